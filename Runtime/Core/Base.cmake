@@ -1,0 +1,43 @@
+# Memory manager and allocators, threads and locks, the engine log and strings, and the
+# basic containers: one library, because each of them uses the others.
+set(_core_base_dir ${CMAKE_CURRENT_SOURCE_DIR})
+tarnwick_library(ondra_core_base
+  SOURCES
+    ${_core_base_dir}/Memory/MemoryLabels.cpp
+    ${_core_base_dir}/Memory/MemoryManager.cpp
+    ${_core_base_dir}/Memory/LowLevelAllocator.cpp
+    ${_core_base_dir}/Memory/PointerTable.cpp
+    ${_core_base_dir}/Memory/OndraDefaultAllocator.cpp
+    ${_core_base_dir}/Memory/IphoneNewLabelAllocator.cpp
+    ${_core_base_dir}/Memory/TlsfPool.cpp
+    ${_core_base_dir}/Memory/DynamicHeapAllocator.cpp
+    ${_core_base_dir}/Memory/StackAllocator.cpp
+    ${_core_base_dir}/Memory/TLSAllocator.cpp
+    ${_core_base_dir}/Memory/ExternalAllocations.cpp
+    ${_core_base_dir}/Memory/GlobalNewDelete.cpp
+    ${_core_base_dir}/Memory/MemoryPool.cpp
+    ${_core_base_dir}/Threads/CurrentThread.cpp
+    ${_core_base_dir}/Threads/Mutex.cpp
+    ${_core_base_dir}/Threads/Semaphore.cpp
+    ${_core_base_dir}/Threads/Thread.cpp
+    ${_core_base_dir}/Threads/ThreadedStreamBuffer.cpp
+    ${_core_base_dir}/Log/LogMessage.cpp
+    ${_core_base_dir}/Log/FormatString.cpp
+    ${_core_base_dir}/Log/StringUtilities.cpp
+    ${_core_base_dir}/Log/MurmurHash.cpp
+    ${_core_base_dir}/Log/InitCallbacks.cpp
+    ${_core_base_dir}/Containers/IndexFreeList.cpp
+  DEPS Threads::Threads
+  PUBLIC_INCLUDE ${PROJECT_SOURCE_DIR}/Runtime)
+
+tarnwick_tests(ondra_core_base_tests
+  SOURCES
+    ${_core_base_dir}/tests/CoreBaseTestEnvironment.cpp
+    ${_core_base_dir}/tests/TestLogCapture.cpp
+    ${_core_base_dir}/tests/MemoryManagerTests.cpp
+    ${_core_base_dir}/tests/AllocatorTests.cpp
+    ${_core_base_dir}/tests/ThreadTests.cpp
+    ${_core_base_dir}/tests/ThreadedStreamBufferTests.cpp
+    ${_core_base_dir}/tests/LogTests.cpp
+    ${_core_base_dir}/tests/ContainerTests.cpp
+  DEPS ondra_core_base)

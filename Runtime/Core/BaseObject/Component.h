@@ -1,0 +1,45 @@
+#pragma once
+// Component (class 2): an engine object that lives on exactly one game object.
+// Transforms, renderers, colliders and behaviours derive from it.
+
+#include "Core/BaseObject/EditorExtension.h"
+#include "Core/BaseObject/LazyPtr.h"
+
+class GameObject;
+struct MessageIdentifier;
+struct MessageData;
+
+class Component : public EditorExtension {
+public:
+    Component(MemLabelId label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+
+    int GetClassID() const override { return ClassID_Component; }
+    // Resolves the owner link; component classes call it from their own awake.
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    // Re-attaches a component that its game object does not list.
+    void CheckConsistency() override;
+    // The game object's name; the class name when detached.
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+
+    // Message-support bits this component reports (GameObject::m_SupportedMessages).
+    virtual unsigned GetSupportedMessages() { return 0; }
+    virtual void SupportedMessagesDidChange(unsigned /*mask*/) {}
+    virtual void WillDestroyGameObject() {}
+    // Told that a hierarchy walk deactivates it, with the walk's mode.
+    virtual void Deactivate(DeactivateOperation /*mode*/) {}
+
+    GameObject* GetGameObjectPtr() { return m_GameObject.Resolve(); }
+    GameObject* GetGameObjectPtr() const;
+    int GetGameObjectInstanceID() const;
+    void SetGameObjectInternal(GameObject* gameObject);
+    LazyPtr<GameObject>& GameObjectLink() { return m_GameObject; }
+
+    // Sends the message to every component of the owner (this one included).
+    void SendMessage(const MessageIdentifier& message, MessageData& data);
+
+    static void RegisterClass();
+
+private:
+    LazyPtr<GameObject> m_GameObject;
+};

@@ -1,0 +1,141 @@
+#pragma once
+// GameObject (class 1): a named container of an ordered component list with a layer, a
+// tag and an active flag. The transform (class 4 or 224) is held as the first entry.
+// Everything here runs on the main thread and takes no lock.
+
+#include "Core/BaseObject/Component.h"
+#include "Core/Containers/DynamicArray.h"
+
+#include <cstdint>
+#include <string>
+
+// One entry of the component list. The class ID is copied when the entry is made, so
+// queries test it without touching the component; the link may still be an instance ID.
+struct ComponentPair {
+    int classID;
+    LazyPtr<Component> component;
+};
+
+class GameObject;
+
+// Node of the two circular active-game-object lists (sentinel heads).
+struct ActiveGameObjectNode {
+    ActiveGameObjectNode* prev = nullptr;
+    ActiveGameObjectNode* next = nullptr;
+    GameObject* owner = nullptr;
+    bool IsLinked() const { return prev != nullptr; }
+    void Unlink();
+};
+
+struct ActiveGameObjectList {
+    ActiveGameObjectNode head;
+    ActiveGameObjectList() { head.prev = head.next = &head; }
+    void PushBack(ActiveGameObjectNode& node);
+    bool Empty() const { return head.next == &head; }
+};
+
+struct ActiveGameObjectLists {
+    ActiveGameObjectList tagged;   // active in hierarchy, tag != 0
+    ActiveGameObjectList untagged; // active in hierarchy, tag 0
+};
+// Null outside the GameObject class's init and cleanup callbacks.
+ActiveGameObjectLists* GetActiveGameObjectList();
+// Always true: play-time work runs.
+bool GetPlayStateFlag();
+
+// Message-support bits reported by components.
+enum SupportedMessages : unsigned {
+    kHasCollisionStay = 1,
+    kHasCollisionEnterExit = 2,
+    kTransformChangedMessage = 8,
+    kWantsOnWillRenderObject = 16,
+    kHasOnDidVelocityChange = 32,
+    kHasOnAnimatorMove = 64,
+    kHasOnAnimatorIK = 128,
+    kHasCollision2D = 256,
+};
+
+class GameObject : public EditorExtension {
+public:
+    static constexpr std::uint8_t kActiveCacheUnknown = 255;
+
+    GameObject(MemLabelId label, ObjectCreationMode mode);
+    ~GameObject() override;
+
+    int GetClassID() const override { return ClassID_GameObject; }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    const char* GetName() const override { return m_Name.c_str(); }
+    void SetName(const char* name) override;
+    void SetHideFlags(unsigned flags) override;
+
+    // --- queries (first match in list order; a returned component is resolved) ---
+    Component* GetTransformComponent();
+    Component* QueryComponentExactClass(int classID);
+    Component* QueryComponentOfClass(int classID);
+    int CountDerivedComponents(int classID) const;
+    Component* FindConflictingComponent(int classID);
+    int GetComponentIndex(const Component* component);
+    Component* GetComponentAtIndex(int index);
+    int GetComponentCount() const { return static_cast<int>(m_Component.size()); }
+    int GetComponentClassIDAtIndex(int index) const {
+        return m_Component[static_cast<uint32_t>(index)].classID;
+    }
+    bool IsActiveInHierarchy();
+    bool WillHandleMessage(const MessageIdentifier& message);
+
+    // --- changes ---
+    void AddComponentInternal(Component* component);
+    void AppendComponentEntry(Component* component);
+    void RemoveComponentAtIndex(int index);
+    void ResizeComponentList(int count); // loading: entries are filled in afterwards
+    ComponentPair& GetComponentPairAtIndex(int index) {
+        return m_Component[static_cast<uint32_t>(index)];
+    }
+    void SetActive(bool active);
+    void Activate();
+    void Deactivate(DeactivateOperation mode);
+    void RefreshActivation();
+    void SetLayer(int layer);
+    int GetLayer() const { return static_cast<int>(m_Layer); }
+    std::uint16_t GetTag() const { return m_Tag; }
+    void SetTag(std::uint16_t tag);
+    void SetIsStatic(bool) {}
+    void MarkBeingDestroyed();
+    bool IsDestroying() const { return m_IsDestroying; }
+    bool IsActivating() const { return m_IsActivating; }
+    bool IsSelfActive() const { return m_IsActive; }
+    std::uint8_t GetActiveCache() const { return m_IsActiveCached; }
+    void UpdateComponentSupportFlags();
+    unsigned GetSupportedMessages() const { return m_SupportedMessages; }
+    void EnsureTransform(bool laterWins, bool force);
+    void SendMessageToComponents(const MessageIdentifier& message, MessageData& data);
+    const ActiveGameObjectNode& GetActiveNode() const { return m_ActiveGONode; }
+
+    static void RegisterClass();
+
+private:
+    Component* ResolveEntry(std::uint32_t index) { return m_Component[index].component.Resolve(); }
+    void EraseEntry(std::uint32_t index);
+    void ActivateAwakeRecursively(DeactivateOperation mode);
+    void ActivateAwakeRecursivelyInternal(DeactivateOperation mode,
+                                          class AwakeFromLoadQueue& queue);
+    void RefileInActiveLists();
+    unsigned ComputeComponentFlagMask();
+
+    DynamicArray<ComponentPair> m_Component{kMemBaseObject};
+    std::uint32_t m_Layer = 0;
+    std::uint16_t m_Tag = 0;
+    bool m_IsActive = false;
+    std::uint8_t m_IsActiveCached = kActiveCacheUnknown;
+    bool m_IsDestroying = false;
+    bool m_IsActivating = false;
+    unsigned m_SupportedMessages = 0;
+    std::string m_Name;
+    ActiveGameObjectNode m_ActiveGONode;
+};
+
+// Registers EditorExtension, GameObject, Component, the game-manager bases, NamedObject
+// and TagManager with the class registry (their callbacks).
+void RegisterCoreObjectClasses();

@@ -1,0 +1,110 @@
+#pragma once
+// InstanceIDMap: the open-addressing table that turns instance IDs back into objects.
+//
+// Keys are 32-bit instance IDs; -1 marks an empty bucket and -2 an erased one, values
+// that no object can carry (instance IDs are even). Buckets are a power of two (at
+// least 32); a probe sequence is triangular (the i-th probe adds i). The table grows
+// when an insertion would make it more than half full and, after erasures, shrinks
+// once fewer than a fifth of the buckets are live. The table itself takes no lock:
+// the process-wide map is guarded by LockObjectIDMap (Object.h).
+
+#include <cstddef>
+#include <cstdint>
+
+class Object;
+
+class InstanceIDMap {
+public:
+    static constexpr std::int32_t kEmptyKey = -1;
+    static constexpr std::int32_t kDeletedKey = -2;
+    static constexpr std::size_t kMinBuckets = 32;
+
+    // One live entry, as iteration yields it.
+    struct Bucket {
+        std::int32_t key;
+        Object* value;
+    };
+
+    // The hint is taken as a bucket count (rounded up to a power of two).
+    explicit InstanceIDMap(std::size_t bucketHint = kMinBuckets);
+    ~InstanceIDMap();
+    InstanceIDMap(const InstanceIDMap&) = delete;
+    InstanceIDMap& operator=(const InstanceIDMap&) = delete;
+
+    // Robert Jenkins' 32-bit integer hash.
+    static std::uint32_t Hash(std::int32_t key) {
+        std::uint32_t a = static_cast<std::uint32_t>(key);
+        a = (a + 0x7ed55d16u) + (a << 12);
+        a = (a ^ 0xc761c23cu) ^ (a >> 19);
+        a = (a + 0x165667b1u) + (a << 5);
+        a = (a + 0xd3a2646cu) ^ (a << 9);
+        a = (a + 0xfd7046c5u) + (a << 3);
+        a = (a ^ 0xb55a4f09u) ^ (a >> 16);
+        return a;
+    }
+
+    // The object stored under the key, or null. Keys -1 and -2 are never stored.
+    Object* Find(std::int32_t key) const {
+        if (key == kEmptyKey || key == kDeletedKey)
+            return nullptr;
+        const std::size_t mask = m_BucketCount - 1;
+        std::size_t pos = Hash(key) & mask;
+        for (std::size_t probe = 1;; ++probe) {
+            const std::int32_t k = m_Keys[pos];
+            if (k == key)
+                return m_Values[pos];
+            if (k == kEmptyKey)
+                return nullptr;
+            pos = (pos + probe) & mask;
+        }
+    }
+    bool Contains(std::int32_t key) const;
+
+    // Inserts or replaces. Returns false (and stores nothing) for the two special keys.
+    bool Insert(std::int32_t key, Object* value);
+    // Removes the key; returns whether it was present.
+    bool Erase(std::int32_t key);
+    void Clear();
+
+    std::size_t Size() const { return m_Live; }
+    std::size_t BucketCount() const { return m_BucketCount; }
+
+    // Iteration in bucket order over live entries.
+    class Iterator {
+    public:
+        Iterator(const InstanceIDMap& map, std::size_t at) : m_Map(&map), m_At(at) {
+            SkipEmptyAndDeleted();
+        }
+        Bucket operator*() const { return Bucket{m_Map->m_Keys[m_At], m_Map->m_Values[m_At]}; }
+        Iterator& operator++() {
+            ++m_At;
+            SkipEmptyAndDeleted();
+            return *this;
+        }
+        bool operator==(const Iterator& o) const { return m_At == o.m_At; }
+        bool operator!=(const Iterator& o) const { return m_At != o.m_At; }
+        void SkipEmptyAndDeleted() {
+            while (m_At < m_Map->m_BucketCount &&
+                   (m_Map->m_Keys[m_At] == kEmptyKey || m_Map->m_Keys[m_At] == kDeletedKey))
+                ++m_At;
+        }
+
+    private:
+        const InstanceIDMap* m_Map;
+        std::size_t m_At;
+    };
+    Iterator begin() const { return Iterator(*this, 0); }
+    Iterator end() const { return Iterator(*this, m_BucketCount); }
+
+private:
+    void Rehash(std::size_t newBucketCount);
+    void ReserveForOneMore();
+
+    // Keys and values in two arrays of one block: probing touches only the keys.
+    std::int32_t* m_Keys = nullptr;
+    Object** m_Values = nullptr;
+    std::size_t m_BucketCount = 0;
+    std::size_t m_Live = 0;    // live entries
+    std::size_t m_Deleted = 0; // erased markers still occupying buckets
+    bool m_ConsiderShrink = false;
+};

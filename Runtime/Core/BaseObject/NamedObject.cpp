@@ -1,0 +1,20 @@
+#include "Core/BaseObject/NamedObject.h"
+
+#include "Core/BaseObject/ClassRegistry.h"
+
+#include <cstring>
+
+void NamedObject::SetName(const char* name) {
+    if (name == nullptr)
+        name = "";
+    if (std::strcmp(name, m_Name.c_str()) == 0)
+        return;
+    m_Name = name;
+}
+
+void NamedObject::RegisterClass() {
+    if (FindClassRecord(ClassID_EditorExtension) == nullptr)
+        EditorExtension::RegisterClass();
+    ::RegisterClass(ClassID_NamedObject, ClassID_EditorExtension, "NamedObject",
+                    sizeof(NamedObject), nullptr, true);
+}

@@ -1,0 +1,412 @@
+#include "Core/BaseObject/Object.h"
+
+#include "Core/BaseObject/ObjectModelHooks.h"
+#include "Core/BaseObject/ObjectRegistryState.h"
+#include "Core/Log/InitCallbacks.h"
+#include "Core/Memory/BaseAllocator.h"
+#include "Core/Memory/MemoryManager.h"
+#include "Core/Memory/MemoryManagerCore.h"
+#include "Core/Memory/MemoryPool.h"
+#include "Core/Threads/CurrentThread.h"
+#include "Core/Threads/Mutex.h"
+
+#include <algorithm>
+
+struct Object::EventEntry {
+    void* userData;
+    EventEntry* next;
+    EventCallback callback;
+};
+
+namespace {
+
+// Created by static initialisation so that it exists before any start-up code runs.
+Mutex g_IDMapMutex;
+ObjectRegistryState* g_State = nullptr;
+MemoryPool* g_EventPool = nullptr;
+int g_LowestInstanceID = -10;
+bool g_DisableImmediateDestruction = false;
+ObjectDestroyedCallback g_ObjectDestroyedCallback = nullptr;
+
+// {user data, next, callback}: three words.
+constexpr std::int32_t kEventEntrySize = 3 * sizeof(void*);
+constexpr std::uint32_t kLabelMask = 0x1fffu;
+constexpr std::uint32_t kAllocationHeaderBit = 1u << 13;
+constexpr std::uint32_t kHideFlagsMask = 0xfu << 15;
+constexpr std::uint32_t kPersistentBit = 1u << 19;
+constexpr std::uint32_t kClassIDMask = 0xfffu << 20;
+
+InstanceIDMap* IDMap() {
+    return g_State != nullptr ? g_State->idMap : nullptr;
+}
+
+void InsertIntoMap(Object* object) {
+    if (InstanceIDMap* map = IDMap())
+        map->Insert(object->GetInstanceID(), object);
+}
+
+void InitializeEventPool() {
+    if (g_EventPool == nullptr)
+        g_EventPool =
+            ONDRA_NEW(MemoryPool, kMemBaseObject)(true, "EventManager", kEventEntrySize, 4096);
+}
+
+void CleanupEventPool() {
+    ONDRA_DELETE(g_EventPool, kMemBaseObject);
+    g_EventPool = nullptr;
+}
+
+// The registry comes first among the init callbacks and goes last at shutdown.
+const int s_RegistryCallbacks =
+    RegisterInitAndCleanupCallbacks(0, &InitializeObjectRegistry, &CleanupObjectRegistry, 0);
+const int s_EventPoolCallbacks =
+    RegisterInitAndCleanupCallbacks(0, &InitializeEventPool, &CleanupEventPool, 0);
+
+} // namespace
+
+ObjectRegistryState* GetObjectRegistryState() {
+    return g_State;
+}
+
+void InitializeObjectRegistry() {
+    if (g_State != nullptr)
+        return;
+    g_State = ONDRA_NEW(ObjectRegistryState, kMemBaseObject)();
+    // 131072 buckets: the first 65536 objects load without a rehash.
+    g_State->idMap = ONDRA_NEW(InstanceIDMap, kMemBaseObject)(131072);
+    InitializeEventPool();
+}
+
+void CleanupObjectRegistry() {
+    if (g_State == nullptr)
+        return;
+    ONDRA_DELETE(g_State->idMap, kMemBaseObject);
+    ONDRA_DELETE(g_State, kMemBaseObject);
+    g_State = nullptr;
+}
+
+// --- Object ---
+
+Object::Object(MemLabelId label, ObjectCreationMode) {
+    m_Flags = static_cast<std::uint32_t>(label.identifier) & kLabelMask;
+    // Bit 13: the label's allocator keeps a header for each of its allocations.
+    const BaseAllocator* allocator = GetMemoryManager().GetAllocator(label);
+    if (allocator != nullptr && allocator->GetAllocationHeader(this) != nullptr)
+        m_Flags |= kAllocationHeaderBit;
+}
+
+Object::~Object() {
+    if (m_CachedScriptingObject != nullptr)
+        SetCachedScriptingObject(nullptr);
+}
+
+void Object::SetHideFlags(unsigned flags) {
+    m_Flags = (m_Flags & ~kHideFlagsMask) | ((flags & 15u) << 15);
+}
+
+void Object::SetIsPersistent(bool persistent) {
+    m_Flags = persistent ? (m_Flags | kPersistentBit) : (m_Flags & ~kPersistentBit);
+}
+
+void Object::SetCachedClassID(int classID) {
+    m_Flags = (m_Flags & ~kClassIDMask) | ((static_cast<std::uint32_t>(classID) & 0xfffu) << 20);
+}
+
+const std::string& Object::GetClassName() const {
+    return ::GetClassName(GetCachedClassID());
+}
+
+bool Object::IsDerivedFrom(int classID) const {
+    return IsDerivedFromClassID(GetCachedClassID(), classID);
+}
+
+void Object::AddEvent(EventCallback callback, void* userData) {
+    InitializeEventPool();
+    auto* entry = static_cast<EventEntry*>(g_EventPool->Allocate());
+    *entry = EventEntry{userData, m_EventIndex, callback};
+    m_EventIndex = entry;
+}
+
+void Object::RemoveEvent(EventCallback callback, void* userData) {
+    for (EventEntry** link = &m_EventIndex; *link != nullptr; link = &(*link)->next) {
+        EventEntry* entry = *link;
+        if (entry->callback == callback && entry->userData == userData) {
+            *link = entry->next;
+            g_EventPool->Deallocate(entry);
+            return;
+        }
+    }
+}
+
+bool Object::HasEvent(EventCallback callback, void* userData) const {
+    for (const EventEntry* e = m_EventIndex; e != nullptr; e = e->next)
+        if (e->callback == callback && e->userData == userData)
+            return true;
+    return false;
+}
+
+void Object::InvokeEvent(int eventCode) {
+    for (EventEntry* e = m_EventIndex; e != nullptr;) {
+        EventEntry* next = e->next; // the callback may remove its own entry
+        e->callback(e->userData, this, eventCode);
+        e = next;
+    }
+}
+
+void Object::FreeAllEvents() {
+    while (m_EventIndex != nullptr) {
+        EventEntry* next = m_EventIndex->next;
+        g_EventPool->Deallocate(m_EventIndex);
+        m_EventIndex = next;
+    }
+}
+
+void Object::SetCachedScriptingObject(ScriptingObjectPtr wrapper) {
+    ScriptingHooks& scripting = GetScriptingHooks();
+    if (wrapper != nullptr) {
+        m_GCHandle = scripting.CreateGCHandle(wrapper);
+        m_CachedScriptingObject = wrapper;
+        return;
+    }
+    if (m_CachedScriptingObject == nullptr)
+        return;
+    scripting.ClearCachedPtr(m_CachedScriptingObject);
+    scripting.FreeGCHandle(m_GCHandle);
+    m_GCHandle = 0;
+    m_CachedScriptingObject = nullptr;
+}
+
+bool IsScriptObjectAlive(ScriptingObjectPtr wrapper) {
+    if (wrapper == nullptr)
+        return false;
+    ScriptingHooks& scripting = GetScriptingHooks();
+    if (scripting.GetCachedPtr(wrapper) != nullptr)
+        return true;
+    Object* object = ResolveInstanceID(scripting.GetWrapperInstanceID(wrapper));
+    return object != nullptr && IsClassRegistered(object->GetCachedClassID()) &&
+           object->GetCachedClassID() != ClassID_FerroxBehaviour;
+}
+
+bool Object::CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b) {
+    const bool aNull = !IsScriptObjectAlive(a);
+    if (b == nullptr)
+        return aNull;
+    const bool bNull = !IsScriptObjectAlive(b);
+    if (aNull || bNull)
+        return aNull == bNull;
+    ScriptingHooks& scripting = GetScriptingHooks();
+    return scripting.GetWrapperInstanceID(a) == scripting.GetWrapperInstanceID(b);
+}
+
+// --- instance IDs ---
+
+void LockObjectIDMap() {
+    g_IDMapMutex.Lock();
+}
+void UnlockObjectIDMap() {
+    g_IDMapMutex.Unlock();
+}
+
+void AssignInstanceID(Object* object) {
+    ObjectIDMapLock lock;
+    g_LowestInstanceID -= 2;
+    object->SetInstanceID(g_LowestInstanceID);
+    RegisterInstanceIDWithClass(object);
+}
+
+void LowerInstanceIDCounter() {
+    ObjectIDMapLock lock;
+    if (g_LowestInstanceID > -10000)
+        g_LowestInstanceID = -10000;
+}
+
+int GetLastRuntimeInstanceID() {
+    return g_LowestInstanceID;
+}
+
+void RegisterInstanceIDLocked(Object* object) {
+    ObjectIDMapLock lock;
+    InsertIntoMap(object);
+}
+
+void RegisterInstanceIDWithClass(Object* object) {
+    object->SetCachedClassID(object->GetClassID());
+    InsertIntoMap(object);
+}
+
+Object* CreateObjectFromClassID(int classID, int instanceID, MemLabelId label,
+                                ObjectCreationMode mode) {
+    const ClassTypeRecord* record = FindClassRecord(classID);
+    if (record == nullptr || record->factory == nullptr)
+        return nullptr;
+    Object* object = record->factory(label, mode);
+    if (object == nullptr)
+        return nullptr;
+    if (instanceID != 0) {
+        object->SetInstanceID(instanceID);
+        object->SetCachedClassID(object->GetClassID());
+        if (mode == kCreateObjectDefault)
+            RegisterInstanceIDLocked(object);
+        else if (mode == kCreateObjectDefaultNoLock)
+            InsertIntoMap(object);
+        return object;
+    }
+    if (mode == kCreateObjectDefaultNoLock) {
+        g_LowestInstanceID -= 2;
+        object->SetInstanceID(g_LowestInstanceID);
+        RegisterInstanceIDWithClass(object);
+    } else {
+        AssignInstanceID(object);
+    }
+    return object;
+}
+
+// --- lookup ---
+
+Object* FindObjectByInstanceIDNoLock(int instanceID) {
+    InstanceIDMap* map = IDMap();
+    return map != nullptr ? map->Find(instanceID) : nullptr;
+}
+
+Object* FindObjectByInstanceIDLocked(int instanceID) {
+    ObjectIDMapLock lock;
+    return FindObjectByInstanceIDNoLock(instanceID);
+}
+
+Object* ResolveInstanceID(int instanceID) {
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = FindObjectByInstanceIDNoLock(instanceID))
+        return object;
+    return LoadObjectByInstanceID(instanceID);
+}
+
+Object* LoadObjectByInstanceID(int instanceID) {
+    if (instanceID <= 0)
+        return nullptr;
+    return GetPersistentManagerHooks().ReadObject(instanceID);
+}
+
+Object* LoadObjectByInstanceIDThreadSafe(int instanceID) {
+    if (IsMainThread())
+        return ResolveInstanceID(instanceID);
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = FindObjectByInstanceIDLocked(instanceID))
+        return object;
+    if (instanceID < 0)
+        return nullptr;
+    return GetPersistentManagerHooks().ReadObjectThreaded(instanceID);
+}
+
+bool IsInstanceIDAvailable(int instanceID) {
+    if (instanceID == 0)
+        return false;
+    if (FindObjectByInstanceIDNoLock(instanceID) != nullptr)
+        return true;
+    return GetPersistentManagerHooks().IsInstanceIDAvailable(instanceID);
+}
+
+void FilterAlreadyLoadedIDs(int* ids, int count) {
+    InstanceIDMap* map = IDMap();
+    for (int i = 0; map != nullptr && i < count; ++i)
+        if (map->Contains(ids[i]))
+            ids[i] = 0;
+}
+
+int FindObjectsOfClass(int classID, std::vector<Object*>* out, bool sorted) {
+    InstanceIDMap* map = IDMap();
+    if (map == nullptr)
+        return 0;
+    std::vector<Object*> found;
+    for (const InstanceIDMap::Bucket bucket : *map)
+        if (bucket.value != nullptr &&
+            IsDerivedFromClassID(bucket.value->GetCachedClassID(), classID))
+            found.push_back(bucket.value);
+    if (sorted)
+        std::sort(found.begin(), found.end(), [](const Object* a, const Object* b) {
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
+    if (out != nullptr)
+        out->insert(out->end(), found.begin(), found.end());
+    return static_cast<int>(found.size());
+}
+
+int FindInstanceIDsOfClass(int classID, std::vector<int>* out, bool sorted) {
+    std::vector<Object*> objects;
+    const int count = FindObjectsOfClass(classID, &objects, sorted);
+    if (out != nullptr)
+        for (const Object* object : objects)
+            out->push_back(object->GetInstanceID());
+    return count;
+}
+
+bool FileAndPathIDToInstanceID(int fileID, std::int64_t pathID, int& instanceID) {
+    return GetPersistentManagerHooks().LocalIdentifierToInstanceID(fileID, pathID, instanceID);
+}
+
+bool InstanceIDToFileAndPathID(int instanceID, int& fileID, std::int64_t& pathID) {
+    return GetPersistentManagerHooks().InstanceIDToLocalIdentifier(instanceID, fileID, pathID);
+}
+
+// --- destruction ---
+
+void DestroySingleObject(Object* object) {
+    if (object == nullptr)
+        return;
+    if (object->IsPersistent())
+        GetPersistentManagerHooks().MakeObjectUnpersistent(object->GetInstanceID(), 1);
+    DeleteObjectLocked(object);
+}
+
+void UnloadObjectByInstanceID(int instanceID) {
+    GetPersistentManagerHooks().MakeObjectUnpersistent(instanceID, 0);
+    ObjectIDMapLock lock;
+    if (Object* object = FindObjectByInstanceIDNoLock(instanceID))
+        DeleteObjectInternal(object);
+}
+
+void DeleteObjectLocked(Object* object) {
+    ObjectIDMapLock lock;
+    DeleteObjectInternal(object);
+}
+
+void DeleteObjectInternal(Object* object) {
+    if (object == nullptr)
+        return;
+    UnregisterObject(object);
+    DestroyAndFreeObject(object);
+}
+
+void UnregisterObject(Object* object) {
+    object->InvokeEvent(Object::kWillDestroyEvent);
+    object->FreeAllEvents();
+    const int instanceID = object->GetInstanceID();
+    {
+        ObjectIDMapLock lock;
+        if (InstanceIDMap* map = IDMap())
+            map->Erase(instanceID);
+    }
+    if (g_ObjectDestroyedCallback != nullptr && instanceID != 0)
+        g_ObjectDestroyedCallback(instanceID);
+    object->SetInstanceID(0);
+}
+
+void DestroyAndFreeObject(Object* object) {
+    if (object == nullptr)
+        return;
+    const MemLabelId label = object->GetMemoryLabel();
+    void* memory = dynamic_cast<void*>(object); // start of the most-derived object
+    object->~Object();
+    FreeWithLabel(memory, label);
+}
+
+bool GetDisableImmediateDestruction() {
+    return g_DisableImmediateDestruction;
+}
+void SetDisableImmediateDestruction(bool disable) {
+    g_DisableImmediateDestruction = disable;
+}
+void SetObjectDestroyedCallback(ObjectDestroyedCallback callback) {
+    g_ObjectDestroyedCallback = callback;
+}

@@ -1,0 +1,155 @@
+#pragma once
+// Object: the base of every engine object (game objects, components, assets, managers).
+//
+// Each object carries a 32-bit instance ID by which everything else refers to it:
+// run-time objects take negative even IDs counting down by 2 from -12 (from -10002 once
+// LowerInstanceIDCounter ran), objects read from files take positive IDs handed out by
+// the persistent manager; 0 is no object. A process-wide map turns IDs back into
+// objects; on the main thread it is read without a lock, every other thread and every
+// insertion or removal takes the recursive ID-map mutex (LockObjectIDMap).
+//
+// The flags word packs: memory label (bits 0-12), allocation-header bit (13), hide
+// flags (15-18), persistent bit (19) and class ID (20-31).
+
+#include "Core/BaseObject/ClassIDs.h"
+#include "Core/BaseObject/ObjectTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class StreamedBinaryWrite;
+class StreamedBinaryRead;
+class RemapPPtrTransfer;
+class TypeTreeTransfer;
+
+class Object {
+public:
+    // Object-event callback: (user data, object, event code). Code 2: being destroyed.
+    using EventCallback = void (*)(void* userData, Object* sender, int eventCode);
+    static constexpr int kWillDestroyEvent = 2;
+
+    Object(MemLabelId label, ObjectCreationMode mode);
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    virtual bool CleanupBeforeDelete() { return false; }
+    virtual void AwakeFromLoad(AwakeFromLoadMode) {}
+    virtual void AwakeFromLoadThreaded() {}
+    virtual void CheckConsistency() {}
+    virtual void Reset() {}
+    virtual void ResetWithContext() {}
+    virtual const char* GetName() const { return ""; }
+    virtual void SetName(const char*) {}
+    virtual bool IsContainerLike() const { return false; }
+    virtual void SetHideFlags(unsigned flags);
+    virtual std::size_t GetRuntimeMemorySize() const { return 0; }
+    virtual int GetClassID() const { return ClassID_Object; }
+    virtual bool IsScriptBehaviour() const { return false; }
+    // The serialization passes; the persistence layer defines the transfer classes.
+    virtual void TransferWrite(StreamedBinaryWrite&) {}
+    virtual void TransferRead(StreamedBinaryRead&) {}
+    virtual void TransferRemap(RemapPPtrTransfer&) {}
+    virtual void TransferTypeTree(TypeTreeTransfer&) {}
+
+    int GetInstanceID() const { return m_InstanceID; }
+    void SetInstanceID(int id) { m_InstanceID = id; }
+    std::uint32_t GetFlagsWord() const { return m_Flags; }
+    MemLabelId GetMemoryLabel() const {
+        return MemLabelId(static_cast<int32_t>(m_Flags & 0x1fffu));
+    }
+    bool HasAllocationHeader() const { return (m_Flags >> 13) & 1u; }
+    unsigned GetHideFlags() const { return (m_Flags >> 15) & 0xfu; }
+    bool IsPersistent() const { return (m_Flags >> 19) & 1u; }
+    void SetIsPersistent(bool persistent);
+    // The class ID recorded when the object entered the instance-ID map.
+    int GetCachedClassID() const { return static_cast<int>(m_Flags >> 20); }
+    void SetCachedClassID(int classID);
+    const std::string& GetClassName() const;
+    bool IsDerivedFrom(int classID) const;
+
+    // Events, main thread only. AddEvent puts the entry at the front.
+    void AddEvent(EventCallback callback, void* userData);
+    void RemoveEvent(EventCallback callback, void* userData);
+    bool HasEvent(EventCallback callback, void* userData) const;
+    void InvokeEvent(int eventCode);
+    void FreeAllEvents();
+
+    // Script-side wrapper binding (the scripting bridge supplies the GC handles).
+    void SetCachedScriptingObject(ScriptingObjectPtr wrapper);
+    ScriptingObjectPtr GetCachedScriptingObject() const { return m_CachedScriptingObject; }
+    std::uint32_t GetGCHandle() const { return m_GCHandle; }
+    // Null-aware comparison of two wrappers; with b null: whether a counts as null.
+    static bool CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b);
+
+private:
+    struct EventEntry;
+
+    std::int32_t m_InstanceID = 0;
+    std::uint32_t m_Flags = 0;
+    EventEntry* m_EventIndex = nullptr;
+    std::uint32_t m_GCHandle = 0;
+    ScriptingObjectPtr m_CachedScriptingObject = nullptr;
+};
+
+// --- instance IDs and the ID-to-object map ---
+void LockObjectIDMap();
+void UnlockObjectIDMap();
+// RAII form of the two calls above.
+class ObjectIDMapLock {
+public:
+    ObjectIDMapLock() { LockObjectIDMap(); }
+    ~ObjectIDMapLock() { UnlockObjectIDMap(); }
+    ObjectIDMapLock(const ObjectIDMapLock&) = delete;
+    ObjectIDMapLock& operator=(const ObjectIDMapLock&) = delete;
+};
+
+void AssignInstanceID(Object* object);
+void LowerInstanceIDCounter();
+// The counter value most recently handed out (test and diagnostics use).
+int GetLastRuntimeInstanceID();
+void RegisterInstanceIDLocked(Object* object);
+void RegisterInstanceIDWithClass(Object* object); // caller holds the mutex
+
+Object* CreateObjectFromClassID(int classID, int instanceID, MemLabelId label,
+                                ObjectCreationMode mode);
+
+Object* FindObjectByInstanceIDNoLock(int instanceID);
+Object* FindObjectByInstanceIDLocked(int instanceID);
+// Main-thread resolution of a reference: map first, then the persistent manager.
+Object* ResolveInstanceID(int instanceID);
+Object* LoadObjectByInstanceID(int instanceID);
+Object* LoadObjectByInstanceIDThreadSafe(int instanceID);
+bool IsInstanceIDAvailable(int instanceID);
+void FilterAlreadyLoadedIDs(int* ids, int count); // caller holds the mutex
+// Walk the whole map for objects deriving from classID; with sorted they come in
+// ascending instance ID, otherwise in bucket order. Null lists only count.
+int FindInstanceIDsOfClass(int classID, std::vector<int>* out, bool sorted);
+int FindObjectsOfClass(int classID, std::vector<Object*>* out, bool sorted);
+bool FileAndPathIDToInstanceID(int fileID, std::int64_t pathID, int& instanceID);
+bool InstanceIDToFileAndPathID(int instanceID, int& fileID, std::int64_t& pathID);
+// Whether the script wrapper refers to a live engine object (see CompareBaseObjects).
+bool IsScriptObjectAlive(ScriptingObjectPtr wrapper);
+
+// --- destruction ---
+void DestroySingleObject(Object* object);
+void UnloadObjectByInstanceID(int instanceID);
+void DeleteObjectLocked(Object* object);
+void DeleteObjectInternal(Object* object);
+void UnregisterObject(Object* object);
+void DestroyAndFreeObject(Object* object);
+
+// Set around user code (physics callbacks, animation events) that must not destroy at once.
+bool GetDisableImmediateDestruction();
+void SetDisableImmediateDestruction(bool disable);
+
+// Called by UnregisterObject for every object leaving the map (null: none).
+using ObjectDestroyedCallback = void (*)(int instanceID);
+void SetObjectDestroyedCallback(ObjectDestroyedCallback callback);
+
+// Typed helpers.
+template <class T> T* CreateObjectOfClass(int classID, MemLabelId label = kMemBaseObject) {
+    return static_cast<T*>(CreateObjectFromClassID(classID, 0, label, kCreateObjectDefault));
+}

@@ -1,0 +1,480 @@
+#include "TestWorld.h"
+
+#include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/NamedObject.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/BaseObject/TagManager.h"
+#include "Core/Log/InitCallbacks.h"
+#include "Core/Log/LogMessage.h"
+#include "Core/Threads/CurrentThread.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct ClassRow {
+    int id;
+    const char* name;
+    int base;
+    bool isAbstract;
+};
+
+// Every engine class with its base, as the engine registers them.
+const ClassRow kClassTable[] = {
+    {0, "Object", -1, true},
+    {1, "GameObject", 18, false},
+    {2, "Component", 18, false},
+    {3, "LevelGameManager", 9, true},
+    {4, "Transform", 2, false},
+    {5, "TimeManager", 6, false},
+    {6, "GlobalGameManager", 9, true},
+    {8, "Behaviour", 2, true},
+    {9, "GameManager", 0, true},
+    {11, "AudioManager", 6, false},
+    {13, "InputManager", 6, false},
+    {18, "EditorExtension", 0, false},
+    {19, "Physics2DSettings", 6, false},
+    {20, "Camera", 8, false},
+    {21, "Material", 130, false},
+    {23, "MeshRenderer", 25, false},
+    {25, "Renderer", 2, true},
+    {27, "Texture", 130, true},
+    {28, "Texture2D", 27, false},
+    {29, "SceneSettings", 3, false},
+    {30, "GraphicsSettings", 6, false},
+    {33, "MeshFilter", 2, false},
+    {43, "Mesh", 130, false},
+    {47, "QualitySettings", 6, false},
+    {48, "Shader", 49, false},
+    {49, "TextAsset", 130, false},
+    {50, "Rigidbody2D", 2, false},
+    {53, "Collider2D", 8, true},
+    {54, "Rigidbody", 2, false},
+    {55, "PhysicsManager", 6, false},
+    {56, "Collider", 2, true},
+    {57, "Joint", 2, true},
+    {58, "CircleCollider2D", 53, false},
+    {59, "HingeJoint", 57, false},
+    {60, "PolygonCollider2D", 69, false},
+    {61, "BoxCollider2D", 53, false},
+    {62, "PhysicsMaterial2D", 130, false},
+    {64, "MeshCollider", 56, false},
+    {65, "BoxCollider", 56, false},
+    {68, "EdgeCollider2D", 53, false},
+    {69, "PolygonColliderBase2D", 53, true},
+    {74, "AnimationClip", 207, false},
+    {75, "ConstantForce", 8, false},
+    {78, "TagManager", 6, false},
+    {81, "AudioListener", 180, false},
+    {82, "AudioSource", 180, false},
+    {83, "AudioClip", 130, false},
+    {84, "RenderTexture", 27, false},
+    {89, "Cubemap", 28, false},
+    {90, "Avatar", 130, false},
+    {91, "AnimatorController", 93, false},
+    {92, "GUILayer", 8, false},
+    {93, "RuntimeAnimatorController", 130, true},
+    {94, "ScriptMapper", 6, false},
+    {95, "Animator", 8, false},
+    {98, "DelayedCallManager", 6, false},
+    {104, "RenderSettings", 3, false},
+    {108, "Light", 8, false},
+    {109, "CGProgram", 49, false},
+    {111, "Animation", 8, false},
+    {114, "FerroxBehaviour", 8, false},
+    {115, "FerroxScript", 49, false},
+    {116, "FerroxManager", 6, false},
+    {117, "Texture3D", 27, false},
+    {124, "FlareLayer", 8, false},
+    {126, "NavMeshLayers", 6, false},
+    {127, "HaloManager", 3, false},
+    {128, "Font", 130, false},
+    {129, "PlayerSettings", 6, false},
+    {130, "NamedObject", 18, true},
+    {134, "PhysicMaterial", 130, false},
+    {135, "SphereCollider", 56, false},
+    {136, "CapsuleCollider", 56, false},
+    {137, "SkinnedMeshRenderer", 25, false},
+    {138, "FixedJoint", 57, false},
+    {140, "RaycastCollider", 56, false},
+    {141, "BuildSettings", 6, false},
+    {142, "AssetBundle", 130, false},
+    {143, "CharacterController", 56, false},
+    {144, "CharacterJoint", 57, false},
+    {145, "SpringJoint", 57, false},
+    {146, "WheelCollider", 56, false},
+    {147, "ResourceManager", 6, false},
+    {150, "PreloadData", 130, false},
+    {153, "ConfigurableJoint", 57, false},
+    {154, "TerrainCollider", 56, false},
+    {156, "TerrainData", 130, false},
+    {157, "LightmapSettings", 3, false},
+    {158, "WebCamTexture", 27, false},
+    {160, "InteractiveCloth", 183, false},
+    {161, "ClothRenderer", 25, false},
+    {163, "SkinnedCloth", 183, false},
+    {164, "AudioReverbFilter", 181, false},
+    {165, "AudioHighPassFilter", 181, false},
+    {166, "AudioChorusFilter", 181, false},
+    {167, "AudioReverbZone", 8, false},
+    {168, "AudioEchoFilter", 181, false},
+    {169, "AudioLowPassFilter", 181, false},
+    {170, "AudioDistortionFilter", 181, false},
+    {180, "AudioBehaviour", 8, true},
+    {181, "AudioFilter", 8, true},
+    {183, "Cloth", 8, true},
+    {191, "OffMeshLink", 8, false},
+    {193, "Tree", 2, false},
+    {194, "NavMesh", 130, false},
+    {195, "NavMeshAgent", 8, false},
+    {196, "NavMeshSettings", 3, false},
+    {198, "ParticleSystem", 2, false},
+    {199, "ParticleSystemRenderer", 25, false},
+    {207, "Motion", 130, true},
+    {208, "NavMeshObstacle", 8, false},
+    {212, "SpriteRenderer", 25, false},
+    {213, "Sprite", 130, false},
+    {221, "AnimatorOverrideController", 93, false},
+    {222, "CanvasRenderer", 2, false},
+    {223, "Canvas", 8, false},
+    {224, "RectTransform", 4, false},
+    {225, "CanvasGroup", 8, false},
+    {229, "AnchoredJoint2D", 230, true},
+    {230, "Joint2D", 8, true},
+    {231, "SpringJoint2D", 229, false},
+    {232, "DistanceJoint2D", 229, false},
+    {233, "HingeJoint2D", 229, false},
+    {234, "SliderJoint2D", 229, false},
+    {235, "WheelJoint2D", 229, false},
+};
+static_assert(sizeof(kClassTable) / sizeof(kClassTable[0]) == 125, "125 engine classes");
+
+std::vector<CapturedLog> g_Logs;
+std::vector<CapturedLog> g_StartupLogs;
+std::mutex g_LogMutex;
+std::vector<std::string> g_Trace;
+std::vector<int> g_Tracked;
+std::vector<int> g_FirstRuntimeIDs;
+TestPersistentManager g_Persistence;
+
+void CaptureLog(const std::string& message, std::string&, std::string&, int32_t, std::string&,
+                int32_t&, int32_t mode, int32_t instanceID) {
+    std::lock_guard<std::mutex> lock(g_LogMutex);
+    g_Logs.push_back(CapturedLog{message, mode, instanceID});
+}
+
+int QuietConsole(int, const char*, va_list) {
+    return 0;
+}
+
+std::string NameOf(Object* receiver) {
+    auto* component = static_cast<TestComponentBase*>(receiver);
+    return component->Label();
+}
+
+void RecordMessage(Object* receiver, int messageID, MessageData&) {
+    CallTrace().push_back("msg " + NameOf(receiver) + " " + GetMessageName(messageID));
+}
+
+void RecordGenericMessage(Object* receiver, int messageID, MessageData&) {
+    CallTrace().push_back("script " + NameOf(receiver) + " " + GetMessageName(messageID));
+}
+
+bool ScriptWouldHandle(Object* receiver, int, MessageData& data) {
+    return data.data == 0 && static_cast<TestComponentBase*>(receiver)->support != 0;
+}
+
+class TestSceneHooks : public SceneHooks {
+public:
+    Component* GetParent(Component& transform) override {
+        return static_cast<TestTransform&>(transform).parent;
+    }
+    int GetChildCount(Component& transform) override {
+        return static_cast<int>(static_cast<TestTransform&>(transform).children.size());
+    }
+    Component* GetChild(Component& transform, int index) override {
+        return static_cast<TestTransform&>(transform).children[static_cast<std::size_t>(index)];
+    }
+    void MergeDuplicateTransform(Component& droppedC, Component& keptC, bool copy) override {
+        auto& dropped = static_cast<TestTransform&>(droppedC);
+        auto& kept = static_cast<TestTransform&>(keptC);
+        CallTrace().push_back("merge " + std::to_string(dropped.GetClassID()) + "->" +
+                              std::to_string(kept.GetClassID()) + (copy ? " copy" : ""));
+        if (TestTransform* parent = dropped.parent) {
+            dropped.parent = nullptr;
+            auto it = std::find(parent->children.begin(), parent->children.end(), &dropped);
+            if (kept.parent != nullptr) {
+                parent->children.erase(it);
+            } else {
+                *it = &kept;
+                kept.parent = parent;
+            }
+        }
+        for (TestTransform* child : dropped.children) {
+            if (std::find(kept.children.begin(), kept.children.end(), child) != kept.children.end())
+                continue;
+            child->parent = &kept;
+            kept.children.push_back(child);
+        }
+        dropped.children.clear();
+    }
+    void AddTransform(GameObject& go) override {
+        auto* transform = static_cast<Component*>(
+            CreateObjectFromClassID(ClassID_Transform, 0, kMemBaseObject, kCreateObjectDefault));
+        TrackForCleanup(transform);
+        go.AddComponentInternal(transform);
+        go.EnsureTransform(true, true);
+    }
+};
+TestSceneHooks g_Scene;
+
+using Factory = Object* (*)(MemLabelId, ObjectCreationMode);
+template <int ID> constexpr Factory ComponentFactory() {
+    return &ProduceObject<TestComponentOf<ID>>;
+}
+template <int ID, bool Level> constexpr Factory ManagerFactory() {
+    return &ProduceObject<TestManagerOf<ID, Level>>;
+}
+
+const std::map<int, Factory>& TestFactories() {
+    static const std::map<int, Factory> factories = {
+        {4, &ProduceObject<TestTransform>},  {224, &ProduceObject<TestRectTransform>},
+        {20, ComponentFactory<20>()},        {33, ComponentFactory<33>()},
+        {50, ComponentFactory<50>()},        {64, ComponentFactory<64>()},
+        {65, ComponentFactory<65>()},        {108, ComponentFactory<108>()},
+        {114, ComponentFactory<114>()},      {135, ComponentFactory<135>()},
+        {212, ComponentFactory<212>()},      {5, ManagerFactory<5, false>()},
+        {11, ManagerFactory<11, false>()},   {13, ManagerFactory<13, false>()},
+        {19, ManagerFactory<19, false>()},   {30, ManagerFactory<30, false>()},
+        {47, ManagerFactory<47, false>()},   {55, ManagerFactory<55, false>()},
+        {94, ManagerFactory<94, false>()},   {98, ManagerFactory<98, false>()},
+        {116, ManagerFactory<116, false>()}, {126, ManagerFactory<126, false>()},
+        {129, ManagerFactory<129, false>()}, {141, ManagerFactory<141, false>()},
+        {147, ManagerFactory<147, false>()}, {29, ManagerFactory<29, true>()},
+        {104, ManagerFactory<104, true>()},  {127, ManagerFactory<127, true>()},
+        {157, ManagerFactory<157, true>()},  {196, ManagerFactory<196, true>()},
+    };
+    return factories;
+}
+
+// Registers a table row after its base; rows already registered (core classes) stay.
+void RegisterRow(const ClassRow& row) {
+    if (FindClassRecord(row.id) != nullptr)
+        return;
+    if (row.base >= 0 && FindClassRecord(row.base) == nullptr)
+        for (const ClassRow& other : kClassTable)
+            if (other.id == row.base)
+                RegisterRow(other);
+    auto it = TestFactories().find(row.id);
+    RegisterClass(row.id, row.base, row.name, 0, it != TestFactories().end() ? it->second : nullptr,
+                  row.isAbstract);
+}
+
+void RegisterTestHandlers() {
+    using namespace EngineMessages;
+    RegisterMessageHandler(20, kOnTransformChanged, &RecordMessage, 0);
+    RegisterMessageHandler(108, kOnTransformChanged, &RecordMessage, ClassID_Component);
+    RegisterMessageHandler(56, kOnLayersChanged, &RecordMessage);
+    RegisterMessageHandler(56, kForceRecreateCollider, &RecordMessage);
+    RegisterMessageHandler(56, kOnTransformChanged, &RecordMessage, kMessageParamInt);
+    RegisterMessageHandler(65, kOnTransformChanged, &RecordGenericMessage, kMessageParamInt);
+    RegisterMessageHandler(33, kOnDidAddComponent, &RecordMessage);
+    RegisterMessageHandler(50, kOnTransformChanged, &RecordMessage, kMessageParamInt);
+    RegisterMessageHandlerWithCheck(114, &RecordGenericMessage, &ScriptWouldHandle);
+}
+
+class ObjectWorldEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        RecordMainThreadID();
+        SetLogPreFilterCallback(&CaptureLog);
+        SetConsoleCallback(&QuietConsole);
+        RunInitCallbacks();
+        RegisterCoreObjectClasses();
+        // The core classes first (with their real factories), then the rest of the table.
+        EditorExtension::RegisterClass();
+        GameObject::RegisterClass();
+        Component::RegisterClass();
+        LevelGameManager::RegisterClass();
+        GlobalGameManager::RegisterClass();
+        NamedObject::RegisterClass();
+        TagManager::RegisterClass();
+        for (const ClassRow& row : kClassTable)
+            RegisterRow(row);
+        BuildClassDerivationTable();
+        CreateMessageHandlerRegistry();
+        CallClassInitCallbacks();
+        RegisterTestHandlers();
+        CallClassPostInitCallbacks();
+        BuildMessageHandlerTables();
+        InitializeManagerContext();
+        SetSceneHooks(&g_Scene);
+        SetPersistentManagerHooks(&g_Persistence);
+
+        // The first run-time IDs of the process, before and after the persistent
+        // manager would lower the counter (twice: the second call changes nothing).
+        for (int step = 0; step < 4; ++step) {
+            if (step == 2 || step == 3)
+                LowerInstanceIDCounter();
+            Object* object = CreateObjectFromClassID(ClassID_GameObject, 0, kMemBaseObject,
+                                                     kCreateObjectDefault);
+            g_FirstRuntimeIDs.push_back(object->GetInstanceID());
+            DestroySingleObject(object);
+        }
+        g_StartupLogs = g_Logs;
+    }
+    void TearDown() override {
+        SetSceneHooks(nullptr);
+        SetPersistentManagerHooks(nullptr);
+        CallClassCleanupCallbacks();
+        RunCleanupCallbacks();
+        SetLogPreFilterCallback(nullptr);
+        SetConsoleCallback(nullptr);
+    }
+};
+
+const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new ObjectWorldEnvironment);
+
+} // namespace
+
+std::vector<CapturedLog>& CapturedLogs() {
+    return g_Logs;
+}
+
+int CountLogs(const std::string& substring) {
+    std::lock_guard<std::mutex> lock(g_LogMutex);
+    return static_cast<int>(std::count_if(g_Logs.begin(), g_Logs.end(), [&](const CapturedLog& l) {
+        return l.message.find(substring) != std::string::npos;
+    }));
+}
+
+int CountStartupLogs(const std::string& substring) {
+    return static_cast<int>(
+        std::count_if(g_StartupLogs.begin(), g_StartupLogs.end(), [&](const CapturedLog& l) {
+            return l.message.find(substring) != std::string::npos;
+        }));
+}
+
+std::vector<std::string>& CallTrace() {
+    return g_Trace;
+}
+
+const std::vector<int>& FirstRuntimeInstanceIDs() {
+    return g_FirstRuntimeIDs;
+}
+
+TestPersistentManager& TestPersistence() {
+    return g_Persistence;
+}
+
+std::string TestComponentBase::Label() const {
+    const GameObject* go = GetGameObjectPtr();
+    return std::string(go != nullptr ? go->GetName() : "-") + "/" + std::to_string(GetClassID());
+}
+
+void TestComponentBase::AwakeFromLoad(AwakeFromLoadMode mode) {
+    Component::AwakeFromLoad(mode);
+    CallTrace().push_back("awake " + Label() + " " + std::to_string(mode));
+}
+
+void TestComponentBase::Deactivate(DeactivateOperation mode) {
+    CallTrace().push_back("deactivate " + Label() + " " + std::to_string(mode));
+    if (onDeactivate)
+        onDeactivate();
+}
+
+void TestComponentBase::SupportedMessagesDidChange(unsigned mask) {
+    CallTrace().push_back("flags " + Label() + " " + std::to_string(mask));
+}
+
+void TestComponentBase::WillDestroyGameObject() {
+    CallTrace().push_back("willdestroy " + Label());
+}
+
+Object* TestPersistentManager::ReadObject(int instanceID) {
+    reads.push_back(instanceID);
+    return nullptr;
+}
+
+bool TestPersistentManager::IsInstanceIDAvailable(int instanceID) {
+    return std::find(available.begin(), available.end(), instanceID) != available.end();
+}
+
+void TestPersistentManager::MakeObjectUnpersistent(int instanceID, int mode) {
+    unpersisted.emplace_back(instanceID, mode);
+}
+
+bool TestPersistentManager::ListLoadableObjects(const std::string&,
+                                                std::vector<std::pair<int, int>>& out) {
+    out = fileObjects;
+    return true;
+}
+
+void TrackForCleanup(Object* object) {
+    g_Tracked.push_back(object->GetInstanceID());
+}
+
+GameObject* MakeGameObject(const std::string& name, std::vector<int> componentClasses,
+                           bool activate) {
+    auto* go = CreateObjectOfClass<GameObject>(ClassID_GameObject);
+    TrackForCleanup(go);
+    go->Reset();
+    go->SetName(name.c_str());
+    for (int classID : componentClasses) {
+        auto* component = static_cast<Component*>(
+            CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
+        TrackForCleanup(component);
+        go->AddComponentInternal(component);
+    }
+    if (activate)
+        go->Activate();
+    return go;
+}
+
+TestTransform* TransformOf(GameObject* go) {
+    return static_cast<TestTransform*>(go->GetTransformComponent());
+}
+
+void SetParent(GameObject* child, GameObject* parent) {
+    TestTransform* c = TransformOf(child);
+    TestTransform* p = TransformOf(parent);
+    if (c->parent != nullptr) {
+        auto& siblings = c->parent->children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), c));
+    }
+    c->parent = p;
+    p->children.push_back(c);
+}
+
+void DestroyGameObjectAndComponents(GameObject* go) {
+    while (go->GetComponentCount() > 0) {
+        Component* component = go->GetComponentAtIndex(0);
+        go->RemoveComponentAtIndex(0);
+        DestroySingleObject(component);
+    }
+    DestroySingleObject(go);
+}
+
+void ObjectWorldTest::SetUp() {
+    g_Logs.clear();
+    g_Trace.clear();
+    g_Persistence = TestPersistentManager();
+}
+
+void ObjectWorldTest::TearDown() {
+    // Components first so that no game object is left pointing at a freed one.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int id : g_Tracked) {
+            Object* object = FindObjectByInstanceIDNoLock(id);
+            if (object == nullptr)
+                continue;
+            const bool isGameObject = object->GetCachedClassID() == ClassID_GameObject;
+            if ((pass == 0) != isGameObject)
+                DestroySingleObject(object);
+        }
+    g_Tracked.clear();
+    for (int slot = 0; slot < kManagerCount; ++slot)
+        SetManagerInContext(slot, nullptr);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// Small pieces of application state served to scripts: the copy buffer, booleans kept in the
+// player preferences as "yes" and "no", and the user-authorization request state.
+
+#include <cstdint>
+#include <string>
+
+// The process-wide copy buffer, empty at start. Main thread only.
+std::string GetSystemCopyBuffer();
+void SetSystemCopyBuffer(const std::string& text);
+
+// The player preferences' string access, supplied by the application layer at start-up.
+// Until it is connected, reads give the default and writes are dropped.
+struct PlayerPrefsStringAccess {
+    std::string (*getString)(const std::string& key, const std::string& defaultValue);
+    void (*setString)(const std::string& key, const std::string& value);
+};
+void SetPlayerPrefsStringAccess(const PlayerPrefsStringAccess& access);
+
+// "yes" gives true, "no" false (compared exactly), anything else the default.
+bool GetBoolPreference(const std::string& key, bool defaultValue);
+void SetBoolPreference(const std::string& key, bool value);
+
+// Values of the script enumeration UserAuthorization.
+enum UserAuthorizationMode : int32_t {
+    kUserAuthorizationWebCam = 1,
+    kUserAuthorizationMicrophone = 2,
+};
+
+struct UserAuthorizationState {
+    int32_t granted = kUserAuthorizationWebCam | kUserAuthorizationMicrophone;
+    int32_t pending = 0;
+    // The pending request's asynchronous operation (owned by the loading subsystem) and the
+    // function that completes and releases it.
+    void* pendingOperation = nullptr;
+    void (*completeOperation)(void* operation, bool granted) = nullptr;
+    int32_t dialogInstanceID = 0;
+};
+
+UserAuthorizationState& GetUserAuthorizationState();
+// Adds the pending modes to the granted ones when granted, clears them, and completes the
+// pending operation with the reply.
+void ReplyToUserAuthorizationRequest(bool granted, bool remember);
+int32_t GetUserAuthorizationRequestMode_Internal();

@@ -1,0 +1,131 @@
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Core/Files/ApplicationFolders.h"
+#include "Core/Files/ApplicationState.h"
+#include "Core/Files/CommandLine.h"
+#include "Core/Files/FileUtilities.h"
+
+namespace {
+
+void Parse(std::vector<const char*> arguments) {
+    ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(CommandLine, FlagsAndValues) {
+    Parse({"/app/player", "-BatchMode", "-fmoddebuglevel", "3", "-x", "-fmodprofiler"});
+    EXPECT_TRUE(HasCommandLineArgument("batchmode"));
+    EXPECT_TRUE(IsBatchmode());
+    EXPECT_FALSE(IsAutomated());
+    EXPECT_FALSE(IsInteractiveRun());
+    EXPECT_TRUE(HasCommandLineArgument("fmodprofiler"));
+    EXPECT_FALSE(HasCommandLineArgument("fmod"));
+    EXPECT_EQ(GetCommandLineArgumentValues("fmoddebuglevel"), std::vector<std::string>{"3"});
+    EXPECT_EQ(GetFirstCommandLineArgumentValue("fmoddebuglevel"), "3");
+    EXPECT_EQ(GetFirstCommandLineArgumentValue("x"), "");
+    EXPECT_EQ(GetFirstCommandLineArgumentValue("missing"), "");
+    EXPECT_EQ(GetArgumentCount(), 6);
+    EXPECT_STREQ(GetArguments()[2], "-fmoddebuglevel");
+    EXPECT_EQ(GetArguments()[6], nullptr);
+
+    Parse({"-automated", "a", "b"});
+    EXPECT_TRUE(IsAutomated()); // the first argument counts too
+    EXPECT_EQ(GetCommandLineArgumentValues("automated"), (std::vector<std::string>{"a", "b"}));
+
+    Parse({"player"});
+    EXPECT_TRUE(IsInteractiveRun());
+}
+
+TEST(ApplicationFolders, CommandLineThenEnvironmentThenXdg) {
+    char pattern[] = "/tmp/ondra-folders-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+
+    Parse({"player"});
+    ::setenv("XDG_DATA_HOME", (root + "/xdgdata").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (root + "/xdgcache").c_str(), 1);
+    ::unsetenv("ONDRA_DOCUMENTS_FOLDER");
+    ::unsetenv("ONDRA_CACHES_FOLDER");
+    ::unsetenv("ONDRA_DATA_FOLDER");
+    EXPECT_EQ(GetDocumentsDirectory(), root + "/xdgdata/tarnwick/documents");
+    EXPECT_EQ(GetPersistentDataPath(), root + "/xdgdata/tarnwick/documents");
+    EXPECT_TRUE(IsDirectory(root + "/xdgdata/tarnwick/documents")); // created on demand
+    EXPECT_EQ(GetTemporaryCachePath(), root + "/xdgcache/tarnwick");
+    EXPECT_EQ(GetApplicationDataPath(), root + "/xdgdata/tarnwick/app/Data");
+
+    ::setenv("ONDRA_DOCUMENTS_FOLDER", (root + "/envdocs").c_str(), 1);
+    EXPECT_EQ(GetPersistentDataPath(), root + "/envdocs");
+    const std::string fromCommandLine = root + "/cmd/docs";
+    Parse({"player", "-documentsfolder", fromCommandLine.c_str(), "-datafolder", "/opt/app"});
+    EXPECT_EQ(GetPersistentDataPath(), fromCommandLine);
+    EXPECT_TRUE(IsDirectory(fromCommandLine));
+    EXPECT_EQ(GetApplicationDataPath(), "/opt/app/Data");
+
+    // A folder that cannot be created gives an empty path.
+    const std::string blocker = root + "/blocker";
+    WriteBytesToFile("x", 1, blocker);
+    ::setenv("ONDRA_CACHES_FOLDER", (blocker + "/caches").c_str(), 1);
+    EXPECT_EQ(GetTemporaryCachePath(), "");
+
+    ::unsetenv("ONDRA_DOCUMENTS_FOLDER");
+    ::unsetenv("ONDRA_CACHES_FOLDER");
+    Parse({"player"});
+    DeleteFileOrDirectory(root);
+}
+
+std::map<std::string, std::string> g_Prefs;
+
+TEST(ApplicationState, BoolPreferences) {
+    EXPECT_TRUE(GetBoolPreference("k", true)); // not connected: the default
+    SetPlayerPrefsStringAccess(
+        {[](const std::string& key, const std::string& def) {
+             auto it = g_Prefs.find(key);
+             return it == g_Prefs.end() ? def : it->second;
+         },
+         [](const std::string& key, const std::string& value) { g_Prefs[key] = value; }});
+    SetBoolPreference("sound", false);
+    EXPECT_EQ(g_Prefs["sound"], "no");
+    EXPECT_FALSE(GetBoolPreference("sound", true));
+    SetBoolPreference("sound", true);
+    EXPECT_EQ(g_Prefs["sound"], "yes");
+    EXPECT_TRUE(GetBoolPreference("sound", false));
+    g_Prefs["shout"] = "YES";
+    EXPECT_FALSE(GetBoolPreference("shout", false));
+    EXPECT_TRUE(GetBoolPreference("absent", true));
+    SetPlayerPrefsStringAccess({nullptr, nullptr});
+}
+
+TEST(ApplicationState, CopyBufferAndUserAuthorization) {
+    EXPECT_EQ(GetSystemCopyBuffer(), "");
+    SetSystemCopyBuffer("agent 7");
+    EXPECT_EQ(GetSystemCopyBuffer(), "agent 7");
+
+    UserAuthorizationState& state = GetUserAuthorizationState();
+    EXPECT_EQ(state.granted, 3);
+    EXPECT_EQ(GetUserAuthorizationRequestMode_Internal(), 0);
+    static int completions = 0;
+    static bool lastReply = false;
+    state.granted = 0;
+    state.pending = kUserAuthorizationMicrophone;
+    state.pendingOperation = &completions;
+    state.completeOperation = [](void*, bool granted) {
+        ++completions;
+        lastReply = granted;
+    };
+    EXPECT_EQ(GetUserAuthorizationRequestMode_Internal(), 2);
+    ReplyToUserAuthorizationRequest(true, false);
+    EXPECT_EQ(state.granted, kUserAuthorizationMicrophone);
+    EXPECT_EQ(state.pending, 0);
+    EXPECT_EQ(state.pendingOperation, nullptr);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(lastReply);
+    ReplyToUserAuthorizationRequest(false, false); // nothing pending: nothing completes
+    EXPECT_EQ(completions, 1);
+    state = UserAuthorizationState();
+}
+
+} // namespace

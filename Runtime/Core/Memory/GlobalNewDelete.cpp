@@ -1,0 +1,49 @@
+// The engine's global operator new and delete: label 2 through the memory manager.
+// operator new never returns null: after the out-of-memory report it throws
+// std::bad_alloc, which ends the process when nobody handles it.
+#include <new>
+
+#include "Core/Memory/MemoryManagerCore.h"
+
+void* operator new(std::size_t size) {
+    void* p = GetMemoryManager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, 0,
+                                          "Overloaded New", 0);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
+}
+
+void* operator new[](std::size_t size) {
+    void* p = GetMemoryManager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, 0,
+                                          "Overloaded New[]", 0);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return GetMemoryManager().Allocate(size, 16, kMemNewDelete, 0, "Overloaded New", 0);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return GetMemoryManager().Allocate(size, 16, kMemNewDelete, 0, "Overloaded New[]", 0);
+}
+
+void operator delete(void* p) noexcept {
+    GetMemoryManager().Deallocate(p, kMemNewDelete);
+}
+void operator delete[](void* p) noexcept {
+    GetMemoryManager().Deallocate(p, kMemNewDelete);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    GetMemoryManager().Deallocate(p, kMemNewDelete);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    GetMemoryManager().Deallocate(p, kMemNewDelete);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    GetMemoryManager().Deallocate(p, kMemNewDelete);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    GetMemoryManager().Deallocate(p, kMemNewDelete);
+}

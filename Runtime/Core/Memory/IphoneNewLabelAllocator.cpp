@@ -1,0 +1,70 @@
+#include "Core/Memory/IphoneNewLabelAllocator.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+
+namespace {
+void* SystemAllocate(size_t size, size_t align) {
+    if (align > 16) { // malloc already gives 16-byte alignment
+        void* p = nullptr;
+        if (posix_memalign(&p, align, size) != 0)
+            return nullptr;
+        return p;
+    }
+    return std::malloc(size);
+}
+} // namespace
+
+void* IphoneNewLabelAllocator::Allocate(size_t size, size_t align) {
+    void* p = SystemAllocate(size, align);
+    if (p != nullptr && !m_Table.Insert(p, nullptr)) {
+        std::free(p); // an address the table cannot record could never be freed safely
+        return nullptr;
+    }
+    return p;
+}
+
+void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, size_t align) {
+    if (align > 16 && size != 0) {
+        void* fresh = Allocate(size, align);
+        if (fresh == nullptr)
+            return nullptr;
+        if (p != nullptr) {
+            size_t old = GetMallocSize(p);
+            std::memcpy(fresh, p, old < size ? old : size);
+            Deallocate(p);
+        }
+        return fresh;
+    }
+    if (size == 0)
+        size = 1; // realloc to 0 would free the block behind the caller's back
+    if (p != nullptr)
+        m_Table.Remove(p);
+    void* fresh = std::realloc(p, size);
+    if (fresh == nullptr) {
+        if (p != nullptr)
+            m_Table.Insert(p, nullptr);
+        return nullptr;
+    }
+    if (!m_Table.Insert(fresh, nullptr)) {
+        std::free(fresh);
+        return nullptr;
+    }
+    return fresh;
+}
+
+void IphoneNewLabelAllocator::Deallocate(void* p) {
+    if (p == nullptr)
+        return;
+    m_Table.Remove(p);
+    std::free(p);
+}
+
+bool IphoneNewLabelAllocator::Contains(const void* p) {
+    return p != nullptr && m_Table.Contains(p);
+}
+
+size_t IphoneNewLabelAllocator::GetMallocSize(const void* p) const {
+    return p == nullptr ? 0 : malloc_usable_size(const_cast<void*>(p));
+}

@@ -1,0 +1,52 @@
+#include "Core/Memory/LowLevelAllocator.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr size_t kPrefix = 16;
+constexpr size_t kMaxRequest = SIZE_MAX / 4;
+} // namespace
+
+void* LowLevelAllocator::Malloc(size_t size) {
+    if (size > kMaxRequest)
+        return nullptr;
+    void* block = std::malloc(size + kPrefix);
+    if (block == nullptr)
+        return nullptr;
+    *static_cast<size_t*>(block) = size;
+    return static_cast<uint8_t*>(block) + kPrefix;
+}
+
+void* LowLevelAllocator::Calloc(size_t count, size_t size) {
+    if (size != 0 && count > kMaxRequest / size)
+        return nullptr;
+    size_t total = count * size;
+    void* block = std::calloc(1, total + kPrefix);
+    if (block == nullptr)
+        return nullptr;
+    *static_cast<size_t*>(block) = total;
+    return static_cast<uint8_t*>(block) + kPrefix;
+}
+
+void* LowLevelAllocator::Realloc(void* p, size_t size) {
+    if (p == nullptr)
+        return Malloc(size);
+    if (size > kMaxRequest)
+        return nullptr;
+    void* block = std::realloc(static_cast<uint8_t*>(p) - kPrefix, size + kPrefix);
+    if (block == nullptr)
+        return nullptr;
+    *static_cast<size_t*>(block) = size;
+    return static_cast<uint8_t*>(block) + kPrefix;
+}
+
+void LowLevelAllocator::Free(void* p) {
+    if (p != nullptr)
+        std::free(static_cast<uint8_t*>(p) - kPrefix);
+}
+
+size_t LowLevelAllocator::GetSize(const void* p) {
+    return *reinterpret_cast<const size_t*>(static_cast<const uint8_t*>(p) - kPrefix);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The memory manager itself: maps each label to its allocator, keeps working through a
+// fallback heap before set-up and after shutdown, and writes the out-of-memory report.
+// It and its allocators live in a static arena, so they can serve the first allocation of
+// the process.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "Core/Memory/MemoryLabels.h"
+
+class BaseAllocator;
+class DynamicHeapAllocator;
+class TLSAllocator;
+
+class MemoryManager {
+public:
+    static constexpr int kMaxAllocators = 16;
+    static constexpr size_t kMainThreadTempSize = 524288;
+    static constexpr size_t kThreadTempSize = 65536;
+    static constexpr size_t kFallbackPoolSize = 1048576;
+
+    MemoryManager();
+
+    void* Allocate(size_t size, size_t align, MemLabelId label, uint32_t options, const char* file,
+                   int32_t line);
+    void* Reallocate(void* p, size_t size, size_t align, MemLabelId label, uint32_t options,
+                     const char* file, int32_t line);
+    void Deallocate(void* p, MemLabelId label);
+
+    BaseAllocator* GetAllocator(MemLabelId label) const;
+    BaseAllocator* FindAllocatorOwning(const void* p) const;
+    void FreeFromOwningAllocator(void* p);
+
+    void ThreadInitialize(size_t size);
+    void ThreadCleanup();
+    void FrameMaintenance(bool cleanup);
+    void ThreadTempAllocatorMaintenance(size_t size);
+
+    // Appends the memory overview to text (capacity includes the terminating NUL).
+    void AppendMemoryOverview(char* text, size_t capacity) const;
+
+    bool IsActive() const { return m_IsActive.load(std::memory_order_acquire); }
+    bool IsInitialized() const { return m_IsInitialized; }
+    int GetAllocatorCount() const { return m_NumAllocators; }
+    BaseAllocator* GetRegisteredAllocator(int index) const { return m_Allocators[index]; }
+    DynamicHeapAllocator* GetFallbackAllocator() const { return m_FallbackAllocator; }
+    TLSAllocator* GetTempAllocator() const { return m_TempAllocator; }
+
+private:
+    void InitializeAllocators();
+    void RegisterAllocator(BaseAllocator* allocator);
+
+    int m_NumAllocators = 0;
+    BaseAllocator* m_Allocators[kMaxAllocators] = {};
+    bool m_IsInitialized = false;
+    std::atomic<bool> m_IsActive{false};
+    TLSAllocator* m_TempAllocator = nullptr;
+    DynamicHeapAllocator* m_FallbackAllocator = nullptr;
+    BaseAllocator* m_LabelTable[kMemLabelCount] = {};
+};
+
+// The single manager, created on first use.
+MemoryManager& GetMemoryManager();

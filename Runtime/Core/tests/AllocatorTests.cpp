@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "Core/Memory/DynamicHeapAllocator.h"
+#include "Core/Memory/MemoryManager.h"
+#include "Core/Memory/MemoryManagerCore.h"
+#include "Core/Memory/OndraDefaultAllocator.h"
+#include "Core/Memory/StackAllocator.h"
+#include "Core/Memory/TLSAllocator.h"
+#include "Core/Memory/TlsfPool.h"
+#include "TestLogCapture.h"
+
+namespace {
+
+TEST(StackAllocator, FreeingBelowTheTopMarksThenReleasesWithTheTop) {
+    StackAllocator stack(4096, "test");
+    void* a = stack.Allocate(100, 16);
+    void* b = stack.Allocate(100, 16);
+    ASSERT_TRUE(stack.InBlock(a) && stack.InBlock(b));
+    EXPECT_EQ(stack.GetNumberOfAllocations(), 2u);
+    stack.Deallocate(a); // below the top: only marked
+    EXPECT_FALSE(stack.IsEmpty());
+    EXPECT_EQ(stack.GetAllocatedMemorySize(), 100u);
+    stack.Deallocate(b); // the top goes, and a with it
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_EQ(stack.GetAllocatedMemorySize(), 0u);
+    // The space is reused from the start.
+    EXPECT_EQ(stack.Allocate(100, 16), a);
+}
+
+TEST(StackAllocator, AlignmentIsHonoured) {
+    StackAllocator stack(8192, "test");
+    for (size_t align : {16u, 32u, 64u, 256u}) {
+        void* p = stack.Allocate(24, align);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % align, 0u) << align;
+        EXPECT_TRUE(stack.InBlock(p));
+    }
+}
+
+TEST(StackAllocator, ReallocInPlaceGrowsTopAndOnlyShrinksBelow) {
+    StackAllocator stack(4096, "test");
+    char* a = static_cast<char*>(stack.Allocate(64, 16));
+    std::strcpy(a, "abc");
+    char* b = static_cast<char*>(stack.Allocate(64, 16));
+    EXPECT_EQ(stack.Reallocate(b, 1000, 16), b); // top grows in place
+    EXPECT_EQ(stack.GetPtrSize(b), 1000u);
+    EXPECT_EQ(stack.Reallocate(a, 32, 16), a); // below the top shrinks in place
+    char* moved = static_cast<char*>(stack.Reallocate(a, 128, 16)); // cannot grow in place
+    EXPECT_NE(moved, a);
+    EXPECT_STREQ(moved, "abc");
+    stack.Deallocate(moved);
+    stack.Deallocate(b);
+    EXPECT_TRUE(stack.IsEmpty());
+}
+
+TEST(StackAllocator, OverflowGoesToTempOverflowAllocator) {
+    StackAllocator stack(1024, "test");
+    void* big = stack.Allocate(2000, 16);
+    ASSERT_NE(big, nullptr);
+    EXPECT_FALSE(stack.InBlock(big));
+    EXPECT_TRUE(stack.Contains(big));
+    EXPECT_TRUE(GetMemoryManager().GetAllocator(kMemTempOverflow)->Contains(big));
+    EXPECT_EQ(stack.GetOverflowBytes(), 2000u);
+    void* bigger = stack.Reallocate(big, 3000, 16);
+    EXPECT_EQ(stack.GetOverflowBytes(), 3000u);
+    stack.Deallocate(bigger);
+    EXPECT_EQ(stack.GetOverflowBytes(), 0u);
+    EXPECT_EQ(stack.GetPeakOverflowBytes(), 3000u);
+}
+
+TEST(StackAllocator, SetBlockSizeWithNothingAllocated) {
+    StackAllocator stack(1024, "test");
+    stack.SetBlockSize(262144);
+    EXPECT_EQ(stack.GetBlockSize(), 262144u);
+    EXPECT_EQ(stack.GetReservedSizeTotal(), 262144u);
+    void* p = stack.Allocate(200000, 16);
+    EXPECT_TRUE(stack.InBlock(p));
+    stack.Deallocate(p);
+}
+
+TEST(TLSAllocator, SecondInstanceIsReported) {
+    LogCapture capture;
+    TLSAllocator second("second");
+    EXPECT_TRUE(capture.AnyReportContains(
+        "Only one instance of the TLS allocator is allowed because of TLS implementation"));
+}
+
+TEST(TLSAllocator, ThreadsGetTheirOwnStacks) {
+    TLSAllocator* temp = GetMemoryManager().GetTempAllocator();
+    size_t mainReserved = temp->GetReservedSizeTotal();
+    std::vector<std::thread> threads;
+    std::atomic<int> good{0};
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&] {
+            MemoryManagerThreadInitializeForThread(0);
+            StackAllocator* stack = temp->GetCurrentStack();
+            void* p = MallocWithLabel(100, kMemTempAlloc);
+            if (stack != nullptr && stack->GetBlockSize() == MemoryManager::kThreadTempSize &&
+                stack->InBlock(p) && temp->TryDeallocate(p))
+                ++good;
+            MemoryManagerThreadCleanupForThread();
+            if (temp->GetCurrentStack() == nullptr)
+                ++good;
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(good.load(), 6);
+    EXPECT_EQ(temp->GetReservedSizeTotal(), mainReserved);
+}
+
+TEST(TLSAllocator, StacksBeyondTheRecordedEntriesStillWork) {
+    TLSAllocator* temp = GetMemoryManager().GetTempAllocator();
+    // Occupy the remaining entries with stand-in stacks from this thread's point of view.
+    std::vector<StackAllocator*> fillers;
+    std::vector<std::thread> holders;
+    std::atomic<int> ready{0};
+    std::atomic<bool> release{false};
+    for (int i = 0; i < TLSAllocator::kMaxRecordedStacks; ++i) {
+        holders.emplace_back([&] {
+            MemoryManagerThreadInitializeForThread(4096);
+            ++ready;
+            while (!release.load())
+                std::this_thread::yield();
+            MemoryManagerThreadCleanupForThread();
+        });
+    }
+    while (ready.load() < TLSAllocator::kMaxRecordedStacks)
+        std::this_thread::yield();
+    size_t reserved = temp->GetReservedSizeTotal();
+    bool worked = false;
+    std::thread extra([&] {
+        MemoryManagerThreadInitializeForThread(4096);
+        void* p = MallocWithLabel(64, kMemTempAlloc);
+        worked = temp->GetCurrentStack() != nullptr && temp->GetCurrentStack()->InBlock(p);
+        FreeTempMemory(p);
+        MemoryManagerThreadCleanupForThread();
+    });
+    extra.join();
+    EXPECT_TRUE(worked);
+    EXPECT_EQ(temp->GetReservedSizeTotal(), reserved); // left out of the counters
+    release.store(true);
+    for (std::thread& t : holders)
+        t.join();
+}
+
+TEST(DefaultAllocator, HeaderSizeAlignmentAndCounters) {
+    OndraDefaultAllocator allocator("test");
+    std::vector<void*> blocks;
+    size_t total = 0;
+    for (size_t size : {1u, 15u, 16u, 100u, 4096u, 65536u}) {
+        for (size_t align : {16u, 64u, 4096u}) {
+            void* p = allocator.Allocate(size, align);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % align, 0u);
+            EXPECT_EQ(allocator.GetPtrSize(p), size);
+            EXPECT_TRUE(allocator.Contains(p));
+            blocks.push_back(p);
+            total += size;
+        }
+    }
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), total);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), total);
+    EXPECT_FALSE(allocator.Contains(static_cast<char*>(blocks[0]) + 16));
+    for (void* p : blocks)
+        allocator.Deallocate(p);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+    EXPECT_FALSE(allocator.Contains(blocks[0]));
+}
+
+TEST(DefaultAllocator, ReallocKeepsContentsAcrossAlignments) {
+    OndraDefaultAllocator allocator("test");
+    char* p = static_cast<char*>(allocator.Allocate(10, 64));
+    std::memcpy(p, "0123456789", 10);
+    for (size_t size : {20u, 5000u, 100000u, 8u}) {
+        char* q = static_cast<char*>(allocator.Reallocate(p, size, 64));
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % 64, 0u);
+        EXPECT_EQ(std::memcmp(q, "01234567", 8), 0);
+        EXPECT_FALSE(q != p && allocator.Contains(p));
+        p = q;
+    }
+    allocator.Deallocate(p);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+}
+
+TEST(TlsfPool, PoolSizeBoundsAreEnforced) {
+    LogCapture capture;
+    std::vector<uint8_t> small(TlsfPool::MinRegionSize() - 1);
+    EXPECT_EQ(TlsfPool::Create(small.data(), small.size()), nullptr);
+    std::string expected = "tlsf_create: Pool size must be between " +
+                           std::to_string(TlsfPool::MinRegionSize()) + " and " +
+                           std::to_string(TlsfPool::MaxRegionSize()) + " bytes.\n";
+    EXPECT_EQ(capture.Console(), expected);
+    std::vector<uint8_t> exact(TlsfPool::MinRegionSize());
+    EXPECT_NE(TlsfPool::Create(exact.data(), exact.size()), nullptr);
+}
+
+TEST(TlsfPool, RandomisedAllocateFreeReallocStaysConsistent) {
+    std::vector<uint8_t> memory(1 << 20);
+    TlsfPool* pool = TlsfPool::Create(memory.data(), memory.size());
+    ASSERT_NE(pool, nullptr);
+    std::mt19937 rng(42);
+    struct Live {
+        uint8_t* p;
+        size_t size;
+        uint8_t fill;
+    };
+    std::vector<Live> live;
+    for (int step = 0; step < 20000; ++step) {
+        int action = int(rng() % 3);
+        if (action == 0 || live.empty()) {
+            size_t size = 1 + rng() % 3000;
+            uint8_t* p = static_cast<uint8_t*>(pool->Malloc(size));
+            if (p == nullptr)
+                continue;
+            ASSERT_GE(TlsfPool::BlockSize(p), size);
+            ASSERT_GE(p, memory.data());
+            ASSERT_LE(p + size, memory.data() + memory.size());
+            uint8_t fill = uint8_t(rng());
+            std::memset(p, fill, size);
+            live.push_back({p, size, fill});
+        } else {
+            size_t index = rng() % live.size();
+            Live& l = live[index];
+            for (size_t i = 0; i < l.size; ++i)
+                ASSERT_EQ(l.p[i], l.fill);
+            if (action == 1) {
+                pool->Free(l.p);
+                live.erase(live.begin() + long(index));
+            } else {
+                size_t size = 1 + rng() % 5000;
+                uint8_t* q = static_cast<uint8_t*>(pool->Realloc(l.p, size));
+                if (q == nullptr)
+                    continue;
+                for (size_t i = 0; i < std::min(size, l.size); ++i)
+                    ASSERT_EQ(q[i], l.fill);
+                std::memset(q, l.fill, size);
+                l.p = q;
+                l.size = size;
+            }
+        }
+        if (step % 1000 == 0) {
+            ASSERT_TRUE(pool->Check()) << step;
+        }
+    }
+    for (Live& l : live)
+        pool->Free(l.p);
+    ASSERT_TRUE(pool->Check());
+    // Everything coalesced back into one free block.
+    void* whole = pool->Malloc((memory.size() - TlsfPool::ControlSize()) / 10 * 9);
+    EXPECT_NE(whole, nullptr);
+}
+
+TEST(DynamicHeapAllocator, PoolsAreReleasedWhenEmptyAndQuarterPoolGoesLarge) {
+    DynamicHeapAllocator heap(65536, 0, true, "heap");
+    void* small = heap.Allocate(100, 16);
+    ASSERT_NE(small, nullptr);
+    EXPECT_TRUE(heap.Contains(small));
+    EXPECT_EQ(heap.GetPtrSize(small), 100u);
+    if (DynamicHeapAllocator::UsesPools()) {
+        EXPECT_EQ(heap.GetPoolCount(), 1u);
+        EXPECT_EQ(heap.GetLargeAllocationCount(), 0u);
+        EXPECT_EQ(heap.GetReservedSizeTotal(), 65536u);
+        EXPECT_TRUE(heap.CheckIntegrity());
+    }
+    void* large = heap.Allocate(65536 / 4, 16);
+    // Under the sanitizer every block is large.
+    EXPECT_EQ(heap.GetLargeAllocationCount(), DynamicHeapAllocator::UsesPools() ? 1u : 2u);
+    EXPECT_TRUE(heap.Contains(large));
+    heap.Deallocate(small);
+    EXPECT_EQ(heap.GetPoolCount(), 0u);
+    heap.Deallocate(large);
+    EXPECT_EQ(heap.GetLargeAllocationCount(), 0u);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 0u);
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 0u);
+}
+
+TEST(DynamicHeapAllocator, ReallocAndHistogram) {
+    DynamicHeapAllocator heap(65536, 0, true, "heap");
+    char* p = static_cast<char*>(heap.Allocate(40, 16));
+    std::strcpy(p, "hello");
+    p = static_cast<char*>(heap.Reallocate(p, 4000, 32));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 32, 0u);
+    EXPECT_STREQ(p, "hello");
+    EXPECT_EQ(heap.GetPtrSize(p), 4000u);
+    int32_t buckets[32];
+    heap.FillFreeBlockHistogram(buckets, 32);
+    heap.FillUsedBlockHistogram(buckets, 32);
+    heap.Deallocate(p);
+    EXPECT_EQ(heap.GetAllocatedMemorySize(), 0u);
+}
+
+TEST(DynamicHeapAllocator, UnknownPointerIsReportedAndNotFreed) {
+    LogCapture capture;
+    DynamicHeapAllocator heap(65536, 0, true, "heap");
+    alignas(16) uint64_t fake[4] = {0, 0, 0, 32 << 1};
+    heap.Deallocate(&fake[3] + 1);
+    EXPECT_TRUE(capture.AnyReportContains("Could not find reallocpointer in LargeAllocationlist"));
+}
+
+} // namespace

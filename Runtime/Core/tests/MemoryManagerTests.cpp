@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "Core/Memory/BaseAllocator.h"
+#include "Core/Memory/DynamicHeapAllocator.h"
+#include "Core/Memory/MemoryManager.h"
+#include "Core/Memory/MemoryManagerCore.h"
+#include "Core/Memory/TLSAllocator.h"
+#include "TestLogCapture.h"
+
+extern void* g_BlockAllocatedBeforeSetUp;
+
+namespace {
+
+const char* ExpectedAllocatorName(int label) {
+    switch (label) {
+    case 2:
+        return "IOS new_delete";
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 13:
+        return "ALLOC_GFX";
+    case 40:
+        return "ALLOC_GAMEOBJECT";
+    case 48:
+    case 49:
+    case 50:
+        return "ALLOC_PROFILER";
+    case 57:
+        return "ALLOC_FALLBACK";
+    case 79:
+        return "ALLOC_TEMP_THREAD";
+    default:
+        return "ALLOC_DEFAULT";
+    }
+}
+
+TEST(MemoryManager, EveryLabelRoutesToItsAllocator) {
+    MemoryManager& manager = GetMemoryManager();
+    ASSERT_TRUE(manager.IsActive());
+    for (int label = 0; label < kMemLabelCount; ++label) {
+        BaseAllocator* allocator = manager.GetAllocator(label);
+        ASSERT_NE(allocator, nullptr) << label;
+        EXPECT_STREQ(allocator->GetName(), ExpectedAllocatorName(label)) << "label " << label;
+        // A real allocation under the label lands in that allocator.
+        void* p = AllocateWithLabel(48, 16, label, 0, __FILE__, __LINE__);
+        ASSERT_NE(p, nullptr) << label;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+        EXPECT_TRUE(allocator->Contains(p)) << "label " << label;
+        std::memset(p, 0xab, 48);
+        FreeWithLabel(p, label);
+    }
+    EXPECT_EQ(manager.GetAllocator(kMemNoLabel), nullptr);
+    EXPECT_EQ(manager.GetAllocator(200), nullptr);
+}
+
+TEST(MemoryManager, RegisteredAllocatorsInOrder) {
+    MemoryManager& manager = GetMemoryManager();
+    const char* expected[] = {"ALLOC_DEFAULT", "IOS new_delete", "ALLOC_GAMEOBJECT", "ALLOC_GFX",
+                              "ALLOC_PROFILER"};
+    ASSERT_EQ(manager.GetAllocatorCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_STREQ(manager.GetRegisteredAllocator(i)->GetName(), expected[i]);
+}
+
+TEST(MemoryManager, LabelNames) {
+    EXPECT_STREQ(GetMemoryLabelName(0), "Default");
+    EXPECT_STREQ(GetMemoryLabelName(45), "TempOverflow");
+    EXPECT_STREQ(GetMemoryLabelName(79), "TempAlloc");
+    EXPECT_STREQ(GetMemoryLabelName(86), "WinRTTLS");
+    EXPECT_STREQ(GetMemoryLabelName(87), "Custom");
+    EXPECT_STREQ(GetMemoryLabelName(120), "Custom");
+}
+
+TEST(MemoryManager, BlockFromBeforeSetUpComesFromFallbackAndFreesUnderAnyLabel) {
+    MemoryManager& manager = GetMemoryManager();
+    ASSERT_NE(g_BlockAllocatedBeforeSetUp, nullptr);
+    EXPECT_EQ(manager.FindAllocatorOwning(g_BlockAllocatedBeforeSetUp),
+              manager.GetFallbackAllocator());
+    size_t before = manager.GetFallbackAllocator()->GetNumberOfAllocations();
+    FreeWithLabel(g_BlockAllocatedBeforeSetUp, kMemTexture);
+    g_BlockAllocatedBeforeSetUp = nullptr;
+    EXPECT_EQ(manager.GetFallbackAllocator()->GetNumberOfAllocations(), before - 1);
+}
+
+TEST(MemoryManager, AfterShutdownAllocationsUseTheFallbackHeap) {
+    EXPECT_EXIT(
+        {
+            void* live = MallocWithLabel(32, kMemDefault);
+            MemoryManagerShutdown();
+            MemoryManager& manager = GetMemoryManager();
+            bool ok = !manager.IsActive() && manager.GetAllocatorCount() == 0;
+            void* p = MallocWithLabel(100, kMemTexture);
+            ok = ok && manager.FindAllocatorOwning(p) == manager.GetFallbackAllocator();
+            ok = ok && manager.GetAllocator(kMemTexture) == manager.GetFallbackAllocator();
+            FreeWithLabel(p, kMemDefault);
+            // A block of a torn-down allocator is owned by nobody now: dropped, not freed.
+            FreeWithLabel(live, kMemDefault);
+            std::string s(1000, 'x'); // operator new keeps working
+            ok = ok && s.size() == 1000;
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(MemoryManager, TempLabelUsesTheThreadStack) {
+    MemoryManager& manager = GetMemoryManager();
+    StackAllocator* stack = manager.GetTempAllocator()->GetCurrentStack();
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->GetBlockSize(), MemoryManager::kMainThreadTempSize);
+    void* p = MallocWithLabel(100, kMemTempAlloc);
+    EXPECT_TRUE(stack->InBlock(p));
+    FreeWithLabel(p, kMemTempAlloc);
+    EXPECT_TRUE(stack->IsEmpty());
+}
+
+TEST(MemoryManager, TempOverflowGoesToTempOverflowLabelAndFreesThroughTheStack) {
+    MemoryManager& manager = GetMemoryManager();
+    StackAllocator* stack = manager.GetTempAllocator()->GetCurrentStack();
+    size_t big = MemoryManager::kMainThreadTempSize + 1024;
+    void* p = MallocWithLabel(big, kMemTempAlloc);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(stack->InBlock(p));
+    EXPECT_EQ(manager.FindAllocatorOwning(p)->GetName(), std::string("ALLOC_DEFAULT"));
+    EXPECT_EQ(stack->GetOverflowBytes(), big);
+    p = ReallocWithLabel(p, big * 2, 16, kMemTempAlloc);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(stack->GetOverflowBytes(), big * 2);
+    FreeTempMemory(p);
+    EXPECT_EQ(stack->GetOverflowBytes(), 0u);
+    EXPECT_GE(stack->GetPeakOverflowBytes(), big * 2);
+}
+
+TEST(MemoryManager, TempLabelOnThreadWithoutStackIsServedByDefault) {
+    void* p = nullptr;
+    bool ownedByDefault = false;
+    std::thread plain([&] {
+        p = MallocWithLabel(64, kMemTempAlloc);
+        ownedByDefault = GetMemoryManager().FindAllocatorOwning(p) ==
+                         GetMemoryManager().GetAllocator(kMemDefault);
+        FreeWithLabel(p, kMemTempAlloc);
+    });
+    plain.join();
+    EXPECT_NE(p, nullptr);
+    EXPECT_TRUE(ownedByDefault);
+}
+
+TEST(MemoryManager, ReallocMovesBlockIntoTheLabelsAllocator) {
+    MemoryManager& manager = GetMemoryManager();
+    char* p = static_cast<char*>(MallocWithLabel(40, kMemTexture));
+    std::memcpy(p, "payload-0123456789", 19);
+    BaseAllocator* gfx = manager.GetAllocator(kMemTexture);
+    size_t gfxCount = gfx->GetNumberOfAllocations();
+    char* q = static_cast<char*>(ReallocWithLabel(p, 80, 16, kMemBaseObject));
+    ASSERT_NE(q, nullptr);
+    EXPECT_STREQ(q, "payload-0123456789");
+    EXPECT_EQ(manager.FindAllocatorOwning(q), manager.GetAllocator(kMemBaseObject));
+    EXPECT_EQ(gfx->GetNumberOfAllocations(), gfxCount - 1);
+    FreeWithLabel(q, kMemBaseObject);
+}
+
+TEST(MemoryManager, FailedReallocReturnsNullAndKeepsTheBlock) {
+    LogCapture capture;
+    char* p = static_cast<char*>(MallocWithLabel(32, kMemDefault));
+    std::strcpy(p, "keep me");
+    void* q =
+        ReallocWithLabel(p, SIZE_MAX / 2, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory);
+    EXPECT_EQ(q, nullptr);
+    EXPECT_STREQ(p, "keep me");
+    EXPECT_TRUE(GetMemoryManager().GetAllocator(kMemDefault)->Contains(p));
+    EXPECT_TRUE(capture.Reports().empty());
+    FreeWithLabel(p, kMemDefault);
+}
+
+TEST(MemoryManager, OutOfMemoryReportText) {
+    struct Case {
+        int label;
+        const char* name;
+    } cases[] = {{kMemTexture, "Texture"}, {kMemDefault, "Default"}, {100, "Custom"}};
+    for (const Case& c : cases) {
+        LogCapture capture;
+        size_t size = SIZE_MAX / 2;
+        void* p = AllocateWithLabel(size, 8, c.label, 0, "Site.cpp", 77);
+        EXPECT_EQ(p, nullptr);
+        ASSERT_EQ(capture.Reports().size(), 1u) << c.name;
+        const CapturedReport& report = capture.Reports()[0];
+        EXPECT_EQ(report.logType, kLogTypeError);
+        std::string expectedHead = "Could not allocate memory: System out of memory!\n"
+                                   "Trying to allocate: " +
+                                   std::to_string(size) +
+                                   "B with 16 alignment. MemoryLabel: " + c.name +
+                                   "\nAllocation happend at: Line:77 in Site.cpp\n" +
+                                   "Memory overview\n\n\n[ ALLOC_DEFAULT ] used: ";
+        EXPECT_EQ(report.message.substr(0, expectedHead.size()), expectedHead);
+        EXPECT_NE(report.message.find("\n[ IOS new_delete ] used: 0B | peak: 0B | reserved: 0B \n"),
+                  std::string::npos);
+        EXPECT_NE(report.message.find("[ ALLOC_PROFILER ]"), std::string::npos);
+        EXPECT_EQ(report.message.find("ALLOC_FALLBACK"), std::string::npos);
+        // Printed to the console as well.
+        EXPECT_NE(capture.Console().find("Could not allocate memory"), std::string::npos);
+    }
+}
+
+TEST(MemoryManager, FailureWithReturnNullOptionIsSilent) {
+    LogCapture capture;
+    EXPECT_EQ(AllocateWithLabel(SIZE_MAX / 2, 16, kMemDefault,
+                                kAllocateOptionReturnNullIfOutOfMemory, "", 0),
+              nullptr);
+    EXPECT_TRUE(capture.Reports().empty());
+    EXPECT_TRUE(capture.Console().empty());
+}
+
+// Under AddressSanitizer the sanitizer's own operator new is linked in place of ours.
+bool GlobalNewIsRouted() {
+    int* probe = new int(1);
+    bool routed = GetMemoryManager().FindAllocatorOwning(probe) != nullptr;
+    delete probe;
+    return routed;
+}
+
+TEST(MemoryManager, GlobalNewUsesNewDeleteLabel) {
+    if (!GlobalNewIsRouted())
+        GTEST_SKIP() << "operator new belongs to the sanitizer in this build";
+    MemoryManager& manager = GetMemoryManager();
+    int* p = new int(5);
+    EXPECT_EQ(manager.FindAllocatorOwning(p), manager.GetAllocator(kMemNewDelete));
+    delete p;
+    // Size 0 becomes 4 bytes; nothrow passes 0 unchanged.
+    void* zero = ::operator new(0);
+    EXPECT_GE(manager.GetAllocator(kMemNewDelete)->GetPtrSize(zero), 4u);
+    ::operator delete(zero);
+    void* nothrowZero = ::operator new(0, std::nothrow);
+    ::operator delete(nothrowZero, std::nothrow);
+}
+
+TEST(MemoryManager, GlobalNewThrowsInsteadOfReturningNull) {
+    if (!GlobalNewIsRouted())
+        GTEST_SKIP() << "operator new belongs to the sanitizer in this build";
+    LogCapture capture;
+    bool threw = false;
+    try {
+        void* p = ::operator new(SIZE_MAX / 2);
+        ::operator delete(p);
+    } catch (const std::bad_alloc&) {
+        threw = true;
+    }
+    EXPECT_TRUE(threw);
+    EXPECT_TRUE(capture.AnyReportContains("Allocation happend at: Line:0 in Overloaded New\n"));
+}
+
+#ifndef NDEBUG
+TEST(MemoryManager, FreeingAPointerNobodyOwnsIsReportedInDebugBuilds) {
+    LogCapture capture;
+    alignas(16) static char notFromAnyAllocator[64];
+    FreeWithLabel(notFromAnyAllocator, kMemDefault);
+    EXPECT_TRUE(capture.AnyReportContains("no allocator owns"));
+}
+#endif
+
+TEST(MemoryManager, ExternalAllocationRegisteredTwiceKeepsTheFirst) {
+    LogCapture capture;
+    RegisterExternalAllocation(0x1234, 100, nullptr, "a.cpp", 1);
+    RegisterExternalAllocation(0x1234, 200, nullptr, "b.cpp", 2);
+    ASSERT_EQ(capture.Reports().size(), 1u);
+    EXPECT_NE(capture.Reports()[0].message.find("already registered @ a.cpp:l1 size 100; now "
+                                                "calling from b.cpp:l2 size 200?"),
+              std::string::npos);
+    EXPECT_EQ(GetExternalAllocationSize(0x1234), 100);
+    UnregisterExternalAllocation(0x1234, "", 0);
+    EXPECT_EQ(GetExternalAllocationSize(0x1234), -1);
+}
+
+TEST(MemoryManager, AllocationsFromManyThreadsStayConsistent) {
+    MemoryManager& manager = GetMemoryManager();
+    BaseAllocator* def = manager.GetAllocator(kMemDefault);
+    size_t before = def->GetNumberOfAllocations();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            std::vector<void*> blocks;
+            for (int i = 0; i < 2000; ++i) {
+                blocks.push_back(MallocWithLabel(size_t(16 + (i * 37 + t) % 500), kMemDefault));
+                if (i % 3 == 0) {
+                    FreeWithLabel(blocks.back(), kMemDefault);
+                    blocks.pop_back();
+                }
+                std::string s(size_t(i % 64), 'q'); // operator new from several threads
+            }
+            for (void* p : blocks)
+                FreeWithLabel(p, kMemDefault);
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(def->GetNumberOfAllocations(), before);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// Reads a byte range of a block source through the one block it holds locked. Small values
+// are copied inline; block crossings go through Read, bulk data through ReadDirect.
+#include "Persistence/CacheReaderBase.h"
+#include "Persistence/ResourceImage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+class CachedReader {
+public:
+    CachedReader() = default;
+    ~CachedReader();
+    CachedReader(const CachedReader&) = delete;
+    CachedReader& operator=(const CachedReader&) = delete;
+
+    void InitRead(CacheReaderBase& source, size_t start, size_t size);
+    void SeekBlock(size_t position);
+    void Read(void* destination, size_t size);
+    void ReadDirect(void* destination, size_t size);
+    void Skip(size_t count);
+    void Align() {
+        const size_t offset = static_cast<size_t>(m_Current - m_BlockBegin);
+        m_Current = m_BlockBegin + ((offset + 3) & ~size_t(3));
+    }
+    // Checks the position reached, releases the block and returns the position.
+    size_t End();
+
+    template <class T> void ReadValue(T& value) {
+        if (m_BlockEnd - m_Current >= static_cast<ptrdiff_t>(sizeof(T))) {
+            std::memcpy(&value, m_Current, sizeof(T));
+            m_Current += sizeof(T);
+        } else {
+            Read(&value, sizeof(T));
+        }
+    }
+    void ReadByte(uint8_t* destination) { ReadValue(*destination); }
+
+    size_t GetPosition() const {
+        return static_cast<size_t>(m_Current - m_BlockBegin) +
+               static_cast<size_t>(m_Block) * m_BlockSize;
+    }
+    // Bytes left before the end of the readable range (0 once past it).
+    size_t GetRemainingBytes() const;
+    bool IsPastEnd() const { return m_PastEnd; }
+    // Marks the reader as past its end: later reads give zeros and nothing more is logged.
+    void MarkPastEnd() { m_PastEnd = true; }
+    CacheReaderBase* GetSource() const { return m_Source; }
+
+    // The group belongs to the file being read, which outlives the reader.
+    void SetResourceImageGroup(const ResourceImageGroup* group) { m_Group = group; }
+    // Selects one of the group's slots as the active image, or none with -1.
+    void SetActiveResourceImage(int slot);
+    // Data of the active image at offset; null (and logged) when there is no active image or
+    // the range lies outside it.
+    const uint8_t* FetchResourceImageData(size_t offset, size_t size);
+    void MakeStreamingInfo(uint32_t offset, uint32_t size, StreamingInfo& info) const;
+
+private:
+    // Range check; logs and sets the past-end flag on the first failure.
+    bool CheckRange(size_t position, size_t size);
+    void LockBlock(size_t block);
+    void UnlockBlock();
+
+    uint8_t* m_Current = nullptr;
+    uint8_t* m_BlockBegin = nullptr;
+    uint8_t* m_BlockEnd = nullptr;
+    CacheReaderBase* m_Source = nullptr;
+    long m_Block = -1;
+    size_t m_BlockSize = 0;
+    size_t m_RangeStart = 0;
+    size_t m_RangeEnd = 0;
+    bool m_PastEnd = false;
+    ResourceImage* m_ActiveImage = nullptr;
+    const ResourceImageGroup* m_Group = nullptr;
+};

@@ -1,0 +1,103 @@
+#include "Persistence/FileCacherRead.h"
+
+#include "Persistence/PathUtilities.h"
+#include "Persistence/PersistenceLog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+void ReadFully(int file, uint8_t* out, size_t size, size_t position) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t got = ::pread(file, out + done, size - done, static_cast<off_t>(position + done));
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    if (done < size)
+        std::memset(out + done, 0, size - done);
+}
+} // namespace
+
+FileCacherRead::FileCacherRead(const std::string& path, size_t blockSize, size_t maxBlocks)
+    : m_BlockSize(blockSize), m_MaxBlocks(maxBlocks), m_Path(MakeAbsolutePath(path)) {
+    struct stat info {};
+    if (::stat(m_Path.c_str(), &info) == 0 && info.st_size > 0)
+        m_FileSize = static_cast<size_t>(info.st_size);
+    m_File = ::open(m_Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_File < 0)
+        PersistenceLogFormat(kLogModeError, 0, "Could not open file %s for read", m_Path.c_str());
+}
+
+FileCacherRead::~FileCacherRead() {
+    for (auto& entry : m_Blocks)
+        ::operator delete(entry.second.data, std::align_val_t(16));
+    if (m_File >= 0)
+        ::close(m_File);
+}
+
+size_t FileCacherRead::BlockLength(size_t block) const {
+    const size_t start = block * m_BlockSize;
+    if (start >= m_FileSize)
+        return 0;
+    return std::min(m_BlockSize, m_FileSize - start);
+}
+
+void FileCacherRead::EvictOne() {
+    auto victim = m_Blocks.end();
+    for (auto it = m_Blocks.begin(); it != m_Blocks.end(); ++it) {
+        // Ties go to the lower block index: the map iterates in index order.
+        if (it->second.lockCount == 0 &&
+            (victim == m_Blocks.end() || it->second.stamp < victim->second.stamp))
+            victim = it;
+    }
+    if (victim == m_Blocks.end())
+        return;
+    ::operator delete(victim->second.data, std::align_val_t(16));
+    m_Blocks.erase(victim);
+}
+
+void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end) {
+    auto found = m_Blocks.find(block);
+    if (found == m_Blocks.end()) {
+        if (m_Blocks.size() >= m_MaxBlocks)
+            EvictOne();
+        CachedBlock cached;
+        cached.data = static_cast<uint8_t*>(::operator new(m_BlockSize, std::align_val_t(16)));
+        const size_t length = BlockLength(block);
+        if (length > 0 && m_File >= 0)
+            ReadFully(m_File, cached.data, length, block * m_BlockSize);
+        found = m_Blocks.emplace(block, cached).first;
+    }
+    found->second.stamp = ++m_UseCounter;
+    found->second.lockCount++;
+    *begin = found->second.data;
+    *end = found->second.data + BlockLength(block);
+}
+
+void FileCacherRead::ReleaseBlock(size_t block) {
+    auto found = m_Blocks.find(block);
+    if (found == m_Blocks.end())
+        return;
+    if (--found->second.lockCount == 0 && m_Blocks.size() > m_MaxBlocks)
+        EvictOne();
+}
+
+void FileCacherRead::ReadUncached(void* destination, size_t position, size_t size) {
+    if (position > m_FileSize || m_FileSize - position < size) {
+        PersistenceLog("m_FileSize - position < size", kLogModeSizeAssert);
+        std::memset(destination, 0, size);
+        if (position >= m_FileSize)
+            return;
+        size = m_FileSize - position;
+    }
+    if (m_File >= 0)
+        ReadFully(m_File, static_cast<uint8_t*>(destination), size, position);
+    else
+        std::memset(destination, 0, size);
+}

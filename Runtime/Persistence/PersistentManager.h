@@ -1,0 +1,165 @@
+#pragma once
+// The one global owner of the engine's serialized files and of the link between them and the
+// objects in memory: file path names, instance IDs of stored objects, on-demand opening and
+// closing of files, object reads on the main thread and on the loading thread, and the
+// integration of thread-loaded objects.
+#include "Persistence/Remapper.h"
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class PersistentObject;
+class SerializedFile;
+class AwakeFromLoadQueue;
+
+// Progress of a preload operation.
+struct LoadProgress {
+    float* target = nullptr;
+    float scale = 1.0f;
+    float total = 0.0f;
+    float done = 0.0f;
+    void Step();
+};
+
+class PersistentManager {
+public:
+    explicit PersistentManager(int cacheBlockCount);
+    virtual ~PersistentManager();
+    PersistentManager(const PersistentManager&) = delete;
+    PersistentManager& operator=(const PersistentManager&) = delete;
+
+    // --- path names (the naming scheme is the subclass's) ---
+    virtual int32_t InsertPathName(const std::string& pathName, bool create) = 0;
+    virtual std::string PathIndexToPathName(int32_t fileIndex) = 0;
+
+    void Lock() { m_Mutex.lock(); }
+    void Unlock() { m_Mutex.unlock(); }
+
+    // --- identifiers ---
+    int32_t InstanceIDFromPathAndLocalID(const std::string& path, int32_t pathID);
+    int32_t GetClassIDOfObjectInFile(const std::string& path, int32_t pathID);
+    int32_t LocalIdentifierToInstanceID(int32_t localFileID, int32_t pathID);
+    void InstanceIDToLocalIdentifier(int32_t instanceID, int32_t& localFileID, int32_t& pathID);
+    bool RemoveFileMappings(const std::string& path);
+    void GetRemappedIDsOfFile(const std::string& path, std::set<int32_t>& instanceIDs);
+    void MakeObjectUnpersistent(int32_t instanceID, int mode);
+    void ReserveLowInstanceIDs();
+    void SetPathRemap(const std::string& source, const std::string& target);
+    std::string RemapPathName(const std::string& pathName) const;
+    void PushActiveFile(int32_t fileIndex) { m_ActiveFileStack.push_back(fileIndex); }
+    void PopActiveFile() { m_ActiveFileStack.pop_back(); }
+    Remapper& GetRemapper() { return m_Remapper; }
+    // Files opened on demand by name must lie under one of these folders (the data folder,
+    // the cache); without any, under the engine's current directory.
+    void AddAllowedRoot(const std::string& folder);
+
+    // --- opening and closing files ---
+    SerializedFile* GetStreamEntry(int32_t fileIndex);
+    SerializedFile* GetSerializedFileForPath(const std::string& pathName);
+    bool IsFileLoaded(const std::string& pathName);
+    bool LoadMemoryStream(const std::string& pathName, const std::vector<uint8_t*>& blocks,
+                          uint32_t offset, size_t size);
+    bool LoadStreamFromCacheFile(const std::string& pathName, const std::string& cacheFilePath);
+    bool LoadStreamFromBundleFile(const std::string& pathName, const std::string& bundleFilePath,
+                                  uint32_t options, uint32_t offset);
+    bool HasMemoryStream(const std::string& pathName);
+    void UnloadStream(const std::string& pathName);
+    void UnloadUnusedStreams();
+
+    // --- reading objects (main thread) ---
+    PersistentObject* ReadObject(int32_t instanceID);
+    bool ReloadFromDisk(PersistentObject& object);
+    void IntegrateThreadedObjects(float timeBudgetSeconds);
+    void IntegrateAllThreadedObjects();
+
+    // --- reading objects (loading thread) ---
+    PersistentObject* ReadObjectThreaded(int32_t instanceID);
+    void LoadObjectsThreaded(const int32_t* instanceIDs, int count, LoadProgress* progress);
+    // True when the file could not be opened (or its IDs could not be reserved).
+    bool LoadFileCompletelyThreaded(const std::string& pathName, const int32_t* pathIDs,
+                                    int32_t* instanceIDs, int count, bool preallocate,
+                                    LoadProgress* progress);
+    void WaitForIntegrationQueue();
+    void CollectIntegratedObjects(AwakeFromLoadQueue& queue);
+
+    // --- any thread ---
+    bool HasObjectsAwaitingIntegration();
+    bool IsObjectAvailable(int32_t instanceID);
+
+protected:
+    // Appends the stream entry and file maps of a newly inserted file index.
+    void AddFileSlot();
+
+private:
+    struct ThreadLoadedObject {
+        explicit ThreadLoadedObject(int32_t id) : instanceID(id) {}
+        int32_t instanceID;
+        PersistentObject* object = nullptr;
+        std::atomic<uint8_t> complete{0};
+    };
+    using IntegrationQueue = std::list<ThreadLoadedObject>;
+    using IntegrationLock = std::unique_lock<std::recursive_mutex>;
+    using FileMap = std::vector<std::pair<int32_t, int32_t>>; // sorted by key
+
+    static bool FileMapFind(const FileMap& map, int32_t key, int32_t& value);
+    static void FileMapSet(FileMap& map, int32_t key, int32_t value);
+
+    void RegisterFileExternals(int32_t fileIndex);
+    void CloseStreamEntry(int32_t fileIndex);
+    bool IsUnderAllowedRoot(const std::string& filePath) const;
+    PersistentObject* ReadThroughFile(int32_t fileIndex, int32_t pathID, int32_t instanceID,
+                                      int creationMode, bool isPersistent,
+                                      PersistentObject* existing);
+    // Reads one object on the loading thread into a new queue entry.
+    void ReadQueuedThreaded(const ObjectIdentifier& identifier, int32_t instanceID,
+                            bool isPersistent, LoadProgress* progress);
+
+    PersistentObject* TakeFromIntegrationQueue(int32_t instanceID);
+    ThreadLoadedObject* FindQueuedObject(int32_t instanceID);
+    bool IsQueuedOrThreadLoaded(int32_t instanceID);
+    ThreadLoadedObject& AddToIntegrationQueue(int32_t instanceID);
+    void FilterQueuedAndLoadedIDs(int32_t* instanceIDs, size_t count);
+    void IntegrateQueuedObject(PersistentObject* object, IntegrationLock& lock);
+
+    std::vector<std::unique_ptr<SerializedFile>> m_Streams;
+    std::vector<FileMap> m_GlobalToLocal;
+    std::vector<FileMap> m_LocalToGlobal;
+    Remapper m_Remapper;
+    std::vector<std::pair<std::string, std::string>> m_PathRemap; // sorted, case-insensitive
+    int m_CacheBlockCount;
+    std::vector<int32_t> m_ActiveFileStack;
+    std::set<std::string> m_StreamPaths;
+    std::recursive_mutex m_Mutex;
+    std::recursive_mutex m_IntegrationMutex;
+    std::recursive_mutex m_StreamPathsMutex;
+    std::atomic<uint8_t> m_IntegrationAllowed{0};
+    IntegrationQueue m_IntegrationQueue;
+    std::map<int32_t, IntegrationQueue::iterator> m_QueueIndex;
+    std::set<int32_t> m_ThreadLoaded;
+    std::vector<std::string> m_AllowedRoots;
+};
+
+// Names files by path names; path names compare case-insensitively for ASCII letters.
+class PathNamePersistentManager : public PersistentManager {
+public:
+    explicit PathNamePersistentManager(int cacheBlockCount) : PersistentManager(cacheBlockCount) {}
+    int32_t InsertPathName(const std::string& pathName, bool create) override;
+    std::string PathIndexToPathName(int32_t fileIndex) override;
+
+private:
+    std::map<std::string, int32_t> m_PathIndex;
+    std::vector<std::string> m_PathNames;
+};
+
+void CreatePersistentManager();
+void DestroyPersistentManager();
+PersistentManager* GetPersistentManager();
+bool IsBuiltinResourceFile(const std::string& pathName);

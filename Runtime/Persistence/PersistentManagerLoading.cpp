@@ -1,0 +1,359 @@
+// Reading objects on the main thread and the loading thread, and integrating thread-loaded
+// objects on the main thread within a time budget.
+#include "Persistence/AwakeFromLoadQueue.h"
+#include "Persistence/ObjectModel.h"
+#include "Persistence/PersistenceLog.h"
+#include "Persistence/PersistentManager.h"
+#include "Persistence/PersistentObject.h"
+#include "Persistence/SerializedFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <time.h>
+
+namespace {
+double SecondsSinceStartup() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void StepProgress(LoadProgress* progress) {
+    if (progress != nullptr)
+        progress->Step();
+}
+} // namespace
+
+PersistentObject* PersistentManager::ReadThroughFile(int32_t fileIndex, int32_t pathID,
+                                                     int32_t instanceID, int creationMode,
+                                                     bool isPersistent,
+                                                     PersistentObject* existing) {
+    SerializedFile* file = GetStreamEntry(fileIndex);
+    if (file == nullptr)
+        return nullptr;
+    PushActiveFile(fileIndex);
+    PersistentObject* object = existing;
+    file->LoadObject(pathID, instanceID, creationMode, isPersistent, nullptr, object);
+    PopActiveFile();
+    return object;
+}
+
+// --- integration queue ---
+
+PersistentManager::ThreadLoadedObject& PersistentManager::AddToIntegrationQueue(int32_t id) {
+    std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
+    m_IntegrationQueue.emplace_back(id);
+    auto entry = std::prev(m_IntegrationQueue.end());
+    m_QueueIndex[id] = entry;
+    return *entry;
+}
+
+PersistentManager::ThreadLoadedObject* PersistentManager::FindQueuedObject(int32_t instanceID) {
+    std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
+    auto found = m_QueueIndex.find(instanceID);
+    return found == m_QueueIndex.end() ? nullptr : &*found->second;
+}
+
+bool PersistentManager::IsQueuedOrThreadLoaded(int32_t instanceID) {
+    std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
+    return m_QueueIndex.count(instanceID) != 0 || m_ThreadLoaded.count(instanceID) != 0;
+}
+
+void PersistentManager::FilterQueuedAndLoadedIDs(int32_t* instanceIDs, size_t count) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
+        std::set<int32_t> queued;
+        for (const ThreadLoadedObject& entry : m_IntegrationQueue)
+            queued.insert(entry.instanceID);
+        for (size_t i = 0; i < count; ++i) {
+            if (queued.count(instanceIDs[i]) != 0)
+                instanceIDs[i] = 0;
+        }
+    }
+    ObjectModel& model = GetObjectModel();
+    model.LockObjectIDMap();
+    model.FilterAlreadyLoadedIDs(instanceIDs, count);
+    model.UnlockObjectIDMap();
+}
+
+void PersistentManager::IntegrateQueuedObject(PersistentObject* object, IntegrationLock& lock) {
+    if (object != nullptr)
+        GetObjectModel().RegisterInstanceIDLocked(object);
+    lock.unlock();
+    // The awake call runs with the integration mutex released.
+    if (object != nullptr)
+        AwakeObjectFromLoad(*object, 3);
+}
+
+PersistentObject* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID) {
+    IntegrationLock lock(m_IntegrationMutex);
+    auto found = m_QueueIndex.find(instanceID);
+    if (found == m_QueueIndex.end())
+        return nullptr;
+    if (found->second->complete.load(std::memory_order_acquire) == 0) {
+        PersistenceLog("Internal thread activation error. Activating object that has not been "
+                       "fully thread loaded.",
+                       kLogModeError, instanceID);
+        return nullptr;
+    }
+    PersistentObject* object = found->second->object;
+    m_IntegrationQueue.erase(found->second);
+    m_QueueIndex.erase(found);
+    IntegrateQueuedObject(object, lock);
+    return object;
+}
+
+// --- main thread ---
+
+PersistentObject* PersistentManager::ReadObject(int32_t instanceID) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    PersistentObject* object = TakeFromIntegrationQueue(instanceID);
+    if (object != nullptr)
+        return object;
+    ObjectIdentifier identifier;
+    if (!m_Remapper.InstanceIDToIdentifier(instanceID, identifier) ||
+        identifier.serializedFileIndex == -1)
+        return nullptr;
+    object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID, instanceID, 0, true,
+                             nullptr);
+    if (object != nullptr)
+        AwakeObjectFromLoad(*object, 1);
+    return object;
+}
+
+bool PersistentManager::ReloadFromDisk(PersistentObject& object) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    ObjectIdentifier identifier;
+    if (!m_Remapper.InstanceIDToIdentifier(object.GetInstanceID(), identifier)) {
+        PersistenceLog("Trying to reload asset from disk that is not stored on disk", kLogModeError,
+                       object.GetInstanceID());
+        return false;
+    }
+    if (identifier.serializedFileIndex == -1 ||
+        GetStreamEntry(identifier.serializedFileIndex) == nullptr) {
+        PersistenceLog("Trying to reload asset but can't find object on disk", kLogModeError,
+                       object.GetInstanceID());
+        return false;
+    }
+    PersistentObject* result = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID,
+                                               object.GetInstanceID(), 0, true, &object);
+    if (result != nullptr)
+        AwakeObjectFromLoad(*result, 1);
+    return true;
+}
+
+void PersistentManager::IntegrateThreadedObjects(float timeBudgetSeconds) {
+    if (m_IntegrationAllowed.load() == 0)
+        return;
+    IntegrationLock lock(m_IntegrationMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
+    if (m_IntegrationQueue.empty() || m_IntegrationAllowed.load() == 0)
+        return;
+    const double start = SecondsSinceStartup();
+    while (true) {
+        ThreadLoadedObject& front = m_IntegrationQueue.front();
+        if (front.complete.load(std::memory_order_acquire) == 0) {
+            PersistenceLog("Stalling Integration because ThreadAwake for object is not completed",
+                           kLogModeError, front.instanceID);
+            return;
+        }
+        PersistentObject* object = front.object;
+        m_QueueIndex.erase(front.instanceID);
+        m_IntegrationQueue.pop_front();
+        IntegrateQueuedObject(object, lock);
+        if (m_IntegrationAllowed.load() == 0)
+            return;
+        if (!lock.try_lock())
+            return;
+        if (m_IntegrationQueue.empty())
+            return;
+        if (SecondsSinceStartup() - start > double(timeBudgetSeconds))
+            return;
+    }
+}
+
+void PersistentManager::IntegrateAllThreadedObjects() {
+    AwakeFromLoadQueue queue;
+    CollectIntegratedObjects(queue);
+    queue.RegisterObjectInstanceIDs();
+    queue.AwakeInInstanceIDOrder(3);
+}
+
+// --- loading thread ---
+
+void PersistentManager::ReadQueuedThreaded(const ObjectIdentifier& identifier, int32_t instanceID,
+                                           bool isPersistent, LoadProgress* progress) {
+    ThreadLoadedObject& entry = AddToIntegrationQueue(instanceID);
+    PersistentObject* object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID,
+                                               instanceID, 1, isPersistent, nullptr);
+    entry.object = object;
+    StepProgress(progress);
+    if (object != nullptr)
+        object->AwakeFromLoadThreaded();
+    entry.complete.store(1, std::memory_order_release);
+}
+
+PersistentObject* PersistentManager::ReadObjectThreaded(int32_t instanceID) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (ThreadLoadedObject* queued = FindQueuedObject(instanceID);
+        queued != nullptr && queued->object != nullptr)
+        return queued->object;
+    ObjectIdentifier identifier;
+    if (!m_Remapper.InstanceIDToIdentifier(instanceID, identifier) ||
+        identifier.serializedFileIndex == -1 ||
+        GetStreamEntry(identifier.serializedFileIndex) == nullptr)
+        return nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
+        m_ThreadLoaded.insert(instanceID);
+    }
+    const bool persistent = !m_Remapper.IsInPreallocatedRange(instanceID);
+    ThreadLoadedObject& entry = AddToIntegrationQueue(instanceID);
+    PersistentObject* object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID,
+                                               instanceID, 1, persistent, nullptr);
+    entry.object = object;
+    if (object != nullptr)
+        object->AwakeFromLoadThreaded();
+    entry.complete.store(1, std::memory_order_release);
+    return object;
+}
+
+void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int count,
+                                            LoadProgress* progress) {
+    if (count <= 0)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    std::vector<int32_t> ids(instanceIDs, instanceIDs + count);
+    FilterQueuedAndLoadedIDs(ids.data(), ids.size());
+    for (int32_t id : ids) {
+        ObjectIdentifier identifier;
+        bool skip = id == 0;
+        if (!skip) {
+            std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
+            skip = m_ThreadLoaded.count(id) != 0 || m_QueueIndex.count(id) != 0;
+        }
+        if (!skip)
+            skip = !m_Remapper.InstanceIDToIdentifier(id, identifier) ||
+                   identifier.serializedFileIndex == -1 ||
+                   GetStreamEntry(identifier.serializedFileIndex) == nullptr;
+        if (skip) {
+            StepProgress(progress);
+            continue;
+        }
+        ReadQueuedThreaded(identifier, id, true, progress);
+    }
+    std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
+    m_ThreadLoaded.clear();
+}
+
+bool PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
+                                                   const int32_t* pathIDs, int32_t* instanceIDs,
+                                                   int count, bool preallocate,
+                                                   LoadProgress* progress) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    const int32_t fileIndex = InsertPathName(pathName, true);
+    SerializedFile* file = GetStreamEntry(fileIndex);
+    if (file == nullptr)
+        return true;
+    std::vector<int32_t> collected;
+    if (count == -1) {
+        file->CollectLoadablePathIDs(collected);
+        pathIDs = collected.data();
+        count = static_cast<int>(collected.size());
+        if (progress != nullptr)
+            progress->total += float(count);
+    }
+    if (count < 0)
+        return true;
+    std::vector<int32_t> temporaryIDs;
+    if (instanceIDs == nullptr) {
+        temporaryIDs.resize(static_cast<size_t>(count));
+        instanceIDs = temporaryIDs.data();
+    }
+    if (preallocate) {
+        int32_t largest = 0;
+        for (int i = 0; i < count; ++i)
+            largest = std::max(largest, pathIDs[i]);
+        if (!m_Remapper.SetPreallocatedRange(fileIndex, largest))
+            return true;
+        // Negative path IDs would fall below the range onto other objects' IDs: they get 0.
+        for (int i = 0; i < count; ++i)
+            instanceIDs[i] = m_Remapper.GetOrCreateInstanceID(fileIndex, pathIDs[i]);
+    } else {
+        for (int i = 0; i < count; ++i)
+            instanceIDs[i] = m_Remapper.GetOrCreateInstanceID(fileIndex, pathIDs[i]);
+        FilterQueuedAndLoadedIDs(instanceIDs, static_cast<size_t>(count));
+    }
+    for (int i = 0; i < count; ++i) {
+        const int32_t id = instanceIDs[i];
+        bool skip = id == 0;
+        if (!skip) {
+            // A path ID listed twice is read once: a second object under the same ID would
+            // replace the first in the ID map.
+            std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
+            skip = m_ThreadLoaded.count(id) != 0 || m_QueueIndex.count(id) != 0;
+        }
+        if (skip) {
+            StepProgress(progress);
+            continue;
+        }
+        ReadQueuedThreaded(ObjectIdentifier{fileIndex, pathIDs[i]}, id, !preallocate, progress);
+    }
+    {
+        std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
+        m_ThreadLoaded.clear();
+    }
+    if (preallocate)
+        m_Remapper.ClearPreallocatedRange();
+    return false;
+}
+
+void PersistentManager::WaitForIntegrationQueue() {
+    m_IntegrationAllowed.store(1);
+    while (true) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
+            if (m_IntegrationQueue.empty())
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
+    m_IntegrationAllowed.store(0);
+}
+
+void PersistentManager::CollectIntegratedObjects(AwakeFromLoadQueue& queue) {
+    std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
+    queue.Reserve(m_IntegrationQueue.size());
+    for (ThreadLoadedObject& entry : m_IntegrationQueue) {
+        if (entry.object != nullptr)
+            queue.Add(*entry.object);
+    }
+    m_IntegrationQueue.clear();
+    m_QueueIndex.clear();
+}
+
+// --- any thread ---
+
+bool PersistentManager::HasObjectsAwaitingIntegration() {
+    std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
+    return !m_IntegrationQueue.empty();
+}
+
+bool PersistentManager::IsObjectAvailable(int32_t instanceID) {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    if (IsQueuedOrThreadLoaded(instanceID))
+        return true;
+    ObjectIdentifier identifier;
+    if (!m_Remapper.InstanceIDToIdentifier(instanceID, identifier) ||
+        identifier.serializedFileIndex == -1)
+        return false;
+    SerializedFile* file = GetStreamEntry(identifier.serializedFileIndex);
+    if (file == nullptr || !file->HasLiveObject(identifier.pathID))
+        return false;
+    const ClassRecord* record =
+        GetObjectModel().FindClassRecord(file->GetClassIDOfObject(identifier.pathID));
+    return record != nullptr && !record->isAbstract;
+}

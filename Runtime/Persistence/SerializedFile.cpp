@@ -1,0 +1,385 @@
+#include "Persistence/SerializedFile.h"
+
+#include "Persistence/FileCacherRead.h"
+#include "Persistence/MemoryCacheReaders.h"
+#include "Persistence/ObjectModel.h"
+#include "Persistence/PersistenceLog.h"
+#include "Persistence/PersistentObject.h"
+#include "Persistence/StreamedBinaryRead.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+constexpr int32_t kExpectedTargetPlatform = 9;
+constexpr uint32_t kHideFlagsAll = 0xF;
+constexpr char kExpectedEngineVersion[] = "4.6.6p1";
+
+uint32_t ReadBigEndian32(const uint8_t* bytes) {
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) |
+           uint32_t(bytes[3]);
+}
+
+// Walks the metadata block; every read is checked against its end.
+template <bool Swap> class MetadataCursor {
+public:
+    MetadataCursor(const uint8_t* data, size_t length) : m_Data(data), m_Length(length) {}
+
+    template <class T> bool Read(T& value) {
+        if (m_Length - m_Position < sizeof(T))
+            return false;
+        std::memcpy(&value, m_Data + m_Position, sizeof(T));
+        if constexpr (Swap && sizeof(T) == 2)
+            value = static_cast<T>(__builtin_bswap16(static_cast<uint16_t>(value)));
+        else if constexpr (Swap && sizeof(T) == 4)
+            value = static_cast<T>(__builtin_bswap32(static_cast<uint32_t>(value)));
+        else if constexpr (Swap && sizeof(T) == 8)
+            value = static_cast<T>(__builtin_bswap64(static_cast<uint64_t>(value)));
+        m_Position += sizeof(T);
+        return true;
+    }
+    bool ReadBytes(void* out, size_t size) {
+        if (m_Length - m_Position < size)
+            return false;
+        std::memcpy(out, m_Data + m_Position, size);
+        m_Position += size;
+        return true;
+    }
+    bool ReadString(std::string& text) {
+        if (Remaining() == 0)
+            return false;
+        const void* zero = std::memchr(m_Data + m_Position, 0, m_Length - m_Position);
+        if (zero == nullptr)
+            return false;
+        const size_t length =
+            static_cast<size_t>(static_cast<const uint8_t*>(zero) - m_Data) - m_Position;
+        text.assign(reinterpret_cast<const char*>(m_Data + m_Position), length);
+        m_Position += length + 1;
+        return true;
+    }
+    size_t Remaining() const { return m_Length - m_Position; }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Length;
+    size_t m_Position = 0;
+};
+} // namespace
+
+SerializedFile::SerializedFile() = default;
+SerializedFile::~SerializedFile() = default;
+
+bool SerializedFile::OpenFromPath(const std::string& path, const ResourceImageGroup& group,
+                                  size_t blockSize, size_t blockCount, uint32_t options,
+                                  uint32_t startOffset) {
+    m_Source = std::make_unique<FileCacherRead>(path, blockSize, blockCount);
+    m_ResourceImages = group;
+    m_Options = options | 0x100;
+    m_StartOffset = startOffset;
+    return ParseHeader();
+}
+
+bool SerializedFile::OpenFromMemoryBlocks(std::vector<uint8_t*> blocks, size_t totalSize,
+                                          uint32_t startOffset, uint32_t options,
+                                          size_t blockSize) {
+    m_Memory = true;
+    m_Source = std::make_unique<MemoryCacherReadBlocks>(std::move(blocks), totalSize, blockSize);
+    m_Options = options | 0x100;
+    m_StartOffset = startOffset;
+    return ParseHeader();
+}
+
+bool SerializedFile::ParseHeader() {
+    const uint64_t length = m_Source->GetLength();
+    if (length < kHeaderSize || length - kHeaderSize < m_StartOffset)
+        return false;
+    uint8_t header[kHeaderSize];
+    ReadThroughCacheBlocks(*m_Source, header, m_StartOffset, kHeaderSize);
+    const uint32_t metadataSize = ReadBigEndian32(header);
+    const uint32_t fileSize = ReadBigEndian32(header + 4);
+    const uint32_t version = ReadBigEndian32(header + 8);
+    uint32_t dataOffset = ReadBigEndian32(header + 12);
+    if (metadataSize == 0xFFFFFFFFu || version == 1 || version > 9)
+        return false;
+
+    uint64_t metadataStart = 0;
+    uint64_t metadataLength = 0;
+    uint32_t dataEnd = 0;
+    uint8_t swap = 0;
+    if (version >= 9) {
+        if (length < uint64_t(m_StartOffset) + fileSize || dataOffset > fileSize)
+            return false;
+        // The metadata must lie inside the file before anything is allocated for it.
+        if (uint64_t(kHeaderSize) + metadataSize > fileSize) {
+            PersistenceLogFormat(
+                kLogModeError, 0,
+                "The file '%s' is corrupted: metadata size %u exceeds file size %u.",
+                m_Source->GetDisplayPath(), metadataSize, fileSize);
+            return false;
+        }
+        metadataStart = kHeaderSize;
+        metadataLength = metadataSize;
+        swap = header[16];
+        dataEnd = fileSize;
+    } else {
+        if (metadataSize == 0 || length < uint64_t(m_StartOffset) + fileSize ||
+            metadataSize > fileSize)
+            return false;
+        const uint32_t metadataOffset = fileSize - metadataSize;
+        ReadThroughCacheBlocks(*m_Source, &swap, m_StartOffset + uint64_t(metadataOffset), 1);
+        metadataStart = uint64_t(metadataOffset) + 1;
+        metadataLength = metadataSize - 1;
+        dataOffset = 0;
+        dataEnd = metadataOffset;
+    }
+    if (swap > 1)
+        return false;
+    m_Swap = swap == 1;
+
+    // Bounded by the file size checked above; filled completely by the read.
+    const size_t blockLength = static_cast<size_t>(metadataLength);
+    std::unique_ptr<uint8_t[]> metadata(new uint8_t[blockLength + 1]);
+    ReadThroughCacheBlocks(*m_Source, metadata.get(), m_StartOffset + metadataStart, blockLength);
+    const bool parsed =
+        m_Swap ? ParseMetadata<true>(version, dataOffset, metadata.get(), blockLength, dataEnd)
+               : ParseMetadata<false>(version, dataOffset, metadata.get(), blockLength, dataEnd);
+    if (!parsed) {
+        PersistenceLogFormat(kLogModeError, 0, "Failed to read file '%s' because it is corrupted.",
+                             m_Source->GetDisplayPath());
+        return false;
+    }
+    return true;
+}
+
+template <bool Swap>
+bool SerializedFile::ParseMetadata(uint32_t version, uint32_t dataOffset, const uint8_t* block,
+                                   size_t length, uint32_t dataEnd) {
+    MetadataCursor<Swap> cursor(block, length);
+    const char* path = m_Source->GetDisplayPath();
+    std::string engineVersion;
+    if (version >= 7 && !cursor.ReadString(engineVersion))
+        return false;
+    if (version >= 8) {
+        if (!cursor.Read(m_TargetPlatform))
+            return false;
+        if (m_TargetPlatform != kExpectedTargetPlatform) {
+            PersistenceLogFormat(
+                kLogModeError, 0,
+                "The file can not be loaded because it was created for another build target that "
+                "is not compatible with this platform.\nPlease make sure to build asset bundles "
+                "using the build target platform that it is used by.\nFile's Build target is: "
+                "%d\n",
+                m_TargetPlatform);
+            return false;
+        }
+    }
+    int32_t typeTreeField = 0;
+    if (!cursor.Read(typeTreeField))
+        return false;
+    if (typeTreeField != 0)
+        PersistenceLog("Serialized file contains typetrees but the target can't use them. Will "
+                       "ignore typetrees.",
+                       kLogModeError);
+    int32_t longPathIDs = 0;
+    if (version >= 7 && !cursor.Read(longPathIDs))
+        return false;
+    int32_t objectCount = 0;
+    if (!cursor.Read(objectCount))
+        return false;
+    const size_t entrySize = (longPathIDs != 0 ? 8 : 4) + 4 + 4 + 4 + 2 + 2;
+    if (objectCount < 0 || static_cast<size_t>(objectCount) > cursor.Remaining() / entrySize) {
+        PersistenceLogFormat(kLogModeError, 0,
+                             "The file '%s' is corrupted: object count %d exceeds the metadata.",
+                             path, objectCount);
+        return false;
+    }
+    m_Objects.reserve(static_cast<size_t>(objectCount));
+    for (int32_t i = 0; i < objectCount; ++i) {
+        ObjectEntry entry;
+        if (longPathIDs != 0) {
+            uint8_t raw[8];
+            if (!cursor.ReadBytes(raw, sizeof(raw)))
+                return false;
+            // Only the low 32 bits are kept.
+            uint32_t low = 0;
+            std::memcpy(&low, Swap ? raw + 4 : raw, 4);
+            if (Swap)
+                low = __builtin_bswap32(low);
+            entry.pathID = static_cast<int32_t>(low);
+        } else if (!cursor.Read(entry.pathID)) {
+            return false;
+        }
+        int32_t byteStart = 0;
+        if (!cursor.Read(byteStart) || !cursor.Read(entry.byteSize) || !cursor.Read(entry.typeID) ||
+            !cursor.Read(entry.classID) || !cursor.Read(entry.destroyed))
+            return false;
+        const int64_t start = int64_t(byteStart) + dataOffset;
+        if (start < 0 || entry.byteSize < 0 || start + entry.byteSize > int64_t(dataEnd))
+            return false;
+        entry.byteStart = static_cast<uint32_t>(start);
+        // Lookups are binary searches and path IDs name objects: a table that is not in
+        // strictly ascending order is corrupt.
+        if (!m_Objects.empty() && entry.pathID <= m_Objects.back().pathID)
+            return false;
+        if (entry.typeID == 1012)
+            entry.typeID = 1011;
+        if (entry.classID == 1012)
+            entry.classID = 1011;
+        m_Objects.push_back(entry);
+    }
+    if (typeTreeField == 0 && !m_Objects.empty() && !(m_Options & 0x1000000)) {
+        const size_t lineFeed = engineVersion.find('\n');
+        const bool matches = (!engineVersion.empty() && lineFeed != std::string::npos)
+                                 ? engineVersion.substr(lineFeed + 1) == "1"
+                                 : engineVersion == kExpectedEngineVersion;
+        if (!matches) {
+            PersistenceLogFormat(kLogModeError, 0,
+                                 "Invalid serialized file version. File: \"%s\". Expected "
+                                 "version: 4.6.6p1. Actual version: %s.",
+                                 path, engineVersion.c_str());
+            return false;
+        }
+    }
+    int32_t externalCount = 0;
+    if (!cursor.Read(externalCount))
+        return false;
+    const size_t externalMinimum = version < 5 ? 1 : (version == 5 ? 21 : 22);
+    if (externalCount < 0 ||
+        static_cast<size_t>(externalCount) > cursor.Remaining() / externalMinimum) {
+        PersistenceLogFormat(kLogModeError, 0,
+                             "The file '%s' is corrupted: external count %d exceeds the metadata.",
+                             path, externalCount);
+        return false;
+    }
+    m_Externals.resize(static_cast<size_t>(externalCount));
+    for (ExternalReference& external : m_Externals) {
+        std::string ignored;
+        if (version >= 6 && !cursor.ReadString(ignored))
+            return false;
+        if (version >= 5) {
+            for (uint32_t& word : external.guid) {
+                if (!cursor.Read(word))
+                    return false;
+            }
+            if (!cursor.Read(external.type))
+                return false;
+        }
+        if (!cursor.ReadString(external.pathName))
+            return false;
+    }
+    if (version >= 5) {
+        std::string ignored;
+        if (!cursor.ReadString(ignored))
+            return false;
+    }
+    return true;
+}
+
+const ObjectEntry* SerializedFile::FindEntry(int32_t pathID) const {
+    const size_t next = m_LastFound + 1;
+    if (next < m_Objects.size() && m_Objects[next].pathID == pathID) {
+        m_LastFound = next;
+        return &m_Objects[next];
+    }
+    auto found =
+        std::lower_bound(m_Objects.begin(), m_Objects.end(), pathID,
+                         [](const ObjectEntry& entry, int32_t id) { return entry.pathID < id; });
+    if (found == m_Objects.end() || found->pathID != pathID)
+        return nullptr;
+    m_LastFound = static_cast<size_t>(found - m_Objects.begin());
+    return &*found;
+}
+
+void SerializedFile::LoadObject(int32_t pathID, int32_t instanceID, int creationMode,
+                                bool isPersistent, bool* typeTreeChanged,
+                                PersistentObject*& object) {
+    const ObjectEntry* entry = FindEntry(pathID);
+    if (entry == nullptr || entry->destroyed != 0)
+        return;
+    ObjectModel& model = GetObjectModel();
+    if (object == nullptr) {
+        object = model.CreateObjectFromClassID(entry->classID, instanceID, creationMode);
+        if (object == nullptr) {
+            PersistenceLogFormat(kLogModeError, instanceID, "Could not produce class with ID %d",
+                                 int(entry->classID));
+            return;
+        }
+    }
+    object->SetIsPersistent(isPersistent);
+    if (!m_Swap) {
+        uint32_t flags = m_Options | 0x1;
+        if (creationMode == 1)
+            flags |= 0x800000;
+        StreamedBinaryRead transfer(flags);
+        CachedReader& reader = transfer.GetCachedReader();
+        const size_t start = m_StartOffset + static_cast<size_t>(entry->byteStart);
+        reader.InitRead(*m_Source, start, static_cast<size_t>(entry->byteSize));
+        reader.SetResourceImageGroup(&m_ResourceImages);
+        object->TransferRead(transfer);
+        const size_t reached = reader.End();
+        const int64_t read = int64_t(reached) - int64_t(start);
+        if (read != entry->byteSize) {
+            if (entry->classID == kClassFerroxBehaviour)
+                PersistenceLogFormat(
+                    kLogModeError, object->GetInstanceID(),
+                    "A script behaviour has a different serialization layout when loading. (Read "
+                    "%d bytes but expected %d bytes)\nDid you #ifdef ONDRA_EDITOR a section of "
+                    "your serialized properties in any of your scripts?",
+                    int(read), entry->byteSize);
+            else
+                PersistenceLogFormat(kLogModeError, object->GetInstanceID(),
+                                     "Mismatched serialization in the builtin class '%s'. (Read "
+                                     "%d bytes but expected %d bytes)",
+                                     model.GetClassName(entry->classID), int(read),
+                                     entry->byteSize);
+        }
+        if (typeTreeChanged != nullptr)
+            *typeTreeChanged = false;
+    }
+    if (m_Options & 0x1000000)
+        object->SetHideFlags(kHideFlagsAll);
+}
+
+bool SerializedFile::HasLiveObject(int32_t pathID) const {
+    const ObjectEntry* entry = FindEntry(pathID);
+    return entry != nullptr && entry->destroyed == 0;
+}
+
+int32_t SerializedFile::GetClassIDOfObject(int32_t pathID) const {
+    const ObjectEntry* entry = FindEntry(pathID);
+    return entry == nullptr ? -1 : entry->classID;
+}
+
+void SerializedFile::CollectLoadablePathIDs(std::vector<int32_t>& pathIDs) const {
+    pathIDs.reserve(pathIDs.size() + m_Objects.size());
+    ObjectModel& model = GetObjectModel();
+    for (const ObjectEntry& entry : m_Objects) {
+        if (entry.destroyed != 0)
+            continue;
+        const ClassRecord* record = model.FindClassRecord(entry.classID);
+        if (record != nullptr && record->factory != nullptr)
+            pathIDs.push_back(entry.pathID);
+    }
+}
+
+int32_t SerializedFile::GetLastPathID() const {
+    return m_Objects.empty() ? 0 : m_Objects.back().pathID;
+}
+
+bool SerializedFile::MarkObjectDestroyed(int32_t pathID) {
+    m_Dirty = true;
+    auto found =
+        std::lower_bound(m_Objects.begin(), m_Objects.end(), pathID,
+                         [](const ObjectEntry& entry, int32_t id) { return entry.pathID < id; });
+    m_LastFound = 0;
+    if (found != m_Objects.end() && found->pathID == pathID) {
+        found->destroyed = 1;
+        return true;
+    }
+    ObjectEntry entry;
+    entry.pathID = pathID;
+    entry.destroyed = 1;
+    m_Objects.insert(found, entry);
+    return false;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Read transfer: fills every visited field, in transfer order, from a cached reader limited
+// to the object's byte range. Reads past the range give zeros.
+#include "Persistence/CachedReader.h"
+#include "Persistence/SerializeTraits.h"
+#include "Persistence/TransferFlags.h"
+
+class StreamedBinaryRead {
+public:
+    explicit StreamedBinaryRead(uint32_t flags) : m_Flags(flags) {}
+
+    uint32_t GetFlags() const { return m_Flags; }
+    CachedReader& GetCachedReader() { return m_Cache; }
+    static constexpr bool IsReading() { return true; }
+    static constexpr bool IsWriting() { return false; }
+
+    template <class T> void Transfer(T& data, const char* name, uint32_t metaFlags = 0) {
+        if constexpr (std::is_same_v<T, bool>) {
+            uint8_t value = 0;
+            m_Cache.ReadValue(value);
+            data = value != 0;
+        } else if constexpr (std::is_enum_v<T>) {
+            std::underlying_type_t<T> value{};
+            m_Cache.ReadValue(value);
+            data = static_cast<T>(value);
+        } else if constexpr (kIsBasicValue<T>) {
+            m_Cache.ReadValue(data);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            const size_t length = ReadCount(name, 1);
+            data.resize(length);
+            if (length != 0)
+                m_Cache.ReadDirect(data.data(), length);
+        } else if constexpr (kIsStdVector<T>) {
+            using Element = typename T::value_type;
+            static_assert(!std::is_same_v<Element, bool>, "vector<bool> has no stream form");
+            const size_t count = ReadCount(name, ElementMinimum<Element>());
+            data.resize(count);
+            if constexpr (kIsBasicValue<Element> && !std::is_same_v<Element, bool> &&
+                          !std::is_enum_v<Element>) {
+                if (count != 0)
+                    m_Cache.ReadDirect(data.data(), count * sizeof(Element));
+            } else {
+                for (Element& element : data)
+                    Transfer(element, "data");
+            }
+        } else {
+            data.Transfer(*this);
+        }
+    }
+
+    void Align() { m_Cache.Align(); }
+    // Reads the byte count of typeless data; a count beyond the remaining bytes reads as 0.
+    void TransferTypeless(int32_t* size, const char* name, uint32_t metaFlags = 0) {
+        *size = static_cast<int32_t>(ReadCount(name, 1));
+    }
+    // Reads (or with a null destination skips) the bytes, then aligns.
+    void TransferTypelessData(int32_t size, void* data, uint32_t metaFlags = 0);
+    void ReadDirect(void* destination, size_t size) { m_Cache.ReadDirect(destination, size); }
+    void TransferPPtr(int32_t& instanceID, const char* typeName, const char* name,
+                      uint32_t metaFlags);
+
+private:
+    template <class E> static constexpr size_t ElementMinimum() {
+        if constexpr (std::is_same_v<E, std::string> || kIsStdVector<E>)
+            return 4;
+        else
+            return MinimumStreamSize<E>();
+    }
+    // Reads an int32 element count and checks it against the bytes that remain in the
+    // object's range; a negative or oversized count is logged and reads as 0.
+    size_t ReadCount(const char* name, size_t elementMinimum);
+
+    uint32_t m_Flags;
+    CachedReader m_Cache;
+};

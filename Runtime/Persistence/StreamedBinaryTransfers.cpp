@@ -1,0 +1,53 @@
+#include "Persistence/PPtrConversion.h"
+#include "Persistence/PersistenceLog.h"
+#include "Persistence/StreamedBinaryRead.h"
+#include "Persistence/StreamedBinaryWrite.h"
+
+void StreamedBinaryWrite::TransferPPtr(int32_t& instanceID, const char*, const char*, uint32_t) {
+    int32_t fileID = instanceID;
+    int32_t pathID = 0;
+    if (m_Flags & kTransferReadWriteFromSerializedFile)
+        InstanceIDToFileAndPathID(instanceID, fileID, pathID);
+    m_Cache.WriteValue(fileID);
+    m_Cache.WriteValue(pathID);
+}
+
+void StreamedBinaryRead::TransferPPtr(int32_t& instanceID, const char*, const char*, uint32_t) {
+    int32_t fileID = 0;
+    int32_t pathID = 0;
+    m_Cache.ReadValue(fileID);
+    m_Cache.ReadValue(pathID);
+    if (m_Flags & kTransferReadWriteFromSerializedFile)
+        instanceID = FileAndPathIDToInstanceID(fileID, pathID);
+    else
+        instanceID = fileID;
+}
+
+size_t StreamedBinaryRead::ReadCount(const char* name, size_t elementMinimum) {
+    int32_t count = 0;
+    m_Cache.ReadValue(count);
+    if (count == 0 || m_Cache.IsPastEnd())
+        return 0;
+    const size_t remaining = m_Cache.GetRemainingBytes();
+    if (count < 0 || static_cast<size_t>(count) > remaining / elementMinimum) {
+        CacheReaderBase* source = m_Cache.GetSource();
+        PersistenceLogFormat(kLogModeError, 0,
+                             "The file '%s' is corrupted: field '%s' has %d elements but only "
+                             "%zu bytes remain.",
+                             source != nullptr ? source->GetDisplayPath() : "", name, count,
+                             remaining);
+        m_Cache.MarkPastEnd();
+        return 0;
+    }
+    return static_cast<size_t>(count);
+}
+
+void StreamedBinaryRead::TransferTypelessData(int32_t size, void* data, uint32_t) {
+    if (size <= 0)
+        return;
+    if (data != nullptr)
+        m_Cache.ReadDirect(data, static_cast<size_t>(size));
+    else
+        m_Cache.Skip(static_cast<size_t>(size));
+    m_Cache.Align();
+}

@@ -1,0 +1,87 @@
+#include "TestSupport.h"
+
+#include "Persistence/AwakeFromLoadQueue.h"
+
+namespace {
+class AwakeQueueTest : public PersistenceTest {
+protected:
+    AwakeRecorder* Make(int32_t classID, int32_t scriptOrder = 0) {
+        auto* object = static_cast<AwakeRecorder*>(model->CreateObjectFromClassID(classID, 0, 0));
+        object->scriptOrder = scriptOrder;
+        return object;
+    }
+};
+} // namespace
+
+TEST_F(AwakeQueueTest, ClassesGoToTheirBuckets) {
+    const std::pair<int32_t, int> table[] = {
+        {95, 5},  {114, 7}, {156, 6}, {50, 2}, {54, 2},
+        {1, 4},   {223, 3}, {4, 4},   {30, 0}, {TestAsset::kClassID, 1},
+        {999, 1},
+    };
+    for (const auto& [classID, bucket] : table)
+        EXPECT_EQ(AwakeFromLoadQueue::BucketForClass(classID), bucket) << classID;
+}
+
+TEST_F(AwakeQueueTest, BucketsWakeInTheirFixedOrder) {
+    AwakeFromLoadQueue queue;
+    AwakeRecorder* behaviour = Make(114);
+    AwakeRecorder* gameObject = Make(1);
+    AwakeRecorder* terrain = Make(156);
+    AwakeRecorder* animator = Make(95);
+    AwakeRecorder* rigidbody = Make(54);
+    AwakeRecorder* canvas = Make(223);
+    PersistentObject* asset = model->CreateObjectFromClassID(TestAsset::kClassID, 0, 0);
+    AwakeRecorder* manager = Make(30);
+    for (PersistentObject* object : std::initializer_list<PersistentObject*>{
+             behaviour, gameObject, terrain, animator, rigidbody, canvas, asset, manager})
+        queue.Add(*object);
+    queue.AwakeFromLoad(4);
+    const std::vector<int32_t> expected = {manager->GetInstanceID(),    asset->GetInstanceID(),
+                                           rigidbody->GetInstanceID(),  canvas->GetInstanceID(),
+                                           gameObject->GetInstanceID(), animator->GetInstanceID(),
+                                           terrain->GetInstanceID(),    behaviour->GetInstanceID()};
+    EXPECT_EQ(AwakeOrder(), expected);
+    EXPECT_EQ(queue.GetItemCount(), 8u);
+    queue.ClearAll();
+    EXPECT_EQ(queue.GetItemCount(), 0u);
+}
+
+TEST_F(AwakeQueueTest, ScriptBehavioursFollowExecutionOrderThenLargerInstanceIDFirst) {
+    AwakeFromLoadQueue queue;
+    AwakeRecorder* late = Make(114, 0);     // ID -2
+    AwakeRecorder* early = Make(114, -100); // ID -4
+    AwakeRecorder* tie = Make(114, 0);      // ID -6
+    queue.Add(*late);
+    queue.Add(*early);
+    queue.Add(*tie);
+    queue.AwakeFromLoad(8);
+    EXPECT_EQ(AwakeOrder(), (std::vector<int32_t>{early->GetInstanceID(), late->GetInstanceID(),
+                                                  tie->GetInstanceID()}));
+    AwakeOrder().clear();
+    queue.AwakeInInstanceIDOrder(3);
+    EXPECT_EQ(AwakeOrder(), (std::vector<int32_t>{tie->GetInstanceID(), early->GetInstanceID(),
+                                                  late->GetInstanceID()}));
+}
+
+TEST_F(AwakeQueueTest, ObjectsDestroyedAfterQueuingGetNoCall) {
+    AwakeFromLoadQueue queue;
+    AwakeRecorder* kept = Make(4);
+    AwakeRecorder* destroyed = Make(4);
+    queue.Add(*kept);
+    queue.Add(*destroyed);
+    DestroySingleObject(destroyed);
+    queue.AwakeFromLoad(8);
+    EXPECT_EQ(AwakeOrder(), std::vector<int32_t>{kept->GetInstanceID()});
+}
+
+TEST_F(AwakeQueueTest, RegisteringEntersThreadCreatedObjectsInTheMap) {
+    AwakeFromLoadQueue queue;
+    PersistentObject* object = model->CreateObjectFromClassID(4, 5000, 1);
+    EXPECT_EQ(model->FindInIDMap(5000), nullptr);
+    queue.Add(*object);
+    queue.RegisterObjectInstanceIDs();
+    EXPECT_EQ(model->FindInIDMap(5000), object);
+    AwakeLoadedObjects(queue);
+    EXPECT_EQ(AwakeOrder(), std::vector<int32_t>{5000});
+}

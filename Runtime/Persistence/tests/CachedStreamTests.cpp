@@ -1,0 +1,229 @@
+#include "TestSupport.h"
+
+#include "Persistence/CachedReader.h"
+#include "Persistence/FileCacherRead.h"
+#include "Persistence/MemoryCacheReaders.h"
+#include "Persistence/MemoryCacheWriters.h"
+
+#include <fstream>
+#include <numeric>
+
+namespace {
+// A block source over a byte array with a small block size that counts its calls.
+class CountingSource : public CacheReaderBase {
+public:
+    CountingSource(std::vector<uint8_t> data, size_t blockSize)
+        : m_Data(std::move(data)), m_BlockSize(blockSize) {}
+    void ReadUncached(void* destination, size_t position, size_t size) override {
+        uncachedBytes += size;
+        std::memcpy(destination, m_Data.data() + position, size);
+    }
+    void AcquireBlock(size_t block, uint8_t** begin, uint8_t** end) override {
+        ++acquired;
+        const size_t start = std::min(block * m_BlockSize, m_Data.size());
+        *begin = m_Data.data() + start;
+        *end = m_Data.data() + std::min(start + m_BlockSize, m_Data.size());
+    }
+    void ReleaseBlock(size_t) override {}
+    size_t GetBlockSize() const override { return m_BlockSize; }
+    const char* GetDisplayPath() const override { return "counting"; }
+    size_t GetLength() const override { return m_Data.size(); }
+
+    size_t uncachedBytes = 0;
+    int acquired = 0;
+
+private:
+    std::vector<uint8_t> m_Data;
+    size_t m_BlockSize;
+};
+
+std::vector<uint8_t> Sequence(size_t count) {
+    std::vector<uint8_t> bytes(count);
+    std::iota(bytes.begin(), bytes.end(), uint8_t(0));
+    return bytes;
+}
+
+using CachedStreamTest = PersistenceTest;
+} // namespace
+
+TEST_F(CachedStreamTest, ReadingToRangeEndIsSilentAndOneByteMoreLogsOnceAndGivesZeros) {
+    CountingSource source(Sequence(64), 16);
+    CachedReader reader;
+    reader.InitRead(source, 8, 24);
+    uint8_t bytes[24];
+    reader.Read(bytes, 24);
+    EXPECT_EQ(bytes[0], 8);
+    EXPECT_EQ(bytes[23], 31);
+    EXPECT_TRUE(log.empty());
+    uint8_t extra = 0xFF;
+    reader.ReadValue(extra);
+    EXPECT_EQ(extra, 0);
+    EXPECT_EQ(CountLog("Position out of bounds! 33 > 32"), 1);
+    reader.ReadValue(extra);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].mode, 17);
+}
+
+TEST_F(CachedStreamTest, ReadCrossingTheRangeEndIsZeroFilledInFull) {
+    CountingSource source(Sequence(64), 16);
+    CachedReader reader;
+    reader.InitRead(source, 0, 10);
+    reader.Skip(6);
+    uint32_t value[2] = {1, 1};
+    reader.Read(value, 8);
+    EXPECT_EQ(value[0], 0u);
+    EXPECT_EQ(value[1], 0u);
+    EXPECT_TRUE(reader.IsPastEnd());
+}
+
+TEST_F(CachedStreamTest, FirstBlockEndIsClampedToTheRange) {
+    CountingSource source(Sequence(64), 16);
+    CachedReader reader;
+    reader.InitRead(source, 0, 6);
+    uint32_t first = 0;
+    reader.ReadValue(first);
+    uint32_t crossing = 7;
+    reader.ReadValue(crossing); // crosses the clamped end at 6
+    EXPECT_EQ(crossing, 0u);
+    EXPECT_EQ(CountLog("Position out of bounds! 8 > 6"), 1);
+}
+
+TEST_F(CachedStreamTest, ValuesCrossingBlocksReadCorrectly) {
+    CountingSource source(Sequence(64), 16);
+    CachedReader reader;
+    reader.InitRead(source, 0, 64);
+    reader.Skip(14);
+    uint32_t value = 0;
+    reader.ReadValue(value);
+    EXPECT_EQ(value, 0x11100F0Eu);
+    EXPECT_EQ(reader.GetPosition(), 18u);
+    EXPECT_EQ(reader.End(), 18u);
+}
+
+TEST_F(CachedStreamTest, ReadDirectReadsHeadThroughCacheWholeBlocksDirectAndTailThroughCache) {
+    CountingSource source(Sequence(200), 16);
+    CachedReader reader;
+    reader.InitRead(source, 0, 200);
+    reader.Skip(5);
+    std::vector<uint8_t> out(100);
+    reader.ReadDirect(out.data(), out.size());
+    const std::vector<uint8_t> all = Sequence(200);
+    EXPECT_EQ(out, std::vector<uint8_t>(all.begin() + 5, all.begin() + 105));
+    EXPECT_EQ(source.uncachedBytes, 80u); // blocks 1..5 whole; head 11 and tail 9 cached
+    uint8_t next = 0;
+    reader.ReadValue(next);
+    EXPECT_EQ(next, 105);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CachedStreamTest, ReadThroughCacheBlocksOfSizeZeroTouchesNoBlock) {
+    CountingSource source(Sequence(64), 16);
+    uint8_t out = 0;
+    ReadThroughCacheBlocks(source, &out, 10, 0);
+    EXPECT_EQ(source.acquired, 0);
+    uint8_t span[20];
+    ReadThroughCacheBlocks(source, span, 10, 20);
+    EXPECT_EQ(span[0], 10);
+    EXPECT_EQ(span[19], 29);
+    EXPECT_EQ(source.acquired, 2);
+}
+
+TEST_F(CachedStreamTest, FileCacherGrowsPastItsMaximumWhileLockedAndEvictsBackDown) {
+    const std::vector<uint8_t> data = Sequence(100);
+    WriteBytes("blocks.bin", data);
+    FileCacherRead cacher(DataPath("blocks.bin"), 16, 2);
+    uint8_t* begin = nullptr;
+    uint8_t* end = nullptr;
+    for (size_t block = 0; block < 4; ++block)
+        cacher.AcquireBlock(block, &begin, &end);
+    EXPECT_EQ(cacher.GetCachedBlockCount(), 4u);
+    EXPECT_EQ(begin[0], 48);
+    EXPECT_EQ(end - begin, 16);
+    for (size_t block = 0; block < 4; ++block)
+        cacher.ReleaseBlock(block);
+    EXPECT_EQ(cacher.GetCachedBlockCount(), 2u);
+    cacher.AcquireBlock(6, &begin, &end);
+    EXPECT_EQ(end - begin, 4); // last, partial block
+    cacher.ReleaseBlock(6);
+    EXPECT_EQ(cacher.GetLength(), 100u);
+}
+
+TEST_F(CachedStreamTest, FileCacherOfMissingFileLogsAndReadsNothing) {
+    FileCacherRead cacher(DataPath("missing.bin"), 16, 2);
+    EXPECT_TRUE(HasLog("Could not open file"));
+    EXPECT_EQ(cacher.GetLength(), 0u);
+    CachedReader reader;
+    reader.InitRead(cacher, 0, 4);
+    uint32_t value = 5;
+    reader.ReadValue(value);
+    EXPECT_EQ(value, 0u);
+}
+
+TEST_F(CachedStreamTest, WriterAlignsOnlyWhenNeededAndCrossesBlocks) {
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    CachedWriter writer;
+    writer.InitWrite(sink);
+    uint32_t word = 0xAABBCCDD;
+    writer.WriteValue(word);
+    writer.Align();
+    EXPECT_EQ(writer.GetPosition(), 4u);
+    writer.WriteByte(1);
+    writer.Align();
+    EXPECT_EQ(writer.GetPosition(), 8u);
+    const std::vector<uint8_t> big = Sequence(600);
+    writer.WriteDirect(big.data(), big.size());
+    EXPECT_TRUE(writer.CompleteWriting());
+    ASSERT_EQ(bytes.size(), 608u);
+    EXPECT_EQ(bytes[4], 1);
+    EXPECT_EQ(bytes[5], 0);
+    EXPECT_TRUE(std::equal(big.begin(), big.end(), bytes.begin() + 8));
+}
+
+TEST_F(CachedStreamTest, BlockWriterReadsBackThroughMemoryBlocks) {
+    BlockMemoryCacheWriter sink;
+    CachedWriter writer;
+    writer.InitWrite(sink);
+    const std::vector<uint8_t> data = Sequence(256);
+    writer.WriteDirect(data.data(), data.size());
+    EXPECT_TRUE(writer.CompleteWriting());
+    EXPECT_EQ(sink.GetBlocks().size(), 2u);
+    MemoryCacherReadBlocks source(sink.GetBlocks(), sink.GetLength(), 256);
+    CachedReader reader;
+    reader.InitRead(source, 0, 256);
+    std::vector<uint8_t> back(256);
+    reader.ReadDirect(back.data(), back.size());
+    EXPECT_EQ(back, data);
+    EXPECT_EQ(reader.End(), 256u);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CachedStreamTest, ResourceImageFetchesAreBoundsChecked) {
+    WriteBytes("level.resS", Sequence(32));
+    WriteBytes("level.res", Sequence(32));
+    ResourceImageGroup group;
+    group.images[kResourceImagePlain] =
+        std::make_shared<ResourceImage>(DataPath("level.res"), false);
+    group.images[kResourceImageStreamed] =
+        std::make_shared<ResourceImage>(DataPath("level.resS"), true);
+    const std::vector<uint8_t> data = Sequence(8);
+    MemoryCacheReader source(data);
+    CachedReader reader;
+    reader.InitRead(source, 0, data.size());
+    reader.SetResourceImageGroup(&group);
+    EXPECT_EQ(reader.FetchResourceImageData(0, 4), nullptr);
+    EXPECT_TRUE(HasLog("Resource image for 'MemoryStream' couldn't be loaded!"));
+    reader.SetActiveResourceImage(kResourceImagePlain);
+    const uint8_t* fetched = reader.FetchResourceImageData(30, 2);
+    ASSERT_NE(fetched, nullptr);
+    EXPECT_EQ(fetched[0], 30);
+    EXPECT_EQ(reader.FetchResourceImageData(30, 3), nullptr);
+    EXPECT_EQ(reader.FetchResourceImageData(size_t(-1), 2), nullptr);
+    EXPECT_TRUE(HasLog("is too small"));
+    reader.SetActiveResourceImage(kResourceImageStreamed);
+    StreamingInfo info;
+    reader.MakeStreamingInfo(4, 8, info);
+    EXPECT_EQ(info.path, DataPath("level.resS"));
+    EXPECT_EQ(info.size, 8u);
+    reader.End();
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Test classes, an installed object model, a captured engine log and a temporary data folder.
+#include "Persistence/ObjectModel.h"
+#include "Persistence/PPtr.h"
+#include "Persistence/PersistentObject.h"
+#include "Persistence/SimpleObjectModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class StreamedBinaryWrite;
+class StreamedBinaryRead;
+class RemapPPtrTransfer;
+class TypeTreeBuilder;
+
+// An asset that uses every stream convention: alignment, strings, arrays, references and
+// typeless data.
+class TestAsset : public PersistentObject {
+public:
+    static constexpr int32_t kClassID = 28;
+    static const char* GetClassStringStatic() { return "TestAsset"; }
+
+    void TransferWrite(StreamedBinaryWrite& transfer) override;
+    void TransferRead(StreamedBinaryRead& transfer) override;
+    void TransferRemap(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeBuilder& transfer) override;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    void AwakeFromLoad(int mode) override;
+    void AwakeFromLoadThreaded() override { ++threadedAwakeCount; }
+
+    int32_t m_Int = 0;
+    uint8_t m_Byte = 0;
+    std::string m_Name;
+    std::vector<int32_t> m_Ints;
+    std::vector<uint8_t> m_Bytes;
+    PPtr<TestAsset> m_Ref;
+    std::vector<PPtr<TestAsset>> m_Refs;
+    float m_Float = 0.0f;
+    bool m_Flag = false;
+    std::vector<uint8_t> m_Blob;
+
+    std::vector<int> awakeModes;
+    int threadedAwakeCount = 0;
+};
+
+// An object with no fields whose awake calls are recorded in one global order.
+class AwakeRecorder : public PersistentObject {
+public:
+    static const char* GetClassStringStatic() { return "AwakeRecorder"; }
+    void AwakeFromLoad(int mode) override;
+    int32_t scriptOrder = 0;
+};
+
+std::vector<int32_t>& AwakeOrder();
+
+class PersistenceTest : public ::testing::Test {
+protected:
+    struct LogEntry {
+        std::string text;
+        int mode;
+    };
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Log entries whose text contains the fragment.
+    int CountLog(const std::string& fragment) const;
+    bool HasLog(const std::string& fragment) const { return CountLog(fragment) > 0; }
+    std::string DataPath(const std::string& name) const { return m_Folder + "/" + name; }
+    void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) const;
+
+    SimpleObjectModel* model = nullptr;
+    std::vector<LogEntry> log;
+
+private:
+    static void Capture(const char* text, int mode, int32_t, void* user);
+    std::string m_Folder;
+    std::string m_PreviousDirectory;
+};
+
+// Serialized form of an asset as stored in a file, without references (flags 0x1 with no
+// manager context writes null references).
+std::vector<uint8_t> AssetBytes(TestAsset& asset);
+void FillSampleAsset(TestAsset& asset);
+// Encodes an asset as stored in file `fileName` whose external references are `externals`:
+// references become (local file ID, path ID) through the global persistent manager.
+std::vector<uint8_t> EncodeForFile(const std::string& fileName,
+                                   const std::vector<std::string>& externals, TestAsset& asset);

@@ -1,0 +1,194 @@
+#include "TestSupport.h"
+
+#include "Persistence/AwakeFromLoadQueue.h"
+#include "Persistence/PersistentManager.h"
+#include "SerializedFileWriter.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace serialized_file_writer;
+
+namespace {
+class ThreadedLoadTest : public PersistenceTest {
+protected:
+    PersistentManager& Manager() { return *GetPersistentManager(); }
+
+    // "level.assets" with assets at path IDs 1..count whose m_Int is the path ID.
+    void WriteLevel(int count) {
+        SerializedFileWriter writer;
+        for (int pathID = 1; pathID <= count; ++pathID) {
+            TestAsset asset;
+            asset.m_Int = pathID;
+            writer.AddObject(pathID, TestAsset::kClassID, AssetBytes(asset));
+        }
+        WriteBytes("level.assets", writer.Build());
+    }
+
+    size_t CountInMap(const std::vector<int32_t>& ids) {
+        size_t count = 0;
+        for (int32_t id : ids)
+            count += model->FindInIDMap(id) != nullptr ? 1 : 0;
+        return count;
+    }
+
+    std::vector<int32_t> LevelIDs(int count) {
+        std::vector<int32_t> ids;
+        for (int pathID = 1; pathID <= count; ++pathID)
+            ids.push_back(Manager().InstanceIDFromPathAndLocalID("level.assets", pathID));
+        return ids;
+    }
+};
+} // namespace
+
+TEST_F(ThreadedLoadTest, LoadingThreadQueuesAndMainThreadIntegratesOneObjectPerZeroBudget) {
+    constexpr int kCount = 12;
+    WriteLevel(kCount);
+    const std::vector<int32_t> ids = LevelIDs(kCount);
+    std::atomic<bool> done{false};
+    LoadProgress progress;
+    float shown = 0.0f;
+    progress.target = &shown;
+    std::thread loader([&] {
+        EXPECT_FALSE(Manager().LoadFileCompletelyThreaded("level.assets", nullptr, nullptr, -1,
+                                                          false, &progress));
+        Manager().WaitForIntegrationQueue();
+        done = true;
+    });
+    size_t integrated = 0;
+    while (!done) {
+        Manager().IntegrateThreadedObjects(0.0f);
+        const size_t now = CountInMap(ids);
+        EXPECT_LE(now, integrated + 1);
+        integrated = now;
+        std::this_thread::yield();
+    }
+    loader.join();
+    EXPECT_EQ(CountInMap(ids), size_t(kCount));
+    EXPECT_FALSE(Manager().HasObjectsAwaitingIntegration());
+    EXPECT_EQ(shown, 1.0f);
+    for (int32_t id : ids) {
+        auto* asset = static_cast<TestAsset*>(model->FindInIDMap(id));
+        ASSERT_NE(asset, nullptr);
+        EXPECT_EQ(asset->awakeModes, std::vector<int>{3});
+        EXPECT_EQ(asset->threadedAwakeCount, 1);
+        EXPECT_TRUE(asset->IsPersistent());
+    }
+    // Integration follows queue order, which is the file's path-ID order.
+    EXPECT_EQ(AwakeOrder(), ids);
+}
+
+TEST_F(ThreadedLoadTest, ReadObjectTakesACompleteQueuedObjectAheadOfTheQueue) {
+    WriteLevel(4);
+    const std::vector<int32_t> ids = LevelIDs(4);
+    std::thread loader([&] { Manager().LoadObjectsThreaded(ids.data(), 4, nullptr); });
+    loader.join();
+    EXPECT_EQ(CountInMap(ids), 0u);
+    PersistentObject* queued = nullptr;
+    std::thread again([&] { queued = Manager().ReadObjectThreaded(ids[2]); });
+    again.join();
+    ASSERT_NE(queued, nullptr);
+
+    auto* taken = static_cast<TestAsset*>(Manager().ReadObject(ids[2]));
+    EXPECT_EQ(taken, queued);
+    EXPECT_EQ(taken->m_Int, 3);
+    EXPECT_EQ(taken->awakeModes, std::vector<int>{3});
+    EXPECT_EQ(CountInMap(ids), 1u);
+    EXPECT_TRUE(Manager().HasObjectsAwaitingIntegration());
+    EXPECT_TRUE(Manager().IsObjectAvailable(ids[0]));
+
+    // Nothing integrates on its own while no loading thread waits.
+    Manager().IntegrateThreadedObjects(10.0f);
+    EXPECT_EQ(CountInMap(ids), 1u);
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_EQ(CountInMap(ids), 4u);
+    EXPECT_FALSE(Manager().HasObjectsAwaitingIntegration());
+    EXPECT_EQ(AwakeOrder(), (std::vector<int32_t>{ids[2], ids[0], ids[1], ids[3]}));
+}
+
+TEST_F(ThreadedLoadTest, AlreadyLoadedQueuedAndNullIDsAreSkippedButStepProgress) {
+    WriteLevel(2);
+    const std::vector<int32_t> ids = LevelIDs(2);
+    ASSERT_NE(ResolveInstanceID(ids[0]), nullptr);
+    std::thread first([&] { Manager().LoadObjectsThreaded(&ids[1], 1, nullptr); });
+    first.join();
+    LoadProgress progress;
+    progress.total = 3;
+    const int32_t request[] = {ids[0], ids[1], 0};
+    std::thread second([&] { Manager().LoadObjectsThreaded(request, 3, &progress); });
+    second.join();
+    EXPECT_EQ(progress.done, 3.0f);
+    Manager().IntegrateAllThreadedObjects();
+    auto* asset = static_cast<TestAsset*>(model->FindInIDMap(ids[1]));
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->threadedAwakeCount, 1);
+}
+
+TEST_F(ThreadedLoadTest, PreallocatedLoadsComputeIDsWithoutMappings) {
+    WriteLevel(5);
+    Manager().GetRemapper().SetHighestInstanceID(10020);
+    const int32_t pathIDs[] = {1, 5};
+    int32_t ids[2] = {0, 0};
+    AwakeFromLoadQueue queue;
+    std::thread loader([&] {
+        Manager().Lock();
+        EXPECT_FALSE(
+            Manager().LoadFileCompletelyThreaded("level.assets", pathIDs, ids, 2, true, nullptr));
+        Manager().CollectIntegratedObjects(queue);
+        Manager().Unlock();
+    });
+    loader.join();
+    EXPECT_EQ(ids[0], 10024);
+    EXPECT_EQ(ids[1], 10032);
+    EXPECT_EQ(Manager().GetRemapper().GetHighestInstanceID(), 10032);
+    EXPECT_EQ(Manager().GetRemapper().GetMappingCount(), 0u);
+    EXPECT_FALSE(Manager().HasObjectsAwaitingIntegration());
+    queue.RegisterObjectInstanceIDs();
+    AwakeLoadedObjects(queue);
+    auto* last = static_cast<TestAsset*>(model->FindInIDMap(10032));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->m_Int, 5);
+    EXPECT_FALSE(last->IsPersistent());
+    EXPECT_EQ(last->awakeModes, std::vector<int>{3});
+}
+
+TEST_F(ThreadedLoadTest, PreallocationThatWouldOverflowIsRefused) {
+    WriteLevel(1);
+    Manager().GetRemapper().SetHighestInstanceID(0x7FFFFF00);
+    const int32_t pathIDs[] = {1, 0x40000000};
+    int32_t ids[2] = {0, 0};
+    EXPECT_TRUE(
+        Manager().LoadFileCompletelyThreaded("level.assets", pathIDs, ids, 2, true, nullptr));
+    EXPECT_FALSE(Manager().HasObjectsAwaitingIntegration());
+    EXPECT_EQ(Manager().GetRemapper().GetHighestInstanceID(), 0x7FFFFF00);
+}
+
+TEST_F(ThreadedLoadTest, WholeFileLoadOfAFileWithoutLoadableObjectsQueuesNothing) {
+    SerializedFileWriter writer;
+    writer.AddObject(1, 48, {});
+    WriteBytes("empty.assets", writer.Build());
+    LoadProgress progress;
+    EXPECT_FALSE(Manager().LoadFileCompletelyThreaded("empty.assets", nullptr, nullptr, -1, false,
+                                                      &progress));
+    EXPECT_EQ(progress.total, 0.0f);
+    EXPECT_FALSE(Manager().HasObjectsAwaitingIntegration());
+    EXPECT_TRUE(Manager().LoadFileCompletelyThreaded("missing.assets", nullptr, nullptr, -1, false,
+                                                     nullptr));
+}
+
+TEST_F(ThreadedLoadTest, AnIDListedTwiceIsReadOnce) {
+    WriteLevel(2);
+    const std::vector<int32_t> ids = LevelIDs(2);
+    const int32_t request[] = {ids[0], ids[0], ids[1]};
+    LoadProgress progress;
+    progress.total = 3;
+    std::thread loader([&] { Manager().LoadObjectsThreaded(request, 3, &progress); });
+    loader.join();
+    EXPECT_EQ(progress.done, 3.0f);
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_EQ(AwakeOrder(), ids);
+    const int32_t pathIDs[] = {2, 2};
+    Manager().LoadFileCompletelyThreaded("level.assets", pathIDs, nullptr, 2, true, nullptr);
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_EQ(AwakeOrder().size(), 3u);
+}

@@ -1,0 +1,191 @@
+#include "TestSupport.h"
+
+#include "Persistence/MemoryCacheReaders.h"
+#include "Persistence/RemapPPtrTransfer.h"
+#include "Persistence/RenamedFieldRegistry.h"
+#include "Persistence/SerializeUtility.h"
+#include "Persistence/StreamedBinaryRead.h"
+
+#include <cstring>
+
+namespace {
+using TransferTest = PersistenceTest;
+
+int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset) {
+    int32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+class RecordingFunctor : public GenerateIDFunctor {
+public:
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) override {
+        seen.emplace_back(instanceID, metaFlags);
+        return instanceID + 100;
+    }
+    std::vector<std::pair<int32_t, uint32_t>> seen;
+};
+} // namespace
+
+TEST_F(TransferTest, EveryStreamConventionHasItsDocumentedLayout) {
+    TestAsset asset;
+    FillSampleAsset(asset);
+    asset.m_Ref.SetInstanceID(-42);
+    const std::vector<uint8_t> bytes = AssetBytes(asset);
+    ASSERT_EQ(bytes.size(), 76u);
+    struct Expectation {
+        size_t offset;
+        int32_t value;
+    };
+    const Expectation table[] = {
+        {0, 0x12345678},                             // m_Int
+        {4, 0xAB},                                   // m_Byte, then three bytes of padding
+        {8, 5},                                      // string length
+        {20, 3},                                     // int array count
+        {24, 1},         {28, -2}, {32, 3}, {36, 5}, // byte array count
+        {48, -42},                                   // reference without flag 0x1: instance ID ...
+        {52, 0},                                     // ... and a zero
+        {56, 0},                                     // empty reference array
+        {64, 1},                                     // bool, padded
+        {68, 3},                                     // typeless byte count
+        {72, 0x030201},                              // typeless bytes, padded to 4
+    };
+    for (const Expectation& expected : table)
+        EXPECT_EQ(Int32At(bytes, expected.offset), expected.value) << "offset " << expected.offset;
+    EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 17), "agent");
+    EXPECT_EQ(bytes[17], 0);
+}
+
+TEST_F(TransferTest, WriteThenReadRestoresEveryField) {
+    TestAsset asset;
+    FillSampleAsset(asset);
+    asset.m_Ref.SetInstanceID(-8);
+    asset.m_Refs = {PPtr<TestAsset>(-10), PPtr<TestAsset>(0)};
+    const std::vector<uint8_t> bytes = AssetBytes(asset);
+    TestAsset back;
+    ReadObjectFromBytes(back, bytes, 0);
+    EXPECT_EQ(back.m_Int, asset.m_Int);
+    EXPECT_EQ(back.m_Byte, asset.m_Byte);
+    EXPECT_EQ(back.m_Name, asset.m_Name);
+    EXPECT_EQ(back.m_Ints, asset.m_Ints);
+    EXPECT_EQ(back.m_Bytes, asset.m_Bytes);
+    EXPECT_EQ(back.m_Ref.GetInstanceID(), -8);
+    ASSERT_EQ(back.m_Refs.size(), 2u);
+    EXPECT_EQ(back.m_Refs[0].GetInstanceID(), -10);
+    EXPECT_EQ(back.m_Float, asset.m_Float);
+    EXPECT_EQ(back.m_Flag, true);
+    EXPECT_EQ(back.m_Blob, asset.m_Blob);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TransferTest, EmptyTypelessDataIsOnlyItsCount) {
+    TestAsset asset;
+    const std::vector<uint8_t> bytes = AssetBytes(asset);
+    EXPECT_EQ(bytes.size(), 44u);
+    EXPECT_EQ(Int32At(bytes, 40), 0);
+}
+
+TEST_F(TransferTest, TypelessDataWithNullDestinationIsSkippedAndAligned) {
+    const std::vector<uint8_t> bytes = {3, 0, 0, 0, 1, 2, 3, 0, 7, 0, 0, 0};
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead transfer(0);
+    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+    int32_t size = 0;
+    transfer.TransferTypeless(&size, "data");
+    EXPECT_EQ(size, 3);
+    transfer.TransferTypelessData(size, nullptr);
+    int32_t after = 0;
+    transfer.Transfer(after, "after");
+    EXPECT_EQ(after, 7);
+    EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
+}
+
+TEST_F(TransferTest, AnObjectWhoseStreamEndsEarlyReadsZerosAndLogs) {
+    TestAsset asset;
+    FillSampleAsset(asset);
+    std::vector<uint8_t> bytes = AssetBytes(asset);
+    bytes.resize(10);
+    TestAsset back;
+    back.m_Float = 9.0f;
+    ReadObjectFromBytes(back, bytes, 0);
+    EXPECT_EQ(back.m_Int, 0x12345678);
+    EXPECT_TRUE(back.m_Name.empty());
+    EXPECT_EQ(back.m_Float, 0.0f);
+    EXPECT_TRUE(HasLog("Error while reading serialized data."));
+}
+
+TEST_F(TransferTest, OversizedOrNegativeCountsAreRefusedBeforeAllocating) {
+    struct Case {
+        size_t offset;
+        int32_t count;
+        const char* field;
+    };
+    const Case cases[] = {
+        {8, 0x7FFFFFFF, "m_Name"}, {8, -1, "m_Name"},  {20, 0x40000000, "m_Ints"},
+        {36, 1000, "m_Bytes"},     {56, -5, "m_Refs"}, {68, 0x7FFFFFF0, "m_Blob"},
+    };
+    TestAsset asset;
+    FillSampleAsset(asset);
+    const std::vector<uint8_t> good = AssetBytes(asset);
+    for (const Case& c : cases) {
+        log.clear();
+        std::vector<uint8_t> bytes = good;
+        std::memcpy(bytes.data() + c.offset, &c.count, 4);
+        TestAsset back;
+        ReadObjectFromBytes(back, bytes, 0);
+        EXPECT_TRUE(HasLog(std::string("field '") + c.field + "'")) << c.field;
+        EXPECT_LE(back.m_Ints.size(), 3u);
+        EXPECT_LE(back.m_Name.size(), 5u);
+        EXPECT_LE(back.m_Blob.size(), 3u);
+    }
+}
+
+TEST_F(TransferTest, RemapVisitsReferencesWithTheirMetaFlagsAndStoresOnlyWhenAsked) {
+    TestAsset asset;
+    asset.m_Ref.SetInstanceID(4);
+    asset.m_Refs = {PPtr<TestAsset>(6), PPtr<TestAsset>(8)};
+    RecordingFunctor functor;
+    RemapPPtrTransfer keep(0, false);
+    keep.SetGenerateIDFunctor(&functor);
+    asset.TransferRemap(keep);
+    ASSERT_EQ(functor.seen.size(), 3u);
+    EXPECT_EQ(functor.seen[0], std::make_pair(4, uint32_t(kMetaStrongReference)));
+    EXPECT_EQ(functor.seen[2], std::make_pair(8, uint32_t(kMetaStrongReference)));
+    EXPECT_EQ(asset.m_Ref.GetInstanceID(), 4);
+    EXPECT_EQ(keep.GetMetaFlagDepth(), 1u);
+
+    RemapPPtrTransfer store(0, true);
+    store.SetGenerateIDFunctor(&functor);
+    asset.TransferRemap(store);
+    EXPECT_EQ(asset.m_Ref.GetInstanceID(), 104);
+    EXPECT_EQ(asset.m_Refs[1].GetInstanceID(), 108);
+    EXPECT_EQ(store.GetMetaFlagDepth(), 1u);
+}
+
+TEST_F(TransferTest, MetaFlagStackCombinesPushedFlags) {
+    RemapPPtrTransfer transfer(0, false);
+    transfer.PushMetaFlag(0x40);
+    transfer.PushMetaFlag(0x1);
+    EXPECT_EQ(transfer.GetMetaFlags(), 0x41u);
+    transfer.PopMetaFlag();
+    EXPECT_EQ(transfer.GetMetaFlags(), 0x40u);
+    transfer.PopMetaFlag();
+    EXPECT_EQ(transfer.GetMetaFlags(), 0u);
+}
+
+TEST_F(TransferTest, RenamedFieldRegistryKeepsOneEntryPerOldName) {
+    InitializeRenamedFieldRegistry();
+    RegisterBuiltinRenamedFields();
+    RegisterRenamedField("Camera", "is ortho graphic", "orthographic");
+    RenamedFieldRegistry* registry = GetRenamedFieldRegistry();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(registry->Size(), 22u);
+    const auto* camera = registry->Find("Camera", "orthographic");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->size(), 1u);
+    const auto* skinned = registry->Find("MeshFilter", "m_Mesh");
+    ASSERT_NE(skinned, nullptr);
+    EXPECT_EQ(registry->Find("Camera", "missing"), nullptr);
+    CleanupRenamedFieldRegistry();
+    EXPECT_EQ(GetRenamedFieldRegistry(), nullptr);
+}

@@ -1,0 +1,176 @@
+// Labelled allocation against the system heap, the per-thread temporary allocator against
+// malloc, and the threaded stream buffer against a mutex-guarded deque.
+#include <benchmark/benchmark.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Core/Memory/MemoryManager.h"
+#include "Core/Threads/ThreadedStreamBuffer.h"
+
+namespace {
+
+constexpr int kBatch = 64;
+
+void BM_LabelledAllocFree(benchmark::State& state) {
+    size_t size = size_t(state.range(0));
+    void* blocks[kBatch];
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i)
+            blocks[i] = MallocWithLabel(size, kMemDefault);
+        for (int i = 0; i < kBatch; ++i)
+            FreeWithLabel(blocks[i], kMemDefault);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void BM_MallocFree(benchmark::State& state) {
+    size_t size = size_t(state.range(0));
+    void* blocks[kBatch];
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i)
+            blocks[i] = std::malloc(size);
+        benchmark::DoNotOptimize(blocks);
+        for (int i = 0; i < kBatch; ++i)
+            std::free(blocks[i]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void BM_NewDelete(benchmark::State& state) {
+    size_t size = size_t(state.range(0));
+    void* blocks[kBatch];
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i)
+            blocks[i] = ::operator new(size);
+        for (int i = 0; i < kBatch; ++i)
+            ::operator delete(blocks[i]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void SizeClasses(benchmark::internal::Benchmark* b) {
+    for (int64_t size = 16; size <= 65536; size *= 4)
+        b->Arg(size);
+}
+
+BENCHMARK(BM_LabelledAllocFree)->Apply(SizeClasses)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_MallocFree)->Apply(SizeClasses)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_NewDelete)->Apply(SizeClasses)->Threads(1)->Threads(4)->UseRealTime();
+
+// Temporary memory: allocate a batch, free it in reverse (the stack's normal use).
+void BM_TempAllocFree(benchmark::State& state) {
+    size_t size = size_t(state.range(0));
+    void* blocks[kBatch];
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i)
+            blocks[i] = MallocWithLabel(size, kMemTempAlloc);
+        for (int i = kBatch - 1; i >= 0; --i)
+            FreeWithLabel(blocks[i], kMemTempAlloc);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void BM_TempMallocFree(benchmark::State& state) {
+    size_t size = size_t(state.range(0));
+    void* blocks[kBatch];
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i)
+            blocks[i] = std::malloc(size);
+        benchmark::DoNotOptimize(blocks);
+        for (int i = kBatch - 1; i >= 0; --i)
+            std::free(blocks[i]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+BENCHMARK(BM_TempAllocFree)->Arg(16)->Arg(64)->Arg(256)->Arg(1024);
+BENCHMARK(BM_TempMallocFree)->Arg(16)->Arg(64)->Arg(256)->Arg(1024);
+
+constexpr uint32_t kItemsPerRun = 200000;
+
+void BM_StreamBuffer(benchmark::State& state) {
+    uint32_t itemBytes = uint32_t(state.range(0));
+    std::vector<uint8_t> item(itemBytes, 0x5a);
+    for (auto _ : state) {
+        ThreadedStreamBuffer buffer;
+        buffer.CreateGrowable(ThreadedStreamBuffer::kModeThreaded, 1 << 20);
+        std::thread producer([&] {
+            for (uint32_t i = 0; i < kItemsPerRun; ++i) {
+                std::memcpy(buffer.ReserveWrite(itemBytes), item.data(), itemBytes);
+                if ((i & 15) == 15)
+                    buffer.WriteSubmitData();
+            }
+            buffer.WriteSubmitData();
+        });
+        uint64_t sum = 0;
+        for (uint32_t i = 0; i < kItemsPerRun; ++i) {
+            const uint8_t* p = static_cast<const uint8_t*>(buffer.ReserveRead(itemBytes));
+            sum += p[itemBytes - 1];
+            if ((i & 15) == 15)
+                buffer.ReadReleaseData();
+        }
+        buffer.ReadReleaseData();
+        producer.join();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kItemsPerRun * itemBytes);
+}
+
+void BM_MutexDeque(benchmark::State& state) {
+    uint32_t itemBytes = uint32_t(state.range(0));
+    std::vector<uint8_t> item(itemBytes, 0x5a);
+    for (auto _ : state) {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::deque<std::vector<uint8_t>> queue;
+        std::thread producer([&] {
+            for (uint32_t i = 0; i < kItemsPerRun; ++i) {
+                std::lock_guard<std::mutex> lock(mutex);
+                queue.emplace_back(item);
+                ready.notify_one();
+            }
+        });
+        uint64_t sum = 0;
+        for (uint32_t i = 0; i < kItemsPerRun; ++i) {
+            std::unique_lock<std::mutex> lock(mutex);
+            ready.wait(lock, [&] { return !queue.empty(); });
+            sum += queue.front()[itemBytes - 1];
+            queue.pop_front();
+        }
+        producer.join();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kItemsPerRun * itemBytes);
+}
+
+BENCHMARK(BM_StreamBuffer)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MutexDeque)->Arg(16)->Arg(64)->Arg(256)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    MemoryManagerThreadInitialize(); // as run-time start-up does on the main thread
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    MemoryManagerShutdown();
+    return 0;
+}

@@ -1,0 +1,24 @@
+#include "BenchObject.h"
+
+#include "Persistence/StreamedBinaryRead.h"
+#include "Persistence/StreamedBinaryWrite.h"
+
+template <class TransferFunction> void BenchObject::Transfer(TransferFunction& transfer) {
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.Align();
+    transfer.Transfer(m_Position[0], "x");
+    transfer.Transfer(m_Position[1], "y");
+    transfer.Transfer(m_Position[2], "z");
+    transfer.Transfer(m_Layer, "m_Layer");
+    transfer.Transfer(m_Values, "m_Values");
+    transfer.Transfer(m_Parent, "m_Parent");
+    transfer.Transfer(m_Enabled, "m_Enabled");
+    transfer.Align();
+}
+
+void BenchObject::TransferWrite(StreamedBinaryWrite& transfer) {
+    Transfer(transfer);
+}
+void BenchObject::TransferRead(StreamedBinaryRead& transfer) {
+    Transfer(transfer);
+}

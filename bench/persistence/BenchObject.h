@@ -1,0 +1,25 @@
+#pragma once
+// A typical small engine object for the reading benchmark: a name, a position, a few
+// integers, a reference and a flag.
+#include "Persistence/PPtr.h"
+#include "Persistence/PersistentObject.h"
+
+#include <string>
+#include <vector>
+
+class BenchObject : public PersistentObject {
+public:
+    static constexpr int32_t kClassID = 29;
+    static const char* GetClassStringStatic() { return "BenchObject"; }
+
+    void TransferWrite(StreamedBinaryWrite& transfer) override;
+    void TransferRead(StreamedBinaryRead& transfer) override;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    std::string m_Name;
+    float m_Position[3] = {0, 0, 0};
+    int32_t m_Layer = 0;
+    std::vector<int32_t> m_Values;
+    PPtr<BenchObject> m_Parent;
+    bool m_Enabled = false;
+};

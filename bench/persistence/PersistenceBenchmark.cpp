@@ -1,0 +1,212 @@
+// Reads a generated level file of about 100 MB of small objects and compares the parse with
+// a plain pread of the same file in the same run.
+//
+//   raw_pread          pread of the whole file into memory (the reference throughput)
+//   open_metadata      header and metadata (object table) only
+//   read_into_objects  open + every object's read transfer into existing objects
+//   read_from_memory   the same from memory blocks (no file cache, no system calls)
+//   read_and_create    open + create every object through the class registry + read
+//   load_file_threaded the persistent manager's whole-file load (preallocated IDs) + delete
+#include "BenchObject.h"
+#include "SerializedFileWriter.h"
+
+#include "Persistence/AwakeFromLoadQueue.h"
+#include "Persistence/ObjectModel.h"
+#include "Persistence/PathUtilities.h"
+#include "Persistence/PersistentManager.h"
+#include "Persistence/SerializeUtility.h"
+#include "Persistence/SerializedFile.h"
+#include "Persistence/SimpleObjectModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr size_t kTargetBytes = 100u * 1024u * 1024u;
+
+struct Fixture {
+    std::string folder;
+    std::string path;
+    size_t fileSize = 0;
+    size_t objectCount = 0;
+    SimpleObjectModel model;
+
+    Fixture() {
+        ClassRecord record;
+        record.classID = BenchObject::kClassID;
+        record.name = "BenchObject";
+        record.objectSize = sizeof(BenchObject);
+        record.factory = [] { return static_cast<PersistentObject*>(new BenchObject()); };
+        model.RegisterClass(record);
+        SetObjectModel(&model);
+
+        const char* tmp = std::getenv("TMPDIR");
+        folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/bench_persistence";
+        ::mkdir(folder.c_str(), 0755);
+        path = folder + "/level0";
+        SetPersistenceCurrentDirectory(folder);
+
+        serialized_file_writer::SerializedFileWriter writer;
+        BenchObject object;
+        std::vector<uint8_t> bytes;
+        size_t total = 0;
+        for (int32_t pathID = 1; total < kTargetBytes; ++pathID) {
+            object.m_Name = "Agent_" + std::to_string(pathID);
+            object.m_Position[0] = float(pathID);
+            object.m_Layer = pathID % 32;
+            object.m_Values.assign(size_t(2 + pathID % 6), pathID);
+            object.m_Parent.SetInstanceID(0);
+            object.m_Enabled = (pathID & 1) != 0;
+            WriteObjectToBytes(object, bytes, 0);
+            total += bytes.size() + 20;
+            writer.AddObject(pathID, BenchObject::kClassID, bytes);
+            ++objectCount;
+        }
+        if (!writer.WriteToFile(path)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        fileSize = static_cast<size_t>(info.st_size);
+    }
+};
+
+Fixture& GetFixture() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void Report(benchmark::State& state, const Fixture& fixture) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.fileSize));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(fixture.objectCount));
+    state.counters["objects"] = double(fixture.objectCount);
+}
+
+void raw_pread(benchmark::State& state) {
+    Fixture& fixture = GetFixture();
+    std::vector<uint8_t> buffer(fixture.fileSize);
+    for (auto _ : state) {
+        int fd = ::open(fixture.path.c_str(), O_RDONLY);
+        size_t done = 0;
+        while (done < buffer.size()) {
+            ssize_t got = ::pread(fd, buffer.data() + done, buffer.size() - done, off_t(done));
+            if (got <= 0)
+                break;
+            done += size_t(got);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    Report(state, fixture);
+}
+
+std::unique_ptr<SerializedFile> Open(const Fixture& fixture) {
+    auto file = std::make_unique<SerializedFile>();
+    if (!file->OpenFromPath(fixture.path, ResourceImageGroup(), 7168, 2, 0, 0))
+        std::abort();
+    return file;
+}
+
+void open_metadata(benchmark::State& state) {
+    Fixture& fixture = GetFixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Open(fixture));
+    Report(state, fixture);
+}
+
+void read_into_objects(benchmark::State& state) {
+    Fixture& fixture = GetFixture();
+    std::vector<BenchObject> objects(fixture.objectCount);
+    for (auto _ : state) {
+        std::unique_ptr<SerializedFile> file = Open(fixture);
+        size_t index = 0;
+        for (const ObjectEntry& entry : file->GetObjects()) {
+            PersistentObject* object = &objects[index++];
+            file->LoadObject(entry.pathID, 0, 1, false, nullptr, object);
+        }
+    }
+    Report(state, fixture);
+}
+
+// The same reads from memory blocks: the difference to read_into_objects is the file cache.
+void read_from_memory(benchmark::State& state) {
+    Fixture& fixture = GetFixture();
+    std::vector<uint8_t> memory((fixture.fileSize / SerializedFile::kMemoryBlockSize + 1) *
+                                SerializedFile::kMemoryBlockSize);
+    FILE* in = std::fopen(fixture.path.c_str(), "rb");
+    if (in == nullptr || std::fread(memory.data(), 1, fixture.fileSize, in) != fixture.fileSize)
+        std::abort();
+    std::fclose(in);
+    std::vector<uint8_t*> blocks;
+    for (size_t at = 0; at < memory.size(); at += SerializedFile::kMemoryBlockSize)
+        blocks.push_back(memory.data() + at);
+    std::vector<BenchObject> objects(fixture.objectCount);
+    for (auto _ : state) {
+        SerializedFile file;
+        if (!file.OpenFromMemoryBlocks(blocks, fixture.fileSize, 0, 0))
+            std::abort();
+        size_t index = 0;
+        for (const ObjectEntry& entry : file.GetObjects()) {
+            PersistentObject* object = &objects[index++];
+            file.LoadObject(entry.pathID, 0, 1, false, nullptr, object);
+        }
+    }
+    Report(state, fixture);
+}
+
+void read_and_create(benchmark::State& state) {
+    Fixture& fixture = GetFixture();
+    std::vector<PersistentObject*> objects(fixture.objectCount);
+    for (auto _ : state) {
+        std::unique_ptr<SerializedFile> file = Open(fixture);
+        size_t index = 0;
+        for (const ObjectEntry& entry : file->GetObjects()) {
+            PersistentObject* object = nullptr;
+            file->LoadObject(entry.pathID, 0, 1, false, nullptr, object);
+            objects[index++] = object;
+        }
+        state.PauseTiming();
+        for (PersistentObject* object : objects)
+            delete object;
+        state.ResumeTiming();
+    }
+    Report(state, fixture);
+}
+
+void load_file_threaded(benchmark::State& state) {
+    Fixture& fixture = GetFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        CreatePersistentManager();
+        state.ResumeTiming();
+        GetPersistentManager()->LoadFileCompletelyThreaded("level0", nullptr, nullptr, -1, true,
+                                                           nullptr);
+        state.PauseTiming();
+        AwakeFromLoadQueue queue;
+        GetPersistentManager()->CollectIntegratedObjects(queue);
+        for (int bucket = 0; bucket < AwakeFromLoadQueue::kBucketCount; ++bucket) {
+            for (const AwakeFromLoadQueue::Item& item : queue.GetBucket(bucket))
+                delete item.object;
+        }
+        DestroyPersistentManager();
+        state.ResumeTiming();
+    }
+    Report(state, fixture);
+}
+} // namespace
+
+BENCHMARK(raw_pread)->Unit(benchmark::kMillisecond);
+BENCHMARK(open_metadata)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_into_objects)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_from_memory)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_and_create)->Unit(benchmark::kMillisecond);
+BENCHMARK(load_file_threaded)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

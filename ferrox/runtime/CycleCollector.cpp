@@ -1,0 +1,271 @@
+// Synchronous cycle collection by trial deletion over a buffer of possible roots.
+//
+// A counted object whose count falls but stays above zero may be the last external holder of a
+// cycle, so it is buffered as a possible root (purple). A collection trial-deletes the internal
+// references below the roots (gray), restores what is still reachable from outside (black),
+// and frees the rest (white): their references are cleared while the collector holds one count
+// on each, then that count is dropped so that they are destroyed normally.
+#include "ferrox/runtime/CycleCollector.h"
+
+#include "ferrox/runtime/Class.h"
+#include "ferrox/runtime/ObjectInternal.h"
+#include "ferrox/runtime/Ref.h"
+#include "ferrox/runtime/Threads.h"
+
+#include <mutex>
+#include <vector>
+
+namespace ferrox {
+
+namespace {
+
+struct RootBuffer {
+    std::mutex mutex;
+    std::vector<System::Object*> items;
+};
+RootBuffer& Roots() {
+    static RootBuffer* buffer = new RootBuffer; // used by releases during static destruction
+    return *buffer;
+}
+std::atomic<std::size_t> g_threshold{10000};
+std::atomic<bool> g_collecting{false};
+
+std::uint32_t Color(System::Object* obj) {
+    return PrefixOf(obj)->flags.load(std::memory_order_acquire) & kColorMask;
+}
+std::uint32_t Count(System::Object* obj) {
+    return obj->m_FerroxCount.load(std::memory_order_acquire);
+}
+void SetColor(System::Object* obj, std::uint32_t color) {
+    auto& flags = PrefixOf(obj)->flags;
+    std::uint32_t old = flags.load(std::memory_order_relaxed);
+    while (
+        !flags.compare_exchange_weak(old, (old & ~kColorMask) | color, std::memory_order_acq_rel)) {
+    }
+}
+bool IsBuffered(System::Object* obj) {
+    return PrefixOf(obj)->flags.load(std::memory_order_acquire) & kFlagBuffered;
+}
+void ClearBuffered(System::Object* obj) {
+    PrefixOf(obj)->flags.fetch_and(~kFlagBuffered, std::memory_order_acq_rel);
+}
+
+class ChildCollector final : public TraceVisitor {
+public:
+    std::vector<System::Object*> children;
+    void Visit(RefBase& slot) override {
+        if (System::Object* child = slot.GetObject())
+            children.push_back(child);
+    }
+};
+
+class SlotClearer final : public TraceVisitor {
+public:
+    void Visit(RefBase& slot) override { slot.Reset(); }
+};
+
+std::vector<System::Object*> ChildrenOf(System::Object* obj) {
+    ChildCollector collector;
+    TraceObject(obj, collector);
+    return std::move(collector.children);
+}
+
+void MarkGray(System::Object* root) {
+    std::vector<System::Object*> stack{root};
+    while (!stack.empty()) {
+        System::Object* obj = stack.back();
+        stack.pop_back();
+        if (Color(obj) == kColorGray)
+            continue;
+        SetColor(obj, kColorGray);
+        for (System::Object* child : ChildrenOf(obj)) {
+            child->m_FerroxCount.fetch_sub(1, std::memory_order_acq_rel);
+            stack.push_back(child);
+        }
+    }
+}
+
+void ScanBlack(System::Object* start) {
+    SetColor(start, kColorBlack);
+    std::vector<System::Object*> stack{start};
+    while (!stack.empty()) {
+        System::Object* obj = stack.back();
+        stack.pop_back();
+        for (System::Object* child : ChildrenOf(obj)) {
+            child->m_FerroxCount.fetch_add(1, std::memory_order_acq_rel);
+            if (Color(child) != kColorBlack) {
+                SetColor(child, kColorBlack);
+                stack.push_back(child);
+            }
+        }
+    }
+}
+
+void Scan(System::Object* root) {
+    std::vector<System::Object*> stack{root};
+    while (!stack.empty()) {
+        System::Object* obj = stack.back();
+        stack.pop_back();
+        if (Color(obj) != kColorGray)
+            continue;
+        if (Count(obj) > 0) {
+            ScanBlack(obj);
+        } else {
+            SetColor(obj, kColorWhite);
+            for (System::Object* child : ChildrenOf(obj))
+                stack.push_back(child);
+        }
+    }
+}
+
+void CollectWhite(System::Object* root, std::vector<System::Object*>& garbage) {
+    std::vector<System::Object*> stack{root};
+    while (!stack.empty()) {
+        System::Object* obj = stack.back();
+        stack.pop_back();
+        if (Color(obj) != kColorWhite || IsBuffered(obj))
+            continue;
+        SetColor(obj, kColorBlack);
+        garbage.push_back(obj);
+        for (System::Object* child : ChildrenOf(obj))
+            stack.push_back(child);
+    }
+}
+
+std::vector<System::Object*> TakeRoots() {
+    std::lock_guard lock(Roots().mutex);
+    return std::exchange(Roots().items, {});
+}
+
+} // namespace
+
+void TraceObject(System::Object* obj, TraceVisitor& visitor) {
+    const Class* cls = obj->GetClass();
+    if (!cls)
+        return;
+    char* base = reinterpret_cast<char*>(obj);
+    for (std::uint32_t offset : cls->refOffsets)
+        visitor.Visit(*reinterpret_cast<RefBase*>(base + offset));
+    if (cls->extraTrace)
+        cls->extraTrace(obj, visitor);
+}
+
+void SetCollectionThreshold(std::size_t roots) noexcept {
+    g_threshold = roots;
+}
+
+std::size_t PossibleRootCount() noexcept {
+    std::lock_guard lock(Roots().mutex);
+    return Roots().items.size();
+}
+
+namespace detail {
+
+void AddPossibleRoot(System::Object* obj) noexcept {
+    auto& flags = PrefixOf(obj)->flags;
+    std::uint32_t old = flags.load(std::memory_order_acquire);
+    // Garbage being freed by a running collection is never buffered again.
+    if (g_collecting.load(std::memory_order_acquire) && (old & kColorMask) == kColorWhite)
+        return;
+    for (;;) {
+        std::uint32_t desired = (old & ~kColorMask) | kColorPurple | kFlagBuffered;
+        if (old == desired)
+            return;
+        if (flags.compare_exchange_weak(old, desired, std::memory_order_acq_rel))
+            break;
+    }
+    if (old & kFlagBuffered)
+        return;
+    std::size_t size;
+    {
+        std::lock_guard lock(Roots().mutex);
+        Roots().items.push_back(obj);
+        size = Roots().items.size();
+    }
+    if (size > g_threshold.load(std::memory_order_relaxed) && IsMainThread() &&
+        !InsideDestructor() && !g_collecting.load(std::memory_order_acquire))
+        CollectCycles();
+}
+
+bool RemovePossibleRoot(System::Object* obj) noexcept {
+    if (g_collecting.load(std::memory_order_acquire))
+        return false;
+    std::lock_guard lock(Roots().mutex);
+    auto& items = Roots().items;
+    for (std::size_t i = items.size(); i-- > 0;) {
+        if (items[i] == obj) {
+            items[i] = items.back();
+            items.pop_back();
+            ClearBuffered(obj);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace detail
+
+std::size_t CollectCycles() {
+    if (g_collecting.exchange(true))
+        return 0;
+
+    // First free the buffered objects whose count already fell to zero; their destructors may
+    // release more, so repeat until the buffer holds only live candidates.
+    std::vector<System::Object*> roots;
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::vector<System::Object*> added = TakeRoots();
+        changed = !added.empty();
+        roots.insert(roots.end(), added.begin(), added.end());
+        std::vector<System::Object*> live;
+        for (System::Object* obj : roots) {
+            if (Count(obj) == 0) {
+                ClearBuffered(obj);
+                DestroyObject(obj);
+                changed = true;
+            } else {
+                live.push_back(obj);
+            }
+        }
+        roots.swap(live);
+    }
+
+    std::vector<System::Object*> candidates;
+    for (System::Object* obj : roots) {
+        if (Color(obj) == kColorPurple) {
+            MarkGray(obj);
+            candidates.push_back(obj);
+        } else {
+            ClearBuffered(obj);
+        }
+    }
+    for (System::Object* obj : candidates)
+        Scan(obj);
+    std::vector<System::Object*> garbage;
+    for (System::Object* obj : candidates) {
+        ClearBuffered(obj);
+        CollectWhite(obj, garbage);
+    }
+
+    // Restore the internal references of the garbage, hold each object, clear its references
+    // (freeing what only it held), then drop the hold so that each one is destroyed.
+    for (System::Object* obj : garbage) {
+        SetColor(obj, kColorWhite);
+        for (System::Object* child : ChildrenOf(obj))
+            Retain(child);
+    }
+    for (System::Object* obj : garbage)
+        Retain(obj);
+    SlotClearer clearer;
+    for (System::Object* obj : garbage)
+        TraceObject(obj, clearer);
+    for (System::Object* obj : garbage) {
+        SetColor(obj, kColorBlack);
+        Release(obj);
+    }
+
+    g_collecting.store(false);
+    return garbage.size();
+}
+
+} // namespace ferrox

@@ -1,0 +1,53 @@
+// The process-wide internal-call table.
+#include "ferrox/runtime/InternalCalls.h"
+
+#include "ferrox/runtime/Exception.h"
+
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+
+namespace ferrox {
+
+namespace {
+struct Table {
+    std::shared_mutex mutex;
+    std::map<std::string, InternalCallFn, std::less<>> calls;
+};
+Table& GetTable() {
+    static Table table;
+    return table;
+}
+} // namespace
+
+void AddInternalCall(std::string_view name, InternalCallFn fn) {
+    Table& table = GetTable();
+    std::unique_lock lock(table.mutex);
+    table.calls.insert_or_assign(std::string(name), fn);
+}
+
+InternalCallFn ResolveInternalCall(std::string_view name) {
+    Table& table = GetTable();
+    std::shared_lock lock(table.mutex);
+    auto found = table.calls.find(name);
+    if (found != table.calls.end())
+        return found->second;
+    std::size_t paren = name.find('(');
+    if (paren == std::string_view::npos)
+        return nullptr;
+    found = table.calls.find(name.substr(0, paren));
+    return found != table.calls.end() ? found->second : nullptr;
+}
+
+std::size_t InternalCallCount() {
+    Table& table = GetTable();
+    std::shared_lock lock(table.mutex);
+    return table.calls.size();
+}
+
+void RaiseMissingInternalCall(const char* name) {
+    RaiseMissingMethod(name ? name : "(null)");
+}
+
+} // namespace ferrox

@@ -1,0 +1,106 @@
+// The root of every script reference type, its hidden prefix and the object allocator.
+#pragma once
+
+#include "ferrox/runtime/Layout.h"
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+namespace ferrox {
+class Class;
+class ClassBuilder;
+struct ObjectAccess;
+} // namespace ferrox
+
+namespace System {
+
+// Every script object lives on the run time's heap, is counted by ferrox::Ref and is made with
+// ferrox::New (or a class's raw factory). Never allocate one on the stack or with plain `new`.
+class Object {
+public:
+    using FerroxSelf = Object;
+    using FerroxBase = void;
+    static void FerroxDescribe(ferrox::ClassBuilder& builder);
+
+    virtual ~Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // The class record, kept in the hidden prefix in front of the object.
+    const ferrox::Class* GetClass() const noexcept;
+
+    // Header words: the reference count and the auxiliary word (array and string length).
+    std::atomic<std::uint32_t> m_FerroxCount{0};
+    std::uint32_t m_FerroxAux = 0;
+
+    static void* operator new(std::size_t) = delete;
+    static void* operator new[](std::size_t) = delete;
+
+protected:
+    Object() = default;
+    friend struct ferrox::ObjectAccess;
+};
+
+} // namespace System
+
+namespace ferrox {
+
+// Prefix in front of every object: class record, collector flags, cached string hash.
+struct ObjectPrefix {
+    const Class* cls;
+    std::atomic<std::uint32_t> flags;
+    std::uint32_t hash;
+};
+static_assert(sizeof(ObjectPrefix) == kObjectPrefixSize);
+
+// Collector flags in ObjectPrefix::flags.
+inline constexpr std::uint32_t kFlagBuffered = 0x1;
+inline constexpr std::uint32_t kColorMask = 0x6;
+inline constexpr std::uint32_t kColorBlack = 0x0;
+inline constexpr std::uint32_t kColorGray = 0x2;
+inline constexpr std::uint32_t kColorWhite = 0x4;
+inline constexpr std::uint32_t kColorPurple = 0x6;
+inline constexpr std::uint32_t kFlagHasWeak = 0x8;
+
+inline ObjectPrefix* PrefixOf(const System::Object* obj) noexcept {
+    return reinterpret_cast<ObjectPrefix*>(const_cast<char*>(reinterpret_cast<const char*>(obj)) -
+                                           kObjectPrefixSize);
+}
+
+// Zeroed storage of `size` bytes for an object of `cls` (size includes the header).
+void* AllocateObjectStorage(const Class* cls, std::size_t size);
+// Returns storage whose construction failed.
+void FreeObjectStorage(void* storage) noexcept;
+
+// Reference counting. Release destroys the object when the count falls to zero.
+inline void Retain(System::Object* obj) noexcept {
+    obj->m_FerroxCount.fetch_add(1, std::memory_order_relaxed);
+}
+void Release(System::Object* obj) noexcept;
+
+struct ObjectAccess {
+    template <class T, class... A>
+    static T* Construct(const Class* cls, std::size_t size, A&&... args) {
+        void* storage = AllocateObjectStorage(cls, size);
+        try {
+            return ::new (storage) T(std::forward<A>(args)...);
+        } catch (...) {
+            FreeObjectStorage(storage);
+            throw;
+        }
+    }
+    // Default-initialises T in zeroed storage: members with initialisers get them, the rest
+    // stay zero. This is the raw factory of a class record.
+    template <class T> static System::Object* RawFactory(const Class* cls, std::size_t size) {
+        void* storage = AllocateObjectStorage(cls, size);
+        return ::new (storage) T;
+    }
+};
+
+} // namespace ferrox
+
+inline const ferrox::Class* System::Object::GetClass() const noexcept {
+    return ferrox::PrefixOf(this)->cls;
+}

@@ -1,0 +1,147 @@
+// Start of the run time: images in a fixed order, the root domain, the census.
+#include "ferrox/runtime/Runtime.h"
+
+#include "ferrox/runtime/Corlib.h"
+#include "ferrox/runtime/CycleCollector.h"
+#include "ferrox/runtime/ObjectInternal.h"
+#include "ferrox/runtime/Threads.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace ferrox {
+
+namespace {
+struct State {
+    std::mutex mutex;
+    bool initialized = false;
+    Domain domain;
+    std::deque<Image> images;
+    std::vector<std::string> errors;
+};
+// Never destroyed: class records must outlive every object released at exit.
+State& GetState() {
+    static State* state = new State;
+    return *state;
+}
+
+Image& AddImage(State& state, const char* name) {
+    Image& image = state.images.emplace_back();
+    image.name = name;
+    image.fileName = std::string(name) + ".dll";
+    return image;
+}
+} // namespace
+
+void ReportRegistrationError(std::string message) {
+    GetState().errors.push_back(std::move(message));
+}
+
+bool Initialize(const char* rootDomainName, std::span<const ImageDefinition> images) {
+    State& state = GetState();
+    if (state.initialized)
+        return false;
+    MarkMainThread(AttachCurrentThread());
+    RegisterCorlibClasses(AddImage(state, kCorlibImageName));
+    for (const ImageDefinition& definition : images) {
+        Image& image = AddImage(state, definition.name);
+        if (definition.registerClasses)
+            definition.registerClasses(image);
+    }
+    state.domain.name = rootDomainName ? rootDomainName : "";
+    if (!state.errors.empty())
+        return false;
+    CreatePreallocatedExceptions();
+    state.initialized = true;
+    return true;
+}
+
+bool IsInitialized() noexcept {
+    return GetState().initialized;
+}
+
+Domain* GetDomain() noexcept {
+    State& state = GetState();
+    return state.initialized ? &state.domain : nullptr;
+}
+
+void SetDataFolder(std::string_view folder) {
+    GetState().domain.dataFolder = folder;
+}
+void SetConfigFolder(std::string_view folder) {
+    GetState().domain.configFolder = folder;
+}
+void SetCommandLine(int argc, const char* const* argv) {
+    auto& arguments = GetState().domain.arguments;
+    arguments.clear();
+    for (int i = 0; i < argc; ++i)
+        arguments.emplace_back(argv[i] ? argv[i] : "");
+}
+
+Image* OpenAssembly(std::string_view fileName) noexcept {
+    for (Image& image : GetState().images)
+        if (image.fileName == fileName || image.name == fileName)
+            return &image;
+    return nullptr;
+}
+
+Image* CorlibImage() noexcept {
+    State& state = GetState();
+    return state.images.empty() ? nullptr : &state.images.front();
+}
+
+std::vector<Image*> Images() {
+    std::vector<Image*> result;
+    for (Image& image : GetState().images)
+        result.push_back(&image);
+    return result;
+}
+
+std::vector<std::string> RegistrationErrors() {
+    return GetState().errors;
+}
+
+std::string Shutdown() {
+    State& state = GetState();
+    for (Image& image : state.images)
+        for (const Class& cls : image.classes)
+            cls.typeObject.Reset();
+    ReleasePreallocatedExceptions();
+    CollectCycles();
+    return CensusReport();
+}
+
+std::vector<CensusEntry> Census() {
+    std::vector<CensusEntry> entries;
+    auto add = [&](const Class& cls) {
+        std::int64_t count = cls.liveCount.load(std::memory_order_relaxed);
+        if (count > 0)
+            entries.push_back({&cls, count});
+    };
+    for (Image& image : GetState().images)
+        for (const Class& cls : image.classes) {
+            add(cls);
+            if (const Class* array = cls.arrayClass.load())
+                add(*array);
+        }
+    return entries;
+}
+
+std::string CensusReport() {
+    std::vector<CensusEntry> entries = Census();
+    if (entries.empty())
+        return "No script objects alive.\n";
+    std::int64_t total = 0;
+    for (const CensusEntry& entry : entries)
+        total += entry.count;
+    std::string text = std::to_string(total) + " script objects alive:\n";
+    for (const CensusEntry& entry : entries) {
+        text += "  " + entry.cls->FullName();
+        text += ": " + std::to_string(entry.count) + "\n";
+    }
+    return text;
+}
+
+} // namespace ferrox

@@ -1,0 +1,60 @@
+// Start and shutdown of the run time, the domain and the compiled-in images.
+#pragma once
+
+#include "ferrox/runtime/Class.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ferrox {
+
+// A compiled-in image: its name and the registration function of its classes.
+struct ImageDefinition {
+    const char* name;                // "OndraEngine"; the file name adds ".dll"
+    void (*registerClasses)(Image&); // registers every class of the image, in declaration order
+};
+
+struct Domain {
+    std::string name;
+    std::string dataFolder;
+    std::string configFolder;
+    std::vector<std::string> arguments;
+};
+
+inline constexpr const char* kCorlibImageName = "Ferrox.Corlib";
+
+// Starts the run time: attaches the calling thread as the main thread, registers the core
+// library and then each image in the given order, and creates the root domain. Returns false
+// (and does nothing more) when the run time was already started or a registration failed.
+bool Initialize(const char* rootDomainName, std::span<const ImageDefinition> images);
+bool IsInitialized() noexcept;
+
+Domain* GetDomain() noexcept;
+void SetDataFolder(std::string_view folder);
+void SetConfigFolder(std::string_view folder);
+void SetCommandLine(int argc, const char* const* argv);
+
+// An image by file name ("OndraEngine.dll") or name ("OndraEngine"); null when none.
+Image* OpenAssembly(std::string_view fileName) noexcept;
+Image* CorlibImage() noexcept;
+// All images in start order (core library first).
+std::vector<Image*> Images();
+// Problems found while registering (a parent registered after its child, a duplicate name).
+std::vector<std::string> RegistrationErrors();
+
+// Shutdown census: the script objects still alive, by class.
+struct CensusEntry {
+    const Class* cls;
+    std::int64_t count;
+};
+std::vector<CensusEntry> Census();
+// "N script objects alive:\n  Namespace.Class: count\n..." or "No script objects alive.\n".
+std::string CensusReport();
+// Releases the run time's own objects (reflection type objects, the reserved out-of-memory
+// exception), runs a collection and returns the census report of what is still alive.
+std::string Shutdown();
+
+} // namespace ferrox

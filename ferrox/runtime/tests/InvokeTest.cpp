@@ -1,0 +1,260 @@
+// Method search, override lookup, invocation and exception capture.
+#include "TestRuntime.h"
+
+#include "ferrox/runtime/Box.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Invoke.h"
+#include "ferrox/runtime/Threads.h"
+
+namespace {
+
+using ferrox::ClassOf;
+using ferrox::FindMethod;
+using ferrox::Ref;
+
+class InvokeTest : public RuntimeTest {
+protected:
+    const ferrox::Class* animal = ClassOf<Demo::Animal>();
+    const ferrox::Class* dog = ClassOf<Demo::Dog>();
+
+    static std::string Text(const ferrox::ObjectRef& obj) {
+        return ferrox::ToUtf8(static_cast<System::String*>(obj.Get()));
+    }
+    static std::string ClassName(const ferrox::ExceptionRef& e) {
+        return e ? e->GetClass()->FullName() : "none";
+    }
+};
+
+TEST_F(InvokeTest, SearchByNameCountAndFlags) {
+    struct Case {
+        const ferrox::Class* cls;
+        const char* name;
+        int count;
+        std::uint32_t flags;
+        const ferrox::Class* declaredIn; // null: not found
+        int params;
+    } cases[] = {
+        {animal, "Overload", -1, 0, animal, 1}, // first overload of the name
+        {animal, "Overload", 2, 0, animal, 2},
+        {animal, "Overload", 3, 0, nullptr, 0},
+        {animal, "Add", -1, ferrox::kFindInstanceOnly, nullptr, 0}, // only static
+        {animal, "Add", -1, ferrox::kFindStaticOnly, animal, 2},
+        {animal, "GetLegs", -1, ferrox::kFindNoParameters, animal, 0},
+        {animal, "Overload", -1, ferrox::kFindNoParameters, nullptr, 0},
+        {dog, "Hidden", 0, 0, dog, 0},     // derived hides the base method
+        {dog, "GetLegs", 0, 0, animal, 0}, // found in the base class
+        {dog, "GetLegs", 0, ferrox::kFindThisClassOnly, nullptr, 0},
+        {dog, "Fetch", -1, ferrox::kFindThisClassOnly, dog, 0},
+        {animal, "Find", -1, 0, animal, 1},                  // the open generic one is skipped
+        {ClassOf<Demo::Holder>(), "Get", -1, 0, nullptr, 0}, // only an open generic
+        {nullptr, "Fetch", -1, 0, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        const ferrox::Method* method = FindMethod(c.cls, c.name, c.count, c.flags);
+        if (!c.declaredIn) {
+            EXPECT_EQ(method, nullptr) << c.name << " " << c.count << " " << c.flags;
+            continue;
+        }
+        ASSERT_NE(method, nullptr) << c.name << " " << c.count << " " << c.flags;
+        EXPECT_EQ(method->parent, c.declaredIn) << c.name;
+        EXPECT_EQ(method->ParamCount(), c.params) << c.name;
+        EXPECT_FALSE(method->IsOpenGeneric());
+    }
+    EXPECT_EQ(FindMethod(animal, "Find", -1)->ParamType(0)->code, ferrox::TypeCode::I4);
+    EXPECT_EQ(FindMethod(animal, "Find", -1)->ParamType(1), nullptr);
+}
+
+TEST_F(InvokeTest, MethodRecordsDescribeTheSignature) {
+    const ferrox::Method* mix = FindMethod(animal, "Mix", 4);
+    ASSERT_NE(mix, nullptr);
+    EXPECT_TRUE(mix->IsInstance());
+    EXPECT_EQ(mix->returnType.code, ferrox::TypeCode::I8);
+    EXPECT_EQ(mix->params[3].code, ferrox::TypeCode::Boolean);
+    EXPECT_FALSE(FindMethod(animal, "Add", 2)->IsInstance());
+    EXPECT_EQ(FindMethod(animal, "Move", 1)->params[0].GetClassOrElementClass(),
+              ClassOf<OndraEngine::Vector3>());
+    EXPECT_EQ(FindMethod(animal, "Fail", 1)->returnType.code, ferrox::TypeCode::Void);
+}
+
+TEST_F(InvokeTest, OverrideLookupForAnObjectsClass) {
+    Ref<Demo::Dog> rex = ferrox::New<Demo::Dog>();
+    Ref<Demo::Animal> generic = ferrox::New<Demo::Animal>();
+    const ferrox::Method* speak = FindMethod(animal, "Speak", 0);
+    const ferrox::Method* dogSpeak = ferrox::GetVirtualMethod(rex.Get(), speak);
+    EXPECT_EQ(dogSpeak->parent, dog);
+    EXPECT_EQ(dogSpeak->baseMethod, speak);
+    EXPECT_EQ(ferrox::GetVirtualMethod(generic.Get(), speak), speak);
+    // A hiding method is not an override.
+    const ferrox::Method* hidden = FindMethod(animal, "Hidden", 0);
+    EXPECT_EQ(ferrox::GetVirtualMethod(rex.Get(), hidden), hidden);
+    // Interface methods map to the implementing class's method.
+    Ref<Demo::Greeter> greeter = ferrox::New<Demo::Greeter>();
+    const ferrox::Method* greet = FindMethod(ClassOf<Demo::IGreeter>(), "Greet", 1);
+    EXPECT_EQ(ferrox::GetVirtualMethod(greeter.Get(), greet)->parent, ClassOf<Demo::Greeter>());
+}
+
+TEST_F(InvokeTest, InvokePassesArgumentsAndBoxesResults) {
+    Ref<Demo::Dog> rex = ferrox::New<Demo::Dog>();
+    rex->m_Legs = 3;
+    ferrox::ExceptionRef exception;
+
+    EXPECT_EQ(Text(ferrox::Invoke(FindMethod(animal, "Speak", 0), rex.Get(), nullptr, &exception)),
+              "Woof"); // C++ virtual dispatch through the base record
+    EXPECT_EQ(
+        ferrox::UnboxAs<std::int32_t>(
+            ferrox::Invoke(FindMethod(dog, "GetLegs", 0), rex.Get(), nullptr, &exception).Get()),
+        3);
+
+    std::int32_t a = 2, b = 40;
+    void* addArgs[] = {&a, &b};
+    ferrox::ObjectRef sum =
+        ferrox::Invoke(FindMethod(animal, "Add", 2), nullptr, addArgs, &exception);
+    EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(sum.Get()), 42);
+
+    // A 64-bit argument followed by 32-bit ones: each keeps its own value.
+    std::int64_t big = 1ll << 40;
+    std::int32_t small = 5;
+    float f = 2.5f;
+    std::int32_t yes = 1; // booleans arrive as 32-bit cells
+    void* mixArgs[] = {&big, &small, &f, &yes};
+    ferrox::ObjectRef mixed =
+        ferrox::Invoke(FindMethod(animal, "Mix", 4), rex.Get(), mixArgs, &exception);
+    EXPECT_EQ(ferrox::UnboxAs<std::int64_t>(mixed.Get()), (1ll << 40) + 5 + 2 + 1000);
+
+    // Value types by address, also as by-reference parameters.
+    OndraEngine::Vector3 v{3, 4, 0};
+    void* vArgs[] = {&v};
+    EXPECT_EQ(
+        ferrox::UnboxAs<float>(
+            ferrox::Invoke(FindMethod(animal, "Length", 1), rex.Get(), vArgs, &exception).Get()),
+        5.0f);
+    EXPECT_FALSE(ferrox::Invoke(FindMethod(animal, "Move", 1), rex.Get(), vArgs, &exception));
+    EXPECT_EQ(rex->m_Position.y, 4.0f);
+    EXPECT_EQ(v.x, 0.0f);
+
+    // Reference arguments are the objects themselves; an enum result is boxed as its class.
+    Ref<System::String> word = ferrox::NewString("four");
+    void* sArgs[] = {word.Get()};
+    const ferrox::Method* byString = nullptr;
+    for (const ferrox::Method& m : animal->methods)
+        if (m.name == "Overload" && m.ParamCount() == 1 &&
+            m.params[0].code == ferrox::TypeCode::String)
+            byString = &m;
+    ASSERT_NE(byString, nullptr);
+    EXPECT_EQ(
+        ferrox::UnboxAs<std::int32_t>(ferrox::Invoke(byString, rex.Get(), sArgs, &exception).Get()),
+        4);
+    rex->m_Kind = Demo::Kind::Dog;
+    ferrox::ObjectRef kind =
+        ferrox::Invoke(FindMethod(animal, "GetKind", 0), rex.Get(), nullptr, &exception);
+    EXPECT_EQ(kind->GetClass(), ClassOf<Demo::Kind>());
+    EXPECT_EQ(ferrox::UnboxAs<Demo::Kind>(kind.Get()), Demo::Kind::Dog);
+    EXPECT_FALSE(exception);
+}
+
+TEST_F(InvokeTest, ExceptionsAreCapturedOnEveryPath) {
+    Ref<Demo::Animal> cat = ferrox::New<Demo::Animal>();
+    Ref<System::String> message = ferrox::NewString("bad paw");
+    void* args[] = {message.Get()};
+    System::Object* boxedArgs[] = {message.Get()};
+    struct Case {
+        const char* method;
+        bool converted;
+        System::Object* target;
+        const char* expected;
+    } cases[] = {
+        {"Fail", false, cat.Get(), "System.ArgumentException"},
+        {"Fail", true, cat.Get(), "System.ArgumentException"},
+        {"FailNative", false, cat.Get(), "System.Exception"},
+        {"FailAlloc", false, cat.Get(), "System.OutOfMemoryException"},
+        {"Nested", false, cat.Get(), "System.NullReferenceException"},
+        {"GetLegs", false, nullptr, "System.NullReferenceException"},     // no target
+        {"GetLegs", false, message.Get(), "System.InvalidCastException"}, // wrong target
+        {"Fetch", false, cat.Get(), "System.InvalidCastException"},       // base is no Dog
+    };
+    for (const Case& c : cases) {
+        const ferrox::Method* method = FindMethod(ClassOf<Demo::Dog>(), c.method, -1);
+        ASSERT_NE(method, nullptr) << c.method;
+        ferrox::ExceptionRef exception;
+        ferrox::ObjectRef result =
+            c.converted ? ferrox::InvokeConverted(method, c.target, boxedArgs, &exception)
+                        : ferrox::Invoke(method, c.target, args, &exception);
+        EXPECT_FALSE(result) << c.method;
+        EXPECT_EQ(ClassName(exception), c.expected) << c.method;
+    }
+    // Messages and stack traces are kept.
+    ferrox::ExceptionRef exception;
+    ferrox::Invoke(FindMethod(animal, "Fail", 1), cat.Get(), args, &exception);
+    EXPECT_EQ(ferrox::ExceptionMessage(exception.Get()), "bad paw");
+    EXPECT_EQ(exception->get_StackTrace()->ToUtf8().rfind("Fail ()", 0), 0u);
+    EXPECT_NE(exception->get_StackTrace()->ToUtf8().find("Demo.Animal:Fail ()"), std::string::npos);
+    // A null exception pointer simply drops the exception.
+    EXPECT_FALSE(ferrox::Invoke(FindMethod(animal, "FailNative", 0), cat.Get(), nullptr, nullptr));
+    // The out-value is cleared by a successful call.
+    ferrox::Invoke(FindMethod(animal, "GetLegs", 0), cat.Get(), nullptr, &exception);
+    EXPECT_FALSE(exception);
+    // No method, or an open generic one, is a missing method.
+    ferrox::Invoke(nullptr, cat.Get(), nullptr, &exception);
+    EXPECT_EQ(ClassName(exception), "System.MissingMethodException");
+}
+
+std::string InnerTrace() {
+    ferrox::FrameScope frame("Inner", "inner.cpp", 3);
+    return ferrox::CurrentStackTrace();
+}
+
+TEST_F(InvokeTest, StackTracesComeFromTheShadowStack) {
+    ferrox::FrameScope frame("Outer", "outer.cpp", 9);
+    EXPECT_EQ(InnerTrace(), "Inner () (at inner.cpp:3)\nOuter () (at outer.cpp:9)\n");
+    // Invoke thunks push the method's frame; an exception keeps the trace of its raise.
+    Ref<Demo::Animal> cat = ferrox::New<Demo::Animal>();
+    ferrox::ExceptionRef exception;
+    ferrox::Invoke(FindMethod(animal, "Nested", 0), cat.Get(), nullptr, &exception);
+    ASSERT_TRUE(exception);
+    EXPECT_EQ(exception->get_StackTrace()->ToUtf8(),
+              "Demo.Animal:Nested ()\nOuter () (at outer.cpp:9)\n");
+    EXPECT_EQ(ferrox::CurrentStackTrace(), "Outer () (at outer.cpp:9)\n");
+}
+
+TEST_F(InvokeTest, ConstructorExceptionsAreCaptured) {
+    Ref<Demo::Animal> cat = ferrox::New<Demo::Animal>();
+    ferrox::ExceptionRef exception;
+    EXPECT_TRUE(ferrox::RunConstructor(cat.Get(), &exception));
+    EXPECT_EQ(cat->m_Legs, 4);
+    EXPECT_TRUE(ferrox::RunConstructor(nullptr, &exception));
+    // A class without its own ".ctor" runs its parent's.
+    Ref<Demo::Dog> rex = ferrox::New<Demo::Dog>();
+    EXPECT_TRUE(ferrox::RunConstructor(rex.Get(), &exception));
+    EXPECT_EQ(rex->m_Legs, 4);
+}
+
+TEST_F(InvokeTest, ConvertingInvokeConvertsObjectsToParameterTypes) {
+    Ref<Demo::Animal> cat = ferrox::New<Demo::Animal>();
+    ferrox::ExceptionRef exception;
+    const ferrox::Method* mix = FindMethod(animal, "Mix", 4);
+    ferrox::ObjectRef a = ferrox::Box(std::int32_t{7}); // widened to Int64
+    ferrox::ObjectRef b = ferrox::Box(std::int32_t{1});
+    ferrox::ObjectRef c = ferrox::Box(3.0f);
+    ferrox::ObjectRef d = ferrox::Box(true);
+    System::Object* args[] = {a.Get(), b.Get(), c.Get(), d.Get()};
+    ferrox::ObjectRef result = ferrox::InvokeConverted(mix, cat.Get(), args, &exception);
+    ASSERT_FALSE(exception) << ferrox::ExceptionMessage(exception.Get());
+    EXPECT_EQ(ferrox::UnboxAs<std::int64_t>(result.Get()), 1011);
+
+    Ref<System::String> wrong = ferrox::NewString("x");
+    System::Object* bad[] = {wrong.Get(), b.Get(), c.Get(), d.Get()};
+    EXPECT_FALSE(ferrox::InvokeConverted(mix, cat.Get(), bad, &exception));
+    EXPECT_EQ(ClassName(exception), "System.ArgumentException");
+    EXPECT_EQ(ferrox::ExceptionMessage(exception.Get()),
+              "Object of type 'System.String' cannot be converted to type 'System.Int64'.");
+
+    // Interface methods dispatch on the implementing object.
+    Ref<Demo::Greeter> greeter = ferrox::New<Demo::Greeter>();
+    Ref<System::String> name = ferrox::NewString("Ada");
+    System::Object* greetArgs[] = {name.Get()};
+    const ferrox::Method* greet = FindMethod(ClassOf<Demo::IGreeter>(), "Greet", 1);
+    EXPECT_EQ(Text(greet->invokeConverted(greet, greeter.Get(), greetArgs, &exception)),
+              "Hello, Ada!");
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "TestImage.h"
+
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/MethodThunk.h"
+#include "ferrox/runtime/Threads.h"
+
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+namespace Demo {
+
+using ferrox::NewString;
+using ferrox::Ref;
+
+FERROX_DESCRIBE(RangeAttribute) {}
+
+FERROX_DESCRIBE(Animal) {
+    DEMO_ANIMAL_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddStaticField("s_Registry", &s_Registry);
+    builder.AddFieldAttribute("m_Legs", ferrox::ClassOf<RangeAttribute>(),
+                              {{ferrox::AttributeArg::Kind::Int, 0, 0, {}, nullptr},
+                               {ferrox::AttributeArg::Kind::Int, 8, 0, {}, nullptr}});
+    builder.AddFieldAttribute("m_Secret", ferrox::ClassOf<System::NonSerializedAttribute>());
+    builder.AddFlags(ferrox::kClassSerializable);
+    builder.Constructor<&Animal::Ctor>();
+    builder.AddAttribute(ferrox::ClassOf<RangeAttribute>());
+    builder.Def<&Animal::Speak>("Speak", ferrox::kMethodVirtual)
+        .attributes.push_back({ferrox::ClassOf<RangeAttribute>(), {}});
+    builder.Def<&Animal::Hidden>("Hidden");
+    builder.Def<&Animal::GetLegs>("GetLegs");
+    builder.Def<&Animal::Add>("Add");
+    builder.Def<&Animal::OverloadInt>("Overload");
+    builder.Def<&Animal::OverloadString>("Overload");
+    builder.Def<&Animal::OverloadTwo>("Overload");
+    builder.AddOpenGenericMethod("Find", 1);
+    builder.Def<&Animal::FindInt>("Find");
+    builder.Def<&Animal::Mix>("Mix");
+    builder.Def<&Animal::Length>("Length");
+    builder.Def<&Animal::Move>("Move");
+    builder.Def<&Animal::GetKind>("GetKind");
+    builder.Def<&Animal::IsHeavy>("IsHeavy");
+    builder.Def<&Animal::Fail>("Fail");
+    builder.Def<&Animal::FailNative>("FailNative");
+    builder.Def<&Animal::FailAlloc>("FailAlloc");
+    builder.Def<&Animal::Nested>("Nested");
+}
+
+Ref<System::String> Animal::Speak() {
+    return NewString("...");
+}
+Ref<System::String> Animal::Hidden() {
+    return NewString("animal");
+}
+std::int64_t Animal::Mix(std::int64_t a, std::int32_t b, float c, bool d) {
+    return a + b + static_cast<std::int64_t>(c) + (d ? 1000 : 0);
+}
+float Animal::Length(const OndraEngine::Vector3& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+void Animal::Move(OndraEngine::Vector3* delta) {
+    m_Position.x += delta->x;
+    m_Position.y += delta->y;
+    m_Position.z += delta->z;
+    delta->x = 0;
+}
+void Animal::Fail(Ref<System::String> message) {
+    FERROX_FRAME();
+    ferrox::Throw<System::ArgumentException>(ferrox::ToUtf8(message.Get()));
+}
+void Animal::FailNative() {
+    throw std::runtime_error("native failure");
+}
+void Animal::FailAlloc() {
+    throw std::bad_alloc();
+}
+std::int32_t Animal::Nested() {
+    // A null member call through a counted reference raises NullReferenceException.
+    return m_Friend->GetLegs();
+}
+
+FERROX_DESCRIBE(Dog) {
+    builder.Def<&Dog::Speak>("Speak", ferrox::kMethodVirtual);
+    builder.Def<&Dog::Hidden>("Hidden");
+    builder.Def<&Dog::Fetch>("Fetch");
+}
+Ref<System::String> Dog::Speak() {
+    return NewString("Woof");
+}
+Ref<System::String> Dog::Hidden() {
+    return NewString("dog");
+}
+
+FERROX_DESCRIBE(IGreeter) {
+    builder.Def<&IGreeter::Greet>("Greet", ferrox::kMethodVirtual);
+}
+FERROX_DESCRIBE(IPoliteGreeter) {
+    builder.AddInterface(ferrox::ClassOf<IGreeter>());
+}
+
+FERROX_DESCRIBE(Greeter) {
+    builder.AddInterface(ferrox::ClassOf<IPoliteGreeter>());
+    builder.Def<&Greeter::Greet>("Greet", ferrox::kMethodVirtual);
+}
+Ref<System::String> Greeter::Greet(Ref<System::String> name) {
+    return NewString("Hello, " + ferrox::ToUtf8(name.Get()) + "!");
+}
+
+FERROX_DESCRIBE(Node){DEMO_NODE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EngineObject){
+    DEMO_ENGINE_OBJECT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Holder) {
+    builder.SetGeneric();
+    builder.AddOpenGenericMethod("Get", 0);
+}
+FERROX_DESCRIBE(AbstractShape) {}
+
+void RegisterTestImage(ferrox::Image& image) {
+    OndraEngine::RegisterEngineValueTypes(image);
+    ferrox::RegisterEnum<Kind>(image, "Demo", "Kind");
+    ferrox::RegisterEnum<Small>(image, "Demo", "Small");
+    ferrox::RegisterEnum<Big>(image, "Demo", "Big");
+    ferrox::RegisterClass<RangeAttribute>(image, "Demo", "RangeAttribute");
+    ferrox::RegisterClass<Animal>(image, "Demo", "Animal");
+    ferrox::RegisterClass<Dog>(image, "Demo", "Dog");
+    ferrox::RegisterInterface<IGreeter>(image, "Demo", "IGreeter");
+    ferrox::RegisterInterface<IPoliteGreeter>(image, "Demo", "IPoliteGreeter");
+    ferrox::RegisterClass<Greeter>(image, "Demo", "Greeter");
+    ferrox::RegisterClass<Node>(image, "Demo", "Node");
+    ferrox::RegisterClass<EngineObject>(image, "Demo", "EngineObject");
+    ferrox::Class& holder = ferrox::RegisterClass<Holder>(image, "Demo", "Holder`1");
+    (void)holder;
+    ferrox::Class& parameter = ferrox::BeginValueType(image, "Demo", "T", 0);
+    parameter.genericParameter = true;
+    ferrox::RegisterClass<AbstractShape>(image, "Demo", "AbstractShape");
+}
+
+} // namespace Demo

@@ -1,0 +1,139 @@
+// A small image of script classes that exercises the run time's operations.
+#pragma once
+
+#include "ferrox/runtime/Array.h"
+#include "ferrox/runtime/Corlib.h"
+#include "ferrox/runtime/Declare.h"
+#include "ferrox/runtime/Object.h"
+#include "ferrox/runtime/Ref.h"
+#include "ferrox/runtime/String.h"
+#include "ferrox/runtime/ValueTypes.h"
+
+#include <cstdint>
+
+namespace ferrox {
+class Image;
+}
+
+namespace Demo {
+
+enum class Kind : std::uint8_t { Cat = 1, Dog = 2 };
+enum class Small : std::int8_t { A = -1 };
+enum class Big : std::int64_t { Far = 1ll << 40 };
+
+class RangeAttribute : public System::Attribute {
+    FERROX_CLASS(RangeAttribute, System::Attribute)
+public:
+    RangeAttribute() = default;
+};
+
+#define DEMO_ANIMAL_FIELDS(F)                                                                      \
+    F(ferrox::Ref<System::String>, m_Name, ferrox::kFieldPublic)                                   \
+    F(std::int32_t, m_Legs, ferrox::kFieldPublic)                                                  \
+    F(float, m_Weight, ferrox::kFieldPublic)                                                       \
+    F(Kind, m_Kind, ferrox::kFieldPublic)                                                          \
+    F(OndraEngine::Vector3, m_Position, ferrox::kFieldPublic)                                      \
+    F(ferrox::ArrayRef<std::int32_t>, m_Scores, ferrox::kFieldPublic)                              \
+    F(ferrox::Ref<Animal>, m_Friend, ferrox::kFieldPublic)                                         \
+    F(std::int64_t, m_Secret, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
+
+class Animal : public System::Object {
+    FERROX_CLASS(Animal, System::Object)
+public:
+    DEMO_ANIMAL_FIELDS(FERROX_DECLARE_FIELD)
+
+    static inline ferrox::Ref<System::Object> s_Registry;
+
+    Animal() = default;
+    void Ctor() { m_Legs = 4; }
+    virtual ferrox::Ref<System::String> Speak();
+    ferrox::Ref<System::String> Hidden();
+    std::int32_t GetLegs() const { return m_Legs; }
+    static std::int32_t Add(std::int32_t a, std::int32_t b) { return a + b; }
+    std::int32_t OverloadInt(std::int32_t v) { return v; }
+    std::int32_t OverloadString(ferrox::Ref<System::String> s) { return s ? s->GetLength() : -1; }
+    std::int32_t OverloadTwo(std::int32_t a, std::int32_t b) { return a * b; }
+    std::int32_t FindInt(std::int32_t v) { return v + 1; }
+    std::int64_t Mix(std::int64_t a, std::int32_t b, float c, bool d);
+    float Length(const OndraEngine::Vector3& v);
+    void Move(OndraEngine::Vector3* delta);
+    Kind GetKind() const { return m_Kind; }
+    bool IsHeavy() const { return m_Weight > 10; }
+    void Fail(ferrox::Ref<System::String> message);
+    void FailNative();
+    void FailAlloc();
+    std::int32_t Nested();
+};
+
+class Dog final : public Animal {
+    FERROX_CLASS(Dog, Animal)
+public:
+    Dog() = default;
+    ferrox::Ref<System::String> Speak() override;
+    ferrox::Ref<System::String> Hidden(); // hides Animal::Hidden, no override
+    std::int32_t Fetch() { return 7; }
+};
+
+class IGreeter {
+    FERROX_INTERFACE(IGreeter)
+public:
+    virtual ~IGreeter() = default;
+    virtual ferrox::Ref<System::String> Greet(ferrox::Ref<System::String> name) = 0;
+};
+
+class IPoliteGreeter : public IGreeter {
+    FERROX_INTERFACE(IPoliteGreeter)
+};
+
+class Greeter final : public System::Object, public IPoliteGreeter {
+    FERROX_CLASS(Greeter, System::Object)
+public:
+    Greeter() = default;
+    ferrox::Ref<System::String> Greet(ferrox::Ref<System::String> name) override;
+};
+
+#define DEMO_NODE_FIELDS(F)                                                                        \
+    F(ferrox::Ref<Node>, m_Next, ferrox::kFieldPublic)                                             \
+    F(ferrox::Ref<System::Object>, m_Payload, ferrox::kFieldPublic)                                \
+    F(ferrox::ArrayRef<ferrox::Ref<Node>>, m_Children, ferrox::kFieldPublic)                       \
+    F(ferrox::WeakRef<Node>, m_Parent, ferrox::kFieldPublic)
+
+class Node final : public System::Object {
+    FERROX_CLASS(Node, System::Object)
+public:
+    DEMO_NODE_FIELDS(FERROX_DECLARE_FIELD)
+    static inline int s_Destroyed = 0;
+    Node() = default;
+    ~Node() override { ++s_Destroyed; }
+};
+
+// Holds an engine object's link as its first field, as OndraEngine.Object does.
+#define DEMO_ENGINE_OBJECT_FIELDS(F)                                                               \
+    F(OndraEngine::ReferenceData, m_OndraRuntimeReferenceData, ferrox::kFieldPrivate)
+
+class EngineObject : public System::Object {
+    FERROX_CLASS(EngineObject, System::Object)
+public:
+    DEMO_ENGINE_OBJECT_FIELDS(FERROX_DECLARE_FIELD)
+    EngineObject() = default;
+};
+
+// A generic class definition with an open generic method.
+class Holder : public System::Object {
+    FERROX_CLASS(Holder, System::Object)
+public:
+    Holder() = default;
+};
+
+class AbstractShape : public System::Object {
+    FERROX_CLASS(AbstractShape, System::Object)
+public:
+    virtual float Area() = 0;
+
+protected:
+    AbstractShape() = default;
+};
+
+void RegisterTestImage(ferrox::Image& image);
+
+} // namespace Demo

@@ -122,7 +122,7 @@ private:
     void ReadQueuedThreaded(const ObjectIdentifier& identifier, int32_t instanceID,
                             bool isPersistent, LoadProgress* progress);
 
-    PersistentObject* TakeFromIntegrationQueue(int32_t instanceID);
+    PersistentObject* TakeFromIntegrationQueue(int32_t instanceID, bool& incomplete);
     ThreadLoadedObject* FindQueuedObject(int32_t instanceID);
     bool IsQueuedOrThreadLoaded(int32_t instanceID);
     ThreadLoadedObject& AddToIntegrationQueue(int32_t instanceID);

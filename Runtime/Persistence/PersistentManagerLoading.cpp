@@ -86,7 +86,9 @@ void PersistentManager::IntegrateQueuedObject(PersistentObject* object, Integrat
         AwakeObjectFromLoad(*object, 3);
 }
 
-PersistentObject* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID) {
+PersistentObject* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID,
+                                                              bool& incomplete) {
+    incomplete = false;
     IntegrationLock lock(m_IntegrationMutex);
     auto found = m_QueueIndex.find(instanceID);
     if (found == m_QueueIndex.end())
@@ -95,6 +97,7 @@ PersistentObject* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID
         PersistenceLog("Internal thread activation error. Activating object that has not been "
                        "fully thread loaded.",
                        kLogModeError, instanceID);
+        incomplete = true;
         return nullptr;
     }
     PersistentObject* object = found->second->object;
@@ -108,8 +111,11 @@ PersistentObject* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID
 
 PersistentObject* PersistentManager::ReadObject(int32_t instanceID) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
-    PersistentObject* object = TakeFromIntegrationQueue(instanceID);
-    if (object != nullptr)
+    bool incomplete = false;
+    PersistentObject* object = TakeFromIntegrationQueue(instanceID, incomplete);
+    // An object still being read by the loading thread is not read a second time: two
+    // objects would share one instance ID.
+    if (object != nullptr || incomplete)
         return object;
     ObjectIdentifier identifier;
     if (!m_Remapper.InstanceIDToIdentifier(instanceID, identifier) ||

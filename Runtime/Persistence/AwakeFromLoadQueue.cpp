@@ -1,32 +1,39 @@
 #include "Persistence/AwakeFromLoadQueue.h"
 
-#include "Persistence/ObjectModel.h"
-#include "Persistence/PersistentObject.h"
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/Object.h"
 
 #include <algorithm>
+
+namespace {
+ScriptExecutionOrderFunction g_ScriptOrder = nullptr;
+} // namespace
+
+void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function) {
+    g_ScriptOrder = function;
+}
 
 int AwakeFromLoadQueue::BucketForClass(int32_t classID) {
     if (classID == kClassAnimator)
         return 5;
-    if (classID == kClassFerroxBehaviour)
+    if (classID == ClassID_FerroxBehaviour)
         return 7;
     if (classID == kClassTerrainData)
         return 6;
     if (classID == kClassRigidbody2D || classID == kClassRigidbody)
         return 2;
-    if (classID == kClassGameObject)
+    if (classID == ClassID_GameObject)
         return 4;
     if (classID == kClassCanvas)
         return 3;
-    ObjectModel& model = GetObjectModel();
-    if (model.IsDerivedFrom(classID, kClassComponent))
+    if (IsDerivedFromClassID(classID, ClassID_Component))
         return 4;
-    if (model.IsDerivedFrom(classID, kClassGameManager))
+    if (IsDerivedFromClassID(classID, ClassID_GameManager))
         return 0;
     return 1;
 }
 
-void AwakeFromLoadQueue::Add(PersistentObject& object) {
+void AwakeFromLoadQueue::Add(Object& object) {
     Item item;
     item.object = &object;
     item.instanceID = object.GetInstanceID();
@@ -40,21 +47,18 @@ void AwakeFromLoadQueue::Reserve(size_t count) {
 }
 
 void AwakeFromLoadQueue::RegisterObjectInstanceIDs() {
-    ObjectModel& model = GetObjectModel();
-    model.LockObjectIDMap();
+    ObjectIDMapLock lock;
     for (auto& bucket : m_Buckets) {
         for (Item& item : bucket)
-            model.RegisterInstanceIDWithClass(item.object);
+            RegisterInstanceIDWithClass(item.object);
     }
-    model.UnlockObjectIDMap();
 }
 
 int32_t AwakeFromLoadQueue::ScriptExecutionOrderOf(int32_t instanceID) {
-    ObjectModel& model = GetObjectModel();
-    PersistentObject* object = ResolveInstanceID(instanceID);
-    if (object == nullptr || !model.IsDerivedFrom(object->GetClassID(), kClassFerroxBehaviour))
+    Object* object = ResolveInstanceID(instanceID);
+    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), ClassID_FerroxBehaviour))
         return 0;
-    return model.ScriptExecutionOrderOf(object);
+    return g_ScriptOrder == nullptr ? 0 : g_ScriptOrder(*object);
 }
 
 bool AwakeFromLoadQueue::CompareScriptOrder(const Item& a, const Item& b) {
@@ -91,7 +95,7 @@ void AwakeFromLoadQueue::AwakeBucket(int bucket, int loadMode) {
     // Indexing, not iterators: an awake call may load more objects but never adds to the queue.
     auto& items = m_Buckets[static_cast<size_t>(bucket)];
     for (size_t i = 0; i < items.size(); ++i) {
-        PersistentObject* object = ResolveInstanceID(items[i].instanceID);
+        Object* object = ResolveInstanceID(items[i].instanceID);
         if (object != nullptr)
             AwakeObjectFromLoad(*object, loadMode);
     }
@@ -113,8 +117,15 @@ size_t AwakeFromLoadQueue::GetItemCount() const {
     return count;
 }
 
-void AwakeObjectFromLoad(PersistentObject& object, int loadMode) {
-    object.AwakeFromLoad(loadMode);
+void AwakeObjectFromLoad(Object& object, int loadMode) {
+    object.AwakeFromLoad(static_cast<AwakeFromLoadMode>(loadMode));
+}
+
+void AwakeObjectsThroughQueue(const std::vector<Object*>& objects, int loadMode) {
+    AwakeFromLoadQueue queue;
+    for (Object* object : objects)
+        queue.Add(*object);
+    queue.AwakeFromLoad(loadMode);
 }
 
 void AwakeLoadedObjects(AwakeFromLoadQueue& queue) {

@@ -2,18 +2,35 @@
 // Objects read, cloned or activated together, awoken bucket by bucket in a fixed order of
 // kinds: managers, assets, rigidbodies, canvases, game objects and components, animators,
 // terrain data, script behaviours.
+#include "Core/BaseObject/ObjectTypes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class PersistentObject;
+class Object;
+
+// Classes the queue gives a bucket of their own (besides the core's game object, component,
+// game manager and script behaviour classes).
+enum : int32_t {
+    kClassRigidbody2D = 50,
+    kClassRigidbody = 54,
+    kClassAnimator = 95,
+    kClassTerrainData = 156,
+    kClassCanvas = 223,
+};
+
+// Execution order of the script a script behaviour carries (the scripting layer installs
+// it); without one every behaviour has order 0.
+using ScriptExecutionOrderFunction = int32_t (*)(Object& behaviour);
+void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function);
 
 class AwakeFromLoadQueue {
 public:
     static constexpr int kBucketCount = 8;
     struct Item {
-        PersistentObject* object = nullptr;
+        Object* object = nullptr;
         int32_t instanceID = 0;
         int32_t classID = 0;
     };
@@ -21,7 +38,7 @@ public:
     AwakeFromLoadQueue() = default;
 
     static int BucketForClass(int32_t classID);
-    void Add(PersistentObject& object);
+    void Add(Object& object);
     void Reserve(size_t count);
     // Enters every queued object in the instance-ID map, under the map's lock.
     void RegisterObjectInstanceIDs();
@@ -44,6 +61,8 @@ private:
     std::array<std::vector<Item>, kBucketCount> m_Buckets;
 };
 
-void AwakeObjectFromLoad(PersistentObject& object, int loadMode);
+void AwakeObjectFromLoad(Object& object, int loadMode);
+// Awakes objects gathered by one walk through a queue (the core's activation walk).
+void AwakeObjectsThroughQueue(const std::vector<Object*>& objects, int loadMode);
 // Awakes every object of the queue by instance ID, bucket by bucket, with load mode 3.
 void AwakeLoadedObjects(AwakeFromLoadQueue& queue);

@@ -1,13 +1,13 @@
 #include "Persistence/CacheReaderBase.h"
 
-#include "Persistence/PersistenceLog.h"
+#include "Core/Log/LogMessage.h"
 
 #include <algorithm>
 #include <cstring>
 
 void* CacheReaderBase::GetAddressOfMemory() {
-    PersistenceLog("GetAddressOfMemory called on CacheReaderBase which does not support it",
-                   kLogModeError);
+    LogMessage("GetAddressOfMemory called on CacheReaderBase which does not support it", 0, "",
+               __LINE__, kLogModeError);
     return nullptr;
 }
 

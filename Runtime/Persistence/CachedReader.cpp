@@ -1,6 +1,6 @@
 #include "Persistence/CachedReader.h"
 
-#include "Persistence/PersistenceLog.h"
+#include "Core/Log/LogMessage.h"
 
 #include <algorithm>
 #include <string>
@@ -49,16 +49,18 @@ bool CachedReader::CheckRange(size_t position, size_t size) {
                                    "again!\n[Position out of bounds! %zu %s %zu]";
     bool ok = true;
     if (m_Source->GetLength() < end) {
-        PersistenceLogFormat(kLogModeOutOfBounds, 0, kMessage, path, end, ">",
-                             m_Source->GetLength());
+        LogMessage(FormatString(kMessage, path, end, ">", m_Source->GetLength()), 0, "", __LINE__,
+                   kLogModeFurtherError);
         ok = false;
     }
     if (m_RangeEnd < end) {
-        PersistenceLogFormat(kLogModeOutOfBounds, 0, kMessage, path, end, ">", m_RangeEnd);
+        LogMessage(FormatString(kMessage, path, end, ">", m_RangeEnd), 0, "", __LINE__,
+                   kLogModeFurtherError);
         ok = false;
     }
     if (position < m_RangeStart) {
-        PersistenceLogFormat(kLogModeOutOfBounds, 0, kMessage, path, end, "<", m_RangeStart);
+        LogMessage(FormatString(kMessage, path, end, "<", m_RangeStart), 0, "", __LINE__,
+                   kLogModeFurtherError);
         ok = false;
     }
     if (!ok)
@@ -179,16 +181,16 @@ void CachedReader::SetActiveResourceImage(int slot) {
 const uint8_t* CachedReader::FetchResourceImageData(size_t offset, size_t size) {
     const std::string path = m_Source != nullptr ? m_Source->GetDisplayPath() : "";
     if (m_ActiveImage == nullptr || m_ActiveImage->GetData() == nullptr) {
-        PersistenceLog(("Resource image for '" + path + "' couldn't be loaded!").c_str(),
-                       kLogModeError);
+        LogMessage(("Resource image for '" + path + "' couldn't be loaded!"), 0, "", __LINE__,
+                   kLogModeError);
         return nullptr;
     }
     // Offsets come from the file: refuse any range outside the image.
     if (offset > m_ActiveImage->GetSize() || size > m_ActiveImage->GetSize() - offset) {
-        PersistenceLogFormat(kLogModeError, 0,
-                             "Resource image for '%s' is too small: %zu bytes at %zu requested, "
-                             "image has %zu bytes.",
-                             path.c_str(), size, offset, m_ActiveImage->GetSize());
+        LogMessage(FormatString("Resource image for '%s' is too small: %zu bytes at %zu requested, "
+                                "image has %zu bytes.",
+                                path.c_str(), size, offset, m_ActiveImage->GetSize()),
+                   0, "", __LINE__, kLogModeError);
         return nullptr;
     }
     return m_ActiveImage->GetData() + offset;

@@ -1,12 +1,12 @@
 #include "Persistence/CachedWriter.h"
 
-#include "Persistence/PersistenceLog.h"
+#include "Core/Log/LogMessage.h"
 
 #include <algorithm>
 
 void* CacheWriterBase::GetAddressOfMemory() {
-    PersistenceLog("GetAddressOfMemory called on CacheWriterBase which does not support it",
-                   kLogModeError);
+    LogMessage("GetAddressOfMemory called on CacheWriterBase which does not support it", 0, "",
+               __LINE__, kLogModeError);
     return nullptr;
 }
 

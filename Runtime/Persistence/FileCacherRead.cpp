@@ -1,7 +1,7 @@
 #include "Persistence/FileCacherRead.h"
 
-#include "Persistence/PathUtilities.h"
-#include "Persistence/PersistenceLog.h"
+#include "Core/Files/FileUtilities.h"
+#include "Core/Log/LogMessage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,7 +31,8 @@ FileCacherRead::FileCacherRead(const std::string& path, size_t blockSize, size_t
         m_FileSize = static_cast<size_t>(info.st_size);
     m_File = ::open(m_Path.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_File < 0)
-        PersistenceLogFormat(kLogModeError, 0, "Could not open file %s for read", m_Path.c_str());
+        LogMessage(FormatString("Could not open file %s for read", m_Path.c_str()), 0, "", __LINE__,
+                   kLogModeError);
 }
 
 FileCacherRead::~FileCacherRead() {
@@ -90,7 +91,7 @@ void FileCacherRead::ReleaseBlock(size_t block) {
 
 void FileCacherRead::ReadUncached(void* destination, size_t position, size_t size) {
     if (position > m_FileSize || m_FileSize - position < size) {
-        PersistenceLog("m_FileSize - position < size", kLogModeSizeAssert);
+        LogMessage("m_FileSize - position < size", 0, "", __LINE__, kLogModeOutOfMemory);
         std::memset(destination, 0, size);
         if (position >= m_FileSize)
             return;

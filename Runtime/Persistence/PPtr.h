@@ -1,7 +1,7 @@
 #pragma once
 // Persistent reference to an engine object of class T: an instance ID in memory, a
 // ("m_FileID", "m_PathID") pair in serialized files.
-#include "Persistence/ObjectModel.h"
+#include "Core/BaseObject/Object.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,12 @@
 #include "Persistence/PersistentManager.h"
 
-#include "Persistence/ObjectModel.h"
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/Object.h"
+#include "Core/Files/FileUtilities.h"
+#include "Core/Log/LogMessage.h"
 #include "Persistence/PPtrConversion.h"
-#include "Persistence/PathUtilities.h"
-#include "Persistence/PersistenceLog.h"
-#include "Persistence/PersistentObject.h"
+#include "Persistence/PathConfinement.h"
+#include "Persistence/PersistentManagerHooksAdapter.h"
 #include "Persistence/SerializedFile.h"
 
 #include <algorithm>
@@ -25,9 +27,11 @@ bool RemapLess(const std::pair<std::string, std::string>& entry, const std::stri
 void CreatePersistentManager() {
     delete g_PersistentManager;
     g_PersistentManager = new PathNamePersistentManager(2);
+    InstallPersistentManagerHooks();
 }
 
 void DestroyPersistentManager() {
+    UninstallPersistentManagerHooks();
     delete g_PersistentManager;
     g_PersistentManager = nullptr;
 }
@@ -165,15 +169,14 @@ void PersistentManager::GetRemappedIDsOfFile(const std::string& path,
         return;
     std::vector<int32_t> ids;
     m_Remapper.GetInstanceIDsOfFile(fileIndex, ids);
-    ObjectModel& model = GetObjectModel();
     for (int32_t id : ids) {
-        if (model.FindInIDMap(id) != nullptr)
+        if (FindObjectByInstanceIDLocked(id) != nullptr)
             instanceIDs.insert(id);
     }
 }
 
 void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int mode) {
-    PersistentObject* object = GetObjectModel().FindInIDMap(instanceID);
+    Object* object = FindObjectByInstanceIDLocked(instanceID);
     if (object != nullptr && !object->IsPersistent())
         return;
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
@@ -194,7 +197,7 @@ void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int mode) {
 void PersistentManager::ReserveLowInstanceIDs() {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     m_Remapper.ReserveLowInstanceIDs();
-    GetObjectModel().LowerInstanceIDCounter();
+    LowerInstanceIDCounter();
 }
 
 void PersistentManager::SetPathRemap(const std::string& source, const std::string& target) {
@@ -213,16 +216,16 @@ std::string PersistentManager::RemapPathName(const std::string& pathName) const 
     auto found = std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), pathName, RemapLess);
     if (found != m_PathRemap.end() && ::strcasecmp(found->first.c_str(), pathName.c_str()) == 0)
         return found->second;
-    return MakeAbsolutePath(pathName);
+    return MakeConfinedAbsolutePath(pathName);
 }
 
 void PersistentManager::AddAllowedRoot(const std::string& folder) {
-    m_AllowedRoots.push_back(NormalizeAbsolutePath(MakeAbsolutePath(folder)));
+    m_AllowedRoots.push_back(NormalizeAbsolutePath(MakeConfinedAbsolutePath(folder)));
 }
 
 bool PersistentManager::IsUnderAllowedRoot(const std::string& filePath) const {
     if (m_AllowedRoots.empty())
-        return IsPathUnderRoot(filePath, GetPersistenceCurrentDirectory());
+        return IsPathUnderRoot(filePath, GetEffectiveCurrentDirectory());
     for (const std::string& root : m_AllowedRoots) {
         if (IsPathUnderRoot(filePath, root))
             return true;
@@ -240,23 +243,24 @@ SerializedFile* PersistentManager::GetStreamEntry(int32_t fileIndex) {
     const std::string pathName = PathIndexToPathName(fileIndex);
     if (pathName.empty())
         return nullptr;
-    const std::string filePath = NormalizeAbsolutePath(MakeAbsolutePath(RemapPathName(pathName)));
+    const std::string filePath =
+        NormalizeAbsolutePath(MakeConfinedAbsolutePath(RemapPathName(pathName)));
     // Names come from files (external references): never open anything outside the allowed
     // folders, whatever "..", "." or doubled slashes the name holds.
     if (!IsUnderAllowedRoot(filePath)) {
-        PersistenceLogFormat(kLogModeError, 0,
-                             "Refusing to open '%s': the file lies outside the data folder.",
-                             pathName.c_str());
+        LogMessage(FormatString("Refusing to open '%s': the file lies outside the data folder.",
+                                pathName.c_str()),
+                   0, "", __LINE__, kLogModeError);
         return nullptr;
     }
-    if (!IsRegularFile(filePath))
+    if (!IsFile(filePath))
         return nullptr;
     const uint32_t options = IsBuiltinResourceFile(pathName) ? kBuiltinResourceOption : 0;
     auto file = std::make_unique<SerializedFile>();
     ResourceImageGroup group;
     for (size_t slot = 0; slot < 3; ++slot) {
         const std::string imagePath = filePath + "." + kResourceImageExtensions[slot];
-        if (IsRegularFile(imagePath))
+        if (IsFile(imagePath))
             group.images[slot] = std::make_shared<ResourceImage>(imagePath, slot == 2);
     }
     m_Streams[static_cast<size_t>(fileIndex)] = std::move(file);
@@ -322,10 +326,11 @@ bool PersistentManager::LoadStreamFromCacheFile(const std::string& pathName,
     const int32_t fileIndex = InsertPathName(pathName, true);
     if (m_Streams[static_cast<size_t>(fileIndex)]) {
         // Refused rather than replaced: the open file may still be in use.
-        PersistenceLog("Tryng to load a stream which is already loaded.", kLogModeError);
+        LogMessage("Tryng to load a stream which is already loaded.", 0, "", __LINE__,
+                   kLogModeError);
         return false;
     }
-    if (!IsRegularFile(cacheFilePath))
+    if (!IsFile(cacheFilePath))
         return false;
     auto& entry = m_Streams[static_cast<size_t>(fileIndex)];
     entry = std::make_unique<SerializedFile>();
@@ -348,7 +353,7 @@ bool PersistentManager::LoadStreamFromBundleFile(const std::string& pathName,
     const int32_t fileIndex = InsertPathName(pathName, true);
     if (m_Streams[static_cast<size_t>(fileIndex)])
         return false;
-    if (!IsRegularFile(bundleFilePath))
+    if (!IsFile(bundleFilePath))
         return false;
     auto& entry = m_Streams[static_cast<size_t>(fileIndex)];
     entry = std::make_unique<SerializedFile>();
@@ -398,15 +403,19 @@ void PersistentManager::UnloadUnusedStreams() {
         m_LocalToGlobal[index].clear();
         ++unloaded;
     }
-    PersistencePrintConsole("Unloading %d Unused Serialized files (Serialized files now loaded: "
-                            "%d / Dirty serialized files: %d)\n",
-                            unloaded, kept, 0);
+    PrintConsole("Unloading %d Unused Serialized files (Serialized files now loaded: "
+                 "%d / Dirty serialized files: %d)\n",
+                 unloaded, kept, 0);
 }
 
 // --- path names ---
 
 int32_t PathNamePersistentManager::InsertPathName(const std::string& pathName, bool create) {
-    const std::string lowered = ToLowerASCII(pathName);
+    std::string lowered = pathName;
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
     auto found = m_PathIndex.find(lowered);
     if (found != m_PathIndex.end())
         return found->second;

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-class PersistentObject;
+class Object;
 class SerializedFile;
 class AwakeFromLoadQueue;
 
@@ -75,13 +75,13 @@ public:
     void UnloadUnusedStreams();
 
     // --- reading objects (main thread) ---
-    PersistentObject* ReadObject(int32_t instanceID);
-    bool ReloadFromDisk(PersistentObject& object);
+    Object* ReadObject(int32_t instanceID);
+    bool ReloadFromDisk(Object& object);
     void IntegrateThreadedObjects(float timeBudgetSeconds);
     void IntegrateAllThreadedObjects();
 
     // --- reading objects (loading thread) ---
-    PersistentObject* ReadObjectThreaded(int32_t instanceID);
+    Object* ReadObjectThreaded(int32_t instanceID);
     void LoadObjectsThreaded(const int32_t* instanceIDs, int count, LoadProgress* progress);
     // True when the file could not be opened (or its IDs could not be reserved).
     bool LoadFileCompletelyThreaded(const std::string& pathName, const int32_t* pathIDs,
@@ -102,7 +102,7 @@ private:
     struct ThreadLoadedObject {
         explicit ThreadLoadedObject(int32_t id) : instanceID(id) {}
         int32_t instanceID;
-        PersistentObject* object = nullptr;
+        Object* object = nullptr;
         std::atomic<uint8_t> complete{0};
     };
     using IntegrationQueue = std::list<ThreadLoadedObject>;
@@ -115,19 +115,18 @@ private:
     void RegisterFileExternals(int32_t fileIndex);
     void CloseStreamEntry(int32_t fileIndex);
     bool IsUnderAllowedRoot(const std::string& filePath) const;
-    PersistentObject* ReadThroughFile(int32_t fileIndex, int32_t pathID, int32_t instanceID,
-                                      int creationMode, bool isPersistent,
-                                      PersistentObject* existing);
+    Object* ReadThroughFile(int32_t fileIndex, int32_t pathID, int32_t instanceID, int creationMode,
+                            bool isPersistent, Object* existing);
     // Reads one object on the loading thread into a new queue entry.
     void ReadQueuedThreaded(const ObjectIdentifier& identifier, int32_t instanceID,
                             bool isPersistent, LoadProgress* progress);
 
-    PersistentObject* TakeFromIntegrationQueue(int32_t instanceID, bool& incomplete);
+    Object* TakeFromIntegrationQueue(int32_t instanceID, bool& incomplete);
     ThreadLoadedObject* FindQueuedObject(int32_t instanceID);
     bool IsQueuedOrThreadLoaded(int32_t instanceID);
     ThreadLoadedObject& AddToIntegrationQueue(int32_t instanceID);
     void FilterQueuedAndLoadedIDs(int32_t* instanceIDs, size_t count);
-    void IntegrateQueuedObject(PersistentObject* object, IntegrationLock& lock);
+    void IntegrateQueuedObject(Object* object, IntegrationLock& lock);
 
     std::vector<std::unique_ptr<SerializedFile>> m_Streams;
     std::vector<FileMap> m_GlobalToLocal;

@@ -1,10 +1,10 @@
 // Reading objects on the main thread and the loading thread, and integrating thread-loaded
 // objects on the main thread within a time budget.
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/Object.h"
+#include "Core/Log/LogMessage.h"
 #include "Persistence/AwakeFromLoadQueue.h"
-#include "Persistence/ObjectModel.h"
-#include "Persistence/PersistenceLog.h"
 #include "Persistence/PersistentManager.h"
-#include "Persistence/PersistentObject.h"
 #include "Persistence/SerializedFile.h"
 
 #include <algorithm>
@@ -25,15 +25,13 @@ void StepProgress(LoadProgress* progress) {
 }
 } // namespace
 
-PersistentObject* PersistentManager::ReadThroughFile(int32_t fileIndex, int32_t pathID,
-                                                     int32_t instanceID, int creationMode,
-                                                     bool isPersistent,
-                                                     PersistentObject* existing) {
+Object* PersistentManager::ReadThroughFile(int32_t fileIndex, int32_t pathID, int32_t instanceID,
+                                           int creationMode, bool isPersistent, Object* existing) {
     SerializedFile* file = GetStreamEntry(fileIndex);
     if (file == nullptr)
         return nullptr;
     PushActiveFile(fileIndex);
-    PersistentObject* object = existing;
+    Object* object = existing;
     file->LoadObject(pathID, instanceID, creationMode, isPersistent, nullptr, object);
     PopActiveFile();
     return object;
@@ -71,36 +69,33 @@ void PersistentManager::FilterQueuedAndLoadedIDs(int32_t* instanceIDs, size_t co
                 instanceIDs[i] = 0;
         }
     }
-    ObjectModel& model = GetObjectModel();
-    model.LockObjectIDMap();
-    model.FilterAlreadyLoadedIDs(instanceIDs, count);
-    model.UnlockObjectIDMap();
+    ObjectIDMapLock mapLock;
+    FilterAlreadyLoadedIDs(instanceIDs, static_cast<int>(count));
 }
 
-void PersistentManager::IntegrateQueuedObject(PersistentObject* object, IntegrationLock& lock) {
+void PersistentManager::IntegrateQueuedObject(Object* object, IntegrationLock& lock) {
     if (object != nullptr)
-        GetObjectModel().RegisterInstanceIDLocked(object);
+        RegisterInstanceIDLocked(object);
     lock.unlock();
     // The awake call runs with the integration mutex released.
     if (object != nullptr)
         AwakeObjectFromLoad(*object, 3);
 }
 
-PersistentObject* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID,
-                                                              bool& incomplete) {
+Object* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID, bool& incomplete) {
     incomplete = false;
     IntegrationLock lock(m_IntegrationMutex);
     auto found = m_QueueIndex.find(instanceID);
     if (found == m_QueueIndex.end())
         return nullptr;
     if (found->second->complete.load(std::memory_order_acquire) == 0) {
-        PersistenceLog("Internal thread activation error. Activating object that has not been "
-                       "fully thread loaded.",
-                       kLogModeError, instanceID);
+        LogMessage("Internal thread activation error. Activating object that has not been "
+                   "fully thread loaded.",
+                   0, "", __LINE__, kLogModeError, instanceID);
         incomplete = true;
         return nullptr;
     }
-    PersistentObject* object = found->second->object;
+    Object* object = found->second->object;
     m_IntegrationQueue.erase(found->second);
     m_QueueIndex.erase(found);
     IntegrateQueuedObject(object, lock);
@@ -109,10 +104,10 @@ PersistentObject* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID
 
 // --- main thread ---
 
-PersistentObject* PersistentManager::ReadObject(int32_t instanceID) {
+Object* PersistentManager::ReadObject(int32_t instanceID) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     bool incomplete = false;
-    PersistentObject* object = TakeFromIntegrationQueue(instanceID, incomplete);
+    Object* object = TakeFromIntegrationQueue(instanceID, incomplete);
     // An object still being read by the loading thread is not read a second time: two
     // objects would share one instance ID.
     if (object != nullptr || incomplete)
@@ -128,22 +123,22 @@ PersistentObject* PersistentManager::ReadObject(int32_t instanceID) {
     return object;
 }
 
-bool PersistentManager::ReloadFromDisk(PersistentObject& object) {
+bool PersistentManager::ReloadFromDisk(Object& object) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     ObjectIdentifier identifier;
     if (!m_Remapper.InstanceIDToIdentifier(object.GetInstanceID(), identifier)) {
-        PersistenceLog("Trying to reload asset from disk that is not stored on disk", kLogModeError,
-                       object.GetInstanceID());
+        LogMessage("Trying to reload asset from disk that is not stored on disk", 0, "", __LINE__,
+                   kLogModeError, object.GetInstanceID());
         return false;
     }
     if (identifier.serializedFileIndex == -1 ||
         GetStreamEntry(identifier.serializedFileIndex) == nullptr) {
-        PersistenceLog("Trying to reload asset but can't find object on disk", kLogModeError,
-                       object.GetInstanceID());
+        LogMessage("Trying to reload asset but can't find object on disk", 0, "", __LINE__,
+                   kLogModeError, object.GetInstanceID());
         return false;
     }
-    PersistentObject* result = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID,
-                                               object.GetInstanceID(), 0, true, &object);
+    Object* result = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID,
+                                     object.GetInstanceID(), 0, true, &object);
     if (result != nullptr)
         AwakeObjectFromLoad(*result, 1);
     return true;
@@ -161,11 +156,11 @@ void PersistentManager::IntegrateThreadedObjects(float timeBudgetSeconds) {
     while (true) {
         ThreadLoadedObject& front = m_IntegrationQueue.front();
         if (front.complete.load(std::memory_order_acquire) == 0) {
-            PersistenceLog("Stalling Integration because ThreadAwake for object is not completed",
-                           kLogModeError, front.instanceID);
+            LogMessage("Stalling Integration because ThreadAwake for object is not completed", 0,
+                       "", __LINE__, kLogModeError, front.instanceID);
             return;
         }
-        PersistentObject* object = front.object;
+        Object* object = front.object;
         m_QueueIndex.erase(front.instanceID);
         m_IntegrationQueue.pop_front();
         IntegrateQueuedObject(object, lock);
@@ -192,8 +187,8 @@ void PersistentManager::IntegrateAllThreadedObjects() {
 void PersistentManager::ReadQueuedThreaded(const ObjectIdentifier& identifier, int32_t instanceID,
                                            bool isPersistent, LoadProgress* progress) {
     ThreadLoadedObject& entry = AddToIntegrationQueue(instanceID);
-    PersistentObject* object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID,
-                                               instanceID, 1, isPersistent, nullptr);
+    Object* object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID, instanceID,
+                                     1, isPersistent, nullptr);
     entry.object = object;
     StepProgress(progress);
     if (object != nullptr)
@@ -201,7 +196,7 @@ void PersistentManager::ReadQueuedThreaded(const ObjectIdentifier& identifier, i
     entry.complete.store(1, std::memory_order_release);
 }
 
-PersistentObject* PersistentManager::ReadObjectThreaded(int32_t instanceID) {
+Object* PersistentManager::ReadObjectThreaded(int32_t instanceID) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (ThreadLoadedObject* queued = FindQueuedObject(instanceID);
         queued != nullptr && queued->object != nullptr)
@@ -217,8 +212,8 @@ PersistentObject* PersistentManager::ReadObjectThreaded(int32_t instanceID) {
     }
     const bool persistent = !m_Remapper.IsInPreallocatedRange(instanceID);
     ThreadLoadedObject& entry = AddToIntegrationQueue(instanceID);
-    PersistentObject* object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID,
-                                               instanceID, 1, persistent, nullptr);
+    Object* object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID, instanceID,
+                                     1, persistent, nullptr);
     entry.object = object;
     if (object != nullptr)
         object->AwakeFromLoadThreaded();
@@ -359,7 +354,6 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID) {
     SerializedFile* file = GetStreamEntry(identifier.serializedFileIndex);
     if (file == nullptr || !file->HasLiveObject(identifier.pathID))
         return false;
-    const ClassRecord* record =
-        GetObjectModel().FindClassRecord(file->GetClassIDOfObject(identifier.pathID));
+    const ClassTypeRecord* record = FindClassRecord(file->GetClassIDOfObject(identifier.pathID));
     return record != nullptr && !record->isAbstract;
 }

@@ -1,6 +1,6 @@
 #include "Persistence/Remapper.h"
 
-#include "Persistence/PersistenceLog.h"
+#include "Core/Log/LogMessage.h"
 
 #include <limits>
 
@@ -23,7 +23,7 @@ int32_t Remapper::GetOrCreateInstanceID(int32_t fileIndex, int32_t pathID) {
     if (found != m_IdentifierToID.end())
         return found->second;
     if (int64_t(m_HighestInstanceID) + 2 > kLargestInstanceID) {
-        PersistenceLog("Instance IDs of file objects are exhausted.", kLogModeError);
+        LogMessage("Instance IDs of file objects are exhausted.", 0, "", __LINE__, kLogModeError);
         return 0;
     }
     m_HighestInstanceID += 2;
@@ -79,10 +79,11 @@ bool Remapper::SetPreallocatedRange(int32_t fileIndex, int32_t maxPathID) {
     const int64_t base = int64_t(m_HighestInstanceID) + 2;
     const int64_t end = base + 2 * int64_t(maxPathID);
     if (end > kLargestInstanceID) {
-        PersistenceLogFormat(kLogModeError, 0,
-                             "Cannot reserve instance IDs for path IDs up to %d: the range would "
-                             "pass the largest instance ID.",
-                             maxPathID);
+        LogMessage(
+            FormatString("Cannot reserve instance IDs for path IDs up to %d: the range would "
+                         "pass the largest instance ID.",
+                         maxPathID),
+            0, "", __LINE__, kLogModeError);
         return false;
     }
     m_PreallocatedBase = static_cast<int32_t>(base);

@@ -1,7 +1,14 @@
 #include "Persistence/RenamedFieldRegistry.h"
 
+#include "Core/Log/InitCallbacks.h"
+#include "Core/Memory/MemoryManager.h"
+
 namespace {
 RenamedFieldRegistry* g_Registry = nullptr;
+
+// Created at engine start-up before the classes register their renames, destroyed at exit.
+const int32_t s_RegistryCallbacks = RegisterInitAndCleanupCallbacks(
+    0, &InitializeRenamedFieldRegistry, &CleanupRenamedFieldRegistry, 0);
 
 struct RenamedField {
     const char* className;
@@ -48,11 +55,11 @@ const RenamedFieldRegistry::OldNames* RenamedFieldRegistry::Find(const char* cla
 
 void InitializeRenamedFieldRegistry() {
     if (g_Registry == nullptr)
-        g_Registry = new RenamedFieldRegistry();
+        g_Registry = ONDRA_NEW(RenamedFieldRegistry, kMemSerialization)();
 }
 
 void CleanupRenamedFieldRegistry() {
-    delete g_Registry;
+    ONDRA_DELETE(g_Registry, kMemSerialization);
     g_Registry = nullptr;
 }
 

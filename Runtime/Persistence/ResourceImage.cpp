@@ -1,6 +1,6 @@
 #include "Persistence/ResourceImage.h"
 
-#include "Persistence/PersistenceLog.h"
+#include "Core/Log/LogMessage.h"
 
 #include <fcntl.h>
 #include <new>
@@ -15,7 +15,7 @@ ResourceImage::ResourceImage(const std::string& path, bool streamed) : m_Path(pa
     if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_size < 0) {
         if (fd >= 0)
             ::close(fd);
-        PersistenceLog("Resource image couldn't be loaded completely", kLogModeError);
+        LogMessage("Resource image couldn't be loaded completely", 0, "", __LINE__, kLogModeError);
         return;
     }
     const size_t expected = static_cast<size_t>(info.st_size);
@@ -30,7 +30,7 @@ ResourceImage::ResourceImage(const std::string& path, bool streamed) : m_Path(pa
     ::close(fd);
     if (done != expected) {
         // A short image is never used with an uninitialised tail.
-        PersistenceLog("Resource image couldn't be loaded completely", kLogModeError);
+        LogMessage("Resource image couldn't be loaded completely", 0, "", __LINE__, kLogModeError);
         ::operator delete(data, std::align_val_t(16));
         return;
     }

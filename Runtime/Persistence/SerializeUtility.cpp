@@ -1,10 +1,10 @@
 #include "Persistence/SerializeUtility.h"
 
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/Object.h"
+#include "Core/Log/LogMessage.h"
 #include "Persistence/MemoryCacheReaders.h"
 #include "Persistence/MemoryCacheWriters.h"
-#include "Persistence/ObjectModel.h"
-#include "Persistence/PersistenceLog.h"
-#include "Persistence/PersistentObject.h"
 #include "Persistence/RemapPPtrTransfer.h"
 #include "Persistence/StreamedBinaryRead.h"
 #include "Persistence/StreamedBinaryWrite.h"
@@ -21,7 +21,7 @@ struct Timebase {
 Timebase g_Timebase;
 } // namespace
 
-void WriteObjectToBytes(PersistentObject& object, std::vector<uint8_t>& bytes, uint32_t flags) {
+void WriteObjectToBytes(Object& object, std::vector<uint8_t>& bytes, uint32_t flags) {
     std::vector<uint8_t>().swap(bytes);
     MemoryCacheWriter sink(bytes);
     StreamedBinaryWrite transfer(flags);
@@ -30,26 +30,25 @@ void WriteObjectToBytes(PersistentObject& object, std::vector<uint8_t>& bytes, u
     object.TransferWrite(transfer);
     const size_t position = writer.GetPosition();
     if (!writer.CompleteWriting() || position != bytes.size())
-        PersistenceLog("Error while writing serialized data.", kLogModeError,
-                       object.GetInstanceID());
+        LogMessage("Error while writing serialized data.", 0, "", __LINE__, kLogModeError,
+                   object.GetInstanceID());
 }
 
-void ReadObjectFromBytes(PersistentObject& object, const std::vector<uint8_t>& bytes,
-                         uint32_t flags) {
+void ReadObjectFromBytes(Object& object, const std::vector<uint8_t>& bytes, uint32_t flags) {
     MemoryCacheReader source(bytes);
     StreamedBinaryRead transfer(flags);
     CachedReader& reader = transfer.GetCachedReader();
     reader.InitRead(source, 0, bytes.size());
     object.TransferRead(transfer);
     if (reader.End() > bytes.size() || reader.IsPastEnd())
-        PersistenceLog("Error while reading serialized data.", kLogModeError,
-                       object.GetInstanceID());
+        LogMessage("Error while reading serialized data.", 0, "", __LINE__, kLogModeError,
+                   object.GetInstanceID());
 }
 
-void CopySerialized(PersistentObject& source, PersistentObject& destination) {
+void CopySerialized(Object& source, Object& destination) {
     if (source.GetClassID() != destination.GetClassID()) {
-        PersistenceLog("Source and Destination Types do not match", kLogModeError,
-                       destination.GetInstanceID());
+        LogMessage("Source and Destination Types do not match", 0, "", __LINE__, kLogModeError,
+                   destination.GetInstanceID());
         return;
     }
     if (source.HasPerInstanceLayout()) {
@@ -59,21 +58,21 @@ void CopySerialized(PersistentObject& source, PersistentObject& destination) {
         GenerateTypeTreeOfObject(destination, destinationTree,
                                  kTransferPerformUnloadDependencyTracking);
         if (!TypeTree::IsEqual(sourceTree, destinationTree)) {
-            PersistenceLog("Source and Destination Types do not match", kLogModeError,
-                           destination.GetInstanceID());
+            LogMessage("Source and Destination Types do not match", 0, "", __LINE__, kLogModeError,
+                       destination.GetInstanceID());
             return;
         }
     }
     std::vector<uint8_t> bytes;
     WriteObjectToBytes(source, bytes, kTransferPerformUnloadDependencyTracking);
     ReadObjectFromBytes(destination, bytes, kTransferPerformUnloadDependencyTracking);
-    destination.AwakeFromLoad(4);
+    destination.AwakeFromLoad(static_cast<AwakeFromLoadMode>(4));
 }
 
 int32_t IDCollectorFunctor::GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) {
     if ((metaFlags & kMetaStrongReference) == 0)
         return instanceID;
-    PersistentObject* object = ResolveInstanceID(instanceID);
+    Object* object = ResolveInstanceID(instanceID);
     if (object == nullptr)
         return instanceID;
     if (!m_IDs.insert(instanceID).second)
@@ -84,7 +83,7 @@ int32_t IDCollectorFunctor::GenerateInstanceID(int32_t instanceID, uint32_t meta
     return instanceID;
 }
 
-void CollectReferencedInstanceIDs(PersistentObject& object, std::set<int32_t>& ids) {
+void CollectReferencedInstanceIDs(Object& object, std::set<int32_t>& ids) {
     IDCollectorFunctor collector(ids);
     collector.GenerateInstanceID(object.GetInstanceID(), kMetaStrongReference);
 }

@@ -7,12 +7,11 @@
 #include <set>
 #include <vector>
 
-class PersistentObject;
+class Object;
 
-void WriteObjectToBytes(PersistentObject& object, std::vector<uint8_t>& bytes, uint32_t flags);
-void ReadObjectFromBytes(PersistentObject& object, const std::vector<uint8_t>& bytes,
-                         uint32_t flags);
-void CopySerialized(PersistentObject& source, PersistentObject& destination);
+void WriteObjectToBytes(Object& object, std::vector<uint8_t>& bytes, uint32_t flags);
+void ReadObjectFromBytes(Object& object, const std::vector<uint8_t>& bytes, uint32_t flags);
+void CopySerialized(Object& source, Object& destination);
 
 // Follows references visited under meta flag 0x40 and collects their instance IDs.
 class IDCollectorFunctor : public GenerateIDFunctor {
@@ -24,7 +23,7 @@ private:
     std::set<int32_t>& m_IDs;
 };
 
-void CollectReferencedInstanceIDs(PersistentObject& object, std::set<int32_t>& ids);
+void CollectReferencedInstanceIDs(Object& object, std::set<int32_t>& ids);
 
 // Monotonic clock ticks (CLOCK_MONOTONIC, whose timebase is 1/1) to nanoseconds.
 uint64_t TicksToNanoseconds(uint64_t ticks);

@@ -1,10 +1,10 @@
 #include "Persistence/SerializedFile.h"
 
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/Object.h"
+#include "Core/Log/LogMessage.h"
 #include "Persistence/FileCacherRead.h"
 #include "Persistence/MemoryCacheReaders.h"
-#include "Persistence/ObjectModel.h"
-#include "Persistence/PersistenceLog.h"
-#include "Persistence/PersistentObject.h"
 #include "Persistence/StreamedBinaryRead.h"
 
 #include <algorithm>
@@ -112,10 +112,10 @@ bool SerializedFile::ParseHeader() {
             return false;
         // The metadata must lie inside the file before anything is allocated for it.
         if (uint64_t(kHeaderSize) + metadataSize > fileSize) {
-            PersistenceLogFormat(
-                kLogModeError, 0,
-                "The file '%s' is corrupted: metadata size %u exceeds file size %u.",
-                m_Source->GetDisplayPath(), metadataSize, fileSize);
+            LogMessage(
+                FormatString("The file '%s' is corrupted: metadata size %u exceeds file size %u.",
+                             m_Source->GetDisplayPath(), metadataSize, fileSize),
+                0, "", __LINE__, kLogModeError);
             return false;
         }
         metadataStart = kHeaderSize;
@@ -145,8 +145,9 @@ bool SerializedFile::ParseHeader() {
         m_Swap ? ParseMetadata<true>(version, dataOffset, metadata.get(), blockLength, dataEnd)
                : ParseMetadata<false>(version, dataOffset, metadata.get(), blockLength, dataEnd);
     if (!parsed) {
-        PersistenceLogFormat(kLogModeError, 0, "Failed to read file '%s' because it is corrupted.",
-                             m_Source->GetDisplayPath());
+        LogMessage(FormatString("Failed to read file '%s' because it is corrupted.",
+                                m_Source->GetDisplayPath()),
+                   0, "", __LINE__, kLogModeError);
         return false;
     }
     return true;
@@ -164,13 +165,14 @@ bool SerializedFile::ParseMetadata(uint32_t version, uint32_t dataOffset, const 
         if (!cursor.Read(m_TargetPlatform))
             return false;
         if (m_TargetPlatform != kExpectedTargetPlatform) {
-            PersistenceLogFormat(
-                kLogModeError, 0,
-                "The file can not be loaded because it was created for another build target that "
-                "is not compatible with this platform.\nPlease make sure to build asset bundles "
-                "using the build target platform that it is used by.\nFile's Build target is: "
-                "%d\n",
-                m_TargetPlatform);
+            LogMessage(
+                FormatString(
+                    "The file can not be loaded because it was created for another build target "
+                    "that is not compatible with this platform.\nPlease make sure to build asset "
+                    "bundles using the build target platform that it is used by.\nFile's Build "
+                    "target is: %d\n",
+                    m_TargetPlatform),
+                0, "", __LINE__, kLogModeError);
             return false;
         }
     }
@@ -178,9 +180,9 @@ bool SerializedFile::ParseMetadata(uint32_t version, uint32_t dataOffset, const 
     if (!cursor.Read(typeTreeField))
         return false;
     if (typeTreeField != 0)
-        PersistenceLog("Serialized file contains typetrees but the target can't use them. Will "
-                       "ignore typetrees.",
-                       kLogModeError);
+        LogMessage("Serialized file contains typetrees but the target can't use them. Will "
+                   "ignore typetrees.",
+                   0, "", __LINE__, kLogModeError);
     int32_t longPathIDs = 0;
     if (version >= 7 && !cursor.Read(longPathIDs))
         return false;
@@ -189,9 +191,9 @@ bool SerializedFile::ParseMetadata(uint32_t version, uint32_t dataOffset, const 
         return false;
     const size_t entrySize = (longPathIDs != 0 ? 8 : 4) + 4 + 4 + 4 + 2 + 2;
     if (objectCount < 0 || static_cast<size_t>(objectCount) > cursor.Remaining() / entrySize) {
-        PersistenceLogFormat(kLogModeError, 0,
-                             "The file '%s' is corrupted: object count %d exceeds the metadata.",
-                             path, objectCount);
+        LogMessage(FormatString("The file '%s' is corrupted: object count %d exceeds the metadata.",
+                                path, objectCount),
+                   0, "", __LINE__, kLogModeError);
         return false;
     }
     m_Objects.reserve(static_cast<size_t>(objectCount));
@@ -234,10 +236,10 @@ bool SerializedFile::ParseMetadata(uint32_t version, uint32_t dataOffset, const 
                                  ? engineVersion.substr(lineFeed + 1) == "1"
                                  : engineVersion == kExpectedEngineVersion;
         if (!matches) {
-            PersistenceLogFormat(kLogModeError, 0,
-                                 "Invalid serialized file version. File: \"%s\". Expected "
-                                 "version: 4.6.6p1. Actual version: %s.",
-                                 path, engineVersion.c_str());
+            LogMessage(FormatString("Invalid serialized file version. File: \"%s\". Expected "
+                                    "version: 4.6.6p1. Actual version: %s.",
+                                    path, engineVersion.c_str()),
+                       0, "", __LINE__, kLogModeError);
             return false;
         }
     }
@@ -247,9 +249,10 @@ bool SerializedFile::ParseMetadata(uint32_t version, uint32_t dataOffset, const 
     const size_t externalMinimum = version < 5 ? 1 : (version == 5 ? 21 : 22);
     if (externalCount < 0 ||
         static_cast<size_t>(externalCount) > cursor.Remaining() / externalMinimum) {
-        PersistenceLogFormat(kLogModeError, 0,
-                             "The file '%s' is corrupted: external count %d exceeds the metadata.",
-                             path, externalCount);
+        LogMessage(
+            FormatString("The file '%s' is corrupted: external count %d exceeds the metadata.",
+                         path, externalCount),
+            0, "", __LINE__, kLogModeError);
         return false;
     }
     m_Externals.resize(static_cast<size_t>(externalCount));
@@ -292,17 +295,16 @@ const ObjectEntry* SerializedFile::FindEntry(int32_t pathID) const {
 }
 
 void SerializedFile::LoadObject(int32_t pathID, int32_t instanceID, int creationMode,
-                                bool isPersistent, bool* typeTreeChanged,
-                                PersistentObject*& object) {
+                                bool isPersistent, bool* typeTreeChanged, Object*& object) {
     const ObjectEntry* entry = FindEntry(pathID);
     if (entry == nullptr || entry->destroyed != 0)
         return;
-    ObjectModel& model = GetObjectModel();
     if (object == nullptr) {
-        object = model.CreateObjectFromClassID(entry->classID, instanceID, creationMode);
+        object = CreateObjectFromClassID(entry->classID, instanceID, kMemBaseObject,
+                                         static_cast<ObjectCreationMode>(creationMode));
         if (object == nullptr) {
-            PersistenceLogFormat(kLogModeError, instanceID, "Could not produce class with ID %d",
-                                 int(entry->classID));
+            LogMessage(FormatString("Could not produce class with ID %d", int(entry->classID)), 0,
+                       "", __LINE__, kLogModeError, instanceID);
             return;
         }
     }
@@ -320,19 +322,21 @@ void SerializedFile::LoadObject(int32_t pathID, int32_t instanceID, int creation
         const size_t reached = reader.End();
         const int64_t read = int64_t(reached) - int64_t(start);
         if (read != entry->byteSize) {
-            if (entry->classID == kClassFerroxBehaviour)
-                PersistenceLogFormat(
-                    kLogModeError, object->GetInstanceID(),
-                    "A script behaviour has a different serialization layout when loading. (Read "
-                    "%d bytes but expected %d bytes)\nDid you #ifdef ONDRA_EDITOR a section of "
-                    "your serialized properties in any of your scripts?",
-                    int(read), entry->byteSize);
+            if (entry->classID == ClassID_FerroxBehaviour)
+                LogMessage(
+                    FormatString(
+                        "A script behaviour has a different serialization layout when loading. "
+                        "(Read "
+                        "%d bytes but expected %d bytes)\nDid you #ifdef ONDRA_EDITOR a section of "
+                        "your serialized properties in any of your scripts?",
+                        int(read), entry->byteSize),
+                    0, "", __LINE__, kLogModeError, object->GetInstanceID());
             else
-                PersistenceLogFormat(kLogModeError, object->GetInstanceID(),
-                                     "Mismatched serialization in the builtin class '%s'. (Read "
-                                     "%d bytes but expected %d bytes)",
-                                     model.GetClassName(entry->classID), int(read),
-                                     entry->byteSize);
+                LogMessage(FormatString("Mismatched serialization in the builtin class '%s'. (Read "
+                                        "%d bytes but expected %d bytes)",
+                                        GetClassName(entry->classID).c_str(), int(read),
+                                        entry->byteSize),
+                           0, "", __LINE__, kLogModeError, object->GetInstanceID());
         }
         if (typeTreeChanged != nullptr)
             *typeTreeChanged = false;
@@ -353,11 +357,10 @@ int32_t SerializedFile::GetClassIDOfObject(int32_t pathID) const {
 
 void SerializedFile::CollectLoadablePathIDs(std::vector<int32_t>& pathIDs) const {
     pathIDs.reserve(pathIDs.size() + m_Objects.size());
-    ObjectModel& model = GetObjectModel();
     for (const ObjectEntry& entry : m_Objects) {
         if (entry.destroyed != 0)
             continue;
-        const ClassRecord* record = model.FindClassRecord(entry.classID);
+        const ClassTypeRecord* record = FindClassRecord(entry.classID);
         if (record != nullptr && record->factory != nullptr)
             pathIDs.push_back(entry.pathID);
     }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class PersistentObject;
+class Object;
 
 struct ObjectEntry {
     int32_t pathID = 0;
@@ -44,7 +44,7 @@ public:
 
     // Reads the object of a path ID; creates it when object is null.
     void LoadObject(int32_t pathID, int32_t instanceID, int creationMode, bool isPersistent,
-                    bool* typeTreeChanged, PersistentObject*& object);
+                    bool* typeTreeChanged, Object*& object);
 
     bool HasLiveObject(int32_t pathID) const;
     int32_t GetClassIDOfObject(int32_t pathID) const;

@@ -1,5 +1,5 @@
+#include "Core/Log/LogMessage.h"
 #include "Persistence/PPtrConversion.h"
-#include "Persistence/PersistenceLog.h"
 #include "Persistence/StreamedBinaryRead.h"
 #include "Persistence/StreamedBinaryWrite.h"
 
@@ -31,11 +31,11 @@ size_t StreamedBinaryRead::ReadCount(const char* name, size_t elementMinimum) {
     const size_t remaining = m_Cache.GetRemainingBytes();
     if (count < 0 || static_cast<size_t>(count) > remaining / elementMinimum) {
         CacheReaderBase* source = m_Cache.GetSource();
-        PersistenceLogFormat(kLogModeError, 0,
-                             "The file '%s' is corrupted: field '%s' has %d elements but only "
-                             "%zu bytes remain.",
-                             source != nullptr ? source->GetDisplayPath() : "", name, count,
-                             remaining);
+        LogMessage(FormatString("The file '%s' is corrupted: field '%s' has %d elements but only "
+                                "%zu bytes remain.",
+                                source != nullptr ? source->GetDisplayPath() : "", name, count,
+                                remaining),
+                   0, "", __LINE__, kLogModeError);
         m_Cache.MarkPastEnd();
         return 0;
     }

@@ -1,7 +1,7 @@
 #include "Persistence/TypeTree.h"
 
-#include "Persistence/ObjectModel.h"
-#include "Persistence/PersistentObject.h"
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/Object.h"
 #include "Persistence/TypeTreeBuilder.h"
 
 bool TypeTree::IsEqual(const TypeTree& a, const TypeTree& b) {
@@ -73,9 +73,10 @@ const TypeTree* FindTypeTreeNodeByPath(const TypeTree& node, std::string_view pa
     }
 }
 
-void GenerateTypeTreeOfObject(PersistentObject& object, TypeTree& tree, uint32_t flags) {
+void GenerateTypeTreeOfObject(Object& object, TypeTree& tree, uint32_t flags) {
     tree.Reset();
-    const ClassRecord* record = GetObjectModel().FindClassRecord(object.GetClassID());
-    TypeTreeBuilder builder(flags, tree, &object, record != nullptr ? record->objectSize : 0);
+    const ClassTypeRecord* record = FindClassRecord(object.GetClassID());
+    TypeTreeBuilder builder(flags, tree, &object,
+                            record != nullptr ? static_cast<size_t>(record->size) : 0);
     object.TransferTypeTree(builder);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-class PersistentObject;
+class Object;
 
 class TypeTree {
 public:
@@ -37,4 +37,4 @@ public:
 // Follows a "."-separated list of field names from node; null when a name is missing.
 const TypeTree* FindTypeTreeNodeByPath(const TypeTree& node, std::string_view path);
 // Builds the type tree of an object with the given transfer flags.
-void GenerateTypeTreeOfObject(PersistentObject& object, TypeTree& tree, uint32_t flags);
+void GenerateTypeTreeOfObject(Object& object, TypeTree& tree, uint32_t flags);

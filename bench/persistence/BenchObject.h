@@ -1,16 +1,20 @@
 #pragma once
 // A typical small engine object for the reading benchmark: a name, a position, a few
 // integers, a reference and a flag.
+#include "Core/BaseObject/Object.h"
 #include "Persistence/PPtr.h"
-#include "Persistence/PersistentObject.h"
 
 #include <string>
 #include <vector>
 
-class BenchObject : public PersistentObject {
+class BenchObject : public Object {
 public:
     static constexpr int32_t kClassID = 29;
     static const char* GetClassStringStatic() { return "BenchObject"; }
+    explicit BenchObject(MemLabelId label = kMemBaseObject,
+                         ObjectCreationMode mode = kCreateObjectDefault)
+        : Object(label, mode) {}
+    int GetClassID() const override { return kClassID; }
 
     void TransferWrite(StreamedBinaryWrite& transfer) override;
     void TransferRead(StreamedBinaryRead& transfer) override;

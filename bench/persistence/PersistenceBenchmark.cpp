@@ -10,13 +10,15 @@
 #include "BenchObject.h"
 #include "SerializedFileWriter.h"
 
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Files/FileUtilities.h"
+#include "Core/Log/InitCallbacks.h"
+#include "Core/Threads/CurrentThread.h"
 #include "Persistence/AwakeFromLoadQueue.h"
-#include "Persistence/ObjectModel.h"
-#include "Persistence/PathUtilities.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
 #include "Persistence/SerializedFile.h"
-#include "Persistence/SimpleObjectModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,22 +37,21 @@ struct Fixture {
     std::string path;
     size_t fileSize = 0;
     size_t objectCount = 0;
-    SimpleObjectModel model;
 
     Fixture() {
-        ClassRecord record;
-        record.classID = BenchObject::kClassID;
-        record.name = "BenchObject";
-        record.objectSize = sizeof(BenchObject);
-        record.factory = [] { return static_cast<PersistentObject*>(new BenchObject()); };
-        model.RegisterClass(record);
-        SetObjectModel(&model);
+        // Engine start-up as far as reading needs it: the object registry and one class.
+        RecordMainThreadID();
+        RunInitCallbacks();
+        RegisterClass(ClassID_Object, -1, "Object", 0, nullptr, true);
+        RegisterClass(BenchObject::kClassID, ClassID_Object, "BenchObject",
+                      int(sizeof(BenchObject)), &ProduceObject<BenchObject>, false);
+        BuildClassDerivationTable();
 
         const char* tmp = std::getenv("TMPDIR");
         folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/bench_persistence";
         ::mkdir(folder.c_str(), 0755);
         path = folder + "/level0";
-        SetPersistenceCurrentDirectory(folder);
+        SetCurrentDirectory(folder);
 
         serialized_file_writer::SerializedFileWriter writer;
         BenchObject object;
@@ -128,7 +129,7 @@ void read_into_objects(benchmark::State& state) {
         std::unique_ptr<SerializedFile> file = Open(fixture);
         size_t index = 0;
         for (const ObjectEntry& entry : file->GetObjects()) {
-            PersistentObject* object = &objects[index++];
+            Object* object = &objects[index++];
             file->LoadObject(entry.pathID, 0, 1, false, nullptr, object);
         }
     }
@@ -154,7 +155,7 @@ void read_from_memory(benchmark::State& state) {
             std::abort();
         size_t index = 0;
         for (const ObjectEntry& entry : file.GetObjects()) {
-            PersistentObject* object = &objects[index++];
+            Object* object = &objects[index++];
             file.LoadObject(entry.pathID, 0, 1, false, nullptr, object);
         }
     }
@@ -163,18 +164,19 @@ void read_from_memory(benchmark::State& state) {
 
 void read_and_create(benchmark::State& state) {
     Fixture& fixture = GetFixture();
-    std::vector<PersistentObject*> objects(fixture.objectCount);
+    std::vector<Object*> objects(fixture.objectCount);
     for (auto _ : state) {
         std::unique_ptr<SerializedFile> file = Open(fixture);
         size_t index = 0;
         for (const ObjectEntry& entry : file->GetObjects()) {
-            PersistentObject* object = nullptr;
-            file->LoadObject(entry.pathID, 0, 1, false, nullptr, object);
+            // Creation mode 1 with an instance ID: created and read, kept out of the ID map.
+            Object* object = nullptr;
+            file->LoadObject(entry.pathID, int32_t(2 * index + 2), 1, false, nullptr, object);
             objects[index++] = object;
         }
         state.PauseTiming();
-        for (PersistentObject* object : objects)
-            delete object;
+        for (Object* object : objects)
+            DestroyAndFreeObject(object);
         state.ResumeTiming();
     }
     Report(state, fixture);
@@ -193,7 +195,7 @@ void load_file_threaded(benchmark::State& state) {
         GetPersistentManager()->CollectIntegratedObjects(queue);
         for (int bucket = 0; bucket < AwakeFromLoadQueue::kBucketCount; ++bucket) {
             for (const AwakeFromLoadQueue::Item& item : queue.GetBucket(bucket))
-                delete item.object;
+                DestroyAndFreeObject(item.object);
         }
         DestroyPersistentManager();
         state.ResumeTiming();

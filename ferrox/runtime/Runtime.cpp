@@ -20,6 +20,7 @@ struct State {
     Domain domain;
     std::deque<Image> images;
     std::vector<std::string> errors;
+    std::vector<void (*)(Image&)> corlibExtensions;
 };
 // Never destroyed: class records must outlive every object released at exit.
 State& GetState() {
@@ -44,7 +45,10 @@ bool Initialize(const char* rootDomainName, std::span<const ImageDefinition> ima
     if (state.initialized)
         return false;
     MarkMainThread(AttachCurrentThread());
-    RegisterCorlibClasses(AddImage(state, kCorlibImageName));
+    Image& corlib = AddImage(state, kCorlibImageName);
+    RegisterCorlibClasses(corlib);
+    for (auto* registerClasses : state.corlibExtensions)
+        registerClasses(corlib);
     for (const ImageDefinition& definition : images) {
         Image& image = AddImage(state, definition.name);
         if (definition.registerClasses)
@@ -56,6 +60,14 @@ bool Initialize(const char* rootDomainName, std::span<const ImageDefinition> ima
     CreatePreallocatedExceptions();
     state.initialized = true;
     return true;
+}
+
+void AddCorlibRegistration(void (*registerClasses)(Image&)) {
+    State& state = GetState();
+    if (!registerClasses || std::find(state.corlibExtensions.begin(), state.corlibExtensions.end(),
+                                      registerClasses) != state.corlibExtensions.end())
+        return;
+    state.corlibExtensions.push_back(registerClasses);
 }
 
 bool IsInitialized() noexcept {

@@ -30,6 +30,10 @@ inline constexpr const char* kCorlibImageName = "Ferrox.Corlib";
 // library and then each image in the given order, and creates the root domain. Returns false
 // (and does nothing more) when the run time was already started or a registration failed.
 bool Initialize(const char* rootDomainName, std::span<const ImageDefinition> images);
+// Adds a registration function of further core-library classes (the class library): Initialize
+// calls the added functions on the core-library image, in the order added, right after the run
+// time's own core classes. Call before Initialize; adding a function twice has no effect.
+void AddCorlibRegistration(void (*registerClasses)(Image&));
 bool IsInitialized() noexcept;
 
 Domain* GetDomain() noexcept;

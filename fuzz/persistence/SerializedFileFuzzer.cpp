@@ -1,13 +1,15 @@
 // libFuzzer target for the serialized-file reader: the input is opened as a memory stream by
 // the persistent manager, and every object of its table is read with reference translation.
-#include "Persistence/ObjectModel.h"
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/Object.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Files/FileUtilities.h"
+#include "Core/Log/InitCallbacks.h"
+#include "Core/Log/LogMessage.h"
+#include "Core/Threads/CurrentThread.h"
 #include "Persistence/PPtr.h"
-#include "Persistence/PathUtilities.h"
-#include "Persistence/PersistenceLog.h"
 #include "Persistence/PersistentManager.h"
-#include "Persistence/PersistentObject.h"
 #include "Persistence/SerializedFile.h"
-#include "Persistence/SimpleObjectModel.h"
 #include "Persistence/StreamedBinaryRead.h"
 
 #include <cstddef>
@@ -17,9 +19,10 @@
 
 namespace {
 // Every stream convention: alignment, strings, arrays, references, typeless data.
-class FuzzAsset : public PersistentObject {
+class FuzzAsset : public Object {
 public:
     static const char* GetClassStringStatic() { return "FuzzAsset"; }
+    FuzzAsset(MemLabelId label, ObjectCreationMode mode) : Object(label, mode) {}
     void TransferRead(StreamedBinaryRead& transfer) override {
         transfer.Transfer(m_Int, "m_Int");
         transfer.Transfer(m_Byte, "m_Byte");
@@ -49,31 +52,53 @@ public:
     std::vector<uint8_t> m_Blob;
 };
 
-void Silent(const char*, int, int32_t, void*) {}
+// Registered under several class IDs, as objects of different classes in one file are.
+template <int ID> class FuzzAssetOf : public FuzzAsset {
+public:
+    using FuzzAsset::FuzzAsset;
+    int GetClassID() const override { return ID; }
+};
 
-SimpleObjectModel& Model() {
-    static SimpleObjectModel* model = [] {
-        auto* created = new SimpleObjectModel();
-        for (int32_t classID : {1, 4, 28, 114}) {
-            ClassRecord record;
-            record.classID = classID;
-            record.name = "FuzzAsset";
-            record.objectSize = sizeof(FuzzAsset);
-            record.factory = [] { return static_cast<PersistentObject*>(new FuzzAsset()); };
-            created->RegisterClass(record);
-        }
-        SetObjectModel(created);
-        SetPersistenceLogSink(&Silent, nullptr);
+int Silent(int, const char*, va_list) {
+    return 0;
+}
+
+// Engine start-up as far as reading needs it, once per process.
+void StartEngineOnce() {
+    static const bool started = [] {
+        RecordMainThreadID();
+        SetConsoleCallback(&Silent);
+        RunInitCallbacks();
+        RegisterClass(ClassID_Object, -1, "Object", 0, nullptr, true);
+        RegisterClass(1, 0, "FuzzAsset1", int(sizeof(FuzzAsset)), &ProduceObject<FuzzAssetOf<1>>,
+                      false);
+        RegisterClass(4, 0, "FuzzAsset4", int(sizeof(FuzzAsset)), &ProduceObject<FuzzAssetOf<4>>,
+                      false);
+        RegisterClass(28, 0, "FuzzAsset28", int(sizeof(FuzzAsset)), &ProduceObject<FuzzAssetOf<28>>,
+                      false);
+        RegisterClass(114, 0, "FuzzAsset114", int(sizeof(FuzzAsset)),
+                      &ProduceObject<FuzzAssetOf<114>>, false);
+        BuildClassDerivationTable();
         // No file on disk may be opened through names found in the input.
-        SetPersistenceCurrentDirectory("/nonexistent-fuzz-root");
-        return created;
+        SetCurrentDirectory("/nonexistent-fuzz-root");
+        return true;
     }();
-    return *model;
+    (void)started;
+}
+
+void DestroyAllObjects() {
+    std::vector<Object*> objects;
+    {
+        ObjectIDMapLock lock;
+        FindObjectsOfClass(ClassID_Object, &objects, false);
+    }
+    for (Object* object : objects)
+        DeleteObjectLocked(object);
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SimpleObjectModel& model = Model();
+    StartEngineOnce();
     CreatePersistentManager();
     PersistentManager& manager = *GetPersistentManager();
     std::vector<uint8_t> block(SerializedFile::kMemoryBlockSize *
@@ -89,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const ObjectEntry& entry : file->GetObjects())
             pathIDs.push_back(entry.pathID);
         for (int32_t pathID : pathIDs) {
-            PersistentObject* object =
+            Object* object =
                 ResolveInstanceID(manager.InstanceIDFromPathAndLocalID("fuzz", pathID));
             if (auto* asset = dynamic_cast<FuzzAsset*>(object)) {
                 for (const PPtr<FuzzAsset>& ref : asset->m_Refs)
@@ -100,6 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         manager.IntegrateAllThreadedObjects();
     }
     DestroyPersistentManager();
-    model.DestroyAllObjects();
+    DestroyAllObjects();
     return 0;
 }

@@ -26,6 +26,9 @@ public:
     virtual unsigned GetSupportedMessages() { return 0; }
     virtual void SupportedMessagesDidChange(unsigned /*mask*/) {}
     virtual void WillDestroyGameObject() {}
+    // Called once right before the component is taken off its game object and deleted
+    // (script components run their disable and destroy callbacks here).
+    virtual void WillDestroyComponent() {}
     // Told that a hierarchy walk deactivates it, with the walk's mode.
     virtual void Deactivate(DeactivateOperation /*mode*/) {}
 

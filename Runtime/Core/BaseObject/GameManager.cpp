@@ -190,7 +190,7 @@ void LoadGlobalManagers(std::string& error, const std::string& path) {
 }
 
 void RegisterLoadedManagers(AwakeFromLoadQueue& queue) {
-    queue.AwakeManagersAndClear(static_cast<AwakeFromLoadMode>(3));
+    GetPersistentManagerHooks().AwakeManagersAndClear(queue, static_cast<AwakeFromLoadMode>(3));
     // Group by exact class; within a group by address.
     std::map<int, std::vector<Object*>> byClass;
     for (Object* manager : CollectManagersInMemory())

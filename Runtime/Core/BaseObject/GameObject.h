@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One entry of the component list. The class ID is copied when the entry is made, so
 // queries test it without touching the component; the link may still be an instance ID.
@@ -94,6 +95,11 @@ public:
         return m_Component[static_cast<uint32_t>(index)];
     }
     void SetActive(bool active);
+    // Loading and cloning: stores the active flag without running the activation walk.
+    void SetSelfActiveInternal(bool active) {
+        m_IsActive = active;
+        m_IsActiveCached = kActiveCacheUnknown;
+    }
     void Activate();
     void Deactivate(DeactivateOperation mode);
     void RefreshActivation();
@@ -119,8 +125,9 @@ private:
     Component* ResolveEntry(std::uint32_t index) { return m_Component[index].component.Resolve(); }
     void EraseEntry(std::uint32_t index);
     void ActivateAwakeRecursively(DeactivateOperation mode);
-    void ActivateAwakeRecursivelyInternal(DeactivateOperation mode,
-                                          class AwakeFromLoadQueue& queue);
+    // Gathers the components to awake; the caller awakes them through the persistence
+    // layer's awake-from-load queue (PersistentManagerHooks::AwakeObjectsFromLoad).
+    void ActivateAwakeRecursivelyInternal(DeactivateOperation mode, std::vector<Object*>& awake);
     void RefileInActiveLists();
     unsigned ComputeComponentFlagMask();
 

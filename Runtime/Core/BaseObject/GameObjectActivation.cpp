@@ -30,13 +30,13 @@ void GameObject::RefileInActiveLists() {
 }
 
 void GameObject::ActivateAwakeRecursively(DeactivateOperation mode) {
-    std::unique_ptr<AwakeFromLoadQueue> queue = GetSceneHooks().CreateAwakeQueue();
-    ActivateAwakeRecursivelyInternal(mode, *queue);
-    queue->AwakeAll(kActivateAwakeFromLoad);
+    std::vector<Object*> awake;
+    ActivateAwakeRecursivelyInternal(mode, awake);
+    GetPersistentManagerHooks().AwakeObjectsFromLoad(awake, kActivateAwakeFromLoad);
 }
 
 void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation mode,
-                                                  AwakeFromLoadQueue& queue) {
+                                                  std::vector<Object*>& awake) {
     if (m_IsActivating) {
         ONDRA_ERROR_OBJECT("GameObject is already being activated or deactivated.",
                            GetInstanceID());
@@ -63,7 +63,7 @@ void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation mode,
             Component* child = scene.GetChild(*transform, i);
             GameObject* childObject = child != nullptr ? child->GetGameObjectPtr() : nullptr;
             if (childObject != nullptr)
-                childObject->ActivateAwakeRecursivelyInternal(mode, queue);
+                childObject->ActivateAwakeRecursivelyInternal(mode, awake);
         }
     }
 
@@ -74,7 +74,7 @@ void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation mode,
                 continue;
             if (nowActive) {
                 component->SetGameObjectInternal(this);
-                queue.Add(*component);
+                awake.push_back(component);
             } else {
                 component->Deactivate(mode);
             }

@@ -22,7 +22,7 @@
 class StreamedBinaryWrite;
 class StreamedBinaryRead;
 class RemapPPtrTransfer;
-class TypeTreeTransfer;
+class TypeTreeBuilder;
 
 class Object {
 public:
@@ -52,7 +52,12 @@ public:
     virtual void TransferWrite(StreamedBinaryWrite&) {}
     virtual void TransferRead(StreamedBinaryRead&) {}
     virtual void TransferRemap(RemapPPtrTransfer&) {}
-    virtual void TransferTypeTree(TypeTreeTransfer&) {}
+    virtual void TransferTypeTree(TypeTreeBuilder&) {}
+    // True when the serialized layout depends on the instance (script behaviours): copying
+    // serialized state then first compares the two objects' type trees.
+    virtual bool HasPerInstanceLayout() const { return false; }
+    // Object itself transfers no fields; a class's transfer code calls its base's first.
+    template <class TransferFunction> void Transfer(TransferFunction&) {}
 
     int GetInstanceID() const { return m_InstanceID; }
     void SetInstanceID(int id) { m_InstanceID = id; }

@@ -13,25 +13,10 @@ ScriptingHooks* g_Scripting = &g_DefaultScripting;
 
 } // namespace
 
-void AwakeFromLoadQueue::Add(Object& object) {
-    m_Queued.push_back(&object);
-}
-
-void AwakeFromLoadQueue::AwakeAll(AwakeFromLoadMode mode) {
-    // Awaking may queue more objects; index so that they are reached too.
-    for (std::size_t i = 0; i < m_Queued.size(); ++i)
-        m_Queued[i]->AwakeFromLoad(mode);
-    m_Queued.clear();
-}
-
-void AwakeFromLoadQueue::AwakeManagersAndClear(AwakeFromLoadMode mode) {
-    std::vector<Object*> others;
-    std::vector<Object*> managers;
-    for (Object* object : m_Queued)
-        (object->IsDerivedFrom(ClassID_GameManager) ? managers : others).push_back(object);
-    m_Queued = std::move(others);
-    for (Object* manager : managers)
-        manager->AwakeFromLoad(mode);
+void PersistentManagerHooks::AwakeObjectsFromLoad(const std::vector<Object*>& objects,
+                                                  AwakeFromLoadMode mode) {
+    for (Object* object : objects)
+        object->AwakeFromLoad(mode);
 }
 
 void SceneHooks::DestroyObject(Object& object) {

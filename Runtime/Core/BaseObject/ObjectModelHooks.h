@@ -17,6 +17,9 @@
 class Object;
 class GameObject;
 class Component;
+// The persistence layer's awake-from-load queue (Persistence/AwakeFromLoadQueue.h); the
+// core reaches it only through PersistentManagerHooks.
+class AwakeFromLoadQueue;
 
 class PersistentManagerHooks {
 public:
@@ -41,28 +44,17 @@ public:
     }
     // After the global managers loaded: file objects from 10000 on, run time from -10000.
     virtual void ReserveLowInstanceIDs() {}
-};
-
-// The awake-from-load queue of the persistence layer. The default queue awakes every
-// object in the order added.
-class AwakeFromLoadQueue {
-public:
-    virtual ~AwakeFromLoadQueue() = default;
-    virtual void Add(Object& object);
-    virtual void AwakeAll(AwakeFromLoadMode mode);
-    // Awakes the bucket of game managers only and empties it.
-    virtual void AwakeManagersAndClear(AwakeFromLoadMode mode);
-
-protected:
-    std::vector<Object*> m_Queued;
+    // Awakes objects gathered together (an activation walk) through an awake-from-load
+    // queue: managers first, script behaviours last in execution order. Without the
+    // persistence layer they are awoken in the order given.
+    virtual void AwakeObjectsFromLoad(const std::vector<Object*>& objects, AwakeFromLoadMode mode);
+    // Awakes the game managers of a queue (its bucket 0) and empties that bucket.
+    virtual void AwakeManagersAndClear(AwakeFromLoadQueue& /*queue*/, AwakeFromLoadMode) {}
 };
 
 class SceneHooks {
 public:
     virtual ~SceneHooks() = default;
-    virtual std::unique_ptr<AwakeFromLoadQueue> CreateAwakeQueue() {
-        return std::make_unique<AwakeFromLoadQueue>();
-    }
     // Transform hierarchy (transforms are components of class 4 or 224).
     virtual Component* GetParent(Component& /*transform*/) { return nullptr; }
     virtual int GetChildCount(Component& /*transform*/) { return 0; }

@@ -6,7 +6,7 @@ namespace {
 class AwakeQueueTest : public PersistenceTest {
 protected:
     AwakeRecorder* Make(int32_t classID, int32_t scriptOrder = 0) {
-        auto* object = static_cast<AwakeRecorder*>(model->CreateObjectFromClassID(classID, 0, 0));
+        auto* object = static_cast<AwakeRecorder*>(NewObject(classID, 0, 0));
         object->scriptOrder = scriptOrder;
         return object;
     }
@@ -31,10 +31,10 @@ TEST_F(AwakeQueueTest, BucketsWakeInTheirFixedOrder) {
     AwakeRecorder* animator = Make(95);
     AwakeRecorder* rigidbody = Make(54);
     AwakeRecorder* canvas = Make(223);
-    PersistentObject* asset = model->CreateObjectFromClassID(TestAsset::kClassID, 0, 0);
+    Object* asset = NewObject(TestAsset::kClassID, 0, 0);
     AwakeRecorder* manager = Make(30);
-    for (PersistentObject* object : std::initializer_list<PersistentObject*>{
-             behaviour, gameObject, terrain, animator, rigidbody, canvas, asset, manager})
+    for (Object* object : std::initializer_list<Object*>{behaviour, gameObject, terrain, animator,
+                                                         rigidbody, canvas, asset, manager})
         queue.Add(*object);
     queue.AwakeFromLoad(4);
     const std::vector<int32_t> expected = {manager->GetInstanceID(),    asset->GetInstanceID(),
@@ -77,11 +77,11 @@ TEST_F(AwakeQueueTest, ObjectsDestroyedAfterQueuingGetNoCall) {
 
 TEST_F(AwakeQueueTest, RegisteringEntersThreadCreatedObjectsInTheMap) {
     AwakeFromLoadQueue queue;
-    PersistentObject* object = model->CreateObjectFromClassID(4, 5000, 1);
-    EXPECT_EQ(model->FindInIDMap(5000), nullptr);
+    Object* object = NewObject(4, 5000, 1);
+    EXPECT_EQ(FindObjectByInstanceIDLocked(5000), nullptr);
     queue.Add(*object);
     queue.RegisterObjectInstanceIDs();
-    EXPECT_EQ(model->FindInIDMap(5000), object);
+    EXPECT_EQ(FindObjectByInstanceIDLocked(5000), object);
     AwakeLoadedObjects(queue);
     EXPECT_EQ(AwakeOrder(), std::vector<int32_t>{5000});
 }

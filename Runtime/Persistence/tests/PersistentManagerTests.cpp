@@ -46,7 +46,7 @@ TEST_F(PersistentManagerTest, InstanceIDsAreAllocatedInPairsAndReservedAboveTenT
     EXPECT_EQ(Manager().InstanceIDFromPathAndLocalID("b", 1), 10002);
     Manager().ReserveLowInstanceIDs();
     EXPECT_EQ(Manager().InstanceIDFromPathAndLocalID("b", 2), 10004);
-    PersistentObject* runtime = model->CreateObjectFromClassID(TestAsset::kClassID, 0, 0);
+    Object* runtime = NewObject(TestAsset::kClassID, 0, 0);
     EXPECT_EQ(runtime->GetInstanceID(), -10002);
 }
 
@@ -143,7 +143,7 @@ TEST_F(PersistentManagerTest, ReloadFromDiskRereadsAnExistingObject) {
     EXPECT_TRUE(Manager().ReloadFromDisk(*loaded));
     EXPECT_EQ(loaded->m_Int, 5);
     EXPECT_EQ(loaded->awakeModes, (std::vector<int>{1, 1}));
-    PersistentObject* runtime = model->CreateObjectFromClassID(TestAsset::kClassID, 0, 0);
+    Object* runtime = NewObject(TestAsset::kClassID, 0, 0);
     EXPECT_FALSE(Manager().ReloadFromDisk(*runtime));
     EXPECT_TRUE(HasLog("Trying to reload asset from disk that is not stored on disk"));
 }
@@ -159,7 +159,7 @@ TEST_F(PersistentManagerTest, DestroyingAPersistentObjectMarksItDestroyedInItsFi
     ObjectIdentifier identifier;
     EXPECT_FALSE(Manager().GetRemapper().InstanceIDToIdentifier(id, identifier));
 
-    PersistentObject* runtime = model->CreateObjectFromClassID(TestAsset::kClassID, 0, 0);
+    Object* runtime = NewObject(TestAsset::kClassID, 0, 0);
     const size_t mappings = Manager().GetRemapper().GetMappingCount();
     Manager().MakeObjectUnpersistent(runtime->GetInstanceID(), 1);
     EXPECT_EQ(Manager().GetRemapper().GetMappingCount(), mappings);

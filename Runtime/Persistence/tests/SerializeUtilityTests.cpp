@@ -1,16 +1,21 @@
 #include "TestSupport.h"
 
+#include "Core/BaseObject/ObjectFactory.h"
 #include "Persistence/SerializeUtility.h"
 #include "Persistence/TransferMacros.h"
 
 namespace {
 // An object whose layout depends on the instance, as script behaviours' layouts do.
-class LayoutObject : public PersistentObject {
+constexpr int kLayoutClassID = 115;
+
+class LayoutObject : public Object {
 public:
     static const char* GetClassStringStatic() { return "LayoutObject"; }
+    LayoutObject(MemLabelId label, ObjectCreationMode mode) : Object(label, mode) {}
+    int GetClassID() const override { return kLayoutClassID; }
     bool HasPerInstanceLayout() const override { return true; }
     DECLARE_PERSISTENT_TRANSFER();
-    void AwakeFromLoad(int mode) override { awakeMode = mode; }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override { awakeMode = mode; }
 
     bool extraField = false;
     int32_t value = 0;
@@ -29,17 +34,10 @@ class SerializeUtilityTest : public PersistenceTest {
 protected:
     void SetUp() override {
         PersistenceTest::SetUp();
-        ClassRecord record;
-        record.classID = 115;
-        record.baseClassID = 0;
-        record.name = "LayoutObject";
-        record.objectSize = sizeof(LayoutObject);
-        record.factory = [] { return static_cast<PersistentObject*>(new LayoutObject()); };
-        model->RegisterClass(record);
+        RegisterTestClass(kLayoutClassID, 0, "LayoutObject", int(sizeof(LayoutObject)),
+                          &ProduceObject<LayoutObject>);
     }
-    TestAsset* NewAsset() {
-        return static_cast<TestAsset*>(model->CreateObjectFromClassID(TestAsset::kClassID, 0, 0));
-    }
+    TestAsset* NewAsset() { return static_cast<TestAsset*>(NewObject(TestAsset::kClassID, 0, 0)); }
 };
 } // namespace
 
@@ -59,19 +57,19 @@ TEST_F(SerializeUtilityTest, CopySerializedCopiesFieldsAndReferencesAndAwakesWit
 TEST_F(SerializeUtilityTest, CopySerializedRefusesDifferentClassesAndLayouts) {
     TestAsset* asset = NewAsset();
     FillSampleAsset(*asset);
-    PersistentObject* other = model->CreateObjectFromClassID(4, 0, 0);
+    Object* other = NewObject(4, 0, 0);
     CopySerialized(*asset, *other);
     EXPECT_EQ(CountLog("Source and Destination Types do not match"), 1);
 
-    auto* plain = static_cast<LayoutObject*>(model->CreateObjectFromClassID(115, 0, 0));
-    auto* wider = static_cast<LayoutObject*>(model->CreateObjectFromClassID(115, 0, 0));
+    auto* plain = static_cast<LayoutObject*>(NewObject(115, 0, 0));
+    auto* wider = static_cast<LayoutObject*>(NewObject(115, 0, 0));
     plain->value = 5;
     wider->extraField = true;
     CopySerialized(*plain, *wider);
     EXPECT_EQ(CountLog("Source and Destination Types do not match"), 2);
     EXPECT_EQ(wider->value, 0);
     EXPECT_EQ(wider->awakeMode, -1);
-    auto* same = static_cast<LayoutObject*>(model->CreateObjectFromClassID(115, 0, 0));
+    auto* same = static_cast<LayoutObject*>(NewObject(115, 0, 0));
     CopySerialized(*plain, *same);
     EXPECT_EQ(same->value, 5);
     EXPECT_EQ(same->awakeMode, 4);

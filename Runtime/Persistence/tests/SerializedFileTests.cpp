@@ -86,7 +86,7 @@ TEST_F(SerializedFileTest, EveryVersionAndByteOrderOpensAndReads) {
                 EXPECT_EQ(file.GetExternals()[0].type, 3);
             }
             EXPECT_EQ(file.GetTargetPlatform(), version >= 8 ? 9 : -2);
-            PersistentObject* object = nullptr;
+            Object* object = nullptr;
             file.LoadObject(1, 0, 0, true, nullptr, object);
             ASSERT_NE(object, nullptr);
             auto* asset = static_cast<TestAsset*>(object);
@@ -99,11 +99,11 @@ TEST_F(SerializedFileTest, EveryVersionAndByteOrderOpensAndReads) {
             SerializedFile memory;
             ASSERT_TRUE(OpenMemory(memory, bytes, openOptions));
             EXPECT_TRUE(memory.IsMemoryFile());
-            PersistentObject* fromMemory = nullptr;
+            Object* fromMemory = nullptr;
             memory.LoadObject(7, 0, 1, false, nullptr, fromMemory);
             ASSERT_NE(fromMemory, nullptr);
             EXPECT_EQ(static_cast<TestAsset*>(fromMemory)->m_Int, bigEndian ? 0 : 0x12345678);
-            delete fromMemory; // creation mode 1: not in the ID map
+            DestroySingleObject(fromMemory);
             if (version < 7 && !bigEndian) {
                 log.clear();
                 SerializedFile strict;
@@ -247,9 +247,9 @@ TEST_F(SerializedFileTest, CorruptedBytesNeverCrash) {
             if (!OpenMemory(file, bytes))
                 continue;
             for (const ObjectEntry& entry : file.GetObjects()) {
-                PersistentObject* object = nullptr;
+                Object* object = nullptr;
                 file.LoadObject(entry.pathID, 0, 1, false, nullptr, object);
-                delete object;
+                DestroySingleObject(object);
             }
         }
     }
@@ -268,21 +268,21 @@ TEST_F(SerializedFileTest, SizeMismatchesAreLoggedAndTheObjectKept) {
     writer.AddObject(0x100000005LL, 1012, {});
     SerializedFile file;
     ASSERT_TRUE(OpenBytes(file, writer.Build()));
-    PersistentObject* object = nullptr;
+    Object* object = nullptr;
     file.LoadObject(1, 0, 0, true, nullptr, object);
     EXPECT_NE(object, nullptr);
     EXPECT_TRUE(HasLog("Mismatched serialization in the builtin class 'TestAsset'. (Read 76 bytes "
                        "but expected 84 bytes)"));
-    PersistentObject* behaviour = nullptr;
+    Object* behaviour = nullptr;
     file.LoadObject(2, 0, 0, true, nullptr, behaviour);
     EXPECT_NE(behaviour, nullptr);
     EXPECT_TRUE(HasLog("(Read 0 bytes but expected 4 bytes)\nDid you #ifdef ONDRA_EDITOR"));
-    PersistentObject* none = nullptr;
+    Object* none = nullptr;
     file.LoadObject(3, 0, 0, true, nullptr, none);
     EXPECT_EQ(none, nullptr);
     EXPECT_TRUE(HasLog("Could not produce class with ID 48"));
     EXPECT_EQ(file.GetClassIDOfObject(5), 1011); // 1012 is read as 1011; long path ID 5
-    PersistentObject* missing = nullptr;
+    Object* missing = nullptr;
     file.LoadObject(77, 0, 0, true, nullptr, missing);
     EXPECT_EQ(missing, nullptr);
 }
@@ -312,7 +312,7 @@ TEST_F(SerializedFileTest, MarkingDestroyedChangesOnlyTheTable) {
     std::vector<int32_t> loadable;
     file.CollectLoadablePathIDs(loadable);
     EXPECT_EQ(loadable, std::vector<int32_t>{7});
-    PersistentObject* object = nullptr;
+    Object* object = nullptr;
     file.LoadObject(1, 0, 0, true, nullptr, object);
     EXPECT_EQ(object, nullptr);
 }

@@ -1,7 +1,11 @@
 #include "TestSupport.h"
 
-#include "Persistence/PathUtilities.h"
-#include "Persistence/PersistenceLog.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Files/FileUtilities.h"
+#include "Core/Log/InitCallbacks.h"
+#include "Core/Log/LogMessage.h"
+#include "Core/Threads/CurrentThread.h"
+#include "Persistence/AwakeFromLoadQueue.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
 #include "Persistence/TransferMacros.h"
@@ -10,10 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <unistd.h>
 
 template <class TransferFunction> void TestAsset::Transfer(TransferFunction& transfer) {
-    PersistentObject::Transfer(transfer);
+    Object::Transfer(transfer);
     transfer.Transfer(m_Int, "m_Int");
     transfer.Transfer(m_Byte, "m_Byte");
     transfer.Align();
@@ -49,12 +54,12 @@ void TestAsset::TransferTypeTree(TypeTreeBuilder& transfer) {
     transfer.EndTransfer();
 }
 
-void TestAsset::AwakeFromLoad(int mode) {
+void TestAsset::AwakeFromLoad(AwakeFromLoadMode mode) {
     awakeModes.push_back(mode);
     AwakeOrder().push_back(GetInstanceID());
 }
 
-void AwakeRecorder::AwakeFromLoad(int) {
+void AwakeRecorder::AwakeFromLoad(AwakeFromLoadMode) {
     AwakeOrder().push_back(GetInstanceID());
 }
 
@@ -64,69 +69,126 @@ std::vector<int32_t>& AwakeOrder() {
 }
 
 namespace {
-template <class T> PersistentObject* Make() {
-    return new T();
-}
+std::mutex g_LogMutex;
+PersistenceTest* g_CurrentTest = nullptr;
 
-int32_t RecorderScriptOrder(PersistentObject* object) {
-    auto* recorder = dynamic_cast<AwakeRecorder*>(object);
+int32_t RecorderScriptOrder(Object& object) {
+    auto* recorder = dynamic_cast<AwakeRecorder*>(&object);
     return recorder != nullptr ? recorder->scriptOrder : 0;
 }
+
+void CaptureReport(const std::string& message, std::string&, std::string&, int32_t, std::string&,
+                   int32_t&, int32_t mode, int32_t) {
+    CaptureLogEntry(message, mode);
+}
+
+// Level 5 is PrintConsole; the other levels repeat log reports already captured above.
+int CaptureConsole(int level, const char* format, va_list args) {
+    if (level == 5)
+        CaptureLogEntry(VFormatString(format, args), 0);
+    return 0;
+}
+
+struct ClassRow {
+    int id;
+    int base;
+    const char* name;
+    ObjectFactory factory;
+    bool isAbstract;
+    int size = static_cast<int>(sizeof(AwakeRecorder));
+};
+
+// The engine's base classes and the classes the awake queue sorts, in base-first order.
+const ClassRow kClasses[] = {
+    {0, -1, "Object", nullptr, true},
+    {1, 0, "GameObject", &ProduceObject<RecorderOf<1>>, false},
+    {2, 0, "Component", nullptr, true},
+    {4, 2, "Transform", &ProduceObject<RecorderOf<4>>, false},
+    {8, 2, "Behaviour", nullptr, true},
+    {9, 0, "GameManager", nullptr, true},
+    {30, 9, "TestManager", &ProduceObject<RecorderOf<30>>, false},
+    {54, 2, "Rigidbody", &ProduceObject<RecorderOf<54>>, false},
+    {95, 8, "Animator", &ProduceObject<RecorderOf<95>>, false},
+    {114, 8, "FerroxBehaviour", &ProduceObject<RecorderOf<114>>, false},
+    {156, 0, "TerrainData", &ProduceObject<RecorderOf<156>>, false},
+    {223, 8, "Canvas", &ProduceObject<RecorderOf<223>>, false},
+    {TestAsset::kClassID, 0, "TestAsset", &ProduceObject<TestAsset>, false,
+     static_cast<int>(sizeof(TestAsset))},
+    {48, 0, "NoFactory", nullptr, false},
+};
+
+// Engine start-up and shutdown as far as persistence needs them, once per test process.
+class PersistenceEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        RecordMainThreadID();
+        SetLogPreFilterCallback(&CaptureReport);
+        SetConsoleCallback(&CaptureConsole);
+        RunInitCallbacks();
+        for (const ClassRow& row : kClasses)
+            RegisterClass(row.id, row.base, row.name, row.size, row.factory, row.isAbstract);
+        BuildClassDerivationTable();
+        SetScriptExecutionOrderFunction(&RecorderScriptOrder);
+    }
+    void TearDown() override {
+        SetScriptExecutionOrderFunction(nullptr);
+        RunCleanupCallbacks();
+        SetLogPreFilterCallback(nullptr);
+        SetConsoleCallback(nullptr);
+    }
+};
+
+const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new PersistenceEnvironment);
 } // namespace
 
-void PersistenceTest::SetUp() {
-    model = new SimpleObjectModel();
-    auto add = [&](int32_t id, int32_t base, const char* name, ObjectFactory factory,
-                   bool isAbstract = false, size_t size = sizeof(AwakeRecorder)) {
-        ClassRecord record;
-        record.classID = id;
-        record.baseClassID = base;
-        record.name = name;
-        record.objectSize = size;
-        record.factory = factory;
-        record.isAbstract = isAbstract;
-        model->RegisterClass(record);
-    };
-    add(0, 0, "Object", nullptr, true);
-    add(1, 0, "GameObject", &Make<AwakeRecorder>);
-    add(2, 0, "Component", nullptr, true);
-    add(4, 2, "Transform", &Make<AwakeRecorder>);
-    add(8, 2, "Behaviour", nullptr, true);
-    add(9, 0, "GameManager", nullptr, true);
-    add(30, 9, "TestManager", &Make<AwakeRecorder>);
-    add(54, 2, "Rigidbody", &Make<AwakeRecorder>);
-    add(95, 8, "Animator", &Make<AwakeRecorder>);
-    add(114, 8, "FerroxBehaviour", &Make<AwakeRecorder>);
-    add(156, 0, "TerrainData", &Make<AwakeRecorder>);
-    add(223, 8, "Canvas", &Make<AwakeRecorder>);
-    add(TestAsset::kClassID, 0, "TestAsset", &Make<TestAsset>, false, sizeof(TestAsset));
-    add(48, 0, "NoFactory", nullptr);
-    model->SetScriptOrderFunction(&RecorderScriptOrder);
-    SetObjectModel(model);
-    SetPersistenceLogSink(&Capture, this);
+void CaptureLogEntry(const std::string& text, int mode) {
+    std::lock_guard<std::mutex> lock(g_LogMutex);
+    if (g_CurrentTest != nullptr)
+        g_CurrentTest->log.push_back({text, mode});
+}
 
+void RegisterTestClass(int classID, int baseClassID, const char* name, int size,
+                       ObjectFactory factory, bool isAbstract) {
+    RegisterClass(classID, baseClassID, name, size, factory, isAbstract);
+    BuildClassDerivationTable();
+}
+
+Object* NewObject(int classID, int instanceID, int creationMode) {
+    return CreateObjectFromClassID(classID, instanceID, kMemBaseObject,
+                                   static_cast<ObjectCreationMode>(creationMode));
+}
+
+void PersistenceTest::SetUp() {
+    {
+        std::lock_guard<std::mutex> lock(g_LogMutex);
+        g_CurrentTest = this;
+    }
     char pattern[] = "/tmp/persist-test-XXXXXX";
     m_Folder = ::mkdtemp(pattern);
-    m_PreviousDirectory = GetPersistenceCurrentDirectory();
-    SetPersistenceCurrentDirectory(m_Folder);
+    m_PreviousDirectory = GetCurrentDirectory();
+    SetCurrentDirectory(m_Folder);
     CreatePersistentManager();
     AwakeOrder().clear();
 }
 
 void PersistenceTest::TearDown() {
     DestroyPersistentManager();
-    model->DestroyAllObjects();
-    SetObjectModel(nullptr);
-    delete model;
-    SetPersistenceLogSink(nullptr, nullptr);
-    SetPersistenceCurrentDirectory(m_PreviousDirectory);
+    // Every object the test left in the instance-ID map goes with it.
+    std::vector<Object*> objects;
+    {
+        ObjectIDMapLock lock;
+        FindObjectsOfClass(ClassID_Object, &objects, false);
+    }
+    for (Object* object : objects)
+        DeleteObjectLocked(object);
+    {
+        std::lock_guard<std::mutex> lock(g_LogMutex);
+        g_CurrentTest = nullptr;
+    }
+    SetCurrentDirectory(m_PreviousDirectory);
     std::string command = "rm -rf '" + m_Folder + "'";
     if (std::system(command.c_str()) != 0)
         std::fprintf(stderr, "could not remove %s\n", m_Folder.c_str());
-}
-
-void PersistenceTest::Capture(const char* text, int mode, int32_t, void* user) {
-    static_cast<PersistenceTest*>(user)->log.push_back({text, mode});
 }
 
 int PersistenceTest::CountLog(const std::string& fragment) const {

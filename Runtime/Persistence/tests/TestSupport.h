@@ -1,9 +1,9 @@
 #pragma once
-// Test classes, an installed object model, a captured engine log and a temporary data folder.
-#include "Persistence/ObjectModel.h"
+// Test classes registered in the engine's class registry, a captured engine log and a
+// temporary data folder as the engine's current directory.
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/Object.h"
 #include "Persistence/PPtr.h"
-#include "Persistence/PersistentObject.h"
-#include "Persistence/SimpleObjectModel.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +17,21 @@ class TypeTreeBuilder;
 
 // An asset that uses every stream convention: alignment, strings, arrays, references and
 // typeless data.
-class TestAsset : public PersistentObject {
+class TestAsset : public Object {
 public:
     static constexpr int32_t kClassID = 28;
     static const char* GetClassStringStatic() { return "TestAsset"; }
+    explicit TestAsset(MemLabelId label = kMemBaseObject,
+                       ObjectCreationMode mode = kCreateObjectDefault)
+        : Object(label, mode) {}
+    int GetClassID() const override { return kClassID; }
 
     void TransferWrite(StreamedBinaryWrite& transfer) override;
     void TransferRead(StreamedBinaryRead& transfer) override;
     void TransferRemap(RemapPPtrTransfer& transfer) override;
     void TransferTypeTree(TypeTreeBuilder& transfer) override;
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
-    void AwakeFromLoad(int mode) override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void AwakeFromLoadThreaded() override { ++threadedAwakeCount; }
 
     int32_t m_Int = 0;
@@ -45,15 +49,32 @@ public:
     int threadedAwakeCount = 0;
 };
 
-// An object with no fields whose awake calls are recorded in one global order.
-class AwakeRecorder : public PersistentObject {
+// An object with no fields whose awake calls are recorded in one global order; registered
+// under several class IDs (RecorderOf).
+class AwakeRecorder : public Object {
 public:
     static const char* GetClassStringStatic() { return "AwakeRecorder"; }
-    void AwakeFromLoad(int mode) override;
+    AwakeRecorder(MemLabelId label, ObjectCreationMode mode) : Object(label, mode) {}
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
     int32_t scriptOrder = 0;
 };
 
+template <int ID> class RecorderOf : public AwakeRecorder {
+public:
+    using AwakeRecorder::AwakeRecorder;
+    int GetClassID() const override { return ID; }
+};
+
+// Registers a class after the start-up registration and rebuilds the derivation table.
+void RegisterTestClass(int classID, int baseClassID, const char* name, int size,
+                       ObjectFactory factory, bool isAbstract = false);
+// CreateObjectFromClassID with the base-object label; an instance ID of 0 gives a run-time ID.
+Object* NewObject(int classID, int instanceID = 0, int creationMode = kCreateObjectDefault);
+
 std::vector<int32_t>& AwakeOrder();
+
+// Adds an engine log line to the running test's log.
+void CaptureLogEntry(const std::string& text, int mode);
 
 class PersistenceTest : public ::testing::Test {
 protected:
@@ -71,11 +92,10 @@ protected:
     std::string DataPath(const std::string& name) const { return m_Folder + "/" + name; }
     void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) const;
 
-    SimpleObjectModel* model = nullptr;
     std::vector<LogEntry> log;
 
 private:
-    static void Capture(const char* text, int mode, int32_t, void* user);
+    friend void CaptureLogEntry(const std::string& text, int mode);
     std::string m_Folder;
     std::string m_PreviousDirectory;
 };

@@ -28,7 +28,7 @@ protected:
     size_t CountInMap(const std::vector<int32_t>& ids) {
         size_t count = 0;
         for (int32_t id : ids)
-            count += model->FindInIDMap(id) != nullptr ? 1 : 0;
+            count += FindObjectByInstanceIDLocked(id) != nullptr ? 1 : 0;
         return count;
     }
 
@@ -68,7 +68,7 @@ TEST_F(ThreadedLoadTest, LoadingThreadQueuesAndMainThreadIntegratesOneObjectPerZ
     EXPECT_FALSE(Manager().HasObjectsAwaitingIntegration());
     EXPECT_EQ(shown, 1.0f);
     for (int32_t id : ids) {
-        auto* asset = static_cast<TestAsset*>(model->FindInIDMap(id));
+        auto* asset = static_cast<TestAsset*>(FindObjectByInstanceIDLocked(id));
         ASSERT_NE(asset, nullptr);
         EXPECT_EQ(asset->awakeModes, std::vector<int>{3});
         EXPECT_EQ(asset->threadedAwakeCount, 1);
@@ -84,7 +84,7 @@ TEST_F(ThreadedLoadTest, ReadObjectTakesACompleteQueuedObjectAheadOfTheQueue) {
     std::thread loader([&] { Manager().LoadObjectsThreaded(ids.data(), 4, nullptr); });
     loader.join();
     EXPECT_EQ(CountInMap(ids), 0u);
-    PersistentObject* queued = nullptr;
+    Object* queued = nullptr;
     std::thread again([&] { queued = Manager().ReadObjectThreaded(ids[2]); });
     again.join();
     ASSERT_NE(queued, nullptr);
@@ -119,7 +119,7 @@ TEST_F(ThreadedLoadTest, AlreadyLoadedQueuedAndNullIDsAreSkippedButStepProgress)
     second.join();
     EXPECT_EQ(progress.done, 3.0f);
     Manager().IntegrateAllThreadedObjects();
-    auto* asset = static_cast<TestAsset*>(model->FindInIDMap(ids[1]));
+    auto* asset = static_cast<TestAsset*>(FindObjectByInstanceIDLocked(ids[1]));
     ASSERT_NE(asset, nullptr);
     EXPECT_EQ(asset->threadedAwakeCount, 1);
 }
@@ -145,7 +145,7 @@ TEST_F(ThreadedLoadTest, PreallocatedLoadsComputeIDsWithoutMappings) {
     EXPECT_FALSE(Manager().HasObjectsAwaitingIntegration());
     queue.RegisterObjectInstanceIDs();
     AwakeLoadedObjects(queue);
-    auto* last = static_cast<TestAsset*>(model->FindInIDMap(10032));
+    auto* last = static_cast<TestAsset*>(FindObjectByInstanceIDLocked(10032));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->m_Int, 5);
     EXPECT_FALSE(last->IsPersistent());

@@ -117,7 +117,7 @@ TEST_F(TypeTreeTest, EqualityIgnoresIndexAndOffsetButNotAlignment) {
 }
 
 TEST_F(TypeTreeTest, GeneratedTreeOfAnObjectDescribesReferencesAndTypelessData) {
-    PersistentObject* object = model->CreateObjectFromClassID(TestAsset::kClassID, 0, 0);
+    Object* object = NewObject(TestAsset::kClassID, 0, 0);
     TypeTree tree;
     GenerateTypeTreeOfObject(*object, tree, 0);
     EXPECT_EQ(tree.m_Name, "Base");

@@ -28,7 +28,7 @@ TEST_F(WriterToolTest, WritesAFileTheReaderReads) {
     ASSERT_TRUE(file.OpenFromPath(DataPath("level0"), ResourceImageGroup(), 7168, 2, 0, 0));
     ASSERT_EQ(file.GetExternals().size(), 1u);
     EXPECT_EQ(file.GetExternals()[0].pathName, "sharedassets0.assets");
-    PersistentObject* object = nullptr;
+    Object* object = nullptr;
     file.LoadObject(3, 0, 0, true, nullptr, object);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(static_cast<TestAsset*>(object)->m_Name, "agent");

@@ -1,6 +1,7 @@
 #include "TestWorld.h"
 
 #include "Core/BaseObject/TagManager.h"
+#include "Persistence/AwakeFromLoadQueue.h"
 
 #include <gtest/gtest.h>
 

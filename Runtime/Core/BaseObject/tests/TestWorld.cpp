@@ -7,6 +7,7 @@
 #include "Core/Log/InitCallbacks.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Threads/CurrentThread.h"
+#include "Persistence/AwakeFromLoadQueue.h"
 
 #include <algorithm>
 #include <map>
@@ -391,6 +392,12 @@ void TestComponentBase::SupportedMessagesDidChange(unsigned mask) {
 
 void TestComponentBase::WillDestroyGameObject() {
     CallTrace().push_back("willdestroy " + Label());
+}
+
+void TestPersistentManager::AwakeManagersAndClear(AwakeFromLoadQueue& queue,
+                                                  AwakeFromLoadMode mode) {
+    queue.AwakeSingleBucket(0, mode);
+    queue.ClearBucket(0);
 }
 
 Object* TestPersistentManager::ReadObject(int instanceID) {

@@ -87,6 +87,8 @@ public:
     bool ListLoadableObjects(const std::string& path,
                              std::vector<std::pair<int, int>>& out) override;
     void ReserveLowInstanceIDs() override { ++reserveCalls; }
+    // The real queue's manager bucket, as the persistence layer's hooks run it.
+    void AwakeManagersAndClear(AwakeFromLoadQueue& queue, AwakeFromLoadMode mode) override;
 
     std::vector<int> reads;
     std::vector<std::pair<int, int>> unpersisted; // (id, mode)

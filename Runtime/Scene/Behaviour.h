@@ -1,0 +1,56 @@
+#pragma once
+// Behaviour (class 8, abstract): a component that can be enabled and disabled and takes
+// part in the per-frame calls. It is registered with its managers exactly while it is
+// enabled and its game object is active in the hierarchy; each concrete behaviour links
+// its own list nodes in AddToManager and unlinks them in RemoveFromManager.
+
+#include "Core/BaseObject/Component.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Scene/ComponentTransfer.h"
+
+#include <cstdint>
+
+class Behaviour : public Component {
+public:
+    static constexpr int kClassID = 8;
+
+    Behaviour(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+
+    int GetClassID() const override { return kClassID; }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void Deactivate(DeactivateOperation mode) override;
+    void TransferWrite(StreamedBinaryWrite& transfer) override;
+    void TransferRead(StreamedBinaryRead& transfer) override;
+    void TransferRemap(RemapPPtrTransfer& transfer) override;
+
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void SetEnabled(bool enabled);
+    virtual void AddToManager() {}
+    virtual void RemoveFromManager() {}
+
+    bool GetEnabled() const { return m_Enabled != 0; }
+    bool IsAddedToManager() const { return m_IsAddedToManager != 0; }
+    // Loading and cloning: stores the flag without registering.
+    void SetEnabledFlagInternal(bool enabled) { m_Enabled = enabled ? 1 : 0; }
+    void UpdateEnabledState(bool active);
+
+    // The Component fields, then "m_Enabled" (UInt8, meta flags 257) and alignment to
+    // 4 bytes. Concrete behaviours call it first from their own transfers.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    static void RegisterClass();
+
+private:
+    bool IsGameObjectActive();
+
+    std::uint8_t m_Enabled = 0;
+    std::uint8_t m_IsAddedToManager = 0;
+};
+
+template <class TransferFunction> void Behaviour::Transfer(TransferFunction& transfer) {
+    TransferComponentFields(*this, transfer);
+    transfer.Transfer(m_Enabled, "m_Enabled", 257);
+    transfer.Align();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The one road by which engine objects are destroyed on request: components taken off
+// their game object with the right notifications (when nothing depends on them), game
+// objects with their whole transform hierarchy, other objects deleted plainly. Refusals
+// are logged as errors and leave the object as it was.
+
+#include <string>
+#include <vector>
+
+class Object;
+class Component;
+class GameObject;
+
+// The global game-object-destroyed callback, told when a hierarchy is marked for
+// destruction (null: none).
+using GameObjectDestroyedHook = void (*)(GameObject& go);
+void SetGameObjectDestroyedHook(GameObjectDestroyedHook hook);
+void CallGameObjectDestroyedHook(GameObject& go);
+
+void DestroyObjectHighLevel(Object* object, bool skipRemovalCheck = false);
+// Destroys after delay seconds through the delayed call manager (mode 3).
+void DestroyObjectDelayed(Object* object, float delay);
+void DestroyObjectDelayedCallback(Object* object, void* userData);
+bool CheckCanRemoveComponent(Component& component, std::string* error);
+
+void DestroyGameObjectHierarchy(GameObject& go);
+void PrepareHierarchyForDestruction(GameObject& go, int& count);
+void CollectHierarchyForDestruction(GameObject& go, std::vector<Object*>& destroyList);
+void AddObjectToDestroyList(Object& object, std::vector<Object*>& destroyList);

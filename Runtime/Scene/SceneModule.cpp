@@ -1,0 +1,107 @@
+#include "Scene/SceneModule.h"
+
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectModelHooks.h"
+#include "Core/Log/InitCallbacks.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Behaviour.h"
+#include "Scene/BehaviourManager.h"
+#include "Scene/CloneObject.h"
+#include "Scene/ComponentRequirement.h"
+#include "Scene/DelayedCallManager.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+
+#include <algorithm>
+
+namespace {
+
+class SceneLayerHooks : public SceneHooks {
+public:
+    Component* GetParent(Component& transform) override {
+        return static_cast<Transform&>(transform).GetParent();
+    }
+    int GetChildCount(Component& transform) override {
+        return static_cast<Transform&>(transform).GetChildCount();
+    }
+    Component* GetChild(Component& transform, int index) override {
+        return static_cast<Transform&>(transform).GetChild(index);
+    }
+    void MergeDuplicateTransform(Component& droppedComponent, Component& keptComponent,
+                                 bool copyLocalValues) override {
+        auto& dropped = static_cast<Transform&>(droppedComponent);
+        auto& kept = static_cast<Transform&>(keptComponent);
+        if (copyLocalValues) {
+            kept.SetLocalPosition(dropped.GetLocalPosition());
+            kept.SetLocalRotation(dropped.GetLocalRotation());
+            kept.SetLocalScale(dropped.GetLocalScale());
+        }
+        if (Transform* parent = dropped.GetParent()) {
+            const int index = parent->FindChild(&dropped);
+            if (kept.GetParent() == nullptr && index < parent->GetChildCount()) {
+                parent->SetChildInternal(index, &kept);
+                kept.SetFatherInternal(parent);
+            } else {
+                parent->RemoveChild(&dropped);
+            }
+            dropped.SetFatherInternal(nullptr);
+        }
+        for (int i = 0; i < dropped.GetChildCount(); ++i) {
+            Transform* child = dropped.GetChild(i);
+            if (child == nullptr || kept.FindChild(child) < kept.GetChildCount())
+                continue;
+            child->SetFatherInternal(&kept);
+            kept.AppendChildInternal(child);
+        }
+        dropped.ResizeChildrenInternal(0);
+        kept.InvalidateMatrixCacheRecursive();
+    }
+    void AddTransform(GameObject& go) override {
+        CreateAndAttachComponent(go, Transform::kClassID, nullptr, nullptr, nullptr);
+    }
+    void GetConflictingComponentClasses(int classID, std::vector<int>& out) override {
+        const std::vector<int>& conflicts = ::GetConflictingComponentClasses(classID);
+        out.assign(conflicts.begin(), conflicts.end());
+    }
+    void DestroyObject(Object& object) override { DestroyObjectHighLevel(&object, false); }
+};
+
+SceneLayerHooks g_Hooks;
+
+void CopyGameObject(Object& sourceObject, Object& cloneObject) {
+    auto& source = static_cast<GameObject&>(sourceObject);
+    auto& clone = static_cast<GameObject&>(cloneObject);
+    clone.SetName(source.GetName());
+    clone.SetLayer(source.GetLayer());
+    clone.SetTag(source.GetTag());
+    clone.SetSelfActiveInternal(source.IsSelfActive());
+}
+
+void CopyNamedObject(Object& source, Object& clone) {
+    clone.SetName(source.GetName());
+}
+
+void RegisterBehaviourClass() {
+    Behaviour::RegisterClass();
+}
+
+} // namespace
+
+void RegisterSceneClasses() {
+    RegisterClassCallbacks(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr,
+                           nullptr);
+    RegisterClassCallbacks(Behaviour::kClassID, &RegisterBehaviourClass, &CreateBehaviourManagers,
+                           nullptr, &DestroyBehaviourManagers);
+    RegisterClassCallbacks(DelayedCallManager::kClassID, &DelayedCallManager::RegisterClass,
+                           nullptr, nullptr, nullptr);
+    static const int s_Rules = RegisterInitAndCleanupCallbacks(0, &AllocateComponentRuleTables,
+                                                               &FreeComponentRuleTables, 0);
+    (void)s_Rules;
+    RegisterCloneDataCopier(ClassID_GameObject, &CopyGameObject);
+    RegisterCloneDataCopier(ClassID_NamedObject, &CopyNamedObject);
+}
+
+void InstallSceneHooks(bool install) {
+    SetSceneHooks(install ? &g_Hooks : nullptr);
+}

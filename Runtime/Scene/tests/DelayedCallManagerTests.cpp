@@ -1,0 +1,153 @@
+// Delayed calls against the time manager's clocks: due times, modes, repeats and
+// cancellation during a pass.
+#include "SceneTestWorld.h"
+
+#include "Scene/DelayedCallManager.h"
+#include "Time/TimeManager.h"
+
+namespace {
+
+std::vector<std::string> g_Calls;
+
+void Record(Object*, void* userData) {
+    g_Calls.push_back(static_cast<const char*>(userData));
+}
+void Cleanup(void* userData) {
+    g_Calls.push_back(std::string("cleanup ") + static_cast<const char*>(userData));
+}
+
+class DelayedCallTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        g_Calls.clear();
+        owner = MakeObject("owner", {});
+        // Two frames so the clock moves in real time from here on.
+        Frame(0.0);
+        Frame(0.0);
+    }
+    void Frame(double now) {
+        SetFakeTime(now);
+        GetTimeManager().Update();
+    }
+    DelayedCallManager& Manager() { return GetDelayedCallManager(); }
+    GameObject* owner = nullptr;
+};
+
+TEST_F(DelayedCallTest, ZeroDelayIsDueAtOnceAndRunsOncePerMatchingMask) {
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"a", 0, &Cleanup, 3);
+    Manager().Update(4); // mask does not match
+    EXPECT_TRUE(g_Calls.empty());
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a", "cleanup a"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+}
+
+TEST_F(DelayedCallTest, DelayWaitsForTheClock) {
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.5f, (void*)"a", 0, nullptr, 2);
+    Frame(0.3);
+    Manager().Update(2);
+    EXPECT_TRUE(g_Calls.empty());
+    Frame(0.6);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a"}));
+}
+
+TEST_F(DelayedCallTest, NextFrameModeNeverRunsInTheSchedulingFrame) {
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"a", 0, nullptr, 10);
+    Manager().Update(2); // after Update of the same frame
+    Manager().Update(2); // after LateUpdate
+    EXPECT_TRUE(g_Calls.empty());
+    Frame(0.02);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a"}));
+}
+
+void Reschedule(Object* object, void* userData) {
+    g_Calls.push_back("outer");
+    GetDelayedCallManager().CallDelayed(&Record, object->GetInstanceID(), 0.0f, userData, 0,
+                                        nullptr, 2);
+}
+
+TEST_F(DelayedCallTest, CallScheduledDuringAPassWaitsForTheNextPass) {
+    Manager().CallDelayed(&Reschedule, owner->GetInstanceID(), 0.0f, (void*)"inner", 0, nullptr, 2);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"outer"}));
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"outer", "inner"}));
+}
+
+TEST_F(DelayedCallTest, RepeatingCallCatchesUpWithinOnePass) {
+    // Due at T = now + 1 with rate 0.1; the pass runs at T + 0.35.
+    const double start = GetTimeManager().GetCurTime();
+    GetTimeManager().SetMaximumTimestep(10.0f);
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 1.0f, (void*)"r", 0.1f, &Cleanup, 2);
+    Frame(1.35); // the frame clock runs 0.02 ahead of the fake real time
+    ASSERT_NEAR(GetTimeManager().GetCurTime(), start + 1.35, 1e-6);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"r", "r", "r", "r"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 1u); // the repeat lives on, its data with it
+    Manager().ClearAll();
+    EXPECT_EQ(g_Calls.back(), "cleanup r");
+    GetTimeManager().SetMaximumTimestep(0.33333334f);
+}
+
+DelayedCallFunction g_CancelTarget = nullptr;
+void CancelOthers(Object* object, void*) {
+    g_Calls.push_back("canceller");
+    GetDelayedCallManager().CancelCallDelayed(object->GetInstanceID(), g_CancelTarget, nullptr,
+                                              nullptr);
+}
+
+TEST_F(DelayedCallTest, CancellingTheNextCallDuringAPass) {
+    g_CancelTarget = &Record;
+    Manager().CallDelayed(&CancelOthers, owner->GetInstanceID(), 0.0f, (void*)"c", 0, nullptr, 2);
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"victim", 0, &Cleanup, 2);
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"victim2", 0, &Cleanup, 2);
+    GameObject* other = MakeObject("other", {});
+    Manager().CallDelayed(&Record, other->GetInstanceID(), 0.0f, (void*)"survivor", 0, nullptr, 2);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"canceller", "cleanup victim", "cleanup victim2",
+                                                 "survivor"}));
+}
+
+int MatchName(void* userData, void* predicateData) {
+    return std::string(static_cast<const char*>(userData)) ==
+                   static_cast<const char*>(predicateData)
+               ? 1
+               : 2;
+}
+
+TEST_F(DelayedCallTest, PredicateMustAnswerOne) {
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 5.0f, (void*)"keep", 0, nullptr, 2);
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 5.0f, (void*)"drop", 0, &Cleanup, 2);
+    Manager().CancelCallDelayed(owner->GetInstanceID(), &Record, &MatchName, (void*)"drop");
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"cleanup drop"}));
+    EXPECT_TRUE(Manager().HasDelayedCall(owner->GetInstanceID(), &Record));
+    Manager().CancelCallDelayedForObject(owner->GetInstanceID(), nullptr, &Record);
+    EXPECT_FALSE(Manager().HasDelayedCall(owner->GetInstanceID(), &Record));
+}
+
+TEST_F(DelayedCallTest, MissingObjectRunsOnlyTheCleanup) {
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"gone", 0, &Cleanup, 3);
+    Manager().CallDelayed(&Record, 0, 0.0f, (void*)"null", 0, nullptr, 3);
+    DestroySingleObject(owner);
+    Manager().Update(1);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"cleanup gone"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+}
+
+TEST_F(DelayedCallTest, FixedStepPassesReadTheFixedClock) {
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.05f, (void*)"fixed", 0, nullptr, 1);
+    Frame(0.1); // frame clock 0.1 - fixed steps walk 0.02 at a time
+    std::vector<double> stepsRunAt;
+    while (GetTimeManager().StepFixedTime()) {
+        Manager().Update(1);
+        if (!g_Calls.empty() && stepsRunAt.empty())
+            stepsRunAt.push_back(GetTimeManager().GetCurTime());
+    }
+    ASSERT_EQ(stepsRunAt.size(), 1u);
+    EXPECT_GE(stepsRunAt[0] + 1e-6, 0.02 + 0.05);
+}
+
+} // namespace

@@ -1,0 +1,593 @@
+#include "SceneTestWorld.h"
+
+#include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/InitCallbacks.h"
+#include "Core/Log/LogMessage.h"
+#include "Core/Threads/CurrentThread.h"
+#include "Persistence/RemapPPtrTransfer.h"
+#include "Persistence/StreamedBinaryRead.h"
+#include "Persistence/StreamedBinaryWrite.h"
+#include "Scene/CloneObject.h"
+#include "Scene/ComponentTransfer.h"
+#include "Scene/DelayedCallManager.h"
+#include "Scene/SceneModule.h"
+#include "Time/TimeManager.h"
+#include "Time/TimeSource.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+struct ClassRow {
+    int id;
+    const char* name;
+    int base;
+    bool isAbstract;
+};
+
+const ClassRow kClassTable[] = {
+    {0, "Object", -1, true},
+    {1, "GameObject", 18, false},
+    {2, "Component", 18, false},
+    {3, "LevelGameManager", 9, true},
+    {4, "Transform", 2, false},
+    {5, "TimeManager", 6, false},
+    {6, "GlobalGameManager", 9, true},
+    {8, "Behaviour", 2, true},
+    {9, "GameManager", 0, true},
+    {11, "AudioManager", 6, false},
+    {13, "InputManager", 6, false},
+    {18, "EditorExtension", 0, false},
+    {19, "Physics2DSettings", 6, false},
+    {20, "Camera", 8, false},
+    {21, "Material", 130, false},
+    {23, "MeshRenderer", 25, false},
+    {25, "Renderer", 2, true},
+    {27, "Texture", 130, true},
+    {28, "Texture2D", 27, false},
+    {29, "SceneSettings", 3, false},
+    {30, "GraphicsSettings", 6, false},
+    {33, "MeshFilter", 2, false},
+    {43, "Mesh", 130, false},
+    {47, "QualitySettings", 6, false},
+    {48, "Shader", 49, false},
+    {49, "TextAsset", 130, false},
+    {50, "Rigidbody2D", 2, false},
+    {53, "Collider2D", 8, true},
+    {54, "Rigidbody", 2, false},
+    {55, "PhysicsManager", 6, false},
+    {56, "Collider", 2, true},
+    {57, "Joint", 2, true},
+    {58, "CircleCollider2D", 53, false},
+    {59, "HingeJoint", 57, false},
+    {60, "PolygonCollider2D", 69, false},
+    {61, "BoxCollider2D", 53, false},
+    {62, "PhysicsMaterial2D", 130, false},
+    {64, "MeshCollider", 56, false},
+    {65, "BoxCollider", 56, false},
+    {68, "EdgeCollider2D", 53, false},
+    {69, "PolygonColliderBase2D", 53, true},
+    {74, "AnimationClip", 207, false},
+    {75, "ConstantForce", 8, false},
+    {78, "TagManager", 6, false},
+    {81, "AudioListener", 180, false},
+    {82, "AudioSource", 180, false},
+    {83, "AudioClip", 130, false},
+    {84, "RenderTexture", 27, false},
+    {89, "Cubemap", 28, false},
+    {90, "Avatar", 130, false},
+    {91, "AnimatorController", 93, false},
+    {92, "GUILayer", 8, false},
+    {93, "RuntimeAnimatorController", 130, true},
+    {94, "ScriptMapper", 6, false},
+    {95, "Animator", 8, false},
+    {98, "DelayedCallManager", 6, false},
+    {104, "RenderSettings", 3, false},
+    {108, "Light", 8, false},
+    {109, "CGProgram", 49, false},
+    {111, "Animation", 8, false},
+    {114, "FerroxBehaviour", 8, false},
+    {115, "FerroxScript", 49, false},
+    {116, "FerroxManager", 6, false},
+    {117, "Texture3D", 27, false},
+    {124, "FlareLayer", 8, false},
+    {126, "NavMeshLayers", 6, false},
+    {127, "HaloManager", 3, false},
+    {128, "Font", 130, false},
+    {129, "PlayerSettings", 6, false},
+    {130, "NamedObject", 18, true},
+    {134, "PhysicMaterial", 130, false},
+    {135, "SphereCollider", 56, false},
+    {136, "CapsuleCollider", 56, false},
+    {137, "SkinnedMeshRenderer", 25, false},
+    {138, "FixedJoint", 57, false},
+    {140, "RaycastCollider", 56, false},
+    {141, "BuildSettings", 6, false},
+    {142, "AssetBundle", 130, false},
+    {143, "CharacterController", 56, false},
+    {144, "CharacterJoint", 57, false},
+    {145, "SpringJoint", 57, false},
+    {146, "WheelCollider", 56, false},
+    {147, "ResourceManager", 6, false},
+    {150, "PreloadData", 130, false},
+    {153, "ConfigurableJoint", 57, false},
+    {154, "TerrainCollider", 56, false},
+    {156, "TerrainData", 130, false},
+    {157, "LightmapSettings", 3, false},
+    {158, "WebCamTexture", 27, false},
+    {160, "InteractiveCloth", 183, false},
+    {161, "ClothRenderer", 25, false},
+    {163, "SkinnedCloth", 183, false},
+    {164, "AudioReverbFilter", 181, false},
+    {165, "AudioHighPassFilter", 181, false},
+    {166, "AudioChorusFilter", 181, false},
+    {167, "AudioReverbZone", 8, false},
+    {168, "AudioEchoFilter", 181, false},
+    {169, "AudioLowPassFilter", 181, false},
+    {170, "AudioDistortionFilter", 181, false},
+    {180, "AudioBehaviour", 8, true},
+    {181, "AudioFilter", 8, true},
+    {183, "Cloth", 8, true},
+    {191, "OffMeshLink", 8, false},
+    {193, "Tree", 2, false},
+    {194, "NavMesh", 130, false},
+    {195, "NavMeshAgent", 8, false},
+    {196, "NavMeshSettings", 3, false},
+    {198, "ParticleSystem", 2, false},
+    {199, "ParticleSystemRenderer", 25, false},
+    {207, "Motion", 130, true},
+    {208, "NavMeshObstacle", 8, false},
+    {212, "SpriteRenderer", 25, false},
+    {213, "Sprite", 130, false},
+    {221, "AnimatorOverrideController", 93, false},
+    {222, "CanvasRenderer", 2, false},
+    {223, "Canvas", 8, false},
+    {224, "RectTransform", 4, false},
+    {225, "CanvasGroup", 8, false},
+    {229, "AnchoredJoint2D", 230, true},
+    {230, "Joint2D", 8, true},
+    {231, "SpringJoint2D", 229, false},
+    {232, "DistanceJoint2D", 229, false},
+    {233, "HingeJoint2D", 229, false},
+    {234, "SliderJoint2D", 229, false},
+    {235, "WheelJoint2D", 229, false},
+};
+
+enum class Kind { None, Component, Behaviour, Asset };
+std::array<Kind, kClassIDRange> g_Kinds{};
+
+std::vector<CapturedLog> g_Logs;
+std::vector<std::string> g_Trace;
+std::vector<int> g_Tracked;
+double g_Now = 0.0;
+TestScriptingBridge g_Bridge;
+
+double FakeClock() {
+    return g_Now;
+}
+
+template <int ID> Object* ProduceTestObject(MemLabelId label, ObjectCreationMode mode) {
+    switch (g_Kinds[ID]) {
+    case Kind::Component: {
+        auto* c = static_cast<TestComponent*>(ProduceObject<TestComponent>(label, mode));
+        c->classID = ID;
+        return c;
+    }
+    case Kind::Behaviour: {
+        auto* b = static_cast<TestBehaviour*>(ProduceObject<TestBehaviour>(label, mode));
+        b->classID = ID;
+        return b;
+    }
+    case Kind::Asset: {
+        auto* a = static_cast<TestAsset*>(ProduceObject<TestAsset>(label, mode));
+        a->classID = ID;
+        return a;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+using Factory = Object* (*)(MemLabelId, ObjectCreationMode);
+template <std::size_t... I>
+std::array<Factory, sizeof...(I)> MakeFactories(std::index_sequence<I...>) {
+    return {&ProduceTestObject<static_cast<int>(I)>...};
+}
+const std::array<Factory, kClassIDRange> kFactories =
+    MakeFactories(std::make_index_sequence<kClassIDRange>());
+
+const ClassRow* FindRow(int id) {
+    for (const ClassRow& row : kClassTable)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
+bool RowDerives(int id, int base) {
+    for (const ClassRow* row = FindRow(id); row != nullptr; row = FindRow(row->base))
+        if (row->id == base)
+            return true;
+    return false;
+}
+
+void RegisterRow(const ClassRow& row) {
+    if (FindClassRecord(row.id) != nullptr)
+        return;
+    if (row.base >= 0 && FindClassRecord(row.base) == nullptr)
+        RegisterRow(*FindRow(row.base));
+    Factory factory = nullptr;
+    if (!row.isAbstract) {
+        if (row.id == kRectTransform)
+            factory = &ProduceObject<TestRectTransform>;
+        else if (RowDerives(row.id, ClassID_Behaviour))
+            g_Kinds[static_cast<std::size_t>(row.id)] = Kind::Behaviour;
+        else if (RowDerives(row.id, ClassID_Component))
+            g_Kinds[static_cast<std::size_t>(row.id)] = Kind::Component;
+        else if (RowDerives(row.id, ClassID_NamedObject))
+            g_Kinds[static_cast<std::size_t>(row.id)] = Kind::Asset;
+        if (g_Kinds[static_cast<std::size_t>(row.id)] != Kind::None)
+            factory = kFactories[static_cast<std::size_t>(row.id)];
+    }
+    // AssetBundle may not be produced by the factory table; it is a plain asset here.
+    RegisterClass(row.id, row.base, row.name, 0, factory, row.isAbstract);
+}
+
+std::string NameOf(Object* receiver) {
+    auto* component = static_cast<Component*>(receiver);
+    GameObject* go = component->GetGameObjectPtr();
+    return go != nullptr ? go->GetName() : "-";
+}
+
+void RecordMessage(Object* receiver, int messageID, MessageData& data) {
+    std::string line = NameOf(receiver) + " " + GetMessageName(messageID);
+    if (GetMessageParameterType(messageID) == kMessageParamInt)
+        line += " " + std::to_string(data.GetInt());
+    g_Trace.push_back(line);
+}
+
+void CaptureLog(const std::string& message, std::string&, std::string&, int32_t, std::string&,
+                int32_t&, int32_t mode, int32_t instanceID) {
+    g_Logs.push_back(CapturedLog{message, mode, instanceID});
+}
+
+int QuietConsole(int, const char*, va_list) {
+    return 0;
+}
+
+class SceneEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        RecordMainThreadID();
+        SetLogPreFilterCallback(&CaptureLog);
+        SetConsoleCallback(&QuietConsole);
+        RegisterSceneClasses();
+        RunInitCallbacks();
+        RegisterCoreObjectClasses();
+        RegisterClassCallbacks(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr,
+                               nullptr);
+        // The core and scene classes with their real factories, then the rest of the table.
+        EditorExtension::RegisterClass();
+        GameObject::RegisterClass();
+        Component::RegisterClass();
+        LevelGameManager::RegisterClass();
+        GlobalGameManager::RegisterClass();
+        NamedObject::RegisterClass();
+        Transform::RegisterClass();
+        Behaviour::RegisterClass();
+        TimeManager::RegisterClass();
+        DelayedCallManager::RegisterClass();
+        for (const ClassRow& row : kClassTable)
+            RegisterRow(row);
+        BuildClassDerivationTable();
+        CreateMessageHandlerRegistry();
+        CallClassInitCallbacks();
+        // Mesh filters record every transform message.
+        using namespace EngineMessages;
+        RegisterMessageHandler(kMeshFilter, kOnTransformChanged, &RecordMessage, kMessageParamInt);
+        for (const MessageIdentifier* m :
+             {&kOnTransformParentChanged, &kOnBeforeTransformParentChanged,
+              &kOnTransformChildrenChanged})
+            RegisterMessageHandler(kMeshFilter, *m, &RecordMessage);
+        // Box colliders record the parent-changed messages only.
+        RegisterMessageHandler(kBoxCollider, kOnTransformParentChanged, &RecordMessage);
+        RegisterMessageHandler(kBoxCollider, kOnTransformChildrenChanged, &RecordMessage);
+        RegisterMessageHandler(kBoxCollider, kOnLayersChanged, &RecordMessage);
+        CallClassPostInitCallbacks();
+        BuildMessageHandlerTables();
+        InitializeManagerContext();
+        InstallSceneHooks(true);
+        SetSceneScriptingBridge(&g_Bridge);
+        SetTimeSinceStartupSource(&FakeClock);
+        SetManagerInContext(kTimeManager,
+                            CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject,
+                                                    kCreateObjectDefault));
+        SetManagerInContext(kDelayedCallManager,
+                            CreateObjectFromClassID(DelayedCallManager::kClassID, 0, kMemBaseObject,
+                                                    kCreateObjectDefault));
+    }
+    void TearDown() override {
+        for (int slot : {kTimeManager, kDelayedCallManager}) {
+            Object* manager = GetManagerFromContext(slot);
+            SetManagerInContext(slot, nullptr);
+            DestroySingleObject(manager);
+        }
+        SetSceneScriptingBridge(nullptr);
+        InstallSceneHooks(false);
+        SetTimeSinceStartupSource(nullptr);
+        CallClassCleanupCallbacks();
+        RunCleanupCallbacks();
+        SetLogPreFilterCallback(nullptr);
+        SetConsoleCallback(nullptr);
+    }
+};
+const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new SceneEnvironment);
+
+const TestScriptClass* AsClass(ScriptingClassPtr klass) {
+    return static_cast<const TestScriptClass*>(klass);
+}
+
+} // namespace
+
+std::vector<CapturedLog>& Logs() {
+    return g_Logs;
+}
+
+int CountLogs(const std::string& exact) {
+    return static_cast<int>(std::count_if(
+        g_Logs.begin(), g_Logs.end(), [&](const CapturedLog& l) { return l.message == exact; }));
+}
+
+std::vector<std::string>& Trace() {
+    return g_Trace;
+}
+
+int CountTrace(const std::string& exact) {
+    return static_cast<int>(std::count(g_Trace.begin(), g_Trace.end(), exact));
+}
+
+void SetFakeTime(double seconds) {
+    g_Now = seconds;
+}
+
+TestScriptingBridge& Bridge() {
+    return g_Bridge;
+}
+
+void TestComponent::AwakeFromLoad(AwakeFromLoadMode mode) {
+    Component::AwakeFromLoad(mode);
+    g_Trace.push_back("awake " + NameOf(this) + "/" + std::to_string(classID) + " " +
+                      std::to_string(mode));
+}
+
+template <class T> void TestComponent::Transfer(T& transfer) {
+    TransferComponentFields(*this, transfer);
+    transfer.Transfer(value, "value", 0);
+    transfer.TransferPPtr(reference, "PPtr<Object>", "reference", 0);
+}
+void TestComponent::TransferWrite(StreamedBinaryWrite& transfer) {
+    Transfer(transfer);
+}
+void TestComponent::TransferRead(StreamedBinaryRead& transfer) {
+    Transfer(transfer);
+}
+void TestComponent::TransferRemap(RemapPPtrTransfer& transfer) {
+    Transfer(transfer);
+}
+
+void TestComponent::WillDestroyComponent() {
+    g_Trace.push_back("willdestroy " + NameOf(this) + "/" + std::to_string(classID));
+    if (onWillDestroy)
+        onWillDestroy();
+}
+
+TestBehaviour::~TestBehaviour() {
+    m_Update.RemoveFromList();
+    m_Fixed.RemoveFromList();
+    m_Late.RemoveFromList();
+}
+
+void TestBehaviour::Update() {
+    if (log != nullptr)
+        log->push_back("update " + tag);
+    if (onUpdate)
+        onUpdate();
+}
+void TestBehaviour::FixedUpdate() {
+    if (log != nullptr)
+        log->push_back("fixed " + tag);
+}
+void TestBehaviour::LateUpdate() {
+    if (log != nullptr)
+        log->push_back("late " + tag);
+}
+void TestBehaviour::AddToManager() {
+    GetBehaviourManager().AddBehaviour(m_Update, executionOrder);
+    GetFixedBehaviourManager().AddBehaviour(m_Fixed, executionOrder);
+    GetLateBehaviourManager().AddBehaviour(m_Late, executionOrder);
+}
+void TestBehaviour::RemoveFromManager() {
+    m_Update.RemoveFromList();
+    m_Fixed.RemoveFromList();
+    m_Late.RemoveFromList();
+}
+void TestBehaviour::WillDestroyComponent() {
+    beingDestroyed = true;
+    g_Trace.push_back("willdestroy " + NameOf(this) + "/" + std::to_string(classID));
+}
+void TestBehaviour::Deactivate(DeactivateOperation mode) {
+    Behaviour::Deactivate(mode);
+    g_Trace.push_back("deactivate " + NameOf(this) + "/" + std::to_string(classID) + " " +
+                      std::to_string(mode));
+    if (onDeactivate)
+        onDeactivate();
+}
+
+// --- the scripting bridge stand-in ---
+
+Object* AddScriptAsset(TestScriptClass& klass) {
+    auto* script = static_cast<NamedObject*>(
+        CreateObjectFromClassID(49, 0, kMemBaseObject, kCreateObjectDefault)); // TextAsset
+    script->SetName(klass.name.c_str());
+    Track(script);
+    g_Bridge.classes.push_back(&klass);
+    g_Bridge.scripts.push_back(script);
+    return script;
+}
+
+Object* TestScriptingBridge::FindScriptForClass(ScriptingClassPtr klass) {
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        if (classes[i] == klass)
+            return scripts[i];
+    return nullptr;
+}
+Object* TestScriptingBridge::FindScriptByClassName(const char* name) {
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        if (classes[i]->name == name)
+            return scripts[i];
+    return nullptr;
+}
+ScriptingClassPtr TestScriptingBridge::GetScriptClass(Object& script) {
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        if (scripts[i] == &script)
+            return classes[i];
+    return nullptr;
+}
+int TestScriptingBridge::GetScriptTypeOfCache(Object& script) {
+    return AsClass(GetScriptClass(script))->status;
+}
+bool TestScriptingBridge::IsEditorScript(Object& script) {
+    return AsClass(GetScriptClass(script))->editor;
+}
+bool TestScriptingBridge::IsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr parent) {
+    for (const TestScriptClass* k = AsClass(klass); k != nullptr; k = k->parent)
+        if (k == parent)
+            return true;
+    return false;
+}
+std::string TestScriptingBridge::GetClassName(ScriptingClassPtr klass) {
+    return klass != nullptr ? AsClass(klass)->name : "";
+}
+std::string TestScriptingBridge::GetClassNamespace(ScriptingClassPtr klass) {
+    return klass != nullptr ? AsClass(klass)->nameSpace : "";
+}
+ScriptingClassPtr TestScriptingBridge::GetCommonClassForEngineClass(int classID) {
+    for (const TestScriptClass* wrapper : engineWrappers)
+        if (wrapper->engineClass == classID)
+            return wrapper;
+    return nullptr;
+}
+ScriptingClassPtr TestScriptingBridge::QueryDisallowingParentType(ScriptingClassPtr klass) {
+    for (const TestScriptClass* k = AsClass(klass); k != nullptr; k = k->parent)
+        if (k->disallowMultiple == k)
+            return k;
+    return nullptr;
+}
+std::vector<ScriptingClassPtr> TestScriptingBridge::GetRequiredComponents(ScriptingClassPtr klass) {
+    std::vector<ScriptingClassPtr> out;
+    if (klass != nullptr)
+        for (const TestScriptClass* r : AsClass(klass)->required)
+            out.push_back(r);
+    return out;
+}
+ScriptingClassPtr TestScriptingBridge::GetBehaviourClass(Component& behaviour) {
+    return static_cast<TestBehaviour&>(behaviour).scriptClass;
+}
+void TestScriptingBridge::SetScript(Component& behaviour, Object& script) {
+    CreateScriptInstance(behaviour, GetScriptClass(script));
+}
+void TestScriptingBridge::CreateScriptInstance(Component& behaviour, ScriptingClassPtr klass) {
+    auto& b = static_cast<TestBehaviour&>(behaviour);
+    b.scriptClass = klass;
+    b.executionOrder = klass != nullptr ? AsClass(klass)->executionOrder : 0;
+    if (onCreateInstance)
+        onCreateInstance(behaviour);
+}
+void TestScriptingBridge::InitializeClonedScript(Component& clone, Component& source) {
+    CreateScriptInstance(clone, GetBehaviourClass(source));
+}
+bool TestScriptingBridge::IsBeingDestroyed(Component& behaviour) {
+    return static_cast<TestBehaviour&>(behaviour).beingDestroyed;
+}
+int TestScriptingBridge::GetExecutionOrder(Component& behaviour) {
+    return static_cast<TestBehaviour&>(behaviour).executionOrder;
+}
+std::string TestScriptingBridge::GetScriptClassName(Component& behaviour) {
+    return GetClassName(GetBehaviourClass(behaviour));
+}
+std::string TestScriptingBridge::GetScriptFullClassName(Component& behaviour) {
+    ScriptingClassPtr klass = GetBehaviourClass(behaviour);
+    return GetClassNamespace(klass) + "." + GetClassName(klass);
+}
+
+// --- helpers ---
+
+void Track(Object* object) {
+    g_Tracked.push_back(object->GetInstanceID());
+}
+
+Component* AddRaw(GameObject& go, int classID) {
+    auto* component = static_cast<Component*>(
+        CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
+    Track(component);
+    component->Reset();
+    go.AddComponentInternal(component);
+    return component;
+}
+
+GameObject* MakeObject(const std::string& name, std::vector<int> classes, bool activate) {
+    auto* go = static_cast<GameObject*>(
+        CreateObjectFromClassID(ClassID_GameObject, 0, kMemBaseObject, kCreateObjectDefault));
+    Track(go);
+    go->Reset();
+    go->SetName(name.c_str());
+    for (int classID : classes)
+        AddRaw(*go, classID);
+    if (activate)
+        go->Activate();
+    return go;
+}
+
+Transform* TransformOf(GameObject* go) {
+    return static_cast<Transform*>(go->QueryComponentOfClass(Transform::kClassID));
+}
+
+void SceneTest::SetUp() {
+    g_Logs.clear();
+    g_Trace.clear();
+    g_Now = 0.0;
+    GetTimeManager().ResetTime();
+}
+
+void SceneTest::TearDown() {
+    GetDelayedCallManager().ClearAll();
+    // Everything a test made, also what the scene code made for it: components first
+    // (taken off their game objects), then game objects, then tracked assets.
+    std::vector<Object*> components;
+    FindObjectsOfClass(ClassID_Component, &components, true);
+    for (Object* object : components) {
+        auto* component = static_cast<Component*>(object);
+        if (GameObject* go = component->GetGameObjectPtr()) {
+            const int index = go->GetComponentIndex(component);
+            if (index >= 0)
+                go->RemoveComponentAtIndex(index);
+        }
+        DestroySingleObject(object);
+    }
+    std::vector<Object*> objects;
+    FindObjectsOfClass(ClassID_GameObject, &objects, true);
+    for (Object* object : objects)
+        DestroySingleObject(object);
+    for (int id : g_Tracked)
+        if (Object* object = FindObjectByInstanceIDNoLock(id))
+            DestroySingleObject(object);
+    g_Tracked.clear();
+    g_Bridge.classes.clear();
+    g_Bridge.scripts.clear();
+    g_Bridge.engineWrappers.clear();
+    g_Bridge.onCreateInstance = nullptr;
+}

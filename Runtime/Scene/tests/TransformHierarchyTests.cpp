@@ -1,0 +1,329 @@
+// Hierarchy operations, change masks and messages on a small tree, path lookups and the
+// repair after loading.
+#include "SceneTestWorld.h"
+
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Persistence/MemoryCacheReaders.h"
+#include "Persistence/MemoryCacheWriters.h"
+#include "Persistence/StreamedBinaryRead.h"
+#include "Persistence/StreamedBinaryWrite.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+class TransformHierarchyTest : public SceneTest {
+protected:
+    // root
+    // ├── a (mesh filter: hears every transform message)
+    // │   └── a1 (mesh filter)
+    // └── b
+    void SetUp() override {
+        SceneTest::SetUp();
+        root = MakeObject("root", {Transform::kClassID});
+        a = MakeObject("a", {Transform::kClassID, kMeshFilter});
+        a1 = MakeObject("a1", {Transform::kClassID, kMeshFilter});
+        b = MakeObject("b", {Transform::kClassID, kBoxCollider});
+        ASSERT_TRUE(TransformOf(a)->SetParent(TransformOf(root), kDisableTransformMessage));
+        ASSERT_TRUE(TransformOf(a1)->SetParent(TransformOf(a), kDisableTransformMessage));
+        ASSERT_TRUE(TransformOf(b)->SetParent(TransformOf(root), kDisableTransformMessage));
+        Trace().clear();
+    }
+    GameObject *root, *a, *a1, *b;
+};
+
+TEST_F(TransformHierarchyTest, NewTransformDefaultsAndRegistration) {
+    auto* t = static_cast<Transform*>(
+        CreateObjectFromClassID(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Track(t);
+    EXPECT_EQ(t->GetLocalScale().x, 0.0f);
+    EXPECT_EQ(t->GetPendingChangeMask(), 11);
+    EXPECT_FALSE(t->IsMatrixCacheValid());
+    EXPECT_FALSE(t->HasChanged());
+    EXPECT_EQ(t->GetParent(), nullptr);
+    EXPECT_EQ(GetClassName(Transform::kClassID), "Transform");
+    EXPECT_EQ(GetSuperClassID(Transform::kClassID), ClassID_Component);
+}
+
+TEST_F(TransformHierarchyTest, ReparentUnderOwnDescendantOrSelfIsRefused) {
+    EXPECT_FALSE(TransformOf(a)->SetParent(TransformOf(a1)));
+    EXPECT_FALSE(TransformOf(a)->SetParent(TransformOf(a)));
+    EXPECT_EQ(TransformOf(a)->GetParent(), TransformOf(root));
+    EXPECT_EQ(TransformOf(a)->GetChildCount(), 1);
+    EXPECT_TRUE(Trace().empty());
+}
+
+TEST_F(TransformHierarchyTest, ReparentMessagesAndMasks) {
+    ASSERT_TRUE(TransformOf(a)->SetParent(TransformOf(b), 0));
+    const std::vector<std::string> expected = {
+        "a OnBeforeTransformParentChanged", "a1 OnBeforeTransformParentChanged",
+        "a OnTransformChanged 43",          "a OnTransformParentChanged",
+        "a1 OnTransformChanged 299",        "a1 OnTransformParentChanged",
+        "b OnTransformChildrenChanged",
+    };
+    // The old father (root) has no listener; the new one (b) has a box collider.
+    EXPECT_EQ(Trace(), expected);
+    EXPECT_EQ(TransformOf(root)->GetChildCount(), 1);
+    EXPECT_EQ(TransformOf(b)->GetChild(0), TransformOf(a));
+}
+
+TEST_F(TransformHierarchyTest, KeepWorldPoseSendsParentMaskOnly) {
+    TransformOf(b)->SetLocalPosition(Vector3f(5, 0, 0));
+    TransformOf(a)->SetLocalPosition(Vector3f(1, 2, 3));
+    Trace().clear();
+    const Vector3f before = TransformOf(a)->GetPosition();
+    ASSERT_TRUE(TransformOf(a)->SetParent(TransformOf(b), kWorldPositionStays));
+    EXPECT_EQ(CountTrace("a OnTransformChanged 32"), 1);
+    const Vector3f after = TransformOf(a)->GetPosition();
+    EXPECT_NEAR(after.x, before.x, 1e-5);
+    EXPECT_NEAR(TransformOf(a)->GetLocalPosition().x, -4.0f, 1e-5);
+}
+
+TEST_F(TransformHierarchyTest, OptionEightIsSilentButInvalidatesCaches) {
+    Matrix4x4f m;
+    TransformOf(a1)->CalculateTransformMatrix(m);
+    ASSERT_TRUE(TransformOf(a1)->IsMatrixCacheValid());
+    ASSERT_TRUE(
+        TransformOf(a)->SetParent(TransformOf(b), kDisableTransformMessage | kWorldPositionStays));
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_FALSE(TransformOf(a1)->IsMatrixCacheValid());
+}
+
+TEST_F(TransformHierarchyTest, SetAsFirstSiblingWithAndWithoutListener) {
+    TransformOf(b)->SetAsFirstSibling(); // b has no transform-changed listener
+    EXPECT_EQ(TransformOf(root)->GetChild(0), TransformOf(b));
+    EXPECT_TRUE(Trace().empty());
+    TransformOf(a)->SetAsFirstSibling();
+    EXPECT_EQ(TransformOf(root)->GetChild(0), TransformOf(a));
+    EXPECT_EQ(CountTrace("a OnTransformChanged 128"), 1);
+    EXPECT_EQ(CountTrace("a OnTransformParentChanged"), 1);
+    Trace().clear();
+    TransformOf(a)->SetAsFirstSibling(); // already first
+    EXPECT_TRUE(Trace().empty());
+}
+
+TEST_F(TransformHierarchyTest, PendingMaskOfChildDropsInheritedBit) {
+    TransformOf(a1)->SetLocalPositionDeferred(Vector3f(1, 0, 0));
+    TransformOf(a)->SetLocalPosition(Vector3f(0, 1, 0));
+    // The child's own pending 1 joins the inherited mask and 0x100 is dropped.
+    EXPECT_EQ(CountTrace("a OnTransformChanged 1"), 1);
+    EXPECT_EQ(CountTrace("a1 OnTransformChanged 1"), 1);
+    Trace().clear();
+    TransformOf(a)->SetLocalPosition(Vector3f(0, 2, 0));
+    EXPECT_EQ(CountTrace("a1 OnTransformChanged 257"), 1);
+}
+
+TEST_F(TransformHierarchyTest, RemoveFromParentSendsMessagesAndKeepsFatherLink) {
+    TransformOf(b)->RemoveFromParent(1);
+    EXPECT_EQ(TransformOf(root)->GetChildCount(), 1);
+    EXPECT_EQ(CountTrace("b OnTransformParentChanged"), 1);
+    // The transform's own father link is kept; the father no longer lists it.
+    EXPECT_EQ(TransformOf(b)->GetParent(), TransformOf(root));
+}
+
+TEST_F(TransformHierarchyTest, QueriesOnTheTree) {
+    EXPECT_EQ(TransformOf(a1)->GetRoot(), TransformOf(root));
+    EXPECT_EQ(TransformOf(a1)->GetHierarchyDepth(), 2);
+    EXPECT_EQ(TransformOf(root)->GetHierarchyDepth(), 0);
+    EXPECT_TRUE(TransformOf(a1)->IsChildOf(TransformOf(root)));
+    EXPECT_TRUE(TransformOf(a1)->IsChildOf(TransformOf(a1)));
+    EXPECT_FALSE(TransformOf(a)->IsChildOf(TransformOf(a1)));
+    EXPECT_EQ(TransformOf(root)->FindChild(TransformOf(a1)), 2);
+}
+
+TEST_F(TransformHierarchyTest, RelativePathLookupTable) {
+    GameObject* second = MakeObject("a", {Transform::kClassID});
+    GameObject* deep = MakeObject("x", {Transform::kClassID});
+    TransformOf(second)->SetParent(TransformOf(root), kDisableTransformMessage);
+    TransformOf(deep)->SetParent(TransformOf(second), kDisableTransformMessage);
+    struct Row {
+        Transform* from;
+        const char* path;
+        Transform* expect;
+    };
+    const Row rows[] = {
+        {TransformOf(root), "", TransformOf(root)},
+        {TransformOf(a1), "..", TransformOf(a)},
+        {TransformOf(a1), "../a1", TransformOf(a1)},
+        {TransformOf(a), "../b", TransformOf(b)},
+        {TransformOf(root), "a/a1", TransformOf(a1)},
+        {TransformOf(root), "a/x", TransformOf(deep)}, // the second "a" has the "x"
+        {TransformOf(root), "a/missing", nullptr},
+        {TransformOf(root), "..", nullptr},
+        {TransformOf(root), "../a", nullptr},
+        {TransformOf(root), "c", nullptr},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.from->FindRelativeTransformWithPath(row.path), row.expect) << row.path;
+}
+
+TEST_F(TransformHierarchyTest, ActivePathLookup) {
+    EXPECT_EQ(FindActiveTransformWithPath("/root/a/a1"), TransformOf(a1));
+    EXPECT_EQ(FindActiveTransformWithPath("root/b"), TransformOf(b));
+    EXPECT_EQ(FindActiveTransformWithPath("/a/a1"), nullptr); // a is not a root
+    EXPECT_EQ(FindActiveTransformWithPath("a/a1"), TransformOf(a1));
+    EXPECT_EQ(FindActiveTransformWithPath("/"), nullptr);
+    // A game object whose name is a proper prefix of the segment searches its children.
+    GameObject* ro = MakeObject("ro", {Transform::kClassID});
+    GameObject* ot = MakeObject("ot2", {Transform::kClassID});
+    TransformOf(ot)->SetParent(TransformOf(ro), kDisableTransformMessage);
+    EXPECT_EQ(FindActiveTransformWithPath("/root"), TransformOf(root));
+    EXPECT_EQ(FindActiveTransformWithPath("/root2"), TransformOf(ot));
+    EXPECT_EQ(FindActiveTransformWithPath("/root/a1"), nullptr);
+    a1->Deactivate(kNormalDeactivate);
+    EXPECT_EQ(FindActiveTransformWithPath("/root/a/a1"), nullptr);
+}
+
+TEST_F(TransformHierarchyTest, UpdateTransformTypeTable) {
+    struct Row {
+        Vector3f scale;
+        int type;
+    };
+    const Row rows[] = {
+        {{1, 1, 1}, 0}, {{1.00005f, 1, 1}, 0}, {{2, 2, 2}, 1},   {{-2, -2, -2}, 6},
+        {{1, 2, 3}, 2}, {{-1, 2, 3}, 6},       {{-1, -2, 3}, 2},
+    };
+    Transform* t = TransformOf(b);
+    for (const Row& row : rows) {
+        t->SetLocalScale(row.scale);
+        EXPECT_EQ(t->GetTransformType(), row.type) << row.scale.x << "," << row.scale.y;
+    }
+}
+
+TEST_F(TransformHierarchyTest, ResetAndAwakeMasks) {
+    TransformOf(a)->Reset();
+    EXPECT_EQ(CountTrace("a OnTransformChanged 11"), 1);
+    Trace().clear();
+    TransformOf(a)->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(CountTrace("a OnTransformChanged 75"), 1);
+    Trace().clear();
+    TransformOf(a)->AwakeFromLoad(static_cast<AwakeFromLoadMode>(2));
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_FALSE(TransformOf(a)->IsMatrixCacheValid());
+}
+
+TEST_F(TransformHierarchyTest, ConsistencyRepairsLoadDamage) {
+    Transform* r = TransformOf(root);
+    Transform* t = TransformOf(b);
+    // Duplicate links, an unloadable child and a child owned by another parent.
+    r->AppendChildInternal(t);
+    r->AppendChildInternal(t);
+    r->AppendChildInstanceIDInternal(-999999);
+    TransformOf(a)->AppendChildInternal(t);
+    t->SetLocalValuesInternal(Vector3f(NAN, 1, INFINITY), Quaternionf(0, 0, 0, 0),
+                              Vector3f(1, 1, 1));
+    Logs().clear();
+    r->CheckConsistency();
+    EXPECT_EQ(r->GetChildCount(), 2);
+    EXPECT_EQ(CountLogs("CheckConsistency: Transform child is linked multiple times to parent; "
+                        "removed extraneous links from parent"),
+              1);
+    EXPECT_EQ(CountLogs("CheckConsistency: Transform child can't be loaded"), 1);
+    TransformOf(a)->CheckConsistency();
+    EXPECT_EQ(CountLogs("CheckConsistency: Transform child has another parent"), 1);
+    t->CheckConsistency();
+    EXPECT_EQ(t->GetLocalPosition().x, 0.0f);
+    EXPECT_EQ(t->GetLocalPosition().y, 1.0f);
+    EXPECT_EQ(t->GetLocalPosition().z, 0.0f);
+    EXPECT_EQ(t->GetLocalRotation().w, 1.0f);
+    // A father that does not list its child gets it back.
+    r->RemoveChild(t);
+    t->CheckConsistency();
+    EXPECT_EQ(r->FindChild(t), r->GetChildCount() - 1);
+}
+
+struct RecordingTransfer {
+    std::vector<std::string> names;
+    std::vector<float> floats;
+    std::vector<int> references;
+    std::uint32_t flags = 0;
+    std::uint32_t GetFlags() const { return flags; }
+    static constexpr bool IsReading() { return false; }
+    static constexpr bool IsWriting() { return true; }
+    void Transfer(float& v, const char* name, std::uint32_t) {
+        names.push_back(name);
+        floats.push_back(v);
+    }
+    void Transfer(std::int32_t& v, const char* name, std::uint32_t) {
+        names.push_back(name);
+        references.push_back(v);
+    }
+    void TransferTypeless(std::int32_t* count, const char* name, std::uint32_t) {
+        names.push_back(name);
+        references.push_back(*count);
+    }
+    void TransferPPtr(std::int32_t& id, const char*, const char* name, std::uint32_t) {
+        names.push_back(name);
+        references.push_back(id);
+    }
+};
+
+TEST_F(TransformHierarchyTest, SerializedFieldOrder) {
+    RecordingTransfer transfer;
+    TransformOf(a)->Transfer(transfer);
+    ASSERT_EQ(transfer.floats.size(), 10u);
+    EXPECT_EQ(transfer.names.front(), "m_GameObject");
+    EXPECT_EQ(transfer.names.back(), "m_Father");
+    // owner, child count, the child, the father
+    EXPECT_EQ(transfer.references,
+              (std::vector<int>{a->GetInstanceID(), 1, TransformOf(a1)->GetInstanceID(),
+                                TransformOf(root)->GetInstanceID()}));
+    RecordingTransfer copy;
+    copy.flags = 0x4000;
+    TransformOf(a)->Transfer(copy);
+    EXPECT_EQ(copy.floats.size(), 10u);
+    EXPECT_TRUE(copy.references.empty());
+}
+
+// Writes an object's fields into bytes and reads them back into another (no file IDs).
+std::vector<std::uint8_t> WriteFields(Object& object) {
+    std::vector<std::uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    object.TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+void ReadFields(Object& object, const std::vector<std::uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead read(0);
+    read.GetCachedReader().InitRead(source, 0, bytes.size());
+    object.TransferRead(read);
+    read.GetCachedReader().End();
+}
+
+TEST_F(TransformHierarchyTest, StreamRoundTripStoresUnresolvedLinks) {
+    TransformOf(a)->SetLocalValuesInternal(Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1),
+                                           Vector3f(2, 2, 2));
+    const std::vector<std::uint8_t> bytes = WriteFields(*TransformOf(a));
+    // owner (8) + ten floats (40) + count (4) + one child (8) + father (8)
+    ASSERT_EQ(bytes.size(), 68u);
+    auto* loaded = static_cast<Transform*>(
+        CreateObjectFromClassID(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Track(loaded);
+    ReadFields(*loaded, bytes);
+    EXPECT_EQ(loaded->GetLocalPosition().z, 3.0f);
+    EXPECT_EQ(loaded->GetTransformType(), 1); // reclassified after reading
+    EXPECT_EQ(loaded->GetGameObjectInstanceID(), a->GetInstanceID());
+    ASSERT_EQ(loaded->GetChildCount(), 1);
+    EXPECT_EQ(loaded->GetChild(0), TransformOf(a1));
+    EXPECT_EQ(loaded->GetParent(), TransformOf(root));
+    loaded->GameObjectLink().SetPointer(nullptr);
+}
+
+TEST_F(TransformHierarchyTest, DamagedChildCountReadsAsEmpty) {
+    std::vector<std::uint8_t> bytes = WriteFields(*TransformOf(b));
+    const std::int32_t huge = 0x7fffffff;
+    std::memcpy(bytes.data() + 48, &huge, sizeof huge);
+    auto* loaded = static_cast<Transform*>(
+        CreateObjectFromClassID(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Track(loaded);
+    ReadFields(*loaded, bytes);
+    EXPECT_EQ(loaded->GetChildCount(), 0);
+    loaded->GameObjectLink().SetPointer(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "ferrox/corlib/System/IO/Stream.h"
+
+#include "ferrox/corlib/System/IO/FileStream.h"
+#include "ferrox/corlib/System/IO/MemoryStream.h"
+#include "ferrox/corlib/System/IO/ServicesSupport.h"
+#include "ferrox/runtime/MethodThunk.h"
+
+namespace System::IO {
+
+std::int32_t Stream::Read(ferrox::ArrayRef<std::uint8_t> buffer, std::int32_t offset,
+                          std::int32_t count) {
+    auto range = ferrox::corlib::CheckedRange(buffer.Get(), offset, count);
+    return ReadSpan(range);
+}
+
+void Stream::Write(ferrox::ArrayRef<std::uint8_t> buffer, std::int32_t offset,
+                   std::int32_t count) {
+    auto range = ferrox::corlib::CheckedRange(buffer.Get(), offset, count);
+    WriteSpan(range);
+}
+
+std::int32_t Stream::ReadByte() {
+    std::uint8_t byte = 0;
+    return ReadSpan({&byte, 1}) == 1 ? byte : -1;
+}
+
+void Stream::WriteByte(std::uint8_t value) {
+    WriteSpan({&value, 1});
+}
+
+void Stream::CopyTo(ferrox::Ref<Stream> destination) {
+    if (!destination)
+        ferrox::corlib::RaiseArgumentNull("destination");
+    std::uint8_t buffer[16384];
+    while (std::int32_t n = ReadSpan(buffer))
+        destination->WriteSpan({buffer, static_cast<std::size_t>(n)});
+}
+
+void Stream::Close() {
+    if (m_Closed)
+        return;
+    Flush();
+    m_Closed = true;
+    CloseCore();
+}
+
+void Stream::CheckOpen(const char* name) const {
+    if (m_Closed)
+        ferrox::corlib::RaiseObjectDisposed(name);
+}
+
+FERROX_DESCRIBE(Stream) {
+    builder.Def<&Stream::Read>("Read");
+    builder.Def<&Stream::Write>("Write");
+    builder.Def<&Stream::ReadByte>("ReadByte");
+    builder.Def<&Stream::WriteByte>("WriteByte");
+    builder.Def<&Stream::Close>("Close");
+    builder.Def<&Stream::Dispose>("Dispose");
+    builder.Def<&Stream::Flush>("Flush", ferrox::kMethodVirtual);
+    builder.Def<&Stream::get_Length>("get_Length", ferrox::kMethodVirtual);
+    builder.Def<&Stream::get_Position>("get_Position", ferrox::kMethodVirtual);
+    builder.Def<&Stream::set_Position>("set_Position", ferrox::kMethodVirtual);
+    builder.Def<&Stream::Seek>("Seek", ferrox::kMethodVirtual);
+}
+
+FERROX_DESCRIBE(MemoryStream) {
+    builder.Def<&MemoryStream::ToArray>("ToArray");
+}
+
+FERROX_DESCRIBE(FileStream) {
+    FERROX_FILESTREAM_FIELDS(FERROX_RECORD_FIELD)
+    builder.Def<&FileStream::get_Name>("get_Name");
+}
+
+void RegisterStreamClasses(ferrox::Image& image) {
+    ferrox::RegisterEnum<SeekOrigin>(image, "System.IO", "SeekOrigin");
+    ferrox::RegisterEnum<FileMode>(image, "System.IO", "FileMode");
+    ferrox::RegisterEnum<FileAccess>(image, "System.IO", "FileAccess");
+    ferrox::RegisterClass<Stream>(image, "System.IO", "Stream");
+    ferrox::RegisterClass<MemoryStream>(image, "System.IO", "MemoryStream");
+    ferrox::RegisterClass<FileStream>(image, "System.IO", "FileStream");
+}
+
+} // namespace System::IO

@@ -1,0 +1,298 @@
+// Formatting and parsing in the invariant culture, run once more under a comma-decimal locale.
+#include "TestCorlib.h"
+
+#include "TestImage.h"
+#include "ferrox/corlib/System/DateTime.h"
+#include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/corlib/System/Globalization/NumberFormat.h"
+#include "ferrox/corlib/System/Guid.h"
+#include "ferrox/corlib/System/Number.h"
+#include "ferrox/corlib/System/Strings.h"
+#include "ferrox/corlib/System/Text/StringBuilder.h"
+
+#include <clocale>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+using ferrox::ScriptException;
+using ferrox::corlib::FormatDouble;
+using ferrox::corlib::FormatSigned;
+using ferrox::corlib::FormatSingle;
+
+namespace {
+
+std::string Utf8(const ferrox::StringRef& s) {
+    return ferrox::ToUtf8(s.Get());
+}
+
+std::string ClassOfRaised(auto&& body) {
+    try {
+        body();
+    } catch (const ScriptException& e) {
+        return e.Get()->GetClass()->FullName();
+    }
+    return "nothing raised";
+}
+
+struct FormatCase {
+    const char* format;
+    double value;
+    const char* expected;
+};
+
+// Runs every formatting and parsing table; called under the C locale and a comma locale.
+void CheckNumberTables() {
+    const FormatCase doubles[] = {
+        {"", 0.1 + 0.2, "0.3"},
+        {"", 1.5, "1.5"},
+        {"", -2.0, "-2"},
+        {"", 1e15, "1E+15"},
+        {"", 1e-5, "1E-05"},
+        {"", 0.0001, "0.0001"},
+        {"", 123456789.125, "123456789.125"},
+        {"F1", 2.25, "2.3"},
+        {"F2", 0.125, "0.13"},
+        {"F2", 2.675, "2.68"},
+        {"F0", 2.5, "3"},
+        {"F3", -0.0004, "0.000"},
+        {"F5", 3.14159265, "3.14159"},
+        {"N0", 1234567.5, "1,234,568"},
+        {"N2", -1234.5, "-1,234.50"},
+        {"E2", 12345.0, "1.23E+004"},
+        {"P0", 0.256, "26 %"},
+        {"0.0", 3.14159, "3.1"},
+        {"00", 7, "07"},
+        {"0000", 42, "0042"},
+        {"0%", 0.256, "26%"},
+        {"#,##0.##", 12345.678, "12,345.68"},
+        {"0.##", 2.0, "2"},
+        {"R", 0.1, "0.1"},
+    };
+    for (const FormatCase& c : doubles)
+        EXPECT_EQ(FormatDouble(c.value, c.format), c.expected) << c.format << " " << c.value;
+    EXPECT_EQ(FormatSingle(0.1f, ""), "0.1");
+    EXPECT_EQ(FormatSingle(1.0f / 3.0f, ""), "0.3333333");
+    EXPECT_EQ(FormatSingle(2.25f, "F1"), "2.3");
+    EXPECT_EQ(FormatDouble(std::numeric_limits<double>::infinity(), ""), "Infinity");
+
+    struct IntCase {
+        const char* format;
+        std::int64_t value;
+        int width;
+        const char* expected;
+    };
+    const IntCase ints[] = {
+        {"", -42, 4, "-42"},    {"D5", 42, 4, "00042"},
+        {"d", 7, 4, "7"},       {"X2", 10, 4, "0A"},
+        {"x", 255, 4, "ff"},    {"X", -1, 4, "FFFFFFFF"},
+        {"X2", -1, 1, "FF"},    {"N0", 1234567, 4, "1,234,567"},
+        {"F2", 5, 4, "5.00"},   {"00", 5, 4, "05"},
+        {"000", -5, 4, "-005"}, {"0%", 3, 4, "300%"},
+    };
+    for (const IntCase& c : ints)
+        EXPECT_EQ(FormatSigned(c.value, c.format, c.width), c.expected) << c.format;
+
+    EXPECT_EQ(System::Int32::Parse(" -123 "), -123);
+    EXPECT_EQ(System::Int64::Parse("+9223372036854775807"), INT64_MAX);
+    EXPECT_EQ(System::Int64::Parse("-9223372036854775808"), INT64_MIN);
+    EXPECT_DOUBLE_EQ(System::Double::Parse("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(System::Double::Parse("-2.5e3"), -2500.0);
+    EXPECT_DOUBLE_EQ(System::Double::Parse("1,234.5"), 1234.5);
+    EXPECT_FLOAT_EQ(System::Single::Parse("0.25"), 0.25f);
+    std::int32_t i = 7;
+    EXPECT_FALSE(System::Int32::TryParse("12a", i));
+    EXPECT_EQ(i, 0);
+    double d = 0;
+    EXPECT_FALSE(System::Double::TryParse("1.2.3", d));
+    EXPECT_TRUE(System::Double::TryParse("NaN", d));
+    EXPECT_EQ(System::Int32::ToString(-5, "D3")->ToUtf8(), "-005");
+
+    const struct {
+        const char* text;
+        const char* raised;
+    } bad[] = {
+        {"", "System.FormatException"},
+        {"abc", "System.FormatException"},
+        {"1.5", "System.FormatException"},
+        {"- 1", "System.FormatException"},
+        {"2147483648", "System.OverflowException"},
+        {"-2147483649", "System.OverflowException"},
+    };
+    for (const auto& c : bad)
+        EXPECT_EQ(ClassOfRaised([&] { System::Int32::Parse(c.text); }), c.raised) << c.text;
+    EXPECT_EQ(ClassOfRaised([] { System::Byte::Parse("256"); }), "System.OverflowException");
+    EXPECT_EQ(ClassOfRaised([] { System::Double::Parse("1e400"); }), "System.OverflowException");
+    EXPECT_TRUE(System::Boolean::Parse(" true "));
+    EXPECT_FALSE(System::Boolean::Parse("False"));
+    EXPECT_EQ(ClassOfRaised([] { System::Boolean::Parse("yes"); }), "System.FormatException");
+}
+
+} // namespace
+
+TEST_F(CorlibTest, NumbersFormatAndParseInvariantly) {
+    CheckNumberTables();
+}
+
+// The same tables under a locale whose decimal separator is a comma: the machine's locale must
+// never leak into numbers.
+TEST_F(CorlibTest, NumbersIgnoreCommaDecimalLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (generate it with locale-gen)";
+    CheckNumberTables();
+    EXPECT_EQ(System::Strings::Format("{0:F2}", 1.5)->ToUtf8(), "1.50");
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST_F(CorlibTest, CompositeFormatting) {
+    using System::Strings::Format;
+    const struct {
+        std::string actual;
+        const char* expected;
+    } cases[] = {
+        {Format("{0}-{1}", 1, "two")->ToUtf8(), "1-two"},
+        {Format("{0:00}:{1:00}", 5, 7)->ToUtf8(), "05:07"},
+        {Format("[{0,5}]", 42)->ToUtf8(), "[   42]"},
+        {Format("[{0,-5}]", "ab")->ToUtf8(), "[ab   ]"},
+        {Format("{{{0}}}", 3)->ToUtf8(), "{3}"},
+        {Format("{0:F1}%", 12.345)->ToUtf8(), "12.3%"},
+        {Format("{0:X2}{1:X2}", 255, 16)->ToUtf8(), "FF10"},
+        {Format("{0} {1}", true, u'x')->ToUtf8(), "True x"},
+        {Format("{0}", ferrox::NewString("s"))->ToUtf8(), "s"},
+        {Format("{0}|{1}", nullptr, 2.5f)->ToUtf8(), "|2.5"},
+        {Format("{0:0%}", 0.5)->ToUtf8(), "50%"},
+        {Format("{0:N0}", 1234567)->ToUtf8(), "1,234,567"},
+        {Format("{0}", corlibtest::Suit::Hearts)->ToUtf8(), "1"},
+        {Format("{0}", ferrox::Box(corlibtest::Suit::Hearts))->ToUtf8(), "Hearts"},
+        {Format("{0:F2}", ferrox::Box(2.5))->ToUtf8(), "2.50"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
+
+    for (const char* bad : {"{", "}", "{x}", "{0", "{0,}", "{1}"})
+        EXPECT_EQ(ClassOfRaised([&] { Format(bad, 1); }), "System.FormatException") << bad;
+
+    auto args = ferrox::ArrayRef<ferrox::Ref<System::Object>>::New(2);
+    args[0] = ferrox::Box(std::int32_t{3});
+    args[1] = ferrox::NewString("x");
+    EXPECT_EQ(System::Strings::FormatObjects(ferrox::NewString("{1}{0:00}").Get(), args)->ToUtf8(),
+              "x03");
+}
+
+TEST_F(CorlibTest, StringOperations) {
+    using namespace System::Strings;
+    auto s = ferrox::NewString("  Hello, World  ");
+    auto trimmed = Trim(s.Get());
+    EXPECT_EQ(Utf8(trimmed), "Hello, World");
+    EXPECT_EQ(Utf8(ToUpperInvariant(trimmed.Get())), "HELLO, WORLD");
+    EXPECT_EQ(Utf8(Substring(trimmed.Get(), 7, 5)), "World");
+    EXPECT_EQ(IndexOf(trimmed.Get(), ferrox::NewString("o").Get()), 4);
+    EXPECT_EQ(LastIndexOf(trimmed.Get(), u'o'), 8);
+    EXPECT_EQ(
+        Utf8(Replace(trimmed.Get(), ferrox::NewString("l").Get(), ferrox::NewString("L").Get())),
+        "HeLLo, WorLd");
+    auto parts = Split(ferrox::NewString("a,b,,c").Get(), u",");
+    ASSERT_EQ(parts.Length(), 4);
+    EXPECT_EQ(Utf8(parts[3]), "c");
+    EXPECT_EQ(Split(ferrox::NewString("a,b,,c").Get(), u",", true).Length(), 3);
+    EXPECT_EQ(Utf8(Join(ferrox::NewString("+").Get(), parts)), "a+b++c");
+    EXPECT_EQ(Utf8(PadLeft(ferrox::NewString("7").Get(), 3, u'0')), "007");
+    EXPECT_TRUE(StartsWith(trimmed.Get(), ferrox::NewString("Hell").Get()));
+    EXPECT_TRUE(EqualsIgnoreCase(ferrox::NewString("abc").Get(), ferrox::NewString("ABC").Get()));
+    EXPECT_TRUE(IsNullOrEmpty(nullptr));
+    EXPECT_TRUE(IsNullOrWhiteSpace(ferrox::NewString(" \t").Get()));
+    EXPECT_EQ(ClassOfRaised([&] { Substring(trimmed.Get(), 10, 5); }),
+              "System.ArgumentOutOfRangeException");
+}
+
+TEST_F(CorlibTest, StringBuilderAppendsAndEdits) {
+    auto sb = System::Text::StringBuilder::New("ab");
+    sb->Append(std::int32_t{12})->Append(u'!')->Append(1.5)->AppendFormat("[{0:00}]", 3);
+    EXPECT_EQ(Utf8(sb->ToString()), "ab12!1.5[03]");
+    sb->Insert(0, ferrox::NewString(">").Get())->Remove(1, 2);
+    EXPECT_EQ(Utf8(sb->ToString()), ">12!1.5[03]");
+    sb->set_Length(3);
+    EXPECT_EQ(Utf8(sb->ToString()), ">12");
+    sb->Append("é");
+    EXPECT_EQ(sb->get_Length(), 4);
+    EXPECT_EQ(ClassOfRaised([&] { sb->Remove(3, 5); }), "System.ArgumentOutOfRangeException");
+}
+
+TEST_F(CorlibTest, DateTimeFormatsParsesAndKeepsKindInBinaryForm) {
+    using System::DateTime;
+    using System::DateTimeKind;
+    const DateTime d = DateTime::Create(2024, 2, 29, 13, 5, 9, 42, DateTimeKind::Utc);
+    EXPECT_EQ(d.Ticks(), 638448087090420000);
+    EXPECT_EQ(d.Format("yyyy-MM-dd HH:mm:ss"), "2024-02-29 13:05:09");
+    EXPECT_EQ(d.Format("yyyyMMddHHmmss"), "20240229130509");
+    EXPECT_EQ(d.Format("d"), "02/29/2024");
+    EXPECT_EQ(d.Format("t"), "13:05");
+    EXPECT_EQ(d.Format(""), "02/29/2024 13:05:09");
+    EXPECT_EQ(d.Format("o"), "2024-02-29T13:05:09.0420000Z");
+    EXPECT_EQ(d.Format("ddd, dd MMM yyyy hh:mm tt"), "Thu, 29 Feb 2024 01:05 PM");
+    EXPECT_EQ(d.GetDayOfWeek(), System::DayOfWeek::Thursday);
+    EXPECT_EQ(System::Strings::Format("{0:yyyy-MM-dd}", d)->ToUtf8(), "2024-02-29");
+
+    // Binary form: ticks with the kind in the top two bits.
+    EXPECT_EQ(static_cast<std::uint64_t>(d.ToBinary()),
+              static_cast<std::uint64_t>(d.Ticks()) | 0x4000000000000000ull);
+    const DateTime back = DateTime::FromBinary(d.ToBinary());
+    EXPECT_EQ(back.Ticks(), d.Ticks());
+    EXPECT_EQ(back.Kind(), DateTimeKind::Utc);
+    const DateTime local = d.ToLocalTime();
+    EXPECT_EQ(local.Kind(), DateTimeKind::Local);
+    EXPECT_EQ(static_cast<std::uint64_t>(local.ToBinary()) >> 62, 2u);
+    EXPECT_EQ(DateTime::FromBinary(local.ToBinary()).ToUniversalTime().Ticks(), d.Ticks());
+    const DateTime unspecified = DateTime::FromTicks(5);
+    EXPECT_EQ(unspecified.ToBinary(), 5);
+
+    const DateTime parsed =
+        DateTime::ParseExact("2024-02-29 13:05:09", "yyyy-MM-dd HH:mm:ss", DateTimeKind::Utc);
+    EXPECT_EQ(parsed.Ticks(), d.Ticks() - 42 * System::TimeSpan::TicksPerMillisecond);
+    EXPECT_EQ(DateTime::Parse("2024-02-29T13:05:09.042Z").ToUniversalTime().Ticks(), d.Ticks());
+    EXPECT_EQ(DateTime::Parse("2024-02-29").Day(), 29);
+    EXPECT_EQ(ClassOfRaised([] { DateTime::Parse("2023-02-29"); }), "System.FormatException");
+    EXPECT_EQ(ClassOfRaised([] { DateTime::Create(2023, 13, 1); }),
+              "System.ArgumentOutOfRangeException");
+
+    EXPECT_EQ(d.AddMonths(12).Format("yyyy-MM-dd"), "2025-02-28");
+    EXPECT_EQ(d.AddDays(1.5).Format("MM-dd HH"), "03-02 01");
+    EXPECT_EQ((d - DateTime::Create(2024, 2, 28, 13, 5, 9, 42)).TotalDays(), 1.0);
+    EXPECT_EQ(DateTime::Create(1970, 1, 1).Ticks(), DateTime::UnixEpochTicks);
+
+    const System::TimeSpan span = System::TimeSpan::FromSeconds(90061.5);
+    EXPECT_EQ(span.Format(), "1.01:01:01.5000000");
+    EXPECT_EQ(span.Format("hh\\:mm\\:ss"), "01:01:01");
+    EXPECT_EQ(System::TimeSpan::Parse("01:02:03").TotalSeconds(), 3723.0);
+}
+
+TEST_F(CorlibTest, GuidRoundTripsItsTextForms) {
+    const System::Guid g = System::Guid::Parse("{0f8fad5b-d9cb-469f-a165-70867728950e}");
+    EXPECT_EQ(g.Format(), "0f8fad5b-d9cb-469f-a165-70867728950e");
+    EXPECT_EQ(g.Format("N"), "0f8fad5bd9cb469fa16570867728950e");
+    std::uint8_t bytes[16];
+    g.ToByteArray(bytes);
+    EXPECT_EQ(bytes[0], 0x5b);
+    EXPECT_EQ(bytes[3], 0x0f);
+    EXPECT_TRUE(System::Guid::FromBytes(bytes) == g);
+    const System::Guid fresh = System::Guid::NewGuid();
+    EXPECT_EQ(fresh.Format()[14], '4');
+    EXPECT_FALSE(fresh == System::Guid::NewGuid());
+    EXPECT_EQ(ClassOfRaised([] { System::Guid::Parse("xyz"); }), "System.FormatException");
+}
+
+TEST_F(CorlibTest, EnumNamesAndValues) {
+    using corlibtest::Suit;
+    EXPECT_EQ(ferrox::corlib::EnumName(Suit::Spades), "Spades");
+    EXPECT_EQ(ferrox::corlib::EnumName(static_cast<Suit>(9)), "9");
+    EXPECT_EQ(ferrox::corlib::EnumParse<Suit>("hearts", true), Suit::Hearts);
+    EXPECT_EQ(ferrox::corlib::EnumParse<Suit>("2"), Suit::Spades);
+    EXPECT_EQ(ClassOfRaised([] { ferrox::corlib::EnumParse<Suit>("hearts"); }),
+              "System.ArgumentException");
+    const auto* flags =
+        ferrox::ClassFromName(ferrox::CorlibImage(), "System.Reflection", "BindingFlags");
+    EXPECT_EQ(ferrox::corlib::EnumName(flags, 4 | 16), "Instance, Public");
+    EXPECT_EQ(ferrox::corlib::EnumParse(flags, "Public, Static"), 24);
+}

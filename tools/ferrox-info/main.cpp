@@ -1,5 +1,6 @@
 // ferrox-info: starts the run time, lists its compiled-in images and runs one method by name.
 #include "DemoImage.h"
+#include "ferrox/corlib/ClassLibrary.h"
 
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/InternalCalls.h"
@@ -58,6 +59,7 @@ int RunDemo(const char* agentName) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ferrox::corlib::AddClassLibraryRegistrations();
     Tarnwick::Demo::RegisterDemoInternalCalls();
     if (!ferrox::Initialize("Ferrox Root Domain", kImages)) {
         std::fprintf(stderr, "Ferrox intialization failed\n");

@@ -1,0 +1,15 @@
+#include "Foundation/Logging/LoggingRegistration.h"
+
+#include "Foundation/Logging/Assertion.h"
+#include "Foundation/Logging/RuntimeConfig.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Diagnostics {
+
+void RegisterLoggingClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<SerializationException>(image, "Logging", "SerializationException");
+    ferrox::RegisterClass<ConfigSyntaxException>(image, "Logging", "ConfigSyntaxException");
+    ferrox::RegisterClass<AssertionException>(image, "Vorn.Diagnostics", "AssertionException");
+}
+
+} // namespace Vorn::Diagnostics

@@ -1,0 +1,119 @@
+#include "PlexaTestRuntime.h"
+
+#include "Foundation/Plexa/CompositeFormat.h"
+#include "Foundation/Plexa/Limits/PlexaNumbers.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Foundation/Plexa/Limits/PlexaString.h"
+#include "ferrox/runtime/Exception.h"
+
+#include <clocale>
+#include <cmath>
+#include <string>
+
+namespace Vorn::Plexa::Tests {
+namespace {
+
+using namespace Vorn::Plexa::Limits;
+using LimitsTest = PlexaTest;
+
+std::string U8(const ferrox::StringRef& s) { return ferrox::ToUtf8(s.Get()); }
+ferrox::StringRef S(const char* s) { return ferrox::NewString(s); }
+
+void CheckParseAndFormat() {
+    EXPECT_EQ(PlexaInteger::Parse(S(" -12").Get()), -12);
+    EXPECT_EQ(PlexaInteger::Parse(S("+7 ").Get()), 7);
+    EXPECT_EQ(PlexaInteger::Parse(S("-2147483648").Get()), INT32_MIN);
+    EXPECT_EQ(PlexaLong::Parse(S("9223372036854775807").Get()), INT64_MAX);
+    EXPECT_DOUBLE_EQ(PlexaDouble::Parse(S("1,234.5").Get()), 1234.5);
+    EXPECT_FLOAT_EQ(PlexaFloat::Parse(S("2.5e3").Get()), 2500.0f);
+    EXPECT_TRUE(PlexaBoolean::Parse(S(" tRuE ").Get()));
+    const struct {
+        const char* text;
+        const char* message;
+    } bad[] = {{"2147483648", "Value was either too large or too small for the type."},
+               {"12a", "Input string was not in a correct format."},
+               {"", "Input string was not in a correct format."},
+               {"1.5", "Input string was not in a correct format."}};
+    for (const auto& b : bad) {
+        try {
+            PlexaInteger::Parse(S(b.text).Get());
+            ADD_FAILURE() << b.text;
+        } catch (const ferrox::ScriptException& e) {
+            EXPECT_EQ(ferrox::ExceptionMessage(e.Get()), b.message) << b.text;
+        }
+    }
+    EXPECT_THROW(PlexaByte::Parse(S("256").Get()), ferrox::ScriptException);
+    EXPECT_THROW(PlexaFloat::Parse(S("1e39").Get()), ferrox::ScriptException);
+
+    const struct {
+        ferrox::StringRef got;
+        const char* want;
+    } formats[] = {
+        {PlexaString::ValueOf(0.1f), "0.1"},           {PlexaString::ValueOf(100000000.0f), "1E+08"},
+        {PlexaString::ValueOf(0.5), "0.5"},            {PlexaString::ValueOf(true), "True"},
+        {PlexaString::ValueOf(0.0001), "0.0001"},      {PlexaString::ValueOf(0.00001), "1E-05"},
+        {PlexaString::ValueOf(0.0f), "0"},             {PlexaString::ValueOf(-1234567.0), "-1234567"},
+        {PlexaString::ValueOf(std::int64_t{-42}), "-42"}, {PlexaString::ValueOf(1.0 / 3.0), "0.333333333333333"},
+        {PlexaString::ValueOf(static_cast<double>(NAN)), "NaN"},
+    };
+    for (const auto& f : formats)
+        EXPECT_EQ(U8(f.got), f.want);
+    EXPECT_EQ(CompositeFormat("{0:F2}|{1,5}|{1,-5}|{2:X2}|{{x}}", {1.005, 42, 10}),
+              "1.00|   42|42   |0A|{x}");
+}
+
+TEST_F(LimitsTest, ParseAndFormatInvariant) { CheckParseAndFormat(); }
+
+TEST_F(LimitsTest, ParseAndFormatUnderCommaDecimalLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no comma-decimal locale installed";
+    CheckParseAndFormat();
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST_F(LimitsTest, RangesAndComparisons) {
+    EXPECT_LT(PlexaFloat::GetMinValue(), 0);
+    EXPECT_EQ(PlexaByte::GetMaxValue(), 255);
+    EXPECT_EQ(PlexaInteger::CompareTo(5, 7), -1);
+    EXPECT_EQ(PlexaInteger::CompareTo(7, 5), 1);
+    EXPECT_EQ(PlexaDouble::CompareTo(NAN, 1.0), -1);
+    EXPECT_EQ(PlexaDouble::CompareTo(NAN, NAN), 0);
+    EXPECT_EQ(PlexaBoolean::CompareTo(false, true), -1);
+}
+
+TEST_F(LimitsTest, StringFunctions) {
+    EXPECT_LT(PlexaString::CompareTo(S("B").Get(), S("a").Get()), 0);
+    EXPECT_LT(PlexaString::CompareTo(nullptr, S("").Get()), 0);
+    EXPECT_FALSE(PlexaString::Equals(nullptr, nullptr));
+    EXPECT_TRUE(PlexaString::Equals(S("x").Get(), S("x").Get()));
+    const struct {
+        const char* text;
+        const char* sep;
+        std::vector<std::string> pieces;
+    } splits[] = {{"a,,b", ",", {"a", "", "b"}}, {"", ",", {""}}, {"a--b--", "--", {"a", "b", ""}}};
+    for (const auto& c : splits) {
+        std::vector<std::string> got;
+        const auto pieces = PlexaString::Split(S(c.text).Get(), S(c.sep).Get());
+        for (auto& p : *pieces)
+            got.push_back(U8(p));
+        EXPECT_EQ(got, c.pieces) << c.text;
+    }
+    EXPECT_EQ(U8(PlexaString::Replace(S("aaa").Get(), S("aa").Get(), S("b").Get())), "ba");
+    EXPECT_THROW(PlexaString::Replace(S("a").Get(), S("").Get(), S("b").Get()), ferrox::ScriptException);
+    EXPECT_EQ(U8(PlexaString::Substring(S("hello").Get(), 1, 3)), "ell");
+    EXPECT_THROW(PlexaString::Substring(S("hello").Get(), 3, 3), ferrox::ScriptException);
+    EXPECT_EQ(U8(PlexaString::Remove(S("hello").Get(), 1, 3)), "ho");
+    EXPECT_EQ(U8(PlexaString::Concat(nullptr, S("x").Get())), "x");
+    EXPECT_EQ(PlexaString::IndexOf(S("abcabc").Get(), S("ca").Get()), 2);
+    EXPECT_TRUE(PlexaString::StartWith(S("Package.A").Get(), S("Package").Get()));
+    EXPECT_EQ(U8(PlexaString::ToUpper(S("aZ1").Get())), "AZ1");
+    EXPECT_EQ(PlexaString::GetLength(S("abc").Get()), 3);
+    EXPECT_THROW(PlexaString::GetLength(nullptr), ferrox::ScriptException);
+    EXPECT_EQ(U8(PlexaString::Format(S("{0}-{1}").Get(), {"a", 2})), "a-2");
+    EXPECT_THROW(PlexaString::Format(S("{2}").Get(), {1}), ferrox::ScriptException);
+}
+
+} // namespace
+} // namespace Vorn::Plexa::Tests

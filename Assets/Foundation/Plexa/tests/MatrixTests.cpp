@@ -1,0 +1,69 @@
+#include "PlexaTestRuntime.h"
+
+#include "Foundation/Plexa/Collections/Generic/Matrix.h"
+#include "ferrox/runtime/Exception.h"
+
+namespace Vorn::Plexa::Tests {
+namespace {
+
+using namespace Collections::Generic;
+
+template <class Seq> std::vector<std::int32_t> Ints(Seq&& seq) {
+    std::vector<std::int32_t> out;
+    for (const auto& v : seq)
+        out.push_back(v);
+    return out;
+}
+
+class MatrixTest : public PlexaTest {};
+
+template <class M> void CheckSharedOperations() {
+    M m(2, 3);
+    EXPECT_EQ(m.GetSize().GetColumnCount(), 3);
+    EXPECT_EQ(Ints(m.GetColumns(1)).size(), 3u);
+    auto column = m.GetRows(2);
+    m.set_Item(1, 2, 7);
+    EXPECT_EQ(Ints(column), (std::vector<std::int32_t>{0, 7}));
+    EXPECT_EQ(Ints(m.GetColumns(1)), (std::vector<std::int32_t>{0, 0, 7}));
+    m.Fill([](std::int32_t r, std::int32_t c) { return r * 10 + c; });
+    const auto list = m.ToList();
+    EXPECT_EQ(Ints(*list), (std::vector<std::int32_t>{0, 1, 2, 10, 11, 12}));
+    EXPECT_THROW(m.get_Item(2, 0), ferrox::ScriptException);
+    // CopyFrom at an offset sets that cell and shrinks the size to the block.
+    Array2D<std::int32_t> one(1, 1);
+    one.At(0, 0) = 99;
+    m.CopyFrom(one, 1, 1, 1, 1);
+    EXPECT_EQ(m.get_Item(1, 1), 99);
+    EXPECT_EQ(m.GetSize().GetRowCount(), 1);
+    EXPECT_EQ(m.GetSize().GetColumnCount(), 1);
+    EXPECT_EQ(m.ToArray().At(0, 0), 0);
+}
+
+TEST_F(MatrixTest, BothStoragesShareTheOperations) {
+    CheckSharedOperations<Matrix<std::int32_t>>();
+    CheckSharedOperations<MatrixOrigin<std::int32_t>>();
+}
+
+TEST_F(MatrixTest, SizesAndCopies) {
+    EXPECT_THROW(MatrixSize(0, 0), ferrox::ScriptException);
+    EXPECT_EQ(MatrixSize(0, 3).GetRowCount(), 0);
+    Array2D<std::int32_t> abcd(2, 2);
+    abcd.At(0, 0) = 1;
+    abcd.At(0, 1) = 2;
+    abcd.At(1, 0) = 3;
+    abcd.At(1, 1) = 4;
+    MatrixOrigin<std::int32_t> a(abcd, 2, 2);
+    EXPECT_EQ(Ints(*a.ToList()), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    MatrixOrigin<std::int32_t> b(a);
+    b.set_Item(0, 0, 9);
+    EXPECT_EQ(a.get_Item(0, 0), 1);
+    Matrix<std::int32_t> m(abcd, 2, 2);
+    m.CopyFrom(abcd, 1, 1);
+    m.UpdateSize();
+    EXPECT_EQ(m.GetSize().GetColumnCount(), 2);
+    Array2D<std::int32_t> small(1, 1);
+    EXPECT_THROW(m.CopyTo(small), ferrox::ScriptException);
+}
+
+} // namespace
+} // namespace Vorn::Plexa::Tests

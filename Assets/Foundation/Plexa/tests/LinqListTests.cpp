@@ -2,6 +2,7 @@
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "PlexaTestRuntime.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Invoke.h"
 
 #include <string>
 #include <vector>
@@ -228,6 +229,38 @@ TEST(LinqDictionaryTest, AccumulateAddsAndWraps) {
     EXPECT_EQ(to->get_Item(ferrox::NewString("b")), 3);
     EXPECT_EQ(to->get_Item(ferrox::NewString("m")), -2147483647 - 1);
     EXPECT_EQ(from->Count(), 3);
+}
+
+} // namespace
+} // namespace Vorn::Plexa::Tests
+
+namespace Vorn::Plexa::Tests {
+namespace {
+
+// Serializers make lists and dictionaries by class record and run the script constructor:
+// the result must be an empty, usable collection rather than one without storage.
+class LinqCollectionsTest : public PlexaTest {};
+
+TEST_F(LinqCollectionsTest, ObjectsMadeByReflectionAreEmptyAndUsable) {
+    using Collections::Generic::LinqDictionary;
+    using Collections::Generic::LinqList;
+    ferrox::ExceptionRef error;
+
+    ferrox::ObjectRef listObject = ferrox::NewObject(ferrox::ClassOf<LinqList<std::int32_t>>());
+    ASSERT_TRUE(ferrox::RunConstructor(listObject.Get(), &error));
+    ASSERT_FALSE(error);
+    auto* list = static_cast<LinqList<std::int32_t>*>(listObject.Get());
+    EXPECT_EQ(list->Count(), 0);
+    list->Add(7);
+    EXPECT_EQ(list->Count(), 1);
+
+    using Dict = LinqDictionary<std::int32_t, std::int32_t>;
+    ferrox::ObjectRef dictObject = ferrox::NewObject(ferrox::ClassOf<Dict>());
+    ASSERT_TRUE(ferrox::RunConstructor(dictObject.Get(), &error));
+    auto* dict = static_cast<Dict*>(dictObject.Get());
+    EXPECT_EQ(dict->Count(), 0);
+    dict->Add(1, 2);
+    EXPECT_EQ(dict->GetValue(1, 0), 2);
 }
 
 } // namespace

@@ -21,6 +21,10 @@ public:
     VORN_LINQDICTIONARY_FIELDS(FERROX_DECLARE_FIELD)
 
     LinqDictionary() = default;
+    // The script constructor: objects made by reflection (serializers) get an empty map.
+    void Ctor() {
+        _dict = Java::New();
+    }
     static ferrox::Ref<LinqDictionary> New() {
         ferrox::Ref<LinqDictionary> d = ferrox::New<LinqDictionary>();
         d->_dict = Java::New();
@@ -156,6 +160,7 @@ template <class K, class V>
 void LinqDictionary<K, V>::FerroxDescribe(ferrox::ClassBuilder& builder) {
     builder.AddInterface(ferrox::ClassOf<System::Collections::IDictionary>());
     VORN_LINQDICTIONARY_FIELDS(FERROX_RECORD_FIELD)
+    builder.template Constructor<&LinqDictionary::Ctor>();
     builder.template Def<&LinqDictionary::get_Count>("get_Count");
     builder.template Def<&LinqDictionary::Clear>("Clear");
     builder.template Def<&LinqDictionary::GetEnumerator>("GetEnumerator");

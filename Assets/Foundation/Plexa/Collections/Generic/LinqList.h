@@ -55,6 +55,10 @@ public:
     VORN_LINQLIST_FIELDS(FERROX_DECLARE_FIELD)
 
     LinqList() = default;
+    // The script constructor: objects made by reflection (serializers) get an empty list.
+    void Ctor() {
+        _list = Inner::New(0);
+    }
     static ferrox::Ref<LinqList> New(std::int32_t capacity = 0) {
         ferrox::Ref<LinqList> list = ferrox::New<LinqList>();
         list->_list = Inner::New(capacity);
@@ -380,6 +384,7 @@ private:
 template <class T> void LinqList<T>::FerroxDescribe(ferrox::ClassBuilder& builder) {
     builder.AddInterface(ferrox::ClassOf<System::Collections::IList>());
     VORN_LINQLIST_FIELDS(FERROX_RECORD_FIELD)
+    builder.template Constructor<&LinqList::Ctor>();
     builder.template Def<&LinqList::get_Count>("get_Count");
     builder.template Def<&LinqList::get_Item>("get_Item");
     builder.template Def<&LinqList::set_Item>("set_Item");

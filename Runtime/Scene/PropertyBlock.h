@@ -1,0 +1,36 @@
+#pragma once
+// A renderer's own material property overrides: floats and four-wide vectors or colours by
+// property ID, stored in two arrays (descriptions and values). Colours are stored as given
+// by the caller; the linear conversion happens at the call site.
+
+#include "Core/Containers/DynamicArray.h"
+
+#include <cstdint>
+
+class PropertyBlock {
+public:
+    PropertyBlock();
+
+    void ReplaceFloat(int propertyID, float value);
+    // Replaces one component of a 4-wide entry, creating it (zeros) when absent.
+    void ReplaceFloatComponent(int propertyID, float value, int width, int component);
+    const float* FindFloat(int propertyID) const;
+    // The 4-wide entry, or null.
+    const float* FindVector(int propertyID) const;
+    bool IsEmpty() const { return m_Properties.empty(); }
+
+private:
+    struct Property {
+        std::int32_t id;
+        std::int32_t width; // 1 or 4
+        std::uint32_t offset;
+    };
+    Property* Find(int propertyID, int width);
+    const Property* Find(int propertyID, int width) const;
+
+    DynamicArray<Property> m_Properties;
+    DynamicArray<float> m_Values;
+};
+
+// Table-driven CRC-32 of a property name (start 0xFFFFFFFF, inverted), masked to 28 bits.
+std::uint32_t HashPropertyName(const char* name, std::size_t length);

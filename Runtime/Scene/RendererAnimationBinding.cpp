@@ -1,0 +1,225 @@
+#include "Scene/RendererAnimationBinding.h"
+
+#include "Core/BaseObject/GameObject.h"
+
+#include "Scene/PropertyBlock.h"
+#include "Scene/Renderer.h"
+#include "Scene/RendererScene.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kMaterialClassID = 21;
+constexpr int kFloatValueType = 100002;
+constexpr std::uint32_t kPropertyMask = 0x0FFFFFFFu;
+constexpr std::uint32_t kNoProperty = 0x0FFFFFFFu;
+constexpr char kSlotPrefix[] = "m_Materials.Array.data[";
+constexpr char kPropertyPrefix[] = "material.";
+
+float GammaToLinear(float v) {
+    if (v <= 0.04045f)
+        return v / 12.92f;
+    return std::pow((v + 0.055f) / 1.055f, 2.4f);
+}
+
+float LinearToGamma(float v) {
+    if (v <= 0.0031308f)
+        return v * 12.92f;
+    return 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
+}
+
+bool IsLinear() {
+    MaterialServices* services = GetMaterialServices();
+    return services != nullptr && services->IsLinearColorSpace();
+}
+
+class RendererAnimationBinding : public IAnimationBinding {
+public:
+    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
+    void SetFloatValue(const BoundCurve&, float) const override {}
+    void SetPPtrValue(const BoundCurve& curve, int instanceID) const override {
+        auto* renderer = static_cast<Renderer*>(curve.target);
+        const int slot = static_cast<int>(curve.runtimeAttribute);
+        if (slot >= 0 && slot < renderer->GetMaterialCount())
+            renderer->SetMaterial(instanceID, slot);
+    }
+    int GetPPtrValue(const BoundCurve& curve) const override {
+        auto* renderer = static_cast<Renderer*>(curve.target);
+        const int slot = static_cast<int>(curve.runtimeAttribute);
+        return slot >= 0 && slot < renderer->GetMaterialCount() ? renderer->GetMaterial(slot) : 0;
+    }
+    int GenerateBinding(const std::string& name, bool isPPtrCurve,
+                        std::uint32_t& out) const override {
+        if (name.empty() || name.find('[') == std::string::npos ||
+            name.find(']') == std::string::npos || name.rfind(kSlotPrefix, 0) != 0)
+            return 0;
+        const int slot = std::atoi(name.c_str() + name.find('[') + 1);
+        if (!isPPtrCurve || slot == -1)
+            return 0;
+        out = static_cast<std::uint32_t>(slot);
+        return 1;
+    }
+    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+        out = attribute;
+        return kMaterialClassID;
+    }
+};
+
+class RendererMaterialAnimationBinding : public IAnimationBinding {
+public:
+    static std::uint32_t Kind(std::uint32_t a) { return a >> 30; }
+    static int Component(std::uint32_t a) { return static_cast<int>((a >> 28) & 3u); }
+    static int Property(std::uint32_t a) { return static_cast<int>(a & kPropertyMask); }
+
+    float GetFloatValue(const BoundCurve& curve) const override {
+        auto* renderer = static_cast<Renderer*>(curve.target);
+        const std::uint32_t a = curve.runtimeAttribute;
+        const int property = Property(a);
+        const int component = Component(a);
+        if (const PropertyBlock* block = renderer->GetPropertyBlockIfExists()) {
+            if (Kind(a) == kMaterialFloat) {
+                if (const float* v = block->FindFloat(property))
+                    return *v;
+            } else if (const float* v = block->FindVector(property)) {
+                if (Kind(a) == kMaterialColorComponent && IsLinear() && component < 3)
+                    return LinearToGamma(v[component]);
+                return v[component];
+            }
+        }
+        MaterialServices* services = GetMaterialServices();
+        if (services == nullptr)
+            return 0.0f;
+        for (int slot = 0; slot < renderer->GetMaterialCount(); ++slot) {
+            const int material = renderer->GetMaterial(slot);
+            if (material == 0 || !services->HasProperty(material, property))
+                continue;
+            float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            switch (Kind(a)) {
+            case kMaterialVectorComponent:
+                services->GetVector(material, property, v);
+                return v[component];
+            case kMaterialColorComponent:
+                services->GetColor(material, property, v);
+                return v[component];
+            default:
+                return services->GetFloat(material, property);
+            }
+        }
+        return 0.0f;
+    }
+    void SetFloatValue(const BoundCurve& curve, float value) const override {
+        auto* renderer = static_cast<Renderer*>(curve.target);
+        const std::uint32_t a = curve.runtimeAttribute;
+        PropertyBlock* block = renderer->GetPropertyBlock();
+        switch (Kind(a)) {
+        case kMaterialVectorComponent:
+            block->ReplaceFloatComponent(Property(a), value, 4, Component(a));
+            break;
+        case kMaterialColorComponent:
+            // Colours are kept in linear space when the project renders linearly; alpha
+            // is never converted.
+            block->ReplaceFloatComponent(
+                Property(a), IsLinear() && Component(a) < 3 ? GammaToLinear(value) : value, 4,
+                Component(a));
+            break;
+        default:
+            block->ReplaceFloat(Property(a), value);
+            break;
+        }
+        if (MaterialServices* services = GetMaterialServices())
+            services->UpdateMaterialsHash(*renderer);
+    }
+    void SetPPtrValue(const BoundCurve&, int) const override {}
+    int GetPPtrValue(const BoundCurve&) const override { return 0; }
+    int GenerateBinding(const std::string& name, bool isPPtrCurve,
+                        std::uint32_t& out) const override {
+        if (isPPtrCurve || name.rfind(kPropertyPrefix, 0) != 0)
+            return 0;
+        const std::string rest = name.substr(sizeof(kPropertyPrefix) - 1);
+        const std::size_t dot = rest.find('.');
+        if (dot == std::string::npos) {
+            out = kMaterialFloat << 30 | HashPropertyName(rest.data(), rest.size());
+            return 1;
+        }
+        if (rest.size() != dot + 2)
+            return 0;
+        std::uint32_t kind = 0;
+        std::uint32_t component = 0;
+        switch (rest[dot + 1]) {
+        case 'r':
+            kind = kMaterialColorComponent;
+            component = 0;
+            break;
+        case 'g':
+            kind = kMaterialColorComponent;
+            component = 1;
+            break;
+        case 'b':
+            kind = kMaterialColorComponent;
+            component = 2;
+            break;
+        case 'a':
+            kind = kMaterialColorComponent;
+            component = 3;
+            break;
+        case 'x':
+            kind = kMaterialVectorComponent;
+            component = 0;
+            break;
+        case 'y':
+            kind = kMaterialVectorComponent;
+            component = 1;
+            break;
+        case 'z':
+            kind = kMaterialVectorComponent;
+            component = 2;
+            break;
+        case 'w':
+            kind = kMaterialVectorComponent;
+            component = 3;
+            break;
+        default:
+            return 0;
+        }
+        out = kind << 30 | component << 28 | HashPropertyName(rest.data(), dot);
+        return 1;
+    }
+    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+        MaterialServices* services = GetMaterialServices();
+        const int id =
+            services != nullptr ? services->FindPropertyByHash(attribute & kPropertyMask) : -1;
+        const std::uint32_t property =
+            id < 0 ? kNoProperty : static_cast<std::uint32_t>(id) & kPropertyMask;
+        out = (attribute & ~kPropertyMask) | property;
+        return kFloatValueType;
+    }
+};
+
+RendererAnimationBinding* g_SlotBinding = nullptr;
+RendererMaterialAnimationBinding* g_PropertyBinding = nullptr;
+
+} // namespace
+
+void RegisterRendererAnimationBindings() {
+    UnregisterRendererAnimationBindings();
+    g_SlotBinding = new RendererAnimationBinding();
+    g_PropertyBinding = new RendererMaterialAnimationBinding();
+    GenericAnimationBindingCache::RegisterBinding(Renderer::kClassID, kRendererMaterialSlotBinding,
+                                                  g_SlotBinding);
+    GenericAnimationBindingCache::RegisterBinding(
+        Renderer::kClassID, kRendererMaterialPropertyBinding, g_PropertyBinding);
+}
+
+void UnregisterRendererAnimationBindings() {
+    GenericAnimationBindingCache::UnregisterBinding(Renderer::kClassID,
+                                                    kRendererMaterialSlotBinding);
+    GenericAnimationBindingCache::UnregisterBinding(Renderer::kClassID,
+                                                    kRendererMaterialPropertyBinding);
+    delete g_SlotBinding;
+    delete g_PropertyBinding;
+    g_SlotBinding = nullptr;
+    g_PropertyBinding = nullptr;
+}

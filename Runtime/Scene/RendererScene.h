@@ -1,0 +1,66 @@
+#pragma once
+// What the renderer component needs of the render side: the renderer scene that culling
+// reads (one node per registered renderer), LOD groups, and the material services behind
+// material instances, property lookups and the colour space. The renderer system installs
+// its implementations at start-up; without a scene no renderer is registered (every add
+// answers -1), without material services materials stay as they are.
+
+#include "Core/Math/AABB.h"
+
+#include <cstdint>
+
+class Renderer;
+class LODGroup;
+
+// One node of the renderer scene.
+struct RendererSceneNode {
+    AABB bounds{};
+    std::uint32_t layer = 0;
+    bool needsCullCallback = false; // the game object wants OnWillRenderObject
+    std::int32_t lodGroupIndex = 0;
+    std::uint32_t lodMask = 0;
+    bool dirty = false; // queued in the scene's dirty list
+};
+
+class RendererScene {
+public:
+    virtual ~RendererScene() = default;
+    // The new node's handle; -1 while the scene is locked for culling.
+    virtual int AddRenderer(Renderer& renderer) = 0;
+    virtual void RemoveRenderer(int handle) = 0;
+    virtual RendererSceneNode& GetNode(int handle) = 0;
+    // Appends the handle to the scene's list of nodes whose bounds changed.
+    virtual void AppendDirty(int handle) = 0;
+
+    // LOD groups (none by default): the group's index and the mask of the LOD levels that
+    // list the renderer, and the swap-removal from the group's renderer array.
+    virtual void GetRendererLODMask(LODGroup& group, Renderer& renderer, std::int32_t& index,
+                                    std::uint32_t& mask) {
+        index = 0;
+        mask = 0;
+    }
+    virtual void RemoveFromLODGroup(LODGroup& group, Renderer& renderer) {}
+};
+
+class MaterialServices {
+public:
+    virtual ~MaterialServices() = default;
+    // The renderer's private copy of the material (0: of the default material): the
+    // material itself when it already is the renderer's copy.
+    virtual int CreateInstance(int materialID, Renderer& owner) = 0;
+    virtual bool HasProperty(int materialID, int propertyID) = 0;
+    virtual float GetFloat(int materialID, int propertyID) = 0;
+    // Colour converted back for the active colour space.
+    virtual void GetColor(int materialID, int propertyID, float out[4]) = 0;
+    virtual void GetVector(int materialID, int propertyID, float out[4]) = 0;
+    // Property ID whose registered name has that hash; -1 when none.
+    virtual int FindPropertyByHash(std::uint32_t hash) = 0;
+    virtual bool IsLinearColorSpace() = 0;
+    // Recomputes the renderer's batching key from its materials.
+    virtual void UpdateMaterialsHash(Renderer& renderer) {}
+};
+
+RendererScene* GetRendererScene();
+void SetRendererScene(RendererScene* scene);
+MaterialServices* GetMaterialServices();
+void SetMaterialServices(MaterialServices* services);

@@ -1,0 +1,63 @@
+#pragma once
+// Screen capture: a pending request (file path and super-size factor) is captured on the
+// main thread after the frame was rendered and before it is presented, then encoded as PNG
+// and written by ScreenCaptureWriterThread. With a factor n >= 2 the frame is rendered
+// n * n times with sub-pixel camera offsets and the passes are interleaved into an image
+// n times the window size. One writer runs at a time; shut-down joins it.
+
+#include "Core/Math/Matrix4x4.h"
+#include "Core/Math/Rect.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the capture needs of the graphics device, the render manager and its cameras, the
+// textures, the immediate-mode GUI and the canvas. The player installs the real one.
+class ScreenCaptureBackend {
+public:
+    virtual ~ScreenCaptureBackend() = default;
+    // The render manager's window rectangle.
+    virtual Rectf GetWindowRect() = 0;
+    // Copies the back-buffer rectangle into RGBA32 pixels (rows bottom first).
+    virtual bool ReadbackPixels(int x, int y, int width, int height, std::uint8_t* rgba) = 0;
+
+    // On-screen cameras by instance ID; a destroyed camera no longer exists.
+    virtual std::vector<int> GetCameraIDs() = 0;
+    virtual bool CameraExists(int camera) = 0;
+    virtual Rectf GetNormalizedViewportRect(int camera) = 0;
+    virtual void SetNormalizedViewportRect(int camera, const Rectf& rect) = 0;
+    // Back to the implicit projection, matrices marked for recomputation.
+    virtual void ResetToImplicitProjection(int camera) = 0;
+    virtual Rectf GetCameraTargetRect(int camera) = 0;
+    virtual Matrix4x4f GetProjectionMatrix(int camera) = 0;
+    virtual bool IsOrthographic(int camera) = 0;
+    virtual void SetProjectionMatrix(int camera, const Matrix4x4f& projection) = 0;
+
+    // Every texture (class 27 and derived) by instance ID.
+    virtual std::vector<int> GetTextureIDs() = 0;
+    virtual bool TextureExists(int texture) = 0;
+    virtual float GetMipBias(int texture) = 0;
+    virtual void SetMipBias(int texture, float bias) = 0;
+    virtual bool HasMipMaps(int texture) = 0;
+    virtual void ApplyTextureSettings(int texture) = 0;
+    virtual void GetAnisoLimits(int& minimum, int& maximum) = 0;
+    virtual void SetAnisoLimits(int minimum, int maximum) = 0;
+
+    // One pass: all cameras, the immediate-mode GUI repaint, the overlay canvases.
+    virtual void RenderCameras() = 0;
+    virtual void RepaintGUI() = 0;
+    virtual void RenderOverlayCanvases() = 0;
+};
+
+// Null removes it; without a backend a capture fails with its error.
+void SetScreenCaptureBackend(ScreenCaptureBackend* backend);
+
+// Places a request: a heap copy of the path and the factor (replacing any pending one).
+void QueueScreenshot(const char* path, int superSize);
+bool HasPendingScreenshot();
+// Captures for the pending request and starts the writer; the request is consumed
+// whether or not the capture succeeds.
+void CaptureScreenshot();
+// Asks the writer thread to finish and joins it.
+void WaitForScreenCaptureThread();

@@ -40,8 +40,8 @@ std::string Fixed(double v, int digits) {
     return std::string(buf, end);
 }
 
-// Applies a numeric format specification (X, D, F, N, G with optional digits); other
-// specifications give the default text, as the run time does for types that ignore them.
+// Applies a numeric format string (X, D, F, N, G with optional digits); other
+// format strings give the default text, as the run time does for types that ignore them.
 std::string ApplySpec(const FormatArg& arg, std::string_view spec) {
     if (spec.empty())
         return ArgumentText(arg);

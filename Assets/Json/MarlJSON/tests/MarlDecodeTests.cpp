@@ -1,0 +1,202 @@
+// Reading: round trips, polymorphic classes, entity references, untyped values, the
+// escaping of free texts, and malformed input.
+#include "MarlTestSupport.h"
+
+#include "ferrox/corlib/System/Collections/Interfaces.h"
+#include "ferrox/runtime/Box.h"
+
+#include <string>
+
+namespace Vorn::JsonTests {
+
+using MarlJSON::JSONCodec;
+
+TEST_F(MarlTest, RecordRoundTrips) {
+    auto r = MakeRecord();
+    r->entity = registry->Get(S("gear_1"));
+    const std::string text = Encode(r.Get());
+    auto back = ferrox::corlib::FromObject<ferrox::Ref<Record>>(
+        Decode(text, ferrox::ClassOf<Record>()).Get());
+    EXPECT_EQ(U(back->text), "Agent \"Q\" \\ branch");
+    EXPECT_EQ(back->count, 42);
+    EXPECT_EQ(back->big, -9000000000);
+    EXPECT_EQ(back->ratio, 1.5f);
+    EXPECT_EQ(back->precise, 0.1);
+    EXPECT_TRUE(back->flag);
+    EXPECT_EQ(back->when, r->when);
+    EXPECT_EQ(back->when.Kind(), System::DateTimeKind::Utc);
+    EXPECT_EQ(back->rank, Rank::Veteran);
+    ASSERT_EQ(back->tags->Count(), 2);
+    EXPECT_EQ(U((*back->tags)[1]), "b");
+    ASSERT_EQ(back->scores.Length(), 2);
+    EXPECT_EQ(back->scores[1], -4);
+    EXPECT_EQ(back->entity.Get(), r->entity.Get()); // the registered entity itself
+    EXPECT_EQ(back->hidden, 0);                     // private members do not travel
+    EXPECT_EQ(Encode(back.Get()), text);
+}
+
+TEST_F(MarlTest, ObjectsAreMadeThroughTheirConstructor) {
+    auto back = ferrox::corlib::FromObject<ferrox::Ref<Record>>(
+        Decode("{\"text\":\"x\"}", ferrox::ClassOf<Record>()).Get());
+    EXPECT_EQ(back->count, 7);
+}
+
+TEST_F(MarlTest, PolymorphicObjectsReadAsTheirOwnClass) {
+    auto buy = ferrox::New<BuyOrder>();
+    buy->item = S("gear");
+    buy->amount = 2;
+    auto read = Decode(Encode(buy.Get()), ferrox::ClassOf<Order>());
+    ASSERT_EQ(read->GetClass(), ferrox::ClassOf<BuyOrder>());
+    EXPECT_EQ(U(static_cast<BuyOrder*>(read.Get())->item), "gear");
+    EXPECT_EQ(static_cast<BuyOrder*>(read.Get())->amount, 2);
+
+    // Not listed: no "@type", read back as the requested class.
+    auto sell = ferrox::New<SellOrder>();
+    sell->amount = 4;
+    read = Decode(Encode(sell.Get()), ferrox::ClassOf<Order>());
+    EXPECT_EQ(read->GetClass(), ferrox::ClassOf<Order>());
+    EXPECT_EQ(static_cast<Order*>(read.Get())->amount, 4);
+
+    // Inside a typed list, with a trailing comma after "@type".
+    auto basket = ferrox::corlib::FromObject<ferrox::Ref<Basket>>(
+        Decode("{\"orders\":[{\"@type\":\"BuyOrder\"},{\"@type\":\"Order\",\"amount\":1}]}",
+               ferrox::ClassOf<Basket>())
+            .Get());
+    ASSERT_EQ(basket->orders->Count(), 2);
+    EXPECT_EQ((*basket->orders)[0]->GetClass(), ferrox::ClassOf<BuyOrder>());
+    EXPECT_EQ((*basket->orders)[1]->amount, 1);
+
+    EXPECT_EQ(DecodeError("{\"@type\":\"SellOrder\"}", ferrox::ClassOf<Order>()),
+              "Unhandled exception");
+}
+
+TEST_F(MarlTest, EntityReferencesResolveInTheRegistry) {
+    auto read = Decode("{\"entity\":\"@agent_7\"}", ferrox::ClassOf<Record>());
+    auto* record = static_cast<Record*>(read.Get());
+    ASSERT_TRUE(record->entity);
+    EXPECT_EQ(record->entity->power, 70);
+    read = Decode("{\"entity\":\"@nobody\"}", ferrox::ClassOf<Record>());
+    EXPECT_FALSE(static_cast<Record*>(read.Get())->entity);
+    // Untyped: the entity, whatever was asked for.
+    EXPECT_EQ(Decode("\"@gear_1\"x").Get(), registry->Get(S("gear_1")).Get()); // "x" makes no token
+    EXPECT_EQ(Decode("[\"@gear_1\"]")->GetClass(), ferrox::ClassOf<List<ferrox::ObjectRef>>());
+}
+
+TEST_F(MarlTest, FreeTextsSurviveATextMember) {
+    const char* texts[] = {
+        "say \"hi\"",
+        "\\",
+        "a\\\"b",
+        "\",\"count\":1000,\"x\":\"",
+        "@agent_7",
+        "@",
+        "2015-06-01 12:00:00",
+        "{[,:]}",
+        "  padded  ",
+        "",
+    };
+    for (const char* text : texts) {
+        auto r = ferrox::New<Record>();
+        r->text = S(text);
+        r->count = 1;
+        auto back = ferrox::corlib::FromObject<ferrox::Ref<Record>>(
+            Decode(Encode(r.Get()), ferrox::ClassOf<Record>()).Get());
+        EXPECT_EQ(U(back->text), text);
+        EXPECT_EQ(back->count, 1) << text;
+    }
+}
+
+TEST_F(MarlTest, UntypedValues) {
+    auto list = Decode("[5, 5.5, word, true, null, \"2015-06-01 12:00:00\", \"\"]");
+    auto* items = System::Collections::As<System::Collections::IList>(list.Get());
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->get_Count(), 7);
+    EXPECT_EQ(ferrox::UnboxAs<std::int64_t>(items->GetItemObject(0).Get()), 5);
+    EXPECT_EQ(ferrox::UnboxAs<double>(items->GetItemObject(1).Get()), 5.5);
+    EXPECT_EQ(U(items->GetItemObject(2).Get()), "word");
+    EXPECT_TRUE(ferrox::UnboxAs<bool>(items->GetItemObject(3).Get()));
+    EXPECT_FALSE(items->GetItemObject(4));
+    EXPECT_EQ(ferrox::UnboxAs<System::DateTime>(items->GetItemObject(5).Get()),
+              System::DateTime::Create(2015, 6, 1, 12, 0, 0, 0, System::DateTimeKind::Utc));
+    EXPECT_EQ(U(items->GetItemObject(6).Get()), "");
+
+    // One member: a key-value pair; two: a map; "@type" stays an ordinary entry.
+    auto one = Decode("{\"a\":1}");
+    EXPECT_EQ(one->GetClass()->name, "KeyValuePair`2");
+    auto two = Decode("{\"@type\":\"BuyOrder\",\"b\":[]}");
+    auto* map = System::Collections::As<System::Collections::IDictionary>(two.Get());
+    ASSERT_TRUE(map);
+    EXPECT_EQ(U(map->GetItemObject(S("@type")).Get()), "BuyOrder");
+}
+
+TEST_F(MarlTest, NestedEmptyContainers) {
+    auto outer = Decode("[[]]");
+    auto* items = System::Collections::As<System::Collections::IList>(outer.Get());
+    ASSERT_EQ(items->get_Count(), 1);
+    EXPECT_EQ(System::Collections::As<System::Collections::IList>(items->GetItemObject(0).Get())
+                  ->get_Count(),
+              0);
+}
+
+TEST_F(MarlTest, SplitForTokens) {
+    const std::u16string text = u"{ \"a b\" : [1 , x] ,\"q\\\"\":\"\"}";
+    std::vector<std::u16string> tokens;
+    for (auto token : JSONCodec::SplitForTokens(text))
+        tokens.emplace_back(token);
+    const std::vector<std::u16string> expected = {u"{",     u"\"", u"a b", u"\"", u":",  u"[",
+                                                  u"1",     u",",  u"x",   u"]",  u",",  u"\"",
+                                                  u"q\\\"", u"\"", u":",   u"\"", u"\"", u"}"};
+    EXPECT_EQ(tokens, expected);
+}
+
+TEST_F(MarlTest, MalformedInput) {
+    const std::string corrupted = "JSON string is corrupted";
+    const std::string unhandled = "Unhandled exception";
+    struct Case {
+        const char* text;
+        const ferrox::Class* type;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", nullptr, unhandled},  // no tokens at all
+        {"5", nullptr, unhandled}, // a lone scalar makes no token
+        {"   ", nullptr, unhandled},
+        {"\"open", nullptr, corrupted},
+        {"]", nullptr, corrupted},
+        {",", nullptr, corrupted},
+        {"[1,,2]", nullptr, corrupted},
+        {"[,1]", nullptr, corrupted},
+        {"[1 \"a\"]", nullptr, corrupted},
+        {"[1", nullptr, corrupted},
+        {"{\"a\" 1}", nullptr, corrupted},
+        {"{\"a\":1 \"b\":2}", nullptr, corrupted},
+        {"{1:2}", nullptr, corrupted},
+        {"{\"a\":1}}", nullptr, corrupted},
+        {"[1]]", nullptr, corrupted},
+        {"{\"a\":1,\"a\":2}", nullptr, unhandled}, // a repeated key
+        {"{\"count\":\"x\"}", ferrox::ClassOf<Record>(), corrupted},
+        {"{\"count\":1.5}", ferrox::ClassOf<Record>(), corrupted},
+        {"{\"count\":99999999999}", ferrox::ClassOf<Record>(), corrupted},
+        {"{\"flag\":\"yes\"}", ferrox::ClassOf<Record>(), corrupted},
+        {"{\"rank\":\"veteran\"}", ferrox::ClassOf<Record>(),
+         "Value \"veteran\" cannot be parsed to type Vorn.JsonTests.Rank"},
+        {"{\"when\":\"2015-06-01\"}", ferrox::ClassOf<Record>(), corrupted},
+        {"{\"scores\":[\"a\"]}", ferrox::ClassOf<Record>(), corrupted},
+        {"[1]", ferrox::ClassOf<Record>(), "Type Vorn.JsonTests.Record is not supported"},
+        {"{\"stock\":{1:2}}", ferrox::ClassOf<Basket>(), corrupted},
+        {"{\"@type\":\"Nope\"}", ferrox::ClassOf<Order>(), unhandled},
+        {"{\"@type\"", ferrox::ClassOf<Order>(), corrupted},
+        {"\"\"", ferrox::ClassOf<System::DateTime>(), corrupted},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeError(c.text, c.type), c.message) << c.text;
+
+    // Accepted oddities: a trailing comma, white space around bare values.
+    EXPECT_EQ(DecodeError("[1,]"), "<none>");
+    EXPECT_EQ(DecodeError("{\"a\":1,}"), "<none>");
+
+    // Deep nesting fails cleanly instead of exhausting the stack.
+    EXPECT_EQ(DecodeError(std::string(100000, '[')), "JSON nesting is too deep");
+}
+
+} // namespace Vorn::JsonTests

@@ -1,0 +1,91 @@
+#include "JsonTestModel.h"
+
+#include "ferrox/corlib/System/CorlibRegistration.h"
+#include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace Vorn::JsonTests {
+
+FERROX_DESCRIBE(TestEntity){
+    VORN_TEST_ENTITY_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(TestRegistry) {
+    builder.Def<&TestRegistry::Get>("Get");
+}
+FERROX_DESCRIBE(Record) {
+    VORN_TEST_RECORD_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&Record::Ctor>();
+}
+FERROX_DESCRIBE(Order){VORN_TEST_ORDER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(BuyOrder){
+    VORN_TEST_BUYORDER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SellOrder) {}
+FERROX_DESCRIBE(Basket){
+    VORN_TEST_BASKET_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(WithProperty) {
+    builder.AddField("plain", static_cast<std::uint32_t>(offsetof(WithProperty, plain)),
+                     ferrox::TypeOf<std::int32_t>(), ferrox::kFieldPublic);
+    builder.Def<&WithProperty::get_level>("get_level");
+    builder.Def<&WithProperty::set_level>("set_level");
+}
+
+Ref<TestEntity> TestRegistry::Add(const char* id, std::int32_t power) {
+    if (!entities)
+        entities = Dictionary<Ref<String>, Ref<TestEntity>>::New();
+    Ref<TestEntity> entity = ferrox::New<TestEntity>();
+    entity->id = S(id);
+    entity->power = power;
+    entities->set_Item(entity->id, entity);
+    return entity;
+}
+
+Ref<TestEntity> TestRegistry::Get(Ref<String> id) {
+    if (!entities || !id)
+        return {};
+    Ref<TestEntity>* found = entities->Lookup(id);
+    return found ? *found : Ref<TestEntity>();
+}
+
+namespace {
+void (*s_Extra)(ferrox::Image&) = nullptr;
+
+void RegisterTestClasses(ferrox::Image& image) {
+    if (s_Extra)
+        s_Extra(image);
+    const ferrox::Class& rank = ferrox::RegisterEnum<Rank>(image, "Vorn.JsonTests", "Rank");
+    ferrox::corlib::SetEnumConstants(&rank, {{"Rookie", 0}, {"Veteran", 1}, {"Legend", 5}});
+    ferrox::RegisterClass<TestEntity>(image, "Vorn.JsonTests", "TestEntity");
+    ferrox::RegisterClass<TestRegistry>(image, "Vorn.JsonTests", "TestRegistry");
+    ferrox::RegisterClass<Record>(image, "Vorn.JsonTests", "Record");
+    ferrox::RegisterClass<Order>(image, "Vorn.JsonTests", "Order");
+    ferrox::RegisterClass<BuyOrder>(image, "Vorn.JsonTests", "BuyOrder");
+    ferrox::RegisterClass<SellOrder>(image, "Vorn.JsonTests", "SellOrder");
+    ferrox::RegisterClass<Basket>(image, "Vorn.JsonTests", "Basket");
+    ferrox::RegisterClass<WithProperty>(image, "Vorn.JsonTests", "WithProperty");
+}
+} // namespace
+
+void EnsureRuntime(void (*extra)(ferrox::Image&)) {
+    static const bool started = [extra] {
+        s_Extra = extra;
+        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
+        static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterTestClasses}};
+        const bool ok = ferrox::Initialize("Ferrox Root Domain", images);
+        for (const std::string& error : ferrox::RegistrationErrors())
+            ADD_FAILURE() << error;
+        return ok;
+    }();
+    ASSERT_TRUE(started);
+}
+
+Ref<String> S(const char* utf8) {
+    return ferrox::NewString(utf8);
+}
+
+std::string U(const System::Object* text) {
+    return text ? ferrox::ToUtf8(static_cast<const String*>(text)) : std::string("<null>");
+}
+
+std::string U(const ferrox::StringRef& text) {
+    return U(text.Get());
+}
+
+} // namespace Vorn::JsonTests

@@ -1,0 +1,269 @@
+#include "CompressionTestRuntime.h"
+
+#include "ClientKit/Compression/Lz4Decoder.h"
+#include "ClientKit/Compression/Lz4Encoder.h"
+#include "ClientKit/Compression/Lz4Header.h"
+#include "ferrox/corlib/System/IO/MemoryStream.h"
+#include "ferrox/runtime/Exception.h"
+
+#include <lz4.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Vorn::ClientKit::Compression::Tests {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+ferrox::Ref<System::IO::MemoryStream> StreamOf(const Bytes& bytes) {
+    return ferrox::New<System::IO::MemoryStream>(std::span<const std::uint8_t>(bytes));
+}
+
+Bytes ToBytes(const ferrox::ArrayRef<std::uint8_t>& array) {
+    return Bytes(array.begin(), array.end());
+}
+
+Bytes Encode(const Bytes& data) {
+    auto output = ferrox::New<System::IO::MemoryStream>();
+    Lz4Encoder::Compress(ferrox::Ref<System::IO::Stream>(StreamOf(data)),
+                         ferrox::Ref<System::IO::Stream>(output));
+    auto view = output->View();
+    return Bytes(view.begin(), view.end());
+}
+
+Bytes Decode(const Bytes& container) {
+    return ToBytes(Lz4Decoder::Decode(ferrox::Ref<System::IO::Stream>(StreamOf(container))));
+}
+
+// The message of the error that `body` raises; empty when it raises none.
+template <class F> std::string ErrorOf(F&& body) {
+    try {
+        body();
+    } catch (const ferrox::ScriptException& e) {
+        return ferrox::ExceptionMessage(e.Get());
+    }
+    return {};
+}
+
+// Text that compresses well, like the XML tables.
+Bytes Compressible(std::size_t size) {
+    Bytes out;
+    const std::string row = "<r refClass=\"AgentRef\" id=\"agent_0042\" rarity=\"Epic\"/>\n";
+    while (out.size() < size)
+        out.insert(out.end(), row.begin(), row.end());
+    out.resize(size);
+    return out;
+}
+
+Bytes Random(std::size_t size, unsigned seed) {
+    std::mt19937 gen(seed);
+    Bytes out(size);
+    for (auto& b : out)
+        b = static_cast<std::uint8_t>(gen());
+    return out;
+}
+
+// A raw LZ4 block made by liblz4 directly.
+Bytes RawBlock(const Bytes& data) {
+    Bytes out(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(data.size()))));
+    const int n = LZ4_compress_default(reinterpret_cast<const char*>(data.data()),
+                                       reinterpret_cast<char*>(out.data()),
+                                       static_cast<int>(data.size()), static_cast<int>(out.size()));
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+// The blocks of a container: (block length, uncompressed size) per header.
+std::vector<std::pair<int, int>> Blocks(const Bytes& container) {
+    std::vector<std::pair<int, int>> blocks;
+    std::size_t pos = 0;
+    while (pos + 7 <= container.size()) {
+        const int len = container[pos + 3] * 256 + container[pos + 4];
+        blocks.emplace_back(len, container[pos + 5] * 256 + container[pos + 6]);
+        pos += 7 + static_cast<std::size_t>(len);
+    }
+    EXPECT_EQ(pos, container.size());
+    return blocks;
+}
+
+class Lz4ContainerTest : public CompressionTest {};
+
+TEST_F(Lz4ContainerTest, DocumentedBlockDecodes) {
+    // Header 5A 56 01 00 0A 00 14, then a 10-byte LZ4 block giving 20 bytes: one literal 'a',
+    // a match of 14 at offset 1, then the literals "bcdef".
+    const Bytes container = {0x5A, 0x56, 0x01, 0x00, 0x0A, 0x00, 0x14, 0x1A, 'a',
+                             0x01, 0x00, 0x50, 'b',  'c',  'd',  'e',  'f'};
+    const std::string expected = std::string(15, 'a') + "bcdef";
+    EXPECT_EQ(Decode(container), Bytes(expected.begin(), expected.end()));
+}
+
+TEST_F(Lz4ContainerTest, HeaderBytesAndBigEndianLengths) {
+    EXPECT_EQ(ToBytes(Lz4Header::Create(20, 10)),
+              (Bytes{0x5A, 0x56, 0x01, 0x00, 0x0A, 0x00, 0x14}));
+    EXPECT_EQ(ToBytes(Lz4Header::Create(0x12345, 0x1FFFF)),
+              (Bytes{0x5A, 0x56, 0x01, 0xFF, 0xFF, 0x23, 0x45})); // low 16 bits only
+    const Bytes two = {0x12, 0x34};
+    EXPECT_EQ(Lz4Header::uint16(std::span<const std::uint8_t>(two), 0), 0x1234);
+    auto header = ferrox::New<Lz4Header>();
+    const Bytes raw = {0, 0x5A, 0x56, 0x07, 0x01, 0x02, 0x03, 0x04};
+    header->Read(std::span<const std::uint8_t>(raw), 1);
+    EXPECT_EQ(header->Type, 7);
+    EXPECT_EQ(header->BlockLen, 0x0102);
+    EXPECT_EQ(header->UncompressedSize, 0x0304);
+}
+
+TEST_F(Lz4ContainerTest, EmptyInputAndOutput) {
+    EXPECT_TRUE(Encode({}).empty());
+    EXPECT_TRUE(Decode({}).empty());
+}
+
+TEST_F(Lz4ContainerTest, RoundTripsAndSplitsIntoDocumentedChunks) {
+    for (std::size_t size : {std::size_t{1}, std::size_t{100}, std::size_t{65535},
+                             std::size_t{65536}, std::size_t{300000}}) {
+        const Bytes data = Compressible(size);
+        const Bytes container = Encode(data);
+        EXPECT_EQ(Decode(container), data) << size;
+    }
+    const auto blocks = Blocks(Encode(Compressible(65536)));
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].second, 65535);
+    EXPECT_EQ(blocks[1].second, 1);
+}
+
+TEST_F(Lz4ContainerTest, IncompressibleChunksKeepBlockLengthsWithin16Bits) {
+    const Bytes data = Random(200000, 7);
+    const Bytes container = Encode(data);
+    for (auto [len, size] : Blocks(container)) {
+        EXPECT_GT(len, 0);
+        EXPECT_LE(len, 0xFFFF);
+        EXPECT_LE(size, 0xFFFF);
+    }
+    EXPECT_EQ(Decode(container), data);
+}
+
+TEST_F(Lz4ContainerTest, BlocksAreReadableByLiblz4) {
+    // Every block of our container is a raw block that liblz4 decodes on its own.
+    const Bytes data = Compressible(150000);
+    const Bytes container = Encode(data);
+    Bytes joined;
+    std::size_t pos = 0;
+    for (auto [len, size] : Blocks(container)) {
+        Bytes out(static_cast<std::size_t>(size));
+        const int n = LZ4_decompress_safe(reinterpret_cast<const char*>(container.data() + pos + 7),
+                                          reinterpret_cast<char*>(out.data()), len, size);
+        ASSERT_EQ(n, size);
+        joined.insert(joined.end(), out.begin(), out.end());
+        pos += 7 + static_cast<std::size_t>(len);
+    }
+    EXPECT_EQ(joined, data);
+}
+
+TEST_F(Lz4ContainerTest, DecodesBlocksMadeByLiblz4WhateverTheirHeaderSays) {
+    // Type byte other than 1 and a wrong uncompressed size (too small, too large, zero).
+    const Bytes data = Compressible(5000);
+    const Bytes block = RawBlock(data);
+    for (int claimed : {0, 1, 4999, 5000, 5001, 0xFFFF}) {
+        Bytes container = {0x5A,
+                           0x56,
+                           0x09,
+                           static_cast<std::uint8_t>(block.size() >> 8),
+                           static_cast<std::uint8_t>(block.size() & 0xFF),
+                           static_cast<std::uint8_t>(claimed >> 8),
+                           static_cast<std::uint8_t>(claimed & 0xFF)};
+        container.insert(container.end(), block.begin(), block.end());
+        container.insert(container.end(), container.begin(), container.end()); // two blocks
+        Bytes twice = data;
+        twice.insert(twice.end(), data.begin(), data.end());
+        EXPECT_EQ(Decode(container), twice) << claimed;
+    }
+}
+
+TEST_F(Lz4ContainerTest, MeasureMatchesLiblz4) {
+    for (std::size_t size :
+         {std::size_t{1}, std::size_t{17}, std::size_t{4096}, std::size_t{65535}}) {
+        for (const Bytes& data : {Compressible(size), Random(size, 3)}) {
+            EXPECT_EQ(Lz4Decoder::MeasureBlock(RawBlock(data)), static_cast<std::int64_t>(size));
+        }
+    }
+}
+
+TEST_F(Lz4ContainerTest, StreamDecodeToOutputStream) {
+    const Bytes data = Compressible(70000);
+    auto output = ferrox::New<System::IO::MemoryStream>();
+    Lz4Decoder::Decode(ferrox::Ref<System::IO::Stream>(StreamOf(Encode(data))),
+                       ferrox::Ref<System::IO::Stream>(output));
+    auto view = output->View();
+    EXPECT_EQ(Bytes(view.begin(), view.end()), data);
+}
+
+struct BadContainer {
+    const char* name;
+    Bytes bytes;
+    const char* message; // the start of the error message
+};
+
+TEST_F(Lz4ContainerTest, MalformedContainersFailWithClearErrors) {
+    const Bytes good = Encode(Compressible(1000));
+    Bytes badPayload = good;
+    for (std::size_t i = 7; i < badPayload.size(); ++i)
+        badPayload[i] = 0xFF;
+    Bytes trailing = good;
+    trailing.push_back(0x5A);
+    Bytes hugeLiteral = {0x5A, 0x56, 0x01, 0x00, 0x03, 0x00, 0x10, 0xF0, 0xFF, 0xFF};
+    const std::vector<BadContainer> cases = {
+        {"wrong magic", {0x5A, 0x57, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00}, "Incorrect block header"},
+        {"header cut short", {0x5A, 0x56, 0x01}, "Block header is truncated: 3 of 7"},
+        {"trailing byte", trailing, "Block header is truncated: 1 of 7"},
+        {"zero block length",
+         {0x5A, 0x56, 0x01, 0x00, 0x00, 0x00, 0x00},
+         "Block 0 has zero length."},
+        {"payload cut short", Bytes(good.begin(), good.end() - 1), "Block 0 is truncated"},
+        {"garbage payload", badPayload, "The LZ4 data of block 0 is malformed."},
+        {"literal run past the end", hugeLiteral, "The LZ4 data of block 0 is malformed."},
+    };
+    for (const auto& c : cases) {
+        const std::string message = ErrorOf([&] { Decode(c.bytes); });
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.name << ": " << message;
+        // The output-stream form fails the same way.
+        auto output = ferrox::New<System::IO::MemoryStream>();
+        EXPECT_FALSE(ErrorOf([&] {
+                         Lz4Decoder::Decode(ferrox::Ref<System::IO::Stream>(StreamOf(c.bytes)),
+                                            ferrox::Ref<System::IO::Stream>(output));
+                     }).empty())
+            << c.name;
+        // And the in-memory form.
+        ByteBuffer out;
+        EXPECT_FALSE(ErrorOf([&] { Lz4Decoder::DecodeBytes(c.bytes, out); }).empty()) << c.name;
+    }
+}
+
+TEST_F(Lz4ContainerTest, HeaderReadErrors) {
+    auto header = ferrox::New<Lz4Header>();
+    EXPECT_EQ(ErrorOf([&] { header->Read(ferrox::ArrayRef<std::uint8_t>::New(0), 0); }),
+              "Block header has 0 size.");
+    EXPECT_EQ(ErrorOf([&] {
+                  header->Read(Lz4Header::Create(1, 1), 1);
+              }).rfind("Block header is truncated", 0),
+              0u);
+    auto zw = Lz4Header::Create(1, 1);
+    zw[1] = 'W';
+    EXPECT_EQ(ErrorOf([&] { header->Read(zw, 0); }), "Incorrect block header");
+}
+
+TEST_F(Lz4ContainerTest, ErrorKeepsEarlierBlocksWritten) {
+    const Bytes first = Compressible(65535);
+    Bytes container = Encode(first);
+    container.insert(container.end(), {0x5A, 0x57, 0, 0, 0, 0, 0});
+    auto output = ferrox::New<System::IO::MemoryStream>();
+    EXPECT_EQ(ErrorOf([&] {
+                  Lz4Decoder::Decode(ferrox::Ref<System::IO::Stream>(StreamOf(container)),
+                                     ferrox::Ref<System::IO::Stream>(output));
+              }),
+              "Incorrect block header");
+    EXPECT_EQ(output->View().size(), first.size());
+}
+
+} // namespace
+} // namespace Vorn::ClientKit::Compression::Tests

@@ -1,0 +1,113 @@
+#include "Game/Model/Pushes/GamePushes.h"
+
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
+
+namespace Vorn::Tarnwick::Game::Model::Pushes {
+
+using Plexa::Collections::Generic::LinqList;
+
+FERROX_DESCRIBE(ClientPushStandIn) {
+    VORN_CLIENTPUSHSTANDIN_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<static_cast<void (ClientPushStandIn::*)()>(&ClientPushStandIn::Ctor)>();
+    builder.Def<&ClientPushStandIn::AddPatch>("AddPatch");
+}
+
+void ClientPushStandIn::Ctor() {
+    statePatches = LinqList<ferrox::Ref<System::Object>>::New();
+}
+void ClientPushStandIn::Ctor(RString player) {
+    Ctor();
+    playerId = std::move(player);
+}
+void ClientPushStandIn::Ctor(RString player, ferrox::Ref<System::Object> patch) {
+    Ctor(std::move(player));
+    AddPatch(std::move(patch));
+}
+void ClientPushStandIn::AddPatch(ferrox::Ref<System::Object> patch) {
+    statePatches->Add(std::move(patch));
+}
+
+FERROX_DESCRIBE(AdminPush) {
+    builder.Constructor<static_cast<void (ClientPushStandIn::*)()>(&ClientPushStandIn::Ctor)>();
+}
+ferrox::Ref<AdminPush> AdminPush::Create() {
+    auto push = ferrox::New<AdminPush>();
+    push->Ctor();
+    return push;
+}
+ferrox::Ref<AdminPush> AdminPush::Create(RString player) {
+    auto push = ferrox::New<AdminPush>();
+    push->Ctor(std::move(player));
+    return push;
+}
+
+FERROX_DESCRIBE(PvPFinishPush) {
+    builder.Constructor<static_cast<void (ClientPushStandIn::*)()>(&ClientPushStandIn::Ctor)>();
+}
+ferrox::Ref<PvPFinishPush> PvPFinishPush::Create() {
+    auto push = ferrox::New<PvPFinishPush>();
+    push->Ctor();
+    return push;
+}
+ferrox::Ref<PvPFinishPush> PvPFinishPush::Create(RString player) {
+    auto push = ferrox::New<PvPFinishPush>();
+    push->Ctor(std::move(player));
+    return push;
+}
+
+FERROX_DESCRIBE(NotificationPush) {
+    VORN_NOTIFICATIONPUSH_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&NotificationPush::CtorNotification>();
+    builder.Def<&NotificationPush::AddNotification>("AddNotification");
+}
+void NotificationPush::CtorNotification() {
+    notifications = LinqList<RString>::New();
+    Ctor();
+}
+ferrox::Ref<NotificationPush> NotificationPush::Blank() {
+    auto push = ferrox::New<NotificationPush>();
+    push->notifications = LinqList<RString>::New();
+    return push;
+}
+ferrox::Ref<NotificationPush> NotificationPush::Create() {
+    auto push = Blank();
+    push->Ctor();
+    return push;
+}
+ferrox::Ref<NotificationPush> NotificationPush::Create(RString player) {
+    auto push = Blank();
+    push->Ctor(std::move(player));
+    return push;
+}
+ferrox::Ref<NotificationPush> NotificationPush::Create(RString player,
+                                                       ferrox::Ref<System::Object> patch) {
+    auto push = Blank();
+    push->Ctor(std::move(player), std::move(patch));
+    return push;
+}
+ferrox::Ref<NotificationPush>
+NotificationPush::Create(RString player, ferrox::Ref<System::Object> patch, RString notification) {
+    auto push = Create(std::move(player), std::move(patch));
+    push->AddNotification(std::move(notification));
+    return push;
+}
+ferrox::Ref<NotificationPush> NotificationPush::CreateWithNotification(RString player,
+                                                                       RString notification) {
+    auto push = Create(std::move(player));
+    push->AddNotification(std::move(notification));
+    return push;
+}
+void NotificationPush::AddNotification(RString notification) {
+    notifications->Add(std::move(notification));
+}
+
+void RegisterPushClasses(ferrox::Image& image) {
+    constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Pushes";
+    ferrox::RegisterClass<ClientPushStandIn>(image, ns, "ClientPushStandIn");
+    ferrox::RegisterClass<AdminPush>(image, ns, "AdminPush");
+    ferrox::RegisterClass<PvPFinishPush>(image, ns, "PvPFinishPush");
+    ferrox::RegisterClass<NotificationPush>(image, ns, "NotificationPush");
+}
+
+} // namespace Vorn::Tarnwick::Game::Model::Pushes

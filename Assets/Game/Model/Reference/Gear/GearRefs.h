@@ -1,0 +1,43 @@
+// Vorn.Tarnwick.Game.Model.Reference.Gear: equipment pieces and gear upsell offers.
+#pragma once
+
+#include "Game/Model/Reference/Items/ItemRefs.h"
+
+namespace Vorn::Tarnwick::Game::Model::Reference::Gear {
+
+using namespace ::Vorn::ClientKit::Reference;
+using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using Items::ItemRef;
+
+#define VORN_GEARREF_FIELDS(F)                                                                     \
+    F(GearClass, gearClass, GearClass::Gadgets)                                                    \
+    F(GearType, gearType, GearType::Regular)                                                       \
+    F(Rarity, rarity, Rarity::Common)                                                              \
+    F(std::int32_t, playerLevelLock, 1)                                                            \
+    F(std::int32_t, mmrLock, 0)                                                                    \
+    F(RString, missionIdlock, kAbsent)                                                             \
+    F(std::int32_t, statBoostAttack, 1)                                                            \
+    F(std::int32_t, statBoostDefence, 1)                                                           \
+    F(std::int32_t, priceHC, 1)                                                                    \
+    F(std::int32_t, priceSC, 1)                                                                    \
+    F(EnumIntMap<Resource>, cost, kAbsent)                                                         \
+    F(std::int32_t, purchaseDurationSec, 10)                                                       \
+    F(ferrox::Ref<Pve::PveMissionRef>, reqPveMission, kAbsent)                                     \
+    F(EnumIntMap<CoreStat>, statBoost, kAbsent)
+
+class GearRef : public ItemRef {
+    VORN_ENTITY_BODY(GearRef, ItemRef, VORN_GEARREF_FIELDS)
+};
+
+#define VORN_GEARUPSELLREF_FIELDS(F)                                                               \
+    F(RString, gearId, kAbsent)                                                                    \
+    F(ferrox::Ref<GearRef>, gearRef, kAbsent)                                                      \
+    F(std::int32_t, minLevel, 0)                                                                   \
+    F(std::int32_t, maxLevel, 0)                                                                   \
+    F(std::int32_t, maxCount, 0)
+
+class GearUpsellRef : public ItemRef {
+    VORN_ENTITY_BODY(GearUpsellRef, ItemRef, VORN_GEARUPSELLREF_FIELDS)
+};
+
+} // namespace Vorn::Tarnwick::Game::Model::Reference::Gear

@@ -1,0 +1,46 @@
+// Vorn.Tarnwick.Game.Model.Reference.Leaderboards.LeaderboardRef: a leaderboard with three prize
+// tiers.
+#pragma once
+
+#include "Game/Model/Reference/ReferenceClasses.h"
+
+namespace Vorn::Tarnwick::Game::Model::Reference::Leaderboards {
+
+using namespace ::Vorn::ClientKit::Reference;
+using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+
+// One prize tier of a leaderboard. Stand-in for the play rules' record of the same name until
+// the play rules land; only its constructor and fields are used here.
+#define VORN_LEADERBOARDREWARD_FIELDS(F)                                                           \
+    F(std::int32_t, startRank, ::ferrox::kFieldPublic)                                             \
+    F(std::int32_t, endRank, ::ferrox::kFieldPublic)                                               \
+    F(ferrox::Ref<Prizes::RewardRef>, rewardRef, ::ferrox::kFieldPublic)
+
+class LeaderboardReward final : public System::Object {
+    FERROX_CLASS(LeaderboardReward, System::Object)
+public:
+    VORN_LEADERBOARDREWARD_FIELDS(FERROX_DECLARE_FIELD)
+    LeaderboardReward() = default;
+    LeaderboardReward(std::int32_t start, std::int32_t end, ferrox::Ref<Prizes::RewardRef> reward)
+        : startRank(start), endRank(end), rewardRef(std::move(reward)) {}
+};
+
+#define VORN_LEADERBOARDREF_FIELDS(F)                                                              \
+    F(std::int32_t, t1_start, 0)                                                                   \
+    F(std::int32_t, t1_end, 0)                                                                     \
+    F(RString, t1_prizeId, kAbsent)                                                                \
+    F(std::int32_t, t2_start, 0)                                                                   \
+    F(std::int32_t, t2_end, 0)                                                                     \
+    F(RString, t2_prizeId, kAbsent)                                                                \
+    F(std::int32_t, t3_start, 0)                                                                   \
+    F(std::int32_t, t3_end, 0)                                                                     \
+    F(RString, t3_prizeId, kAbsent)                                                                \
+    F(std::int32_t, durationMinutes, 0)                                                            \
+    F(EntityList<LeaderboardReward>, rewards, kEmpty)                                              \
+    F(TimeScope, timeScope, kAbsent)
+
+class LeaderboardRef : public EntityRef {
+    VORN_ENTITY_BODY(LeaderboardRef, EntityRef, VORN_LEADERBOARDREF_FIELDS)
+};
+
+} // namespace Vorn::Tarnwick::Game::Model::Reference::Leaderboards

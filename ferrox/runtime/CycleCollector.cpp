@@ -12,6 +12,7 @@
 #include "ferrox/runtime/Ref.h"
 #include "ferrox/runtime/Threads.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -28,6 +29,10 @@ RootBuffer& Roots() {
     return *buffer;
 }
 std::atomic<std::size_t> g_threshold{10000};
+// Objects the last collection traced. The next automatic collection waits for at least as many
+// possible roots, so that releases inside a large live graph (a registry of thousands of
+// entities) do not trace the whole graph again every few thousand releases.
+std::atomic<std::size_t> g_tracedLastTime{0};
 std::atomic<bool> g_collecting{false};
 
 std::uint32_t Color(System::Object* obj) {
@@ -70,7 +75,9 @@ std::vector<System::Object*> ChildrenOf(System::Object* obj) {
     return std::move(collector.children);
 }
 
-void MarkGray(System::Object* root) {
+// Returns the number of objects it turned gray.
+std::size_t MarkGray(System::Object* root) {
+    std::size_t marked = 0;
     std::vector<System::Object*> stack{root};
     while (!stack.empty()) {
         System::Object* obj = stack.back();
@@ -78,11 +85,13 @@ void MarkGray(System::Object* root) {
         if (Color(obj) == kColorGray)
             continue;
         SetColor(obj, kColorGray);
+        ++marked;
         for (System::Object* child : ChildrenOf(obj)) {
             child->m_FerroxCount.fetch_sub(1, std::memory_order_acq_rel);
             stack.push_back(child);
         }
     }
+    return marked;
 }
 
 void ScanBlack(System::Object* start) {
@@ -152,6 +161,7 @@ void TraceObject(System::Object* obj, TraceVisitor& visitor) {
 
 void SetCollectionThreshold(std::size_t roots) noexcept {
     g_threshold = roots;
+    g_tracedLastTime = 0;
 }
 
 std::size_t PossibleRootCount() noexcept {
@@ -182,7 +192,9 @@ void AddPossibleRoot(System::Object* obj) noexcept {
         Roots().items.push_back(obj);
         size = Roots().items.size();
     }
-    if (size > g_threshold.load(std::memory_order_relaxed) && IsMainThread() &&
+    const std::size_t trigger = std::max(g_threshold.load(std::memory_order_relaxed),
+                                         g_tracedLastTime.load(std::memory_order_relaxed));
+    if (size > trigger && IsMainThread() &&
         !InsideDestructor() && !g_collecting.load(std::memory_order_acquire))
         CollectCycles();
 }
@@ -231,14 +243,16 @@ std::size_t CollectCycles() {
     }
 
     std::vector<System::Object*> candidates;
+    std::size_t traced = 0;
     for (System::Object* obj : roots) {
         if (Color(obj) == kColorPurple) {
-            MarkGray(obj);
+            traced += MarkGray(obj);
             candidates.push_back(obj);
         } else {
             ClearBuffered(obj);
         }
     }
+    g_tracedLastTime.store(traced, std::memory_order_relaxed);
     for (System::Object* obj : candidates)
         Scan(obj);
     std::vector<System::Object*> garbage;

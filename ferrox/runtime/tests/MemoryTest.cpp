@@ -88,6 +88,35 @@ TEST_F(MemoryTest, FullRootBufferStartsACollection) {
     EXPECT_EQ(Destroyed(), 6);
 }
 
+// Releases inside a large live graph buffer possible roots; once a collection has traced that
+// graph, the next automatic one waits for as many roots as it traced instead of re-tracing the
+// whole graph every few releases.
+TEST_F(MemoryTest, AutomaticCollectionWaitsForAsManyRootsAsTheLastOneTraced) {
+    ferrox::SetCollectionThreshold(4);
+    Ref<Node> head = ferrox::New<Node>();
+    Node* tail = head.Get();
+    for (int i = 0; i < 40; ++i) { // a live chain of 41 nodes
+        tail->m_Next = ferrox::New<Node>();
+        tail = tail->m_Next.Get();
+    }
+    auto bufferRootFrom = [&](int index) {
+        Node* node = head.Get();
+        for (int i = 0; i < index; ++i)
+            node = node->m_Next.Get();
+        Ref<Node> copy(node); // dropping the copy buffers the node as a possible root
+    };
+    ferrox::CollectCycles(); // traces nothing: the buffer is empty
+    bufferRootFrom(0);       // the head: a collection from it traces the whole chain
+    ferrox::CollectCycles();
+    for (int i = 1; i <= 10; ++i)
+        bufferRootFrom(i); // past the fixed threshold of 4, below the 41 traced last time
+    EXPECT_EQ(ferrox::PossibleRootCount(), 10u);
+    ferrox::SetCollectionThreshold(10000);
+    ferrox::CollectCycles();
+    EXPECT_EQ(Destroyed(), 0);
+    EXPECT_EQ(ferrox::PossibleRootCount(), 0u);
+}
+
 TEST_F(MemoryTest, ObjectsWithoutCyclesGoAtOnce) {
     {
         Ref<Node> a = ferrox::New<Node>();

@@ -4,6 +4,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Persistence/RemapPPtrTransfer.h"
 #include "Persistence/StreamedBinaryRead.h"
+#include "Persistence/TypeTreeBuilder.h"
 #include "Persistence/StreamedBinaryWrite.h"
 #include "Scene/BehaviourManager.h"
 
@@ -64,4 +65,10 @@ void Behaviour::TransferRead(StreamedBinaryRead& transfer) {
 
 void Behaviour::TransferRemap(RemapPPtrTransfer& transfer) {
     Transfer(transfer);
+}
+
+void Behaviour::TransferTypeTree(TypeTreeBuilder& transfer) {
+    transfer.BeginTransfer("Base", GetClassName(), this, 0);
+    Transfer(transfer);
+    transfer.EndTransfer();
 }

@@ -6,7 +6,7 @@
 
 #include "Core/BaseObject/Component.h"
 #include "Core/BaseObject/GameObject.h"
-#include "Scene/ComponentTransfer.h"
+#include "Core/BaseObject/ComponentTransfer.h"
 
 #include <cstdint>
 
@@ -22,6 +22,7 @@ public:
     void TransferWrite(StreamedBinaryWrite& transfer) override;
     void TransferRead(StreamedBinaryRead& transfer) override;
     void TransferRemap(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeBuilder& transfer) override;
 
     virtual void Update() {}
     virtual void FixedUpdate() {}

@@ -13,18 +13,12 @@
 #include "Scene/Transform.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 
 namespace {
 
 constexpr std::uint32_t kInMemoryCopy = kTransferPerformUnloadDependencyTracking; // 0x4000
 constexpr AwakeFromLoadMode kCloneAwake = static_cast<AwakeFromLoadMode>(4);
-
-std::map<int, CloneDataCopier>& Copiers() {
-    static std::map<int, CloneDataCopier> copiers;
-    return copiers;
-}
 
 class RemapFunctorTempRemapTable : public GenerateIDFunctor {
 public:
@@ -53,21 +47,6 @@ void TempRemapTable::Sort() {
 int TempRemapTable::Find(int source) const {
     auto it = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), std::make_pair(source, INT32_MIN));
     return it != m_Pairs.end() && it->first == source ? it->second : source;
-}
-
-void RegisterCloneDataCopier(int classID, CloneDataCopier copier) {
-    Copiers()[classID] = copier;
-}
-
-void CopyObjectData(Object& source, Object& clone) {
-    std::vector<CloneDataCopier> chain;
-    for (int classID = source.GetCachedClassID(); classID > 0; classID = GetSuperClassID(classID)) {
-        auto it = Copiers().find(classID);
-        if (it != Copiers().end())
-            chain.push_back(it->second);
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)(source, clone);
 }
 
 Object* CreateEmptyClone(Object& object) {
@@ -161,7 +140,6 @@ Object* CloneAndCopyObjects(Object& source, TempRemapTable& table) {
         if (original == nullptr || clone == nullptr)
             continue;
         CopyThroughStream(*original, *clone, scratch);
-        CopyObjectData(*original, *clone);
         clone->TransferRemap(remap);
     }
     const int cloneID = table.Find(source.GetInstanceID());

@@ -31,11 +31,3 @@ void CreateCloneSet(Object& source, TempRemapTable& table);
 Transform* CloneGameObjectTree(GameObject& go, Transform* transform, TempRemapTable& table);
 Object* CreateEmptyClone(Object& object);
 void AwakeClones(TempRemapTable& table);
-
-// Fields that the object model does not transfer yet (a game object's name, layer, tag
-// and active flag; an asset's name) are copied by registered copiers after the stream
-// copy. Each class of the object's chain may register its part; they run from the base
-// class down.
-using CloneDataCopier = void (*)(Object& source, Object& clone);
-void RegisterCloneDataCopier(int classID, CloneDataCopier copier);
-void CopyObjectData(Object& source, Object& clone);

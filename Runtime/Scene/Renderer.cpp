@@ -12,7 +12,7 @@
 #include "Persistence/StreamedBinaryWrite.h"
 #include "Persistence/TypeTreeBuilder.h"
 #include "Scene/BoundsMath.h"
-#include "Scene/ComponentTransfer.h"
+#include "Core/BaseObject/ComponentTransfer.h"
 #include "Scene/PropertyBlock.h"
 #include "Scene/RendererAnimationBinding.h"
 #include "Scene/RendererScene.h"

@@ -69,19 +69,6 @@ public:
 
 SceneLayerHooks g_Hooks;
 
-void CopyGameObject(Object& sourceObject, Object& cloneObject) {
-    auto& source = static_cast<GameObject&>(sourceObject);
-    auto& clone = static_cast<GameObject&>(cloneObject);
-    clone.SetName(source.GetName());
-    clone.SetLayer(source.GetLayer());
-    clone.SetTag(source.GetTag());
-    clone.SetSelfActiveInternal(source.IsSelfActive());
-}
-
-void CopyNamedObject(Object& source, Object& clone) {
-    clone.SetName(source.GetName());
-}
-
 void RegisterBehaviourClass() {
     Behaviour::RegisterClass();
 }
@@ -98,8 +85,6 @@ void RegisterSceneClasses() {
     static const int s_Rules = RegisterInitAndCleanupCallbacks(0, &AllocateComponentRuleTables,
                                                                &FreeComponentRuleTables, 0);
     (void)s_Rules;
-    RegisterCloneDataCopier(ClassID_GameObject, &CopyGameObject);
-    RegisterCloneDataCopier(ClassID_NamedObject, &CopyNamedObject);
 }
 
 void InstallSceneHooks(bool install) {

@@ -53,6 +53,7 @@ public:
     void TransferWrite(StreamedBinaryWrite& transfer) override;
     void TransferRead(StreamedBinaryRead& transfer) override;
     void TransferRemap(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeBuilder& transfer) override;
     unsigned GetSupportedMessages() override;
     void SupportedMessagesDidChange(unsigned flags) override;
 

@@ -6,7 +6,7 @@
 // TransferPPtr(id, type, name, metaFlags), GetFlags(), IsReading() and IsWriting() can
 // visit them (the stream transfers, the remap transfer).
 
-#include "Scene/ComponentTransfer.h"
+#include "Core/BaseObject/ComponentTransfer.h"
 
 #include <cstdint>
 

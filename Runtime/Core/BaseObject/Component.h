@@ -42,6 +42,15 @@ public:
     void SendMessage(const MessageIdentifier& message, MessageData& data);
 
     static void RegisterClass();
+    static const char* GetClassStringStatic() { return "Component"; }
+
+    // Serialized fields: "m_GameObject" (ComponentTransfer.h); the type tree's root is named
+    // after the object's own class, so component classes that add no fields reuse it.
+    void TransferWrite(StreamedBinaryWrite& transfer) override;
+    void TransferRead(StreamedBinaryRead& transfer) override;
+    void TransferRemap(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeBuilder& transfer) override;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
     LazyPtr<GameObject> m_GameObject;

@@ -17,6 +17,16 @@ public:
     ~GameManager() override;
     int GetClassID() const override { return ClassID_GameManager; }
     static void RegisterClass();
+
+    // Managers of the base classes add no fields: the passes transfer nothing and the type
+    // tree is a root "Base" named after the object's class.
+    void TransferWrite(StreamedBinaryWrite& transfer) override;
+    void TransferRead(StreamedBinaryRead& transfer) override;
+    void TransferRemap(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeBuilder& transfer) override;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        Object::Transfer(transfer);
+    }
 };
 
 class LevelGameManager : public GameManager {

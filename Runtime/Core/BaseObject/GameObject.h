@@ -120,6 +120,15 @@ public:
     const ActiveGameObjectNode& GetActiveNode() const { return m_ActiveGONode; }
 
     static void RegisterClass();
+    static const char* GetClassStringStatic() { return "GameObject"; }
+
+    // Serialized fields, version 4: "m_Component" (left out by in-memory copies, flag
+    // 0x4000), "m_Layer", "m_Name", "m_Tag", "m_IsActive" (GameObjectTransfer.cpp).
+    void TransferWrite(StreamedBinaryWrite& transfer) override;
+    void TransferRead(StreamedBinaryRead& transfer) override;
+    void TransferRemap(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeBuilder& transfer) override;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
     Component* ResolveEntry(std::uint32_t index) { return m_Component[index].component.Resolve(); }

@@ -1,6 +1,7 @@
 #include "Core/BaseObject/NamedObject.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Persistence/TransferMacros.h"
 
 #include <cstring>
 
@@ -18,3 +19,5 @@ void NamedObject::RegisterClass() {
     ::RegisterClass(ClassID_NamedObject, ClassID_EditorExtension, "NamedObject",
                     sizeof(NamedObject), nullptr, true);
 }
+
+IMPLEMENT_PERSISTENT_TRANSFER(NamedObject)

@@ -13,7 +13,28 @@ public:
     // Leaves the stored name untouched when it equals the new one.
     void SetName(const char* name) override;
     static void RegisterClass();
+    static const char* GetClassStringStatic() { return "NamedObject"; }
+
+    // Serialized fields: "m_Name", padded to 4 bytes. Asset classes call this first.
+    void TransferWrite(StreamedBinaryWrite& transfer) override;
+    void TransferRead(StreamedBinaryRead& transfer) override;
+    void TransferRemap(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeBuilder& transfer) override;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
     std::string m_Name;
 };
+
+template <class TransferFunction> void NamedObject::Transfer(TransferFunction& transfer) {
+    EditorExtension::Transfer(transfer);
+    if constexpr (TransferFunction::IsReading()) {
+        std::string name;
+        transfer.Transfer(name, "m_Name");
+        transfer.Align();
+        NamedObject::SetName(name.c_str());
+    } else {
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Align();
+    }
+}

@@ -16,10 +16,20 @@ struct SortingLayerEntry {
     std::string name;
     std::uint32_t userID = 0;   // 0 marks the default layer
     std::uint32_t uniqueID = 0; // what serialized renderers and canvases store
+
+    static const char* GetTypeString() { return "SortingLayerEntry"; }
+    // The name and the entry are each padded to 4 bytes.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(name, "name");
+        transfer.Align();
+        transfer.Transfer(userID, "userID");
+        transfer.Transfer(uniqueID, "uniqueID");
+        transfer.Align();
+    }
 };
 
-// The serialized fields of the tag manager, in their stored order. The persistence layer
-// moves them between streams and this record.
+// The serialized fields of the tag manager, in their stored order; the manager's transfer
+// passes move them between streams and this record (TagManagerTransfer.cpp).
 struct TagManagerSerializedData {
     std::vector<std::string> tags;
     std::string layers[32];
@@ -49,6 +59,15 @@ public:
     void SetSortingLayers(std::vector<SortingLayerEntry> layers); // recomputes the default
 
     static void RegisterClass();
+    static const char* GetClassStringStatic() { return "TagManager"; }
+
+    // Reading resets the tag and layer tables to the defaults first; remapping changes
+    // nothing (the manager holds no references).
+    void TransferWrite(StreamedBinaryWrite& transfer) override;
+    void TransferRead(StreamedBinaryRead& transfer) override;
+    void TransferRemap(RemapPPtrTransfer& transfer) override;
+    void TransferTypeTree(TypeTreeBuilder& transfer) override;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
     friend void RegisterDefaultTagsAndLayers();

@@ -68,6 +68,39 @@ TEST_F(CloneTest, AssetClonesAlone) {
     EXPECT_STREQ(copy->GetName(), "Mat(Clone)");
 }
 
+TEST_F(CloneTest, NameLayerTagAndActiveFlagTravelInTheStreamCopy) {
+    GameObject* root = MakeObject("spy", {Transform::kClassID, kMeshFilter});
+    GameObject* child = MakeObject("handler", {Transform::kClassID, kMeshFilter}, false);
+    TransformOf(child)->SetParent(TransformOf(root), kDisableTransformMessage);
+    root->SetLayer(12);
+    root->SetTag(5);
+    child->SetLayer(3);
+    child->SetTag(20001);
+    Trace().clear();
+
+    auto* clone = static_cast<GameObject*>(CloneObject(*root));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_STREQ(clone->GetName(), "spy(Clone)");
+    EXPECT_EQ(clone->GetLayer(), 12);
+    EXPECT_EQ(clone->GetTag(), 5);
+    EXPECT_TRUE(clone->IsSelfActive());
+    EXPECT_TRUE(clone->IsActiveInHierarchy());
+    EXPECT_EQ(CountTrace("awake spy(Clone)/33 4"), 1);
+    ASSERT_EQ(TransformOf(clone)->GetChildCount(), 1);
+    GameObject* cloneChild = TransformOf(clone)->GetChild(0)->GetGameObjectPtr();
+    ASSERT_NE(cloneChild, nullptr);
+    ASSERT_NE(cloneChild, child);
+    EXPECT_STREQ(cloneChild->GetName(), "handler");
+    EXPECT_EQ(cloneChild->GetLayer(), 3);
+    EXPECT_EQ(cloneChild->GetTag(), 20001);
+    EXPECT_FALSE(cloneChild->IsSelfActive());
+    EXPECT_FALSE(cloneChild->IsActiveInHierarchy());
+    // The clones keep their own component lists and owners.
+    ASSERT_EQ(cloneChild->GetComponentCount(), 2);
+    EXPECT_EQ(cloneChild->GetComponentAtIndex(1)->GetGameObjectPtr(), cloneChild);
+    EXPECT_STREQ(root->GetName(), "spy");
+}
+
 TEST_F(CloneTest, ScriptBehavioursAwakeLastByExecutionOrder) {
     TestScriptClass early{"Early", "Game"};
     early.executionOrder = -5;

@@ -11,7 +11,7 @@
 #include "Persistence/StreamedBinaryRead.h"
 #include "Persistence/StreamedBinaryWrite.h"
 #include "Scene/CloneObject.h"
-#include "Scene/ComponentTransfer.h"
+#include "Core/BaseObject/ComponentTransfer.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/SceneModule.h"
 #include "Time/TimeManager.h"

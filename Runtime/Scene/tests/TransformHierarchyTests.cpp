@@ -3,13 +3,16 @@
 #include "SceneTestWorld.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Persistence/TypeTree.h"
 #include "Persistence/MemoryCacheReaders.h"
 #include "Persistence/MemoryCacheWriters.h"
 #include "Persistence/StreamedBinaryRead.h"
 #include "Persistence/StreamedBinaryWrite.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -324,6 +327,72 @@ TEST_F(TransformHierarchyTest, DamagedChildCountReadsAsEmpty) {
     ReadFields(*loaded, bytes);
     EXPECT_EQ(loaded->GetChildCount(), 0);
     loaded->GameObjectLink().SetPointer(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// One line per node: indentation, name, type, byte size, meta flags (hex).
+void DumpNode(const TypeTree& node, int depth, std::string& out) {
+    char line[160];
+    std::snprintf(line, sizeof(line), "%*s%s %s %d %x\n", depth * 2, "", node.m_Name.c_str(),
+                  node.m_Type.c_str(), node.m_ByteSize, node.m_MetaFlag);
+    out += line;
+    for (const TypeTree& child : node.m_Children)
+        DumpNode(child, depth + 1, out);
+}
+
+std::string DumpTypeTree(Object& object, std::uint32_t flags) {
+    TypeTree tree;
+    GenerateTypeTreeOfObject(object, tree, flags);
+    std::string out;
+    DumpNode(tree, 0, out);
+    return out;
+}
+
+TEST_F(TransformHierarchyTest, TypeTreeNamesTheVectorTypesAndTheHierarchyLinks) {
+    const std::string fields = "Base Transform -1 0\n"
+                               "  m_GameObject PPtr<GameObject> 8 10041\n"
+                               "    m_FileID int 4 10041\n"
+                               "    m_PathID int 4 10041\n"
+                               "  m_LocalRotation Quaternionf 16 200800\n"
+                               "    x float 4 800\n"
+                               "    y float 4 800\n"
+                               "    z float 4 800\n"
+                               "    w float 4 800\n"
+                               "  m_LocalPosition Vector3f 12 200800\n"
+                               "    x float 4 800\n"
+                               "    y float 4 800\n"
+                               "    z float 4 800\n"
+                               "  m_LocalScale Vector3f 12 200800\n"
+                               "    x float 4 800\n"
+                               "    y float 4 800\n"
+                               "    z float 4 800\n";
+    const std::string links = "  m_Children vector -1 10041\n"
+                              "    Array Array -1 10041\n"
+                              "      size int 4 10041\n"
+                              "      data PPtr<Transform> 8 10041\n"
+                              "        m_FileID int 4 10041\n"
+                              "        m_PathID int 4 10041\n"
+                              "  m_Father PPtr<Transform> 8 10001\n"
+                              "    m_FileID int 4 10001\n"
+                              "    m_PathID int 4 10001\n";
+    EXPECT_EQ(DumpTypeTree(*TransformOf(a), 0), fields + links);
+    // An in-memory copy leaves out the game object and the hierarchy links.
+    std::string copyFields = fields;
+    copyFields.erase(copyFields.find("  m_GameObject"),
+                     copyFields.find("  m_LocalRotation") - copyFields.find("  m_GameObject"));
+    copyFields.replace(0, std::string("Base Transform -1").size(), "Base Transform 40"); // all fixed
+    EXPECT_EQ(DumpTypeTree(*TransformOf(a), 0x4000), copyFields);
+}
+
+TEST_F(SceneTest, BehaviourTypeTreeEndsWithTheEnabledByte) {
+    GameObject* go = MakeObject("behaviour", {Transform::kClassID, kCamera}); // a behaviour here
+    std::string dump = DumpTypeTree(*go->GetComponentAtIndex(1), 0);
+    EXPECT_NE(dump.find("  m_GameObject PPtr<GameObject> 8 10041\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  m_Enabled UInt8 1 "), std::string::npos) << dump;
+    EXPECT_EQ(dump.rfind("  m_Enabled"), dump.rfind("\n  ") + 1) << dump; // the last field
 }
 
 } // namespace

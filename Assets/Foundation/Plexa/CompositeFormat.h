@@ -1,6 +1,6 @@
 // Composite formatting in the invariant culture: "{n}", "{n,width}", "{n:spec}", "{{" and "}}".
-// Private stand-in for the class library's String.Format while it is written; replace the body
-// with it when it lands. A bad placeholder or an index beyond the arguments raises
+// A thin adapter over the class library's String.Format, so script code and the utility library
+// write numbers the same way. A bad placeholder or an index beyond the arguments raises
 // System.FormatException.
 #pragma once
 

@@ -30,7 +30,7 @@ public:
     FormatArg(char16_t v) : m_Value(v) {}
     template <class I>
         requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char16_t>)
-    FormatArg(I v) {
+    FormatArg(I v) : m_Width(static_cast<std::uint8_t>(sizeof(I))) {
         if constexpr (std::is_signed_v<I>)
             m_Value = static_cast<std::int64_t>(v);
         else
@@ -56,9 +56,13 @@ public:
 
     const Value& Get() const noexcept { return m_Value; }
     bool IsByteArray() const noexcept { return std::holds_alternative<ByteArray>(m_Value); }
+    // Bytes of the integer this argument was made from: hexadecimal of a negative int is
+    // eight digits, of a negative long sixteen.
+    std::uint8_t IntegerWidth() const noexcept { return m_Width; }
 
 private:
     Value m_Value;
+    std::uint8_t m_Width = 8;
 };
 
 using FormatArgs = std::vector<FormatArg>;

@@ -59,7 +59,19 @@ void CheckParseAndFormat() {
     for (const auto& f : formats)
         EXPECT_EQ(U8(f.got), f.want);
     EXPECT_EQ(CompositeFormat("{0:F2}|{1,5}|{1,-5}|{2:X2}|{{x}}", {1.005, 42, 10}),
-              "1.00|   42|42   |0A|{x}");
+              "1.01|   42|42   |0A|{x}");
+    // Hexadecimal of a negative integer has the digits of its own width; arrays write their
+    // type name; alignment counts characters, not bytes.
+    const FormatArgs widths{std::int32_t{-1}, std::int64_t{-1}, std::int8_t{-2},
+                            std::uint16_t{0xab}};
+    EXPECT_EQ(CompositeFormat("{0:X}|{1:X}|{2:x}|{3:X4}", widths),
+              "FFFFFFFF|FFFFFFFFFFFFFFFF|fe|00AB");
+    EXPECT_EQ(CompositeFormat("{0}|{1,3}|", {ByteArray{1, 2}, "\xc3\xa9"}),
+              "System.Byte[]|  \xc3\xa9|");
+    // Integer-only formats are refused for floating-point values.
+    for (const char* bad : {"{0:X}", "{0:d2}"})
+        EXPECT_THROW(CompositeFormat(bad, {1.5}), ferrox::ScriptException) << bad;
+    EXPECT_EQ(CompositeFormat("{0:E2}|{1:F1}|{1}", {1.5, 0.25f}), "1.50E+000|0.3|0.25");
 }
 
 TEST_F(LimitsTest, ParseAndFormatInvariant) { CheckParseAndFormat(); }

@@ -277,10 +277,6 @@ ObjectRef JSONReader::ReadValue(const Class* expectedType, System::Object* insta
 
 namespace {
 
-template <class V> ObjectRef ParseBox(const std::string& text) {
-    return ferrox::Box(ferrox::corlib::ParseNumber<V>(text));
-}
-
 ObjectRef ConvertText(const TypeInfo& info, const JSONReader::Token& token) {
     if (!token.HasValue())
         ferrox::corlib::ThrowFormat("Input string was not in a correct format.");
@@ -295,31 +291,10 @@ ObjectRef ConvertText(const TypeInfo& info, const JSONReader::Token& token) {
     case ValueKind::Boolean:
         return ferrox::Box(System::Boolean::Parse(text));
     case ValueKind::Signed:
-        switch (info.byteSize) {
-        case 1:
-            return ParseBox<std::int8_t>(text);
-        case 2:
-            return ParseBox<std::int16_t>(text);
-        case 4:
-            return ParseBox<std::int32_t>(text);
-        default:
-            return ParseBox<std::int64_t>(text);
-        }
     case ValueKind::Unsigned:
-        switch (info.byteSize) {
-        case 1:
-            return ParseBox<std::uint8_t>(text);
-        case 2:
-            return ParseBox<std::uint16_t>(text);
-        case 4:
-            return ParseBox<std::uint32_t>(text);
-        default:
-            return ParseBox<std::uint64_t>(text);
-        }
     case ValueKind::Single:
-        return ParseBox<float>(text);
     case ValueKind::Double:
-        return ParseBox<double>(text);
+        return JsonSupport::ParseNumberBox(info, text, true);
     default: { // IntPtr
         const std::int64_t value = ferrox::corlib::ParseNumber<std::int64_t>(text);
         void* pointer = reinterpret_cast<void*>(static_cast<std::intptr_t>(value));

@@ -479,31 +479,10 @@ private:
         case ValueKind::Char:
             return text.size() == 1 ? ferrox::Box(static_cast<char16_t>(text[0])) : ObjectRef();
         case ValueKind::Signed:
-            switch (info.byteSize) {
-            case 1:
-                return ParsedBox<std::int8_t>(text);
-            case 2:
-                return ParsedBox<std::int16_t>(text);
-            case 4:
-                return ParsedBox<std::int32_t>(text);
-            default:
-                return ParsedBox<std::int64_t>(text);
-            }
         case ValueKind::Unsigned:
-            switch (info.byteSize) {
-            case 1:
-                return ParsedBox<std::uint8_t>(text);
-            case 2:
-                return ParsedBox<std::uint16_t>(text);
-            case 4:
-                return ParsedBox<std::uint32_t>(text);
-            default:
-                return ParsedBox<std::uint64_t>(text);
-            }
         case ValueKind::Single:
-            return ParsedBox<float>(text);
         case ValueKind::Double:
-            return ParsedBox<double>(text);
+            return JsonSupport::ParseNumberBox(info, text, false);
         case ValueKind::String:
             return ferrox::NewString(text);
         case ValueKind::DateTime: {

@@ -4,6 +4,7 @@
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/DateTime.h"
 #include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/corlib/System/Number.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Invoke.h"
@@ -286,6 +287,52 @@ std::string Narrow(std::u16string_view text) {
     if (ascii)
         return std::string(text.begin(), text.end());
     return ferrox::ToUtf8(ferrox::NewStringUtf16(text).Get());
+}
+
+namespace {
+
+template <class V> ferrox::ObjectRef NumberBox(std::string_view text, bool strict) {
+    if (strict)
+        return ferrox::Box(ferrox::corlib::ParseNumber<V>(text));
+    V value{};
+    if (!ferrox::corlib::TryParseNumber<V>(text, value))
+        return {};
+    return ferrox::Box(value);
+}
+
+} // namespace
+
+ferrox::ObjectRef ParseNumberBox(const TypeInfo& info, std::string_view text, bool strict) {
+    switch (info.kind) {
+    case ValueKind::Signed:
+        switch (info.byteSize) {
+        case 1:
+            return NumberBox<std::int8_t>(text, strict);
+        case 2:
+            return NumberBox<std::int16_t>(text, strict);
+        case 4:
+            return NumberBox<std::int32_t>(text, strict);
+        default:
+            return NumberBox<std::int64_t>(text, strict);
+        }
+    case ValueKind::Unsigned:
+        switch (info.byteSize) {
+        case 1:
+            return NumberBox<std::uint8_t>(text, strict);
+        case 2:
+            return NumberBox<std::uint16_t>(text, strict);
+        case 4:
+            return NumberBox<std::uint32_t>(text, strict);
+        default:
+            return NumberBox<std::uint64_t>(text, strict);
+        }
+    case ValueKind::Single:
+        return NumberBox<float>(text, strict);
+    case ValueKind::Double:
+        return NumberBox<double>(text, strict);
+    default:
+        return {};
+    }
 }
 
 } // namespace Vorn::JsonSupport

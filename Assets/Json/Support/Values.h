@@ -45,6 +45,11 @@ ferrox::ObjectRef MakeTextPair(const ferrox::StringRef& key, System::Object* val
 ferrox::ObjectRef NewObjectList();
 ferrox::ObjectRef NewTextMap();
 
+// The invariant number in `text` boxed as the numeric kind of `info` (signed or unsigned of
+// its byte size, single, double); null for other kinds. With `strict` a malformed or
+// out-of-range number raises FormatException or OverflowException, otherwise it gives null.
+ferrox::ObjectRef ParseNumberBox(const TypeInfo& info, std::string_view text, bool strict);
+
 // Invariant texts of values.
 std::string DateTimeText(std::uint64_t dateData); // UTC "yyyy-MM-dd HH:mm:ss"
 std::string EnumText(const ferrox::Class* enumClass, const void* value);

@@ -1,7 +1,7 @@
 #include "Input/InputAxis.h"
 
 #include "Input/InputManager.h"
-#include "Persistence/TypeTreeBuilder.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 #include <algorithm>
 

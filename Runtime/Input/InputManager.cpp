@@ -2,10 +2,10 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
-#include "Persistence/RemapPPtrTransfer.h"
-#include "Persistence/StreamedBinaryRead.h"
-#include "Persistence/StreamedBinaryWrite.h"
-#include "Persistence/TypeTreeBuilder.h"
+#include "Serialize/RemapPPtrTransfer.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
 #include "Time/TimeManager.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/FileUtilities.h"
 #include "Core/Log/LogMessage.h"
-#include "Persistence/PPtrConversion.h"
+#include "Serialize/PPtrFileIdentifiers.h"
 #include "Persistence/PathConfinement.h"
 #include "Persistence/PersistentManagerHooksAdapter.h"
 #include "Persistence/SerializedFile.h"
@@ -22,15 +22,36 @@ constexpr const char* kResourceImageExtensions[3] = {"resG", "res", "resS"};
 bool RemapLess(const std::pair<std::string, std::string>& entry, const std::string& key) {
     return ::strcasecmp(entry.first.c_str(), key.c_str()) < 0;
 }
+
+// The streamed transfers' file identifiers, answered by the global manager's active file.
+class ManagerFileIdentifiers final : public PPtrFileIdentifiers {
+public:
+    void InstanceIDToFileAndPathID(int32_t instanceID, int32_t& fileID,
+                                   int32_t& pathID) override {
+        fileID = 0;
+        pathID = 0;
+        if (g_PersistentManager != nullptr)
+            g_PersistentManager->InstanceIDToLocalIdentifier(instanceID, fileID, pathID);
+    }
+    int32_t FileAndPathIDToInstanceID(int32_t fileID, int32_t pathID) override {
+        return g_PersistentManager == nullptr
+                   ? 0
+                   : g_PersistentManager->LocalIdentifierToInstanceID(fileID, pathID);
+    }
+};
+ManagerFileIdentifiers g_FileIdentifiers;
 } // namespace
 
 void CreatePersistentManager() {
     delete g_PersistentManager;
     g_PersistentManager = new PathNamePersistentManager(2);
     InstallPersistentManagerHooks();
+    PPtrFileIdentifiersSlot().Install(&g_FileIdentifiers);
 }
 
 void DestroyPersistentManager() {
+    if (&PPtrFileIdentifiersSlot().Get() == &g_FileIdentifiers)
+        PPtrFileIdentifiersSlot().Reset();
     UninstallPersistentManagerHooks();
     delete g_PersistentManager;
     g_PersistentManager = nullptr;
@@ -44,19 +65,6 @@ bool IsBuiltinResourceFile(const std::string& pathName) {
     return ::strcasecmp(pathName.c_str(), "library/ondra default resources") == 0 ||
            ::strcasecmp(pathName.c_str(), "library/ondra_web_old") == 0 ||
            ::strcasecmp(pathName.c_str(), "library/ondra editor resources") == 0;
-}
-
-void InstanceIDToFileAndPathID(int32_t instanceID, int32_t& fileID, int32_t& pathID) {
-    fileID = 0;
-    pathID = 0;
-    if (g_PersistentManager != nullptr)
-        g_PersistentManager->InstanceIDToLocalIdentifier(instanceID, fileID, pathID);
-}
-
-int32_t FileAndPathIDToInstanceID(int32_t fileID, int32_t pathID) {
-    return g_PersistentManager == nullptr
-               ? 0
-               : g_PersistentManager->LocalIdentifierToInstanceID(fileID, pathID);
 }
 
 void LoadProgress::Step() {

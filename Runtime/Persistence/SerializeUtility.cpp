@@ -1,14 +1,15 @@
 #include "Persistence/SerializeUtility.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/ObjectTypeTree.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
-#include "Persistence/MemoryCacheReaders.h"
-#include "Persistence/MemoryCacheWriters.h"
-#include "Persistence/RemapPPtrTransfer.h"
-#include "Persistence/StreamedBinaryRead.h"
-#include "Persistence/StreamedBinaryWrite.h"
-#include "Persistence/TypeTree.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/RemapPPtrTransfer.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTree.h"
 
 #include <time.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small operations on an object's serialized form: to and from byte arrays, copying the state
 // of one object into another, collecting referenced objects, and clock ticks to nanoseconds.
-#include "Persistence/GenerateIDFunctor.h"
+#include "Serialize/GenerateIDFunctor.h"
 
 #include <cstdint>
 #include <set>

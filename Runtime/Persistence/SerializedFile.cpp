@@ -3,9 +3,9 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
-#include "Persistence/FileCacherRead.h"
-#include "Persistence/MemoryCacheReaders.h"
-#include "Persistence/StreamedBinaryRead.h"
+#include "Serialize/FileCacherRead.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/StreamedBinaryRead.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 // A serialized file: a big-endian 20-byte header, a metadata block with the object table and
 // the external references, and the objects' data. Reads single objects on request.
-#include "Persistence/CacheReaderBase.h"
-#include "Persistence/ResourceImage.h"
+#include "Serialize/CacheReaderBase.h"
+#include "Serialize/ResourceImage.h"
 
 #include <array>
 #include <cstdint>

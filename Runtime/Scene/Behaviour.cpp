@@ -2,10 +2,10 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
-#include "Persistence/RemapPPtrTransfer.h"
-#include "Persistence/StreamedBinaryRead.h"
-#include "Persistence/TypeTreeBuilder.h"
-#include "Persistence/StreamedBinaryWrite.h"
+#include "Serialize/RemapPPtrTransfer.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/TypeTreeBuilder.h"
+#include "Serialize/StreamedBinaryWrite.h"
 #include "Scene/BehaviourManager.h"
 
 void Behaviour::RegisterClass() {

@@ -1,7 +1,7 @@
 #include "BenchObject.h"
 
-#include "Persistence/StreamedBinaryRead.h"
-#include "Persistence/StreamedBinaryWrite.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 
 template <class TransferFunction> void BenchObject::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_Name, "m_Name");

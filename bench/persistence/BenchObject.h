@@ -2,7 +2,7 @@
 // A typical small engine object for the reading benchmark: a name, a position, a few
 // integers, a reference and a flag.
 #include "Core/BaseObject/Object.h"
-#include "Persistence/PPtr.h"
+#include "Core/BaseObject/PPtr.h"
 
 #include <string>
 #include <vector>

@@ -7,10 +7,10 @@
 #include "Core/Log/InitCallbacks.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Threads/CurrentThread.h"
-#include "Persistence/PPtr.h"
+#include "Core/BaseObject/PPtr.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializedFile.h"
-#include "Persistence/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryRead.h"
 
 #include <cstddef>
 #include <cstdint>

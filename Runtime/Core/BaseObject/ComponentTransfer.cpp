@@ -1,6 +1,6 @@
 #include "Core/BaseObject/ComponentTransfer.h"
 
-#include "Persistence/TransferMacros.h"
+#include "Serialize/TransferMacros.h"
 
 void Component::TransferWrite(StreamedBinaryWrite& transfer) {
     Transfer(transfer);

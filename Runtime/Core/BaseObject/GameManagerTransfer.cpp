@@ -1,6 +1,6 @@
 #include "Core/BaseObject/GameManager.h"
 
-#include "Persistence/TransferMacros.h"
+#include "Serialize/TransferMacros.h"
 
 void GameManager::TransferWrite(StreamedBinaryWrite& transfer) {
     Transfer(transfer);

@@ -1,8 +1,8 @@
 // The serialized fields of GameObject, version 4.
 #include "Core/BaseObject/ComponentTransfer.h"
 #include "Core/BaseObject/GameObject.h"
-#include "Persistence/PPtr.h"
-#include "Persistence/TransferMacros.h"
+#include "Core/BaseObject/PPtr.h"
+#include "Serialize/TransferMacros.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "Core/BaseObject/NamedObject.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
-#include "Persistence/TransferMacros.h"
+#include "Serialize/TransferMacros.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // tables and writing collects them.
 #include "Core/BaseObject/TagManager.h"
 
-#include "Persistence/TransferMacros.h"
+#include "Serialize/TransferMacros.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,12 +3,12 @@
 
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
-#include "Persistence/RemapPPtrTransfer.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Persistence/ScriptFields/ScriptFieldPassSupport.h"
 #include "Persistence/ScriptFields/ScriptFieldTransfer.h"
-#include "Persistence/StreamedBinaryRead.h"
-#include "Persistence/StreamedBinaryWrite.h"
-#include "Persistence/TypeTreeBuilder.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
 #include "ferrox/runtime/Object.h"
 
 #include <atomic>

@@ -3,7 +3,7 @@
 #include "Core/Log/LogMessage.h"
 #include "Persistence/ScriptFields/ScriptFieldPassSupport.h"
 #include "Persistence/ScriptFields/ScriptFieldTransfer.h"
-#include "Persistence/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryRead.h"
 
 #include <vector>
 

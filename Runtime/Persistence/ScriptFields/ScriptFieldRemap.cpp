@@ -1,7 +1,7 @@
 // Reference remapping pass: hands every object reference of the script fields to the remap
 // transfer's functor and re-resolves the fields from the (possibly new) instance IDs.
-#include "Persistence/GenerateIDFunctor.h"
-#include "Persistence/RemapPPtrTransfer.h"
+#include "Serialize/GenerateIDFunctor.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Persistence/ScriptFields/ScriptFieldPassSupport.h"
 #include "Persistence/ScriptFields/ScriptFieldTransfer.h"
 

@@ -1,7 +1,7 @@
 // Type-tree pass: describes the serialized layout of script fields as type-tree nodes.
 #include "Persistence/ScriptFields/ScriptFieldPassSupport.h"
 #include "Persistence/ScriptFields/ScriptFieldTransfer.h"
-#include "Persistence/TypeTreeBuilder.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Write pass: every serialized field in the form the read pass consumes.
 #include "Persistence/ScriptFields/ScriptFieldPassSupport.h"
 #include "Persistence/ScriptFields/ScriptFieldTransfer.h"
-#include "Persistence/StreamedBinaryWrite.h"
+#include "Serialize/StreamedBinaryWrite.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "Persistence/CachedReader.h"
-#include "Persistence/FileCacherRead.h"
-#include "Persistence/MemoryCacheReaders.h"
-#include "Persistence/MemoryCacheWriters.h"
+#include "Serialize/CachedReader.h"
+#include "Serialize/FileCacherRead.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
 
 #include <fstream>
 #include <numeric>

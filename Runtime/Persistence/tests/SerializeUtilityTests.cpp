@@ -2,7 +2,7 @@
 
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Persistence/SerializeUtility.h"
-#include "Persistence/TransferMacros.h"
+#include "Serialize/TransferMacros.h"
 
 namespace {
 // An object whose layout depends on the instance, as script behaviours' layouts do.

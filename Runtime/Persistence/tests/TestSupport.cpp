@@ -8,7 +8,7 @@
 #include "Persistence/AwakeFromLoadQueue.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
-#include "Persistence/TransferMacros.h"
+#include "Serialize/TransferMacros.h"
 #include "SerializedFileWriter.h"
 
 #include <cstdio>

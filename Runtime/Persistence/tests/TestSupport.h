@@ -3,7 +3,7 @@
 // temporary data folder as the engine's current directory.
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Object.h"
-#include "Persistence/PPtr.h"
+#include "Core/BaseObject/PPtr.h"
 
 #include <gtest/gtest.h>
 

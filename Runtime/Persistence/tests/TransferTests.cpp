@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
-#include "Persistence/MemoryCacheReaders.h"
-#include "Persistence/RemapPPtrTransfer.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Persistence/SerializeUtility.h"
-#include "Persistence/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryRead.h"
 
 #include <cstring>
 

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
-#include "Persistence/TypeTreeBuilder.h"
+#include "Serialize/TypeTreeBuilder.h"
+#include "Core/BaseObject/ObjectTypeTree.h"
 
 namespace {
 using TypeTreeTest = PersistenceTest;

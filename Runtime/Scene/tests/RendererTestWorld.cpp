@@ -8,7 +8,7 @@
 #include "Core/Log/InitCallbacks.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Threads/CurrentThread.h"
-#include "Persistence/RemapPPtrTransfer.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Scene/PropertyBlock.h"
 #include "Scene/SceneModule.h"
 

@@ -3,11 +3,11 @@
 #include "RendererTestWorld.h"
 
 #include "Core/BaseObject/EngineMessages.h"
-#include "Persistence/MemoryCacheReaders.h"
-#include "Persistence/MemoryCacheWriters.h"
-#include "Persistence/StreamedBinaryRead.h"
-#include "Persistence/StreamedBinaryWrite.h"
-#include "Persistence/TypeTreeBuilder.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
 #include "Scene/PropertyBlock.h"
 
 #include <algorithm>

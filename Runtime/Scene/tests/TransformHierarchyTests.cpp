@@ -3,11 +3,12 @@
 #include "SceneTestWorld.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
-#include "Persistence/TypeTree.h"
-#include "Persistence/MemoryCacheReaders.h"
-#include "Persistence/MemoryCacheWriters.h"
-#include "Persistence/StreamedBinaryRead.h"
-#include "Persistence/StreamedBinaryWrite.h"
+#include "Core/BaseObject/ObjectTypeTree.h"
+#include "Serialize/TypeTree.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "Core/Files/FileUtilities.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
-#include "Persistence/TransferFlags.h"
+#include "Serialize/TransferFlags.h"
 #include "SerializedFileWriter.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,12 @@
 #include "TestWorld.h"
 
 #include "Core/BaseObject/NamedObject.h"
+#include "Core/BaseObject/ObjectTypeTree.h"
 #include "Core/BaseObject/TagManager.h"
-#include "Persistence/GenerateIDFunctor.h"
-#include "Persistence/RemapPPtrTransfer.h"
+#include "Serialize/GenerateIDFunctor.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Persistence/SerializeUtility.h"
-#include "Persistence/TypeTree.h"
+#include "Serialize/TypeTree.h"
 
 #include <gtest/gtest.h>
 

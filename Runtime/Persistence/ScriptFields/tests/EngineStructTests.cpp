@@ -1,9 +1,9 @@
 // Engine value types in script fields: the built-in RectOffset and a registered stand-in style.
 #include "ScriptFieldTestSupport.h"
 
-#include "Persistence/RemapPPtrTransfer.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Persistence/ScriptFields/EngineStructFields.h"
-#include "Persistence/TypeTreeBuilder.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 namespace sftest {
 namespace {

@@ -5,11 +5,11 @@
 #include "ScriptFieldTestImage.h"
 
 #include "Core/Log/LogMessage.h"
-#include "Persistence/MemoryCacheReaders.h"
-#include "Persistence/MemoryCacheWriters.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
 #include "Persistence/ScriptFields/ScriptFieldTransfer.h"
-#include "Persistence/StreamedBinaryRead.h"
-#include "Persistence/StreamedBinaryWrite.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 #include "ferrox/runtime/Invoke.h"
 
 #include <gtest/gtest.h>

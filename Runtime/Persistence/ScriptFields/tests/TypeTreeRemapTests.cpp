@@ -1,8 +1,8 @@
 // Type-tree and reference-remapping passes.
 #include "ScriptFieldTestSupport.h"
 
-#include "Persistence/RemapPPtrTransfer.h"
-#include "Persistence/TypeTreeBuilder.h"
+#include "Serialize/RemapPPtrTransfer.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 #include <sstream>
 

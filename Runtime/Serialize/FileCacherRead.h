@@ -1,7 +1,7 @@
 #pragma once
 // Block source over a file on disk: keeps up to a maximum number of unlocked blocks and
 // evicts the least recently used one.
-#include "Persistence/CacheReaderBase.h"
+#include "Serialize/CacheReaderBase.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // Block sinks over memory: a growable byte array, and a list of fixed 256-byte blocks.
-#include "Persistence/CachedWriter.h"
+#include "Serialize/CachedWriter.h"
 
 #include <vector>
 

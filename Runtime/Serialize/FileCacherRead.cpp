@@ -1,4 +1,4 @@
-#include "Persistence/FileCacherRead.h"
+#include "Serialize/FileCacherRead.h"
 
 #include "Core/Files/FileUtilities.h"
 #include "Core/Log/LogMessage.h"

@@ -1,4 +1,4 @@
-#include "Persistence/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheReaders.h"
 
 #include <algorithm>
 #include <cstring>

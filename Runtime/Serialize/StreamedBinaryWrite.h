@@ -1,8 +1,8 @@
 #pragma once
 // Write transfer: appends every visited field's bytes, in transfer order, to a cached writer.
-#include "Persistence/CachedWriter.h"
-#include "Persistence/SerializeTraits.h"
-#include "Persistence/TransferFlags.h"
+#include "Serialize/CachedWriter.h"
+#include "Serialize/SerializeTraits.h"
+#include "Serialize/TransferFlags.h"
 
 class StreamedBinaryWrite {
 public:

@@ -1,4 +1,4 @@
-#include "Persistence/CachedReader.h"
+#include "Serialize/CachedReader.h"
 
 #include "Core/Log/LogMessage.h"
 

@@ -1,4 +1,4 @@
-#include "Persistence/ResourceImage.h"
+#include "Serialize/ResourceImage.h"
 
 #include "Core/Log/LogMessage.h"
 

@@ -1,4 +1,4 @@
-#include "Persistence/CachedWriter.h"
+#include "Serialize/CachedWriter.h"
 
 #include "Core/Log/LogMessage.h"
 

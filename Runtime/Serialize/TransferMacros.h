@@ -1,10 +1,10 @@
 #pragma once
 // Connects a class's one generic transfer routine to the four transfer operations. Include
 // only from the source file that implements the class's transfer code.
-#include "Persistence/RemapPPtrTransfer.h"
-#include "Persistence/StreamedBinaryRead.h"
-#include "Persistence/StreamedBinaryWrite.h"
-#include "Persistence/TypeTreeBuilder.h"
+#include "Serialize/RemapPPtrTransfer.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 // In the class body: declares the four operations.
 #define DECLARE_PERSISTENT_TRANSFER()                                                              \

@@ -1,4 +1,4 @@
-#include "Persistence/CacheReaderBase.h"
+#include "Serialize/CacheReaderBase.h"
 
 #include "Core/Log/LogMessage.h"
 

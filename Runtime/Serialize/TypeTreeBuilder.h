@@ -1,8 +1,8 @@
 #pragma once
 // Type-tree transfer: adds one node per visited field to a type tree.
-#include "Persistence/SerializeTraits.h"
-#include "Persistence/TransferFlags.h"
-#include "Persistence/TypeTree.h"
+#include "Serialize/SerializeTraits.h"
+#include "Serialize/TransferFlags.h"
+#include "Serialize/TypeTree.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "Persistence/TypeTreeBuilder.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 void TypeTreeBuilder::BeginTransfer(std::string_view name, std::string_view type,
                                     const void* fieldAddress, uint32_t metaFlags) {

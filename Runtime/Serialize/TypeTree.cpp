@@ -1,8 +1,6 @@
-#include "Persistence/TypeTree.h"
+#include "Serialize/TypeTree.h"
 
-#include "Core/BaseObject/ClassRegistry.h"
-#include "Core/BaseObject/Object.h"
-#include "Persistence/TypeTreeBuilder.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 bool TypeTree::IsEqual(const TypeTree& a, const TypeTree& b) {
     if (a.m_ByteSize != b.m_ByteSize || a.m_Name != b.m_Name || a.m_Type != b.m_Type ||
@@ -71,12 +69,4 @@ const TypeTree* FindTypeTreeNodeByPath(const TypeTree& node, std::string_view pa
             return current;
         start = dot + 1;
     }
-}
-
-void GenerateTypeTreeOfObject(Object& object, TypeTree& tree, uint32_t flags) {
-    tree.Reset();
-    const ClassTypeRecord* record = FindClassRecord(object.GetClassID());
-    TypeTreeBuilder builder(flags, tree, &object,
-                            record != nullptr ? static_cast<size_t>(record->size) : 0);
-    object.TransferTypeTree(builder);
 }

@@ -1,13 +1,15 @@
 #include "Core/Log/LogMessage.h"
-#include "Persistence/PPtrConversion.h"
-#include "Persistence/StreamedBinaryRead.h"
-#include "Persistence/StreamedBinaryWrite.h"
+#include "Serialize/PPtrFileIdentifiers.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+
+ONDRA_DEFINE_SERVICE_SLOT(PPtrFileIdentifiersSlot, PPtrFileIdentifiers, NullPPtrFileIdentifiers)
 
 void StreamedBinaryWrite::TransferPPtr(int32_t& instanceID, const char*, const char*, uint32_t) {
     int32_t fileID = instanceID;
     int32_t pathID = 0;
     if (m_Flags & kTransferReadWriteFromSerializedFile)
-        InstanceIDToFileAndPathID(instanceID, fileID, pathID);
+        PPtrFileIdentifiersSlot().Get().InstanceIDToFileAndPathID(instanceID, fileID, pathID);
     m_Cache.WriteValue(fileID);
     m_Cache.WriteValue(pathID);
 }
@@ -18,7 +20,7 @@ void StreamedBinaryRead::TransferPPtr(int32_t& instanceID, const char*, const ch
     m_Cache.ReadValue(fileID);
     m_Cache.ReadValue(pathID);
     if (m_Flags & kTransferReadWriteFromSerializedFile)
-        instanceID = FileAndPathIDToInstanceID(fileID, pathID);
+        instanceID = PPtrFileIdentifiersSlot().Get().FileAndPathIDToInstanceID(fileID, pathID);
     else
         instanceID = fileID;
 }

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-class Object;
-
 class TypeTree {
 public:
     TypeTree() = default;
@@ -36,5 +34,3 @@ public:
 
 // Follows a "."-separated list of field names from node; null when a name is missing.
 const TypeTree* FindTypeTreeNodeByPath(const TypeTree& node, std::string_view path);
-// Builds the type tree of an object with the given transfer flags.
-void GenerateTypeTreeOfObject(Object& object, TypeTree& tree, uint32_t flags);

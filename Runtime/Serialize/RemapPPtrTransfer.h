@@ -1,9 +1,9 @@
 #pragma once
 // Remap transfer: hands every object reference to a functor and, when asked, stores the
 // answer back. Plain values are not visited.
-#include "Persistence/GenerateIDFunctor.h"
-#include "Persistence/SerializeTraits.h"
-#include "Persistence/TransferFlags.h"
+#include "Serialize/GenerateIDFunctor.h"
+#include "Serialize/SerializeTraits.h"
+#include "Serialize/TransferFlags.h"
 
 class RemapPPtrTransfer {
 public:

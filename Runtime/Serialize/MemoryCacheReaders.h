@@ -1,6 +1,6 @@
 #pragma once
 // Block sources over memory: a list of fixed-size blocks, and one contiguous byte array.
-#include "Persistence/CacheReaderBase.h"
+#include "Serialize/CacheReaderBase.h"
 
 #include <vector>
 

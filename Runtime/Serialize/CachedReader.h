@@ -1,8 +1,8 @@
 #pragma once
 // Reads a byte range of a block source through the one block it holds locked. Small values
 // are copied inline; block crossings go through Read, bulk data through ReadDirect.
-#include "Persistence/CacheReaderBase.h"
-#include "Persistence/ResourceImage.h"
+#include "Serialize/CacheReaderBase.h"
+#include "Serialize/ResourceImage.h"
 
 #include <cstddef>
 #include <cstdint>

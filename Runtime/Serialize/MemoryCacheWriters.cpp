@@ -1,4 +1,4 @@
-#include "Persistence/MemoryCacheWriters.h"
+#include "Serialize/MemoryCacheWriters.h"
 
 #include <algorithm>
 #include <new>

@@ -1,9 +1,9 @@
 #pragma once
 // Read transfer: fills every visited field, in transfer order, from a cached reader limited
 // to the object's byte range. Reads past the range give zeros.
-#include "Persistence/CachedReader.h"
-#include "Persistence/SerializeTraits.h"
-#include "Persistence/TransferFlags.h"
+#include "Serialize/CachedReader.h"
+#include "Serialize/SerializeTraits.h"
+#include "Serialize/TransferFlags.h"
 
 class StreamedBinaryRead {
 public:

@@ -7,10 +7,7 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/BaseObject/TagManager.h"
 #include "Core/Log/LogMessage.h"
-#include "Serialize/RemapPPtrTransfer.h"
-#include "Serialize/StreamedBinaryRead.h"
-#include "Serialize/StreamedBinaryWrite.h"
-#include "Serialize/TypeTreeBuilder.h"
+#include "Serialize/TransferMacros.h"
 #include "Scene/BoundsMath.h"
 #include "Core/BaseObject/ComponentTransfer.h"
 #include "Scene/PropertyBlock.h"
@@ -515,14 +512,14 @@ void TransferReference(T& transfer, std::int32_t& id, const char* type, const ch
 template <class TransferFunction> void Renderer::Transfer(TransferFunction& transfer) {
     using T = TransferFunction;
     TransferComponentFields(*this, transfer);
-    TransferFlagByte(transfer, m_Enabled, "m_Enabled", 1);
+    TransferFlagByte(transfer, m_Enabled, "m_Enabled", kMetaHidden);
     TransferFlagByte(transfer, m_Base.castShadows, "m_CastShadows", 0);
     TransferFlagByte(transfer, m_Base.receiveShadows, "m_ReceiveShadows", 0);
-    transfer.Transfer(m_Base.lightmapIndex, "m_LightmapIndex", 0x800001);
+    transfer.Transfer(m_Base.lightmapIndex, "m_LightmapIndex", kMetaBakedLighting | kMetaHidden);
     Vector4f& tiling = m_Base.lightmapTilingOffset;
     if constexpr (kIsTypeTree<T>) {
-        transfer.BeginTransfer("m_LightmapTilingOffset", "Vector4f", &tiling, 0x800001);
-        transfer.GetCurrentNode()->m_MetaFlag |= 0x200000;
+        transfer.BeginTransfer("m_LightmapTilingOffset", "Vector4f", &tiling,
+                               kMetaBakedLighting | kMetaCompactNode | kMetaHidden);
     }
     transfer.Transfer(tiling.x, "x", 0);
     transfer.Transfer(tiling.y, "y", 0);
@@ -538,7 +535,7 @@ template <class TransferFunction> void Renderer::Transfer(TransferFunction& tran
         TransferReference(transfer, id, "PPtr<Material>", "data", 0);
         transfer.EndArrayTransfer();
         transfer.EndTransfer();
-        transfer.BeginTransfer("m_SubsetIndices", "vector", &m_SubsetIndices, 1);
+        transfer.BeginTransfer("m_SubsetIndices", "vector", &m_SubsetIndices, kMetaHidden);
         transfer.BeginArrayTransfer("Array", "Array", nullptr, 0);
         transfer.Transfer(index, "data", 0);
         transfer.EndArrayTransfer();
@@ -555,37 +552,24 @@ template <class TransferFunction> void Renderer::Transfer(TransferFunction& tran
         for (std::int32_t& id : m_Materials)
             transfer.TransferPPtr(id, "PPtr<Material>", "data", 0);
         count = static_cast<std::int32_t>(m_SubsetIndices.size());
-        transfer.TransferTypeless(&count, "m_SubsetIndices", 1);
+        transfer.TransferTypeless(&count, "m_SubsetIndices", kMetaHidden);
         if constexpr (T::IsReading())
             m_SubsetIndices.Resize(static_cast<std::uint32_t>(count < 0 ? 0 : count), 0);
         for (std::uint32_t& index : m_SubsetIndices)
             transfer.Transfer(index, "data", 0);
     }
-    TransferReference(transfer, m_StaticBatchRoot, "PPtr<Transform>", "m_StaticBatchRoot", 1);
+    TransferReference(transfer, m_StaticBatchRoot, "PPtr<Transform>", "m_StaticBatchRoot", kMetaHidden);
     TransferFlagByte(transfer, m_UseLightProbes, "m_UseLightProbes", 0);
     transfer.Align();
     TransferReference(transfer, m_LightProbeAnchor, "PPtr<Transform>", "m_LightProbeAnchor", 0);
     transfer.Align();
-    transfer.Transfer(m_SortingLayerID, "m_SortingLayerID", 1);
+    transfer.Transfer(m_SortingLayerID, "m_SortingLayerID", kMetaHidden);
     if constexpr (T::IsReading())
         m_SortingLayer =
             static_cast<std::int16_t>(GetSortingLayerIndexFromUniqueID(m_SortingLayerID));
-    transfer.Transfer(m_SortingOrder, "m_SortingOrder", 1);
+    transfer.Transfer(m_SortingOrder, "m_SortingOrder", kMetaHidden);
     transfer.Align();
 }
 
-void Renderer::TransferWrite(StreamedBinaryWrite& transfer) {
-    Transfer(transfer);
-}
-void Renderer::TransferRead(StreamedBinaryRead& transfer) {
-    Transfer(transfer);
-}
-void Renderer::TransferRemap(RemapPPtrTransfer& transfer) {
-    Transfer(transfer);
-}
-void Renderer::TransferTypeTree(TypeTreeBuilder& transfer) {
-    // Renderer is abstract: the root is named after the concrete class.
-    transfer.BeginTransfer("Base", GetClassName(), this, 0);
-    Transfer(transfer);
-    transfer.EndTransfer();
-}
+// Renderer is abstract: the root is named after the concrete class.
+IMPLEMENT_OBJECT_SERIALIZE(Renderer)

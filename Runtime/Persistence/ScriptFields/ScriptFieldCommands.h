@@ -3,6 +3,7 @@
 // pass, compiled once per script class, run for every object of that class.
 #include "Persistence/ScriptFields/CommonScriptingClasses.h"
 #include "Persistence/ScriptFields/ScriptingWrappers.h"
+#include "Serialize/TransferFlags.h"
 
 #include <atomic>
 #include <cstdint>
@@ -229,6 +230,6 @@ ScriptFieldKind SelectFieldKind(const ScriptFieldInfo& info, uint32_t& metaFlags
 bool KindHoldsReferences(ScriptFieldKind kind);
 
 // Meta flags of script fields.
-inline constexpr uint32_t kScriptFieldMetaFlag = 0x800;
-inline constexpr uint32_t kScriptBoolMetaFlag = 0x100;
+inline constexpr uint32_t kScriptFieldMetaFlag = kMetaPlainSetting;
+inline constexpr uint32_t kScriptBoolMetaFlag = kMetaCheckBox;
 inline constexpr int kScriptFieldDepthLimit = 8;

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr uint32_t kVectorNodeMetaFlag = 0x200000;
+constexpr uint32_t kVectorNodeMetaFlag = kMetaCompactNode;
 
 TypeTreeBuilder& BuilderOf(const ScriptFieldRunContext& context) {
     return *static_cast<TypeTreeBuilder*>(context.transfer);
@@ -78,7 +78,7 @@ void DescribeNode(TypeTreeBuilder& builder, const char* name, ScriptFieldKind ki
     switch (kind) {
     case K::String:
         builder.BeginTransfer(name, "string", address, metaFlags);
-        builder.BeginArrayTransfer("Array", "Array", nullptr, 1);
+        builder.BeginArrayTransfer("Array", "Array", nullptr, kMetaHidden);
         Leaf(builder, "data", "char", 1);
         builder.EndArrayTransfer();
         builder.Align();
@@ -122,22 +122,22 @@ void DescribeNode(TypeTreeBuilder& builder, const char* name, ScriptFieldKind ki
     case K::Color:
         builder.BeginTransfer(name, "ColorRGBA", address, metaFlags);
         AddMetaFlag(builder, kVectorNodeMetaFlag);
-        Floats(builder, {"r", "g", "b", "a"}, 1);
+        Floats(builder, {"r", "g", "b", "a"}, kMetaHidden);
         break;
     case K::Color32:
         builder.BeginTransfer(name, "ColorRGBA", address, metaFlags);
         builder.SetVersion(2);
-        Leaf(builder, "rgba", "unsigned int", 4, 1);
+        Leaf(builder, "rgba", "unsigned int", 4, kMetaHidden);
         break;
     case K::LayerMask:
         builder.BeginTransfer(name, "BitField", address, metaFlags);
         builder.SetVersion(2);
-        Leaf(builder, "m_Bits", "unsigned int", 4, 0x400001);
+        Leaf(builder, "m_Bits", "unsigned int", 4, kMetaLayerMaskBits | kMetaHidden);
         break;
     case K::ObjectReference:
         builder.BeginTransfer(name, PPtrTypeName(cls), address, metaFlags);
-        Leaf(builder, "m_FileID", "int", 4, 1);
-        Leaf(builder, "m_PathID", "int", 4, 1);
+        Leaf(builder, "m_FileID", "int", 4, kMetaHidden);
+        Leaf(builder, "m_PathID", "int", 4, kMetaHidden);
         break;
     default:
         builder.BeginTransfer(name, "", address, metaFlags);

@@ -88,6 +88,10 @@ function(tarnwick_library name)
   target_include_directories(${name} PUBLIC ${public_root} PRIVATE ${private_root})
   set_property(TARGET ${name} PROPERTY TARNWICK_PRIVATE_INCLUDE ${private_root})
   set_property(GLOBAL APPEND PROPERTY TARNWICK_LIBRARIES ${name})
+  # What scripts/check-headers needs to compile each public header on its own: the
+  # library's full include path and definitions, as its own sources see them.
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/header-check/${name}.flags CONTENT
+    "-I$<JOIN:$<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>,\n-I>\n-D$<JOIN:$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>,\n-D>\n")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ferrox {
@@ -49,6 +50,7 @@ Class* MakeClosedClassOf(const char* ns, const char* name, std::vector<const Cla
     spec.args = std::move(args);
     return MakeClosedClass(spec);
 }
+
 // Registers the open definition (flagged generic) in the image.
 Class& RegisterGenericDefinition(Image& image, const char* ns, const char* name);
 

@@ -21,12 +21,12 @@ public:
 };
 
 FERROX_DESCRIBE(Ticker) {
-    builder.Def<&Ticker::Update>("Update");
-    builder.Def<&Ticker::Add>("Add");
+    FERROX_METHOD(builder, Update);
+    FERROX_METHOD(builder, Add);
 }
 
 void RegisterImage(ferrox::Image& image) {
-    ferrox::RegisterClass<Ticker>(image, "BenchDemo", "Ticker");
+    ferrox::RegisterClass<Ticker>(image, "BenchDemo");
 }
 
 [[gnu::noinline]] std::int32_t NativeBody(std::int32_t v) {

@@ -29,7 +29,7 @@ void RegisterBenchImage(ferrox::Image& image) {
     Vorn::Plexa::RegisterPlexaClasses(image);
     Vorn::Diagnostics::RegisterLoggingClasses(image);
     Vorn::DI::RegisterDIClasses(image);
-    ferrox::RegisterClass<Service>(image, "Bench", "Service");
+    ferrox::RegisterClass<Service>(image, "Bench");
 }
 
 void EnsureRuntime() {

@@ -69,9 +69,9 @@ FERROX_DESCRIBE(Stats){BENCH_STATS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(
 
 void RegisterBenchClasses(ferrox::Image& image) {
     Vorn::MarlJSON::RegisterMarlJSONClasses(image);
-    ferrox::RegisterClass<Stats>(image, "Bench", "Stats");
-    ferrox::RegisterClass<Agent>(image, "Bench", "Agent");
-    ferrox::RegisterClass<Roster>(image, "Bench", "Roster");
+    ferrox::RegisterClass<Stats>(image, "Bench");
+    ferrox::RegisterClass<Agent>(image, "Bench");
+    ferrox::RegisterClass<Roster>(image, "Bench");
 }
 
 // The same data as plain structs for nlohmann-json.

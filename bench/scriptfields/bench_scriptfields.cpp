@@ -25,7 +25,8 @@ namespace {
 class EngineObject : public System::Object {
     FERROX_CLASS(EngineObject, System::Object)
 public:
-    OndraEngine::ReferenceData m_Data{};
+#define BENCH_ENGINEOBJECT_FIELDS(F) F(OndraEngine::ReferenceData, m_Data, ferrox::kFieldPrivate)
+    BENCH_ENGINEOBJECT_FIELDS(FERROX_DECLARE_FIELD)
     EngineObject() = default;
 };
 class FerroxBehaviour : public EngineObject {
@@ -54,8 +55,7 @@ public:
 };
 
 FERROX_DESCRIBE(EngineObject) {
-    builder.AddField("m_Data", static_cast<std::uint32_t>(offsetof(EngineObject, m_Data)),
-                     ferrox::TypeOf<OndraEngine::ReferenceData>(), ferrox::kFieldPrivate);
+    BENCH_ENGINEOBJECT_FIELDS(FERROX_RECORD_FIELD)
 }
 FERROX_DESCRIBE(FerroxBehaviour) {}
 FERROX_DESCRIBE(Inventory) {
@@ -69,9 +69,9 @@ FERROX_DESCRIBE(Agent) {
 void RegisterBenchImage(ferrox::Image& image) {
     OndraEngine::RegisterEngineValueTypes(image);
     ferrox::RegisterClass<EngineObject>(image, "OndraEngine", "Object");
-    ferrox::RegisterClass<FerroxBehaviour>(image, "OndraEngine", "FerroxBehaviour");
-    ferrox::RegisterClass<Inventory>(image, "Bench", "Inventory");
-    ferrox::RegisterClass<Agent>(image, "Bench", "Agent");
+    ferrox::RegisterClass<FerroxBehaviour>(image, "OndraEngine");
+    ferrox::RegisterClass<Inventory>(image, "Bench");
+    ferrox::RegisterClass<Agent>(image, "Bench");
 }
 
 // The same data as plain C++ values.

@@ -68,15 +68,13 @@ void NeedsArgumentRegistration::Register(Container*) {
 namespace {
 void RegisterTestClasses(ferrox::Image& image) {
     RegisterDIClasses(image);
-    ferrox::RegisterClass<Service>(image, "Vorn.DI.Tests", "Service");
-    ferrox::RegisterClass<Other>(image, "Vorn.DI.Tests", "Other");
-    ferrox::RegisterClass<FirstRegistration>(image, "Vorn.DI.Tests", "FirstRegistration");
-    ferrox::RegisterClass<UnmarkedRegistration>(image, "Vorn.DI.Tests", "UnmarkedRegistration");
-    ferrox::RegisterClass<InheritedMarkerRegistration>(image, "Vorn.DI.Tests",
-                                                       "InheritedMarkerRegistration");
-    ferrox::RegisterClass<NeedsArgumentRegistration>(image, "Vorn.DI.Tests",
-                                                     "NeedsArgumentRegistration");
-    ferrox::RegisterClass<SecondRegistration>(image, "Vorn.DI.Tests", "SecondRegistration");
+    ferrox::RegisterClass<Service>(image, "Vorn.DI.Tests");
+    ferrox::RegisterClass<Other>(image, "Vorn.DI.Tests");
+    ferrox::RegisterClass<FirstRegistration>(image, "Vorn.DI.Tests");
+    ferrox::RegisterClass<UnmarkedRegistration>(image, "Vorn.DI.Tests");
+    ferrox::RegisterClass<InheritedMarkerRegistration>(image, "Vorn.DI.Tests");
+    ferrox::RegisterClass<NeedsArgumentRegistration>(image, "Vorn.DI.Tests");
+    ferrox::RegisterClass<SecondRegistration>(image, "Vorn.DI.Tests");
 }
 } // namespace
 

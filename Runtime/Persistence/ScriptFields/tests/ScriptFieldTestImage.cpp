@@ -11,20 +11,15 @@
 namespace sftest {
 
 FERROX_DESCRIBE(EngineObject) {
-    builder.AddField(
-        "m_OndraRuntimeReferenceData",
-        static_cast<std::uint32_t>(offsetof(EngineObject, m_OndraRuntimeReferenceData)),
-        ferrox::TypeOf<OndraEngine::ReferenceData>(), kPriv);
+    SFTEST_ENGINEOBJECT_FIELDS(FERROX_RECORD_FIELD)
 }
 FERROX_DESCRIBE(Transform) {}
 FERROX_DESCRIBE(FerroxBehaviour) {}
 FERROX_DESCRIBE(SerializeField) {}
 FERROX_DESCRIBE(SerializePrivateVariables) {}
 FERROX_DESCRIBE(ISerializationCallbackReceiver) {
-    builder.Def<&ISerializationCallbackReceiver::OnBeforeSerialize>("OnBeforeSerialize",
-                                                                    ferrox::kMethodVirtual);
-    builder.Def<&ISerializationCallbackReceiver::OnAfterDeserialize>("OnAfterDeserialize",
-                                                                     ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, OnBeforeSerialize, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, OnAfterDeserialize, ferrox::kMethodVirtual);
 }
 FERROX_DESCRIBE(Handler) {}
 FERROX_DESCRIBE(Item) {
@@ -44,20 +39,19 @@ FERROX_DESCRIBE(CallbackItem) {
     SFTEST_CALLBACKITEM_FIELDS(FERROX_RECORD_FIELD)
     builder.AddFlags(ferrox::kClassSerializable);
     builder.AddInterface(ferrox::ClassOf<ISerializationCallbackReceiver>());
-    builder.Def<&CallbackItem::OnBeforeSerialize>("OnBeforeSerialize", ferrox::kMethodVirtual);
-    builder.Def<&CallbackItem::OnAfterDeserialize>("OnAfterDeserialize", ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, OnBeforeSerialize, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, OnAfterDeserialize, ferrox::kMethodVirtual);
 }
 FERROX_DESCRIBE(Singles){SFTEST_SINGLES_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Arrays){
     SFTEST_ARRAYS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AbstractThing) {
     builder.AddFlags(ferrox::kClassSerializable);
 }
 FERROX_DESCRIBE(Rules) {
-#define SFTEST_RECORD_RULE(type_, name_, flags_)                                                   \
-    builder.AddField(std::string(#name_) == "m_Dotted" ? "m.Dotted" : #name_,                      \
-                     static_cast<std::uint32_t>(offsetof(Rules, name_)),                           \
-                     ::ferrox::TypeOf<type_>(), flags_);
-    SFTEST_RULES_FIELDS(SFTEST_RECORD_RULE)
-#undef SFTEST_RECORD_RULE
+    SFTEST_RULES_FIELDS(FERROX_RECORD_FIELD)
+    // A recorded name that no C++ member can have.
+    for (ferrox::Field& field : builder.GetClass().fields)
+        if (field.name == "m_Dotted")
+            field.name = "m.Dotted";
     builder.AddStaticField("s_Static", &s_Static);
     builder.AddFieldAttribute("m_YesSerializeField", ferrox::ClassOf<SerializeField>());
 }
@@ -68,14 +62,13 @@ FERROX_DESCRIBE(Privates) {
 FERROX_DESCRIBE(BaseBehaviour) {
     SFTEST_BASEBEHAVIOUR_FIELDS(FERROX_RECORD_FIELD)
     builder.AddInterface(ferrox::ClassOf<ISerializationCallbackReceiver>());
-    builder.Def<&BaseBehaviour::OnBeforeSerialize>("OnBeforeSerialize", ferrox::kMethodVirtual);
-    builder.Def<&BaseBehaviour::OnAfterDeserialize>("OnAfterDeserialize", ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, OnBeforeSerialize, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, OnAfterDeserialize, ferrox::kMethodVirtual);
 }
 FERROX_DESCRIBE(DerivedBehaviour) {
     SFTEST_DERIVEDBEHAVIOUR_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&DerivedBehaviour::OnBeforeSerialize>("OnBeforeSerialize", ferrox::kMethodVirtual);
-    builder.Def<&DerivedBehaviour::OnAfterDeserialize>("OnAfterDeserialize",
-                                                       ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, OnBeforeSerialize, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, OnAfterDeserialize, ferrox::kMethodVirtual);
 }
 FERROX_DESCRIBE(Deep){SFTEST_DEEP_FIELDS(FERROX_RECORD_FIELD)}
 
@@ -86,8 +79,7 @@ void RectOffset::Ctor() {
     m_Ptr = new RectOffsetValue();
 }
 FERROX_DESCRIBE(RectOffset) {
-    builder.AddField("m_Ptr", static_cast<std::uint32_t>(offsetof(RectOffset, m_Ptr)),
-                     ferrox::TypeOf<void*>(), kPriv);
+    SFTEST_RECTOFFSET_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&RectOffset::Ctor>();
 }
 GUIStyle::~GUIStyle() {
@@ -97,8 +89,7 @@ void GUIStyle::Ctor() {
     m_Ptr = new StyleValue{0, 0, 12};
 }
 FERROX_DESCRIBE(GUIStyle) {
-    builder.AddField("m_Ptr", static_cast<std::uint32_t>(offsetof(GUIStyle, m_Ptr)),
-                     ferrox::TypeOf<void*>(), kPriv);
+    SFTEST_GUISTYLE_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&GUIStyle::Ctor>();
 }
 FERROX_DESCRIBE(Styled) {
@@ -114,12 +105,11 @@ void RegisterTestImage(ferrox::Image& image) {
         FERROX_VALUE_FIELD(b, LayerMask, m_Mask)
     });
     ferrox::RegisterClass<EngineObject>(image, engine, "Object");
-    ferrox::RegisterClass<Transform>(image, engine, "Transform");
-    ferrox::RegisterClass<FerroxBehaviour>(image, engine, "FerroxBehaviour");
-    ferrox::RegisterClass<SerializeField>(image, engine, "SerializeField");
-    ferrox::RegisterClass<SerializePrivateVariables>(image, engine, "SerializePrivateVariables");
-    ferrox::RegisterInterface<ISerializationCallbackReceiver>(image, engine,
-                                                              "ISerializationCallbackReceiver");
+    ferrox::RegisterClass<Transform>(image, engine);
+    ferrox::RegisterClass<FerroxBehaviour>(image, engine);
+    ferrox::RegisterClass<SerializeField>(image, engine);
+    ferrox::RegisterClass<SerializePrivateVariables>(image, engine);
+    ferrox::RegisterInterface<ISerializationCallbackReceiver>(image, engine);
 
     const char* game = "Game";
     ferrox::RegisterEnum<IntEnum>(image, game, "IntEnum");
@@ -129,22 +119,22 @@ void RegisterTestImage(ferrox::Image& image) {
         FERROX_VALUE_FIELD(b, Pair, a)
         FERROX_VALUE_FIELD(b, Pair, b)
     });
-    ferrox::RegisterClass<Handler>(image, game, "Handler");
-    ferrox::RegisterClass<Item>(image, game, "Item");
-    ferrox::RegisterClass<CycleA>(image, game, "CycleA");
-    ferrox::RegisterClass<CycleB>(image, game, "CycleB");
-    ferrox::RegisterClass<CallbackItem>(image, game, "CallbackItem");
-    ferrox::RegisterClass<Singles>(image, game, "Singles");
-    ferrox::RegisterClass<Arrays>(image, game, "Arrays");
-    ferrox::RegisterClass<AbstractThing>(image, game, "AbstractThing");
-    ferrox::RegisterClass<Rules>(image, game, "Rules");
-    ferrox::RegisterClass<Privates>(image, game, "Privates");
-    ferrox::RegisterClass<BaseBehaviour>(image, game, "BaseBehaviour");
-    ferrox::RegisterClass<DerivedBehaviour>(image, game, "DerivedBehaviour");
-    ferrox::RegisterClass<Deep>(image, game, "Deep");
-    ferrox::RegisterClass<RectOffset>(image, engine, "RectOffset");
-    ferrox::RegisterClass<GUIStyle>(image, engine, "GUIStyle");
-    ferrox::RegisterClass<Styled>(image, game, "Styled");
+    ferrox::RegisterClass<Handler>(image, game);
+    ferrox::RegisterClass<Item>(image, game);
+    ferrox::RegisterClass<CycleA>(image, game);
+    ferrox::RegisterClass<CycleB>(image, game);
+    ferrox::RegisterClass<CallbackItem>(image, game);
+    ferrox::RegisterClass<Singles>(image, game);
+    ferrox::RegisterClass<Arrays>(image, game);
+    ferrox::RegisterClass<AbstractThing>(image, game);
+    ferrox::RegisterClass<Rules>(image, game);
+    ferrox::RegisterClass<Privates>(image, game);
+    ferrox::RegisterClass<BaseBehaviour>(image, game);
+    ferrox::RegisterClass<DerivedBehaviour>(image, game);
+    ferrox::RegisterClass<Deep>(image, game);
+    ferrox::RegisterClass<RectOffset>(image, engine);
+    ferrox::RegisterClass<GUIStyle>(image, engine);
+    ferrox::RegisterClass<Styled>(image, game);
 }
 
 } // namespace

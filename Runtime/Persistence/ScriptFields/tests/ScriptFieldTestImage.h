@@ -25,7 +25,9 @@ constexpr std::uint16_t kPriv = ferrox::kFieldPrivate;
 class EngineObject : public System::Object {
     FERROX_CLASS(EngineObject, System::Object)
 public:
-    OndraEngine::ReferenceData m_OndraRuntimeReferenceData{};
+#define SFTEST_ENGINEOBJECT_FIELDS(F)                                                              \
+    F(OndraEngine::ReferenceData, m_OndraRuntimeReferenceData, kPriv)
+    SFTEST_ENGINEOBJECT_FIELDS(FERROX_DECLARE_FIELD)
     EngineObject() = default;
 };
 class Transform : public EngineObject {
@@ -280,7 +282,8 @@ struct StyleValue {
 class RectOffset : public System::Object {
     FERROX_CLASS(RectOffset, System::Object)
 public:
-    void* m_Ptr = nullptr;
+#define SFTEST_RECTOFFSET_FIELDS(F) F(void*, m_Ptr, kPriv)
+    SFTEST_RECTOFFSET_FIELDS(FERROX_DECLARE_FIELD)
     RectOffset() = default;
     ~RectOffset() override;
     void Ctor();
@@ -288,7 +291,8 @@ public:
 class GUIStyle : public System::Object {
     FERROX_CLASS(GUIStyle, System::Object)
 public:
-    void* m_Ptr = nullptr;
+#define SFTEST_GUISTYLE_FIELDS(F) F(void*, m_Ptr, kPriv)
+    SFTEST_GUISTYLE_FIELDS(FERROX_DECLARE_FIELD)
     static inline int s_AfterStore = 0;
     GUIStyle() = default;
     ~GUIStyle() override;

@@ -7,7 +7,7 @@
 #include "ferrox/runtime/Object.h"
 #include "ferrox/runtime/Ref.h"
 #include "ferrox/runtime/String.h"
-#include "ferrox/runtime/ValueTypes.h"
+#include "engine-api/Values/ValueTypes.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "ferrox/runtime/Corlib.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
-#include "ferrox/runtime/ValueTypes.h"
+#include "engine-api/Values/ValueTypes.h"
 
 #include <cstdint>
 

@@ -3,6 +3,8 @@
 #include "ClientKit/Reference/Reference.h"
 #include "ClientKit/Reference/ReferenceStrings.h"
 #include "SampleEntities.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <string>

@@ -16,6 +16,9 @@
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/Reference/Pvp/PvpRefs.h"
 #include "Game/Model/Reference/World/LocationRef.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
 

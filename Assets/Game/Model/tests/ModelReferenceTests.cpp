@@ -19,6 +19,9 @@
 #include "Game/Model/Reference/Pvp/PvpRefs.h"
 #include "Game/Model/Reference/Talents/TalentRef.h"
 #include "Game/Model/Reference/World/LocationRef.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <string>

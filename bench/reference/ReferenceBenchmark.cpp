@@ -40,7 +40,8 @@ struct Fixture {
     std::vector<std::uint8_t> container;
     Fixture() {
         static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterAll}};
-        ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::CoreAndServices);
+        ferrox::harness::StartRuntimeOrAbort(images,
+                                             ferrox::harness::ClassLibrary::CoreAndServices);
         xml = Vorn::Tarnwick::Game::Model::Tests::GenerateReferenceXml(20000);
         Lz4Encoder::CompressBytes(
             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(xml.data()),

@@ -6,13 +6,13 @@
 #include "Persistence/ScriptFields/ScriptFieldTransfer.h"
 #include "Persistence/StreamedBinaryRead.h"
 #include "Persistence/StreamedBinaryWrite.h"
+#include "engine-api/Values/ValueTypes.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/Runtime.h"
 #include "ferrox/runtime/String.h"
-#include "engine-api/Values/ValueTypes.h"
 #include "ferrox/testing/RuntimeStart.h"
 
 #include <benchmark/benchmark.h>

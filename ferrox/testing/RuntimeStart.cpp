@@ -24,8 +24,8 @@ struct State {
     std::mutex mutex;
     std::optional<Request> first; // set by the call that started (or tried to start) the run time
     bool started = false;
-    std::string firstError;       // why that first start failed
-    std::string lastError;        // why the last call failed
+    std::string firstError; // why that first start failed
+    std::string lastError;  // why the last call failed
 };
 
 State& GetState() {
@@ -45,9 +45,12 @@ Request MakeRequest(std::span<const ImageDefinition> images, ClassLibrary classL
 
 const char* Describe(ClassLibrary classLibrary) {
     switch (classLibrary) {
-    case ClassLibrary::None: return "no class library";
-    case ClassLibrary::Core: return "the class library core";
-    case ClassLibrary::CoreAndServices: return "the class library core and services";
+    case ClassLibrary::None:
+        return "no class library";
+    case ClassLibrary::Core:
+        return "the class library core";
+    case ClassLibrary::CoreAndServices:
+        return "the class library core and services";
     }
     return "?";
 }

@@ -7,7 +7,8 @@ namespace Vorn::ClientKit::Compression::Tests {
 
 void EnsureRuntime() {
     static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterCompressionClasses}};
-    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
+    ASSERT_TRUE(
+        ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
 }
 
 } // namespace Vorn::ClientKit::Compression::Tests

@@ -9,12 +9,12 @@ namespace Test::Game::Model::Sample {
 using ::Vorn::ClientKit::Reference::EntityIntMap;
 using ::Vorn::ClientKit::Reference::EntityRef;
 using ::Vorn::ClientKit::Reference::IReference;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
 using ::Vorn::ClientKit::Reference::RList;
 using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::ClientKit::Reference::StringList;
 using ::Vorn::ClientKit::Reference::StringMap;
-using ::Vorn::ClientKit::Reference::kAbsent;
-using ::Vorn::ClientKit::Reference::kEmpty;
 
 enum class Grade : std::int32_t { Low = -1, Mid = 0, High = 5 };
 

@@ -28,7 +28,8 @@ void EnsureRuntime() {
     }();
     (void)quietLog;
     static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterAll}};
-    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
+    ASSERT_TRUE(
+        ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Tests

@@ -12,7 +12,8 @@ void RegisterTestImage(ferrox::Image& image);
 }
 
 inline void EnsureCorlib() {
-    static const ferrox::ImageDefinition images[] = {{"Corlib.Tests", &corlibtest::RegisterTestImage}};
+    static const ferrox::ImageDefinition images[] = {
+        {"Corlib.Tests", &corlibtest::RegisterTestImage}};
     ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::Core));
 }
 

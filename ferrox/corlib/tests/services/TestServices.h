@@ -20,7 +20,8 @@
 inline void EnsureServices() {
     static const ferrox::ImageDefinition images[] = {
         {"Services.Tests", &servicestest::RegisterServicesTestImage}};
-    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
+    ASSERT_TRUE(
+        ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
 }
 
 class ServicesTest : public ::testing::Test {

@@ -9,13 +9,13 @@ namespace Vorn::Tarnwick::Game::Model::Reference::Effects {
 
 using ::Vorn::ClientKit::Reference::EntityRef;
 using ::Vorn::ClientKit::Reference::EnumList;
-using ::Vorn::ClientKit::Reference::IReference;
 using ::Vorn::ClientKit::Reference::IntIntMap;
+using ::Vorn::ClientKit::Reference::IReference;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
 using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::ClientKit::Reference::StringList;
 using ::Vorn::ClientKit::Reference::StringMap;
-using ::Vorn::ClientKit::Reference::kAbsent;
-using ::Vorn::ClientKit::Reference::kEmpty;
 using ::Vorn::Tarnwick::Game::Model::Effects::EffectConditionParam;
 using ::Vorn::Tarnwick::Game::Model::Effects::EffectConditionTest;
 using ::Vorn::Tarnwick::Game::Model::Effects::EffectDomain;

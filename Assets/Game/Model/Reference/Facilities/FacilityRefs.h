@@ -7,9 +7,9 @@ namespace Vorn::Tarnwick::Game::Model::Reference::Facilities {
 
 using ::Vorn::ClientKit::Reference::EntityList;
 using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::kAbsent;
 using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::ClientKit::Reference::StringList;
-using ::Vorn::ClientKit::Reference::kAbsent;
 using ::Vorn::Tarnwick::Game::Model::Enums::FacilityType;
 
 #define VORN_FACILITYREF_FIELDS(F)                                                                 \

@@ -6,8 +6,8 @@
 namespace Vorn::Tarnwick::Game::Model::Reference::Game {
 
 using ::Vorn::ClientKit::Reference::EntityRef;
-using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::Tarnwick::Game::Model::Enums::HelpTextLink;
 using ::Vorn::Tarnwick::Game::Model::Enums::LPBannerType;
 

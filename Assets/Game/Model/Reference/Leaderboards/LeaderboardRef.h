@@ -8,9 +8,9 @@ namespace Vorn::Tarnwick::Game::Model::Reference::Leaderboards {
 
 using ::Vorn::ClientKit::Reference::EntityList;
 using ::Vorn::ClientKit::Reference::EntityRef;
-using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::ClientKit::Reference::kAbsent;
 using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::Tarnwick::Game::Model::Enums::TimeScope;
 
 // One prize tier of a leaderboard. Stand-in for the play rules' record of the same name until

@@ -7,8 +7,8 @@
 namespace Vorn::Tarnwick::Game::Model::Reference::Missions {
 
 using ::Vorn::ClientKit::Reference::EntityRef;
-using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::RString;
 
 #define VORN_TARGETREF_FIELDS(F)                                                                   \
     F(RString, firstNameId, kAbsent)                                                               \
@@ -30,8 +30,8 @@ public:
 namespace Vorn::Tarnwick::Game::Model::Reference::Objectives {
 
 using ::Vorn::ClientKit::Reference::EntityRef;
-using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::Tarnwick::Game::Model::Enums::ObjectiveType;
 
 #define VORN_OBJECTIVEREF_FIELDS(F)                                                                \
@@ -61,8 +61,8 @@ public:
 namespace Vorn::Tarnwick::Game::Model::Reference::Assignments {
 
 using ::Vorn::ClientKit::Reference::EntityRef;
-using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::RString;
 
 #define VORN_ACTIONMOVIEREF_FIELDS(F) F(RString, fileName, kAbsent)
 

@@ -9,10 +9,10 @@ namespace Vorn::Tarnwick::Game::Model::Reference::PlayerClasses {
 using ::Vorn::ClientKit::Reference::EntityList;
 using ::Vorn::ClientKit::Reference::EntityRef;
 using ::Vorn::ClientKit::Reference::EnumIntMap;
-using ::Vorn::ClientKit::Reference::RString;
-using ::Vorn::ClientKit::Reference::StringList;
 using ::Vorn::ClientKit::Reference::kAbsent;
 using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringList;
 using ::Vorn::Tarnwick::Game::Model::Enums::GearClass;
 
 #define VORN_PLAYERCLASSREF_FIELDS(F)                                                              \

@@ -11,11 +11,11 @@ using ::Vorn::ClientKit::Reference::EntityIntMap;
 using ::Vorn::ClientKit::Reference::EntityList;
 using ::Vorn::ClientKit::Reference::EntityRef;
 using ::Vorn::ClientKit::Reference::EnumIntMap;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
 using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::ClientKit::Reference::StringList;
 using ::Vorn::ClientKit::Reference::StringMap;
-using ::Vorn::ClientKit::Reference::kAbsent;
-using ::Vorn::ClientKit::Reference::kEmpty;
 using ::Vorn::Tarnwick::Game::Model::Enums::CoreStat;
 using ::Vorn::Tarnwick::Game::Model::Enums::Resource;
 

@@ -8,12 +8,13 @@ namespace Vorn::Tarnwick::Game::Model::Reference::Talents {
 using ::Vorn::ClientKit::Reference::EntityList;
 using ::Vorn::ClientKit::Reference::EntityRef;
 using ::Vorn::ClientKit::Reference::EnumList;
-using ::Vorn::ClientKit::Reference::IReference;
 using ::Vorn::ClientKit::Reference::IntIntMap;
+using ::Vorn::ClientKit::Reference::IReference;
+using ::Vorn::ClientKit::Reference::kAbsent;
 using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::ClientKit::Reference::StringList;
 using ::Vorn::ClientKit::Reference::StringMap;
-using ::Vorn::ClientKit::Reference::kAbsent;
+
 using Effects::EffectRef;
 
 #define VORN_TALENTREF_FIELDS(F)                                                                   \

@@ -6,6 +6,7 @@
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,10 +43,10 @@ void Start() {
         static const ferrox::ImageDefinition images[] = {
             {"Ferrox.Bench", &BenchDemo::RegisterImage}};
         ferrox::AddInternalCall("BenchDemo.Ticker::Native", &BenchDemo::NativeBody);
-        return ferrox::Initialize("Ferrox Root Domain", images);
+        ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::None);
+        return true;
     }();
-    if (!started)
-        std::abort();
+    (void)started;
 }
 
 void BM_DirectCallVoid(benchmark::State& state) {

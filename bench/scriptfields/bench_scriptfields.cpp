@@ -6,14 +6,14 @@
 #include "Persistence/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
+#include "engine-api/Values/ValueTypes.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/Runtime.h"
 #include "ferrox/runtime/String.h"
-#include "ferrox/runtime/ValueTypes.h"
+#include "ferrox/testing/RuntimeStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -163,12 +163,11 @@ ScriptCachedClassRecord* g_Record = nullptr;
 
 void Start() {
     static const bool started = [] {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
         static const ferrox::ImageDefinition images[] = {
             {"Bench.ScriptFields", &RegisterBenchImage}};
-        const bool ok = ferrox::Initialize("Ferrox Root Domain", images);
+        ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::Core);
         g_Record = new ScriptCachedClassRecord(ferrox::ClassOf<Agent>());
-        return ok;
+        return true;
     }();
     (void)started;
 }

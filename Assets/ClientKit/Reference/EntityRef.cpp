@@ -1,6 +1,8 @@
 #include "ClientKit/Reference/EntityRef.h"
 
 #include "ClientKit/Reference/ReferenceStrings.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 

@@ -1,9 +1,8 @@
 #include "DITestClasses.h"
 
 #include "Foundation/DI/DIRegistration.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
 #include "ferrox/runtime/ClassBuilder.h"
-#include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 namespace Vorn::DI::Tests {
 
@@ -79,12 +78,8 @@ void RegisterTestClasses(ferrox::Image& image) {
 } // namespace
 
 void EnsureRuntime() {
-    static const bool started = [] {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterTestClasses}};
-        return ferrox::Initialize("Ferrox Root Domain", images);
-    }();
-    ASSERT_TRUE(started);
+    static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterTestClasses}};
+    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::Core));
 }
 
 } // namespace Vorn::DI::Tests

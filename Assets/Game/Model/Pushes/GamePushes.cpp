@@ -1,5 +1,6 @@
 #include "Game/Model/Pushes/GamePushes.h"
 
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 

@@ -7,6 +7,9 @@
 
 #include <string>
 
+// The link helpers and field types of the reference tables.
+using namespace ::Vorn::ClientKit::Reference;
+
 namespace Vorn::Tarnwick::Game::Model::Reference {
 
 namespace Talents {

@@ -1,9 +1,9 @@
 #include "JsonTestModel.h"
 
-#include "ferrox/corlib/System/CorlibRegistration.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -63,16 +63,13 @@ void RegisterTestClasses(ferrox::Image& image) {
 } // namespace
 
 void EnsureRuntime(void (*extra)(ferrox::Image&)) {
-    static const bool started = [extra] {
+    static const bool firstCall = [extra] {
         s_Extra = extra;
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterTestClasses}};
-        const bool ok = ferrox::Initialize("Ferrox Root Domain", images);
-        for (const std::string& error : ferrox::RegistrationErrors())
-            ADD_FAILURE() << error;
-        return ok;
+        return true;
     }();
-    ASSERT_TRUE(started);
+    (void)firstCall;
+    static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterTestClasses}};
+    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::Core));
 }
 
 Ref<String> S(const char* utf8) {

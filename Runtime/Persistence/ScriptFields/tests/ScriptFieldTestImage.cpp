@@ -1,10 +1,10 @@
 #include "ScriptFieldTestImage.h"
 
 #include "Persistence/ScriptFields/EngineStructFields.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -140,15 +140,8 @@ void RegisterTestImage(ferrox::Image& image) {
 } // namespace
 
 void EnsureScriptRuntime() {
-    static const bool started = [] {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        static const ferrox::ImageDefinition images[] = {
-            {"ScriptFields.Tests", &RegisterTestImage}};
-        return ferrox::Initialize("Ferrox Root Domain", images);
-    }();
-    ASSERT_TRUE(started) << (ferrox::RegistrationErrors().empty()
-                                 ? std::string()
-                                 : ferrox::RegistrationErrors().front());
+    static const ferrox::ImageDefinition images[] = {{"ScriptFields.Tests", &RegisterTestImage}};
+    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::Core));
 }
 
 } // namespace sftest

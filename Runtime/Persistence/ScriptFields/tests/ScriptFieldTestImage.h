@@ -2,13 +2,13 @@
 // attributes, the callback interface) and game classes covering every selection rule.
 #pragma once
 
+#include "engine-api/Values/ValueTypes.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Corlib.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
-#include "ferrox/runtime/ValueTypes.h"
 
 #include <cstdint>
 

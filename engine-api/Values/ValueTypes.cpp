@@ -1,5 +1,5 @@
 // Class records of the engine's shared value types.
-#include "ferrox/runtime/ValueTypes.h"
+#include "engine-api/Values/ValueTypes.h"
 
 #include "ferrox/runtime/ClassBuilder.h"
 

@@ -1,6 +1,6 @@
 #include "ScriptFieldTestImage.h"
 
-#include "Persistence/ScriptFields/EngineStructFields.h"
+#include "Ferrox/ScriptFields/EngineStructFields.h"
 #include "ferrox/corlib/System/CorlibRegistration.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"

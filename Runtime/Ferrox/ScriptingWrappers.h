@@ -1,7 +1,7 @@
 #pragma once
 // The scripting wrappers the serializer of script fields uses: field, class, array, list and
-// string access over the Ferrox run time. They belong to the scripting bridge; they live here
-// until the bridge exists, so that the serializer reaches the run time through one layer only.
+// string access over the Ferrox run time. They are the first part of the scripting bridge
+// library (Runtime/Ferrox); the serializer reaches the run time through them only.
 #include "Core/Seams/ScriptingHandles.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Layout.h"

@@ -27,7 +27,7 @@ tarnwick_library(ondra_core_base
     ${_core_base_dir}/Log/MurmurHash.cpp
     ${_core_base_dir}/Log/InitCallbacks.cpp
     ${_core_base_dir}/Containers/IndexFreeList.cpp
-  HEADER_DIRS ${_core_base_dir}/Seams
+    ${_core_base_dir}/Seams/ScriptingBridge.cpp
   DEPS Threads::Threads
   PUBLIC_INCLUDE ${PROJECT_SOURCE_DIR}/Runtime)
 

@@ -2,15 +2,15 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Scene/SceneAwakeQueue.h"
+#include "Scene/SceneScripting.h"
+#include "Scene/Transform.h"
 #include "Serialize/GenerateIDFunctor.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
-#include "Scene/SceneAwakeQueue.h"
-#include "Scene/SceneScripting.h"
-#include "Scene/Transform.h"
 
 #include <algorithm>
 #include <string>
@@ -52,8 +52,8 @@ Object* CreateEmptyClone(Object& object) {
     Object* clone =
         CreateObjectFromClassID(object.GetCachedClassID(), 0, kMemBaseObject, kCreateObjectDefault);
     if (clone != nullptr && IsScriptBehaviourClass(clone->GetCachedClassID()))
-        GetSceneScriptingBridge().InitializeClonedScript(*static_cast<Component*>(clone),
-                                                         static_cast<Component&>(object));
+        ScriptingBridgeSlot().Get().InitializeClonedScript(*static_cast<Component*>(clone),
+                                                           static_cast<Component&>(object));
     return clone;
 }
 

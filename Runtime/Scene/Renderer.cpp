@@ -1,6 +1,7 @@
 #include "Scene/Renderer.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/ComponentTransfer.h"
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
@@ -9,18 +10,19 @@
 #include "Core/Log/LogMessage.h"
 #include "Serialize/TransferMacros.h"
 #include "Scene/BoundsMath.h"
-#include "Core/BaseObject/ComponentTransfer.h"
 #include "Scene/PropertyBlock.h"
 #include "Scene/RendererAnimationBinding.h"
 #include "Scene/RendererScene.h"
 #include "Scene/Transform.h"
+#include "Serialize/RemapPPtrTransfer.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 #include <type_traits>
 
 namespace {
 
-RendererScene* g_Scene = nullptr;
-MaterialServices* g_MaterialServices = nullptr;
 int g_DefaultStaticBatchRoot = 0; // instance ID of the transform
 
 constexpr unsigned kWantsCullCallback = 0x10;
@@ -55,18 +57,8 @@ struct RendererUpdateListAccess {
     }
 };
 
-RendererScene* GetRendererScene() {
-    return g_Scene;
-}
-void SetRendererScene(RendererScene* scene) {
-    g_Scene = scene;
-}
-MaterialServices* GetMaterialServices() {
-    return g_MaterialServices;
-}
-void SetMaterialServices(MaterialServices* services) {
-    g_MaterialServices = services;
-}
+ONDRA_DEFINE_SERVICE_SLOT(RendererSceneSlot, RendererScene, NullRendererScene)
+ONDRA_DEFINE_SERVICE_SLOT(MaterialServicesSlot, MaterialServices, NullMaterialServices)
 
 Renderer::Renderer(MemLabelId label, ObjectCreationMode mode)
     : Component(label, mode), m_Materials(label), m_SubsetIndices(label) {
@@ -79,8 +71,8 @@ Renderer::~Renderer() {
     delete m_PropertyBlock;
     m_PropertyBlock = nullptr;
     m_Base.customProperties = nullptr;
-    if (m_LODGroup != nullptr && g_Scene != nullptr)
-        g_Scene->RemoveFromLODGroup(*m_LODGroup, *this);
+    if (m_LODGroup != nullptr)
+        RendererSceneSlot().Get().RemoveFromLODGroup(*m_LODGroup, *this);
 }
 
 // --- class set-up ---
@@ -93,8 +85,8 @@ void OnTransformChanged(Object* receiver, int, MessageData&) {
 
 void OnLayersChanged(Object* receiver, int, MessageData&) {
     auto* renderer = static_cast<Renderer*>(receiver);
-    if (renderer->GetSceneHandle() != -1 && g_Scene != nullptr)
-        g_Scene->GetNode(renderer->GetSceneHandle()).layer =
+    if (renderer->GetSceneHandle() != -1)
+        RendererSceneSlot().Get().GetNode(renderer->GetSceneHandle()).layer =
             static_cast<std::uint32_t>(renderer->GetLayer());
 }
 
@@ -175,8 +167,9 @@ void Renderer::Deactivate(DeactivateOperation) {
 }
 
 void Renderer::SupportedMessagesDidChange(unsigned flags) {
-    if (m_SceneHandle != -1 && g_Scene != nullptr)
-        g_Scene->GetNode(m_SceneHandle).needsCullCallback = (flags & kWantsCullCallback) != 0;
+    if (m_SceneHandle != -1)
+        RendererSceneSlot().Get().GetNode(m_SceneHandle).needsCullCallback =
+            (flags & kWantsCullCallback) != 0;
 }
 
 // --- visibility ---
@@ -239,8 +232,7 @@ void Renderer::RemoveFromScene() {
     if (m_SceneHandle == -1)
         return;
     const bool wasVisible = m_Base.visible != 0;
-    if (g_Scene != nullptr)
-        g_Scene->RemoveRenderer(m_SceneHandle);
+    RendererSceneSlot().Get().RemoveRenderer(m_SceneHandle);
     m_SceneHandle = -1;
     if (wasVisible)
         BecameInvisible();
@@ -251,23 +243,24 @@ void Renderer::UpdateSceneRegistration() {
         RemoveFromScene();
         return;
     }
-    if (m_SceneHandle == -1 && g_Scene != nullptr)
-        m_SceneHandle = g_Scene->AddRenderer(*this);
+    if (m_SceneHandle == -1)
+        m_SceneHandle = RendererSceneSlot().Get().AddRenderer(*this);
     RefreshSceneNode();
 }
 
 void Renderer::RefreshSceneNode() {
-    if (m_SceneHandle == -1 || g_Scene == nullptr)
+    if (m_SceneHandle == -1)
         return;
     const AABB bounds = GetWorldAABB();
-    RendererSceneNode& node = g_Scene->GetNode(m_SceneHandle);
+    RendererSceneNode& node = RendererSceneSlot().Get().GetNode(m_SceneHandle);
     node.bounds = bounds;
     node.dirty = false;
     GameObject* go = GetGameObjectPtr();
     node.needsCullCallback = go != nullptr && (go->GetSupportedMessages() & kWantsCullCallback);
     node.layer = static_cast<std::uint32_t>(GetLayer());
     if (m_LODGroup != nullptr)
-        g_Scene->GetRendererLODMask(*m_LODGroup, *this, node.lodGroupIndex, node.lodMask);
+        RendererSceneSlot().Get().GetRendererLODMask(*m_LODGroup, *this, node.lodGroupIndex,
+                                                     node.lodMask);
     else
         node.lodGroupIndex = 0, node.lodMask = 0;
 }
@@ -283,11 +276,11 @@ void Renderer::ProcessUpdateList() {
 
 void Renderer::SetDirty() {
     m_Base.boundsDirty = 1;
-    if (m_SceneHandle == -1 || g_Scene == nullptr)
+    if (m_SceneHandle == -1)
         return;
-    RendererSceneNode& node = g_Scene->GetNode(m_SceneHandle);
+    RendererSceneNode& node = RendererSceneSlot().Get().GetNode(m_SceneHandle);
     if (!node.dirty) {
-        g_Scene->AppendDirty(m_SceneHandle);
+        RendererSceneSlot().Get().AppendDirty(m_SceneHandle);
         node.dirty = true;
     }
 }
@@ -386,12 +379,13 @@ void Renderer::SetMaterial(int materialID, int slot) {
 }
 
 int Renderer::GetMaterialInstance(int slot) {
-    if (slot < 0 || g_MaterialServices == nullptr)
+    // Without material services no instance is made.
+    if (slot < 0 || !MaterialServicesSlot().IsInstalled())
         return 0;
     const int current = static_cast<std::uint32_t>(slot) < m_Materials.size()
                             ? m_Materials[static_cast<std::uint32_t>(slot)]
                             : 0;
-    const int instance = g_MaterialServices->CreateInstance(current, *this);
+    const int instance = MaterialServicesSlot().Get().CreateInstance(current, *this);
     if (instance == current)
         return current;
     if (static_cast<std::uint32_t>(slot) >= m_Materials.size())

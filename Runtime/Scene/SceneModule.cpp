@@ -88,5 +88,5 @@ void RegisterSceneClasses() {
 }
 
 void InstallSceneHooks(bool install) {
-    SetSceneHooks(install ? &g_Hooks : nullptr);
+    SceneHooksSlot().Install(install ? &g_Hooks : nullptr);
 }

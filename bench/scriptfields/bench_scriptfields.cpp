@@ -1,9 +1,9 @@
 // Read and write of a typical script behaviour (50 fields, an int array of 10k, strings, one
 // nested class) through the script-field command lists, against a hand-written binary
 // (de)serializer of the same data in the same byte form.
+#include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
-#include "Persistence/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "engine-api/Values/ValueTypes.h"

@@ -4,6 +4,7 @@
 #include "Core/Files/FileUtilities.h"
 #include "Core/Log/InitCallbacks.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Seams/ScriptingBridge.h"
 #include "Core/Threads/CurrentThread.h"
 #include "Persistence/AwakeFromLoadQueue.h"
 #include "Persistence/PersistentManager.h"
@@ -72,10 +73,13 @@ namespace {
 std::mutex g_LogMutex;
 PersistenceTest* g_CurrentTest = nullptr;
 
-int32_t RecorderScriptOrder(Object& object) {
-    auto* recorder = dynamic_cast<AwakeRecorder*>(&object);
-    return recorder != nullptr ? recorder->scriptOrder : 0;
-}
+struct RecorderScriptOrder : NullScriptingBridge {
+    int GetExecutionOrder(Object& object) override {
+        auto* recorder = dynamic_cast<AwakeRecorder*>(&object);
+        return recorder != nullptr ? recorder->scriptOrder : 0;
+    }
+};
+RecorderScriptOrder g_ScriptOrder;
 
 void CaptureReport(const std::string& message, std::string&, std::string&, int32_t, std::string&,
                    int32_t&, int32_t mode, int32_t) {
@@ -128,10 +132,10 @@ public:
         for (const ClassRow& row : kClasses)
             RegisterClass(row.id, row.base, row.name, row.size, row.factory, row.isAbstract);
         BuildClassDerivationTable();
-        SetScriptExecutionOrderFunction(&RecorderScriptOrder);
+        ScriptingBridgeSlot().Install(&g_ScriptOrder);
     }
     void TearDown() override {
-        SetScriptExecutionOrderFunction(nullptr);
+        ScriptingBridgeSlot().Reset();
         RunCleanupCallbacks();
         SetLogPreFilterCallback(nullptr);
         SetConsoleCallback(nullptr);

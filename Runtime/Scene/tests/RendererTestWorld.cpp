@@ -8,9 +8,9 @@
 #include "Core/Log/InitCallbacks.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Threads/CurrentThread.h"
-#include "Serialize/RemapPPtrTransfer.h"
 #include "Scene/PropertyBlock.h"
 #include "Scene/SceneModule.h"
+#include "Serialize/RemapPPtrTransfer.h"
 
 #include <cstdio>
 
@@ -131,16 +131,18 @@ public:
         BuildMessageHandlerTables();
         InitializeManagerContext();
         InstallSceneHooks(true);
-        SetRendererScene(&g_Scene);
-        SetMaterialServices(&g_Materials);
-        SetGameObjectBoundsSources(&g_BoundsSources);
-        SetUnusedAssetCollectorHooks(&g_Hooks);
+        RendererSceneSlot().Install(&g_Scene);
+        MaterialServicesSlot().Install(&g_Materials);
+        GameObjectBoundsSourcesSlot().Install(&g_BoundsSources);
+        UnusedAssetCollectorHooksSlot().Install(&g_Hooks);
+        ScriptingBridgeSlot().Install(&g_Hooks);
     }
     void TearDown() override {
-        SetUnusedAssetCollectorHooks(nullptr);
-        SetGameObjectBoundsSources(nullptr);
-        SetMaterialServices(nullptr);
-        SetRendererScene(nullptr);
+        ScriptingBridgeSlot().Reset();
+        UnusedAssetCollectorHooksSlot().Reset();
+        GameObjectBoundsSourcesSlot().Reset();
+        MaterialServicesSlot().Reset();
+        RendererSceneSlot().Reset();
         InstallSceneHooks(false);
         CallClassCleanupCallbacks();
         RunCleanupCallbacks();

@@ -9,12 +9,12 @@
 #include "Core/Log/InitCallbacks.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Threads/CurrentThread.h"
-#include "Serialize/RemapPPtrTransfer.h"
-#include "Serialize/StreamedBinaryRead.h"
-#include "Serialize/StreamedBinaryWrite.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/SceneModule.h"
+#include "Serialize/RemapPPtrTransfer.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeSource.h"
 
@@ -167,7 +167,7 @@ public:
         BuildMessageHandlerTables();
         InitializeManagerContext();
         InstallSceneHooks(true);
-        SetSceneScriptingBridge(&g_Bridge);
+        ScriptingBridgeSlot().Install(&g_Bridge);
         SetTimeSinceStartupSource(&FakeClock);
         SetManagerInContext(kTimeManager,
                             CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject,
@@ -182,7 +182,7 @@ public:
             SetManagerInContext(slot, nullptr);
             DestroySingleObject(manager);
         }
-        SetSceneScriptingBridge(nullptr);
+        ScriptingBridgeSlot().Reset();
         InstallSceneHooks(false);
         SetTimeSinceStartupSource(nullptr);
         CallClassCleanupCallbacks();
@@ -194,7 +194,7 @@ public:
 const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new SceneEnvironment);
 
 const TestScriptClass* AsClass(ScriptingClassPtr klass) {
-    return static_cast<const TestScriptClass*>(klass);
+    return reinterpret_cast<const TestScriptClass*>(klass);
 }
 
 } // namespace
@@ -307,7 +307,7 @@ Object* AddScriptAsset(TestScriptClass& klass) {
 
 Object* TestScriptingBridge::FindScriptForClass(ScriptingClassPtr klass) {
     for (std::size_t i = 0; i < classes.size(); ++i)
-        if (classes[i] == klass)
+        if (Handle(classes[i]) == klass)
             return scripts[i];
     return nullptr;
 }
@@ -320,7 +320,7 @@ Object* TestScriptingBridge::FindScriptByClassName(const char* name) {
 ScriptingClassPtr TestScriptingBridge::GetScriptClass(Object& script) {
     for (std::size_t i = 0; i < classes.size(); ++i)
         if (scripts[i] == &script)
-            return classes[i];
+            return Handle(classes[i]);
     return nullptr;
 }
 int TestScriptingBridge::GetScriptTypeOfCache(Object& script) {
@@ -331,7 +331,7 @@ bool TestScriptingBridge::IsEditorScript(Object& script) {
 }
 bool TestScriptingBridge::IsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr parent) {
     for (const TestScriptClass* k = AsClass(klass); k != nullptr; k = k->parent)
-        if (k == parent)
+        if (Handle(k) == parent)
             return true;
     return false;
 }
@@ -344,20 +344,20 @@ std::string TestScriptingBridge::GetClassNamespace(ScriptingClassPtr klass) {
 ScriptingClassPtr TestScriptingBridge::GetCommonClassForEngineClass(int classID) {
     for (const TestScriptClass* wrapper : engineWrappers)
         if (wrapper->engineClass == classID)
-            return wrapper;
+            return Handle(wrapper);
     return nullptr;
 }
 ScriptingClassPtr TestScriptingBridge::QueryDisallowingParentType(ScriptingClassPtr klass) {
     for (const TestScriptClass* k = AsClass(klass); k != nullptr; k = k->parent)
         if (k->disallowMultiple == k)
-            return k;
+            return Handle(k);
     return nullptr;
 }
 std::vector<ScriptingClassPtr> TestScriptingBridge::GetRequiredComponents(ScriptingClassPtr klass) {
     std::vector<ScriptingClassPtr> out;
     if (klass != nullptr)
         for (const TestScriptClass* r : AsClass(klass)->required)
-            out.push_back(r);
+            out.push_back(Handle(r));
     return out;
 }
 ScriptingClassPtr TestScriptingBridge::GetBehaviourClass(Component& behaviour) {
@@ -379,7 +379,7 @@ void TestScriptingBridge::InitializeClonedScript(Component& clone, Component& so
 bool TestScriptingBridge::IsBeingDestroyed(Component& behaviour) {
     return static_cast<TestBehaviour&>(behaviour).beingDestroyed;
 }
-int TestScriptingBridge::GetExecutionOrder(Component& behaviour) {
+int TestScriptingBridge::GetExecutionOrder(Object& behaviour) {
     return static_cast<TestBehaviour&>(behaviour).executionOrder;
 }
 std::string TestScriptingBridge::GetScriptClassName(Component& behaviour) {

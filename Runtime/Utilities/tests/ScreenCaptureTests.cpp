@@ -182,13 +182,13 @@ protected:
                  ("ondra-capture-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
-        SetScreenCaptureBackend(&backend);
+        ScreenCaptureBackendSlot().Install(&backend);
         std::lock_guard<std::mutex> lock(g_LogMutex);
         g_Logs.clear();
     }
     void TearDown() override {
         WaitForScreenCaptureThread();
-        SetScreenCaptureBackend(nullptr);
+        ScreenCaptureBackendSlot().Reset();
         std::filesystem::remove_all(folder);
     }
     std::string PathOf(const char* name) { return (folder / name).string(); }

@@ -51,7 +51,7 @@ bool ScriptWouldHandle(Object* receiver, int, MessageData& data) {
     return data.data == 0 && static_cast<TestComponentBase*>(receiver)->support != 0;
 }
 
-class TestSceneHooks : public SceneHooks {
+class TestSceneHooks : public NullSceneHooks {
 public:
     Component* GetParent(Component& transform) override {
         return static_cast<TestTransform&>(transform).parent;
@@ -175,8 +175,8 @@ public:
         CallClassPostInitCallbacks();
         BuildMessageHandlerTables();
         InitializeManagerContext();
-        SetSceneHooks(&g_Scene);
-        SetPersistentManagerHooks(&g_Persistence);
+        SceneHooksSlot().Install(&g_Scene);
+        PersistentManagerHooksSlot().Install(&g_Persistence);
 
         // The first run-time IDs of the process, before and after the persistent
         // manager would lower the counter (twice: the second call changes nothing).
@@ -191,8 +191,8 @@ public:
         g_StartupLogs = g_Logs;
     }
     void TearDown() override {
-        SetSceneHooks(nullptr);
-        SetPersistentManagerHooks(nullptr);
+        SceneHooksSlot().Reset();
+        PersistentManagerHooksSlot().Reset();
         CallClassCleanupCallbacks();
         RunCleanupCallbacks();
         SetLogPreFilterCallback(nullptr);

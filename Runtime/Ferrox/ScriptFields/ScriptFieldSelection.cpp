@@ -1,8 +1,9 @@
 // Which script fields are serialized, and which command each one gets.
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
-#include "Persistence/ScriptFields/EngineStructFields.h"
-#include "Persistence/ScriptFields/ScriptFieldCommands.h"
+#include "Core/Seams/ScriptingBridge.h"
+#include "Ferrox/ScriptFields/EngineStructFields.h"
+#include "Ferrox/ScriptFields/ScriptFieldCommands.h"
 #include "ferrox/runtime/Threads.h"
 
 #include <cstring>
@@ -24,9 +25,8 @@ void ReportDepthLimit(ScriptFieldCommandList& list, ScriptingClassPtr declaringC
                                  ? FormatString("%s::%s", ns, ScriptingClassGetName(declaringClass))
                                  : std::string(ScriptingClassGetName(declaringClass));
     int32_t object = 0;
-    const ScriptingBridgeHooks& hooks = GetScriptingBridgeHooks();
-    if (ferrox::IsMainThread() && hooks.findScriptInstanceIDForClass != nullptr)
-        object = hooks.findScriptInstanceIDForClass(declaringClass);
+    if (ferrox::IsMainThread())
+        object = ScriptingBridgeSlot().Get().FindScriptInstanceIDForClass(declaringClass);
     LogMessage(FormatString("Serialization depth limit exceeded at '%s'. There may be an object "
                             "composition cycle in one or more of your serialized classes.",
                             name.c_str()),

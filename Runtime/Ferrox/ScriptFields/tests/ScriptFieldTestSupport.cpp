@@ -1,5 +1,7 @@
 #include "ScriptFieldTestSupport.h"
 
+#include "Core/Seams/ScriptingBridge.h"
+
 namespace sftest {
 
 namespace {
@@ -21,6 +23,15 @@ int32_t FindScript(ScriptingClassPtr) {
     return 777;
 }
 
+// The bridge's wrappers: the objects a test registered by instance ID.
+struct TestBridge : NullScriptingBridge {
+    ScriptingObjectPtr InstanceIDToWrapper(int32_t instanceID, uint32_t flags) override {
+        return FindObject(instanceID, flags);
+    }
+    int32_t FindScriptInstanceIDForClass(ScriptingClassPtr cls) override { return FindScript(cls); }
+};
+TestBridge g_Bridge;
+
 } // namespace
 
 std::map<int32_t, System::Object*>& ObjectsByID() {
@@ -33,17 +44,14 @@ std::vector<LoggedMessage>& LoggedMessages() {
 
 void ScriptFieldTest::SetUp() {
     EnsureScriptRuntime();
-    ScriptingBridgeHooks hooks;
-    hooks.instanceIDToObject = &FindObject;
-    hooks.findScriptInstanceIDForClass = &FindScript;
-    SetScriptingBridgeHooks(hooks);
+    ScriptingBridgeSlot().Install(&g_Bridge);
     g_Log.clear();
     SetLogPreFilterCallback(&CaptureLog);
 }
 
 void ScriptFieldTest::TearDown() {
     SetLogPreFilterCallback(nullptr);
-    SetScriptingBridgeHooks(ScriptingBridgeHooks{});
+    ScriptingBridgeSlot().Reset();
     g_Objects.clear();
 }
 

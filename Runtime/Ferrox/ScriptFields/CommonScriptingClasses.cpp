@@ -1,4 +1,4 @@
-#include "Persistence/ScriptFields/CommonScriptingClasses.h"
+#include "Ferrox/ScriptFields/CommonScriptingClasses.h"
 
 #include "ferrox/runtime/Runtime.h"
 

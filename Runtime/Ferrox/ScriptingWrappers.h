@@ -1,7 +1,8 @@
 #pragma once
 // The scripting wrappers the serializer of script fields uses: field, class, array, list and
-// string access over the Ferrox run time. They belong to the scripting bridge; they live here
-// until the bridge exists, so that the serializer reaches the run time through one layer only.
+// string access over the Ferrox run time. They are the first part of the scripting bridge
+// library (Runtime/Ferrox); the serializer reaches the run time through them only.
+#include "Core/Seams/ScriptingHandles.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Layout.h"
 
@@ -13,22 +14,8 @@ class Array;
 class String;
 } // namespace System
 
-using ScriptingClassPtr = const ferrox::Class*;
-using ScriptingFieldPtr = const ferrox::Field*;
-using ScriptingMethodPtr = const ferrox::Method*;
-using ScriptingObjectPtr = System::Object*;
-using ScriptingArrayPtr = System::Array*;
-
-// Hooks into the scripting bridge for what needs the engine's wrappers of engine objects.
-struct ScriptingBridgeHooks {
-    // Script wrapper of the engine object with that instance ID (loaded when needed, under the
-    // map's lock on loading threads), or null. The wrapper is borrowed, not counted.
-    ScriptingObjectPtr (*instanceIDToObject)(int32_t instanceID, uint32_t transferFlags) = nullptr;
-    // Instance ID of the script asset whose class is `cls`; 0 when none.
-    int32_t (*findScriptInstanceIDForClass)(ScriptingClassPtr cls) = nullptr;
-};
-void SetScriptingBridgeHooks(const ScriptingBridgeHooks& hooks);
-const ScriptingBridgeHooks& GetScriptingBridgeHooks();
+// The engine's wrappers of engine objects are reached through the ScriptingBridge
+// (Core/Seams/ScriptingBridge.h).
 
 // Class queries.
 inline const char* ScriptingClassGetName(ScriptingClassPtr cls) {
@@ -114,6 +101,8 @@ void ScriptingInvokeNoArgs(ScriptingMethodPtr method, ScriptingObjectPtr target)
 void ScriptingInvokeNoArgsOnValue(ScriptingMethodPtr method, ScriptingClassPtr cls, void* value);
 // The instance ID an engine object's wrapper carries (its first field); 0 for null.
 int32_t GetScriptingObjectInstanceID(ScriptingObjectPtr object);
+// The bridge's wrapper of the engine object (ScriptingBridge::InstanceIDToWrapper); null
+// for instance ID 0.
 ScriptingObjectPtr InstanceIDToScriptingObject(int32_t instanceID, uint32_t transferFlags);
 
 // Reference slots hold counted references; assignment keeps the counts right.

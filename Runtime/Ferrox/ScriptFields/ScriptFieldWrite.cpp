@@ -1,6 +1,6 @@
 // Write pass: every serialized field in the form the read pass consumes.
-#include "Persistence/ScriptFields/ScriptFieldPassSupport.h"
-#include "Persistence/ScriptFields/ScriptFieldTransfer.h"
+#include "Ferrox/ScriptFields/ScriptFieldPassSupport.h"
+#include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/StreamedBinaryWrite.h"
 
 #include <vector>

@@ -5,9 +5,9 @@
 #include "ScriptFieldTestImage.h"
 
 #include "Core/Log/LogMessage.h"
+#include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
-#include "Persistence/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "ferrox/runtime/Invoke.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The well-known script classes the serializer of script fields tests fields against, looked up
 // by name once the script run time has started.
-#include "Persistence/ScriptFields/ScriptingWrappers.h"
+#include "Ferrox/ScriptingWrappers.h"
 
 #include <vector>
 

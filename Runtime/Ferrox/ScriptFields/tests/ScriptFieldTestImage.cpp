@@ -1,6 +1,6 @@
 #include "ScriptFieldTestImage.h"
 
-#include "Persistence/ScriptFields/EngineStructFields.h"
+#include "Ferrox/ScriptFields/EngineStructFields.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/Runtime.h"

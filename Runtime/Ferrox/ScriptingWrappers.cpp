@@ -1,7 +1,8 @@
-#include "Persistence/ScriptFields/ScriptingWrappers.h"
+#include "Ferrox/ScriptingWrappers.h"
 
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Seams/ScriptingBridge.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Exception.h"
@@ -13,21 +14,11 @@
 
 namespace {
 
-ScriptingBridgeHooks g_Hooks;
-
 void LogScriptingException(const ferrox::ExceptionRef& exception) {
     LogMessage(ferrox::ExceptionMessage(exception.Get()), 0, "", __LINE__, kLogModeError);
 }
 
 } // namespace
-
-void SetScriptingBridgeHooks(const ScriptingBridgeHooks& hooks) {
-    g_Hooks = hooks;
-}
-
-const ScriptingBridgeHooks& GetScriptingBridgeHooks() {
-    return g_Hooks;
-}
 
 const ferrox::Image* ScriptingGetCorlib() {
     return ferrox::CorlibImage();
@@ -124,9 +115,9 @@ int32_t GetScriptingObjectInstanceID(ScriptingObjectPtr object) {
 }
 
 ScriptingObjectPtr InstanceIDToScriptingObject(int32_t instanceID, uint32_t transferFlags) {
-    if (instanceID == 0 || g_Hooks.instanceIDToObject == nullptr)
+    if (instanceID == 0)
         return nullptr;
-    return g_Hooks.instanceIDToObject(instanceID, transferFlags);
+    return ScriptingBridgeSlot().Get().InstanceIDToWrapper(instanceID, transferFlags);
 }
 
 void SetReferenceSlot(void* slot, ScriptingObjectPtr object) {

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the command functions of the four passes. Included by the pass sources only.
-#include "Persistence/ScriptFields/ScriptFieldCommands.h"
+#include "Ferrox/ScriptFields/ScriptFieldCommands.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
 // Read pass: restores every serialized field from the form the write pass produces.
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
-#include "Persistence/ScriptFields/ScriptFieldPassSupport.h"
-#include "Persistence/ScriptFields/ScriptFieldTransfer.h"
+#include "Ferrox/ScriptFields/ScriptFieldPassSupport.h"
+#include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // GUIStyle): a script field of one of them is serialized as the native value the wrapper's first
 // field points to. The native operations come from the subsystem that owns each type; RectOffset,
 // four integers, is built in.
-#include "Persistence/ScriptFields/ScriptFieldCommands.h"
+#include "Ferrox/ScriptFields/ScriptFieldCommands.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Reference remapping pass: hands every object reference of the script fields to the remap
 // transfer's functor and re-resolves the fields from the (possibly new) instance IDs.
+#include "Ferrox/ScriptFields/ScriptFieldPassSupport.h"
+#include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/GenerateIDFunctor.h"
 #include "Serialize/RemapPPtrTransfer.h"
-#include "Persistence/ScriptFields/ScriptFieldPassSupport.h"
-#include "Persistence/ScriptFields/ScriptFieldTransfer.h"
 
 #include <vector>
 

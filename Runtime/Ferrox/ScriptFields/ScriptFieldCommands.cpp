@@ -1,4 +1,4 @@
-#include "Persistence/ScriptFields/ScriptFieldCommands.h"
+#include "Ferrox/ScriptFields/ScriptFieldCommands.h"
 
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/Object.h"

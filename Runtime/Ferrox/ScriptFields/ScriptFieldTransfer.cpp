@@ -1,4 +1,4 @@
-#include "Persistence/ScriptFields/ScriptFieldTransfer.h"
+#include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
 
 void RunScriptFieldsPass(TransferKey key, void* transfer, ScriptingObjectPtr instance,
                          ScriptingClassPtr scriptClass, ScriptCachedClassRecord* record,

@@ -1,6 +1,6 @@
 // Type-tree pass: describes the serialized layout of script fields as type-tree nodes.
-#include "Persistence/ScriptFields/ScriptFieldPassSupport.h"
-#include "Persistence/ScriptFields/ScriptFieldTransfer.h"
+#include "Ferrox/ScriptFields/ScriptFieldPassSupport.h"
+#include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/TypeTreeBuilder.h"
 
 namespace {

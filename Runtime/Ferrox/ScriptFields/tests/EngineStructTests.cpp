@@ -1,8 +1,8 @@
 // Engine value types in script fields: the built-in RectOffset and a registered stand-in style.
 #include "ScriptFieldTestSupport.h"
 
+#include "Ferrox/ScriptFields/EngineStructFields.h"
 #include "Serialize/RemapPPtrTransfer.h"
-#include "Persistence/ScriptFields/EngineStructFields.h"
 #include "Serialize/TypeTreeBuilder.h"
 
 namespace sftest {

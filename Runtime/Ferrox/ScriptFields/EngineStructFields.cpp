@@ -1,11 +1,11 @@
 // Commands of the engine value types held by script wrapper objects.
-#include "Persistence/ScriptFields/EngineStructFields.h"
+#include "Ferrox/ScriptFields/EngineStructFields.h"
 
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
+#include "Ferrox/ScriptFields/ScriptFieldPassSupport.h"
+#include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/RemapPPtrTransfer.h"
-#include "Persistence/ScriptFields/ScriptFieldPassSupport.h"
-#include "Persistence/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Serialize/TypeTreeBuilder.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Entry points of the serializer of script fields, called by the script behaviour's transfer
 // operations after its own fields, when it has a script instance.
-#include "Persistence/ScriptFields/ScriptFieldCommands.h"
+#include "Ferrox/ScriptFields/ScriptFieldCommands.h"
 
 class StreamedBinaryWrite;
 class StreamedBinaryRead;

@@ -1,8 +1,8 @@
 #pragma once
 // Per-class command lists of script fields: one flat list of fixed-size commands per transfer
 // pass, compiled once per script class, run for every object of that class.
-#include "Persistence/ScriptFields/CommonScriptingClasses.h"
-#include "Persistence/ScriptFields/ScriptingWrappers.h"
+#include "Ferrox/ScriptFields/CommonScriptingClasses.h"
+#include "Ferrox/ScriptingWrappers.h"
 #include "Serialize/TransferFlags.h"
 
 #include <atomic>

@@ -8,6 +8,7 @@
 // references.
 
 #include "Core/BaseObject/ComponentTransfer.h"
+#include "Scene/Transform.h"
 #include "Serialize/TransferFlags.h"
 
 #include <cstdint>

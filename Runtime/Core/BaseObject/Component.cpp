@@ -23,6 +23,10 @@ void Component::AwakeFromLoad(AwakeFromLoadMode) {
     m_GameObject.Resolve();
 }
 
+GameObject* Component::GetGameObjectPtr() {
+    return m_GameObject.Resolve();
+}
+
 GameObject* Component::GetGameObjectPtr() const {
     return const_cast<Component*>(this)->m_GameObject.Resolve();
 }

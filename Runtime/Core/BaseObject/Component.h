@@ -33,7 +33,7 @@ public:
     // Told that a hierarchy walk deactivates it, with the walk's mode.
     virtual void Deactivate(DeactivateOperation /*mode*/) {}
 
-    GameObject* GetGameObjectPtr() { return m_GameObject.Resolve(); }
+    GameObject* GetGameObjectPtr();
     GameObject* GetGameObjectPtr() const;
     int GetGameObjectInstanceID() const;
     void SetGameObjectInternal(GameObject* gameObject);

@@ -106,6 +106,21 @@ function(_tarnwick_see_private_headers target)
   endforeach()
 endfunction()
 
+function(_tarnwick_test_compile_options target)
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
+# The test framework's headers, precompiled once and reused by every test executable.
+if(TARNWICK_BUILD_TESTS)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tarnwick_test_pch.cpp CONTENT "// Holds the tests' precompiled header.\n")
+  add_library(tarnwick_test_pch STATIC ${CMAKE_BINARY_DIR}/tarnwick_test_pch.cpp)
+  target_link_libraries(tarnwick_test_pch PRIVATE GTest::gtest GTest::gmock)
+  _tarnwick_test_compile_options(tarnwick_test_pch)
+  target_precompile_headers(tarnwick_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endif()
+
 # tarnwick_tests(<name> SOURCES ... DEPS ...)
 # One test executable per library; CTest runs the executables in parallel.
 function(tarnwick_tests name)
@@ -116,6 +131,11 @@ function(tarnwick_tests name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   _tarnwick_see_private_headers(${name} ${ARG_DEPS})
+  # Test code is built for a short compile, not for speed: the libraries under test keep
+  # the preset's optimisation, the test bodies (mostly expanded assertion macros) are not
+  # optimised, and the test framework's headers are parsed once per executable.
+  _tarnwick_test_compile_options(${name})
+  target_precompile_headers(${name} REUSE_FROM tarnwick_test_pch)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(ARG_LABELS)

@@ -1,6 +1,8 @@
 // Value types shared by the engine and the script side: the same bytes on both sides.
 #pragma once
 
+#include "ferrox/runtime/ScriptName.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -13,28 +15,36 @@ namespace OndraEngine {
 struct Vector2 {
     float x, y;
 };
+FERROX_VALUE_TYPE(Vector2);
 struct Vector3 {
     float x, y, z;
 };
+FERROX_VALUE_TYPE(Vector3);
 struct Vector4 {
     float x, y, z, w;
 };
+FERROX_VALUE_TYPE(Vector4);
 struct Quaternion {
     float x, y, z, w;
 };
+FERROX_VALUE_TYPE(Quaternion);
 struct Color {
     float r, g, b, a;
 };
+FERROX_VALUE_TYPE(Color);
 struct Color32 {
     std::uint8_t r, g, b, a;
 };
+FERROX_VALUE_TYPE(Color32);
 struct Rect {
     float m_XMin, m_YMin, m_Width, m_Height;
 };
+FERROX_VALUE_TYPE(Rect);
 struct Bounds {
     Vector3 m_Center;
     Vector3 m_Extents;
 };
+FERROX_VALUE_TYPE(Bounds);
 struct Matrix4x4 {
     // Column-major: m<row><column>.
     float m00, m10, m20, m30;
@@ -42,10 +52,12 @@ struct Matrix4x4 {
     float m02, m12, m22, m32;
     float m03, m13, m23, m33;
 };
+FERROX_VALUE_TYPE(Matrix4x4);
 struct Ray {
     Vector3 m_Origin;
     Vector3 m_Direction;
 };
+FERROX_VALUE_TYPE(Ray);
 struct Keyframe {
     float m_Time;
     float m_Value;
@@ -53,11 +65,13 @@ struct Keyframe {
     float m_OutTangent;
     std::int32_t m_TangentMode;
 };
+FERROX_VALUE_TYPE(Keyframe);
 // The link of a script object to its engine object; the first field of OndraEngine.Object.
 struct ReferenceData {
     std::int32_t instanceID;
     void* cachedPtr;
 };
+FERROX_VALUE_TYPE(ReferenceData);
 
 static_assert(sizeof(Vector2) == 8);
 static_assert(sizeof(Vector3) == 12);

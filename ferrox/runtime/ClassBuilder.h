@@ -130,6 +130,9 @@ template <class I> Class& RegisterInterface(Image& image, const char* ns) {
 // Parent: System.ValueType, or System.Enum for enumerations.
 Class& BeginValueType(Image& image, const char* ns, const char* name, std::size_t size,
                       bool isEnum = false);
+
+// Registers V as `ns`.`name`. Use the form without a name below unless the script name differs
+// from the C++ name (a primitive such as "Int32", a stand-in struct).
 template <class V>
 Class& RegisterValueType(Image& image, const char* ns, const char* name,
                          DescribeFn describe = nullptr) {
@@ -144,6 +147,16 @@ Class& RegisterValueType(Image& image, const char* ns, const char* name,
     return cls;
 }
 
+// Registers V in namespace `ns` under the name written in its FERROX_VALUE_TYPE line.
+template <class V>
+Class& RegisterValueType(Image& image, const char* ns, DescribeFn describe = nullptr) {
+    static_assert(DeclaresScriptName<V>, "the value struct lacks FERROX_VALUE_TYPE");
+    static_assert(detail::IsPlainName(ScriptNameOf<V>()), "FERROX_VALUE_TYPE names it unqualified");
+    return RegisterValueType<V>(image, ns, ScriptNameOf<V>(), describe);
+}
+
+// Registers E as `ns`.`name`. Use the two-argument form below unless the script name differs
+// from the C++ name.
 template <class E> Class& RegisterEnum(Image& image, const char* ns, const char* name) {
     static_assert(std::is_enum_v<E>);
     Class& cls = BeginValueType(image, ns, name, sizeof(E), true);
@@ -151,6 +164,13 @@ template <class E> Class& RegisterEnum(Image& image, const char* ns, const char*
     ClassSlot<E>::value = &cls;
     detail::FinishClass(cls);
     return cls;
+}
+
+// Registers E in namespace `ns` under the name written in its FERROX_ENUM line.
+template <class E> Class& RegisterEnum(Image& image, const char* ns) {
+    static_assert(DeclaresScriptName<E>, "the enumeration lacks FERROX_ENUM");
+    static_assert(detail::IsPlainName(ScriptNameOf<E>()), "FERROX_ENUM names it unqualified");
+    return RegisterEnum<E>(image, ns, ScriptNameOf<E>());
 }
 
 } // namespace ferrox

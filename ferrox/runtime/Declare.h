@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ferrox/runtime/Ref.h"
+#include "ferrox/runtime/ScriptName.h"
 #include "ferrox/runtime/Type.h"
 
 #include <type_traits>

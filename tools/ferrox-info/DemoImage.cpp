@@ -27,7 +27,7 @@ constinit ferrox::InternalCall<System::String*(System::String*)> s_Codename{
 FERROX_DESCRIBE(Briefing) {
     TARNWICK_DEMO_BRIEFING_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&Briefing::Ctor>();
-    builder.Def<&Briefing::Describe>("Describe");
+    FERROX_METHOD(builder, Describe);
 }
 
 void Briefing::Ctor() {
@@ -43,7 +43,7 @@ ferrox::Ref<System::String> Briefing::Describe(ferrox::Ref<System::String> agent
 }
 
 void RegisterDemoImage(ferrox::Image& image) {
-    ferrox::RegisterClass<Briefing>(image, "Tarnwick.Demo", "Briefing");
+    ferrox::RegisterClass<Briefing>(image, "Tarnwick.Demo");
 }
 
 void RegisterDemoInternalCalls() {

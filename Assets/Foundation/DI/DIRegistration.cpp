@@ -21,7 +21,7 @@ FERROX_DESCRIBE(InjectionException) {}
 FERROX_DESCRIBE(CircularDependencyException) {}
 
 void RegisterDIClasses(ferrox::Image& image) {
-    ferrox::Class& scope = ferrox::RegisterEnum<Scope>(image, "Vorn.DI", "Scope");
+    ferrox::Class& scope = ferrox::RegisterEnum<Scope>(image, "Vorn.DI");
     ferrox::corlib::SetEnumConstants(&scope, {{"None", 0}, {"Container", 1}, {"Hierarchy", 2}});
     ferrox::RegisterInterface<IOwned>(image, "Vorn.DI");
     ferrox::RegisterInterface<IScoped>(image, "Vorn.DI");

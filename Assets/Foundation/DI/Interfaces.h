@@ -17,6 +17,7 @@ enum class Scope : std::int32_t {
     Container = 1, // one instance per container
     Hierarchy = 2, // one instance for the whole hierarchy, kept where it was registered
 };
+FERROX_ENUM(Scope);
 
 class IOwned {
     FERROX_INTERFACE(IOwned)

@@ -57,8 +57,7 @@ FERROX_DESCRIBE(EnumConverter) {}
 FERROX_DESCRIBE(KeyValueConverter) {}
 
 void RegisterJSONClasses(ferrox::Image& image) {
-    const ferrox::Class& matching =
-        ferrox::RegisterEnum<TypeMatching>(image, "Vorn.JSON", "TypeMatching");
+    const ferrox::Class& matching = ferrox::RegisterEnum<TypeMatching>(image, "Vorn.JSON");
     ferrox::corlib::SetEnumConstants(&matching,
                                      {{"Exact", 0}, {"SameOrDerived", 1}, {"Generic", 2}});
     ferrox::RegisterClass<JSONException>(image, "Vorn.JSON");

@@ -15,6 +15,7 @@ class JSONReader;
 class JSONWriter;
 
 enum class TypeMatching : std::int32_t { Exact = 0, SameOrDerived = 1, Generic = 2 };
+FERROX_ENUM(TypeMatching);
 
 #define VORN_JSONCONVERTER_FIELDS(F)                                                               \
     F(ferrox::Ref<System::Type>, _t, ferrox::kFieldPrivate)                                        \

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ferrox/corlib/System/TimeSpan.h"
+#include "ferrox/runtime/ScriptName.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 namespace System {
 
 enum class DateTimeKind : std::int32_t { Unspecified = 0, Utc = 1, Local = 2 };
+FERROX_ENUM(DateTimeKind);
 enum class DayOfWeek : std::int32_t {
     Sunday = 0,
     Monday = 1,
@@ -20,6 +22,7 @@ enum class DayOfWeek : std::int32_t {
     Friday = 5,
     Saturday = 6
 };
+FERROX_ENUM(DayOfWeek);
 
 struct DateTime {
     std::uint64_t _dateData = 0;
@@ -98,5 +101,6 @@ struct DateTime {
     friend DateTime operator-(DateTime a, TimeSpan b) { return a.Subtract(b); }
     friend TimeSpan operator-(DateTime a, DateTime b) noexcept { return a.Subtract(b); }
 };
+FERROX_VALUE_TYPE(DateTime);
 
 } // namespace System

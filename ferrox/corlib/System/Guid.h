@@ -1,6 +1,7 @@
 // System.Guid: a 128-bit identifier in the framework's field layout.
 #pragma once
 
+#include "ferrox/runtime/ScriptName.h"
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
@@ -31,5 +32,6 @@ struct Guid {
 
     friend bool operator==(const Guid& a, const Guid& b) noexcept;
 };
+FERROX_VALUE_TYPE(Guid);
 
 } // namespace System

@@ -2,6 +2,8 @@
 // halves to even; pass MidpointRounding::AwayFromZero for the other rule.
 #pragma once
 
+#include "ferrox/runtime/ScriptName.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +11,7 @@
 namespace System {
 
 enum class MidpointRounding : std::int32_t { ToEven = 0, AwayFromZero = 1 };
+FERROX_ENUM(MidpointRounding);
 
 namespace Math {
 

@@ -1,6 +1,7 @@
 // System.TimeSpan: a signed interval in 100-nanosecond ticks.
 #pragma once
 
+#include "ferrox/runtime/ScriptName.h"
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
@@ -77,5 +78,6 @@ struct TimeSpan {
     }
     friend constexpr TimeSpan operator-(TimeSpan a) noexcept { return TimeSpan{-a._ticks}; }
 };
+FERROX_VALUE_TYPE(TimeSpan);
 
 } // namespace System

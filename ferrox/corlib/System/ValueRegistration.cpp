@@ -25,9 +25,9 @@ void DescribeGuid(ClassBuilder& builder) {
 
 void RegisterValueClasses(Image& image) {
     using namespace System;
-    const Class& kind = RegisterEnum<DateTimeKind>(image, "System", "DateTimeKind");
+    const Class& kind = RegisterEnum<DateTimeKind>(image, "System");
     SetEnumConstants(&kind, {{"Unspecified", 0}, {"Utc", 1}, {"Local", 2}});
-    const Class& day = RegisterEnum<DayOfWeek>(image, "System", "DayOfWeek");
+    const Class& day = RegisterEnum<DayOfWeek>(image, "System");
     SetEnumConstants(&day, {{"Sunday", 0},
                             {"Monday", 1},
                             {"Tuesday", 2},
@@ -35,11 +35,11 @@ void RegisterValueClasses(Image& image) {
                             {"Thursday", 4},
                             {"Friday", 5},
                             {"Saturday", 6}});
-    const Class& rounding = RegisterEnum<MidpointRounding>(image, "System", "MidpointRounding");
+    const Class& rounding = RegisterEnum<MidpointRounding>(image, "System");
     SetEnumConstants(&rounding, {{"ToEven", 0}, {"AwayFromZero", 1}});
-    RegisterValueType<TimeSpan>(image, "System", "TimeSpan", &DescribeTimeSpan);
-    RegisterValueType<DateTime>(image, "System", "DateTime", &DescribeDateTime);
-    RegisterValueType<Guid>(image, "System", "Guid", &DescribeGuid);
+    RegisterValueType<TimeSpan>(image, "System", &DescribeTimeSpan);
+    RegisterValueType<DateTime>(image, "System", &DescribeDateTime);
+    RegisterValueType<Guid>(image, "System", &DescribeGuid);
     RegisterClass<Random>(image, "System");
 }
 

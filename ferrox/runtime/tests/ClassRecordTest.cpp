@@ -253,6 +253,14 @@ static_assert(ferrox::kDeclaresDirectScriptBase<Demo::Dog> &&
 static_assert(std::string_view(Demo::Dog::FerroxName) == "Dog" &&
               std::string_view(Demo::IGreeter::FerroxName) == "IGreeter" &&
               std::string_view(System::Object::FerroxName) == "Object");
+// FERROX_ENUM and FERROX_VALUE_TYPE name enumerations and value structs the same way; a type
+// without the line has no declared name, and RegisterEnum<E>(image, ns) does not compile for it.
+static_assert(std::string_view(ferrox::ScriptNameOf<Demo::Kind>()) == "Kind" &&
+              std::string_view(ferrox::ScriptNameOf<Demo::Big>()) == "Big" &&
+              std::string_view(ferrox::ScriptNameOf<OndraEngine::Vector3>()) == "Vector3" &&
+              std::string_view(ferrox::ScriptNameOf<Demo::Small>()) == "Small");
+static_assert(!ferrox::DeclaresScriptName<ferrox::TypeCode> &&
+              !ferrox::DeclaresScriptName<std::int32_t> && !ferrox::DeclaresScriptName<Demo::Dog>);
 
 TEST_F(ClassRecordTest, DeclaredBaseAndNameMakeTheRecord) {
     const ferrox::Class* dog = ClassOf<Demo::Dog>();

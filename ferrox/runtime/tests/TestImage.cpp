@@ -115,9 +115,9 @@ FERROX_DESCRIBE(AbstractShape) {}
 
 void RegisterTestImage(ferrox::Image& image) {
     OndraEngine::RegisterEngineValueTypes(image);
-    ferrox::RegisterEnum<Kind>(image, "Demo", "Kind");
-    ferrox::RegisterEnum<Small>(image, "Demo", "Small");
-    ferrox::RegisterEnum<Big>(image, "Demo", "Big");
+    ferrox::RegisterEnum<Kind>(image, "Demo");
+    ferrox::RegisterEnum<Small>(image, "Demo");
+    ferrox::RegisterEnum<Big>(image, "Demo");
     ferrox::RegisterClass<RangeAttribute>(image, "Demo");
     ferrox::RegisterClass<Animal>(image, "Demo");
     ferrox::RegisterClass<Dog>(image, "Demo");

@@ -18,8 +18,11 @@ class Image;
 namespace Demo {
 
 enum class Kind : std::uint8_t { Cat = 1, Dog = 2 };
+FERROX_ENUM(Kind);
 enum class Small : std::int8_t { A = -1 };
+FERROX_ENUM(Small);
 enum class Big : std::int64_t { Far = 1ll << 40 };
+FERROX_ENUM(Big);
 
 class RangeAttribute : public System::Attribute {
     FERROX_CLASS(RangeAttribute, System::Attribute)

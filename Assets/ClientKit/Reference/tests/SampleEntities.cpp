@@ -20,7 +20,7 @@ void SampleItemRef::Link(IReference* reference) {
 }
 
 void RegisterSampleClasses(ferrox::Image& image) {
-    ferrox::RegisterEnum<Grade>(image, "Test.Game.Model.Sample", "Grade");
+    ferrox::RegisterEnum<Grade>(image, "Test.Game.Model.Sample");
     ferrox::corlib::SetEnumConstants(ferrox::ClassOf<Grade>(),
                                      {{"Low", -1}, {"Mid", 0}, {"High", 5}});
     ferrox::RegisterClass<SampleItemRef>(image, "Test.Game.Model.Sample");

@@ -17,6 +17,7 @@ using ::Vorn::ClientKit::Reference::StringList;
 using ::Vorn::ClientKit::Reference::StringMap;
 
 enum class Grade : std::int32_t { Low = -1, Mid = 0, High = 5 };
+FERROX_ENUM(Grade);
 
 #define SAMPLE_ITEMREF_FIELDS(F)                                                                   \
     F(float, weight, 2.5)                                                                          \

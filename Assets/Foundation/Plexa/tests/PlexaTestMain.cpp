@@ -7,10 +7,12 @@
 
 namespace Vorn::Plexa::Tests {
 
+FERROX_ENUM(Kind);
+
 namespace {
 void RegisterTestImage(ferrox::Image& image) {
     RegisterPlexaClasses(image);
-    ferrox::Class& kind = ferrox::RegisterEnum<Kind>(image, "Vorn.Plexa.Tests", "Kind");
+    ferrox::Class& kind = ferrox::RegisterEnum<Kind>(image, "Vorn.Plexa.Tests");
     ferrox::corlib::SetEnumConstants(&kind, {{"None", 0}, {"B", 2}, {"A", 1}, {"Negative", -1}});
 }
 } // namespace

@@ -49,7 +49,7 @@ void (*s_Extra)(ferrox::Image&) = nullptr;
 void RegisterTestClasses(ferrox::Image& image) {
     if (s_Extra)
         s_Extra(image);
-    const ferrox::Class& rank = ferrox::RegisterEnum<Rank>(image, "Vorn.JsonTests", "Rank");
+    const ferrox::Class& rank = ferrox::RegisterEnum<Rank>(image, "Vorn.JsonTests");
     ferrox::corlib::SetEnumConstants(&rank, {{"Rookie", 0}, {"Veteran", 1}, {"Legend", 5}});
     ferrox::RegisterClass<TestEntity>(image, "Vorn.JsonTests");
     ferrox::RegisterClass<TestRegistry>(image, "Vorn.JsonTests");

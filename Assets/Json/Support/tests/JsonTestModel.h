@@ -21,6 +21,7 @@ template <class T> using List = System::Collections::Generic::List<T>;
 template <class K, class V> using Dictionary = System::Collections::Generic::Dictionary<K, V>;
 
 enum class Rank : std::int32_t { Rookie = 0, Veteran = 1, Legend = 5 };
+FERROX_ENUM(Rank);
 
 // A reference entity: its id is what travels.
 #define VORN_TEST_ENTITY_FIELDS(F)                                                                 \

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ferrox/corlib/System/IO/Stream.h"
+#include "ferrox/runtime/ScriptName.h"
 #include "ferrox/runtime/String.h"
 
 namespace System::IO {
@@ -14,7 +15,9 @@ enum class FileMode : std::int32_t {
     Truncate = 5,
     Append = 6
 };
+FERROX_ENUM(FileMode);
 enum class FileAccess : std::int32_t { Read = 1, Write = 2, ReadWrite = 3 };
+FERROX_ENUM(FileAccess);
 
 class FileStream final : public Stream {
     FERROX_CLASS(FileStream, Stream)

@@ -73,9 +73,9 @@ FERROX_DESCRIBE(FileStream) {
 }
 
 void RegisterStreamClasses(ferrox::Image& image) {
-    ferrox::RegisterEnum<SeekOrigin>(image, "System.IO", "SeekOrigin");
-    ferrox::RegisterEnum<FileMode>(image, "System.IO", "FileMode");
-    ferrox::RegisterEnum<FileAccess>(image, "System.IO", "FileAccess");
+    ferrox::RegisterEnum<SeekOrigin>(image, "System.IO");
+    ferrox::RegisterEnum<FileMode>(image, "System.IO");
+    ferrox::RegisterEnum<FileAccess>(image, "System.IO");
     ferrox::RegisterClass<Stream>(image, "System.IO");
     ferrox::RegisterClass<MemoryStream>(image, "System.IO");
     ferrox::RegisterClass<FileStream>(image, "System.IO");

@@ -10,6 +10,7 @@
 namespace System::IO {
 
 enum class SeekOrigin : std::int32_t { Begin = 0, Current = 1, End = 2 };
+FERROX_ENUM(SeekOrigin);
 
 class Stream : public Object {
     FERROX_CLASS(Stream, Object)

@@ -11,6 +11,7 @@
 
 namespace System::Net::Sockets {
 enum class AddressFamily : std::int32_t { Unspecified = 0, InterNetwork = 2, InterNetworkV6 = 23 };
+FERROX_ENUM(AddressFamily);
 class SocketAsyncResult;
 } // namespace System::Net::Sockets
 

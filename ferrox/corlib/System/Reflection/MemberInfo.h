@@ -30,6 +30,7 @@ enum class BindingFlags : std::int32_t {
     GetProperty = 4096,
     SetProperty = 8192,
 };
+FERROX_ENUM(BindingFlags);
 constexpr BindingFlags operator|(BindingFlags a, BindingFlags b) noexcept {
     return static_cast<BindingFlags>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
 }

@@ -9,7 +9,7 @@ namespace ferrox::corlib {
 void RegisterReflectionClasses(Image& image) {
     using namespace System::Reflection;
     const char* ns = "System.Reflection";
-    const Class& flags = RegisterEnum<BindingFlags>(image, ns, "BindingFlags");
+    const Class& flags = RegisterEnum<BindingFlags>(image, ns);
     SetEnumConstants(&flags, {{"Default", 0},
                               {"IgnoreCase", 1},
                               {"DeclaredOnly", 2},

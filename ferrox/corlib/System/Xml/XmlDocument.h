@@ -41,6 +41,7 @@ enum class XmlNodeType : std::int32_t {
     Comment = 8,
     Document = 9,
 };
+FERROX_ENUM(XmlNodeType);
 
 class XmlNode : public Object {
     FERROX_CLASS(XmlNode, Object)

@@ -84,7 +84,7 @@ namespace System::Xml {
 
 void RegisterXmlClasses(ferrox::Image& image) {
     const char* ns = "System.Xml";
-    ferrox::RegisterEnum<XmlNodeType>(image, ns, "XmlNodeType");
+    ferrox::RegisterEnum<XmlNodeType>(image, ns);
     ferrox::RegisterClass<XmlException>(image, ns);
     ferrox::RegisterClass<XmlNode>(image, ns);
     ferrox::RegisterClass<XmlElement>(image, ns);

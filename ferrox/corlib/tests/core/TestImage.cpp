@@ -59,7 +59,7 @@ ferrox::Ref<System::String> Agent::ToString() {
 }
 
 void RegisterTestImage(ferrox::Image& image) {
-    const ferrox::Class& suit = ferrox::RegisterEnum<Suit>(image, "Corlib.Tests", "Suit");
+    const ferrox::Class& suit = ferrox::RegisterEnum<Suit>(image, "Corlib.Tests");
     ferrox::corlib::SetEnumConstants(&suit, {{"Clubs", 0}, {"Hearts", 1}, {"Spades", 2}});
     ferrox::RegisterClass<MarkerAttribute>(image, "Corlib.Tests");
     ferrox::RegisterClass<TagAttribute>(image, "Corlib.Tests");

@@ -11,6 +11,7 @@
 namespace corlibtest {
 
 enum class Suit : std::int32_t { Clubs = 0, Hearts = 1, Spades = 2 };
+FERROX_ENUM(Suit);
 
 class MarkerAttribute : public System::Attribute {
     FERROX_CLASS(MarkerAttribute, System::Attribute)

@@ -31,10 +31,10 @@ FERROX_DESCRIBE(XmlData) {
 }
 
 void RegisterServicesTestImage(ferrox::Image& image) {
-    ferrox::RegisterEnum<Mode>(image, "ServicesTest", "Mode");
+    ferrox::RegisterEnum<Mode>(image, "ServicesTest");
     ferrox::corlib::SetEnumConstants(ferrox::ClassOf<Mode>(),
                                      {{"Off", 0}, {"Console", 1}, {"File", 2}});
-    ferrox::RegisterValueType<Point>(image, "ServicesTest", "Point", [](ferrox::ClassBuilder& builder) {
+    ferrox::RegisterValueType<Point>(image, "ServicesTest", [](ferrox::ClassBuilder& builder) {
         FERROX_VALUE_FIELD(builder, Point, X)
         FERROX_VALUE_FIELD(builder, Point, Y)
     });

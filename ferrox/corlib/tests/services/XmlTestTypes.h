@@ -10,11 +10,13 @@
 namespace servicestest {
 
 enum class Mode : std::int32_t { Off = 0, Console = 1, File = 2 };
+FERROX_ENUM(Mode);
 
 struct Point {
     std::int32_t X;
     float Y;
 };
+FERROX_VALUE_TYPE(Point);
 
 #define SERVICESTEST_LOGGER_FIELDS(F)                                                              \
     F(ferrox::Ref<System::String>, Name, ferrox::kFieldPublic)                                     \

@@ -482,11 +482,11 @@ namespace System::Net {
 
 void RegisterNetClasses(ferrox::Image& image) {
     using namespace Sockets;
-    ferrox::RegisterEnum<AddressFamily>(image, "System.Net.Sockets", "AddressFamily");
-    ferrox::RegisterEnum<SocketType>(image, "System.Net.Sockets", "SocketType");
-    ferrox::RegisterEnum<ProtocolType>(image, "System.Net.Sockets", "ProtocolType");
-    ferrox::RegisterEnum<SocketShutdown>(image, "System.Net.Sockets", "SocketShutdown");
-    ferrox::RegisterEnum<SocketFlags>(image, "System.Net.Sockets", "SocketFlags");
+    ferrox::RegisterEnum<AddressFamily>(image, "System.Net.Sockets");
+    ferrox::RegisterEnum<SocketType>(image, "System.Net.Sockets");
+    ferrox::RegisterEnum<ProtocolType>(image, "System.Net.Sockets");
+    ferrox::RegisterEnum<SocketShutdown>(image, "System.Net.Sockets");
+    ferrox::RegisterEnum<SocketFlags>(image, "System.Net.Sockets");
     ferrox::RegisterClass<IPAddress>(image, "System.Net");
     ferrox::RegisterClass<IPEndPoint>(image, "System.Net");
     ferrox::RegisterClass<IPHostEntry>(image, "System.Net");

@@ -6,6 +6,7 @@
 #include "ferrox/corlib/System/Net/IPAddress.h"
 #include "ferrox/corlib/System/Threading/WaitHandle.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/ScriptName.h"
 
 #include <atomic>
 #include <mutex>
@@ -26,9 +27,13 @@ public:
 [[noreturn]] void RaiseSocketError(int error, std::string_view what);
 
 enum class SocketType : std::int32_t { Stream = 1, Dgram = 2 };
+FERROX_ENUM(SocketType);
 enum class ProtocolType : std::int32_t { Unspecified = 0, Tcp = 6, Udp = 17 };
+FERROX_ENUM(ProtocolType);
 enum class SocketShutdown : std::int32_t { Receive = 0, Send = 1, Both = 2 };
+FERROX_ENUM(SocketShutdown);
 enum class SocketFlags : std::int32_t { None = 0, Peek = 2 };
+FERROX_ENUM(SocketFlags);
 
 // The state of an asynchronous operation: completion, its result and its exception.
 class SocketAsyncResult final : public Object {

@@ -273,9 +273,9 @@ FERROX_DESCRIBE(RSA) {
 
 void RegisterCipherClasses(ferrox::Image& image) {
     const char* ns = "System.Security.Cryptography";
-    ferrox::RegisterEnum<CipherMode>(image, ns, "CipherMode");
-    ferrox::RegisterEnum<PaddingMode>(image, ns, "PaddingMode");
-    ferrox::RegisterEnum<RSAPadding>(image, ns, "RSAPadding");
+    ferrox::RegisterEnum<CipherMode>(image, ns);
+    ferrox::RegisterEnum<PaddingMode>(image, ns);
+    ferrox::RegisterEnum<RSAPadding>(image, ns);
     ferrox::RegisterClass<AesTransform>(image, ns);
     ferrox::RegisterClass<Aes>(image, ns);
     ferrox::RegisterClass<RSA>(image, ns);

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "ferrox/corlib/System/Security/Cryptography/HashAlgorithm.h"
+#include "ferrox/runtime/ScriptName.h"
 
 namespace System::Security::Cryptography {
 
 enum class CipherMode : std::int32_t { CBC = 1, ECB = 2 };
+FERROX_ENUM(CipherMode);
 enum class PaddingMode : std::int32_t { None = 1, PKCS7 = 2, Zeros = 3 };
+FERROX_ENUM(PaddingMode);
 
 // One direction of an AES key: TransformFinalBlock runs a whole message.
 class AesTransform final : public Object {
@@ -60,6 +63,7 @@ private:
 // RSA padding: None is the raw operation (input shorter than the modulus, left-padded with zero
 // bytes; the result is exactly as long as the modulus, leading zeros included).
 enum class RSAPadding : std::int32_t { None = 0, Pkcs1 = 1, OaepSHA1 = 2 };
+FERROX_ENUM(RSAPadding);
 
 class RSA final : public Object {
     FERROX_CLASS(RSA, Object)

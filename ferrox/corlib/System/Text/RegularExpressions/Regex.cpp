@@ -334,7 +334,7 @@ FERROX_DESCRIBE(Regex) {
 
 void RegisterRegexClasses(ferrox::Image& image) {
     const char* ns = "System.Text.RegularExpressions";
-    ferrox::RegisterEnum<RegexOptions>(image, ns, "RegexOptions");
+    ferrox::RegisterEnum<RegexOptions>(image, ns);
     ferrox::RegisterClass<Group>(image, ns);
     ferrox::RegisterClass<Match>(image, ns);
     ferrox::RegisterClass<Regex>(image, ns);

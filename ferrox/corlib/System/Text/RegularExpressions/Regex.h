@@ -21,6 +21,7 @@ enum class RegexOptions : std::int32_t {
     IgnorePatternWhitespace = 32,
     CultureInvariant = 512,
 };
+FERROX_ENUM(RegexOptions);
 constexpr RegexOptions operator|(RegexOptions a, RegexOptions b) {
     return static_cast<RegexOptions>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
 }

@@ -121,14 +121,14 @@ if(TARNWICK_BUILD_TESTS)
   target_precompile_headers(tarnwick_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endif()
 
-# tarnwick_tests(<name> SOURCES ... DEPS ...)
+# tarnwick_tests(<name> SOURCES ... DEPS ... [OPTIMISED_SOURCES ...])
 # One test executable per library; CTest runs the executables in parallel.
 function(tarnwick_tests name)
   if(NOT TARNWICK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;OPTIMISED_SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES} ${ARG_OPTIMISED_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   _tarnwick_see_private_headers(${name} ${ARG_DEPS})
   # Test code is built for a short compile, not for speed: the libraries under test keep
@@ -136,6 +136,12 @@ function(tarnwick_tests name)
   # optimised, and the test framework's headers are parsed once per executable.
   _tarnwick_test_compile_options(${name})
   target_precompile_headers(${name} REUSE_FROM tarnwick_test_pch)
+  # Tests whose work is heavy computation (exhaustive sweeps) keep the preset's optimisation;
+  # the shared header was precompiled unoptimised, so they parse the headers themselves.
+  if(ARG_OPTIMISED_SOURCES)
+    set_source_files_properties(${ARG_OPTIMISED_SOURCES} TARGET_DIRECTORY ${name} PROPERTIES
+      SKIP_PRECOMPILE_HEADERS ON COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O2>")
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(ARG_LABELS)

@@ -27,6 +27,7 @@ tarnwick_library(ondra_core_base
     ${_core_base_dir}/Log/MurmurHash.cpp
     ${_core_base_dir}/Log/InitCallbacks.cpp
     ${_core_base_dir}/Containers/IndexFreeList.cpp
+    ${_core_base_dir}/Modules/EngineModule.cpp
   DEPS Threads::Threads
   PUBLIC_INCLUDE ${PROJECT_SOURCE_DIR}/Runtime)
 
@@ -40,4 +41,5 @@ tarnwick_tests(ondra_core_base_tests
     ${_core_base_dir}/tests/ThreadedStreamBufferTests.cpp
     ${_core_base_dir}/tests/LogTests.cpp
     ${_core_base_dir}/tests/ContainerTests.cpp
+    ${_core_base_dir}/tests/EngineModuleTests.cpp
   DEPS ondra_core_base)

@@ -1,17 +1,109 @@
 # Helpers that give every subsystem the same shape: one static library,
 # one GoogleTest executable beside it, registered with CTest.
 
-# tarnwick_library(<name> SOURCES ... [DEPS ...] [PUBLIC_INCLUDE <dir>])
-# The library's public include root defaults to the directory above its own,
-# so that code includes "<Module>/<Header>.h".
+# Adds to the list the directories below its entries that hold headers but no sources of
+# their own (and no CMakeLists.txt, tests or test support): they belong to the library whose
+# sources sit nearest above them.
+function(_tarnwick_header_only_subdirectories list_var)
+  set(dirs ${${list_var}})
+  set(result ${dirs})
+  foreach(top IN LISTS dirs)
+    file(GLOB_RECURSE below LIST_DIRECTORIES true CONFIGURE_DEPENDS "${top}/*")
+    foreach(dir IN LISTS below)
+      if(NOT IS_DIRECTORY "${dir}" OR dir MATCHES "/(tests|testing|golden)(/|$)")
+        continue()
+      endif()
+      file(GLOB own_sources "${dir}/*.cpp")
+      file(GLOB own_headers "${dir}/*.h" "${dir}/*.inc")
+      if(own_sources OR NOT own_headers)
+        continue()
+      endif()
+      # Walk up to `top`: an intermediate directory with sources or its own build file owns it.
+      set(owned_here TRUE)
+      get_filename_component(parent "${dir}" DIRECTORY)
+      while(NOT parent STREQUAL top)
+        file(GLOB parent_sources "${parent}/*.cpp")
+        if(parent_sources OR EXISTS "${parent}/CMakeLists.txt")
+          set(owned_here FALSE)
+          break()
+        endif()
+        get_filename_component(parent "${parent}" DIRECTORY)
+      endwhile()
+      if(owned_here AND NOT EXISTS "${dir}/CMakeLists.txt")
+        list(APPEND result "${dir}")
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES result)
+  set(${list_var} ${result} PARENT_SCOPE)
+endfunction()
+
+# tarnwick_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [PUBLIC_INCLUDE <root>]
+#                   [HEADER_DIRS ...] [PRIVATE_HEADERS ...])
+# A library's headers are the *.h and *.inc files in the directories of its sources (plus
+# HEADER_DIRS). They are included as "<path from root>/<Header>.h", the root defaulting to
+# the directory above the library's own. Each library gets an include root of its own,
+# build/<preset>/include/<name>/, holding links to its public headers only: code sees a
+# header only if its library links the header's library, so an include the layering does
+# not allow fails to compile. PRIVATE_HEADERS (file names) are seen only by the library's
+# own sources and by its tests.
 function(tarnwick_library name)
-  cmake_parse_arguments(ARG "" "PUBLIC_INCLUDE" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PUBLIC_INCLUDE" "SOURCES;DEPS;PRIVATE_DEPS;HEADER_DIRS;PRIVATE_HEADERS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   if(NOT ARG_PUBLIC_INCLUDE)
     set(ARG_PUBLIC_INCLUDE ${CMAKE_CURRENT_SOURCE_DIR}/..)
   endif()
-  target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
+  get_filename_component(root "${ARG_PUBLIC_INCLUDE}" ABSOLUTE)
+
+  set(header_dirs)
+  foreach(path IN LISTS ARG_SOURCES ARG_HEADER_DIRS)
+    get_filename_component(path "${path}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT IS_DIRECTORY "${path}")
+      get_filename_component(path "${path}" DIRECTORY)
+    endif()
+    list(APPEND header_dirs "${path}")
+  endforeach()
+  list(REMOVE_DUPLICATES header_dirs)
+  _tarnwick_header_only_subdirectories(header_dirs)
+
+  set(public_root ${CMAKE_BINARY_DIR}/include/${name})
+  set(private_root ${CMAKE_BINARY_DIR}/include-private/${name})
+  file(REMOVE_RECURSE ${public_root} ${private_root})
+  file(MAKE_DIRECTORY ${public_root} ${private_root})
+  foreach(dir IN LISTS header_dirs)
+    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.inc)
+    foreach(header IN LISTS headers)
+      file(RELATIVE_PATH relative "${root}" "${header}")
+      get_filename_component(relative_dir "${relative}" DIRECTORY)
+      get_filename_component(file_name "${header}" NAME)
+      file(MAKE_DIRECTORY ${private_root}/${relative_dir})
+      file(CREATE_LINK "${header}" ${private_root}/${relative} SYMBOLIC)
+      if(NOT file_name IN_LIST ARG_PRIVATE_HEADERS)
+        file(MAKE_DIRECTORY ${public_root}/${relative_dir})
+        file(CREATE_LINK "${header}" ${public_root}/${relative} SYMBOLIC)
+      endif()
+    endforeach()
+  endforeach()
+
+  target_include_directories(${name} PUBLIC ${public_root} PRIVATE ${private_root})
+  set_property(TARGET ${name} PROPERTY TARNWICK_PRIVATE_INCLUDE ${private_root})
+  set_property(GLOBAL APPEND PROPERTY TARNWICK_LIBRARIES ${name})
+  # What scripts/check-headers needs to compile each public header on its own: the
+  # library's full include path and definitions, as its own sources see them.
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/header-check/${name}.flags CONTENT
+    "-I$<JOIN:$<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>,\n-I>\n-D$<JOIN:$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>,\n-D>\n")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# Tests (and test-support libraries) may see the private headers of the libraries they link
+# directly.
+function(_tarnwick_see_private_headers target)
+  foreach(dep IN LISTS ARGN)
+    if(NOT dep MATCHES "::|^-")
+      target_include_directories(${target} PRIVATE
+        $<$<TARGET_EXISTS:${dep}>:$<TARGET_PROPERTY:${dep},TARNWICK_PRIVATE_INCLUDE>>)
+    endif()
+  endforeach()
 endfunction()
 
 # tarnwick_tests(<name> SOURCES ... DEPS ...)
@@ -23,6 +115,7 @@ function(tarnwick_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  _tarnwick_see_private_headers(${name} ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(ARG_LABELS)
@@ -45,4 +138,21 @@ function(tarnwick_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# tarnwick_interface_headers(<interface target> ROOT <root> HEADERS ...): gives a header-only
+# (INTERFACE) library an include root of its own holding the listed headers.
+function(tarnwick_interface_headers name)
+  cmake_parse_arguments(ARG "" "ROOT" "HEADERS" ${ARGN})
+  get_filename_component(root "${ARG_ROOT}" ABSOLUTE)
+  set(public_root ${CMAKE_BINARY_DIR}/include/${name})
+  file(REMOVE_RECURSE ${public_root})
+  foreach(header IN LISTS ARG_HEADERS)
+    get_filename_component(header "${header}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH relative "${root}" "${header}")
+    get_filename_component(relative_dir "${relative}" DIRECTORY)
+    file(MAKE_DIRECTORY ${public_root}/${relative_dir})
+    file(CREATE_LINK "${header}" ${public_root}/${relative} SYMBOLIC)
+  endforeach()
+  target_include_directories(${name} INTERFACE ${public_root})
 endfunction()

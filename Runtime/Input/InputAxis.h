@@ -3,6 +3,8 @@
 // or a joystick axis, updated once per frame by the input manager. Several axes may share
 // a name; the manager combines them.
 
+#include "Serialize/TransferFlags.h"
+
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -77,7 +79,7 @@ template <class T> void TransferKey(T& transfer, int& code, const char* name) {
     std::string keyName;
     if constexpr (!T::IsReading())
         keyName = KeyCodeToString(code);
-    transfer.Transfer(keyName, name, 2048);
+    transfer.Transfer(keyName, name, kMetaPlainSetting);
     transfer.Align();
     if constexpr (T::IsReading())
         code = StringToKeyCode(keyName);
@@ -101,11 +103,11 @@ template <class TransferFunction> void InputAxis::Transfer(TransferFunction& tra
     TransferKey(transfer, altPositiveButton, "altPositiveButton");
     transfer.Transfer(gravity, "gravity", 0);
     transfer.Transfer(dead, "dead", 0);
-    transfer.Transfer(sensitivity, "sensitivity", 2048);
+    transfer.Transfer(sensitivity, "sensitivity", kMetaPlainSetting);
     transfer.Transfer(snap, "snap", 0);
     transfer.Transfer(invert, "invert", 0);
     transfer.Align();
-    transfer.Transfer(type, "type", 2048);
+    transfer.Transfer(type, "type", kMetaPlainSetting);
     transfer.Transfer(axis, "axis", 0);
     transfer.Transfer(joyNum, "joyNum", 0);
 }

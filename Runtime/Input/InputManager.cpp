@@ -2,10 +2,7 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
-#include "Serialize/RemapPPtrTransfer.h"
-#include "Serialize/StreamedBinaryRead.h"
-#include "Serialize/StreamedBinaryWrite.h"
-#include "Serialize/TypeTreeBuilder.h"
+#include "Serialize/TransferMacros.h"
 #include "Time/TimeManager.h"
 
 #include <cmath>
@@ -156,20 +153,9 @@ bool InputManager::GetButtonDown(const std::string& name) const {
 }
 
 template <class TransferFunction> void InputManager::Transfer(TransferFunction& transfer) {
-    transfer.Transfer(m_Axes, "m_Axes", 2048);
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeBuilder>)
+        transfer.SetVersion(2);
+    transfer.Transfer(m_Axes, "m_Axes", kMetaPlainSetting);
 }
 
-void InputManager::TransferWrite(StreamedBinaryWrite& transfer) {
-    Transfer(transfer);
-}
-
-void InputManager::TransferRead(StreamedBinaryRead& transfer) {
-    Transfer(transfer);
-}
-
-void InputManager::TransferTypeTree(TypeTreeBuilder& transfer) {
-    transfer.BeginTransfer("Base", "InputManager", this, 0);
-    transfer.SetVersion(2);
-    Transfer(transfer);
-    transfer.EndTransfer();
-}
+IMPLEMENT_OBJECT_SERIALIZE_WITH_ROOT(InputManager, "InputManager")

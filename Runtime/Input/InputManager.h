@@ -46,11 +46,8 @@ public:
     void CheckConsistency() override { ResetInput(); }
     // Removes every axis and builds the default ones.
     void Reset() override;
-    void TransferWrite(StreamedBinaryWrite& transfer) override;
-    void TransferRead(StreamedBinaryRead& transfer) override;
-    void TransferRemap(RemapPPtrTransfer&) override {}
-    void TransferTypeTree(TypeTreeBuilder& transfer) override;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    // Serialized fields, version 2: "m_Axes" (the remap pass finds no references in them).
+    DECLARE_OBJECT_SERIALIZE();
 
     // --- per frame ---
     void ProcessInput();

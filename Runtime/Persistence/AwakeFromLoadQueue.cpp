@@ -2,16 +2,9 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/Seams/ScriptingBridge.h"
 
 #include <algorithm>
-
-namespace {
-ScriptExecutionOrderFunction g_ScriptOrder = nullptr;
-} // namespace
-
-void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function) {
-    g_ScriptOrder = function;
-}
 
 int AwakeFromLoadQueue::BucketForClass(int32_t classID) {
     if (classID == kClassAnimator)
@@ -58,7 +51,7 @@ int32_t AwakeFromLoadQueue::ScriptExecutionOrderOf(int32_t instanceID) {
     Object* object = ResolveInstanceID(instanceID);
     if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), ClassID_FerroxBehaviour))
         return 0;
-    return g_ScriptOrder == nullptr ? 0 : g_ScriptOrder(*object);
+    return ScriptingBridgeSlot().Get().GetExecutionOrder(*object);
 }
 
 bool AwakeFromLoadQueue::CompareScriptOrder(const Item& a, const Item& b) {

@@ -21,11 +21,6 @@ enum : int32_t {
     kClassCanvas = 223,
 };
 
-// Execution order of the script a script behaviour carries (the scripting layer installs
-// it); without one every behaviour has order 0.
-using ScriptExecutionOrderFunction = int32_t (*)(Object& behaviour);
-void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function);
-
 class AwakeFromLoadQueue {
 public:
     static constexpr int kBucketCount = 8;
@@ -54,6 +49,8 @@ public:
     }
     size_t GetItemCount() const;
 
+    // Execution order of the script a script behaviour carries, from the scripting bridge
+    // (0 without one, and for anything that is not a script behaviour).
     static int32_t ScriptExecutionOrderOf(int32_t instanceID);
     static bool CompareScriptOrder(const Item& a, const Item& b);
 

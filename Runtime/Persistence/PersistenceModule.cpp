@@ -2,7 +2,6 @@
 
 #include "Core/BaseObject/ObjectModelModule.h"
 #include "Core/Modules/EngineModule.h"
-#include "Persistence/AwakeFromLoadQueue.h"
 #include "Persistence/PersistentManager.h"
 #include "Serialize/SerializeModule.h"
 
@@ -15,7 +14,6 @@ void InitPersistence() {
 
 void ShutdownPersistence() {
     DestroyPersistentManager();
-    SetScriptExecutionOrderFunction(nullptr);
 }
 
 } // namespace

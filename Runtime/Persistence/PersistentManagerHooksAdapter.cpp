@@ -92,10 +92,10 @@ void PersistentManagerHooksAdapter::AwakeManagersAndClear(AwakeFromLoadQueue& qu
 }
 
 void InstallPersistentManagerHooks() {
-    SetPersistentManagerHooks(&g_Adapter);
+    PersistentManagerHooksSlot().Install(&g_Adapter);
 }
 
 void UninstallPersistentManagerHooks() {
-    if (&GetPersistentManagerHooks() == &g_Adapter)
-        SetPersistentManagerHooks(nullptr);
+    if (&PersistentManagerHooksSlot().Get() == &g_Adapter)
+        PersistentManagerHooksSlot().Reset();
 }

@@ -105,11 +105,11 @@ bool CheckRequiredComponentIsConcrete(GameObject& go, int classID, std::string* 
 }
 
 ScriptingClassPtr QueryDisallowingParentType(ScriptingClassPtr scriptClass) {
-    return GetSceneScriptingBridge().QueryDisallowingParentType(scriptClass);
+    return ScriptingBridgeSlot().Get().QueryDisallowingParentType(scriptClass);
 }
 
 bool ComponentMatchesScriptClass(Component& component, ScriptingClassPtr scriptClass) {
-    SceneScriptingBridge& bridge = GetSceneScriptingBridge();
+    ScriptingBridge& bridge = ScriptingBridgeSlot().Get();
     const int classID = component.GetCachedClassID();
     ScriptingClassPtr klass = IsScriptBehaviourClass(classID)
                                   ? bridge.GetBehaviourClass(component)
@@ -120,7 +120,7 @@ bool ComponentMatchesScriptClass(Component& component, ScriptingClassPtr scriptC
 bool CheckDisallowMultipleScript(GameObject& go, ScriptingClassPtr scriptClass,
                                  ScriptingClassPtr* disallowingType, int* existingClassID,
                                  std::string* existingName) {
-    SceneScriptingBridge& bridge = GetSceneScriptingBridge();
+    ScriptingBridge& bridge = ScriptingBridgeSlot().Get();
     ScriptingClassPtr attributed = QueryDisallowingParentType(scriptClass);
     if (disallowingType != nullptr)
         *disallowingType = attributed;
@@ -148,7 +148,7 @@ bool CheckDisallowMultipleScript(GameObject& go, ScriptingClassPtr scriptClass,
 
 bool AddComponentChecked(GameObject& go, int classID, ScriptingClassPtr scriptClass,
                          ComponentAddList& addList, ComponentAddList& pending, std::string* error) {
-    SceneScriptingBridge& bridge = GetSceneScriptingBridge();
+    ScriptingBridge& bridge = ScriptingBridgeSlot().Get();
     if (classID < 0 || classID >= kClassIDRange ||
         !IsDerivedFromClassID(classID, ClassID_Component)) {
         SetError(error,
@@ -297,7 +297,7 @@ Component* CreateAndAttachComponent(GameObject& go, int classID, ScriptingClassP
 
     if (IsScriptBehaviourClass(classID)) {
         const int instanceID = component->GetInstanceID();
-        SceneScriptingBridge& bridge = GetSceneScriptingBridge();
+        ScriptingBridge& bridge = ScriptingBridgeSlot().Get();
         if (script != nullptr)
             bridge.SetScript(*component, *script);
         else
@@ -315,7 +315,7 @@ Component* CreateAndAttachComponent(GameObject& go, int classID, ScriptingClassP
 Component* AddComponentWithScript(GameObject& go, int classID, ScriptingClassPtr scriptClass,
                                   std::string* error) {
     Object* script = scriptClass != nullptr
-                         ? GetSceneScriptingBridge().FindScriptForClass(scriptClass)
+                         ? ScriptingBridgeSlot().Get().FindScriptForClass(scriptClass)
                          : nullptr;
     return CreateAndAttachComponent(go, classID, scriptClass, script, error);
 }
@@ -343,7 +343,7 @@ Component* AddComponentByName(GameObject& go, const char* className, std::string
     const int classID = ClassNameToID(className);
     if (classID >= 0 && IsDerivedFromClassID(classID, ClassID_Component))
         return AddComponent(go, classID, nullptr, error);
-    SceneScriptingBridge& bridge = GetSceneScriptingBridge();
+    ScriptingBridge& bridge = ScriptingBridgeSlot().Get();
     if (Object* script = bridge.FindScriptByClassName(className))
         return AddComponent(go, ClassID_FerroxBehaviour, bridge.GetScriptClass(*script), error);
     if (classID < 0)

@@ -2,10 +2,7 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
-#include "Serialize/RemapPPtrTransfer.h"
-#include "Serialize/StreamedBinaryRead.h"
-#include "Serialize/TypeTreeBuilder.h"
-#include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TransferMacros.h"
 #include "Scene/BehaviourManager.h"
 
 void Behaviour::RegisterClass() {
@@ -55,20 +52,4 @@ void Behaviour::UpdateEnabledState(bool active) {
     RemoveFromManager();
 }
 
-void Behaviour::TransferWrite(StreamedBinaryWrite& transfer) {
-    Transfer(transfer);
-}
-
-void Behaviour::TransferRead(StreamedBinaryRead& transfer) {
-    Transfer(transfer);
-}
-
-void Behaviour::TransferRemap(RemapPPtrTransfer& transfer) {
-    Transfer(transfer);
-}
-
-void Behaviour::TransferTypeTree(TypeTreeBuilder& transfer) {
-    transfer.BeginTransfer("Base", GetClassName(), this, 0);
-    Transfer(transfer);
-    transfer.EndTransfer();
-}
+IMPLEMENT_OBJECT_SERIALIZE(Behaviour)

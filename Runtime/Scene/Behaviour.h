@@ -7,6 +7,7 @@
 #include "Core/BaseObject/Component.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ComponentTransfer.h"
+#include "Serialize/TransferFlags.h"
 
 #include <cstdint>
 
@@ -19,10 +20,6 @@ public:
     int GetClassID() const override { return kClassID; }
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Deactivate(DeactivateOperation mode) override;
-    void TransferWrite(StreamedBinaryWrite& transfer) override;
-    void TransferRead(StreamedBinaryRead& transfer) override;
-    void TransferRemap(RemapPPtrTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeBuilder& transfer) override;
 
     virtual void Update() {}
     virtual void FixedUpdate() {}
@@ -37,9 +34,9 @@ public:
     void SetEnabledFlagInternal(bool enabled) { m_Enabled = enabled ? 1 : 0; }
     void UpdateEnabledState(bool active);
 
-    // The Component fields, then "m_Enabled" (UInt8, meta flags 257) and alignment to
+    // The Component fields, then "m_Enabled" (UInt8, kMetaEnabledFlag) and alignment to
     // 4 bytes. Concrete behaviours call it first from their own transfers.
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    DECLARE_OBJECT_SERIALIZE();
 
     static void RegisterClass();
 
@@ -52,6 +49,6 @@ private:
 
 template <class TransferFunction> void Behaviour::Transfer(TransferFunction& transfer) {
     TransferComponentFields(*this, transfer);
-    transfer.Transfer(m_Enabled, "m_Enabled", 257);
+    transfer.Transfer(m_Enabled, "m_Enabled", kMetaEnabledFlag);
     transfer.Align();
 }

@@ -2,22 +2,21 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Scene/SceneAwakeQueue.h"
+#include "Scene/SceneScripting.h"
+#include "Scene/Transform.h"
 #include "Serialize/GenerateIDFunctor.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
-#include "Scene/SceneAwakeQueue.h"
-#include "Scene/SceneScripting.h"
-#include "Scene/Transform.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
 
-constexpr std::uint32_t kInMemoryCopy = kTransferPerformUnloadDependencyTracking; // 0x4000
 constexpr AwakeFromLoadMode kCloneAwake = static_cast<AwakeFromLoadMode>(4);
 
 class RemapFunctorTempRemapTable : public GenerateIDFunctor {
@@ -53,8 +52,8 @@ Object* CreateEmptyClone(Object& object) {
     Object* clone =
         CreateObjectFromClassID(object.GetCachedClassID(), 0, kMemBaseObject, kCreateObjectDefault);
     if (clone != nullptr && IsScriptBehaviourClass(clone->GetCachedClassID()))
-        GetSceneScriptingBridge().InitializeClonedScript(*static_cast<Component*>(clone),
-                                                         static_cast<Component&>(object));
+        ScriptingBridgeSlot().Get().InitializeClonedScript(*static_cast<Component*>(clone),
+                                                           static_cast<Component&>(object));
     return clone;
 }
 
@@ -114,13 +113,13 @@ namespace {
 
 // The source's write stream read back by the clone's class, over one reused scratch writer.
 void CopyThroughStream(Object& original, Object& clone, BlockMemoryCacheWriter& scratch) {
-    StreamedBinaryWrite write(kInMemoryCopy);
+    StreamedBinaryWrite write(kTransferPerformUnloadDependencyTracking);
     write.GetCachedWriter().InitWrite(scratch);
     original.TransferWrite(write);
     write.GetCachedWriter().CompleteWriting();
     const std::size_t size = scratch.GetLength();
     MemoryCacherReadBlocks blocks(scratch.GetBlocks(), size, BlockMemoryCacheWriter::kBlockSize);
-    StreamedBinaryRead read(kInMemoryCopy);
+    StreamedBinaryRead read(kTransferPerformUnloadDependencyTracking);
     read.GetCachedReader().InitRead(blocks, 0, size);
     clone.TransferRead(read);
     read.GetCachedReader().End();
@@ -132,7 +131,7 @@ Object* CloneAndCopyObjects(Object& source, TempRemapTable& table) {
     CreateCloneSet(source, table);
     BlockMemoryCacheWriter scratch;
     RemapFunctorTempRemapTable functor(table);
-    RemapPPtrTransfer remap(kInMemoryCopy, true);
+    RemapPPtrTransfer remap(kTransferPerformUnloadDependencyTracking, true);
     remap.SetGenerateIDFunctor(&functor);
     for (const auto& pair : table.Pairs()) {
         Object* original = FindObjectByInstanceIDNoLock(pair.first);

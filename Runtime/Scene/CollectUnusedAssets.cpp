@@ -4,12 +4,13 @@
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Log/LogMessage.h"
-#include "Serialize/GenerateIDFunctor.h"
+#include "Core/Seams/ScriptingBridge.h"
 #include "Persistence/PersistentManager.h"
-#include "Serialize/RemapPPtrTransfer.h"
 #include "Persistence/SerializeUtility.h"
 #include "Scene/Renderer.h"
 #include "Scene/Transform.h"
+#include "Serialize/GenerateIDFunctor.h"
+#include "Serialize/RemapPPtrTransfer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,8 +34,12 @@ constexpr std::uint32_t kMarkedBit = 1u << 29;
 constexpr std::uint32_t kPersistentBit = 1u << 30;
 constexpr std::uint32_t kCollectorTransferFlags = 0x2002000;
 
-UnusedAssetCollectorHooks g_DefaultHooks;
-UnusedAssetCollectorHooks* g_Hooks = &g_DefaultHooks;
+UnusedAssetCollectorHooks& Hooks() {
+    return UnusedAssetCollectorHooksSlot().Get();
+}
+ScriptingBridge& Scripting() {
+    return ScriptingBridgeSlot().Get();
+}
 
 bool IsLeafClass(int classID) {
     return std::find(std::begin(kLeafClasses), std::end(kLeafClasses), classID) !=
@@ -154,10 +159,10 @@ public:
                 MarkObject(manager);
         bool liveness = false;
         if (m_ScriptPass) {
-            liveness = g_Hooks->BeginScriptLiveness(static_cast<int>(m_Candidates.size()) * 2,
-                                                    &OnScriptObjectsLive, this);
+            liveness = Scripting().BeginScriptLiveness(static_cast<int>(m_Candidates.size()) * 2,
+                                                       &OnScriptObjectsLive, this);
             if (liveness)
-                g_Hooks->TraceFromStatics();
+                Scripting().TraceFromStatics();
         }
         m_LivenessActive = liveness;
         while (!m_MarkStack.empty()) {
@@ -166,7 +171,7 @@ public:
             MarkObjectReferences(index);
         }
         if (liveness)
-            g_Hooks->EndScriptLiveness();
+            Scripting().EndScriptLiveness();
         m_LivenessActive = false;
     }
 
@@ -202,7 +207,7 @@ private:
     static void OnScriptObjectsLive(ScriptingObjectPtr* wrappers, int count, void* user) {
         auto* state = static_cast<GarbageCollectorState*>(user);
         for (int i = 0; i < count; ++i)
-            state->MarkInstanceID(g_Hooks->GetWrapperInstanceID(wrappers[i]));
+            state->MarkInstanceID(Scripting().GetWrapperInstanceID(wrappers[i]));
     }
 
     int FindCandidate(int instanceID) const {
@@ -238,7 +243,7 @@ private:
         case kMeshFilterClassID: {
             auto* c = static_cast<Component*>(object);
             MarkObject(c->GetGameObjectPtr());
-            MarkInstanceID(g_Hooks->GetMeshFilterMesh(*c));
+            MarkInstanceID(Hooks().GetMeshFilterMesh(*c));
             return;
         }
         case kMeshRendererClassID: {
@@ -253,18 +258,18 @@ private:
         case kMeshColliderClassID: {
             auto* c = static_cast<Component*>(object);
             MarkObject(c->GetGameObjectPtr());
-            MarkInstanceID(g_Hooks->GetColliderMaterial(*c));
+            MarkInstanceID(Hooks().GetColliderMaterial(*c));
             if (classID == kMeshColliderClassID)
-                MarkInstanceID(g_Hooks->GetMeshColliderMesh(*c));
+                MarkInstanceID(Hooks().GetMeshColliderMesh(*c));
             return;
         }
         case ClassID_FerroxBehaviour:
             if (m_ScriptPass) {
                 auto* c = static_cast<Component*>(object);
                 MarkObject(c->GetGameObjectPtr());
-                MarkInstanceID(g_Hooks->GetBehaviourScript(*c));
+                MarkInstanceID(Scripting().GetBehaviourScript(*c));
                 if (m_LivenessActive)
-                    g_Hooks->TraceFromBehaviour(*c);
+                    Scripting().TraceFromBehaviour(*c);
                 return;
             }
             break;
@@ -296,13 +301,12 @@ int CountLoadedObjects() {
 
 } // namespace
 
-void UnusedAssetCollectorHooks::UnloadUnusedStreams() {
+ONDRA_DEFINE_SERVICE_SLOT(UnusedAssetCollectorHooksSlot, UnusedAssetCollectorHooks,
+                          NullUnusedAssetCollectorHooks)
+
+void NullUnusedAssetCollectorHooks::UnloadUnusedStreams() {
     if (PersistentManager* manager = GetPersistentManager())
         manager->UnloadUnusedStreams();
-}
-
-void SetUnusedAssetCollectorHooks(UnusedAssetCollectorHooks* hooks) {
-    g_Hooks = hooks != nullptr ? hooks : &g_DefaultHooks;
 }
 
 void DeleteObjectsByInstanceID(const int* instanceIDs, int count) {
@@ -342,12 +346,12 @@ void CollectUnusedAssets(bool scriptPass) {
     state.ListUnmarked(unmarked, behaviours);
     for (int id : behaviours)
         if (Object* behaviour = FindObjectByInstanceIDNoLock(id))
-            g_Hooks->WillUnload(*static_cast<Component*>(behaviour));
+            Scripting().WillUnload(*static_cast<Component*>(behaviour));
     DeleteObjectsByInstanceID(unmarked.data(), static_cast<int>(unmarked.size()));
     const int loadedAfterDelete = CountLoadedObjects();
     const std::uint64_t deleted = GetMonotonicTicks();
 
-    g_Hooks->UnloadUnusedStreams();
+    Hooks().UnloadUnusedStreams();
     const std::uint64_t end = GetMonotonicTicks();
 
     PrintConsole("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",

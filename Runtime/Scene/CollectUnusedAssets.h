@@ -7,41 +7,37 @@
 // again when referenced later. Prints a report with timings.
 
 #include "Core/BaseObject/ObjectTypes.h"
+#include "Core/Seams/ServiceSlot.h"
 
 class Component;
 class Object;
 
 // What the collector needs of modules that are not part of the scene core: meshes held by
-// mesh filters and mesh colliders, physic materials of colliders, script assets of script
-// behaviours, the script heap's liveness pass, the script unload callbacks and the closing
-// of serialized files opened on demand. The defaults answer "nothing there".
+// mesh filters and mesh colliders, physic materials of colliders and the closing of
+// serialized files opened on demand. The script pass (script assets of behaviours, the
+// liveness pass over the script heap, unload callbacks) goes through the ScriptingBridge.
 class UnusedAssetCollectorHooks {
 public:
     virtual ~UnusedAssetCollectorHooks() = default;
-    virtual int GetMeshFilterMesh(Component&) { return 0; }
-    virtual int GetColliderMaterial(Component&) { return 0; }
-    virtual int GetMeshColliderMesh(Component&) { return 0; }
-    virtual int GetBehaviourScript(Component&) { return 0; }
-
-    // Liveness pass over the script heap: live wrappers of engine objects are reported to
-    // the callback in batches.
-    using LiveWrappersCallback = void (*)(ScriptingObjectPtr* wrappers, int count, void* user);
-    virtual bool BeginScriptLiveness(int capacity, LiveWrappersCallback callback, void* user) {
-        return false;
-    }
-    virtual void TraceFromStatics() {}
-    // Traces from the behaviour's wrapper and its running coroutines' enumerators.
-    virtual void TraceFromBehaviour(Component&) {}
-    virtual void EndScriptLiveness() {}
-    virtual int GetWrapperInstanceID(ScriptingObjectPtr) { return 0; }
-    // Runs an unreachable script behaviour's unload callbacks.
-    virtual void WillUnload(Component&) {}
+    // Instance IDs of what the component holds; 0 when nothing.
+    virtual int GetMeshFilterMesh(Component& meshFilter) = 0;
+    virtual int GetColliderMaterial(Component& collider) = 0;
+    virtual int GetMeshColliderMesh(Component& meshCollider) = 0;
     // Closes the serialized files opened on demand.
-    virtual void UnloadUnusedStreams();
+    virtual void UnloadUnusedStreams() = 0;
 };
 
-// Null restores the defaults.
-void SetUnusedAssetCollectorHooks(UnusedAssetCollectorHooks* hooks);
+// No mesh or physics module: components hold nothing; streams are closed through the
+// persistent manager when there is one.
+class NullUnusedAssetCollectorHooks : public UnusedAssetCollectorHooks {
+public:
+    int GetMeshFilterMesh(Component&) override { return 0; }
+    int GetColliderMaterial(Component&) override { return 0; }
+    int GetMeshColliderMesh(Component&) override { return 0; }
+    void UnloadUnusedStreams() override;
+};
+
+ServiceSlot<UnusedAssetCollectorHooks>& UnusedAssetCollectorHooksSlot();
 
 void CollectUnusedAssets(bool scriptPass);
 

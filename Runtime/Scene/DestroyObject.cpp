@@ -32,7 +32,7 @@ bool IsSameKind(Component& a, Component& b) {
         return classA == b.GetCachedClassID();
     if (!IsScriptBehaviourClass(b.GetCachedClassID()))
         return false;
-    SceneScriptingBridge& bridge = GetSceneScriptingBridge();
+    ScriptingBridge& bridge = ScriptingBridgeSlot().Get();
     ScriptingClassPtr klass = bridge.GetBehaviourClass(a);
     return klass != nullptr && klass == bridge.GetBehaviourClass(b);
 }
@@ -43,7 +43,7 @@ bool StillAlive(int instanceID, const Object* object) {
 
 void DestroyComponent(Component& component, bool skipRemovalCheck) {
     if (IsScriptBehaviourClass(component.GetCachedClassID()) &&
-        GetSceneScriptingBridge().IsBeingDestroyed(component)) {
+        ScriptingBridgeSlot().Get().IsBeingDestroyed(component)) {
         ONDRA_ERROR(kDestroyedMultipleTimes);
         return;
     }
@@ -131,19 +131,6 @@ void DestroyGameObject(GameObject& go) {
 
 } // namespace
 
-namespace {
-GameObjectDestroyedHook g_DestroyedHook = nullptr;
-} // namespace
-
-void SetGameObjectDestroyedHook(GameObjectDestroyedHook hook) {
-    g_DestroyedHook = hook;
-}
-
-void CallGameObjectDestroyedHook(GameObject& go) {
-    if (g_DestroyedHook != nullptr)
-        g_DestroyedHook(go);
-}
-
 bool CheckCanRemoveComponent(Component& component, std::string* error) {
     GameObject* go = component.GetGameObjectPtr();
     if (go == nullptr || go->GetComponentIndex(&component) < 0)
@@ -223,7 +210,6 @@ void PrepareHierarchyForDestruction(GameObject& go, int& count) {
         ONDRA_ERROR_OBJECT(kGameObjectActivating, go.GetInstanceID());
         return;
     }
-    CallGameObjectDestroyedHook(go);
     go.MarkBeingDestroyed();
     count += go.GetComponentCount() + 1;
     if (Transform* transform = TransformOf(go))
@@ -235,7 +221,7 @@ void PrepareHierarchyForDestruction(GameObject& go, int& count) {
 
 void AddObjectToDestroyList(Object& object, std::vector<Object*>& destroyList) {
     if (object.IsPersistent())
-        GetPersistentManagerHooks().MakeObjectUnpersistent(object.GetInstanceID(), 1);
+        PersistentManagerHooksSlot().Get().MakeObjectUnpersistent(object.GetInstanceID(), 1);
     destroyList.push_back(&object);
 }
 

@@ -11,12 +11,6 @@ class Object;
 class Component;
 class GameObject;
 
-// The global game-object-destroyed callback, told when a hierarchy is marked for
-// destruction (null: none).
-using GameObjectDestroyedHook = void (*)(GameObject& go);
-void SetGameObjectDestroyedHook(GameObjectDestroyedHook hook);
-void CallGameObjectDestroyedHook(GameObject& go);
-
 void DestroyObjectHighLevel(Object* object, bool skipRemovalCheck = false);
 // Destroys after delay seconds through the delayed call manager (mode 3).
 void DestroyObjectDelayed(Object* object, float delay);

@@ -10,8 +10,6 @@ namespace {
 constexpr int kMeshFilterClassID = 33;
 constexpr int kSpriteRendererClassID = 212;
 
-GameObjectBoundsSources* g_Sources = nullptr;
-
 const AABB kZeroBox{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)};
 
 // The first renderer when it counts: its game object active and its visible flag set.
@@ -24,15 +22,14 @@ Renderer* DrawingRenderer(GameObject& go) {
 
 bool MeshBounds(GameObject& go, AABB& out) {
     Component* filter = go.QueryComponentOfClass(kMeshFilterClassID);
-    return filter != nullptr && g_Sources != nullptr &&
-           g_Sources->GetMeshFilterMeshBounds(*filter, out);
+    return filter != nullptr &&
+           GameObjectBoundsSourcesSlot().Get().GetMeshFilterMeshBounds(*filter, out);
 }
 
 } // namespace
 
-void SetGameObjectBoundsSources(GameObjectBoundsSources* sources) {
-    g_Sources = sources;
-}
+ONDRA_DEFINE_SERVICE_SLOT(GameObjectBoundsSourcesSlot, GameObjectBoundsSources,
+                          NullGameObjectBoundsSources)
 
 int CalculateLocalAABBFromRenderer(GameObject& go, AABB& out) {
     if (Renderer* renderer = DrawingRenderer(go)) {
@@ -68,8 +65,8 @@ int CalculateWorldAABBForGameObject(GameObject& go, AABB& out) {
     bool found = MeshBounds(go, box);
     if (!found) {
         Component* sprite = go.QueryComponentExactClass(kSpriteRendererClassID);
-        found = sprite != nullptr && g_Sources != nullptr &&
-                g_Sources->GetSpriteRendererBounds(*sprite, box);
+        found = sprite != nullptr &&
+                GameObjectBoundsSourcesSlot().Get().GetSpriteRendererBounds(*sprite, box);
     }
     if (!found) {
         out = kZeroBox;

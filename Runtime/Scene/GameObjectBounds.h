@@ -4,6 +4,7 @@
 // when they reset, and scripts read a renderer's bounds through it.
 
 #include "Core/Math/AABB.h"
+#include "Core/Seams/ServiceSlot.h"
 
 class Component;
 class GameObject;
@@ -18,7 +19,13 @@ public:
     // The bounds of the sprite renderer's sprite; false when it has none.
     virtual bool GetSpriteRendererBounds(Component& spriteRenderer, AABB& out) = 0;
 };
-void SetGameObjectBoundsSources(GameObjectBoundsSources* sources);
+// No render side: no mesh or sprite bounds.
+class NullGameObjectBoundsSources final : public GameObjectBoundsSources {
+public:
+    bool GetMeshFilterMeshBounds(Component&, AABB&) override { return false; }
+    bool GetSpriteRendererBounds(Component&, AABB&) override { return false; }
+};
+ServiceSlot<GameObjectBoundsSources>& GameObjectBoundsSourcesSlot();
 
 // In the game object's own local space; 1 when a box was found, else 0 with the zero box.
 int CalculateLocalAABBFromRenderer(GameObject& gameObject, AABB& out);

@@ -1,29 +1,28 @@
 #include "Scene/Renderer.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/ComponentTransfer.h"
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/BaseObject/TagManager.h"
 #include "Core/Log/LogMessage.h"
-#include "Serialize/RemapPPtrTransfer.h"
-#include "Serialize/StreamedBinaryRead.h"
-#include "Serialize/StreamedBinaryWrite.h"
-#include "Serialize/TypeTreeBuilder.h"
+#include "Serialize/TransferMacros.h"
 #include "Scene/BoundsMath.h"
-#include "Core/BaseObject/ComponentTransfer.h"
 #include "Scene/PropertyBlock.h"
 #include "Scene/RendererAnimationBinding.h"
 #include "Scene/RendererScene.h"
 #include "Scene/Transform.h"
+#include "Serialize/RemapPPtrTransfer.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 #include <type_traits>
 
 namespace {
 
-RendererScene* g_Scene = nullptr;
-MaterialServices* g_MaterialServices = nullptr;
 int g_DefaultStaticBatchRoot = 0; // instance ID of the transform
 int g_DetachedTransformStandIn = 0; // instance ID
 
@@ -59,18 +58,8 @@ struct RendererUpdateListAccess {
     }
 };
 
-RendererScene* GetRendererScene() {
-    return g_Scene;
-}
-void SetRendererScene(RendererScene* scene) {
-    g_Scene = scene;
-}
-MaterialServices* GetMaterialServices() {
-    return g_MaterialServices;
-}
-void SetMaterialServices(MaterialServices* services) {
-    g_MaterialServices = services;
-}
+ONDRA_DEFINE_SERVICE_SLOT(RendererSceneSlot, RendererScene, NullRendererScene)
+ONDRA_DEFINE_SERVICE_SLOT(MaterialServicesSlot, MaterialServices, NullMaterialServices)
 
 Renderer::Renderer(MemLabelId label, ObjectCreationMode mode)
     : Component(label, mode), m_Materials(label), m_SubsetIndices(label) {
@@ -83,8 +72,8 @@ Renderer::~Renderer() {
     delete m_PropertyBlock;
     m_PropertyBlock = nullptr;
     m_Base.customProperties = nullptr;
-    if (m_LODGroup != nullptr && g_Scene != nullptr)
-        g_Scene->RemoveFromLODGroup(*m_LODGroup, *this);
+    if (m_LODGroup != nullptr)
+        RendererSceneSlot().Get().RemoveFromLODGroup(*m_LODGroup, *this);
 }
 
 // --- class set-up ---
@@ -97,8 +86,8 @@ void OnTransformChanged(Object* receiver, int, MessageData&) {
 
 void OnLayersChanged(Object* receiver, int, MessageData&) {
     auto* renderer = static_cast<Renderer*>(receiver);
-    if (renderer->GetSceneHandle() != -1 && g_Scene != nullptr)
-        g_Scene->GetNode(renderer->GetSceneHandle()).layer =
+    if (renderer->GetSceneHandle() != -1)
+        RendererSceneSlot().Get().GetNode(renderer->GetSceneHandle()).layer =
             static_cast<std::uint32_t>(renderer->GetLayer());
 }
 
@@ -180,8 +169,9 @@ void Renderer::Deactivate(DeactivateOperation) {
 }
 
 void Renderer::SupportedMessagesDidChange(unsigned flags) {
-    if (m_SceneHandle != -1 && g_Scene != nullptr)
-        g_Scene->GetNode(m_SceneHandle).needsCullCallback = (flags & kWantsCullCallback) != 0;
+    if (m_SceneHandle != -1)
+        RendererSceneSlot().Get().GetNode(m_SceneHandle).needsCullCallback =
+            (flags & kWantsCullCallback) != 0;
 }
 
 // --- visibility ---
@@ -244,8 +234,7 @@ void Renderer::RemoveFromScene() {
     if (m_SceneHandle == -1)
         return;
     const bool wasVisible = m_Base.visible != 0;
-    if (g_Scene != nullptr)
-        g_Scene->RemoveRenderer(m_SceneHandle);
+    RendererSceneSlot().Get().RemoveRenderer(m_SceneHandle);
     m_SceneHandle = -1;
     if (wasVisible)
         BecameInvisible();
@@ -256,23 +245,24 @@ void Renderer::UpdateSceneRegistration() {
         RemoveFromScene();
         return;
     }
-    if (m_SceneHandle == -1 && g_Scene != nullptr)
-        m_SceneHandle = g_Scene->AddRenderer(*this);
+    if (m_SceneHandle == -1)
+        m_SceneHandle = RendererSceneSlot().Get().AddRenderer(*this);
     RefreshSceneNode();
 }
 
 void Renderer::RefreshSceneNode() {
-    if (m_SceneHandle == -1 || g_Scene == nullptr)
+    if (m_SceneHandle == -1)
         return;
     const AABB bounds = GetWorldAABB();
-    RendererSceneNode& node = g_Scene->GetNode(m_SceneHandle);
+    RendererSceneNode& node = RendererSceneSlot().Get().GetNode(m_SceneHandle);
     node.bounds = bounds;
     node.dirty = false;
     GameObject* go = GetGameObjectPtr();
     node.needsCullCallback = go != nullptr && (go->GetSupportedMessages() & kWantsCullCallback);
     node.layer = static_cast<std::uint32_t>(GetLayer());
     if (m_LODGroup != nullptr)
-        g_Scene->GetRendererLODMask(*m_LODGroup, *this, node.lodGroupIndex, node.lodMask);
+        RendererSceneSlot().Get().GetRendererLODMask(*m_LODGroup, *this, node.lodGroupIndex,
+                                                     node.lodMask);
     else
         node.lodGroupIndex = 0, node.lodMask = 0;
 }
@@ -288,11 +278,11 @@ void Renderer::ProcessUpdateList() {
 
 void Renderer::SetDirty() {
     m_Base.boundsDirty = 1;
-    if (m_SceneHandle == -1 || g_Scene == nullptr)
+    if (m_SceneHandle == -1)
         return;
-    RendererSceneNode& node = g_Scene->GetNode(m_SceneHandle);
+    RendererSceneNode& node = RendererSceneSlot().Get().GetNode(m_SceneHandle);
     if (!node.dirty) {
-        g_Scene->AppendDirty(m_SceneHandle);
+        RendererSceneSlot().Get().AppendDirty(m_SceneHandle);
         node.dirty = true;
     }
 }
@@ -395,12 +385,13 @@ void Renderer::SetMaterial(int materialID, int slot) {
 }
 
 int Renderer::GetMaterialInstance(int slot) {
-    if (slot < 0 || g_MaterialServices == nullptr)
+    // Without material services no instance is made.
+    if (slot < 0 || !MaterialServicesSlot().IsInstalled())
         return 0;
     const int current = static_cast<std::uint32_t>(slot) < m_Materials.size()
                             ? m_Materials[static_cast<std::uint32_t>(slot)]
                             : 0;
-    const int instance = g_MaterialServices->CreateInstance(current, *this);
+    const int instance = MaterialServicesSlot().Get().CreateInstance(current, *this);
     if (instance == current)
         return current;
     if (static_cast<std::uint32_t>(slot) >= m_Materials.size())
@@ -521,14 +512,14 @@ void TransferReference(T& transfer, std::int32_t& id, const char* type, const ch
 template <class TransferFunction> void Renderer::Transfer(TransferFunction& transfer) {
     using T = TransferFunction;
     TransferComponentFields(*this, transfer);
-    TransferFlagByte(transfer, m_Enabled, "m_Enabled", 1);
+    TransferFlagByte(transfer, m_Enabled, "m_Enabled", kMetaHidden);
     TransferFlagByte(transfer, m_Base.castShadows, "m_CastShadows", 0);
     TransferFlagByte(transfer, m_Base.receiveShadows, "m_ReceiveShadows", 0);
-    transfer.Transfer(m_Base.lightmapIndex, "m_LightmapIndex", 0x800001);
+    transfer.Transfer(m_Base.lightmapIndex, "m_LightmapIndex", kMetaBakedLighting | kMetaHidden);
     Vector4f& tiling = m_Base.lightmapTilingOffset;
     if constexpr (kIsTypeTree<T>) {
-        transfer.BeginTransfer("m_LightmapTilingOffset", "Vector4f", &tiling, 0x800001);
-        transfer.GetCurrentNode()->m_MetaFlag |= 0x200000;
+        transfer.BeginTransfer("m_LightmapTilingOffset", "Vector4f", &tiling,
+                               kMetaBakedLighting | kMetaCompactNode | kMetaHidden);
     }
     transfer.Transfer(tiling.x, "x", 0);
     transfer.Transfer(tiling.y, "y", 0);
@@ -544,7 +535,7 @@ template <class TransferFunction> void Renderer::Transfer(TransferFunction& tran
         TransferReference(transfer, id, "PPtr<Material>", "data", 0);
         transfer.EndArrayTransfer();
         transfer.EndTransfer();
-        transfer.BeginTransfer("m_SubsetIndices", "vector", &m_SubsetIndices, 1);
+        transfer.BeginTransfer("m_SubsetIndices", "vector", &m_SubsetIndices, kMetaHidden);
         transfer.BeginArrayTransfer("Array", "Array", nullptr, 0);
         transfer.Transfer(index, "data", 0);
         transfer.EndArrayTransfer();
@@ -561,37 +552,24 @@ template <class TransferFunction> void Renderer::Transfer(TransferFunction& tran
         for (std::int32_t& id : m_Materials)
             transfer.TransferPPtr(id, "PPtr<Material>", "data", 0);
         count = static_cast<std::int32_t>(m_SubsetIndices.size());
-        transfer.TransferTypeless(&count, "m_SubsetIndices", 1);
+        transfer.TransferTypeless(&count, "m_SubsetIndices", kMetaHidden);
         if constexpr (T::IsReading())
             m_SubsetIndices.Resize(static_cast<std::uint32_t>(count < 0 ? 0 : count), 0);
         for (std::uint32_t& index : m_SubsetIndices)
             transfer.Transfer(index, "data", 0);
     }
-    TransferReference(transfer, m_StaticBatchRoot, "PPtr<Transform>", "m_StaticBatchRoot", 1);
+    TransferReference(transfer, m_StaticBatchRoot, "PPtr<Transform>", "m_StaticBatchRoot", kMetaHidden);
     TransferFlagByte(transfer, m_UseLightProbes, "m_UseLightProbes", 0);
     transfer.Align();
     TransferReference(transfer, m_LightProbeAnchor, "PPtr<Transform>", "m_LightProbeAnchor", 0);
     transfer.Align();
-    transfer.Transfer(m_SortingLayerID, "m_SortingLayerID", 1);
+    transfer.Transfer(m_SortingLayerID, "m_SortingLayerID", kMetaHidden);
     if constexpr (T::IsReading())
         m_SortingLayer =
             static_cast<std::int16_t>(GetSortingLayerIndexFromUniqueID(m_SortingLayerID));
-    transfer.Transfer(m_SortingOrder, "m_SortingOrder", 1);
+    transfer.Transfer(m_SortingOrder, "m_SortingOrder", kMetaHidden);
     transfer.Align();
 }
 
-void Renderer::TransferWrite(StreamedBinaryWrite& transfer) {
-    Transfer(transfer);
-}
-void Renderer::TransferRead(StreamedBinaryRead& transfer) {
-    Transfer(transfer);
-}
-void Renderer::TransferRemap(RemapPPtrTransfer& transfer) {
-    Transfer(transfer);
-}
-void Renderer::TransferTypeTree(TypeTreeBuilder& transfer) {
-    // Renderer is abstract: the root is named after the concrete class.
-    transfer.BeginTransfer("Base", GetClassName(), this, 0);
-    Transfer(transfer);
-    transfer.EndTransfer();
-}
+// Renderer is abstract: the root is named after the concrete class.
+IMPLEMENT_OBJECT_SERIALIZE(Renderer)

@@ -49,13 +49,9 @@ public:
     void CheckConsistency() override;
     // The reset that follows Reset: one material slot.
     void Reset() override;
-    void TransferWrite(StreamedBinaryWrite& transfer) override;
-    void TransferRead(StreamedBinaryRead& transfer) override;
-    void TransferRemap(RemapPPtrTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeBuilder& transfer) override;
     void SupportedMessagesDidChange(unsigned flags) override;
     void Deactivate(DeactivateOperation mode) override;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    DECLARE_OBJECT_SERIALIZE();
 
     // --- visibility events (from the renderer scene) ---
     virtual void BecameVisible();

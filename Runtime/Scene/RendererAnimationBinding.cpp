@@ -32,8 +32,7 @@ float LinearToGamma(float v) {
 }
 
 bool IsLinear() {
-    MaterialServices* services = GetMaterialServices();
-    return services != nullptr && services->IsLinearColorSpace();
+    return MaterialServicesSlot().Get().IsLinearColorSpace();
 }
 
 class RendererAnimationBinding : public IAnimationBinding {
@@ -89,9 +88,7 @@ public:
                 return v[component];
             }
         }
-        MaterialServices* services = GetMaterialServices();
-        if (services == nullptr)
-            return 0.0f;
+        MaterialServices* services = &MaterialServicesSlot().Get();
         for (int slot = 0; slot < renderer->GetMaterialCount(); ++slot) {
             const int material = renderer->GetMaterial(slot);
             if (material == 0 || !services->HasProperty(material, property))
@@ -129,8 +126,7 @@ public:
             block->ReplaceFloat(Property(a), value);
             break;
         }
-        if (MaterialServices* services = GetMaterialServices())
-            services->UpdateMaterialsHash(*renderer);
+        MaterialServicesSlot().Get().UpdateMaterialsHash(*renderer);
     }
     void SetPPtrValue(const BoundCurve&, int) const override {}
     int GetPPtrValue(const BoundCurve&) const override { return 0; }
@@ -188,9 +184,8 @@ public:
         return 1;
     }
     int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
-        MaterialServices* services = GetMaterialServices();
-        const int id =
-            services != nullptr ? services->FindPropertyByHash(attribute & kPropertyMask) : -1;
+        MaterialServices& services = MaterialServicesSlot().Get();
+        const int id = services.FindPropertyByHash(attribute & kPropertyMask);
         const std::uint32_t property =
             id < 0 ? kNoProperty : static_cast<std::uint32_t>(id) & kPropertyMask;
         out = (attribute & ~kPropertyMask) | property;

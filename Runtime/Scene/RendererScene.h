@@ -2,10 +2,11 @@
 // What the renderer component needs of the render side: the renderer scene that culling
 // reads (one node per registered renderer), LOD groups, and the material services behind
 // material instances, property lookups and the colour space. The renderer system installs
-// its implementations at start-up; without a scene no renderer is registered (every add
-// answers -1), without material services materials stay as they are.
+// its implementations in their service slots at start-up; without a scene no renderer is
+// registered (every add answers -1), without material services materials stay as they are.
 
 #include "Core/Math/AABB.h"
+#include "Core/Seams/ServiceSlot.h"
 
 #include <cstdint>
 
@@ -60,7 +61,31 @@ public:
     virtual void UpdateMaterialsHash(Renderer& renderer) {}
 };
 
-RendererScene* GetRendererScene();
-void SetRendererScene(RendererScene* scene);
-MaterialServices* GetMaterialServices();
-void SetMaterialServices(MaterialServices* services);
+// No renderer scene: every add answers -1, so no renderer holds a node. A renderer that
+// kept a handle from a scene uninstalled since writes into a scratch node.
+class NullRendererScene final : public RendererScene {
+public:
+    int AddRenderer(Renderer&) override { return -1; }
+    void RemoveRenderer(int) override {}
+    RendererSceneNode& GetNode(int) override { return m_Scratch; }
+    void AppendDirty(int) override {}
+
+private:
+    RendererSceneNode m_Scratch;
+};
+ServiceSlot<RendererScene>& RendererSceneSlot();
+
+// No material services: no material has a property, no property hash is known, gamma
+// colour space. Renderers make no material instances while none is installed
+// (Renderer::GetMaterialInstance answers 0 and keeps its materials).
+class NullMaterialServices final : public MaterialServices {
+public:
+    int CreateInstance(int materialID, Renderer&) override { return materialID; }
+    bool HasProperty(int, int) override { return false; }
+    float GetFloat(int, int) override { return 0.0f; }
+    void GetColor(int, int, float out[4]) override { out[0] = out[1] = out[2] = out[3] = 0.0f; }
+    void GetVector(int, int, float out[4]) override { out[0] = out[1] = out[2] = out[3] = 0.0f; }
+    int FindPropertyByHash(std::uint32_t) override { return -1; }
+    bool IsLinearColorSpace() override { return false; }
+};
+ServiceSlot<MaterialServices>& MaterialServicesSlot();

@@ -42,10 +42,9 @@ void SceneAwakeQueue::AwakeFromLoad(AwakeFromLoadMode mode) {
         std::vector<Object*> buckets[kBucketCount];
         for (Object* object : round)
             buckets[BucketForClass(object->GetCachedClassID())].push_back(object);
-        SceneScriptingBridge& bridge = GetSceneScriptingBridge();
+        ScriptingBridge& bridge = ScriptingBridgeSlot().Get();
         std::stable_sort(buckets[7].begin(), buckets[7].end(), [&](Object* a, Object* b) {
-            return bridge.GetExecutionOrder(*static_cast<Component*>(a)) <
-                   bridge.GetExecutionOrder(*static_cast<Component*>(b));
+            return bridge.GetExecutionOrder(*a) < bridge.GetExecutionOrder(*b);
         });
         for (std::vector<Object*>& bucket : buckets)
             for (Object* object : bucket)

@@ -11,7 +11,6 @@
 #include "Scene/ComponentRequirement.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/DestroyObject.h"
-#include "Scene/SceneScripting.h"
 #include "Scene/Transform.h"
 #include "Time/TimeModule.h"
 #include "Core/BaseObject/ObjectModelModule.h"
@@ -88,8 +87,6 @@ void InstallSceneServices() {
 
 void UninstallSceneServices() {
     InstallSceneHooks(false);
-    SetSceneScriptingBridge(nullptr);
-    SetGameObjectDestroyedHook(nullptr);
 }
 
 void ShutdownScene() {
@@ -108,7 +105,7 @@ void RegisterSceneClasses() {
 }
 
 void InstallSceneHooks(bool install) {
-    SetSceneHooks(install ? &g_Hooks : nullptr);
+    SceneHooksSlot().Install(install ? &g_Hooks : nullptr);
 }
 
 const EngineModule& SceneModule() {

@@ -50,7 +50,7 @@ void FindGameObjectsWithTagValue(int tag, std::vector<GameObject*>& out) {
 Component* FindComponentOfClassOrScript(GameObject& go, int classID, Object* script) {
     if (classID != ClassID_FerroxBehaviour)
         return go.QueryComponentOfClass(classID);
-    SceneScriptingBridge& bridge = GetSceneScriptingBridge();
+    ScriptingBridge& bridge = ScriptingBridgeSlot().Get();
     ScriptingClassPtr klass = script != nullptr ? bridge.GetScriptClass(*script) : nullptr;
     if (klass == nullptr)
         return nullptr;
@@ -124,7 +124,7 @@ void GetObjectDisplayName(std::string& out, Object* object) {
     std::string classText;
     if (object->GetCachedClassID() == ClassID_FerroxBehaviour)
         classText =
-            GetSceneScriptingBridge().GetScriptFullClassName(*static_cast<Component*>(object));
+            ScriptingBridgeSlot().Get().GetScriptFullClassName(*static_cast<Component*>(object));
     else
         classText = "OndraEngine." + object->GetClassName();
     out = FormatString("%s (%s)", object->GetName(), classText.c_str());
@@ -132,7 +132,7 @@ void GetObjectDisplayName(std::string& out, Object* object) {
 
 void GetComponentDisplayName(std::string& out, Component& component) {
     if (IsScriptBehaviourClass(component.GetCachedClassID()))
-        out = GetSceneScriptingBridge().GetScriptClassName(component) + " (Script)";
+        out = ScriptingBridgeSlot().Get().GetScriptClassName(component) + " (Script)";
     else
         out = component.GetClassName();
 }

@@ -13,10 +13,10 @@ namespace {
 // The renderer scene, material services, bounds sources and collector hooks are provided by
 // higher layers (or test doubles); shutdown puts the defaults back.
 void UninstallRendererServices() {
-    SetUnusedAssetCollectorHooks(nullptr);
-    SetGameObjectBoundsSources(nullptr);
-    SetMaterialServices(nullptr);
-    SetRendererScene(nullptr);
+    UnusedAssetCollectorHooksSlot().Reset();
+    GameObjectBoundsSourcesSlot().Reset();
+    MaterialServicesSlot().Reset();
+    RendererSceneSlot().Reset();
 }
 
 } // namespace

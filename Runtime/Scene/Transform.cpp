@@ -6,10 +6,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
-#include "Serialize/RemapPPtrTransfer.h"
-#include "Serialize/StreamedBinaryRead.h"
-#include "Serialize/StreamedBinaryWrite.h"
-#include "Serialize/TypeTreeBuilder.h"
+#include "Serialize/TransferMacros.h"
 
 #include <cmath>
 #include <cstring>
@@ -85,48 +82,7 @@ void Transform::ResizeChildrenInternal(int count) {
     m_Children.Resize(static_cast<std::uint32_t>(count < 0 ? 0 : count), Link(0));
 }
 
-void Transform::TransferWrite(StreamedBinaryWrite& transfer) {
-    Transfer(transfer);
-}
-
-void Transform::TransferRead(StreamedBinaryRead& transfer) {
-    Transfer(transfer);
-}
-
-void Transform::TransferRemap(RemapPPtrTransfer& transfer) {
-    Transfer(transfer);
-}
-
-// The stream holds the ten floats one after another; the type tree names their vector types.
-void Transform::TransferTypeTree(TypeTreeBuilder& transfer) {
-    constexpr std::uint32_t kInMemoryCopy = 0x4000;
-    constexpr std::uint32_t kVectorMeta = 2048;
-    constexpr std::uint32_t kVectorNodeFlag = 0x200000; // on the vector node, not its members
-    static const char* const kAxes[] = {"x", "y", "z", "w"};
-    auto vector = [&](const char* name, const char* type, auto& value, int count) {
-        transfer.BeginTransfer(name, type, &value, kVectorMeta);
-        for (int i = 0; i < count; ++i)
-            transfer.Transfer(value[i], kAxes[i]);
-        transfer.EndTransfer();
-        transfer.GetCurrentNode()->m_Children.back().m_MetaFlag |= kVectorNodeFlag;
-    };
-
-    transfer.BeginTransfer("Base", GetClassName(), this, 0);
-    TransferComponentFields(*this, transfer);
-    vector("m_LocalRotation", "Quaternionf", m_LocalRotation, 4);
-    vector("m_LocalPosition", "Vector3f", m_LocalPosition, 3);
-    vector("m_LocalScale", "Vector3f", m_LocalScale, 3);
-    if ((transfer.GetFlags() & kInMemoryCopy) == 0) {
-        std::int32_t id = 0;
-        transfer.BeginTransfer("m_Children", "vector", nullptr, 65601);
-        transfer.BeginArrayTransfer("Array", "Array", nullptr, 0);
-        TransferObjectReference(transfer, id, "PPtr<Transform>", "data", 0);
-        transfer.EndArrayTransfer();
-        transfer.EndTransfer();
-        TransferObjectReference(transfer, id, "PPtr<Transform>", "m_Father", 65537);
-    }
-    transfer.EndTransfer();
-}
+IMPLEMENT_OBJECT_SERIALIZE(Transform)
 
 // --- change notification ---
 

@@ -50,15 +50,11 @@ public:
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
     void Reset() override;
-    void TransferWrite(StreamedBinaryWrite& transfer) override;
-    void TransferRead(StreamedBinaryRead& transfer) override;
-    void TransferRemap(RemapPPtrTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeBuilder& transfer) override;
     unsigned GetSupportedMessages() override;
     void SupportedMessagesDidChange(unsigned flags) override;
 
     // Serialized fields; visited by the four transfers (see TransformTransfer.h).
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    DECLARE_OBJECT_SERIALIZE();
 
     // --- hierarchy ---
     Transform* GetParent() { return ResolveLink(m_Father); }

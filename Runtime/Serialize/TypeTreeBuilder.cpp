@@ -1,7 +1,8 @@
 #include "Serialize/TypeTreeBuilder.h"
 
 void TypeTreeBuilder::BeginTransfer(std::string_view name, std::string_view type,
-                                    const void* fieldAddress, uint32_t metaFlags) {
+                                    const void* fieldAddress, uint32_t metaFlags,
+                                    uint32_t nodeOnlyFlags) {
     TypeTree* node;
     if (m_Current != nullptr) {
         node = &m_Current->m_Children.emplace_back();
@@ -28,10 +29,15 @@ void TypeTreeBuilder::BeginTransfer(std::string_view name, std::string_view type
             node->m_ByteOffset = static_cast<int32_t>(offset);
     }
     node->m_DirectPtr = const_cast<void*>(fieldAddress);
+    m_NodeOnlyFlags.push_back(nodeOnlyFlags);
 }
 
 void TypeTreeBuilder::EndTransfer() {
     TypeTree* node = m_Current;
+    if (!m_NodeOnlyFlags.empty()) {
+        node->m_MetaFlag |= m_NodeOnlyFlags.back();
+        m_NodeOnlyFlags.pop_back();
+    }
     m_Current = node->m_Father;
     if (m_Current == nullptr)
         return;
@@ -89,6 +95,6 @@ void TypeTreeBuilder::TransferTypeless(int32_t* size, const char* name, uint32_t
 }
 
 void TypeTreeBuilder::TransferPPtr(int32_t&, const char*, const char*, uint32_t) {
-    TransferBasic("m_FileID", "int", nullptr, 4, 1);
-    TransferBasic("m_PathID", "int", nullptr, 4, 1);
+    TransferBasic("m_FileID", "int", nullptr, 4, kMetaHidden);
+    TransferBasic("m_PathID", "int", nullptr, 4, kMetaHidden);
 }

@@ -5,6 +5,7 @@
 #include "Serialize/TypeTree.h"
 
 #include <cstddef>
+#include <vector>
 
 class TypeTreeBuilder {
 public:
@@ -15,8 +16,9 @@ public:
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return false; }
 
+    // nodeOnlyFlags are meta flags of this node that the nodes below it do not take on.
     void BeginTransfer(std::string_view name, std::string_view type, const void* fieldAddress,
-                       uint32_t metaFlags);
+                       uint32_t metaFlags, uint32_t nodeOnlyFlags = 0);
     void EndTransfer();
     void BeginArrayTransfer(std::string_view name, std::string_view type, const void* countAddress,
                             uint32_t metaFlags);
@@ -64,4 +66,5 @@ private:
     const void* m_ObjectAddress;
     size_t m_ObjectSize;
     int32_t m_NextIndex = 0;
+    std::vector<uint32_t> m_NodeOnlyFlags; // one entry per open node
 };

@@ -5,6 +5,7 @@
 // frame counters. Main thread only.
 
 #include "Core/BaseObject/GameManager.h"
+#include "Serialize/TransferFlags.h"
 
 // One clock.
 struct TimeHolder {
@@ -25,6 +26,8 @@ public:
     int GetClassID() const override { return kClassID; }
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
+    // Only the stream passes visit the fields below; the remap pass and the type tree stay
+    // GameManager's (no references; a root without fields), as they always have been.
     void TransferWrite(StreamedBinaryWrite& transfer) override;
     void TransferRead(StreamedBinaryRead& transfer) override;
 
@@ -60,11 +63,11 @@ public:
     void SetMaximumTimestep(float step) { m_MaximumTimestep = step; }
 
     // Serialized fields in stream order: "Fixed Timestep", "Maximum Allowed Timestep",
-    // "m_TimeScale" (32-bit floats, meta flags 2048).
+    // "m_TimeScale" (32-bit floats, kMetaPlainSetting).
     template <class TransferFunction> void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(m_FixedTime.deltaTime, "Fixed Timestep", 2048);
-        transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep", 2048);
-        transfer.Transfer(m_TimeScale, "m_TimeScale", 2048);
+        transfer.Transfer(m_FixedTime.deltaTime, "Fixed Timestep", kMetaPlainSetting);
+        transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep", kMetaPlainSetting);
+        transfer.Transfer(m_TimeScale, "m_TimeScale", kMetaPlainSetting);
     }
 
     static void RegisterClass();

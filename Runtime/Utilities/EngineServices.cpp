@@ -1,31 +1,18 @@
 #include "Utilities/EngineServices.h"
 
-namespace {
+#include "Core/Seams/ScriptingBridge.h"
 
-DesiredColorSpaceQuery g_ColorSpaceQuery = nullptr;
-ScriptingStringConverter g_StringConverter = nullptr;
-PropertyNameToID g_PropertyNameToID = nullptr;
-
-} // namespace
-
-void SetDesiredColorSpaceQuery(DesiredColorSpaceQuery query) {
-    g_ColorSpaceQuery = query;
-}
+ONDRA_DEFINE_SERVICE_SLOT(ColorSpaceSettingsSlot, ColorSpaceSettings, NullColorSpaceSettings)
+ONDRA_DEFINE_SERVICE_SLOT(ShaderPropertyNamesSlot, ShaderPropertyNames, NullShaderPropertyNames)
 
 int GetActiveColorSpace() {
-    return g_ColorSpaceQuery != nullptr ? g_ColorSpaceQuery() : kUninitializedColorSpace;
-}
-
-void SetScriptingStringConverter(ScriptingStringConverter converter) {
-    g_StringConverter = converter;
-}
-
-void SetPropertyNameToID(PropertyNameToID lookup) {
-    g_PropertyNameToID = lookup;
+    return ColorSpaceSettingsSlot().Get().GetDesiredColorSpace();
 }
 
 int ScriptingStringToPropertyID(ScriptingObjectPtr scriptString) {
-    if (scriptString == nullptr || g_StringConverter == nullptr || g_PropertyNameToID == nullptr)
+    std::string name;
+    if (scriptString == nullptr ||
+        !ScriptingBridgeSlot().Get().ScriptStringToUTF8(scriptString, name))
         return -1;
-    return g_PropertyNameToID(g_StringConverter(scriptString));
+    return ShaderPropertyNamesSlot().Get().PropertyNameToID(name);
 }

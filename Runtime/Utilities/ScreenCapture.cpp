@@ -22,7 +22,6 @@ struct ScreenShotWriteJob {
 };
 
 ScreenshotRequest g_Request;
-ScreenCaptureBackend* g_Backend = nullptr;
 Thread g_ScreenCaptureWriterThread;
 
 void FreeRequestPath() {
@@ -117,9 +116,7 @@ std::unique_ptr<CaptureImage> CaptureSuperSampled(ScreenCaptureBackend& backend,
 
 } // namespace
 
-void SetScreenCaptureBackend(ScreenCaptureBackend* backend) {
-    g_Backend = backend;
-}
+ONDRA_DEFINE_SERVICE_SLOT(ScreenCaptureBackendSlot, ScreenCaptureBackend, NullScreenCaptureBackend)
 
 void QueueScreenshot(const char* path, int superSize) {
     FreeRequestPath();
@@ -139,9 +136,10 @@ void CaptureScreenshot() {
     if (g_Request.path == nullptr)
         return;
     std::unique_ptr<CaptureImage> image;
-    if (g_Backend != nullptr) {
+    {
+        ScreenCaptureBackend& backend = ScreenCaptureBackendSlot().Get();
         const int n = g_Request.superSize;
-        const Rectf window = g_Backend->GetWindowRect();
+        const Rectf window = backend.GetWindowRect();
         const int x = static_cast<int>(window.x);
         const int y = static_cast<int>(window.y);
         const int width = static_cast<int>(window.width);
@@ -149,10 +147,10 @@ void CaptureScreenshot() {
         if (width > 0 && height > 0) {
             if (n < 2) {
                 image = std::make_unique<CaptureImage>(width, height, CaptureImage::kRGBA32);
-                if (!g_Backend->ReadbackPixels(x, y, width, height, image->GetPixels()))
+                if (!backend.ReadbackPixels(x, y, width, height, image->GetPixels()))
                     image.reset();
             } else {
-                image = CaptureSuperSampled(*g_Backend, x, y, width, height, n);
+                image = CaptureSuperSampled(backend, x, y, width, height, n);
             }
         }
     }

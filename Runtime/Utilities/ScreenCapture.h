@@ -7,6 +7,7 @@
 
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Rect.h"
+#include "Core/Seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <string>
@@ -50,8 +51,36 @@ public:
     virtual void RenderOverlayCanvases() = 0;
 };
 
-// Null removes it; without a backend a capture fails with its error.
-void SetScreenCaptureBackend(ScreenCaptureBackend* backend);
+// No graphics device: the window is empty, so every capture fails with its error.
+class NullScreenCaptureBackend final : public ScreenCaptureBackend {
+public:
+    Rectf GetWindowRect() override { return Rectf{}; }
+    bool ReadbackPixels(int, int, int, int, std::uint8_t*) override { return false; }
+    std::vector<int> GetCameraIDs() override { return {}; }
+    bool CameraExists(int) override { return false; }
+    Rectf GetNormalizedViewportRect(int) override { return Rectf{}; }
+    void SetNormalizedViewportRect(int, const Rectf&) override {}
+    void ResetToImplicitProjection(int) override {}
+    Rectf GetCameraTargetRect(int) override { return Rectf{}; }
+    Matrix4x4f GetProjectionMatrix(int) override { return Matrix4x4f{}; }
+    bool IsOrthographic(int) override { return false; }
+    void SetProjectionMatrix(int, const Matrix4x4f&) override {}
+    std::vector<int> GetTextureIDs() override { return {}; }
+    bool TextureExists(int) override { return false; }
+    float GetMipBias(int) override { return 0.0f; }
+    void SetMipBias(int, float) override {}
+    bool HasMipMaps(int) override { return false; }
+    void ApplyTextureSettings(int) override {}
+    void GetAnisoLimits(int& minimum, int& maximum) override {
+        minimum = 0;
+        maximum = 0;
+    }
+    void SetAnisoLimits(int, int) override {}
+    void RenderCameras() override {}
+    void RepaintGUI() override {}
+    void RenderOverlayCanvases() override {}
+};
+ServiceSlot<ScreenCaptureBackend>& ScreenCaptureBackendSlot();
 
 // Places a request: a heap copy of the path and the factor (replacing any pending one).
 void QueueScreenshot(const char* path, int superSize);

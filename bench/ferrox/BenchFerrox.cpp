@@ -6,6 +6,7 @@
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,12 +22,12 @@ public:
 };
 
 FERROX_DESCRIBE(Ticker) {
-    builder.Def<&Ticker::Update>("Update");
-    builder.Def<&Ticker::Add>("Add");
+    FERROX_METHOD(builder, Update);
+    FERROX_METHOD(builder, Add);
 }
 
 void RegisterImage(ferrox::Image& image) {
-    ferrox::RegisterClass<Ticker>(image, "BenchDemo", "Ticker");
+    ferrox::RegisterClass<Ticker>(image, "BenchDemo");
 }
 
 [[gnu::noinline]] std::int32_t NativeBody(std::int32_t v) {
@@ -42,10 +43,10 @@ void Start() {
         static const ferrox::ImageDefinition images[] = {
             {"Ferrox.Bench", &BenchDemo::RegisterImage}};
         ferrox::AddInternalCall("BenchDemo.Ticker::Native", &BenchDemo::NativeBody);
-        return ferrox::Initialize("Ferrox Root Domain", images);
+        ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::None);
+        return true;
     }();
-    if (!started)
-        std::abort();
+    (void)started;
 }
 
 void BM_DirectCallVoid(benchmark::State& state) {

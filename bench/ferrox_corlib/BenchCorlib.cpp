@@ -3,9 +3,9 @@
 // String.Format vs fmt::format, on the same data.
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeStart.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -20,11 +20,7 @@ using System::Collections::Generic::List;
 namespace {
 
 void EnsureRuntime() {
-    static const bool started = [] {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        return ferrox::Initialize("Bench Domain", {});
-    }();
-    (void)started;
+    ferrox::harness::StartRuntimeOrAbort({}, ferrox::harness::ClassLibrary::Core);
 }
 
 constexpr std::int32_t kCount = 10000;

@@ -6,9 +6,9 @@
 #include "Foundation/Logging/LoggingRegistration.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
 #include "Foundation/Plexa/Randomizer.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeStart.h"
 
 #include <benchmark/benchmark.h>
 #include <spdlog/sinks/null_sink.h>
@@ -29,17 +29,12 @@ void RegisterBenchImage(ferrox::Image& image) {
     Vorn::Plexa::RegisterPlexaClasses(image);
     Vorn::Diagnostics::RegisterLoggingClasses(image);
     Vorn::DI::RegisterDIClasses(image);
-    ferrox::RegisterClass<Service>(image, "Bench", "Service");
+    ferrox::RegisterClass<Service>(image, "Bench");
 }
 
 void EnsureRuntime() {
-    static const bool started = [] {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterBenchImage}};
-        return ferrox::Initialize("Ferrox Root Domain", images);
-    }();
-    if (!started)
-        std::abort();
+    static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterBenchImage}};
+    ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::Core);
 }
 
 void BM_ContainerResolveHierarchyNamed(benchmark::State& state) {

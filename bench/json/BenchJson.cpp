@@ -2,10 +2,10 @@
 // to text and decoding the text back into objects of the requested classes. nlohmann-json
 // works on plain C++ structs holding the same data (to_json + dump, parse + from_json).
 #include "ferrox/corlib/System/Collections/Generic/List.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
 #include "ferrox/corlib/System/DateTime.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeStart.h"
 #include "Json/MarlJSON/JSONCodec.h"
 
 #include <benchmark/benchmark.h>
@@ -69,9 +69,9 @@ FERROX_DESCRIBE(Stats){BENCH_STATS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(
 
 void RegisterBenchClasses(ferrox::Image& image) {
     Vorn::MarlJSON::RegisterMarlJSONClasses(image);
-    ferrox::RegisterClass<Stats>(image, "Bench", "Stats");
-    ferrox::RegisterClass<Agent>(image, "Bench", "Agent");
-    ferrox::RegisterClass<Roster>(image, "Bench", "Roster");
+    ferrox::RegisterClass<Stats>(image, "Bench");
+    ferrox::RegisterClass<Agent>(image, "Bench");
+    ferrox::RegisterClass<Roster>(image, "Bench");
 }
 
 // The same data as plain structs for nlohmann-json.
@@ -108,10 +108,8 @@ struct Document {
 // About 200 KB of text: agents until the Marl form passes that size.
 Document& GetDocument() {
     static Document* document = [] {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
         static const ferrox::ImageDefinition images[] = {{"Bench", &RegisterBenchClasses}};
-        if (!ferrox::Initialize("Ferrox Root Domain", images))
-            std::abort();
+        ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::Core);
         auto* d = new Document;
         d->roster = ferrox::New<Roster>();
         d->roster->owner = ferrox::NewString("player_1");

@@ -9,10 +9,9 @@
 #include "ClientKit/Reference/Reference.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
 #include "Game/Model/ModelRegistration.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
-#include "ferrox/corlib/System/IO/ServicesRegistration.h"
 #include "ferrox/corlib/System/Xml/XmlDocument.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeStart.h"
 #include "Json/JSON/JSONCodec.h"
 
 #include <benchmark/benchmark.h>
@@ -40,11 +39,9 @@ struct Fixture {
     std::string xml;
     std::vector<std::uint8_t> container;
     Fixture() {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterServiceClasses);
         static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterAll}};
-        if (!ferrox::Initialize("Ferrox Root Domain", images))
-            std::abort();
+        ferrox::harness::StartRuntimeOrAbort(images,
+                                             ferrox::harness::ClassLibrary::CoreAndServices);
         xml = Vorn::Tarnwick::Game::Model::Tests::GenerateReferenceXml(20000);
         Lz4Encoder::CompressBytes(
             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(xml.data()),

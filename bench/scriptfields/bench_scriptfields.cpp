@@ -1,19 +1,19 @@
 // Read and write of a typical script behaviour (50 fields, an int array of 10k, strings, one
 // nested class) through the script-field command lists, against a hand-written binary
 // (de)serializer of the same data in the same byte form.
+#include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
-#include "Persistence/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
+#include "engine-api/Values/ValueTypes.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/Runtime.h"
 #include "ferrox/runtime/String.h"
-#include "ferrox/runtime/ValueTypes.h"
+#include "ferrox/testing/RuntimeStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,8 @@ namespace {
 class EngineObject : public System::Object {
     FERROX_CLASS(EngineObject, System::Object)
 public:
-    OndraEngine::ReferenceData m_Data{};
+#define BENCH_ENGINEOBJECT_FIELDS(F) F(OndraEngine::ReferenceData, m_Data, ferrox::kFieldPrivate)
+    BENCH_ENGINEOBJECT_FIELDS(FERROX_DECLARE_FIELD)
     EngineObject() = default;
 };
 class FerroxBehaviour : public EngineObject {
@@ -54,8 +55,7 @@ public:
 };
 
 FERROX_DESCRIBE(EngineObject) {
-    builder.AddField("m_Data", static_cast<std::uint32_t>(offsetof(EngineObject, m_Data)),
-                     ferrox::TypeOf<OndraEngine::ReferenceData>(), ferrox::kFieldPrivate);
+    BENCH_ENGINEOBJECT_FIELDS(FERROX_RECORD_FIELD)
 }
 FERROX_DESCRIBE(FerroxBehaviour) {}
 FERROX_DESCRIBE(Inventory) {
@@ -69,9 +69,9 @@ FERROX_DESCRIBE(Agent) {
 void RegisterBenchImage(ferrox::Image& image) {
     OndraEngine::RegisterEngineValueTypes(image);
     ferrox::RegisterClass<EngineObject>(image, "OndraEngine", "Object");
-    ferrox::RegisterClass<FerroxBehaviour>(image, "OndraEngine", "FerroxBehaviour");
-    ferrox::RegisterClass<Inventory>(image, "Bench", "Inventory");
-    ferrox::RegisterClass<Agent>(image, "Bench", "Agent");
+    ferrox::RegisterClass<FerroxBehaviour>(image, "OndraEngine");
+    ferrox::RegisterClass<Inventory>(image, "Bench");
+    ferrox::RegisterClass<Agent>(image, "Bench");
 }
 
 // The same data as plain C++ values.
@@ -163,12 +163,11 @@ ScriptCachedClassRecord* g_Record = nullptr;
 
 void Start() {
     static const bool started = [] {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
         static const ferrox::ImageDefinition images[] = {
             {"Bench.ScriptFields", &RegisterBenchImage}};
-        const bool ok = ferrox::Initialize("Ferrox Root Domain", images);
+        ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::Core);
         g_Record = new ScriptCachedClassRecord(ferrox::ClassOf<Agent>());
-        return ok;
+        return true;
     }();
     (void)started;
 }

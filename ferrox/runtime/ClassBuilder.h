@@ -11,12 +11,13 @@
 
 // Field offsets come from offsetof on the real C++ layout. Script classes are polymorphic (not
 // standard-layout), for which offsetof is conditionally supported; GCC and Clang support it for
-// classes without virtual bases, which script classes never have.
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-
+// classes without virtual bases, which script classes never have. The warning about it is
+// silenced around each field record only (push/pop inside the macro), never for the includer.
 #define FERROX_RECORD_FIELD(type_, name_, flags_)                                                  \
-    builder.AddField(#name_, static_cast<std::uint32_t>(offsetof(FerroxSelf, name_)),              \
-                     ::ferrox::TypeOf<type_>(), flags_);
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")        \
+        builder.AddField(#name_, static_cast<std::uint32_t>(offsetof(FerroxSelf, name_)),          \
+                         ::ferrox::TypeOf<type_>(), flags_);                                       \
+    _Pragma("GCC diagnostic pop")
 
 // A field of a value struct; offsets count the object header as for boxed values.
 #define FERROX_VALUE_FIELD(builder_, Struct_, name_)                                               \
@@ -65,11 +66,26 @@ Class& BeginClass(Image& image, const char* ns, const char* name, const Class* p
                   std::size_t instanceSize);
 void FinishClass(Class& cls);
 const Class* RequireRegistered(const Class* cls, const char* forClass);
+
+// A plain identifier: what FERROX_CLASS(Self, Base) records as the script name.
+constexpr bool IsPlainName(const char* name) {
+    if (!*name)
+        return false;
+    for (; *name; ++name)
+        if (!(*name == '_' || (*name >= '0' && *name <= '9') || (*name >= 'a' && *name <= 'z') ||
+              (*name >= 'A' && *name <= 'Z')))
+            return false;
+    return true;
+}
 } // namespace detail
 
+// Registers T as `ns`.`name`. Use the two-argument form below unless the script name differs
+// from the C++ class name (a generic definition such as "Holder`1", a stand-in class).
 template <class T> Class& RegisterClass(Image& image, const char* ns, const char* name) {
     static_assert(std::is_same_v<typename T::FerroxSelf, T>, "the class lacks FERROX_CLASS");
     static_assert(std::is_base_of_v<System::Object, T>);
+    static_assert(kDeclaresDirectScriptBase<T>,
+                  "FERROX_CLASS(Self, Base): Base is not the class's direct script base class");
     const Class* parent = nullptr;
     if constexpr (!std::is_void_v<typename T::FerroxBase>)
         parent = detail::RequireRegistered(ClassOf<typename T::FerroxBase>(), name);
@@ -85,6 +101,13 @@ template <class T> Class& RegisterClass(Image& image, const char* ns, const char
     return cls;
 }
 
+// Registers T in namespace `ns` under the name written in its FERROX_CLASS line.
+template <class T> Class& RegisterClass(Image& image, const char* ns) {
+    static_assert(std::is_same_v<typename T::FerroxSelf, T>, "the class lacks FERROX_CLASS");
+    static_assert(detail::IsPlainName(T::FerroxName), "FERROX_CLASS names the class unqualified");
+    return RegisterClass<T>(image, ns, T::FerroxName);
+}
+
 template <class I> Class& RegisterInterface(Image& image, const char* ns, const char* name) {
     static_assert(std::is_same_v<typename I::FerroxSelf, I>, "the class lacks FERROX_INTERFACE");
     Class& cls = detail::BeginClass(image, ns, name, nullptr, 0);
@@ -94,6 +117,13 @@ template <class I> Class& RegisterInterface(Image& image, const char* ns, const 
     I::FerroxDescribe(builder);
     detail::FinishClass(cls);
     return cls;
+}
+
+// Registers I in namespace `ns` under the name written in its FERROX_INTERFACE line.
+template <class I> Class& RegisterInterface(Image& image, const char* ns) {
+    static_assert(std::is_same_v<typename I::FerroxSelf, I>, "the class lacks FERROX_INTERFACE");
+    static_assert(detail::IsPlainName(I::FerroxName), "FERROX_INTERFACE names it unqualified");
+    return RegisterInterface<I>(image, ns, I::FerroxName);
 }
 
 // Value structs (standard layout) and primitives.

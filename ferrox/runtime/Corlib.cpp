@@ -16,7 +16,7 @@ FERROX_DESCRIBE(Object) {
     builder.AddFlags(ferrox::kClassSerializable);
 }
 FERROX_DESCRIBE(Type) {
-    builder.Def<&Type::get_FullName>("get_FullName");
+    FERROX_METHOD(builder, get_FullName);
 }
 FERROX_DESCRIBE(Attribute) {
     builder.AddFlags(ferrox::kClassAbstract | ferrox::kClassSerializable);
@@ -68,10 +68,10 @@ const Class* ClassFromTypeObject(const System::Object* typeObject) noexcept {
 }
 
 void RegisterCorlibClasses(Image& image) {
-    Class& object = RegisterClass<System::Object>(image, "System", "Object");
+    Class& object = RegisterClass<System::Object>(image, "System");
     object.type.code = TypeCode::Object;
-    RegisterClass<System::ValueType>(image, "System", "ValueType");
-    RegisterClass<System::Enum>(image, "System", "Enum");
+    RegisterClass<System::ValueType>(image, "System");
+    RegisterClass<System::Enum>(image, "System");
 
     RegisterPrimitive<bool>(image, "Boolean");
     RegisterPrimitive<char16_t>(image, "Char");
@@ -91,23 +91,22 @@ void RegisterCorlibClasses(Image& image) {
     ClassSlot<void>::value = &voidClass;
     detail::FinishClass(voidClass);
 
-    Class& string = RegisterClass<System::String>(image, "System", "String");
+    Class& string = RegisterClass<System::String>(image, "System");
     string.type.code = TypeCode::String;
-    RegisterClass<System::Array>(image, "System", "Array");
-    RegisterClass<System::Type>(image, "System", "Type");
-    RegisterClass<System::Attribute>(image, "System", "Attribute");
-    RegisterClass<System::NonSerializedAttribute>(image, "System", "NonSerializedAttribute");
+    RegisterClass<System::Array>(image, "System");
+    RegisterClass<System::Type>(image, "System");
+    RegisterClass<System::Attribute>(image, "System");
+    RegisterClass<System::NonSerializedAttribute>(image, "System");
 
-    RegisterClass<System::Exception>(image, "System", "Exception");
-    RegisterClass<System::SystemException>(image, "System", "SystemException");
-    RegisterClass<System::NullReferenceException>(image, "System", "NullReferenceException");
-    RegisterClass<System::IndexOutOfRangeException>(image, "System", "IndexOutOfRangeException");
-    RegisterClass<System::InvalidCastException>(image, "System", "InvalidCastException");
-    RegisterClass<System::MissingMethodException>(image, "System", "MissingMethodException");
-    RegisterClass<System::OutOfMemoryException>(image, "System", "OutOfMemoryException");
-    RegisterClass<System::ArgumentException>(image, "System", "ArgumentException");
-    RegisterClass<System::Security::SecurityException>(image, "System.Security",
-                                                       "SecurityException");
+    RegisterClass<System::Exception>(image, "System");
+    RegisterClass<System::SystemException>(image, "System");
+    RegisterClass<System::NullReferenceException>(image, "System");
+    RegisterClass<System::IndexOutOfRangeException>(image, "System");
+    RegisterClass<System::InvalidCastException>(image, "System");
+    RegisterClass<System::MissingMethodException>(image, "System");
+    RegisterClass<System::OutOfMemoryException>(image, "System");
+    RegisterClass<System::ArgumentException>(image, "System");
+    RegisterClass<System::Security::SecurityException>(image, "System.Security");
 }
 
 } // namespace ferrox

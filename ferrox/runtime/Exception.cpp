@@ -16,9 +16,9 @@ namespace System {
 FERROX_DESCRIBE(Exception) {
     builder.AddFlags(ferrox::kClassSerializable);
     FERROX_EXCEPTION_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Exception::get_Message>("get_Message", ferrox::kMethodVirtual);
-    builder.Def<&Exception::get_StackTrace>("get_StackTrace", ferrox::kMethodVirtual);
-    builder.Def<&Exception::ToString>("ToString", ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, get_Message, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, get_StackTrace, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, ToString, ferrox::kMethodVirtual);
 }
 
 #define FERROX_DESCRIBE_EXCEPTION(Name_)                                                           \

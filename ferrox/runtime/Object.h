@@ -12,6 +12,11 @@ namespace ferrox {
 class Class;
 class ClassBuilder;
 struct ObjectAccess;
+
+namespace detail {
+// Keys the FerroxNearestScriptClass friend of a script class to that class (see FERROX_CLASS).
+template <class T> struct ScriptClassTag {};
+} // namespace detail
 } // namespace ferrox
 
 namespace System {
@@ -22,7 +27,12 @@ class Object {
 public:
     using FerroxSelf = Object;
     using FerroxBase = void;
+    static constexpr const char* FerroxName = "Object";
     static void FerroxDescribe(ferrox::ClassBuilder& builder);
+    friend constexpr Object* FerroxNearestScriptClass(Object*,
+                                                      ferrox::detail::ScriptClassTag<Object>) {
+        return nullptr;
+    }
 
     virtual ~Object() = default;
     Object(const Object&) = delete;

@@ -3,11 +3,11 @@
 // report is a fault.
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
 #include "ferrox/corlib/System/DateTime.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeStart.h"
 #include "Json/JSON/Converters.h"
 #include "Json/JSON/JSONCodec.h"
 #include "Json/MarlJSON/JSONCodec.h"
@@ -68,10 +68,8 @@ Ref<Vorn::JSON::JSONCodec> MakeCodec(bool escaping) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
     static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterFuzzClasses}};
-    if (!ferrox::Initialize("Ferrox Root Domain", images))
-        std::abort();
+    ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::Core);
     return 0;
 }
 

@@ -3,10 +3,9 @@
 // re-encoded and decoded again, which must give the same bytes.
 #include "ClientKit/Compression/Lz4Decoder.h"
 #include "ClientKit/Compression/Lz4Encoder.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
-#include "ferrox/corlib/System/IO/ServicesRegistration.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeStart.h"
 
 #include <cstdlib>
 #include <span>
@@ -14,11 +13,10 @@
 
 namespace {
 bool StartRuntime() {
-    ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-    ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterServiceClasses);
     static const ferrox::ImageDefinition images[] = {
         {"Vorn.Game", &Vorn::ClientKit::Compression::RegisterCompressionClasses}};
-    return ferrox::Initialize("Ferrox Root Domain", images);
+    ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::CoreAndServices);
+    return true;
 }
 } // namespace
 

@@ -132,14 +132,11 @@ ferrox::Ref<ChatMessage> ChatMessage::New(System::DateTime timeStamp) {
 namespace Vorn::ClientKit::Common {
 
 void RegisterClientKitCommonClasses(ferrox::Image& image) {
-    ferrox::RegisterInterface<ISerializer>(image, "Vorn.ClientKit.Common", "ISerializer");
-    ferrox::RegisterClass<Serialization::MarlJSONSerializer>(image, "Vorn.ClientKit.Serialization",
-                                                             "MarlJSONSerializer");
-    ferrox::RegisterClass<Serialization::VornJSONAdapter>(image, "Vorn.ClientKit.Serialization",
-                                                          "VornJSONAdapter");
-    ferrox::RegisterClass<SerializerFactories>(image, "Vorn.ClientKit.Common",
-                                               "SerializerFactories");
-    ferrox::RegisterClass<Chat::ChatMessage>(image, "Vorn.ClientKit.Chat", "ChatMessage");
+    ferrox::RegisterInterface<ISerializer>(image, "Vorn.ClientKit.Common");
+    ferrox::RegisterClass<Serialization::MarlJSONSerializer>(image, "Vorn.ClientKit.Serialization");
+    ferrox::RegisterClass<Serialization::VornJSONAdapter>(image, "Vorn.ClientKit.Serialization");
+    ferrox::RegisterClass<SerializerFactories>(image, "Vorn.ClientKit.Common");
+    ferrox::RegisterClass<Chat::ChatMessage>(image, "Vorn.ClientKit.Chat");
 }
 
 } // namespace Vorn::ClientKit::Common

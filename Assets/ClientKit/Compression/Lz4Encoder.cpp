@@ -72,7 +72,7 @@ void Lz4Encoder::Compress(const ferrox::ArrayRef<std::uint8_t>& data,
 }
 
 void RegisterCompressionClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<Lz4Header>(image, "Vorn.ClientKit.Compression", "Lz4Header");
+    ferrox::RegisterClass<Lz4Header>(image, "Vorn.ClientKit.Compression");
 }
 
 } // namespace Vorn::ClientKit::Compression

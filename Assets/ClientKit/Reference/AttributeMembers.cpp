@@ -1,6 +1,10 @@
 #include "ClientKit/Reference/AttributeMembers.h"
 
 #include "ClientKit/Reference/EntityTypes.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
+#include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Number.h"

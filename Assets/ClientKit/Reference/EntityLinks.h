@@ -6,6 +6,9 @@
 #include "ClientKit/Reference/EntityRef.h"
 #include "ClientKit/Reference/EntityTypes.h"
 #include "ClientKit/Reference/IReference.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 
 #include <string_view>

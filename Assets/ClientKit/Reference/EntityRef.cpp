@@ -1,6 +1,8 @@
 #include "ClientKit/Reference/EntityRef.h"
 
 #include "ClientKit/Reference/ReferenceStrings.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
@@ -13,10 +15,10 @@ FERROX_DESCRIBE(EntityRef) {
     VORN_ENTITYREF_FIELDS(VORN_ENTITY_RECORD)
     VORN_ENTITYREF_PRIVATE_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&EntityRef::Ctor>();
-    builder.Def<&EntityRef::get_name>("get_name");
-    builder.Def<&EntityRef::set_name>("set_name");
-    builder.Def<&EntityRef::get_description>("get_description");
-    builder.Def<&EntityRef::set_description>("set_description");
+    FERROX_METHOD(builder, get_name);
+    FERROX_METHOD(builder, set_name);
+    FERROX_METHOD(builder, get_description);
+    FERROX_METHOD(builder, set_description);
 }
 
 void EntityRef::Ctor() {

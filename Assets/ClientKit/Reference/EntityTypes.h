@@ -8,14 +8,21 @@
 // the script constructor with VORN_ENTITY_DEFAULT.
 #pragma once
 
-#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
-#include "Foundation/Plexa/Collections/Generic/LinqList.h"
-#include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/DateTime.h"
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
 #include <type_traits>
+
+// The collections are only named here (fields hold references to them); code that builds,
+// reads or describes entity fields includes their headers.
+namespace Vorn::Plexa::Collections::Generic {
+template <class T> class LinqList;
+template <class K, class V> class LinqDictionary;
+} // namespace Vorn::Plexa::Collections::Generic
+namespace System::Collections::Generic {
+template <class K, class V> class Dictionary;
+}
 
 namespace Vorn::ClientKit::Reference {
 

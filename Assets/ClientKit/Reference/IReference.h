@@ -3,14 +3,21 @@
 // class T) are templates over a few class-keyed primitives that the registry implements.
 #pragma once
 
-#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
-#include "Foundation/Plexa/Collections/Generic/LinqList.h"
-#include "ferrox/corlib/System/IO/Stream.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
 #include <vector>
+
+// GetAll and GetDictionary build these collections: their callers include the collection
+// headers. The registry only names them and the stream.
+namespace Vorn::Plexa::Collections::Generic {
+template <class T> class LinqList;
+template <class K, class V> class LinqDictionary;
+} // namespace Vorn::Plexa::Collections::Generic
+namespace System::IO {
+class Stream;
+}
 
 namespace Vorn::ClientKit::Reference {
 

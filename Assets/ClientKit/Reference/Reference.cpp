@@ -361,13 +361,11 @@ std::int32_t Reference::CountOf(const ferrox::Class* cls) const {
 }
 
 void RegisterReferenceClasses(ferrox::Image& image) {
-    ferrox::RegisterInterface<IReference>(image, "Vorn.ClientKit.Reference", "IReference");
-    ferrox::RegisterInterface<IReferenceWriter>(image, "Vorn.ClientKit.Reference",
-                                                "IReferenceWriter");
-    ferrox::RegisterClass<EntityRef>(image, "Vorn.ClientKit.Reference", "EntityRef");
-    ferrox::RegisterClass<Reference>(image, "Vorn.ClientKit.Reference", "Reference");
-    ferrox::RegisterClass<ReferenceConverter>(image, "Vorn.ClientKit.Reference",
-                                              "ReferenceConverter");
+    ferrox::RegisterInterface<IReference>(image, "Vorn.ClientKit.Reference");
+    ferrox::RegisterInterface<IReferenceWriter>(image, "Vorn.ClientKit.Reference");
+    ferrox::RegisterClass<EntityRef>(image, "Vorn.ClientKit.Reference");
+    ferrox::RegisterClass<Reference>(image, "Vorn.ClientKit.Reference");
+    ferrox::RegisterClass<ReferenceConverter>(image, "Vorn.ClientKit.Reference");
     InstallEntityReferences();
 }
 

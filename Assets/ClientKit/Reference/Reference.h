@@ -9,6 +9,7 @@
 #include "Foundation/Logging/LoggerSingleton.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>

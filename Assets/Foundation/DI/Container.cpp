@@ -12,8 +12,8 @@ using DisposableList = System::Collections::Generic::List<ferrox::Ref<System::Ob
 FERROX_DESCRIBE(Container) {
     builder.AddInterface(ferrox::ClassOf<System::IDisposable>());
     VORN_CONTAINER_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Container::Child>("Child");
-    builder.Def<&Container::Dispose>("Dispose", ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Child);
+    FERROX_METHOD(builder, Dispose, ferrox::kMethodVirtual);
 }
 
 ferrox::Ref<Container> Container::New(ferrox::Ref<Container> parent) {

@@ -7,7 +7,7 @@ namespace Vorn::DI {
 FERROX_DESCRIBE(ServiceEntry) {
     builder.AddInterface(ferrox::ClassOf<IScopedOwned>());
     VORN_SERVICE_ENTRY_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&ServiceEntry::OwnedExternally>("OwnedExternally", ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, OwnedExternally, ferrox::kMethodVirtual);
 }
 
 ferrox::Ref<ServiceEntry> ServiceEntry::Make(ferrox::Ref<System::Delegate> factory,

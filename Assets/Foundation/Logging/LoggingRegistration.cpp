@@ -7,9 +7,9 @@
 namespace Vorn::Diagnostics {
 
 void RegisterLoggingClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<SerializationException>(image, "Logging", "SerializationException");
-    ferrox::RegisterClass<ConfigSyntaxException>(image, "Logging", "ConfigSyntaxException");
-    ferrox::RegisterClass<AssertionException>(image, "Vorn.Diagnostics", "AssertionException");
+    ferrox::RegisterClass<SerializationException>(image, "Logging");
+    ferrox::RegisterClass<ConfigSyntaxException>(image, "Logging");
+    ferrox::RegisterClass<AssertionException>(image, "Vorn.Diagnostics");
 }
 
 } // namespace Vorn::Diagnostics

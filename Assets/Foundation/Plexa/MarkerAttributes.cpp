@@ -31,6 +31,6 @@ FERROX_DESCRIBE(JavaProperty) {}
 FERROX_DESCRIBE(JavaReturnType) {}
 FERROX_DESCRIBE(JavaMethod) {
     VORN_JAVA_METHOD_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&JavaMethod::set_Invocation>("set_Invocation");
+    FERROX_METHOD(builder, set_Invocation);
 }
 } // namespace Vorn::Plexa::Meta::Mapping

@@ -12,26 +12,24 @@
 namespace Vorn::Plexa {
 
 void RegisterPlexaClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<Randomizer>(image, "Vorn.Plexa", "Randomizer");
-    ferrox::RegisterClass<Random>(image, "Vorn.Plexa", "Random");
-    ferrox::RegisterClass<DateTime::Date>(image, "Vorn.Plexa.DateTime", "Date");
-    ferrox::RegisterClass<DateTime::Time>(image, "Vorn.Plexa.DateTime", "Time");
-    ferrox::RegisterClass<DateTime::Duration>(image, "Vorn.Plexa.DateTime", "Duration");
-    ferrox::RegisterClass<Exceptions::RuntimeException>(image, "Vorn.Plexa.Exceptions",
-                                                        "RuntimeException");
-    ferrox::RegisterClass<Exceptions::NotImplementedException>(image, "Vorn.Plexa.Exceptions",
-                                                               "NotImplementedException");
-    ferrox::RegisterClass<JavaCaptureType>(image, "Vorn.Plexa", "JavaCaptureType");
-    ferrox::RegisterClass<Meta::JavaMutable>(image, "Vorn.Plexa.Meta", "JavaMutable");
+    ferrox::RegisterClass<Randomizer>(image, "Vorn.Plexa");
+    ferrox::RegisterClass<Random>(image, "Vorn.Plexa");
+    ferrox::RegisterClass<DateTime::Date>(image, "Vorn.Plexa.DateTime");
+    ferrox::RegisterClass<DateTime::Time>(image, "Vorn.Plexa.DateTime");
+    ferrox::RegisterClass<DateTime::Duration>(image, "Vorn.Plexa.DateTime");
+    ferrox::RegisterClass<Exceptions::RuntimeException>(image, "Vorn.Plexa.Exceptions");
+    ferrox::RegisterClass<Exceptions::NotImplementedException>(image, "Vorn.Plexa.Exceptions");
+    ferrox::RegisterClass<JavaCaptureType>(image, "Vorn.Plexa");
+    ferrox::RegisterClass<Meta::JavaMutable>(image, "Vorn.Plexa.Meta");
     using namespace Meta::Mapping;
     constexpr const char* kMapping = "Vorn.Plexa.Meta.Mapping";
-    ferrox::RegisterClass<JavaClass>(image, kMapping, "JavaClass");
-    ferrox::RegisterClass<JavaImport>(image, kMapping, "JavaImport");
-    ferrox::RegisterClass<JavaMethod>(image, kMapping, "JavaMethod");
-    ferrox::RegisterClass<JavaMethodArgumet>(image, kMapping, "JavaMethodArgumet");
-    ferrox::RegisterClass<JavaOperator>(image, kMapping, "JavaOperator");
-    ferrox::RegisterClass<JavaProperty>(image, kMapping, "JavaProperty");
-    ferrox::RegisterClass<JavaReturnType>(image, kMapping, "JavaReturnType");
+    ferrox::RegisterClass<JavaClass>(image, kMapping);
+    ferrox::RegisterClass<JavaImport>(image, kMapping);
+    ferrox::RegisterClass<JavaMethod>(image, kMapping);
+    ferrox::RegisterClass<JavaMethodArgumet>(image, kMapping);
+    ferrox::RegisterClass<JavaOperator>(image, kMapping);
+    ferrox::RegisterClass<JavaProperty>(image, kMapping);
+    ferrox::RegisterClass<JavaReturnType>(image, kMapping);
 }
 
 } // namespace Vorn::Plexa

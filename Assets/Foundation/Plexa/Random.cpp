@@ -27,7 +27,7 @@ std::int32_t ClockSeed() {
 
 FERROX_DESCRIBE(Random) {
     VORN_RANDOM_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Random::NextDouble>("NextDouble");
+    FERROX_METHOD(builder, NextDouble);
 }
 
 ferrox::Ref<Random> Random::New() { return New(ClockSeed()); }

@@ -17,7 +17,7 @@ std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
 
 FERROX_DESCRIBE(Randomizer) {
     VORN_RANDOMIZER_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Randomizer::Regenerate>("Regenerate");
+    FERROX_METHOD(builder, Regenerate);
 }
 
 ferrox::Ref<Randomizer> Randomizer::New(std::int32_t sid, bool andRegenerate) {

@@ -32,7 +32,7 @@ void RegisterModelClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Reference.";
     auto in = [&](const char* sub) { return std::string(ns) + sub; };
 #define VORN_REGISTER(Sub_, Class_)                                                                \
-    ferrox::RegisterClass<Reference::Sub_::Class_>(image, in(#Sub_).c_str(), #Class_);
+    ferrox::RegisterClass<Reference::Sub_::Class_>(image, in(#Sub_).c_str());
     // In the order of the class tree: parents before children.
     VORN_REGISTER(Game, GameRef)
     VORN_REGISTER(Game, BannerRef)

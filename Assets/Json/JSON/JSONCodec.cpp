@@ -61,17 +61,17 @@ void RegisterJSONClasses(ferrox::Image& image) {
         ferrox::RegisterEnum<TypeMatching>(image, "Vorn.JSON", "TypeMatching");
     ferrox::corlib::SetEnumConstants(&matching,
                                      {{"Exact", 0}, {"SameOrDerived", 1}, {"Generic", 2}});
-    ferrox::RegisterClass<JSONException>(image, "Vorn.JSON", "JSONException");
-    ferrox::RegisterClass<JSONConverter>(image, "Vorn.JSON", "JSONConverter");
-    ferrox::RegisterClass<JSONSettings>(image, "Vorn.JSON", "JSONSettings");
-    ferrox::RegisterClass<JSONReader>(image, "Vorn.JSON", "JSONReader");
-    ferrox::RegisterClass<JSONWriter>(image, "Vorn.JSON", "JSONWriter");
-    ferrox::RegisterClass<JSONCodec>(image, "Vorn.JSON", "JSONCodec");
-    ferrox::RegisterClass<DateTimeConverter>(image, "Vorn.JSON", "DateTimeConverter");
-    ferrox::RegisterClass<EnumConverter>(image, "Vorn.JSON", "EnumConverter");
-    ferrox::RegisterClass<KeyValueConverter>(image, "Vorn.JSON", "KeyValueConverter");
+    ferrox::RegisterClass<JSONException>(image, "Vorn.JSON");
+    ferrox::RegisterClass<JSONConverter>(image, "Vorn.JSON");
+    ferrox::RegisterClass<JSONSettings>(image, "Vorn.JSON");
+    ferrox::RegisterClass<JSONReader>(image, "Vorn.JSON");
+    ferrox::RegisterClass<JSONWriter>(image, "Vorn.JSON");
+    ferrox::RegisterClass<JSONCodec>(image, "Vorn.JSON");
+    ferrox::RegisterClass<DateTimeConverter>(image, "Vorn.JSON");
+    ferrox::RegisterClass<EnumConverter>(image, "Vorn.JSON");
+    ferrox::RegisterClass<KeyValueConverter>(image, "Vorn.JSON");
     ferrox::RegisterClass<ClientKit::Serialization::JSON::PolymorphicConverter>(
-        image, "ClientKit.Serialization.JSON", "PolymorphicConverter");
+        image, "ClientKit.Serialization.JSON");
 }
 
 } // namespace Vorn::JSON

@@ -40,15 +40,8 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "Vorn.JSON";
-        spec.name = "PolymorphicConverter`1";
-        spec.parent = ferrox::ClassOf<JSONConverter>();
-        spec.instanceSize = sizeof(PolymorphicConverterOf);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<PolymorphicConverterOf>;
-        spec.describe = &PolymorphicConverterOf::FerroxDescribe;
-        spec.args = {ferrox::ClassOf<T>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<PolymorphicConverterOf>(
+            "Vorn.JSON", "PolymorphicConverter`1", {ferrox::ClassOf<T>()});
     }
 };
 

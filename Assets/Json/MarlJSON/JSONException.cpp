@@ -46,8 +46,8 @@ ClassesOf(const ferrox::ArrayRef<ferrox::Ref<System::Type>>& types) {
 }
 
 void RegisterMarlJSONClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<JSONException>(image, "Vorn.MarlJSON", "JSONException");
-    ferrox::RegisterClass<JSONCodec>(image, "Vorn.MarlJSON", "JSONCodec");
+    ferrox::RegisterClass<JSONException>(image, "Vorn.MarlJSON");
+    ferrox::RegisterClass<JSONCodec>(image, "Vorn.MarlJSON");
 }
 
 } // namespace Vorn::MarlJSON

@@ -35,22 +35,16 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "System.Collections.Generic";
-        spec.name = "KeyValuePair`2";
-        spec.instanceSize = sizeof(KeyValuePairObject);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<KeyValuePairObject>;
-        spec.describe = &KeyValuePairObject::FerroxDescribe;
-        spec.args = {ferrox::corlib::TypeArgClassOf<K>(), ferrox::corlib::TypeArgClassOf<V>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<KeyValuePairObject, K, V>(
+            "System.Collections.Generic", "KeyValuePair`2");
     }
 };
 
 template <class K, class V>
 void KeyValuePairObject<K, V>::FerroxDescribe(ferrox::ClassBuilder& builder) {
     VORN_KEYVALUEPAIR_FIELDS(FERROX_RECORD_FIELD)
-    builder.template Def<&KeyValuePairObject::get_Key>("get_Key");
-    builder.template Def<&KeyValuePairObject::get_Value>("get_Value");
+    FERROX_METHOD(builder, get_Key);
+    FERROX_METHOD(builder, get_Value);
 }
 #undef VORN_KEYVALUEPAIR_FIELDS
 

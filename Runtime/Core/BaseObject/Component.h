@@ -4,6 +4,7 @@
 
 #include "Core/BaseObject/EditorExtension.h"
 #include "Core/BaseObject/LazyPtr.h"
+#include "Serialize/TransferDeclare.h"
 
 class GameObject;
 struct MessageIdentifier;
@@ -46,11 +47,7 @@ public:
 
     // Serialized fields: "m_GameObject" (ComponentTransfer.h); the type tree's root is named
     // after the object's own class, so component classes that add no fields reuse it.
-    void TransferWrite(StreamedBinaryWrite& transfer) override;
-    void TransferRead(StreamedBinaryRead& transfer) override;
-    void TransferRemap(RemapPPtrTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeBuilder& transfer) override;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    DECLARE_OBJECT_SERIALIZE();
 
 private:
     LazyPtr<GameObject> m_GameObject;

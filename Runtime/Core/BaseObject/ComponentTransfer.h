@@ -1,11 +1,12 @@
 #pragma once
 // The Component part of every component's serialized fields: "m_GameObject", a
-// PPtr<GameObject> (meta flags 65601), left out when the transfer is an in-memory copy of
-// live objects (flag 0x4000). Read and remapped references are stored unresolved (instance
+// PPtr<GameObject> (kMetaStrongLink), left out when the transfer is an in-memory copy of
+// live objects (kTransferPerformUnloadDependencyTracking). Read and remapped references are stored unresolved (instance
 // ID with bit 0 set) and resolved on first use. Any transfer with TransferPPtr(id, type,
 // name, metaFlags), GetFlags(), IsReading() and IsWriting() can visit them.
 
 #include "Core/BaseObject/GameObject.h"
+#include "Serialize/TransferFlags.h"
 
 #include <cstdint>
 
@@ -29,13 +30,11 @@ void TransferObjectReference(T& transfer, std::int32_t& instanceID, const char* 
 }
 
 template <class T> void TransferComponentFields(Component& component, T& transfer) {
-    constexpr std::uint32_t kInMemoryCopy = 0x4000;
-    constexpr std::uint32_t kLinkMeta = 65601;
-    if ((transfer.GetFlags() & kInMemoryCopy) != 0)
+    if ((transfer.GetFlags() & kTransferPerformUnloadDependencyTracking) != 0)
         return;
     const std::int32_t before = component.GetGameObjectInstanceID();
     std::int32_t owner = before;
-    TransferObjectReference(transfer, owner, "PPtr<GameObject>", "m_GameObject", kLinkMeta);
+    TransferObjectReference(transfer, owner, "PPtr<GameObject>", "m_GameObject", kMetaStrongLink);
     if (T::IsReading() || owner != before)
         component.GameObjectLink().SetInstanceID(owner);
 }

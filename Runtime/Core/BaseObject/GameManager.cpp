@@ -33,7 +33,7 @@ using ManagerDirectory = std::vector<std::pair<int, int>>; // (class ID, instanc
 
 ManagerDirectory BuildDirectory(const std::string& path) {
     std::vector<std::pair<int, int>> objects;
-    GetPersistentManagerHooks().ListLoadableObjects(path, objects);
+    PersistentManagerHooksSlot().Get().ListLoadableObjects(path, objects);
     ManagerDirectory directory;
     for (const auto& entry : objects)
         if (IsDerivedFromClassID(entry.first, ClassID_GlobalGameManager))
@@ -186,11 +186,12 @@ void LoadGlobalManagers(std::string& error, const std::string& path) {
         error = FormatString("PlayerLoadGlobalManagers: %s\n", problems.c_str());
         return;
     }
-    GetPersistentManagerHooks().ReserveLowInstanceIDs();
+    PersistentManagerHooksSlot().Get().ReserveLowInstanceIDs();
 }
 
 void RegisterLoadedManagers(AwakeFromLoadQueue& queue) {
-    GetPersistentManagerHooks().AwakeManagersAndClear(queue, static_cast<AwakeFromLoadMode>(3));
+    PersistentManagerHooksSlot().Get().AwakeManagersAndClear(queue,
+                                                             static_cast<AwakeFromLoadMode>(3));
     // Group by exact class; within a group by address.
     std::map<int, std::vector<Object*>> byClass;
     for (Object* manager : CollectManagersInMemory())
@@ -225,5 +226,5 @@ void DestroyLevelManagers() {
     CollectLevelManagerIDs(ids);
     for (int id : ids)
         if (Object* manager = FindObjectByInstanceIDNoLock(id))
-            GetSceneHooks().DestroyObject(*manager);
+            SceneHooksSlot().Get().DestroyObject(*manager);
 }

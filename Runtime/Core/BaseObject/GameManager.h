@@ -4,6 +4,7 @@
 // GlobalGameManager, per-scene managers from LevelGameManager. Main thread only.
 
 #include "Core/BaseObject/EditorExtension.h"
+#include "Serialize/TransferDeclare.h"
 
 #include <string>
 #include <vector>
@@ -20,14 +21,12 @@ public:
 
     // Managers of the base classes add no fields: the passes transfer nothing and the type
     // tree is a root "Base" named after the object's class.
-    void TransferWrite(StreamedBinaryWrite& transfer) override;
-    void TransferRead(StreamedBinaryRead& transfer) override;
-    void TransferRemap(RemapPPtrTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeBuilder& transfer) override;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
-        Object::Transfer(transfer);
-    }
+    DECLARE_OBJECT_SERIALIZE();
 };
+
+template <class TransferFunction> void GameManager::Transfer(TransferFunction& transfer) {
+    Object::Transfer(transfer);
+}
 
 class LevelGameManager : public GameManager {
 public:

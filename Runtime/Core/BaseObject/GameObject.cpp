@@ -152,7 +152,7 @@ int GameObject::CountDerivedComponents(int classID) const {
 
 Component* GameObject::FindConflictingComponent(int classID) {
     std::vector<int> conflicting;
-    GetSceneHooks().GetConflictingComponentClasses(classID, conflicting);
+    SceneHooksSlot().Get().GetConflictingComponentClasses(classID, conflicting);
     if (conflicting.empty())
         return nullptr;
     for (std::uint32_t i = 0; i < m_Component.size(); ++i)

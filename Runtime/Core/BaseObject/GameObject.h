@@ -122,13 +122,9 @@ public:
     static void RegisterClass();
     static const char* GetClassStringStatic() { return "GameObject"; }
 
-    // Serialized fields, version 4: "m_Component" (left out by in-memory copies, flag
-    // 0x4000), "m_Layer", "m_Name", "m_Tag", "m_IsActive" (GameObjectTransfer.cpp).
-    void TransferWrite(StreamedBinaryWrite& transfer) override;
-    void TransferRead(StreamedBinaryRead& transfer) override;
-    void TransferRemap(RemapPPtrTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeBuilder& transfer) override;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    // Serialized fields, version 4: "m_Component" (left out by in-memory copies,
+    // kTransferPerformUnloadDependencyTracking), "m_Layer", "m_Name", "m_Tag", "m_IsActive" (GameObjectTransfer.cpp).
+    DECLARE_OBJECT_SERIALIZE();
 
 private:
     Component* ResolveEntry(std::uint32_t index) { return m_Component[index].component.Resolve(); }

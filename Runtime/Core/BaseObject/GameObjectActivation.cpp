@@ -11,7 +11,7 @@ bool GameObject::IsActiveInHierarchy() {
     m_IsActiveCached = (m_IsActive && !IsPersistent()) ? 1 : 0;
     if (m_IsActiveCached == 1) {
         if (Component* transform = GetTransformComponent()) {
-            if (Component* parent = GetSceneHooks().GetParent(*transform)) {
+            if (Component* parent = SceneHooksSlot().Get().GetParent(*transform)) {
                 GameObject* parentObject = parent->GetGameObjectPtr();
                 if (parentObject != nullptr)
                     m_IsActiveCached = parentObject->IsActiveInHierarchy() ? 1 : 0;
@@ -32,7 +32,7 @@ void GameObject::RefileInActiveLists() {
 void GameObject::ActivateAwakeRecursively(DeactivateOperation mode) {
     std::vector<Object*> awake;
     ActivateAwakeRecursivelyInternal(mode, awake);
-    GetPersistentManagerHooks().AwakeObjectsFromLoad(awake, kActivateAwakeFromLoad);
+    PersistentManagerHooksSlot().Get().AwakeObjectsFromLoad(awake, kActivateAwakeFromLoad);
 }
 
 void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation mode,
@@ -57,7 +57,7 @@ void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation mode,
     }
 
     // Children first, against this object's fresh cache.
-    SceneHooks& scene = GetSceneHooks();
+    SceneHooks& scene = SceneHooksSlot().Get();
     if (Component* transform = GetTransformComponent()) {
         for (int i = 0; i < scene.GetChildCount(*transform); ++i) {
             Component* child = scene.GetChild(*transform, i);

@@ -17,7 +17,7 @@ bool IsTransformClass(int classID) {
 } // namespace
 
 void GameObject::EnsureTransform(bool laterWins, bool force) {
-    SceneHooks& scene = GetSceneHooks();
+    SceneHooks& scene = SceneHooksSlot().Get();
     Component* kept = nullptr;
     std::uint32_t keptIndex = 0;
     bool mergedTwoKinds = false;

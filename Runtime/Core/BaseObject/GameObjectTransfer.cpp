@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::uint32_t kInMemoryCopy = 0x4000;
-constexpr std::uint32_t kLinkMeta = 65601;
 constexpr std::int32_t kGameObjectVersion = 4;
 
 // One entry of "m_Component" as stored: the class ID, then the component reference.
@@ -33,7 +31,7 @@ template <class TransferFunction> void GameObject::Transfer(TransferFunction& tr
     if constexpr (requires { transfer.SetVersion(kGameObjectVersion); })
         transfer.SetVersion(kGameObjectVersion);
 
-    if ((transfer.GetFlags() & kInMemoryCopy) == 0) {
+    if ((transfer.GetFlags() & kTransferPerformUnloadDependencyTracking) == 0) {
         std::vector<ComponentEntryTransfer> entries;
         if constexpr (!TransferFunction::IsReading()) {
             entries.resize(m_Component.size());
@@ -42,7 +40,7 @@ template <class TransferFunction> void GameObject::Transfer(TransferFunction& tr
                 entries[i].second.SetInstanceID(m_Component[i].component.GetInstanceID());
             }
         }
-        transfer.Transfer(entries, "m_Component", kLinkMeta);
+        transfer.Transfer(entries, "m_Component", kMetaStrongLink);
         if constexpr (TransferFunction::IsReading()) {
             ResizeComponentList(static_cast<int>(entries.size()));
             for (std::uint32_t i = 0; i < m_Component.size(); ++i) {
@@ -77,4 +75,4 @@ template <class TransferFunction> void GameObject::Transfer(TransferFunction& tr
     }
 }
 
-IMPLEMENT_PERSISTENT_TRANSFER(GameObject)
+IMPLEMENT_OBJECT_SERIALIZE_WITH_ROOT(GameObject, GetClassStringStatic())

@@ -20,4 +20,5 @@ void NamedObject::RegisterClass() {
                     sizeof(NamedObject), nullptr, true);
 }
 
-IMPLEMENT_PERSISTENT_TRANSFER(NamedObject)
+// Asset classes without fields of their own keep this layout under NamedObject's name.
+IMPLEMENT_OBJECT_SERIALIZE_WITH_ROOT(NamedObject, GetClassStringStatic())

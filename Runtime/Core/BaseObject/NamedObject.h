@@ -2,6 +2,7 @@
 // NamedObject (class 130, abstract): the base of every engine asset that carries a name.
 
 #include "Core/BaseObject/EditorExtension.h"
+#include "Serialize/TransferDeclare.h"
 
 #include <string>
 
@@ -16,11 +17,7 @@ public:
     static const char* GetClassStringStatic() { return "NamedObject"; }
 
     // Serialized fields: "m_Name", padded to 4 bytes. Asset classes call this first.
-    void TransferWrite(StreamedBinaryWrite& transfer) override;
-    void TransferRead(StreamedBinaryRead& transfer) override;
-    void TransferRemap(RemapPPtrTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeBuilder& transfer) override;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    DECLARE_OBJECT_SERIALIZE();
 
 private:
     std::string m_Name;

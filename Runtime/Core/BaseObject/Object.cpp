@@ -7,6 +7,7 @@
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Memory/MemoryManagerCore.h"
 #include "Core/Memory/MemoryPool.h"
+#include "Core/Seams/ScriptingBridge.h"
 #include "Core/Threads/CurrentThread.h"
 #include "Core/Threads/Mutex.h"
 
@@ -28,7 +29,6 @@ MemoryPool* g_EventPool = nullptr;
 constexpr int kInitialLowestInstanceID = -10;
 int g_LowestInstanceID = kInitialLowestInstanceID;
 bool g_DisableImmediateDestruction = false;
-ObjectDestroyedCallback g_ObjectDestroyedCallback = nullptr;
 
 // {user data, next, callback}: three words.
 constexpr std::int32_t kEventEntrySize = 3 * sizeof(void*);
@@ -166,7 +166,7 @@ void Object::FreeAllEvents() {
 }
 
 void Object::SetCachedScriptingObject(ScriptingObjectPtr wrapper) {
-    ScriptingHooks& scripting = GetScriptingHooks();
+    ScriptingBridge& scripting = ScriptingBridgeSlot().Get();
     if (wrapper != nullptr) {
         m_GCHandle = scripting.CreateGCHandle(wrapper);
         m_CachedScriptingObject = wrapper;
@@ -183,7 +183,7 @@ void Object::SetCachedScriptingObject(ScriptingObjectPtr wrapper) {
 bool IsScriptObjectAlive(ScriptingObjectPtr wrapper) {
     if (wrapper == nullptr)
         return false;
-    ScriptingHooks& scripting = GetScriptingHooks();
+    ScriptingBridge& scripting = ScriptingBridgeSlot().Get();
     if (scripting.GetCachedPtr(wrapper) != nullptr)
         return true;
     Object* object = ResolveInstanceID(scripting.GetWrapperInstanceID(wrapper));
@@ -198,7 +198,7 @@ bool Object::CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b) {
     const bool bNull = !IsScriptObjectAlive(b);
     if (aNull || bNull)
         return aNull == bNull;
-    ScriptingHooks& scripting = GetScriptingHooks();
+    ScriptingBridge& scripting = ScriptingBridgeSlot().Get();
     return scripting.GetWrapperInstanceID(a) == scripting.GetWrapperInstanceID(b);
 }
 
@@ -288,7 +288,7 @@ Object* ResolveInstanceID(int instanceID) {
 Object* LoadObjectByInstanceID(int instanceID) {
     if (instanceID <= 0)
         return nullptr;
-    return GetPersistentManagerHooks().ReadObject(instanceID);
+    return PersistentManagerHooksSlot().Get().ReadObject(instanceID);
 }
 
 Object* LoadObjectByInstanceIDThreadSafe(int instanceID) {
@@ -300,7 +300,7 @@ Object* LoadObjectByInstanceIDThreadSafe(int instanceID) {
         return object;
     if (instanceID < 0)
         return nullptr;
-    return GetPersistentManagerHooks().ReadObjectThreaded(instanceID);
+    return PersistentManagerHooksSlot().Get().ReadObjectThreaded(instanceID);
 }
 
 bool IsInstanceIDAvailable(int instanceID) {
@@ -308,7 +308,7 @@ bool IsInstanceIDAvailable(int instanceID) {
         return false;
     if (FindObjectByInstanceIDNoLock(instanceID) != nullptr)
         return true;
-    return GetPersistentManagerHooks().IsInstanceIDAvailable(instanceID);
+    return PersistentManagerHooksSlot().Get().IsInstanceIDAvailable(instanceID);
 }
 
 void FilterAlreadyLoadedIDs(int* ids, int count) {
@@ -346,11 +346,13 @@ int FindInstanceIDsOfClass(int classID, std::vector<int>* out, bool sorted) {
 }
 
 bool FileAndPathIDToInstanceID(int fileID, std::int64_t pathID, int& instanceID) {
-    return GetPersistentManagerHooks().LocalIdentifierToInstanceID(fileID, pathID, instanceID);
+    return PersistentManagerHooksSlot().Get().LocalIdentifierToInstanceID(fileID, pathID,
+                                                                          instanceID);
 }
 
 bool InstanceIDToFileAndPathID(int instanceID, int& fileID, std::int64_t& pathID) {
-    return GetPersistentManagerHooks().InstanceIDToLocalIdentifier(instanceID, fileID, pathID);
+    return PersistentManagerHooksSlot().Get().InstanceIDToLocalIdentifier(instanceID, fileID,
+                                                                          pathID);
 }
 
 // --- destruction ---
@@ -359,12 +361,12 @@ void DestroySingleObject(Object* object) {
     if (object == nullptr)
         return;
     if (object->IsPersistent())
-        GetPersistentManagerHooks().MakeObjectUnpersistent(object->GetInstanceID(), 1);
+        PersistentManagerHooksSlot().Get().MakeObjectUnpersistent(object->GetInstanceID(), 1);
     DeleteObjectLocked(object);
 }
 
 void UnloadObjectByInstanceID(int instanceID) {
-    GetPersistentManagerHooks().MakeObjectUnpersistent(instanceID, 0);
+    PersistentManagerHooksSlot().Get().MakeObjectUnpersistent(instanceID, 0);
     ObjectIDMapLock lock;
     if (Object* object = FindObjectByInstanceIDNoLock(instanceID))
         DeleteObjectInternal(object);
@@ -391,8 +393,6 @@ void UnregisterObject(Object* object) {
         if (InstanceIDMap* map = IDMap())
             map->Erase(instanceID);
     }
-    if (g_ObjectDestroyedCallback != nullptr && instanceID != 0)
-        g_ObjectDestroyedCallback(instanceID);
     object->SetInstanceID(0);
 }
 
@@ -410,7 +410,4 @@ bool GetDisableImmediateDestruction() {
 }
 void SetDisableImmediateDestruction(bool disable) {
     g_DisableImmediateDestruction = disable;
-}
-void SetObjectDestroyedCallback(ObjectDestroyedCallback callback) {
-    g_ObjectDestroyedCallback = callback;
 }

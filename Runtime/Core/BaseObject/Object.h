@@ -150,10 +150,6 @@ void DestroyAndFreeObject(Object* object);
 bool GetDisableImmediateDestruction();
 void SetDisableImmediateDestruction(bool disable);
 
-// Called by UnregisterObject for every object leaving the map (null: none).
-using ObjectDestroyedCallback = void (*)(int instanceID);
-void SetObjectDestroyedCallback(ObjectDestroyedCallback callback);
-
 // Typed helpers.
 template <class T> T* CreateObjectOfClass(int classID, MemLabelId label = kMemBaseObject) {
     return static_cast<T*>(CreateObjectFromClassID(classID, 0, label, kCreateObjectDefault));

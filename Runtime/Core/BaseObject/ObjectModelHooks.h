@@ -1,12 +1,14 @@
 #pragma once
 // Services the object model needs from the layers above it: the persistent manager
-// (reading objects from files, file identifiers), the awake-from-load queue, the scene
+// (reading objects from files, file identifiers), the awake-from-load queue and the scene
 // layer (transform hierarchy, adding a transform, destroying objects, component
-// conflicts) and the scripting bridge (GC handles of script wrappers). Each is a small
-// interface whose default answers "nothing there"; the owning layer installs its
-// implementation at start-up. Installed objects are not owned and must outlive their use.
+// conflicts). Each is an interface with a null implementation beside it that answers
+// "nothing there", reached through its service slot (Core/Seams/ServiceSlot.h); the owning
+// layer installs its implementation at start-up. What the object model asks of the
+// scripting bridge is in Core/Seams/ScriptingBridge.h.
 
 #include "Core/BaseObject/ObjectTypes.h"
+#include "Core/Seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,64 +27,75 @@ class PersistentManagerHooks {
 public:
     virtual ~PersistentManagerHooks() = default;
     // Main-thread read of an object not in memory (positive IDs only reach here).
-    virtual Object* ReadObject(int /*instanceID*/) { return nullptr; }
-    virtual Object* ReadObjectThreaded(int /*instanceID*/) { return nullptr; }
-    virtual bool IsInstanceIDAvailable(int /*instanceID*/) { return false; }
+    virtual Object* ReadObject(int instanceID) = 0;
+    virtual Object* ReadObjectThreaded(int instanceID) = 0;
+    virtual bool IsInstanceIDAvailable(int instanceID) = 0;
     // Mode 1: the object is being destroyed; mode 0: it is being unloaded.
-    virtual void MakeObjectUnpersistent(int /*instanceID*/, int /*mode*/) {}
-    virtual bool InstanceIDToLocalIdentifier(int, int& /*fileID*/, std::int64_t& /*pathID*/) {
-        return false;
-    }
-    virtual bool LocalIdentifierToInstanceID(int /*fileID*/, std::int64_t /*pathID*/, int&) {
-        return false;
-    }
+    virtual void MakeObjectUnpersistent(int instanceID, int mode) = 0;
+    virtual bool InstanceIDToLocalIdentifier(int instanceID, int& fileID, std::int64_t& pathID) = 0;
+    virtual bool LocalIdentifierToInstanceID(int fileID, std::int64_t pathID, int& instanceID) = 0;
     // (class ID, instance ID) of every loadable object of an open serialized file, IDs
     // mapped (created when missing) under the manager's own lock. False: no such file.
-    virtual bool ListLoadableObjects(const std::string& /*path*/,
-                                     std::vector<std::pair<int, int>>& /*out*/) {
+    virtual bool ListLoadableObjects(const std::string& path,
+                                     std::vector<std::pair<int, int>>& out) = 0;
+    // After the global managers loaded: file objects from 10000 on, run time from -10000.
+    virtual void ReserveLowInstanceIDs() = 0;
+    // Awakes objects gathered together (an activation walk) through an awake-from-load
+    // queue: managers first, script behaviours last in execution order.
+    virtual void AwakeObjectsFromLoad(const std::vector<Object*>& objects,
+                                      AwakeFromLoadMode mode) = 0;
+    // Awakes the game managers of a queue (its bucket 0) and empties that bucket.
+    virtual void AwakeManagersAndClear(AwakeFromLoadQueue& queue, AwakeFromLoadMode mode) = 0;
+};
+
+// No persistence layer: nothing is on disk, no identifiers, objects are awoken in the order
+// given. Test doubles derive from it and override what they need.
+class NullPersistentManagerHooks : public PersistentManagerHooks {
+public:
+    Object* ReadObject(int) override { return nullptr; }
+    Object* ReadObjectThreaded(int) override { return nullptr; }
+    bool IsInstanceIDAvailable(int) override { return false; }
+    void MakeObjectUnpersistent(int, int) override {}
+    bool InstanceIDToLocalIdentifier(int, int&, std::int64_t&) override { return false; }
+    bool LocalIdentifierToInstanceID(int, std::int64_t, int&) override { return false; }
+    bool ListLoadableObjects(const std::string&, std::vector<std::pair<int, int>>&) override {
         return false;
     }
-    // After the global managers loaded: file objects from 10000 on, run time from -10000.
-    virtual void ReserveLowInstanceIDs() {}
-    // Awakes objects gathered together (an activation walk) through an awake-from-load
-    // queue: managers first, script behaviours last in execution order. Without the
-    // persistence layer they are awoken in the order given.
-    virtual void AwakeObjectsFromLoad(const std::vector<Object*>& objects, AwakeFromLoadMode mode);
-    // Awakes the game managers of a queue (its bucket 0) and empties that bucket.
-    virtual void AwakeManagersAndClear(AwakeFromLoadQueue& /*queue*/, AwakeFromLoadMode) {}
+    void ReserveLowInstanceIDs() override {}
+    void AwakeObjectsFromLoad(const std::vector<Object*>& objects, AwakeFromLoadMode mode) override;
+    void AwakeManagersAndClear(AwakeFromLoadQueue&, AwakeFromLoadMode) override {}
 };
 
 class SceneHooks {
 public:
     virtual ~SceneHooks() = default;
     // Transform hierarchy (transforms are components of class 4 or 224).
-    virtual Component* GetParent(Component& /*transform*/) { return nullptr; }
-    virtual int GetChildCount(Component& /*transform*/) { return 0; }
-    virtual Component* GetChild(Component& /*transform*/, int /*index*/) { return nullptr; }
-    virtual void MergeDuplicateTransform(Component& /*dropped*/, Component& /*kept*/,
-                                         bool /*copyLocalValues*/) {}
+    virtual Component* GetParent(Component& transform) = 0;
+    virtual int GetChildCount(Component& transform) = 0;
+    virtual Component* GetChild(Component& transform, int index) = 0;
+    virtual void MergeDuplicateTransform(Component& dropped, Component& kept,
+                                         bool copyLocalValues) = 0;
     // Adds a Transform through the component rules (attach, awake, repair the list).
-    virtual void AddTransform(GameObject& /*gameObject*/) {}
-    virtual void GetConflictingComponentClasses(int /*classID*/, std::vector<int>& /*out*/) {}
+    virtual void AddTransform(GameObject& gameObject) = 0;
+    virtual void GetConflictingComponentClasses(int classID, std::vector<int>& out) = 0;
     // The scene layer's destroy of an object (level managers are destroyed through it).
-    virtual void DestroyObject(Object& object);
+    virtual void DestroyObject(Object& object) = 0;
 };
 
-class ScriptingHooks {
+// No scene layer: no hierarchy, no transforms added, no conflicts; objects are destroyed
+// plainly (DestroySingleObject).
+class NullSceneHooks : public SceneHooks {
 public:
-    virtual ~ScriptingHooks() = default;
-    virtual std::uint32_t CreateGCHandle(ScriptingObjectPtr /*wrapper*/) { return 0; }
-    virtual void FreeGCHandle(std::uint32_t /*handle*/) {}
-    // The wrapper's cached native pointer.
-    virtual Object* GetCachedPtr(ScriptingObjectPtr /*wrapper*/) { return nullptr; }
-    virtual void ClearCachedPtr(ScriptingObjectPtr /*wrapper*/) {}
-    virtual int GetWrapperInstanceID(ScriptingObjectPtr /*wrapper*/) { return 0; }
+    Component* GetParent(Component&) override { return nullptr; }
+    int GetChildCount(Component&) override { return 0; }
+    Component* GetChild(Component&, int) override { return nullptr; }
+    void MergeDuplicateTransform(Component&, Component&, bool) override {}
+    void AddTransform(GameObject&) override {}
+    void GetConflictingComponentClasses(int, std::vector<int>&) override {}
+    void DestroyObject(Object& object) override;
 };
 
-// Null restores the default.
-void SetPersistentManagerHooks(PersistentManagerHooks* hooks);
-void SetSceneHooks(SceneHooks* hooks);
-void SetScriptingHooks(ScriptingHooks* hooks);
-PersistentManagerHooks& GetPersistentManagerHooks();
-SceneHooks& GetSceneHooks();
-ScriptingHooks& GetScriptingHooks();
+// Installed by the persistence layer (InstallPersistentManagerHooks) and the scene layer
+// (InstallSceneHooks).
+ServiceSlot<PersistentManagerHooks>& PersistentManagerHooksSlot();
+ServiceSlot<SceneHooks>& SceneHooksSlot();

@@ -7,6 +7,7 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/ObjectModelHooks.h"
 #include "Core/Modules/EngineModule.h"
+#include "Core/Seams/ScriptingBridge.h"
 #include "Serialize/SerializeModule.h"
 
 namespace {
@@ -22,17 +23,17 @@ void InitObjectModel() {
 }
 
 // The manager context is emptied (the managers belong to whoever made them), the class and
-// message tables go, and the hooks and flags return to their defaults. The registry itself
+// message tables go, and the service slots the object model declares (and the scripting
+// bridge's) and its flags return to their defaults. The registry itself
 // and the instance-ID counter are reset by its clean-up callback, after every module.
 void ShutdownObjectModel() {
     for (int slot = 0; slot < kManagerCount; ++slot)
         SetManagerInContext(slot, nullptr);
     CallClassCleanupCallbacks();
     FreeMessageHandlerRegistry();
-    SetPersistentManagerHooks(nullptr);
-    SetSceneHooks(nullptr);
-    SetScriptingHooks(nullptr);
-    SetObjectDestroyedCallback(nullptr);
+    PersistentManagerHooksSlot().Reset();
+    SceneHooksSlot().Reset();
+    ScriptingBridgeSlot().Reset();
     SetDisableImmediateDestruction(false);
 }
 

@@ -3,6 +3,7 @@
 // tagged reference word used for object links that may still hold an instance ID.
 
 #include "Core/Memory/MemoryLabels.h"
+#include "Core/Seams/ScriptingHandles.h"
 
 #include <cstdint>
 
@@ -37,6 +38,3 @@ enum HideFlags : unsigned {
     kNotEditable = 8,
     kHideAndDontSave = 13,
 };
-
-// Opaque handle of an object's script-side wrapper (the scripting bridge owns it).
-using ScriptingObjectPtr = void*;

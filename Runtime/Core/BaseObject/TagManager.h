@@ -63,11 +63,7 @@ public:
 
     // Reading resets the tag and layer tables to the defaults first; remapping changes
     // nothing (the manager holds no references).
-    void TransferWrite(StreamedBinaryWrite& transfer) override;
-    void TransferRead(StreamedBinaryRead& transfer) override;
-    void TransferRemap(RemapPPtrTransfer& transfer) override;
-    void TransferTypeTree(TypeTreeBuilder& transfer) override;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    DECLARE_OBJECT_SERIALIZE();
 
 private:
     friend void RegisterDefaultTagsAndLayers();

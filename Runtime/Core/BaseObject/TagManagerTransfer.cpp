@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::uint32_t kTagsMeta = 2048;
-constexpr std::uint32_t kBuiltinLayerMeta = 16;
+constexpr std::uint32_t kTagsMeta = kMetaPlainSetting;
+constexpr std::uint32_t kBuiltinLayerMeta = kMetaNotEditable;
 
 // A vector of strings with every string padded to 4 bytes.
 template <class T>
@@ -70,4 +70,4 @@ template <class TransferFunction> void TagManager::Transfer(TransferFunction& tr
     // The remap pass: the manager holds no references.
 }
 
-IMPLEMENT_PERSISTENT_TRANSFER(TagManager)
+IMPLEMENT_OBJECT_SERIALIZE_WITH_ROOT(TagManager, GetClassStringStatic())

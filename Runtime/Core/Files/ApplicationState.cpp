@@ -3,7 +3,6 @@
 namespace {
 
 std::string g_CopyBuffer;
-PlayerPrefsStringAccess g_PlayerPrefs = {nullptr, nullptr};
 UserAuthorizationState g_UserAuthorization;
 
 } // namespace
@@ -15,14 +14,11 @@ void SetSystemCopyBuffer(const std::string& text) {
     g_CopyBuffer = text;
 }
 
-void SetPlayerPrefsStringAccess(const PlayerPrefsStringAccess& access) {
-    g_PlayerPrefs = access;
-}
+ONDRA_DEFINE_SERVICE_SLOT(PlayerPrefsStringsSlot, PlayerPrefsStrings, NullPlayerPrefsStrings)
 
 bool GetBoolPreference(const std::string& key, bool defaultValue) {
-    if (g_PlayerPrefs.getString == nullptr)
-        return defaultValue;
-    const std::string value = g_PlayerPrefs.getString(key, std::string());
+    // The default is an empty text, which is neither "yes" nor "no".
+    const std::string value = PlayerPrefsStringsSlot().Get().GetString(key, std::string());
     if (value == "yes")
         return true;
     if (value == "no")
@@ -31,8 +27,7 @@ bool GetBoolPreference(const std::string& key, bool defaultValue) {
 }
 
 void SetBoolPreference(const std::string& key, bool value) {
-    if (g_PlayerPrefs.setString != nullptr)
-        g_PlayerPrefs.setString(key, value ? "yes" : "no");
+    PlayerPrefsStringsSlot().Get().SetString(key, value ? "yes" : "no");
 }
 
 UserAuthorizationState& GetUserAuthorizationState() {

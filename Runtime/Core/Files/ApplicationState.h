@@ -3,6 +3,8 @@
 // Small pieces of application state served to scripts: the copy buffer, booleans kept in the
 // player preferences as "yes" and "no", and the user-authorization request state.
 
+#include "Core/Seams/ServiceSlot.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,13 +12,22 @@
 std::string GetSystemCopyBuffer();
 void SetSystemCopyBuffer(const std::string& text);
 
-// The player preferences' string access, supplied by the application layer at start-up.
-// Until it is connected, reads give the default and writes are dropped.
-struct PlayerPrefsStringAccess {
-    std::string (*getString)(const std::string& key, const std::string& defaultValue);
-    void (*setString)(const std::string& key, const std::string& value);
+// The player preferences' string access, installed by the application layer at start-up.
+class PlayerPrefsStrings {
+public:
+    virtual ~PlayerPrefsStrings() = default;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
 };
-void SetPlayerPrefsStringAccess(const PlayerPrefsStringAccess& access);
+// Not connected: reads give the default and writes are dropped.
+class NullPlayerPrefsStrings final : public PlayerPrefsStrings {
+public:
+    std::string GetString(const std::string&, const std::string& defaultValue) override {
+        return defaultValue;
+    }
+    void SetString(const std::string&, const std::string&) override {}
+};
+ServiceSlot<PlayerPrefsStrings>& PlayerPrefsStringsSlot();
 
 // "yes" gives true, "no" false (compared exactly), anything else the default.
 bool GetBoolPreference(const std::string& key, bool defaultValue);

@@ -28,7 +28,8 @@ protected:
 } // namespace
 
 TEST_F(HooksAdapterTest, CoreReadsAndAvailabilityGoThroughThePersistentManager) {
-    EXPECT_NE(dynamic_cast<PersistentManagerHooksAdapter*>(&GetPersistentManagerHooks()), nullptr);
+    EXPECT_NE(dynamic_cast<PersistentManagerHooksAdapter*>(&PersistentManagerHooksSlot().Get()),
+              nullptr);
     WriteLevel();
     const int id = Manager().InstanceIDFromPathAndLocalID("level.assets", 1);
     EXPECT_TRUE(IsInstanceIDAvailable(id));
@@ -40,7 +41,8 @@ TEST_F(HooksAdapterTest, CoreReadsAndAvailabilityGoThroughThePersistentManager) 
     EXPECT_EQ(FindObjectByInstanceIDLocked(id), asset);
 
     DestroyPersistentManager();
-    EXPECT_EQ(dynamic_cast<PersistentManagerHooksAdapter*>(&GetPersistentManagerHooks()), nullptr);
+    EXPECT_EQ(dynamic_cast<PersistentManagerHooksAdapter*>(&PersistentManagerHooksSlot().Get()),
+              nullptr);
     EXPECT_FALSE(IsInstanceIDAvailable(id + 2));
     CreatePersistentManager();
 }
@@ -48,13 +50,13 @@ TEST_F(HooksAdapterTest, CoreReadsAndAvailabilityGoThroughThePersistentManager) 
 TEST_F(HooksAdapterTest, ListingAFileMapsEveryLoadableObject) {
     WriteLevel();
     std::vector<std::pair<int, int>> listed;
-    ASSERT_TRUE(GetPersistentManagerHooks().ListLoadableObjects("level.assets", listed));
+    ASSERT_TRUE(PersistentManagerHooksSlot().Get().ListLoadableObjects("level.assets", listed));
     const std::vector<std::pair<int, int>> expected = {
         {TestAsset::kClassID, Manager().InstanceIDFromPathAndLocalID("level.assets", 1)},
         {TestAsset::kClassID, Manager().InstanceIDFromPathAndLocalID("level.assets", 3)}};
     EXPECT_EQ(listed, expected);
     listed.clear();
-    EXPECT_FALSE(GetPersistentManagerHooks().ListLoadableObjects("missing.assets", listed));
+    EXPECT_FALSE(PersistentManagerHooksSlot().Get().ListLoadableObjects("missing.assets", listed));
     EXPECT_TRUE(listed.empty());
 }
 
@@ -77,7 +79,7 @@ TEST_F(HooksAdapterTest, FileAndPathIDsTranslateThroughTheActiveFileAndWidePathI
 }
 
 TEST_F(HooksAdapterTest, ReservingLowIDsMovesBothCounters) {
-    GetPersistentManagerHooks().ReserveLowInstanceIDs();
+    PersistentManagerHooksSlot().Get().ReserveLowInstanceIDs();
     EXPECT_GE(Manager().InstanceIDFromPathAndLocalID("x", 1), 10002);
     EXPECT_LE(GetLastRuntimeInstanceID(), -10000);
 }
@@ -86,8 +88,8 @@ TEST_F(HooksAdapterTest, ActivationAwakesInBucketOrderAndManagerRegistrationTake
     Object* behaviour = NewObject(114);
     Object* manager = NewObject(30);
     Object* gameObject = NewObject(1);
-    GetPersistentManagerHooks().AwakeObjectsFromLoad({behaviour, gameObject, manager},
-                                                     kActivateAwakeFromLoad);
+    PersistentManagerHooksSlot().Get().AwakeObjectsFromLoad({behaviour, gameObject, manager},
+                                                            kActivateAwakeFromLoad);
     EXPECT_EQ(AwakeOrder(),
               (std::vector<int32_t>{manager->GetInstanceID(), gameObject->GetInstanceID(),
                                     behaviour->GetInstanceID()}));
@@ -96,7 +98,8 @@ TEST_F(HooksAdapterTest, ActivationAwakesInBucketOrderAndManagerRegistrationTake
     AwakeFromLoadQueue queue;
     queue.Add(*gameObject);
     queue.Add(*manager);
-    GetPersistentManagerHooks().AwakeManagersAndClear(queue, static_cast<AwakeFromLoadMode>(3));
+    PersistentManagerHooksSlot().Get().AwakeManagersAndClear(queue,
+                                                             static_cast<AwakeFromLoadMode>(3));
     EXPECT_EQ(AwakeOrder(), std::vector<int32_t>{manager->GetInstanceID()});
     EXPECT_TRUE(queue.GetBucket(0).empty());
     EXPECT_EQ(queue.GetItemCount(), 1u);

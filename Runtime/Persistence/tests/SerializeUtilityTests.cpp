@@ -14,7 +14,7 @@ public:
     LayoutObject(MemLabelId label, ObjectCreationMode mode) : Object(label, mode) {}
     int GetClassID() const override { return kLayoutClassID; }
     bool HasPerInstanceLayout() const override { return true; }
-    DECLARE_PERSISTENT_TRANSFER();
+    DECLARE_OBJECT_SERIALIZE();
     void AwakeFromLoad(AwakeFromLoadMode mode) override { awakeMode = mode; }
 
     bool extraField = false;
@@ -28,7 +28,7 @@ template <class TransferFunction> void LayoutObject::Transfer(TransferFunction& 
     if (extraField)
         transfer.Transfer(extra, "extra");
 }
-IMPLEMENT_PERSISTENT_TRANSFER(LayoutObject)
+IMPLEMENT_OBJECT_SERIALIZE_WITH_ROOT(LayoutObject, GetClassStringStatic())
 
 class SerializeUtilityTest : public PersistenceTest {
 protected:

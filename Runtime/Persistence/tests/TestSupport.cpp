@@ -2,6 +2,7 @@
 
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Files/FileUtilities.h"
+#include "Core/Seams/ScriptingBridge.h"
 #include "Persistence/AwakeFromLoadQueue.h"
 #include "Persistence/PersistenceModule.h"
 #include "Persistence/PersistentManager.h"
@@ -70,10 +71,13 @@ namespace {
 std::mutex g_LogMutex;
 PersistenceTest* g_CurrentTest = nullptr;
 
-int32_t RecorderScriptOrder(Object& object) {
-    auto* recorder = dynamic_cast<AwakeRecorder*>(&object);
-    return recorder != nullptr ? recorder->scriptOrder : 0;
-}
+struct RecorderScriptOrder : NullScriptingBridge {
+    int GetExecutionOrder(Object& object) override {
+        auto* recorder = dynamic_cast<AwakeRecorder*>(&object);
+        return recorder != nullptr ? recorder->scriptOrder : 0;
+    }
+};
+RecorderScriptOrder g_ScriptOrder;
 
 struct ClassRow {
     int id;
@@ -112,7 +116,8 @@ EngineWorldOptions PersistenceWorldOptions() {
         for (const ClassRow& row : kClasses)
             RegisterClass(row.id, row.base, row.name, row.size, row.factory, row.isAbstract);
     };
-    options.installServices = [] { SetScriptExecutionOrderFunction(&RecorderScriptOrder); };
+    options.installServices = [] { ScriptingBridgeSlot().Install(&g_ScriptOrder); };
+    options.uninstallServices = [] { ScriptingBridgeSlot().Reset(); };
     return options;
 }
 } // namespace

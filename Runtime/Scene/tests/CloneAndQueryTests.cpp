@@ -108,16 +108,18 @@ TEST_F(CloneTest, ScriptBehavioursAwakeLastByExecutionOrder) {
     late.executionOrder = 7;
     GameObject* go = MakeObject("s", {Transform::kClassID});
     auto* a = static_cast<TestBehaviour*>(AddRaw(*go, ClassID_FerroxBehaviour));
-    Bridge().CreateScriptInstance(*a, &late);
+    Bridge().CreateScriptInstance(*a, Handle(&late));
     auto* b = static_cast<TestBehaviour*>(AddRaw(*go, ClassID_FerroxBehaviour));
-    Bridge().CreateScriptInstance(*b, &early);
+    Bridge().CreateScriptInstance(*b, Handle(&early));
     AddRaw(*go, kRigidbody);
     AddRaw(*go, kMeshFilter);
     std::vector<std::string> order;
     GameObject* clone = static_cast<GameObject*>(CloneObject(*go));
     ASSERT_NE(clone, nullptr);
-    EXPECT_EQ(static_cast<TestBehaviour*>(clone->GetComponentAtIndex(1))->scriptClass, &late);
-    EXPECT_EQ(static_cast<TestBehaviour*>(clone->GetComponentAtIndex(2))->scriptClass, &early);
+    EXPECT_EQ(static_cast<TestBehaviour*>(clone->GetComponentAtIndex(1))->scriptClass,
+              Handle(&late));
+    EXPECT_EQ(static_cast<TestBehaviour*>(clone->GetComponentAtIndex(2))->scriptClass,
+              Handle(&early));
     // Rigidbodies come before the other components (trace of test components only).
     const auto rigid = std::find(Trace().begin(), Trace().end(), "awake s(Clone)/54 4");
     const auto filter = std::find(Trace().begin(), Trace().end(), "awake s(Clone)/33 4");
@@ -183,7 +185,7 @@ TEST_F(SceneQueryTest, ComponentByScript) {
     Object* baseScript = AddScriptAsset(base);
     GameObject* go = MakeObject("s", {Transform::kClassID});
     auto* b = static_cast<TestBehaviour*>(AddRaw(*go, ClassID_FerroxBehaviour));
-    Bridge().CreateScriptInstance(*b, &derived);
+    Bridge().CreateScriptInstance(*b, Handle(&derived));
     EXPECT_EQ(FindComponentOfClassOrScript(*go, ClassID_FerroxBehaviour, baseScript), b);
     EXPECT_EQ(FindComponentOfClassOrScript(*go, ClassID_FerroxBehaviour, nullptr), nullptr);
     EXPECT_EQ(FindComponentOfClassOrScript(*go, Transform::kClassID, nullptr), TransformOf(go));
@@ -216,7 +218,7 @@ TEST_F(SceneQueryTest, DisplayNames) {
     EXPECT_EQ(text, "Cam (OndraEngine.Camera)");
     TestScriptClass klass{"Mover", "Game.Units"};
     auto* b = static_cast<TestBehaviour*>(AddRaw(*cam, ClassID_FerroxBehaviour));
-    Bridge().CreateScriptInstance(*b, &klass);
+    Bridge().CreateScriptInstance(*b, Handle(&klass));
     GetObjectDisplayName(text, b);
     EXPECT_EQ(text, "Cam (Game.Units.Mover)");
     GetComponentDisplayName(text, *b);

@@ -193,26 +193,27 @@ TEST_F(AddComponentTest, ScriptStatusesAndAttributes) {
         AddScriptAsset(*k);
 
     GameObject* go = Empty();
-    ASSERT_NE(AddComponent(*go, ClassID_FerroxBehaviour, &single, &error), nullptr);
-    EXPECT_EQ(AddComponent(*go, ClassID_FerroxBehaviour, &single, &error), nullptr);
+    ASSERT_NE(AddComponent(*go, ClassID_FerroxBehaviour, Handle(&single), &error), nullptr);
+    EXPECT_EQ(AddComponent(*go, ClassID_FerroxBehaviour, Handle(&single), &error), nullptr);
     EXPECT_EQ(error, "Can't add 'Single' to G because a 'Single' is already added to the game "
                      "object!");
-    EXPECT_EQ(AddComponent(*go, ClassID_FerroxBehaviour, &derived, &error), nullptr);
+    EXPECT_EQ(AddComponent(*go, ClassID_FerroxBehaviour, Handle(&derived), &error), nullptr);
     EXPECT_EQ(error, "Can't add 'Derived' to G because a 'Single' is already added to the game "
                      "object!");
 
     GameObject* other = Empty("O");
-    ASSERT_NE(AddComponent(*other, ClassID_FerroxBehaviour, &derived, &error), nullptr);
-    EXPECT_EQ(AddComponent(*other, ClassID_FerroxBehaviour, &single, &error), nullptr);
+    ASSERT_NE(AddComponent(*other, ClassID_FerroxBehaviour, Handle(&derived), &error), nullptr);
+    EXPECT_EQ(AddComponent(*other, ClassID_FerroxBehaviour, Handle(&single), &error), nullptr);
     EXPECT_EQ(error, "Can't add 'Single' to O because a 'Derived' is already added to the game "
                      "object!\nA GameObject can only contain one 'Single' component");
 
     GameObject* third = Empty("N");
-    Component* made = AddComponent(*third, ClassID_FerroxBehaviour, &needs, &error);
+    Component* made = AddComponent(*third, ClassID_FerroxBehaviour, Handle(&needs), &error);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Classes(third), (std::vector<int>{4, 54, 114, 114}));
-    EXPECT_EQ(static_cast<TestBehaviour*>(made)->scriptClass, &needs);
-    EXPECT_EQ(static_cast<TestBehaviour*>(third->GetComponentAtIndex(2))->scriptClass, &base);
+    EXPECT_EQ(static_cast<TestBehaviour*>(made)->scriptClass, Handle(&needs));
+    EXPECT_EQ(static_cast<TestBehaviour*>(third->GetComponentAtIndex(2))->scriptClass,
+              Handle(&base));
 
     struct Row {
         int status;
@@ -241,7 +242,7 @@ TEST_F(AddComponentTest, ScriptStatusesAndAttributes) {
     for (const Row& row : rows) {
         base.status = row.status;
         base.editor = row.editor;
-        EXPECT_EQ(AddComponent(*go, ClassID_FerroxBehaviour, &base, &error), nullptr);
+        EXPECT_EQ(AddComponent(*go, ClassID_FerroxBehaviour, Handle(&base), &error), nullptr);
         EXPECT_EQ(error, row.expect);
     }
     base.status = 0;
@@ -254,7 +255,7 @@ TEST_F(AddComponentTest, ScriptThatDestroysItselfGivesNull) {
     AddScriptAsset(suicidal);
     Bridge().onCreateInstance = [](Component& c) { DestroyObjectHighLevel(&c); };
     GameObject* go = Empty();
-    EXPECT_EQ(AddComponent(*go, ClassID_FerroxBehaviour, &suicidal, &error), nullptr);
+    EXPECT_EQ(AddComponent(*go, ClassID_FerroxBehaviour, Handle(&suicidal), &error), nullptr);
     EXPECT_EQ(go->GetComponentCount(), 1);
 }
 

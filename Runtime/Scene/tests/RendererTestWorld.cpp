@@ -112,10 +112,18 @@ EngineWorldOptions RendererWorldOptions() {
         RegisterMessageHandler(kTestBoxCollider, kOnDidModifyMotion, &RunMotionHook);
     };
     options.installServices = [] {
-        SetRendererScene(&g_Scene);
-        SetMaterialServices(&g_Materials);
-        SetGameObjectBoundsSources(&g_BoundsSources);
-        SetUnusedAssetCollectorHooks(&g_Hooks);
+        RendererSceneSlot().Install(&g_Scene);
+        MaterialServicesSlot().Install(&g_Materials);
+        GameObjectBoundsSourcesSlot().Install(&g_BoundsSources);
+        UnusedAssetCollectorHooksSlot().Install(&g_Hooks);
+        ScriptingBridgeSlot().Install(&g_Hooks);
+    };
+    options.uninstallServices = [] {
+        ScriptingBridgeSlot().Reset();
+        UnusedAssetCollectorHooksSlot().Reset();
+        GameObjectBoundsSourcesSlot().Reset();
+        MaterialServicesSlot().Reset();
+        RendererSceneSlot().Reset();
     };
     return options;
 }

@@ -7,6 +7,7 @@
 
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/NamedObject.h"
+#include "Core/Seams/ScriptingBridge.h"
 #include "Scene/Behaviour.h"
 #include "Scene/CollectUnusedAssets.h"
 #include "Scene/GameObjectBounds.h"
@@ -118,7 +119,7 @@ struct TestMaterialServices : MaterialServices {
     void UpdateMaterialsHash(Renderer&) override { ++hashUpdates; }
 };
 
-struct TestCollectorHooks : UnusedAssetCollectorHooks {
+struct TestCollectorHooks : NullUnusedAssetCollectorHooks, NullScriptingBridge {
     std::vector<int> liveWrapperIDs; // engine objects script code still reaches
     std::vector<int> unloaded;       // behaviours told to unload
     int streamsUnloaded = 0;

@@ -5,12 +5,12 @@
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
-#include "Serialize/RemapPPtrTransfer.h"
-#include "Serialize/StreamedBinaryRead.h"
-#include "Serialize/StreamedBinaryWrite.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/SceneModule.h"
+#include "Serialize/RemapPPtrTransfer.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeSource.h"
 #include "Testing/EngineClassTable.h"
@@ -147,7 +147,8 @@ EngineWorldOptions SceneWorldOptions() {
             RegisterRow(row);
     };
     options.registerMessageHandlers = &RegisterTestHandlers;
-    options.installServices = [] { SetSceneScriptingBridge(&g_Bridge); };
+    options.installServices = [] { ScriptingBridgeSlot().Install(&g_Bridge); };
+    options.uninstallServices = [] { ScriptingBridgeSlot().Reset(); };
     options.init = [] {
         SetTimeSinceStartupSource(&FakeClockNow);
         SetManagerInContext(kTimeManager,
@@ -187,7 +188,7 @@ private:
 const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new SceneEnvironment);
 
 const TestScriptClass* AsClass(ScriptingClassPtr klass) {
-    return static_cast<const TestScriptClass*>(klass);
+    return reinterpret_cast<const TestScriptClass*>(klass);
 }
 
 } // namespace
@@ -300,7 +301,7 @@ Object* AddScriptAsset(TestScriptClass& klass) {
 
 Object* TestScriptingBridge::FindScriptForClass(ScriptingClassPtr klass) {
     for (std::size_t i = 0; i < classes.size(); ++i)
-        if (classes[i] == klass)
+        if (Handle(classes[i]) == klass)
             return scripts[i];
     return nullptr;
 }
@@ -313,7 +314,7 @@ Object* TestScriptingBridge::FindScriptByClassName(const char* name) {
 ScriptingClassPtr TestScriptingBridge::GetScriptClass(Object& script) {
     for (std::size_t i = 0; i < classes.size(); ++i)
         if (scripts[i] == &script)
-            return classes[i];
+            return Handle(classes[i]);
     return nullptr;
 }
 int TestScriptingBridge::GetScriptTypeOfCache(Object& script) {
@@ -324,7 +325,7 @@ bool TestScriptingBridge::IsEditorScript(Object& script) {
 }
 bool TestScriptingBridge::IsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr parent) {
     for (const TestScriptClass* k = AsClass(klass); k != nullptr; k = k->parent)
-        if (k == parent)
+        if (Handle(k) == parent)
             return true;
     return false;
 }
@@ -337,20 +338,20 @@ std::string TestScriptingBridge::GetClassNamespace(ScriptingClassPtr klass) {
 ScriptingClassPtr TestScriptingBridge::GetCommonClassForEngineClass(int classID) {
     for (const TestScriptClass* wrapper : engineWrappers)
         if (wrapper->engineClass == classID)
-            return wrapper;
+            return Handle(wrapper);
     return nullptr;
 }
 ScriptingClassPtr TestScriptingBridge::QueryDisallowingParentType(ScriptingClassPtr klass) {
     for (const TestScriptClass* k = AsClass(klass); k != nullptr; k = k->parent)
         if (k->disallowMultiple == k)
-            return k;
+            return Handle(k);
     return nullptr;
 }
 std::vector<ScriptingClassPtr> TestScriptingBridge::GetRequiredComponents(ScriptingClassPtr klass) {
     std::vector<ScriptingClassPtr> out;
     if (klass != nullptr)
         for (const TestScriptClass* r : AsClass(klass)->required)
-            out.push_back(r);
+            out.push_back(Handle(r));
     return out;
 }
 ScriptingClassPtr TestScriptingBridge::GetBehaviourClass(Component& behaviour) {
@@ -372,7 +373,7 @@ void TestScriptingBridge::InitializeClonedScript(Component& clone, Component& so
 bool TestScriptingBridge::IsBeingDestroyed(Component& behaviour) {
     return static_cast<TestBehaviour&>(behaviour).beingDestroyed;
 }
-int TestScriptingBridge::GetExecutionOrder(Component& behaviour) {
+int TestScriptingBridge::GetExecutionOrder(Object& behaviour) {
     return static_cast<TestBehaviour&>(behaviour).executionOrder;
 }
 std::string TestScriptingBridge::GetScriptClassName(Component& behaviour) {

@@ -120,7 +120,12 @@ struct TestScriptClass {
     int engineClass = -1; // the engine class it wraps, for "OndraEngine" classes
 };
 
-class TestScriptingBridge : public SceneScriptingBridge {
+// Script class handles of the stand-in are the addresses of TestScriptClass records.
+inline ScriptingClassPtr Handle(const TestScriptClass* klass) {
+    return reinterpret_cast<ScriptingClassPtr>(klass);
+}
+
+class TestScriptingBridge : public NullScriptingBridge {
 public:
     std::vector<TestScriptClass*> classes; // those with a script asset
     std::vector<Object*> scripts;          // script assets, parallel to classes
@@ -141,7 +146,7 @@ public:
     void CreateScriptInstance(Component& behaviour, ScriptingClassPtr klass) override;
     void InitializeClonedScript(Component& clone, Component& source) override;
     bool IsBeingDestroyed(Component& behaviour) override;
-    int GetExecutionOrder(Component& behaviour) override;
+    int GetExecutionOrder(Object& behaviour) override;
     std::string GetScriptClassName(Component& behaviour) override;
     std::string GetScriptFullClassName(Component& behaviour) override;
 

@@ -44,16 +44,15 @@ struct Globals {
 };
 
 Globals Observe() {
-    static SceneHooks defaults;
     return Globals{GetLastRuntimeInstanceID(),
                    GetPersistentManager() != nullptr,
-                   typeid(GetSceneHooks()) == typeid(defaults),
+                   !SceneHooksSlot().IsInstalled(),
                    IsManagerSlotFilled(kTimeManager),
                    IsClassRegistered(ClassID_GameObject),
                    GetTimeSinceStartup() == FakeClockNow()};
 }
 
-class TestSceneHooks : public SceneHooks {};
+class TestSceneHooks : public NullSceneHooks {};
 
 } // namespace
 
@@ -107,7 +106,7 @@ TEST(EngineWorldTest, ShutdownPutsTheGlobalsBackForTheNextBoot) {
 
         // Everything a run may change.
         static TestSceneHooks hooks;
-        SetSceneHooks(&hooks);
+        SceneHooksSlot().Install(&hooks);
         LowerInstanceIDCounter();
         SetTimeSinceStartupSource(&FakeClockNow);
         Object* object = CreateObjectFromClassID(ClassID_GameObject, 0, kMemBaseObject,

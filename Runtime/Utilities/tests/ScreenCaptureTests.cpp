@@ -154,7 +154,7 @@ protected:
     EngineWorldOptions WorldOptions() override {
         EngineWorldOptions options;
         options.modules = {&UtilitiesModule()};
-        options.installServices = [this] { SetScreenCaptureBackend(&backend); };
+        options.installServices = [this] { ScreenCaptureBackendSlot().Install(&backend); };
         return options;
     }
     void SetUp() override {

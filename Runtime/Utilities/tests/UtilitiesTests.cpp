@@ -1,7 +1,7 @@
-// The module interface registry, the small engine services and the box helpers.
+// The small engine services and the box helpers.
+#include "Core/Seams/ScriptingBridge.h"
 #include "Utilities/BoxListHelpers.h"
 #include "Utilities/EngineServices.h"
-#include "Utilities/ModuleInterfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -11,62 +11,39 @@
 
 namespace {
 
-TEST(ModuleInterfacesTest, SlotsAreNullUntilRegisteredAndAfterUnregistering) {
-    EXPECT_EQ(GetAudioModuleInterface(), nullptr);
-    EXPECT_EQ(GetPhysicsModuleInterface(), nullptr);
-    EXPECT_EQ(GetFrameTimeGate(), nullptr);
-    int audio = 0, physics = 0, raycast = 0, terrain = 0, animation = 0, network = 0;
-    SetAudioModuleInterface(reinterpret_cast<IAudio*>(&audio));
-    SetPhysicsModuleInterface(reinterpret_cast<IPhysics*>(&physics));
-    SetRaycastInterface(reinterpret_cast<IRaycast*>(&raycast));
-    SetTerrainManager(reinterpret_cast<ITerrainManager*>(&terrain));
-    SetAnimationInterface(reinterpret_cast<IAnimation*>(&animation));
-    SetAnimationStateNetworkProvider(reinterpret_cast<IAnimationStateNetworkProvider*>(&network));
-    EXPECT_EQ(GetAudioModuleInterface(), reinterpret_cast<IAudio*>(&audio));
-    EXPECT_EQ(GetPhysicsModuleInterface(), reinterpret_cast<IPhysics*>(&physics));
-    EXPECT_EQ(GetRaycastInterface(), reinterpret_cast<IRaycast*>(&raycast));
-    EXPECT_EQ(GetTerrainManager(), reinterpret_cast<ITerrainManager*>(&terrain));
-    EXPECT_EQ(GetAnimationInterface(), reinterpret_cast<IAnimation*>(&animation));
-    EXPECT_EQ(GetAnimationStateNetworkProvider(),
-              reinterpret_cast<IAnimationStateNetworkProvider*>(&network));
-    SetAudioModuleInterface(nullptr);
-    SetPhysicsModuleInterface(nullptr);
-    SetRaycastInterface(nullptr);
-    SetTerrainManager(nullptr);
-    SetAnimationInterface(nullptr);
-    SetAnimationStateNetworkProvider(nullptr);
-    EXPECT_EQ(GetAudioModuleInterface(), nullptr);
-    EXPECT_EQ(GetAnimationInterface(), nullptr);
-    EngineModuleInitHook();
-}
-
-int LinearWhenLoaded() {
-    return kLinearColorSpace;
-}
-std::string TextOf(ScriptingObjectPtr s) {
-    return *static_cast<std::string*>(s);
-}
-int PropertyID(const std::string& name) {
-    return name == "_MainTex" ? 7 : 42;
-}
+struct LinearWhenLoaded : ColorSpaceSettings {
+    int GetDesiredColorSpace() override { return kLinearColorSpace; }
+};
+// Script strings are stand-ins: the handle is the address of a std::string.
+struct TextOfStrings : NullScriptingBridge {
+    bool ScriptStringToUTF8(ScriptingObjectPtr s, std::string& out) override {
+        out = *reinterpret_cast<std::string*>(s);
+        return true;
+    }
+};
+struct PropertyIDs : ShaderPropertyNames {
+    int PropertyNameToID(const std::string& name) override { return name == "_MainTex" ? 7 : 42; }
+};
 
 TEST(EngineServicesTest, ColorSpaceIsUninitializedWithoutPlayerSettings) {
     EXPECT_EQ(GetActiveColorSpace(), -1);
-    SetDesiredColorSpaceQuery(&LinearWhenLoaded);
-    EXPECT_EQ(GetActiveColorSpace(), kLinearColorSpace);
-    SetDesiredColorSpaceQuery(nullptr);
+    {
+        LinearWhenLoaded settings;
+        ScopedServiceInstall<ColorSpaceSettings> installed(ColorSpaceSettingsSlot(), settings);
+        EXPECT_EQ(GetActiveColorSpace(), kLinearColorSpace);
+    }
     EXPECT_EQ(GetActiveColorSpace(), -1);
 }
 
 TEST(EngineServicesTest, PropertyIDOfScriptString) {
     std::string name = "_MainTex";
     EXPECT_EQ(ScriptingStringToPropertyID(nullptr), -1);
-    SetScriptingStringConverter(&TextOf);
-    SetPropertyNameToID(&PropertyID);
+    TextOfStrings bridge;
+    PropertyIDs properties;
+    ScopedServiceInstall<ScriptingBridge> bridgeInstalled(ScriptingBridgeSlot(), bridge);
+    ScopedServiceInstall<ShaderPropertyNames> namesInstalled(ShaderPropertyNamesSlot(), properties);
     EXPECT_EQ(ScriptingStringToPropertyID(nullptr), -1);
-    EXPECT_EQ(ScriptingStringToPropertyID(&name), 7);
-    SetScriptingStringConverter(nullptr);
-    SetPropertyNameToID(nullptr);
+    EXPECT_EQ(ScriptingStringToPropertyID(reinterpret_cast<ScriptingObjectPtr>(&name)), 7);
 }
 
 TEST(BoxListHelpersTest, BoundsOfRecords) {

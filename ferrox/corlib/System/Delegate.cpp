@@ -10,10 +10,10 @@ namespace System {
 FERROX_DESCRIBE(Delegate) {
     builder.AddFlags(ferrox::kClassAbstract);
     FERROX_DELEGATE_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Delegate::get_Target>("get_Target");
-    builder.Def<&Delegate::DynamicInvoke>("DynamicInvoke");
-    builder.Def<&Delegate::Combine>("Combine");
-    builder.Def<&Delegate::Remove>("Remove");
+    FERROX_METHOD(builder, get_Target);
+    FERROX_METHOD(builder, DynamicInvoke);
+    FERROX_METHOD(builder, Combine);
+    FERROX_METHOD(builder, Remove);
 }
 FERROX_DESCRIBE(MulticastDelegate) {
     builder.AddFlags(ferrox::kClassAbstract);
@@ -235,15 +235,15 @@ Class* MakeDelegateClass(const char* name, std::size_t size, RawFactoryFn factor
 }
 
 void RegisterDelegateClasses(Image& image) {
-    RegisterClass<System::Delegate>(image, "System", "Delegate");
-    RegisterClass<System::MulticastDelegate>(image, "System", "MulticastDelegate");
-    RegisterClass<System::EventArgs>(image, "System", "EventArgs");
-    RegisterClass<System::EventHandler>(image, "System", "EventHandler");
+    RegisterClass<System::Delegate>(image, "System");
+    RegisterClass<System::MulticastDelegate>(image, "System");
+    RegisterClass<System::EventArgs>(image, "System");
+    RegisterClass<System::EventHandler>(image, "System");
     for (const char* name : {"Action`1", "Action`2", "Action`3", "Action`4", "Func`1", "Func`2",
                              "Func`3", "Func`4", "Func`5"})
         RegisterGenericDefinition(image, "System", name);
-    RegisterClass<System::Runtime::CompilerServices::Closure>(
-        image, "System.Runtime.CompilerServices", "Closure");
+    RegisterClass<System::Runtime::CompilerServices::Closure>(image,
+                                                              "System.Runtime.CompilerServices");
 }
 
 } // namespace ferrox::corlib

@@ -11,12 +11,12 @@ namespace System {
 FERROX_DESCRIBE(ArgumentNullException) {
     builder.AddFlags(ferrox::kClassSerializable);
     FERROX_PARAM_EXCEPTION_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&ArgumentNullException::get_ParamName>("get_ParamName");
+    FERROX_METHOD(builder, get_ParamName);
 }
 FERROX_DESCRIBE(ArgumentOutOfRangeException) {
     builder.AddFlags(ferrox::kClassSerializable);
     FERROX_PARAM_EXCEPTION_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&ArgumentOutOfRangeException::get_ParamName>("get_ParamName");
+    FERROX_METHOD(builder, get_ParamName);
 }
 
 #define CORLIB_DESCRIBE_EXCEPTION(Name_)                                                           \
@@ -153,21 +153,20 @@ void ThrowCollectionModified() {
 
 void RegisterExceptionClasses(Image& image) {
     using namespace System;
-    RegisterClass<ArgumentNullException>(image, "System", "ArgumentNullException");
-    RegisterClass<ArgumentOutOfRangeException>(image, "System", "ArgumentOutOfRangeException");
-    RegisterClass<ArithmeticException>(image, "System", "ArithmeticException");
-    RegisterClass<OverflowException>(image, "System", "OverflowException");
-    RegisterClass<DivideByZeroException>(image, "System", "DivideByZeroException");
-    RegisterClass<InvalidOperationException>(image, "System", "InvalidOperationException");
-    RegisterClass<ObjectDisposedException>(image, "System", "ObjectDisposedException");
-    RegisterClass<NotSupportedException>(image, "System", "NotSupportedException");
-    RegisterClass<NotImplementedException>(image, "System", "NotImplementedException");
-    RegisterClass<FormatException>(image, "System", "FormatException");
-    RegisterClass<TimeoutException>(image, "System", "TimeoutException");
-    RegisterClass<Collections::Generic::KeyNotFoundException>(image, "System.Collections.Generic",
-                                                              "KeyNotFoundException");
-    RegisterClass<IO::IOException>(image, "System.IO", "IOException");
-    RegisterClass<IO::FileNotFoundException>(image, "System.IO", "FileNotFoundException");
+    RegisterClass<ArgumentNullException>(image, "System");
+    RegisterClass<ArgumentOutOfRangeException>(image, "System");
+    RegisterClass<ArithmeticException>(image, "System");
+    RegisterClass<OverflowException>(image, "System");
+    RegisterClass<DivideByZeroException>(image, "System");
+    RegisterClass<InvalidOperationException>(image, "System");
+    RegisterClass<ObjectDisposedException>(image, "System");
+    RegisterClass<NotSupportedException>(image, "System");
+    RegisterClass<NotImplementedException>(image, "System");
+    RegisterClass<FormatException>(image, "System");
+    RegisterClass<TimeoutException>(image, "System");
+    RegisterClass<Collections::Generic::KeyNotFoundException>(image, "System.Collections.Generic");
+    RegisterClass<IO::IOException>(image, "System.IO");
+    RegisterClass<IO::FileNotFoundException>(image, "System.IO");
 }
 
 } // namespace ferrox::corlib

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "ferrox/runtime/Class.h"
+#include "ferrox/runtime/Declare.h"
 
 #include <atomic>
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ferrox {
@@ -27,6 +30,27 @@ struct ClosedClassSpec {
 
 // Makes a closed class record; null before the run time has started.
 Class* MakeClosedClass(const ClosedClassSpec& spec);
+
+// The class record of Self, an instantiation of the generic definition `ns`.`name` closed over
+// `args`: its size, raw factory and describe function come from Self, its parent from Self's
+// FERROX_CLASS base. Self's FerroxMakeClass is this one call.
+template <class Self>
+Class* MakeClosedClassOf(const char* ns, const char* name, std::vector<const Class*> args) {
+    using Base = typename Self::FerroxBase;
+    static_assert(kDeclaresDirectScriptBase<Self>,
+                  "FERROX_CLASS(Self, Base): Base is not the class's direct script base class");
+    ClosedClassSpec spec;
+    spec.ns = ns;
+    spec.name = name;
+    if constexpr (!std::is_same_v<Base, System::Object>)
+        spec.parent = ClassOf<Base>();
+    spec.instanceSize = sizeof(Self);
+    spec.factory = &ObjectAccess::RawFactory<Self>;
+    spec.describe = &Self::FerroxDescribe;
+    spec.args = std::move(args);
+    return MakeClosedClass(spec);
+}
+
 // Registers the open definition (flagged generic) in the image.
 Class& RegisterGenericDefinition(Image& image, const char* ns, const char* name);
 
@@ -58,6 +82,12 @@ template <class T> struct LazyClass {
 // The class a C++ type argument names (the array class for ArrayRef).
 template <class T> const Class* TypeArgClassOf() noexcept {
     return ClassFromType(TypeOf<T>());
+}
+
+// The same, closed over the C++ type arguments TypeArgs (List<T>: MakeClosedClassOf<List, T>).
+template <class Self, class... TypeArgs>
+Class* MakeClosedClassOf(const char* ns, const char* name) {
+    return MakeClosedClassOf<Self>(ns, name, {TypeArgClassOf<TypeArgs>()...});
 }
 
 } // namespace ferrox::corlib

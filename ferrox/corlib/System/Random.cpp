@@ -19,7 +19,7 @@ FERROX_DESCRIBE(Random) {
     builder.Def<static_cast<std::int32_t (Random::*)(std::int32_t)>(&Random::Next)>("Next");
     builder.Def<static_cast<std::int32_t (Random::*)(std::int32_t, std::int32_t)>(&Random::Next)>(
         "Next");
-    builder.Def<&Random::NextDouble>("NextDouble");
+    FERROX_METHOD(builder, NextDouble);
 }
 
 ferrox::Ref<Random> Random::New() {

@@ -40,7 +40,7 @@ void RegisterValueClasses(Image& image) {
     RegisterValueType<TimeSpan>(image, "System", "TimeSpan", &DescribeTimeSpan);
     RegisterValueType<DateTime>(image, "System", "DateTime", &DescribeDateTime);
     RegisterValueType<Guid>(image, "System", "Guid", &DescribeGuid);
-    RegisterClass<Random>(image, "System", "Random");
+    RegisterClass<Random>(image, "System");
 }
 
 } // namespace ferrox::corlib

@@ -4,6 +4,9 @@
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Exception.h"
 
+#include <string_view>
+#include <type_traits>
+
 namespace {
 
 using ferrox::ClassOf;
@@ -226,6 +229,56 @@ TEST_F(ClassRecordTest, DomainKeepsFoldersAndArguments) {
     EXPECT_EQ(ferrox::GetDomain()->arguments, (std::vector<std::string>{"player", "-batchmode"}));
     // A second start is refused.
     EXPECT_FALSE(ferrox::Initialize("Another", {}));
+}
+
+// What FERROX_CLASS records at compile time: the script name and the direct script base, which
+// RegisterClass checks. A class that names its grandparent or a class that is not its base,
+//     class Pup final : public Demo::RangeAttribute { FERROX_CLASS(Pup, System::Attribute) };
+//     class Stray final : public System::Object { FERROX_CLASS(Stray, Demo::Animal) };
+// has ScriptParentOf<Pup> = RangeAttribute (ScriptParentOf<Stray> = Object), so
+// kDeclaresDirectScriptBase is false and RegisterClass<Pup> does not compile
+// ("Base is not the class's direct script base class").
+static_assert(std::is_void_v<ferrox::ScriptParentOf<System::Object>>);
+static_assert(std::is_same_v<ferrox::ScriptParentOf<System::Exception>, System::Object>);
+static_assert(
+    std::is_same_v<ferrox::ScriptParentOf<System::ArgumentException>, System::SystemException>);
+static_assert(std::is_same_v<ferrox::ScriptParentOf<Demo::Animal>, System::Object>);
+static_assert(std::is_same_v<ferrox::ScriptParentOf<Demo::Dog>, Demo::Animal>);
+static_assert(std::is_same_v<ferrox::ScriptParentOf<Demo::RangeAttribute>, System::Attribute>);
+// The interfaces a class implements are not script bases.
+static_assert(std::is_same_v<ferrox::ScriptParentOf<Demo::Greeter>, System::Object>);
+static_assert(ferrox::kDeclaresDirectScriptBase<Demo::Dog> &&
+              ferrox::kDeclaresDirectScriptBase<Demo::Greeter> &&
+              ferrox::kDeclaresDirectScriptBase<System::ArgumentException>);
+static_assert(std::string_view(Demo::Dog::FerroxName) == "Dog" &&
+              std::string_view(Demo::IGreeter::FerroxName) == "IGreeter" &&
+              std::string_view(System::Object::FerroxName) == "Object");
+
+TEST_F(ClassRecordTest, DeclaredBaseAndNameMakeTheRecord) {
+    const ferrox::Class* dog = ClassOf<Demo::Dog>();
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(dog->name, Demo::Dog::FerroxName);
+    EXPECT_EQ(dog->parent, ClassOf<Demo::Animal>());
+    EXPECT_EQ(ClassOf<Demo::Animal>()->parent, ClassOf<System::Object>());
+    // Field offsets are those of the C++ layout, header included.
+    ferrox::Ref<Demo::Animal> object = ferrox::New<Demo::Animal>();
+    const auto offset = [&](const void* member) {
+        return static_cast<std::int32_t>(static_cast<const char*>(member) -
+                                         reinterpret_cast<const char*>(object.Get()));
+    };
+    const struct {
+        const char* name;
+        std::int32_t offset;
+    } cases[] = {{"m_Name", offset(&object->m_Name)},
+                 {"m_Legs", offset(&object->m_Legs)},
+                 {"m_Position", offset(&object->m_Position)},
+                 {"m_Secret", offset(&object->m_Secret)}};
+    for (const auto& expected : cases) {
+        const ferrox::Field* field = ferrox::FindField(ClassOf<Demo::Animal>(), expected.name);
+        ASSERT_NE(field, nullptr) << expected.name;
+        EXPECT_EQ(field->offset, expected.offset) << expected.name;
+    }
+    EXPECT_EQ(offset(&object->m_Name), static_cast<std::int32_t>(ferrox::kObjectHeaderSize));
 }
 
 } // namespace

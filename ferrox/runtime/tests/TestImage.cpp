@@ -25,25 +25,25 @@ FERROX_DESCRIBE(Animal) {
     builder.AddFlags(ferrox::kClassSerializable);
     builder.Constructor<&Animal::Ctor>();
     builder.AddAttribute(ferrox::ClassOf<RangeAttribute>());
-    builder.Def<&Animal::Speak>("Speak", ferrox::kMethodVirtual)
+    FERROX_METHOD(builder, Speak, ferrox::kMethodVirtual)
         .attributes.push_back({ferrox::ClassOf<RangeAttribute>(), {}});
-    builder.Def<&Animal::Hidden>("Hidden");
-    builder.Def<&Animal::GetLegs>("GetLegs");
-    builder.Def<&Animal::Add>("Add");
+    FERROX_METHOD(builder, Hidden);
+    FERROX_METHOD(builder, GetLegs);
+    FERROX_METHOD(builder, Add);
     builder.Def<&Animal::OverloadInt>("Overload");
     builder.Def<&Animal::OverloadString>("Overload");
     builder.Def<&Animal::OverloadTwo>("Overload");
     builder.AddOpenGenericMethod("Find", 1);
     builder.Def<&Animal::FindInt>("Find");
-    builder.Def<&Animal::Mix>("Mix");
-    builder.Def<&Animal::Length>("Length");
-    builder.Def<&Animal::Move>("Move");
-    builder.Def<&Animal::GetKind>("GetKind");
-    builder.Def<&Animal::IsHeavy>("IsHeavy");
-    builder.Def<&Animal::Fail>("Fail");
-    builder.Def<&Animal::FailNative>("FailNative");
-    builder.Def<&Animal::FailAlloc>("FailAlloc");
-    builder.Def<&Animal::Nested>("Nested");
+    FERROX_METHOD(builder, Mix);
+    FERROX_METHOD(builder, Length);
+    FERROX_METHOD(builder, Move);
+    FERROX_METHOD(builder, GetKind);
+    FERROX_METHOD(builder, IsHeavy);
+    FERROX_METHOD(builder, Fail);
+    FERROX_METHOD(builder, FailNative);
+    FERROX_METHOD(builder, FailAlloc);
+    FERROX_METHOD(builder, Nested);
 }
 
 Ref<System::String> Animal::Speak() {
@@ -80,9 +80,9 @@ std::int32_t Animal::Nested() {
 }
 
 FERROX_DESCRIBE(Dog) {
-    builder.Def<&Dog::Speak>("Speak", ferrox::kMethodVirtual);
-    builder.Def<&Dog::Hidden>("Hidden");
-    builder.Def<&Dog::Fetch>("Fetch");
+    FERROX_METHOD(builder, Speak, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Hidden);
+    FERROX_METHOD(builder, Fetch);
 }
 Ref<System::String> Dog::Speak() {
     return NewString("Woof");
@@ -92,7 +92,7 @@ Ref<System::String> Dog::Hidden() {
 }
 
 FERROX_DESCRIBE(IGreeter) {
-    builder.Def<&IGreeter::Greet>("Greet", ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Greet, ferrox::kMethodVirtual);
 }
 FERROX_DESCRIBE(IPoliteGreeter) {
     builder.AddInterface(ferrox::ClassOf<IGreeter>());
@@ -100,7 +100,7 @@ FERROX_DESCRIBE(IPoliteGreeter) {
 
 FERROX_DESCRIBE(Greeter) {
     builder.AddInterface(ferrox::ClassOf<IPoliteGreeter>());
-    builder.Def<&Greeter::Greet>("Greet", ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Greet, ferrox::kMethodVirtual);
 }
 Ref<System::String> Greeter::Greet(Ref<System::String> name) {
     return NewString("Hello, " + ferrox::ToUtf8(name.Get()) + "!");
@@ -118,19 +118,19 @@ void RegisterTestImage(ferrox::Image& image) {
     ferrox::RegisterEnum<Kind>(image, "Demo", "Kind");
     ferrox::RegisterEnum<Small>(image, "Demo", "Small");
     ferrox::RegisterEnum<Big>(image, "Demo", "Big");
-    ferrox::RegisterClass<RangeAttribute>(image, "Demo", "RangeAttribute");
-    ferrox::RegisterClass<Animal>(image, "Demo", "Animal");
-    ferrox::RegisterClass<Dog>(image, "Demo", "Dog");
-    ferrox::RegisterInterface<IGreeter>(image, "Demo", "IGreeter");
-    ferrox::RegisterInterface<IPoliteGreeter>(image, "Demo", "IPoliteGreeter");
-    ferrox::RegisterClass<Greeter>(image, "Demo", "Greeter");
-    ferrox::RegisterClass<Node>(image, "Demo", "Node");
-    ferrox::RegisterClass<EngineObject>(image, "Demo", "EngineObject");
+    ferrox::RegisterClass<RangeAttribute>(image, "Demo");
+    ferrox::RegisterClass<Animal>(image, "Demo");
+    ferrox::RegisterClass<Dog>(image, "Demo");
+    ferrox::RegisterInterface<IGreeter>(image, "Demo");
+    ferrox::RegisterInterface<IPoliteGreeter>(image, "Demo");
+    ferrox::RegisterClass<Greeter>(image, "Demo");
+    ferrox::RegisterClass<Node>(image, "Demo");
+    ferrox::RegisterClass<EngineObject>(image, "Demo");
     ferrox::Class& holder = ferrox::RegisterClass<Holder>(image, "Demo", "Holder`1");
     (void)holder;
     ferrox::Class& parameter = ferrox::BeginValueType(image, "Demo", "T", 0);
     parameter.genericParameter = true;
-    ferrox::RegisterClass<AbstractShape>(image, "Demo", "AbstractShape");
+    ferrox::RegisterClass<AbstractShape>(image, "Demo");
 }
 
 } // namespace Demo

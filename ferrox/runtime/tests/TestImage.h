@@ -1,13 +1,13 @@
 // A small image of script classes that exercises the run time's operations.
 #pragma once
 
+#include "engine-api/Values/ValueTypes.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Corlib.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/Object.h"
 #include "ferrox/runtime/Ref.h"
 #include "ferrox/runtime/String.h"
-#include "ferrox/runtime/ValueTypes.h"
 
 #include <cstdint>
 

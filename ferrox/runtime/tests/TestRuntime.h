@@ -4,18 +4,13 @@
 #include "TestImage.h"
 
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <gtest/gtest.h>
 
 inline void EnsureRuntime() {
-    static const bool started = [] {
-        static const ferrox::ImageDefinition images[] = {
-            {"Ferrox.Tests", &Demo::RegisterTestImage}};
-        return ferrox::Initialize("Ferrox Root Domain", images);
-    }();
-    ASSERT_TRUE(started) << (ferrox::RegistrationErrors().empty()
-                                 ? std::string()
-                                 : ferrox::RegistrationErrors().front());
+    static const ferrox::ImageDefinition images[] = {{"Ferrox.Tests", &Demo::RegisterTestImage}};
+    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::None));
 }
 
 class RuntimeTest : public ::testing::Test {

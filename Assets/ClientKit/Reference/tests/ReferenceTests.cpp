@@ -2,6 +2,8 @@
 
 #include "ClientKit/Reference/Reference.h"
 #include "ClientKit/Reference/ReferenceStrings.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "SampleEntities.h"
 #include "ferrox/runtime/Exception.h"
 

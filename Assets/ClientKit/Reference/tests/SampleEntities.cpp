@@ -8,8 +8,7 @@
 namespace Test::Game::Model::Sample {
 
 VORN_DESCRIBE_ENTITY(SampleItemRef, SAMPLE_ITEMREF_FIELDS, )
-VORN_DESCRIBE_ENTITY(SampleAgentRef, SAMPLE_AGENTREF_FIELDS,
-                     builder.Def<&SampleAgentRef::set_codeName>("set_codeName");)
+VORN_DESCRIBE_ENTITY(SampleAgentRef, SAMPLE_AGENTREF_FIELDS, FERROX_METHOD(builder, set_codeName);)
 
 void SampleItemRef::Link(IReference* reference) {
     EntityRef::Link(reference);
@@ -24,8 +23,8 @@ void RegisterSampleClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<Grade>(image, "Test.Game.Model.Sample", "Grade");
     ferrox::corlib::SetEnumConstants(ferrox::ClassOf<Grade>(),
                                      {{"Low", -1}, {"Mid", 0}, {"High", 5}});
-    ferrox::RegisterClass<SampleItemRef>(image, "Test.Game.Model.Sample", "SampleItemRef");
-    ferrox::RegisterClass<SampleAgentRef>(image, "Test.Game.Model.Sample", "SampleAgentRef");
+    ferrox::RegisterClass<SampleItemRef>(image, "Test.Game.Model.Sample");
+    ferrox::RegisterClass<SampleAgentRef>(image, "Test.Game.Model.Sample");
 }
 
 } // namespace Test::Game::Model::Sample

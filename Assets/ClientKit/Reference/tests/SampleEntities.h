@@ -6,7 +6,15 @@
 
 namespace Test::Game::Model::Sample {
 
-using namespace Vorn::ClientKit::Reference;
+using ::Vorn::ClientKit::Reference::EntityIntMap;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::IReference;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RList;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
 
 enum class Grade : std::int32_t { Low = -1, Mid = 0, High = 5 };
 

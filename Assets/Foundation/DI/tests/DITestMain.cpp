@@ -1,9 +1,8 @@
 #include "DITestClasses.h"
 
 #include "Foundation/DI/DIRegistration.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
 #include "ferrox/runtime/ClassBuilder.h"
-#include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 namespace Vorn::DI::Tests {
 
@@ -68,25 +67,19 @@ void NeedsArgumentRegistration::Register(Container*) {
 namespace {
 void RegisterTestClasses(ferrox::Image& image) {
     RegisterDIClasses(image);
-    ferrox::RegisterClass<Service>(image, "Vorn.DI.Tests", "Service");
-    ferrox::RegisterClass<Other>(image, "Vorn.DI.Tests", "Other");
-    ferrox::RegisterClass<FirstRegistration>(image, "Vorn.DI.Tests", "FirstRegistration");
-    ferrox::RegisterClass<UnmarkedRegistration>(image, "Vorn.DI.Tests", "UnmarkedRegistration");
-    ferrox::RegisterClass<InheritedMarkerRegistration>(image, "Vorn.DI.Tests",
-                                                       "InheritedMarkerRegistration");
-    ferrox::RegisterClass<NeedsArgumentRegistration>(image, "Vorn.DI.Tests",
-                                                     "NeedsArgumentRegistration");
-    ferrox::RegisterClass<SecondRegistration>(image, "Vorn.DI.Tests", "SecondRegistration");
+    ferrox::RegisterClass<Service>(image, "Vorn.DI.Tests");
+    ferrox::RegisterClass<Other>(image, "Vorn.DI.Tests");
+    ferrox::RegisterClass<FirstRegistration>(image, "Vorn.DI.Tests");
+    ferrox::RegisterClass<UnmarkedRegistration>(image, "Vorn.DI.Tests");
+    ferrox::RegisterClass<InheritedMarkerRegistration>(image, "Vorn.DI.Tests");
+    ferrox::RegisterClass<NeedsArgumentRegistration>(image, "Vorn.DI.Tests");
+    ferrox::RegisterClass<SecondRegistration>(image, "Vorn.DI.Tests");
 }
 } // namespace
 
 void EnsureRuntime() {
-    static const bool started = [] {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterTestClasses}};
-        return ferrox::Initialize("Ferrox Root Domain", images);
-    }();
-    ASSERT_TRUE(started);
+    static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterTestClasses}};
+    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::Core));
 }
 
 } // namespace Vorn::DI::Tests

@@ -27,11 +27,11 @@ public:
     static void FailAssertion() { ++failCalls; }
 };
 FERROX_DESCRIBE(DiagnosticsHandlers) {
-    builder.Def<&DiagnosticsHandlers::FilterAssertion>("FilterAssertion", ferrox::kMethodStatic);
-    builder.Def<&DiagnosticsHandlers::FailAssertion>("FailAssertion", ferrox::kMethodStatic);
+    FERROX_METHOD(builder, FilterAssertion, ferrox::kMethodStatic);
+    FERROX_METHOD(builder, FailAssertion, ferrox::kMethodStatic);
 }
 void RegisterTestHandlers(ferrox::Image& image) {
-    ferrox::RegisterClass<DiagnosticsHandlers>(image, "Diagnostics", "DiagnosticsHandlers");
+    ferrox::RegisterClass<DiagnosticsHandlers>(image, "Diagnostics");
 }
 } // namespace Diagnostics
 

@@ -1,7 +1,6 @@
 #include "Foundation/Logging/EngineLog.h"
 #include "Foundation/Logging/LoggingRegistration.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
-#include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +18,13 @@ void RegisterTestImage(ferrox::Image& image) {
 
 // Starts the run time (exceptions are script objects) and points the log folder at a fresh
 // temporary directory before any logging happens.
-class LoggingEnvironment : public ::testing::Environment {
+class LoggingEnvironment : public ferrox::harness::RuntimeEnvironment {
 public:
+    LoggingEnvironment() : RuntimeEnvironment({{"Vorn.Game", &RegisterTestImage}}) {}
     void SetUp() override {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        static const ferrox::ImageDefinition images[] = {
-            {"Vorn.Game", &RegisterTestImage}};
-        ASSERT_TRUE(ferrox::Initialize("Ferrox Root Domain", images));
+        RuntimeEnvironment::SetUp();
+        if (::testing::Test::HasFatalFailure())
+            return;
         const auto dir = std::filesystem::temp_directory_path() / "vorn_logging_tests";
         std::filesystem::create_directories(dir);
         Vorn::Diagnostics::EngineLog log;

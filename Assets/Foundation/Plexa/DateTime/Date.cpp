@@ -16,7 +16,7 @@ const Duration& Need(const Duration* d) {
 
 FERROX_DESCRIBE(Date) {
     VORN_DATE_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Date::GetTicks>("GetTicks");
+    FERROX_METHOD(builder, GetTicks);
 }
 
 ferrox::Ref<Date> Date::New() { return New(DateTimeValue::LocalNow()); }

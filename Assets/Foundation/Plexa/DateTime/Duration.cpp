@@ -10,7 +10,7 @@ namespace Vorn::Plexa::DateTime {
 
 FERROX_DESCRIBE(Duration) {
     VORN_DURATION_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Duration::GetHashCode>("GetHashCode");
+    FERROX_METHOD(builder, GetHashCode);
 }
 
 ferrox::Ref<Duration> Duration::FromTicks(std::int64_t span) {

@@ -1,10 +1,9 @@
 #include "PlexaTestRuntime.h"
 
 #include "Foundation/Plexa/PlexaRegistration.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
-#include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 namespace Vorn::Plexa::Tests {
 
@@ -17,12 +16,8 @@ void RegisterTestImage(ferrox::Image& image) {
 } // namespace
 
 void EnsureRuntime() {
-    static const bool started = [] {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterTestImage}};
-        return ferrox::Initialize("Ferrox Root Domain", images);
-    }();
-    ASSERT_TRUE(started);
+    static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterTestImage}};
+    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::Core));
 }
 
 } // namespace Vorn::Plexa::Tests

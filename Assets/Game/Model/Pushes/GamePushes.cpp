@@ -1,5 +1,6 @@
 #include "Game/Model/Pushes/GamePushes.h"
 
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
@@ -10,7 +11,7 @@ using Plexa::Collections::Generic::LinqList;
 FERROX_DESCRIBE(ClientPushStandIn) {
     VORN_CLIENTPUSHSTANDIN_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (ClientPushStandIn::*)()>(&ClientPushStandIn::Ctor)>();
-    builder.Def<&ClientPushStandIn::AddPatch>("AddPatch");
+    FERROX_METHOD(builder, AddPatch);
 }
 
 void ClientPushStandIn::Ctor() {
@@ -59,7 +60,7 @@ ferrox::Ref<PvPFinishPush> PvPFinishPush::Create(RString player) {
 FERROX_DESCRIBE(NotificationPush) {
     VORN_NOTIFICATIONPUSH_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&NotificationPush::CtorNotification>();
-    builder.Def<&NotificationPush::AddNotification>("AddNotification");
+    FERROX_METHOD(builder, AddNotification);
 }
 void NotificationPush::CtorNotification() {
     notifications = LinqList<RString>::New();
@@ -104,10 +105,10 @@ void NotificationPush::AddNotification(RString notification) {
 
 void RegisterPushClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Pushes";
-    ferrox::RegisterClass<ClientPushStandIn>(image, ns, "ClientPushStandIn");
-    ferrox::RegisterClass<AdminPush>(image, ns, "AdminPush");
-    ferrox::RegisterClass<PvPFinishPush>(image, ns, "PvPFinishPush");
-    ferrox::RegisterClass<NotificationPush>(image, ns, "NotificationPush");
+    ferrox::RegisterClass<ClientPushStandIn>(image, ns);
+    ferrox::RegisterClass<AdminPush>(image, ns);
+    ferrox::RegisterClass<PvPFinishPush>(image, ns);
+    ferrox::RegisterClass<NotificationPush>(image, ns);
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Pushes

@@ -18,9 +18,9 @@ using Plexa::Collections::Generic::LinqList;
 
 namespace Agents {
 VORN_DESCRIBE_ENTITY(AgentRef, VORN_AGENTREF_FIELDS,
-                     builder.Def<&AgentRef::get_nickName>("get_nickName");
-                     builder.Def<&AgentRef::get_firstName>("get_firstName");
-                     builder.Def<&AgentRef::get_lastName>("get_lastName");)
+                     FERROX_METHOD(builder, get_nickName);
+                     FERROX_METHOD(builder, get_firstName);
+                     FERROX_METHOD(builder, get_lastName);)
 void AgentRef::Link(IReference* reference) {
     ItemRef::Link(reference);
     AppendTag(tags, "Agents");

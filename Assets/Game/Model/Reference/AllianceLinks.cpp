@@ -142,8 +142,8 @@ void InfusionTargetRef::Link(IReference* reference) {
 
 namespace Game {
 VORN_DESCRIBE_ENTITY(BannerRef, VORN_BANNERREF_FIELDS,
-                     builder.Def<&BannerRef::set_title>("set_title");
-                     builder.Def<&BannerRef::set_subtitle>("set_subtitle");)
+                     FERROX_METHOD(builder, set_title);
+                     FERROX_METHOD(builder, set_subtitle);)
 VORN_DESCRIBE_ENTITY(HelpSectionRef, VORN_HELPSECTIONREF_FIELDS, )
 VORN_DESCRIBE_ENTITY(HelpTextRef, VORN_HELPTEXTREF_FIELDS, )
 void HelpTextRef::Link(IReference* reference) {

@@ -75,9 +75,8 @@ void PlayerClassAbilityRef::Link(IReference* reference) {
             upgrades->Add(ferrox::Ref<PlayerClassAbilityUpgradeRef>(upgrade));
 }
 
-VORN_DESCRIBE_ENTITY(
-    PlayerClassAbilityUpgradeRef, VORN_PLAYERCLASSABILITYUPGRADEREF_FIELDS,
-    builder.Def<&PlayerClassAbilityUpgradeRef::get_descriptionFull>("get_descriptionFull");)
+VORN_DESCRIBE_ENTITY(PlayerClassAbilityUpgradeRef, VORN_PLAYERCLASSABILITYUPGRADEREF_FIELDS,
+                     FERROX_METHOD(builder, get_descriptionFull);)
 void PlayerClassAbilityUpgradeRef::Link(IReference* reference) {
     EntityRef::Link(reference);
     AppendTag(tags, "PlayerClassAbilityUpgrade");

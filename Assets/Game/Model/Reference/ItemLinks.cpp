@@ -30,8 +30,7 @@ template <class T> ferrox::Ref<LinqList<ferrox::Ref<T>>> CopyList(const EntityLi
 } // namespace
 
 namespace Items {
-VORN_DESCRIBE_ENTITY(ItemRef, VORN_ITEMREF_FIELDS,
-                     builder.Def<&ItemRef::get_fancyText>("get_fancyText");)
+VORN_DESCRIBE_ENTITY(ItemRef, VORN_ITEMREF_FIELDS, FERROX_METHOD(builder, get_fancyText);)
 void ItemRef::Link(IReference* reference) {
     EntityRef::Link(reference);
     ingredients = ResolveCountMap<ItemRef>(reference, ingredientIds, "ingredientIds");
@@ -117,7 +116,7 @@ void PrizeRef::Link(IReference* reference) {
 
 VORN_DESCRIBE_ENTITY(MysteryBoxRef, VORN_MYSTERYBOXREF_FIELDS, )
 
-VORN_DESCRIBE_ENTITY(RewardRef, VORN_REWARDREF_FIELDS, builder.Def<&RewardRef::Info>("Info");)
+VORN_DESCRIBE_ENTITY(RewardRef, VORN_REWARDREF_FIELDS, FERROX_METHOD(builder, Info);)
 void RewardRef::Link(IReference* reference) {
     ItemRef::Link(reference);
     mysteryBoxes = FilterAll<MysteryBoxRef>(reference, mysteryBoxIds, "mysteryBoxIds");

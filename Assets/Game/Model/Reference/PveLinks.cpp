@@ -17,10 +17,10 @@ using Plexa::Collections::Generic::LinqList;
 
 namespace Pve {
 VORN_DESCRIBE_ENTITY(PveMissionRef, VORN_PVEMISSIONREF_FIELDS,
-                     builder.Def<&PveMissionRef::get_actionText>("get_actionText");
-                     builder.Def<&PveMissionRef::set_choice1Text>("set_choice1Text");
-                     builder.Def<&PveMissionRef::set_choice2Text>("set_choice2Text");
-                     builder.Def<&PveMissionRef::set_choiceText>("set_choiceText");)
+                     FERROX_METHOD(builder, get_actionText);
+                     FERROX_METHOD(builder, set_choice1Text);
+                     FERROX_METHOD(builder, set_choice2Text);
+                     FERROX_METHOD(builder, set_choiceText);)
 void PveMissionRef::Link(IReference* reference) {
     EntityRef::Link(reference);
     AppendTag(tags, "Missions");
@@ -49,8 +49,8 @@ void NarrativeThemeRef::Link(IReference* reference) {
 }
 
 VORN_DESCRIBE_ENTITY(StatusUpdateRef, VORN_STATUSUPDATEREF_FIELDS,
-                     builder.Def<&StatusUpdateRef::get_actionText>("get_actionText");
-                     builder.Def<&StatusUpdateRef::get_updateText>("get_updateText");)
+                     FERROX_METHOD(builder, get_actionText);
+                     FERROX_METHOD(builder, get_updateText);)
 
 VORN_DESCRIBE_ENTITY(PveDialogRef, VORN_PVEDIALOGREF_FIELDS, )
 void PveDialogRef::Link(IReference* reference) {
@@ -59,7 +59,7 @@ void PveDialogRef::Link(IReference* reference) {
 }
 
 VORN_DESCRIBE_ENTITY(PveDialogPhraseRef, VORN_PVEDIALOGPHRASEREF_FIELDS,
-                     builder.Def<&PveDialogPhraseRef::set_text>("set_text");)
+                     FERROX_METHOD(builder, set_text);)
 void PveDialogPhraseRef::Link(IReference* reference) {
     EntityRef::Link(reference);
     actor = reference->Get<PveDialogActorRef>(actorId);

@@ -7,6 +7,9 @@
 
 #include <string>
 
+// The link helpers and field types of the reference tables.
+using namespace ::Vorn::ClientKit::Reference;
+
 namespace Vorn::Tarnwick::Game::Model::Reference {
 
 namespace Talents {
@@ -53,7 +56,7 @@ void AgentGearBonusRef::Link(IReference* reference) {
 
 namespace Gear {
 VORN_DESCRIBE_ENTITY(TeamSlotRef, VORN_TEAMSLOTREF_FIELDS,
-                     builder.Def<&TeamSlotRef::get_unlockDescription>("get_unlockDescription");)
+                     FERROX_METHOD(builder, get_unlockDescription);)
 void TeamSlotRef::Link(IReference* reference) {
     EntityRef::Link(reference);
     effects = ResolveList<EffectRef>(reference, effectIds, "effectIds");

@@ -2,6 +2,8 @@
 #include "ModelTestRuntime.h"
 
 #include "ClientKit/Reference/Reference.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Pushes/GamePushes.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Alliances/AllianceRefs.h"
@@ -16,6 +18,7 @@
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/Reference/Pvp/PvpRefs.h"
 #include "Game/Model/Reference/World/LocationRef.h"
+#include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
 

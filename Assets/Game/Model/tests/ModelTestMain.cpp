@@ -4,9 +4,7 @@
 #include "Foundation/Logging/EngineLog.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
 #include "Game/Model/ModelRegistration.h"
-#include "ferrox/corlib/System/CorlibRegistration.h"
-#include "ferrox/corlib/System/IO/ServicesRegistration.h"
-#include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 #include "Json/JSON/JSONCodec.h"
 
 namespace Vorn::Tarnwick::Game::Model::Tests {
@@ -21,17 +19,17 @@ void RegisterAll(ferrox::Image& image) {
 } // namespace
 
 void EnsureRuntime() {
-    static const bool started = [] {
+    static const bool quietLog = [] {
         // Failed records are logged as engine exceptions; keep the test output readable.
         Diagnostics::EngineLog log;
         log.debugLog = [](Diagnostics::LogType, const std::string&, const System::Object*) {};
         Diagnostics::SetEngineLog(log);
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterServiceClasses);
-        static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterAll}};
-        return ferrox::Initialize("Ferrox Root Domain", images);
+        return true;
     }();
-    ASSERT_TRUE(started);
+    (void)quietLog;
+    static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterAll}};
+    ASSERT_TRUE(
+        ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Tests

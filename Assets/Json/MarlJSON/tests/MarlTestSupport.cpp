@@ -7,8 +7,7 @@
 namespace Vorn::JsonTests {
 
 FERROX_DESCRIBE(NamedEntity) {
-    builder.AddField("id", static_cast<std::uint32_t>(offsetof(NamedEntity, id)),
-                     ferrox::TypeOf<ferrox::StringRef>(), ferrox::kFieldPublic);
+    VORN_TEST_NAMEDENTITY_FIELDS(FERROX_RECORD_FIELD)
 }
 
 void RegisterMarlTestClasses(ferrox::Image& image) {

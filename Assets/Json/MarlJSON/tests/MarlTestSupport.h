@@ -17,7 +17,8 @@ class NamedEntity final : public System::Object {
     FERROX_CLASS(NamedEntity, System::Object)
 public:
     NamedEntity() = default;
-    ferrox::StringRef id;
+#define VORN_TEST_NAMEDENTITY_FIELDS(F) F(ferrox::StringRef, id, ferrox::kFieldPublic)
+    VORN_TEST_NAMEDENTITY_FIELDS(FERROX_DECLARE_FIELD)
 };
 
 class MarlTest : public ::testing::Test {

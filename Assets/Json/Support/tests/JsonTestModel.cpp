@@ -1,9 +1,9 @@
 #include "JsonTestModel.h"
 
-#include "ferrox/corlib/System/CorlibRegistration.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace Vorn::JsonTests {
 
 FERROX_DESCRIBE(TestEntity){
     VORN_TEST_ENTITY_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(TestRegistry) {
-    builder.Def<&TestRegistry::Get>("Get");
+    FERROX_METHOD(builder, Get);
 }
 FERROX_DESCRIBE(Record) {
     VORN_TEST_RECORD_FIELDS(FERROX_RECORD_FIELD)
@@ -21,10 +21,9 @@ FERROX_DESCRIBE(Order){VORN_TEST_ORDER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCR
     VORN_TEST_BUYORDER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SellOrder) {}
 FERROX_DESCRIBE(Basket){
     VORN_TEST_BASKET_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(WithProperty) {
-    builder.AddField("plain", static_cast<std::uint32_t>(offsetof(WithProperty, plain)),
-                     ferrox::TypeOf<std::int32_t>(), ferrox::kFieldPublic);
-    builder.Def<&WithProperty::get_level>("get_level");
-    builder.Def<&WithProperty::set_level>("set_level");
+    VORN_TEST_WITHPROPERTY_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, get_level);
+    FERROX_METHOD(builder, set_level);
 }
 
 Ref<TestEntity> TestRegistry::Add(const char* id, std::int32_t power) {
@@ -52,28 +51,25 @@ void RegisterTestClasses(ferrox::Image& image) {
         s_Extra(image);
     const ferrox::Class& rank = ferrox::RegisterEnum<Rank>(image, "Vorn.JsonTests", "Rank");
     ferrox::corlib::SetEnumConstants(&rank, {{"Rookie", 0}, {"Veteran", 1}, {"Legend", 5}});
-    ferrox::RegisterClass<TestEntity>(image, "Vorn.JsonTests", "TestEntity");
-    ferrox::RegisterClass<TestRegistry>(image, "Vorn.JsonTests", "TestRegistry");
-    ferrox::RegisterClass<Record>(image, "Vorn.JsonTests", "Record");
-    ferrox::RegisterClass<Order>(image, "Vorn.JsonTests", "Order");
-    ferrox::RegisterClass<BuyOrder>(image, "Vorn.JsonTests", "BuyOrder");
-    ferrox::RegisterClass<SellOrder>(image, "Vorn.JsonTests", "SellOrder");
-    ferrox::RegisterClass<Basket>(image, "Vorn.JsonTests", "Basket");
-    ferrox::RegisterClass<WithProperty>(image, "Vorn.JsonTests", "WithProperty");
+    ferrox::RegisterClass<TestEntity>(image, "Vorn.JsonTests");
+    ferrox::RegisterClass<TestRegistry>(image, "Vorn.JsonTests");
+    ferrox::RegisterClass<Record>(image, "Vorn.JsonTests");
+    ferrox::RegisterClass<Order>(image, "Vorn.JsonTests");
+    ferrox::RegisterClass<BuyOrder>(image, "Vorn.JsonTests");
+    ferrox::RegisterClass<SellOrder>(image, "Vorn.JsonTests");
+    ferrox::RegisterClass<Basket>(image, "Vorn.JsonTests");
+    ferrox::RegisterClass<WithProperty>(image, "Vorn.JsonTests");
 }
 } // namespace
 
 void EnsureRuntime(void (*extra)(ferrox::Image&)) {
-    static const bool started = [extra] {
+    static const bool firstCall = [extra] {
         s_Extra = extra;
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterTestClasses}};
-        const bool ok = ferrox::Initialize("Ferrox Root Domain", images);
-        for (const std::string& error : ferrox::RegistrationErrors())
-            ADD_FAILURE() << error;
-        return ok;
+        return true;
     }();
-    ASSERT_TRUE(started);
+    (void)firstCall;
+    static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterTestClasses}};
+    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::Core));
 }
 
 Ref<String> S(const char* utf8) {

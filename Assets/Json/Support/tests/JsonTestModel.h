@@ -115,7 +115,8 @@ public:
 class WithProperty final : public System::Object {
     FERROX_CLASS(WithProperty, System::Object)
 public:
-    std::int32_t plain = 0;
+#define VORN_TEST_WITHPROPERTY_FIELDS(F) F(std::int32_t, plain, ferrox::kFieldPublic)
+    VORN_TEST_WITHPROPERTY_FIELDS(FERROX_DECLARE_FIELD)
     std::int32_t backing = 0;
     WithProperty() = default;
     std::int32_t get_level() const { return backing; }

@@ -34,7 +34,7 @@ protected:
             if (Object* object = FindObjectByInstanceIDNoLock(id))
                 DestroySingleObject(object);
         DestroyPersistentManager();
-        SetPersistentManagerHooks(&TestPersistence());
+        PersistentManagerHooksSlot().Install(&TestPersistence());
         SetCurrentDirectory(m_PreviousDirectory);
         const std::string remove = "rm -rf '" + m_Folder + "'";
         EXPECT_EQ(std::system(remove.c_str()), 0);

@@ -3,6 +3,7 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/Memory/BaseAllocator.h"
 #include "Core/Memory/MemoryManagerCore.h"
+#include "Core/Seams/ScriptingBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -159,18 +160,22 @@ struct FakeWrapper {
     int instanceID;
 };
 
-class FakeScripting : public ScriptingHooks {
+ScriptingObjectPtr Wrapper(FakeWrapper& wrapper) {
+    return reinterpret_cast<ScriptingObjectPtr>(&wrapper);
+}
+
+class FakeScripting : public NullScriptingBridge {
 public:
     std::uint32_t CreateGCHandle(ScriptingObjectPtr) override { return ++handles; }
     void FreeGCHandle(std::uint32_t) override { ++freed; }
     Object* GetCachedPtr(ScriptingObjectPtr w) override {
-        return static_cast<FakeWrapper*>(w)->cached;
+        return reinterpret_cast<FakeWrapper*>(w)->cached;
     }
     void ClearCachedPtr(ScriptingObjectPtr w) override {
-        static_cast<FakeWrapper*>(w)->cached = nullptr;
+        reinterpret_cast<FakeWrapper*>(w)->cached = nullptr;
     }
     int GetWrapperInstanceID(ScriptingObjectPtr w) override {
-        return static_cast<FakeWrapper*>(w)->instanceID;
+        return reinterpret_cast<FakeWrapper*>(w)->instanceID;
     }
     std::uint32_t handles = 0;
     int freed = 0;
@@ -178,35 +183,33 @@ public:
 
 TEST_F(ObjectTest, ScriptWrappersCompareByLivenessAndInstanceID) {
     FakeScripting scripting;
-    SetScriptingHooks(&scripting);
+    ScopedServiceInstall<ScriptingBridge> installed(ScriptingBridgeSlot(), scripting);
     Object* a = NewObject();
     Object* b = NewObject();
     FakeWrapper wa{a, a->GetInstanceID()};
     FakeWrapper wb{b, b->GetInstanceID()};
     FakeWrapper wa2{nullptr, a->GetInstanceID()}; // not cached, resolves through the map
-    a->SetCachedScriptingObject(&wa);
-    b->SetCachedScriptingObject(&wb);
+    a->SetCachedScriptingObject(Wrapper(wa));
+    b->SetCachedScriptingObject(Wrapper(wb));
     EXPECT_EQ(a->GetGCHandle(), 1u);
-    EXPECT_TRUE(Object::CompareBaseObjects(&wa, &wa2));
-    EXPECT_FALSE(Object::CompareBaseObjects(&wa, &wb));
-    EXPECT_FALSE(Object::CompareBaseObjects(&wa, nullptr));
+    EXPECT_TRUE(Object::CompareBaseObjects(Wrapper(wa), Wrapper(wa2)));
+    EXPECT_FALSE(Object::CompareBaseObjects(Wrapper(wa), Wrapper(wb)));
+    EXPECT_FALSE(Object::CompareBaseObjects(Wrapper(wa), nullptr));
 
     DestroySingleObject(a); // unbinds: clears the cached pointer, frees the handle
     DestroySingleObject(b);
     EXPECT_EQ(scripting.freed, 2);
     EXPECT_EQ(wa.cached, nullptr);
-    EXPECT_TRUE(Object::CompareBaseObjects(&wa, &wb)); // both destroyed: equal
-    EXPECT_TRUE(Object::CompareBaseObjects(&wa, nullptr));
-    SetScriptingHooks(nullptr);
+    EXPECT_TRUE(Object::CompareBaseObjects(Wrapper(wa), Wrapper(wb))); // both destroyed: equal
+    EXPECT_TRUE(Object::CompareBaseObjects(Wrapper(wa), nullptr));
 }
 
 TEST_F(ObjectTest, AScriptBehaviourWrapperWithoutCachedPointerIsNotAlive) {
     FakeScripting scripting;
-    SetScriptingHooks(&scripting);
+    ScopedServiceInstall<ScriptingBridge> installed(ScriptingBridgeSlot(), scripting);
     Object* behaviour = NewObject(ClassID_FerroxBehaviour);
     FakeWrapper w{nullptr, behaviour->GetInstanceID()};
-    EXPECT_FALSE(IsScriptObjectAlive(&w));
-    SetScriptingHooks(nullptr);
+    EXPECT_FALSE(IsScriptObjectAlive(Wrapper(w)));
 }
 
 TEST_F(ObjectTest, DisableImmediateDestructionFlagRoundTrips) {

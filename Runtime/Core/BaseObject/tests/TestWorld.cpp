@@ -42,7 +42,7 @@ bool ScriptWouldHandle(Object* receiver, int, MessageData& data) {
     return data.data == 0 && static_cast<TestComponentBase*>(receiver)->support != 0;
 }
 
-class TestSceneHooks : public SceneHooks {
+class TestSceneHooks : public NullSceneHooks {
 public:
     Component* GetParent(Component& transform) override {
         return static_cast<TestTransform&>(transform).parent;
@@ -160,12 +160,12 @@ EngineWorldOptions ObjectWorldOptions() {
     };
     options.registerMessageHandlers = &RegisterTestHandlers;
     options.installServices = [] {
-        SetSceneHooks(&g_Scene);
-        SetPersistentManagerHooks(&g_Persistence);
+        SceneHooksSlot().Install(&g_Scene);
+        PersistentManagerHooksSlot().Install(&g_Persistence);
     };
     options.uninstallServices = [] {
-        SetSceneHooks(nullptr);
-        SetPersistentManagerHooks(nullptr);
+        SceneHooksSlot().Reset();
+        PersistentManagerHooksSlot().Reset();
     };
     options.init = [] {
         // The first run-time IDs of the process, before and after the persistent

@@ -75,7 +75,7 @@ public:
 };
 
 // Persistent-manager stand-in: a fake file listing and counted reads.
-class TestPersistentManager : public PersistentManagerHooks {
+class TestPersistentManager : public NullPersistentManagerHooks {
 public:
     Object* ReadObject(int instanceID) override;
     bool IsInstanceIDAvailable(int instanceID) override;

@@ -78,15 +78,20 @@ TEST(ApplicationFolders, CommandLineThenEnvironmentThenXdg) {
 }
 
 std::map<std::string, std::string> g_Prefs;
+struct MapPrefs : PlayerPrefsStrings {
+    std::string GetString(const std::string& key, const std::string& def) override {
+        auto it = g_Prefs.find(key);
+        return it == g_Prefs.end() ? def : it->second;
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        g_Prefs[key] = value;
+    }
+};
 
 TEST(ApplicationState, BoolPreferences) {
     EXPECT_TRUE(GetBoolPreference("k", true)); // not connected: the default
-    SetPlayerPrefsStringAccess(
-        {[](const std::string& key, const std::string& def) {
-             auto it = g_Prefs.find(key);
-             return it == g_Prefs.end() ? def : it->second;
-         },
-         [](const std::string& key, const std::string& value) { g_Prefs[key] = value; }});
+    MapPrefs prefs;
+    ScopedServiceInstall<PlayerPrefsStrings> installed(PlayerPrefsStringsSlot(), prefs);
     SetBoolPreference("sound", false);
     EXPECT_EQ(g_Prefs["sound"], "no");
     EXPECT_FALSE(GetBoolPreference("sound", true));
@@ -96,7 +101,6 @@ TEST(ApplicationState, BoolPreferences) {
     g_Prefs["shout"] = "YES";
     EXPECT_FALSE(GetBoolPreference("shout", false));
     EXPECT_TRUE(GetBoolPreference("absent", true));
-    SetPlayerPrefsStringAccess({nullptr, nullptr});
 }
 
 TEST(ApplicationState, CopyBufferAndUserAuthorization) {

@@ -10,10 +10,10 @@ FERROX_DESCRIBE(CollectionEnumerator) {
     builder.AddInterface(ferrox::ClassOf<IEnumerator>());
     builder.AddInterface(ferrox::ClassOf<IDisposable>());
     FERROX_COLLECTION_ENUMERATOR_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&CollectionEnumerator::MoveNext>("MoveNext");
-    builder.Def<&CollectionEnumerator::get_Current>("get_Current");
-    builder.Def<&CollectionEnumerator::Reset>("Reset");
-    builder.Def<&CollectionEnumerator::Dispose>("Dispose");
+    FERROX_METHOD(builder, MoveNext);
+    FERROX_METHOD(builder, get_Current);
+    FERROX_METHOD(builder, Reset);
+    FERROX_METHOD(builder, Dispose);
 }
 
 ferrox::Ref<CollectionEnumerator> CollectionEnumerator::Make(ObjectRef collection,
@@ -45,7 +45,6 @@ void CollectionEnumerator::Reset() {
 
 namespace ferrox::corlib {
 void RegisterCollectionEnumerator(Image& image) {
-    RegisterClass<System::Collections::CollectionEnumerator>(image, "System.Collections",
-                                                             "CollectionEnumerator");
+    RegisterClass<System::Collections::CollectionEnumerator>(image, "System.Collections");
 }
 } // namespace ferrox::corlib

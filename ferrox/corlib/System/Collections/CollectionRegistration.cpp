@@ -9,18 +9,18 @@ namespace System::Collections {
 FERROX_DESCRIBE(DictionaryEntry) {
     builder.AddFlags(ferrox::kClassSealed);
     FERROX_DICTIONARY_ENTRY_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&DictionaryEntry::get_Key>("get_Key");
-    builder.Def<&DictionaryEntry::get_Value>("get_Value");
+    FERROX_METHOD(builder, get_Key);
+    FERROX_METHOD(builder, get_Value);
 }
 
 FERROX_DESCRIBE(DictionaryEnumerator) {
     builder.AddFlags(ferrox::kClassSealed);
     builder.AddInterface(ferrox::ClassOf<IDictionaryEnumerator>());
     FERROX_DICTIONARY_ENUMERATOR_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&DictionaryEnumerator::MoveNext>("MoveNext");
-    builder.Def<&DictionaryEnumerator::get_Current>("get_Current");
-    builder.Def<&DictionaryEnumerator::get_Key>("get_Key");
-    builder.Def<&DictionaryEnumerator::get_Value>("get_Value");
+    FERROX_METHOD(builder, MoveNext);
+    FERROX_METHOD(builder, get_Current);
+    FERROX_METHOD(builder, get_Key);
+    FERROX_METHOD(builder, get_Value);
 }
 
 namespace {
@@ -44,37 +44,37 @@ ObjectRef DictionaryEnumerator::get_Value() {
 FERROX_DESCRIBE(Hashtable) {
     builder.AddInterface(ferrox::ClassOf<IDictionary>());
     FERROX_HASHTABLE_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Hashtable::get_Count>("get_Count");
+    FERROX_METHOD(builder, get_Count);
     builder.Def<&Hashtable::GetItemObject>("get_Item");
     builder.Def<&Hashtable::SetItemObject>("set_Item");
     builder.Def<&Hashtable::AddObject>("Add");
     builder.Def<&Hashtable::ContainsObject>("Contains");
     builder.Def<&Hashtable::ContainsObject>("ContainsKey");
     builder.Def<&Hashtable::RemoveObject>("Remove");
-    builder.Def<&Hashtable::Clear>("Clear");
+    FERROX_METHOD(builder, Clear);
     builder.Def<&Hashtable::GetDictionaryEnumerator>("GetEnumerator");
 }
 
 FERROX_DESCRIBE(ArrayList) {
     builder.AddInterface(ferrox::ClassOf<IList>());
     FERROX_ARRAYLIST_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&ArrayList::get_Count>("get_Count");
+    FERROX_METHOD(builder, get_Count);
     builder.Def<&ArrayList::GetItemObject>("get_Item");
     builder.Def<&ArrayList::SetItemObject>("set_Item");
     builder.Def<&ArrayList::AddObject>("Add");
-    builder.Def<&ArrayList::Clear>("Clear");
-    builder.Def<&ArrayList::RemoveAt>("RemoveAt");
-    builder.Def<&ArrayList::GetEnumerator>("GetEnumerator");
+    FERROX_METHOD(builder, Clear);
+    FERROX_METHOD(builder, RemoveAt);
+    FERROX_METHOD(builder, GetEnumerator);
 }
 
 FERROX_DESCRIBE(Stack) {
     builder.AddInterface(ferrox::ClassOf<ICollection>());
     FERROX_OBJECT_STACK_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Stack::get_Count>("get_Count");
-    builder.Def<&Stack::Push>("Push");
-    builder.Def<&Stack::Pop>("Pop");
-    builder.Def<&Stack::Peek>("Peek");
-    builder.Def<&Stack::GetEnumerator>("GetEnumerator");
+    FERROX_METHOD(builder, get_Count);
+    FERROX_METHOD(builder, Push);
+    FERROX_METHOD(builder, Pop);
+    FERROX_METHOD(builder, Peek);
+    FERROX_METHOD(builder, GetEnumerator);
 }
 
 ferrox::Ref<Hashtable> Hashtable::New() {
@@ -130,13 +130,11 @@ namespace ferrox::corlib {
 
 void RegisterCollectionClasses(Image& image) {
     RegisterCollectionEnumerator(image);
-    RegisterClass<System::Collections::DictionaryEntry>(image, "System.Collections",
-                                                        "DictionaryEntry");
-    RegisterClass<System::Collections::DictionaryEnumerator>(image, "System.Collections",
-                                                             "DictionaryEnumerator");
-    RegisterClass<System::Collections::Hashtable>(image, "System.Collections", "Hashtable");
-    RegisterClass<System::Collections::ArrayList>(image, "System.Collections", "ArrayList");
-    RegisterClass<System::Collections::Stack>(image, "System.Collections", "Stack");
+    RegisterClass<System::Collections::DictionaryEntry>(image, "System.Collections");
+    RegisterClass<System::Collections::DictionaryEnumerator>(image, "System.Collections");
+    RegisterClass<System::Collections::Hashtable>(image, "System.Collections");
+    RegisterClass<System::Collections::ArrayList>(image, "System.Collections");
+    RegisterClass<System::Collections::Stack>(image, "System.Collections");
     const Class& list = RegisterGenericDefinition(image, "System.Collections.Generic", "List`1");
     for (const char* name : {"Dictionary`2", "HashSet`1", "Queue`1", "Stack`1", "LinkedList`1",
                              "LinkedListNode`1", "SortedDictionary`2", "KeyValuePair`2"})

@@ -4,36 +4,36 @@
 
 namespace System {
 FERROX_DESCRIBE(IDisposable) {
-    builder.Def<&IDisposable::Dispose>("Dispose");
+    FERROX_METHOD(builder, Dispose);
 }
 } // namespace System
 
 namespace System::Collections {
 
 FERROX_DESCRIBE(IEnumerator) {
-    builder.Def<&IEnumerator::MoveNext>("MoveNext");
-    builder.Def<&IEnumerator::get_Current>("get_Current");
-    builder.Def<&IEnumerator::Reset>("Reset");
+    FERROX_METHOD(builder, MoveNext);
+    FERROX_METHOD(builder, get_Current);
+    FERROX_METHOD(builder, Reset);
 }
 FERROX_DESCRIBE(IEnumerable) {
-    builder.Def<&IEnumerable::GetEnumerator>("GetEnumerator");
+    FERROX_METHOD(builder, GetEnumerator);
 }
 FERROX_DESCRIBE(ICollection) {
     builder.AddInterface(ferrox::ClassOf<IEnumerable>());
-    builder.Def<&ICollection::get_Count>("get_Count");
+    FERROX_METHOD(builder, get_Count);
 }
 FERROX_DESCRIBE(IList) {
     builder.AddInterface(ferrox::ClassOf<ICollection>());
     builder.Def<&IList::GetItemObject>("get_Item");
     builder.Def<&IList::SetItemObject>("set_Item");
     builder.Def<&IList::AddObject>("Add");
-    builder.Def<&IList::Clear>("Clear");
-    builder.Def<&IList::RemoveAt>("RemoveAt");
+    FERROX_METHOD(builder, Clear);
+    FERROX_METHOD(builder, RemoveAt);
 }
 FERROX_DESCRIBE(IDictionaryEnumerator) {
     builder.AddInterface(ferrox::ClassOf<IEnumerator>());
-    builder.Def<&IDictionaryEnumerator::get_Key>("get_Key");
-    builder.Def<&IDictionaryEnumerator::get_Value>("get_Value");
+    FERROX_METHOD(builder, get_Key);
+    FERROX_METHOD(builder, get_Value);
 }
 FERROX_DESCRIBE(IDictionary) {
     builder.AddInterface(ferrox::ClassOf<ICollection>());
@@ -42,11 +42,11 @@ FERROX_DESCRIBE(IDictionary) {
     builder.Def<&IDictionary::AddObject>("Add");
     builder.Def<&IDictionary::ContainsObject>("Contains");
     builder.Def<&IDictionary::RemoveObject>("Remove");
-    builder.Def<&IDictionary::Clear>("Clear");
+    FERROX_METHOD(builder, Clear);
     builder.Def<&IDictionary::GetDictionaryEnumerator>("GetEnumerator");
 }
 FERROX_DESCRIBE(IComparer) {
-    builder.Def<&IComparer::Compare>("Compare");
+    FERROX_METHOD(builder, Compare);
 }
 FERROX_DESCRIBE(IEqualityComparer) {
     builder.Def<&IEqualityComparer::EqualsObjects>("Equals");
@@ -59,15 +59,15 @@ namespace ferrox::corlib {
 
 void RegisterCollectionInterfaces(Image& image) {
     using namespace System::Collections;
-    RegisterInterface<System::IDisposable>(image, "System", "IDisposable");
-    RegisterInterface<IEnumerator>(image, "System.Collections", "IEnumerator");
-    RegisterInterface<IEnumerable>(image, "System.Collections", "IEnumerable");
-    RegisterInterface<ICollection>(image, "System.Collections", "ICollection");
-    RegisterInterface<IList>(image, "System.Collections", "IList");
-    RegisterInterface<IDictionaryEnumerator>(image, "System.Collections", "IDictionaryEnumerator");
-    RegisterInterface<IDictionary>(image, "System.Collections", "IDictionary");
-    RegisterInterface<IComparer>(image, "System.Collections", "IComparer");
-    RegisterInterface<IEqualityComparer>(image, "System.Collections", "IEqualityComparer");
+    RegisterInterface<System::IDisposable>(image, "System");
+    RegisterInterface<IEnumerator>(image, "System.Collections");
+    RegisterInterface<IEnumerable>(image, "System.Collections");
+    RegisterInterface<ICollection>(image, "System.Collections");
+    RegisterInterface<IList>(image, "System.Collections");
+    RegisterInterface<IDictionaryEnumerator>(image, "System.Collections");
+    RegisterInterface<IDictionary>(image, "System.Collections");
+    RegisterInterface<IComparer>(image, "System.Collections");
+    RegisterInterface<IEqualityComparer>(image, "System.Collections");
 }
 
 } // namespace ferrox::corlib

@@ -12,10 +12,10 @@ FERROX_DESCRIBE(Iterator) {
     builder.AddInterface(ferrox::ClassOf<IEnumerator>());
     builder.AddInterface(ferrox::ClassOf<IDisposable>());
     FERROX_ITERATOR_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Iterator::MoveNext>("MoveNext");
-    builder.Def<&Iterator::get_Current>("get_Current");
-    builder.Def<&Iterator::Reset>("Reset");
-    builder.Def<&Iterator::Dispose>("Dispose");
+    FERROX_METHOD(builder, MoveNext);
+    FERROX_METHOD(builder, get_Current);
+    FERROX_METHOD(builder, Reset);
+    FERROX_METHOD(builder, Dispose);
 }
 
 Iterator::~Iterator() {
@@ -70,7 +70,7 @@ IteratorTask IteratorTask::promise_type::get_return_object() {
 }
 
 void RegisterIteratorClasses(Image& image) {
-    RegisterClass<System::Collections::Iterator>(image, "System.Collections", "Iterator");
+    RegisterClass<System::Collections::Iterator>(image, "System.Collections");
 }
 
 } // namespace ferrox::corlib

@@ -192,9 +192,9 @@ void BinaryWriter::Close() {
 
 FERROX_DESCRIBE(BinaryReader) {
     FERROX_BINARYREADER_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&BinaryReader::ReadInt32>("ReadInt32");
-    builder.Def<&BinaryReader::ReadString>("ReadString");
-    builder.Def<&BinaryReader::ReadBytes>("ReadBytes");
+    FERROX_METHOD(builder, ReadInt32);
+    FERROX_METHOD(builder, ReadString);
+    FERROX_METHOD(builder, ReadBytes);
 }
 
 FERROX_DESCRIBE(BinaryWriter) {
@@ -204,8 +204,8 @@ FERROX_DESCRIBE(BinaryWriter) {
 }
 
 void RegisterBinaryIOClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<BinaryReader>(image, "System.IO", "BinaryReader");
-    ferrox::RegisterClass<BinaryWriter>(image, "System.IO", "BinaryWriter");
+    ferrox::RegisterClass<BinaryReader>(image, "System.IO");
+    ferrox::RegisterClass<BinaryWriter>(image, "System.IO");
 }
 
 } // namespace System::IO

@@ -380,33 +380,33 @@ StringRef Path::GetTempFileName() {
 
 FERROX_DESCRIBE(File) {
     builder.AddFlags(ferrox::kClassSealed | ferrox::kClassAbstract);
-    builder.Def<&File::Exists>("Exists");
-    builder.Def<&File::ReadAllBytes>("ReadAllBytes");
-    builder.Def<&File::WriteAllBytes>("WriteAllBytes");
-    builder.Def<&File::ReadAllText>("ReadAllText");
-    builder.Def<&File::WriteAllText>("WriteAllText");
-    builder.Def<&File::Delete>("Delete");
+    FERROX_METHOD(builder, Exists);
+    FERROX_METHOD(builder, ReadAllBytes);
+    FERROX_METHOD(builder, WriteAllBytes);
+    FERROX_METHOD(builder, ReadAllText);
+    FERROX_METHOD(builder, WriteAllText);
+    FERROX_METHOD(builder, Delete);
 }
 
 FERROX_DESCRIBE(Directory) {
     builder.AddFlags(ferrox::kClassSealed | ferrox::kClassAbstract);
-    builder.Def<&Directory::Exists>("Exists");
-    builder.Def<&Directory::CreateDirectory>("CreateDirectory");
-    builder.Def<&Directory::Delete>("Delete");
+    FERROX_METHOD(builder, Exists);
+    FERROX_METHOD(builder, CreateDirectory);
+    FERROX_METHOD(builder, Delete);
 }
 
 FERROX_DESCRIBE(Path) {
     builder.AddFlags(ferrox::kClassSealed | ferrox::kClassAbstract);
-    builder.Def<&Path::Combine>("Combine");
-    builder.Def<&Path::GetFileName>("GetFileName");
-    builder.Def<&Path::GetExtension>("GetExtension");
-    builder.Def<&Path::GetDirectoryName>("GetDirectoryName");
+    FERROX_METHOD(builder, Combine);
+    FERROX_METHOD(builder, GetFileName);
+    FERROX_METHOD(builder, GetExtension);
+    FERROX_METHOD(builder, GetDirectoryName);
 }
 
 void RegisterFileSystemClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<File>(image, "System.IO", "File");
-    ferrox::RegisterClass<Directory>(image, "System.IO", "Directory");
-    ferrox::RegisterClass<Path>(image, "System.IO", "Path");
+    ferrox::RegisterClass<File>(image, "System.IO");
+    ferrox::RegisterClass<Directory>(image, "System.IO");
+    ferrox::RegisterClass<Path>(image, "System.IO");
 }
 
 } // namespace System::IO

@@ -13,9 +13,8 @@ FERROX_DESCRIBE(DirectoryNotFoundException) {}
 FERROX_DESCRIBE(EndOfStreamException) {}
 
 void RegisterIOExceptionClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<DirectoryNotFoundException>(image, "System.IO",
-                                                      "DirectoryNotFoundException");
-    ferrox::RegisterClass<EndOfStreamException>(image, "System.IO", "EndOfStreamException");
+    ferrox::RegisterClass<DirectoryNotFoundException>(image, "System.IO");
+    ferrox::RegisterClass<EndOfStreamException>(image, "System.IO");
 }
 
 void RaiseIOError(int error, std::string_view what, std::string_view path) {

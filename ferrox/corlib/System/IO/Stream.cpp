@@ -50,35 +50,35 @@ void Stream::CheckOpen(const char* name) const {
 }
 
 FERROX_DESCRIBE(Stream) {
-    builder.Def<&Stream::Read>("Read");
-    builder.Def<&Stream::Write>("Write");
-    builder.Def<&Stream::ReadByte>("ReadByte");
-    builder.Def<&Stream::WriteByte>("WriteByte");
-    builder.Def<&Stream::Close>("Close");
-    builder.Def<&Stream::Dispose>("Dispose");
-    builder.Def<&Stream::Flush>("Flush", ferrox::kMethodVirtual);
-    builder.Def<&Stream::get_Length>("get_Length", ferrox::kMethodVirtual);
-    builder.Def<&Stream::get_Position>("get_Position", ferrox::kMethodVirtual);
-    builder.Def<&Stream::set_Position>("set_Position", ferrox::kMethodVirtual);
-    builder.Def<&Stream::Seek>("Seek", ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Read);
+    FERROX_METHOD(builder, Write);
+    FERROX_METHOD(builder, ReadByte);
+    FERROX_METHOD(builder, WriteByte);
+    FERROX_METHOD(builder, Close);
+    FERROX_METHOD(builder, Dispose);
+    FERROX_METHOD(builder, Flush, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, get_Length, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, get_Position, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, set_Position, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Seek, ferrox::kMethodVirtual);
 }
 
 FERROX_DESCRIBE(MemoryStream) {
-    builder.Def<&MemoryStream::ToArray>("ToArray");
+    FERROX_METHOD(builder, ToArray);
 }
 
 FERROX_DESCRIBE(FileStream) {
     FERROX_FILESTREAM_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&FileStream::get_Name>("get_Name");
+    FERROX_METHOD(builder, get_Name);
 }
 
 void RegisterStreamClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<SeekOrigin>(image, "System.IO", "SeekOrigin");
     ferrox::RegisterEnum<FileMode>(image, "System.IO", "FileMode");
     ferrox::RegisterEnum<FileAccess>(image, "System.IO", "FileAccess");
-    ferrox::RegisterClass<Stream>(image, "System.IO", "Stream");
-    ferrox::RegisterClass<MemoryStream>(image, "System.IO", "MemoryStream");
-    ferrox::RegisterClass<FileStream>(image, "System.IO", "FileStream");
+    ferrox::RegisterClass<Stream>(image, "System.IO");
+    ferrox::RegisterClass<MemoryStream>(image, "System.IO");
+    ferrox::RegisterClass<FileStream>(image, "System.IO");
 }
 
 } // namespace System::IO

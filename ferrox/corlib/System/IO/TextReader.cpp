@@ -198,24 +198,24 @@ void StreamWriter::Close() {
 // --- registration ----------------------------------------------------------------------------
 
 FERROX_DESCRIBE(TextReader) {
-    builder.Def<&TextReader::Peek>("Peek", ferrox::kMethodVirtual);
-    builder.Def<&TextReader::Read>("Read", ferrox::kMethodVirtual);
-    builder.Def<&TextReader::ReadLine>("ReadLine");
-    builder.Def<&TextReader::ReadToEnd>("ReadToEnd");
-    builder.Def<&TextReader::Close>("Close", ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Peek, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Read, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, ReadLine);
+    FERROX_METHOD(builder, ReadToEnd);
+    FERROX_METHOD(builder, Close, ferrox::kMethodVirtual);
 }
 FERROX_DESCRIBE(TextWriter) {
     builder.Def<static_cast<void (TextWriter::*)(Ref<String>)>(&TextWriter::Write)>("Write");
     builder.Def<static_cast<void (TextWriter::*)(Ref<String>)>(&TextWriter::WriteLine)>(
         "WriteLine");
-    builder.Def<&TextWriter::Flush>("Flush", ferrox::kMethodVirtual);
-    builder.Def<&TextWriter::Close>("Close", ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Flush, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Close, ferrox::kMethodVirtual);
 }
 FERROX_DESCRIBE(StringReader) {
     FERROX_STRINGREADER_FIELDS(FERROX_RECORD_FIELD)
 }
 FERROX_DESCRIBE(StringWriter) {
-    builder.Def<&StringWriter::ToString>("ToString");
+    FERROX_METHOD(builder, ToString);
 }
 FERROX_DESCRIBE(StreamReader) {
     FERROX_STREAMREADER_FIELDS(FERROX_RECORD_FIELD)
@@ -225,12 +225,12 @@ FERROX_DESCRIBE(StreamWriter) {
 }
 
 void RegisterTextIOClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<TextReader>(image, "System.IO", "TextReader");
-    ferrox::RegisterClass<TextWriter>(image, "System.IO", "TextWriter");
-    ferrox::RegisterClass<StringReader>(image, "System.IO", "StringReader");
-    ferrox::RegisterClass<StringWriter>(image, "System.IO", "StringWriter");
-    ferrox::RegisterClass<StreamReader>(image, "System.IO", "StreamReader");
-    ferrox::RegisterClass<StreamWriter>(image, "System.IO", "StreamWriter");
+    ferrox::RegisterClass<TextReader>(image, "System.IO");
+    ferrox::RegisterClass<TextWriter>(image, "System.IO");
+    ferrox::RegisterClass<StringReader>(image, "System.IO");
+    ferrox::RegisterClass<StringWriter>(image, "System.IO");
+    ferrox::RegisterClass<StreamReader>(image, "System.IO");
+    ferrox::RegisterClass<StreamWriter>(image, "System.IO");
 }
 
 } // namespace System::IO

@@ -208,26 +208,26 @@ Ref<IPHostEntry> Dns::EndGetHostEntry(Ref<Sockets::SocketAsyncResult> result) {
 // --- registration ----------------------------------------------------------------------------
 
 FERROX_DESCRIBE(IPAddress) {
-    builder.Def<&IPAddress::Parse>("Parse");
-    builder.Def<&IPAddress::TryParse>("TryParse");
-    builder.Def<&IPAddress::ToString>("ToString");
-    builder.Def<&IPAddress::get_AddressFamily>("get_AddressFamily");
-    builder.Def<&IPAddress::GetAddressBytes>("GetAddressBytes");
+    FERROX_METHOD(builder, Parse);
+    FERROX_METHOD(builder, TryParse);
+    FERROX_METHOD(builder, ToString);
+    FERROX_METHOD(builder, get_AddressFamily);
+    FERROX_METHOD(builder, GetAddressBytes);
 }
 FERROX_DESCRIBE(IPEndPoint) {
     FERROX_IPENDPOINT_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&IPEndPoint::get_Address>("get_Address");
-    builder.Def<&IPEndPoint::get_Port>("get_Port");
+    FERROX_METHOD(builder, get_Address);
+    FERROX_METHOD(builder, get_Port);
 }
 FERROX_DESCRIBE(IPHostEntry) {
     FERROX_IPHOSTENTRY_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&IPHostEntry::get_HostName>("get_HostName");
-    builder.Def<&IPHostEntry::get_AddressList>("get_AddressList");
+    FERROX_METHOD(builder, get_HostName);
+    FERROX_METHOD(builder, get_AddressList);
 }
 FERROX_DESCRIBE(Dns) {
     builder.AddFlags(ferrox::kClassSealed | ferrox::kClassAbstract);
-    builder.Def<&Dns::GetHostEntry>("GetHostEntry");
-    builder.Def<&Dns::GetHostAddresses>("GetHostAddresses");
+    FERROX_METHOD(builder, GetHostEntry);
+    FERROX_METHOD(builder, GetHostAddresses);
 }
 
 } // namespace System::Net

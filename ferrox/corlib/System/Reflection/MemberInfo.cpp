@@ -19,30 +19,30 @@ FERROX_DESCRIBE(AmbiguousMatchException) {
     builder.AddFlags(ferrox::kClassSerializable);
 }
 FERROX_DESCRIBE(MemberInfo) {
-    builder.Def<&MemberInfo::get_Name>("get_Name", ferrox::kMethodVirtual);
-    builder.Def<&MemberInfo::get_DeclaringType>("get_DeclaringType");
+    FERROX_METHOD(builder, get_Name, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, get_DeclaringType);
 }
 FERROX_DESCRIBE(FieldInfo) {
     builder.AddFlags(ferrox::kClassSealed);
-    builder.Def<&FieldInfo::get_FieldType>("get_FieldType");
-    builder.Def<&FieldInfo::get_IsStatic>("get_IsStatic");
-    builder.Def<&FieldInfo::get_IsPublic>("get_IsPublic");
-    builder.Def<&FieldInfo::GetValue>("GetValue");
-    builder.Def<&FieldInfo::SetValue>("SetValue");
+    FERROX_METHOD(builder, get_FieldType);
+    FERROX_METHOD(builder, get_IsStatic);
+    FERROX_METHOD(builder, get_IsPublic);
+    FERROX_METHOD(builder, GetValue);
+    FERROX_METHOD(builder, SetValue);
 }
 FERROX_DESCRIBE(ParameterInfo) {
     builder.AddFlags(ferrox::kClassSealed);
-    builder.Def<&ParameterInfo::get_ParameterType>("get_ParameterType");
-    builder.Def<&ParameterInfo::get_Position>("get_Position");
-    builder.Def<&ParameterInfo::get_Name>("get_Name");
+    FERROX_METHOD(builder, get_ParameterType);
+    FERROX_METHOD(builder, get_Position);
+    FERROX_METHOD(builder, get_Name);
 }
 FERROX_DESCRIBE(MethodBase) {
-    builder.Def<&MethodBase::get_IsStatic>("get_IsStatic");
-    builder.Def<&MethodBase::Invoke>("Invoke");
+    FERROX_METHOD(builder, get_IsStatic);
+    FERROX_METHOD(builder, Invoke);
 }
 FERROX_DESCRIBE(MethodInfo) {
     builder.AddFlags(ferrox::kClassSealed);
-    builder.Def<&MethodInfo::get_ReturnType>("get_ReturnType");
+    FERROX_METHOD(builder, get_ReturnType);
 }
 FERROX_DESCRIBE(ConstructorInfo) {
     builder.AddFlags(ferrox::kClassSealed);
@@ -50,11 +50,11 @@ FERROX_DESCRIBE(ConstructorInfo) {
 }
 FERROX_DESCRIBE(PropertyInfo) {
     builder.AddFlags(ferrox::kClassSealed);
-    builder.Def<&PropertyInfo::get_PropertyType>("get_PropertyType");
-    builder.Def<&PropertyInfo::get_CanRead>("get_CanRead");
-    builder.Def<&PropertyInfo::get_CanWrite>("get_CanWrite");
-    builder.Def<&PropertyInfo::GetValue>("GetValue");
-    builder.Def<&PropertyInfo::SetValue>("SetValue");
+    FERROX_METHOD(builder, get_PropertyType);
+    FERROX_METHOD(builder, get_CanRead);
+    FERROX_METHOD(builder, get_CanWrite);
+    FERROX_METHOD(builder, GetValue);
+    FERROX_METHOD(builder, SetValue);
 }
 
 namespace {

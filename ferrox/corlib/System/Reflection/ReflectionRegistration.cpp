@@ -25,16 +25,16 @@ void RegisterReflectionClasses(Image& image) {
                               {"GetProperty", 4096},
                               {"SetProperty", 8192}});
     SetEnumFlags(&flags);
-    RegisterClass<TargetInvocationException>(image, ns, "TargetInvocationException");
-    RegisterClass<TargetParameterCountException>(image, ns, "TargetParameterCountException");
-    RegisterClass<AmbiguousMatchException>(image, ns, "AmbiguousMatchException");
-    RegisterClass<MemberInfo>(image, ns, "MemberInfo");
-    RegisterClass<FieldInfo>(image, ns, "FieldInfo");
-    RegisterClass<ParameterInfo>(image, ns, "ParameterInfo");
-    RegisterClass<MethodBase>(image, ns, "MethodBase");
-    RegisterClass<MethodInfo>(image, ns, "MethodInfo");
-    RegisterClass<ConstructorInfo>(image, ns, "ConstructorInfo");
-    RegisterClass<PropertyInfo>(image, ns, "PropertyInfo");
+    RegisterClass<TargetInvocationException>(image, ns);
+    RegisterClass<TargetParameterCountException>(image, ns);
+    RegisterClass<AmbiguousMatchException>(image, ns);
+    RegisterClass<MemberInfo>(image, ns);
+    RegisterClass<FieldInfo>(image, ns);
+    RegisterClass<ParameterInfo>(image, ns);
+    RegisterClass<MethodBase>(image, ns);
+    RegisterClass<MethodInfo>(image, ns);
+    RegisterClass<ConstructorInfo>(image, ns);
+    RegisterClass<PropertyInfo>(image, ns);
 }
 
 } // namespace ferrox::corlib

@@ -342,13 +342,13 @@ FERROX_DESCRIBE(Encoding) {
     builder.Def<static_cast<Ref<String> (Encoding::*)(ArrayRef<std::uint8_t>, std::int32_t,
                                                       std::int32_t)>(&Encoding::GetString)>(
         "GetString");
-    builder.Def<&Encoding::GetByteCount>("GetByteCount");
-    builder.Def<&Encoding::get_WebName>("get_WebName");
-    builder.Def<&Encoding::get_ASCII>("get_ASCII");
-    builder.Def<&Encoding::get_UTF8>("get_UTF8");
-    builder.Def<&Encoding::get_Unicode>("get_Unicode");
-    builder.Def<&Encoding::get_Default>("get_Default");
-    builder.Def<&Encoding::GetEncoding>("GetEncoding");
+    FERROX_METHOD(builder, GetByteCount);
+    FERROX_METHOD(builder, get_WebName);
+    FERROX_METHOD(builder, get_ASCII);
+    FERROX_METHOD(builder, get_UTF8);
+    FERROX_METHOD(builder, get_Unicode);
+    FERROX_METHOD(builder, get_Default);
+    FERROX_METHOD(builder, GetEncoding);
     builder.AddStaticField("s_ascii", &s_ascii, ferrox::kFieldPrivate);
     builder.AddStaticField("s_utf8", &s_utf8, ferrox::kFieldPrivate);
     builder.AddStaticField("s_unicode", &s_unicode, ferrox::kFieldPrivate);
@@ -360,11 +360,11 @@ FERROX_DESCRIBE(UnicodeEncoding) {}
 FERROX_DESCRIBE(IconvEncoding) {}
 
 void RegisterEncodingClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<Encoding>(image, "System.Text", "Encoding");
-    ferrox::RegisterClass<ASCIIEncoding>(image, "System.Text", "ASCIIEncoding");
-    ferrox::RegisterClass<UTF8Encoding>(image, "System.Text", "UTF8Encoding");
-    ferrox::RegisterClass<UnicodeEncoding>(image, "System.Text", "UnicodeEncoding");
-    ferrox::RegisterClass<IconvEncoding>(image, "System.Text", "IconvEncoding");
+    ferrox::RegisterClass<Encoding>(image, "System.Text");
+    ferrox::RegisterClass<ASCIIEncoding>(image, "System.Text");
+    ferrox::RegisterClass<UTF8Encoding>(image, "System.Text");
+    ferrox::RegisterClass<UnicodeEncoding>(image, "System.Text");
+    ferrox::RegisterClass<IconvEncoding>(image, "System.Text");
 }
 
 } // namespace System::Text

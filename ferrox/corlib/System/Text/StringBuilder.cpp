@@ -8,12 +8,12 @@ namespace System::Text {
 
 FERROX_DESCRIBE(StringBuilder) {
     builder.AddFlags(ferrox::kClassSealed);
-    builder.Def<&StringBuilder::get_Length>("get_Length");
-    builder.Def<&StringBuilder::set_Length>("set_Length");
+    FERROX_METHOD(builder, get_Length);
+    FERROX_METHOD(builder, set_Length);
     builder.Def<&StringBuilder::AppendString>("Append");
     builder.Def<&StringBuilder::AppendObject>("Append");
-    builder.Def<&StringBuilder::Clear>("Clear");
-    builder.Def<&StringBuilder::ToString>("ToString");
+    FERROX_METHOD(builder, Clear);
+    FERROX_METHOD(builder, ToString);
 }
 
 ferrox::Ref<StringBuilder> StringBuilder::New(std::string_view initial) {
@@ -121,6 +121,6 @@ ferrox::Ref<StringBuilder> StringBuilder::AppendObject(ferrox::Ref<Object> value
 
 namespace ferrox::corlib {
 void RegisterStringBuilderClasses(Image& image) {
-    RegisterClass<System::Text::StringBuilder>(image, "System.Text", "StringBuilder");
+    RegisterClass<System::Text::StringBuilder>(image, "System.Text");
 }
 } // namespace ferrox::corlib

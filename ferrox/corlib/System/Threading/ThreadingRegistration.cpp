@@ -14,22 +14,22 @@ FERROX_DESCRIBE(ThreadStateException) {}
 
 FERROX_DESCRIBE(Thread) {
     FERROX_THREAD_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Thread::Start>("Start");
+    FERROX_METHOD(builder, Start);
     builder.Def<static_cast<void (Thread::*)()>(&Thread::Join)>("Join");
-    builder.Def<&Thread::get_IsAlive>("get_IsAlive");
-    builder.Def<&Thread::get_Name>("get_Name");
-    builder.Def<&Thread::set_Name>("set_Name");
-    builder.Def<&Thread::get_ManagedThreadId>("get_ManagedThreadId");
-    builder.Def<&Thread::Sleep>("Sleep");
+    FERROX_METHOD(builder, get_IsAlive);
+    FERROX_METHOD(builder, get_Name);
+    FERROX_METHOD(builder, set_Name);
+    FERROX_METHOD(builder, get_ManagedThreadId);
+    FERROX_METHOD(builder, Sleep);
 }
 
 FERROX_DESCRIBE(Monitor) {
     builder.AddFlags(ferrox::kClassSealed | ferrox::kClassAbstract);
-    builder.Def<&Monitor::Enter>("Enter");
-    builder.Def<&Monitor::Exit>("Exit");
+    FERROX_METHOD(builder, Enter);
+    FERROX_METHOD(builder, Exit);
     builder.Def<static_cast<bool (*)(Object*, std::int32_t)>(&Monitor::Wait)>("Wait");
-    builder.Def<&Monitor::Pulse>("Pulse");
-    builder.Def<&Monitor::PulseAll>("PulseAll");
+    FERROX_METHOD(builder, Pulse);
+    FERROX_METHOD(builder, PulseAll);
 }
 
 FERROX_DESCRIBE(Interlocked) {
@@ -44,8 +44,8 @@ FERROX_DESCRIBE(Interlocked) {
 }
 
 FERROX_DESCRIBE(EventWaitHandle) {
-    builder.Def<&EventWaitHandle::Set>("Set");
-    builder.Def<&EventWaitHandle::Reset>("Reset");
+    FERROX_METHOD(builder, Set);
+    FERROX_METHOD(builder, Reset);
     builder.Def<static_cast<bool (EventWaitHandle::*)(std::int32_t)>(&EventWaitHandle::WaitOne)>(
         "WaitOne");
 }
@@ -55,22 +55,22 @@ FERROX_DESCRIBE(ThreadPool) {
     builder.AddFlags(ferrox::kClassSealed | ferrox::kClassAbstract);
 }
 FERROX_DESCRIBE(Timer) {
-    builder.Def<&Timer::Change>("Change");
-    builder.Def<&Timer::Dispose>("Dispose");
+    FERROX_METHOD(builder, Change);
+    FERROX_METHOD(builder, Dispose);
 }
 
 void RegisterThreadingClasses(ferrox::Image& image) {
     const char* ns = "System.Threading";
-    ferrox::RegisterClass<SynchronizationLockException>(image, ns, "SynchronizationLockException");
-    ferrox::RegisterClass<ThreadStateException>(image, ns, "ThreadStateException");
-    ferrox::RegisterClass<Thread>(image, ns, "Thread");
-    ferrox::RegisterClass<Monitor>(image, ns, "Monitor");
-    ferrox::RegisterClass<Interlocked>(image, ns, "Interlocked");
-    ferrox::RegisterClass<EventWaitHandle>(image, ns, "EventWaitHandle");
-    ferrox::RegisterClass<ManualResetEvent>(image, ns, "ManualResetEvent");
-    ferrox::RegisterClass<AutoResetEvent>(image, ns, "AutoResetEvent");
-    ferrox::RegisterClass<ThreadPool>(image, ns, "ThreadPool");
-    ferrox::RegisterClass<Timer>(image, ns, "Timer");
+    ferrox::RegisterClass<SynchronizationLockException>(image, ns);
+    ferrox::RegisterClass<ThreadStateException>(image, ns);
+    ferrox::RegisterClass<Thread>(image, ns);
+    ferrox::RegisterClass<Monitor>(image, ns);
+    ferrox::RegisterClass<Interlocked>(image, ns);
+    ferrox::RegisterClass<EventWaitHandle>(image, ns);
+    ferrox::RegisterClass<ManualResetEvent>(image, ns);
+    ferrox::RegisterClass<AutoResetEvent>(image, ns);
+    ferrox::RegisterClass<ThreadPool>(image, ns);
+    ferrox::RegisterClass<Timer>(image, ns);
 }
 
 } // namespace System::Threading

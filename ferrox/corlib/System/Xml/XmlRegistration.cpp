@@ -10,44 +10,44 @@ using ferrox::Ref;
 
 FERROX_DESCRIBE(XmlException) {
     FERROX_XMLEXCEPTION_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&XmlException::get_LineNumber>("get_LineNumber");
-    builder.Def<&XmlException::get_LinePosition>("get_LinePosition");
+    FERROX_METHOD(builder, get_LineNumber);
+    FERROX_METHOD(builder, get_LinePosition);
 }
 FERROX_DESCRIBE(XmlNode) {
     FERROX_XMLNODE_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&XmlNode::get_Name>("get_Name");
-    builder.Def<&XmlNode::get_Value>("get_Value");
-    builder.Def<&XmlNode::get_InnerText>("get_InnerText");
-    builder.Def<&XmlNode::set_InnerText>("set_InnerText");
-    builder.Def<&XmlNode::get_ChildNodes>("get_ChildNodes");
-    builder.Def<&XmlNode::AppendChild>("AppendChild");
-    builder.Def<&XmlNode::SelectSingleNode>("SelectSingleNode");
-    builder.Def<&XmlNode::get_OuterXml>("get_OuterXml");
+    FERROX_METHOD(builder, get_Name);
+    FERROX_METHOD(builder, get_Value);
+    FERROX_METHOD(builder, get_InnerText);
+    FERROX_METHOD(builder, set_InnerText);
+    FERROX_METHOD(builder, get_ChildNodes);
+    FERROX_METHOD(builder, AppendChild);
+    FERROX_METHOD(builder, SelectSingleNode);
+    FERROX_METHOD(builder, get_OuterXml);
 }
 FERROX_DESCRIBE(XmlElement) {
-    builder.Def<&XmlElement::GetAttribute>("GetAttribute");
-    builder.Def<&XmlElement::SetAttribute>("SetAttribute");
-    builder.Def<&XmlElement::HasAttribute>("HasAttribute");
+    FERROX_METHOD(builder, GetAttribute);
+    FERROX_METHOD(builder, SetAttribute);
+    FERROX_METHOD(builder, HasAttribute);
 }
 FERROX_DESCRIBE(XmlText) {}
 FERROX_DESCRIBE(XmlComment) {}
 FERROX_DESCRIBE(XmlDocument) {
-    builder.Def<&XmlDocument::LoadXml>("LoadXml");
+    FERROX_METHOD(builder, LoadXml);
     builder.Def<static_cast<void (XmlDocument::*)(Ref<IO::Stream>)>(&XmlDocument::Load)>("Load");
-    builder.Def<&XmlDocument::get_DocumentElement>("get_DocumentElement");
-    builder.Def<&XmlDocument::CreateElement>("CreateElement");
+    FERROX_METHOD(builder, get_DocumentElement);
+    FERROX_METHOD(builder, CreateElement);
 }
 FERROX_DESCRIBE(XmlWriterSettings) {
     FERROX_XMLWRITERSETTINGS_FIELDS(FERROX_RECORD_FIELD)
 }
 FERROX_DESCRIBE(XmlWriter) {
     FERROX_XMLWRITER_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&XmlWriter::WriteStartElement>("WriteStartElement");
-    builder.Def<&XmlWriter::WriteEndElement>("WriteEndElement");
-    builder.Def<&XmlWriter::WriteAttributeString>("WriteAttributeString");
-    builder.Def<&XmlWriter::WriteString>("WriteString");
-    builder.Def<&XmlWriter::WriteElementString>("WriteElementString");
-    builder.Def<&XmlWriter::Close>("Close");
+    FERROX_METHOD(builder, WriteStartElement);
+    FERROX_METHOD(builder, WriteEndElement);
+    FERROX_METHOD(builder, WriteAttributeString);
+    FERROX_METHOD(builder, WriteString);
+    FERROX_METHOD(builder, WriteElementString);
+    FERROX_METHOD(builder, Close);
 }
 
 } // namespace System::Xml
@@ -69,13 +69,13 @@ FERROX_DESCRIBE(XmlSerializer) {
 
 void RegisterXmlSerializationClasses(ferrox::Image& image) {
     const char* ns = "System.Xml.Serialization";
-    ferrox::RegisterClass<XmlRootAttribute>(image, ns, "XmlRootAttribute");
-    ferrox::RegisterClass<XmlElementAttribute>(image, ns, "XmlElementAttribute");
-    ferrox::RegisterClass<XmlAttributeAttribute>(image, ns, "XmlAttributeAttribute");
-    ferrox::RegisterClass<XmlArrayAttribute>(image, ns, "XmlArrayAttribute");
-    ferrox::RegisterClass<XmlArrayItemAttribute>(image, ns, "XmlArrayItemAttribute");
-    ferrox::RegisterClass<XmlIgnoreAttribute>(image, ns, "XmlIgnoreAttribute");
-    ferrox::RegisterClass<XmlSerializer>(image, ns, "XmlSerializer");
+    ferrox::RegisterClass<XmlRootAttribute>(image, ns);
+    ferrox::RegisterClass<XmlElementAttribute>(image, ns);
+    ferrox::RegisterClass<XmlAttributeAttribute>(image, ns);
+    ferrox::RegisterClass<XmlArrayAttribute>(image, ns);
+    ferrox::RegisterClass<XmlArrayItemAttribute>(image, ns);
+    ferrox::RegisterClass<XmlIgnoreAttribute>(image, ns);
+    ferrox::RegisterClass<XmlSerializer>(image, ns);
 }
 
 } // namespace System::Xml::Serialization
@@ -85,14 +85,14 @@ namespace System::Xml {
 void RegisterXmlClasses(ferrox::Image& image) {
     const char* ns = "System.Xml";
     ferrox::RegisterEnum<XmlNodeType>(image, ns, "XmlNodeType");
-    ferrox::RegisterClass<XmlException>(image, ns, "XmlException");
-    ferrox::RegisterClass<XmlNode>(image, ns, "XmlNode");
-    ferrox::RegisterClass<XmlElement>(image, ns, "XmlElement");
-    ferrox::RegisterClass<XmlText>(image, ns, "XmlText");
-    ferrox::RegisterClass<XmlComment>(image, ns, "XmlComment");
-    ferrox::RegisterClass<XmlDocument>(image, ns, "XmlDocument");
-    ferrox::RegisterClass<XmlWriterSettings>(image, ns, "XmlWriterSettings");
-    ferrox::RegisterClass<XmlWriter>(image, ns, "XmlWriter");
+    ferrox::RegisterClass<XmlException>(image, ns);
+    ferrox::RegisterClass<XmlNode>(image, ns);
+    ferrox::RegisterClass<XmlElement>(image, ns);
+    ferrox::RegisterClass<XmlText>(image, ns);
+    ferrox::RegisterClass<XmlComment>(image, ns);
+    ferrox::RegisterClass<XmlDocument>(image, ns);
+    ferrox::RegisterClass<XmlWriterSettings>(image, ns);
+    ferrox::RegisterClass<XmlWriter>(image, ns);
     Serialization::RegisterXmlSerializationClasses(image);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ferrox/corlib/System/CorlibRegistration.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,9 @@ void RegisterTestImage(ferrox::Image& image);
 }
 
 inline void EnsureCorlib() {
-    static const bool started = [] {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        static const ferrox::ImageDefinition images[] = {
-            {"Corlib.Tests", &corlibtest::RegisterTestImage}};
-        return ferrox::Initialize("Ferrox Root Domain", images);
-    }();
-    ASSERT_TRUE(started) << (ferrox::RegistrationErrors().empty()
-                                 ? std::string()
-                                 : ferrox::RegistrationErrors().front());
+    static const ferrox::ImageDefinition images[] = {
+        {"Corlib.Tests", &corlibtest::RegisterTestImage}};
+    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::Core));
 }
 
 class CorlibTest : public ::testing::Test {

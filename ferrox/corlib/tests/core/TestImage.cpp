@@ -9,7 +9,7 @@ namespace corlibtest {
 FERROX_DESCRIBE(MarkerAttribute) {}
 FERROX_DESCRIBE(TagAttribute) {}
 FERROX_DESCRIBE(IScorer) {
-    builder.Def<&IScorer::Score>("Score");
+    FERROX_METHOD(builder, Score);
 }
 
 FERROX_DESCRIBE(Agent) {
@@ -20,22 +20,22 @@ FERROX_DESCRIBE(Agent) {
     builder.AddFieldAttribute("m_Level", ferrox::ClassOf<TagAttribute>());
     builder.Constructor<&Agent::Ctor>();
     builder.Def<&Agent::CtorLevel>(".ctor");
-    builder.Def<&Agent::Score>("Score");
-    builder.Def<&Agent::Describe>("Describe", ferrox::kMethodVirtual);
-    builder.Def<&Agent::get_Level>("get_Level");
-    builder.Def<&Agent::set_Level>("set_Level");
-    builder.Def<&Agent::get_Name>("get_Name");
-    builder.Def<&Agent::Add>("Add");
+    FERROX_METHOD(builder, Score);
+    FERROX_METHOD(builder, Describe, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, get_Level);
+    FERROX_METHOD(builder, set_Level);
+    FERROX_METHOD(builder, get_Name);
+    FERROX_METHOD(builder, Add);
     builder.Def<&Agent::Add2>("Add");
-    builder.Def<&Agent::Greet>("Greet");
-    builder.Def<&Agent::Fail>("Fail");
-    builder.Def<&Agent::ToString>("ToString");
-    builder.Def<&Agent::Twice>("Twice");
+    FERROX_METHOD(builder, Greet);
+    FERROX_METHOD(builder, Fail);
+    FERROX_METHOD(builder, ToString);
+    FERROX_METHOD(builder, Twice);
 }
 
 FERROX_DESCRIBE(Spy) {
     builder.AddAttribute(ferrox::ClassOf<TagAttribute>());
-    builder.Def<&Spy::Describe>("Describe", ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, Describe, ferrox::kMethodVirtual);
 }
 
 ferrox::Ref<System::String> Agent::Describe() {
@@ -61,11 +61,11 @@ ferrox::Ref<System::String> Agent::ToString() {
 void RegisterTestImage(ferrox::Image& image) {
     const ferrox::Class& suit = ferrox::RegisterEnum<Suit>(image, "Corlib.Tests", "Suit");
     ferrox::corlib::SetEnumConstants(&suit, {{"Clubs", 0}, {"Hearts", 1}, {"Spades", 2}});
-    ferrox::RegisterClass<MarkerAttribute>(image, "Corlib.Tests", "MarkerAttribute");
-    ferrox::RegisterClass<TagAttribute>(image, "Corlib.Tests", "TagAttribute");
-    ferrox::RegisterInterface<IScorer>(image, "Corlib.Tests", "IScorer");
-    ferrox::RegisterClass<Agent>(image, "Corlib.Tests", "Agent");
-    ferrox::RegisterClass<Spy>(image, "Corlib.Tests", "Spy");
+    ferrox::RegisterClass<MarkerAttribute>(image, "Corlib.Tests");
+    ferrox::RegisterClass<TagAttribute>(image, "Corlib.Tests");
+    ferrox::RegisterInterface<IScorer>(image, "Corlib.Tests");
+    ferrox::RegisterClass<Agent>(image, "Corlib.Tests");
+    ferrox::RegisterClass<Spy>(image, "Corlib.Tests");
 }
 
 } // namespace corlibtest

@@ -8,6 +8,7 @@
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,10 @@
 #include <vector>
 
 inline void EnsureServices() {
-    static const bool started = [] {
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterCoreClasses);
-        ferrox::AddCorlibRegistration(&ferrox::corlib::RegisterServiceClasses);
-        static const ferrox::ImageDefinition images[] = {
-            {"Services.Tests", &servicestest::RegisterServicesTestImage}};
-        return ferrox::Initialize("Ferrox Root Domain", images);
-    }();
-    ASSERT_TRUE(started) << (ferrox::RegistrationErrors().empty()
-                                 ? std::string()
-                                 : ferrox::RegistrationErrors().front());
+    static const ferrox::ImageDefinition images[] = {
+        {"Services.Tests", &servicestest::RegisterServicesTestImage}};
+    ASSERT_TRUE(
+        ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
 }
 
 class ServicesTest : public ::testing::Test {

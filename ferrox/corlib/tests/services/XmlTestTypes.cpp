@@ -38,8 +38,8 @@ void RegisterServicesTestImage(ferrox::Image& image) {
         FERROX_VALUE_FIELD(builder, Point, X)
         FERROX_VALUE_FIELD(builder, Point, Y)
     });
-    ferrox::RegisterClass<XmlLogger>(image, "ServicesTest", "XmlLogger");
-    ferrox::RegisterClass<XmlData>(image, "ServicesTest", "XmlData");
+    ferrox::RegisterClass<XmlLogger>(image, "ServicesTest");
+    ferrox::RegisterClass<XmlData>(image, "ServicesTest");
 }
 
 } // namespace servicestest

@@ -28,14 +28,8 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "Vorn.Plexa.Collections.Generic";
-        spec.name = "JavaDictionary`2";
-        spec.instanceSize = sizeof(JavaDictionary);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<JavaDictionary>;
-        spec.describe = &JavaDictionary::FerroxDescribe;
-        spec.args = {ferrox::corlib::TypeArgClassOf<K>(), ferrox::corlib::TypeArgClassOf<V>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<JavaDictionary, K, V>(
+            "Vorn.Plexa.Collections.Generic", "JavaDictionary`2");
     }
 };
 

@@ -140,14 +140,8 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "Vorn.Plexa.Collections.Generic";
-        spec.name = "LinqDictionary`2";
-        spec.instanceSize = sizeof(LinqDictionary);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<LinqDictionary>;
-        spec.describe = &LinqDictionary::FerroxDescribe;
-        spec.args = {ferrox::corlib::TypeArgClassOf<K>(), ferrox::corlib::TypeArgClassOf<V>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<LinqDictionary, K, V>(
+            "Vorn.Plexa.Collections.Generic", "LinqDictionary`2");
     }
 
 private:
@@ -161,9 +155,9 @@ void LinqDictionary<K, V>::FerroxDescribe(ferrox::ClassBuilder& builder) {
     builder.AddInterface(ferrox::ClassOf<System::Collections::IDictionary>());
     VORN_LINQDICTIONARY_FIELDS(FERROX_RECORD_FIELD)
     builder.template Constructor<&LinqDictionary::Ctor>();
-    builder.template Def<&LinqDictionary::get_Count>("get_Count");
-    builder.template Def<&LinqDictionary::Clear>("Clear");
-    builder.template Def<&LinqDictionary::GetEnumerator>("GetEnumerator");
+    FERROX_METHOD(builder, get_Count);
+    FERROX_METHOD(builder, Clear);
+    FERROX_METHOD(builder, GetEnumerator);
 }
 #undef VORN_LINQDICTIONARY_FIELDS
 

@@ -316,14 +316,8 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "Vorn.Plexa.Collections.Generic";
-        spec.name = "LinqList`1";
-        spec.instanceSize = sizeof(LinqList);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<LinqList>;
-        spec.describe = &LinqList::FerroxDescribe;
-        spec.args = {ferrox::corlib::TypeArgClassOf<T>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<LinqList, T>("Vorn.Plexa.Collections.Generic",
+                                                              "LinqList`1");
     }
 
 private:
@@ -385,13 +379,13 @@ template <class T> void LinqList<T>::FerroxDescribe(ferrox::ClassBuilder& builde
     builder.AddInterface(ferrox::ClassOf<System::Collections::IList>());
     VORN_LINQLIST_FIELDS(FERROX_RECORD_FIELD)
     builder.template Constructor<&LinqList::Ctor>();
-    builder.template Def<&LinqList::get_Count>("get_Count");
-    builder.template Def<&LinqList::get_Item>("get_Item");
-    builder.template Def<&LinqList::set_Item>("set_Item");
-    builder.template Def<&LinqList::Add>("Add");
-    builder.template Def<&LinqList::Clear>("Clear");
-    builder.template Def<&LinqList::RemoveAt>("RemoveAt");
-    builder.template Def<&LinqList::GetEnumerator>("GetEnumerator");
+    FERROX_METHOD(builder, get_Count);
+    FERROX_METHOD(builder, get_Item);
+    FERROX_METHOD(builder, set_Item);
+    FERROX_METHOD(builder, Add);
+    FERROX_METHOD(builder, Clear);
+    FERROX_METHOD(builder, RemoveAt);
+    FERROX_METHOD(builder, GetEnumerator);
 }
 #undef VORN_LINQLIST_FIELDS
 

@@ -7,8 +7,24 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Agents {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityIntMap;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::EnumIntMap;
+using ::Vorn::ClientKit::Reference::IntIntMap;
+using ::Vorn::ClientKit::Reference::IReference;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RList;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringEntityMap;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+using ::Vorn::Tarnwick::Game::Model::Enums::AgentSex;
+using ::Vorn::Tarnwick::Game::Model::Enums::AgentUnlockRequirement;
+using ::Vorn::Tarnwick::Game::Model::Enums::Rarity;
+using ::Vorn::Tarnwick::Game::Model::Enums::Resource;
+
 using Items::ItemRef;
 
 #define VORN_AGENTREF_FIELDS(F)                                                                    \

@@ -5,7 +5,15 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Agents {
 
-using namespace ::Vorn::ClientKit::Reference;
+using ::Vorn::ClientKit::Reference::EntityIntMap;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::IReference;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+
 using Effects::EffectRef;
 
 #define VORN_AGENTTALENTREF_FIELDS(F)                                                              \

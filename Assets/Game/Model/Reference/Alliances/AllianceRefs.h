@@ -6,8 +6,15 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Alliances {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RMap;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+using ::Vorn::Tarnwick::Game::Model::Enums::CompetitionType;
 
 using LeagueRewardMap = RMap<ferrox::Ref<AWLeagueRef>, ferrox::Ref<AllianceRewardRef>>;
 

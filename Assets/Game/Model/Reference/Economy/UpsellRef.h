@@ -5,8 +5,9 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Economy {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::Tarnwick::Game::Model::Enums::UpsellType;
 
 #define VORN_UPSELLREF_FIELDS(F)                                                                   \
     F(std::int32_t, minValue, 0)                                                                   \

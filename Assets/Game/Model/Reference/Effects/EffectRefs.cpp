@@ -4,6 +4,9 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
+// The link helpers and field types of the reference tables.
+using namespace ::Vorn::ClientKit::Reference;
+
 namespace Vorn::Tarnwick::Game::Model::Reference::Effects {
 
 VORN_DESCRIBE_ENTITY(EffectRef, VORN_EFFECTREF_FIELDS, )

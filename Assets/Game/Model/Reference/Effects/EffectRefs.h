@@ -7,8 +7,21 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Effects {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Effects;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::EnumList;
+using ::Vorn::ClientKit::Reference::IntIntMap;
+using ::Vorn::ClientKit::Reference::IReference;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+using ::Vorn::Tarnwick::Game::Model::Effects::EffectConditionParam;
+using ::Vorn::Tarnwick::Game::Model::Effects::EffectConditionTest;
+using ::Vorn::Tarnwick::Game::Model::Effects::EffectDomain;
+using ::Vorn::Tarnwick::Game::Model::Effects::EffectImpact;
+using ::Vorn::Tarnwick::Game::Model::Effects::EffectOperation;
+using ::Vorn::Tarnwick::Game::Model::Effects::EffectTarget;
 
 #define VORN_EFFECTREF_FIELDS(F)                                                                   \
     F(EffectTarget, target, kAbsent)                                                               \

@@ -5,8 +5,12 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Facilities {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::Tarnwick::Game::Model::Enums::FacilityType;
 
 #define VORN_FACILITYREF_FIELDS(F)                                                                 \
     F(FacilityType, facilityType, kAbsent)                                                         \

@@ -6,8 +6,15 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Factions {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::IntEntityMap;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+using ::Vorn::Tarnwick::Game::Model::Enums::CoreStat;
 
 #define VORN_FACTIONREF_FIELDS(F)                                                                  \
     F(std::int32_t, maxLoyalty, 6000)                                                              \

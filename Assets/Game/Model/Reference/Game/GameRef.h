@@ -7,8 +7,18 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Game {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityIntMap;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::EnumIntHashMap;
+using ::Vorn::ClientKit::Reference::EnumIntMap;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::Tarnwick::Game::Model::Enums::CoreStat;
+using ::Vorn::Tarnwick::Game::Model::Enums::Resource;
 
 // Misspelled names (`boss_dagame_coef_by_player_low_hp`, `debug_dontations`) are the tables'.
 #define VORN_GAMEREF_FIELDS(F) \

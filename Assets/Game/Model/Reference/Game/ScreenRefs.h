@@ -5,8 +5,11 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Game {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::Tarnwick::Game::Model::Enums::HelpTextLink;
+using ::Vorn::Tarnwick::Game::Model::Enums::LPBannerType;
 
 #define VORN_BANNERREF_FIELDS(F)                                                                   \
     F(RString, titleId, "")                                                                        \

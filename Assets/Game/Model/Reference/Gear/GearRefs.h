@@ -5,8 +5,21 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Gear {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityIntMap;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::EnumIntMap;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringIntMap;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+using ::Vorn::Tarnwick::Game::Model::Enums::CoreStat;
+using ::Vorn::Tarnwick::Game::Model::Enums::GearClass;
+using ::Vorn::Tarnwick::Game::Model::Enums::GearType;
+using ::Vorn::Tarnwick::Game::Model::Enums::Rarity;
+using ::Vorn::Tarnwick::Game::Model::Enums::Resource;
+using ::Vorn::Tarnwick::Game::Model::Enums::StoreItemType;
+
 using Items::ItemRef;
 
 #define VORN_GEARREF_FIELDS(F)                                                                     \

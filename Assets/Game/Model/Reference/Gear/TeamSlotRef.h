@@ -6,8 +6,20 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Gear {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::EnumList;
+using ::Vorn::ClientKit::Reference::IntIntMap;
+using ::Vorn::ClientKit::Reference::IReference;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+using ::Vorn::Tarnwick::Game::Model::Enums::TeamSlot;
+using ::Vorn::Tarnwick::Game::Model::Enums::TeamSlotBonusType;
+using ::Vorn::Tarnwick::Game::Model::Enums::TeamSlotUnlockType;
+
 using Effects::EffectRef;
 
 #define VORN_TEAMSLOTREF_FIELDS(F)                                                                 \

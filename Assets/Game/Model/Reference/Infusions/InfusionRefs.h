@@ -5,8 +5,16 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Infusions {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityIntMap;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::IntEntityMap;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+using ::Vorn::Tarnwick::Game::Model::Enums::InfusionType;
 
 #define VORN_INFUSIONREF_FIELDS(F)                                                                 \
     F(InfusionType, eventType, InfusionType::Boss)                                                 \

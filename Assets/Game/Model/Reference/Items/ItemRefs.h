@@ -6,8 +6,18 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Items {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityIntMap;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::EnumIntMap;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringIntMap;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+using ::Vorn::Tarnwick::Game::Model::Enums::Rarity;
+using ::Vorn::Tarnwick::Game::Model::Enums::Resource;
+using ::Vorn::Tarnwick::Game::Model::Enums::StoreItemType;
 
 #define VORN_ITEMREF_FIELDS(F)                                                                     \
     F(bool, isIngredient, false)                                                                   \

@@ -6,8 +6,12 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Leaderboards {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::Tarnwick::Game::Model::Enums::TimeScope;
 
 // One prize tier of a leaderboard. Stand-in for the play rules' record of the same name until
 // the play rules land; only its constructor and fields are used here.

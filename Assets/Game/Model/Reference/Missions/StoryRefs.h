@@ -6,7 +6,9 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Missions {
 
-using namespace ::Vorn::ClientKit::Reference;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::RString;
 
 #define VORN_TARGETREF_FIELDS(F)                                                                   \
     F(RString, firstNameId, kAbsent)                                                               \
@@ -27,8 +29,10 @@ public:
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Objectives {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::Tarnwick::Game::Model::Enums::ObjectiveType;
 
 #define VORN_OBJECTIVEREF_FIELDS(F)                                                                \
     F(bool, enabled, false)                                                                        \
@@ -56,7 +60,9 @@ public:
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Assignments {
 
-using namespace ::Vorn::ClientKit::Reference;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::RString;
 
 #define VORN_ACTIONMOVIEREF_FIELDS(F) F(RString, fileName, kAbsent)
 

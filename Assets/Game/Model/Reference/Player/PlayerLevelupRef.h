@@ -5,7 +5,7 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Player {
 
-using namespace ::Vorn::ClientKit::Reference;
+using ::Vorn::ClientKit::Reference::EntityRef;
 
 #define VORN_PLAYERLEVELUPREF_FIELDS(F)                                                            \
     F(std::int32_t, level, 0)                                                                      \

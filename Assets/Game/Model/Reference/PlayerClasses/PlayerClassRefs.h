@@ -6,8 +6,14 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::PlayerClasses {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::EnumIntMap;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::Tarnwick::Game::Model::Enums::GearClass;
 
 #define VORN_PLAYERCLASSREF_FIELDS(F)                                                              \
     F(RString, tag, kAbsent)                                                                       \

@@ -6,8 +6,20 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Prizes {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityIntMap;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::EnumIntMap;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringIntMap;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+using ::Vorn::Tarnwick::Game::Model::Enums::Rarity;
+using ::Vorn::Tarnwick::Game::Model::Enums::Resource;
+using ::Vorn::Tarnwick::Game::Model::Enums::StoreItemType;
+
 using Items::ItemRef;
 using Items::PackageItemRef;
 using Items::StoreItemRef;

@@ -6,8 +6,22 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Pve {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityBoolMap;
+using ::Vorn::ClientKit::Reference::EntityIntMap;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::EnumIntMap;
+using ::Vorn::ClientKit::Reference::IntEntityMap;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringIntMap;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+using ::Vorn::Tarnwick::Game::Model::Enums::PveStatusUpdateType;
+using ::Vorn::Tarnwick::Game::Model::Enums::Rarity;
+using ::Vorn::Tarnwick::Game::Model::Enums::Resource;
+using ::Vorn::Tarnwick::Game::Model::Enums::StoreItemType;
 
 // `choiseNum` is spelled so in the tables.
 #define VORN_PVEMISSIONREF_FIELDS(F)                                                               \

@@ -6,8 +6,18 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Pvp {
 
-using namespace ::Vorn::ClientKit::Reference;
-using namespace ::Vorn::Tarnwick::Game::Model::Enums;
+using ::Vorn::ClientKit::Reference::EntityFloatMap;
+using ::Vorn::ClientKit::Reference::EntityIntMap;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::EnumIntMap;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+using ::Vorn::Tarnwick::Game::Model::Enums::CoreStat;
+using ::Vorn::Tarnwick::Game::Model::Enums::Resource;
 
 #define VORN_BOTGAMEREF_FIELDS(F)                                                                  \
     F(RString, name, "Obfuscado")                                                                  \

@@ -5,7 +5,16 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Talents {
 
-using namespace ::Vorn::ClientKit::Reference;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::EnumList;
+using ::Vorn::ClientKit::Reference::IntIntMap;
+using ::Vorn::ClientKit::Reference::IReference;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
+
 using Effects::EffectRef;
 
 #define VORN_TALENTREF_FIELDS(F)                                                                   \

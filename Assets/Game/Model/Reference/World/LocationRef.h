@@ -5,7 +5,14 @@
 
 namespace Vorn::Tarnwick::Game::Model::Reference::World {
 
-using namespace ::Vorn::ClientKit::Reference;
+using ::Vorn::ClientKit::Reference::EntityList;
+using ::Vorn::ClientKit::Reference::EntityRef;
+using ::Vorn::ClientKit::Reference::kAbsent;
+using ::Vorn::ClientKit::Reference::kEmpty;
+using ::Vorn::ClientKit::Reference::RString;
+using ::Vorn::ClientKit::Reference::StringEntityMap;
+using ::Vorn::ClientKit::Reference::StringList;
+using ::Vorn::ClientKit::Reference::StringMap;
 
 #define VORN_LOCATIONREF_FIELDS(F)                                                                 \
     F(float, latitude, 0)                                                                          \

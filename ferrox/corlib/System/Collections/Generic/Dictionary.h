@@ -243,14 +243,8 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "System.Collections.Generic";
-        spec.name = "Dictionary`2";
-        spec.instanceSize = sizeof(Dictionary);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<Dictionary>;
-        spec.describe = &Dictionary::FerroxDescribe;
-        spec.args = {ferrox::corlib::TypeArgClassOf<K>(), ferrox::corlib::TypeArgClassOf<V>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<Dictionary, K, V>("System.Collections.Generic",
+                                                                   "Dictionary`2");
     }
 
 private:
@@ -374,12 +368,12 @@ private:
 template <class K, class V> void Dictionary<K, V>::FerroxDescribe(ferrox::ClassBuilder& builder) {
     builder.AddInterface(ferrox::ClassOf<IDictionary>());
     FERROX_DICTIONARY_FIELDS(FERROX_RECORD_FIELD)
-    builder.template Def<&Dictionary::get_Count>("get_Count");
-    builder.template Def<&Dictionary::get_Item>("get_Item");
-    builder.template Def<&Dictionary::set_Item>("set_Item");
-    builder.template Def<&Dictionary::Add>("Add");
-    builder.template Def<&Dictionary::Clear>("Clear");
-    builder.template Def<&Dictionary::GetEnumerator>("GetEnumerator");
+    FERROX_METHOD(builder, get_Count);
+    FERROX_METHOD(builder, get_Item);
+    FERROX_METHOD(builder, set_Item);
+    FERROX_METHOD(builder, Add);
+    FERROX_METHOD(builder, Clear);
+    FERROX_METHOD(builder, GetEnumerator);
 }
 #undef FERROX_DICTIONARY_FIELDS
 

@@ -73,14 +73,8 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "System.Collections.Generic";
-        spec.name = "HashSet`1";
-        spec.instanceSize = sizeof(HashSet);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<HashSet>;
-        spec.describe = &HashSet::FerroxDescribe;
-        spec.args = {ferrox::corlib::TypeArgClassOf<T>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<HashSet, T>("System.Collections.Generic",
+                                                             "HashSet`1");
     }
 
 private:
@@ -100,8 +94,8 @@ private:
 template <class T> void HashSet<T>::FerroxDescribe(ferrox::ClassBuilder& builder) {
     builder.AddInterface(ferrox::ClassOf<ICollection>());
     FERROX_HASHSET_FIELDS(FERROX_RECORD_FIELD)
-    builder.template Def<&HashSet::get_Count>("get_Count");
-    builder.template Def<&HashSet::GetEnumerator>("GetEnumerator");
+    FERROX_METHOD(builder, get_Count);
+    FERROX_METHOD(builder, GetEnumerator);
 }
 #undef FERROX_HASHSET_FIELDS
 

@@ -40,14 +40,8 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "System.Collections.Generic";
-        spec.name = "LinkedListNode`1";
-        spec.instanceSize = sizeof(LinkedListNode);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<LinkedListNode>;
-        spec.describe = &LinkedListNode::FerroxDescribe;
-        spec.args = {ferrox::corlib::TypeArgClassOf<T>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<LinkedListNode, T>("System.Collections.Generic",
+                                                                    "LinkedListNode`1");
     }
 
     LinkedListNode* m_Prev = nullptr;
@@ -191,14 +185,8 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "System.Collections.Generic";
-        spec.name = "LinkedList`1";
-        spec.instanceSize = sizeof(LinkedList);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<LinkedList>;
-        spec.describe = &LinkedList::FerroxDescribe;
-        spec.args = {ferrox::corlib::TypeArgClassOf<T>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<LinkedList, T>("System.Collections.Generic",
+                                                                "LinkedList`1");
     }
 
 private:
@@ -247,8 +235,8 @@ private:
 template <class T> void LinkedList<T>::FerroxDescribe(ferrox::ClassBuilder& builder) {
     builder.AddInterface(ferrox::ClassOf<ICollection>());
     FERROX_LINKED_LIST_FIELDS(FERROX_RECORD_FIELD)
-    builder.template Def<&LinkedList::get_Count>("get_Count");
-    builder.template Def<&LinkedList::GetEnumerator>("GetEnumerator");
+    FERROX_METHOD(builder, get_Count);
+    FERROX_METHOD(builder, GetEnumerator);
 }
 #undef FERROX_LINKED_LIST_FIELDS
 

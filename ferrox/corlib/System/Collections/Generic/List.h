@@ -220,14 +220,7 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "System.Collections.Generic";
-        spec.name = "List`1";
-        spec.instanceSize = sizeof(List);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<List>;
-        spec.describe = &List::FerroxDescribe;
-        spec.args = {ferrox::corlib::TypeArgClassOf<T>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<List, T>("System.Collections.Generic", "List`1");
     }
 
 private:
@@ -268,13 +261,13 @@ private:
 template <class T> void List<T>::FerroxDescribe(ferrox::ClassBuilder& builder) {
     builder.AddInterface(ferrox::ClassOf<IList>());
     FERROX_LIST_FIELDS(FERROX_RECORD_FIELD)
-    builder.template Def<&List::get_Count>("get_Count");
-    builder.template Def<&List::get_Item>("get_Item");
-    builder.template Def<&List::set_Item>("set_Item");
-    builder.template Def<&List::Add>("Add");
-    builder.template Def<&List::Clear>("Clear");
-    builder.template Def<&List::RemoveAt>("RemoveAt");
-    builder.template Def<&List::GetEnumerator>("GetEnumerator");
+    FERROX_METHOD(builder, get_Count);
+    FERROX_METHOD(builder, get_Item);
+    FERROX_METHOD(builder, set_Item);
+    FERROX_METHOD(builder, Add);
+    FERROX_METHOD(builder, Clear);
+    FERROX_METHOD(builder, RemoveAt);
+    FERROX_METHOD(builder, GetEnumerator);
 }
 #undef FERROX_LIST_FIELDS
 

@@ -87,14 +87,7 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "System.Collections.Generic";
-        spec.name = "Queue`1";
-        spec.instanceSize = sizeof(Queue);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<Queue>;
-        spec.describe = &Queue::FerroxDescribe;
-        spec.args = {ferrox::corlib::TypeArgClassOf<T>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<Queue, T>("System.Collections.Generic", "Queue`1");
     }
 
 private:
@@ -113,10 +106,10 @@ private:
 template <class T> void Queue<T>::FerroxDescribe(ferrox::ClassBuilder& builder) {
     builder.AddInterface(ferrox::ClassOf<ICollection>());
     FERROX_QUEUE_FIELDS(FERROX_RECORD_FIELD)
-    builder.template Def<&Queue::get_Count>("get_Count");
-    builder.template Def<&Queue::Enqueue>("Enqueue");
-    builder.template Def<&Queue::Dequeue>("Dequeue");
-    builder.template Def<&Queue::GetEnumerator>("GetEnumerator");
+    FERROX_METHOD(builder, get_Count);
+    FERROX_METHOD(builder, Enqueue);
+    FERROX_METHOD(builder, Dequeue);
+    FERROX_METHOD(builder, GetEnumerator);
 }
 #undef FERROX_QUEUE_FIELDS
 
@@ -182,14 +175,7 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "System.Collections.Generic";
-        spec.name = "Stack`1";
-        spec.instanceSize = sizeof(Stack);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<Stack>;
-        spec.describe = &Stack::FerroxDescribe;
-        spec.args = {ferrox::corlib::TypeArgClassOf<T>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<Stack, T>("System.Collections.Generic", "Stack`1");
     }
 
 private:
@@ -209,10 +195,10 @@ private:
 template <class T> void Stack<T>::FerroxDescribe(ferrox::ClassBuilder& builder) {
     builder.AddInterface(ferrox::ClassOf<ICollection>());
     FERROX_STACK_FIELDS(FERROX_RECORD_FIELD)
-    builder.template Def<&Stack::get_Count>("get_Count");
-    builder.template Def<&Stack::Push>("Push");
-    builder.template Def<&Stack::Pop>("Pop");
-    builder.template Def<&Stack::GetEnumerator>("GetEnumerator");
+    FERROX_METHOD(builder, get_Count);
+    FERROX_METHOD(builder, Push);
+    FERROX_METHOD(builder, Pop);
+    FERROX_METHOD(builder, GetEnumerator);
 }
 #undef FERROX_STACK_FIELDS
 

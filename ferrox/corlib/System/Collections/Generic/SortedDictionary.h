@@ -106,14 +106,8 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        ferrox::corlib::ClosedClassSpec spec;
-        spec.ns = "System.Collections.Generic";
-        spec.name = "SortedDictionary`2";
-        spec.instanceSize = sizeof(SortedDictionary);
-        spec.factory = &ferrox::ObjectAccess::RawFactory<SortedDictionary>;
-        spec.describe = &SortedDictionary::FerroxDescribe;
-        spec.args = {ferrox::corlib::TypeArgClassOf<K>(), ferrox::corlib::TypeArgClassOf<V>()};
-        return ferrox::corlib::MakeClosedClass(spec);
+        return ferrox::corlib::MakeClosedClassOf<SortedDictionary, K, V>(
+            "System.Collections.Generic", "SortedDictionary`2");
     }
 
 private:
@@ -187,8 +181,8 @@ template <class K, class V>
 void SortedDictionary<K, V>::FerroxDescribe(ferrox::ClassBuilder& builder) {
     builder.AddInterface(ferrox::ClassOf<ICollection>());
     FERROX_SORTED_FIELDS(FERROX_RECORD_FIELD)
-    builder.template Def<&SortedDictionary::get_Count>("get_Count");
-    builder.template Def<&SortedDictionary::GetEnumerator>("GetEnumerator");
+    FERROX_METHOD(builder, get_Count);
+    FERROX_METHOD(builder, GetEnumerator);
 }
 #undef FERROX_SORTED_FIELDS
 

@@ -454,12 +454,12 @@ void NetworkStream::CloseCore() {
 
 FERROX_DESCRIBE(SocketException) {
     FERROX_SOCKETEXCEPTION_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&SocketException::get_ErrorCode>("get_ErrorCode");
+    FERROX_METHOD(builder, get_ErrorCode);
 }
 FERROX_DESCRIBE(SocketAsyncResult) {
     FERROX_SOCKETASYNCRESULT_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&SocketAsyncResult::get_AsyncState>("get_AsyncState");
-    builder.Def<&SocketAsyncResult::get_IsCompleted>("get_IsCompleted");
+    FERROX_METHOD(builder, get_AsyncState);
+    FERROX_METHOD(builder, get_IsCompleted);
 }
 FERROX_DESCRIBE(Socket) {
     builder.Def<static_cast<void (Socket::*)(Ref<IPEndPoint>)>(&Socket::Connect)>("Connect");
@@ -467,10 +467,10 @@ FERROX_DESCRIBE(Socket) {
         &Socket::Send)>("Send");
     builder.Def<static_cast<std::int32_t (Socket::*)(Bytes, std::int32_t, std::int32_t, SocketFlags)>(
         &Socket::Receive)>("Receive");
-    builder.Def<&Socket::Close>("Close");
-    builder.Def<&Socket::get_Connected>("get_Connected");
-    builder.Def<&Socket::EndConnect>("EndConnect");
-    builder.Def<&Socket::EndReceive>("EndReceive");
+    FERROX_METHOD(builder, Close);
+    FERROX_METHOD(builder, get_Connected);
+    FERROX_METHOD(builder, EndConnect);
+    FERROX_METHOD(builder, EndReceive);
 }
 FERROX_DESCRIBE(NetworkStream) {
     FERROX_NETWORKSTREAM_FIELDS(FERROX_RECORD_FIELD)
@@ -487,14 +487,14 @@ void RegisterNetClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<ProtocolType>(image, "System.Net.Sockets", "ProtocolType");
     ferrox::RegisterEnum<SocketShutdown>(image, "System.Net.Sockets", "SocketShutdown");
     ferrox::RegisterEnum<SocketFlags>(image, "System.Net.Sockets", "SocketFlags");
-    ferrox::RegisterClass<IPAddress>(image, "System.Net", "IPAddress");
-    ferrox::RegisterClass<IPEndPoint>(image, "System.Net", "IPEndPoint");
-    ferrox::RegisterClass<IPHostEntry>(image, "System.Net", "IPHostEntry");
-    ferrox::RegisterClass<Dns>(image, "System.Net", "Dns");
-    ferrox::RegisterClass<SocketException>(image, "System.Net.Sockets", "SocketException");
-    ferrox::RegisterClass<SocketAsyncResult>(image, "System.Net.Sockets", "SocketAsyncResult");
-    ferrox::RegisterClass<Socket>(image, "System.Net.Sockets", "Socket");
-    ferrox::RegisterClass<NetworkStream>(image, "System.Net.Sockets", "NetworkStream");
+    ferrox::RegisterClass<IPAddress>(image, "System.Net");
+    ferrox::RegisterClass<IPEndPoint>(image, "System.Net");
+    ferrox::RegisterClass<IPHostEntry>(image, "System.Net");
+    ferrox::RegisterClass<Dns>(image, "System.Net");
+    ferrox::RegisterClass<SocketException>(image, "System.Net.Sockets");
+    ferrox::RegisterClass<SocketAsyncResult>(image, "System.Net.Sockets");
+    ferrox::RegisterClass<Socket>(image, "System.Net.Sockets");
+    ferrox::RegisterClass<NetworkStream>(image, "System.Net.Sockets");
 }
 
 } // namespace System::Net

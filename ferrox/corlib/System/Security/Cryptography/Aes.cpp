@@ -255,20 +255,20 @@ Bytes RSA::Decrypt(Bytes data, RSAPadding padding) {
 }
 
 FERROX_DESCRIBE(AesTransform) {
-    builder.Def<&AesTransform::TransformFinalBlock>("TransformFinalBlock");
+    FERROX_METHOD(builder, TransformFinalBlock);
 }
 FERROX_DESCRIBE(Aes) {
-    builder.Def<&Aes::Create>("Create");
-    builder.Def<&Aes::set_Key>("set_Key");
-    builder.Def<&Aes::set_IV>("set_IV");
-    builder.Def<&Aes::set_Mode>("set_Mode");
-    builder.Def<&Aes::set_Padding>("set_Padding");
-    builder.Def<&Aes::CreateEncryptor>("CreateEncryptor");
-    builder.Def<&Aes::CreateDecryptor>("CreateDecryptor");
+    FERROX_METHOD(builder, Create);
+    FERROX_METHOD(builder, set_Key);
+    FERROX_METHOD(builder, set_IV);
+    FERROX_METHOD(builder, set_Mode);
+    FERROX_METHOD(builder, set_Padding);
+    FERROX_METHOD(builder, CreateEncryptor);
+    FERROX_METHOD(builder, CreateDecryptor);
 }
 FERROX_DESCRIBE(RSA) {
-    builder.Def<&RSA::ImportSubjectPublicKeyInfo>("ImportSubjectPublicKeyInfo");
-    builder.Def<&RSA::Encrypt>("Encrypt");
+    FERROX_METHOD(builder, ImportSubjectPublicKeyInfo);
+    FERROX_METHOD(builder, Encrypt);
 }
 
 void RegisterCipherClasses(ferrox::Image& image) {
@@ -276,9 +276,9 @@ void RegisterCipherClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<CipherMode>(image, ns, "CipherMode");
     ferrox::RegisterEnum<PaddingMode>(image, ns, "PaddingMode");
     ferrox::RegisterEnum<RSAPadding>(image, ns, "RSAPadding");
-    ferrox::RegisterClass<AesTransform>(image, ns, "AesTransform");
-    ferrox::RegisterClass<Aes>(image, ns, "Aes");
-    ferrox::RegisterClass<RSA>(image, ns, "RSA");
+    ferrox::RegisterClass<AesTransform>(image, ns);
+    ferrox::RegisterClass<Aes>(image, ns);
+    ferrox::RegisterClass<RSA>(image, ns);
 }
 
 } // namespace System::Security::Cryptography

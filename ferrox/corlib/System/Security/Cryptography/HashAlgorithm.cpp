@@ -96,30 +96,30 @@ FERROX_DESCRIBE(HashAlgorithm) {
         "ComputeHash");
     builder.Def<static_cast<Bytes (HashAlgorithm::*)(Bytes, std::int32_t, std::int32_t)>(
         &HashAlgorithm::ComputeHash)>("ComputeHash");
-    builder.Def<&HashAlgorithm::get_Hash>("get_Hash");
+    FERROX_METHOD(builder, get_Hash);
 }
 FERROX_DESCRIBE(MD5) {
-    builder.Def<&MD5::Create>("Create");
+    FERROX_METHOD(builder, Create);
 }
 FERROX_DESCRIBE(SHA1) {
-    builder.Def<&SHA1::Create>("Create");
+    FERROX_METHOD(builder, Create);
 }
 FERROX_DESCRIBE(SHA256) {
-    builder.Def<&SHA256::Create>("Create");
+    FERROX_METHOD(builder, Create);
 }
 FERROX_DESCRIBE(RandomNumberGenerator) {
-    builder.Def<&RandomNumberGenerator::Create>("Create");
-    builder.Def<&RandomNumberGenerator::GetBytes>("GetBytes");
+    FERROX_METHOD(builder, Create);
+    FERROX_METHOD(builder, GetBytes);
 }
 
 void RegisterCryptographyClasses(ferrox::Image& image) {
     const char* ns = "System.Security.Cryptography";
-    ferrox::RegisterClass<CryptographicException>(image, ns, "CryptographicException");
-    ferrox::RegisterClass<HashAlgorithm>(image, ns, "HashAlgorithm");
-    ferrox::RegisterClass<MD5>(image, ns, "MD5");
-    ferrox::RegisterClass<SHA1>(image, ns, "SHA1");
-    ferrox::RegisterClass<SHA256>(image, ns, "SHA256");
-    ferrox::RegisterClass<RandomNumberGenerator>(image, ns, "RandomNumberGenerator");
+    ferrox::RegisterClass<CryptographicException>(image, ns);
+    ferrox::RegisterClass<HashAlgorithm>(image, ns);
+    ferrox::RegisterClass<MD5>(image, ns);
+    ferrox::RegisterClass<SHA1>(image, ns);
+    ferrox::RegisterClass<SHA256>(image, ns);
+    ferrox::RegisterClass<RandomNumberGenerator>(image, ns);
 }
 
 } // namespace System::Security::Cryptography

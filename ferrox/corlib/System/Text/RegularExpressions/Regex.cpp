@@ -314,14 +314,14 @@ Ref<String> Regex::Escape(Ref<String> text) {
 
 FERROX_DESCRIBE(Group) {
     FERROX_REGEX_GROUP_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Group::get_Success>("get_Success");
-    builder.Def<&Group::get_Value>("get_Value");
-    builder.Def<&Group::get_Index>("get_Index");
-    builder.Def<&Group::get_Length>("get_Length");
+    FERROX_METHOD(builder, get_Success);
+    FERROX_METHOD(builder, get_Value);
+    FERROX_METHOD(builder, get_Index);
+    FERROX_METHOD(builder, get_Length);
 }
 FERROX_DESCRIBE(Match) {
     FERROX_REGEX_MATCH_FIELDS(FERROX_RECORD_FIELD)
-    builder.Def<&Match::NextMatch>("NextMatch");
+    FERROX_METHOD(builder, NextMatch);
 }
 FERROX_DESCRIBE(Regex) {
     FERROX_REGEX_FIELDS(FERROX_RECORD_FIELD)
@@ -329,15 +329,15 @@ FERROX_DESCRIBE(Regex) {
     builder.Def<static_cast<Ref<RegularExpressions::Match> (Regex::*)(Ref<String>)>(&Regex::Match)>("Match");
     builder.Def<static_cast<Ref<String> (Regex::*)(Ref<String>, Ref<String>)>(&Regex::Replace)>("Replace");
     builder.Def<static_cast<bool (*)(Ref<String>, Ref<String>)>(&Regex::IsMatch)>("IsMatch");
-    builder.Def<&Regex::Escape>("Escape");
+    FERROX_METHOD(builder, Escape);
 }
 
 void RegisterRegexClasses(ferrox::Image& image) {
     const char* ns = "System.Text.RegularExpressions";
     ferrox::RegisterEnum<RegexOptions>(image, ns, "RegexOptions");
-    ferrox::RegisterClass<Group>(image, ns, "Group");
-    ferrox::RegisterClass<Match>(image, ns, "Match");
-    ferrox::RegisterClass<Regex>(image, ns, "Regex");
+    ferrox::RegisterClass<Group>(image, ns);
+    ferrox::RegisterClass<Match>(image, ns);
+    ferrox::RegisterClass<Regex>(image, ns);
 }
 
 } // namespace System::Text::RegularExpressions

@@ -1,0 +1,3 @@
+#include "Core/Seams/ScriptingBridge.h"
+
+ONDRA_DEFINE_SERVICE_SLOT(ScriptingBridgeSlot, ScriptingBridge, NullScriptingBridge)

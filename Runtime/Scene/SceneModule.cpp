@@ -3,6 +3,7 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectModelHooks.h"
+#include "Core/BaseObject/ObjectModelModule.h"
 #include "Core/Modules/EngineModule.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Behaviour.h"
@@ -13,7 +14,6 @@
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Time/TimeModule.h"
-#include "Core/BaseObject/ObjectModelModule.h"
 
 #include <algorithm>
 

@@ -39,8 +39,7 @@ struct Orderer {
     bool Visit(const EngineModule* module, const EngineModule* neededBy) {
         if (module == nullptr) {
             ONDRA_ERROR(std::string("Engine start-up: a module needed by ") +
-                        (neededBy != nullptr ? NameOf(*neededBy) : "the caller") +
-                        " is missing");
+                        (neededBy != nullptr ? NameOf(*neededBy) : "the caller") + " is missing");
             return false;
         }
         Mark& mark = MarkOf(module);

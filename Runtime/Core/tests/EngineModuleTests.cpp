@@ -43,10 +43,8 @@ const EngineModule& B() {
     return m;
 }
 const EngineModule& C() {
-    static const EngineModule m{.name = "C",
-                                .needs = kNeedA,
-                                .init = &Steps<'C'>::Init,
-                                .shutdown = &Steps<'C'>::Shutdown};
+    static const EngineModule m{
+        .name = "C", .needs = kNeedA, .init = &Steps<'C'>::Init, .shutdown = &Steps<'C'>::Shutdown};
     return m;
 }
 const EngineModule& D() {
@@ -99,12 +97,9 @@ TEST_F(EngineModuleTest, OrderPutsEveryModuleAfterItsNeedsAndIsTheSameForTheSame
         const char* order;
     };
     const Case cases[] = {
-        {{&D()}, "ACBD"},
-        {{&B(), &C()}, "ABC"},
-        {{&C(), &B()}, "ACB"},
-        {{&D(), &A(), &D()}, "ACBD"},
-        {{&A()}, "A"},
-        {{}, ""},
+        {{&D()}, "ACBD"},      {{&B(), &C()}, "ABC"},
+        {{&C(), &B()}, "ACB"}, {{&D(), &A(), &D()}, "ACBD"},
+        {{&A()}, "A"},         {{}, ""},
     };
     for (const Case& c : cases) {
         std::vector<const EngineModule*> out;

@@ -5,9 +5,9 @@
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
-#include "Serialize/RemapPPtrTransfer.h"
 #include "Scene/PropertyBlock.h"
 #include "Scene/SceneRendererModule.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Testing/EngineWorldTest.h"
 #include "Testing/LogCapture.h"
 

@@ -11,12 +11,12 @@
 #include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
-#include "Time/TimeManager.h"
-#include "Time/TimeSource.h"
 #include "Testing/EngineClassTable.h"
 #include "Testing/EngineWorldTest.h"
 #include "Testing/FakeClock.h"
 #include "Testing/LogCapture.h"
+#include "Time/TimeManager.h"
+#include "Time/TimeSource.h"
 
 #include <algorithm>
 #include <array>
@@ -116,9 +116,8 @@ void RegisterTestHandlers() {
     // Mesh filters record every transform message.
     using namespace EngineMessages;
     RegisterMessageHandler(kMeshFilter, kOnTransformChanged, &RecordMessage, kMessageParamInt);
-    for (const MessageIdentifier* m :
-         {&kOnTransformParentChanged, &kOnBeforeTransformParentChanged,
-          &kOnTransformChildrenChanged})
+    for (const MessageIdentifier* m : {&kOnTransformParentChanged, &kOnBeforeTransformParentChanged,
+                                       &kOnTransformChildrenChanged})
         RegisterMessageHandler(kMeshFilter, *m, &RecordMessage);
     // Box colliders record the parent-changed messages only.
     RegisterMessageHandler(kBoxCollider, kOnTransformParentChanged, &RecordMessage);

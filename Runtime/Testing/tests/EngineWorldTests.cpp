@@ -71,9 +71,9 @@ TEST(EngineWorldTest, CallerStepsRunAfterTheModulesInBootOrderAndUndoInReverse) 
         EXPECT_NE(GetPersistentManager(), nullptr);
     }
     EXPECT_FALSE(IsEngineBooted());
-    const std::vector<std::string> expected = {"registerClasses", "installServices",
-                                               "registerMessageHandlers", "init", "shutdown",
-                                               "uninstallServices"};
+    const std::vector<std::string> expected = {
+        "registerClasses", "installServices",  "registerMessageHandlers", "init",
+        "shutdown",        "uninstallServices"};
     EXPECT_EQ(trace, expected);
 }
 
@@ -109,8 +109,8 @@ TEST(EngineWorldTest, ShutdownPutsTheGlobalsBackForTheNextBoot) {
         SceneHooksSlot().Install(&hooks);
         LowerInstanceIDCounter();
         SetTimeSinceStartupSource(&FakeClockNow);
-        Object* object = CreateObjectFromClassID(ClassID_GameObject, 0, kMemBaseObject,
-                                                 kCreateObjectDefault);
+        Object* object =
+            CreateObjectFromClassID(ClassID_GameObject, 0, kMemBaseObject, kCreateObjectDefault);
         SetManagerInContext(kTimeManager, object);
         EXPECT_NE(Observe(), first);
         SetManagerInContext(kTimeManager, nullptr);

@@ -5,11 +5,11 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Testing/EngineWorldTest.h"
+#include "Testing/FakeClock.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeModule.h"
 #include "Time/TimeSource.h"
-#include "Testing/EngineWorldTest.h"
-#include "Testing/FakeClock.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,6 @@ namespace {
 std::map<int32_t, System::Object*> g_Objects;
 std::vector<LoggedMessage> g_Log;
 
-
 System::Object* FindObject(int32_t instanceID, uint32_t) {
     auto it = g_Objects.find(instanceID);
     return it == g_Objects.end() ? nullptr : it->second;

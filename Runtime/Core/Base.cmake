@@ -28,6 +28,7 @@ tarnwick_library(ondra_core_base
     ${_core_base_dir}/Log/InitCallbacks.cpp
     ${_core_base_dir}/Containers/IndexFreeList.cpp
     ${_core_base_dir}/Seams/ScriptingBridge.cpp
+    ${_core_base_dir}/Modules/CoreBaseModule.cpp
     ${_core_base_dir}/Modules/EngineModule.cpp
   DEPS Threads::Threads
   PUBLIC_INCLUDE ${PROJECT_SOURCE_DIR}/Runtime)

@@ -2,7 +2,6 @@
 
 #include "Core/Log/InitCallbacks.h"
 #include "Core/Log/LogMessage.h"
-#include "Core/Threads/CurrentThread.h"
 
 #include <cstring>
 #include <string>
@@ -85,10 +84,6 @@ void RunStep(EngineModuleStep EngineModule::*step, bool reverse) {
     }
 }
 
-void InitCoreBase() {
-    RecordMainThreadID();
-}
-
 } // namespace
 
 bool OrderEngineModules(std::span<const EngineModule* const> roots,
@@ -138,9 +133,4 @@ bool IsEngineBooted() {
 
 const std::vector<const EngineModule*>& BootedEngineModules() {
     return g_Booted;
-}
-
-const EngineModule& CoreBaseModule() {
-    static const EngineModule module{.name = "core base", .init = &InitCoreBase};
-    return module;
 }

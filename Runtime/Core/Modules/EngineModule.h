@@ -23,6 +23,8 @@
 // without running anything. Booting while booted, or shutting down while not booted, does
 // nothing.
 
+#include "Core/Modules/CoreBaseModule.h" // the lowest module, which every other one needs
+
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -55,6 +57,3 @@ void ShutdownEngine();
 bool IsEngineBooted();
 // The modules of the running engine, in start-up order (empty when not booted).
 const std::vector<const EngineModule*>& BootedEngineModules();
-
-// The lowest module: memory, threads, log and the per-file init callbacks.
-const EngineModule& CoreBaseModule();

@@ -1,8 +1,8 @@
 #pragma once
 // Captures the engine log for tests: every log report (message, mode, instance ID) and every
-// console print, instead of printing them. One capture is active at a time; it installs the
-// log's pre-filter and console callbacks for its lifetime and removes them at the end.
-// Safe to use from worker threads.
+// console print, instead of printing them. The newest capture is the active one; it installs
+// the log's pre-filter and console callbacks for its lifetime, and at its end the capture it
+// replaced is active again (or the callbacks are removed). Safe to use from worker threads.
 
 #include <functional>
 #include <string>
@@ -36,4 +36,10 @@ public:
     // Also called for every report / console line as it arrives (null: none).
     std::function<void(const CapturedLog&)> onLog;
     std::function<void(const CapturedConsoleLine&)> onConsole;
+
+private:
+    friend struct EngineLogCaptureAccess;
+    EngineLogCapture* m_Previous = nullptr;
+    std::vector<CapturedLog> m_Logs;
+    std::vector<CapturedConsoleLine> m_Console;
 };

@@ -8,6 +8,7 @@
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/ObjectModelHooks.h"
+#include "Core/Log/LogMessage.h"
 #include "Input/InputModule.h"
 #include "Persistence/PersistenceModule.h"
 #include "Persistence/PersistentManager.h"
@@ -119,4 +120,24 @@ TEST(EngineWorldTest, ShutdownPutsTheGlobalsBackForTheNextBoot) {
     EXPECT_EQ(GetPersistentManager(), nullptr);
     EXPECT_FALSE(IsClassRegistered(ClassID_GameObject));
     EXPECT_NE(GetTimeSinceStartup(), FakeClockNow());
+}
+
+TEST(EngineLogCaptureTest, TheNewestCaptureGetsTheLinesAndTheOuterOneResumesAfterIt) {
+    EngineLogCapture outer;
+    ONDRA_ERROR("first");
+    {
+        EngineLogCapture inner;
+        ONDRA_ERROR("second");
+        PrintConsole("printed %d\n", 2);
+        EXPECT_EQ(inner.CountExact("second"), 1);
+        EXPECT_EQ(inner.Count("first"), 0);
+        ASSERT_FALSE(inner.Console().empty());
+        EXPECT_EQ(inner.Console().back().text, "printed 2\n");
+    }
+    ONDRA_ERROR("third");
+    EXPECT_EQ(outer.CountExact("first"), 1);
+    EXPECT_EQ(outer.CountExact("second"), 0);
+    EXPECT_EQ(outer.CountExact("third"), 1);
+    ASSERT_EQ(outer.Logs().size(), 2u);
+    EXPECT_EQ(outer.Logs()[1].mode & kLogModeError, kLogModeError);
 }

@@ -1,6 +1,11 @@
 # Helpers that give every subsystem the same shape: one static library,
 # one GoogleTest executable beside it, registered with CTest.
 
+# Every configure lays out the include roots afresh, so a library that is gone leaves no
+# headers behind.
+file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/include ${CMAKE_BINARY_DIR}/include-private
+                    ${CMAKE_BINARY_DIR}/header-check)
+
 # Adds to the list the directories below its entries that hold headers but no sources of
 # their own (and no CMakeLists.txt, tests or test support): they belong to the library whose
 # sources sit nearest above them.

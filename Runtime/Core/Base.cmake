@@ -28,6 +28,8 @@ tarnwick_library(ondra_core_base
     ${_core_base_dir}/Log/InitCallbacks.cpp
     ${_core_base_dir}/Containers/IndexFreeList.cpp
     ${_core_base_dir}/Seams/ScriptingBridge.cpp
+    ${_core_base_dir}/Modules/CoreBaseModule.cpp
+    ${_core_base_dir}/Modules/EngineModule.cpp
   DEPS Threads::Threads
   PUBLIC_INCLUDE ${PROJECT_SOURCE_DIR}/Runtime)
 
@@ -41,4 +43,5 @@ tarnwick_tests(ondra_core_base_tests
     ${_core_base_dir}/tests/ThreadedStreamBufferTests.cpp
     ${_core_base_dir}/tests/LogTests.cpp
     ${_core_base_dir}/tests/ContainerTests.cpp
+    ${_core_base_dir}/tests/EngineModuleTests.cpp
   DEPS ondra_core_base)

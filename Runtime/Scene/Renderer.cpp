@@ -24,6 +24,7 @@
 namespace {
 
 int g_DefaultStaticBatchRoot = 0; // instance ID of the transform
+int g_DetachedTransformStandIn = 0; // instance ID
 
 constexpr unsigned kWantsCullCallback = 0x10;
 
@@ -129,6 +130,7 @@ Transform* Renderer::GetDefaultStaticBatchRoot() {
 void Renderer::CleanupClass() {
     UnregisterRendererAnimationBindings();
     g_DefaultStaticBatchRoot = 0;
+    g_DetachedTransformStandIn = 0;
     // The update list is emptied at exit: every link cleared.
     Renderer::UpdateListNode& head = RendererUpdateListAccess::Head();
     while (head.next != &head)
@@ -336,15 +338,19 @@ Transform& Renderer::GetStaticBatchRootOrTransform() {
     }
     if (Transform* fallback = GetDefaultStaticBatchRoot())
         return *fallback;
-    // Without the default root (class set-up not run) a detached transform stands in.
-    static Transform* s_Identity = [] {
+    // Without the default root (class set-up not run) a detached transform stands in; made
+    // once per engine run (the class clean-up forgets it).
+    Object* standIn = FindObjectByInstanceIDNoLock(g_DetachedTransformStandIn);
+    if (standIn == nullptr) {
         auto* t = static_cast<Transform*>(
             CreateObjectFromClassID(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        if (t != nullptr)
+        if (t != nullptr) {
             t->Reset();
-        return t;
-    }();
-    return *s_Identity;
+            g_DetachedTransformStandIn = t->GetInstanceID();
+        }
+        standIn = t;
+    }
+    return *static_cast<Transform*>(standIn);
 }
 
 Vector3f Renderer::GetLightProbeInterpolationPosition(const Vector3f& fallback) {

@@ -3,7 +3,8 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectModelHooks.h"
-#include "Core/Log/InitCallbacks.h"
+#include "Core/BaseObject/ObjectModelModule.h"
+#include "Core/Modules/EngineModule.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Behaviour.h"
 #include "Scene/BehaviourManager.h"
@@ -12,6 +13,7 @@
 #include "Scene/DelayedCallManager.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "Time/TimeModule.h"
 
 #include <algorithm>
 
@@ -73,6 +75,24 @@ void RegisterBehaviourClass() {
     Behaviour::RegisterClass();
 }
 
+// The rule tables exist before any class registers its rules.
+void RegisterSceneModuleClasses() {
+    AllocateComponentRuleTables();
+    RegisterSceneClasses();
+}
+
+void InstallSceneServices() {
+    InstallSceneHooks(true);
+}
+
+void UninstallSceneServices() {
+    InstallSceneHooks(false);
+}
+
+void ShutdownScene() {
+    FreeComponentRuleTables();
+}
+
 } // namespace
 
 void RegisterSceneClasses() {
@@ -82,11 +102,19 @@ void RegisterSceneClasses() {
                            nullptr, &DestroyBehaviourManagers);
     RegisterClassCallbacks(DelayedCallManager::kClassID, &DelayedCallManager::RegisterClass,
                            nullptr, nullptr, nullptr);
-    static const int s_Rules = RegisterInitAndCleanupCallbacks(0, &AllocateComponentRuleTables,
-                                                               &FreeComponentRuleTables, 0);
-    (void)s_Rules;
 }
 
 void InstallSceneHooks(bool install) {
     SceneHooksSlot().Install(install ? &g_Hooks : nullptr);
+}
+
+const EngineModule& SceneModule() {
+    static const EngineModuleAccessor needs[] = {&ObjectModelModule, &TimeModule};
+    static const EngineModule module{.name = "scene",
+                                     .needs = needs,
+                                     .registerClasses = &RegisterSceneModuleClasses,
+                                     .installServices = &InstallSceneServices,
+                                     .uninstallServices = &UninstallSceneServices,
+                                     .shutdown = &ShutdownScene};
+    return module;
 }

@@ -13,12 +13,12 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Files/FileUtilities.h"
-#include "Core/Log/InitCallbacks.h"
-#include "Core/Threads/CurrentThread.h"
 #include "Persistence/AwakeFromLoadQueue.h"
+#include "Persistence/PersistenceModule.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
 #include "Persistence/SerializedFile.h"
+#include "Testing/EngineWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,21 +32,26 @@
 namespace {
 constexpr size_t kTargetBytes = 100u * 1024u * 1024u;
 
+// The persistence module with the benchmark's one class.
+EngineWorldOptions BenchWorldOptions() {
+    EngineWorldOptions options;
+    options.modules = {&PersistenceModule()};
+    options.registerClasses = [] {
+        RegisterClass(ClassID_Object, -1, "Object", 0, nullptr, true);
+        RegisterClass(BenchObject::kClassID, ClassID_Object, "BenchObject",
+                      int(sizeof(BenchObject)), &ProduceObject<BenchObject>, false);
+    };
+    return options;
+}
+
 struct Fixture {
+    EngineWorld world{BenchWorldOptions()};
     std::string folder;
     std::string path;
     size_t fileSize = 0;
     size_t objectCount = 0;
 
     Fixture() {
-        // Engine start-up as far as reading needs it: the object registry and one class.
-        RecordMainThreadID();
-        RunInitCallbacks();
-        RegisterClass(ClassID_Object, -1, "Object", 0, nullptr, true);
-        RegisterClass(BenchObject::kClassID, ClassID_Object, "BenchObject",
-                      int(sizeof(BenchObject)), &ProduceObject<BenchObject>, false);
-        BuildClassDerivationTable();
-
         const char* tmp = std::getenv("TMPDIR");
         folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/bench_persistence";
         ::mkdir(folder.c_str(), 0755);

@@ -6,14 +6,13 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
-#include "Core/Log/InitCallbacks.h"
-#include "Core/Threads/CurrentThread.h"
 #include "Scene/Behaviour.h"
 #include "Scene/BehaviourManager.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/SceneModule.h"
 #include "Scene/Transform.h"
+#include "Testing/EngineWorld.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
@@ -47,26 +46,19 @@ void RegisterBenchBehaviour() {
                   &ProduceObject<CountingBehaviour>, false);
 }
 
-struct World {
-    World() {
-        RecordMainThreadID();
-        RegisterSceneClasses();
-        RunInitCallbacks();
-        RegisterCoreObjectClasses();
+// The scene module with one behaviour class of the benchmark's own, for the whole run.
+EngineWorldOptions BenchWorldOptions() {
+    EngineWorldOptions options;
+    options.modules = {&SceneModule()};
+    options.registerClasses = [] {
         RegisterClassCallbacks(kBenchBehaviourClass, &RegisterBenchBehaviour, nullptr, nullptr,
                                nullptr);
-        BuildClassDerivationTable();
-        CreateMessageHandlerRegistry();
-        CallClassInitCallbacks();
-        CallClassPostInitCallbacks();
-        BuildMessageHandlerTables();
-        InitializeManagerContext();
-        InstallSceneHooks(true);
-    }
-};
+    };
+    return options;
+}
 
 void EnsureWorld() {
-    static World world;
+    static EngineWorld world(BenchWorldOptions());
 }
 
 GameObject* NewObject(bool withBehaviour) {

@@ -3,14 +3,14 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/ObjectFactory.h"
-#include "Core/Files/FileUtilities.h"
-#include "Core/Log/InitCallbacks.h"
-#include "Core/Log/LogMessage.h"
-#include "Core/Threads/CurrentThread.h"
 #include "Core/BaseObject/PPtr.h"
+#include "Core/Files/FileUtilities.h"
+#include "Persistence/PersistenceModule.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializedFile.h"
 #include "Serialize/StreamedBinaryRead.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,16 +59,11 @@ public:
     int GetClassID() const override { return ID; }
 };
 
-int Silent(int, const char*, va_list) {
-    return 0;
-}
-
-// Engine start-up as far as reading needs it, once per process.
-void StartEngineOnce() {
-    static const bool started = [] {
-        RecordMainThreadID();
-        SetConsoleCallback(&Silent);
-        RunInitCallbacks();
+// The persistence module with the fuzz classes, once per process; the console is silenced.
+EngineWorldOptions FuzzWorldOptions() {
+    EngineWorldOptions options;
+    options.modules = {&PersistenceModule()};
+    options.registerClasses = [] {
         RegisterClass(ClassID_Object, -1, "Object", 0, nullptr, true);
         RegisterClass(1, 0, "FuzzAsset1", int(sizeof(FuzzAsset)), &ProduceObject<FuzzAssetOf<1>>,
                       false);
@@ -78,12 +73,17 @@ void StartEngineOnce() {
                       false);
         RegisterClass(114, 0, "FuzzAsset114", int(sizeof(FuzzAsset)),
                       &ProduceObject<FuzzAssetOf<114>>, false);
-        BuildClassDerivationTable();
-        // No file on disk may be opened through names found in the input.
-        SetCurrentDirectory("/nonexistent-fuzz-root");
-        return true;
-    }();
-    (void)started;
+    };
+    // No file on disk may be opened through names found in the input.
+    options.init = [] { SetCurrentDirectory("/nonexistent-fuzz-root"); };
+    return options;
+}
+
+void StartEngineOnce() {
+    static EngineLogCapture silence;
+    static EngineWorld world(FuzzWorldOptions());
+    // The capture would grow with every input: keep only the silencing.
+    silence.Clear();
 }
 
 void DestroyAllObjects() {

@@ -25,7 +25,9 @@ namespace {
 Mutex g_IDMapMutex;
 ObjectRegistryState* g_State = nullptr;
 MemoryPool* g_EventPool = nullptr;
-int g_LowestInstanceID = -10;
+// The run-time ID counter counts down from here; back here when the registry goes.
+constexpr int kInitialLowestInstanceID = -10;
+int g_LowestInstanceID = kInitialLowestInstanceID;
 bool g_DisableImmediateDestruction = false;
 
 // {user data, next, callback}: three words.
@@ -83,6 +85,8 @@ void CleanupObjectRegistry() {
     ONDRA_DELETE(g_State->idMap, kMemBaseObject);
     ONDRA_DELETE(g_State, kMemBaseObject);
     g_State = nullptr;
+    ObjectIDMapLock lock;
+    g_LowestInstanceID = kInitialLowestInstanceID;
 }
 
 // --- Object ---

@@ -2,50 +2,38 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
-#include "Core/Log/InitCallbacks.h"
-#include "Core/Threads/CurrentThread.h"
+#include "Input/InputModule.h"
+#include "Testing/EngineWorldTest.h"
+#include "Testing/FakeClock.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeSource.h"
 
 namespace {
 
-double g_Now = 0.0;
-double FakeClock() {
-    return g_Now;
-}
-
-class InputEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        RecordMainThreadID();
-        RunInitCallbacks();
-        RegisterCoreObjectClasses();
-        RegisterClassCallbacks(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr,
-                               nullptr);
-        RegisterInputClasses();
-        BuildClassDerivationTable();
-        CallClassInitCallbacks();
-        InitializeManagerContext();
-        SetTimeSinceStartupSource(&FakeClock);
+// The input module with the time manager on a hand-driven clock.
+EngineWorldOptions InputWorldOptions() {
+    EngineWorldOptions options;
+    options.modules = {&InputModule()};
+    options.init = [] {
+        SetTimeSinceStartupSource(&FakeClockNow);
         SetManagerInContext(kTimeManager,
                             CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject,
                                                     kCreateObjectDefault));
-    }
-    void TearDown() override {
+    };
+    options.shutdown = [] {
         Object* time = GetManagerFromContext(kTimeManager);
         SetManagerInContext(kTimeManager, nullptr);
         DestroySingleObject(time);
-        SetTimeSinceStartupSource(nullptr);
-        CallClassCleanupCallbacks();
-        RunCleanupCallbacks();
-    }
-};
-const auto* const g_Env = ::testing::AddGlobalTestEnvironment(new InputEnvironment);
+    };
+    return options;
+}
+const auto* const g_Env =
+    ::testing::AddGlobalTestEnvironment(new EngineWorldEnvironment(&InputWorldOptions));
 
 } // namespace
 
 void InputTest::SetUp() {
-    g_Now = 0.0;
+    SetFakeClock(0.0);
     GetTimeManager().ResetTime();
     input = static_cast<InputManager*>(
         CreateObjectFromClassID(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

@@ -2,11 +2,9 @@
 
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Files/FileUtilities.h"
-#include "Core/Log/InitCallbacks.h"
-#include "Core/Log/LogMessage.h"
 #include "Core/Seams/ScriptingBridge.h"
-#include "Core/Threads/CurrentThread.h"
 #include "Persistence/AwakeFromLoadQueue.h"
+#include "Persistence/PersistenceModule.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
 #include "Serialize/TransferMacros.h"
@@ -81,18 +79,6 @@ struct RecorderScriptOrder : NullScriptingBridge {
 };
 RecorderScriptOrder g_ScriptOrder;
 
-void CaptureReport(const std::string& message, std::string&, std::string&, int32_t, std::string&,
-                   int32_t&, int32_t mode, int32_t) {
-    CaptureLogEntry(message, mode);
-}
-
-// Level 5 is PrintConsole; the other levels repeat log reports already captured above.
-int CaptureConsole(int level, const char* format, va_list args) {
-    if (level == 5)
-        CaptureLogEntry(VFormatString(format, args), 0);
-    return 0;
-}
-
 struct ClassRow {
     int id;
     int base;
@@ -121,28 +107,19 @@ const ClassRow kClasses[] = {
     {48, 0, "NoFactory", nullptr, false},
 };
 
-// Engine start-up and shutdown as far as persistence needs them, once per test process.
-class PersistenceEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        RecordMainThreadID();
-        SetLogPreFilterCallback(&CaptureReport);
-        SetConsoleCallback(&CaptureConsole);
-        RunInitCallbacks();
+// The persistence module (and the object model below it) with the test classes; booted for
+// every test, so each test starts from a fresh registry and instance-ID counter.
+EngineWorldOptions PersistenceWorldOptions() {
+    EngineWorldOptions options;
+    options.modules = {&PersistenceModule()};
+    options.registerClasses = [] {
         for (const ClassRow& row : kClasses)
             RegisterClass(row.id, row.base, row.name, row.size, row.factory, row.isAbstract);
-        BuildClassDerivationTable();
-        ScriptingBridgeSlot().Install(&g_ScriptOrder);
-    }
-    void TearDown() override {
-        ScriptingBridgeSlot().Reset();
-        RunCleanupCallbacks();
-        SetLogPreFilterCallback(nullptr);
-        SetConsoleCallback(nullptr);
-    }
-};
-
-const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new PersistenceEnvironment);
+    };
+    options.installServices = [] { ScriptingBridgeSlot().Install(&g_ScriptOrder); };
+    options.uninstallServices = [] { ScriptingBridgeSlot().Reset(); };
+    return options;
+}
 } // namespace
 
 void CaptureLogEntry(const std::string& text, int mode) {
@@ -167,11 +144,19 @@ void PersistenceTest::SetUp() {
         std::lock_guard<std::mutex> lock(g_LogMutex);
         g_CurrentTest = this;
     }
+    m_Capture = std::make_unique<EngineLogCapture>();
+    m_Capture->onLog = [](const CapturedLog& entry) { CaptureLogEntry(entry.message, entry.mode); };
+    // Level 5 is PrintConsole; the other levels repeat log reports already captured above.
+    m_Capture->onConsole = [](const CapturedConsoleLine& line) {
+        if (line.level == 5)
+            CaptureLogEntry(line.text, 0);
+    };
     char pattern[] = "/tmp/persist-test-XXXXXX";
     m_Folder = ::mkdtemp(pattern);
     m_PreviousDirectory = GetCurrentDirectory();
     SetCurrentDirectory(m_Folder);
-    CreatePersistentManager();
+    m_World = std::make_unique<EngineWorld>(PersistenceWorldOptions());
+    ASSERT_TRUE(m_World->IsBooted());
     AwakeOrder().clear();
 }
 
@@ -185,6 +170,8 @@ void PersistenceTest::TearDown() {
     }
     for (Object* object : objects)
         DeleteObjectLocked(object);
+    m_World.reset();
+    m_Capture.reset();
     {
         std::lock_guard<std::mutex> lock(g_LogMutex);
         g_CurrentTest = nullptr;

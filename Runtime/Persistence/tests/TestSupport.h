@@ -1,11 +1,17 @@
 #pragma once
 // Test classes registered in the engine's class registry, a captured engine log and a
-// temporary data folder as the engine's current directory.
+// temporary data folder as the engine's current directory; the engine is booted for every
+// test, so no test depends on what an earlier one left behind.
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/PPtr.h"
 
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -98,6 +104,8 @@ private:
     friend void CaptureLogEntry(const std::string& text, int mode);
     std::string m_Folder;
     std::string m_PreviousDirectory;
+    std::unique_ptr<EngineLogCapture> m_Capture;
+    std::unique_ptr<EngineWorld> m_World;
 };
 
 // Serialized form of an asset as stored in a file, without references (flags 0x1 with no

@@ -5,14 +5,14 @@
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
-#include "Core/Log/InitCallbacks.h"
-#include "Core/Log/LogMessage.h"
-#include "Core/Threads/CurrentThread.h"
 #include "Scene/PropertyBlock.h"
-#include "Scene/SceneModule.h"
+#include "Scene/SceneRendererModule.h"
 #include "Serialize/RemapPPtrTransfer.h"
+#include "Testing/EngineWorldTest.h"
+#include "Testing/LogCapture.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -54,18 +54,6 @@ struct BoundsSources : GameObjectBoundsSources {
 };
 BoundsSources g_BoundsSources;
 
-void CaptureLog(const std::string& message, std::string&, std::string&, int32_t, std::string&,
-                int32_t&, int32_t, int32_t) {
-    g_Logs.push_back(message);
-}
-
-int CaptureConsole(int, const char* format, va_list args) {
-    char buffer[1024];
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
-    g_Console.push_back(buffer);
-    return 0;
-}
-
 void RecordMessage(Object* receiver, int messageID, MessageData&) {
     GameObject* go = static_cast<Component*>(receiver)->GetGameObjectPtr();
     g_Messages.push_back(std::string(go != nullptr ? go->GetName() : "-") + " " +
@@ -102,16 +90,12 @@ void RegisterTestClasses() {
                   &ProduceObject<TestFerroxBehaviour>, false);
 }
 
-class RendererEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        RecordMainThreadID();
-        SetLogPreFilterCallback(&CaptureLog);
-        SetConsoleCallback(&CaptureConsole);
-        RegisterSceneClasses();
-        RunInitCallbacks();
-        RegisterCoreObjectClasses();
-        RegisterRendererClasses();
+// The renderer module (and the scene below it) with the test classes, the message recorders
+// and the in-memory renderer scene, material services, bounds sources and collector hooks.
+EngineWorldOptions RendererWorldOptions() {
+    EngineWorldOptions options;
+    options.modules = {&SceneRendererModule()};
+    options.registerClasses = [] {
         EditorExtension::RegisterClass();
         GameObject::RegisterClass();
         Component::RegisterClass();
@@ -120,35 +104,49 @@ public:
         Behaviour::RegisterClass();
         Renderer::RegisterClass();
         RegisterTestClasses();
-        BuildClassDerivationTable();
-        CreateMessageHandlerRegistry();
-        CallClassInitCallbacks();
+    };
+    options.registerMessageHandlers = [] {
         using namespace EngineMessages;
         for (const MessageIdentifier* m : {&kOnBecameVisible, &kOnBecameInvisible})
             RegisterMessageHandler(kTestMeshFilter, *m, &RecordMessage);
         RegisterMessageHandler(kTestBoxCollider, kOnDidModifyMotion, &RunMotionHook);
-        CallClassPostInitCallbacks();
-        BuildMessageHandlerTables();
-        InitializeManagerContext();
-        InstallSceneHooks(true);
+    };
+    options.installServices = [] {
         RendererSceneSlot().Install(&g_Scene);
         MaterialServicesSlot().Install(&g_Materials);
         GameObjectBoundsSourcesSlot().Install(&g_BoundsSources);
         UnusedAssetCollectorHooksSlot().Install(&g_Hooks);
         ScriptingBridgeSlot().Install(&g_Hooks);
-    }
-    void TearDown() override {
+    };
+    options.uninstallServices = [] {
         ScriptingBridgeSlot().Reset();
         UnusedAssetCollectorHooksSlot().Reset();
         GameObjectBoundsSourcesSlot().Reset();
         MaterialServicesSlot().Reset();
         RendererSceneSlot().Reset();
-        InstallSceneHooks(false);
-        CallClassCleanupCallbacks();
-        RunCleanupCallbacks();
-        SetLogPreFilterCallback(nullptr);
-        SetConsoleCallback(nullptr);
+    };
+    return options;
+}
+
+// The log capture lives as long as the world, from before its boot.
+class RendererEnvironment : public EngineWorldEnvironment {
+public:
+    RendererEnvironment() : EngineWorldEnvironment(&RendererWorldOptions) {}
+    void SetUp() override {
+        m_Capture = std::make_unique<EngineLogCapture>();
+        m_Capture->onLog = [](const CapturedLog& log) { g_Logs.push_back(log.message); };
+        m_Capture->onConsole = [](const CapturedConsoleLine& line) {
+            g_Console.push_back(line.text);
+        };
+        EngineWorldEnvironment::SetUp();
     }
+    void TearDown() override {
+        EngineWorldEnvironment::TearDown();
+        m_Capture.reset();
+    }
+
+private:
+    std::unique_ptr<EngineLogCapture> m_Capture;
 };
 const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new RendererEnvironment);
 

@@ -5,21 +5,22 @@
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
-#include "Core/BaseObject/testing/EngineClassTable.h"
-#include "Core/Log/InitCallbacks.h"
-#include "Core/Log/LogMessage.h"
-#include "Core/Threads/CurrentThread.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/SceneModule.h"
 #include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Testing/EngineClassTable.h"
+#include "Testing/EngineWorldTest.h"
+#include "Testing/FakeClock.h"
+#include "Testing/LogCapture.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeSource.h"
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -30,12 +31,7 @@ std::array<Kind, kClassIDRange> g_Kinds{};
 std::vector<CapturedLog> g_Logs;
 std::vector<std::string> g_Trace;
 std::vector<int> g_Tracked;
-double g_Now = 0.0;
 TestScriptingBridge g_Bridge;
-
-double FakeClock() {
-    return g_Now;
-}
 
 template <int ID> Object* ProduceTestObject(MemLabelId label, ObjectCreationMode mode) {
     switch (g_Kinds[ID]) {
@@ -116,26 +112,25 @@ void RecordMessage(Object* receiver, int messageID, MessageData& data) {
     g_Trace.push_back(line);
 }
 
-void CaptureLog(const std::string& message, std::string&, std::string&, int32_t, std::string&,
-                int32_t&, int32_t mode, int32_t instanceID) {
-    g_Logs.push_back(CapturedLog{message, mode, instanceID});
+void RegisterTestHandlers() {
+    // Mesh filters record every transform message.
+    using namespace EngineMessages;
+    RegisterMessageHandler(kMeshFilter, kOnTransformChanged, &RecordMessage, kMessageParamInt);
+    for (const MessageIdentifier* m : {&kOnTransformParentChanged, &kOnBeforeTransformParentChanged,
+                                       &kOnTransformChildrenChanged})
+        RegisterMessageHandler(kMeshFilter, *m, &RecordMessage);
+    // Box colliders record the parent-changed messages only.
+    RegisterMessageHandler(kBoxCollider, kOnTransformParentChanged, &RecordMessage);
+    RegisterMessageHandler(kBoxCollider, kOnTransformChildrenChanged, &RecordMessage);
+    RegisterMessageHandler(kBoxCollider, kOnLayersChanged, &RecordMessage);
 }
 
-int QuietConsole(int, const char*, va_list) {
-    return 0;
-}
-
-class SceneEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        RecordMainThreadID();
-        SetLogPreFilterCallback(&CaptureLog);
-        SetConsoleCallback(&QuietConsole);
-        RegisterSceneClasses();
-        RunInitCallbacks();
-        RegisterCoreObjectClasses();
-        RegisterClassCallbacks(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr,
-                               nullptr);
+// The scene module with the whole class table, the test scripting bridge, a hand-driven
+// clock, and the time and delayed-call managers in context.
+EngineWorldOptions SceneWorldOptions() {
+    EngineWorldOptions options;
+    options.modules = {&SceneModule()};
+    options.registerClasses = [] {
         // The core and scene classes with their real factories, then the rest of the table.
         EditorExtension::RegisterClass();
         GameObject::RegisterClass();
@@ -149,47 +144,45 @@ public:
         DelayedCallManager::RegisterClass();
         for (const EngineClassRow& row : EngineClassTable())
             RegisterRow(row);
-        BuildClassDerivationTable();
-        CreateMessageHandlerRegistry();
-        CallClassInitCallbacks();
-        // Mesh filters record every transform message.
-        using namespace EngineMessages;
-        RegisterMessageHandler(kMeshFilter, kOnTransformChanged, &RecordMessage, kMessageParamInt);
-        for (const MessageIdentifier* m :
-             {&kOnTransformParentChanged, &kOnBeforeTransformParentChanged,
-              &kOnTransformChildrenChanged})
-            RegisterMessageHandler(kMeshFilter, *m, &RecordMessage);
-        // Box colliders record the parent-changed messages only.
-        RegisterMessageHandler(kBoxCollider, kOnTransformParentChanged, &RecordMessage);
-        RegisterMessageHandler(kBoxCollider, kOnTransformChildrenChanged, &RecordMessage);
-        RegisterMessageHandler(kBoxCollider, kOnLayersChanged, &RecordMessage);
-        CallClassPostInitCallbacks();
-        BuildMessageHandlerTables();
-        InitializeManagerContext();
-        InstallSceneHooks(true);
-        ScriptingBridgeSlot().Install(&g_Bridge);
-        SetTimeSinceStartupSource(&FakeClock);
+    };
+    options.registerMessageHandlers = &RegisterTestHandlers;
+    options.installServices = [] { ScriptingBridgeSlot().Install(&g_Bridge); };
+    options.uninstallServices = [] { ScriptingBridgeSlot().Reset(); };
+    options.init = [] {
+        SetTimeSinceStartupSource(&FakeClockNow);
         SetManagerInContext(kTimeManager,
                             CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject,
                                                     kCreateObjectDefault));
         SetManagerInContext(kDelayedCallManager,
                             CreateObjectFromClassID(DelayedCallManager::kClassID, 0, kMemBaseObject,
                                                     kCreateObjectDefault));
-    }
-    void TearDown() override {
+    };
+    options.shutdown = [] {
         for (int slot : {kTimeManager, kDelayedCallManager}) {
             Object* manager = GetManagerFromContext(slot);
             SetManagerInContext(slot, nullptr);
             DestroySingleObject(manager);
         }
-        ScriptingBridgeSlot().Reset();
-        InstallSceneHooks(false);
-        SetTimeSinceStartupSource(nullptr);
-        CallClassCleanupCallbacks();
-        RunCleanupCallbacks();
-        SetLogPreFilterCallback(nullptr);
-        SetConsoleCallback(nullptr);
+    };
+    return options;
+}
+
+// The log capture lives as long as the world, from before its boot.
+class SceneEnvironment : public EngineWorldEnvironment {
+public:
+    SceneEnvironment() : EngineWorldEnvironment(&SceneWorldOptions) {}
+    void SetUp() override {
+        m_Capture = std::make_unique<EngineLogCapture>();
+        m_Capture->onLog = [](const CapturedLog& log) { g_Logs.push_back(log); };
+        EngineWorldEnvironment::SetUp();
     }
+    void TearDown() override {
+        EngineWorldEnvironment::TearDown();
+        m_Capture.reset();
+    }
+
+private:
+    std::unique_ptr<EngineLogCapture> m_Capture;
 };
 const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new SceneEnvironment);
 
@@ -217,7 +210,7 @@ int CountTrace(const std::string& exact) {
 }
 
 void SetFakeTime(double seconds) {
-    g_Now = seconds;
+    SetFakeClock(seconds);
 }
 
 TestScriptingBridge& Bridge() {
@@ -425,7 +418,7 @@ Transform* TransformOf(GameObject* go) {
 void SceneTest::SetUp() {
     g_Logs.clear();
     g_Trace.clear();
-    g_Now = 0.0;
+    SetFakeClock(0.0);
     GetTimeManager().ResetTime();
 }
 

@@ -11,6 +11,7 @@
 #include "Scene/BehaviourManager.h"
 #include "Scene/SceneScripting.h"
 #include "Scene/Transform.h"
+#include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,11 +43,6 @@ enum TestClassID : int {
     kSpringJoint2D = 231,
 };
 
-struct CapturedLog {
-    std::string message;
-    int mode;
-    int instanceID;
-};
 std::vector<CapturedLog>& Logs();
 int CountLogs(const std::string& exact);
 // Lines recorded by test components: "<go> <message>[ <int>]" and "awake <go>/<class> <mode>".

@@ -1,13 +1,14 @@
 // The time manager driven by an injected clock: sequences of frames as tables.
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
-#include "Core/Log/InitCallbacks.h"
-#include "Core/Threads/CurrentThread.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Testing/EngineWorldTest.h"
+#include "Testing/FakeClock.h"
 #include "Time/TimeManager.h"
+#include "Time/TimeModule.h"
 #include "Time/TimeSource.h"
 
 #include <gtest/gtest.h>
@@ -18,36 +19,20 @@
 
 namespace {
 
-double g_Now = 0.0;
-double FakeClock() {
-    return g_Now;
+// The time module on a hand-driven clock, once per process; a fresh manager per test.
+EngineWorldOptions TimeWorldOptions() {
+    EngineWorldOptions options;
+    options.modules = {&TimeModule()};
+    options.init = [] { SetTimeSinceStartupSource(&FakeClockNow); };
+    return options;
 }
-
-class TimeEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        RecordMainThreadID();
-        RunInitCallbacks();
-        RegisterCoreObjectClasses();
-        RegisterClassCallbacks(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr,
-                               nullptr);
-        BuildClassDerivationTable();
-        CallClassInitCallbacks();
-        InitializeManagerContext();
-        SetTimeSinceStartupSource(&FakeClock);
-    }
-    void TearDown() override {
-        SetTimeSinceStartupSource(nullptr);
-        CallClassCleanupCallbacks();
-        RunCleanupCallbacks();
-    }
-};
-const auto* const g_Env = ::testing::AddGlobalTestEnvironment(new TimeEnvironment);
+const auto* const g_Env =
+    ::testing::AddGlobalTestEnvironment(new EngineWorldEnvironment(&TimeWorldOptions));
 
 class TimeManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_Now = 100.0;
+        SetFakeClock(100.0);
         time = static_cast<TimeManager*>(CreateObjectFromClassID(
             TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInContext(kTimeManager, time);
@@ -58,7 +43,7 @@ protected:
     }
     // Runs one frame at real time `now` and counts the fixed steps with their times.
     int Frame(double now, std::vector<double>* fixedTimes = nullptr) {
-        g_Now = now;
+        SetFakeClock(now);
         time->Update();
         int steps = 0;
         while (time->StepFixedTime()) {
@@ -147,7 +132,7 @@ TEST_F(TimeManagerTest, TimeScaleTable) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scale);
-        g_Now = 100.0;
+        SetFakeClock(100.0);
         time->ResetTime();
         time->SetTimeScale(row.scale);
         Frame(100.0);
@@ -166,7 +151,7 @@ TEST_F(TimeManagerTest, TinyElapsedAdvancesByMinimumStep) {
     Frame(100.0);
     Frame(100.0);
     const double before = time->GetCurTime();
-    Frame(g_Now); // no real time passed
+    Frame(FakeClockNow()); // no real time passed
     EXPECT_NEAR(time->GetCurTime() - before, 0.00001, 1e-9);
     EXPECT_FLOAT_EQ(time->GetDynamicTime().invDeltaTime, 1.0f); // delta not above 0.00001
 }
@@ -269,7 +254,7 @@ TEST_F(TimeManagerTest, StreamFormIsThreeFloats) {
 }
 
 TEST_F(TimeManagerTest, RealtimeSinceReset) {
-    g_Now = 107.5;
+    SetFakeClock(107.5);
     EXPECT_NEAR(time->GetRealtime(), 7.5, 1e-12);
 }
 

@@ -3,9 +3,9 @@
 // real PNG files in a temporary folder, read back with libpng.
 #include "Utilities/ScreenCapture.h"
 
-#include "Core/Log/InitCallbacks.h"
-#include "Core/Log/LogMessage.h"
-#include "Core/Threads/CurrentThread.h"
+#include "Testing/EngineWorldTest.h"
+#include "Testing/LogCapture.h"
+#include "Utilities/UtilitiesModule.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -20,34 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::mutex g_LogMutex;
-std::vector<std::string> g_Logs;
-
-void CaptureLog(const std::string& message, std::string&, std::string&, int32_t, std::string&,
-                int32_t&, int32_t, int32_t) {
-    std::lock_guard<std::mutex> lock(g_LogMutex);
-    g_Logs.push_back(message);
-}
-int QuietConsole(int, const char*, va_list) {
-    return 0;
-}
-
-class CaptureEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        RecordMainThreadID();
-        RunInitCallbacks();
-        SetLogPreFilterCallback(&CaptureLog);
-        SetConsoleCallback(&QuietConsole);
-    }
-    void TearDown() override {
-        SetLogPreFilterCallback(nullptr);
-        SetConsoleCallback(nullptr);
-        RunCleanupCallbacks();
-    }
-};
-const auto* const g_Env = ::testing::AddGlobalTestEnvironment(new CaptureEnvironment);
 
 struct FakeCamera {
     Rectf viewport{0.0f, 0.0f, 1.0f, 1.0f};
@@ -175,31 +147,32 @@ PngPixels ReadPng(const std::string& path) {
     return out;
 }
 
-class ScreenCaptureTest : public ::testing::Test {
+// The utilities module booted for every test with the recording backend installed; the
+// engine log is captured from before the boot (the writer thread logs too).
+class ScreenCaptureTest : public EngineWorldTest {
 protected:
+    EngineWorldOptions WorldOptions() override {
+        EngineWorldOptions options;
+        options.modules = {&UtilitiesModule()};
+        options.installServices = [this] { ScreenCaptureBackendSlot().Install(&backend); };
+        return options;
+    }
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
                  ("ondra-capture-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
-        ScreenCaptureBackendSlot().Install(&backend);
-        std::lock_guard<std::mutex> lock(g_LogMutex);
-        g_Logs.clear();
+        EngineWorldTest::SetUp();
     }
     void TearDown() override {
         WaitForScreenCaptureThread();
-        ScreenCaptureBackendSlot().Reset();
+        EngineWorldTest::TearDown();
         std::filesystem::remove_all(folder);
     }
     std::string PathOf(const char* name) { return (folder / name).string(); }
-    int CountLogs(const std::string& text) {
-        std::lock_guard<std::mutex> lock(g_LogMutex);
-        int n = 0;
-        for (const std::string& line : g_Logs)
-            n += line == text ? 1 : 0;
-        return n;
-    }
+    int CountLogs(const std::string& text) { return log.CountExact(text); }
 
+    EngineLogCapture log;
     std::filesystem::path folder;
     RecordingBackend backend;
 };

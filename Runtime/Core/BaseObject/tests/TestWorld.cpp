@@ -3,15 +3,16 @@
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/NamedObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/BaseObject/ObjectModelModule.h"
 #include "Core/BaseObject/TagManager.h"
-#include "Core/BaseObject/testing/EngineClassTable.h"
-#include "Core/Log/InitCallbacks.h"
-#include "Core/Log/LogMessage.h"
-#include "Core/Threads/CurrentThread.h"
 #include "Persistence/AwakeFromLoadQueue.h"
+#include "Testing/EngineClassTable.h"
+#include "Testing/EngineWorldTest.h"
+#include "Testing/LogCapture.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -23,16 +24,6 @@ std::vector<std::string> g_Trace;
 std::vector<int> g_Tracked;
 std::vector<int> g_FirstRuntimeIDs;
 TestPersistentManager g_Persistence;
-
-void CaptureLog(const std::string& message, std::string&, std::string&, int32_t, std::string&,
-                int32_t&, int32_t mode, int32_t instanceID) {
-    std::lock_guard<std::mutex> lock(g_LogMutex);
-    g_Logs.push_back(CapturedLog{message, mode, instanceID});
-}
-
-int QuietConsole(int, const char*, va_list) {
-    return 0;
-}
 
 std::string NameOf(Object* receiver) {
     auto* component = static_cast<TestComponentBase*>(receiver);
@@ -150,14 +141,12 @@ void RegisterTestHandlers() {
     RegisterMessageHandlerWithCheck(114, &RecordGenericMessage, &ScriptWouldHandle);
 }
 
-class ObjectWorldEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        RecordMainThreadID();
-        SetLogPreFilterCallback(&CaptureLog);
-        SetConsoleCallback(&QuietConsole);
-        RunInitCallbacks();
-        RegisterCoreObjectClasses();
+// The object model booted with the whole class table, the test handlers, the transform
+// hierarchy behind the scene hooks and the persistent-manager stand-in.
+EngineWorldOptions ObjectWorldOptions() {
+    EngineWorldOptions options;
+    options.modules = {&ObjectModelModule()};
+    options.registerClasses = [] {
         // The core classes first (with their real factories), then the rest of the table.
         EditorExtension::RegisterClass();
         GameObject::RegisterClass();
@@ -168,16 +157,17 @@ public:
         TagManager::RegisterClass();
         for (const EngineClassRow& row : EngineClassTable())
             RegisterRow(row);
-        BuildClassDerivationTable();
-        CreateMessageHandlerRegistry();
-        CallClassInitCallbacks();
-        RegisterTestHandlers();
-        CallClassPostInitCallbacks();
-        BuildMessageHandlerTables();
-        InitializeManagerContext();
+    };
+    options.registerMessageHandlers = &RegisterTestHandlers;
+    options.installServices = [] {
         SceneHooksSlot().Install(&g_Scene);
         PersistentManagerHooksSlot().Install(&g_Persistence);
-
+    };
+    options.uninstallServices = [] {
+        SceneHooksSlot().Reset();
+        PersistentManagerHooksSlot().Reset();
+    };
+    options.init = [] {
         // The first run-time IDs of the process, before and after the persistent
         // manager would lower the counter (twice: the second call changes nothing).
         for (int step = 0; step < 4; ++step) {
@@ -189,15 +179,29 @@ public:
             DestroySingleObject(object);
         }
         g_StartupLogs = g_Logs;
+    };
+    return options;
+}
+
+// The log capture lives as long as the world, from before its boot.
+class ObjectWorldEnvironment : public EngineWorldEnvironment {
+public:
+    ObjectWorldEnvironment() : EngineWorldEnvironment(&ObjectWorldOptions) {}
+    void SetUp() override {
+        m_Capture = std::make_unique<EngineLogCapture>();
+        m_Capture->onLog = [](const CapturedLog& log) {
+            std::lock_guard<std::mutex> lock(g_LogMutex);
+            g_Logs.push_back(log);
+        };
+        EngineWorldEnvironment::SetUp();
     }
     void TearDown() override {
-        SceneHooksSlot().Reset();
-        PersistentManagerHooksSlot().Reset();
-        CallClassCleanupCallbacks();
-        RunCleanupCallbacks();
-        SetLogPreFilterCallback(nullptr);
-        SetConsoleCallback(nullptr);
+        EngineWorldEnvironment::TearDown();
+        m_Capture.reset();
     }
+
+private:
+    std::unique_ptr<EngineLogCapture> m_Capture;
 };
 
 const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new ObjectWorldEnvironment);

@@ -8,17 +8,13 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectModelHooks.h"
+#include "Testing/LogCapture.h"
 
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-struct CapturedLog {
-    std::string message;
-    int mode;
-    int instanceID;
-};
 std::vector<CapturedLog>& CapturedLogs();
 int CountLogs(const std::string& substring);
 // Logs written while the world was built (start-up checks).

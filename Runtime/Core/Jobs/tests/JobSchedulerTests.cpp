@@ -1,6 +1,7 @@
 #include "Core/Jobs/JobScheduler.h"
 
 #include "Core/Log/LogMessage.h"
+#include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,36 +15,11 @@
 
 namespace {
 
-std::mutex g_LogMutex;
-std::vector<std::string> g_Logs;
-
-void CaptureLog(const std::string& message, std::string&, std::string&, int32_t, std::string&,
-                int32_t&, int32_t, int32_t) {
-    std::lock_guard<std::mutex> lock(g_LogMutex);
-    g_Logs.push_back(message);
-}
-int QuietConsole(int, const char*, va_list) {
-    return 0;
-}
-
+// Every test captures the engine log (the worker threads log too).
 class JobSchedulerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_Logs.clear();
-        SetLogPreFilterCallback(&CaptureLog);
-        SetConsoleCallback(&QuietConsole);
-    }
-    void TearDown() override {
-        SetLogPreFilterCallback(nullptr);
-        SetConsoleCallback(nullptr);
-    }
-    static int Logged(const std::string& text) {
-        std::lock_guard<std::mutex> lock(g_LogMutex);
-        int n = 0;
-        for (const std::string& line : g_Logs)
-            n += line == text;
-        return n;
-    }
+    int Logged(const std::string& text) const { return log.CountExact(text); }
+    EngineLogCapture log;
 };
 
 struct Recorder {

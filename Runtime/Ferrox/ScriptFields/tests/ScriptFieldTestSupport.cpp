@@ -9,11 +9,6 @@ namespace {
 std::map<int32_t, System::Object*> g_Objects;
 std::vector<LoggedMessage> g_Log;
 
-void CaptureLog(const std::string& message, std::string&, std::string&, int32_t, std::string&,
-                int32_t&, int32_t, int32_t instanceID) {
-    g_Log.push_back({message, instanceID});
-}
-
 System::Object* FindObject(int32_t instanceID, uint32_t) {
     auto it = g_Objects.find(instanceID);
     return it == g_Objects.end() ? nullptr : it->second;
@@ -46,11 +41,14 @@ void ScriptFieldTest::SetUp() {
     EnsureScriptRuntime();
     ScriptingBridgeSlot().Install(&g_Bridge);
     g_Log.clear();
-    SetLogPreFilterCallback(&CaptureLog);
+    m_Capture = std::make_unique<EngineLogCapture>();
+    m_Capture->onLog = [](const CapturedLog& entry) {
+        g_Log.push_back({entry.message, entry.instanceID});
+    };
 }
 
 void ScriptFieldTest::TearDown() {
-    SetLogPreFilterCallback(nullptr);
+    m_Capture.reset();
     ScriptingBridgeSlot().Reset();
     g_Objects.clear();
 }

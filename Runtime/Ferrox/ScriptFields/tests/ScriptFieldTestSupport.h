@@ -10,12 +10,14 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Testing/LogCapture.h"
 #include "ferrox/runtime/Invoke.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,7 @@ protected:
 
     std::vector<Ref<Transform>> m_Transforms;
     std::map<const ferrox::Class*, std::unique_ptr<ScriptCachedClassRecord>> m_Records;
+    std::unique_ptr<EngineLogCapture> m_Capture;
 };
 
 // Names of the fields that have a command in a list, in order ("[" before the sub-commands of

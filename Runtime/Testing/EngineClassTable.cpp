@@ -1,4 +1,4 @@
-#include "Core/BaseObject/testing/EngineClassTable.h"
+#include "Testing/EngineClassTable.h"
 
 namespace {
 

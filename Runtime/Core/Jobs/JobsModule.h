@@ -1,0 +1,5 @@
+#pragma once
+// Engine module descriptor of the job scheduler (see Core/Modules/EngineModule.h).
+
+struct EngineModule;
+const EngineModule& JobsModule();

@@ -1,0 +1,28 @@
+#include "Persistence/PersistenceModule.h"
+
+#include "Core/BaseObject/ObjectModelModule.h"
+#include "Core/Modules/EngineModule.h"
+#include "Persistence/PersistentManager.h"
+#include "Serialize/SerializeModule.h"
+
+namespace {
+
+// The manager installs the object model's persistence hooks and the file identifiers.
+void InitPersistence() {
+    CreatePersistentManager();
+}
+
+void ShutdownPersistence() {
+    DestroyPersistentManager();
+}
+
+} // namespace
+
+const EngineModule& PersistenceModule() {
+    static const EngineModuleAccessor needs[] = {&ObjectModelModule, &SerializeModule};
+    static const EngineModule module{.name = "persistence",
+                                     .needs = needs,
+                                     .init = &InitPersistence,
+                                     .shutdown = &ShutdownPersistence};
+    return module;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// GoogleTest forms of EngineWorld (test executables only):
+//   EngineWorldEnvironment - one world for the whole test process, made before the first test
+//   EngineWorldTest        - a fresh world for every test (the engine booted in SetUp and shut
+//                            down in TearDown), from the options WorldOptions() returns.
+
+#include "Testing/EngineWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class EngineWorldEnvironment : public ::testing::Environment {
+public:
+    explicit EngineWorldEnvironment(std::function<EngineWorldOptions()> makeOptions)
+        : m_MakeOptions(std::move(makeOptions)) {}
+    void SetUp() override {
+        m_World = std::make_unique<EngineWorld>(m_MakeOptions());
+        ASSERT_TRUE(m_World->IsBooted());
+    }
+    void TearDown() override { m_World.reset(); }
+
+private:
+    std::function<EngineWorldOptions()> m_MakeOptions;
+    std::unique_ptr<EngineWorld> m_World;
+};
+
+class EngineWorldTest : public ::testing::Test {
+protected:
+    virtual EngineWorldOptions WorldOptions() = 0;
+    void SetUp() override {
+        m_World = std::make_unique<EngineWorld>(WorldOptions());
+        ASSERT_TRUE(m_World->IsBooted());
+    }
+    void TearDown() override { m_World.reset(); }
+
+private:
+    std::unique_ptr<EngineWorld> m_World;
+};

@@ -3,8 +3,7 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
-#include "Serialize/StreamedBinaryRead.h"
-#include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TransferMacros.h"
 #include "Time/TimeSource.h"
 
 #include <algorithm>
@@ -154,13 +153,7 @@ void TimeManager::CheckConsistency() {
     m_MaximumTimestep = std::max(m_MaximumTimestep, m_FixedTime.deltaTime);
 }
 
-void TimeManager::TransferWrite(StreamedBinaryWrite& transfer) {
-    Transfer(transfer);
-}
-
-void TimeManager::TransferRead(StreamedBinaryRead& transfer) {
-    Transfer(transfer);
-}
+IMPLEMENT_OBJECT_SERIALIZE(TimeManager)
 
 TimeManager* GetTimeManagerPtr() {
     return static_cast<TimeManager*>(GetManagerFromContext(kTimeManager));

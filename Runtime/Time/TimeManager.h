@@ -5,6 +5,7 @@
 // frame counters. Main thread only.
 
 #include "Core/BaseObject/GameManager.h"
+#include "Serialize/TransferDeclare.h"
 #include "Serialize/TransferFlags.h"
 
 // One clock.
@@ -26,10 +27,9 @@ public:
     int GetClassID() const override { return kClassID; }
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
-    // Only the stream passes visit the fields below; the remap pass and the type tree stay
-    // GameManager's (no references; a root without fields), as they always have been.
-    void TransferWrite(StreamedBinaryWrite& transfer) override;
-    void TransferRead(StreamedBinaryRead& transfer) override;
+    // Serialized fields in stream order: "Fixed Timestep", "Maximum Allowed Timestep",
+    // "m_TimeScale" (32-bit floats, kMetaPlainSetting).
+    DECLARE_OBJECT_SERIALIZE();
 
     void ResetTime();
     // Per-frame advance of the frame clock.
@@ -62,14 +62,6 @@ public:
     float GetMaximumTimestep() const { return m_MaximumTimestep; }
     void SetMaximumTimestep(float step) { m_MaximumTimestep = step; }
 
-    // Serialized fields in stream order: "Fixed Timestep", "Maximum Allowed Timestep",
-    // "m_TimeScale" (32-bit floats, kMetaPlainSetting).
-    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(m_FixedTime.deltaTime, "Fixed Timestep", kMetaPlainSetting);
-        transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep", kMetaPlainSetting);
-        transfer.Transfer(m_TimeScale, "m_TimeScale", kMetaPlainSetting);
-    }
-
     static void RegisterClass();
 
 private:
@@ -92,6 +84,12 @@ private:
     float m_TimeScale = 1.0f;
     float m_MaximumTimestep = 0.33333334f;
 };
+
+template <class TransferFunction> void TimeManager::Transfer(TransferFunction& transfer) {
+    transfer.Transfer(m_FixedTime.deltaTime, "Fixed Timestep", kMetaPlainSetting);
+    transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep", kMetaPlainSetting);
+    transfer.Transfer(m_TimeScale, "m_TimeScale", kMetaPlainSetting);
+}
 
 // The manager in slot 7 of the manager context (null before one is made).
 TimeManager* GetTimeManagerPtr();

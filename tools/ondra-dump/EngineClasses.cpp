@@ -4,13 +4,14 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/ObjectTypeTree.h"
-#include "Core/Log/InitCallbacks.h"
-#include "Core/Threads/CurrentThread.h"
-#include "Input/InputManager.h"
-#include "Scene/Renderer.h"
-#include "Scene/SceneModule.h"
+#include "Core/Jobs/JobsModule.h"
+#include "Core/Modules/EngineModule.h"
+#include "Input/InputModule.h"
+#include "Persistence/PersistenceModule.h"
+#include "Scene/SceneRendererModule.h"
+#include "Time/TimeModule.h"
+#include "Utilities/UtilitiesModule.h"
 #include "Serialize/TypeTree.h"
-#include "Time/TimeManager.h"
 
 #include <cstdio>
 
@@ -29,16 +30,9 @@ void DumpNode(const TypeTree& node, int depth, std::string& out) {
 
 } // namespace
 
-void RegisterEveryEngineClass() {
-    RecordMainThreadID();
-    RegisterSceneClasses();
-    RunInitCallbacks();
-    RegisterCoreObjectClasses();
-    RegisterRendererClasses();
-    RegisterInputClasses();
-    RegisterClassCallbacks(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr,
-                           nullptr);
-    BuildClassDerivationTable();
+bool BootEveryEngineModule() {
+    return BootEngine({&SceneRendererModule(), &InputModule(), &TimeModule(),
+                       &PersistenceModule(), &UtilitiesModule(), &JobsModule()});
 }
 
 std::string DumpEngineClasses() {

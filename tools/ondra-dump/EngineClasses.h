@@ -3,8 +3,8 @@
 
 #include <string>
 
-// Registers every engine class the way the test worlds do and builds the class tables.
-void RegisterEveryEngineClass();
+// Boots the engine with every module that registers classes; false when it did not start.
+bool BootEveryEngineModule();
 
 // For every registered class in class-ID order: ID, name, base, size, abstract flag and,
 // for classes that can be created, the type tree of a new object (transfer flags 0).

@@ -2,6 +2,7 @@
 //   ondra-dump classes          every registered engine class with its type tree
 //   ondra-dump script-classes   every script class of every compiled-in image
 #include "EngineClasses.h"
+#include "Core/Modules/EngineModule.h"
 #include "ScriptClasses.h"
 
 #include <cstdio>
@@ -40,8 +41,12 @@ int main(int argc, char** argv) {
     if (argc != 2)
         return Usage();
     if (std::strcmp(argv[1], "classes") == 0) {
-        RegisterEveryEngineClass();
+        if (!BootEveryEngineModule()) {
+            std::fputs("ondra-dump: the engine did not start\n", stderr);
+            return 1;
+        }
         const std::string text = DumpEngineClasses();
+        ShutdownEngine();
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }

@@ -8,7 +8,7 @@
 #include "Core/Modules/EngineModule.h"
 #include "Input/InputModule.h"
 #include "Persistence/PersistenceModule.h"
-#include "Scene/SceneRendererModule.h"
+#include "Scene/Renderer/SceneRendererModule.h"
 #include "Time/TimeModule.h"
 #include "Utilities/UtilitiesModule.h"
 #include "Serialize/TypeTree.h"

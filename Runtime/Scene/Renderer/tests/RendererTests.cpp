@@ -8,7 +8,7 @@
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Serialize/TypeTreeBuilder.h"
-#include "Scene/PropertyBlock.h"
+#include "Scene/Renderer/PropertyBlock.h"
 
 #include <algorithm>
 #include <cstring>

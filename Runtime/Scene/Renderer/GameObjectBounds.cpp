@@ -1,8 +1,8 @@
-#include "Scene/GameObjectBounds.h"
+#include "Scene/Renderer/GameObjectBounds.h"
 
 #include "Core/BaseObject/GameObject.h"
 #include "Scene/BoundsMath.h"
-#include "Scene/Renderer.h"
+#include "Scene/Renderer/Renderer.h"
 #include "Scene/Transform.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Scene/PropertyBlock.h"
+#include "Scene/Renderer/PropertyBlock.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // colour-component material properties through the renderer's property block (binding
 // index 22, names beginning with "material.").
 
-#include "Scene/AnimationBinding.h"
+#include "Scene/Renderer/AnimationBinding.h"
 
 constexpr int kRendererMaterialSlotBinding = 21;
 constexpr int kRendererMaterialPropertyBinding = 22;

@@ -1,11 +1,11 @@
-#include "Scene/SceneRendererModule.h"
+#include "Scene/Renderer/SceneRendererModule.h"
 
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Modules/EngineModule.h"
-#include "Scene/CollectUnusedAssets.h"
-#include "Scene/GameObjectBounds.h"
-#include "Scene/Renderer.h"
-#include "Scene/RendererScene.h"
+#include "Scene/Renderer/CollectUnusedAssets.h"
+#include "Scene/Renderer/GameObjectBounds.h"
+#include "Scene/Renderer/Renderer.h"
+#include "Scene/Renderer/RendererScene.h"
 #include "Scene/SceneModule.h"
 
 namespace {

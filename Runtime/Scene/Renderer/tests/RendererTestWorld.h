@@ -9,10 +9,10 @@
 #include "Core/BaseObject/NamedObject.h"
 #include "Core/Seams/ScriptingBridge.h"
 #include "Scene/Behaviour.h"
-#include "Scene/CollectUnusedAssets.h"
-#include "Scene/GameObjectBounds.h"
-#include "Scene/Renderer.h"
-#include "Scene/RendererScene.h"
+#include "Scene/Renderer/CollectUnusedAssets.h"
+#include "Scene/Renderer/GameObjectBounds.h"
+#include "Scene/Renderer/Renderer.h"
+#include "Scene/Renderer/RendererScene.h"
 #include "Scene/Transform.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Scene/CollectUnusedAssets.h"
+#include "Scene/Renderer/CollectUnusedAssets.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameManager.h"
@@ -7,7 +7,7 @@
 #include "Core/Seams/ScriptingBridge.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
-#include "Scene/Renderer.h"
+#include "Scene/Renderer/Renderer.h"
 #include "Scene/Transform.h"
 #include "Serialize/GenerateIDFunctor.h"
 #include "Serialize/RemapPPtrTransfer.h"

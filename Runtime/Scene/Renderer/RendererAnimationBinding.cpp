@@ -1,10 +1,10 @@
-#include "Scene/RendererAnimationBinding.h"
+#include "Scene/Renderer/RendererAnimationBinding.h"
 
 #include "Core/BaseObject/GameObject.h"
 
-#include "Scene/PropertyBlock.h"
-#include "Scene/Renderer.h"
-#include "Scene/RendererScene.h"
+#include "Scene/Renderer/PropertyBlock.h"
+#include "Scene/Renderer/Renderer.h"
+#include "Scene/Renderer/RendererScene.h"
 
 #include <cmath>
 #include <cstdlib>

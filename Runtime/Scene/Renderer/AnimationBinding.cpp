@@ -1,4 +1,4 @@
-#include "Scene/AnimationBinding.h"
+#include "Scene/Renderer/AnimationBinding.h"
 
 #include <map>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Scene/Renderer.h"
+#include "Scene/Renderer/Renderer.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ComponentTransfer.h"
@@ -10,9 +10,9 @@
 #include "Core/Log/LogMessage.h"
 #include "Serialize/TransferMacros.h"
 #include "Scene/BoundsMath.h"
-#include "Scene/PropertyBlock.h"
-#include "Scene/RendererAnimationBinding.h"
-#include "Scene/RendererScene.h"
+#include "Scene/Renderer/PropertyBlock.h"
+#include "Scene/Renderer/RendererAnimationBinding.h"
+#include "Scene/Renderer/RendererScene.h"
 #include "Scene/Transform.h"
 #include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"

@@ -1,8 +1,8 @@
 // The renderer's animation bindings and the game object bounds queries.
 #include "RendererTestWorld.h"
 
-#include "Scene/PropertyBlock.h"
-#include "Scene/RendererAnimationBinding.h"
+#include "Scene/Renderer/PropertyBlock.h"
+#include "Scene/Renderer/RendererAnimationBinding.h"
 
 #include <cmath>
 #include <cstring>

@@ -24,6 +24,7 @@ using Names = System::Collections::Generic::List<Ref<System::String>>;
 using Counts = System::Collections::Generic::Dictionary<Ref<System::String>, std::int32_t>;
 
 enum class Shade : std::int32_t { Light = 0, Dark = 1 };
+FERROX_ENUM(Shade);
 
 #define FUZZ_SAMPLE_FIELDS(F)                                                                      \
     F(ferrox::Ref<System::String>, text, ferrox::kFieldPublic)                                     \
@@ -51,9 +52,9 @@ FERROX_DESCRIBE(Sample) {
 void RegisterFuzzClasses(ferrox::Image& image) {
     Vorn::JSON::RegisterJSONClasses(image);
     Vorn::MarlJSON::RegisterMarlJSONClasses(image);
-    const ferrox::Class& shade = ferrox::RegisterEnum<Shade>(image, "Fuzz", "Shade");
+    const ferrox::Class& shade = ferrox::RegisterEnum<Shade>(image, "Fuzz");
     ferrox::corlib::SetEnumConstants(&shade, {{"Light", 0}, {"Dark", 1}});
-    ferrox::RegisterClass<Sample>(image, "Fuzz", "Sample");
+    ferrox::RegisterClass<Sample>(image, "Fuzz");
 }
 
 Ref<Vorn::JSON::JSONCodec> MakeCodec(bool escaping) {

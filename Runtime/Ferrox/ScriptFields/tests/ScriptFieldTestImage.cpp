@@ -101,7 +101,7 @@ namespace {
 void RegisterTestImage(ferrox::Image& image) {
     OndraEngine::RegisterEngineValueTypes(image);
     const char* engine = "OndraEngine";
-    ferrox::RegisterValueType<LayerMask>(image, engine, "LayerMask", [](ferrox::ClassBuilder& b) {
+    ferrox::RegisterValueType<LayerMask>(image, engine, [](ferrox::ClassBuilder& b) {
         FERROX_VALUE_FIELD(b, LayerMask, m_Mask)
     });
     ferrox::RegisterClass<EngineObject>(image, engine, "Object");
@@ -112,10 +112,10 @@ void RegisterTestImage(ferrox::Image& image) {
     ferrox::RegisterInterface<ISerializationCallbackReceiver>(image, engine);
 
     const char* game = "Game";
-    ferrox::RegisterEnum<IntEnum>(image, game, "IntEnum");
-    ferrox::RegisterEnum<ByteEnum>(image, game, "ByteEnum");
-    ferrox::RegisterEnum<ShortEnum>(image, game, "ShortEnum");
-    ferrox::RegisterValueType<Pair>(image, game, "Pair", [](ferrox::ClassBuilder& b) {
+    ferrox::RegisterEnum<IntEnum>(image, game);
+    ferrox::RegisterEnum<ByteEnum>(image, game);
+    ferrox::RegisterEnum<ShortEnum>(image, game);
+    ferrox::RegisterValueType<Pair>(image, game, [](ferrox::ClassBuilder& b) {
         FERROX_VALUE_FIELD(b, Pair, a)
         FERROX_VALUE_FIELD(b, Pair, b)
     });

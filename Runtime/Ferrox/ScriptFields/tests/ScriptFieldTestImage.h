@@ -60,16 +60,21 @@ public:
 struct LayerMask {
     std::int32_t m_Mask;
 };
+FERROX_VALUE_TYPE(LayerMask);
 
 // ----- game side -----
 enum class IntEnum : std::int32_t { A = 0, B = 7 };
 enum class ByteEnum : std::uint8_t { A = 0, B = 9 };
 enum class ShortEnum : std::int16_t { A = 0 };
+FERROX_ENUM(IntEnum);
+FERROX_ENUM(ByteEnum);
+FERROX_ENUM(ShortEnum);
 
 struct Pair {
     std::int32_t a;
     float b;
 };
+FERROX_VALUE_TYPE(Pair);
 
 class Handler : public System::MulticastDelegate {
     FERROX_CLASS(Handler, System::MulticastDelegate)

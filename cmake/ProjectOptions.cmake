@@ -11,6 +11,7 @@ option(TARNWICK_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 option(TARNWICK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(TARNWICK_BUILD_TESTS "Build the GoogleTest executables" ON)
 option(TARNWICK_BUILD_BENCHMARKS "Build the Google Benchmark executables under bench/" ON)
+set(TARNWICK_UNITY_BATCH 6 CACHE STRING "Sources per unity unit of a library; 0 builds every source alone")
 option(TARNWICK_BUILD_FUZZERS "Build the libFuzzer targets under fuzz/ (Clang only)" OFF)
 
 find_program(CCACHE_PROGRAM ccache)

@@ -14,20 +14,20 @@ struct Entry {
     std::uint32_t nextFree = 0; // index + 1 of the next free entry, when this one is free
     bool used = false;
 };
-struct Table {
+struct HandleTable {
     std::mutex mutex;
     std::vector<Entry> entries;
     std::uint32_t firstFree = 0; // index + 1; 0 when none
     std::uint32_t used = 0;
 };
-Table& GetTable() {
-    static Table* table = new Table; // outlives every static that may hold a handle
+HandleTable& GetHandleTable() {
+    static HandleTable* table = new HandleTable; // outlives every static that may hold a handle
     return *table;
 }
 } // namespace
 
 GCHandle NewGCHandle(System::Object* target, bool /*pinned: objects never move*/) {
-    Table& table = GetTable();
+    HandleTable& table = GetHandleTable();
     std::lock_guard lock(table.mutex);
     std::uint32_t index;
     if (table.firstFree != 0) {
@@ -46,7 +46,7 @@ GCHandle NewGCHandle(System::Object* target, bool /*pinned: objects never move*/
 }
 
 System::Object* GCHandleTarget(GCHandle handle) noexcept {
-    Table& table = GetTable();
+    HandleTable& table = GetHandleTable();
     std::lock_guard lock(table.mutex);
     if (handle == 0 || handle > table.entries.size())
         return nullptr;
@@ -55,7 +55,7 @@ System::Object* GCHandleTarget(GCHandle handle) noexcept {
 }
 
 void FreeGCHandle(GCHandle handle) noexcept {
-    Table& table = GetTable();
+    HandleTable& table = GetHandleTable();
     RefBase released; // released after the lock: a destructor may free handles itself
     {
         std::lock_guard lock(table.mutex);
@@ -73,7 +73,7 @@ void FreeGCHandle(GCHandle handle) noexcept {
 }
 
 std::uint32_t GCHandleCount() noexcept {
-    Table& table = GetTable();
+    HandleTable& table = GetHandleTable();
     std::lock_guard lock(table.mutex);
     return table.used;
 }

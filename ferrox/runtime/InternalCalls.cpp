@@ -11,24 +11,24 @@
 namespace ferrox {
 
 namespace {
-struct Table {
+struct InternalCallTable {
     std::shared_mutex mutex;
     std::map<std::string, InternalCallFn, std::less<>> calls;
 };
-Table& GetTable() {
-    static Table table;
+InternalCallTable& GetInternalCallTable() {
+    static InternalCallTable table;
     return table;
 }
 } // namespace
 
 void AddInternalCall(std::string_view name, InternalCallFn fn) {
-    Table& table = GetTable();
+    InternalCallTable& table = GetInternalCallTable();
     std::unique_lock lock(table.mutex);
     table.calls.insert_or_assign(std::string(name), fn);
 }
 
 InternalCallFn ResolveInternalCall(std::string_view name) {
-    Table& table = GetTable();
+    InternalCallTable& table = GetInternalCallTable();
     std::shared_lock lock(table.mutex);
     auto found = table.calls.find(name);
     if (found != table.calls.end())
@@ -41,7 +41,7 @@ InternalCallFn ResolveInternalCall(std::string_view name) {
 }
 
 std::size_t InternalCallCount() {
-    Table& table = GetTable();
+    InternalCallTable& table = GetInternalCallTable();
     std::shared_lock lock(table.mutex);
     return table.calls.size();
 }

@@ -1,6 +1,7 @@
 #include "ClientKit/Reference/AttributeMembers.h"
 
 #include "ClientKit/Reference/EntityTypes.h"
+#include "ClientKit/Reference/ReferenceSupport.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
@@ -24,13 +25,7 @@ namespace Vorn::ClientKit::Reference {
 
 namespace {
 
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::u16string_view s) const noexcept {
-        return std::hash<std::u16string_view>{}(s);
-    }
-};
-using MemberTable = std::unordered_map<std::u16string, AttributeMember, NameHash, std::equal_to<>>;
+using MemberTable = std::unordered_map<std::u16string, AttributeMember, U16NameHash, std::equal_to<>>;
 
 MemberKind KindOf(const ferrox::Type& type, const ferrox::Class*& cls) {
     using namespace ferrox;
@@ -100,11 +95,6 @@ std::string Utf8(const System::String* s) {
     return ferrox::ToUtf8(s);
 }
 
-[[noreturn]] void Fail(const std::string& message, ferrox::ExceptionRef inner = {}) {
-    ferrox::Raise(
-        ferrox::corlib::MakeException(ferrox::ClassOf<System::Exception>(), message, inner));
-}
-
 [[noreturn]] void WrongFormat(const char* expected, const System::String* refId,
                               const System::String* text, const std::string& innerMessage,
                               const std::string& typeName = {}) {
@@ -115,7 +105,7 @@ std::string Utf8(const System::String* s) {
     if (!typeName.empty())
         message += ", type: " + typeName;
     message += ", Input string: " + Utf8(text);
-    Fail(message, inner);
+    FailReference(message, inner);
 }
 
 std::u16string_view Trim(std::u16string_view s) {
@@ -248,7 +238,7 @@ void AssignAttribute(System::Object* target, const AttributeMember& member,
     const std::u16string_view view = text ? text->View() : std::u16string_view();
     if (member.setter) {
         if (member.kind != MemberKind::String)
-            Fail("Unsupported target type in configurations, " + Utf8(refId) + ": " +
+            FailReference("Unsupported target type in configurations, " + Utf8(refId) + ": " +
                  (member.type ? member.type->name : std::string("?")) + ". ");
         ferrox::ExceptionRef exception;
         void* args[1] = {text.Get()};
@@ -299,7 +289,7 @@ void AssignAttribute(System::Object* target, const AttributeMember& member,
             for (const RString& piece : SplitAt(view, u",")) {
                 std::vector<RString> parts = SplitAt(piece->View(), u":|");
                 if (parts.size() < 2)
-                    Fail("Entry '" + Utf8(piece.Get()) + "' of " + Utf8(refId) +
+                    FailReference("Entry '" + Utf8(piece.Get()) + "' of " + Utf8(refId) +
                          " has no ':' or '|' between key and value.");
                 map->Add(parts[0], parts[1]);
             }
@@ -340,18 +330,18 @@ void AssignAttribute(System::Object* target, const AttributeMember& member,
     }
     case MemberKind::DateTime: {
         if (view.empty())
-            Fail("Cannot interpret default values for DateTime properties");
+            FailReference("Cannot interpret default values for DateTime properties");
         const std::string utf8 = Utf8(text.Get());
         System::DateTime value;
         if (!System::DateTime::TryParse(utf8, value) && !ParseUsDate(utf8, value))
-            Fail("Failed to parse DateTime value for: " + utf8);
+            FailReference("Failed to parse DateTime value for: " + utf8);
         At<System::DateTime>(target, member.offset) = value;
         return;
     }
     case MemberKind::Unsupported:
         break;
     }
-    Fail("Unsupported target type in configurations, " + Utf8(refId) + ": " +
+    FailReference("Unsupported target type in configurations, " + Utf8(refId) + ": " +
          (member.type ? member.type->name : std::string("?")) + ". ");
 }
 

@@ -1,6 +1,7 @@
 #include "ClientKit/Reference/Reference.h"
 
 #include "ClientKit/Reference/AttributeMembers.h"
+#include "ClientKit/Reference/ReferenceSupport.h"
 #include "ClientKit/Reference/ReferenceConverter.h"
 #include "Foundation/Logging/EngineLog.h"
 #include "ferrox/corlib/System/Exceptions.h"
@@ -17,24 +18,12 @@ namespace Vorn::ClientKit::Reference {
 
 namespace {
 
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::u16string_view s) const noexcept {
-        return std::hash<std::u16string_view>{}(s);
-    }
-};
-
 std::u16string_view IdOf(const EntityRef* entity) {
     return entity->id ? entity->id->View() : std::u16string_view();
 }
 
 std::string Utf8(std::u16string_view s) {
     return ferrox::ToUtf8(ferrox::NewStringUtf16(s).Get());
-}
-
-[[noreturn]] void Fail(const std::string& message, ferrox::ExceptionRef inner = {}) {
-    ferrox::Raise(
-        ferrox::corlib::MakeException(ferrox::ClassOf<System::Exception>(), message, inner));
 }
 
 // The detailed error of a failing record or link goes to the engine log as an exception.
@@ -51,7 +40,7 @@ void LogException(const ferrox::ExceptionRef& exception) {
 struct IdTable {
     const ferrox::Class* cls = nullptr;
     std::vector<ferrox::Ref<EntityRef>> entities;
-    std::unordered_map<std::u16string, std::size_t, NameHash, std::equal_to<>> index;
+    std::unordered_map<std::u16string, std::size_t, U16NameHash, std::equal_to<>> index;
     std::vector<EntityRef*> sorted;
     bool sortedValid = false;
     ferrox::Ref<System::Object> list;
@@ -119,7 +108,7 @@ ferrox::Ref<Reference> Reference::FromResource(const RString& xmlFilename) {
     if (log.loadTextResource)
         text = log.loadTextResource(name);
     if (!text)
-        Fail("Reference resource '" + name + "' was not found.");
+        FailReference("Reference resource '" + name + "' was not found.");
     reference->ParseTablesBytes(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
     return reference;
@@ -140,9 +129,9 @@ void Reference::ParseTablesBytes(std::span<const std::uint8_t> xml) {
 namespace {
 
 // Classes whose full name contains "Game.Model.", by short name (the first one registered).
-std::unordered_map<std::u16string, const ferrox::Class*, NameHash, std::equal_to<>>
+std::unordered_map<std::u16string, const ferrox::Class*, U16NameHash, std::equal_to<>>
 CandidateClasses() {
-    std::unordered_map<std::u16string, const ferrox::Class*, NameHash, std::equal_to<>> out;
+    std::unordered_map<std::u16string, const ferrox::Class*, U16NameHash, std::equal_to<>> out;
     for (ferrox::Image* image : ferrox::Images())
         for (const ferrox::Class& cls : image->classes) {
             if (cls.FullName().find("Game.Model.") == std::string::npos)
@@ -183,7 +172,7 @@ void Reference::ParseDocument(const ferrox::Ref<System::Object>& documentObject)
     auto* document = static_cast<XmlDocument*>(documentObject.Get());
     ferrox::Ref<XmlElement> root = document->get_DocumentElement();
     if (!root)
-        Fail("The reference document has no root element.");
+        FailReference("The reference document has no root element.");
     const auto candidates = CandidateClasses();
     const ferrox::Class* entityClass = ferrox::ClassOf<EntityRef>();
     const ferrox::Class* lastClass = nullptr;
@@ -196,20 +185,20 @@ void Reference::ParseDocument(const ferrox::Ref<System::Object>& documentObject)
             continue;
         ++tableIndex;
         if (tableNode->get_NodeType() != XmlNodeType::Element)
-            Fail("Table " + std::to_string(tableIndex) +
+            FailReference("Table " + std::to_string(tableIndex) +
                  " of the reference document is not an element.");
         auto* table = static_cast<XmlElement*>(tableNode.Get());
         const std::u16string tableName(table->get_Name()->View());
         std::vector<ferrox::Ref<XmlElement>> records = table->ChildElements(u"records");
         if (records.empty())
-            Fail("Table '" + Utf8(tableName) + "' has no records element.");
+            FailReference("Table '" + Utf8(tableName) + "' has no records element.");
         std::int32_t recordIndex = 0;
         for (const ferrox::Ref<XmlNode>& recordNode : records.front()->Children()) {
             if (IsIgnorable(*recordNode))
                 continue;
             ++recordIndex;
             if (recordNode->get_NodeType() != XmlNodeType::Element)
-                Fail("Table '" + Utf8(tableName) + "': record " + std::to_string(recordIndex) +
+                FailReference("Table '" + Utf8(tableName) + "': record " + std::to_string(recordIndex) +
                      " is not an element.");
             auto* record = static_cast<XmlElement*>(recordNode.Get());
             const ferrox::StringRef* refClassText = AttributeValue(*record, u"refClass");
@@ -217,7 +206,7 @@ void Reference::ParseDocument(const ferrox::Ref<System::Object>& documentObject)
                 continue;
             const ferrox::StringRef* idText = AttributeValue(*record, u"id");
             if (!idText)
-                Fail("Table '" + Utf8(tableName) + "': record " + std::to_string(recordIndex) +
+                FailReference("Table '" + Utf8(tableName) + "': record " + std::to_string(recordIndex) +
                      " of class '" + ferrox::ToUtf8(refClassText->Get()) + "' has no id.");
             const ferrox::StringRef id = *idText;
             const ferrox::StringRef refClass = *refClassText;
@@ -229,10 +218,10 @@ void Reference::ParseDocument(const ferrox::Ref<System::Object>& documentObject)
                     haveLast = true;
                 }
                 if (!lastClass)
-                    Fail("Entity class " + ferrox::ToUtf8(refClass.Get()) +
+                    FailReference("Entity class " + ferrox::ToUtf8(refClass.Get()) +
                          " not found in assembly.");
                 if (!ferrox::IsSubclassOf(lastClass, entityClass) || lastClass->IsAbstract())
-                    Fail("Class " + lastClass->FullName() + " is not a reference entity class.");
+                    FailReference("Class " + lastClass->FullName() + " is not a reference entity class.");
                 ferrox::Ref<EntityRef> entity;
                 if (IdTable* existing = m_Registry->Find(lastClass)) {
                     auto it = existing->index.find(id->View());
@@ -251,14 +240,14 @@ void Reference::ParseDocument(const ferrox::Ref<System::Object>& documentObject)
                 for (const auto& [name, value] : record->Attributes()) {
                     const AttributeMember* member = FindAttributeMember(lastClass, name->View());
                     if (!member)
-                        Fail("Invalid ref field/property: " + ferrox::ToUtf8(name.Get()) + ".");
+                        FailReference("Invalid ref field/property: " + ferrox::ToUtf8(name.Get()) + ".");
                     AssignAttribute(entity.Get(), *member, value, id.Get());
                 }
                 m_Registry->Add(lastClass, entity, id->View());
                 m_Registry->sourceTable.insert_or_assign(entity.Get(), tableName);
             } catch (const ferrox::ScriptException& e) {
                 LogException(e.GetRef());
-                Fail("Error adding '" + ferrox::ToUtf8(id.Get()) + "'/'" +
+                FailReference("Error adding '" + ferrox::ToUtf8(id.Get()) + "'/'" +
                          ferrox::ToUtf8(refClass.Get()) + "' (table '" + Utf8(tableName) +
                          "', record " + std::to_string(recordIndex) +
                          "): " + ferrox::ExceptionMessage(e.Get()),
@@ -295,7 +284,7 @@ void Reference::LinkEntities() {
                 auto source = m_Registry->sourceTable.find(entity.Get());
                 if (source != m_Registry->sourceTable.end())
                     where = " (table '" + Utf8(source->second) + "')";
-                Fail("Error linking entity: '" + Utf8(IdOf(entity.Get())) + "'/'" +
+                FailReference("Error linking entity: '" + Utf8(IdOf(entity.Get())) + "'/'" +
                          ferrox::ToUtf8(entity->refClass.Get()) + "'" + where + ": " +
                          ferrox::ExceptionMessage(e.Get()),
                      e.GetRef());

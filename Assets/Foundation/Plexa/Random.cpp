@@ -1,5 +1,6 @@
 #include "Foundation/Plexa/Random.h"
 
+#include "Foundation/Plexa/WrappingArithmetic.h"
 #include "Foundation/Plexa/DateTime/DateTimeValue.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -12,12 +13,6 @@ constexpr std::int32_t kM = 2147483647;
 constexpr std::int32_t kMSeed = 161803398;
 constexpr std::int32_t kTableSize = 56;
 
-std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
 
 std::int32_t ClockSeed() {
     return static_cast<std::int32_t>(

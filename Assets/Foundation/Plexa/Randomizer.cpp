@@ -1,19 +1,10 @@
 #include "Foundation/Plexa/Randomizer.h"
 
+#include "Foundation/Plexa/WrappingArithmetic.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Plexa {
-
-namespace {
-// Wrapping 32-bit arithmetic without signed overflow.
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-} // namespace
 
 FERROX_DESCRIBE(Randomizer) {
     VORN_RANDOMIZER_FIELDS(FERROX_RECORD_FIELD)

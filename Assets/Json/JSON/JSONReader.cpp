@@ -19,7 +19,7 @@ using JsonSupport::ValueKind;
 
 namespace {
 
-constexpr std::size_t kMaxDepth = 512;
+constexpr std::size_t kMaxReadDepth = 512;
 
 bool IsGrammar(char16_t c) noexcept {
     return c == u'{' || c == u'}' || c == u'[' || c == u']' || c == u':' || c == u',' || c == u'"';
@@ -101,7 +101,7 @@ void JSONReader::Tokenize(std::u16string_view json) {
         case u'{':
         case u'[': {
             startValue();
-            if (stack.size() >= kMaxDepth)
+            if (stack.size() >= kMaxReadDepth)
                 ThrowJSONException("JSON nesting is too deep");
             Token token;
             token.type = c == u'{' ? TokenType::Object : TokenType::Array;

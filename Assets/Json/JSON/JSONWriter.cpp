@@ -22,7 +22,7 @@ using JsonSupport::ValueKind;
 namespace {
 
 // Deeper graphs are almost certainly cycles, which would otherwise recurse until the stack ends.
-constexpr int kMaxDepth = 512;
+constexpr int kMaxWriteDepth = 512;
 
 void AppendAscii(std::u16string& out, std::string_view text) {
     out.append(text.begin(), text.end());
@@ -56,7 +56,7 @@ void JSONWriter::Indent() {
 }
 
 void JSONWriter::Enter() {
-    if (m_Depth >= kMaxDepth)
+    if (m_Depth >= kMaxWriteDepth)
         ThrowJSONException("Object graph is nested too deeply (a cycle?)");
 }
 

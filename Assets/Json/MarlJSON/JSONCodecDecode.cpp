@@ -29,7 +29,7 @@ using JsonSupport::ValueKind;
 
 namespace {
 
-constexpr int kMaxDepth = 512;
+constexpr int kMaxDecodeDepth = 512;
 const char* const kCorrupted = JSONCodec::ERROR_JSON_STRING_IS_CORRUPTED;
 
 enum class CharClass : std::uint8_t { Plain, Quote, Backslash, Grammar };
@@ -126,7 +126,7 @@ public:
 
 private:
     template <class F> ObjectRef Nested(F&& read) {
-        if (++m_Depth > kMaxDepth)
+        if (++m_Depth > kMaxDecodeDepth)
             ThrowJSONException("JSON nesting is too deep");
         ObjectRef value = read();
         --m_Depth;

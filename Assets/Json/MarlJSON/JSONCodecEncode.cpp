@@ -21,7 +21,7 @@ using JsonSupport::ValueKind;
 namespace {
 
 // Deeper graphs are almost certainly cycles, which would otherwise recurse until the stack ends.
-constexpr int kMaxDepth = 512;
+constexpr int kMaxEncodeDepth = 512;
 
 class Writer {
 public:
@@ -70,7 +70,7 @@ public:
 
 private:
     void Enter() {
-        if (++m_Depth > kMaxDepth)
+        if (++m_Depth > kMaxEncodeDepth)
             ThrowJSONException("Object graph is nested too deeply (a cycle?)");
     }
     void Ascii(std::string_view text) { m_Out.append(text.begin(), text.end()); }

@@ -20,5 +20,10 @@ enum ClassIDType : int {
     ClassID_RectTransform = 224,
 };
 
+// Transforms are components of class Transform or RectTransform.
+constexpr bool IsTransformClassID(int classID) {
+    return classID == ClassID_Transform || classID == ClassID_RectTransform;
+}
+
 // Class IDs run from 0 to kClassIDRange - 1; the derivation table is sized by it.
 constexpr int kClassIDRange = 236;

@@ -16,9 +16,6 @@ namespace {
 
 ActiveGameObjectLists* g_ActiveLists = nullptr;
 
-bool IsTransformClass(int classID) {
-    return classID == ClassID_Transform || classID == ClassID_RectTransform;
-}
 
 void InitializeGameObjectClass() {
     if (g_ActiveLists == nullptr)
@@ -123,7 +120,7 @@ void GameObject::AwakeFromLoad(AwakeFromLoadMode) {
 
 Component* GameObject::GetTransformComponent() {
     for (std::uint32_t i = 0; i < m_Component.size(); ++i)
-        if (IsTransformClass(m_Component[i].classID))
+        if (IsTransformClassID(m_Component[i].classID))
             return ResolveEntry(i);
     return nullptr;
 }

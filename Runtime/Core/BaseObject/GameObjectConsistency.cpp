@@ -8,14 +8,6 @@
 
 #include <utility>
 
-namespace {
-
-bool IsTransformClass(int classID) {
-    return classID == ClassID_Transform || classID == ClassID_RectTransform;
-}
-
-} // namespace
-
 void GameObject::EnsureTransform(bool laterWins, bool force) {
     SceneHooks& scene = SceneHooksSlot().Get();
     Component* kept = nullptr;
@@ -23,7 +15,7 @@ void GameObject::EnsureTransform(bool laterWins, bool force) {
     bool mergedTwoKinds = false;
 
     for (std::uint32_t i = 0; i < m_Component.size();) {
-        if (!IsTransformClass(m_Component[i].classID)) {
+        if (!IsTransformClassID(m_Component[i].classID)) {
             ++i;
             continue;
         }

@@ -1,4 +1,5 @@
 #include "Scene/Renderer/CollectUnusedAssets.h"
+#include "Scene/Renderer/ReferencedClassIDs.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameManager.h"
@@ -18,14 +19,6 @@
 #include <vector>
 
 namespace {
-
-enum CollectorClassID : int {
-    kMeshRendererClassID = 23,
-    kMeshFilterClassID = 33,
-    kMeshColliderClassID = 64,
-    kBoxColliderClassID = 65,
-    kAssetBundleClassID = 142,
-};
 
 // Marked but never traced.
 constexpr int kLeafClasses[] = {27, 28, 43, 78, 84, 89, 94, 115, 117, 142, 147, 149, 150, 158, 171};

@@ -1,4 +1,5 @@
 #include "Scene/Renderer/GameObjectBounds.h"
+#include "Scene/Renderer/ReferencedClassIDs.h"
 
 #include "Core/BaseObject/GameObject.h"
 #include "Scene/BoundsMath.h"
@@ -6,9 +7,6 @@
 #include "Scene/Transform.h"
 
 namespace {
-
-constexpr int kMeshFilterClassID = 33;
-constexpr int kSpriteRendererClassID = 212;
 
 const AABB kZeroBox{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)};
 

@@ -13,13 +13,19 @@
 
 namespace System::Threading {
 
-namespace {
-
+// A queued callback. Named (not file-local) because Timer::Core, declared in the header,
+// holds one.
+namespace ThreadPoolDetail {
 struct WorkItem {
     CallbackEntry entry;
     ferrox::Ref<Object> target;
     ferrox::Ref<Object> state;
 };
+} // namespace ThreadPoolDetail
+
+namespace {
+
+using ThreadPoolDetail::WorkItem;
 
 class Pool {
 public:

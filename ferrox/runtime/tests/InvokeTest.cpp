@@ -14,8 +14,19 @@ using ferrox::Ref;
 
 class InvokeTest : public RuntimeTest {
 protected:
-    const ferrox::Class* animal = ClassOf<Demo::Animal>();
-    const ferrox::Class* dog = ClassOf<Demo::Dog>();
+    // Class records exist only once the run time has started, which SetUp makes sure of: read
+    // them there, not in member initialisers (those run before SetUp, and in the first test of
+    // the process the run time has not started yet).
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        animal = ClassOf<Demo::Animal>();
+        dog = ClassOf<Demo::Dog>();
+        ASSERT_NE(animal, nullptr);
+        ASSERT_NE(dog, nullptr);
+    }
+
+    const ferrox::Class* animal = nullptr;
+    const ferrox::Class* dog = nullptr;
 
     static std::string Text(const ferrox::ObjectRef& obj) {
         return ferrox::ToUtf8(static_cast<System::String*>(obj.Get()));

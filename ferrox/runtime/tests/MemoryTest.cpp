@@ -23,6 +23,14 @@ protected:
         ferrox::CollectCycles(); // start from an empty buffer
         destroyedBefore = Node::s_Destroyed;
     }
+    // Undo what a test may change in the run time's process-wide state, even when it stopped
+    // early on a failed assertion: the collection threshold and the static the liveness pass
+    // starts from.
+    void TearDown() override {
+        ferrox::SetCollectionThreshold(kDefaultCollectionThreshold);
+        Demo::Animal::s_Registry.Reset();
+    }
+    static constexpr std::size_t kDefaultCollectionThreshold = 10000; // the run time's own
     int Destroyed() const { return Node::s_Destroyed - destroyedBefore; }
     int destroyedBefore = 0;
 };

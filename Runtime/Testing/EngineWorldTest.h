@@ -5,6 +5,7 @@
 //                            down in TearDown), from the options WorldOptions() returns.
 
 #include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,29 @@
 
 class EngineWorldEnvironment : public ::testing::Environment {
 public:
-    explicit EngineWorldEnvironment(std::function<EngineWorldOptions()> makeOptions)
-        : m_MakeOptions(std::move(makeOptions)) {}
+    // With `configureCapture`, an engine-log capture lives as long as the world, from before
+    // its boot to after its shutdown; the function sets its callbacks.
+    explicit EngineWorldEnvironment(
+        std::function<EngineWorldOptions()> makeOptions,
+        std::function<void(EngineLogCapture&)> configureCapture = nullptr)
+        : m_MakeOptions(std::move(makeOptions)), m_ConfigureCapture(std::move(configureCapture)) {}
     void SetUp() override {
+        if (m_ConfigureCapture) {
+            m_Capture = std::make_unique<EngineLogCapture>();
+            m_ConfigureCapture(*m_Capture);
+        }
         m_World = std::make_unique<EngineWorld>(m_MakeOptions());
         ASSERT_TRUE(m_World->IsBooted());
     }
-    void TearDown() override { m_World.reset(); }
+    void TearDown() override {
+        m_World.reset();
+        m_Capture.reset();
+    }
 
 private:
     std::function<EngineWorldOptions()> m_MakeOptions;
+    std::function<void(EngineLogCapture&)> m_ConfigureCapture;
+    std::unique_ptr<EngineLogCapture> m_Capture;
     std::unique_ptr<EngineWorld> m_World;
 };
 

@@ -170,19 +170,10 @@ EngineWorldOptions SceneWorldOptions() {
 // The log capture lives as long as the world, from before its boot.
 class SceneEnvironment : public EngineWorldEnvironment {
 public:
-    SceneEnvironment() : EngineWorldEnvironment(&SceneWorldOptions) {}
-    void SetUp() override {
-        m_Capture = std::make_unique<EngineLogCapture>();
-        m_Capture->onLog = [](const CapturedLog& log) { g_Logs.push_back(log); };
-        EngineWorldEnvironment::SetUp();
-    }
-    void TearDown() override {
-        EngineWorldEnvironment::TearDown();
-        m_Capture.reset();
-    }
-
-private:
-    std::unique_ptr<EngineLogCapture> m_Capture;
+    SceneEnvironment()
+        : EngineWorldEnvironment(&SceneWorldOptions, [](EngineLogCapture& capture) {
+              capture.onLog = [](const CapturedLog& log) { g_Logs.push_back(log); };
+          }) {}
 };
 const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new SceneEnvironment);
 

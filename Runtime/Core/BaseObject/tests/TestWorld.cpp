@@ -186,22 +186,13 @@ EngineWorldOptions ObjectWorldOptions() {
 // The log capture lives as long as the world, from before its boot.
 class ObjectWorldEnvironment : public EngineWorldEnvironment {
 public:
-    ObjectWorldEnvironment() : EngineWorldEnvironment(&ObjectWorldOptions) {}
-    void SetUp() override {
-        m_Capture = std::make_unique<EngineLogCapture>();
-        m_Capture->onLog = [](const CapturedLog& log) {
-            std::lock_guard<std::mutex> lock(g_LogMutex);
-            g_Logs.push_back(log);
-        };
-        EngineWorldEnvironment::SetUp();
-    }
-    void TearDown() override {
-        EngineWorldEnvironment::TearDown();
-        m_Capture.reset();
-    }
-
-private:
-    std::unique_ptr<EngineLogCapture> m_Capture;
+    ObjectWorldEnvironment()
+        : EngineWorldEnvironment(&ObjectWorldOptions, [](EngineLogCapture& capture) {
+              capture.onLog = [](const CapturedLog& log) {
+                  std::lock_guard<std::mutex> lock(g_LogMutex);
+                  g_Logs.push_back(log);
+              };
+          }) {}
 };
 
 const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new ObjectWorldEnvironment);

@@ -131,22 +131,13 @@ EngineWorldOptions RendererWorldOptions() {
 // The log capture lives as long as the world, from before its boot.
 class RendererEnvironment : public EngineWorldEnvironment {
 public:
-    RendererEnvironment() : EngineWorldEnvironment(&RendererWorldOptions) {}
-    void SetUp() override {
-        m_Capture = std::make_unique<EngineLogCapture>();
-        m_Capture->onLog = [](const CapturedLog& log) { g_Logs.push_back(log.message); };
-        m_Capture->onConsole = [](const CapturedConsoleLine& line) {
-            g_Console.push_back(line.text);
-        };
-        EngineWorldEnvironment::SetUp();
-    }
-    void TearDown() override {
-        EngineWorldEnvironment::TearDown();
-        m_Capture.reset();
-    }
-
-private:
-    std::unique_ptr<EngineLogCapture> m_Capture;
+    RendererEnvironment()
+        : EngineWorldEnvironment(&RendererWorldOptions, [](EngineLogCapture& capture) {
+              capture.onLog = [](const CapturedLog& log) { g_Logs.push_back(log.message); };
+              capture.onConsole = [](const CapturedConsoleLine& line) {
+                  g_Console.push_back(line.text);
+              };
+          }) {}
 };
 const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new RendererEnvironment);
 

@@ -255,9 +255,11 @@ TEST_F(CorlibTest, ClosingAGenericClass) {
     ASSERT_NE(ilist, nullptr);
     ilist->AddObject(ferrox::New<Agent>());
     EXPECT_EQ(ilist->get_Count(), 1);
-    // A C++ instantiation is found by its arguments.
+    // A C++ instantiation, once made, is found by its arguments. Made first: the two sides of
+    // one comparison are evaluated in an unspecified order.
+    const auto ints = System::Collections::Generic::List<std::int32_t>::New();
     EXPECT_EQ(MakeGenericType(definition.Get(), {TypeOf<std::int32_t>().Get()})->GetNativeClass(),
-              System::Collections::Generic::List<std::int32_t>::New()->GetClass());
+              ints->GetClass());
     EXPECT_EQ(Raised([&] { MakeGenericType(TypeOf<Agent>().Get(), {}); }),
               "System.InvalidOperationException");
 }

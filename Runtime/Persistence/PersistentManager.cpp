@@ -4,10 +4,10 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/FileUtilities.h"
 #include "Core/Log/LogMessage.h"
-#include "Serialize/PPtrFileIdentifiers.h"
 #include "Persistence/PathConfinement.h"
 #include "Persistence/PersistentManagerHooksAdapter.h"
 #include "Persistence/SerializedFile.h"
+#include "Serialize/PPtrFileIdentifiers.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -26,8 +26,7 @@ bool RemapLess(const std::pair<std::string, std::string>& entry, const std::stri
 // The streamed transfers' file identifiers, answered by the global manager's active file.
 class ManagerFileIdentifiers final : public PPtrFileIdentifiers {
 public:
-    void InstanceIDToFileAndPathID(int32_t instanceID, int32_t& fileID,
-                                   int32_t& pathID) override {
+    void InstanceIDToFileAndPathID(int32_t instanceID, int32_t& fileID, int32_t& pathID) override {
         fileID = 0;
         pathID = 0;
         if (g_PersistentManager != nullptr)

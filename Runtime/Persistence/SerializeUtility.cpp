@@ -1,8 +1,8 @@
 #include "Persistence/SerializeUtility.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
-#include "Core/BaseObject/ObjectTypeTree.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/BaseObject/ObjectTypeTree.h"
 #include "Core/Log/LogMessage.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"

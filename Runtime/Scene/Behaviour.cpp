@@ -2,8 +2,8 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
-#include "Serialize/TransferMacros.h"
 #include "Scene/BehaviourManager.h"
+#include "Serialize/TransferMacros.h"
 
 void Behaviour::RegisterClass() {
     if (FindClassRecord(ClassID_Component) == nullptr)

@@ -5,8 +5,8 @@
 // its own list nodes in AddToManager and unlinks them in RemoveFromManager.
 
 #include "Core/BaseObject/Component.h"
-#include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ComponentTransfer.h"
+#include "Core/BaseObject/GameObject.h"
 #include "Serialize/TransferFlags.h"
 
 #include <cstdint>

@@ -15,8 +15,9 @@
 
 namespace TransformTransferDetail {
 
-template <class T>
-inline constexpr bool kIsTypeTree = requires(T& transfer) { transfer.EndArrayTransfer(); };
+template <class T> inline constexpr bool kIsTypeTree = requires(T& transfer) {
+    transfer.EndArrayTransfer();
+};
 
 // count floats stored one after another; the type tree wraps them in one node of the type.
 template <class T, class V>

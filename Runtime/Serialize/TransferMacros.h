@@ -28,4 +28,5 @@
 
 // The usual form: the root is named after the object's own (registered) class, so a derived
 // class without fields of its own has its base's layout under its own name.
-#define IMPLEMENT_OBJECT_SERIALIZE(Class) IMPLEMENT_OBJECT_SERIALIZE_WITH_ROOT(Class, GetClassName())
+#define IMPLEMENT_OBJECT_SERIALIZE(Class)                                                          \
+    IMPLEMENT_OBJECT_SERIALIZE_WITH_ROOT(Class, GetClassName())

@@ -54,10 +54,8 @@ public:
     Agent() = default;
 };
 
-FERROX_DESCRIBE(EngineObject) {
-    BENCH_ENGINEOBJECT_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(FerroxBehaviour) {}
+FERROX_DESCRIBE(EngineObject){
+    BENCH_ENGINEOBJECT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(FerroxBehaviour) {}
 FERROX_DESCRIBE(Inventory) {
     BENCH_INVENTORY_FIELDS(FERROX_RECORD_FIELD)
     builder.AddFlags(ferrox::kClassSerializable);

@@ -194,8 +194,8 @@ void AddPossibleRoot(System::Object* obj) noexcept {
     }
     const std::size_t trigger = std::max(g_threshold.load(std::memory_order_relaxed),
                                          g_tracedLastTime.load(std::memory_order_relaxed));
-    if (size > trigger && IsMainThread() &&
-        !InsideDestructor() && !g_collecting.load(std::memory_order_acquire))
+    if (size > trigger && IsMainThread() && !InsideDestructor() &&
+        !g_collecting.load(std::memory_order_acquire))
         CollectCycles();
 }
 

@@ -9,9 +9,9 @@
 #include "Input/InputModule.h"
 #include "Persistence/PersistenceModule.h"
 #include "Scene/Renderer/SceneRendererModule.h"
+#include "Serialize/TypeTree.h"
 #include "Time/TimeModule.h"
 #include "Utilities/UtilitiesModule.h"
-#include "Serialize/TypeTree.h"
 
 #include <cstdio>
 
@@ -31,8 +31,8 @@ void DumpNode(const TypeTree& node, int depth, std::string& out) {
 } // namespace
 
 bool BootEveryEngineModule() {
-    return BootEngine({&SceneRendererModule(), &InputModule(), &TimeModule(),
-                       &PersistenceModule(), &UtilitiesModule(), &JobsModule()});
+    return BootEngine({&SceneRendererModule(), &InputModule(), &TimeModule(), &PersistenceModule(),
+                       &UtilitiesModule(), &JobsModule()});
 }
 
 std::string DumpEngineClasses() {

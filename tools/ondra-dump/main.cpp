@@ -1,8 +1,8 @@
 // ondra-dump: prints the engine's reflection data as deterministic text.
 //   ondra-dump classes          every registered engine class with its type tree
 //   ondra-dump script-classes   every script class of every compiled-in image
-#include "EngineClasses.h"
 #include "Core/Modules/EngineModule.h"
+#include "EngineClasses.h"
 #include "ScriptClasses.h"
 
 #include <cstdio>

@@ -25,7 +25,8 @@ namespace Vorn::ClientKit::Reference {
 
 namespace {
 
-using MemberTable = std::unordered_map<std::u16string, AttributeMember, U16NameHash, std::equal_to<>>;
+using MemberTable =
+    std::unordered_map<std::u16string, AttributeMember, U16NameHash, std::equal_to<>>;
 
 MemberKind KindOf(const ferrox::Type& type, const ferrox::Class*& cls) {
     using namespace ferrox;
@@ -239,7 +240,7 @@ void AssignAttribute(System::Object* target, const AttributeMember& member,
     if (member.setter) {
         if (member.kind != MemberKind::String)
             FailReference("Unsupported target type in configurations, " + Utf8(refId) + ": " +
-                 (member.type ? member.type->name : std::string("?")) + ". ");
+                          (member.type ? member.type->name : std::string("?")) + ". ");
         ferrox::ExceptionRef exception;
         void* args[1] = {text.Get()};
         member.setter->invoke(member.setter, target, args, &exception);
@@ -290,7 +291,7 @@ void AssignAttribute(System::Object* target, const AttributeMember& member,
                 std::vector<RString> parts = SplitAt(piece->View(), u":|");
                 if (parts.size() < 2)
                     FailReference("Entry '" + Utf8(piece.Get()) + "' of " + Utf8(refId) +
-                         " has no ':' or '|' between key and value.");
+                                  " has no ':' or '|' between key and value.");
                 map->Add(parts[0], parts[1]);
             }
         At<StringMap>(target, member.offset) = map;
@@ -342,7 +343,7 @@ void AssignAttribute(System::Object* target, const AttributeMember& member,
         break;
     }
     FailReference("Unsupported target type in configurations, " + Utf8(refId) + ": " +
-         (member.type ? member.type->name : std::string("?")) + ". ");
+                  (member.type ? member.type->name : std::string("?")) + ". ");
 }
 
 } // namespace Vorn::ClientKit::Reference

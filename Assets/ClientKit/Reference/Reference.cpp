@@ -1,8 +1,8 @@
 #include "ClientKit/Reference/Reference.h"
 
 #include "ClientKit/Reference/AttributeMembers.h"
-#include "ClientKit/Reference/ReferenceSupport.h"
 #include "ClientKit/Reference/ReferenceConverter.h"
+#include "ClientKit/Reference/ReferenceSupport.h"
 #include "Foundation/Logging/EngineLog.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Xml/XmlDocument.h"
@@ -186,7 +186,7 @@ void Reference::ParseDocument(const ferrox::Ref<System::Object>& documentObject)
         ++tableIndex;
         if (tableNode->get_NodeType() != XmlNodeType::Element)
             FailReference("Table " + std::to_string(tableIndex) +
-                 " of the reference document is not an element.");
+                          " of the reference document is not an element.");
         auto* table = static_cast<XmlElement*>(tableNode.Get());
         const std::u16string tableName(table->get_Name()->View());
         std::vector<ferrox::Ref<XmlElement>> records = table->ChildElements(u"records");
@@ -198,16 +198,17 @@ void Reference::ParseDocument(const ferrox::Ref<System::Object>& documentObject)
                 continue;
             ++recordIndex;
             if (recordNode->get_NodeType() != XmlNodeType::Element)
-                FailReference("Table '" + Utf8(tableName) + "': record " + std::to_string(recordIndex) +
-                     " is not an element.");
+                FailReference("Table '" + Utf8(tableName) + "': record " +
+                              std::to_string(recordIndex) + " is not an element.");
             auto* record = static_cast<XmlElement*>(recordNode.Get());
             const ferrox::StringRef* refClassText = AttributeValue(*record, u"refClass");
             if (!refClassText)
                 continue;
             const ferrox::StringRef* idText = AttributeValue(*record, u"id");
             if (!idText)
-                FailReference("Table '" + Utf8(tableName) + "': record " + std::to_string(recordIndex) +
-                     " of class '" + ferrox::ToUtf8(refClassText->Get()) + "' has no id.");
+                FailReference("Table '" + Utf8(tableName) + "': record " +
+                              std::to_string(recordIndex) + " of class '" +
+                              ferrox::ToUtf8(refClassText->Get()) + "' has no id.");
             const ferrox::StringRef id = *idText;
             const ferrox::StringRef refClass = *refClassText;
             try {
@@ -219,9 +220,10 @@ void Reference::ParseDocument(const ferrox::Ref<System::Object>& documentObject)
                 }
                 if (!lastClass)
                     FailReference("Entity class " + ferrox::ToUtf8(refClass.Get()) +
-                         " not found in assembly.");
+                                  " not found in assembly.");
                 if (!ferrox::IsSubclassOf(lastClass, entityClass) || lastClass->IsAbstract())
-                    FailReference("Class " + lastClass->FullName() + " is not a reference entity class.");
+                    FailReference("Class " + lastClass->FullName() +
+                                  " is not a reference entity class.");
                 ferrox::Ref<EntityRef> entity;
                 if (IdTable* existing = m_Registry->Find(lastClass)) {
                     auto it = existing->index.find(id->View());
@@ -240,7 +242,8 @@ void Reference::ParseDocument(const ferrox::Ref<System::Object>& documentObject)
                 for (const auto& [name, value] : record->Attributes()) {
                     const AttributeMember* member = FindAttributeMember(lastClass, name->View());
                     if (!member)
-                        FailReference("Invalid ref field/property: " + ferrox::ToUtf8(name.Get()) + ".");
+                        FailReference("Invalid ref field/property: " + ferrox::ToUtf8(name.Get()) +
+                                      ".");
                     AssignAttribute(entity.Get(), *member, value, id.Get());
                 }
                 m_Registry->Add(lastClass, entity, id->View());
@@ -248,10 +251,10 @@ void Reference::ParseDocument(const ferrox::Ref<System::Object>& documentObject)
             } catch (const ferrox::ScriptException& e) {
                 LogException(e.GetRef());
                 FailReference("Error adding '" + ferrox::ToUtf8(id.Get()) + "'/'" +
-                         ferrox::ToUtf8(refClass.Get()) + "' (table '" + Utf8(tableName) +
-                         "', record " + std::to_string(recordIndex) +
-                         "): " + ferrox::ExceptionMessage(e.Get()),
-                     e.GetRef());
+                                  ferrox::ToUtf8(refClass.Get()) + "' (table '" + Utf8(tableName) +
+                                  "', record " + std::to_string(recordIndex) +
+                                  "): " + ferrox::ExceptionMessage(e.Get()),
+                              e.GetRef());
             }
         }
     }
@@ -285,9 +288,9 @@ void Reference::LinkEntities() {
                 if (source != m_Registry->sourceTable.end())
                     where = " (table '" + Utf8(source->second) + "')";
                 FailReference("Error linking entity: '" + Utf8(IdOf(entity.Get())) + "'/'" +
-                         ferrox::ToUtf8(entity->refClass.Get()) + "'" + where + ": " +
-                         ferrox::ExceptionMessage(e.Get()),
-                     e.GetRef());
+                                  ferrox::ToUtf8(entity->refClass.Get()) + "'" + where + ": " +
+                                  ferrox::ExceptionMessage(e.Get()),
+                              e.GetRef());
             }
         }
     }

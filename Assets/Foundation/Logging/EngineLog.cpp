@@ -28,16 +28,24 @@ EngineLog& Current() {
 }
 } // namespace
 
-EngineLog& GetEngineLog() { return Current(); }
+EngineLog& GetEngineLog() {
+    return Current();
+}
 
 void SetEngineLog(EngineLog log) {
     EngineLog defaults = Defaults();
-    if (!log.platform) log.platform = defaults.platform;
-    if (!log.isPlaying) log.isPlaying = defaults.isPlaying;
-    if (!log.debugLog) log.debugLog = defaults.debugLog;
-    if (!log.registerLogCallback) log.registerLogCallback = defaults.registerLogCallback;
-    if (!log.temporaryCachePath) log.temporaryCachePath = defaults.temporaryCachePath;
-    if (!log.loadTextResource) log.loadTextResource = defaults.loadTextResource;
+    if (!log.platform)
+        log.platform = defaults.platform;
+    if (!log.isPlaying)
+        log.isPlaying = defaults.isPlaying;
+    if (!log.debugLog)
+        log.debugLog = defaults.debugLog;
+    if (!log.registerLogCallback)
+        log.registerLogCallback = defaults.registerLogCallback;
+    if (!log.temporaryCachePath)
+        log.temporaryCachePath = defaults.temporaryCachePath;
+    if (!log.loadTextResource)
+        log.loadTextResource = defaults.loadTextResource;
     Current() = std::move(log);
 }
 

@@ -13,12 +13,16 @@ namespace {
 thread_local std::int32_t t_LockCount = 0;
 }
 
-void OndraLogGuard::Lock() noexcept { ++t_LockCount; }
+void OndraLogGuard::Lock() noexcept {
+    ++t_LockCount;
+}
 void OndraLogGuard::Unlock() noexcept {
     if (t_LockCount > 0)
         --t_LockCount;
 }
-std::int32_t OndraLogGuard::Count() noexcept { return t_LockCount; }
+std::int32_t OndraLogGuard::Count() noexcept {
+    return t_LockCount;
+}
 
 void HandlerBase::Handle(const LogRecord& record) {
     if (record.Level < GetLevel() || !Filter(record))
@@ -75,7 +79,9 @@ FileHandler::FileHandler(const std::string& path, Mode mode, std::int64_t maxByt
     }
 }
 
-FileHandler::~FileHandler() { Close(); }
+FileHandler::~FileHandler() {
+    Close();
+}
 
 void FileHandler::Emit(const LogRecord& record) {
     std::lock_guard lock(m_Mutex);
@@ -148,9 +154,9 @@ std::string SimpleFormatter::FormatMessage(std::string_view format, const Format
         FormatArgs copy;
         copy.reserve(args.size());
         for (const FormatArg& b : args)
-            copy.push_back(b.IsByteArray()
-                               ? FormatArg(HexPPrinter::ByteArrayToString(std::get<Plexa::ByteArray>(b.Get())))
-                               : b);
+            copy.push_back(b.IsByteArray() ? FormatArg(HexPPrinter::ByteArrayToString(
+                                                 std::get<Plexa::ByteArray>(b.Get())))
+                                           : b);
         return Plexa::CompositeFormat(format, copy);
     }
     return Plexa::CompositeFormat(format, args);

@@ -21,7 +21,9 @@ public:
     void AddFilter(std::shared_ptr<IFilter> f) override { m_Filters.AddFilter(std::move(f)); }
     void RemoveFilter(const std::shared_ptr<IFilter>& f) override { m_Filters.RemoveFilter(f); }
     std::int32_t GetFilterCount() const override { return m_Filters.Count(); }
-    std::shared_ptr<IFilter> GetFilter(std::int32_t i) const override { return m_Filters.GetFilter(i); }
+    std::shared_ptr<IFilter> GetFilter(std::int32_t i) const override {
+        return m_Filters.GetFilter(i);
+    }
     void SetFormatter(std::shared_ptr<IFormatter> formatter) override;
     void Close() override {}
     bool Filter(const LogRecord& record) const { return m_Filters.Filter(record); }

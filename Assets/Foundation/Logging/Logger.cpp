@@ -49,8 +49,8 @@ void Logger::CallHandlers(const LogRecord& record) {
     }
 }
 
-void Logger::LogEnabled(std::int32_t level, const System::Object* context,
-                        std::string_view format, const FormatArgs& args) {
+void Logger::LogEnabled(std::int32_t level, const System::Object* context, std::string_view format,
+                        const FormatArgs& args) {
     LogRecord record;
     record.Name = m_Name;
     record.Level = level;

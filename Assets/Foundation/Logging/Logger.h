@@ -29,11 +29,21 @@ public:
         if (IsEnabledFor(level))
             LogEnabled(level, context, format, FormatArgs{FormatArg(std::forward<A>(args))...});
     }
-    template <class... A> void Debug(std::string_view f, A&&... a) { Log(DEBUG, f, std::forward<A>(a)...); }
-    template <class... A> void Info(std::string_view f, A&&... a) { Log(INFO, f, std::forward<A>(a)...); }
-    template <class... A> void Warn(std::string_view f, A&&... a) { Log(WARN, f, std::forward<A>(a)...); }
-    template <class... A> void Error(std::string_view f, A&&... a) { Log(ERROR, f, std::forward<A>(a)...); }
-    template <class... A> void Critical(std::string_view f, A&&... a) { Log(CRITICAL, f, std::forward<A>(a)...); }
+    template <class... A> void Debug(std::string_view f, A&&... a) {
+        Log(DEBUG, f, std::forward<A>(a)...);
+    }
+    template <class... A> void Info(std::string_view f, A&&... a) {
+        Log(INFO, f, std::forward<A>(a)...);
+    }
+    template <class... A> void Warn(std::string_view f, A&&... a) {
+        Log(WARN, f, std::forward<A>(a)...);
+    }
+    template <class... A> void Error(std::string_view f, A&&... a) {
+        Log(ERROR, f, std::forward<A>(a)...);
+    }
+    template <class... A> void Critical(std::string_view f, A&&... a) {
+        Log(CRITICAL, f, std::forward<A>(a)...);
+    }
 
     // level > the global threshold and level >= the effective level.
     bool IsEnabledFor(std::int32_t level) const noexcept;
@@ -45,7 +55,9 @@ public:
     void RemoveFilter(const std::shared_ptr<IFilter>& filter) { m_Filters.RemoveFilter(filter); }
     bool Filter(const LogRecord& record) const { return m_Filters.Filter(record); }
     std::int32_t GetFilterCount() const { return m_Filters.Count(); }
-    std::shared_ptr<IFilter> GetFilter(std::int32_t index) const { return m_Filters.GetFilter(index); }
+    std::shared_ptr<IFilter> GetFilter(std::int32_t index) const {
+        return m_Filters.GetFilter(index);
+    }
 
     void AddHandler(std::shared_ptr<IHandler> handler);
     void RemoveHandler(const std::shared_ptr<IHandler>& handler);

@@ -16,7 +16,10 @@ public:
         Logger* l = s_Instance.load(std::memory_order_acquire);
         if (l)
             return l;
-        { T bind; (void)bind; }
+        {
+            T bind;
+            (void)bind;
+        }
         l = s_Instance.load(std::memory_order_acquire);
         if (!l) {
             SetLoggerName(std::string("App.") + std::string(T::kClassName));
@@ -27,11 +30,21 @@ public:
     template <class... A> static void Log(std::int32_t level, std::string_view f, A&&... a) {
         Instance()->Log(level, f, std::forward<A>(a)...);
     }
-    template <class... A> static void Debug(std::string_view f, A&&... a) { Log(DEBUG, f, std::forward<A>(a)...); }
-    template <class... A> static void Info(std::string_view f, A&&... a) { Log(INFO, f, std::forward<A>(a)...); }
-    template <class... A> static void Warn(std::string_view f, A&&... a) { Log(WARN, f, std::forward<A>(a)...); }
-    template <class... A> static void Error(std::string_view f, A&&... a) { Log(ERROR, f, std::forward<A>(a)...); }
-    template <class... A> static void Critical(std::string_view f, A&&... a) { Log(CRITICAL, f, std::forward<A>(a)...); }
+    template <class... A> static void Debug(std::string_view f, A&&... a) {
+        Log(DEBUG, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Info(std::string_view f, A&&... a) {
+        Log(INFO, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Warn(std::string_view f, A&&... a) {
+        Log(WARN, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Error(std::string_view f, A&&... a) {
+        Log(ERROR, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Critical(std::string_view f, A&&... a) {
+        Log(CRITICAL, f, std::forward<A>(a)...);
+    }
     static bool IsEnabledFor(std::int32_t level) { return Instance()->IsEnabledFor(level); }
     static void SetLevel(std::int32_t level) { Instance()->SetLevel(level); }
     static std::int32_t GetLevel() { return Instance()->GetLevel(); }

@@ -126,8 +126,8 @@ Logger* Logging::GetLogger(std::string_view name) {
     if (auto it = s.loggers.find(name); it != s.loggers.end())
         return it->second;
     const auto dot = name.rfind('.');
-    Logger* parent = (dot == std::string_view::npos || dot == 0) ? s.root.get()
-                                                                 : GetLogger(name.substr(0, dot));
+    Logger* parent =
+        (dot == std::string_view::npos || dot == 0) ? s.root.get() : GetLogger(name.substr(0, dot));
     auto logger = std::make_unique<Logger>(std::string(name));
     logger->SetParent(parent);
     Logger* raw = logger.get();
@@ -136,7 +136,9 @@ Logger* Logging::GetLogger(std::string_view name) {
     return raw;
 }
 
-Logger* Logging::Root() { return GetLogger(""); }
+Logger* Logging::Root() {
+    return GetLogger("");
+}
 
 std::int32_t Logging::GetDisableLevel() {
     Initialize();
@@ -223,13 +225,20 @@ void Logging::RegisterDestructor(std::function<void()> callback) {
 
 std::string Logging::GetLevelName(std::int32_t level) {
     switch (level) {
-    case NOTSET: return "NOTSET";
-    case DEBUG: return "DEBUG";
-    case INFO: return "INFO";
-    case WARN: return "WARN";
-    case ERROR: return "ERROR";
-    case CRITICAL: return "CRITICAL";
-    default: return std::to_string(level);
+    case NOTSET:
+        return "NOTSET";
+    case DEBUG:
+        return "DEBUG";
+    case INFO:
+        return "INFO";
+    case WARN:
+        return "WARN";
+    case ERROR:
+        return "ERROR";
+    case CRITICAL:
+        return "CRITICAL";
+    default:
+        return std::to_string(level);
     }
 }
 
@@ -263,7 +272,9 @@ std::shared_ptr<IHandler> Logging::RootFileHandler() {
     return s.rootFileHandler;
 }
 
-void OndraLogLogger::RegisterLogCallback() { GetEngineLog().registerLogCallback(&LogCallback); }
+void OndraLogLogger::RegisterLogCallback() {
+    GetEngineLog().registerLogCallback(&LogCallback);
+}
 
 void OndraLogLogger::LogCallback(const std::string& condition, const std::string& stackTrace,
                                  LogType type) {
@@ -271,11 +282,21 @@ void OndraLogLogger::LogCallback(const std::string& condition, const std::string
         return;
     Logger* log = Logging::GetLogger("OndraLog");
     switch (type) {
-    case LogType::Assert: log->Critical("Assert: {0}\nStack:\n{1}", condition, stackTrace); break;
-    case LogType::Warning: log->Warn("{0}", condition); break;
-    case LogType::Log: log->Debug("{0}", condition); break;
-    case LogType::Exception: log->Error("{0}\nStack:\n{1}", condition, stackTrace); break;
-    default: log->Error("{0}", condition); break;
+    case LogType::Assert:
+        log->Critical("Assert: {0}\nStack:\n{1}", condition, stackTrace);
+        break;
+    case LogType::Warning:
+        log->Warn("{0}", condition);
+        break;
+    case LogType::Log:
+        log->Debug("{0}", condition);
+        break;
+    case LogType::Exception:
+        log->Error("{0}\nStack:\n{1}", condition, stackTrace);
+        break;
+    default:
+        log->Error("{0}", condition);
+        break;
     }
 }
 

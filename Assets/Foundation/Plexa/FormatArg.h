@@ -29,16 +29,17 @@ public:
     FormatArg(bool v) : m_Value(v) {}
     FormatArg(char16_t v) : m_Value(v) {}
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char16_t>)
-    FormatArg(I v) : m_Width(static_cast<std::uint8_t>(sizeof(I))) {
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char16_t>)
+        FormatArg(I v)
+        : m_Width(static_cast<std::uint8_t>(sizeof(I))) {
         if constexpr (std::is_signed_v<I>)
             m_Value = static_cast<std::int64_t>(v);
         else
             m_Value = static_cast<std::uint64_t>(v);
     }
     template <class E>
-        requires std::is_enum_v<E>
-    FormatArg(E v) : FormatArg(static_cast<std::underlying_type_t<E>>(v)) {}
+    requires std::is_enum_v<E> FormatArg(E v)
+        : FormatArg(static_cast<std::underlying_type_t<E>>(v)) {}
     FormatArg(float v) : m_Value(v) {}
     FormatArg(double v) : m_Value(v) {}
     FormatArg(const char* v) : m_Value(std::string(v ? v : "")) {
@@ -48,8 +49,7 @@ public:
     FormatArg(std::string_view v) : m_Value(std::string(v)) {}
     FormatArg(std::string v) : m_Value(std::move(v)) {}
     FormatArg(ByteArray v) : m_Value(std::move(v)) {}
-    template <class T>
-    FormatArg(const ferrox::Ref<T>& obj) {
+    template <class T> FormatArg(const ferrox::Ref<T>& obj) {
         if (obj)
             m_Value = ferrox::Ref<System::Object>(obj.GetObject());
     }

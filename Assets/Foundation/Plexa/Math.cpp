@@ -11,8 +11,12 @@ namespace Vorn::Plexa {
 const float Math::Infinity = std::numeric_limits<float>::infinity();
 const float Math::NegativeInfinity = -std::numeric_limits<float>::infinity();
 
-double Math::Abs(double v) { return std::fabs(v); }
-float Math::Abs(float v) { return std::fabs(v); }
+double Math::Abs(double v) {
+    return std::fabs(v);
+}
+float Math::Abs(float v) {
+    return std::fabs(v);
+}
 std::int32_t Math::Abs(std::int32_t v) {
     return v < 0 ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)) : v;
 }
@@ -25,11 +29,21 @@ std::int16_t Math::Abs(std::int16_t v) {
     return static_cast<std::int16_t>(v < 0 ? -v : v);
 }
 
-double Math::Floor(double v) { return std::floor(v); }
-double Math::Ceiling(double v) { return std::ceil(v); }
-double Math::Sqrt(double v) { return std::sqrt(v); }
-double Math::Pow(double x, double y) { return std::pow(x, y); }
-double Math::Log(double a, double newBase) { return std::log(a) / std::log(newBase); }
+double Math::Floor(double v) {
+    return std::floor(v);
+}
+double Math::Ceiling(double v) {
+    return std::ceil(v);
+}
+double Math::Sqrt(double v) {
+    return std::sqrt(v);
+}
+double Math::Pow(double x, double y) {
+    return std::pow(x, y);
+}
+double Math::Log(double a, double newBase) {
+    return std::log(a) / std::log(newBase);
+}
 double Math::IeeeRemainder(double x, double y) {
     if (y == 0)
         return std::numeric_limits<double>::quiet_NaN();
@@ -38,15 +52,25 @@ double Math::IeeeRemainder(double x, double y) {
         return x > 0 ? 0.0 : -0.0;
     return r;
 }
-double Math::Truncate(double v) { return std::trunc(v); }
+double Math::Truncate(double v) {
+    return std::trunc(v);
+}
 std::int64_t Math::BigMul(std::int32_t a, std::int32_t b) {
     return static_cast<std::int64_t>(a) * b;
 }
 
-float Math::Max(float a, float b) { return std::isnan(a) || std::isnan(b) ? NAN : (a > b ? a : b); }
-float Math::Min(float a, float b) { return std::isnan(a) || std::isnan(b) ? NAN : (a < b ? a : b); }
-double Math::Max(double a, double b) { return std::isnan(a) || std::isnan(b) ? NAN : (a > b ? a : b); }
-double Math::Min(double a, double b) { return std::isnan(a) || std::isnan(b) ? NAN : (a < b ? a : b); }
+float Math::Max(float a, float b) {
+    return std::isnan(a) || std::isnan(b) ? NAN : (a > b ? a : b);
+}
+float Math::Min(float a, float b) {
+    return std::isnan(a) || std::isnan(b) ? NAN : (a < b ? a : b);
+}
+double Math::Max(double a, double b) {
+    return std::isnan(a) || std::isnan(b) ? NAN : (a > b ? a : b);
+}
+double Math::Min(double a, double b) {
+    return std::isnan(a) || std::isnan(b) ? NAN : (a < b ? a : b);
+}
 
 namespace {
 template <class T, class Better> T Pick(const std::vector<T>& values, Better better) {
@@ -60,8 +84,12 @@ template <class T, class Better> T Pick(const std::vector<T>& values, Better bet
 }
 } // namespace
 
-float Math::Min(const std::vector<float>& v) { return Pick(v, [](float a, float b) { return a < b; }); }
-float Math::Max(const std::vector<float>& v) { return Pick(v, [](float a, float b) { return a > b; }); }
+float Math::Min(const std::vector<float>& v) {
+    return Pick(v, [](float a, float b) { return a < b; });
+}
+float Math::Max(const std::vector<float>& v) {
+    return Pick(v, [](float a, float b) { return a > b; });
+}
 std::int32_t Math::Min(const std::vector<std::int32_t>& v) {
     return Pick(v, [](std::int32_t a, std::int32_t b) { return a < b; });
 }
@@ -69,9 +97,13 @@ std::int32_t Math::Max(const std::vector<std::int32_t>& v) {
     return Pick(v, [](std::int32_t a, std::int32_t b) { return a > b; });
 }
 
-double Math::Round(double a) { return a > 0 ? std::floor(a + 0.5) : std::ceil(a - 0.5); }
+double Math::Round(double a) {
+    return a > 0 ? std::floor(a + 0.5) : std::ceil(a - 0.5);
+}
 
-double Math::Round(double value, std::int32_t digits) { return Round(value, digits, 0); }
+double Math::Round(double value, std::int32_t digits) {
+    return Round(value, digits, 0);
+}
 
 double Math::Round(double value, std::int32_t digits, std::int32_t mode) {
     if (digits < 0 || digits > 15)
@@ -91,7 +123,9 @@ double Math::Round(double value, std::int32_t digits, std::int32_t mode) {
     return digits == 0 ? rounded : rounded / power;
 }
 
-float Math::Round(float f) { return static_cast<float>(Round(static_cast<double>(f))); }
+float Math::Round(float f) {
+    return static_cast<float>(Round(static_cast<double>(f)));
+}
 
 namespace {
 // The platform's conversion of a double to int: out-of-range values give the smallest int (as
@@ -103,12 +137,24 @@ std::int32_t ToInt(double v) {
 }
 } // namespace
 
-std::int32_t Math::RoundToInt(float f) { return ToInt(Round(static_cast<double>(f))); }
-std::int32_t Math::CeilToInt(float f) { return ToInt(std::ceil(f)); }
-std::int32_t Math::FloorToInt(float f) { return ToInt(std::floor(f)); }
-float Math::Sqrt(float f) { return std::sqrt(f); }
-float Math::Ceil(float f) { return std::ceil(f); }
-float Math::Floor(float f) { return std::floor(f); }
+std::int32_t Math::RoundToInt(float f) {
+    return ToInt(Round(static_cast<double>(f)));
+}
+std::int32_t Math::CeilToInt(float f) {
+    return ToInt(std::ceil(f));
+}
+std::int32_t Math::FloorToInt(float f) {
+    return ToInt(std::floor(f));
+}
+float Math::Sqrt(float f) {
+    return std::sqrt(f);
+}
+float Math::Ceil(float f) {
+    return std::ceil(f);
+}
+float Math::Floor(float f) {
+    return std::floor(f);
+}
 float Math::Pow(float f, float p) {
     return static_cast<float>(std::pow(static_cast<double>(f), static_cast<double>(p)));
 }
@@ -118,8 +164,12 @@ std::int32_t Math::Sign(double v) {
         ferrox::Throw<System::ArithmeticException>("NAN");
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
 }
-std::int32_t Math::Sign(float v) { return Sign(static_cast<double>(v)); }
-std::int32_t Math::Sign(std::int64_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+std::int32_t Math::Sign(float v) {
+    return Sign(static_cast<double>(v));
+}
+std::int32_t Math::Sign(std::int64_t v) {
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
 float Math::Clamp(float value, float min, float max) {
     if (value < min)
@@ -140,8 +190,12 @@ float Math::Clamp01(float value) {
         return 0;
     return value > 1 ? 1 : value;
 }
-float Math::Lerp(float from, float to, float t) { return from + (to - from) * Clamp01(t); }
-float Math::Repeat(float t, float length) { return t - std::floor(t / length) * length; }
+float Math::Lerp(float from, float to, float t) {
+    return from + (to - from) * Clamp01(t);
+}
+float Math::Repeat(float t, float length) {
+    return t - std::floor(t / length) * length;
+}
 float Math::LerpAngle(float a, float b, float t) {
     float delta = Repeat(b - a, 360);
     if (delta > 180)
@@ -172,10 +226,11 @@ float Math::SmoothStep(float from, float to, float t) {
 }
 float Math::Gamma(float value, float absmax, float gamma) {
     const float a = std::fabs(value);
-    float result = a > absmax ? a
-                              : static_cast<float>(std::pow(static_cast<double>(a / absmax),
-                                                            static_cast<double>(gamma)) *
-                                                   absmax);
+    float result =
+        a > absmax
+            ? a
+            : static_cast<float>(
+                  std::pow(static_cast<double>(a / absmax), static_cast<double>(gamma)) * absmax);
     return value < 0 ? -result : result;
 }
 bool Math::Approximately(float a, float b) {
@@ -188,9 +243,8 @@ float Math::SmoothDamp(float current, float target, float& currentVelocity, floa
     const float omega = 2 / smoothTime;
     const float x = omega * deltaTime;
     const double xd = x;
-    const auto k = static_cast<float>(
-        1.0 / (1.0 + xd + static_cast<double>(0.48f) * xd * xd +
-               static_cast<double>(0.235f) * xd * xd * xd));
+    const auto k = static_cast<float>(1.0 / (1.0 + xd + static_cast<double>(0.48f) * xd * xd +
+                                             static_cast<double>(0.235f) * xd * xd * xd));
     const float maxChange = maxSpeed * smoothTime;
     const float change = Clamp(current - target, -maxChange, maxChange);
     const float temp = (currentVelocity + omega * change) * deltaTime;
@@ -204,8 +258,8 @@ float Math::SmoothDamp(float current, float target, float& currentVelocity, floa
     }
     return output;
 }
-float Math::SmoothDampAngle(float current, float target, float& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
+float Math::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
     return SmoothDamp(current, current + DeltaAngle(current, target), currentVelocity, smoothTime,
                       maxSpeed, deltaTime);
 }

@@ -78,8 +78,8 @@ public:
     static float SmoothStep(float from, float to, float t);
     static float Gamma(float value, float absmax, float gamma);
     static bool Approximately(float a, float b);
-    static float SmoothDamp(float current, float target, float& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime);
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
     static float SmoothDampAngle(float current, float target, float& currentVelocity,
                                  float smoothTime, float maxSpeed, float deltaTime);
     static float InverseLerp(float from, float to, float value);

@@ -1,7 +1,7 @@
 #include "Foundation/Plexa/Random.h"
 
-#include "Foundation/Plexa/WrappingArithmetic.h"
 #include "Foundation/Plexa/DateTime/DateTimeValue.h"
+#include "Foundation/Plexa/WrappingArithmetic.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
@@ -12,7 +12,6 @@ namespace {
 constexpr std::int32_t kM = 2147483647;
 constexpr std::int32_t kMSeed = 161803398;
 constexpr std::int32_t kTableSize = 56;
-
 
 std::int32_t ClockSeed() {
     return static_cast<std::int32_t>(
@@ -25,7 +24,9 @@ FERROX_DESCRIBE(Random) {
     FERROX_METHOD(builder, NextDouble);
 }
 
-ferrox::Ref<Random> Random::New() { return New(ClockSeed()); }
+ferrox::Ref<Random> Random::New() {
+    return New(ClockSeed());
+}
 
 ferrox::Ref<Random> Random::New(std::int32_t seed) {
     ferrox::Ref<Random> r = ferrox::New<Random>();
@@ -72,9 +73,13 @@ double Random::Sample() {
     return r * (1.0 / 2147483647.0);
 }
 
-double Random::NextDouble() { return Sample(); }
+double Random::NextDouble() {
+    return Sample();
+}
 
-std::int32_t Random::Next() { return static_cast<std::int32_t>(Sample() * 2147483647.0); }
+std::int32_t Random::Next() {
+    return static_cast<std::int32_t>(Sample() * 2147483647.0);
+}
 
 std::int32_t Random::Next(std::int32_t maxValue) {
     if (maxValue < 0)
@@ -84,19 +89,22 @@ std::int32_t Random::Next(std::int32_t maxValue) {
 
 std::int32_t Random::Next(std::int32_t minValue, std::int32_t maxValue) {
     if (maxValue < minValue)
-        ferrox::corlib::ThrowArgumentOutOfRange("minValue",
-                                                "Min value is greater than max value.");
-    const std::uint32_t diff = static_cast<std::uint32_t>(maxValue) -
-                               static_cast<std::uint32_t>(minValue);
+        ferrox::corlib::ThrowArgumentOutOfRange("minValue", "Min value is greater than max value.");
+    const std::uint32_t diff =
+        static_cast<std::uint32_t>(maxValue) - static_cast<std::uint32_t>(minValue);
     if (diff <= 1)
         return minValue;
     const auto offset = static_cast<std::uint32_t>(Sample() * diff);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(minValue) + offset);
 }
 
-double Random::Value() { return New()->NextDouble(); }
+double Random::Value() {
+    return New()->NextDouble();
+}
 
-double Random::Range(double min, double max) { return (max - min) * Value() + min; }
+double Random::Range(double min, double max) {
+    return (max - min) * Value() + min;
+}
 
 float Random::Range(float min, float max) {
     return static_cast<float>(static_cast<double>(min) +
@@ -104,9 +112,8 @@ float Random::Range(float min, float max) {
 }
 
 std::int32_t Random::Range(std::int32_t min, std::int32_t max) {
-    return static_cast<std::int32_t>(static_cast<double>(min) +
-                                     (static_cast<double>(max) - static_cast<double>(min)) *
-                                         Value());
+    return static_cast<std::int32_t>(
+        static_cast<double>(min) + (static_cast<double>(max) - static_cast<double>(min)) * Value());
 }
 
 } // namespace Vorn::Plexa

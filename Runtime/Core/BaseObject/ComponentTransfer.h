@@ -1,9 +1,9 @@
 #pragma once
 // The Component part of every component's serialized fields: "m_GameObject", a
 // PPtr<GameObject> (kMetaStrongLink), left out when the transfer is an in-memory copy of
-// live objects (kTransferPerformUnloadDependencyTracking). Read and remapped references are stored unresolved (instance
-// ID with bit 0 set) and resolved on first use. Any transfer with TransferPPtr(id, type,
-// name, metaFlags), GetFlags(), IsReading() and IsWriting() can visit them.
+// live objects (kTransferPerformUnloadDependencyTracking). Read and remapped references are stored
+// unresolved (instance ID with bit 0 set) and resolved on first use. Any transfer with
+// TransferPPtr(id, type, name, metaFlags), GetFlags(), IsReading() and IsWriting() can visit them.
 
 #include "Core/BaseObject/GameObject.h"
 #include "Serialize/TransferFlags.h"

@@ -16,7 +16,6 @@ namespace {
 
 ActiveGameObjectLists* g_ActiveLists = nullptr;
 
-
 void InitializeGameObjectClass() {
     if (g_ActiveLists == nullptr)
         g_ActiveLists = new ActiveGameObjectLists();

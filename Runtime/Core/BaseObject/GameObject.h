@@ -123,7 +123,8 @@ public:
     static const char* GetClassStringStatic() { return "GameObject"; }
 
     // Serialized fields, version 4: "m_Component" (left out by in-memory copies,
-    // kTransferPerformUnloadDependencyTracking), "m_Layer", "m_Name", "m_Tag", "m_IsActive" (GameObjectTransfer.cpp).
+    // kTransferPerformUnloadDependencyTracking), "m_Layer", "m_Name", "m_Tag", "m_IsActive"
+    // (GameObjectTransfer.cpp).
     DECLARE_OBJECT_SERIALIZE();
 
 private:

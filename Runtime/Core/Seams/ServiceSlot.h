@@ -17,8 +17,7 @@
 
 #include <atomic>
 
-template <class Interface>
-class ServiceSlot {
+template <class Interface> class ServiceSlot {
 public:
     explicit ServiceSlot(Interface& nullImplementation) noexcept
         : m_Null(nullImplementation), m_Current(&nullImplementation) {}
@@ -43,8 +42,7 @@ private:
 };
 
 // Installs an implementation for one scope and puts back what was there before.
-template <class Interface>
-class ScopedServiceInstall {
+template <class Interface> class ScopedServiceInstall {
 public:
     ScopedServiceInstall(ServiceSlot<Interface>& slot, Interface& implementation) noexcept
         : m_Slot(slot), m_Previous(slot.Install(&implementation)) {}

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "Serialize/MemoryCacheReaders.h"
-#include "Serialize/RemapPPtrTransfer.h"
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Persistence/SerializeUtility.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 
 #include <cstring>

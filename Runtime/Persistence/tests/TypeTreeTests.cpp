@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "Serialize/TypeTreeBuilder.h"
 #include "Core/BaseObject/ObjectTypeTree.h"
+#include "Serialize/TypeTreeBuilder.h"
 
 namespace {
 using TypeTreeTest = PersistenceTest;

@@ -8,7 +8,6 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/BaseObject/TagManager.h"
 #include "Core/Log/LogMessage.h"
-#include "Serialize/TransferMacros.h"
 #include "Scene/BoundsMath.h"
 #include "Scene/Renderer/PropertyBlock.h"
 #include "Scene/Renderer/RendererAnimationBinding.h"
@@ -17,13 +16,14 @@
 #include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TransferMacros.h"
 #include "Serialize/TypeTreeBuilder.h"
 
 #include <type_traits>
 
 namespace {
 
-int g_DefaultStaticBatchRoot = 0; // instance ID of the transform
+int g_DefaultStaticBatchRoot = 0;   // instance ID of the transform
 int g_DetachedTransformStandIn = 0; // instance ID
 
 constexpr unsigned kWantsCullCallback = 0x10;
@@ -558,7 +558,8 @@ template <class TransferFunction> void Renderer::Transfer(TransferFunction& tran
         for (std::uint32_t& index : m_SubsetIndices)
             transfer.Transfer(index, "data", 0);
     }
-    TransferReference(transfer, m_StaticBatchRoot, "PPtr<Transform>", "m_StaticBatchRoot", kMetaHidden);
+    TransferReference(transfer, m_StaticBatchRoot, "PPtr<Transform>", "m_StaticBatchRoot",
+                      kMetaHidden);
     TransferFlagByte(transfer, m_UseLightProbes, "m_UseLightProbes", 0);
     transfer.Align();
     TransferReference(transfer, m_LightProbeAnchor, "PPtr<Transform>", "m_LightProbeAnchor", 0);

@@ -4,11 +4,11 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectTypeTree.h"
-#include "Serialize/TypeTree.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTree.h"
 
 #include <cmath>
 #include <cstdio>
@@ -384,7 +384,8 @@ TEST_F(TransformHierarchyTest, TypeTreeNamesTheVectorTypesAndTheHierarchyLinks) 
     std::string copyFields = fields;
     copyFields.erase(copyFields.find("  m_GameObject"),
                      copyFields.find("  m_LocalRotation") - copyFields.find("  m_GameObject"));
-    copyFields.replace(0, std::string("Base Transform -1").size(), "Base Transform 40"); // all fixed
+    copyFields.replace(0, std::string("Base Transform -1").size(),
+                       "Base Transform 40"); // all fixed
     EXPECT_EQ(DumpTypeTree(*TransformOf(a), 0x4000), copyFields);
 }
 

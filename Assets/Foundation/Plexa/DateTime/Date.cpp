@@ -19,7 +19,9 @@ FERROX_DESCRIBE(Date) {
     FERROX_METHOD(builder, GetTicks);
 }
 
-ferrox::Ref<Date> Date::New() { return New(DateTimeValue::LocalNow()); }
+ferrox::Ref<Date> Date::New() {
+    return New(DateTimeValue::LocalNow());
+}
 
 ferrox::Ref<Date> Date::New(const Date* other) {
     if (!other)
@@ -33,9 +35,13 @@ ferrox::Ref<Date> Date::New(DateTimeValue value) {
     return d;
 }
 
-ferrox::Ref<Duration> Date::DurationTo(const Date* end) const { return Duration::New(this, end); }
+ferrox::Ref<Duration> Date::DurationTo(const Date* end) const {
+    return Duration::New(this, end);
+}
 
-void Date::AddDuration(const Duration* d) { Set(Value().AddTicks(Need(d).Ticks())); }
+void Date::AddDuration(const Duration* d) {
+    Set(Value().AddTicks(Need(d).Ticks()));
+}
 void Date::SubtrackDuration(const Duration* d) {
     Set(Value().AddTicks(SpanSub(0, Need(d).Ticks())));
 }
@@ -45,14 +51,24 @@ ferrox::Ref<Date> Date::PlusDuration(const Duration* d) const {
 ferrox::Ref<Date> Date::MinusDuration(const Duration* d) const {
     return New(Value().AddTicks(SpanSub(0, Need(d).Ticks())));
 }
-void Date::AddDays(std::int32_t n) { Set(Value().AddTicks(static_cast<std::int64_t>(n) * kTicksPerDay)); }
-void Date::AddMonths(std::int32_t n) { Set(Value().AddMonths(n)); }
-void Date::AddYears(std::int32_t n) { Set(Value().AddYears(n)); }
+void Date::AddDays(std::int32_t n) {
+    Set(Value().AddTicks(static_cast<std::int64_t>(n) * kTicksPerDay));
+}
+void Date::AddMonths(std::int32_t n) {
+    Set(Value().AddMonths(n));
+}
+void Date::AddYears(std::int32_t n) {
+    Set(Value().AddYears(n));
+}
 void Date::SubtrackDays(std::int32_t n) {
     Set(Value().AddTicks(-static_cast<std::int64_t>(n) * kTicksPerDay));
 }
 // -n of the smallest int is out of every date's range anyway; INT32_MAX raises the same error.
-void Date::SubtrackMonths(std::int32_t n) { Set(Value().AddMonths(n == INT32_MIN ? INT32_MAX : -n)); }
-void Date::SubtrackYears(std::int32_t n) { Set(Value().AddYears(n == INT32_MIN ? INT32_MAX : -n)); }
+void Date::SubtrackMonths(std::int32_t n) {
+    Set(Value().AddMonths(n == INT32_MIN ? INT32_MAX : -n));
+}
+void Date::SubtrackYears(std::int32_t n) {
+    Set(Value().AddYears(n == INT32_MIN ? INT32_MAX : -n));
+}
 
 } // namespace Vorn::Plexa::DateTime

@@ -19,8 +19,12 @@ std::int32_t TotalCut(std::int64_t spanTicks, std::int64_t ticksPerUnit) {
 }
 } // namespace
 
-DateTimeValue DateAndTime::GetNow() { return DateTimeValue::LocalNow(); }
-DateTimeValue DateAndTime::GetUtcNow() { return DateTimeValue::UtcNow(); }
+DateTimeValue DateAndTime::GetNow() {
+    return DateTimeValue::LocalNow();
+}
+DateTimeValue DateAndTime::GetUtcNow() {
+    return DateTimeValue::UtcNow();
+}
 
 DateTimeValue DateAndTime::CreateDate(std::int32_t year, std::int32_t month, std::int32_t day,
                                       std::int32_t hour, std::int32_t minute,

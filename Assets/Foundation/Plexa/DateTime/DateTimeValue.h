@@ -46,9 +46,15 @@ struct DateTimeValue {
     std::int32_t Day() const noexcept;
     std::int32_t DayOfYear() const noexcept;
     std::int32_t DayOfWeek() const noexcept; // 0 Sunday .. 6 Saturday
-    std::int32_t Hour() const noexcept { return static_cast<std::int32_t>(Ticks() / kTicksPerHour % 24); }
-    std::int32_t Minute() const noexcept { return static_cast<std::int32_t>(Ticks() / kTicksPerMinute % 60); }
-    std::int32_t Second() const noexcept { return static_cast<std::int32_t>(Ticks() / kTicksPerSecond % 60); }
+    std::int32_t Hour() const noexcept {
+        return static_cast<std::int32_t>(Ticks() / kTicksPerHour % 24);
+    }
+    std::int32_t Minute() const noexcept {
+        return static_cast<std::int32_t>(Ticks() / kTicksPerMinute % 60);
+    }
+    std::int32_t Second() const noexcept {
+        return static_cast<std::int32_t>(Ticks() / kTicksPerSecond % 60);
+    }
     std::int32_t Millisecond() const noexcept {
         return static_cast<std::int32_t>(Ticks() / kTicksPerMillisecond % 1000);
     }

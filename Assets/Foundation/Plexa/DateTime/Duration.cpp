@@ -33,20 +33,38 @@ ferrox::Ref<Duration> Duration::New(const Duration* other) {
         ferrox::RaiseNullReference();
     return FromTicks(other->time);
 }
-ferrox::Ref<Duration> Duration::Zero() { return FromTicks(0); }
+ferrox::Ref<Duration> Duration::Zero() {
+    return FromTicks(0);
+}
 
 ferrox::Ref<Duration> Duration::FromMilliseconds(std::int64_t n) {
     return FromTicks(SpanFromUnits(n, kTicksPerMillisecond));
 }
-ferrox::Ref<Duration> Duration::FromSeconds(std::int32_t n) { return FromTicks(SpanFromUnits(n, kTicksPerSecond)); }
-ferrox::Ref<Duration> Duration::FromMinutes(std::int32_t n) { return FromTicks(SpanFromUnits(n, kTicksPerMinute)); }
-ferrox::Ref<Duration> Duration::FromHours(std::int32_t n) { return FromTicks(SpanFromUnits(n, kTicksPerHour)); }
-ferrox::Ref<Duration> Duration::FromDays(std::int32_t n) { return FromTicks(SpanFromUnits(n, kTicksPerDay)); }
+ferrox::Ref<Duration> Duration::FromSeconds(std::int32_t n) {
+    return FromTicks(SpanFromUnits(n, kTicksPerSecond));
+}
+ferrox::Ref<Duration> Duration::FromMinutes(std::int32_t n) {
+    return FromTicks(SpanFromUnits(n, kTicksPerMinute));
+}
+ferrox::Ref<Duration> Duration::FromHours(std::int32_t n) {
+    return FromTicks(SpanFromUnits(n, kTicksPerHour));
+}
+ferrox::Ref<Duration> Duration::FromDays(std::int32_t n) {
+    return FromTicks(SpanFromUnits(n, kTicksPerDay));
+}
 
-std::int32_t Duration::GetDays() const noexcept { return static_cast<std::int32_t>(time / kTicksPerDay); }
-std::int32_t Duration::GetHours() const noexcept { return static_cast<std::int32_t>(time / kTicksPerHour % 24); }
-std::int32_t Duration::GetMinutes() const noexcept { return static_cast<std::int32_t>(time / kTicksPerMinute % 60); }
-std::int32_t Duration::GetSeconds() const noexcept { return static_cast<std::int32_t>(time / kTicksPerSecond % 60); }
+std::int32_t Duration::GetDays() const noexcept {
+    return static_cast<std::int32_t>(time / kTicksPerDay);
+}
+std::int32_t Duration::GetHours() const noexcept {
+    return static_cast<std::int32_t>(time / kTicksPerHour % 24);
+}
+std::int32_t Duration::GetMinutes() const noexcept {
+    return static_cast<std::int32_t>(time / kTicksPerMinute % 60);
+}
+std::int32_t Duration::GetSeconds() const noexcept {
+    return static_cast<std::int32_t>(time / kTicksPerSecond % 60);
+}
 std::int32_t Duration::GetMilliseconds() const noexcept {
     return static_cast<std::int32_t>(time / kTicksPerMillisecond % 1000);
 }

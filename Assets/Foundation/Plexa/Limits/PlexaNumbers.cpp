@@ -9,7 +9,9 @@
 namespace Vorn::Plexa::Limits::detail {
 
 namespace {
-bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsBlank(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 std::u16string_view Trimmed(const System::String* text) {
     if (!text)
@@ -22,7 +24,9 @@ std::u16string_view Trimmed(const System::String* text) {
     return v;
 }
 
-[[noreturn]] void BadFormat() { ferrox::corlib::ThrowFormat("Input string was not in a correct format."); }
+[[noreturn]] void BadFormat() {
+    ferrox::corlib::ThrowFormat("Input string was not in a correct format.");
+}
 } // namespace
 
 std::int64_t ParseInteger(const System::String* text, std::int64_t min, std::int64_t max) {
@@ -36,8 +40,8 @@ std::int64_t ParseInteger(const System::String* text, std::int64_t min, std::int
         BadFormat();
     // Accumulate the magnitude in unsigned 64 bits; anything beyond the type's range is an
     // overflow (checked before it could wrap).
-    const std::uint64_t limit = negative ? 0ull - static_cast<std::uint64_t>(min)
-                                         : static_cast<std::uint64_t>(max);
+    const std::uint64_t limit =
+        negative ? 0ull - static_cast<std::uint64_t>(min) : static_cast<std::uint64_t>(max);
     std::uint64_t mag = 0;
     bool overflow = false;
     for (char16_t c : v) {

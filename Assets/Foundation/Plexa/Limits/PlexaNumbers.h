@@ -11,7 +11,9 @@
 namespace Vorn::Plexa::Limits {
 
 namespace detail {
-template <class T> std::int32_t Compare3(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
+template <class T> std::int32_t Compare3(T a, T b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 std::int64_t ParseInteger(const System::String* text, std::int64_t min, std::int64_t max);
 double ParseFloating(const System::String* text, bool single);
 std::int32_t CompareFloating(double a, double b);
@@ -24,7 +26,7 @@ std::int32_t CompareFloating(double a, double b);
         static T_ GetMaxValue() { return std::numeric_limits<T_>::max(); }                         \
         static T_ GetMinValue() { return std::numeric_limits<T_>::min(); }                         \
         static T_ Parse(const System::String* value) {                                             \
-            return static_cast<T_>(detail::ParseInteger(value, GetMinValue(), GetMaxValue()));    \
+            return static_cast<T_>(detail::ParseInteger(value, GetMinValue(), GetMaxValue()));     \
         }                                                                                          \
     };
 

@@ -19,16 +19,22 @@ std::u16string_view Need(S s, const char* param = "target") {
     (void)param;
     return s->View();
 }
-ferrox::StringRef Make(std::u16string_view v) { return ferrox::NewStringUtf16(v); }
+ferrox::StringRef Make(std::u16string_view v) {
+    return ferrox::NewStringUtf16(v);
+}
 void CheckRange(std::int64_t start, std::int64_t count, std::int64_t length) {
     if (start < 0 || count < 0 || start > length || count > length - start)
         ferrox::corlib::ThrowArgumentOutOfRange("startIndex");
 }
 } // namespace
 
-std::int32_t PlexaString::GetLength(S a) { return static_cast<std::int32_t>(Need(a, "a").size()); }
+std::int32_t PlexaString::GetLength(S a) {
+    return static_cast<std::int32_t>(Need(a, "a").size());
+}
 
-std::int32_t PlexaString::CompareTo(S a, S b) { return ferrox::corlib::CompareOrdinal(a, b); }
+std::int32_t PlexaString::CompareTo(S a, S b) {
+    return ferrox::corlib::CompareOrdinal(a, b);
+}
 
 bool PlexaString::Contains(S target, S value) {
     return Need(target).find(Need(value, "value")) != std::u16string_view::npos;
@@ -36,7 +42,9 @@ bool PlexaString::Contains(S target, S value) {
 bool PlexaString::StartWith(S target, S value) {
     return Need(target).starts_with(Need(value, "value"));
 }
-bool PlexaString::EndWith(S target, S value) { return Need(target).ends_with(Need(value, "value")); }
+bool PlexaString::EndWith(S target, S value) {
+    return Need(target).ends_with(Need(value, "value"));
+}
 std::int32_t PlexaString::IndexOf(S target, S value) {
     const auto pos = Need(target).find(Need(value, "value"));
     return pos == std::u16string_view::npos ? -1 : static_cast<std::int32_t>(pos);
@@ -138,11 +146,21 @@ ferrox::Ref<Collections::Generic::LinqList<ferrox::StringRef>> PlexaString::Spli
     return pieces;
 }
 
-ferrox::StringRef PlexaString::ValueOf(std::int64_t v) { return ferrox::NewString(std::to_string(v)); }
-ferrox::StringRef PlexaString::ValueOf(float v) { return ferrox::NewString(FormatGeneral(v, 7)); }
-ferrox::StringRef PlexaString::ValueOf(double v) { return ferrox::NewString(FormatGeneral(v, 15)); }
-ferrox::StringRef PlexaString::ValueOf(bool v) { return ferrox::NewString(v ? "True" : "False"); }
-ferrox::StringRef PlexaString::ValueOf(char16_t v) { return Make(std::u16string_view(&v, 1)); }
+ferrox::StringRef PlexaString::ValueOf(std::int64_t v) {
+    return ferrox::NewString(std::to_string(v));
+}
+ferrox::StringRef PlexaString::ValueOf(float v) {
+    return ferrox::NewString(FormatGeneral(v, 7));
+}
+ferrox::StringRef PlexaString::ValueOf(double v) {
+    return ferrox::NewString(FormatGeneral(v, 15));
+}
+ferrox::StringRef PlexaString::ValueOf(bool v) {
+    return ferrox::NewString(v ? "True" : "False");
+}
+ferrox::StringRef PlexaString::ValueOf(char16_t v) {
+    return Make(std::u16string_view(&v, 1));
+}
 ferrox::StringRef PlexaString::ValueOf(const System::Object* v) {
     if (!v)
         ferrox::RaiseNullReference();

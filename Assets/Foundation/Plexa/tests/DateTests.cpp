@@ -13,7 +13,8 @@ using DateTime::DateAndTime;
 using DateTest = PlexaTest;
 
 TEST_F(DateTest, TotalMillisecondsSince1970) {
-    EXPECT_EQ(DateAndTime::GetTotalMilliseconds(DateAndTime::CreateDate(1970, 1, 1, 0, 0, 1)), 1000);
+    EXPECT_EQ(DateAndTime::GetTotalMilliseconds(DateAndTime::CreateDate(1970, 1, 1, 0, 0, 1)),
+              1000);
     EXPECT_EQ(DateAndTime::GetTotalMilliseconds(DateAndTime::CreateDate(1969, 12, 31, 23, 59, 59)),
               -1000);
     EXPECT_EQ(DateAndTime::GetTotalMilliseconds(DateAndTime::CreateDate(2020, 2, 29, 12, 0, 0)),
@@ -22,7 +23,9 @@ TEST_F(DateTest, TotalMillisecondsSince1970) {
 
 TEST_F(DateTest, WholeUnitDifferencesCutTowardZero) {
     const auto start = DateAndTime::CreateDate(2021, 3, 1, 10, 0, 0);
-    EXPECT_EQ(DateAndTime::GetDaysDifferenceBetween(start, DateAndTime::CreateDate(2021, 3, 3, 9, 59, 0)), 1);
+    EXPECT_EQ(
+        DateAndTime::GetDaysDifferenceBetween(start, DateAndTime::CreateDate(2021, 3, 3, 9, 59, 0)),
+        1);
     const auto later = DateAndTime::AddMilliseconds(DateAndTime::AddSeconds(start, 2), 500);
     EXPECT_EQ(DateAndTime::GetSecondsDifferenceBetween(later, start), -2);
     const auto t = DateAndTime::AddMinutes(start, 119);
@@ -32,7 +35,8 @@ TEST_F(DateTest, WholeUnitDifferencesCutTowardZero) {
 }
 
 TEST_F(DateTest, ComponentsAndComparisons) {
-    const auto d = DateAndTime::AddMilliseconds(DateAndTime::CreateDate(2024, 12, 31, 23, 59, 58), 1250);
+    const auto d =
+        DateAndTime::AddMilliseconds(DateAndTime::CreateDate(2024, 12, 31, 23, 59, 58), 1250);
     EXPECT_EQ(DateAndTime::GetYear(d), 2024);
     EXPECT_EQ(DateAndTime::GetSeconds(d), 59);
     EXPECT_EQ(DateAndTime::GetMilliseconds(d), 250);
@@ -44,7 +48,8 @@ TEST_F(DateTest, ComponentsAndComparisons) {
     EXPECT_TRUE(DateAndTime::AfterOrEquals(d, d));
     EXPECT_EQ(DateAndTime::Compare(next, d), 1);
     // Kinds are ignored in comparisons.
-    const auto local = Vorn::Plexa::DateTimeValue::FromTicks(d.Ticks(), Vorn::Plexa::DateTimeKind::Local);
+    const auto local =
+        Vorn::Plexa::DateTimeValue::FromTicks(d.Ticks(), Vorn::Plexa::DateTimeKind::Local);
     EXPECT_TRUE(DateAndTime::Equals(local, d));
 }
 
@@ -59,8 +64,8 @@ TEST_F(DateTest, MonthEndClipping) {
     const struct {
         int y, m, d, addMonths, addYears, ey, em, ed;
     } cases[] = {
-        {2021, 1, 31, 1, 0, 2021, 2, 28}, {2020, 1, 31, 1, 0, 2020, 2, 29},
-        {2020, 2, 29, 0, 1, 2021, 2, 28}, {2020, 3, 31, -1, 0, 2020, 2, 29},
+        {2021, 1, 31, 1, 0, 2021, 2, 28},  {2020, 1, 31, 1, 0, 2020, 2, 29},
+        {2020, 2, 29, 0, 1, 2021, 2, 28},  {2020, 3, 31, -1, 0, 2020, 2, 29},
         {2021, 12, 15, 1, 0, 2022, 1, 15}, {2021, 1, 31, -13, 0, 2019, 12, 31},
     };
     for (const auto& c : cases) {
@@ -94,7 +99,8 @@ TEST_F(DateTest, TimeAndDuration) {
     EXPECT_EQ(t->Hours(), 2);
     EXPECT_EQ(t->Minutes(), 15);
     EXPECT_EQ(DateTime::Time::MaxValue()->Ticks(), 0);
-    EXPECT_TRUE(DateTime::Duration::FromHours(2)->Equals(DateTime::Duration::FromMinutes(120).Get()));
+    EXPECT_TRUE(
+        DateTime::Duration::FromHours(2)->Equals(DateTime::Duration::FromMinutes(120).Get()));
     auto m = DateTime::Duration::FromMinutes(150);
     EXPECT_EQ(m->GetHours(), 2);
     EXPECT_EQ(m->GetMinutes(), 30);

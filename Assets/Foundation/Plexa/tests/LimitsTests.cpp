@@ -1,8 +1,8 @@
 #include "PlexaTestRuntime.h"
 
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Foundation/Plexa/CompositeFormat.h"
 #include "Foundation/Plexa/Limits/PlexaNumbers.h"
-#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Foundation/Plexa/Limits/PlexaString.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -16,8 +16,12 @@ namespace {
 using namespace Vorn::Plexa::Limits;
 using LimitsTest = PlexaTest;
 
-std::string U8(const ferrox::StringRef& s) { return ferrox::ToUtf8(s.Get()); }
-ferrox::StringRef S(const char* s) { return ferrox::NewString(s); }
+std::string U8(const ferrox::StringRef& s) {
+    return ferrox::ToUtf8(s.Get());
+}
+ferrox::StringRef S(const char* s) {
+    return ferrox::NewString(s);
+}
 
 void CheckParseAndFormat() {
     EXPECT_EQ(PlexaInteger::Parse(S(" -12").Get()), -12);
@@ -49,11 +53,16 @@ void CheckParseAndFormat() {
         ferrox::StringRef got;
         const char* want;
     } formats[] = {
-        {PlexaString::ValueOf(0.1f), "0.1"},           {PlexaString::ValueOf(100000000.0f), "1E+08"},
-        {PlexaString::ValueOf(0.5), "0.5"},            {PlexaString::ValueOf(true), "True"},
-        {PlexaString::ValueOf(0.0001), "0.0001"},      {PlexaString::ValueOf(0.00001), "1E-05"},
-        {PlexaString::ValueOf(0.0f), "0"},             {PlexaString::ValueOf(-1234567.0), "-1234567"},
-        {PlexaString::ValueOf(std::int64_t{-42}), "-42"}, {PlexaString::ValueOf(1.0 / 3.0), "0.333333333333333"},
+        {PlexaString::ValueOf(0.1f), "0.1"},
+        {PlexaString::ValueOf(100000000.0f), "1E+08"},
+        {PlexaString::ValueOf(0.5), "0.5"},
+        {PlexaString::ValueOf(true), "True"},
+        {PlexaString::ValueOf(0.0001), "0.0001"},
+        {PlexaString::ValueOf(0.00001), "1E-05"},
+        {PlexaString::ValueOf(0.0f), "0"},
+        {PlexaString::ValueOf(-1234567.0), "-1234567"},
+        {PlexaString::ValueOf(std::int64_t{-42}), "-42"},
+        {PlexaString::ValueOf(1.0 / 3.0), "0.333333333333333"},
         {PlexaString::ValueOf(static_cast<double>(NAN)), "NaN"},
     };
     for (const auto& f : formats)
@@ -74,7 +83,9 @@ void CheckParseAndFormat() {
     EXPECT_EQ(CompositeFormat("{0:E2}|{1:F1}|{1}", {1.5, 0.25f}), "1.50E+000|0.3|0.25");
 }
 
-TEST_F(LimitsTest, ParseAndFormatInvariant) { CheckParseAndFormat(); }
+TEST_F(LimitsTest, ParseAndFormatInvariant) {
+    CheckParseAndFormat();
+}
 
 TEST_F(LimitsTest, ParseAndFormatUnderCommaDecimalLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);
@@ -113,7 +124,8 @@ TEST_F(LimitsTest, StringFunctions) {
         EXPECT_EQ(got, c.pieces) << c.text;
     }
     EXPECT_EQ(U8(PlexaString::Replace(S("aaa").Get(), S("aa").Get(), S("b").Get())), "ba");
-    EXPECT_THROW(PlexaString::Replace(S("a").Get(), S("").Get(), S("b").Get()), ferrox::ScriptException);
+    EXPECT_THROW(PlexaString::Replace(S("a").Get(), S("").Get(), S("b").Get()),
+                 ferrox::ScriptException);
     EXPECT_EQ(U8(PlexaString::Substring(S("hello").Get(), 1, 3)), "ell");
     EXPECT_THROW(PlexaString::Substring(S("hello").Get(), 3, 3), ferrox::ScriptException);
     EXPECT_EQ(U8(PlexaString::Remove(S("hello").Get(), 1, 3)), "ho");

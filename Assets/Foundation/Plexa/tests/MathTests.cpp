@@ -14,8 +14,8 @@ TEST_F(MathTest, RoundToIntHalvesAwayFromZero) {
     const struct {
         float in;
         int out;
-    } cases[] = {{0.5f, 1},  {-0.5f, -1}, {2.5f, 3},   {-2.5f, -3}, {1.49f, 1},
-                 {-1.49f, -1}, {0.0f, 0},   {1e10f, INT32_MIN}};
+    } cases[] = {{0.5f, 1},  {-0.5f, -1},  {2.5f, 3}, {-2.5f, -3},
+                 {1.49f, 1}, {-1.49f, -1}, {0.0f, 0}, {1e10f, INT32_MIN}};
     for (const auto& c : cases)
         EXPECT_EQ(Math::RoundToInt(c.in), c.out) << c.in;
 }

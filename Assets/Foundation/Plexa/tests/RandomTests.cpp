@@ -87,8 +87,8 @@ TEST_F(RandomTest, BadBoundsRaise) {
         r->Next(5, 4);
         FAIL();
     } catch (const ferrox::ScriptException& e) {
-        EXPECT_EQ(ferrox::ExceptionMessage(e.Get()).rfind("Min value is greater than max value.", 0),
-                  0u);
+        EXPECT_EQ(
+            ferrox::ExceptionMessage(e.Get()).rfind("Min value is greater than max value.", 0), 0u);
     }
 }
 

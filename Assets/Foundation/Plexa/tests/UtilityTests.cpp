@@ -188,10 +188,9 @@ TEST_F(UtilityTest, HoldersAndMarkers) {
     EXPECT_NE(ferrox::ClassOf<Meta::Mapping::JavaMethod>(), nullptr);
     static StrRef received;
     auto data = S("bound");
-    RefinedAction action(data, RefinedAction::Callback::Static(
-                                   [](ferrox::Ref<System::Object> d) {
-                                       received = StrRef(static_cast<System::String*>(d.Get()));
-                                   }));
+    RefinedAction action(data, RefinedAction::Callback::Static([](ferrox::Ref<System::Object> d) {
+                             received = StrRef(static_cast<System::String*>(d.Get()));
+                         }));
     action.Delegate();
     EXPECT_EQ(received, data);
     received = nullptr;

@@ -6,6 +6,8 @@
 
 namespace Vorn::Tarnwick::Game::Model::Effects {
 
+// Enumeration lists: one member per E(name, value), kept as written.
+// clang-format off
 #define VORN_ENUM_EffectDomain(E)                                                                  \
     E(None, 0) E(PvE, 1) E(PvP, 2) E(Boss, 3) E(AW, 4) E(Agent, 5) E(Gear, 6) E(Facilities, 7)    \
     E(Leaderboard, 8) E(TeamSlot, 9) E(PlayerClasses, 10)
@@ -35,6 +37,7 @@ namespace Vorn::Tarnwick::Game::Model::Effects {
 #define VORN_EFFECT_ENUMS(X)                                                                       \
     X(EffectTarget) X(EffectOperation) X(EffectImpact) X(EffectDomain) X(EffectConditionParam)     \
     X(EffectConditionTest)
+// clang-format on
 
 VORN_EFFECT_ENUMS(VORN_DECLARE_MODEL_ENUM)
 

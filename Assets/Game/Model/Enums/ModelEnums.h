@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #define VORN_ENUM_MEMBER(name_, value_) name_ = value_,
-#define VORN_DECLARE_ENUM(Name_, LIST_)                                                            \
-    enum class Name_ : std::int32_t { LIST_(VORN_ENUM_MEMBER) };
+#define VORN_DECLARE_ENUM(Name_, LIST_) enum class Name_ : std::int32_t { LIST_(VORN_ENUM_MEMBER) };
 
 namespace Vorn::Tarnwick::Game::Model::Enums {
 
+// Enumeration lists: one member per E(name, value), kept as written.
+// clang-format off
 #define VORN_ENUM_Rarity(E) E(Common, 0) E(Uncommon, 1) E(Rare, 2) E(Epic, 3) E(Legendary, 4)
 #define VORN_ENUM_CoreStat(E)                                                                      \
     E(Undefined, 0) E(Observation, 1) E(Mobility, 2) E(Conflict, 3) E(Influence, 4) E(Offense, 5) \
@@ -61,6 +62,7 @@ namespace Vorn::Tarnwick::Game::Model::Enums {
     X(TeamSlotUnlockType) X(ObjectiveType) X(HelpTextLink)
 
 #define VORN_DECLARE_MODEL_ENUM(Name_) VORN_DECLARE_ENUM(Name_, VORN_ENUM_##Name_)
+// clang-format on
 VORN_MODEL_ENUMS(VORN_DECLARE_MODEL_ENUM)
 
 } // namespace Vorn::Tarnwick::Game::Model::Enums

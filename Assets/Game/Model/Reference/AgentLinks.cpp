@@ -17,10 +17,8 @@ using Plexa::Collections::Generic::LinqDictionary;
 using Plexa::Collections::Generic::LinqList;
 
 namespace Agents {
-VORN_DESCRIBE_ENTITY(AgentRef, VORN_AGENTREF_FIELDS,
-                     FERROX_METHOD(builder, get_nickName);
-                     FERROX_METHOD(builder, get_firstName);
-                     FERROX_METHOD(builder, get_lastName);)
+VORN_DESCRIBE_ENTITY(AgentRef, VORN_AGENTREF_FIELDS, FERROX_METHOD(builder, get_nickName);
+                     FERROX_METHOD(builder, get_firstName); FERROX_METHOD(builder, get_lastName);)
 void AgentRef::Link(IReference* reference) {
     ItemRef::Link(reference);
     AppendTag(tags, "Agents");

@@ -141,8 +141,7 @@ void InfusionTargetRef::Link(IReference* reference) {
 } // namespace Infusions
 
 namespace Game {
-VORN_DESCRIBE_ENTITY(BannerRef, VORN_BANNERREF_FIELDS,
-                     FERROX_METHOD(builder, set_title);
+VORN_DESCRIBE_ENTITY(BannerRef, VORN_BANNERREF_FIELDS, FERROX_METHOD(builder, set_title);
                      FERROX_METHOD(builder, set_subtitle);)
 VORN_DESCRIBE_ENTITY(HelpSectionRef, VORN_HELPSECTIONREF_FIELDS, )
 VORN_DESCRIBE_ENTITY(HelpTextRef, VORN_HELPTEXTREF_FIELDS, )

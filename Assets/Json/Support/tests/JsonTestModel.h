@@ -120,8 +120,12 @@ public:
     VORN_TEST_WITHPROPERTY_FIELDS(FERROX_DECLARE_FIELD)
     std::int32_t backing = 0;
     WithProperty() = default;
-    std::int32_t get_level() const { return backing; }
-    void set_level(std::int32_t value) { backing = value * 10; }
+    std::int32_t get_level() const {
+        return backing;
+    }
+    void set_level(std::int32_t value) {
+        backing = value * 10;
+    }
 };
 
 // Starts the run time once with the codecs' classes, `extra` and the classes above.

@@ -4,9 +4,9 @@
 #include "Core/BaseObject/NamedObject.h"
 #include "Core/BaseObject/ObjectTypeTree.h"
 #include "Core/BaseObject/TagManager.h"
+#include "Persistence/SerializeUtility.h"
 #include "Serialize/GenerateIDFunctor.h"
 #include "Serialize/RemapPPtrTransfer.h"
-#include "Persistence/SerializeUtility.h"
 #include "Serialize/TypeTree.h"
 
 #include <gtest/gtest.h>

@@ -10,10 +10,8 @@
 
 namespace sftest {
 
-FERROX_DESCRIBE(EngineObject) {
-    SFTEST_ENGINEOBJECT_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(Transform) {}
+FERROX_DESCRIBE(EngineObject){
+    SFTEST_ENGINEOBJECT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Transform) {}
 FERROX_DESCRIBE(FerroxBehaviour) {}
 FERROX_DESCRIBE(SerializeField) {}
 FERROX_DESCRIBE(SerializePrivateVariables) {}
@@ -101,9 +99,8 @@ namespace {
 void RegisterTestImage(ferrox::Image& image) {
     OndraEngine::RegisterEngineValueTypes(image);
     const char* engine = "OndraEngine";
-    ferrox::RegisterValueType<LayerMask>(image, engine, [](ferrox::ClassBuilder& b) {
-        FERROX_VALUE_FIELD(b, LayerMask, m_Mask)
-    });
+    ferrox::RegisterValueType<LayerMask>(
+        image, engine, [](ferrox::ClassBuilder& b) { FERROX_VALUE_FIELD(b, LayerMask, m_Mask) });
     ferrox::RegisterClass<EngineObject>(image, engine, "Object");
     ferrox::RegisterClass<Transform>(image, engine);
     ferrox::RegisterClass<FerroxBehaviour>(image, engine);

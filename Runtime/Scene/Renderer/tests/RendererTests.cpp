@@ -3,12 +3,12 @@
 #include "RendererTestWorld.h"
 
 #include "Core/BaseObject/EngineMessages.h"
+#include "Scene/Renderer/PropertyBlock.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Serialize/TypeTreeBuilder.h"
-#include "Scene/Renderer/PropertyBlock.h"
 
 #include <algorithm>
 #include <cstring>

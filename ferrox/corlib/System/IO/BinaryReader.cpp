@@ -52,17 +52,39 @@ template <class T> T BinaryReader::ReadValue() {
     return value;
 }
 
-bool BinaryReader::ReadBoolean() { return ReadValue<std::uint8_t>() != 0; }
-std::uint8_t BinaryReader::ReadByte() { return ReadValue<std::uint8_t>(); }
-std::int8_t BinaryReader::ReadSByte() { return ReadValue<std::int8_t>(); }
-std::int16_t BinaryReader::ReadInt16() { return ReadValue<std::int16_t>(); }
-std::uint16_t BinaryReader::ReadUInt16() { return ReadValue<std::uint16_t>(); }
-std::int32_t BinaryReader::ReadInt32() { return ReadValue<std::int32_t>(); }
-std::uint32_t BinaryReader::ReadUInt32() { return ReadValue<std::uint32_t>(); }
-std::int64_t BinaryReader::ReadInt64() { return ReadValue<std::int64_t>(); }
-std::uint64_t BinaryReader::ReadUInt64() { return ReadValue<std::uint64_t>(); }
-float BinaryReader::ReadSingle() { return ReadValue<float>(); }
-double BinaryReader::ReadDouble() { return ReadValue<double>(); }
+bool BinaryReader::ReadBoolean() {
+    return ReadValue<std::uint8_t>() != 0;
+}
+std::uint8_t BinaryReader::ReadByte() {
+    return ReadValue<std::uint8_t>();
+}
+std::int8_t BinaryReader::ReadSByte() {
+    return ReadValue<std::int8_t>();
+}
+std::int16_t BinaryReader::ReadInt16() {
+    return ReadValue<std::int16_t>();
+}
+std::uint16_t BinaryReader::ReadUInt16() {
+    return ReadValue<std::uint16_t>();
+}
+std::int32_t BinaryReader::ReadInt32() {
+    return ReadValue<std::int32_t>();
+}
+std::uint32_t BinaryReader::ReadUInt32() {
+    return ReadValue<std::uint32_t>();
+}
+std::int64_t BinaryReader::ReadInt64() {
+    return ReadValue<std::int64_t>();
+}
+std::uint64_t BinaryReader::ReadUInt64() {
+    return ReadValue<std::uint64_t>();
+}
+float BinaryReader::ReadSingle() {
+    return ReadValue<float>();
+}
+double BinaryReader::ReadDouble() {
+    return ReadValue<double>();
+}
 
 std::int32_t BinaryReader::Read7BitEncodedInt() {
     std::uint32_t value = 0;
@@ -136,17 +158,39 @@ template <class T> void BinaryWriter::WriteValue(T value) {
     m_Stream->WriteSpan(bytes);
 }
 
-void BinaryWriter::Write(bool value) { WriteValue<std::uint8_t>(value ? 1 : 0); }
-void BinaryWriter::Write(std::uint8_t value) { WriteValue(value); }
-void BinaryWriter::Write(std::int8_t value) { WriteValue(value); }
-void BinaryWriter::Write(std::int16_t value) { WriteValue(value); }
-void BinaryWriter::Write(std::uint16_t value) { WriteValue(value); }
-void BinaryWriter::Write(std::int32_t value) { WriteValue(value); }
-void BinaryWriter::Write(std::uint32_t value) { WriteValue(value); }
-void BinaryWriter::Write(std::int64_t value) { WriteValue(value); }
-void BinaryWriter::Write(std::uint64_t value) { WriteValue(value); }
-void BinaryWriter::Write(float value) { WriteValue(value); }
-void BinaryWriter::Write(double value) { WriteValue(value); }
+void BinaryWriter::Write(bool value) {
+    WriteValue<std::uint8_t>(value ? 1 : 0);
+}
+void BinaryWriter::Write(std::uint8_t value) {
+    WriteValue(value);
+}
+void BinaryWriter::Write(std::int8_t value) {
+    WriteValue(value);
+}
+void BinaryWriter::Write(std::int16_t value) {
+    WriteValue(value);
+}
+void BinaryWriter::Write(std::uint16_t value) {
+    WriteValue(value);
+}
+void BinaryWriter::Write(std::int32_t value) {
+    WriteValue(value);
+}
+void BinaryWriter::Write(std::uint32_t value) {
+    WriteValue(value);
+}
+void BinaryWriter::Write(std::int64_t value) {
+    WriteValue(value);
+}
+void BinaryWriter::Write(std::uint64_t value) {
+    WriteValue(value);
+}
+void BinaryWriter::Write(float value) {
+    WriteValue(value);
+}
+void BinaryWriter::Write(double value) {
+    WriteValue(value);
+}
 
 void BinaryWriter::Write7BitEncodedInt(std::int32_t value) {
     auto v = static_cast<std::uint32_t>(value);

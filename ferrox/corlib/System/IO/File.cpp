@@ -44,8 +44,8 @@ std::vector<std::string> List(const StringRef& path, const char* pattern, bool d
     std::string folder = PathText(path);
     std::error_code error;
     if (!fs::is_directory(folder, error))
-        ferrox::Throw<DirectoryNotFoundException>("Could not find a part of the path '" +
-                                                  folder + "'.");
+        ferrox::Throw<DirectoryNotFoundException>("Could not find a part of the path '" + folder +
+                                                  "'.");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         std::error_code statError;
@@ -155,7 +155,8 @@ StringArray File::ReadAllLines(StringRef path) {
         refs.push_back(ferrox::NewStringUtf16(rest.substr(0, end)));
         if (end == std::u16string_view::npos)
             break;
-        std::size_t skip = rest[end] == u'\r' && end + 1 < rest.size() && rest[end + 1] == u'\n' ? 2 : 1;
+        std::size_t skip =
+            rest[end] == u'\r' && end + 1 < rest.size() && rest[end + 1] == u'\n' ? 2 : 1;
         rest.remove_prefix(end + skip);
     }
     StringArray array = StringArray::New(static_cast<std::int32_t>(refs.size()));
@@ -174,8 +175,8 @@ void File::Delete(StringRef path) {
         std::error_code error;
         fs::path parent = fs::path(name).parent_path();
         if (!parent.empty() && !fs::is_directory(parent, error))
-            ferrox::Throw<DirectoryNotFoundException>("Could not find a part of the path '" +
-                                                      name + "'.");
+            ferrox::Throw<DirectoryNotFoundException>("Could not find a part of the path '" + name +
+                                                      "'.");
     }
 }
 
@@ -340,8 +341,8 @@ StringRef Path::ChangeExtension(StringRef path, StringRef extension) {
         return {};
     std::u16string_view view = path->View();
     std::size_t dot = view.find_last_of(u'.');
-    std::u16string text(dot == std::u16string_view::npos || dot < NameStart(view) ? view
-                                                                                   : view.substr(0, dot));
+    std::u16string text(
+        dot == std::u16string_view::npos || dot < NameStart(view) ? view : view.substr(0, dot));
     if (extension) {
         std::u16string_view ext = extension->View();
         if (ext.empty() || ext.front() != u'.')

@@ -25,25 +25,42 @@ FileStream::FileStream(ferrox::Ref<String> path, FileMode mode, FileAccess acces
     if (!canWrite && mode != FileMode::Open && mode != FileMode::OpenOrCreate)
         ferrox::RaiseArgument("Combining this file mode with read-only access is invalid.");
     int flags = O_CLOEXEC;
-    flags |= access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
+    flags |= access == FileAccess::Read    ? O_RDONLY
+             : access == FileAccess::Write ? O_WRONLY
+                                           : O_RDWR;
     switch (mode) {
-    case FileMode::CreateNew: flags |= O_CREAT | O_EXCL; break;
-    case FileMode::Create: flags |= O_CREAT | O_TRUNC; break;
-    case FileMode::Open: break;
-    case FileMode::OpenOrCreate: flags |= O_CREAT; break;
-    case FileMode::Truncate: flags |= O_TRUNC; break;
-    case FileMode::Append: flags |= O_CREAT; break;
-    default: ferrox::corlib::RaiseArgumentOutOfRange("mode");
+    case FileMode::CreateNew:
+        flags |= O_CREAT | O_EXCL;
+        break;
+    case FileMode::Create:
+        flags |= O_CREAT | O_TRUNC;
+        break;
+    case FileMode::Open:
+        break;
+    case FileMode::OpenOrCreate:
+        flags |= O_CREAT;
+        break;
+    case FileMode::Truncate:
+        flags |= O_TRUNC;
+        break;
+    case FileMode::Append:
+        flags |= O_CREAT;
+        break;
+    default:
+        ferrox::corlib::RaiseArgumentOutOfRange("mode");
     }
     m_Fd = ::open(name.c_str(), flags, 0644);
     if (m_Fd < 0) {
         int error = errno;
         struct stat parent {};
-        std::string folder = name.substr(0, name.find_last_of('/') == std::string::npos
-                                                ? 0
-                                                : name.find_last_of('/'));
-        bool folderMissing = error == ENOENT && !folder.empty() && ::stat(folder.c_str(), &parent) != 0;
-        RaiseIOError(error, folderMissing ? "Could not open file (directory missing)" : "Could not open file", name);
+        std::string folder = name.substr(
+            0, name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/'));
+        bool folderMissing =
+            error == ENOENT && !folder.empty() && ::stat(folder.c_str(), &parent) != 0;
+        RaiseIOError(error,
+                     folderMissing ? "Could not open file (directory missing)"
+                                   : "Could not open file",
+                     name);
     }
     struct stat info {};
     if (::fstat(m_Fd, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -96,8 +113,9 @@ void FileStream::set_Position(std::int64_t position) {
 
 std::int64_t FileStream::Seek(std::int64_t offset, SeekOrigin origin) {
     CheckOpen("FileStream");
-    int whence = origin == SeekOrigin::Begin ? SEEK_SET
-                 : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+    int whence = origin == SeekOrigin::Begin     ? SEEK_SET
+                 : origin == SeekOrigin::Current ? SEEK_CUR
+                                                 : SEEK_END;
     off_t result = ::lseek(m_Fd, offset, whence);
     if (result < 0)
         ferrox::Throw<IOException>(

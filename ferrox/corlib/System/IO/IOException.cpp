@@ -18,7 +18,8 @@ void RegisterIOExceptionClasses(ferrox::Image& image) {
 }
 
 void RaiseIOError(int error, std::string_view what, std::string_view path) {
-    std::string message = std::string(what) + " '" + std::string(path) + "': " + std::strerror(error);
+    std::string message =
+        std::string(what) + " '" + std::string(path) + "': " + std::strerror(error);
     if (error == ENOENT) {
         // A missing parent folder is a directory error; a missing file a file error.
         if (what.find("directory missing") != std::string_view::npos)

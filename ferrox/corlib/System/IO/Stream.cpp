@@ -13,8 +13,7 @@ std::int32_t Stream::Read(ferrox::ArrayRef<std::uint8_t> buffer, std::int32_t of
     return ReadSpan(range);
 }
 
-void Stream::Write(ferrox::ArrayRef<std::uint8_t> buffer, std::int32_t offset,
-                   std::int32_t count) {
+void Stream::Write(ferrox::ArrayRef<std::uint8_t> buffer, std::int32_t offset, std::int32_t count) {
     auto range = ferrox::corlib::CheckedRange(buffer.Get(), offset, count);
     WriteSpan(range);
 }

@@ -153,9 +153,8 @@ StreamWriter::StreamWriter(Ref<Stream> stream, Ref<Text::Encoding> encoding)
 }
 
 StreamWriter::StreamWriter(Ref<String> path, bool append)
-    : StreamWriter(ferrox::New<FileStream>(std::move(path),
-                                           append ? FileMode::Append : FileMode::Create,
-                                           FileAccess::Write)) {}
+    : StreamWriter(ferrox::New<FileStream>(
+          std::move(path), append ? FileMode::Append : FileMode::Create, FileAccess::Write)) {}
 
 void StreamWriter::WriteChars(std::u16string_view text) {
     if (!m_Stream)
@@ -211,16 +210,12 @@ FERROX_DESCRIBE(TextWriter) {
     FERROX_METHOD(builder, Flush, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, Close, ferrox::kMethodVirtual);
 }
-FERROX_DESCRIBE(StringReader) {
-    FERROX_STRINGREADER_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(StringWriter) {
+FERROX_DESCRIBE(StringReader){
+    FERROX_STRINGREADER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(StringWriter) {
     FERROX_METHOD(builder, ToString);
 }
-FERROX_DESCRIBE(StreamReader) {
-    FERROX_STREAMREADER_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(StreamWriter) {
+FERROX_DESCRIBE(StreamReader){
+    FERROX_STREAMREADER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(StreamWriter) {
     FERROX_STREAMWRITER_FIELDS(FERROX_RECORD_FIELD)
 }
 

@@ -52,7 +52,8 @@ public:
     void Close() override { m_Text = nullptr; }
 
 private:
-#define FERROX_STRINGREADER_FIELDS(F) F(ferrox::Ref<System::String>, m_Text, ::ferrox::kFieldPrivate)
+#define FERROX_STRINGREADER_FIELDS(F)                                                              \
+    F(ferrox::Ref<System::String>, m_Text, ::ferrox::kFieldPrivate)
     FERROX_STRINGREADER_FIELDS(FERROX_DECLARE_FIELD)
     std::int32_t m_Position = 0;
     friend class TextReader;

@@ -142,10 +142,10 @@ Ref<IPHostEntry> Dns::GetHostEntry(Ref<String> hostNameOrAddress) {
     for (addrinfo* it = found; it; it = it->ai_next) {
         Ref<IPAddress> address;
         if (it->ai_family == AF_INET)
-            address = ferrox::New<IPAddress>(
-                reinterpret_cast<const std::uint8_t*>(
-                    &reinterpret_cast<sockaddr_in*>(it->ai_addr)->sin_addr),
-                std::size_t{4});
+            address =
+                ferrox::New<IPAddress>(reinterpret_cast<const std::uint8_t*>(
+                                           &reinterpret_cast<sockaddr_in*>(it->ai_addr)->sin_addr),
+                                       std::size_t{4});
         else if (it->ai_family == AF_INET6)
             address = ferrox::New<IPAddress>(
                 reinterpret_cast<const std::uint8_t*>(
@@ -163,7 +163,8 @@ Ref<IPHostEntry> Dns::GetHostEntry(Ref<String> hostNameOrAddress) {
     freeaddrinfo(found);
     v4.insert(v4.end(), v6.begin(), v6.end());
     entry->m_HostName = ferrox::NewString(canonical);
-    entry->m_AddressList = ferrox::ArrayRef<Ref<IPAddress>>::New(static_cast<std::int32_t>(v4.size()));
+    entry->m_AddressList =
+        ferrox::ArrayRef<Ref<IPAddress>>::New(static_cast<std::int32_t>(v4.size()));
     for (std::size_t i = 0; i < v4.size(); ++i)
         entry->m_AddressList[static_cast<std::int32_t>(i)] = v4[i];
     return entry;
@@ -191,8 +192,8 @@ Ref<Sockets::SocketAsyncResult> Dns::BeginGetHostEntry(Ref<String> host,
                                                        Ref<Object> state) {
     if (!host)
         ferrox::corlib::RaiseArgumentNull("hostNameOrAddress");
-    auto result = Sockets::SocketAsyncResult::Make(callback, std::move(callbackTarget),
-                                                   std::move(state));
+    auto result =
+        Sockets::SocketAsyncResult::Make(callback, std::move(callbackTarget), std::move(state));
     result->m_Operand = Ref<Object>(host.Get());
     Threading::ThreadPool::QueueUserWorkItem(&ResolveWork, Ref<Object>(result.Get()));
     return result;

@@ -58,7 +58,8 @@ public:
     ferrox::Ref<String> ToString() const;
 
 private:
-#define FERROX_IPENDPOINT_FIELDS(F) F(ferrox::Ref<System::Net::IPAddress>, m_Address, ::ferrox::kFieldPrivate)
+#define FERROX_IPENDPOINT_FIELDS(F)                                                                \
+    F(ferrox::Ref<System::Net::IPAddress>, m_Address, ::ferrox::kFieldPrivate)
     FERROX_IPENDPOINT_FIELDS(FERROX_DECLARE_FIELD)
     std::int32_t m_Port = 0;
     friend void RegisterNetClasses(ferrox::Image&);

@@ -20,8 +20,12 @@ namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHigh(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLow(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -156,13 +160,21 @@ ArrayRef<std::uint8_t> Encoding::GetPreamble() const {
     return ferrox::corlib::NewBytes(Preamble());
 }
 
-Ref<Encoding> Encoding::get_ASCII() { return Singleton<ASCIIEncoding>(s_ascii); }
-Ref<Encoding> Encoding::get_UTF8() { return Singleton<UTF8Encoding>(s_utf8, true); }
-Ref<Encoding> Encoding::get_Unicode() { return Singleton<UnicodeEncoding>(s_unicode, false); }
+Ref<Encoding> Encoding::get_ASCII() {
+    return Singleton<ASCIIEncoding>(s_ascii);
+}
+Ref<Encoding> Encoding::get_UTF8() {
+    return Singleton<UTF8Encoding>(s_utf8, true);
+}
+Ref<Encoding> Encoding::get_Unicode() {
+    return Singleton<UnicodeEncoding>(s_unicode, false);
+}
 Ref<Encoding> Encoding::get_BigEndianUnicode() {
     return Singleton<UnicodeEncoding>(s_bigEndianUnicode, true);
 }
-Ref<Encoding> Encoding::get_Default() { return get_UTF8(); }
+Ref<Encoding> Encoding::get_Default() {
+    return get_UTF8();
+}
 
 Ref<Encoding> Encoding::GetEncoding(Ref<String> name) {
     std::string key = Lower(ferrox::corlib::RequireUtf8(name.Get(), "name"));
@@ -335,13 +347,14 @@ std::u16string IconvEncoding::Decode(std::span<const std::uint8_t> bytes) const 
 
 FERROX_DESCRIBE(Encoding) {
     builder.AddFlags(ferrox::kClassAbstract);
-    builder.Def<static_cast<ArrayRef<std::uint8_t> (Encoding::*)(Ref<String>)>(
-        &Encoding::GetBytes)>("GetBytes");
-    builder.Def<static_cast<Ref<String> (Encoding::*)(ArrayRef<std::uint8_t>)>(
-        &Encoding::GetString)>("GetString");
-    builder.Def<static_cast<Ref<String> (Encoding::*)(ArrayRef<std::uint8_t>, std::int32_t,
-                                                      std::int32_t)>(&Encoding::GetString)>(
-        "GetString");
+    builder
+        .Def<static_cast<ArrayRef<std::uint8_t> (Encoding::*)(Ref<String>)>(&Encoding::GetBytes)>(
+            "GetBytes");
+    builder
+        .Def<static_cast<Ref<String> (Encoding::*)(ArrayRef<std::uint8_t>)>(&Encoding::GetString)>(
+            "GetString");
+    builder.Def<static_cast<Ref<String> (Encoding::*)(
+        ArrayRef<std::uint8_t>, std::int32_t, std::int32_t)>(&Encoding::GetString)>("GetString");
     FERROX_METHOD(builder, GetByteCount);
     FERROX_METHOD(builder, get_WebName);
     FERROX_METHOD(builder, get_ASCII);

@@ -158,10 +158,10 @@ bool Monitor::Wait(Object* obj, std::int32_t milliseconds) {
     record->released.notify_one();
     ++record->waiters;
     auto hasPulse = [&] { return record->pulses > 0; };
-    bool signalled = milliseconds < 0
-                         ? (record->pulsed.wait(lock, hasPulse), true)
-                         : record->pulsed.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                                   hasPulse);
+    bool signalled =
+        milliseconds < 0
+            ? (record->pulsed.wait(lock, hasPulse), true)
+            : record->pulsed.wait_for(lock, std::chrono::milliseconds(milliseconds), hasPulse);
     if (signalled)
         --record->pulses;
     --record->waiters;

@@ -55,7 +55,8 @@ void Thread::Start() {
     {
         std::lock_guard lock(m_Native->mutex);
         if (m_Native->started)
-            ferrox::Throw<ThreadStateException>("Thread is running or terminated; it cannot restart.");
+            ferrox::Throw<ThreadStateException>(
+                "Thread is running or terminated; it cannot restart.");
         m_Native->started = true;
         m_Native->running = true;
     }
@@ -102,7 +103,8 @@ bool Thread::get_IsAlive() const {
 
 void Thread::set_Name(ferrox::Ref<String> name) {
     if (m_Name)
-        ferrox::corlib::RaiseInvalidOperation("This property has already been set and cannot be modified.");
+        ferrox::corlib::RaiseInvalidOperation(
+            "This property has already been set and cannot be modified.");
     m_Name = std::move(name);
 }
 
@@ -112,7 +114,8 @@ void Thread::Sleep(std::int32_t milliseconds) {
     if (milliseconds == 0)
         std::this_thread::yield();
     else
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds < 0 ? INT32_MAX : milliseconds));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(milliseconds < 0 ? INT32_MAX : milliseconds));
 }
 
 std::int32_t Thread::CurrentManagedThreadId() {

@@ -122,8 +122,7 @@ struct Timer::Core {
             }
             std::uint64_t seen = generation;
             auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(dueTime);
-            if (changed.wait_until(lock, deadline,
-                                   [&] { return disposed || generation != seen; }))
+            if (changed.wait_until(lock, deadline, [&] { return disposed || generation != seen; }))
                 continue; // changed or disposed
             Pool::Get().Post(item);
             dueTime = period; // -1 stops after one run; 0 repeats at once

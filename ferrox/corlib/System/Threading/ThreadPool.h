@@ -27,8 +27,7 @@ class Timer final : public Object {
     FERROX_CLASS(Timer, Object)
 public:
     Timer() = default;
-    Timer(NativeCallback fn, ferrox::Ref<Object> state, std::int32_t dueTime,
-          std::int32_t period);
+    Timer(NativeCallback fn, ferrox::Ref<Object> state, std::int32_t dueTime, std::int32_t period);
     Timer(ferrox::Ref<Object> target, const ferrox::Method* method, ferrox::Ref<Object> state,
           std::int32_t dueTime, std::int32_t period);
     ~Timer() override;
@@ -40,6 +39,5 @@ public:
 private:
     std::shared_ptr<Core> m_Core;
 };
-
 
 } // namespace System::Threading

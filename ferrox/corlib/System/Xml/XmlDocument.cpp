@@ -60,9 +60,9 @@ Ref<XmlNode> ConvertNode(xmlNode* node) {
     case XML_ELEMENT_NODE: {
         auto element = ferrox::New<XmlElement>(QualifiedName(node->name, node->ns));
         for (xmlNs* ns = node->nsDef; ns; ns = ns->next) {
-            std::string name = ns->prefix ? std::string("xmlns:") +
-                                                reinterpret_cast<const char*>(ns->prefix)
-                                          : std::string("xmlns");
+            std::string name =
+                ns->prefix ? std::string("xmlns:") + reinterpret_cast<const char*>(ns->prefix)
+                           : std::string("xmlns");
             element->SetAttribute(ferrox::NewString(name), FromXml(ns->href));
         }
         for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {

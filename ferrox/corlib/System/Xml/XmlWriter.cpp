@@ -56,9 +56,15 @@ bool XmlWriter::Indenting() const {
 void XmlWriter::Escape(std::u16string& out, std::u16string_view text, bool attribute) {
     for (char16_t c : text) {
         switch (c) {
-        case u'&': out += u"&amp;"; break;
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
+        case u'&':
+            out += u"&amp;";
+            break;
+        case u'<':
+            out += u"&lt;";
+            break;
+        case u'>':
+            out += u"&gt;";
+            break;
         case u'"':
             if (attribute)
                 out += u"&quot;";
@@ -71,7 +77,9 @@ void XmlWriter::Escape(std::u16string& out, std::u16string_view text, bool attri
             else
                 out += c;
             break;
-        case u'\r': out += u"&#xD;"; break;
+        case u'\r':
+            out += u"&#xD;";
+            break;
         case u'\t':
             if (attribute)
                 out += u"&#x9;";
@@ -140,7 +148,8 @@ void XmlWriter::StartElement(std::u16string_view name) {
 
 void XmlWriter::Attribute(std::u16string_view name, std::u16string_view value) {
     if (!m_StartTagOpen)
-        ferrox::corlib::RaiseInvalidOperation("An attribute can only be written inside a start tag.");
+        ferrox::corlib::RaiseInvalidOperation(
+            "An attribute can only be written inside a start tag.");
     m_Out += u' ';
     m_Out += name;
     m_Out += u"=\"";

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         HashCase{"MD5", "abc", "900150983cd24fb0d6963f7d28e17f72"},
         HashCase{"MD5", "message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         HashCase{"MD5", "abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        HashCase{"MD5", "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+        HashCase{"MD5",
+                 "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
                  "57edf4a22be3c955ac49da2e2107b67a"},
         HashCase{"SHA1", "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
         HashCase{"SHA1", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
@@ -87,20 +88,20 @@ class AesVectorTest : public ServicesTest, public ::testing::WithParamInterface<
 // FIPS-197 appendix C.1 and SP 800-38A F.1.1 (ECB) and F.2.1 (CBC), AES-128, no padding.
 INSTANTIATE_TEST_SUITE_P(
     NistVectors, AesVectorTest,
-    ::testing::Values(
-        AesCase{"Fips197", CipherMode::ECB, "000102030405060708090a0b0c0d0e0f", "",
-                "00112233445566778899aabbccddeeff", "69c4e0d86a7b0430d8cdb78070b4c55a"},
-        AesCase{"Ecb", CipherMode::ECB, "2b7e151628aed2a6abf7158809cf4f3c", "",
-                "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-                "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710",
-                "3ad77bb40d7a3660a89ecaf32466ef97f5d3d58503b9699de785895a96fdbaaf"
-                "43b1cd7f598ece23881b00e3ed0306887b0c785e27e8ad3f8223207104725dd4"},
-        AesCase{"Cbc", CipherMode::CBC, "2b7e151628aed2a6abf7158809cf4f3c",
-                "000102030405060708090a0b0c0d0e0f",
-                "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-                "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710",
-                "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
-                "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7"}),
+    ::testing::Values(AesCase{"Fips197", CipherMode::ECB, "000102030405060708090a0b0c0d0e0f", "",
+                              "00112233445566778899aabbccddeeff",
+                              "69c4e0d86a7b0430d8cdb78070b4c55a"},
+                      AesCase{"Ecb", CipherMode::ECB, "2b7e151628aed2a6abf7158809cf4f3c", "",
+                              "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+                              "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710",
+                              "3ad77bb40d7a3660a89ecaf32466ef97f5d3d58503b9699de785895a96fdbaaf"
+                              "43b1cd7f598ece23881b00e3ed0306887b0c785e27e8ad3f8223207104725dd4"},
+                      AesCase{"Cbc", CipherMode::CBC, "2b7e151628aed2a6abf7158809cf4f3c",
+                              "000102030405060708090a0b0c0d0e0f",
+                              "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+                              "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710",
+                              "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
+                              "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(AesVectorTest, EncryptsAndDecryptsTheVector) {
@@ -123,10 +124,10 @@ TEST_F(ServicesTest, AesEcbPkcs7PadsAndRejectsBadPadding) {
     aes->set_Key(MakeBytes(FromHex("2b7e151628aed2a6abf7158809cf4f3c")));
     aes->set_Mode(CipherMode::ECB);
     aes->set_Padding(PaddingMode::PKCS7);
-    for (std::string text : {std::string(), std::string("hello"), std::string(16, 'x'),
-                             std::string(33, 'y')}) {
-        auto cipher = aes->CreateEncryptor()->TransformFinalBlock(BytesOfText(text), 0,
-                                                                  static_cast<std::int32_t>(text.size()));
+    for (std::string text :
+         {std::string(), std::string("hello"), std::string(16, 'x'), std::string(33, 'y')}) {
+        auto cipher = aes->CreateEncryptor()->TransformFinalBlock(
+            BytesOfText(text), 0, static_cast<std::int32_t>(text.size()));
         EXPECT_EQ(cipher.Length(), static_cast<std::int32_t>((text.size() / 16 + 1) * 16));
         auto back = aes->CreateDecryptor()->TransformFinalBlock(cipher, 0, cipher.Length());
         EXPECT_EQ(std::string(back.begin(), back.end()), text);
@@ -136,11 +137,14 @@ TEST_F(ServicesTest, AesEcbPkcs7PadsAndRejectsBadPadding) {
     auto wrongKey = Aes::Create();
     wrongKey->set_Mode(CipherMode::ECB);
     wrongKey->set_Key(MakeBytes(std::vector<std::uint8_t>(16, 7)));
-    EXPECT_EQ(RaisedClass([&] { wrongKey->CreateDecryptor()->TransformFinalBlock(padOnly, 0, 16); }),
-              "System.Security.Cryptography.CryptographicException");
+    EXPECT_EQ(
+        RaisedClass([&] { wrongKey->CreateDecryptor()->TransformFinalBlock(padOnly, 0, 16); }),
+        "System.Security.Cryptography.CryptographicException");
     EXPECT_EQ(RaisedClass([&] { aes->CreateDecryptor()->TransformFinalBlock(padOnly, 0, 15); }),
               "System.Security.Cryptography.CryptographicException");
-    EXPECT_EQ(RaisedClass([&] { aes->set_Key(MakeBytes({1, 2, 3})); }),
+    EXPECT_EQ(RaisedClass([&] {
+                  aes->set_Key(MakeBytes({1, 2, 3}));
+              }),
               "System.Security.Cryptography.CryptographicException");
 }
 
@@ -177,8 +181,10 @@ TEST_F(ServicesTest, RsaPublicKeyImportEncryptsForThePrivateKey) {
               "System.Security.Cryptography.CryptographicException");
     EXPECT_EQ(RaisedClass([&] { publicOnly->ImportSubjectPublicKeyInfo(BytesOfText("not der")); }),
               "System.Security.Cryptography.CryptographicException");
-    EXPECT_EQ(RaisedClass([&] { publicOnly->Encrypt(MakeBytes(std::vector<std::uint8_t>(129, 1)),
-                                                    RSAPadding::None); }),
+    EXPECT_EQ(RaisedClass([&] {
+                  publicOnly->Encrypt(MakeBytes(std::vector<std::uint8_t>(129, 1)),
+                                      RSAPadding::None);
+              }),
               "System.Security.Cryptography.CryptographicException");
 }
 

@@ -17,20 +17,20 @@ ferrox::Ref<Encoding> ByName(const char* name) {
     return Encoding::GetEncoding(ferrox::NewString(name));
 }
 
-class EncodingTableTest : public ServicesTest, public ::testing::WithParamInterface<EncodingCase> {};
+class EncodingTableTest : public ServicesTest,
+                          public ::testing::WithParamInterface<EncodingCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, EncodingTableTest,
-    ::testing::Values(
-        EncodingCase{"us-ascii", u"Az~", {'A', 'z', '~'}},
-        EncodingCase{"us-ascii", u"é\U0001F600", {'?', '?'}},
-        EncodingCase{"utf-8", u"aé€", {'a', 0xC3, 0xA9, 0xE2, 0x82, 0xAC}},
-        EncodingCase{"utf-8", u"\U0001F600", {0xF0, 0x9F, 0x98, 0x80}},
-        EncodingCase{"utf-16", u"a€", {'a', 0, 0xAC, 0x20}},
-        EncodingCase{"utf-16BE", u"a€", {0, 'a', 0x20, 0xAC}},
-        EncodingCase{"ISO-8859-1", u"aé", {'a', 0xE9}},
-        EncodingCase{"windows-1252", u"€", {0x80}},
-        EncodingCase{"ISO-8859-1", u"€", {'?'}}));
+    ::testing::Values(EncodingCase{"us-ascii", u"Az~", {'A', 'z', '~'}},
+                      EncodingCase{"us-ascii", u"é\U0001F600", {'?', '?'}},
+                      EncodingCase{"utf-8", u"aé€", {'a', 0xC3, 0xA9, 0xE2, 0x82, 0xAC}},
+                      EncodingCase{"utf-8", u"\U0001F600", {0xF0, 0x9F, 0x98, 0x80}},
+                      EncodingCase{"utf-16", u"a€", {'a', 0, 0xAC, 0x20}},
+                      EncodingCase{"utf-16BE", u"a€", {0, 'a', 0x20, 0xAC}},
+                      EncodingCase{"ISO-8859-1", u"aé", {'a', 0xE9}},
+                      EncodingCase{"windows-1252", u"€", {0x80}},
+                      EncodingCase{"ISO-8859-1", u"€", {'?'}}));
 
 TEST_P(EncodingTableTest, EncodesAsTheTableSays) {
     auto encoding = ByName(GetParam().name);
@@ -89,7 +89,8 @@ TEST_F(ServicesTest, EncodingNamesAndSingletons) {
 }
 
 TEST_F(ServicesTest, StringReaderReadsLinesWithEveryLineEnd) {
-    auto reader = ferrox::New<System::IO::StringReader>(ferrox::NewString("one\ntwo\r\nthree\rfour"));
+    auto reader =
+        ferrox::New<System::IO::StringReader>(ferrox::NewString("one\ntwo\r\nthree\rfour"));
     std::vector<std::string> lines;
     while (auto line = reader->ReadLine())
         lines.push_back(line->ToUtf8());

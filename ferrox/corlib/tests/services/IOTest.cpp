@@ -205,14 +205,13 @@ struct PathCase {
 
 class PathTest : public ServicesTest, public ::testing::WithParamInterface<PathCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PathTest,
-    ::testing::Values(PathCase{"/a/b/c.txt", "c.txt", "c", ".txt", "/a/b"},
-                      PathCase{"c.tar.gz", "c.tar.gz", "c.tar", ".gz", ""},
-                      PathCase{"/a.d/file", "file", "file", "", "/a.d"},
-                      PathCase{"dir/", "", "", "", "dir"},
-                      PathCase{"/file.", "file.", "file", "", "/"},
-                      PathCase{"/", "", "", "", "<null>"}));
+INSTANTIATE_TEST_SUITE_P(Table, PathTest,
+                         ::testing::Values(PathCase{"/a/b/c.txt", "c.txt", "c", ".txt", "/a/b"},
+                                           PathCase{"c.tar.gz", "c.tar.gz", "c.tar", ".gz", ""},
+                                           PathCase{"/a.d/file", "file", "file", "", "/a.d"},
+                                           PathCase{"dir/", "", "", "", "dir"},
+                                           PathCase{"/file.", "file.", "file", "", "/"},
+                                           PathCase{"/", "", "", "", "<null>"}));
 
 TEST_P(PathTest, SplitsAsTheTableSays) {
     auto path = NewString(GetParam().path);

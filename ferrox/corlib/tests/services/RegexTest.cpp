@@ -16,23 +16,23 @@ struct MatchCase {
 
 class RegexMatchTest : public ServicesTest, public ::testing::WithParamInterface<MatchCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RegexMatchTest,
-    ::testing::Values(
-        // The identifier check of the analytics bridge.
-        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "level_up-2", true},
-        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "", true},
-        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "with space", false},
-        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "ümlaut", false},
-        MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "trail\n", true}, // $ before a final \n
-        MatchCase{"^abc$", RegexOptions::IgnoreCase, "ABC", true},
-        MatchCase{"^b$", RegexOptions::Multiline, "a\nb\nc", true},
-        MatchCase{"^b$", RegexOptions::None, "a\nb\nc", false},
-        MatchCase{"a.c", RegexOptions::None, "a\nc", false},
-        MatchCase{"a.c", RegexOptions::Singleline, "a\nc", true},
-        MatchCase{"\\d+", RegexOptions::None, "x42", true},
-        MatchCase{"(?<=@)\\w+", RegexOptions::None, "user@host", true},
-        MatchCase{"a b", RegexOptions::IgnorePatternWhitespace, "ab", true}));
+INSTANTIATE_TEST_SUITE_P(Table, RegexMatchTest,
+                         ::testing::Values(
+                             // The identifier check of the analytics bridge.
+                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "level_up-2", true},
+                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "", true},
+                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "with space", false},
+                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "ümlaut", false},
+                             MatchCase{"^[A-Za-z0-9_-]*$", RegexOptions::None, "trail\n",
+                                       true}, // $ before a final \n
+                             MatchCase{"^abc$", RegexOptions::IgnoreCase, "ABC", true},
+                             MatchCase{"^b$", RegexOptions::Multiline, "a\nb\nc", true},
+                             MatchCase{"^b$", RegexOptions::None, "a\nb\nc", false},
+                             MatchCase{"a.c", RegexOptions::None, "a\nc", false},
+                             MatchCase{"a.c", RegexOptions::Singleline, "a\nc", true},
+                             MatchCase{"\\d+", RegexOptions::None, "x42", true},
+                             MatchCase{"(?<=@)\\w+", RegexOptions::None, "user@host", true},
+                             MatchCase{"a b", RegexOptions::IgnorePatternWhitespace, "ab", true}));
 
 TEST_P(RegexMatchTest, MatchesAsTheTableSays) {
     auto regex = ferrox::New<Regex>(NewString(GetParam().pattern), GetParam().options);
@@ -87,15 +87,15 @@ struct ReplaceCase {
 
 class RegexReplaceTest : public ServicesTest, public ::testing::WithParamInterface<ReplaceCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RegexReplaceTest,
-    ::testing::Values(ReplaceCase{"(\\w+) (\\w+)", "hello world", "$2 $1", "world hello"},
-                      ReplaceCase{"(?<a>x)", "axb", "[${a}]", "a[x]b"},
-                      ReplaceCase{"x", "axb", "$$", "a$b"},
-                      ReplaceCase{"x+", "axxb", "<$0|$&>", "a<xx|xx>b"},
-                      ReplaceCase{"x", "axb", "$9", "a$9b"},
-                      ReplaceCase{"\\s+", " a  b ", " ", " a b "},
-                      ReplaceCase{"z", "abc", "q", "abc"}));
+INSTANTIATE_TEST_SUITE_P(Table, RegexReplaceTest,
+                         ::testing::Values(ReplaceCase{"(\\w+) (\\w+)", "hello world", "$2 $1",
+                                                       "world hello"},
+                                           ReplaceCase{"(?<a>x)", "axb", "[${a}]", "a[x]b"},
+                                           ReplaceCase{"x", "axb", "$$", "a$b"},
+                                           ReplaceCase{"x+", "axxb", "<$0|$&>", "a<xx|xx>b"},
+                                           ReplaceCase{"x", "axb", "$9", "a$9b"},
+                                           ReplaceCase{"\\s+", " a  b ", " ", " a b "},
+                                           ReplaceCase{"z", "abc", "q", "abc"}));
 
 TEST_P(RegexReplaceTest, SubstitutesGroups) {
     EXPECT_EQ(Regex::Replace(NewString(GetParam().input), NewString(GetParam().pattern),

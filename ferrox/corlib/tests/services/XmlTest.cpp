@@ -13,8 +13,8 @@
 namespace {
 
 using namespace System::Xml;
-using System::Xml::Serialization::XmlSerializer;
 using ferrox::NewString;
+using System::Xml::Serialization::XmlSerializer;
 
 ferrox::Ref<XmlDocument> Parse(const char* xml) {
     auto document = ferrox::New<XmlDocument>();
@@ -23,9 +23,10 @@ ferrox::Ref<XmlDocument> Parse(const char* xml) {
 }
 
 TEST_F(ServicesTest, DocumentReadsElementsAttributesAndText) {
-    auto document = Parse("<?xml version=\"1.0\"?>\n<assets version=\"2\">\n  <!-- map -->\n"
-                          "  <asset name=\"a&amp;b\">x<![CDATA[<y>]]></asset>\n  <asset name=\"c\"/>\n"
-                          "</assets>");
+    auto document =
+        Parse("<?xml version=\"1.0\"?>\n<assets version=\"2\">\n  <!-- map -->\n"
+              "  <asset name=\"a&amp;b\">x<![CDATA[<y>]]></asset>\n  <asset name=\"c\"/>\n"
+              "</assets>");
     auto root = document->get_DocumentElement();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->get_Name()->ToUtf8(), "assets");
@@ -38,7 +39,8 @@ TEST_F(ServicesTest, DocumentReadsElementsAttributesAndText) {
     EXPECT_EQ(first->GetAttribute(NewString("name"))->ToUtf8(), "a&b");
     EXPECT_EQ(first->get_InnerText()->ToUtf8(), "x<y>");
     EXPECT_EQ(root->get_InnerText()->ToUtf8(), "x<y>");
-    EXPECT_EQ(document->SelectSingleNode(NewString("assets/asset"))->get_InnerText()->ToUtf8(), "x<y>");
+    EXPECT_EQ(document->SelectSingleNode(NewString("assets/asset"))->get_InnerText()->ToUtf8(),
+              "x<y>");
     EXPECT_EQ(document->SelectSingleNode(NewString("assets/none")), nullptr);
 }
 
@@ -52,7 +54,8 @@ TEST_F(ServicesTest, MalformedDocumentsRaiseXmlExceptionWithThePlace) {
         EXPECT_EQ(static_cast<XmlException*>(e.Get())->get_LineNumber(), 2);
     }
     EXPECT_EQ(RaisedClass([&] { document->LoadXml(NewString("")); }), "System.Xml.XmlException");
-    EXPECT_EQ(RaisedClass([&] { document->LoadXml(NewString("<a/><b/>")); }), "System.Xml.XmlException");
+    EXPECT_EQ(RaisedClass([&] { document->LoadXml(NewString("<a/><b/>")); }),
+              "System.Xml.XmlException");
 }
 
 TEST_F(ServicesTest, ExternalEntitiesAreNeverRead) {
@@ -61,10 +64,11 @@ TEST_F(ServicesTest, ExternalEntitiesAreNeverRead) {
     ASSERT_GE(fd, 0);
     ::close(fd);
     std::ofstream(path) << "SECRET";
-    std::string xml = std::string("<!DOCTYPE r [<!ENTITY x SYSTEM \"file://") + path +
-                      "\">]><r>a&x;b</r>";
+    std::string xml =
+        std::string("<!DOCTYPE r [<!ENTITY x SYSTEM \"file://") + path + "\">]><r>a&x;b</r>";
     std::string text;
-    std::string raised = RaisedClass([&] { text = Parse(xml.c_str())->get_DocumentElement()->get_InnerText()->ToUtf8(); });
+    std::string raised = RaisedClass(
+        [&] { text = Parse(xml.c_str())->get_DocumentElement()->get_InnerText()->ToUtf8(); });
     EXPECT_EQ(text.find("SECRET"), std::string::npos);
     EXPECT_TRUE(raised.empty() || raised == "System.Xml.XmlException") << raised;
     std::remove(path);
@@ -85,14 +89,14 @@ TEST_F(ServicesTest, WriterIndentsEscapesAndKeepsMixedContentTogether) {
     writer->WriteEndElement();
     writer->WriteStartElement(NewString("empty"));
     writer->Close();
-    EXPECT_EQ(output->ToString()->ToUtf8(),
-              "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
-              "<root q=\"a&quot;b&lt;&#xA;\">\n"
-              "  <text>1 &lt; 2 &amp; 3</text>\n"
-              "  <mixed>t<i>x</i></mixed>\n"
-              "  <empty />\n"
-              "</root>");
-    auto broken = XmlWriter::Create(ferrox::Ref<System::IO::TextWriter>(ferrox::New<System::IO::StringWriter>().Get()));
+    EXPECT_EQ(output->ToString()->ToUtf8(), "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
+                                            "<root q=\"a&quot;b&lt;&#xA;\">\n"
+                                            "  <text>1 &lt; 2 &amp; 3</text>\n"
+                                            "  <mixed>t<i>x</i></mixed>\n"
+                                            "  <empty />\n"
+                                            "</root>");
+    auto broken = XmlWriter::Create(
+        ferrox::Ref<System::IO::TextWriter>(ferrox::New<System::IO::StringWriter>().Get()));
     EXPECT_EQ(RaisedClass([&] { broken->WriteAttributeString(NewString("a"), NewString("b")); }),
               "System.InvalidOperationException");
     broken->WriteStartElement(NewString("a"));
@@ -153,36 +157,35 @@ std::string SerializeToText(const ferrox::Ref<System::Object>& value) {
 
 TEST_F(ServicesTest, SerializerWritesMembersInDeclarationOrder) {
     std::string text = SerializeToText(ferrox::Ref<System::Object>(SampleData().Get()));
-    EXPECT_EQ(text,
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-              "<Logging xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-              "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" Version=\"1\">\n"
-              "  <Loggers>\n"
-              "    <Logger>\n"
-              "      <Name>Vorn.Game</Name>\n"
-              "      <Level>10</Level>\n"
-              "      <Propagate>true</Propagate>\n"
-              "    </Logger>\n"
-              "    <Logger>\n"
-              "      <Name>Vorn.Net &amp; &lt;Edge&gt;</Name>\n"
-              "      <Level>20</Level>\n"
-              "      <Propagate>false</Propagate>\n"
-              "    </Logger>\n"
-              "  </Loggers>\n"
-              "  <Disabled>3</Disabled>\n"
-              "  <DebugLogHandlerEnabled>true</DebugLogHandlerEnabled>\n"
-              "  <Ratio>0.1</Ratio>\n"
-              "  <Output>File</Output>\n"
-              "  <Origin>\n"
-              "    <X>-4</X>\n"
-              "    <Y>2.5</Y>\n"
-              "  </Origin>\n"
-              "  <Counts>\n"
-              "    <int>7</int>\n"
-              "    <int>-8</int>\n"
-              "  </Counts>\n"
-              "  <Blob>AAEC+g==</Blob>\n"
-              "</Logging>");
+    EXPECT_EQ(text, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                    "<Logging xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" Version=\"1\">\n"
+                    "  <Loggers>\n"
+                    "    <Logger>\n"
+                    "      <Name>Vorn.Game</Name>\n"
+                    "      <Level>10</Level>\n"
+                    "      <Propagate>true</Propagate>\n"
+                    "    </Logger>\n"
+                    "    <Logger>\n"
+                    "      <Name>Vorn.Net &amp; &lt;Edge&gt;</Name>\n"
+                    "      <Level>20</Level>\n"
+                    "      <Propagate>false</Propagate>\n"
+                    "    </Logger>\n"
+                    "  </Loggers>\n"
+                    "  <Disabled>3</Disabled>\n"
+                    "  <DebugLogHandlerEnabled>true</DebugLogHandlerEnabled>\n"
+                    "  <Ratio>0.1</Ratio>\n"
+                    "  <Output>File</Output>\n"
+                    "  <Origin>\n"
+                    "    <X>-4</X>\n"
+                    "    <Y>2.5</Y>\n"
+                    "  </Origin>\n"
+                    "  <Counts>\n"
+                    "    <int>7</int>\n"
+                    "    <int>-8</int>\n"
+                    "  </Counts>\n"
+                    "  <Blob>AAEC+g==</Blob>\n"
+                    "</Logging>");
 }
 
 TEST_F(ServicesTest, SerializerRoundTripsAndLeavesMissingMembersZero) {
@@ -209,8 +212,8 @@ TEST_F(ServicesTest, SerializerRoundTripsAndLeavesMissingMembersZero) {
     EXPECT_EQ(back->Note->ToUtf8(), "remark");
     EXPECT_EQ(back->Cache, 0); // ignored member
 
-    auto sparse = ferrox::New<System::IO::StringReader>(NewString(
-        "<Logging><Disabled> 2 </Disabled></Logging>"));
+    auto sparse = ferrox::New<System::IO::StringReader>(
+        NewString("<Logging><Disabled> 2 </Disabled></Logging>"));
     auto partial = ferrox::Ref<servicestest::XmlData>(static_cast<servicestest::XmlData*>(
         serializer->Deserialize(ferrox::Ref<System::IO::TextReader>(sparse.Get())).Get()));
     EXPECT_EQ(partial->Version, 0);
@@ -224,17 +227,20 @@ struct BadDocument {
     const char* inner;
 };
 
-class SerializerErrorTest : public ServicesTest, public ::testing::WithParamInterface<BadDocument> {};
+class SerializerErrorTest : public ServicesTest,
+                            public ::testing::WithParamInterface<BadDocument> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SerializerErrorTest,
-    ::testing::Values(BadDocument{"<Other />", "System.InvalidOperationException"},
-                      BadDocument{"<Logging><Disabled>x</Disabled></Logging>", "System.FormatException"},
-                      BadDocument{"<Logging><Disabled>99999999999</Disabled></Logging>", "System.FormatException"},
-                      BadDocument{"<Logging><Output>Nowhere</Output></Logging>", "System.ArgumentException"},
-                      BadDocument{"<Logging><DebugLogHandlerEnabled>yes</DebugLogHandlerEnabled></Logging>",
-                                  "System.FormatException"},
-                      BadDocument{"<Logging>", "System.Xml.XmlException"}));
+    ::testing::Values(
+        BadDocument{"<Other />", "System.InvalidOperationException"},
+        BadDocument{"<Logging><Disabled>x</Disabled></Logging>", "System.FormatException"},
+        BadDocument{"<Logging><Disabled>99999999999</Disabled></Logging>",
+                    "System.FormatException"},
+        BadDocument{"<Logging><Output>Nowhere</Output></Logging>", "System.ArgumentException"},
+        BadDocument{"<Logging><DebugLogHandlerEnabled>yes</DebugLogHandlerEnabled></Logging>",
+                    "System.FormatException"},
+        BadDocument{"<Logging>", "System.Xml.XmlException"}));
 
 TEST_P(SerializerErrorTest, WrapsTheCauseInInvalidOperation) {
     auto serializer = ferrox::New<XmlSerializer>(ferrox::ClassOf<servicestest::XmlData>());

@@ -17,15 +17,14 @@ ferrox::AttributeArg Text(const char* text) {
 }
 } // namespace
 
-FERROX_DESCRIBE(XmlLogger) {
-    SERVICESTEST_LOGGER_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(XmlLogger){SERVICESTEST_LOGGER_FIELDS(FERROX_RECORD_FIELD)}
 
 FERROX_DESCRIBE(XmlData) {
     SERVICESTEST_DATA_FIELDS(FERROX_RECORD_FIELD)
     builder.AddAttribute(ferrox::ClassOf<XmlRootAttribute>(), {Text("Logging")});
     builder.AddFieldAttribute("Version", ferrox::ClassOf<XmlAttributeAttribute>());
-    builder.AddFieldAttribute("Loggers", ferrox::ClassOf<XmlArrayItemAttribute>(), {Text("Logger")});
+    builder.AddFieldAttribute("Loggers", ferrox::ClassOf<XmlArrayItemAttribute>(),
+                              {Text("Logger")});
     builder.AddFieldAttribute("Note", ferrox::ClassOf<XmlElementAttribute>(), {Text("Remark")});
     builder.AddFieldAttribute("Cache", ferrox::ClassOf<XmlIgnoreAttribute>());
 }

@@ -94,7 +94,8 @@ Ref<SocketAsyncResult> SocketAsyncResult::Make(Threading::CallbackEntry callback
     return result;
 }
 
-void SocketAsyncResult::Complete(std::int32_t value, Ref<Object> result, ferrox::ExceptionRef error) {
+void SocketAsyncResult::Complete(std::int32_t value, Ref<Object> result,
+                                 ferrox::ExceptionRef error) {
     m_Value = value;
     m_Result = std::move(result);
     m_Error = std::move(error);
@@ -122,7 +123,9 @@ Socket::Socket(AddressFamily family, SocketType type, ProtocolType protocol) : m
     int domain = family == AddressFamily::InterNetwork     ? AF_INET
                  : family == AddressFamily::InterNetworkV6 ? AF_INET6
                                                            : -1;
-    int kind = type == SocketType::Stream ? SOCK_STREAM : type == SocketType::Dgram ? SOCK_DGRAM : -1;
+    int kind = type == SocketType::Stream  ? SOCK_STREAM
+               : type == SocketType::Dgram ? SOCK_DGRAM
+                                           : -1;
     if (domain < 0 || kind < 0)
         RaiseSocketError(EAFNOSUPPORT, "Unsupported address family or socket type");
     int fd = ::socket(domain, kind | SOCK_CLOEXEC, static_cast<int>(protocol));
@@ -230,7 +233,8 @@ std::int32_t Socket::Receive(Bytes buffer, std::int32_t offset, std::int32_t siz
             continue;
         int error = errno;
         if (error == EAGAIN || error == EWOULDBLOCK)
-            RaiseSocketError(m_Blocking ? ETIMEDOUT : EWOULDBLOCK, "Receive timed out or would block");
+            RaiseSocketError(m_Blocking ? ETIMEDOUT : EWOULDBLOCK,
+                             "Receive timed out or would block");
         m_Connected = false;
         RaiseSocketError(error, "Could not receive");
     }
@@ -244,7 +248,9 @@ std::int32_t Socket::Receive(Bytes buffer) {
 
 void Socket::Shutdown(SocketShutdown how) {
     int fd = CheckedFd("Shutdown");
-    int mode = how == SocketShutdown::Receive ? SHUT_RD : how == SocketShutdown::Send ? SHUT_WR : SHUT_RDWR;
+    int mode = how == SocketShutdown::Receive ? SHUT_RD
+               : how == SocketShutdown::Send  ? SHUT_WR
+                                              : SHUT_RDWR;
     if (::shutdown(fd, mode) != 0 && errno != ENOTCONN)
         RaiseSocketError(errno, "Could not shut down the socket");
 }
@@ -369,7 +375,8 @@ void Socket::set_Blocking(bool value) {
 Ref<IPEndPoint> Socket::get_LocalEndPoint() const {
     sockaddr_storage storage{};
     socklen_t length = sizeof storage;
-    if (::getsockname(CheckedFd("LocalEndPoint"), reinterpret_cast<sockaddr*>(&storage), &length) != 0)
+    if (::getsockname(CheckedFd("LocalEndPoint"), reinterpret_cast<sockaddr*>(&storage), &length) !=
+        0)
         return {};
     return FromNative(storage);
 }
@@ -377,7 +384,8 @@ Ref<IPEndPoint> Socket::get_LocalEndPoint() const {
 Ref<IPEndPoint> Socket::get_RemoteEndPoint() const {
     sockaddr_storage storage{};
     socklen_t length = sizeof storage;
-    if (::getpeername(CheckedFd("RemoteEndPoint"), reinterpret_cast<sockaddr*>(&storage), &length) != 0)
+    if (::getpeername(CheckedFd("RemoteEndPoint"), reinterpret_cast<sockaddr*>(&storage),
+                      &length) != 0)
         return {};
     return FromNative(storage);
 }
@@ -423,7 +431,8 @@ std::int32_t NetworkStream::ReadSpan(std::span<std::uint8_t> out) {
             return static_cast<std::int32_t>(n);
         if (errno != EINTR)
             ferrox::Throw<IO::IOException>(std::string("Unable to read data from the transport "
-                                                       "connection: ") + std::strerror(errno));
+                                                       "connection: ") +
+                                           std::strerror(errno));
     }
 }
 
@@ -439,7 +448,8 @@ void NetworkStream::WriteSpan(std::span<const std::uint8_t> data) {
             if (errno == EINTR)
                 continue;
             ferrox::Throw<IO::IOException>(std::string("Unable to write data to the transport "
-                                                       "connection: ") + std::strerror(errno));
+                                                       "connection: ") +
+                                           std::strerror(errno));
         }
         done += static_cast<std::size_t>(n);
     }
@@ -463,10 +473,12 @@ FERROX_DESCRIBE(SocketAsyncResult) {
 }
 FERROX_DESCRIBE(Socket) {
     builder.Def<static_cast<void (Socket::*)(Ref<IPEndPoint>)>(&Socket::Connect)>("Connect");
-    builder.Def<static_cast<std::int32_t (Socket::*)(Bytes, std::int32_t, std::int32_t, SocketFlags)>(
-        &Socket::Send)>("Send");
-    builder.Def<static_cast<std::int32_t (Socket::*)(Bytes, std::int32_t, std::int32_t, SocketFlags)>(
-        &Socket::Receive)>("Receive");
+    builder
+        .Def<static_cast<std::int32_t (Socket::*)(Bytes, std::int32_t, std::int32_t, SocketFlags)>(
+            &Socket::Send)>("Send");
+    builder
+        .Def<static_cast<std::int32_t (Socket::*)(Bytes, std::int32_t, std::int32_t, SocketFlags)>(
+            &Socket::Receive)>("Receive");
     FERROX_METHOD(builder, Close);
     FERROX_METHOD(builder, get_Connected);
     FERROX_METHOD(builder, EndConnect);

@@ -69,9 +69,8 @@ public:
     std::atomic<bool> m_Completed{false};
     bool m_Ended = false;
 
-    static ferrox::Ref<SocketAsyncResult> Make(Threading::CallbackEntry callback,
-                                               ferrox::Ref<Object> target,
-                                               ferrox::Ref<Object> state);
+    static ferrox::Ref<SocketAsyncResult>
+    Make(Threading::CallbackEntry callback, ferrox::Ref<Object> target, ferrox::Ref<Object> state);
 };
 
 class Socket final : public Object {
@@ -87,8 +86,8 @@ public:
     void Listen(std::int32_t backlog);
     ferrox::Ref<Socket> Accept();
     // Sends all of the range (blocking); returns the count sent.
-    std::int32_t Send(ferrox::ArrayRef<std::uint8_t> buffer, std::int32_t offset,
-                      std::int32_t size, SocketFlags flags);
+    std::int32_t Send(ferrox::ArrayRef<std::uint8_t> buffer, std::int32_t offset, std::int32_t size,
+                      SocketFlags flags);
     std::int32_t Send(ferrox::ArrayRef<std::uint8_t> buffer);
     // At most `size` bytes; 0 when the peer has shut down its side.
     std::int32_t Receive(ferrox::ArrayRef<std::uint8_t> buffer, std::int32_t offset,
@@ -105,12 +104,10 @@ public:
                                                 ferrox::Ref<Object> callbackTarget,
                                                 ferrox::Ref<Object> state);
     void EndConnect(ferrox::Ref<SocketAsyncResult> result);
-    ferrox::Ref<SocketAsyncResult> BeginReceive(ferrox::ArrayRef<std::uint8_t> buffer,
-                                                std::int32_t offset, std::int32_t size,
-                                                SocketFlags flags,
-                                                Threading::CallbackEntry callback,
-                                                ferrox::Ref<Object> callbackTarget,
-                                                ferrox::Ref<Object> state);
+    ferrox::Ref<SocketAsyncResult>
+    BeginReceive(ferrox::ArrayRef<std::uint8_t> buffer, std::int32_t offset, std::int32_t size,
+                 SocketFlags flags, Threading::CallbackEntry callback,
+                 ferrox::Ref<Object> callbackTarget, ferrox::Ref<Object> state);
     std::int32_t EndReceive(ferrox::Ref<SocketAsyncResult> result);
 
     bool get_Connected() const { return m_Connected.load(); }
@@ -163,7 +160,8 @@ protected:
     void CloseCore() override;
 
 private:
-#define FERROX_NETWORKSTREAM_FIELDS(F) F(ferrox::Ref<System::Net::Sockets::Socket>, m_Socket, ::ferrox::kFieldPrivate)
+#define FERROX_NETWORKSTREAM_FIELDS(F)                                                             \
+    F(ferrox::Ref<System::Net::Sockets::Socket>, m_Socket, ::ferrox::kFieldPrivate)
     FERROX_NETWORKSTREAM_FIELDS(FERROX_DECLARE_FIELD)
     bool m_OwnsSocket = false;
     friend void ::System::Net::RegisterNetClasses(ferrox::Image&);

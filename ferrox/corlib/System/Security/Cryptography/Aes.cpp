@@ -29,10 +29,14 @@ using PkeyContext = std::unique_ptr<EVP_PKEY_CTX, PkeyContextDeleter>;
 const EVP_CIPHER* CipherFor(std::size_t keySize, CipherMode mode) {
     bool ecb = mode == CipherMode::ECB;
     switch (keySize) {
-    case 16: return ecb ? EVP_aes_128_ecb() : EVP_aes_128_cbc();
-    case 24: return ecb ? EVP_aes_192_ecb() : EVP_aes_192_cbc();
-    case 32: return ecb ? EVP_aes_256_ecb() : EVP_aes_256_cbc();
-    default: Fail("Specified key is not a valid size for this algorithm.");
+    case 16:
+        return ecb ? EVP_aes_128_ecb() : EVP_aes_128_cbc();
+    case 24:
+        return ecb ? EVP_aes_192_ecb() : EVP_aes_192_cbc();
+    case 32:
+        return ecb ? EVP_aes_256_ecb() : EVP_aes_256_cbc();
+    default:
+        Fail("Specified key is not a valid size for this algorithm.");
     }
 }
 
@@ -47,9 +51,12 @@ EVP_PKEY* Key(void* key) {
 
 int PaddingOf(RSAPadding padding) {
     switch (padding) {
-    case RSAPadding::None: return RSA_NO_PADDING;
-    case RSAPadding::Pkcs1: return RSA_PKCS1_PADDING;
-    case RSAPadding::OaepSHA1: return RSA_PKCS1_OAEP_PADDING;
+    case RSAPadding::None:
+        return RSA_NO_PADDING;
+    case RSAPadding::Pkcs1:
+        return RSA_PKCS1_PADDING;
+    case RSAPadding::OaepSHA1:
+        return RSA_PKCS1_OAEP_PADDING;
     }
     ferrox::corlib::RaiseArgumentOutOfRange("padding");
 }
@@ -108,8 +115,12 @@ ferrox::Ref<Aes> Aes::Create() {
     return aes;
 }
 
-Bytes Aes::get_Key() const { return ferrox::corlib::NewBytes(m_Key); }
-Bytes Aes::get_IV() const { return ferrox::corlib::NewBytes(m_IV); }
+Bytes Aes::get_Key() const {
+    return ferrox::corlib::NewBytes(m_Key);
+}
+Bytes Aes::get_IV() const {
+    return ferrox::corlib::NewBytes(m_IV);
+}
 
 void Aes::set_Key(Bytes key) {
     if (!key)

@@ -112,7 +112,8 @@ Ref<Match> Match::NextMatch() const {
 
 // --- Regex -----------------------------------------------------------------------------------
 
-Regex::Regex(Ref<String> pattern, RegexOptions options) : m_Pattern(std::move(pattern)), m_Options(options) {
+Regex::Regex(Ref<String> pattern, RegexOptions options)
+    : m_Pattern(std::move(pattern)), m_Options(options) {
     if (!m_Pattern)
         ferrox::corlib::RaiseArgumentNull("pattern");
     auto bits = static_cast<std::int32_t>(options);
@@ -129,15 +130,16 @@ Regex::Regex(Ref<String> pattern, RegexOptions options) : m_Pattern(std::move(pa
         flags |= PCRE2_EXTENDED;
     int error = 0;
     PCRE2_SIZE offset = 0;
-    m_Code = pcre2_compile_16(Units(m_Pattern.Get()), static_cast<PCRE2_SIZE>(m_Pattern->GetLength()),
-                              flags, &error, &offset, nullptr);
+    m_Code =
+        pcre2_compile_16(Units(m_Pattern.Get()), static_cast<PCRE2_SIZE>(m_Pattern->GetLength()),
+                         flags, &error, &offset, nullptr);
     if (!m_Code) {
         PCRE2_UCHAR16 message[256];
         pcre2_get_error_message_16(error, message, 256);
         std::string text = ferrox::ToUtf8(
             ferrox::NewStringUtf16(reinterpret_cast<const char16_t*>(message)).Get());
-        ferrox::RaiseArgument("parsing \"" + m_Pattern->ToUtf8() + "\" - " + text +
-                              " at offset " + std::to_string(offset) + ".");
+        ferrox::RaiseArgument("parsing \"" + m_Pattern->ToUtf8() + "\" - " + text + " at offset " +
+                              std::to_string(offset) + ".");
     }
 }
 
@@ -165,7 +167,8 @@ ferrox::ArrayRef<Ref<Match>> Regex::Matches(Ref<String> input) {
     std::vector<Ref<RegularExpressions::Match>> found;
     for (auto match = Match(std::move(input)); match->get_Success(); match = match->NextMatch())
         found.push_back(match);
-    auto array = ferrox::ArrayRef<Ref<RegularExpressions::Match>>::New(static_cast<std::int32_t>(found.size()));
+    auto array = ferrox::ArrayRef<Ref<RegularExpressions::Match>>::New(
+        static_cast<std::int32_t>(found.size()));
     for (std::size_t i = 0; i < found.size(); ++i)
         array[static_cast<std::int32_t>(i)] = found[i];
     return array;
@@ -175,8 +178,8 @@ std::int32_t Regex::GroupNumberFromName(Ref<String> name) const {
     if (!name)
         return -1;
     std::u16string text(name->View());
-    int number = pcre2_substring_number_from_name_16(
-        Code(m_Code), reinterpret_cast<PCRE2_SPTR16>(text.c_str()));
+    int number = pcre2_substring_number_from_name_16(Code(m_Code),
+                                                     reinterpret_cast<PCRE2_SPTR16>(text.c_str()));
     if (number >= 0)
         return number;
     // A purely numeric name is a group number.
@@ -231,7 +234,8 @@ Ref<String> Regex::Replace(Ref<String> input, Ref<String> replacement) {
             } else if (next == u'{') {
                 std::size_t close = with.find(u'}', i + 2);
                 if (close != std::u16string_view::npos) {
-                    group = GroupNumberFromName(ferrox::NewStringUtf16(with.substr(i + 2, close - i - 2)));
+                    group = GroupNumberFromName(
+                        ferrox::NewStringUtf16(with.substr(i + 2, close - i - 2)));
                     used = group >= 0 ? close - i : 0;
                 }
             }
@@ -258,8 +262,8 @@ StringArray Regex::Split(Ref<String> input) {
     std::vector<Ref<String>> pieces;
     std::size_t copied = 0;
     for (auto match = Match(input); match->get_Success(); match = match->NextMatch()) {
-        if (match->m_Length == 0 && (match->m_Index == 0 ||
-                                     match->m_Index == static_cast<std::int32_t>(text.size())))
+        if (match->m_Length == 0 &&
+            (match->m_Index == 0 || match->m_Index == static_cast<std::int32_t>(text.size())))
             continue; // empty matches at the ends split nothing
         pieces.push_back(ferrox::NewStringUtf16(
             text.substr(copied, static_cast<std::size_t>(match->m_Index) - copied)));
@@ -284,7 +288,8 @@ Ref<Match> Regex::Match(Ref<String> input, Ref<String> pattern) {
 }
 
 Ref<String> Regex::Replace(Ref<String> input, Ref<String> pattern, Ref<String> replacement) {
-    return ferrox::New<Regex>(std::move(pattern))->Replace(std::move(input), std::move(replacement));
+    return ferrox::New<Regex>(std::move(pattern))
+        ->Replace(std::move(input), std::move(replacement));
 }
 
 StringArray Regex::Split(Ref<String> input, Ref<String> pattern) {
@@ -297,16 +302,37 @@ Ref<String> Regex::Escape(Ref<String> text) {
     std::u16string out;
     for (char16_t c : text->View()) {
         switch (c) {
-        case u'\\': case u'*': case u'+': case u'?': case u'|': case u'{': case u'[':
-        case u'(': case u')': case u'^': case u'$': case u'.': case u'#': case u' ':
+        case u'\\':
+        case u'*':
+        case u'+':
+        case u'?':
+        case u'|':
+        case u'{':
+        case u'[':
+        case u'(':
+        case u')':
+        case u'^':
+        case u'$':
+        case u'.':
+        case u'#':
+        case u' ':
             out += u'\\';
             out += c;
             break;
-        case u'\t': out += u"\\t"; break;
-        case u'\n': out += u"\\n"; break;
-        case u'\r': out += u"\\r"; break;
-        case u'\f': out += u"\\f"; break;
-        default: out += c;
+        case u'\t':
+            out += u"\\t";
+            break;
+        case u'\n':
+            out += u"\\n";
+            break;
+        case u'\r':
+            out += u"\\r";
+            break;
+        case u'\f':
+            out += u"\\f";
+            break;
+        default:
+            out += c;
         }
     }
     return ferrox::NewStringUtf16(out);
@@ -326,8 +352,10 @@ FERROX_DESCRIBE(Match) {
 FERROX_DESCRIBE(Regex) {
     FERROX_REGEX_FIELDS(FERROX_RECORD_FIELD)
     builder.Def<static_cast<bool (Regex::*)(Ref<String>)>(&Regex::IsMatch)>("IsMatch");
-    builder.Def<static_cast<Ref<RegularExpressions::Match> (Regex::*)(Ref<String>)>(&Regex::Match)>("Match");
-    builder.Def<static_cast<Ref<String> (Regex::*)(Ref<String>, Ref<String>)>(&Regex::Replace)>("Replace");
+    builder.Def<static_cast<Ref<RegularExpressions::Match> (Regex::*)(Ref<String>)>(&Regex::Match)>(
+        "Match");
+    builder.Def<static_cast<Ref<String> (Regex::*)(Ref<String>, Ref<String>)>(&Regex::Replace)>(
+        "Replace");
     builder.Def<static_cast<bool (*)(Ref<String>, Ref<String>)>(&Regex::IsMatch)>("IsMatch");
     FERROX_METHOD(builder, Escape);
 }

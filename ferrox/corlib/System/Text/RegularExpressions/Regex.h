@@ -38,7 +38,8 @@ public:
     ferrox::Ref<String> get_Value() const;
     ferrox::Ref<String> ToString() const { return get_Value(); }
 
-#define FERROX_REGEX_GROUP_FIELDS(F) F(ferrox::Ref<System::String>, m_Input, ::ferrox::kFieldPrivate)
+#define FERROX_REGEX_GROUP_FIELDS(F)                                                               \
+    F(ferrox::Ref<System::String>, m_Input, ::ferrox::kFieldPrivate)
     FERROX_REGEX_GROUP_FIELDS(FERROX_DECLARE_FIELD)
     bool m_Success = false;
     std::int32_t m_Index = 0;
@@ -60,7 +61,8 @@ public:
     // The next match after this one (a failed match at the end).
     ferrox::Ref<Match> NextMatch() const;
 
-#define FERROX_REGEX_MATCH_FIELDS(F) F(ferrox::Ref<System::Text::RegularExpressions::Regex>, m_Regex, ::ferrox::kFieldPrivate)
+#define FERROX_REGEX_MATCH_FIELDS(F)                                                               \
+    F(ferrox::Ref<System::Text::RegularExpressions::Regex>, m_Regex, ::ferrox::kFieldPrivate)
     FERROX_REGEX_MATCH_FIELDS(FERROX_DECLARE_FIELD)
     struct Span {
         std::int32_t index;
@@ -99,7 +101,7 @@ public:
     static ferrox::Ref<String> Replace(ferrox::Ref<String> input, ferrox::Ref<String> pattern,
                                        ferrox::Ref<String> replacement);
     static ferrox::ArrayRef<ferrox::Ref<String>> Split(ferrox::Ref<String> input,
-                                                      ferrox::Ref<String> pattern);
+                                                       ferrox::Ref<String> pattern);
     // Escapes \ * + ? | { [ ( ) ^ $ . # and white space.
     static ferrox::Ref<String> Escape(ferrox::Ref<String> text);
 

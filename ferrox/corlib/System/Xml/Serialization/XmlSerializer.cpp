@@ -48,21 +48,36 @@ std::string NameArgument(const ferrox::Attribute* attribute) {
 // The element name of a type when it stands alone (array items, the root).
 std::string TypeElementName(const ferrox::Type& type) {
     switch (type.code) {
-    case TypeCode::Boolean: return "boolean";
-    case TypeCode::Char: return "char";
-    case TypeCode::I1: return "byte";
-    case TypeCode::U1: return "unsignedByte";
-    case TypeCode::I2: return "short";
-    case TypeCode::U2: return "unsignedShort";
-    case TypeCode::I4: return "int";
-    case TypeCode::U4: return "unsignedInt";
-    case TypeCode::I8: return "long";
-    case TypeCode::U8: return "unsignedLong";
-    case TypeCode::R4: return "float";
-    case TypeCode::R8: return "double";
-    case TypeCode::String: return "string";
-    case TypeCode::Object: return "anyType";
-    default: break;
+    case TypeCode::Boolean:
+        return "boolean";
+    case TypeCode::Char:
+        return "char";
+    case TypeCode::I1:
+        return "byte";
+    case TypeCode::U1:
+        return "unsignedByte";
+    case TypeCode::I2:
+        return "short";
+    case TypeCode::U2:
+        return "unsignedShort";
+    case TypeCode::I4:
+        return "int";
+    case TypeCode::U4:
+        return "unsignedInt";
+    case TypeCode::I8:
+        return "long";
+    case TypeCode::U8:
+        return "unsignedLong";
+    case TypeCode::R4:
+        return "float";
+    case TypeCode::R8:
+        return "double";
+    case TypeCode::String:
+        return "string";
+    case TypeCode::Object:
+        return "anyType";
+    default:
+        break;
     }
     const Class* cls = type.GetClassOrElementClass();
     if (type.code == TypeCode::SzArray)
@@ -87,9 +102,18 @@ std::vector<const Field*> Members(const Class* cls) {
 
 bool IsSimple(const ferrox::Type& type) {
     switch (type.code) {
-    case TypeCode::Boolean: case TypeCode::Char: case TypeCode::I1: case TypeCode::U1:
-    case TypeCode::I2: case TypeCode::U2: case TypeCode::I4: case TypeCode::U4:
-    case TypeCode::I8: case TypeCode::U8: case TypeCode::R4: case TypeCode::R8:
+    case TypeCode::Boolean:
+    case TypeCode::Char:
+    case TypeCode::I1:
+    case TypeCode::U1:
+    case TypeCode::I2:
+    case TypeCode::U2:
+    case TypeCode::I4:
+    case TypeCode::U4:
+    case TypeCode::I8:
+    case TypeCode::U8:
+    case TypeCode::R4:
+    case TypeCode::R8:
     case TypeCode::String:
         return true;
     case TypeCode::ValueType: {
@@ -125,10 +149,17 @@ std::int64_t ReadInteger(const void* address, std::uint32_t size, bool isSigned)
 
 void WriteInteger(void* address, std::uint32_t size, std::int64_t value) {
     switch (size) {
-    case 1: *static_cast<std::int8_t*>(address) = static_cast<std::int8_t>(value); break;
-    case 2: *static_cast<std::int16_t*>(address) = static_cast<std::int16_t>(value); break;
-    case 4: *static_cast<std::int32_t*>(address) = static_cast<std::int32_t>(value); break;
-    default: std::memcpy(address, &value, 8);
+    case 1:
+        *static_cast<std::int8_t*>(address) = static_cast<std::int8_t>(value);
+        break;
+    case 2:
+        *static_cast<std::int16_t*>(address) = static_cast<std::int16_t>(value);
+        break;
+    case 4:
+        *static_cast<std::int32_t*>(address) = static_cast<std::int32_t>(value);
+        break;
+    default:
+        std::memcpy(address, &value, 8);
     }
 }
 
@@ -145,23 +176,37 @@ template <class F> std::string FloatText(F value) {
 // The text form of a simple value.
 std::u16string SimpleText(const ferrox::Type& type, const void* address) {
     switch (type.code) {
-    case TypeCode::Boolean: return *static_cast<const bool*>(address) ? u"true" : u"false";
-    case TypeCode::Char: return U16(std::to_string(*static_cast<const char16_t*>(address)));
-    case TypeCode::I1: case TypeCode::I2: case TypeCode::I4: case TypeCode::I8:
-        return U16(std::to_string(ReadInteger(address, ferrox::ClassFromType(type)->valueSize, true)));
-    case TypeCode::U1: case TypeCode::U2: case TypeCode::U4:
-        return U16(std::to_string(ReadInteger(address, ferrox::ClassFromType(type)->valueSize, false)));
-    case TypeCode::U8: return U16(std::to_string(*static_cast<const std::uint64_t*>(address)));
-    case TypeCode::R4: return U16(FloatText(*static_cast<const float*>(address)));
-    case TypeCode::R8: return U16(FloatText(*static_cast<const double*>(address)));
+    case TypeCode::Boolean:
+        return *static_cast<const bool*>(address) ? u"true" : u"false";
+    case TypeCode::Char:
+        return U16(std::to_string(*static_cast<const char16_t*>(address)));
+    case TypeCode::I1:
+    case TypeCode::I2:
+    case TypeCode::I4:
+    case TypeCode::I8:
+        return U16(
+            std::to_string(ReadInteger(address, ferrox::ClassFromType(type)->valueSize, true)));
+    case TypeCode::U1:
+    case TypeCode::U2:
+    case TypeCode::U4:
+        return U16(
+            std::to_string(ReadInteger(address, ferrox::ClassFromType(type)->valueSize, false)));
+    case TypeCode::U8:
+        return U16(std::to_string(*static_cast<const std::uint64_t*>(address)));
+    case TypeCode::R4:
+        return U16(FloatText(*static_cast<const float*>(address)));
+    case TypeCode::R8:
+        return U16(FloatText(*static_cast<const double*>(address)));
     case TypeCode::String: {
-        auto* text = static_cast<const System::String*>(static_cast<const ferrox::RefBase*>(address)->GetObject());
+        auto* text = static_cast<const System::String*>(
+            static_cast<const ferrox::RefBase*>(address)->GetObject());
         return text ? std::u16string(text->View()) : std::u16string();
     }
     default: {
         const Class* cls = type.GetClassOrElementClass();
-        bool isSigned = cls->enumBaseType.code == TypeCode::I1 || cls->enumBaseType.code == TypeCode::I2 ||
-                        cls->enumBaseType.code == TypeCode::I4 || cls->enumBaseType.code == TypeCode::I8;
+        bool isSigned =
+            cls->enumBaseType.code == TypeCode::I1 || cls->enumBaseType.code == TypeCode::I2 ||
+            cls->enumBaseType.code == TypeCode::I4 || cls->enumBaseType.code == TypeCode::I8;
         return U16(ferrox::corlib::EnumName(cls, ReadInteger(address, cls->valueSize, isSigned)));
     }
     }
@@ -205,17 +250,39 @@ void ReadSimple(const ferrox::Type& type, std::u16string_view text, void* addres
             ferrox::corlib::RaiseFormat("The value '" + value + "' is not a valid boolean.");
         return;
     }
-    case TypeCode::Char: *static_cast<char16_t*>(address) = ParseNumber<std::uint16_t>(Trimmed(text)); return;
-    case TypeCode::I1: *static_cast<std::int8_t*>(address) = ParseNumber<std::int8_t>(Trimmed(text)); return;
-    case TypeCode::U1: *static_cast<std::uint8_t*>(address) = ParseNumber<std::uint8_t>(Trimmed(text)); return;
-    case TypeCode::I2: *static_cast<std::int16_t*>(address) = ParseNumber<std::int16_t>(Trimmed(text)); return;
-    case TypeCode::U2: *static_cast<std::uint16_t*>(address) = ParseNumber<std::uint16_t>(Trimmed(text)); return;
-    case TypeCode::I4: *static_cast<std::int32_t*>(address) = ParseNumber<std::int32_t>(Trimmed(text)); return;
-    case TypeCode::U4: *static_cast<std::uint32_t*>(address) = ParseNumber<std::uint32_t>(Trimmed(text)); return;
-    case TypeCode::I8: *static_cast<std::int64_t*>(address) = ParseNumber<std::int64_t>(Trimmed(text)); return;
-    case TypeCode::U8: *static_cast<std::uint64_t*>(address) = ParseNumber<std::uint64_t>(Trimmed(text)); return;
-    case TypeCode::R4: *static_cast<float*>(address) = ParseNumber<float>(Trimmed(text)); return;
-    case TypeCode::R8: *static_cast<double*>(address) = ParseNumber<double>(Trimmed(text)); return;
+    case TypeCode::Char:
+        *static_cast<char16_t*>(address) = ParseNumber<std::uint16_t>(Trimmed(text));
+        return;
+    case TypeCode::I1:
+        *static_cast<std::int8_t*>(address) = ParseNumber<std::int8_t>(Trimmed(text));
+        return;
+    case TypeCode::U1:
+        *static_cast<std::uint8_t*>(address) = ParseNumber<std::uint8_t>(Trimmed(text));
+        return;
+    case TypeCode::I2:
+        *static_cast<std::int16_t*>(address) = ParseNumber<std::int16_t>(Trimmed(text));
+        return;
+    case TypeCode::U2:
+        *static_cast<std::uint16_t*>(address) = ParseNumber<std::uint16_t>(Trimmed(text));
+        return;
+    case TypeCode::I4:
+        *static_cast<std::int32_t*>(address) = ParseNumber<std::int32_t>(Trimmed(text));
+        return;
+    case TypeCode::U4:
+        *static_cast<std::uint32_t*>(address) = ParseNumber<std::uint32_t>(Trimmed(text));
+        return;
+    case TypeCode::I8:
+        *static_cast<std::int64_t*>(address) = ParseNumber<std::int64_t>(Trimmed(text));
+        return;
+    case TypeCode::U8:
+        *static_cast<std::uint64_t*>(address) = ParseNumber<std::uint64_t>(Trimmed(text));
+        return;
+    case TypeCode::R4:
+        *static_cast<float*>(address) = ParseNumber<float>(Trimmed(text));
+        return;
+    case TypeCode::R8:
+        *static_cast<double*>(address) = ParseNumber<double>(Trimmed(text));
+        return;
     case TypeCode::String:
         static_cast<ferrox::RefBase*>(address)->Assign(ferrox::NewStringUtf16(text).Get());
         return;
@@ -239,7 +306,8 @@ void WriteFields(XmlWriter& writer, const Class* cls, const char* base) {
         if (!attribute || !IsSimple(field->type))
             continue;
         const void* address = base + field->offset;
-        if (field->type.code == TypeCode::String && !static_cast<const ferrox::RefBase*>(address)->GetObject())
+        if (field->type.code == TypeCode::String &&
+            !static_cast<const ferrox::RefBase*>(address)->GetObject())
             continue;
         std::string name = NameArgument(attribute);
         writer.Attribute(U16(name.empty() ? field->name : name), SimpleText(field->type, address));
@@ -247,10 +315,15 @@ void WriteFields(XmlWriter& writer, const Class* cls, const char* base) {
     for (const Field* field : members) {
         if (FindAttribute(field->attributes, asAttribute) && IsSimple(field->type))
             continue;
-        std::string name = NameArgument(FindAttribute(field->attributes, ferrox::ClassOf<XmlElementAttribute>()));
-        std::string arrayName = NameArgument(FindAttribute(field->attributes, ferrox::ClassOf<XmlArrayAttribute>()));
-        std::string itemName = NameArgument(FindAttribute(field->attributes, ferrox::ClassOf<XmlArrayItemAttribute>()));
-        std::string elementName = !arrayName.empty() ? arrayName : !name.empty() ? name : field->name;
+        std::string name =
+            NameArgument(FindAttribute(field->attributes, ferrox::ClassOf<XmlElementAttribute>()));
+        std::string arrayName =
+            NameArgument(FindAttribute(field->attributes, ferrox::ClassOf<XmlArrayAttribute>()));
+        std::string itemName = NameArgument(
+            FindAttribute(field->attributes, ferrox::ClassOf<XmlArrayItemAttribute>()));
+        std::string elementName = !arrayName.empty() ? arrayName
+                                  : !name.empty()    ? name
+                                                     : field->name;
         WriteValue(writer, U16(elementName), field->type, base + field->offset, U16(itemName));
     }
 }
@@ -260,8 +333,10 @@ std::string Base64(std::span<const std::uint8_t> bytes) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         std::uint32_t chunk = bytes[i] << 16;
-        if (i + 1 < bytes.size()) chunk |= bytes[i + 1] << 8;
-        if (i + 2 < bytes.size()) chunk |= bytes[i + 2];
+        if (i + 1 < bytes.size())
+            chunk |= bytes[i + 1] << 8;
+        if (i + 2 < bytes.size())
+            chunk |= bytes[i + 2];
         out += digits[(chunk >> 18) & 63];
         out += digits[(chunk >> 12) & 63];
         out += i + 1 < bytes.size() ? digits[(chunk >> 6) & 63] : '=';
@@ -275,8 +350,12 @@ std::vector<std::uint8_t> FromBase64(const std::string& text) {
     std::uint32_t chunk = 0;
     int bits = 0;
     for (char c : text) {
-        int value = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26
-                  : c >= '0' && c <= '9' ? c - '0' + 52 : c == '+' ? 62 : c == '/' ? 63 : -1;
+        int value = c >= 'A' && c <= 'Z'   ? c - 'A'
+                    : c >= 'a' && c <= 'z' ? c - 'a' + 26
+                    : c >= '0' && c <= '9' ? c - '0' + 52
+                    : c == '+'             ? 62
+                    : c == '/'             ? 63
+                                           : -1;
         if (c == '=' || c == ' ' || c == '\n' || c == '\r' || c == '\t')
             continue;
         if (value < 0)
@@ -294,7 +373,8 @@ std::vector<std::uint8_t> FromBase64(const std::string& text) {
 void WriteValue(XmlWriter& writer, std::u16string_view name, const ferrox::Type& type,
                 const void* address, std::u16string_view itemName) {
     if (IsSimple(type)) {
-        if (type.code == TypeCode::String && !static_cast<const ferrox::RefBase*>(address)->GetObject())
+        if (type.code == TypeCode::String &&
+            !static_cast<const ferrox::RefBase*>(address)->GetObject())
             return; // a null string is left out
         writer.StartElement(name);
         std::u16string text = SimpleText(type, address);
@@ -321,7 +401,8 @@ void WriteValue(XmlWriter& writer, std::u16string_view name, const ferrox::Type&
             writer.Text(U16(Base64(bytes)));
         } else {
             const ferrox::Type& itemType = cls->type;
-            std::u16string item = itemName.empty() ? U16(TypeElementName(itemType)) : std::u16string(itemName);
+            std::u16string item =
+                itemName.empty() ? U16(TypeElementName(itemType)) : std::u16string(itemName);
             std::uint32_t size = cls->ElementSizeInArray();
             const char* data = static_cast<const char*>(array->GetData());
             for (std::int32_t i = 0; i < array->GetLength(); ++i)
@@ -350,10 +431,15 @@ void ReadFields(const XmlElement& element, const Class* cls, char* base) {
                 ReadSimple(field->type, element.GetAttribute(key)->View(), address);
             continue;
         }
-        std::string name = NameArgument(FindAttribute(field->attributes, ferrox::ClassOf<XmlElementAttribute>()));
-        std::string arrayName = NameArgument(FindAttribute(field->attributes, ferrox::ClassOf<XmlArrayAttribute>()));
-        std::string itemName = NameArgument(FindAttribute(field->attributes, ferrox::ClassOf<XmlArrayItemAttribute>()));
-        std::string elementName = !arrayName.empty() ? arrayName : !name.empty() ? name : field->name;
+        std::string name =
+            NameArgument(FindAttribute(field->attributes, ferrox::ClassOf<XmlElementAttribute>()));
+        std::string arrayName =
+            NameArgument(FindAttribute(field->attributes, ferrox::ClassOf<XmlArrayAttribute>()));
+        std::string itemName = NameArgument(
+            FindAttribute(field->attributes, ferrox::ClassOf<XmlArrayItemAttribute>()));
+        std::string elementName = !arrayName.empty() ? arrayName
+                                  : !name.empty()    ? name
+                                                     : field->name;
         auto children = element.ChildElements(U16(elementName));
         if (!children.empty())
             ReadValue(*children.front(), field->type, address, U16(itemName));
@@ -362,11 +448,14 @@ void ReadFields(const XmlElement& element, const Class* cls, char* base) {
 
 Ref<System::Object> NewInstance(const Class* cls) {
     if (!cls || cls->IsAbstract())
-        ferrox::corlib::RaiseInvalidOperation("Cannot create an instance of " +
-                                              (cls ? cls->FullName() : std::string("an unknown class")) + ".");
+        ferrox::corlib::RaiseInvalidOperation(
+            "Cannot create an instance of " +
+            (cls ? cls->FullName() : std::string("an unknown class")) + ".");
     ferrox::ObjectRef made = ferrox::NewObject(cls);
     if (!made)
-        ferrox::corlib::RaiseInvalidOperation(cls->FullName() + " cannot be serialized because it does not have a parameterless constructor.");
+        ferrox::corlib::RaiseInvalidOperation(
+            cls->FullName() +
+            " cannot be serialized because it does not have a parameterless constructor.");
     ferrox::ExceptionRef error;
     if (!ferrox::RunConstructor(made.Get(), &error))
         ferrox::Raise(error);
@@ -392,7 +481,8 @@ void ReadValue(const XmlElement& element, const ferrox::Type& type, void* addres
             return;
         }
         const ferrox::Type& itemType = cls->type;
-        std::u16string item = itemName.empty() ? U16(TypeElementName(itemType)) : std::u16string(itemName);
+        std::u16string item =
+            itemName.empty() ? U16(TypeElementName(itemType)) : std::u16string(itemName);
         auto items = element.ChildElements(item);
         auto array = ferrox::NewArray(cls, static_cast<std::int32_t>(items.size()));
         std::uint32_t size = cls->ElementSizeInArray();
@@ -408,7 +498,8 @@ void ReadValue(const XmlElement& element, const ferrox::Type& type, void* addres
 }
 
 std::string RootName(const Class* cls) {
-    std::string name = NameArgument(FindAttribute(cls->attributes, ferrox::ClassOf<XmlRootAttribute>()));
+    std::string name =
+        NameArgument(FindAttribute(cls->attributes, ferrox::ClassOf<XmlRootAttribute>()));
     return name.empty() ? TypeElementName(cls->type) : name;
 }
 
@@ -499,9 +590,9 @@ namespace {
         where = " (" + std::to_string(xml->get_LineNumber()) + ", " +
                 std::to_string(xml->get_LinePosition()) + ")";
     }
-    ferrox::Raise(ferrox::corlib::MakeException(ferrox::ClassOf<System::InvalidOperationException>(),
-                                                "There is an error in XML document" + where + ".",
-                                                cause.GetRef()));
+    ferrox::Raise(ferrox::corlib::MakeException(
+        ferrox::ClassOf<System::InvalidOperationException>(),
+        "There is an error in XML document" + where + ".", cause.GetRef()));
 }
 } // namespace
 

@@ -43,5 +43,6 @@ tarnwick_tests(ondra_core_base_tests
     ${_core_base_dir}/tests/ThreadedStreamBufferTests.cpp
     ${_core_base_dir}/tests/LogTests.cpp
     ${_core_base_dir}/tests/ContainerTests.cpp
+    ${_core_base_dir}/tests/ServiceSlotTests.cpp
     ${_core_base_dir}/tests/EngineModuleTests.cpp
   DEPS ondra_core_base)

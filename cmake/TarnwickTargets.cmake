@@ -44,16 +44,16 @@ function(_tarnwick_header_only_subdirectories list_var)
 endfunction()
 
 # tarnwick_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [PUBLIC_INCLUDE <root>]
-#                   [HEADER_DIRS ...] [PRIVATE_HEADERS ...])
-# A library's headers are the *.h and *.inc files in the directories of its sources (plus
-# HEADER_DIRS). They are included as "<path from root>/<Header>.h", the root defaulting to
+#                   [PRIVATE_HEADERS ...])
+# A library's headers are the *.h and *.inc files in the directories of its sources and in
+# the header-only directories below them. They are included as "<path from root>/<Header>.h", the root defaulting to
 # the directory above the library's own. Each library gets an include root of its own,
 # build/<preset>/include/<name>/, holding links to its public headers only: code sees a
 # header only if its library links the header's library, so an include the layering does
 # not allow fails to compile. PRIVATE_HEADERS (file names) are seen only by the library's
 # own sources and by its tests.
 function(tarnwick_library name)
-  cmake_parse_arguments(ARG "" "PUBLIC_INCLUDE" "SOURCES;DEPS;PRIVATE_DEPS;HEADER_DIRS;PRIVATE_HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PUBLIC_INCLUDE" "SOURCES;DEPS;PRIVATE_DEPS;PRIVATE_HEADERS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   # Unity batches: the sources of a library share most of their headers and template
   # instantiations, so compiling them a few at a time in one unit saves a large share of
@@ -68,19 +68,16 @@ function(tarnwick_library name)
   get_filename_component(root "${ARG_PUBLIC_INCLUDE}" ABSOLUTE)
 
   set(header_dirs)
-  foreach(path IN LISTS ARG_SOURCES ARG_HEADER_DIRS)
-    get_filename_component(path "${path}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    if(NOT IS_DIRECTORY "${path}")
-      get_filename_component(path "${path}" DIRECTORY)
-    endif()
-    list(APPEND header_dirs "${path}")
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    get_filename_component(source_dir "${source}" DIRECTORY)
+    list(APPEND header_dirs "${source_dir}")
   endforeach()
   list(REMOVE_DUPLICATES header_dirs)
   _tarnwick_header_only_subdirectories(header_dirs)
 
   set(public_root ${CMAKE_BINARY_DIR}/include/${name})
   set(private_root ${CMAKE_BINARY_DIR}/include-private/${name})
-  file(REMOVE_RECURSE ${public_root} ${private_root})
   file(MAKE_DIRECTORY ${public_root} ${private_root})
   foreach(dir IN LISTS header_dirs)
     file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.inc)
@@ -99,7 +96,6 @@ function(tarnwick_library name)
 
   target_include_directories(${name} PUBLIC ${public_root} PRIVATE ${private_root})
   set_property(TARGET ${name} PROPERTY TARNWICK_PRIVATE_INCLUDE ${private_root})
-  set_property(GLOBAL APPEND PROPERTY TARNWICK_LIBRARIES ${name})
   # What scripts/check-headers needs to compile each public header on its own: the
   # library's full include path and definitions, as its own sources see them.
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/header-check/${name}.flags CONTENT
@@ -184,7 +180,6 @@ function(tarnwick_interface_headers name)
   cmake_parse_arguments(ARG "" "ROOT" "HEADERS" ${ARGN})
   get_filename_component(root "${ARG_ROOT}" ABSOLUTE)
   set(public_root ${CMAKE_BINARY_DIR}/include/${name})
-  file(REMOVE_RECURSE ${public_root})
   foreach(header IN LISTS ARG_HEADERS)
     get_filename_component(header "${header}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     file(RELATIVE_PATH relative "${root}" "${header}")

@@ -3,6 +3,7 @@
 #include "SceneTestWorld.h"
 
 #include "Scene/DelayedCallManager.h"
+#include "Testing/FakeClock.h"
 #include "Time/TimeManager.h"
 
 namespace {
@@ -27,7 +28,7 @@ protected:
         Frame(0.0);
     }
     void Frame(double now) {
-        SetFakeTime(now);
+        SetFakeClock(now);
         GetTimeManager().Update();
     }
     DelayedCallManager& Manager() { return GetDelayedCallManager(); }

@@ -200,10 +200,6 @@ int CountTrace(const std::string& exact) {
     return static_cast<int>(std::count(g_Trace.begin(), g_Trace.end(), exact));
 }
 
-void SetFakeTime(double seconds) {
-    SetFakeClock(seconds);
-}
-
 TestScriptingBridge& Bridge() {
     return g_Bridge;
 }

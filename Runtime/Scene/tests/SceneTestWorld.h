@@ -157,8 +157,6 @@ TestScriptingBridge& Bridge();
 // A script asset for the class (a TextAsset stand-in named after the class).
 Object* AddScriptAsset(TestScriptClass& klass);
 
-void SetFakeTime(double seconds);
-
 GameObject* MakeObject(const std::string& name, std::vector<int> classes, bool activate = true);
 Component* AddRaw(GameObject& go, int classID); // attaches without rules
 Transform* TransformOf(GameObject* go);

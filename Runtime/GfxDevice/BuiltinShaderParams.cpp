@@ -18,62 +18,131 @@ std::vector<std::string> MakeVectorNames() {
     for (const char* prefix : lightPrefixes)
         for (int i = 0; i < 8; ++i)
             names.push_back(std::string(prefix) + char('0' + i));
-    const char* const middle[] = {
-        "glstate_lightmodel_ambient", "_WorldSpaceLightPos0", "_LightColor0",
-        "_WorldSpaceCameraPos", "_ProjectionParams", "_ScreenParams", "_ZBufferParams",
-        "_LightPositionRange", "ondra_Ambient", "ondra_LightmapFade", "_ShadowOffsets0",
-        "_ShadowOffsets1", "_ShadowOffsets2", "_ShadowOffsets3", "_LightShadowData",
-        "ondra_LightShadowBias", "_LightSplitsNear", "_LightSplitsFar",
-        "ondra_ShadowSplitSpheres0", "ondra_ShadowSplitSpheres1", "ondra_ShadowSplitSpheres2",
-        "ondra_ShadowSplitSpheres3", "ondra_ShadowSplitSqRadii", "ondra_ShadowFadeCenterAndType",
-        "ondra_SHAr", "ondra_SHAg", "ondra_SHAb", "ondra_SHBr", "ondra_SHBg", "ondra_SHBb",
-        "ondra_SHC", "_Time", "_SinTime", "_CosTime", "_PiTime", "ondra_DeltaTime",
-        "ondra_4LightPosX0", "ondra_4LightPosY0", "ondra_4LightPosZ0", "ondra_4LightAtten0",
-        "ondra_LightmapST", "ondra_FogStart", "ondra_FogEnd", "ondra_FogDensity",
-        "ondra_FogColor", "ondra_ColorSpaceGrey", "ondra_NPOTScale"};
+    const char* const middle[] = {"glstate_lightmodel_ambient",
+                                  "_WorldSpaceLightPos0",
+                                  "_LightColor0",
+                                  "_WorldSpaceCameraPos",
+                                  "_ProjectionParams",
+                                  "_ScreenParams",
+                                  "_ZBufferParams",
+                                  "_LightPositionRange",
+                                  "ondra_Ambient",
+                                  "ondra_LightmapFade",
+                                  "_ShadowOffsets0",
+                                  "_ShadowOffsets1",
+                                  "_ShadowOffsets2",
+                                  "_ShadowOffsets3",
+                                  "_LightShadowData",
+                                  "ondra_LightShadowBias",
+                                  "_LightSplitsNear",
+                                  "_LightSplitsFar",
+                                  "ondra_ShadowSplitSpheres0",
+                                  "ondra_ShadowSplitSpheres1",
+                                  "ondra_ShadowSplitSpheres2",
+                                  "ondra_ShadowSplitSpheres3",
+                                  "ondra_ShadowSplitSqRadii",
+                                  "ondra_ShadowFadeCenterAndType",
+                                  "ondra_SHAr",
+                                  "ondra_SHAg",
+                                  "ondra_SHAb",
+                                  "ondra_SHBr",
+                                  "ondra_SHBg",
+                                  "ondra_SHBb",
+                                  "ondra_SHC",
+                                  "_Time",
+                                  "_SinTime",
+                                  "_CosTime",
+                                  "_PiTime",
+                                  "ondra_DeltaTime",
+                                  "ondra_4LightPosX0",
+                                  "ondra_4LightPosY0",
+                                  "ondra_4LightPosZ0",
+                                  "ondra_4LightAtten0",
+                                  "ondra_LightmapST",
+                                  "ondra_FogStart",
+                                  "ondra_FogEnd",
+                                  "ondra_FogDensity",
+                                  "ondra_FogColor",
+                                  "ondra_ColorSpaceGrey",
+                                  "ondra_NPOTScale"};
     for (const char* name : middle)
         names.push_back(name);
     for (int i = 0; i < 6; ++i)
         names.push_back(std::string("ondra_CameraWorldClipPlanes") + char('0' + i));
-    const char* const texelSizes[] = {"white_TexelSize", "black_TexelSize", "red_TexelSize",
-                                      "gray_TexelSize", "grey_TexelSize",
-                                      "grayscaleRamp_TexelSize", "greyscaleRamp_TexelSize",
-                                      "bump_TexelSize", "lightmap_TexelSize",
-                                      "ondra_Lightmap_TexelSize", "ondra_LightmapInd_TexelSize",
+    const char* const texelSizes[] = {"white_TexelSize",
+                                      "black_TexelSize",
+                                      "red_TexelSize",
+                                      "gray_TexelSize",
+                                      "grey_TexelSize",
+                                      "grayscaleRamp_TexelSize",
+                                      "greyscaleRamp_TexelSize",
+                                      "bump_TexelSize",
+                                      "lightmap_TexelSize",
+                                      "ondra_Lightmap_TexelSize",
+                                      "ondra_LightmapInd_TexelSize",
                                       "ondra_LightmapThird_TexelSize",
-                                      "_LightTextureB0_TexelSize", "_GUIClipTexture_TexelSize",
+                                      "_LightTextureB0_TexelSize",
+                                      "_GUIClipTexture_TexelSize",
                                       "_DitherMaskLOD_TexelSize",
-                                      "ondra_RandomRotation16_TexelSize", "_glesFFColor"};
+                                      "ondra_RandomRotation16_TexelSize",
+                                      "_glesFFColor"};
     for (const char* name : texelSizes)
         names.push_back(name);
     for (int i = 0; i < 8; ++i)
         names.push_back(std::string("_glesTextureEnvColor") + char('0' + i));
-    const char* const tail[] = {"_glesFrontMaterial.emission", "_glesFrontMaterial.ambient",
-                                "_glesFrontMaterial.diffuse", "_glesFrontMaterial.specular",
-                                "_glesFrontMaterial.shininess", "_glesAlphaTestReference",
-                                "_glesFogColor", "_glesFogParams"};
+    const char* const tail[] = {"_glesFrontMaterial.emission",
+                                "_glesFrontMaterial.ambient",
+                                "_glesFrontMaterial.diffuse",
+                                "_glesFrontMaterial.specular",
+                                "_glesFrontMaterial.shininess",
+                                "_glesAlphaTestReference",
+                                "_glesFogColor",
+                                "_glesFogParams"};
     for (const char* name : tail)
         names.push_back(name);
     return names;
 }
 
-const char* const kMatrixNames[kShaderMatCount] = {
-    "ondra_MatrixV", "glstate_matrix_projection", "ondra_MatrixVP", "_WorldToCamera",
-    "_CameraToWorld", "_World2Shadow", "_World2Shadow1", "_World2Shadow2", "_World2Shadow3",
-    "ondra_LightmapMatrix", "_Projector", "_ProjectorDistance", "_ProjectorClip",
-    "_GUIClipTextureMatrix", "_LightMatrix0"};
+const char* const kMatrixNames[kShaderMatCount] = {"ondra_MatrixV",  "glstate_matrix_projection",
+                                                   "ondra_MatrixVP", "_WorldToCamera",
+                                                   "_CameraToWorld", "_World2Shadow",
+                                                   "_World2Shadow1", "_World2Shadow2",
+                                                   "_World2Shadow3", "ondra_LightmapMatrix",
+                                                   "_Projector",     "_ProjectorDistance",
+                                                   "_ProjectorClip", "_GUIClipTextureMatrix",
+                                                   "_LightMatrix0"};
 
-const char* const kTexEnvNames[kShaderTexEnvCount] = {
-    "white", "black", "red", "gray", "grey", "grayscaleRamp", "greyscaleRamp", "bump",
-    "lightmap", "ondra_Lightmap", "ondra_LightmapInd", "ondra_LightmapThird", "_DitherMaskLOD",
-    "ondra_RandomRotation16"};
+const char* const kTexEnvNames[kShaderTexEnvCount] = {"white",
+                                                      "black",
+                                                      "red",
+                                                      "gray",
+                                                      "grey",
+                                                      "grayscaleRamp",
+                                                      "greyscaleRamp",
+                                                      "bump",
+                                                      "lightmap",
+                                                      "ondra_Lightmap",
+                                                      "ondra_LightmapInd",
+                                                      "ondra_LightmapThird",
+                                                      "_DitherMaskLOD",
+                                                      "ondra_RandomRotation16"};
 
 const char* const kInstanceMatrixNames[kShaderInstanceMatCount] = {
-    "glstate_matrix_mvp", "glstate_matrix_modelview0", "_Object2World", "_World2Object",
-    "glstate_matrix_transpose_modelview0", "glstate_matrix_invtrans_modelview0",
-    "glstate_matrix_texture0", "glstate_matrix_texture1", "glstate_matrix_texture2",
-    "glstate_matrix_texture3", "glstate_matrix_texture4", "glstate_matrix_texture5",
-    "glstate_matrix_texture6", "glstate_matrix_texture7", "_glesNormalMatrix"};
+    "glstate_matrix_mvp",
+    "glstate_matrix_modelview0",
+    "_Object2World",
+    "_World2Object",
+    "glstate_matrix_transpose_modelview0",
+    "glstate_matrix_invtrans_modelview0",
+    "glstate_matrix_texture0",
+    "glstate_matrix_texture1",
+    "glstate_matrix_texture2",
+    "glstate_matrix_texture3",
+    "glstate_matrix_texture4",
+    "glstate_matrix_texture5",
+    "glstate_matrix_texture6",
+    "glstate_matrix_texture7",
+    "_glesNormalMatrix"};
 
 const char* const kInstanceVectorNames[kShaderInstanceVecCount] = {"ondra_Scale"};
 
@@ -131,9 +200,10 @@ const Tables& GetTables() {
 bool FindIn(const NameTable& table, const char* name, int& outIndex) {
     if (name == nullptr)
         return false;
-    auto it = std::lower_bound(table.begin(), table.end(), name, [](const auto& entry, const char* n) {
-        return std::strcmp(entry.first.c_str(), n) < 0;
-    });
+    auto it =
+        std::lower_bound(table.begin(), table.end(), name, [](const auto& entry, const char* n) {
+            return std::strcmp(entry.first.c_str(), n) < 0;
+        });
     if (it == table.end() || std::strcmp(it->first.c_str(), name) != 0)
         return false;
     outIndex = it->second;

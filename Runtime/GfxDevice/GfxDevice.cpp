@@ -203,8 +203,7 @@ int GfxDevice::RegisterConstantBuffer(int, int) {
     return 0;
 }
 
-void GfxDevice::AddBatchingStats(int batchedPrimitives, int batchedVertices,
-                                 int batchedDrawCalls) {
+void GfxDevice::AddBatchingStats(int batchedPrimitives, int batchedVertices, int batchedDrawCalls) {
     ++m_Stats.batches;
     m_Stats.batchedPrimitives += batchedPrimitives;
     m_Stats.batchedVertices += batchedVertices;

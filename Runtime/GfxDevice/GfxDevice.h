@@ -94,8 +94,7 @@ public:
     virtual DeviceStencilState* CreateStencilState(const GfxStencilState& state) = 0;
     virtual DeviceRasterState* CreateRasterState(const GfxRasterState& state) = 0;
     virtual void RecordSetBlendState(const DeviceBlendState* state,
-                                     const FloatPropertyRef& alphaRef,
-                                     const PropertySheet* sheet);
+                                     const FloatPropertyRef& alphaRef, const PropertySheet* sheet);
     virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
     virtual void SetRasterState(const DeviceRasterState* state) = 0;
     virtual void SetDepthState(const DeviceDepthState* state) = 0;
@@ -121,11 +120,9 @@ public:
                                    const VectorPropertyRef& diffuse,
                                    const VectorPropertyRef& specular,
                                    const VectorPropertyRef& emissive,
-                                   const FloatPropertyRef& shininess,
-                                   const PropertySheet* sheet);
+                                   const FloatPropertyRef& shininess, const PropertySheet* sheet);
     virtual void SetMaterial(const float ambient[4], const float diffuse[4],
-                             const float specular[4], const float emissive[4],
-                             float shininess) = 0;
+                             const float specular[4], const float emissive[4], float shininess) = 0;
     virtual void RecordSetColor(const VectorPropertyRef& color, const PropertySheet* sheet);
     virtual void SetColor(const float color[4]) = 0;
     virtual void SetViewport(int x, int y, int width, int height) = 0;
@@ -139,8 +136,7 @@ public:
                                                           bool hasVertexColor,
                                                           bool usesAddSpecular) = 0;
     virtual void DeleteTextureCombiners(TextureCombinersHandle& handle) = 0;
-    virtual void SetTextureCombiners(TextureCombinersHandle handle,
-                                     const PropertySheet* sheet) = 0;
+    virtual void SetTextureCombiners(TextureCombinersHandle handle, const PropertySheet* sheet) = 0;
     virtual void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture,
                             int dimension, float mipBias) = 0;
     virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap,
@@ -160,8 +156,7 @@ public:
     virtual void SetLight(int light, const GfxVertexLight& data) = 0;
     virtual void SetAmbient(const float ambient[4]) = 0;
     virtual void RecordEnableFog(int fogMode, const FloatPropertyRef& fogDensity,
-                                 const FloatPropertyRef& fogStart,
-                                 const FloatPropertyRef& fogEnd,
+                                 const FloatPropertyRef& fogStart, const FloatPropertyRef& fogEnd,
                                  const VectorPropertyRef& fogColor, const PropertySheet* sheet);
     virtual void EnableFog(const GfxFogParams& fog) = 0;
     virtual void DisableFog() = 0;
@@ -186,26 +181,22 @@ public:
     virtual int DynamicBatchSprite(const float matrix[16], const void* spriteVertices,
                                    uint32_t vertexCount, const uint16_t* indices,
                                    uint32_t indexCount, uint32_t color);
-    virtual void AddBatchingStats(int batchedPrimitives, int batchedVertices,
-                                  int batchedDrawCalls);
+    virtual void AddBatchingStats(int batchedPrimitives, int batchedVertices, int batchedDrawCalls);
     virtual GPUSkinningInfo* CreateGPUSkinningInfo() = 0;
     virtual void DeleteGPUSkinningInfo(GPUSkinningInfo* info) = 0;
     virtual void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) = 0;
     virtual void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
                                       const void* boneInfluences, bool dirty) = 0;
-    virtual void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount,
-                                     const float* poses) = 0;
-    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width,
-                                                         int height, int samples, int depth,
-                                                         int dimension, int format,
-                                                         uint32_t flags) = 0;
-    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width,
-                                                         int height, int samples,
-                                                         int dimension, int depthFormat,
-                                                         uint32_t flags) = 0;
+    virtual void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float* poses) = 0;
+    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height,
+                                                         int samples, int depth, int dimension,
+                                                         int format, uint32_t flags) = 0;
+    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height,
+                                                         int samples, int dimension,
+                                                         int depthFormat, uint32_t flags) = 0;
     virtual void DestroyRenderSurface(RenderSurfaceHandle& surface) = 0;
-    virtual void SetRenderTargets(int count, RenderSurfaceHandle* colors,
-                                  RenderSurfaceHandle depth, int mipLevel, int face) = 0;
+    virtual void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                  int mipLevel, int face) = 0;
     virtual void SetRenderTargetsWithFlags(int count, RenderSurfaceHandle* colors,
                                            RenderSurfaceHandle depth, int mipLevel, int face,
                                            uint32_t flags);
@@ -221,8 +212,7 @@ public:
     virtual RenderSurfaceHandle GetBackBufferDepthSurface() { return m_BackBufferDepth; }
     virtual void SetBackBufferColorSurface(RenderSurfaceHandle s) { m_BackBufferColor = s; }
     virtual void SetBackBufferDepthSurface(RenderSurfaceHandle s) { m_BackBufferDepth = s; }
-    virtual bool IsRenderTextureSizeSupported(int width, int height, int format,
-                                              int depthFormat);
+    virtual bool IsRenderTextureSizeSupported(int width, int height, int format, int depthFormat);
     virtual void SetSurfaceHint(RenderSurfaceHandle, int, int) {}
     virtual TextureID CreateTextureID();
     virtual void FreeTextureID(TextureID) {}
@@ -238,13 +228,11 @@ public:
     virtual void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize,
                                    int faceDataSize, int size, int format, int mipCount,
                                    uint32_t uploadFlags, int colorSpace) = 0;
-    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize,
-                                 int width, int height, int depth, int format, int mipCount,
+    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width,
+                                 int height, int depth, int format, int mipCount,
                                  uint32_t uploadFlags) = 0;
     virtual void DeleteTexture(TextureID texture) = 0;
-    virtual std::pair<int, int> QueryTexturePair(int, int, int, int, int, int) {
-        return {1, 1};
-    }
+    virtual std::pair<int, int> QueryTexturePair(int, int, int, int, int, int) { return {1, 1}; }
     virtual void UploadTextureRegion(int, int, int, int, const void*, int, int) {}
     virtual bool IsDeviceReady() = 0;
     virtual void BeginFrame() = 0;
@@ -271,8 +259,8 @@ public:
     virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) = 0;
     virtual bool ReadbackImage(ImageReference& image, int x, int y, int width, int height,
                                int destX, int destY) = 0;
-    virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth,
-                                       int x, int y, int width, int height) = 0;
+    virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x,
+                                       int y, int width, int height) = 0;
     virtual void BeforeDrawCall(bool immediateMode) = 0;
     virtual void DrawCallHook() {}
     virtual bool IsPositionRequiredForTexGenUnit(int unit) const = 0;
@@ -311,8 +299,8 @@ public:
     virtual void ExtendedOperation10(int, const intptr_t*) {}
     virtual void ExtendedOperation11(int, int, int, int) {}
     virtual void ExtendedOperation12(int) {}
-    virtual void ExtendedOperation13(int, const intptr_t*, int, const void*, const int*,
-                                     const int*, const int*) {}
+    virtual void ExtendedOperation13(int, const intptr_t*, int, const void*, const int*, const int*,
+                                     const int*) {}
     virtual void ExtendedOperation14(int, const int*, int, const int*, int, const int*, int,
                                      const int*) {}
     virtual void ExtendedOperation15(intptr_t, float, float, float) {}
@@ -388,13 +376,11 @@ class GfxThreadableDevice : public GfxDevice {
 public:
     GfxThreadableDevice() { m_IsThreadable = true; }
 
-    void SetShadersMainThread(const GpuProgramSet& programs,
-                              const PropertySheet* sheet) override;
+    void SetShadersMainThread(const GpuProgramSet& programs, const PropertySheet* sheet) override;
 
     virtual void ThreadableHook(int) {}
     virtual bool ThreadableQuery() { return true; }
-    virtual void SetTexturesThreadable(const TextureUnitList& units,
-                                       const TexEnvData* textures,
+    virtual void SetTexturesThreadable(const TextureUnitList& units, const TexEnvData* textures,
                                        const Vector4f* constantColors) = 0;
     virtual void SetShadersThreadable(const ChannelAssigns& channels,
                                       GpuProgram* const programs[kShaderTypeCount],

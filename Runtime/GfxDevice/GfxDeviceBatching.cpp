@@ -119,8 +119,7 @@ void AppendIndices(uint16_t* destination, uint32_t& count, const uint16_t* sourc
 }
 
 uint32_t CopyIndicesWithOffset(uint16_t* destination, const uint16_t* source, uint32_t byteOffset,
-                               uint32_t n, uint32_t firstVertex, uint32_t vertexBase,
-                               bool stitch) {
+                               uint32_t n, uint32_t firstVertex, uint32_t vertexBase, bool stitch) {
     const uint16_t* src =
         reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(source) + byteOffset);
     const uint16_t delta = uint16_t(vertexBase - firstVertex);
@@ -155,7 +154,8 @@ uint32_t TransformVerticesForBatch(uint8_t* destination, const float matrix[16],
             continue;
         }
         const StreamInfo& stream = data.streams[info.stream % kMaxVertexStreams];
-        sources[c] = data.buffer + stream.offset + info.offset + size_t(firstVertex) * stream.stride;
+        sources[c] =
+            data.buffer + stream.offset + info.offset + size_t(firstVertex) * stream.stride;
         strides[c] = stream.stride;
         severalStreams |= info.stream != 0;
     }
@@ -168,8 +168,9 @@ void AppendSpriteGeometryToBatch(uint8_t* vertexDestination, uint16_t* indexDest
                                  const uint8_t* spriteVertices, uint32_t vertexCount,
                                  const uint16_t* indices, uint32_t indexCount, uint32_t color,
                                  uint32_t vertexBase) {
-    SkinVertices(vertexDestination, matrix, spriteVertices, spriteVertices + size_t(vertexCount) * 20,
-                 color, (channelMask & (1u << kShaderChannelNormal)) != 0,
+    SkinVertices(vertexDestination, matrix, spriteVertices,
+                 spriteVertices + size_t(vertexCount) * 20, color,
+                 (channelMask & (1u << kShaderChannelNormal)) != 0,
                  (channelMask & (1u << kShaderChannelTangent)) != 0);
     if (vertexBase == 0) {
         std::memcpy(indexDestination, indices, sizeof(uint16_t) * indexCount);
@@ -181,8 +182,8 @@ void AppendSpriteGeometryToBatch(uint8_t* vertexDestination, uint16_t* indexDest
 
 bool GfxDevice::BeginStaticBatching(const ChannelAssigns& channels, int topology) {
     if (g_Static.indices == nullptr)
-        g_Static.indices = static_cast<uint16_t*>(ONDRA_MALLOC_ALIGNED(
-            kMemGfxDevice, sizeof(uint16_t) * kMaxStaticBatchIndices, 32));
+        g_Static.indices = static_cast<uint16_t*>(
+            ONDRA_MALLOC_ALIGNED(kMemGfxDevice, sizeof(uint16_t) * kMaxStaticBatchIndices, 32));
     g_Static.channels = channels;
     g_Static.topology = topology;
     g_Static.indexCount = 0;
@@ -406,8 +407,7 @@ BatchRenderer::BatchRenderer() {
 }
 
 bool BatchRenderer::Add(BatchableRenderer* renderer, int subsetIndex,
-                        const ChannelAssigns* channels, const float matrix[16],
-                        int transformType) {
+                        const ChannelAssigns* channels, const float matrix[16], int transformType) {
     if (renderer == nullptr || channels == nullptr || matrix == nullptr)
         return false;
     const uint8_t type = renderer->GetBatchRendererType();

@@ -20,8 +20,7 @@ void AppendIndices(uint16_t* destination, uint32_t& count, const uint16_t* sourc
 // Dynamic batching: writes the indices plus (vertexBase - firstVertex); returns how many
 // indices were written. `destination[-1]` must be the last index written when stitching.
 uint32_t CopyIndicesWithOffset(uint16_t* destination, const uint16_t* source, uint32_t byteOffset,
-                               uint32_t n, uint32_t firstVertex, uint32_t vertexBase,
-                               bool stitch);
+                               uint32_t n, uint32_t firstVertex, uint32_t vertexBase, bool stitch);
 // Transforms the mask's channels of vertices [firstVertex, firstVertex + vertexCount) into
 // interleaved vertices of the mask's stride; returns the vertex count.
 uint32_t TransformVerticesForBatch(uint8_t* destination, const float matrix[16],

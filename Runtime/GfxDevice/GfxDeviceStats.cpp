@@ -38,8 +38,7 @@ GfxDeviceStats::GfxDeviceStats() {
 }
 
 void GfxDeviceStats::SetScreenParams(int width, int height, int backBytesPerPixel,
-                                     int frontBytesPerPixel, int depthBytesPerPixel,
-                                     int aa) {
+                                     int frontBytesPerPixel, int depthBytesPerPixel, int aa) {
     screenWidth = width;
     screenHeight = height;
     if (backBytesPerPixel >= 0)

@@ -14,8 +14,7 @@ public:
     // Stores width and height; each other value only when it is not negative; then
     // screenBytes = width x height x (front + max(antiAliasing, 1) x (back + depth)).
     virtual void SetScreenParams(int width, int height, int backBytesPerPixel,
-                                 int frontBytesPerPixel, int depthBytesPerPixel,
-                                 int antiAliasing);
+                                 int frontBytesPerPixel, int depthBytesPerPixel, int antiAliasing);
     virtual void Reserved() {}
 
     // Zeroes everything from counter block A through counter block B.

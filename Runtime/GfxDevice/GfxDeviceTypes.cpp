@@ -11,8 +11,8 @@ bool IsDefaultPair(int source, int input) {
     return source >= 0 && source < kShaderChannelCount && kDefaultInputForChannel[source] == input;
 }
 
-const char* const kVertexChannelNames[kShaderChannelCount] = {
-    "VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TANGENT"};
+const char* const kVertexChannelNames[kShaderChannelCount] = {"VERTEX",   "NORMAL",    "COLOR",
+                                                              "TEXCOORD", "TEXCOORD1", "TANGENT"};
 
 } // namespace
 

@@ -24,12 +24,11 @@ bool IsArbOrGlsl(const char* text) {
 
 bool IsOtherPlatform(const char* text) {
     static const char* const kPrefixes[] = {
-        "vs_1_1",     "vs_2_0",         "vs_3_0",         "ps_2_0",     "ps_3_0",
-        "vs_4_0_level_9", "ps_4_0_level_9", "vs_dx11",    "vs_4_0",     "vs_5_0",
-        "ps_dx11",    "ps_4_0",         "ps_5_0",         "gs_4_0",     "gs_5_0",
-        "hs_5_0",     "ds_5_0",         "vs_360",         "ps_360",     "sce_vp_rsx",
-        "sce_fp_rsx", "agal_vs",        "agal_ps",        "sce_vp_psp2", "sce_fp_psp2",
-        "sce_vs",     "sce_ps",         "sce_hs",         "sce_ds",     "sce_gs"};
+        "vs_1_1",         "vs_2_0",     "vs_3_0",     "ps_2_0",  "ps_3_0",  "vs_4_0_level_9",
+        "ps_4_0_level_9", "vs_dx11",    "vs_4_0",     "vs_5_0",  "ps_dx11", "ps_4_0",
+        "ps_5_0",         "gs_4_0",     "gs_5_0",     "hs_5_0",  "ds_5_0",  "vs_360",
+        "ps_360",         "sce_vp_rsx", "sce_fp_rsx", "agal_vs", "agal_ps", "sce_vp_psp2",
+        "sce_fp_psp2",    "sce_vs",     "sce_ps",     "sce_hs",  "sce_ds",  "sce_gs"};
     for (const char* prefix : kPrefixes)
         if (StartsWith(text, prefix))
             return true;
@@ -63,7 +62,7 @@ void AddPatch(DynamicArray<GfxPatch>& list, int nameID, int kind, const void* so
     if (!CanChange(kind))
         return;
     list.PushBack(GfxPatch{nameID, kind == kPropertySourceDefault ? nullptr : source,
-                            size_t(static_cast<const uint8_t*>(destination) - base)});
+                           size_t(static_cast<const uint8_t*>(destination) - base)});
 }
 
 bool IsVectorLike(const ValueParameter& p) {
@@ -229,8 +228,7 @@ void GpuProgramParameters::AddTextureParam(int unit, int samplerUnit, const char
     NoteName(outNames, id, 80);
 }
 
-void GpuProgramParameters::AddBufferParam(int index, const char* name,
-                                          PropertyNamesSet* outNames) {
+void GpuProgramParameters::AddBufferParam(int index, const char* name, PropertyNamesSet* outNames) {
     const int id = InternName(name);
     m_BufferParams.PushBack(BufferParameter{id, index});
     m_ValuesSize += 4;
@@ -375,8 +373,7 @@ void ResetPatchInfo(GfxPatchInfo& patches) {
 }
 
 void ResolveFloatForRecording(GfxPatchInfo& patches, const FloatPropertyRef& ref,
-                              float* destination, const uint8_t* base,
-                              const PropertySheet* sheet) {
+                              float* destination, const uint8_t* base, const PropertySheet* sheet) {
     if (ref.name == -1 || sheet == nullptr) {
         *destination = ref.value;
         return;
@@ -403,8 +400,8 @@ void ResolveVectorForRecording(GfxPatchInfo& patches, const VectorPropertyRef& r
     AddPatch(patches.vectorPatches, ref.name, kind, value, destination, base);
 }
 
-bool ResolveTextureForRecording(GfxPatchInfo& patches, int nameID, int matrixNameID,
-                                int dimension, TexEnvData& destination, const uint8_t* base,
+bool ResolveTextureForRecording(GfxPatchInfo& patches, int nameID, int matrixNameID, int dimension,
+                                TexEnvData& destination, const uint8_t* base,
                                 const PropertySheet* sheet) {
     static const PropertySheet kEmptySheet;
     const PropertySheet& source = sheet != nullptr ? *sheet : kEmptySheet;

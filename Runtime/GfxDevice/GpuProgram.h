@@ -122,8 +122,8 @@ public:
 
     void AddVectorParam(int gpuIndex, int type, int dim, const char* name, int cbIndex,
                         PropertyNamesSet* outNames);
-    void AddMatrixParam(int gpuIndex, int type, const char* name, int rows, int cols,
-                        int cbIndex, PropertyNamesSet* outNames);
+    void AddMatrixParam(int gpuIndex, int type, const char* name, int rows, int cols, int cbIndex,
+                        PropertyNamesSet* outNames);
     void AddTextureParam(int unit, int samplerUnit, const char* name, int dim,
                          PropertyNamesSet* outNames);
     void AddBufferParam(int index, const char* name, PropertyNamesSet* outNames);
@@ -199,11 +199,9 @@ void ApplyTexEnvData(int unit, int samplerUnit, const TexEnvData& data);
 
 void ResetPatchInfo(GfxPatchInfo& patches);
 void ResolveFloatForRecording(GfxPatchInfo& patches, const FloatPropertyRef& ref,
-                              float* destination, const uint8_t* base,
-                              const PropertySheet* sheet);
+                              float* destination, const uint8_t* base, const PropertySheet* sheet);
 void ResolveVectorForRecording(GfxPatchInfo& patches, const VectorPropertyRef& ref,
-                               float* destination, const uint8_t* base,
-                               const PropertySheet* sheet);
-bool ResolveTextureForRecording(GfxPatchInfo& patches, int nameID, int matrixNameID,
-                                int dimension, TexEnvData& destination, const uint8_t* base,
+                               float* destination, const uint8_t* base, const PropertySheet* sheet);
+bool ResolveTextureForRecording(GfxPatchInfo& patches, int nameID, int matrixNameID, int dimension,
+                                TexEnvData& destination, const uint8_t* base,
                                 const PropertySheet* sheet);

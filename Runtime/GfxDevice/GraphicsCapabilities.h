@@ -19,17 +19,17 @@ struct GraphicsCapabilitiesData {
     int maxSamples;
     int maxSamplesEnum;
     int halfFloatType;
-    int shaderLevel;       // 20 by default
-    int shaderLimit;       // the second shader-related limit, 8 by default
-    int maxAnisoLevel;     // 1
-    int maxTexUnits;       // 8 (combined)
-    int maxTexImageUnits;  // 1
-    int maxTexCoords;      // 1 (fixed function)
-    int maxTextureSize;    // 256
-    int maxCubeMapSize;    // 64
+    int shaderLevel;          // 20 by default
+    int shaderLimit;          // the second shader-related limit, 8 by default
+    int maxAnisoLevel;        // 1
+    int maxTexUnits;          // 8 (combined)
+    int maxTexImageUnits;     // 1
+    int maxTexCoords;         // 1 (fixed function)
+    int maxTextureSize;       // 256
+    int maxCubeMapSize;       // 64
     int maxRenderTextureSize; // 128 (render buffers)
-    int maxMRTs;           // 1
-    int npot;              // 1 restricted, 2 full
+    int maxMRTs;              // 1
+    int npot;                 // 1 restricted, 2 full
     int npotRT;
     int reservedInts[5];
     // Fifteen consecutive support flags, true by default (the OpenGL ES set-up decides the
@@ -50,11 +50,11 @@ struct GraphicsCapabilitiesData {
     bool hasTwoSidedStencil;
     bool hasStencilInDepthTexture;
     // Further flags.
-    bool hasRenderToCubemap;          // default true
-    bool hasAutoMipMapGeneration;     // default true
-    bool hasSRGBReadWrite;            // default true
-    bool hasTiledGPU;                 // default true
-    bool hasComputeAlphaBlend;        // default true
+    bool hasRenderToCubemap;      // default true
+    bool hasAutoMipMapGeneration; // default true
+    bool hasSRGBReadWrite;        // default true
+    bool hasTiledGPU;             // default true
+    bool hasComputeAlphaBlend;    // default true
     bool hasTimerQuery;
     bool clearHonoursViewport;        // default true; only the Metal set-up clears it
     bool hasRenderTextures;           // false; every device set-up sets it
@@ -78,8 +78,8 @@ struct GraphicsCapabilitiesData {
     bool hasUniformBuffers;
     bool highPrecisionFragmentDefault;
     bool isPowerVR, isMali, isAdreno, isTegra, isIntel;
-    bool hasCubeMaps;                 // default true
-    bool derivedHighEnd;              // the derived flag (UpdateDerivedCapabilities)
+    bool hasCubeMaps;    // default true
+    bool derivedHighEnd; // the derived flag (UpdateDerivedCapabilities)
     bool reservedFlags[23];
     bool supportsTextureFormat[kTexFormatTableSize];
     bool supportsRenderTextureFormat[kRTFormatTableSize];

@@ -74,6 +74,8 @@ template <class... Args> std::string FormatArgs(const Args&... args) {
     } while (0)
 
 void NullVBO::UpdateVertexData(const VertexBufferData& buffer) {
+    for (unsigned s = 0; s < kMaxVertexStreams; ++s)
+        m_Streams[s] = buffer.streams[s];
     BufferAllVertexData(buffer);
 }
 
@@ -88,9 +90,9 @@ void NullVBO::DrawVBO(const ChannelAssigns&, uint32_t firstIndexByte, uint32_t i
                                          int(vertexCount));
 }
 
-void NullVBO::DrawCustomIndexed(const ChannelAssigns&, const uint16_t* indices,
-                                uint32_t indexCount, int topology, uint32_t vertexRangeBegin,
-                                uint32_t vertexRangeEnd, uint32_t drawVertexCount) {
+void NullVBO::DrawCustomIndexed(const ChannelAssigns&, const uint16_t* indices, uint32_t indexCount,
+                                int topology, uint32_t vertexRangeBegin, uint32_t vertexRangeEnd,
+                                uint32_t drawVertexCount) {
     DEVICE_TRACE("DrawCustomIndexed", indexCount, topology, vertexRangeBegin, vertexRangeEnd,
                  drawVertexCount);
     if (indices != nullptr)
@@ -134,8 +136,9 @@ void NullDynamicVBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIndice
 
 void NullDynamicVBO::DrawChunk(const ChannelAssigns&) {
     DEVICE_TRACE("DrawChunk", m_LastChunkVertices, m_LastChunkIndices);
-    static const int kTopologyOfMode[7] = {kPrimitiveTriangles, 0, 0, kPrimitiveTriangleStrip,
-                                           kPrimitiveLines, kPrimitivePoints, kPrimitiveTriangles};
+    static const int kTopologyOfMode[7] = {
+        kPrimitiveTriangles, 0, 0, kPrimitiveTriangleStrip, kPrimitiveLines, kPrimitivePoints,
+        kPrimitiveTriangles};
     const int topology =
         m_LastRenderMode >= 0 && m_LastRenderMode < 7 ? kTopologyOfMode[m_LastRenderMode] : 0;
     m_Device.GetFrameStats().AddDrawCall(GetPrimitiveCount(int(m_LastChunkIndices), topology),
@@ -231,8 +234,7 @@ void NullGfxDevice::SetFFLighting(bool on, bool separateSpecular, int colorMater
     GFX_TRACE("SetFFLighting", on, separateSpecular, colorMaterial);
 }
 void NullGfxDevice::SetMaterial(const float ambient[4], const float diffuse[4],
-                                const float specular[4], const float emissive[4],
-                                float shininess) {
+                                const float specular[4], const float emissive[4], float shininess) {
     GFX_TRACE("SetMaterial", ambient[0], diffuse[0], specular[0], emissive[0], shininess);
 }
 void NullGfxDevice::SetColor(const float color[4]) {
@@ -335,11 +337,9 @@ RenderSurfaceHandle NullGfxDevice::CreateRenderColorSurface(TextureID texture, i
     return nullptr;
 }
 RenderSurfaceHandle NullGfxDevice::CreateRenderDepthSurface(TextureID texture, int width,
-                                                            int height, int samples,
-                                                            int dimension, int depthFormat,
-                                                            uint32_t) {
-    GFX_TRACE("CreateRenderDepthSurface", texture, width, height, samples, dimension,
-              depthFormat);
+                                                            int height, int samples, int dimension,
+                                                            int depthFormat, uint32_t) {
+    GFX_TRACE("CreateRenderDepthSurface", texture, width, height, samples, dimension, depthFormat);
     return nullptr;
 }
 void NullGfxDevice::DestroyRenderSurface(RenderSurfaceHandle& surface) {
@@ -362,8 +362,8 @@ RenderSurfaceHandle NullGfxDevice::GetActiveRenderColorSurface(int index) {
     return index == 0 ? m_ActiveColor : nullptr;
 }
 void NullGfxDevice::UploadTexture2D(TextureID texture, int dimension, const uint8_t*, int dataSize,
-                                    int width, int height, int format, int mipCount, uint32_t,
-                                    int, int, int) {
+                                    int width, int height, int format, int mipCount, uint32_t, int,
+                                    int, int) {
     GFX_TRACE("UploadTexture2D", texture, dimension, dataSize, width, height, format, mipCount);
 }
 void NullGfxDevice::UploadTextureSubData2D(TextureID texture, const uint8_t*, int dataSize,

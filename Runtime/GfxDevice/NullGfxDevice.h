@@ -46,8 +46,8 @@ private:
 class NullDynamicVBO : public DynamicVBO {
 public:
     explicit NullDynamicVBO(NullGfxDevice& device) : m_Device(device) {}
-    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices,
-                  int renderMode, void** outVertices, void** outIndices) override;
+    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int renderMode,
+                  void** outVertices, void** outIndices) override;
     void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override;
     void DrawChunk(const ChannelAssigns& channels) override;
 
@@ -111,8 +111,7 @@ public:
     bool IsScissorEnabled() const override { return m_ScissorEnabled; }
     void GetScissorRect(int out[4]) const override;
     TextureCombinersHandle CreateTextureCombiners(int count, const TexEnv* envs,
-                                                  const PropertySheet* sheet,
-                                                  bool hasVertexColor,
+                                                  const PropertySheet* sheet, bool hasVertexColor,
                                                   bool usesAddSpecular) override;
     void DeleteTextureCombiners(TextureCombinersHandle& handle) override;
     void SetTextureCombiners(TextureCombinersHandle handle, const PropertySheet* sheet) override;
@@ -140,8 +139,8 @@ public:
     void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
     void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float*) override {}
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height,
-                                                 int samples, int depth, int dimension,
-                                                 int format, uint32_t flags) override;
+                                                 int samples, int depth, int dimension, int format,
+                                                 uint32_t flags) override;
     RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height,
                                                  int samples, int dimension, int depthFormat,
                                                  uint32_t flags) override;
@@ -155,12 +154,12 @@ public:
     void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize,
                          int width, int height, int format, int mipCount, uint32_t uploadFlags,
                          int skipMipLevels, int usageMode, int colorSpace) override;
-    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize,
-                                int mipLevel, int x, int y, int width, int height, int format,
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel,
+                                int x, int y, int width, int height, int format,
                                 int colorSpace) override;
-    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize,
-                           int faceDataSize, int size, int format, int mipCount,
-                           uint32_t uploadFlags, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize,
+                           int size, int format, int mipCount, uint32_t uploadFlags,
+                           int colorSpace) override;
     void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width,
                          int height, int depth, int format, int mipCount,
                          uint32_t uploadFlags) override;
@@ -181,8 +180,8 @@ public:
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) override;
     bool ReadbackImage(ImageReference& image, int x, int y, int width, int height, int destX,
                        int destY) override;
-    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x,
-                               int y, int width, int height) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
+                               int width, int height) override;
     void BeforeDrawCall(bool immediateMode) override;
     bool IsPositionRequiredForTexGenUnit(int) const override { return false; }
     bool IsNormalRequiredForTexGenUnit(int) const override { return false; }

@@ -68,8 +68,7 @@ const char* FastPropertyName::GetName() const {
     if (IsBuiltinMatrix())
         return BuiltinIndex() < kShaderMatCount ? GetBuiltinMatrixParamName(BuiltinIndex()) : "";
     if (IsBuiltinTexEnv())
-        return BuiltinIndex() < kShaderTexEnvCount ? GetBuiltinTexEnvParamName(BuiltinIndex())
-                                                   : "";
+        return BuiltinIndex() < kShaderTexEnvCount ? GetBuiltinTexEnvParamName(BuiltinIndex()) : "";
     NameRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.lock);
     if (index < 0 || index >= int(registry.names.size()))
@@ -110,8 +109,8 @@ void TexEnv::ResolveTexture(int textureNameID, TexEnvBinding& out) const {
     out.textureID = textureID;
     out.nameID = textureNameID;
     out.mipBias = mipBias;
-    out.flags = uint16_t((out.flags & 0xFF00u) | (uint32_t(dim) & 0xFu) |
-                         ((uint32_t(texGen) & 0xFu) << 4));
+    out.flags =
+        uint16_t((out.flags & 0xFF00u) | (uint32_t(dim) & 0xFu) | ((uint32_t(texGen) & 0xFu) << 4));
 }
 
 void TexEnv::PrepareData(int textureNameID, int matrixNameID, const PropertySheet* sheet,

@@ -38,13 +38,16 @@ struct FastPropertyName {
     bool IsValid() const { return index != -1; }
     bool IsBuiltin() const { return index != -1 && (uint32_t(index) & kShaderPropBuiltinMask); }
     bool IsBuiltinVector() const {
-        return index != -1 && (uint32_t(index) & kShaderPropBuiltinMask) == kShaderPropBuiltinVector;
+        return index != -1 &&
+               (uint32_t(index) & kShaderPropBuiltinMask) == kShaderPropBuiltinVector;
     }
     bool IsBuiltinMatrix() const {
-        return index != -1 && (uint32_t(index) & kShaderPropBuiltinMask) == kShaderPropBuiltinMatrix;
+        return index != -1 &&
+               (uint32_t(index) & kShaderPropBuiltinMask) == kShaderPropBuiltinMatrix;
     }
     bool IsBuiltinTexEnv() const {
-        return index != -1 && (uint32_t(index) & kShaderPropBuiltinMask) == kShaderPropBuiltinTexEnv;
+        return index != -1 &&
+               (uint32_t(index) & kShaderPropBuiltinMask) == kShaderPropBuiltinTexEnv;
     }
     int BuiltinIndex() const { return int(uint32_t(index) & kShaderPropIndexMask); }
 };
@@ -129,8 +132,8 @@ public:
     void SetTexEnv(int nameID, const TexEnv& env);
     void Clear();
 
-    const float* FindFloat(int nameID) const;  // shared default when absent
-    const float* FindVector(int nameID) const; // shared default when absent
+    const float* FindFloat(int nameID) const;                // shared default when absent
+    const float* FindVector(int nameID) const;               // shared default when absent
     const float* FindArray(int nameID, int& outCount) const; // null when absent
     const uint32_t* FindBuffer(int nameID) const;            // shared default when absent
     const TexEnv* FindTexEnv(int nameID) const;              // null when absent
@@ -139,8 +142,7 @@ public:
     const float* GetFloatForShader(int nameID, int& outSourceKind) const;
     const float* GetVectorForShader(int nameID, int& outSourceKind) const;
     // Up to 16 floats (`wanted` at most); -1 gives the identity matrix.
-    const float* GetValueForShader(int nameID, int wanted, int& outCount,
-                                   int& outSourceKind) const;
+    const float* GetValueForShader(int nameID, int wanted, int& outCount, int& outSourceKind) const;
     const float* GetMatrixForShader(int nameID, int& outSourceKind) const;
     // Texture environment of a texture property (built-in IDs from the device), or an
     // empty shared environment (kind 4) when none.

@@ -99,7 +99,8 @@ int32_t DeformSkinnedMeshJob(void* data) {
         BlendPose(info, v, m);
         Store3(dst, MulPoint(m, Load3(src)));
         if (info.normalOffset >= 0)
-            Store3(dst + info.normalOffset, Normalize(MulVector(m, Load3(src + info.normalOffset))));
+            Store3(dst + info.normalOffset,
+                   Normalize(MulVector(m, Load3(src + info.normalOffset))));
         if (info.tangentOffset >= 0)
             Store3(dst + info.tangentOffset,
                    Normalize(MulVector(m, Load3(src + info.tangentOffset))));

@@ -52,8 +52,8 @@ void BufferedVBO::BufferVertexData(const VertexBufferData& data, const uint8_t s
     bool selected[kMaxVertexStreams];
     for (unsigned s = 0; s < kMaxVertexStreams; ++s) {
         const int mode = m_StreamModes[s];
-        selected[s] = mode >= 0 && mode < 3 && selectedModes[mode] != 0 &&
-                      data.streams[s].channelMask != 0;
+        selected[s] =
+            mode >= 0 && mode < 3 && selectedModes[mode] != 0 && data.streams[s].channelMask != 0;
         if (selected[s]) {
             m_BufferedStreams[s] = data.streams[s];
             m_BufferedStreams[s].offset = offset;
@@ -112,8 +112,9 @@ void BufferedVBO::UnloadSourceVertices() {
 }
 
 uint8_t* BufferedVBO::GetStreamData(unsigned stream) const {
-    return m_Data != nullptr && stream < kMaxVertexStreams ? m_Data + m_BufferedStreams[stream].offset
-                                                           : nullptr;
+    return m_Data != nullptr && stream < kMaxVertexStreams
+               ? m_Data + m_BufferedStreams[stream].offset
+               : nullptr;
 }
 
 const uint8_t* BufferedVBO::GetChannelDataAndStride(int channel, int& outStride) const {

@@ -111,7 +111,7 @@ public:
 
     // Copies the channel layout and the streams whose mode is selected (modes 0, 1, 2).
     void BufferVertexData(const VertexBufferData& data, const uint8_t selectedModes[3]);
-    void BufferAllVertexData(const VertexBufferData& data); // modes 1, 1, 1
+    void BufferAllVertexData(const VertexBufferData& data);        // modes 1, 1, 1
     void BufferAccessibleVertexData(const VertexBufferData& data); // modes 0, 1, 1
 
     bool MapVertexStream(VertexStreamData& outData, unsigned stream) override;

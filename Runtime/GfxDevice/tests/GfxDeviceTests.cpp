@@ -226,8 +226,8 @@ TEST(GfxDeviceStatsTest, ScreenBytes) {
 TEST(GfxDeviceStatsTest, PrimitiveCountRule) {
     struct Case {
         int count, topology, expected;
-    } cases[] = {{7, 0, 2}, {7, 1, 5}, {7, 2, 2}, {7, 3, 3}, {7, 4, 6}, {7, 5, 7}, {7, 9, 0},
-                 {8, 2, 4}};
+    } cases[] = {{7, 0, 2}, {7, 1, 5}, {7, 2, 2}, {7, 3, 3},
+                 {7, 4, 6}, {7, 5, 7}, {7, 9, 0}, {8, 2, 4}};
     for (const Case& c : cases)
         EXPECT_EQ(GetPrimitiveCount(c.count, c.topology), c.expected) << c.topology;
 }
@@ -272,11 +272,17 @@ TEST(BuiltinShaderParamsTest, TablesAndAliases) {
     struct Case {
         const char* name;
         int index;
-    } vectors[] = {{"ondra_LightColor0", 0},   {"ondra_LightAtten7", 31},
-                   {"glstate_light2_position", 10}, {"_ProjectionParams", 36},
-                   {"glstate_light3_diffuse", 3}, {"glstate_light1_attenuation", 25},
-                   {"glstate_light0_spotDirection", 16}, {"ondra_CameraWorldClipPlanes5", 84},
-                   {"_glesFFColor", 101}, {"_glesTextureEnvColor7", 109}, {"_glesFogParams", 117}};
+    } vectors[] = {{"ondra_LightColor0", 0},
+                   {"ondra_LightAtten7", 31},
+                   {"glstate_light2_position", 10},
+                   {"_ProjectionParams", 36},
+                   {"glstate_light3_diffuse", 3},
+                   {"glstate_light1_attenuation", 25},
+                   {"glstate_light0_spotDirection", 16},
+                   {"ondra_CameraWorldClipPlanes5", 84},
+                   {"_glesFFColor", 101},
+                   {"_glesTextureEnvColor7", 109},
+                   {"_glesFogParams", 117}};
     for (const Case& c : vectors) {
         int index = -1;
         EXPECT_TRUE(FindBuiltinVectorParam(c.name, index)) << c.name;
@@ -384,8 +390,9 @@ TEST(ChannelAssignsTest, ChannelNames) {
     struct Case {
         const char* name;
         int channel;
-    } cases[] = {{"VERTEX", 0}, {"NORMAL", 1}, {"COLOR", 2}, {"TEXCOORD", 3}, {"TEXCOORD1", 4},
-                 {"TANGENT", 5}, {"texcoord", -1}, {"TEXCOORD2", -1}, {"", -1}};
+    } cases[] = {{"VERTEX", 0},    {"NORMAL", 1},     {"COLOR", 2},
+                 {"TEXCOORD", 3},  {"TEXCOORD1", 4},  {"TANGENT", 5},
+                 {"texcoord", -1}, {"TEXCOORD2", -1}, {"", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(GetVertexChannelFromName(c.name), c.channel) << c.name;
 }
@@ -428,7 +435,8 @@ TEST(GraphicsHelperTest, RecordingPassesReferencesUnresolved) {
     device.SetRecording(true);
     GraphicsHelper::SetColor(ref, &sheet);
     ASSERT_EQ(device.Count("RecordSetColor"), 1);
-    EXPECT_EQ(device.CallsNamed("RecordSetColor")[0].arguments.substr(0, std::to_string(color.index).size()),
+    EXPECT_EQ(device.CallsNamed("RecordSetColor")[0].arguments.substr(
+                  0, std::to_string(color.index).size()),
               std::to_string(color.index));
     device.SetRecording(false);
     // Component by component, with the float value of one component from the sheet.
@@ -456,8 +464,8 @@ TEST(GfxDeviceCreation, RendererCodesAndFlags) {
     struct Case {
         int api, renderer;
         bool created;
-    } cases[] = {{2, 8, true}, {3, 11, true}, {4, 16, true}, {5, 4, false}, {0, 4, false},
-                 {1, 4, false}};
+    } cases[] = {{2, 8, true},  {3, 11, true}, {4, 16, true},
+                 {5, 4, false}, {0, 4, false}, {1, 4, false}};
     for (const Case& c : cases) {
         FakePlatform platform;
         platform.api = c.api;
@@ -477,7 +485,7 @@ TEST(GfxDeviceCreation, RendererCodesAndFlags) {
 
 TEST(GfxDeviceCreation, RegisteredCreatorIsUsed) {
     static RecordingGfxDevice* made = nullptr;
-    SetGfxDeviceCreator(11, [] () -> GfxDevice* {
+    SetGfxDeviceCreator(11, []() -> GfxDevice* {
         made = new RecordingGfxDevice(kGfxRendererGLES30);
         return made;
     });

@@ -57,6 +57,7 @@ struct SkinJob {
 
 struct SkinningState {
     int group = -1;
+    uint32_t expected = 0;
     DynamicArray<SkinJob> pending{kMemSkinning};
 };
 
@@ -347,7 +348,8 @@ void GfxDevice::BeginSkinning(int expectedCount) {
     g_Skinning.group =
         scheduler != nullptr && expectedCount > 0 ? scheduler->BeginGroup(expectedCount) : -1;
     g_Skinning.pending.clear();
-    g_Skinning.pending.Reserve(uint32_t(std::max(expectedCount, 0)));
+    g_Skinning.expected = uint32_t(std::max(expectedCount, 0));
+    g_Skinning.pending.Reserve(g_Skinning.expected);
 }
 
 bool GfxDevice::SkinMesh(const SkinMeshInfo& skin, VBO* vbo) {
@@ -364,6 +366,7 @@ bool GfxDevice::SkinMesh(const SkinMeshInfo& skin, VBO* vbo) {
     // during a pass: a job beyond the expected count runs here and now.
     JobScheduler* scheduler = GetJobScheduler();
     if (g_Skinning.group < 0 || scheduler == nullptr ||
+        g_Skinning.pending.size() >= g_Skinning.expected ||
         g_Skinning.pending.size() >= g_Skinning.pending.capacity()) {
         DeformSkinnedMeshJob(&info);
         if (vbo != nullptr)

@@ -181,8 +181,8 @@ TEST(GpuProgramParams, ValueBufferLayout) {
     sheet.SetArray(buf.index, vec, 4);
 
     std::vector<uint8_t> buffer(size_t(params.GetValuesSize()), 0xCD);
-    uint8_t* end = params.PrepareValuesForDevice(sheet, buffer.data(), buffer.data(), nullptr,
-                                                 nullptr);
+    uint8_t* end =
+        params.PrepareValuesForDevice(sheet, buffer.data(), buffer.data(), nullptr, nullptr);
     // Sorted by ID: the float, vector and vector again were added in ID order here, then the
     // matrix; the buffer's order is the sorted own parameters, then the constant buffer.
     std::vector<float> floats(buffer.size() / 4);

@@ -116,8 +116,8 @@ TEST(DynamicBatching, TransformedVerticesMatchGlm) {
                    glm::rotate(glm::mat4(1.0f), 0.7f, glm::vec3(0, 1, 0)) *
                    glm::scale(glm::mat4(1.0f), glm::vec3(2.0f));
     glm::mat4 m2 = glm::rotate(glm::mat4(1.0f), -1.1f, glm::vec3(1, 0, 0));
-    ASSERT_TRUE(d.device.BeginDynamicBatching(PositionChannels(), mask, 12, 12,
-                                              kPrimitiveTriangles));
+    ASSERT_TRUE(
+        d.device.BeginDynamicBatching(PositionChannels(), mask, 12, 12, kPrimitiveTriangles));
     d.device.DynamicBatchMesh(glm::value_ptr(m1), mesh.data, 0, 6, triangles, 0, 6);
     d.device.DynamicBatchMesh(glm::value_ptr(m2), mesh.data, 3, 3, triangles, 6, 3);
     d.device.EndDynamicBatching(0);
@@ -185,7 +185,8 @@ TEST(DynamicBatching, Sprites) {
     const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
     const uint32_t mask = 1 | 4 | 8;
     const glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(5, 0, 0));
-    ASSERT_TRUE(d.device.BeginDynamicBatching(PositionChannels(), mask, 8, 12, kPrimitiveTriangles));
+    ASSERT_TRUE(
+        d.device.BeginDynamicBatching(PositionChannels(), mask, 8, 12, kPrimitiveTriangles));
     EXPECT_EQ(d.device.DynamicBatchSprite(glm::value_ptr(m), quad, 4, indices, 6, 0xFF00FF00u), 1);
     EXPECT_EQ(d.device.DynamicBatchSprite(glm::value_ptr(m), quad, 4, indices, 6, 0x11223344u), 2);
     d.device.EndDynamicBatching(0);
@@ -290,7 +291,7 @@ struct SkinFixture {
         info.outStride = kStride;
         info.vertexCount = kVertices;
         info.bonesPerVertex = bones;
-        info.influences = bones == 1 ? static_cast<const void*>(one.data())
+        info.influences = bones == 1   ? static_cast<const void*>(one.data())
                           : bones == 2 ? static_cast<const void*>(two.data())
                                        : static_cast<const void*>(four.data());
         info.poses = glm::value_ptr(poses[0]);

@@ -200,8 +200,8 @@ bool TestPlanesAABBMasked(const AABB& box, const Plane* planes, uint32_t mask) {
             continue;
         const Plane& p = planes[i];
         const float d = Dot(p.normal, box.center) + p.distance;
-        const float r = std::fabs(p.normal.x) * box.extent.x + std::fabs(p.normal.y) * box.extent.y +
-                        std::fabs(p.normal.z) * box.extent.z;
+        const float r = std::fabs(p.normal.x) * box.extent.x +
+                        std::fabs(p.normal.y) * box.extent.y + std::fabs(p.normal.z) * box.extent.z;
         if (d + r < 0.0f)
             return false;
     }
@@ -283,8 +283,7 @@ bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, 
     return true;
 }
 
-bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b,
-                          const Vector3f& c) {
+bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c) {
     return IntersectRayTriangle(ray, a, b, c, nullptr);
 }
 
@@ -399,7 +398,8 @@ void ExtrudeClippedFrustumToBox(const Vector3f corners[8], const Vector3f& direc
                                      {1, 5, 6, 2}, {4, 5, 1, 0}, {6, 7, 3, 2}};
     std::vector<std::vector<Vector3f>> polygons;
     for (const auto& quad : kQuads)
-        polygons.push_back({corners[quad[0]], corners[quad[1]], corners[quad[2]], corners[quad[3]]});
+        polygons.push_back(
+            {corners[quad[0]], corners[quad[1]], corners[quad[2]], corners[quad[3]]});
     for (int p = 0; p < 6; ++p) {
         std::vector<std::vector<Vector3f>> kept;
         std::vector<Vector3f> newPoints;
@@ -491,9 +491,9 @@ void CalculateBoundingSphereOfSlice(const Vector3f corners[8], Vector3f& outCent
     if (detA == 0.0) {
         // Coplanar points: keep the larger of the two diameter spheres.
         outCenter = (c5 + c7) * 0.5f;
-        outRadius = std::sqrt(std::max(SqrMagnitude(c5 - outCenter),
-                                       std::max(SqrMagnitude(c0 - outCenter),
-                                                SqrMagnitude(c3 - outCenter))));
+        outRadius = std::sqrt(
+            std::max(SqrMagnitude(c5 - outCenter),
+                     std::max(SqrMagnitude(c0 - outCenter), SqrMagnitude(c3 - outCenter))));
         return;
     }
     const double cx = Det4(dx) / (2.0 * detA), cy = Det4(dy) / (2.0 * detA),
@@ -524,8 +524,8 @@ void DrawVBOSubMesh(VBO& vbo, const Mesh& mesh, const ChannelAssigns& channels, 
     const int count = services.GetSubMeshCount(mesh);
     const uint32_t index = count == 0 ? 0u : std::min(uint32_t(subMeshIndex), uint32_t(count - 1));
     const SubMeshRange range = services.GetSubMesh(mesh, int(index));
-    vbo.DrawVBO(channels, range.firstIndexByte, range.indexCount, range.topology,
-                range.firstVertex, range.vertexCount);
+    vbo.DrawVBO(channels, range.firstIndexByte, range.indexCount, range.topology, range.firstVertex,
+                range.vertexCount);
 }
 
 void DrawMeshRaw(const ChannelAssigns& channels, Mesh& mesh, int subMeshIndex) {
@@ -564,8 +564,7 @@ void DrawMeshNow(const ChannelAssigns& channels, Mesh& mesh, const Vector3f& pos
     DrawMeshNow(channels, mesh, matrix, subMeshIndex, 0);
 }
 
-void ClearCurrentRenderTarget(uint32_t clearFlags, const float color[4], float depth,
-                              int stencil) {
+void ClearCurrentRenderTarget(uint32_t clearFlags, const float color[4], float depth, int stencil) {
     GfxDevice& device = GetGfxDevice();
     int viewport[4];
     device.GetViewport(viewport);

@@ -78,10 +78,10 @@ TEST(BoundsTest, RaysPlanesTriangles) {
                                  &entry, &exit));
     EXPECT_EQ(entry, 4.0f);
     EXPECT_EQ(exit, 6.0f);
-    EXPECT_FALSE(IntersectRayAABB(Ray{Vector3f(-5, 2, 0), Vector3f(1, 0, 0)},
-                                  Box(0, 0, 0, 1, 1, 1), &entry));
-    EXPECT_FALSE(IntersectRayAABB(Ray{Vector3f(5, 0, 0), Vector3f(1, 0, 0)},
-                                  Box(0, 0, 0, 1, 1, 1), &entry));
+    EXPECT_FALSE(IntersectRayAABB(Ray{Vector3f(-5, 2, 0), Vector3f(1, 0, 0)}, Box(0, 0, 0, 1, 1, 1),
+                                  &entry));
+    EXPECT_FALSE(
+        IntersectRayAABB(Ray{Vector3f(5, 0, 0), Vector3f(1, 0, 0)}, Box(0, 0, 0, 1, 1, 1), &entry));
 }
 
 TEST(BoundsTest, PlanesAndDistances) {
@@ -158,7 +158,7 @@ TEST(BoundsTest, SpotPyramidAndSliceSphere) {
     for (int i : {0, 3, 5, 7})
         EXPECT_LE(Magnitude(slice[i] - center), radius + 1e-3f);
     // A long thin slice needs the four-point sphere.
-    Vector3f thin[8] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0},  {-1, 1, 0},
+    Vector3f thin[8] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0},
                         {-1, -1, 9}, {1, -1, 9}, {1, 1, 9}, {-1, 1, 9}};
     CalculateBoundingSphereOfSlice(thin, center, radius);
     for (int i : {0, 3, 5, 7})
@@ -171,10 +171,11 @@ TEST(BoundsTest, RandomBoxesRaysAndFrustumsAgainstGlm) {
     for (int iteration = 0; iteration < 500; ++iteration) {
         const AABB box = Box(dist(rng), dist(rng), dist(rng), pos(rng), pos(rng), pos(rng));
         // Transform by a matrix: the exact corner bounds in double precision.
-        const glm::dmat4 m = glm::translate(glm::dmat4(1.0), glm::dvec3(dist(rng), dist(rng), dist(rng))) *
-                             glm::rotate(glm::dmat4(1.0), double(angle(rng)),
-                                         glm::normalize(glm::dvec3(dist(rng), dist(rng), 1.0))) *
-                             glm::scale(glm::dmat4(1.0), glm::dvec3(pos(rng), pos(rng), pos(rng)));
+        const glm::dmat4 m =
+            glm::translate(glm::dmat4(1.0), glm::dvec3(dist(rng), dist(rng), dist(rng))) *
+            glm::rotate(glm::dmat4(1.0), double(angle(rng)),
+                        glm::normalize(glm::dvec3(dist(rng), dist(rng), 1.0))) *
+            glm::scale(glm::dmat4(1.0), glm::dvec3(pos(rng), pos(rng), pos(rng)));
         Matrix4x4f mf;
         for (int i = 0; i < 16; ++i)
             mf[i] = float(m[i / 4][i % 4]);
@@ -200,7 +201,8 @@ TEST(BoundsTest, RandomBoxesRaysAndFrustumsAgainstGlm) {
                                             glm::normalize(glm::dvec3(dist(rng), dist(rng), 1.0)));
         const glm::dvec3 at(dist(rng), dist(rng), dist(rng));
         const Quaternionf qf(float(q.x), float(q.y), float(q.z), float(q.w));
-        const AABB rotated = TransformAABBByPositionRotation(box, Vector3f(float(at.x), float(at.y), float(at.z)), qf);
+        const AABB rotated = TransformAABBByPositionRotation(
+            box, Vector3f(float(at.x), float(at.y), float(at.z)), qf);
         const glm::dmat3 r = glm::mat3_cast(q);
         const glm::dvec3 c = at + r * glm::dvec3(box.center.x, box.center.y, box.center.z);
         for (int k = 0; k < 3; ++k) {
@@ -210,7 +212,8 @@ TEST(BoundsTest, RandomBoxesRaysAndFrustumsAgainstGlm) {
                 e += std::fabs(r[j][k] * box.extent[j]);
             EXPECT_NEAR(rotated.extent[k], e, 1e-3);
         }
-        const AABB back = InverseTransformAABB(rotated, Vector3f(float(at.x), float(at.y), float(at.z)), qf);
+        const AABB back =
+            InverseTransformAABB(rotated, Vector3f(float(at.x), float(at.y), float(at.z)), qf);
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(back.center[k], box.center[k], 1e-3);
         // Ray against the box: the slab entry in double precision.
@@ -236,8 +239,9 @@ TEST(BoundsTest, RandomBoxesRaysAndFrustumsAgainstGlm) {
         }
         // Frustum planes of a random perspective camera: the box test agrees with the
         // double-precision plane test.
-        const glm::dmat4 proj = glm::perspective(1.0, 1.3, 0.5, 50.0) *
-                                glm::lookAt(glm::dvec3(0, 0, 10), glm::dvec3(0), glm::dvec3(0, 1, 0));
+        const glm::dmat4 proj =
+            glm::perspective(1.0, 1.3, 0.5, 50.0) *
+            glm::lookAt(glm::dvec3(0, 0, 10), glm::dvec3(0), glm::dvec3(0, 1, 0));
         Plane planes[6];
         for (int p = 0; p < 6; ++p) {
             const int row = p / 2;
@@ -252,7 +256,8 @@ TEST(BoundsTest, RandomBoxesRaysAndFrustumsAgainstGlm) {
         bool inside = true;
         double margin = 1e300;
         for (const Plane& p : planes) {
-            const double dd = double(p.normal.x) * box.center.x + double(p.normal.y) * box.center.y +
+            const double dd = double(p.normal.x) * box.center.x +
+                              double(p.normal.y) * box.center.y +
                               double(p.normal.z) * box.center.z + p.distance +
                               std::fabs(double(p.normal.x)) * box.extent.x +
                               std::fabs(double(p.normal.y)) * box.extent.y +

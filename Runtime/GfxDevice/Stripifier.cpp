@@ -204,7 +204,8 @@ bool Stripify(const std::vector<uint32_t>& indices, uint32_t n, std::vector<uint
         if (processed[t])
             continue;
         const AdjTriangle& tri = triangles[t];
-        const uint32_t starts[3][2] = {{tri.v[0], tri.v[1]}, {tri.v[2], tri.v[0]}, {tri.v[1], tri.v[2]}};
+        const uint32_t starts[3][2] = {
+            {tri.v[0], tri.v[1]}, {tri.v[2], tri.v[0]}, {tri.v[1], tri.v[2]}};
         int lengthsOf[3], forwardOf[3];
         for (int s = 0; s < 3; ++s) {
             scratchFlags = processed;
@@ -274,8 +275,7 @@ bool StripifyAny(const Index* indices, uint32_t indexCount, std::vector<uint32_t
     return true;
 }
 
-template <class Output>
-void DestripifyInto(const uint16_t* strip, int indexCount, Output&& emit) {
+template <class Output> void DestripifyInto(const uint16_t* strip, int indexCount, Output&& emit) {
     for (int j = 0; j + 2 < indexCount; ++j) {
         const uint16_t a = strip[j], b = strip[j + 1], c = strip[j + 2];
         if (a == b || a == c || b == c)

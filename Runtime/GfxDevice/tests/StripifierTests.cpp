@@ -169,7 +169,8 @@ TEST(RadixSortTest, RanksEqualStableSort) {
         std::vector<uint32_t> keysU(count);
         const uint32_t spread = round % 2 ? 17u : 0xFFFFFFFFu; // many ties, or wide keys
         for (uint32_t& k : keysU)
-            k = spread == 0xFFFFFFFFu ? rng() : rng() % spread + (round % 4 == 1 ? 0xFFFFFF00u : 0u);
+            k = spread == 0xFFFFFFFFu ? rng()
+                                      : rng() % spread + (round % 4 == 1 ? 0xFFFFFF00u : 0u);
         for (bool isSigned : {false, true}) {
             RadixSort fresh;
             const uint32_t* got = fresh.Sort(keysU.data(), count, isSigned);

@@ -113,8 +113,11 @@ bool NullDynamicVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32
     if (m_Fail || m_LendedChunk || outVertices == nullptr)
         return false;
     const uint32_t stride = uint32_t(GetStrideForChannels(channelMask));
-    m_Vertices.assign(size_t(maxVertices) * stride, 0);
-    m_Indices.assign(maxIndices, 0);
+    // The memory is kept between chunks; it only grows.
+    if (m_Vertices.size() < size_t(maxVertices) * stride)
+        m_Vertices.resize(size_t(maxVertices) * stride);
+    if (m_Indices.size() < maxIndices)
+        m_Indices.resize(maxIndices);
     m_MaxVertices = maxVertices;
     m_MaxIndices = maxIndices;
     m_LastChunkShaderChannelMask = channelMask;

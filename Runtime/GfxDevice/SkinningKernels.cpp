@@ -11,32 +11,33 @@ struct Float3 {
     float x, y, z;
 };
 
-Float3 Load3(const uint8_t* p) {
+[[gnu::always_inline]] inline Float3 Load3(const uint8_t* p) {
     Float3 v;
     std::memcpy(&v, p, sizeof(v));
     return v;
 }
 
-void Store3(uint8_t* p, const Float3& v) {
+[[gnu::always_inline]] inline void Store3(uint8_t* p, const Float3& v) {
     std::memcpy(p, &v, sizeof(v));
 }
 
-Float3 MulPoint(const float* m, const Float3& v) {
+[[gnu::always_inline]] inline Float3 MulPoint(const float* m, const Float3& v) {
     return Float3{m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12],
                   m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
                   m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]};
 }
 
-Float3 MulVector(const float* m, const Float3& v) {
+[[gnu::always_inline]] inline Float3 MulVector(const float* m, const Float3& v) {
     return Float3{m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
                   m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
-Float3 Normalize(const Float3& v) {
+[[gnu::always_inline]] inline Float3 Normalize(const Float3& v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (length <= 1e-20f)
         return v;
-    return Float3{v.x / length, v.y / length, v.z / length};
+    const float inverse = 1.0f / length;
+    return Float3{v.x * inverse, v.y * inverse, v.z * inverse};
 }
 
 int SafeBone(int32_t index, int32_t boneCount) {
@@ -109,31 +110,43 @@ int32_t DeformSkinnedMeshJob(void* data) {
 }
 
 void TransformVertices(const uint8_t* const sources[6], const int strides[6], uint8_t* destination,
-                       const float matrix[16], uint32_t vertexCount, bool) {
+                       const float matrixIn[16], uint32_t vertexCount, bool) {
     static const int kSizes[6] = {12, 12, 4, 8, 8, 16};
-    uint8_t* out = destination;
-    for (uint32_t v = 0; v < vertexCount; ++v) {
-        for (int c = 0; c < 6; ++c) {
-            if (sources[c] == nullptr)
-                continue;
-            const uint8_t* src = sources[c] + size_t(v) * size_t(strides[c]);
-            switch (c) {
-            case 0:
+    // A local copy: the byte stores below could alias the caller's matrix otherwise, which
+    // would reload it for every vertex.
+    float matrix[16];
+    std::memcpy(matrix, matrixIn, sizeof(matrix));
+    int outStride = 0;
+    for (int c = 0; c < 6; ++c)
+        outStride += sources[c] != nullptr ? kSizes[c] : 0;
+    // One pass per channel keeps the inner loops free of channel tests.
+    int offset = 0;
+    for (int c = 0; c < 6; ++c) {
+        if (sources[c] == nullptr)
+            continue;
+        const uint8_t* src = sources[c];
+        const size_t srcStride = size_t(strides[c]);
+        uint8_t* out = destination + offset;
+        if (c == 0) {
+            for (uint32_t v = 0; v < vertexCount; ++v, src += srcStride, out += outStride)
                 Store3(out, MulPoint(matrix, Load3(src)));
-                break;
-            case 1:
+        } else if (c == 1 || c == 5) {
+            for (uint32_t v = 0; v < vertexCount; ++v, src += srcStride, out += outStride) {
                 Store3(out, Normalize(MulVector(matrix, Load3(src))));
-                break;
-            case 5:
-                Store3(out, Normalize(MulVector(matrix, Load3(src))));
-                std::memcpy(out + 12, src + 12, 4);
-                break;
-            default:
-                std::memcpy(out, src, size_t(kSizes[c]));
-                break;
+                if (c == 5)
+                    std::memcpy(out + 12, src + 12, 4);
             }
-            out += kSizes[c];
+        } else {
+            // Constant sizes let the copies compile to plain moves.
+            if (kSizes[c] == 4) {
+                for (uint32_t v = 0; v < vertexCount; ++v, src += srcStride, out += outStride)
+                    std::memcpy(out, src, 4);
+            } else {
+                for (uint32_t v = 0; v < vertexCount; ++v, src += srcStride, out += outStride)
+                    std::memcpy(out, src, 8);
+            }
         }
+        offset += kSizes[c];
     }
 }
 

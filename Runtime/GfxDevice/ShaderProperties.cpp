@@ -37,7 +37,7 @@ bool IsIdentity(const float m[16]) {
 
 void FastPropertyName::Init(const char* name) {
     index = -1;
-    if (name == nullptr || name[0] == '\0')
+    if (name == nullptr)
         return;
     int builtin = 0;
     if (FindBuiltinVectorParam(name, builtin)) {
@@ -61,18 +61,21 @@ void FastPropertyName::Init(const char* name) {
 }
 
 const char* FastPropertyName::GetName() const {
+    static const char kNoName[] = "<noninit>";
     if (index == -1)
-        return "";
+        return kNoName;
     if (IsBuiltinVector())
-        return BuiltinIndex() < kShaderVecCount ? GetBuiltinVectorParamName(BuiltinIndex()) : "";
+        return BuiltinIndex() < kShaderVecCount ? GetBuiltinVectorParamName(BuiltinIndex())
+                                                : kNoName;
     if (IsBuiltinMatrix())
-        return BuiltinIndex() < kShaderMatCount ? GetBuiltinMatrixParamName(BuiltinIndex()) : "";
+        return BuiltinIndex() < kShaderMatCount ? GetBuiltinMatrixParamName(BuiltinIndex())
+                                                : kNoName;
     if (IsBuiltinTexEnv())
         return BuiltinIndex() < kShaderTexEnvCount ? GetBuiltinTexEnvParamName(BuiltinIndex()) : "";
     NameRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.lock);
     if (index < 0 || index >= int(registry.names.size()))
-        return "";
+        return kNoName;
     return registry.names[size_t(index)]->c_str();
 }
 

@@ -30,9 +30,10 @@ struct FastPropertyName {
     explicit FastPropertyName(int id) : index(id) {}
 
     // Interns a name: built-in vector, matrix and texture names get their table index with
-    // the flag bits; other names the next free ordinary ID. A null or empty name gives -1.
+    // the flag bits; other names the next free ordinary ID. A null name gives -1.
     void Init(const char* name);
-    // The name text of the ID; "" for -1 and for IDs never given.
+    // The name text of the ID (a built-in alias reads back as its primary name);
+    // "<noninit>" for -1 and for IDs never given.
     const char* GetName() const;
 
     bool IsValid() const { return index != -1; }

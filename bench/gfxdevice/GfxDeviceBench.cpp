@@ -104,7 +104,8 @@ struct SkinData {
             poses.push_back(glm::rotate(glm::mat4(1.0f), dist(rng), glm::vec3(0, 0, 1)));
         for (int v = 0; v < kSkinVertices; ++v) {
             const int b = v % 32;
-            four.push_back(BoneInfluence4{{0.4f, 0.3f, 0.2f, 0.1f}, {b, (b + 1) % 32, (b + 2) % 32, (b + 3) % 32}});
+            four.push_back(BoneInfluence4{{0.4f, 0.3f, 0.2f, 0.1f},
+                                          {b, (b + 1) % 32, (b + 2) % 32, (b + 3) % 32}});
             two.push_back(BoneInfluence2{{0.6f, 0.4f}, {b, (b + 1) % 32}});
             one.push_back(b);
         }
@@ -115,7 +116,7 @@ struct SkinData {
         info.inStride = info.outStride = 40;
         info.vertexCount = kSkinVertices;
         info.bonesPerVertex = bones;
-        info.influences = bones == 1 ? static_cast<const void*>(one.data())
+        info.influences = bones == 1   ? static_cast<const void*>(one.data())
                           : bones == 2 ? static_cast<const void*>(two.data())
                                        : static_cast<const void*>(four.data());
         info.poses = glm::value_ptr(poses[0]);
@@ -157,7 +158,8 @@ void BM_CpuSkinning(benchmark::State& state) {
         }
         for (VBO* target : targets)
             device.DeleteVBO(target);
-        state.counters["workers"] = workers && GetJobScheduler() ? GetJobScheduler()->GetThreadCount() : 0;
+        state.counters["workers"] =
+            workers && GetJobScheduler() ? GetJobScheduler()->GetThreadCount() : 0;
     }
     if (workers)
         DestroyJobScheduler();

@@ -317,7 +317,7 @@ TEST(BuiltinShaderParamsTest, FastPropertyNames) {
     builtinTex.Init("bump");
     ordinary.Init("_MyColorForTest");
     again.Init("_MyColorForTest");
-    none.Init("");
+    none.Init(nullptr);
     EXPECT_EQ(uint32_t(builtinVector.index), 36u | 0x40000000u);
     EXPECT_EQ(uint32_t(builtinMatrix.index), 1u | 0x80000000u);
     EXPECT_EQ(uint32_t(builtinTex.index), 7u | 0xC0000000u);
@@ -326,7 +326,11 @@ TEST(BuiltinShaderParamsTest, FastPropertyNames) {
     EXPECT_EQ(none.index, -1);
     EXPECT_STREQ(builtinVector.GetName(), "_ProjectionParams");
     EXPECT_STREQ(ordinary.GetName(), "_MyColorForTest");
-    EXPECT_STREQ(none.GetName(), "");
+    EXPECT_STREQ(none.GetName(), "<noninit>");
+    FastPropertyName alias;
+    alias.Init("glstate_light0_diffuse");
+    EXPECT_EQ(uint32_t(alias.index), 0x40000000u);
+    EXPECT_STREQ(alias.GetName(), "ondra_LightColor0");
 }
 
 TEST(BuiltinShaderParamsTest, InitialValues) {

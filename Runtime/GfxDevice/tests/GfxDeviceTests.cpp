@@ -9,6 +9,7 @@
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "GfxDevice/ShaderProperties.h"
+#include "GfxDevice/VertexBuffer.h"
 #include "Testing/LogCapture.h"
 #include "Time/TimeSource.h"
 
@@ -205,6 +206,161 @@ TEST(GfxDeviceBase, ReloadGraphicsResourcesRunsTexturesShadersThenRenderTextures
     order.steps.clear();
     device.ReloadGraphicsResources(2);
     EXPECT_EQ(order.steps, (std::vector<std::string>{"shaders"}));
+}
+
+// A threadable device with every operation empty: enough to reach the threadable base's
+// own behaviour.
+struct ScratchDynamicVBO : DynamicVBO {
+    bool GetChunk(uint32_t, uint32_t, uint32_t, int, void**, void**) override { return false; }
+    void ReleaseChunk(uint32_t, uint32_t) override {}
+    void DrawChunk(const ChannelAssigns&) override {}
+};
+
+struct ThreadableProbe : GfxThreadableDevice {
+    ScratchDynamicVBO m_Dynamic;
+    void InvalidateState() override {}
+    void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override {}
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override { return {}; }
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override { return {}; }
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override { return {}; }
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override { return {}; }
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override {}
+    void SetRasterState(const DeviceRasterState* state) override {}
+    void SetDepthState(const DeviceDepthState* state) override {}
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override {}
+    void SetSRGBWrite(bool enable) override {}
+    bool GetSRGBWrite() override { return true; }
+    void SetUserBackfaceMode(bool enable) override {}
+    void SetWireframe(bool wire) override {}
+    bool GetWireframe() const override { return true; }
+    void SetWorldMatrix(const float matrix[16]) override {}
+    void SetViewMatrix(const float matrix[16]) override {}
+    void SetProjectionMatrix(const float matrix[16]) override {}
+    const float* GetWorldViewMatrix() const override { return {}; }
+    const float* GetWorldMatrix() const override { return {}; }
+    const float* GetViewMatrix() const override { return {}; }
+    const float* GetProjectionMatrix() const override { return {}; }
+    const float* GetDeviceProjectionMatrix() const override { return {}; }
+    void SetWorldTransformType(int normalization, bool flipFrontFace) override {}
+    void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) override {}
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                     const float emissive[4], float shininess) override {}
+    void SetColor(const float color[4]) override {}
+    void SetViewport(int x, int y, int width, int height) override {}
+    void GetViewport(int out[4]) const override {}
+    void SetScissorRect(int x, int y, int width, int height) override {}
+    void DisableScissor() override {}
+    bool IsScissorEnabled() const override { return true; }
+    void GetScissorRect(int out[4]) const override {}
+    TextureCombinersHandle CreateTextureCombiners(int count, const TexEnv* envs,
+                                                  const PropertySheet* sheet, bool hasVertexColor,
+                                                  bool usesAddSpecular) override {
+        return {};
+    }
+    void DeleteTextureCombiners(TextureCombinersHandle& handle) override {}
+    void SetTextureCombiners(TextureCombinersHandle handle, const PropertySheet* sheet) override {}
+    void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension,
+                    float mipBias) override {}
+    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
+                          bool hasMipMaps, int colorSpace) override {}
+    void SetTextureTransform(int unit, int dimension, int texGen, bool identity,
+                             const float matrix[16]) override {}
+    void SetTextureName(TextureID texture, const char* name) override {}
+    bool IsShaderActive(int shaderType) const override { return true; }
+    void DestroySubProgram(ShaderLab_SubProgram* subProgram) override {}
+    void DisableLights(int startLight) override {}
+    void SetLight(int light, const GfxVertexLight& data) override {}
+    void SetAmbient(const float ambient[4]) override {}
+    void EnableFog(const GfxFogParams& fog) override {}
+    void DisableFog() override {}
+    VBO* CreateVBO() override { return {}; }
+    void DeleteVBO(VBO* vbo) override {}
+    DynamicVBO& GetDynamicVBO() override { return m_Dynamic; }
+    GPUSkinningInfo* CreateGPUSkinningInfo() override { return {}; }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override {}
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override {}
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
+                              const void* boneInfluences, bool dirty) override {}
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float* poses) override {}
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height,
+                                                 int samples, int depth, int dimension, int format,
+                                                 uint32_t flags) override {
+        return {};
+    }
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height,
+                                                 int samples, int dimension, int depthFormat,
+                                                 uint32_t flags) override {
+        return {};
+    }
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override {}
+    void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                          int mipLevel, int face) override {}
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override {
+    }
+    void DiscardContents(RenderSurfaceHandle& surface) override {}
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) override { return {}; }
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return {}; }
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize,
+                         int width, int height, int format, int mipCount, uint32_t uploadFlags,
+                         int skipMipLevels, int usageMode, int colorSpace) override {}
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel,
+                                int x, int y, int width, int height, int format,
+                                int colorSpace) override {}
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize,
+                           int size, int format, int mipCount, uint32_t uploadFlags,
+                           int colorSpace) override {}
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width,
+                         int height, int depth, int format, int mipCount,
+                         uint32_t uploadFlags) override {}
+    void DeleteTexture(TextureID texture) override {}
+    bool IsDeviceReady() override { return true; }
+    void BeginFrame() override {}
+    void EndFrame() override {}
+    void PresentFrame() override {}
+    bool IsValidState() override { return true; }
+    void FinishRendering() override {}
+    void ImmediateVertex(float x, float y, float z) override {}
+    void ImmediateNormal(float x, float y, float z) override {}
+    void ImmediateColor(float r, float g, float b, float a) override {}
+    void ImmediateTexCoordAll(float x, float y, float z) override {}
+    void ImmediateTexCoord(int unit, float x, float y, float z) override {}
+    void ImmediateBegin(int primitive) override {}
+    void ImmediateEnd() override {}
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) override {
+        return true;
+    }
+    bool ReadbackImage(ImageReference& image, int x, int y, int width, int height, int destX,
+                       int destY) override {
+        return true;
+    }
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
+                               int width, int height) override {}
+    void BeforeDrawCall(bool immediateMode) override {}
+    bool IsPositionRequiredForTexGenUnit(int unit) const override { return true; }
+    bool IsNormalRequiredForTexGenUnit(int unit) const override { return true; }
+    bool IsPositionRequiredForTexGen() const override { return true; }
+    bool IsNormalRequiredForTexGen() const override { return true; }
+    void ResetDynamicResources() override {}
+    void SetTexturesThreadable(const TextureUnitList& units, const TexEnvData* textures,
+                               const Vector4f* constantColors) override {}
+    void SetShadersThreadable(const ChannelAssigns& channels,
+                              GpuProgram* const programs[kShaderTypeCount],
+                              const GpuProgramParameters* const params[kShaderTypeCount],
+                              const uint8_t* const values[kShaderTypeCount]) override {}
+    int GetFogProgramVariant(GpuProgram* program, int fogMode) override { return {}; }
+    int ThreadableProgramHook(TextureID texture, void* nativeTexture) override { return {}; }
+};
+
+TEST(GfxDeviceBase, ThreadableDeviceRefusesMainThreadShaders) {
+    ThreadableProbe device;
+    EXPECT_TRUE(device.IsThreadable());
+    EXPECT_TRUE(device.ThreadableQuery());
+    EngineLogCapture log;
+    device.SetShadersMainThread(GpuProgramSet{}, nullptr);
+    EXPECT_EQ(
+        log.CountExact(
+            "Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead"),
+        1);
 }
 
 // Statistics.

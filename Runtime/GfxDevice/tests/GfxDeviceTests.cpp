@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <thread>
 #include <vector>
@@ -165,6 +166,12 @@ TEST(GfxDeviceBase, ImmediateShapes) {
     device.ClearCalls();
     device.ImmediateShape(0, 0, 0, 1.0f, 1);
     EXPECT_EQ(device.Count("ImmediateVertex"), 108);
+    // Every vertex lies on the circumscribed sphere (directions are given to 3 decimals).
+    for (const RecordedGfxCall& call : device.CallsNamed("ImmediateVertex")) {
+        float x = 0, y = 0, z = 0;
+        ASSERT_EQ(std::sscanf(call.arguments.c_str(), "%f, %f, %f", &x, &y, &z), 3);
+        EXPECT_NEAR(std::sqrt(x * x + y * y + z * z), 1.258408f, 0.005f);
+    }
     EXPECT_EQ(device.CallsNamed("ImmediateBegin")[0].arguments, "0");
     EXPECT_EQ(device.GetFrameStats().primitives, 36 + 12);
 }

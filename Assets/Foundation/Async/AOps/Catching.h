@@ -40,7 +40,8 @@ public:
             _exception = {};
         });
     }
-    template <class E, class FP, class FR> Ptr<Self> OnProgressResult(FP progressFunc, FR resultFunc) {
+    template <class E, class FP, class FR>
+    Ptr<Self> OnProgressResult(FP progressFunc, FR resultFunc) {
         return Add<E>([this, progressFunc, resultFunc] {
             const ferrox::Ref<E> error = As<E>();
             _progress = progressFunc(error);

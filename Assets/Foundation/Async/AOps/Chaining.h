@@ -20,10 +20,12 @@ namespace Impl {
 template <class TFirst, class TSecond, class TProgress, class TResult>
 class IntegratedChainOperation final
     : public IProgressFunc<TProgress, TResult>,
-      public std::enable_shared_from_this<IntegratedChainOperation<TFirst, TSecond, TProgress, TResult>> {
+      public std::enable_shared_from_this<
+          IntegratedChainOperation<TFirst, TSecond, TProgress, TResult>> {
 public:
     using SecondFactory = std::function<Ptr<TSecond>(const Ptr<TFirst>&)>;
-    template <class P> using ProgressFactory = std::function<P(const Ptr<TFirst>&, const Ptr<TSecond>&)>;
+    template <class P>
+    using ProgressFactory = std::function<P(const Ptr<TFirst>&, const Ptr<TSecond>&)>;
 
     // Subscribes to the first operation at once (the first-finish step runs here if it has
     // finished already).
@@ -63,8 +65,8 @@ public:
     WithResult(std::function<NR(const Ptr<TFirst>&, const Ptr<TSecond>&)> resultFactory) {
         Ptr<IntegratedChainOperation> self = this->shared_from_this();
         return IntegratedChainOperation<TFirst, TSecond, TProgress, NR>::Create(
-            _first, [self](const Ptr<TFirst>&) { return self->SecondOrError(); },
-            _progressFactory, std::move(resultFactory));
+            _first, [self](const Ptr<TFirst>&) { return self->SecondOrError(); }, _progressFactory,
+            std::move(resultFactory));
     }
 
     // Computed live while running (with no second operation yet, the factory sees none). A
@@ -72,10 +74,9 @@ public:
     // operation.
     TProgress progress() override {
         if (!_exception && !isFinished()) {
-            Error error = _progressFactory ? Capture([&] {
-                _progress = _progressFactory(_first, _second);
-            })
-                                           : NewMissingProgressFactory();
+            Error error = _progressFactory
+                              ? Capture([&] { _progress = _progressFactory(_first, _second); })
+                              : NewMissingProgressFactory();
             if (error) {
                 _exception = std::move(error);
                 Current()->Cancel();
@@ -98,9 +99,7 @@ private:
     template <class T> static Ptr<IOperation> AsOperation(const Ptr<T>& op) {
         return std::static_pointer_cast<IOperation>(op);
     }
-    Ptr<IOperation> Current() const {
-        return _second ? AsOperation(_second) : AsOperation(_first);
-    }
+    Ptr<IOperation> Current() const { return _second ? AsOperation(_second) : AsOperation(_first); }
     void OnFirstFinished() {
         if (AsOperation(_first)->exception()) {
             Fire();

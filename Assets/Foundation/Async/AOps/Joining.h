@@ -14,17 +14,18 @@ namespace Impl {
 template <class TProgress, class TResult, class TOperation>
 class IntegratedJoinedOperation final
     : public IProgressFunc<TProgress, TResult>,
-      public std::enable_shared_from_this<IntegratedJoinedOperation<TProgress, TResult, TOperation>> {
+      public std::enable_shared_from_this<
+          IntegratedJoinedOperation<TProgress, TResult, TOperation>> {
 public:
     using Operations = std::vector<Ptr<TOperation>>;
     template <class V> using Func = std::function<V(const Operations&)>;
 
-    static Ptr<IntegratedJoinedOperation> Create(Operations operations, Func<TProgress> progressFunc,
-                                                 Func<TResult> resultFunc) {
+    static Ptr<IntegratedJoinedOperation>
+    Create(Operations operations, Func<TProgress> progressFunc, Func<TResult> resultFunc) {
         auto join = std::make_shared<IntegratedJoinedOperation>();
         join->_operations = std::move(operations);
-        join->_progressFunc = progressFunc ? std::move(progressFunc)
-                                           : [](const Operations&) { return TProgress{}; };
+        join->_progressFunc =
+            progressFunc ? std::move(progressFunc) : [](const Operations&) { return TProgress{}; };
         join->_resultFunc =
             resultFunc ? std::move(resultFunc) : [](const Operations&) { return TResult{}; };
         Ptr<IntegratedJoinedOperation> self = join;
@@ -117,7 +118,7 @@ template <class TOperation>
 Ptr<Impl::IntegratedJoinedOperation<None, None, TOperation>>
 JoinOps(std::vector<Ptr<TOperation>> operations) {
     return Impl::IntegratedJoinedOperation<None, None, TOperation>::Create(std::move(operations),
-                                                                         {}, {});
+                                                                           {}, {});
 }
 } // namespace Joining
 

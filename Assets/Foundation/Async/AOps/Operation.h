@@ -82,7 +82,7 @@ namespace Operation {
 
 inline Ptr<IOperation> ConstantOperation(Error exception) {
     return std::make_shared<Impl::IntegratedConstantOperation<None, None>>(None{}, None{},
-                                                                          std::move(exception));
+                                                                           std::move(exception));
 }
 template <class TProgress>
 Ptr<IAction<TProgress>> ConstantAction(TProgress progress, Error exception) {

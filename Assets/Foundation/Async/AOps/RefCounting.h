@@ -67,9 +67,7 @@ public:
         return ref;
     }
 
-    TProgress progress() override {
-        return _exception ? TProgress{} : ProgressOf<TProgress>(Op());
-    }
+    TProgress progress() override { return _exception ? TProgress{} : ProgressOf<TProgress>(Op()); }
     TResult result() override { return _exception ? TResult{} : ResultOf<TResult>(Op()); }
     void add_finished(Callback callback) override { _onFinish.Add(std::move(callback)); }
     void remove_finished(const Callback& callback) override { _onFinish.Remove(callback); }
@@ -121,8 +119,7 @@ template <class R> Ptr<RefCounter::IFuncRefCounter<R>> RefCount(const Ptr<IFunc<
     return Impl::MakeRefCounter<None, R, IFunc<R>>(operation);
 }
 template <class P, class R>
-Ptr<RefCounter::IProgressFuncRefCounter<P, R>>
-RefCount(const Ptr<IProgressFunc<P, R>>& operation) {
+Ptr<RefCounter::IProgressFuncRefCounter<P, R>> RefCount(const Ptr<IProgressFunc<P, R>>& operation) {
     return Impl::MakeRefCounter<P, R, IProgressFunc<P, R>>(operation);
 }
 } // namespace RefCounting

@@ -14,21 +14,21 @@ namespace Impl {
 template <class TProgress, class TResult, class TOperation>
 class IntegratedTransformationImpl final
     : public IProgressFunc<TProgress, TResult>,
-      public std::enable_shared_from_this<IntegratedTransformationImpl<TProgress, TResult, TOperation>> {
+      public std::enable_shared_from_this<
+          IntegratedTransformationImpl<TProgress, TResult, TOperation>> {
 public:
     template <class V> using Func = std::function<V(const Ptr<TOperation>&)>;
 
     // Subscribes its finish step to the wrapped operation at once, so that it runs before every
     // callback subscribed through the transformation.
-    static Ptr<IntegratedTransformationImpl> Create(Ptr<TOperation> operation,
-                                                    Func<TProgress> progressFunc,
-                                                    Func<TResult> resultFunc) {
+    static Ptr<IntegratedTransformationImpl>
+    Create(Ptr<TOperation> operation, Func<TProgress> progressFunc, Func<TResult> resultFunc) {
         auto t = std::make_shared<IntegratedTransformationImpl>();
         t->_operation = std::move(operation);
         t->_progressFunc = progressFunc ? std::move(progressFunc)
                                         : [](const Ptr<TOperation>&) { return TProgress{}; };
-        t->_resultFunc = resultFunc ? std::move(resultFunc)
-                                    : [](const Ptr<TOperation>&) { return TResult{}; };
+        t->_resultFunc =
+            resultFunc ? std::move(resultFunc) : [](const Ptr<TOperation>&) { return TResult{}; };
         Ptr<IntegratedTransformationImpl> self = t;
         t->Op().add_finished([self] { self->OnFinished(); });
         return t;

@@ -7,7 +7,7 @@ EngineCoroutines Defaults() {
     EngineCoroutines e;
     e.newGameObject = [](const std::string&) { return EngineObjectId{0}; };
     e.dontDestroyOnLoad = [](EngineObjectId) {};
-    e.addCoroutineHost = [](EngineObjectId) { return EngineObjectId{0}; };
+    e.addBehaviour = [](EngineObjectId, const std::string&) { return EngineObjectId{0}; };
     e.isAlive = [](EngineObjectId) { return false; };
     e.setEnabled = [](EngineObjectId, bool) {};
     e.setUseGUILayout = [](EngineObjectId, bool) {};
@@ -35,7 +35,7 @@ void SetEngineCoroutines(EngineCoroutines engine) {
         engine.member_ = std::move(defaults.member_);
     VORN_ENGINE_DEFAULT(newGameObject)
     VORN_ENGINE_DEFAULT(dontDestroyOnLoad)
-    VORN_ENGINE_DEFAULT(addCoroutineHost)
+    VORN_ENGINE_DEFAULT(addBehaviour)
     VORN_ENGINE_DEFAULT(isAlive)
     VORN_ENGINE_DEFAULT(setEnabled)
     VORN_ENGINE_DEFAULT(setUseGUILayout)

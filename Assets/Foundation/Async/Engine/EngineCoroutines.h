@@ -26,8 +26,10 @@ struct EngineCoroutines {
     // new GameObject(name): a new active game object of that name.
     std::function<EngineObjectId(const std::string& name)> newGameObject;
     std::function<void(EngineObjectId)> dontDestroyOnLoad;
-    // GameObject.AddComponent of a hidden script behaviour that only owns coroutines.
-    std::function<EngineObjectId(EngineObjectId gameObject)> addCoroutineHost;
+    // GameObject.AddComponent of a script behaviour class (by full name) that only owns
+    // coroutines.
+    std::function<EngineObjectId(EngineObjectId gameObject, const std::string& behaviourClass)>
+        addBehaviour;
     // The engine's test against none: false for none and for a destroyed object.
     std::function<bool(EngineObjectId)> isAlive;
     std::function<void(EngineObjectId behaviour, bool)> setEnabled;

@@ -1,8 +1,8 @@
 // Helpers of the operation tests: errors by class and stubs.
 #pragma once
 
-#include "Foundation/Async/AOps/OperationCanceledException.h"
 #include "Foundation/Async/AOps/Operation.h"
+#include "Foundation/Async/AOps/OperationCanceledException.h"
 
 #include "ferrox/corlib/System/Exceptions.h"
 
@@ -16,7 +16,8 @@ template <class E> Error Make(const char* message = "failed") {
 inline std::string ClassOf(const Error& e) {
     return e ? e->GetClass()->name : std::string("none");
 }
-template <class P = int, class R = int> Ptr<StubOperation::StubOperation<P, R>> Stub(P progress = P{}) {
+template <class P = int, class R = int>
+Ptr<StubOperation::StubOperation<P, R>> Stub(P progress = P{}) {
     return std::make_shared<StubOperation::StubOperation<P, R>>([progress] { return progress; });
 }
 

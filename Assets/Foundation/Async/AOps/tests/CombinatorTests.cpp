@@ -26,8 +26,7 @@ TEST(CatchTest, HandlersMatchTheExactClassOrABaseInRegistrationOrder) {
     };
     const Case cases[] = {
         {"subtype turned into a result", Make<System::OverflowException>(), "none", 100, 0},
-        {"exact type, first registered wins", Make<System::ArithmeticException>(), "none", 100,
-         0},
+        {"exact type, first registered wins", Make<System::ArithmeticException>(), "none", 100, 0},
         {"rethrown", Make<System::FormatException>(), "TimeoutException", 0, 0},
         {"kept by On()", Make<System::ArgumentException>(), "ArgumentException", 0, 0},
         {"no handler passes through", Make<System::IO::IOException>(), "IOException", 0, 7},
@@ -87,8 +86,8 @@ TEST(ChainTest, StartsTheSecondAfterTheFirstAndTakesItsResult) {
         return second;
     });
     std::vector<Ptr<Stub2>> seen;
-    auto withProgress = chain->WithProgress<std::string>(
-        [&](const Ptr<Stub2>& f, const Ptr<Stub2>& s) {
+    auto withProgress =
+        chain->WithProgress<std::string>([&](const Ptr<Stub2>& f, const Ptr<Stub2>& s) {
             return std::to_string(f->progress()) + "/" + (s ? std::to_string(s->progress()) : "-");
         });
     EXPECT_EQ(withProgress->progress(), "1/-"); // before the second exists
@@ -102,7 +101,8 @@ TEST(ChainTest, StartsTheSecondAfterTheFirstAndTakesItsResult) {
     EXPECT_EQ(withProgress->result(), 20);
     EXPECT_FALSE(chain->exception());
     // Made after the first finished: the existing second, no new factory call.
-    auto late = chain->WithResult<int>([](const Ptr<Stub2>&, const Ptr<Stub2>& s) { return s->result() + 1; });
+    auto late = chain->WithResult<int>(
+        [](const Ptr<Stub2>&, const Ptr<Stub2>& s) { return s->result() + 1; });
     EXPECT_TRUE(late->isFinished());
     EXPECT_EQ(late->result(), 21);
     EXPECT_EQ(factoryCalls, 1);
@@ -235,9 +235,8 @@ TEST(TransformationTest, ViewsAndActions) {
     EXPECT_EQ(doubled->progress(), 6);
     int actions = 0;
     auto done = Transformation::Do(func, [&](const Ptr<IProgressFunc<int, int>>&) { ++actions; });
-    auto text = Transformation::ToFunc(func, [](const Ptr<IProgressFunc<int, int>>& o) {
-        return std::to_string(o->result());
-    });
+    auto text = Transformation::ToFunc(
+        func, [](const Ptr<IProgressFunc<int, int>>& o) { return std::to_string(o->result()); });
     auto failing = Transformation::ToFunc(func, [](const Ptr<IProgressFunc<int, int>>&) -> int {
         ferrox::Throw<System::FormatException>("result");
     });

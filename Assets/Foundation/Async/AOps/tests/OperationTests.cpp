@@ -46,9 +46,8 @@ TEST(OperationTest, FromActionAndFromFuncCatchEverything) {
     EXPECT_EQ(ok->result(), 5);
     EXPECT_FALSE(ok->exception());
 
-    auto failed = Operation::FromFunc<int>([]() -> int {
-        ferrox::Throw<System::FormatException>("bad");
-    });
+    auto failed =
+        Operation::FromFunc<int>([]() -> int { ferrox::Throw<System::FormatException>("bad"); });
     EXPECT_TRUE(failed->isFinished());
     EXPECT_EQ(failed->result(), 0);
     EXPECT_EQ(ClassOf(failed->exception()), "FormatException");
@@ -73,7 +72,7 @@ TEST(OperationTest, StubFinishesOnceWithItsCallbacksInOrder) {
     stub->add_finished(twice);
     stub->add_finished(b);
     stub->add_finished(twice);
-    stub->remove_finished(twice); // the most recent one
+    stub->remove_finished(twice);           // the most recent one
     stub->remove_finished(Callback([] {})); // not subscribed: nothing
     // A callback that subscribes during the finish run is called at once.
     stub->add_finished([&] {

@@ -15,10 +15,11 @@ FakeEngine::FakeEngine() {
         return id;
     };
     e.dontDestroyOnLoad = [this](EngineObjectId id) { m_Objects.at(id).dontDestroyOnLoad = true; };
-    e.addCoroutineHost = [this](EngineObjectId gameObject) {
+    e.addBehaviour = [this](EngineObjectId gameObject, const std::string& behaviourClass) {
         const EngineObjectId id = m_NextId++;
         m_Objects[id].gameObject = gameObject;
         m_Objects[id].name = m_Objects.at(gameObject).name;
+        m_Objects[id].behaviourClass = behaviourClass;
         return id;
     };
     e.isAlive = [this](EngineObjectId id) {
@@ -39,9 +40,10 @@ FakeEngine::FakeEngine() {
     };
     e.stopCoroutine = [this](EngineObjectId behaviour,
                              const ferrox::Ref<System::Object>& enumerator) {
-        const auto it = std::find_if(m_Coroutines.begin(), m_Coroutines.end(), [&](const Coroutine& c) {
-            return c.behaviour == behaviour && c.enumerator.Get() == enumerator.Get();
-        });
+        const auto it =
+            std::find_if(m_Coroutines.begin(), m_Coroutines.end(), [&](const Coroutine& c) {
+                return c.behaviour == behaviour && c.enumerator.Get() == enumerator.Get();
+            });
         if (it != m_Coroutines.end())
             m_Coroutines.erase(it);
     };
@@ -68,15 +70,17 @@ void FakeEngine::StepFrame() {
     ++frame;
     std::vector<Coroutine> running = m_Coroutines;
     for (const Coroutine& c : running) {
-        const auto still = std::find_if(m_Coroutines.begin(), m_Coroutines.end(), [&](const Coroutine& x) {
-            return x.behaviour == c.behaviour && x.enumerator.Get() == c.enumerator.Get();
-        });
+        const auto still =
+            std::find_if(m_Coroutines.begin(), m_Coroutines.end(), [&](const Coroutine& x) {
+                return x.behaviour == c.behaviour && x.enumerator.Get() == c.enumerator.Get();
+            });
         if (still == m_Coroutines.end())
             continue; // stopped during this frame
         if (!m_Objects.at(c.behaviour).alive || !Step(c)) {
-            const auto again = std::find_if(m_Coroutines.begin(), m_Coroutines.end(), [&](const Coroutine& x) {
-                return x.behaviour == c.behaviour && x.enumerator.Get() == c.enumerator.Get();
-            });
+            const auto again =
+                std::find_if(m_Coroutines.begin(), m_Coroutines.end(), [&](const Coroutine& x) {
+                    return x.behaviour == c.behaviour && x.enumerator.Get() == c.enumerator.Get();
+                });
             if (again != m_Coroutines.end())
                 m_Coroutines.erase(again);
         }
@@ -87,7 +91,8 @@ void FakeEngine::Destroy(EngineObjectId gameObject) {
     for (auto& [id, object] : m_Objects)
         if (id == gameObject || object.gameObject == gameObject)
             object.alive = false;
-    std::erase_if(m_Coroutines, [&](const Coroutine& c) { return !m_Objects.at(c.behaviour).alive; });
+    std::erase_if(m_Coroutines,
+                  [&](const Coroutine& c) { return !m_Objects.at(c.behaviour).alive; });
 }
 
 std::vector<EngineObjectId> FakeEngine::GameObjectsNamed(const std::string& name) const {

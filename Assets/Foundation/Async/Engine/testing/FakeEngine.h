@@ -20,6 +20,7 @@ public:
         EngineObjectId gameObject = 0; // for a behaviour: its game object
         bool enabled = true;
         bool useGUILayout = true;
+        std::string behaviourClass;
     };
 
     FakeEngine();
@@ -46,7 +47,8 @@ private:
 
     std::map<EngineObjectId, Object> m_Objects;
     std::vector<Coroutine> m_Coroutines;
-    EngineObjectId m_NextId = 100;
+    // Instance IDs are never reused, also across engines.
+    static inline EngineObjectId m_NextId = 100;
 };
 
 } // namespace Vorn::Engine::Testing

@@ -13,7 +13,8 @@ public:
     virtual ~ICoroutineStarter() = default;
     // Starts the enumerator (a System.Collections.IEnumerator) as a coroutine; the engine's
     // coroutine handle, which callers only pass on.
-    virtual ferrox::Ref<System::Object> StartCoroutine(const ferrox::Ref<System::Object>& enumerator) = 0;
+    virtual ferrox::Ref<System::Object>
+    StartCoroutine(const ferrox::Ref<System::Object>& enumerator) = 0;
     virtual void StopCoroutine(const ferrox::Ref<System::Object>& enumerator) = 0;
 };
 
@@ -23,7 +24,8 @@ public:
     // The script class of the host behaviour (CoroutineHost, a behaviour without members).
     static constexpr std::string_view HOST_CLASS = "Vorn.AOps.Coroutines.Internals.CoroutineHost";
 
-    ferrox::Ref<System::Object> StartCoroutine(const ferrox::Ref<System::Object>& enumerator) override;
+    ferrox::Ref<System::Object>
+    StartCoroutine(const ferrox::Ref<System::Object>& enumerator) override;
     void StopCoroutine(const ferrox::Ref<System::Object>& enumerator) override;
 
     // The host behaviour, made anew when there is none or the engine reports it destroyed.

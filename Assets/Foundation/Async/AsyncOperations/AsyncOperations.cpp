@@ -45,8 +45,7 @@ Error Capture(const std::function<void()>& f) {
     } catch (const std::exception& e) {
         return ferrox::corlib::MakeException(ferrox::ClassOf<System::Exception>(), e.what());
     } catch (...) {
-        return ferrox::corlib::MakeException(ferrox::ClassOf<System::Exception>(),
-                                             "Unknown error");
+        return ferrox::corlib::MakeException(ferrox::ClassOf<System::Exception>(), "Unknown error");
     }
     return {};
 }

@@ -76,8 +76,7 @@ ConstantAsyncProgressFunc(P progress, R result, Error exception,
                                                   std::move(exception), onFinish);
 }
 template <class P, class R, class TOperation>
-Ptr<IAsyncProgressFunc<P, R>> ConstantAsyncUpcastProgressFunc(P progress, R result,
-                                                              Error exception,
+Ptr<IAsyncProgressFunc<P, R>> ConstantAsyncUpcastProgressFunc(P progress, R result, Error exception,
                                                               FinishCallback<TOperation> onFinish) {
     return detail::Make<TOperation>(std::move(progress), std::move(result), std::move(exception),
                                     onFinish);

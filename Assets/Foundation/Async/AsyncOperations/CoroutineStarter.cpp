@@ -1,5 +1,5 @@
-#include "Foundation/Async/AsyncOperations/CallbackPump.h"
 #include "Foundation/Async/AsyncOperations/CoroutineStarter.h"
+#include "Foundation/Async/AsyncOperations/CallbackPump.h"
 
 #include "Foundation/Logging/LoggerSingleton.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
@@ -24,7 +24,8 @@ Engine::EngineObjectId CoroutineStarter::Host() {
     return _host;
 }
 
-ferrox::Ref<System::Object> CoroutineStarter::StartCoroutine(const ferrox::Ref<System::Object>& enumerator) {
+ferrox::Ref<System::Object>
+CoroutineStarter::StartCoroutine(const ferrox::Ref<System::Object>& enumerator) {
     const Engine::EngineObjectId host = Host();
     return Engine::GetEngineCoroutines().startCoroutine(host, enumerator);
 }
@@ -77,7 +78,8 @@ ferrox::corlib::IteratorTask Pump(std::shared_ptr<CoroutineCallbackPump::State> 
 }
 } // namespace
 
-CoroutineCallbackPump::CoroutineCallbackPump(const std::shared_ptr<Coroutines::ICoroutineStarter>& host)
+CoroutineCallbackPump::CoroutineCallbackPump(
+    const std::shared_ptr<Coroutines::ICoroutineStarter>& host)
     : _state(std::make_shared<State>()) {
     _state->mainThread = std::this_thread::get_id();
     host->StartCoroutine(Pump(_state));

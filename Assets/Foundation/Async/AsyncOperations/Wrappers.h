@@ -8,8 +8,9 @@
 namespace Vorn::AsyncOperations::AsyncOperationWrappers {
 
 template <class TWrappedOperation>
-class AsyncOperationWrapper : public virtual IAsyncOperation,
-                              public std::enable_shared_from_this<AsyncOperationWrapper<TWrappedOperation>> {
+class AsyncOperationWrapper
+    : public virtual IAsyncOperation,
+      public std::enable_shared_from_this<AsyncOperationWrapper<TWrappedOperation>> {
 public:
     bool isFinished() override { return _isFinished; }
     void Cancel() override {
@@ -26,7 +27,8 @@ public:
 
 protected:
     // Makes the wrapped operation with the wrapper's finish step (which may run inside).
-    virtual Ptr<TWrappedOperation> ProduceWrappedOperation(FinishCallback<TWrappedOperation> onFinish) = 0;
+    virtual Ptr<TWrappedOperation>
+    ProduceWrappedOperation(FinishCallback<TWrappedOperation> onFinish) = 0;
     // The wrapped operation finished; an exception becomes the wrapper's.
     virtual void OnWrappedOperationFinished(const Ptr<TWrappedOperation>& wrapped) = 0;
 

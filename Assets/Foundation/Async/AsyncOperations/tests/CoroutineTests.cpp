@@ -82,7 +82,8 @@ TEST(AsyncCoroutineTest, TheTwoLibrariesHaveTheirOwnHostsWithTheSameName) {
 
 TEST(AsyncCoroutineTest, ThePumpOfThisLibraryRunsQueuedCallbacksInOrder) {
     FakeEngine engine;
-    MainThreadCallbackPump::CoroutineCallbackPump pump(std::make_shared<Coroutines::CoroutineStarter>());
+    MainThreadCallbackPump::CoroutineCallbackPump pump(
+        std::make_shared<Coroutines::CoroutineStarter>());
     std::vector<int> seen;
     std::thread([&] {
         for (int i = 0; i < 100; ++i)

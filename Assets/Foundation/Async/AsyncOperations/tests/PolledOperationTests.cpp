@@ -28,16 +28,16 @@ TEST(ConstantAsyncTest, FinishedFromConstructionWithAnEmptyEnumerator) {
     EXPECT_EQ(ClassOf(op->exception()), "FormatException");
     op->Cancel();
     EXPECT_FALSE(Step(op->GetEnumerator()));
-    EXPECT_THROW(dynamic_cast<System::Collections::IEnumerator*>(op->GetEnumerator().Get())->Reset(),
-                 ferrox::ScriptException);
+    EXPECT_THROW(
+        dynamic_cast<System::Collections::IEnumerator*>(op->GetEnumerator().Get())->Reset(),
+        ferrox::ScriptException);
 
     auto quiet = ConstantAsyncOperation({});
     EXPECT_TRUE(quiet->isFinished());
     // Upcast: the finish callback gets the requested type, or InvalidCastException.
     int upcasts = 0;
-    ConstantAsyncUpcastAction<int, IAsyncAction<int>>(5, {}, [&](const Ptr<IAsyncAction<int>>& a) {
-        upcasts += a->progress();
-    });
+    ConstantAsyncUpcastAction<int, IAsyncAction<int>>(
+        5, {}, [&](const Ptr<IAsyncAction<int>>& a) { upcasts += a->progress(); });
     EXPECT_EQ(upcasts, 5);
     EXPECT_THROW(ConstantAsyncUpcastOperation<IAsyncFunc<std::string>>(
                      {}, [](const Ptr<IAsyncFunc<std::string>>&) {}),
@@ -47,7 +47,8 @@ TEST(ConstantAsyncTest, FinishedFromConstructionWithAnEmptyEnumerator) {
 TEST(DelayedOperationTest, WaitsThenFollowsTheRealOperation) {
     std::vector<std::string> log;
     auto delayed = std::make_shared<ProxyOperations::DelayedAsyncProgressFunc<Func, int, int>>(
-        1, 99, [&](const Ptr<Func>& op) { log.push_back("finished " + std::to_string(op->result())); });
+        1, 99,
+        [&](const Ptr<Func>& op) { log.push_back("finished " + std::to_string(op->result())); });
     EXPECT_FALSE(delayed->isFinished());
     EXPECT_EQ(delayed->progress(), 1);
     EXPECT_FALSE(delayed->exception());
@@ -69,7 +70,8 @@ TEST(DelayedOperationTest, WaitsThenFollowsTheRealOperation) {
     // Its cancel goes to the real operation.
     auto second = std::make_shared<ProxyOperations::DelayedAsyncFunc<Func, int>>(nullptr);
     Ptr<ManualOperation<>> real2;
-    second->StartOperation([&](FinishCallback<Func> f) { return real2 = ManualOperation<>::Start(f); });
+    second->StartOperation(
+        [&](FinishCallback<Func> f) { return real2 = ManualOperation<>::Start(f); });
     second->Cancel();
     EXPECT_EQ(real2->cancels, 1);
     EXPECT_TRUE(IsExactlyCancelled(second->exception()));
@@ -172,7 +174,8 @@ TEST(WrapperTest, FinishesAfterTheWrappedOperation) {
 
 TEST(WrapperTest, UpcastWrapperOverAnOperationFinishedInsideItsFactory) {
     int calls = 0;
-    using Upcast = AsyncOperationWrappers::AsyncProgressFuncUpcastWrapper<int, int, Func, IAsyncFunc<int>>;
+    using Upcast =
+        AsyncOperationWrappers::AsyncProgressFuncUpcastWrapper<int, int, Func, IAsyncFunc<int>>;
     auto wrapper = Upcast::Create(
         [](FinishCallback<Func> onFinish) {
             auto op = ManualOperation<>::Start(std::move(onFinish), 3);

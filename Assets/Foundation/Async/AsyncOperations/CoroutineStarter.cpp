@@ -63,10 +63,9 @@ ferrox::corlib::IteratorTask Pump(std::shared_ptr<CoroutineCallbackPump::State> 
     for (;;) {
         if (state->count.load(std::memory_order_acquire) > 0) {
             {
+                // The run list is empty here: taking the queue whole keeps its order.
                 std::lock_guard<std::mutex> guard(state->lock);
-                for (auto& callback : state->callbacks)
-                    state->callbacksInProgress.push_back(std::move(callback));
-                state->callbacks.clear();
+                state->callbacksInProgress.swap(state->callbacks);
                 state->count.store(0, std::memory_order_release);
             }
             for (const auto& callback : state->callbacksInProgress)

@@ -11,12 +11,14 @@
 
 namespace Vorn::AsyncOperations::SharedOperationSlot {
 
-class SharedAsyncOperationHandler : public virtual IAsyncOperation,
-                                    public std::enable_shared_from_this<SharedAsyncOperationHandler> {
+class SharedAsyncOperationHandler
+    : public virtual IAsyncOperation,
+      public std::enable_shared_from_this<SharedAsyncOperationHandler> {
 public:
     using CancelCallback = std::function<void(const Ptr<SharedAsyncOperationHandler>&)>;
     SharedAsyncOperationHandler(CancelCallback onCancel, FinishCallback<IAsyncOperation> onFinish)
-        : _onCancel(onCancel ? std::move(onCancel) : [](const Ptr<SharedAsyncOperationHandler>&) {}),
+        : _onCancel(onCancel ? std::move(onCancel)
+                             : [](const Ptr<SharedAsyncOperationHandler>&) {}),
           _onFinish(onFinish ? std::move(onFinish) : [](const Ptr<IAsyncOperation>&) {}) {}
 
     bool isFinished() override { return _isFinished; }
@@ -68,7 +70,9 @@ class SharedAsyncTypedHandler final : public SharedAsyncOperationHandler,
                                       public IAsyncProgressFunc<TProgress, TResult> {
 public:
     using SharedAsyncOperationHandler::SharedAsyncOperationHandler;
-    TProgress progress() override { return operation ? ProgressOf<TProgress>(operation.get()) : TProgress{}; }
+    TProgress progress() override {
+        return operation ? ProgressOf<TProgress>(operation.get()) : TProgress{};
+    }
     TResult result() override { return operation ? ResultOf<TResult>(operation.get()) : TResult{}; }
 };
 template <class P> using SharedAsyncActionHandler = SharedAsyncTypedHandler<P, None>;
@@ -108,7 +112,8 @@ protected:
     virtual Ptr<SharedAsyncOperationHandler>
     ProduceHandlerForWrappedOperation(SharedAsyncOperationHandler::CancelCallback onCancel,
                                       FinishCallback<IAsyncOperation> onFinish) {
-        return std::make_shared<SharedAsyncOperationHandler>(std::move(onCancel), std::move(onFinish));
+        return std::make_shared<SharedAsyncOperationHandler>(std::move(onCancel),
+                                                             std::move(onFinish));
     }
 
 private:
@@ -198,8 +203,8 @@ public:
               }) {}
 
     Ptr<TOperation> GetHandler(FinishCallback<TOperation> onFinish) {
-        auto handler = NewSharedOperationSlot::GetHandler(
-            [onFinish](const Ptr<IAsyncOperation>& op) {
+        auto handler =
+            NewSharedOperationSlot::GetHandler([onFinish](const Ptr<IAsyncOperation>& op) {
                 if (onFinish)
                     onFinish(std::dynamic_pointer_cast<TOperation>(op));
             });
@@ -211,7 +216,7 @@ protected:
     ProduceHandlerForWrappedOperation(SharedAsyncOperationHandler::CancelCallback onCancel,
                                       FinishCallback<IAsyncOperation> onFinish) override {
         return std::make_shared<SharedAsyncTypedHandler<TProgress, TResult>>(std::move(onCancel),
-                                                                            std::move(onFinish));
+                                                                             std::move(onFinish));
     }
 };
 template <class P> using NewSharedActionSlot = NewSharedTypedSlot<IAsyncAction<P>, P, None>;

@@ -22,9 +22,10 @@ public:
 };
 using IOperationHandlerCancelledCallback = std::function<void(const Ptr<IOperationHandler>&)>;
 template <class TOperation, class TOperationHandler>
-using IOperationHandlerFactory = std::function<Ptr<TOperationHandler>(
-    const Ptr<TOperation>& handledOperation, IOperationHandlerCancelledCallback onHandlerCanceled,
-    FinishCallback<TOperationHandler> onFinishCallback)>;
+using IOperationHandlerFactory =
+    std::function<Ptr<TOperationHandler>(const Ptr<TOperation>& handledOperation,
+                                         IOperationHandlerCancelledCallback onHandlerCanceled,
+                                         FinishCallback<TOperationHandler> onFinishCallback)>;
 
 template <class TOperation> class IOperationRefCounter {
 public:
@@ -91,9 +92,7 @@ class FuncHandler final : public OperationHandler<IAsyncFunc<TResult>>,
                           public virtual IAsyncFunc<TResult> {
 public:
     using OperationHandler<IAsyncFunc<TResult>>::OperationHandler;
-    TResult result() override {
-        return this->wasCancelled ? TResult{} : this->operation->result();
-    }
+    TResult result() override { return this->wasCancelled ? TResult{} : this->operation->result(); }
 };
 
 // The usual handler factory: a THandler over the real operation whose FinishOperation calls
@@ -119,10 +118,10 @@ class OperationRefCounter final
 public:
     // Stores the factory and callbacks, then starts the real operation with the counter's
     // finish step (which may run inside the factory).
-    static Ptr<OperationRefCounter> Create(OperationFactory<TOperation> operationFactory,
-                                           IOperationHandlerFactory<TOperation, TOperationHandler> handlerFactory,
-                                           FinishCallback<TOperation> finished,
-                                           FinishCallback<TOperation> cancelled) {
+    static Ptr<OperationRefCounter>
+    Create(OperationFactory<TOperation> operationFactory,
+           IOperationHandlerFactory<TOperation, TOperationHandler> handlerFactory,
+           FinishCallback<TOperation> finished, FinishCallback<TOperation> cancelled) {
         auto counter = std::make_shared<OperationRefCounter>();
         counter->_handlerFactory = std::move(handlerFactory);
         counter->_operationFinishedCallback = std::move(finished);
@@ -178,9 +177,8 @@ private:
     // The cancelled callback runs before the real operation is cancelled, so its owner knows a
     // cancel is under way when the real operation reports its finish inside Cancel.
     void OnHandlerCancelled(IOperationHandler* handler) {
-        const auto it = std::find_if(_wrapperList.begin(), _wrapperList.end(), [&](const auto& h) {
-            return AsHandler(h) == handler;
-        });
+        const auto it = std::find_if(_wrapperList.begin(), _wrapperList.end(),
+                                     [&](const auto& h) { return AsHandler(h) == handler; });
         if (it == _wrapperList.end())
             return;
         _wrapperList.erase(it);
@@ -210,8 +208,9 @@ public:
     virtual Ptr<TOperation> GetHandler(FinishCallback<TOperation> onFinish) = 0;
 };
 template <class TOperation>
-using OperationRefCounterFactory = std::function<Ptr<OperationRefCounter::IOperationRefCounter<TOperation>>(
-    FinishCallback<TOperation> finished, FinishCallback<TOperation> cancelled)>;
+using OperationRefCounterFactory =
+    std::function<Ptr<OperationRefCounter::IOperationRefCounter<TOperation>>(
+        FinishCallback<TOperation> finished, FinishCallback<TOperation> cancelled)>;
 template <class TOperation, class TDelayedOperation>
 using DelayedOperationFactory = std::function<Ptr<TDelayedOperation>(FinishCallback<TOperation>)>;
 
@@ -220,12 +219,14 @@ class SharedOperationSlot final
     : public ISharedOperationSlot<TOperation>,
       public std::enable_shared_from_this<SharedOperationSlot<TOperation, TDelayedOperation>> {
 public:
-    SharedOperationSlot(OperationRefCounterFactory<TOperation> refCounterFactory,
-                        DelayedOperationFactory<TOperation, TDelayedOperation> delayedOperationFactory,
-                        FinishCallback<TOperation> onFinish)
+    SharedOperationSlot(
+        OperationRefCounterFactory<TOperation> refCounterFactory,
+        DelayedOperationFactory<TOperation, TDelayedOperation> delayedOperationFactory,
+        FinishCallback<TOperation> onFinish)
         : _refCounterFactory(std::move(refCounterFactory)),
           _delayedOperationFactory(std::move(delayedOperationFactory)),
-          _operationFinishedCallback(onFinish ? std::move(onFinish) : [](const Ptr<TOperation>&) {}) {}
+          _operationFinishedCallback(onFinish ? std::move(onFinish)
+                                              : [](const Ptr<TOperation>&) {}) {}
 
     Ptr<TOperation> GetHandler(FinishCallback<TOperation> onFinish) override {
         if (_isBeingCancelled) {

@@ -55,12 +55,15 @@ struct OldSlot {
     Ptr<Slot> slot;
     OldSlot() {
         slot = std::make_shared<Slot>(
-            [this](FinishCallback<Func> finished, FinishCallback<Func> cancelled)
-                -> Ptr<RC::IOperationRefCounter<Func>> {
-                return Counter::Create(runs.Factory(), RC::HandlerFactory<RC::FuncHandler<int>, Func, Func>(),
-                    std::move(finished), std::move(cancelled));
+            [this](FinishCallback<Func> finished,
+                   FinishCallback<Func> cancelled) -> Ptr<RC::IOperationRefCounter<Func>> {
+                return Counter::Create(runs.Factory(),
+                                       RC::HandlerFactory<RC::FuncHandler<int>, Func, Func>(),
+                                       std::move(finished), std::move(cancelled));
             },
-            [](FinishCallback<Func> onFinish) { return std::make_shared<Delayed>(std::move(onFinish)); },
+            [](FinishCallback<Func> onFinish) {
+                return std::make_shared<Delayed>(std::move(onFinish));
+            },
             [this](const Ptr<Func>& op) { slotFinished.push_back(op->result()); });
     }
 };
@@ -129,7 +132,8 @@ TEST(SharedOperationSlotTest, ACompletedRunServesEveryLaterCaller) {
         const char* name;
         bool finishInsideFactory;
     };
-    for (const Case& c : {Case{"finishes later", false}, Case{"finishes inside the factory", true}}) {
+    for (const Case& c :
+         {Case{"finishes later", false}, Case{"finishes inside the factory", true}}) {
         SCOPED_TRACE(c.name);
         OldSlot s;
         s.runs.finishInsideFactory = c.finishInsideFactory;

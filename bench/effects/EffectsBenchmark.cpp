@@ -30,8 +30,9 @@ struct PlainEffect {
 
 // Effect k of a stack: every fourth by chance, alternating stacked, a third of them losses.
 PlainEffect Nth(std::int32_t k) {
-    return {k % 4, k % 4 == 3, k % 2 == 0, (k % 3 == 0 ? -1 : 1) * (5 + k % 17), 50,
-            1.0f + static_cast<float>(k % 5) * 0.25f};
+    return {k % 4,      k % 4 == 3,
+            k % 2 == 0, (k % 3 == 0 ? -1 : 1) * (5 + k % 17),
+            50,         1.0f + static_cast<float>(k % 5) * 0.25f};
 }
 
 struct Stacks {
@@ -54,8 +55,8 @@ Stacks& Data() {
                        "\" target=\"DamageDeal\" operation=\"" + kOperations[e.operation] +
                        "\" impact=\"" + (e.byChance ? "InstantByChance" : "Persistent") +
                        "\" domainsIds=\"PvP\" stacked=\"" + (e.stacked ? "true" : "false") +
-                       "\" values=\"1:" + std::to_string(e.value) + "\" chance=\"1:" +
-                       std::to_string(e.chance) + "\"/>";
+                       "\" values=\"1:" + std::to_string(e.value) +
+                       "\" chance=\"1:" + std::to_string(e.chance) + "\"/>";
         }
         d.reference = LoadRecords(records);
         for (std::int32_t s = 0; s < 3; ++s) {
@@ -90,7 +91,8 @@ void BM_ModifyTargetValue(benchmark::State& state) {
 float PlainPass(const std::vector<PlainEffect>& effects, bool byChance, float base, bool stacked,
                 bool negative, std::int32_t& seed) {
     float running = base;
-    float best = negative ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
+    float best =
+        negative ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
     bool found = false;
     for (const PlainEffect& e : effects) {
         const std::int32_t v = e.value;

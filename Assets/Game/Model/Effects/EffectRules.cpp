@@ -34,9 +34,7 @@ ferrox::Ref<ConstSeedProvider> ConstSeedProvider::New(std::int32_t val) {
     return provider;
 }
 
-FERROX_DESCRIBE(EffectRules) {
-    VORN_EFFECTRULES_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(EffectRules){VORN_EFFECTRULES_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<EffectRules> EffectRules::New(IReference* reference, ISeedProvider* seed) {
     ferrox::Ref<EffectRules> rules = ferrox::New<EffectRules>();
@@ -74,8 +72,7 @@ float EffectRules::ModifyTargetValue(const ferrox::Ref<EffectsStack>& stack, Eff
     // Each side: the stacked chain and the strongest unstacked effect, by-chance effects applied
     // over the persistent result; the larger gain and the larger loss are added to the base.
     const auto side = [&](bool negative, float& stackedValue, float& unstackedValue) {
-        stackedValue =
-            RunPass(candidates, EffectImpact::Persistent, baseValue, true, negative);
+        stackedValue = RunPass(candidates, EffectImpact::Persistent, baseValue, true, negative);
         if (canProc) {
             stackedValue =
                 RunPass(candidates, EffectImpact::InstantByChance, stackedValue, true, negative);
@@ -273,7 +270,7 @@ void EffectRules::BuildSupportedDomains() {
     flags.emplace(EffectDomain::name_, supported && supported->Contains(EffectDomain::name_));
             VORN_ENUM_EffectDomain(VORN_SUPPORTED_DOMAIN)
 #undef VORN_SUPPORTED_DOMAIN
-            cache.emplace(targetRef->target, std::move(flags));
+                cache.emplace(targetRef->target, std::move(flags));
         }
     }
     m_SupportedDomains = std::move(cache);

@@ -74,7 +74,7 @@ private:
     // tags), with what the passes read of it.
     struct Candidate {
         EffectRef* effect;
-        std::int32_t value;  // the ranked value (0 when the rank has none)
+        std::int32_t value; // the ranked value (0 when the rank has none)
         float ratio;
         std::int32_t chance; // the ranked chance of a by-chance effect
         EffectOperation operation;
@@ -89,8 +89,8 @@ private:
                   bool stacked, bool negative);
     void BuildSupportedDomains();
 
-    ISeedProvider* m_Seed = nullptr;        // _seed as the interface
-    IReference* m_Reference = nullptr;      // _reference as the interface
+    ISeedProvider* m_Seed = nullptr;   // _seed as the interface
+    IReference* m_Reference = nullptr; // _reference as the interface
     bool m_SupportedDomainsBuilt = false;
     std::unordered_map<EffectTarget, std::unordered_map<EffectDomain, bool>> m_SupportedDomains;
 };

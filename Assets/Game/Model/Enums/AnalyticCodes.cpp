@@ -76,7 +76,8 @@ ferrox::Ref<AnalyticItemInfo> AnalyticItemInfo::New() {
     return info;
 }
 
-ferrox::Ref<AnalyticItemInfo> AnalyticItemInfo::New(const ferrox::Ref<AnalyticSourceInfo>& sourceInfo) {
+ferrox::Ref<AnalyticItemInfo>
+AnalyticItemInfo::New(const ferrox::Ref<AnalyticSourceInfo>& sourceInfo) {
     ferrox::Ref<AnalyticItemInfo> info = ferrox::New<AnalyticItemInfo>();
     info->CtorFromSource(sourceInfo);
     return info;

@@ -37,10 +37,10 @@ namespace Vorn::Tarnwick::Game::Model::Enums {
 #define VORN_CODE_COUNT(name_) +1
 #define VORN_DECLARE_CODES(Class_)                                                                 \
     struct Class_ {                                                                                \
-        VORN_CODES_##Class_(VORN_CODE_CONSTANT)                                                    \
-        /* Every code, in declaration order. */                                                    \
-        static constexpr std::array<std::string_view, 0 VORN_CODES_##Class_(VORN_CODE_COUNT)>     \
-            kAll{VORN_CODES_##Class_(VORN_CODE_ITEM)};                                             \
+        VORN_CODES_##Class_(VORN_CODE_CONSTANT) /* Every code, in declaration order. */            \
+            static constexpr std::array<std::string_view,                                          \
+                                        0 VORN_CODES_##Class_(VORN_CODE_COUNT)> kAll{              \
+                VORN_CODES_##Class_(VORN_CODE_ITEM)};                                              \
     };
 
 VORN_DECLARE_CODES(ItemCategory)

@@ -32,10 +32,11 @@ TEST_F(AnalyticCodesTest, CodesAreTheirOwnNamesInDeclarationOrder) {
                                         "REGION", "BOSS", "ALLIANCE", "FINISHING", "CLASS",
                                         "ATTRIBUTE", "MB", "MB_FREE", "STEAL", "REQ_PACK"}));
     EXPECT_EQ(Names(ItemSource::kAll),
-              (std::vector<std::string>{"FACILITY", "CLASS", "AGENT", "GEAR", "MB", "IAP",
-                                        "FLURRY", "PLAYHAVEN", "MOPUB", "ALLIANCE", "BOSS", "TS",
-                                        "PVE", "PVP", "LEADERBOARD", "AW", "CHEAT", "FUSION",
-                                        "EVOLUTION", "HC_CONVERSION", "SC_CONVERSION"}));
+              (std::vector<std::string>{
+                  "FACILITY",  "CLASS",         "AGENT",        "GEAR",     "MB",    "IAP",
+                  "FLURRY",    "PLAYHAVEN",     "MOPUB",        "ALLIANCE", "BOSS",  "TS",
+                  "PVE",       "PVP",           "LEADERBOARD",  "AW",       "CHEAT", "FUSION",
+                  "EVOLUTION", "HC_CONVERSION", "SC_CONVERSION"}));
     EXPECT_EQ(Names(ItemSourceType::kAll),
               (std::vector<std::string>{"IAP", "STORE", "AD", "REWARD", "MB", "GAME", "CHEAT",
                                         "GOALS", "CRAFT", "CONVERSION"}));
@@ -90,8 +91,8 @@ TEST_F(AnalyticCodesTest, RecordDefaultsAndCopyingConstructors) {
     sink->currencyName = ferrox::NewString("HC");
 
     using Row = std::vector<std::string>;
-    const Row defaults{"<null>", "<null>", "0", "NONE", "0", "<null>",
-                       "<null>", "-1",     "-1", "0",   "0", "false"};
+    const Row defaults{"<null>", "<null>", "0",  "NONE", "0", "<null>",
+                       "<null>", "-1",     "-1", "0",    "0", "false"};
     struct Case {
         const char* name;
         ferrox::Ref<AnalyticItemInfo> info;

@@ -25,9 +25,8 @@ protected:
 };
 
 struct EffectSpec {
-    EffectSpec(std::string id_, std::string operation_ = "DeltaFixed",
-               std::string values_ = "1:10", bool stacked_ = true,
-               std::string impact_ = "Persistent", std::string extra_ = "",
+    EffectSpec(std::string id_, std::string operation_ = "DeltaFixed", std::string values_ = "1:10",
+               bool stacked_ = true, std::string impact_ = "Persistent", std::string extra_ = "",
                std::string target_ = "HP", std::string domains_ = "PvE")
         : id(std::move(id_)), operation(std::move(operation_)), values(std::move(values_)),
           stacked(stacked_), impact(std::move(impact_)), extra(std::move(extra_)),
@@ -80,13 +79,12 @@ TEST_F(EffectRulesTest, WorkedResults) {
     };
     const Case cases[] = {
         {"empty stack", {}, {}, 42.5f, 42.5f},
-        {"stacked +20 % on 50",
-         {{"p20", "DeltaPercent", "1:20"}},
-         {{"p20"}},
-         50.0f,
-         60.0f},
-        {"stacked 5 and 10", {{"a", "DeltaFixed", "1:5"}, {"b", "DeltaFixed", "1:10"}},
-         {{"a"}, {"b"}}, 100.0f, 115.0f},
+        {"stacked +20 % on 50", {{"p20", "DeltaPercent", "1:20"}}, {{"p20"}}, 50.0f, 60.0f},
+        {"stacked 5 and 10",
+         {{"a", "DeltaFixed", "1:5"}, {"b", "DeltaFixed", "1:10"}},
+         {{"a"}, {"b"}},
+         100.0f,
+         115.0f},
         {"unstacked 5 and 10",
          {{"a", "DeltaFixed", "1:5", false}, {"b", "DeltaFixed", "1:10", false}},
          {{"a"}, {"b"}},
@@ -110,7 +108,10 @@ TEST_F(EffectRulesTest, WorkedResults) {
          100.0f,
          90.0f},
         {"set fixed replaces", {{"a", "SetFixed", "1:170"}}, {{"a"}}, 100.0f, 170.0f},
-        {"set fixed below the base is no gain", {{"a", "SetFixed", "1:7"}}, {{"a"}}, 100.0f,
+        {"set fixed below the base is no gain",
+         {{"a", "SetFixed", "1:7"}},
+         {{"a"}},
+         100.0f,
          100.0f},
         {"set percent of the base", {{"a", "SetPercent", "1:150"}}, {{"a"}}, 40.0f, 60.0f},
         {"percentages refer to the base, not the running value",
@@ -118,12 +119,18 @@ TEST_F(EffectRulesTest, WorkedResults) {
          {{"a"}, {"b"}},
          10.0f,
          20.0f},
-        {"ratio scales the ranked value", {{"a", "DeltaFixed", "1:10"}}, {{"a", 1, 2.5f}}, 1.0f,
+        {"ratio scales the ranked value",
+         {{"a", "DeltaFixed", "1:10"}},
+         {{"a", 1, 2.5f}},
+         1.0f,
          26.0f},
         {"missing rank counts 0", {{"a", "DeltaFixed", "1:10"}}, {{"a", 3}}, 8.0f, 8.0f},
         {"rank picks the value", {{"a", "DeltaFixed", "1:10,2:30"}}, {{"a", 2}}, 8.0f, 38.0f},
-        {"other target ignored", {{"a", "DeltaFixed", "1:10", true, "Persistent", "", "EPvE"}},
-         {{"a"}}, 8.0f, 8.0f},
+        {"other target ignored",
+         {{"a", "DeltaFixed", "1:10", true, "Persistent", "", "EPvE"}},
+         {{"a"}},
+         8.0f,
+         8.0f},
         {"other domain ignored",
          {{"a", "DeltaFixed", "1:10", true, "Persistent", "", "HP", "PvP,Boss"}},
          {{"a"}},
@@ -140,9 +147,9 @@ TEST_F(EffectRulesTest, WorkedResults) {
         auto reference = LoadRecords(Records(c.effects));
         auto seed = ConstSeedProvider::New(1);
         auto rules = Rules(reference, seed.Get());
-        const float result = rules->ModifyTargetValue(MakeStack(reference, c.states),
-                                                      EffectTarget::HP, EffectDomain::PvE, c.base,
-                                                      Tags({}), false);
+        const float result =
+            rules->ModifyTargetValue(MakeStack(reference, c.states), EffectTarget::HP,
+                                     EffectDomain::PvE, c.base, Tags({}), false);
         EXPECT_EQ(result, c.expected);
     }
 }
@@ -205,16 +212,15 @@ TEST_F(EffectRulesTest, ChanceRollsFireAtOrBelowTheChance) {
         bool fires;
     };
     const Case cases[] = {
-        {"chance 0, roll 0", 0, "1:0", true},   {"chance 0, roll 1", 1, "1:0", false},
-        {"chance 40, roll 40", 40, "1:40", true}, {"chance 40, roll 41", 41, "1:40", false},
-        {"chance 99, roll 99", 99, "1:99", true}, {"chance 150, roll 99", 99, "1:150", true},
+        {"chance 0, roll 0", 0, "1:0", true},         {"chance 0, roll 1", 1, "1:0", false},
+        {"chance 40, roll 40", 40, "1:40", true},     {"chance 40, roll 41", 41, "1:40", false},
+        {"chance 99, roll 99", 99, "1:99", true},     {"chance 150, roll 99", 99, "1:150", true},
         {"no chance for the rank", 0, "2:100", true}, {"no chance for the rank", 5, "2:100", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " roll " + std::to_string(c.roll));
-        auto reference =
-            LoadRecords(Record({"a", "DeltaFixed", "1:10", true, "InstantByChance",
-                                std::string("chance=\"") + c.chance + "\""}));
+        auto reference = LoadRecords(Record({"a", "DeltaFixed", "1:10", true, "InstantByChance",
+                                             std::string("chance=\"") + c.chance + "\""}));
         auto seed = ConstSeedProvider::New(SeedRolling(c.roll));
         auto rules = Rules(reference, seed.Get());
         EXPECT_EQ(rules->ModifyTargetValue(MakeStack(reference, {{"a"}}), EffectTarget::HP,
@@ -225,9 +231,9 @@ TEST_F(EffectRulesTest, ChanceRollsFireAtOrBelowTheChance) {
 
 TEST_F(EffectRulesTest, ByChancePassesBuildOnThePersistentResult) {
     // Stacked persistent +50 % on 10 gives 15; the stacked by-chance +100 % refers to 15.
-    auto reference = LoadRecords(Records(
-        {{"p", "DeltaPercent", "1:50"},
-         {"c", "DeltaPercent", "1:100", true, "InstantByChance", R"(chance="1:100")"}}));
+    auto reference = LoadRecords(
+        Records({{"p", "DeltaPercent", "1:50"},
+                 {"c", "DeltaPercent", "1:100", true, "InstantByChance", R"(chance="1:100")"}}));
     auto seed = ConstSeedProvider::New(0);
     auto rules = Rules(reference, seed.Get());
     EXPECT_EQ(rules->ModifyTargetValue(MakeStack(reference, {{"p"}, {"c"}}), EffectTarget::HP,
@@ -255,7 +261,8 @@ TEST_F(EffectRulesTest, GroupTagsMustAllBeAmongTheGivenTags) {
         SCOPED_TRACE(c.name);
         const std::string extra =
             *c.effectTags ? std::string("targetsGroupTags=\"") + c.effectTags + "\"" : "";
-        auto reference = LoadRecords(Record({"a", "DeltaFixed", "1:10", true, "Persistent", extra}));
+        auto reference =
+            LoadRecords(Record({"a", "DeltaFixed", "1:10", true, "Persistent", extra}));
         auto seed = ConstSeedProvider::New(0);
         EXPECT_EQ(Rules(reference, seed.Get())
                       ->ModifyTargetValue(MakeStack(reference, {{"a"}}), EffectTarget::HP,
@@ -271,11 +278,11 @@ TEST_F(EffectRulesTest, ConditionsCompareTheContextValue) {
         bool applies;
     };
     const Case cases[] = {
-        {"Less", 49, true},       {"Less", 50, false},      {"Less", -1, false},
-        {"LessEq", 50, true},     {"LessEq", 51, false},    {"Greater", 51, true},
-        {"Greater", 50, false},   {"GreaterEq", 50, true},  {"GreaterEq", 49, false},
-        {"Equal", 50, true},      {"Equal", 49, false},     {"NotEqual", 49, true},
-        {"NotEqual", 50, false},  {"", -1, true},           {"Pass", 7, true},
+        {"Less", 49, true},      {"Less", 50, false},     {"Less", -1, false},
+        {"LessEq", 50, true},    {"LessEq", 51, false},   {"Greater", 51, true},
+        {"Greater", 50, false},  {"GreaterEq", 50, true}, {"GreaterEq", 49, false},
+        {"Equal", 50, true},     {"Equal", 49, false},    {"NotEqual", 49, true},
+        {"NotEqual", 50, false}, {"", -1, true},          {"Pass", 7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.test) + " at " + std::to_string(c.value));
@@ -284,7 +291,8 @@ TEST_F(EffectRulesTest, ConditionsCompareTheContextValue) {
                                                         "conditionTestId=\"") +
                                                 c.test + "\""
                                           : "";
-        auto reference = LoadRecords(Record({"a", "DeltaFixed", "1:10", true, "Persistent", extra}));
+        auto reference =
+            LoadRecords(Record({"a", "DeltaFixed", "1:10", true, "Persistent", extra}));
         auto seed = ConstSeedProvider::New(0);
         ConditionContextRef context;
         if (c.value >= 0) {
@@ -302,18 +310,17 @@ TEST_F(EffectRulesTest, ConditionsCompareTheContextValue) {
 }
 
 TEST_F(EffectRulesTest, AnUnknownOperationFailsAfterEarlierSeedsAreDrawn) {
-    auto reference = LoadRecords(Records(
-        {{"c", "DeltaFixed", "1:10", true, "InstantByChance", R"(chance="1:100")"},
-         {"bad", "DeltaFixed", "1:10", true, "InstantByChance", R"(chance="1:100")"}}));
+    auto reference = LoadRecords(
+        Records({{"c", "DeltaFixed", "1:10", true, "InstantByChance", R"(chance="1:100")"},
+                 {"bad", "DeltaFixed", "1:10", true, "InstantByChance", R"(chance="1:100")"}}));
     // An operation outside the enumeration only arrives through a corrupt definition.
     reference->Get<EffectRef>(ferrox::NewString("bad"))->operation =
         static_cast<EffectOperation>(9);
     auto seed = CountingSeedProvider::New(100);
     auto rules = Rules(reference, seed.Get());
     EXPECT_EQ(MessageOf([&] {
-                  rules->ModifyTargetValue(MakeStack(reference, {{"c"}, {"bad"}}),
-                                           EffectTarget::HP, EffectDomain::PvE, 1.0f, Tags({}),
-                                           true);
+                  rules->ModifyTargetValue(MakeStack(reference, {{"c"}, {"bad"}}), EffectTarget::HP,
+                                           EffectDomain::PvE, 1.0f, Tags({}), true);
               }),
               "RuntimeException: Unhandled state");
     EXPECT_EQ(seed->drawn, (std::vector<std::int32_t>{100}));
@@ -475,10 +482,10 @@ TEST_F(EffectRulesTest, MultiplyAddIsNotFused) {
     const float ratio = 0x1.cf14b6p-1f;
     auto reference = LoadRecords(Record({"a", "DeltaPercent", "1:-30"}));
     auto seed = ConstSeedProvider::New(0);
-    const float result = Rules(reference, seed.Get())
-                             ->ModifyTargetValue(MakeStack(reference, {{"a", 1, ratio}}),
-                                                 EffectTarget::HP, EffectDomain::PvE, base,
-                                                 Tags({}), false);
+    const float result =
+        Rules(reference, seed.Get())
+            ->ModifyTargetValue(MakeStack(reference, {{"a", 1, ratio}}), EffectTarget::HP,
+                                EffectDomain::PvE, base, Tags({}), false);
     volatile float m = -30.0f * ratio;
     volatile float fraction = m / 100.0f;
     const auto finalOf = [&](float h) {

@@ -7,10 +7,10 @@
 #include "Foundation/Plexa/Random.h"
 #include "Game/Model/ModelRegistration.h"
 #include "Game/Model/Reference/Effects/EffectRefs.h"
-#include "Json/JSON/JSONCodec.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
+#include "Json/JSON/JSONCodec.h"
 
 #include <iostream>
 #include <span>
@@ -48,8 +48,8 @@ bool StartRuntime() {
         log.debugLog = [](Diagnostics::LogType, const std::string&, const System::Object*) {};
         Diagnostics::SetEngineLog(log);
         static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterAll}};
-        const ::testing::AssertionResult result = ferrox::harness::RuntimeStarted(
-            images, ferrox::harness::ClassLibrary::CoreAndServices);
+        const ::testing::AssertionResult result =
+            ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices);
         if (!result)
             std::cerr << result.message() << "\n";
         return static_cast<bool>(result);

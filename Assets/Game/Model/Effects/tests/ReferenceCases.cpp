@@ -19,8 +19,8 @@ namespace Vorn::Tarnwick::Game::Model::Effects::Tests {
 namespace {
 
 const char* const kOperations[] = {"SetFixed", "SetPercent", "DeltaFixed", "DeltaPercent"};
-const char* const kTests[] = {"Pass", "Greater", "GreaterEq", "Less", "LessEq", "Equal",
-                              "NotEqual"};
+const char* const kTests[] = {"Pass",   "Greater", "GreaterEq", "Less",
+                              "LessEq", "Equal",   "NotEqual"};
 const char* const kParams[] = {"None", "HealthPercent", "OpponentHealthPercent"};
 const char* const kTagNames[] = {"a", "b", "c"};
 constexpr std::int32_t kTarget = static_cast<std::int32_t>(EffectTarget::DamageDeal);
@@ -75,8 +75,8 @@ std::string Record(const Effect& e) {
                     "\" operation=\"" + kOperations[e.operation] + "\" impact=\"" +
                     (e.impact ? "InstantByChance" : "Persistent") + "\" domainsIds=\"" +
                     Join(domains) + "\" stacked=\"" + (e.stacked ? "true" : "false") +
-                    "\" values=\"" + MapText(e.values) + "\" conditionParamId=\"" + kParams[e.conditionParam] +
-                    "\" conditionTestId=\"" + kTests[e.conditionTest] +
+                    "\" values=\"" + MapText(e.values) + "\" conditionParamId=\"" +
+                    kParams[e.conditionParam] + "\" conditionTestId=\"" + kTests[e.conditionTest] +
                     "\" conditionTestValue=\"" + std::to_string(e.conditionValue) + "\"";
     if (!e.chances.empty())
         r += " chance=\"" + MapText(e.chances) + "\"";
@@ -233,13 +233,12 @@ int Run(std::int32_t count) {
             std::vector<std::string> domains;
             for (std::int32_t d : e.domains)
                 domains.push_back(std::to_string(d));
-            line << (i ? "," : "") << "{\"target\":" << e.target
-                 << ",\"operation\":" << e.operation << ",\"impact\":" << e.impact
-                 << ",\"stacked\":" << (e.stacked ? "true" : "false") << ",\"domains\":["
-                 << Join(domains) << "],\"conditionParam\":" << e.conditionParam
+            line << (i ? "," : "") << "{\"target\":" << e.target << ",\"operation\":" << e.operation
+                 << ",\"impact\":" << e.impact << ",\"stacked\":" << (e.stacked ? "true" : "false")
+                 << ",\"domains\":[" << Join(domains) << "],\"conditionParam\":" << e.conditionParam
                  << ",\"conditionTest\":" << e.conditionTest
-                 << ",\"conditionValue\":" << e.conditionValue
-                 << ",\"values\":" << Json(e.values) << ",\"chances\":" << Json(e.chances)
+                 << ",\"conditionValue\":" << e.conditionValue << ",\"values\":" << Json(e.values)
+                 << ",\"chances\":" << Json(e.chances)
                  << ",\"groupTags\":" << (e.hasGroupTags ? Json(e.groupTags) : "null")
                  << ",\"rank\":" << e.rank << ",\"ratio\":" << Bits(e.ratio) << "}";
         }

@@ -25,7 +25,8 @@ void RegisterAll(ferrox::Image& image) {
 void StartRuntime() {
     static const bool started = [] {
         static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterAll}};
-        ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::CoreAndServices);
+        ferrox::harness::StartRuntimeOrAbort(images,
+                                             ferrox::harness::ClassLibrary::CoreAndServices);
         return true;
     }();
     (void)started;

@@ -3,12 +3,24 @@
 #include "ferrox/corlib/System/Collections/Iterator.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 #include <exception>
 
 namespace Vorn::AsyncOperations {
 
-FERROX_DESCRIBE(AsyncOperationCancelledException) {}
+FERROX_DESCRIBE(AsyncOperationCancelledException) {
+    builder.Constructor<&AsyncOperationCancelledException::Ctor>();
+    builder.Def<&AsyncOperationCancelledException::CtorMessage>(".ctor");
+}
+
+void AsyncOperationCancelledException::Ctor() {
+    m_message = ferrox::NewString(kCancelledMessage);
+}
+
+void AsyncOperationCancelledException::CtorMessage(ferrox::StringRef message) {
+    m_message = std::move(message);
+}
 
 Error NewCancelled(const char* message) {
     return ferrox::corlib::MakeException(ferrox::ClassOf<AsyncOperationCancelledException>(),

@@ -27,8 +27,17 @@ struct None {
     friend bool operator==(None, None) { return true; }
 };
 
-FERROX_DECLARE_EXCEPTION(AsyncOperationCancelledException, System::Exception)
 inline constexpr const char* kCancelledMessage = "AsyncOperation was cancelled";
+
+// The exception of cancelled operations of this library. Script constructors: without
+// arguments (the standard message) and with a message.
+class AsyncOperationCancelledException : public System::Exception {
+    FERROX_CLASS(AsyncOperationCancelledException, System::Exception)
+public:
+    AsyncOperationCancelledException() = default;
+    void Ctor();
+    void CtorMessage(ferrox::StringRef message);
+};
 // A new AsyncOperationCancelledException with the standard message (or the given one).
 Error NewCancelled(const char* message = kCancelledMessage);
 // Whether the error's exact class is AsyncOperationCancelledException (a subclass does not

@@ -1,5 +1,7 @@
 #include "AsyncTestSupport.h"
 
+#include "ferrox/runtime/Invoke.h"
+
 #include "Foundation/Async/AsyncOperations/ConstantOperations.h"
 #include "Foundation/Async/AsyncOperations/ProxyOperations.h"
 #include "Foundation/Async/AsyncOperations/Wrappers.h"
@@ -170,6 +172,17 @@ TEST(WrapperTest, FinishesAfterTheWrappedOperation) {
         EXPECT_EQ(wrapper->result(), c.result);
         EXPECT_FALSE(Step(wrapper->GetEnumerator()));
     }
+}
+
+TEST(CancelledExceptionTest, TheScriptConstructorGivesTheStandardMessage) {
+    ferrox::Ref<System::Object> made =
+        ferrox::NewObject(ferrox::ClassOf<AsyncOperationCancelledException>());
+    ferrox::ExceptionRef error;
+    ferrox::RunConstructor(made.Get(), &error);
+    ASSERT_FALSE(error);
+    EXPECT_EQ(ferrox::ExceptionMessage(static_cast<System::Exception*>(made.Get())),
+              "AsyncOperation was cancelled");
+    EXPECT_EQ(ferrox::ExceptionMessage(NewCancelled("other").Get()), "other");
 }
 
 TEST(WrapperTest, UpcastWrapperOverAnOperationFinishedInsideItsFactory) {

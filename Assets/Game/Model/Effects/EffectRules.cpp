@@ -136,13 +136,53 @@ bool GroupTagsMatch(EffectRef* effect, const TagList& tags) {
     return true;
 }
 
-std::int32_t RankedOrZero(const ClientKit::Reference::IntIntMap& ranked, std::int32_t rank) {
-    std::int32_t value = 0;
-    if (ranked && ranked->TryGetValue(rank, &value))
-        return value;
+} // namespace
+
+namespace {
+std::vector<std::pair<std::int32_t, std::int32_t>>
+Pairs(const ClientKit::Reference::IntIntMap& ranked) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> out;
+    if (ranked)
+        for (auto entry : *ranked)
+            out.emplace_back(entry.Key, entry.Value);
+    return out;
+}
+
+std::int32_t Ranked(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranked,
+                    std::int32_t rank) {
+    for (const auto& [key, value] : ranked)
+        if (key == rank)
+            return value;
     return 0;
 }
+
+constexpr std::uint32_t DomainBit(EffectDomain domain) {
+    const auto d = static_cast<std::uint32_t>(domain);
+    return d < 32 ? 1u << d : 0u;
+}
 } // namespace
+
+const EffectRules::EffectInfo& EffectRules::InfoOf(EffectRef* e) {
+    const auto found = m_Effects.find(e);
+    if (found != m_Effects.end())
+        return found->second;
+    EffectInfo info;
+    info.effect = ferrox::Ref<EffectRef>(e);
+    info.target = e->target;
+    info.operation = e->operation;
+    info.impact = e->impact;
+    info.stacked = e->stacked;
+    info.conditionTest = e->conditionTest;
+    info.conditionParam = e->conditionParam;
+    info.conditionTestValue = e->conditionTestValue;
+    info.domainMask = 0;
+    for (EffectDomain d : *e->domains) // an unlinked definition raises NullReferenceException
+        info.domainMask |= DomainBit(d);
+    info.hasGroupTags = e->targetsGroupTags && e->targetsGroupTags->Count() > 0;
+    info.values = Pairs(e->rankedValues);
+    info.chances = Pairs(e->rankedChances);
+    return m_Effects.emplace(e, std::move(info)).first->second;
+}
 
 void EffectRules::SelectCandidates(const ferrox::Ref<EffectsStack>& stack, EffectTarget target,
                                    EffectDomain domain, const TagList& tags,
@@ -150,25 +190,26 @@ void EffectRules::SelectCandidates(const ferrox::Ref<EffectsStack>& stack, Effec
                                    std::vector<Candidate>& out) {
     out.clear();
     out.reserve(static_cast<std::size_t>(stack->effects->Count()));
+    const std::uint32_t domainBit = DomainBit(domain);
     for (const ferrox::Ref<EffectState>& state : *stack->effects) {
         EffectRef* e = state->eff.operator->(); // an empty state raises NullReferenceException
-        if (!TestCondition(e, condContext))
+        const EffectInfo& info = InfoOf(e);
+        if (info.conditionTest != EffectConditionTest::Pass && !TestCondition(e, condContext))
             continue;
-        const std::int32_t v = RankedOrZero(e->rankedValues, state->rank);
-        if (e->target != target || !e->domains->Contains(domain))
+        const std::int32_t v = Ranked(info.values, state->rank);
+        if (info.target != target || !(info.domainMask & domainBit))
             continue;
-        if (!GroupTagsMatch(e, tags))
+        if (info.hasGroupTags && !GroupTagsMatch(e, tags))
             continue;
         Candidate c;
         c.effect = e;
         c.value = v;
         c.ratio = state->ratio;
-        c.chance = e->impact == EffectImpact::InstantByChance
-                       ? RankedOrZero(e->rankedChances, state->rank)
-                       : 0;
-        c.operation = e->operation;
-        c.impact = e->impact;
-        c.stacked = e->stacked;
+        c.chance =
+            info.impact == EffectImpact::InstantByChance ? Ranked(info.chances, state->rank) : 0;
+        c.operation = info.operation;
+        c.impact = info.impact;
+        c.stacked = info.stacked;
         out.push_back(c);
     }
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ferrox {
@@ -81,10 +82,27 @@ private:
         EffectImpact impact;
         bool stacked;
     };
-    static void SelectCandidates(const ferrox::Ref<EffectsStack>& stack, EffectTarget target,
-                                 EffectDomain domain, const TagList& tags,
-                                 const ConditionContextRef& condContext,
-                                 std::vector<Candidate>& out);
+    // What the engine reads of an effect definition, kept per definition: the reference data
+    // does not change under a live EffectRules (the entry holds the definition, so its address
+    // is not reused).
+    struct EffectInfo {
+        ferrox::Ref<EffectRef> effect;
+        EffectTarget target;
+        EffectOperation operation;
+        EffectImpact impact;
+        bool stacked;
+        EffectConditionTest conditionTest;
+        EffectConditionParam conditionParam;
+        std::int32_t conditionTestValue;
+        std::uint32_t domainMask; // bit d set when the effect's domains hold domain d
+        bool hasGroupTags;        // targetsGroupTags present and not empty
+        std::vector<std::pair<std::int32_t, std::int32_t>> values;  // rank, value
+        std::vector<std::pair<std::int32_t, std::int32_t>> chances; // rank, chance
+    };
+    const EffectInfo& InfoOf(EffectRef* effect);
+    void SelectCandidates(const ferrox::Ref<EffectsStack>& stack, EffectTarget target,
+                          EffectDomain domain, const TagList& tags,
+                          const ConditionContextRef& condContext, std::vector<Candidate>& out);
     float RunPass(const std::vector<Candidate>& candidates, EffectImpact impact, float baseValue,
                   bool stacked, bool negative);
     void BuildSupportedDomains();
@@ -93,6 +111,7 @@ private:
     IReference* m_Reference = nullptr; // _reference as the interface
     bool m_SupportedDomainsBuilt = false;
     std::unordered_map<EffectTarget, std::unordered_map<EffectDomain, bool>> m_SupportedDomains;
+    std::unordered_map<const EffectRef*, EffectInfo> m_Effects;
 };
 
 // Registers the effects engine's classes into the game's script image.

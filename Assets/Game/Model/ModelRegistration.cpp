@@ -1,5 +1,7 @@
 #include "Game/Model/ModelRegistration.h"
 
+#include "Game/Model/Effects/EffectRules.h"
+#include "Game/Model/Enums/AnalyticCodes.h"
 #include "Game/Model/Enums/EnumRegistration.h"
 #include "Game/Model/Pushes/GamePushes.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
@@ -29,6 +31,7 @@ namespace Vorn::Tarnwick::Game::Model {
 
 void RegisterModelClasses(ferrox::Image& image) {
     RegisterModelEnums(image);
+    Enums::RegisterAnalyticClasses(image);
     constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Reference.";
     auto in = [&](const char* sub) { return std::string(ns) + sub; };
 #define VORN_REGISTER(Sub_, Class_)                                                                \
@@ -100,6 +103,7 @@ void RegisterModelClasses(ferrox::Image& image) {
     VORN_REGISTER(Infusions, InfusionStageRef)
     VORN_REGISTER(Infusions, InfusionTargetRef)
 #undef VORN_REGISTER
+    Effects::RegisterEffectClasses(image);
     Pushes::RegisterPushClasses(image);
 }
 

@@ -252,10 +252,10 @@ Decimal Decimal::FromDouble(double value) {
 Decimal Decimal::FromSingle(float value) {
     if (!std::isfinite(value))
         ferrox::corlib::ThrowOverflow(kDecimalOverflow);
-    // A float carries about 7 significant digits: its shortest text is its exact decimal form.
+    // Rounded to 7 significant digits first: a float carries no more.
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                       std::chars_format::scientific, 6);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
     double rounded = 0;
     std::from_chars(buffer, written.ptr, rounded);
     return FromDouble(rounded);

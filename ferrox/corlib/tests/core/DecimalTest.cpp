@@ -57,8 +57,8 @@ TEST_F(CorlibTest, DecimalParsesAndFormatsExactly) {
 }
 
 TEST_F(CorlibTest, DecimalRefusesWhatIsNotANumber) {
-    const char* bad[] = {"", " ", "-", ".", "1e5", "1E+5", "0x10", "1.2.3", "+-1", "- 1",
-                         "1 2", "nan", "Infinity", ",1", "1.5,0", "--1", "+1+"};
+    const char* bad[] = {"",    " ",   "-",   ".",        "1e5", "1E+5",  "0x10", "1.2.3", "+-1",
+                         "- 1", "1 2", "nan", "Infinity", ",1",  "1.5,0", "--1",  "+1+"};
     for (const char* text : bad) {
         EXPECT_EQ(MessageOf([&] { Decimal::Parse(text); }), "System.FormatException") << text;
         Decimal value = Decimal::FromInt64(7);

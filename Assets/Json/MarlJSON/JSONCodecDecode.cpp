@@ -7,6 +7,7 @@
 
 #include "ferrox/corlib/System/Collections/Interfaces.h"
 #include "ferrox/corlib/System/DateTime.h"
+#include "ferrox/corlib/System/Decimal.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/Number.h"
 #include "ferrox/runtime/Box.h"
@@ -389,6 +390,11 @@ private:
                     ferrox::corlib::TryParseNumber(text, *static_cast<double*>(address)),
                 kCorrupted);
             return true;
+        case ValueKind::Decimal:
+            JSONCodec::Check(
+                System::Decimal::TryParse(text, *static_cast<System::Decimal*>(address)),
+                kCorrupted);
+            return true;
         default:
             return false;
         }
@@ -499,6 +505,7 @@ private:
         case ValueKind::Unsigned:
         case ValueKind::Single:
         case ValueKind::Double:
+        case ValueKind::Decimal:
             return JsonSupport::ParseNumberBox(info, text, false);
         case ValueKind::String:
             return ferrox::NewString(text);

@@ -5,6 +5,7 @@
 #include "Json/Support/Values.h"
 
 #include "ferrox/corlib/System/Collections/Interfaces.h"
+#include "ferrox/corlib/System/Decimal.h"
 #include "ferrox/corlib/System/Globalization/NumberFormat.h"
 #include "ferrox/runtime/Box.h"
 
@@ -147,6 +148,9 @@ private:
             return;
         case ValueKind::IntPtr:
             Integer(static_cast<std::int64_t>(*static_cast<const std::intptr_t*>(data)));
+            return;
+        case ValueKind::Decimal:
+            Ascii(static_cast<const System::Decimal*>(data)->Format());
             return;
         case ValueKind::Enum:
             m_Out += u'"';

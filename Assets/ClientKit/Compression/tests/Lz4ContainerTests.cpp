@@ -8,6 +8,10 @@
 
 #include <lz4.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -283,6 +287,33 @@ TEST_F(Lz4ContainerTest, AnnouncedSizesAreNotTrusted) {
         EXPECT_LT(out.capacity(), 4096u) << expected;
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The process's address space is capped below what a large (but well-formed) container decodes
+// to: the failed allocation comes back as the container's error, not as a native exception.
+TEST_F(Lz4ContainerTest, AllocationFailureIsTheContainersError) {
+    const Bytes block = Encode(Bytes(65535, 'a'));
+    Bytes container;
+    for (int i = 0; i < 4096; ++i) // 256 MiB once decoded
+        container.insert(container.end(), block.begin(), block.end());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto decodeUnderACap = [&] {
+        long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t cap = static_cast<rlim_t>(pages) * 4096 + (64u << 20);
+        const rlimit limit{cap, cap};
+        setrlimit(RLIMIT_AS, &limit);
+        ByteBuffer out;
+        const std::string message = ErrorOf([&] { Lz4Decoder::DecodeBytes(container, out); });
+        std::exit(message.rfind("Not enough memory to decode block ", 0) == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(decodeUnderACap(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST_F(Lz4ContainerTest, HeaderReadErrors) {
     auto header = ferrox::New<Lz4Header>();

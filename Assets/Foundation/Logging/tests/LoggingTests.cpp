@@ -12,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace Vorn::Diagnostics {
 namespace {
@@ -47,6 +48,10 @@ protected:
     void SetUp() override { Logging::Destroy(); }
     void TearDown() override { Logging::Destroy(); }
 };
+
+// Only Logging::GetLogger makes loggers.
+static_assert(!std::is_constructible_v<Logger, std::string>);
+static_assert(!std::is_constructible_v<Logger, const char*>);
 
 TEST_F(LoggingTest, HierarchyIsMadeWithAncestors) {
     Logger* abc = Logging::GetLogger("a.b.c");

@@ -111,6 +111,16 @@ TEST_F(MarlTest, FreeTextsSurviveATextMember) {
     }
 }
 
+TEST_F(MarlTest, DecimalMembersTravelAsTheirText) {
+    auto priced = ferrox::New<Priced>();
+    priced->amount = System::Decimal::Parse("9007199254740993.50");
+    const std::string text = Encode(priced.Get());
+    EXPECT_EQ(text, "{\"amount\":9007199254740993.50}");
+    auto back = Decode(text, ferrox::ClassOf<Priced>());
+    EXPECT_EQ(static_cast<Priced*>(back.Get())->amount.Format(), "9007199254740993.50");
+    EXPECT_EQ(DecodeError("{\"amount\":x}", ferrox::ClassOf<Priced>()), "JSON string is corrupted");
+}
+
 // A peer writes texts as they are: its backslashes read back unchanged.
 TEST_F(MarlTest, PeerTextsWithBackslashesReadByteForByte) {
     const char* peer[][2] = {

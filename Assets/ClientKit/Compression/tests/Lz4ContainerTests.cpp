@@ -258,13 +258,14 @@ TEST_F(Lz4ContainerTest, AnnouncedSizesAreNotTrusted) {
             container.insert(container.end(), {0x5A, 0x56, 0x01, 0x00, 0x01, 0xFF, 0xFF, 0x00});
         return container;
     };
+    for (const std::string& message : ErrorsOfTheThreeForms(inflated(256 * 1024)))
+        EXPECT_EQ(message, "");
+    EXPECT_TRUE(Decode(inflated(256 * 1024)).empty());
+    // 4 MiB announce 32 GiB: the in-memory form, which used to reserve it, stays small (the
+    // stream forms read block by block and are covered above).
     for (const std::size_t size : {std::size_t{256} * 1024, std::size_t{4} * 1024 * 1024}) {
-        const Bytes container = inflated(size);
-        for (const std::string& message : ErrorsOfTheThreeForms(container))
-            EXPECT_EQ(message, "") << size;
-        EXPECT_TRUE(Decode(container).empty());
         ByteBuffer out;
-        Lz4Decoder::DecodeBytes(container, out);
+        EXPECT_EQ(ErrorOf([&] { Lz4Decoder::DecodeBytes(inflated(size), out); }), "");
         EXPECT_TRUE(out.empty());
         EXPECT_LT(out.capacity(), 4096u) << size;
     }
@@ -288,7 +289,16 @@ TEST_F(Lz4ContainerTest, AnnouncedSizesAreNotTrusted) {
     }
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Sanitizers reserve far more address space than any cap could leave room for.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VORN_LZ4_TESTS_UNDER_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VORN_LZ4_TESTS_UNDER_SANITIZER 1
+#endif
+#ifndef VORN_LZ4_TESTS_UNDER_SANITIZER
 // The process's address space is capped below what a large (but well-formed) container decodes
 // to: the failed allocation comes back as the container's error, not as a native exception.
 TEST_F(Lz4ContainerTest, AllocationFailureIsTheContainersError) {

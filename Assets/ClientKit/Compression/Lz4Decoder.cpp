@@ -5,7 +5,10 @@
 
 #include <lz4.h>
 
+#include <algorithm>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace Vorn::ClientKit::Compression {
@@ -35,6 +38,28 @@ std::size_t ReadFully(System::IO::Stream& input, std::span<std::uint8_t> out) {
 void CheckBlockLength(const Lz4Header& header, std::int64_t blockIndex) {
     if (header.BlockLen == 0)
         ThrowContainerError("Block " + std::to_string(blockIndex) + " has zero length.");
+}
+
+[[noreturn]] void ThrowOutOfMemory(std::int64_t blockIndex) {
+    ThrowContainerError("Not enough memory to decode " + BlockName(blockIndex) + ".");
+}
+
+// Grows `out` to `size` bytes; a failed allocation becomes the container's error, never a
+// native exception escaping to the script caller.
+void ResizeOutput(ByteBuffer& out, std::size_t size, std::int64_t blockIndex) {
+    try {
+        out.resize(size);
+    } catch (const std::bad_alloc&) {
+        ThrowOutOfMemory(blockIndex);
+    } catch (const std::length_error&) {
+        ThrowOutOfMemory(blockIndex);
+    }
+}
+
+// The most one raw block can yield: a sequence turns at most 255 bytes of output out of each
+// byte it reads, so the header's announced size is never trusted beyond that.
+std::int64_t MaxBlockYield(std::size_t blockSize) {
+    return static_cast<std::int64_t>(blockSize) * 255 + 16;
 }
 
 } // namespace
@@ -92,8 +117,11 @@ void Lz4Decoder::DecodeBlock(std::span<const std::uint8_t> block, std::int32_t g
     const char* src = reinterpret_cast<const char*>(block.data());
     const int srcSize = static_cast<int>(block.size());
     if (guess > 0) {
-        // The header's size is right for every block our encoder writes: one pass.
-        out.resize(start + static_cast<std::size_t>(guess));
+        // The header's size is right for every block our encoder writes: one pass. A size the
+        // block cannot possibly yield is cut down first.
+        guess =
+            static_cast<std::int32_t>(std::min<std::int64_t>(guess, MaxBlockYield(block.size())));
+        ResizeOutput(out, start + static_cast<std::size_t>(guess), blockIndex);
         const int n =
             LZ4_decompress_safe(src, reinterpret_cast<char*>(out.data() + start), srcSize, guess);
         if (n >= 0) {
@@ -107,7 +135,7 @@ void Lz4Decoder::DecodeBlock(std::span<const std::uint8_t> block, std::int32_t g
         out.resize(start);
         ThrowContainerError("The LZ4 data of " + BlockName(blockIndex) + " is malformed.");
     }
-    out.resize(start + static_cast<std::size_t>(size));
+    ResizeOutput(out, start + static_cast<std::size_t>(size), blockIndex);
     const int n = size == 0 ? 0
                             : LZ4_decompress_safe(src, reinterpret_cast<char*>(out.data() + start),
                                                   srcSize, static_cast<int>(size));
@@ -118,12 +146,8 @@ void Lz4Decoder::DecodeBlock(std::span<const std::uint8_t> block, std::int32_t g
 }
 
 void Lz4Decoder::DecodeBytes(std::span<const std::uint8_t> container, ByteBuffer& out) {
-    // Room for the sizes the headers announce, so that the output grows once.
-    std::size_t announced = 0;
-    for (std::size_t at = 0; at + 7 <= container.size();
-         at += 7 + static_cast<std::size_t>(container[at + 3] * 256 + container[at + 4]))
-        announced += static_cast<std::size_t>(container[at + 5] * 256 + container[at + 6]);
-    out.reserve(out.size() + announced);
+    // The output grows block by block with what each block really yields; nothing is reserved
+    // from the headers' announced sizes, which a damaged or hostile container can inflate.
     std::size_t pos = 0;
     std::int64_t blockIndex = 0;
     while (pos < container.size()) {
@@ -182,8 +206,15 @@ void Lz4Decoder::Decode(const ferrox::Ref<System::IO::Stream>& input,
 
 ferrox::ArrayRef<std::uint8_t> Lz4Decoder::Decode(const ferrox::Ref<System::IO::Stream>& input) {
     ByteBuffer all;
+    std::int64_t blockIndex = 0;
     DecodeStream(*input, [&](const ByteBuffer& bytes) {
-        all.insert(all.end(), bytes.begin(), bytes.end());
+        if (all.size() + bytes.size() > static_cast<std::size_t>(kMaxBlockOutput))
+            ThrowContainerError("The decoded data of " + BlockName(blockIndex) +
+                                " does not fit into one byte array.");
+        const std::size_t at = all.size();
+        ResizeOutput(all, at + bytes.size(), blockIndex);
+        std::copy(bytes.begin(), bytes.end(), all.begin() + static_cast<std::ptrdiff_t>(at));
+        ++blockIndex;
     });
     ferrox::ArrayRef<std::uint8_t> out =
         ferrox::ArrayRef<std::uint8_t>::New(static_cast<std::int32_t>(all.size()));

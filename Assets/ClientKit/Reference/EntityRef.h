@@ -42,7 +42,11 @@ protected:
     RString ResolveString(const RString& strId) const;
 
 private:
-    // Weak: the registry holds every entity, so a strong back-reference would form a cycle.
+    // Held weakly on purpose. The registry holds every entity it links, so a strong
+    // back-reference would put every entity into a cycle with the registry: counted references
+    // would never free either, and the whole reference data would wait for the cycle collector
+    // after every reload. Entities are only used while their registry is alive (the registry
+    // is what hands them out); an entity kept past its registry answers GetReference with null.
 #define VORN_ENTITYREF_PRIVATE_FIELDS(F)                                                           \
     F(ferrox::WeakRef<System::Object>, _reference, ::ferrox::kFieldPrivate)
     VORN_ENTITYREF_PRIVATE_FIELDS(FERROX_DECLARE_FIELD)

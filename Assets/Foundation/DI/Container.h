@@ -1,8 +1,8 @@
 // Vorn.DI.Container: registrations by (service type, optional name) with a factory and a scope,
 // member-injection callbacks, child containers that fall back to their parent, and disposal of
 // what the container made. Service types are script classes (the value is a Ref), interfaces
-// (the value is the object) or plain values (bool, integers, float: boxed inside, and a missing
-// plain value resolves to zero).
+// (the value is the object) or value types (primitives, enumerations, value structs: boxed
+// inside, and a missing one resolves to its default).
 #pragma once
 
 #include "Foundation/DI/Lazy.h"
@@ -17,10 +17,20 @@
 
 namespace Vorn::DI {
 
+// Whether a service type is a value type (a primitive, an enumeration or a value struct): such
+// a service is boxed inside the container and a missing one resolves to the type's default.
+// Script classes derive from System::Object and interfaces have virtual members, so neither
+// is taken for a value struct.
+template <class T>
+inline constexpr bool IsValueService = std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                                       (std::is_class_v<T> && !std::is_polymorphic_v<T> &&
+                                        std::is_trivially_copyable_v<T> &&
+                                        std::is_standard_layout_v<T>);
+
 // The C++ value of a service type.
 template <class T>
 using ServiceValue =
-    std::conditional_t<std::is_arithmetic_v<T> || std::is_enum_v<T>, T,
+    std::conditional_t<IsValueService<T>, T,
                        std::conditional_t<std::is_base_of_v<System::Object, T>, ferrox::Ref<T>,
                                           ferrox::Ref<System::Object>>>;
 
@@ -70,10 +80,10 @@ public:
     }
 
     // Raises ResolutionException (message: the name) when nothing is found or the factory gave
-    // nothing; a plain value resolves to zero instead.
+    // nothing; a value type resolves to its default (zero) instead.
     template <class T> ServiceValue<T> Resolve(const StringRef& name = {}) {
         ferrox::ObjectRef found = ResolveImpl({TypeKey<T>(), name});
-        if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+        if constexpr (IsValueService<T>) {
             return found ? ferrox::UnboxAs<T>(found.Get()) : T{};
         } else {
             if (!found)
@@ -84,7 +94,7 @@ public:
     // Nothing (null or zero) when nothing is found.
     template <class T> ServiceValue<T> TryResolve(const StringRef& name = {}) {
         ferrox::ObjectRef found = ResolveImpl({TypeKey<T>(), name});
-        if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
+        if constexpr (IsValueService<T>)
             return found ? ferrox::UnboxAs<T>(found.Get()) : T{};
         else
             return ValueOf<T>(std::move(found));

@@ -87,7 +87,7 @@ void Assertion::TriggerAssertion(const System::Object* context, std::string_view
     logger->SetLevel(ERROR);
     // The report is finished text: logged as a format without arguments.
     if (context)
-        logger->LogContext(context, ERROR, report);
+        logger->Log(context, ERROR, report);
     else
         logger->Log(ERROR, report);
     AssertionFilter filter = GetAssertionFilter();

@@ -35,7 +35,7 @@ void HandlerBase::SetFormatter(std::shared_ptr<IFormatter> formatter) {
     m_Formatter = std::move(formatter);
 }
 
-std::string HandlerBase::Format(const LogRecord& record) {
+std::shared_ptr<IFormatter> HandlerBase::ResolveFormatter() {
     std::shared_ptr<IFormatter> formatter;
     {
         std::lock_guard lock(m_FormatterMutex);
@@ -43,7 +43,11 @@ std::string HandlerBase::Format(const LogRecord& record) {
     }
     if (!formatter)
         formatter = Logging::GetDefaultFormatter();
-    return formatter->Format(record);
+    return formatter;
+}
+
+std::string HandlerBase::Format(const LogRecord& record) {
+    return ResolveFormatter()->Format(record);
 }
 
 void DebugLogHandler::Emit(const LogRecord& record) {
@@ -84,31 +88,41 @@ FileHandler::~FileHandler() {
 }
 
 void FileHandler::Emit(const LogRecord& record) {
+    // The default formatter lives in the logging state, whose lock tear-down holds while it
+    // closes this handler: resolve it before taking this handler's lock, never under it.
+    const std::shared_ptr<IFormatter> formatter = ResolveFormatter();
     std::lock_guard lock(m_Mutex);
     if (m_Disposed)
         ferrox::Throw<System::ObjectDisposedException>(
             "Cannot access a disposed object.\nObject name: 'FileHandler'.");
-    const std::string line = Format(record) + "\n";
-    // A failed write loses the record; it never reaches the caller.
-    if (std::fwrite(line.data(), 1, line.size(), m_Stream) == line.size())
+    const std::string line = formatter->Format(record) + "\n";
+    // A failed write loses the record; it never reaches the caller. Without a file (its
+    // reopening failed at the last rotation) the lost lines still count towards the cap, so
+    // the next rotation tries to open it again.
+    if (!m_Stream) {
         m_Written += static_cast<std::int64_t>(line.size());
-    if (m_AutoFlush)
-        std::fflush(m_Stream);
+    } else {
+        if (std::fwrite(line.data(), 1, line.size(), m_Stream) == line.size())
+            m_Written += static_cast<std::int64_t>(line.size());
+        if (m_AutoFlush)
+            std::fflush(m_Stream);
+    }
     if (m_MaxBytes > 0 && m_Written >= m_MaxBytes)
         RotateLocked();
 }
 
 void FileHandler::RotateLocked() {
-    std::fclose(m_Stream);
+    if (m_Stream)
+        std::fclose(m_Stream);
     m_Stream = nullptr;
     if (!m_BackupPath.empty()) {
         std::error_code ec;
         std::filesystem::rename(m_Path, m_BackupPath, ec);
     }
+    // When the file cannot be made again the handler stays open without one: records are lost
+    // quietly until the next rotation succeeds.
     m_Stream = std::fopen(m_Path.c_str(), "wb");
     m_Written = 0;
-    if (!m_Stream)
-        m_Disposed = true; // nowhere to write any more; later records raise as after Close
 }
 
 void FileHandler::Close() {

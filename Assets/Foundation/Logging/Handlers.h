@@ -28,6 +28,7 @@ public:
     void Close() override {}
     bool Filter(const LogRecord& record) const { return m_Filters.Filter(record); }
     // The handler's formatter, or the library's default one.
+    std::shared_ptr<IFormatter> ResolveFormatter();
     std::string Format(const LogRecord& record);
 
 private:
@@ -45,7 +46,8 @@ public:
 
 // Writes one line per record, UTF-8 without BOM, flushed at once, under its lock. When
 // maxBytes is above 0 and the file has grown past it, the file is moved to backupPath and
-// started again, so a long run never fills the disk.
+// started again, so a long run never fills the disk; when the file cannot be made again, records
+// are lost quietly and the next rotation retries.
 class FileHandler : public HandlerBase {
 public:
     enum class Mode { Append, Truncate };

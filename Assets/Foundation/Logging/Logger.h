@@ -24,11 +24,12 @@ public:
             LogEnabled(level, nullptr, format, FormatArgs{FormatArg(std::forward<A>(args))...});
     }
     template <class... A>
-    void LogContext(const System::Object* context, std::int32_t level, std::string_view format,
-                    A&&... args) {
+    void Log(const System::Object* context, std::int32_t level, std::string_view format,
+             A&&... args) {
         if (IsEnabledFor(level))
             LogEnabled(level, context, format, FormatArgs{FormatArg(std::forward<A>(args))...});
     }
+    // The named levels, without and with an engine object as the record's context.
     template <class... A> void Debug(std::string_view f, A&&... a) {
         Log(DEBUG, f, std::forward<A>(a)...);
     }
@@ -43,6 +44,21 @@ public:
     }
     template <class... A> void Critical(std::string_view f, A&&... a) {
         Log(CRITICAL, f, std::forward<A>(a)...);
+    }
+    template <class... A> void Debug(const System::Object* c, std::string_view f, A&&... a) {
+        Log(c, DEBUG, f, std::forward<A>(a)...);
+    }
+    template <class... A> void Info(const System::Object* c, std::string_view f, A&&... a) {
+        Log(c, INFO, f, std::forward<A>(a)...);
+    }
+    template <class... A> void Warn(const System::Object* c, std::string_view f, A&&... a) {
+        Log(c, WARN, f, std::forward<A>(a)...);
+    }
+    template <class... A> void Error(const System::Object* c, std::string_view f, A&&... a) {
+        Log(c, ERROR, f, std::forward<A>(a)...);
+    }
+    template <class... A> void Critical(const System::Object* c, std::string_view f, A&&... a) {
+        Log(c, CRITICAL, f, std::forward<A>(a)...);
     }
 
     // level > the global threshold and level >= the effective level.
@@ -75,10 +91,10 @@ public:
     void LogEnabled(std::int32_t level, const System::Object* context, std::string_view format,
                     const FormatArgs& args);
 
-    explicit Logger(std::string name) : m_Name(std::move(name)) {}
-
 private:
+    // Only Logging::GetLogger makes loggers.
     friend class Logging;
+    explicit Logger(std::string name) : m_Name(std::move(name)) {}
     void DestroyNode();
 
     const std::string m_Name;

@@ -1,8 +1,13 @@
 // Per-class loggers: a class T derived from LoggerSingleton<T> names its logger in its
 // constructor with SetLoggerName; every static call binds it at first use. A disabled call
 // costs a few atomic loads and formats nothing.
+//
+// Module code logs through the switch macros of DiagnosticsDefine.h (VORN_LOG_DEBUG (T, ...)
+// and the rest), which vanish with their arguments unless the module is built with a switch
+// of the call's row; the level queries and the other statics below are always there.
 #pragma once
 
+#include "Foundation/Logging/DiagnosticsDefine.h"
 #include "Foundation/Logging/Logging.h"
 
 #include <atomic>
@@ -45,10 +50,44 @@ public:
     template <class... A> static void Critical(std::string_view f, A&&... a) {
         Log(CRITICAL, f, std::forward<A>(a)...);
     }
+    template <class... A>
+    static void Log(const System::Object* c, std::int32_t level, std::string_view f, A&&... a) {
+        Instance()->Log(c, level, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Debug(const System::Object* c, std::string_view f, A&&... a) {
+        Log(c, DEBUG, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Info(const System::Object* c, std::string_view f, A&&... a) {
+        Log(c, INFO, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Warn(const System::Object* c, std::string_view f, A&&... a) {
+        Log(c, WARN, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Error(const System::Object* c, std::string_view f, A&&... a) {
+        Log(c, ERROR, f, std::forward<A>(a)...);
+    }
+    template <class... A>
+    static void Critical(const System::Object* c, std::string_view f, A&&... a) {
+        Log(c, CRITICAL, f, std::forward<A>(a)...);
+    }
+
     static bool IsEnabledFor(std::int32_t level) { return Instance()->IsEnabledFor(level); }
     static void SetLevel(std::int32_t level) { Instance()->SetLevel(level); }
     static std::int32_t GetLevel() { return Instance()->GetLevel(); }
     static std::int32_t GetEffectiveLevel() { return Instance()->GetEffectiveLevel(); }
+    static void AddFilter(std::shared_ptr<IFilter> f) { Instance()->AddFilter(std::move(f)); }
+    static void RemoveFilter(const std::shared_ptr<IFilter>& f) { Instance()->RemoveFilter(f); }
+    static bool Filter(const LogRecord& record) { return Instance()->Filter(record); }
+    static std::int32_t GetFilterCount() { return Instance()->GetFilterCount(); }
+    static std::shared_ptr<IFilter> GetFilter(std::int32_t i) { return Instance()->GetFilter(i); }
+    static void AddHandler(std::shared_ptr<IHandler> h) { Instance()->AddHandler(std::move(h)); }
+    static void RemoveHandler(const std::shared_ptr<IHandler>& h) { Instance()->RemoveHandler(h); }
+    static std::int32_t GetHandlerCount() { return Instance()->GetHandlerCount(); }
+    static std::shared_ptr<IHandler> GetHandler(std::int32_t i) {
+        return Instance()->GetHandler(i);
+    }
+    static bool GetPropagate() { return Instance()->GetPropagate(); }
+    static void SetPropagate(bool value) { Instance()->SetPropagate(value); }
 
 protected:
     static void SetLoggerName(std::string_view name) {

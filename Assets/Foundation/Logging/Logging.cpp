@@ -45,10 +45,13 @@ void Logging::Initialize() {
         return;
     try {
         s.destructors.clear();
+        // A capture registered by an earlier tree is forgotten; the configuration below
+        // registers it again when it asks for it.
+        s.registeredOndraLogCallback = false;
         s.defaultFormatter = std::make_shared<SimpleFormatter>();
         s.loggers.clear();
         s.ordered.clear();
-        s.root = std::make_unique<Logger>("");
+        s.root.reset(new Logger(""));
         s.root->SetLevel(WARN);
         g_DisableLevel.store(0);
         s.initialized.store(true, std::memory_order_release);
@@ -128,7 +131,7 @@ Logger* Logging::GetLogger(std::string_view name) {
     const auto dot = name.rfind('.');
     Logger* parent =
         (dot == std::string_view::npos || dot == 0) ? s.root.get() : GetLogger(name.substr(0, dot));
-    auto logger = std::make_unique<Logger>(std::string(name));
+    std::unique_ptr<Logger> logger(new Logger(std::string(name)));
     logger->SetParent(parent);
     Logger* raw = logger.get();
     s.ordered.push_back(std::move(logger));

@@ -45,8 +45,44 @@ public:
     static std::shared_ptr<IHandler> RootFileHandler();
     static constexpr std::int64_t kLogFileMaxBytes = 4 * 1024 * 1024;
 
+    // The logging operations on the root logger, without and with an engine object as context.
     template <class... A> static void Log(std::int32_t level, std::string_view f, A&&... a) {
         GetLogger("")->Log(level, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Debug(std::string_view f, A&&... a) {
+        GetLogger("")->Log(DEBUG, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Info(std::string_view f, A&&... a) {
+        GetLogger("")->Log(INFO, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Warn(std::string_view f, A&&... a) {
+        GetLogger("")->Log(WARN, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Error(std::string_view f, A&&... a) {
+        GetLogger("")->Log(ERROR, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Critical(std::string_view f, A&&... a) {
+        GetLogger("")->Log(CRITICAL, f, std::forward<A>(a)...);
+    }
+    template <class... A>
+    static void Log(const System::Object* c, std::int32_t level, std::string_view f, A&&... a) {
+        GetLogger("")->Log(c, level, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Debug(const System::Object* c, std::string_view f, A&&... a) {
+        GetLogger("")->Log(c, DEBUG, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Info(const System::Object* c, std::string_view f, A&&... a) {
+        GetLogger("")->Log(c, INFO, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Warn(const System::Object* c, std::string_view f, A&&... a) {
+        GetLogger("")->Log(c, WARN, f, std::forward<A>(a)...);
+    }
+    template <class... A> static void Error(const System::Object* c, std::string_view f, A&&... a) {
+        GetLogger("")->Log(c, ERROR, f, std::forward<A>(a)...);
+    }
+    template <class... A>
+    static void Critical(const System::Object* c, std::string_view f, A&&... a) {
+        GetLogger("")->Log(c, CRITICAL, f, std::forward<A>(a)...);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "Json/JSON/JSONReader.h"
 
 #include "ferrox/corlib/System/Collections/Hashtable.h"
+#include "ferrox/corlib/System/Decimal.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Number.h"
 #include "ferrox/runtime/Array.h"
@@ -268,11 +269,9 @@ ObjectRef JSONReader::ReadValue(const Class* expectedType, System::Object* insta
     }
     if (token.value == u"true" || token.value == u"false")
         return ferrox::Box(token.value == u"true");
-    // A decimal number: digits with an optional sign and point, no exponent.
-    const std::string text = JsonSupport::Narrow(token.value);
-    if (text.find_first_of("eE") != std::string::npos)
-        ferrox::corlib::ThrowFormat("Input string was not in a correct format.");
-    return ferrox::Box(ferrox::corlib::ParseNumber<double>(text));
+    // A decimal number (digits with an optional sign and point, no exponent), read exactly:
+    // ids and timestamps above 2^53 keep every digit.
+    return ferrox::Box(System::Decimal::Parse(JsonSupport::Narrow(token.value)));
 }
 
 namespace {
@@ -294,6 +293,7 @@ ObjectRef ConvertText(const TypeInfo& info, const JSONReader::Token& token) {
     case ValueKind::Unsigned:
     case ValueKind::Single:
     case ValueKind::Double:
+    case ValueKind::Decimal:
         return JsonSupport::ParseNumberBox(info, text, true);
     default: { // IntPtr
         const std::int64_t value = ferrox::corlib::ParseNumber<std::int64_t>(text);
@@ -312,6 +312,7 @@ bool IsScalar(ValueKind kind) noexcept {
     case ValueKind::Unsigned:
     case ValueKind::Single:
     case ValueKind::Double:
+    case ValueKind::Decimal:
     case ValueKind::IntPtr:
         return true;
     default:

@@ -1,6 +1,7 @@
 #include "Json/JSON/JSONWriter.h"
 
 #include "ferrox/corlib/System/Collections/Interfaces.h"
+#include "ferrox/corlib/System/Decimal.h"
 #include "ferrox/corlib/System/Globalization/NumberFormat.h"
 #include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/Array.h"
@@ -204,6 +205,9 @@ void JSONWriter::WriteValue(System::Object* value) {
     case ValueKind::Double:
         AppendAscii(_builder,
                     Lower(ferrox::corlib::FormatDouble(*static_cast<const double*>(data), {})));
+        return;
+    case ValueKind::Decimal:
+        AppendAscii(_builder, static_cast<const System::Decimal*>(data)->Format());
         return;
     default:
         break;

@@ -7,6 +7,7 @@
 
 #include "ferrox/corlib/System/Collections/Interfaces.h"
 #include "ferrox/corlib/System/DateTime.h"
+#include "ferrox/corlib/System/Decimal.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/Number.h"
 #include "ferrox/runtime/Box.h"
@@ -32,13 +33,12 @@ namespace {
 constexpr int kMaxDecodeDepth = 512;
 const char* const kCorrupted = JSONCodec::ERROR_JSON_STRING_IS_CORRUPTED;
 
-enum class CharClass : std::uint8_t { Plain, Quote, Backslash, Grammar };
+enum class CharClass : std::uint8_t { Plain, Quote, Grammar };
 constexpr auto kCharClasses = [] {
     std::array<CharClass, 128> classes{};
     for (char c : {'[', ']', '{', '}', ':', ','})
         classes[static_cast<std::size_t>(c)] = CharClass::Grammar;
     classes['"'] = CharClass::Quote;
-    classes['\\'] = CharClass::Backslash;
     return classes;
 }();
 
@@ -66,15 +66,33 @@ TokenKind KindOf(std::u16string_view token) noexcept {
     return TokenKind::Bare;
 }
 
-// Removes the backslash the writer put before a double quote or a backslash; a backslash
-// before any other character stays, as older writers left it.
+// Undoes the writer's two escapes and nothing else: a run of backslashes before a double
+// quote (an odd count: the quote's own backslash and the doubled ones before it) gives half the
+// run (rounded down) and the quote; a run at the very end (even) gives half of it. Every other
+// backslash stays as it was written, so "C:\dir" or "a\\b" from a peer read unchanged.
 std::u16string Unescape(std::u16string_view raw) {
     std::u16string text;
     text.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == u'\\' && i + 1 < raw.size() && (raw[i + 1] == u'"' || raw[i + 1] == u'\\'))
-            ++i;
-        text += raw[i];
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        if (raw[i] != u'\\') {
+            text += raw[i++];
+            continue;
+        }
+        std::size_t run = i;
+        while (run < raw.size() && raw[run] == u'\\')
+            ++run;
+        const std::size_t slashes = run - i;
+        if (run == raw.size()) {
+            text.append(slashes / 2, u'\\');
+        } else if (raw[run] == u'"') {
+            text.append(slashes / 2, u'\\');
+            text += u'"';
+            ++run;
+        } else {
+            text.append(slashes, u'\\');
+        }
+        i = run;
     }
     return text;
 }
@@ -372,6 +390,11 @@ private:
                     ferrox::corlib::TryParseNumber(text, *static_cast<double*>(address)),
                 kCorrupted);
             return true;
+        case ValueKind::Decimal:
+            JSONCodec::Check(
+                System::Decimal::TryParse(text, *static_cast<System::Decimal*>(address)),
+                kCorrupted);
+            return true;
         default:
             return false;
         }
@@ -482,6 +505,7 @@ private:
         case ValueKind::Unsigned:
         case ValueKind::Single:
         case ValueKind::Double:
+        case ValueKind::Decimal:
             return JsonSupport::ParseNumberBox(info, text, false);
         case ValueKind::String:
             return ferrox::NewString(text);
@@ -515,15 +539,18 @@ Tokens JSONCodec::SplitForTokens(std::u16string_view str) {
         const CharClass kind = c < 128 ? kCharClasses[c] : CharClass::Plain;
         bool delimiter = false;
         if (kind == CharClass::Quote) {
-            // Inside quotes escapes are skipped below, so every double quote ends the text;
-            // outside, a double quote right after a backslash is text.
-            delimiter = inQuotes || i == 0 || str[i - 1] != u'\\';
-        } else if (kind == CharClass::Backslash && inQuotes) {
-            // An escaped character belongs to the text, whatever it is.
-            if (runStart == std::u16string_view::npos)
-                runStart = i;
-            ++i;
-            continue;
+            // Inside a string a double quote after an odd number of backslashes is text; after
+            // none or an even number (the writer doubles backslashes before a closing quote) it
+            // ends the string. Outside, a double quote right after a backslash is text.
+            if (inQuotes) {
+                std::size_t slashes = 0;
+                while (runStart != std::u16string_view::npos && i - slashes > runStart &&
+                       str[i - 1 - slashes] == u'\\')
+                    ++slashes;
+                delimiter = slashes % 2 == 0;
+            } else {
+                delimiter = i == 0 || str[i - 1] != u'\\';
+            }
         } else if (kind == CharClass::Grammar) {
             delimiter = !inQuotes;
         }

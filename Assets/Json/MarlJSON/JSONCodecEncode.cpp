@@ -5,6 +5,7 @@
 #include "Json/Support/Values.h"
 
 #include "ferrox/corlib/System/Collections/Interfaces.h"
+#include "ferrox/corlib/System/Decimal.h"
 #include "ferrox/corlib/System/Globalization/NumberFormat.h"
 #include "ferrox/runtime/Box.h"
 
@@ -74,16 +75,36 @@ private:
             ThrowJSONException("Object graph is nested too deeply (a cycle?)");
     }
     void Ascii(std::string_view text) { m_Out.append(text.begin(), text.end()); }
+    // Texts go out as they are, backslashes included, except where that would break the
+    // string: a double quote gets a backslash of its own (and each backslash right before it
+    // is doubled), and backslashes at the very end are doubled so they cannot escape the
+    // closing quote. The reader undoes exactly these two cases.
     void Escaped(std::u16string_view text) {
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == u'"' || text[i] == u'\\') {
-                m_Out.append(text.substr(start, i - start));
-                m_Out += u'\\';
-                start = i;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            if (text[i] != u'\\' && text[i] != u'"') {
+                std::size_t end = i;
+                while (end < text.size() && text[end] != u'\\' && text[end] != u'"')
+                    ++end;
+                m_Out.append(text.substr(i, end - i));
+                i = end;
+                continue;
             }
+            std::size_t run = i;
+            while (run < text.size() && text[run] == u'\\')
+                ++run;
+            const std::size_t slashes = run - i;
+            if (run == text.size()) {
+                m_Out.append(2 * slashes, u'\\');
+            } else if (text[run] == u'"') {
+                m_Out.append(2 * slashes + 1, u'\\');
+                m_Out += u'"';
+                ++run;
+            } else {
+                m_Out.append(slashes, u'\\');
+            }
+            i = run;
         }
-        m_Out.append(text.substr(start));
     }
     void Quoted(std::u16string_view text) {
         m_Out += u'"';
@@ -127,6 +148,9 @@ private:
             return;
         case ValueKind::IntPtr:
             Integer(static_cast<std::int64_t>(*static_cast<const std::intptr_t*>(data)));
+            return;
+        case ValueKind::Decimal:
+            Ascii(static_cast<const System::Decimal*>(data)->Format());
             return;
         case ValueKind::Enum:
             m_Out += u'"';

@@ -2,6 +2,7 @@
 
 #include "ferrox/corlib/System/Collections/Interfaces.h"
 #include "ferrox/corlib/System/DateTime.h"
+#include "ferrox/corlib/System/Decimal.h"
 #include "ferrox/corlib/System/GenericClass.h"
 #include "ferrox/runtime/String.h"
 
@@ -54,6 +55,8 @@ ValueKind KindOf(const Class* cls, std::uint8_t& size) {
     }
     if (cls == ferrox::ClassOf<System::DateTime>())
         return ValueKind::DateTime;
+    if (cls == ferrox::ClassOf<System::Decimal>())
+        return ValueKind::Decimal;
     return cls->valueType ? ValueKind::Struct : ValueKind::Reference;
 }
 

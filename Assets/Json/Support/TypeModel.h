@@ -24,6 +24,7 @@ enum class ValueKind : std::uint8_t {
     String,
     Enum,
     DateTime,
+    Decimal,   // System.Decimal
     Struct,    // any other value class
     Array,     // one-dimensional arrays
     Reference, // any other reference class, System.Object included

@@ -3,6 +3,7 @@
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/DateTime.h"
+#include "ferrox/corlib/System/Decimal.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/Number.h"
 #include "ferrox/runtime/Array.h"
@@ -330,6 +331,14 @@ ferrox::ObjectRef ParseNumberBox(const TypeInfo& info, std::string_view text, bo
         return NumberBox<float>(text, strict);
     case ValueKind::Double:
         return NumberBox<double>(text, strict);
+    case ValueKind::Decimal: {
+        if (strict)
+            return ferrox::Box(System::Decimal::Parse(text));
+        System::Decimal value;
+        if (!System::Decimal::TryParse(text, value))
+            return {};
+        return ferrox::Box(value);
+    }
     default:
         return {};
     }

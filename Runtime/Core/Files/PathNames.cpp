@@ -126,10 +126,12 @@ std::string NormalizePath(std::string_view path, bool relative) {
         if (part.empty() || part == ".") {
             // skipped
         } else if (part == "..") {
-            if (!components.empty() && components.back() != "..")
+            // Removes itself and the component before it, whatever that is (a ".." kept at the
+            // start included: "../../x" gives "x"). Only a ".." that comes first is kept.
+            if (!components.empty())
                 components.pop_back();
             else if (!relative && !leadingSlash)
-                components.push_back(part); // a relative path may climb from where it starts
+                components.push_back(part);
             // else: nothing above the root or the folder a relative name is joined to
         } else {
             components.push_back(part);

@@ -19,10 +19,11 @@ std::string GetLastPathNameComponent(std::string_view path);
 std::string DeleteLastPathNameComponent(std::string_view path);
 
 // Removes drive, UNC and device roots, turns backslashes into '/', collapses "//", drops "."
-// and resolves ".." against the component before it. A ".." with nothing left to remove is
-// dropped when `relative` is true (the result can then never leave the folder it is joined
-// to) and when the path starts at '/' (nothing is above the root); otherwise it is kept. With
-// `relative` true the result never starts with '/'. A trailing '/' is kept.
+// and lets each ".." remove itself and the component before it (whatever that is: a kept ".."
+// too, so "../../x" gives "x"). A ".." with nothing before it is dropped when `relative` is
+// true (the result can then never leave the folder it is joined to) and when the path starts
+// at '/' (nothing is above the root); otherwise it is kept. With `relative` true the result
+// never starts with '/'. A trailing '/' is kept.
 std::string NormalizePath(std::string_view path, bool relative);
 
 // Joins a name that comes from outside (a downloaded or stored file name) to the folder it

@@ -15,6 +15,7 @@ void* LoadLink(const void* block) {
 void StoreLink(void* block, void* next) {
     std::memcpy(block, &next, sizeof next);
 }
+// The free-list link is a native pointer: 8 bytes on 64-bit targets (see MemoryPool.h).
 constexpr uint32_t kMinBlockSize = sizeof(void*);
 } // namespace
 

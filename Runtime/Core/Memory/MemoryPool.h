@@ -6,7 +6,11 @@
 
 #include "Core/Containers/DynamicArray.h"
 
-// Blocks are at least one pointer wide (they hold the free-list link).
+// Blocks are at least one pointer wide: a free block holds the free-list link as a native
+// pointer, so on 64-bit targets the smallest block is 8 bytes, and a pool asked for 2- or
+// 4-byte blocks hands out 8-byte ones (fewer per bubble). This follows the native word size
+// like every in-memory layout here; 32-bit links (offsets into the bubble) would keep 4-byte
+// blocks but cost a bubble lookup on every allocate and free.
 class MemoryPool {
 public:
     MemoryPool(bool threadCheck, const char* name, int32_t blockSize, int32_t bubbleSize,

@@ -1,5 +1,6 @@
 #include "ferrox/corlib/System/ObjectOps.h"
 
+#include "ferrox/corlib/System/Decimal.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/Globalization/NumberFormat.h"
 #include "ferrox/runtime/Corlib.h"
@@ -32,6 +33,8 @@ std::string PrimitiveText(System::Object* box) {
     const void* p = Unbox(box);
     if (cls->isEnum)
         return EnumName(cls, EnumValueOf(box));
+    if (cls == ClassOf<System::Decimal>())
+        return static_cast<const System::Decimal*>(p)->Format();
     switch (cls->type.code) {
     case TypeCode::Boolean:
         return *static_cast<const bool*>(p) ? "True" : "False";
@@ -72,6 +75,9 @@ bool ObjectEquals(System::Object* a, System::Object* b) {
     if (cls == ClassOf<System::String>())
         return b->GetClass() == cls &&
                static_cast<System::String*>(a)->Equals(static_cast<System::String*>(b));
+    if (cls == ClassOf<System::Decimal>()) // by value: 1.5 equals 1.50
+        return b->GetClass() == cls && *static_cast<const System::Decimal*>(Unbox(a)) ==
+                                           *static_cast<const System::Decimal*>(Unbox(b));
     if (cls->valueType)
         return b->GetClass() == cls && std::memcmp(Unbox(a), Unbox(b), cls->valueSize) == 0;
     if (const Method* equals = OwnMethod(cls, "Equals", 1)) {
@@ -88,6 +94,8 @@ std::int32_t ObjectHashCode(System::Object* obj) {
     const Class* cls = obj->GetClass();
     if (cls == ClassOf<System::String>())
         return static_cast<System::String*>(obj)->GetHashCode();
+    if (cls == ClassOf<System::Decimal>())
+        return static_cast<const System::Decimal*>(Unbox(obj))->GetHashCode();
     if (cls->valueType) {
         std::uint32_t h = 2166136261u;
         const auto* bytes = static_cast<const unsigned char*>(Unbox(obj));

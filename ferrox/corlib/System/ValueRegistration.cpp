@@ -1,6 +1,7 @@
 #include "ferrox/corlib/System/ValueRegistration.h"
 
 #include "ferrox/corlib/System/DateTime.h"
+#include "ferrox/corlib/System/Decimal.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/Guid.h"
 #include "ferrox/corlib/System/Math.h"
@@ -15,6 +16,11 @@ void DescribeTimeSpan(ClassBuilder& builder) {
 }
 void DescribeDateTime(ClassBuilder& builder) {
     FERROX_VALUE_FIELD(builder, System::DateTime, _dateData)
+}
+void DescribeDecimal(ClassBuilder& builder) {
+    FERROX_VALUE_FIELD(builder, System::Decimal, _flags)
+    FERROX_VALUE_FIELD(builder, System::Decimal, _hi)
+    FERROX_VALUE_FIELD(builder, System::Decimal, _lo)
 }
 void DescribeGuid(ClassBuilder& builder) {
     FERROX_VALUE_FIELD(builder, System::Guid, _a)
@@ -40,6 +46,7 @@ void RegisterValueClasses(Image& image) {
     RegisterValueType<TimeSpan>(image, "System", &DescribeTimeSpan);
     RegisterValueType<DateTime>(image, "System", &DescribeDateTime);
     RegisterValueType<Guid>(image, "System", &DescribeGuid);
+    RegisterValueType<Decimal>(image, "System", &DescribeDecimal);
     RegisterClass<Random>(image, "System");
 }
 

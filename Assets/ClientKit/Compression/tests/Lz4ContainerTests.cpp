@@ -8,6 +8,10 @@
 
 #include <lz4.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,6 +93,21 @@ std::vector<std::pair<int, int>> Blocks(const Bytes& container) {
 }
 
 class Lz4ContainerTest : public CompressionTest {};
+
+// The error messages of the three decoding forms (stream to array, stream to stream, bytes in
+// memory) for one container; each is empty when that form succeeds.
+std::vector<std::string> ErrorsOfTheThreeForms(const Bytes& container) {
+    std::vector<std::string> messages;
+    messages.push_back(ErrorOf([&] { Decode(container); }));
+    auto output = ferrox::New<System::IO::MemoryStream>();
+    messages.push_back(ErrorOf([&] {
+        Lz4Decoder::Decode(ferrox::Ref<System::IO::Stream>(StreamOf(container)),
+                           ferrox::Ref<System::IO::Stream>(output));
+    }));
+    ByteBuffer out;
+    messages.push_back(ErrorOf([&] { Lz4Decoder::DecodeBytes(container, out); }));
+    return messages;
+}
 
 TEST_F(Lz4ContainerTest, DocumentedBlockDecodes) {
     // Header 5A 56 01 00 0A 00 14, then a 10-byte LZ4 block giving 20 bytes: one literal 'a',
@@ -223,21 +242,88 @@ TEST_F(Lz4ContainerTest, MalformedContainersFailWithClearErrors) {
         {"garbage payload", badPayload, "The LZ4 data of block 0 is malformed."},
         {"literal run past the end", hugeLiteral, "The LZ4 data of block 0 is malformed."},
     };
-    for (const auto& c : cases) {
-        const std::string message = ErrorOf([&] { Decode(c.bytes); });
-        EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.name << ": " << message;
-        // The output-stream form fails the same way.
-        auto output = ferrox::New<System::IO::MemoryStream>();
-        EXPECT_FALSE(ErrorOf([&] {
-                         Lz4Decoder::Decode(ferrox::Ref<System::IO::Stream>(StreamOf(c.bytes)),
-                                            ferrox::Ref<System::IO::Stream>(output));
-                     }).empty())
-            << c.name;
-        // And the in-memory form.
+    for (const auto& c : cases)
+        for (const std::string& message : ErrorsOfTheThreeForms(c.bytes))
+            EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.name << ": " << message;
+}
+
+// Headers that announce far more than their blocks hold: each one-byte block announces 65,535
+// bytes and yields none. Nothing is reserved from the announced sizes, and a damaged block
+// behind them is refused before anything is allocated for it.
+TEST_F(Lz4ContainerTest, AnnouncedSizesAreNotTrusted) {
+    auto inflated = [](std::size_t totalBytes) {
+        Bytes container;
+        container.reserve(totalBytes);
+        while (container.size() + 8 <= totalBytes)
+            container.insert(container.end(), {0x5A, 0x56, 0x01, 0x00, 0x01, 0xFF, 0xFF, 0x00});
+        return container;
+    };
+    for (const std::string& message : ErrorsOfTheThreeForms(inflated(256 * 1024)))
+        EXPECT_EQ(message, "");
+    EXPECT_TRUE(Decode(inflated(256 * 1024)).empty());
+    // 4 MiB announce 32 GiB: the in-memory form, which used to reserve it, stays small (the
+    // stream forms read block by block and are covered above).
+    for (const std::size_t size : {std::size_t{256} * 1024, std::size_t{4} * 1024 * 1024}) {
         ByteBuffer out;
-        EXPECT_FALSE(ErrorOf([&] { Lz4Decoder::DecodeBytes(c.bytes, out); }).empty()) << c.name;
+        EXPECT_EQ(ErrorOf([&] { Lz4Decoder::DecodeBytes(inflated(size), out); }), "");
+        EXPECT_TRUE(out.empty());
+        EXPECT_LT(out.capacity(), 4096u) << size;
+    }
+
+    const std::size_t blocks = 256 * 1024 / 8;
+    const std::vector<std::pair<const char*, Bytes>> behind = {
+        {" has zero length.", {0x5A, 0x56, 0x01, 0x00, 0x00, 0xFF, 0xFF}},
+        {"Incorrect block header", {0x5A, 0x57, 0x01, 0x00, 0x01, 0xFF, 0xFF, 0x00}},
+        {" is truncated: 1 of 65535 bytes.", {0x5A, 0x56, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}},
+    };
+    for (const auto& [expected, tail] : behind) {
+        Bytes container = inflated(256 * 1024);
+        container.insert(container.end(), tail.begin(), tail.end());
+        const std::string prefix =
+            tail[1] == 0x57 ? std::string() : "Block " + std::to_string(blocks);
+        for (const std::string& message : ErrorsOfTheThreeForms(container))
+            EXPECT_EQ(message, prefix + expected);
+        ByteBuffer out;
+        ErrorOf([&] { Lz4Decoder::DecodeBytes(container, out); });
+        EXPECT_LT(out.capacity(), 4096u) << expected;
     }
 }
+
+// Sanitizers reserve far more address space than any cap could leave room for.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VORN_LZ4_TESTS_UNDER_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VORN_LZ4_TESTS_UNDER_SANITIZER 1
+#endif
+#ifndef VORN_LZ4_TESTS_UNDER_SANITIZER
+// The process's address space is capped below what a large (but well-formed) container decodes
+// to: the failed allocation comes back as the container's error, not as a native exception.
+TEST_F(Lz4ContainerTest, AllocationFailureIsTheContainersError) {
+    const Bytes block = Encode(Bytes(65535, 'a'));
+    Bytes container;
+    for (int i = 0; i < 4096; ++i) // 256 MiB once decoded
+        container.insert(container.end(), block.begin(), block.end());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto decodeUnderACap = [&] {
+        long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t cap = static_cast<rlim_t>(pages) * 4096 + (64u << 20);
+        const rlimit limit{cap, cap};
+        setrlimit(RLIMIT_AS, &limit);
+        ByteBuffer out;
+        const std::string message = ErrorOf([&] { Lz4Decoder::DecodeBytes(container, out); });
+        std::exit(message.rfind("Not enough memory to decode block ", 0) == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(decodeUnderACap(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST_F(Lz4ContainerTest, HeaderReadErrors) {
     auto header = ferrox::New<Lz4Header>();

@@ -106,6 +106,25 @@ TEST_F(ContainerTest, EmptyResultsAndCycles) {
     EXPECT_EQ(g_FactoryRuns, 2); // the guard was clear again: the second call ran the factory
 }
 
+TEST_F(ContainerTest, EveryValueTypeResolvesToItsDefaultWhenMissing) {
+    const auto name = ferrox::NewString("missing");
+    EXPECT_EQ(c->Resolve<double>(name), 0.0);
+    EXPECT_EQ(c->Resolve<std::int64_t>(name), 0);
+    EXPECT_EQ(c->Resolve<std::uint16_t>(name), 0);
+    EXPECT_EQ(c->Resolve<std::int8_t>(name), 0);
+    EXPECT_EQ(c->Resolve<char16_t>(name), u'\0');
+    const Spot none = c->Resolve<Spot>(name);
+    EXPECT_EQ(none.x, 0);
+    EXPECT_EQ(none.y, 0);
+    EXPECT_EQ(c->TryResolve<Spot>().y, 0);
+    c->Register<Spot>(name, [](ferrox::Ref<Container>) { return Spot{3, 4}; });
+    const Spot made = c->Resolve<Spot>(name);
+    EXPECT_EQ(made.x, 3);
+    EXPECT_EQ(made.y, 4);
+    c->Register<std::int64_t>(name, [](ferrox::Ref<Container>) { return std::int64_t{1} << 40; });
+    EXPECT_EQ(c->Resolve<std::int64_t>(name), std::int64_t{1} << 40);
+}
+
 TEST_F(ContainerTest, PlainValuesResolveToZeroWhenMissing) {
     EXPECT_FALSE(c->Resolve<bool>(ferrox::NewString("useOfflineEmulation")));
     EXPECT_EQ(c->Resolve<std::int32_t>(ferrox::NewString("n")), 0);

@@ -14,6 +14,13 @@ void EnsureRuntime();
 extern std::vector<std::string> g_RegistrationLog;
 extern std::vector<std::string> g_DisposeLog;
 
+// A value struct service: missing, it resolves to its default like a primitive.
+struct Spot {
+    std::int32_t x;
+    std::int32_t y;
+};
+FERROX_VALUE_TYPE(Spot);
+
 class Service final : public System::Object, public System::IDisposable {
     FERROX_CLASS(Service, System::Object)
 public:

@@ -68,6 +68,10 @@ namespace {
 void RegisterTestClasses(ferrox::Image& image) {
     RegisterDIClasses(image);
     ferrox::RegisterClass<Service>(image, "Vorn.DI.Tests");
+    ferrox::RegisterValueType<Spot>(image, "Vorn.DI.Tests", [](ferrox::ClassBuilder& b) {
+        FERROX_VALUE_FIELD(b, Spot, x);
+        FERROX_VALUE_FIELD(b, Spot, y);
+    });
     ferrox::RegisterClass<Other>(image, "Vorn.DI.Tests");
     ferrox::RegisterClass<FirstRegistration>(image, "Vorn.DI.Tests");
     ferrox::RegisterClass<UnmarkedRegistration>(image, "Vorn.DI.Tests");

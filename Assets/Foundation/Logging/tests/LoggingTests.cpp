@@ -1,14 +1,18 @@
 #include "Foundation/Logging/Handlers.h"
 #include "Foundation/Logging/LoggerSingleton.h"
 #include "Foundation/Logging/Logging.h"
+#include "SwitchProbe.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Threads.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace Vorn::Diagnostics {
 namespace {
@@ -23,11 +27,31 @@ public:
     std::vector<std::string> lines;
 };
 
+// Keeps each record's level, context and message.
+class CapturingHandler : public HandlerBase {
+public:
+    struct Entry {
+        std::int32_t level;
+        const System::Object* context;
+        std::string message;
+        bool operator==(const Entry&) const = default;
+    };
+    void Emit(const LogRecord& record) override {
+        entries.push_back({record.Level, record.Context,
+                           SimpleFormatter::FormatMessage(record.Format, *record.Args)});
+    }
+    std::vector<Entry> entries;
+};
+
 class LoggingTest : public ::testing::Test {
 protected:
     void SetUp() override { Logging::Destroy(); }
     void TearDown() override { Logging::Destroy(); }
 };
+
+// Only Logging::GetLogger makes loggers.
+static_assert(!std::is_constructible_v<Logger, std::string>);
+static_assert(!std::is_constructible_v<Logger, const char*>);
 
 TEST_F(LoggingTest, HierarchyIsMadeWithAncestors) {
     Logger* abc = Logging::GetLogger("a.b.c");
@@ -186,6 +210,211 @@ TEST_F(LoggingTest, RootFileGoesToLogTxt) {
     std::ifstream in(path);
     std::string content((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(content.find("ERROR:z:to the file\n"), std::string::npos);
+}
+
+TEST_F(LoggingTest, NamedLevelAndContextFormsOnFacadeLoggerAndPerClassLogger) {
+    // Only compared, never read: the handlers below do not touch the context object.
+    int token = 0;
+    const auto* ctx = reinterpret_cast<const System::Object*>(&token);
+    auto handler = std::make_shared<CapturingHandler>();
+    Logging::Root()->AddHandler(handler);
+    Logging::Root()->SetLevel(1);
+    using E = CapturingHandler::Entry;
+    const std::vector<E> expected{{10, nullptr, "d1"}, {20, nullptr, "i1"}, {30, nullptr, "w1"},
+                                  {40, nullptr, "e1"}, {50, nullptr, "c1"}, {35, nullptr, "l1"},
+                                  {10, ctx, "d2"},     {20, ctx, "i2"},     {30, ctx, "w2"},
+                                  {40, ctx, "e2"},     {50, ctx, "c2"},     {35, ctx, "l2"}};
+
+    Logging::Debug("d{0}", 1);
+    Logging::Info("i{0}", 1);
+    Logging::Warn("w{0}", 1);
+    Logging::Error("e{0}", 1);
+    Logging::Critical("c{0}", 1);
+    Logging::Log(35, "l{0}", 1);
+    Logging::Debug(ctx, "d{0}", 2);
+    Logging::Info(ctx, "i{0}", 2);
+    Logging::Warn(ctx, "w{0}", 2);
+    Logging::Error(ctx, "e{0}", 2);
+    Logging::Critical(ctx, "c{0}", 2);
+    Logging::Log(ctx, 35, "l{0}", 2);
+    EXPECT_EQ(handler->entries, expected);
+
+    handler->entries.clear();
+    Logger* l = Logging::GetLogger("forms");
+    l->Debug("d{0}", 1);
+    l->Info("i{0}", 1);
+    l->Warn("w{0}", 1);
+    l->Error("e{0}", 1);
+    l->Critical("c{0}", 1);
+    l->Log(35, "l{0}", 1);
+    l->Debug(ctx, "d{0}", 2);
+    l->Info(ctx, "i{0}", 2);
+    l->Warn(ctx, "w{0}", 2);
+    l->Error(ctx, "e{0}", 2);
+    l->Critical(ctx, "c{0}", 2);
+    l->Log(ctx, 35, "l{0}", 2);
+    EXPECT_EQ(handler->entries, expected);
+
+    handler->entries.clear();
+    NamedLogger::Debug("d{0}", 1);
+    NamedLogger::Info("i{0}", 1);
+    NamedLogger::Warn("w{0}", 1);
+    NamedLogger::Error("e{0}", 1);
+    NamedLogger::Critical("c{0}", 1);
+    NamedLogger::Log(35, "l{0}", 1);
+    NamedLogger::Debug(ctx, "d{0}", 2);
+    NamedLogger::Info(ctx, "i{0}", 2);
+    NamedLogger::Warn(ctx, "w{0}", 2);
+    NamedLogger::Error(ctx, "e{0}", 2);
+    NamedLogger::Critical(ctx, "c{0}", 2);
+    NamedLogger::Log(ctx, 35, "l{0}", 2);
+    EXPECT_EQ(handler->entries, expected);
+}
+
+class DropAll : public IFilter {
+public:
+    bool Filter(const LogRecord&) override { return false; }
+};
+
+TEST_F(LoggingTest, PerClassLoggerFilterHandlerAndPropagateStatics) {
+    auto own = std::make_shared<RecordingHandler>();
+    auto root = std::make_shared<RecordingHandler>();
+    Logging::Root()->AddHandler(root);
+    NamedLogger::AddHandler(own);
+    NamedLogger::AddHandler(own);
+    EXPECT_EQ(NamedLogger::GetHandlerCount(), 1);
+    EXPECT_EQ(NamedLogger::GetHandler(0), own);
+    EXPECT_TRUE(NamedLogger::GetPropagate());
+    NamedLogger::SetPropagate(false);
+    EXPECT_FALSE(Logging::GetLogger("Package.Index")->GetPropagate());
+    NamedLogger::Error("kept");
+    EXPECT_EQ(own->lines, (std::vector<std::string>{"ERROR:Package.Index:kept"}));
+    EXPECT_TRUE(root->lines.empty());
+
+    auto drop = std::make_shared<DropAll>();
+    NamedLogger::AddFilter(drop);
+    EXPECT_EQ(NamedLogger::GetFilterCount(), 1);
+    EXPECT_EQ(NamedLogger::GetFilter(0), drop);
+    EXPECT_FALSE(NamedLogger::Filter(LogRecord{}));
+    NamedLogger::Error("dropped");
+    EXPECT_EQ(own->lines.size(), 1u);
+    NamedLogger::RemoveFilter(drop);
+    NamedLogger::RemoveHandler(own);
+    EXPECT_EQ(NamedLogger::GetFilterCount(), 0);
+    EXPECT_EQ(NamedLogger::GetHandlerCount(), 0);
+    EXPECT_TRUE(NamedLogger::Filter(LogRecord{}));
+}
+
+// The probes log at every row once with and without a context; with all switches off every
+// call vanishes with its arguments, with LOGGING_LEVEL_WARN only warnings and above remain.
+TEST_F(LoggingTest, BuildSwitchesRemoveCallsAndTheirArguments) {
+    using SwitchProbes::ProbeLogger;
+    int token = 0;
+    const auto* ctx = reinterpret_cast<const System::Object*>(&token);
+    auto handler = std::make_shared<CapturingHandler>();
+    ProbeLogger::AddHandler(handler);
+    ProbeLogger::SetPropagate(false);
+    ProbeLogger::SetLevel(1);
+
+    int evaluations = 0;
+    SwitchProbes::AllSwitchesOff(evaluations, ctx);
+    EXPECT_EQ(evaluations, 0);
+    EXPECT_TRUE(handler->entries.empty());
+    // The level queries stay.
+    EXPECT_TRUE(ProbeLogger::IsEnabledFor(DEBUG));
+    EXPECT_EQ(ProbeLogger::GetEffectiveLevel(), 1);
+
+    SwitchProbes::OnlyLevelWarn(evaluations, ctx);
+    EXPECT_EQ(evaluations, 8);
+    using E = CapturingHandler::Entry;
+    EXPECT_EQ(handler->entries, (std::vector<E>{{30, nullptr, "warn 1"},
+                                                {30, ctx, "warn 2"},
+                                                {40, nullptr, "error 3"},
+                                                {40, ctx, "error 4"},
+                                                {50, nullptr, "critical 5"},
+                                                {50, ctx, "critical 6"},
+                                                {35, nullptr, "log 7"},
+                                                {35, ctx, "log 8"}}));
+    EXPECT_EQ(DiagnosticsDefine::LoggingEnabled, "LOGGING_ENABLED");
+    EXPECT_EQ(DiagnosticsDefine::LoggingLevelDebug, "LOGGING_LEVEL_DEBUG");
+    EXPECT_EQ(DiagnosticsDefine::LoggingLevelInfo, "LOGGING_LEVEL_INFO");
+    EXPECT_EQ(DiagnosticsDefine::LoggingLevelWarn, "LOGGING_LEVEL_WARN");
+    EXPECT_EQ(DiagnosticsDefine::LoggingLevelError, "LOGGING_LEVEL_ERROR");
+    EXPECT_EQ(DiagnosticsDefine::LoggingLevelCritical, "LOGGING_LEVEL_CRITICAL");
+    EXPECT_EQ(DiagnosticsDefine::AssertionEnabled, "ASSERTION_ENABLED");
+}
+
+// Rotation cannot make the file again (its name is taken by a directory): the records are lost
+// without an error reaching the caller, and the next rotation opens the file again.
+TEST_F(LoggingTest, FileHandlerReopenFailureIsQuietAndRetriedAtTheNextRotation) {
+    const auto dir = std::filesystem::temp_directory_path() / "vorn_logging_reopen";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "r.txt";
+    auto handler = std::make_shared<FileHandler>(path.string(), FileHandler::Mode::Truncate, 32);
+    Logger* l = Logging::GetLogger("reopen");
+    l->SetPropagate(false);
+    l->AddHandler(handler);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    l->Error("0123456789012345678901234567890"); // past the cap: rotation fails to reopen
+    EXPECT_NO_THROW(l->Error("lost"));
+    std::filesystem::remove(path);
+    l->Error("01234567"); // the lost lines reach the cap again: this rotation reopens
+    l->Error("after");
+    handler->Close();
+    std::ifstream in(path);
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content, "ERROR:reopen:after\n");
+}
+
+// Tear-down closes a file handler while another thread logs through it with the default
+// formatter: the two locks must never be taken in opposite orders.
+TEST_F(LoggingTest, LoggingWhileTearingDownDoesNotDeadlock) {
+    const auto dir = std::filesystem::temp_directory_path() / "vorn_logging_teardown";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "t.txt").string();
+    std::atomic<bool> stop{false};
+    std::atomic<int> handlerGeneration{0};
+    std::shared_ptr<FileHandler> current;
+    std::mutex currentMutex;
+    auto makeHandler = [&] {
+        auto h = std::make_shared<FileHandler>(path, FileHandler::Mode::Truncate);
+        std::lock_guard lock(currentMutex);
+        current = h;
+        ++handlerGeneration;
+        return h;
+    };
+    Logging::GetLogger("teardown")->AddHandler(makeHandler());
+    auto logOn = [&] {
+        ferrox::AttachCurrentThread();
+        LogRecord record;
+        record.Name = "teardown";
+        record.Level = ERROR;
+        record.Format = "x";
+        while (!stop.load()) {
+            std::shared_ptr<FileHandler> h;
+            {
+                std::lock_guard lock(currentMutex);
+                h = current;
+            }
+            try {
+                h->Emit(record);
+            } catch (const ferrox::ScriptException&) {
+                // closed by the tear-down: expected
+            }
+        }
+        ferrox::DetachThread(ferrox::CurrentThread());
+    };
+    std::thread first(logOn), second(logOn);
+    for (int i = 0; i < 20000; ++i) {
+        Logging::Destroy();
+        Logging::GetLogger("teardown")->AddHandler(makeHandler());
+    }
+    stop = true;
+    first.join();
+    second.join();
+    EXPECT_EQ(handlerGeneration.load(), 20001);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "Foundation/Plexa/DateTime/Duration.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <mutex>
+
 namespace Vorn::Plexa::DateTime {
 
 namespace {
@@ -12,9 +14,16 @@ template <class T> std::int64_t SpanOf(const T* other) {
         ferrox::RaiseNullReference();
     return other->Ticks();
 }
+
+// The one shared MaxValue, made at first use (a static root of the class).
+ferrox::Ref<Time> s_MaxValue;
+std::mutex s_MaxValueMutex;
 } // namespace
 
-FERROX_DESCRIBE(Time){VORN_TIME_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(Time) {
+    VORN_TIME_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddStaticField("MaxValue", &s_MaxValue);
+}
 
 ferrox::Ref<Time> Time::FromTicks(std::int64_t span) {
     ferrox::Ref<Time> t = ferrox::New<Time>();
@@ -39,7 +48,10 @@ ferrox::Ref<Time> Time::New(const Time* other) {
     return FromTicks(SpanOf(other));
 }
 ferrox::Ref<Time> Time::MaxValue() {
-    return New();
+    std::lock_guard lock(s_MaxValueMutex);
+    if (!s_MaxValue)
+        s_MaxValue = New();
+    return s_MaxValue;
 }
 
 void Time::AddDuration(const Time* other) {

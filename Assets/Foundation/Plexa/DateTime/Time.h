@@ -23,7 +23,7 @@ public:
     static ferrox::Ref<Time> New(std::int32_t hours, std::int32_t minutes, std::int32_t seconds);
     static ferrox::Ref<Time> New(const Time* other);
     static ferrox::Ref<Time> FromTicks(std::int64_t span);
-    // A zero span, as the shared value of the original (not the largest span).
+    // The one shared value: a zero span (not the largest span), the same object at every call.
     static ferrox::Ref<Time> MaxValue();
 
     std::int64_t Ticks() const noexcept { return time; }

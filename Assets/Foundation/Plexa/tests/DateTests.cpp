@@ -99,6 +99,7 @@ TEST_F(DateTest, TimeAndDuration) {
     EXPECT_EQ(t->Hours(), 2);
     EXPECT_EQ(t->Minutes(), 15);
     EXPECT_EQ(DateTime::Time::MaxValue()->Ticks(), 0);
+    EXPECT_EQ(DateTime::Time::MaxValue().Get(), DateTime::Time::MaxValue().Get());
     EXPECT_TRUE(
         DateTime::Duration::FromHours(2)->Equals(DateTime::Duration::FromMinutes(120).Get()));
     auto m = DateTime::Duration::FromMinutes(150);

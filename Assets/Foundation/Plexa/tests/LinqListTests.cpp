@@ -58,6 +58,21 @@ TEST_F(LinqListTest, ExceptYieldsDistinctItemsInOrder) {
     EXPECT_EQ(Ints(list->Except(IntList::Of({3}))), (std::vector<std::int32_t>{1, 2}));
 }
 
+// The subset is read at the first step of each walk, not when Except is called.
+TEST_F(LinqListTest, ExceptReadsItsSubsetWhenWalked) {
+    auto list = IntList::Of({3, 1, 3, 2});
+    auto subset = IntList::Of({2});
+    auto fromList = list->Except(subset);
+    auto source = IntList::Of({1});
+    auto fromSequence = list->Except(source->Where([](std::int32_t) { return true; }));
+    subset->Add(3);
+    source->Add(2);
+    EXPECT_EQ(Ints(fromList), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(Ints(fromSequence), (std::vector<std::int32_t>{3}));
+    subset->Clear();
+    EXPECT_EQ(Ints(fromList), (std::vector<std::int32_t>{3, 1, 2}));
+}
+
 TEST_F(LinqListTest, LazySequencesSeeTheListWhenWalked) {
     auto list = IntList::Of({1, 2, 3});
     auto odd = list->Where([](std::int32_t v) { return v % 2 == 1; });

@@ -82,8 +82,9 @@ TEST_F(JsonLibraryTest, UntypedValues) {
     EXPECT_EQ(As<IDictionary>(map->GetItemObject(S("a")).Get())->get_Count(), 0);
     EXPECT_FALSE(items->GetItemObject(2)); // a quoted "null" is null too
     EXPECT_FALSE(items->GetItemObject(3));
-    EXPECT_EQ(ferrox::UnboxAs<double>(items->GetItemObject(4).Get()), 5.0);
-    EXPECT_EQ(ferrox::UnboxAs<double>(items->GetItemObject(5).Get()), -2.5);
+    EXPECT_EQ(ferrox::UnboxAs<System::Decimal>(items->GetItemObject(4).Get()),
+              System::Decimal::FromInt64(5));
+    EXPECT_EQ(ferrox::UnboxAs<System::Decimal>(items->GetItemObject(5).Get()).Format(), "-2.5");
     EXPECT_TRUE(ferrox::UnboxAs<bool>(items->GetItemObject(6).Get()));
     EXPECT_EQ(U(items->GetItemObject(7).Get()), "t");
 
@@ -92,6 +93,35 @@ TEST_F(JsonLibraryTest, UntypedValues) {
               "<System.FormatException>: Input string was not in a correct format.");
     auto back = Decode("{\"ratio\":1e5}", ferrox::ClassOf<Record>());
     EXPECT_EQ(static_cast<Record*>(back.Get())->ratio, 1e5f);
+}
+
+// Untyped numbers are decimals: ids and timestamps above 2^53 keep every digit, and the text
+// comes back as it was written.
+TEST_F(JsonLibraryTest, UntypedNumbersKeepEveryDigit) {
+    auto list =
+        Decode("[9007199254740993, 1608163200123456789, -0.10, 79228162514264337593543950335]");
+    auto* items = As<IList>(list.Get());
+    ASSERT_TRUE(items);
+    const char* expected[] = {"9007199254740993", "1608163200123456789", "-0.10",
+                              "79228162514264337593543950335"};
+    for (std::int32_t i = 0; i < 4; ++i) {
+        System::Object* item = items->GetItemObject(i).Get();
+        ASSERT_EQ(item->GetClass(), ferrox::ClassOf<System::Decimal>());
+        EXPECT_EQ(ferrox::UnboxAs<System::Decimal>(item).Format(), expected[i]);
+    }
+    EXPECT_EQ(ferrox::UnboxAs<System::Decimal>(items->GetItemObject(0).Get()).ToInt64(),
+              9007199254740993);
+    EXPECT_EQ(DecodeError("[79228162514264337593543950336]"),
+              "<System.OverflowException>: Value was either too large or too small for a Decimal.");
+}
+
+TEST_F(JsonLibraryTest, DecimalMembersAreExactBothWays) {
+    auto read = Decode("{\"amount\":12345678901234567.890}", ferrox::ClassOf<Priced>());
+    auto* priced = static_cast<Priced*>(read.Get());
+    EXPECT_EQ(priced->amount.Format(), "12345678901234567.890");
+    EXPECT_EQ(Encode(priced), "{\"amount\":12345678901234567.890}");
+    EXPECT_EQ(DecodeError("{\"amount\":1x}", ferrox::ClassOf<Priced>()),
+              "<System.FormatException>: Input string was not in a correct format.");
 }
 
 TEST_F(JsonLibraryTest, EscapesStayWhenEscapingIsOff) {

@@ -87,6 +87,11 @@ TEST_F(MarlTest, FreeTextsSurviveATextMember) {
         "say \"hi\"",
         "\\",
         "a\\\"b",
+        "C:\\dir",
+        "a\\\\b",
+        "ends \\\\",
+        "\\\\\"",
+        "\\n\\t\\u0041",
         "\",\"count\":1000,\"x\":\"",
         "@agent_7",
         "@",
@@ -103,6 +108,30 @@ TEST_F(MarlTest, FreeTextsSurviveATextMember) {
             Decode(Encode(r.Get()), ferrox::ClassOf<Record>()).Get());
         EXPECT_EQ(U(back->text), text);
         EXPECT_EQ(back->count, 1) << text;
+    }
+}
+
+TEST_F(MarlTest, DecimalMembersTravelAsTheirText) {
+    auto priced = ferrox::New<Priced>();
+    priced->amount = System::Decimal::Parse("9007199254740993.50");
+    const std::string text = Encode(priced.Get());
+    EXPECT_EQ(text, "{\"amount\":9007199254740993.50}");
+    auto back = Decode(text, ferrox::ClassOf<Priced>());
+    EXPECT_EQ(static_cast<Priced*>(back.Get())->amount.Format(), "9007199254740993.50");
+    EXPECT_EQ(DecodeError("{\"amount\":x}", ferrox::ClassOf<Priced>()), "JSON string is corrupted");
+}
+
+// A peer writes texts as they are: its backslashes read back unchanged.
+TEST_F(MarlTest, PeerTextsWithBackslashesReadByteForByte) {
+    const char* peer[][2] = {
+        {"\"C:\\dir\"", "C:\\dir"},
+        {"\"a\\\\b\"", "a\\\\b"},
+        {"\"\\n\\u0041\"", "\\n\\u0041"},
+        {"\"x\\\"y\"", "x\"y"},
+    };
+    for (const auto& c : peer) {
+        auto value = Decode(c[0], ferrox::ClassOf<System::String>());
+        EXPECT_EQ(U(static_cast<System::String*>(value.Get())), c[1]) << c[0];
     }
 }
 

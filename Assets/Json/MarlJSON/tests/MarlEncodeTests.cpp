@@ -104,6 +104,8 @@ TEST_F(MarlTest, PropertiesFollowFields) {
     EXPECT_EQ(Encode(p.Get()), "{\"plain\":1,\"level\":20}");
 }
 
+// Texts are written byte for byte; only a double quote (with the backslashes right before it)
+// and backslashes at the very end are escaped, since they would break the string.
 TEST_F(MarlTest, FreeTextsAreEscapedOnlyWhereNeeded) {
     struct Case {
         const char* text;
@@ -112,8 +114,12 @@ TEST_F(MarlTest, FreeTextsAreEscapedOnlyWhereNeeded) {
     const Case cases[] = {
         {"plain text: {x}, [y]", "\"plain text: {x}, [y]\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
-        {"back\\slash", "\"back\\\\slash\""},
+        {"back\\slash", "\"back\\slash\""},
+        {"C:\\dir", "\"C:\\dir\""},
+        {"a\\\\b", "\"a\\\\b\""},
+        {"\\n is not a line feed", "\"\\n is not a line feed\""},
         {"ends with \\", "\"ends with \\\\\""},
+        {"a\\\"b", "\"a\\\\\\\"b\""},
         {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac", "\"\xc3\xa9t\xc3\xa9 \xe2\x82\xac\""},
     };
     for (const Case& c : cases)

@@ -13,6 +13,8 @@ FERROX_DESCRIBE(TestEntity){
     VORN_TEST_ENTITY_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(TestRegistry) {
     FERROX_METHOD(builder, Get);
 }
+FERROX_DESCRIBE(Priced){VORN_TEST_PRICED_FIELDS(FERROX_RECORD_FIELD)}
+
 FERROX_DESCRIBE(Record) {
     VORN_TEST_RECORD_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&Record::Ctor>();
@@ -54,6 +56,7 @@ void RegisterTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TestEntity>(image, "Vorn.JsonTests");
     ferrox::RegisterClass<TestRegistry>(image, "Vorn.JsonTests");
     ferrox::RegisterClass<Record>(image, "Vorn.JsonTests");
+    ferrox::RegisterClass<Priced>(image, "Vorn.JsonTests");
     ferrox::RegisterClass<Order>(image, "Vorn.JsonTests");
     ferrox::RegisterClass<BuyOrder>(image, "Vorn.JsonTests");
     ferrox::RegisterClass<SellOrder>(image, "Vorn.JsonTests");

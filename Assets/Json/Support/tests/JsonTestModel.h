@@ -6,6 +6,7 @@
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/DateTime.h"
+#include "ferrox/corlib/System/Decimal.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
@@ -65,6 +66,16 @@ public:
     VORN_TEST_RECORD_FIELDS(FERROX_DECLARE_FIELD)
     Record() = default;
     void Ctor() { count = 7; }
+};
+
+// A decimal member, written and read as an exact number.
+#define VORN_TEST_PRICED_FIELDS(F) F(System::Decimal, amount, ferrox::kFieldPublic)
+
+class Priced final : public System::Object {
+    FERROX_CLASS(Priced, System::Object)
+public:
+    VORN_TEST_PRICED_FIELDS(FERROX_DECLARE_FIELD)
+    Priced() = default;
 };
 
 // A polymorphic family: Order is the listed base, BuyOrder and SellOrder derive from it.

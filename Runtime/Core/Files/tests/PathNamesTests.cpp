@@ -53,7 +53,10 @@ TEST(PathNames, NormalizePathTable) {
         {"/a/./b/../c", false, "/a/c"},
         {"../x", true, "x"},
         {"../x", false, "../x"},
-        {"../../x", false, "../../x"},
+        // A ".." removes itself and the component before it, a kept leading ".." included.
+        {"../../x", false, "x"},
+        {"../../../x", false, "../x"},
+        {"a/../../x", false, "../x"},
         {"a/b/", true, "a/b/"},
         {"C:\\dir\\f.txt", true, "dir/f.txt"},
         {"C:\\dir\\f.txt", false, "/dir/f.txt"},

@@ -186,39 +186,26 @@ public:
         return Walk<R>([selector](const T& item) -> std::optional<R> { return selector(item); });
     }
     // Distinct items, in order of first occurrence, equal to no item of the subset.
+    // The subset is read into a set at the first step of each walk (a list or a lazy sequence
+    // as it is then); a plain C++ container passed by reference is copied here, since the
+    // sequence may outlive it.
     template <class Range> LinqSequence<T> Except(const Range& subset) {
-        std::vector<T> copy(std::begin(subset), std::end(subset));
-        ferrox::Ref<Inner> list = _list;
-        return LinqSequence<T>([list, copy]() -> typename LinqSequence<T>::Step {
-            auto seen = std::make_shared<Seen>();
-            auto loaded = std::make_shared<bool>(false);
-            auto index = std::make_shared<std::int32_t>(0);
-            const std::int32_t version = list->_version;
-            return [list, copy, seen, loaded, index, version]() -> std::optional<T> {
-                if (!*loaded) {
-                    seen->insert(copy.begin(), copy.end());
-                    *loaded = true;
-                }
-                for (;;) {
-                    if (list->_version != version)
-                        ferrox::corlib::ThrowCollectionModified();
-                    if (*index >= list->Count())
-                        return std::nullopt;
-                    const T& item = (*list)[(*index)++];
-                    if (seen->insert(item).second)
-                        return item;
-                }
-            };
+        auto copy = std::make_shared<const std::vector<T>>(std::begin(subset), std::end(subset));
+        return ExceptReading([copy](Seen& seen) { seen.insert(copy->begin(), copy->end()); });
+    }
+    LinqSequence<T> Except(const LinqSequence<T>& subset) {
+        return ExceptReading([subset](Seen& seen) {
+            for (const T& item : subset)
+                seen.insert(item);
         });
     }
-
     LinqSequence<T> Except(const ferrox::Ref<LinqList>& subset) {
         if (!subset)
             ferrox::corlib::ThrowArgumentNull("subset");
-        std::vector<T> items;
-        for (std::int32_t i = 0; i < subset->Count(); ++i)
-            items.push_back((*subset)[i]);
-        return Except(items);
+        return ExceptReading([subset](Seen& seen) {
+            for (std::int32_t i = 0; i < subset->Count(); ++i)
+                seen.insert((*subset)[i]);
+        });
     }
 
     T FirstOrDefault() {
@@ -322,6 +309,33 @@ public:
 
 private:
     using Seen = std::unordered_set<T, detail::ItemHash<T>, detail::ItemEqual<T>>;
+
+    // The distinct items of the list that are not in the subset `read` puts into the set at
+    // the walk's first step.
+    template <class Read> LinqSequence<T> ExceptReading(Read read) {
+        ferrox::Ref<Inner> list = _list;
+        return LinqSequence<T>([list, read]() -> typename LinqSequence<T>::Step {
+            auto seen = std::make_shared<Seen>();
+            auto loaded = std::make_shared<bool>(false);
+            auto index = std::make_shared<std::int32_t>(0);
+            const std::int32_t version = list->_version;
+            return [list, read, seen, loaded, index, version]() -> std::optional<T> {
+                if (!*loaded) {
+                    read(*seen);
+                    *loaded = true;
+                }
+                for (;;) {
+                    if (list->_version != version)
+                        ferrox::corlib::ThrowCollectionModified();
+                    if (*index >= list->Count())
+                        return std::nullopt;
+                    const T& item = (*list)[(*index)++];
+                    if (seen->insert(item).second)
+                        return item;
+                }
+            };
+        });
+    }
 
     template <class S> static ferrox::Ref<S> AsType(const T& item) {
         System::Object* obj = item.GetObject();

@@ -110,9 +110,10 @@ void BuiltinResourceManager::RegisterBuiltinResources() {
         const int registered = ClassNameToID(row.className);
         entry.classID = registered != -1 ? registered : row.classID;
         entry.localIdentifier = row.localIdentifier;
-        entry.instanceID = persistent != nullptr ? persistent->InstanceIDFromPathAndLocalID(
-                                                       m_ResourcePath, row.localIdentifier)
-                                                 : 0;
+        entry.instanceID =
+            persistent != nullptr
+                ? persistent->InstanceIDFromPathAndLocalID(m_ResourcePath, row.localIdentifier)
+                : 0;
         m_Entries.push_back(entry);
     }
     std::sort(m_Entries.begin(), m_Entries.end(), EntryLess);
@@ -130,7 +131,8 @@ Object* BuiltinResourceManager::GetResource(int classID, const char* name) {
     Object* object = ResolveInstanceID(it->instanceID);
     if (object != nullptr && object->IsDerivedFrom(classID))
         return object;
-    ONDRA_ERROR(std::string("The resource ") + name + " could not be loaded from the resource file!");
+    ONDRA_ERROR(std::string("The resource ") + name +
+                " could not be loaded from the resource file!");
     return nullptr;
 }
 
@@ -157,7 +159,8 @@ ScriptingObjectPtr GetBuiltinResource(ScriptingClassPtr scriptType, const std::s
     if (object == nullptr)
         return nullptr;
     ScriptingObjectPtr wrapper = scripting.InstanceIDToWrapper(object->GetInstanceID(), 0);
-    if (wrapper == nullptr || !scripting.IsSubclassOf(scripting.GetWrapperClass(wrapper), scriptType))
+    if (wrapper == nullptr ||
+        !scripting.IsSubclassOf(scripting.GetWrapperClass(wrapper), scriptType))
         return nullptr;
     return wrapper;
 }

@@ -108,7 +108,8 @@ void OffsetLightmapIndices(AwakeFromLoadQueue& queue, int offset) {
                     renderer->SetLightmapIndexScripting(index + offset);
             } else if (item.classID == ClassID_FerroxBehaviour) {
                 auto& behaviour = static_cast<Component&>(*item.object);
-                Object* terrain = GetBuiltinResourceManager().GetResource(kScriptClassID, "Terrain");
+                Object* terrain =
+                    GetBuiltinResourceManager().GetResource(kScriptClassID, "Terrain");
                 const int script = ScriptingBridgeSlot().Get().GetBehaviourScript(behaviour);
                 if (terrain != nullptr && script == terrain->GetInstanceID()) {
                     MessageData data = MessageData::FromInt(offset);
@@ -164,9 +165,8 @@ const char* GetLightmapsModeName(int mode) {
     }
 }
 
-bool GetLevelPathAndAssetsPath(const std::string& levelName, int levelIndex,
-                               std::string& levelPath, std::string& assetsPath,
-                               int& outLevelIndex) {
+bool GetLevelPathAndAssetsPath(const std::string& levelName, int levelIndex, std::string& levelPath,
+                               std::string& assetsPath, int& outLevelIndex) {
     levelPath.clear();
     assetsPath.clear();
     outLevelIndex = -1;

@@ -11,9 +11,8 @@ class AwakeFromLoadQueue;
 class Object;
 class PreloadLevelOperation;
 
-bool GetLevelPathAndAssetsPath(const std::string& levelName, int levelIndex,
-                               std::string& levelPath, std::string& assetsPath,
-                               int& outLevelIndex);
+bool GetLevelPathAndAssetsPath(const std::string& levelName, int levelIndex, std::string& levelPath,
+                               std::string& assetsPath, int& outLevelIndex);
 // The caller holds one reference of the new, queued operation.
 PreloadLevelOperation* PreloadLevelAsync(const std::string& levelPath,
                                          const std::string& assetsPath, int levelIndex,

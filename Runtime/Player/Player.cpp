@@ -205,7 +205,8 @@ void SetPlayerPause(int state) {
     } else {
         g_Player.pauseState = kPlayerRunning;
     }
-    SendToEveryone(EngineMessages::kOnApplicationPause, MessageData::FromBool(state == kPlayerPaused));
+    SendToEveryone(EngineMessages::kOnApplicationPause,
+                   MessageData::FromBool(state == kPlayerPaused));
 }
 
 int GetPlayerPause() {

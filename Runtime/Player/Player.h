@@ -23,7 +23,8 @@ void PlayerRuntimeInitialize();
 void RunStaticCleanup();
 bool IsPlayerRuntimeInitialized();
 
-bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder);
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder,
+                                const std::string& applicationFolder);
 void SetupBuiltinResourceFiles(const std::string& applicationFolder);
 bool InitializeEngineNoGraphics();
 bool PlayerInitEngineGraphics();

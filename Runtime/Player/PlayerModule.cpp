@@ -61,8 +61,8 @@ void ShutdownPlayer() {
 } // namespace
 
 void RegisterPlayerClasses() {
-    RegisterClassCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass, nullptr,
-                           nullptr, nullptr);
+    RegisterClassCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass, nullptr, nullptr,
+                           nullptr);
     RegisterClassCallbacks(PlayerSettings::kClassID, &PlayerSettings::RegisterClass,
                            &PlayerSettings::InitializeClass, &PlayerSettings::PostInitializeClass,
                            nullptr);
@@ -72,15 +72,14 @@ void RegisterPlayerClasses() {
                            nullptr, nullptr);
     RegisterClassCallbacks(PreloadData::kClassID, &PreloadData::RegisterClass, nullptr, nullptr,
                            nullptr);
-    RegisterClassCallbacks(GraphicsSettingsStandIn::kClassID, &GraphicsSettingsStandIn::RegisterClass,
-                           nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(GraphicsSettingsStandIn::kClassID,
+                           &GraphicsSettingsStandIn::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 const EngineModule& PlayerModule() {
-    static const EngineModuleAccessor needs[] = {&PersistenceModule,   &JobsModule,
-                                                 &TimeModule,          &InputModule,
-                                                 &SceneModule,         &SceneRendererModule,
-                                                 &UtilitiesModule};
+    static const EngineModuleAccessor needs[] = {
+        &PersistenceModule, &JobsModule,          &TimeModule,     &InputModule,
+        &SceneModule,       &SceneRendererModule, &UtilitiesModule};
     static const EngineModule module{.name = "player",
                                      .needs = needs,
                                      .registerClasses = &RegisterPlayerClasses,

@@ -139,8 +139,7 @@ template <class TransferFunction> void PlayerSettings::TransferFixedUp(TransferF
     transfer.Transfer(iPhoneBundleIdentifier, "iPhoneBundleIdentifier");
     transfer.Align();
     transfer.Transfer(metroEnableIndependentInputSource, "metroEnableIndependentInputSource");
-    transfer.Transfer(metroEnableLowLatencyPresentationAPI,
-                      "metroEnableLowLatencyPresentationAPI");
+    transfer.Transfer(metroEnableLowLatencyPresentationAPI, "metroEnableLowLatencyPresentationAPI");
     transfer.Align();
 }
 

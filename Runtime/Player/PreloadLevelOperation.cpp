@@ -94,8 +94,8 @@ void PreloadLevelOperation::Perform() {
             PersistentManagerLock lock(*persistent);
             if (!levelPathIDs.empty())
                 persistent->LoadFileCompletelyThreaded(m_LevelPath, levelPathIDs.data(), nullptr,
-                                                       static_cast<int>(levelPathIDs.size()),
-                                                       true, &progress);
+                                                       static_cast<int>(levelPathIDs.size()), true,
+                                                       &progress);
             persistent->CollectIntegratedObjects(m_AwakeQueue);
         }
         m_Progress = kLevelReadProgress;

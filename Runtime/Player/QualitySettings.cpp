@@ -1,8 +1,8 @@
 #include "Player/QualitySettings.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
-#include "Core/BaseObject/ObjectFactory.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Files/ApplicationState.h"
 #include "Player/PlayerSeams.h"
 #include "Player/SettingsTransfer.h"
@@ -14,10 +14,10 @@ namespace {
 
 constexpr uint32_t kSoftVegetationFlags = kMetaPlainSetting | kMetaHidden;
 
-QualitySetting MakeLevel(const char* name, int lights, int shadows, int resolution,
-                         int cascades, float distance, int weights, int textures, int aniso,
-                         int antiAliasing, bool softParticles, bool softVegetation, int vSync,
-                         float lodBias, int raycastBudget) {
+QualitySetting MakeLevel(const char* name, int lights, int shadows, int resolution, int cascades,
+                         float distance, int weights, int textures, int aniso, int antiAliasing,
+                         bool softParticles, bool softVegetation, int vSync, float lodBias,
+                         int raycastBudget) {
     QualitySetting level;
     level.name = name;
     level.pixelLightCount = lights;
@@ -75,8 +75,8 @@ QualitySettings::QualitySettings(MemLabelId label, ObjectCreationMode mode)
 void QualitySettings::RegisterClass() {
     if (FindClassRecord(ClassID_GlobalGameManager) == nullptr)
         GlobalGameManager::RegisterClass();
-    ::RegisterClass(kClassID, ClassID_GlobalGameManager, "QualitySettings",
-                    sizeof(QualitySettings), &ProduceObject<QualitySettings>, false);
+    ::RegisterClass(kClassID, ClassID_GlobalGameManager, "QualitySettings", sizeof(QualitySettings),
+                    &ProduceObject<QualitySettings>, false);
 }
 
 template <class TransferFunction> void QualitySettings::Transfer(TransferFunction& transfer) {

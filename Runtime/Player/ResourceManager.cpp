@@ -28,8 +28,8 @@ bool ByObject(const ResourceManagerDependency& a, const ResourceManagerDependenc
 void ResourceManager::RegisterClass() {
     if (FindClassRecord(ClassID_GlobalGameManager) == nullptr)
         GlobalGameManager::RegisterClass();
-    ::RegisterClass(kClassID, ClassID_GlobalGameManager, "ResourceManager",
-                    sizeof(ResourceManager), &ProduceObject<ResourceManager>, false);
+    ::RegisterClass(kClassID, ClassID_GlobalGameManager, "ResourceManager", sizeof(ResourceManager),
+                    &ProduceObject<ResourceManager>, false);
 }
 
 template <class TransferFunction> void ResourceManager::Transfer(TransferFunction& transfer) {

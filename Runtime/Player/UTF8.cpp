@@ -71,8 +71,7 @@ bool ConvertUTF8toUTF16(const char* source, int sourceLength, uint16_t* destinat
     return true;
 }
 
-bool ConvertUTF16toUTF8(const uint16_t* source, int unitCount, char* destination,
-                        int* outLength) {
+bool ConvertUTF16toUTF8(const uint16_t* source, int unitCount, char* destination, int* outLength) {
     *outLength = 0;
     if (unitCount <= 0)
         return true;

@@ -10,10 +10,8 @@
 
 // The destination has room for sourceLength units. False with a count of 0 when the source
 // is not valid UTF-8; a sequence cut off by the end of the source ends the conversion there.
-bool ConvertUTF8toUTF16(const char* source, int sourceLength, uint16_t* destination,
-                        int* outCount);
+bool ConvertUTF8toUTF16(const char* source, int sourceLength, uint16_t* destination, int* outCount);
 // The destination has room for four bytes per source unit.
-bool ConvertUTF16toUTF8(const uint16_t* source, int unitCount, char* destination,
-                        int* outLength);
+bool ConvertUTF16toUTF8(const uint16_t* source, int unitCount, char* destination, int* outLength);
 // Sizes `out` to the text's byte length, converts, and shrinks it to the units written.
 bool UTF8ToUTF16String(const std::string& text, DynamicArray<uint16_t>& out);

@@ -169,9 +169,8 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
     }
     const size_t levelCount = spec.levels.empty() ? 1 : spec.levels.size();
     for (size_t level = 0; level < levelCount; ++level) {
-        const int objects = level < spec.gameObjectsPerLevel.size()
-                                ? spec.gameObjectsPerLevel[level]
-                                : 0;
+        const int objects =
+            level < spec.gameObjectsPerLevel.size() ? spec.gameObjectsPerLevel[level] : 0;
         const std::string levelFile =
             level == 0 ? "mainData" : FormatString("level%d", static_cast<int>(level - 1));
         FileBuilder file(levelFile);
@@ -180,7 +179,8 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
         AddGameObjects(file, objects, static_cast<int>(level));
         if (!file.Write(AppendPathName(dataFolder, levelFile), error))
             return false;
-        const std::string sharedFile = FormatString("sharedassets%d.assets", static_cast<int>(level));
+        const std::string sharedFile =
+            FormatString("sharedassets%d.assets", static_cast<int>(level));
         FileBuilder shared(sharedFile);
         AddSharedAssets(shared, spec, static_cast<int>(level));
         if (!shared.Write(AppendPathName(dataFolder, sharedFile), error))
@@ -222,8 +222,10 @@ DataFolderSpec SampleDataFolderSpec() {
     spec.levels = {"Assets/Scenes/Main.scene", "Assets/Scenes/Battle.scene"};
     spec.gameObjectsPerLevel = {300, 400};
     spec.assetsPerLevel = 8;
-    spec.builtinObjects = {{10102, 128, "Arial.ttf"}, {10100, 21, "Arial.ttf"},
-                           {10103, 28, "Arial.ttf"}, {10411, 28, "WarningSign.psd"}};
+    spec.builtinObjects = {{10102, 128, "Arial.ttf"},
+                           {10100, 21, "Arial.ttf"},
+                           {10103, 28, "Arial.ttf"},
+                           {10411, 28, "WarningSign.psd"}};
     return spec;
 }
 

@@ -156,17 +156,15 @@ void RegisterRecorders() {
                            &RecordMessage);
     RegisterMessageHandler(Transform::kClassID, EngineMessages::kOnApplicationFocus,
                            &RecordMessage);
-    RegisterMessageHandler(Transform::kClassID, EngineMessages::kOnApplicationQuit,
-                           &RecordMessage);
-    RegisterMessageHandler(Transform::kClassID, EngineMessages::kOnLevelWasLoaded,
-                           &RecordMessage);
+    RegisterMessageHandler(Transform::kClassID, EngineMessages::kOnApplicationQuit, &RecordMessage);
+    RegisterMessageHandler(Transform::kClassID, EngineMessages::kOnLevelWasLoaded, &RecordMessage);
 }
 
 void RegisterTestModuleClasses() {
     // The registry takes classes through callbacks; the recorders ride on the first one's
     // init so that they are in before the handler tables are built.
-    RegisterClassCallbacks(TestTexture::kClassID, &RegisterTestClasses, &RegisterRecorders,
-                           nullptr, nullptr);
+    RegisterClassCallbacks(TestTexture::kClassID, &RegisterTestClasses, &RegisterRecorders, nullptr,
+                           nullptr);
 }
 
 void ClearMessages() {

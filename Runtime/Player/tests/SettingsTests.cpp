@@ -114,9 +114,9 @@ TEST_F(SettingsTest, BuildSettingsLevelNamesAndPaths) {
         const char* path;
         const char* name;
     };
-    const Case cases[] = {{0, "mainData", "Menu"}, {1, "level0", "Game"},
-                          {2, "level1", "NoExtension"}, {3, "level2", "Level"},
-                          {-1, "", ""}, {5, "", ""}};
+    const Case cases[] = {
+        {0, "mainData", "Menu"}, {1, "level0", "Game"}, {2, "level1", "NoExtension"},
+        {3, "level2", "Level"},  {-1, "", ""},          {5, "", ""}};
     for (const Case& c : cases) {
         EXPECT_EQ(build->GetLevelPath(c.index), c.path) << c.index;
         EXPECT_EQ(build->GetLevelName(c.index), c.name) << c.index;
@@ -137,8 +137,8 @@ TEST_F(SettingsTest, PlayerSettingsDefaultBytes) {
     e.Bool(false).Align();
     e.Int(4).Int(2).Int(1).Int(-1).Int(0).Int(60);
     e.String("").String("");
-    e.Int(0).Int(0);            // defaultCursor
-    e.Float(0.0f).Float(0.0f);  // cursorHotspot
+    e.Int(0).Int(0);           // defaultCursor
+    e.Float(0.0f).Float(0.0f); // cursorHotspot
     e.Int(1024).Int(768).Int(960).Int(600).Int(1).Int(1).Int(0);
     e.Bools({1, 0, 1, 0}).Align();
     e.Int(-1).Int(-1).Int(1);

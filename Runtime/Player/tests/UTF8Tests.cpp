@@ -26,8 +26,8 @@ std::vector<uint16_t> ToUTF16(const std::string& bytes, bool* ok = nullptr) {
 std::string ToUTF8(const std::vector<uint16_t>& units) {
     std::string out(units.size() * 4 + 1, '\0');
     int length = -1;
-    EXPECT_TRUE(ConvertUTF16toUTF8(units.data(), static_cast<int>(units.size()), out.data(),
-                                   &length));
+    EXPECT_TRUE(
+        ConvertUTF16toUTF8(units.data(), static_cast<int>(units.size()), out.data(), &length));
     out.resize(static_cast<size_t>(length));
     return out;
 }
@@ -113,7 +113,8 @@ TEST(UTF8, AgreesWithICUOnValidText) {
         std::vector<UChar32> codePoints;
         for (int i = 0; i < 64; ++i) {
             uint32_t limits[] = {0x80, 0x800, 0x10000, 0x110000};
-            uint32_t cp = std::uniform_int_distribution<uint32_t>(0, limits[plane(random)] - 1)(random);
+            uint32_t cp =
+                std::uniform_int_distribution<uint32_t>(0, limits[plane(random)] - 1)(random);
             if (cp >= 0xD800 && cp <= 0xDFFF)
                 cp = 0xFFFD;
             codePoints.push_back(static_cast<UChar32>(cp));

@@ -107,6 +107,7 @@ void AddGameObjects(FileBuilder& file, int count, int level) {
         if (go == nullptr || transform == nullptr)
             return;
         go->SetName(FormatString("Level%dObject%d", level, i).c_str());
+        go->SetSelfActiveInternal(true);
         go->AddComponentInternal(transform);
         if (i % (kChildrenPerRoot + 1) == 0) {
             root = transform;

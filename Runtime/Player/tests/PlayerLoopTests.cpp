@@ -126,32 +126,64 @@ std::vector<std::string> FixedStepCalls(int steps) {
     for (int i = 0; i < steps; ++i) {
         if (i == 0)
             calls.push_back("slot 8");
-        for (const char* call : {"audio.FixedUpdate", "slot 3", "slot 13", "slot 4", "slot 10",
-                                 "slot 0", "delayed 1"})
+        for (const char* call :
+             {"audio.FixedUpdate", "slot 3", "slot 13", "slot 4", "slot 10", "slot 0", "delayed 1"})
             calls.push_back(call);
     }
     return calls;
 }
 
 std::vector<std::string> ExpectedFrame(int steps, bool timeScaleZero) {
-    std::vector<std::string> calls = {
-        "screen.ProceduralMaterials", "screen.MouseInside", "slot 20", "platform.PollWebStreams",
-        "render.SendBecameInvisible", "screen.GarbageCollectRenderTextures(15)",
-        "gui.GarbageCollectTextMeshes(5)", "slot 17", "delayed 4"};
+    std::vector<std::string> calls = {"screen.ProceduralMaterials",
+                                      "screen.MouseInside",
+                                      "slot 20",
+                                      "platform.PollWebStreams",
+                                      "render.SendBecameInvisible",
+                                      "screen.GarbageCollectRenderTextures(15)",
+                                      "gui.GarbageCollectTextMeshes(5)",
+                                      "slot 17",
+                                      "delayed 4"};
     if (timeScaleZero)
         calls.push_back("slot 6");
     calls.push_back("platform.Events");
     for (const std::string& call : FixedStepCalls(steps))
         calls.push_back(call);
-    for (const char* call :
-         {"slot 5", "slot 9", "gui.ProcessQueuedEvents", "scripts.SendMouseEvents(0,1)",
-          "slot 11", "delayed 2", "slot 2", "slot 13", "slot 1", "particles.Begin", "delayed 2",
-          "audio.Update", "slot 7", "particles.End", "hook", "render.Skinning",
-          "platform.SendMessageQueue", "hook", "audio.UpdateVideoTextures", "slot 18", "slot 19",
-          "slot 14", "slot 15", "gfx.BeginFrame", "render.OffscreenCameras", "render.Cameras",
-          "slot 16", "gui.Repaint", "delayed 32", "gfx.EndFrame", "gfx.Present",
-          "render.ClearIntermediate", "gui.ClearEventQueue", "shader.ProcessPendingUnsupported",
-          "platform.GameCenter", "gfx.ResetFrameStats"})
+    for (const char* call : {"slot 5",
+                             "slot 9",
+                             "gui.ProcessQueuedEvents",
+                             "scripts.SendMouseEvents(0,1)",
+                             "slot 11",
+                             "delayed 2",
+                             "slot 2",
+                             "slot 13",
+                             "slot 1",
+                             "particles.Begin",
+                             "delayed 2",
+                             "audio.Update",
+                             "slot 7",
+                             "particles.End",
+                             "hook",
+                             "render.Skinning",
+                             "platform.SendMessageQueue",
+                             "hook",
+                             "audio.UpdateVideoTextures",
+                             "slot 18",
+                             "slot 19",
+                             "slot 14",
+                             "slot 15",
+                             "gfx.BeginFrame",
+                             "render.OffscreenCameras",
+                             "render.Cameras",
+                             "slot 16",
+                             "gui.Repaint",
+                             "delayed 32",
+                             "gfx.EndFrame",
+                             "gfx.Present",
+                             "render.ClearIntermediate",
+                             "gui.ClearEventQueue",
+                             "shader.ProcessPendingUnsupported",
+                             "platform.GameCenter",
+                             "gfx.ResetFrameStats"})
         calls.push_back(call);
     return calls;
 }
@@ -199,7 +231,7 @@ TEST_F(PlayerLoopTest, FrameTimingsOnAnInjectedClock) {
     const FrameTimings& kept = GetPlayerLoopTimings();
     EXPECT_EQ(kept.fixedSteps, 2);
     EXPECT_EQ(kept.fixedBehaviourUpdate, 20u);
-    EXPECT_EQ(kept.animation, 30u);    // two fixed steps, one pass after Update
+    EXPECT_EQ(kept.animation, 30u); // two fixed steps, one pass after Update
     EXPECT_EQ(kept.fixedPhysics, 20u);
     EXPECT_EQ(kept.behaviourUpdate, 20u); // Update and LateUpdate
     EXPECT_EQ(kept.delayedCalls, 50u);    // masks 4, 1, 1, 2, 2
@@ -297,9 +329,8 @@ TEST_F(PlayerLoopTest, TargetFrameRateAndPluginEvents) {
         modules.calls.clear();
         SetTargetFrameRate(c.set);
         EXPECT_EQ(GetTargetFrameRate(), c.set);
-        EXPECT_EQ(modules.calls,
-                  std::vector<std::string>{"platform.DisplayLinkRate(" +
-                                           std::to_string(c.effective) + ")"});
+        EXPECT_EQ(modules.calls, std::vector<std::string>{"platform.DisplayLinkRate(" +
+                                                          std::to_string(c.effective) + ")"});
     }
     modules.calls.clear();
     IssuePluginEvent(3);

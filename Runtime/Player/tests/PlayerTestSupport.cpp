@@ -7,6 +7,7 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/FormatString.h"
+#include "Input/InputManager.h"
 #include "Player/PlayerModule.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
@@ -133,9 +134,13 @@ IMPLEMENT_OBJECT_SERIALIZE(TestLightmapSettings)
 namespace {
 
 std::vector<RecordedMessage> g_Messages;
+bool g_CancelQuit = false;
 
 void RecordMessage(Object*, int messageID, MessageData& data) {
     g_Messages.push_back(RecordedMessage{GetMessageName(messageID), static_cast<int>(data.data)});
+    if (g_CancelQuit && messageID == EngineMessages::kOnApplicationQuit.messageID)
+        if (InputManager* input = GetInputManagerPtr())
+            input->m_ShouldQuit = false;
 }
 
 void RegisterTestClasses() {
@@ -169,6 +174,7 @@ void RegisterTestModuleClasses() {
 
 void ClearMessages() {
     g_Messages.clear();
+    g_CancelQuit = false;
 }
 
 } // namespace
@@ -185,6 +191,10 @@ EngineWorldOptions PlayerWorldOptions() {
     EngineWorldOptions options;
     options.modules = {&PlayerModule(), &PlayerTestModule()};
     return options;
+}
+
+bool& CancelQuitOnMessage() {
+    return g_CancelQuit;
 }
 
 std::vector<RecordedMessage>& RecordedMessages() {

@@ -172,6 +172,9 @@ struct RecordedMessage {
     bool operator==(const RecordedMessage&) const = default;
 };
 std::vector<RecordedMessage>& RecordedMessages();
+// When set, "OnApplicationQuit" clears the input manager's quit request (a script that
+// cancels the quit).
+bool& CancelQuitOnMessage();
 // The distinct messages in order of first arrival (one game object may receive many).
 std::vector<RecordedMessage> DistinctMessages();
 

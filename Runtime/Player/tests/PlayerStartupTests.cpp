@@ -144,7 +144,9 @@ TEST_F(PlayerTest, StartUpFailuresPrintTheirMessage) {
              std::ofstream(AppendPathName(test.DataFolder(), "mainData"), std::ios::trunc)
                  << "not a serialized file";
          },
-         false, "PlayerInitEngineNoGraphics settings: Could..... not preload global game manager #0   i=0"},
+         false,
+         "PlayerInitEngineNoGraphics settings: Could..... not preload global game manager #0   "
+         "i=0"},
         {"boot fails",
          [](PlayerTest& test) {
              test.Write(DefaultSpec());
@@ -240,9 +242,8 @@ TEST_F(PlayerTest, PauseFocusAndQuitMessages) {
     SetPlayerFocus(false);
     // Every one of the ten game objects receives each message; the two resumes are
     // consecutive, so the distinct list shows them once.
-    const std::vector<RecordedMessage> expected = {{"OnApplicationPause", 1},
-                                                   {"OnApplicationPause", 0},
-                                                   {"OnApplicationFocus", 0}};
+    const std::vector<RecordedMessage> expected = {
+        {"OnApplicationPause", 1}, {"OnApplicationPause", 0}, {"OnApplicationFocus", 0}};
     EXPECT_EQ(DistinctMessages(), expected);
     EXPECT_EQ(RecordedMessages().size(), 4u * 10u);
     EXPECT_EQ(modules.calls,
@@ -260,14 +261,14 @@ TEST_F(PlayerTest, PauseFocusAndQuitMessages) {
     // A forced quit cannot be cancelled: the ordered clean-up runs.
     modules.calls.clear();
     EXPECT_TRUE(PlayerCleanup(true, true));
-    EXPECT_EQ(modules.calls,
-              (std::vector<std::string>{
-                  "audio.StopVideoTextures", "screen.ResetCursorState", "platform.CleanupInputState",
-                  "gfx.FinishRendering", "gui.DeleteTextMeshes", "gui.DeleteTextMeshes",
-                  "screen.DestroyPooledTextures", "shader.UnloadMaterials",
-                  "shader.ReleaseGlobalData", "screen.DestroyPool", "gui.ReleaseGUIManager",
-                  "screen.ReleaseCursorState", "screen.ReleaseScreenManager",
-                  "platform.ReleaseHardwareReport"}));
+    EXPECT_EQ(
+        modules.calls,
+        (std::vector<std::string>{
+            "audio.StopVideoTextures", "screen.ResetCursorState", "platform.CleanupInputState",
+            "gfx.FinishRendering", "gui.DeleteTextMeshes", "gui.DeleteTextMeshes",
+            "screen.DestroyPooledTextures", "shader.UnloadMaterials", "shader.ReleaseGlobalData",
+            "screen.DestroyPool", "gui.ReleaseGUIManager", "screen.ReleaseCursorState",
+            "screen.ReleaseScreenManager", "platform.ReleaseHardwareReport"}));
     EXPECT_EQ(preferences.syncCount, 1);
     EXPECT_EQ(CountObjects(ClassID_Object), 0);
     EXPECT_EQ(GetPersistentManager(), nullptr);
@@ -366,10 +367,9 @@ TEST_F(PlayerTest, ReplacingLoadKeepsMarkedObjectsAndAnnounces) {
     EXPECT_EQ(FindGameObject("Level0Object5")->GetHideFlags() & kDontSave, 0u);
     EXPECT_EQ(DistinctMessages(), (std::vector<RecordedMessage>{{"OnLevelWasLoaded", 1}}));
     EXPECT_TRUE(log.Count("UnloadTime: ") >= 0);
-    EXPECT_TRUE(std::any_of(log.Console().begin(), log.Console().end(),
-                            [](const CapturedConsoleLine& line) {
-                                return line.text.rfind("UnloadTime: ", 0) == 0;
-                            }));
+    EXPECT_TRUE(std::any_of(
+        log.Console().begin(), log.Console().end(),
+        [](const CapturedConsoleLine& line) { return line.text.rfind("UnloadTime: ", 0) == 0; }));
 
     // A destroyed kept object leaves the list at the next load.
     DestroyObjectHighLevel(FindGameObject("Level0Object5"));
@@ -391,15 +391,13 @@ TEST_F(PlayerTest, AdditiveLoadMergesWithoutAnnouncing) {
 TEST_F(PlayerTest, AdditiveLightmapsInAnotherModeWarnAndKeepTheCurrentMode) {
     Write(DefaultSpec());
     Start();
-    auto* current = static_cast<TestLightmapSettings*>(
-        CreateObjectFromClassID(TestLightmapSettings::kClassID, 0, kMemBaseObject,
-                                kCreateObjectDefault));
+    auto* current = static_cast<TestLightmapSettings*>(CreateObjectFromClassID(
+        TestLightmapSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     current->m_Mode = 0;
     current->m_Count = 2;
     SetManagerInContext(kLightmapSettings, current);
-    auto* loaded = static_cast<TestLightmapSettings*>(
-        CreateObjectFromClassID(TestLightmapSettings::kClassID, 0, kMemBaseObject,
-                                kCreateObjectDefault));
+    auto* loaded = static_cast<TestLightmapSettings*>(CreateObjectFromClassID(
+        TestLightmapSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     loaded->m_Mode = 1;
     loaded->m_Count = 1;
     const int loadedID = loaded->GetInstanceID();

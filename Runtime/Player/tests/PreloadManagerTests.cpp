@@ -136,9 +136,9 @@ TEST_F(PreloadManagerTest, StopCancelsQueuedOperations) {
     Queue("queued1", 0);
     Queue("queued2", 3);
     GetPreloadManager().Stop();
-    EXPECT_EQ(Events(), (std::vector<std::string>{"perform first", "complete first",
-                                                  "cleanup first", "cleanup queued1",
-                                                  "cleanup queued2"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"perform first", "complete first", "cleanup first",
+                                        "cleanup queued1", "cleanup queued2"}));
     EXPECT_FALSE(operations[1]->IsDone());
     EXPECT_EQ(operations[1]->GetReferenceCount(), 1);
 }

@@ -5,10 +5,12 @@
 
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationState.h"
+#include "Core/Seams/ScriptingBridge.h"
 #include "Core/Seams/ServiceSlot.h"
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Persistence/SerializeUtility.h"
 #include "Player/BuildSettings.h"
+#include "Player/BuiltinResourceManager.h"
 #include "Player/PlayerModule.h"
 #include "Player/PlayerSettings.h"
 #include "Player/QualitySettings.h"
@@ -349,6 +351,36 @@ TEST_F(SettingsTest, ResourcePathsAndDependencies) {
     read->PreloadDependencies(20);
     DeleteObjectInternal(resources);
     DeleteObjectInternal(read);
+}
+
+class ArgumentRecorder : public NullScriptingBridge {
+public:
+    void RaiseArgumentException(const char* message) override { raised.push_back(message); }
+    int GetEngineClassIDForScriptClass(ScriptingClassPtr) override { return 128; }
+    std::vector<std::string> raised;
+};
+
+TEST_F(SettingsTest, BuiltinResourcesBeforeRegistrationAndTheScriptEntry) {
+    BuiltinResourceManager& builtin = GetBuiltinResourceManager();
+    EXPECT_EQ(builtin.GetResource(128, "Arial.ttf"), nullptr); // not registered yet
+    builtin.RegisterBuiltinResources();
+    ASSERT_EQ(builtin.GetEntries().size(), 70u);
+    // Sorted by name, then class: "Arial.ttf" under Material, Texture2D, Font.
+    std::vector<int> arial;
+    for (const BuiltinResourceManager::Entry& entry : builtin.GetEntries())
+        if (std::string(entry.name) == "Arial.ttf")
+            arial.push_back(entry.classID);
+    EXPECT_EQ(arial, (std::vector<int>{21, 28, 128}));
+    for (size_t i = 1; i < builtin.GetEntries().size(); ++i)
+        EXPECT_LE(std::strcmp(builtin.GetEntries()[i - 1].name, builtin.GetEntries()[i].name), 0);
+
+    ArgumentRecorder scripts;
+    ScopedServiceInstall<ScriptingBridge> installed(ScriptingBridgeSlot(), scripts);
+    EXPECT_EQ(GetBuiltinResource(nullptr, ""), nullptr);
+    EXPECT_EQ(scripts.raised, std::vector<std::string>{"Invalid path"});
+    // No file behind the registered entries: missing, logged, null.
+    EXPECT_EQ(GetBuiltinResource(nullptr, "Arial.ttf"), nullptr);
+    EXPECT_EQ(scripts.raised.size(), 1u);
 }
 
 } // namespace

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int length = static_cast<int>(size);
     std::vector<uint16_t> units(size);
     int count = -1;
-    const bool valid = ConvertUTF8toUTF16(reinterpret_cast<const char*>(data), length,
-                                          units.data(), &count);
+    const bool valid =
+        ConvertUTF8toUTF16(reinterpret_cast<const char*>(data), length, units.data(), &count);
     if (count < 0 || count > length || (!valid && count != 0))
         std::abort();
     std::vector<char> bytes(static_cast<size_t>(count) * 4);

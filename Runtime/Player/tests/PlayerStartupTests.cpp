@@ -226,6 +226,27 @@ TEST_F(PlayerTest, StartsFromTheDataFolderAndLoadsTheFirstLevel) {
         EXPECT_EQ(PlayerLoopStep(), kPlayerStepRan);
 }
 
+TEST(PlayerWithoutModules, StartsRunsFramesAndNamesTheAbsentModules) {
+    TemporaryFolder folder;
+    std::string error;
+    ASSERT_TRUE(data_folder_writer::WriteDataFolder(
+        folder.Path(), data_folder_writer::SampleDataFolderSpec(), error))
+        << error;
+    EngineLogCapture log;
+    PlayerRuntimeInitialize();
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(AppendPathName(folder.Path(), "Data"), folder.Path()));
+    EXPECT_TRUE(HasLine(log, "Player: modules not present: graphics device, renderers, shaders, "
+                             "textures and screen, GUI, particles, audio, application layer\n"));
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+    PlayerLoadFirstLevel();
+    EXPECT_EQ(CountSceneObjects(), 300);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(PlayerLoopStep(), kPlayerStepRan);
+    EXPECT_TRUE(PlayerCleanup(true, true));
+    RunStaticCleanup();
+    EXPECT_FALSE(IsEngineBooted());
+}
+
 TEST_F(PlayerTest, PauseFocusAndQuitMessages) {
     Write(DefaultSpec());
     Start();
@@ -366,10 +387,10 @@ TEST_F(PlayerTest, ReplacingLoadKeepsMarkedObjectsAndAnnounces) {
     EXPECT_EQ(FindGameObject("Level0Object0"), nullptr);
     EXPECT_EQ(FindGameObject("Level0Object5")->GetHideFlags() & kDontSave, 0u);
     EXPECT_EQ(DistinctMessages(), (std::vector<RecordedMessage>{{"OnLevelWasLoaded", 1}}));
-    EXPECT_TRUE(log.Count("UnloadTime: ") >= 0);
-    EXPECT_TRUE(std::any_of(
-        log.Console().begin(), log.Console().end(),
-        [](const CapturedConsoleLine& line) { return line.text.rfind("UnloadTime: ", 0) == 0; }));
+    const std::vector<std::string> console = ConsoleLines(log);
+    EXPECT_TRUE(std::any_of(console.begin(), console.end(), [](const std::string& line) {
+        return line.rfind("UnloadTime: ", 0) == 0 && line.find(" ms\n") != std::string::npos;
+    }));
 
     // A destroyed kept object leaves the list at the next load.
     DestroyObjectHighLevel(FindGameObject("Level0Object5"));

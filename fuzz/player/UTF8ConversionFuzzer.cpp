@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written < 0 || written > count * 4)
         std::abort();
     // Valid text that is not cut off comes back unchanged.
-    if (valid && written == length && std::memcmp(bytes.data(), data, size) != 0)
+    if (valid && size != 0 && written == length && std::memcmp(bytes.data(), data, size) != 0)
         std::abort();
     if (valid && written > length)
         std::abort();

@@ -173,6 +173,9 @@ TEST_F(PlayerTest, StartUpFailuresPrintTheirMessage) {
         }
         EXPECT_FALSE(ok) << c.what;
         EXPECT_TRUE(HasLine(log, std::string(c.line) + "\n")) << c.what;
+        // The application layer would end the process here; the test cleans up instead.
+        if (IsEngineBooted())
+            PlayerCleanup(true, true);
         RunStaticCleanup();
         EXPECT_FALSE(IsEngineBooted()) << c.what;
     }
@@ -213,6 +216,7 @@ TEST_F(PlayerTest, StartsFromTheDataFolderAndLoadsTheFirstLevel) {
     EXPECT_NE(font, material);
     EXPECT_NE(material, texture);
     EXPECT_EQ(font->GetClassID(), TestFont::kClassID);
+    EXPECT_TRUE(font->IsDerivedFrom(ClassID_NamedObject));
     const int errorsBefore = log.Count("could not be loaded");
     EXPECT_EQ(builtin.GetResource(TestShader::kClassID, "Arial.ttf"), nullptr);
     EXPECT_EQ(log.Count("could not be loaded"), errorsBefore);

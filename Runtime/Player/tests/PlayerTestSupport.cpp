@@ -143,7 +143,12 @@ void RecordMessage(Object*, int messageID, MessageData& data) {
             input->m_ShouldQuit = false;
 }
 
+// Bases first, so that the derivation bits see the whole chain.
 void RegisterTestClasses() {
+    if (FindClassRecord(ClassID_NamedObject) == nullptr)
+        NamedObject::RegisterClass();
+    if (FindClassRecord(ClassID_LevelGameManager) == nullptr)
+        LevelGameManager::RegisterClass();
     RegisterClass(TestTexture::kClassID, ClassID_NamedObject, "Texture2D", sizeof(TestTexture),
                   &ProduceObject<TestTexture>, false);
     RegisterClass(TestMaterial::kClassID, ClassID_NamedObject, "Material", sizeof(TestMaterial),

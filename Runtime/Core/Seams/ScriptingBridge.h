@@ -1,9 +1,10 @@
 #pragma once
 // Everything the engine asks of the scripting bridge (Runtime/Ferrox), in one interface: the
-// wrappers of engine objects, script assets and classes, script behaviours and the liveness
-// pass over the script heap. The bridge implements it and installs it at start-up; until
-// then NullScriptingBridge answers "no scripts". Engine objects are forward-declared: the
-// bridge is declared below the object model so that every layer can reach it.
+// wrappers of engine objects, script assets and classes, script behaviours, the liveness
+// pass over the script heap and the script manager's services the player uses. The bridge
+// implements it and installs it at start-up; until then NullScriptingBridge answers "no
+// scripts". Engine objects are forward-declared: the bridge is declared below the object
+// model so that every layer can reach it.
 
 #include "Core/Seams/ScriptingHandles.h"
 #include "Core/Seams/ServiceSlot.h"

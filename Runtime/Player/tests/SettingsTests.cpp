@@ -353,6 +353,41 @@ TEST_F(SettingsTest, ResourcePathsAndDependencies) {
     DeleteObjectInternal(read);
 }
 
+// A store that keeps only strings (the interface's first two operations).
+class StringOnlyStore : public PlayerPrefsStrings {
+public:
+    std::string GetString(const std::string& key, const std::string& defaultValue) override {
+        return key == "name" ? "value" : defaultValue;
+    }
+    void SetString(const std::string&, const std::string&) override {}
+};
+
+TEST_F(SettingsTest, TypedPreferencesKeepTheirKinds) {
+    MemoryPreferences memory;
+    {
+        ScopedServiceInstall<PlayerPrefsStrings> installed(PlayerPrefsStringsSlot(), memory);
+        SetIntPreference("count", 7);
+        SetFloatPreference("volume", 0.5f);
+        SetBoolPreference("sound", true);
+        EXPECT_EQ(GetIntPreference("count", -1), 7);
+        EXPECT_EQ(GetFloatPreference("volume", -1.0f), 0.5f);
+        EXPECT_EQ(GetIntPreference("volume", -1), -1); // a float is no integer
+        EXPECT_EQ(GetFloatPreference("count", -1.0f), -1.0f);
+        EXPECT_TRUE(GetBoolPreference("sound", false));
+        EXPECT_TRUE(HasPreference("count"));
+        EXPECT_FALSE(HasPreference("missing"));
+        EXPECT_TRUE(SyncPreferences());
+        EXPECT_EQ(memory.syncCount, 1);
+    }
+    StringOnlyStore strings;
+    ScopedServiceInstall<PlayerPrefsStrings> installed(PlayerPrefsStringsSlot(), strings);
+    EXPECT_EQ(PlayerPrefsStringsSlot().Get().GetString("name", ""), "value");
+    EXPECT_EQ(GetIntPreference("name", 3), 3);
+    EXPECT_FALSE(HasPreference("name"));
+    EXPECT_TRUE(SyncPreferences());
+    SetIntPreference("dropped", 1); // dropped without an error
+}
+
 class ArgumentRecorder : public NullScriptingBridge {
 public:
     void RaiseArgumentException(const char* message) override { raised.push_back(message); }

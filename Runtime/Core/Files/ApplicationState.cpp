@@ -16,6 +16,32 @@ void SetSystemCopyBuffer(const std::string& text) {
 
 ONDRA_DEFINE_SERVICE_SLOT(PlayerPrefsStringsSlot, PlayerPrefsStrings, NullPlayerPrefsStrings)
 
+int32_t GetIntPreference(const std::string& key, int32_t defaultValue) {
+    int32_t value = 0;
+    return PlayerPrefsStringsSlot().Get().TryGetInt(key, value) ? value : defaultValue;
+}
+
+float GetFloatPreference(const std::string& key, float defaultValue) {
+    float value = 0.0f;
+    return PlayerPrefsStringsSlot().Get().TryGetFloat(key, value) ? value : defaultValue;
+}
+
+void SetIntPreference(const std::string& key, int32_t value) {
+    PlayerPrefsStringsSlot().Get().SetInt(key, value);
+}
+
+void SetFloatPreference(const std::string& key, float value) {
+    PlayerPrefsStringsSlot().Get().SetFloat(key, value);
+}
+
+bool HasPreference(const std::string& key) {
+    return PlayerPrefsStringsSlot().Get().HasKey(key);
+}
+
+bool SyncPreferences() {
+    return PlayerPrefsStringsSlot().Get().Sync();
+}
+
 bool GetBoolPreference(const std::string& key, bool defaultValue) {
     // The default is an empty text, which is neither "yes" nor "no".
     const std::string value = PlayerPrefsStringsSlot().Get().GetString(key, std::string());

@@ -1,9 +1,10 @@
 #pragma once
 // Everything the engine asks of the scripting bridge (Runtime/Ferrox), in one interface: the
-// wrappers of engine objects, script assets and classes, script behaviours and the liveness
-// pass over the script heap. The bridge implements it and installs it at start-up; until
-// then NullScriptingBridge answers "no scripts". Engine objects are forward-declared: the
-// bridge is declared below the object model so that every layer can reach it.
+// wrappers of engine objects, script assets and classes, script behaviours, the liveness
+// pass over the script heap and the script manager's services the player uses. The bridge
+// implements it and installs it at start-up; until then NullScriptingBridge answers "no
+// scripts". Engine objects are forward-declared: the bridge is declared below the object
+// model so that every layer can reach it.
 
 #include "Core/Seams/ScriptingHandles.h"
 #include "Core/Seams/ServiceSlot.h"
@@ -81,6 +82,23 @@ public:
     // Traces from the behaviour's wrapper and its running coroutines' enumerators.
     virtual void TraceFromBehaviour(Component& behaviour) = 0;
     virtual void EndScriptLiveness() = 0;
+
+    // --- Script manager services the player uses ---
+    // Calls the managed SendMouseEvents.DoSendMouseEvents(eventUsed, mode); false when the
+    // script manager has no such method.
+    virtual bool SendMouseEvents(int eventUsed, int mode) = 0;
+    // A full collection of the script heap.
+    virtual void CollectScriptHeap() = 0;
+    // Attaches (detaches) the calling engine thread to (from) the script run time.
+    virtual void AttachCurrentThread() = 0;
+    virtual void DetachCurrentThread() = 0;
+    // The engine class ID of the first of the class's bases registered as an engine class;
+    // -1 when none.
+    virtual int GetEngineClassIDForScriptClass(ScriptingClassPtr klass) = 0;
+    // The script class of a wrapper (null for a null wrapper).
+    virtual ScriptingClassPtr GetWrapperClass(ScriptingObjectPtr wrapper) = 0;
+    // Raises System.ArgumentException with the message in the calling internal call.
+    virtual void RaiseArgumentException(const char* message) = 0;
 };
 
 // No scripting: no wrappers, no scripts, no classes (a class is a subclass of itself only),
@@ -126,6 +144,14 @@ public:
     void TraceFromStatics() override {}
     void TraceFromBehaviour(Component&) override {}
     void EndScriptLiveness() override {}
+
+    bool SendMouseEvents(int, int) override { return false; }
+    void CollectScriptHeap() override {}
+    void AttachCurrentThread() override {}
+    void DetachCurrentThread() override {}
+    int GetEngineClassIDForScriptClass(ScriptingClassPtr) override { return -1; }
+    ScriptingClassPtr GetWrapperClass(ScriptingObjectPtr) override { return nullptr; }
+    void RaiseArgumentException(const char*) override {}
 };
 
 ServiceSlot<ScriptingBridge>& ScriptingBridgeSlot();

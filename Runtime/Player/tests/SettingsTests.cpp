@@ -1,0 +1,421 @@
+// The global settings managers: exact stream bytes of new objects, read/write round trips,
+// value fix-ups and renames, consistency checks, preference choice, the resource catalogue
+// and the level list of the build settings.
+#include "PlayerTestSupport.h"
+
+#include "Core/BaseObject/Object.h"
+#include "Core/Files/ApplicationState.h"
+#include "Core/Seams/ScriptingBridge.h"
+#include "Core/Seams/ServiceSlot.h"
+#include "Persistence/RenamedFieldRegistry.h"
+#include "Persistence/SerializeUtility.h"
+#include "Player/BuildSettings.h"
+#include "Player/BuiltinResourceManager.h"
+#include "Player/PlayerModule.h"
+#include "Player/PlayerSettings.h"
+#include "Player/QualitySettings.h"
+#include "Player/ResourceManager.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+#include "Utilities/EngineServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// Little-endian stream bytes written by hand.
+class Bytes {
+public:
+    Bytes& Int(int32_t value) {
+        for (int i = 0; i < 4; ++i)
+            data.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
+        return *this;
+    }
+    Bytes& Float(float value) {
+        int32_t bits = 0;
+        std::memcpy(&bits, &value, 4);
+        return Int(bits);
+    }
+    Bytes& Bool(bool value) {
+        data.push_back(value ? 1 : 0);
+        return *this;
+    }
+    Bytes& Bools(std::initializer_list<int> values) {
+        for (int value : values)
+            Bool(value != 0);
+        return *this;
+    }
+    Bytes& Align() {
+        while (data.size() % 4 != 0)
+            data.push_back(0);
+        return *this;
+    }
+    Bytes& String(const std::string& text) {
+        Int(static_cast<int32_t>(text.size()));
+        data.insert(data.end(), text.begin(), text.end());
+        return Align();
+    }
+    std::vector<uint8_t> data;
+};
+
+template <class T> T* Make() {
+    return static_cast<T*>(
+        CreateObjectFromClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+std::vector<uint8_t> Write(Object& object) {
+    std::vector<uint8_t> bytes;
+    WriteObjectToBytes(object, bytes, 0);
+    return bytes;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    RecordingModules modules;
+    EngineWorld world{PlayerWorldOptions()};
+    EngineLogCapture log;
+};
+
+TEST_F(SettingsTest, BuildSettingsDefaultBytesAndRoundTrip) {
+    BuildSettings* build = Make<BuildSettings>();
+    Bytes expected;
+    expected.Int(0).Bools({0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0}).Align();
+    expected.String("1.6.0").String("").Int(0);
+    EXPECT_EQ(Write(*build), expected.data);
+
+    build->levels = {"Assets/Scenes/Menu.scene", "Assets/Scenes/Game.scene"};
+    build->reservedFlags[3] = true;
+    build->reservedText = "kept";
+    build->runtimeClassHashes = {{1, 11u}, {114, 0xdeadbeefu}};
+    const std::vector<uint8_t> bytes = Write(*build);
+    BuildSettings* read = Make<BuildSettings>();
+    ReadObjectFromBytes(*read, bytes, 0);
+    EXPECT_EQ(Write(*read), bytes);
+    EXPECT_TRUE(read->reservedFlags[3]);
+    EXPECT_EQ(read->reservedText, "kept");
+    DeleteObjectInternal(build);
+    DeleteObjectInternal(read);
+}
+
+TEST_F(SettingsTest, BuildSettingsLevelNamesAndPaths) {
+    BuildSettings* empty = Make<BuildSettings>();
+    empty->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(empty->GetLevelCount(), 1);
+    EXPECT_EQ(empty->GetLevelPath(0), "mainData");
+    EXPECT_EQ(empty->GetLevelName(0), "");
+
+    BuildSettings* build = Make<BuildSettings>();
+    build->levels = {"Assets/Scenes/Menu.scene", "Assets/Scenes/Game.scene", "NoExtension",
+                     "Assets/dotted.folder/Level", "Assets/Four.scene"};
+    build->runtimeClassHashes = {{114, 7u}, {1, 3u}};
+    build->AwakeFromLoad(kDefaultAwakeFromLoad);
+    struct Case {
+        int index;
+        const char* path;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, "mainData", "Menu"}, {1, "level0", "Game"}, {2, "level1", "NoExtension"},
+        {3, "level2", "Level"},  {-1, "", ""},          {5, "", ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(build->GetLevelPath(c.index), c.path) << c.index;
+        EXPECT_EQ(build->GetLevelName(c.index), c.name) << c.index;
+    }
+    EXPECT_EQ(build->GetLevelIndexByName("game"), 1);
+    EXPECT_EQ(build->GetLevelIndexByName("GAME"), 1);
+    EXPECT_EQ(build->GetLevelIndexByName("Missing"), -1);
+    EXPECT_EQ(build->GetRuntimeClassHash(114), 7u);
+    EXPECT_EQ(build->GetRuntimeClassHash(1), 3u);
+    EXPECT_EQ(build->GetRuntimeClassHash(2), 0u);
+    DeleteObjectInternal(empty);
+    DeleteObjectInternal(build);
+}
+
+TEST_F(SettingsTest, PlayerSettingsDefaultBytes) {
+    PlayerSettings* settings = Make<PlayerSettings>();
+    Bytes e;
+    e.Bool(false).Align();
+    e.Int(4).Int(2).Int(1).Int(-1).Int(0).Int(60);
+    e.String("").String("");
+    e.Int(0).Int(0);           // defaultCursor
+    e.Float(0.0f).Float(0.0f); // cursorHotspot
+    e.Int(1024).Int(768).Int(960).Int(600).Int(1).Int(1).Int(0);
+    e.Bools({1, 0, 1, 0}).Align();
+    e.Int(-1).Int(-1).Int(1);
+    e.Bools({1, 1, 1, 1, 1, 1, 1}).Align();
+    e.Bools({1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).Align();
+    e.Int(2).Int(1).Bool(false).Align();
+    e.Int(0).Bools({0, 0}).Align();
+    e.Int(0).Bools({1, 1, 1, 1, 1}).Align();
+    e.String("com.Company.ProductName");
+    e.Bools({0, 0}).Align();
+    EXPECT_EQ(Write(*settings), e.data);
+    DeleteObjectInternal(settings);
+}
+
+TEST_F(SettingsTest, PlayerSettingsFixUpsAndConsistency) {
+    struct Case {
+        int iosGraphics, resolution, renderingPath, colorSpace;
+        int wantIOS, wantResolution, wantPath, wantColor;
+    };
+    const Case cases[] = {
+        {9000, 1, 7, 2, 4, 6, 2, 1},
+        {3, 2, -3, -1, 3, 0, 0, 0},
+        {-1, 5, 1, 1, -1, 5, 1, 1},
+    };
+    for (const Case& c : cases) {
+        PlayerSettings* source = Make<PlayerSettings>();
+        source->targetIOSGraphics = c.iosGraphics;
+        source->targetResolution = c.resolution;
+        source->m_RenderingPath = c.renderingPath;
+        source->m_ActiveColorSpace = c.colorSpace;
+        // The fix-ups run in every pass, so the written bytes already carry them; the read
+        // of hand-made bytes is what loading old data does.
+        std::vector<uint8_t> bytes = Write(*source);
+        std::memcpy(bytes.data() + 16, &c.iosGraphics, 4);
+        std::memcpy(bytes.data() + 20, &c.resolution, 4);
+        PlayerSettings* read = Make<PlayerSettings>();
+        ReadObjectFromBytes(*read, bytes, 0);
+        read->CheckConsistency();
+        EXPECT_EQ(read->targetIOSGraphics, c.wantIOS);
+        EXPECT_EQ(read->targetResolution, c.wantResolution);
+        EXPECT_EQ(read->m_RenderingPath, c.wantPath);
+        EXPECT_EQ(read->m_ActiveColorSpace, c.wantColor);
+        DeleteObjectInternal(source);
+        DeleteObjectInternal(read);
+    }
+}
+
+TEST_F(SettingsTest, PlayerSettingsRenamesAutorotationAndColorSpace) {
+    const RenamedFieldRegistry::OldNames* width =
+        GetRenamedFieldRegistry()->Find("PlayerSettings", "defaultScreenWidthWeb");
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->count("defaultWebScreenWidth"), 1u);
+    ASSERT_NE(GetRenamedFieldRegistry()->Find("PlayerSettings", "defaultScreenHeightWeb"), nullptr);
+
+    EXPECT_EQ(GetActiveColorSpace(), -1); // not loaded
+    PlayerSettings* settings = Make<PlayerSettings>();
+    SetManagerInContext(kPlayerSettings, settings);
+    settings->m_ActiveColorSpace = 1;
+    modules.srgb = false;
+    EXPECT_EQ(GetActiveColorSpace(), 0);
+    modules.srgb = true;
+    EXPECT_EQ(GetActiveColorSpace(), 1);
+
+    settings->allowedAutorotateToLandscapeLeft = false;
+    EXPECT_TRUE(settings->GetAutorotationAllowed(0));
+    EXPECT_FALSE(settings->GetAutorotationAllowed(3));
+    EXPECT_FALSE(settings->GetAutorotationAllowed(4));
+    EXPECT_EQ(log.Count("orientation out of range"), 1);
+
+    // A cursor reference that resolves to nothing leaves the cursor alone.
+    settings->defaultCursor.instanceID = 123456;
+    settings->AwakeFromLoad(static_cast<AwakeFromLoadMode>(2));
+    EXPECT_TRUE(modules.CallsStartingWith("screen.SetDefaultCursor").empty());
+    SetManagerInContext(kPlayerSettings, nullptr);
+    DeleteObjectInternal(settings);
+}
+
+TEST_F(SettingsTest, QualitySettingsDefaultsAndConsistency) {
+    QualitySettings* quality = Make<QualitySettings>();
+    EXPECT_EQ(quality->m_CurrentQuality, 0);
+    quality->CheckConsistency(); // empty list: one level equal to "Good", current 0
+    ASSERT_EQ(quality->m_QualitySettings.size(), 1u);
+    EXPECT_EQ(quality->m_QualitySettings[0], QualitySettings::GetDefaultLevel(3));
+    EXPECT_EQ(quality->m_CurrentQuality, 0);
+
+    struct Case {
+        int antiAliasing, wantAA, cascades, wantCascades, weights, wantWeights;
+        float lodBias, wantLod, distance, wantDistance;
+    };
+    const Case cases[] = {
+        {3, 2, 3, 2, 3, 2, -0.5f, 0.0f, -10.0f, 0.0f},
+        {5, 4, 0, 1, 9, 4, 0.0f, 0.0f, 5.0f, 5.0f},
+        {16, 8, 4, 4, 1, 1, 0.7f, 0.7f, 0.0f, 0.0f},
+        {1, 0, 2, 2, 2, 2, 1.0f, 1.0f, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        QualitySetting& level = quality->m_QualitySettings[0];
+        level.antiAliasing = c.antiAliasing;
+        level.shadowCascades = c.cascades;
+        level.blendWeights = c.weights;
+        level.lodBias = c.lodBias;
+        level.shadowDistance = c.distance;
+        quality->CheckConsistency();
+        EXPECT_EQ(level.antiAliasing, c.wantAA);
+        EXPECT_EQ(level.shadowCascades, c.wantCascades);
+        EXPECT_EQ(level.blendWeights, c.wantWeights);
+        EXPECT_EQ(level.lodBias, c.wantLod);
+        EXPECT_EQ(level.shadowDistance, c.wantDistance);
+    }
+    DeleteObjectInternal(quality);
+}
+
+TEST_F(SettingsTest, QualityLevelChosenFromThePreference) {
+    MemoryPreferences preferences;
+    ScopedServiceInstall<PlayerPrefsStrings> installed(PlayerPrefsStringsSlot(), preferences);
+    struct Case {
+        const char* what;
+        MemoryPreferences::Value stored;
+        bool present;
+        int storedCurrent;
+        int want;
+    };
+    const Case cases[] = {
+        {"9 of three levels", int32_t(9), true, 1, 2},
+        {"negative", int32_t(-1), true, 1, 0},
+        {"absent", int32_t(0), false, 1, 1},
+        {"absent, stored too high", int32_t(0), false, 7, 2},
+        {"a float reads as absent", 2.0f, true, 1, 1},
+        {"a string reads as absent", std::string("2"), true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        preferences.values.clear();
+        if (c.present)
+            preferences.values["OndraGraphicsQuality"] = c.stored;
+        QualitySettings* quality = Make<QualitySettings>();
+        quality->m_QualitySettings = {QualitySettings::GetDefaultLevel(0),
+                                      QualitySettings::GetDefaultLevel(1),
+                                      QualitySettings::GetDefaultLevel(4)};
+        quality->m_CurrentQuality = c.storedCurrent;
+        quality->AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_EQ(quality->m_CurrentQuality, c.want) << c.what;
+        DeleteObjectInternal(quality);
+    }
+    // An empty list read from data gets the consistency check's level before the choice.
+    QualitySettings* empty = Make<QualitySettings>();
+    empty->m_CurrentQuality = 5;
+    empty->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(empty->m_QualitySettings.size(), 1u);
+    EXPECT_EQ(empty->m_CurrentQuality, 0);
+    EXPECT_EQ(modules.anisotropic, 1);  // "Good"
+    EXPECT_EQ(modules.textureLimit, 0); // "Good"
+    DeleteObjectInternal(empty);
+}
+
+TEST_F(SettingsTest, QualityApplyAndTextureLimit) {
+    QualitySettings* quality = Make<QualitySettings>();
+    quality->Reset();
+    EXPECT_EQ(quality->m_QualitySettings.size(), 6u);
+    EXPECT_EQ(quality->m_CurrentQuality, 3);
+    quality->m_QualitySettings[3].maximumLODLevel = 1;
+    quality->m_StrippedMaximumLODLevel = 3;
+    // The player always plays: the stripped floor applies.
+    EXPECT_EQ(quality->GetEffectiveMaximumLODLevel(), 3);
+    quality->ApplySettings();
+    EXPECT_EQ(modules.lodBias, 1.0f);
+    EXPECT_EQ(modules.maximumLOD, 3);
+    quality->SetMasterTextureLimit(12);
+    EXPECT_EQ(quality->GetCurrent().textureQuality, 10);
+    EXPECT_EQ(modules.textureLimit, 10);
+    modules.textureLimit = -1;
+    quality->SetMasterTextureLimit(10); // unchanged: nothing applied
+    EXPECT_EQ(modules.textureLimit, -1);
+
+    const std::vector<uint8_t> bytes = Write(*quality);
+    QualitySettings* read = Make<QualitySettings>();
+    ReadObjectFromBytes(*read, bytes, 0);
+    EXPECT_EQ(read->m_QualitySettings, quality->m_QualitySettings);
+    EXPECT_EQ(Write(*read), bytes);
+    DeleteObjectInternal(quality);
+    DeleteObjectInternal(read);
+}
+
+TEST_F(SettingsTest, ResourcePathsAndDependencies) {
+    ResourceManager* resources = Make<ResourceManager>();
+    resources->m_Container.emplace("ui/icon", ObjectReference{11});
+    resources->m_Container.emplace("ui/icon", ObjectReference{12});
+    resources->m_Container.emplace("Upper/Case", ObjectReference{13});
+    const std::vector<uint8_t> bytes = Write(*resources);
+    ResourceManager* read = Make<ResourceManager>();
+    ReadObjectFromBytes(*read, bytes, 0);
+    auto ids = [&](const std::string& path) {
+        std::vector<int32_t> out;
+        auto range = read->GetPathRange(path);
+        for (auto it = range.first; it != range.second; ++it)
+            out.push_back(it->second.instanceID);
+        return out;
+    };
+    EXPECT_EQ(ids("UI/Icon"), (std::vector<int32_t>{11, 12}));
+    EXPECT_TRUE(ids("Upper/Case").empty()); // stored with an upper-case letter
+    EXPECT_TRUE(ids("ui/icon.png").empty());
+    EXPECT_TRUE(ids("/ui/icon").empty());
+    EXPECT_TRUE(ids("ui//icon").empty());
+    EXPECT_TRUE(ids("ui\\icon").empty());
+
+    // A <-> B cycle: each preloaded once, and the walk ends.
+    read->m_DependentAssets = {{ObjectReference{20}, {ObjectReference{21}}},
+                               {ObjectReference{21}, {ObjectReference{20}}}};
+    read->PreloadDependencies(20);
+    DeleteObjectInternal(resources);
+    DeleteObjectInternal(read);
+}
+
+// A store that keeps only strings (the interface's first two operations).
+class StringOnlyStore : public PlayerPrefsStrings {
+public:
+    std::string GetString(const std::string& key, const std::string& defaultValue) override {
+        return key == "name" ? "value" : defaultValue;
+    }
+    void SetString(const std::string&, const std::string&) override {}
+};
+
+TEST_F(SettingsTest, TypedPreferencesKeepTheirKinds) {
+    MemoryPreferences memory;
+    {
+        ScopedServiceInstall<PlayerPrefsStrings> installed(PlayerPrefsStringsSlot(), memory);
+        SetIntPreference("count", 7);
+        SetFloatPreference("volume", 0.5f);
+        SetBoolPreference("sound", true);
+        EXPECT_EQ(GetIntPreference("count", -1), 7);
+        EXPECT_EQ(GetFloatPreference("volume", -1.0f), 0.5f);
+        EXPECT_EQ(GetIntPreference("volume", -1), -1); // a float is no integer
+        EXPECT_EQ(GetFloatPreference("count", -1.0f), -1.0f);
+        EXPECT_TRUE(GetBoolPreference("sound", false));
+        EXPECT_TRUE(HasPreference("count"));
+        EXPECT_FALSE(HasPreference("missing"));
+        EXPECT_TRUE(SyncPreferences());
+        EXPECT_EQ(memory.syncCount, 1);
+    }
+    StringOnlyStore strings;
+    ScopedServiceInstall<PlayerPrefsStrings> installed(PlayerPrefsStringsSlot(), strings);
+    EXPECT_EQ(PlayerPrefsStringsSlot().Get().GetString("name", ""), "value");
+    EXPECT_EQ(GetIntPreference("name", 3), 3);
+    EXPECT_FALSE(HasPreference("name"));
+    EXPECT_TRUE(SyncPreferences());
+    SetIntPreference("dropped", 1); // dropped without an error
+}
+
+class ArgumentRecorder : public NullScriptingBridge {
+public:
+    void RaiseArgumentException(const char* message) override { raised.push_back(message); }
+    int GetEngineClassIDForScriptClass(ScriptingClassPtr) override { return 128; }
+    std::vector<std::string> raised;
+};
+
+TEST_F(SettingsTest, BuiltinResourcesBeforeRegistrationAndTheScriptEntry) {
+    BuiltinResourceManager& builtin = GetBuiltinResourceManager();
+    EXPECT_EQ(builtin.GetResource(128, "Arial.ttf"), nullptr); // not registered yet
+    builtin.RegisterBuiltinResources();
+    ASSERT_EQ(builtin.GetEntries().size(), 70u);
+    // Sorted by name, then class: "Arial.ttf" under Material, Texture2D, Font.
+    std::vector<int> arial;
+    for (const BuiltinResourceManager::Entry& entry : builtin.GetEntries())
+        if (std::string(entry.name) == "Arial.ttf")
+            arial.push_back(entry.classID);
+    EXPECT_EQ(arial, (std::vector<int>{21, 28, 128}));
+    for (size_t i = 1; i < builtin.GetEntries().size(); ++i)
+        EXPECT_LE(std::strcmp(builtin.GetEntries()[i - 1].name, builtin.GetEntries()[i].name), 0);
+
+    ArgumentRecorder scripts;
+    ScopedServiceInstall<ScriptingBridge> installed(ScriptingBridgeSlot(), scripts);
+    EXPECT_EQ(GetBuiltinResource(nullptr, ""), nullptr);
+    EXPECT_EQ(scripts.raised, std::vector<std::string>{"Invalid path"});
+    // No file behind the registered entries: missing, logged, null.
+    EXPECT_EQ(GetBuiltinResource(nullptr, "Arial.ttf"), nullptr);
+    EXPECT_EQ(scripts.raised.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+// data-folder-writer APPLICATION_FOLDER: writes the sample player data folder (levels 0 and 1
+// with a few hundred game objects each) into APPLICATION_FOLDER/Data.
+#include "DataFolderWriter.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: data-folder-writer APPLICATION_FOLDER\n");
+        return 2;
+    }
+    std::string error;
+    if (!data_folder_writer::WriteDataFolder(argv[1], data_folder_writer::SampleDataFolderSpec(),
+                                             error)) {
+        std::fprintf(stderr, "data-folder-writer: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

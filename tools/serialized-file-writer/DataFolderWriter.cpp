@@ -1,0 +1,233 @@
+#include "DataFolderWriter.h"
+
+#include "SerializedFileWriter.h"
+
+#include "Core/BaseObject/ClassIDs.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/Object.h"
+#include "Core/Files/FileUtilities.h"
+#include "Core/Files/PathNames.h"
+#include "Core/Log/FormatString.h"
+#include "Core/Modules/EngineModule.h"
+#include "Input/InputManager.h"
+#include "Persistence/PersistentManager.h"
+#include "Persistence/SerializeUtility.h"
+#include "Player/BuildSettings.h"
+#include "Player/GraphicsSettingsStandIn.h"
+#include "Player/PlayerModule.h"
+#include "Player/PlayerSettings.h"
+#include "Player/PreloadData.h"
+#include "Player/QualitySettings.h"
+#include "Player/ResourceManager.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+#include "Serialize/TransferFlags.h"
+#include "Time/TimeManager.h"
+
+#include <sys/stat.h>
+
+namespace data_folder_writer {
+namespace {
+
+constexpr int32_t kFirstGameObjectPathID = 100;
+constexpr int kChildrenPerRoot = 4;
+
+struct PendingObject {
+    int32_t pathID;
+    int32_t classID;
+    Object* object;
+};
+
+// One file being written: its objects live in memory under instance IDs that the persistent
+// manager maps to (this file, path ID), so references are written as (0, path ID).
+class FileBuilder {
+public:
+    explicit FileBuilder(std::string name) : m_Name(std::move(name)) {
+        m_Header = m_Writer.Build();
+        PersistentManager& persistent = *GetPersistentManager();
+        persistent.LoadMemoryStream(m_Name, {m_Header.data()}, 0, m_Header.size());
+        m_FileIndex = persistent.InsertPathName(m_Name, false);
+    }
+
+    Object* Create(int32_t pathID, int32_t classID) {
+        const int32_t id = GetPersistentManager()->InstanceIDFromPathAndLocalID(m_Name, pathID);
+        Object* object = CreateObjectFromClassID(classID, id, kMemBaseObject, kCreateObjectDefault);
+        if (object != nullptr)
+            m_Objects.push_back(PendingObject{pathID, classID, object});
+        return object;
+    }
+
+    void AddRaw(int32_t pathID, int32_t classID, std::vector<uint8_t> bytes) {
+        m_Writer.AddObject(pathID, classID, std::move(bytes));
+    }
+
+    bool Write(const std::string& path, std::string& error) {
+        PersistentManager& persistent = *GetPersistentManager();
+        persistent.PushActiveFile(m_FileIndex);
+        for (const PendingObject& pending : m_Objects) {
+            std::vector<uint8_t> bytes;
+            WriteObjectToBytes(*pending.object, bytes, kTransferReadWriteFromSerializedFile);
+            m_Writer.AddObject(pending.pathID, pending.classID, std::move(bytes));
+        }
+        persistent.PopActiveFile();
+        // Game objects go with their hierarchy; everything else one by one.
+        for (const PendingObject& pending : m_Objects)
+            if (pending.classID == ClassID_GameObject)
+                if (Object* object = FindObjectByInstanceIDNoLock(
+                        persistent.InstanceIDFromPathAndLocalID(m_Name, pending.pathID)))
+                    DestroyObjectHighLevel(object);
+        for (const PendingObject& pending : m_Objects)
+            if (Object* object = FindObjectByInstanceIDNoLock(
+                    persistent.InstanceIDFromPathAndLocalID(m_Name, pending.pathID)))
+                DeleteObjectInternal(object);
+        persistent.UnloadStream(m_Name);
+        persistent.RemoveFileMappings(m_Name);
+        if (!m_Writer.WriteToFile(path)) {
+            error = "cannot write " + path;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string m_Name;
+    serialized_file_writer::SerializedFileWriter m_Writer;
+    std::vector<uint8_t> m_Header;
+    int32_t m_FileIndex = -1;
+    std::vector<PendingObject> m_Objects;
+};
+
+// count game objects with transforms; every fifth is a root, the next four its children.
+void AddGameObjects(FileBuilder& file, int count, int level) {
+    Transform* root = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const int32_t pathID = kFirstGameObjectPathID + 2 * i;
+        auto* go = static_cast<GameObject*>(file.Create(pathID, ClassID_GameObject));
+        auto* transform = static_cast<Transform*>(file.Create(pathID + 1, Transform::kClassID));
+        if (go == nullptr || transform == nullptr)
+            return;
+        go->SetName(FormatString("Level%dObject%d", level, i).c_str());
+        go->SetSelfActiveInternal(true);
+        go->AddComponentInternal(transform);
+        if (i % (kChildrenPerRoot + 1) == 0) {
+            root = transform;
+        } else if (root != nullptr) {
+            transform->SetFatherInternal(root);
+            root->AppendChildInternal(transform);
+        }
+    }
+}
+
+void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
+    file.Create(1, PlayerSettings::kClassID);
+    file.Create(2, InputManager::kClassID);
+    if (auto* build = static_cast<BuildSettings*>(file.Create(3, BuildSettings::kClassID))) {
+        build->levels = spec.levels;
+        build->m_Version = spec.buildVersion;
+        build->usesOnMouseEvents = spec.usesOnMouseEvents;
+    }
+    file.Create(4, GraphicsSettingsStandIn::kClassID);
+    if (Object* quality = file.Create(5, QualitySettings::kClassID))
+        quality->Reset();
+    file.Create(6, TimeManager::kClassID);
+    file.Create(7, ResourceManager::kClassID);
+}
+
+void AddSharedAssets(FileBuilder& file, const DataFolderSpec& spec, int level) {
+    std::vector<ObjectReference> assets;
+    for (int i = 0; i < spec.assetsPerLevel; ++i) {
+        auto* asset = static_cast<PreloadData*>(file.Create(2 + i, PreloadData::kClassID));
+        if (asset == nullptr)
+            continue;
+        asset->SetName(FormatString("Level%dAsset%d", level, i).c_str());
+        assets.push_back(ObjectReference{asset->GetInstanceID()});
+    }
+    if (spec.writePreloadData)
+        if (auto* preload = static_cast<PreloadData*>(file.Create(1, PreloadData::kClassID)))
+            preload->m_Assets = assets;
+}
+
+// A named asset's stream form: "m_Name" (length, characters, padding to 4).
+std::vector<uint8_t> NamedAssetBytes(const std::string& name) {
+    std::vector<uint8_t> bytes(4 + name.size());
+    const uint32_t length = static_cast<uint32_t>(name.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+    std::copy(name.begin(), name.end(), bytes.begin() + 4);
+    while (bytes.size() % 4 != 0)
+        bytes.push_back(0);
+    return bytes;
+}
+
+bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
+              std::string& error) {
+    const std::string dataFolder = AppendPathName(applicationFolder, "Data");
+    mkdir(applicationFolder.c_str(), 0755);
+    mkdir(dataFolder.c_str(), 0755);
+    if (!IsDirectory(dataFolder)) {
+        error = "cannot create " + dataFolder;
+        return false;
+    }
+    const size_t levelCount = spec.levels.empty() ? 1 : spec.levels.size();
+    for (size_t level = 0; level < levelCount; ++level) {
+        const int objects =
+            level < spec.gameObjectsPerLevel.size() ? spec.gameObjectsPerLevel[level] : 0;
+        const std::string levelFile =
+            level == 0 ? "mainData" : FormatString("level%d", static_cast<int>(level - 1));
+        FileBuilder file(levelFile);
+        if (level == 0)
+            AddManagers(file, spec);
+        AddGameObjects(file, objects, static_cast<int>(level));
+        if (!file.Write(AppendPathName(dataFolder, levelFile), error))
+            return false;
+        const std::string sharedFile =
+            FormatString("sharedassets%d.assets", static_cast<int>(level));
+        FileBuilder shared(sharedFile);
+        AddSharedAssets(shared, spec, static_cast<int>(level));
+        if (!shared.Write(AppendPathName(dataFolder, sharedFile), error))
+            return false;
+    }
+    if (!spec.builtinObjects.empty()) {
+        serialized_file_writer::SerializedFileWriter builtin;
+        for (const BuiltinObject& object : spec.builtinObjects)
+            builtin.AddObject(object.localIdentifier, object.classID, NamedAssetBytes(object.name));
+        const std::string path = AppendPathName(dataFolder, "ondra default resources");
+        if (!builtin.WriteToFile(path)) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec& spec,
+                     std::string& error) {
+    error.clear();
+    if (IsEngineBooted()) {
+        error = "the data folder writer boots its own engine; shut the running one down first";
+        return false;
+    }
+    if (!BootEngine({&PlayerModule()})) {
+        error = "the engine did not start";
+        return false;
+    }
+    const bool written = WriteAll(applicationFolder, spec, error);
+    ShutdownEngine();
+    return written;
+}
+
+DataFolderSpec SampleDataFolderSpec() {
+    DataFolderSpec spec;
+    spec.levels = {"Assets/Scenes/Main.scene", "Assets/Scenes/Battle.scene"};
+    spec.gameObjectsPerLevel = {300, 400};
+    spec.assetsPerLevel = 8;
+    spec.builtinObjects = {{10102, 128, "Arial.ttf"},
+                           {10100, 21, "Arial.ttf"},
+                           {10103, 28, "Arial.ttf"},
+                           {10411, 28, "WarningSign.psd"}};
+    return spec;
+}
+
+} // namespace data_folder_writer

@@ -1,0 +1,46 @@
+#pragma once
+// Writes a player data folder with the engine's own write transfer: "mainData" (the global
+// managers and level 0), one "level%d" file per further level, "sharedassets%d.assets" per
+// level (a PreloadData at path ID 1 listing the level's assets), and the built-in resource
+// file "Data/ondra default resources" of the application folder. For tests, benchmarks and
+// the sample folder scripts/run uses.
+//
+// Boots the engine for the player's classes, writes, and shuts it down again: call it while
+// no engine is running.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace data_folder_writer {
+
+struct BuiltinObject {
+    int32_t localIdentifier = 0;
+    int32_t classID = 0;
+    std::string name; // written as a named asset ("m_Name")
+};
+
+struct DataFolderSpec {
+    // Level names as the build settings list them ("Assets/Scenes/Menu.scene"); at least one.
+    std::vector<std::string> levels = {"Assets/Scenes/Main.scene"};
+    // Game objects (each with a transform) per level; every fifth is a root, the next four
+    // its children.
+    std::vector<int> gameObjectsPerLevel = {10};
+    // Named assets in each level's shared-assets file, all listed by its PreloadData.
+    int assetsPerLevel = 2;
+    std::string buildVersion = "4.6.6p1";
+    bool usesOnMouseEvents = false;
+    bool writePreloadData = true;
+    // Built-in resource file content (written when not empty).
+    std::vector<BuiltinObject> builtinObjects;
+};
+
+// folder/Data receives the data files, folder receives the application-folder files
+// ("Data/ondra default resources" lands beside them). False with an error text on failure.
+bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec& spec,
+                     std::string& error);
+
+// The sample folder: levels 0 and 1 with a few hundred game objects each.
+DataFolderSpec SampleDataFolderSpec();
+
+} // namespace data_folder_writer

@@ -1,5 +1,8 @@
 #include "Player/LevelLoading.h"
 
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Component.h"
 #include "Core/BaseObject/EngineMessages.h"
@@ -79,7 +82,7 @@ void PostLevelLoadUpdate() {
     CollectUnusedAssets(true);
     PlayerGUIModuleSlot().Get().DeleteAllTextMeshGenerators();
     PlayerScreenModuleSlot().Get().GarbageCollectRenderTextures(0);
-    PlayerGfxDeviceSlot().Get().InvalidateState();
+    GetGfxDevice().InvalidateState();
     ScriptingBridgeSlot().Get().CollectScriptHeap();
     PlayerParticleModuleSlot().Get().BeginUpdateAll();
     PlayerParticleModuleSlot().Get().EndUpdateAll();

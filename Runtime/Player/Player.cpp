@@ -1,5 +1,8 @@
 #include "Player/Player.h"
 
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameManager.h"
@@ -258,9 +261,8 @@ bool PlayerCleanup(bool releaseEngine, bool force) {
 }
 
 void CleanupEngine() {
-    PlayerGfxDevice& device = PlayerGfxDeviceSlot().Get();
-    if (device.Exists())
-        device.FinishRendering();
+    if (IsGfxDevice())
+        GetGfxDevice().FinishRendering();
     PlayerGUIModuleSlot().Get().DeleteAllTextMeshGenerators();
     CleanupAllObjects(false);
     // The class clean-up callbacks and the job scheduler go with the engine's shutdown

@@ -1,5 +1,8 @@
 #include "Player/PlayerLoop.h"
 
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+
 #include "Core/Log/LogMessage.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Seams/ScriptingBridge.h"
@@ -64,7 +67,7 @@ void LogSkipped(const char* message) {
 }
 
 bool DeviceIsValid() {
-    return PlayerGfxDeviceSlot().Get().IsValidState();
+    return GetGfxDevice().IsValidState();
 }
 
 void RunFixedSteps(TimeManager* time) {
@@ -112,7 +115,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook) {
         return true;
     }
     InLoopGuard guard;
-    PlayerGfxDevice& device = PlayerGfxDeviceSlot().Get();
+    GfxDevice& device = GetGfxDevice();
     PlayerScreenModule& screen = PlayerScreenModuleSlot().Get();
     PlayerGUIModule& gui = PlayerGUIModuleSlot().Get();
     PlayerRenderModule& render = PlayerRenderModuleSlot().Get();
@@ -244,7 +247,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook) {
 }
 
 void RenderFrame() {
-    PlayerGfxDevice& device = PlayerGfxDeviceSlot().Get();
+    GfxDevice& device = GetGfxDevice();
     for (;;) {
         if (!g_FrameBegun)
             device.BeginFrame();
@@ -265,18 +268,20 @@ void RenderFrame() {
 }
 
 void PresentFrame() {
-    PlayerGfxDeviceSlot().Get().PresentFrame();
+    GetGfxDevice().PresentFrame();
     g_FrameBegun = false;
     g_Timings = FrameTimings();
 }
 
 void IssuePluginEvent(int eventID) {
-    PlayerGfxDevice& device = PlayerGfxDeviceSlot().Get();
-    if (!device.Exists())
+    if (!IsGfxDevice())
         return;
-    // No render plugin registers with this player: the list of callbacks is empty.
-    device.BeforePluginEvent(eventID);
-    device.AfterPluginEvent(eventID);
+    // No render plugin registers with this player: the list of callbacks is empty, so the
+    // event number reaches no one.
+    (void)eventID;
+    GfxDevice& device = GetGfxDevice();
+    device.BeforePluginEvent();
+    device.AfterPluginEvent();
 }
 
 void SetTargetFrameRate(int framesPerSecond) {

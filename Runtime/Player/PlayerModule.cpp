@@ -4,6 +4,7 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Jobs/JobsModule.h"
 #include "Core/Modules/EngineModule.h"
+#include "GfxDevice/GfxDeviceModule.h"
 #include "Input/InputModule.h"
 #include "Persistence/PersistenceModule.h"
 #include "Player/BuildSettings.h"
@@ -78,8 +79,8 @@ void RegisterPlayerClasses() {
 
 const EngineModule& PlayerModule() {
     static const EngineModuleAccessor needs[] = {
-        &PersistenceModule, &JobsModule,          &TimeModule,     &InputModule,
-        &SceneModule,       &SceneRendererModule, &UtilitiesModule};
+        &PersistenceModule, &JobsModule,          &TimeModule,      &InputModule,
+        &SceneModule,       &SceneRendererModule, &GfxDeviceModule, &UtilitiesModule};
     static const EngineModule module{.name = "player",
                                      .needs = needs,
                                      .registerClasses = &RegisterPlayerClasses,

@@ -1,6 +1,7 @@
 #include "Player/PlayerSeams.h"
 
-ONDRA_DEFINE_SERVICE_SLOT(PlayerGfxDeviceSlot, PlayerGfxDevice, NullPlayerGfxDevice)
+#include "GfxDevice/GfxDeviceAccess.h"
+
 ONDRA_DEFINE_SERVICE_SLOT(PlayerRenderModuleSlot, PlayerRenderModule, NullPlayerRenderModule)
 ONDRA_DEFINE_SERVICE_SLOT(PlayerShaderModuleSlot, PlayerShaderModule, NullPlayerShaderModule)
 ONDRA_DEFINE_SERVICE_SLOT(PlayerScreenModuleSlot, PlayerScreenModule, NullPlayerScreenModule)
@@ -18,7 +19,7 @@ std::string DescribeAbsentPlayerModules() {
             names += ", ";
         names += name;
     };
-    add(PlayerGfxDeviceSlot().IsInstalled(), "graphics device");
+    add(IsGfxDevice(), "graphics device");
     add(PlayerRenderModuleSlot().IsInstalled(), "renderers");
     add(PlayerShaderModuleSlot().IsInstalled(), "shaders");
     add(PlayerScreenModuleSlot().IsInstalled(), "textures and screen");

@@ -1,7 +1,8 @@
 #pragma once
 // What the player asks of engine modules that are not built yet, one interface per module,
 // each behind a service slot (docs/SEAMS.md). The null implementations do what the engine
-// does without the module: nothing to draw, nothing to play, no device ("absent").
+// does without the module: nothing to draw, nothing to play.
+// The graphics device itself is the graphics device library's (GfxDevice/GfxDeviceAccess.h).
 // Modules install their implementation when they start; tests install recording doubles.
 
 #include "Core/Seams/ServiceSlot.h"
@@ -9,42 +10,6 @@
 #include <string>
 
 class Object;
-
-// The graphics device (device state, frames, present). Retired when the graphics device
-// library provides the device.
-class PlayerGfxDevice {
-public:
-    virtual ~PlayerGfxDevice() = default;
-    virtual bool Exists() = 0;
-    virtual bool IsValidState() = 0;
-    // Tries to bring a lost device back; true when it is usable again.
-    virtual bool HandleInvalidState() = 0;
-    virtual void BeginFrame() = 0;
-    virtual void EndFrame() = 0;
-    virtual void PresentFrame() = 0;
-    virtual void FinishRendering() = 0;
-    virtual void InvalidateState() = 0;
-    virtual void ResetFrameStats() = 0;
-    virtual bool HasSRGBReadWrite() = 0;
-    virtual void BeforePluginEvent(int eventID) = 0;
-    virtual void AfterPluginEvent(int eventID) = 0;
-};
-class NullPlayerGfxDevice : public PlayerGfxDevice {
-public:
-    bool Exists() override { return false; }
-    bool IsValidState() override { return true; }
-    bool HandleInvalidState() override { return true; }
-    void BeginFrame() override {}
-    void EndFrame() override {}
-    void PresentFrame() override {}
-    void FinishRendering() override {}
-    void InvalidateState() override {}
-    void ResetFrameStats() override {}
-    bool HasSRGBReadWrite() override { return false; }
-    void BeforePluginEvent(int) override {}
-    void AfterPluginEvent(int) override {}
-};
-ServiceSlot<PlayerGfxDevice>& PlayerGfxDeviceSlot();
 
 // Renderers, cameras and skinning (the renderer update list itself is the scene renderer's).
 class PlayerRenderModule {

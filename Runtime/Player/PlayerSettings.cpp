@@ -1,5 +1,8 @@
 #include "Player/PlayerSettings.h"
 
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
+
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
@@ -148,7 +151,7 @@ IMPLEMENT_OBJECT_SERIALIZE(PlayerSettings)
 void PlayerSettings::AwakeFromLoad(AwakeFromLoadMode mode) {
     GlobalGameManager::AwakeFromLoad(mode);
     const int modeValue = static_cast<int>(mode);
-    if ((modeValue == 1 || modeValue == 2) && PlayerGfxDeviceSlot().Get().Exists())
+    if ((modeValue == 1 || modeValue == 2) && IsGfxDevice())
         ApplyDefaultCursor();
 }
 
@@ -174,7 +177,7 @@ bool PlayerSettings::GetAutorotationAllowed(int orientation) const {
 }
 
 int PlayerSettings::GetDesiredColorSpace() const {
-    return PlayerGfxDeviceSlot().Get().HasSRGBReadWrite() ? m_ActiveColorSpace : kGammaColorSpace;
+    return gGraphicsCaps.hasSRGBReadWrite ? m_ActiveColorSpace : kGammaColorSpace;
 }
 
 void PlayerSettings::ApplyDefaultCursor() const {

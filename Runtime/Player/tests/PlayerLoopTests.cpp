@@ -336,7 +336,7 @@ TEST_F(PlayerLoopTest, TargetFrameRateAndPluginEvents) {
     IssuePluginEvent(3);
     EXPECT_EQ(modules.calls,
               (std::vector<std::string>{"gfx.BeforePluginEvent", "gfx.AfterPluginEvent"}));
-    modules.exists = false;
+    modules.RemoveDevice();
     modules.calls.clear();
     IssuePluginEvent(3);
     EXPECT_TRUE(modules.calls.empty());

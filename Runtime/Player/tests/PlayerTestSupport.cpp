@@ -12,11 +12,21 @@
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
+
 #include <cstdlib>
 #include <filesystem>
 
-RecordingModules::RecordingModules() {
-    PlayerGfxDeviceSlot().Install(this);
+namespace {
+// The recorder whose device the test module installs at every engine boot, as the application
+// layer installs the device it creates (an engine shutdown uninstalls it).
+RecordingModules* g_ActiveRecorder = nullptr;
+} // namespace
+
+RecordingModules::RecordingModules() : m_DefaultSRGB(gGraphicsCaps.hasSRGBReadWrite) {
+    g_ActiveRecorder = this;
+    SetGfxDevice(&device);
     PlayerRenderModuleSlot().Install(this);
     PlayerShaderModuleSlot().Install(this);
     PlayerScreenModuleSlot().Install(this);
@@ -27,7 +37,10 @@ RecordingModules::RecordingModules() {
 }
 
 RecordingModules::~RecordingModules() {
-    PlayerGfxDeviceSlot().Reset();
+    if (g_ActiveRecorder == this)
+        g_ActiveRecorder = nullptr;
+    SetGfxDevice(nullptr);
+    gGraphicsCaps.hasSRGBReadWrite = m_DefaultSRGB;
     PlayerRenderModuleSlot().Reset();
     PlayerShaderModuleSlot().Reset();
     PlayerScreenModuleSlot().Reset();
@@ -43,6 +56,45 @@ std::vector<std::string> RecordingModules::CallsStartingWith(const std::string& 
         if (call.rfind(prefix, 0) == 0)
             out.push_back(call);
     return out;
+}
+
+void RecordingModules::RemoveDevice() {
+    SetGfxDevice(nullptr);
+}
+
+void RecordingModules::SetSRGBReadWrite(bool supported) {
+    gGraphicsCaps.hasSRGBReadWrite = supported;
+}
+
+bool PlayerTestGfxDevice::IsValidState() {
+    return m_Recorder.valid;
+}
+bool PlayerTestGfxDevice::HandleInvalidState() {
+    return m_Recorder.HandleInvalidState();
+}
+void PlayerTestGfxDevice::BeginFrame() {
+    m_Recorder.Record("gfx.BeginFrame");
+}
+void PlayerTestGfxDevice::EndFrame() {
+    m_Recorder.Record("gfx.EndFrame");
+}
+void PlayerTestGfxDevice::PresentFrame() {
+    m_Recorder.Record("gfx.Present");
+}
+void PlayerTestGfxDevice::FinishRendering() {
+    m_Recorder.Record("gfx.FinishRendering");
+}
+void PlayerTestGfxDevice::InvalidateState() {
+    m_Recorder.Record("gfx.InvalidateState");
+}
+void PlayerTestGfxDevice::ResetFrameStats() {
+    m_Recorder.Record("gfx.ResetFrameStats");
+}
+void PlayerTestGfxDevice::BeforePluginEvent() {
+    m_Recorder.Record("gfx.BeforePluginEvent");
+}
+void PlayerTestGfxDevice::AfterPluginEvent() {
+    m_Recorder.Record("gfx.AfterPluginEvent");
 }
 
 bool RecordingModules::HandleInvalidState() {
@@ -184,9 +236,15 @@ void ClearMessages() {
 
 } // namespace
 
+static void InstallRecorderDevice() {
+    if (g_ActiveRecorder != nullptr)
+        SetGfxDevice(&g_ActiveRecorder->device);
+}
+
 const EngineModule& PlayerTestModule() {
     static const EngineModule module{.name = "player test doubles",
                                      .registerClasses = &RegisterTestModuleClasses,
+                                     .installServices = &InstallRecorderDevice,
                                      .init = &ClearMessages,
                                      .shutdown = &ClearMessages};
     return module;

@@ -7,6 +7,7 @@
 
 #include "Core/Files/ApplicationState.h"
 #include "Core/Modules/EngineModule.h"
+#include "GfxDevice/NullGfxDevice.h"
 #include "Player/PlayerSeams.h"
 #include "Testing/EngineWorld.h"
 
@@ -15,8 +16,29 @@
 #include <variant>
 #include <vector>
 
-class RecordingModules : public PlayerGfxDevice,
-                         public PlayerRenderModule,
+class RecordingModules;
+
+// The graphics device of the player's tests: headless, writing the frame operations the
+// player drives into the recorder's call list, lost or valid as the test says.
+class PlayerTestGfxDevice : public NullGfxDevice {
+public:
+    explicit PlayerTestGfxDevice(RecordingModules& recorder) : m_Recorder(recorder) {}
+    bool IsValidState() override;
+    bool HandleInvalidState() override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    void FinishRendering() override;
+    void InvalidateState() override;
+    void ResetFrameStats() override;
+    void BeforePluginEvent() override;
+    void AfterPluginEvent() override;
+
+private:
+    RecordingModules& m_Recorder;
+};
+
+class RecordingModules : public PlayerRenderModule,
                          public PlayerShaderModule,
                          public PlayerScreenModule,
                          public PlayerGUIModule,
@@ -33,7 +55,6 @@ public:
     // Device state: valid, or lost (recovers on HandleInvalidState when `recovers`).
     bool valid = true;
     bool recovers = false;
-    bool exists = true;
     bool resolutionChangePending = false;
     bool textFieldActive = false;
     std::string gpuError;
@@ -42,20 +63,13 @@ public:
     // The calls recorded so far that start with the prefix.
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
 
-    // PlayerGfxDevice
-    bool Exists() override { return exists; }
-    bool IsValidState() override { return valid; }
-    bool HandleInvalidState() override;
-    void BeginFrame() override { Record("gfx.BeginFrame"); }
-    void EndFrame() override { Record("gfx.EndFrame"); }
-    void PresentFrame() override { Record("gfx.Present"); }
-    void FinishRendering() override { Record("gfx.FinishRendering"); }
-    void InvalidateState() override { Record("gfx.InvalidateState"); }
-    void ResetFrameStats() override { Record("gfx.ResetFrameStats"); }
-    bool HasSRGBReadWrite() override { return srgb; }
-    void BeforePluginEvent(int) override { Record("gfx.BeforePluginEvent"); }
-    void AfterPluginEvent(int) override { Record("gfx.AfterPluginEvent"); }
-    bool srgb = false;
+    // The graphics device, installed while the recorder lives unless `RemoveDevice` takes it
+    // out (no device exists then).
+    PlayerTestGfxDevice device{*this};
+    void RemoveDevice();
+    bool HandleInvalidState();
+    // The device's sRGB read/write capability.
+    void SetSRGBReadWrite(bool supported);
 
     // PlayerRenderModule
     void SendBecameInvisible() override { Record("render.SendBecameInvisible"); }
@@ -138,6 +152,9 @@ public:
     void HideKeyboard() override { Record("platform.HideKeyboard"); }
     bool IsTextFieldInputActive() override { return textFieldActive; }
     int hardwareReport = 0;
+
+private:
+    bool m_DefaultSRGB;
 };
 
 // Typed preferences kept in memory; kinds are kept.

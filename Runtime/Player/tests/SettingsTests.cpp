@@ -199,9 +199,9 @@ TEST_F(SettingsTest, PlayerSettingsRenamesAutorotationAndColorSpace) {
     PlayerSettings* settings = Make<PlayerSettings>();
     SetManagerInContext(kPlayerSettings, settings);
     settings->m_ActiveColorSpace = 1;
-    modules.srgb = false;
+    modules.SetSRGBReadWrite(false);
     EXPECT_EQ(GetActiveColorSpace(), 0);
-    modules.srgb = true;
+    modules.SetSRGBReadWrite(true);
     EXPECT_EQ(GetActiveColorSpace(), 1);
 
     settings->allowedAutorotateToLandscapeLeft = false;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 namespace ferrox {
 
@@ -21,14 +22,16 @@ public:
 
 namespace {
 
-std::mutex& WeakMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-// Object to its weak cell; only objects with kFlagHasWeak have an entry.
-std::unordered_map<System::Object*, WeakCell*>& WeakTable() {
-    static std::unordered_map<System::Object*, WeakCell*> table;
-    return table;
+// The weak table and its lock are never destroyed: objects and weak references held by statics
+// are released during static destruction, in no particular order.
+struct WeakTableState {
+    std::mutex mutex;
+    // Object to its weak cell; only objects with kFlagHasWeak have an entry.
+    std::unordered_map<System::Object*, WeakCell*> table;
+};
+WeakTableState& Weak() {
+    static WeakTableState* state = new WeakTableState;
+    return *state;
 }
 
 void ReleaseCell(WeakCell* cell) noexcept {
@@ -36,7 +39,30 @@ void ReleaseCell(WeakCell* cell) noexcept {
         delete cell;
 }
 
-thread_local int t_destroyDepth = 0;
+// Objects whose count fell to zero while this thread was already destroying one: destroyed by
+// the outermost destruction, one after another, so that a long chain does not recurse.
+struct Destruction {
+    int depth = 0;
+    std::vector<System::Object*> pending;
+};
+thread_local Destruction t_destruction;
+
+void DestroyOne(System::Object* obj) noexcept {
+    ObjectPrefix* prefix = PrefixOf(obj);
+    const std::uint32_t flags = prefix->flags.fetch_or(kFlagDying, std::memory_order_acq_rel);
+    if (flags & kFlagHasWeak) {
+        WeakTableState& weak = Weak();
+        std::lock_guard lock(weak.mutex);
+        auto found = weak.table.find(obj);
+        if (found != weak.table.end()) {
+            found->second->target = nullptr;
+            ReleaseCell(found->second);
+            weak.table.erase(found);
+        }
+    }
+    obj->~Object();
+    FreeObjectStorage(obj);
+}
 
 } // namespace
 
@@ -44,7 +70,7 @@ void* AllocateObjectStorage(const Class* cls, std::size_t size) {
     void* block = std::calloc(1, kObjectPrefixSize + size);
     if (!block)
         throw std::bad_alloc();
-    auto* prefix = ::new (block) ObjectPrefix{cls, {0}, 0};
+    auto* prefix = ::new (block) ObjectPrefix{cls, {0}, {0}};
     if (cls)
         cls->liveCount.fetch_add(1, std::memory_order_relaxed);
     return reinterpret_cast<char*>(prefix) + kObjectPrefixSize;
@@ -58,24 +84,23 @@ void FreeObjectStorage(void* storage) noexcept {
 }
 
 void DestroyObject(System::Object* obj) noexcept {
-    ObjectPrefix* prefix = PrefixOf(obj);
-    if (prefix->flags.load(std::memory_order_acquire) & kFlagHasWeak) {
-        std::lock_guard lock(WeakMutex());
-        auto found = WeakTable().find(obj);
-        if (found != WeakTable().end()) {
-            found->second->target = nullptr;
-            ReleaseCell(found->second);
-            WeakTable().erase(found);
-        }
+    Destruction& destruction = t_destruction;
+    if (destruction.depth > 0) {
+        destruction.pending.push_back(obj);
+        return;
     }
-    ++t_destroyDepth;
-    obj->~Object();
-    --t_destroyDepth;
-    FreeObjectStorage(obj);
+    ++destruction.depth;
+    DestroyOne(obj);
+    while (!destruction.pending.empty()) {
+        System::Object* next = destruction.pending.back();
+        destruction.pending.pop_back();
+        DestroyOne(next);
+    }
+    --destruction.depth;
 }
 
 bool InsideDestructor() noexcept {
-    return t_destroyDepth > 0;
+    return t_destruction.depth > 0;
 }
 
 void Release(System::Object* obj) noexcept {
@@ -89,15 +114,20 @@ void Release(System::Object* obj) noexcept {
         return;
     if ((prefix->flags.load(std::memory_order_acquire) & kFlagBuffered) &&
         !detail::RemovePossibleRoot(obj))
-        return; // the collector frees it
+        return; // a running collection holds it and frees it
     DestroyObject(obj);
 }
 
 WeakRefBase::WeakRefBase(System::Object* obj) {
     if (!obj)
         return;
-    std::lock_guard lock(WeakMutex());
-    WeakCell*& cell = WeakTable()[obj];
+    WeakTableState& weak = Weak();
+    std::lock_guard lock(weak.mutex);
+    if (PrefixOf(obj)->flags.load(std::memory_order_acquire) & kFlagDying) {
+        m_Cell = new WeakCell; // an object being destroyed: the reference locks to null
+        return;
+    }
+    WeakCell*& cell = weak.table[obj];
     if (!cell) {
         cell = new WeakCell;
         cell->target = obj;
@@ -127,9 +157,9 @@ WeakRefBase::~WeakRefBase() {
 Ref<System::Object> WeakRefBase::LockObject() const noexcept {
     if (!m_Cell)
         return {};
-    std::lock_guard lock(WeakMutex());
+    std::lock_guard lock(Weak().mutex);
     System::Object* target = m_Cell->target;
-    if (!target)
+    if (!target || (PrefixOf(target)->flags.load(std::memory_order_acquire) & kFlagDying))
         return {};
     // Take a count only while the object still has one: a count of zero is being destroyed.
     std::uint32_t count = target->m_FerroxCount.load(std::memory_order_acquire);

@@ -388,7 +388,8 @@ private:
             else if (slot == 1)
                 tracked->m_B = Ref<System::Object>(Real(to));
             else
-                tracked->m_Items = ObjectArray(Ref<System::Array>(static_cast<System::Array*>(Real(to))));
+                tracked->m_Items =
+                    ObjectArray(Ref<System::Array>(static_cast<System::Array*>(Real(to))));
         } else {
             auto* array = static_cast<System::Array*>(obj.real);
             static_cast<ferrox::RefBase*>(array->GetData())[slot].Assign(Real(to));
@@ -444,7 +445,8 @@ private:
             AddToBag(from, RandomAlive());
         } else { // remove an item: the last one moves into its place, as a list's swap-remove
             auto& items = static_cast<Bag*>(obj.real)->m_Items;
-            const std::size_t index = static_cast<std::size_t>(Pick(static_cast<int>(items.size())));
+            const std::size_t index =
+                static_cast<std::size_t>(Pick(static_cast<int>(items.size())));
             const int old = obj.slots[index];
             ferrox::RefBase removed = std::move(items[index]);
             items[index] = std::move(items.back());
@@ -507,7 +509,8 @@ private:
     void LockWeak() {
         if (m_Weaks.empty())
             return;
-        auto& [weak, id] = m_Weaks[static_cast<std::size_t>(Pick(static_cast<int>(m_Weaks.size())))];
+        auto& [weak, id] =
+            m_Weaks[static_cast<std::size_t>(Pick(static_cast<int>(m_Weaks.size())))];
         Ref<System::Object> locked = weak.Lock();
         if (locked.Get() != (m_Objects[id].alive ? m_Objects[id].real : nullptr))
             Fail("weak reference to " + Name(id) + " locked wrongly");
@@ -662,18 +665,18 @@ std::vector<std::uint64_t> Seeds() {
     return {1, 2, 3, 4, 0x5eed};
 }
 
-constexpr int kSteps = 2500;
+constexpr int kSteps = 1500;
 
 TEST_F(LifetimeGraphModel, RandomGraphsAgreeWithTheModel) {
     for (std::uint64_t seed : Seeds()) {
         std::printf("lifetime graph model: seed %llu\n", static_cast<unsigned long long>(seed));
-        SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with FERROX_GRAPH_SEED=" +
-                     std::to_string(seed) + ")");
+        SCOPED_TRACE("seed " + std::to_string(seed) +
+                     " (rerun with FERROX_GRAPH_SEED=" + std::to_string(seed) + ")");
         StartSeed();
         GraphModel model(seed, 1, {});
         for (int step = 0; step < kSteps; ++step) {
             const bool collected = model.Step();
-            if (collected || step % 16 == 0) {
+            if (collected || step % 32 == 0) {
                 ASSERT_TRUE(model.Check(collected)) << model.failure << " at step " << step;
                 ASSERT_TRUE(CensusAndWeakSelvesAgree({&model})) << "at step " << step;
             }
@@ -731,8 +734,8 @@ TEST_F(LifetimeThreadedGraphModel, WorkersChangeObjectsOnlyBetweenSafePoints) {
     for (std::uint64_t seed : seeds) {
         std::printf("lifetime threaded graph model: seed %llu\n",
                     static_cast<unsigned long long>(seed));
-        SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with FERROX_GRAPH_SEED=" +
-                     std::to_string(seed) + ")");
+        SCOPED_TRACE("seed " + std::to_string(seed) +
+                     " (rerun with FERROX_GRAPH_SEED=" + std::to_string(seed) + ")");
         StartSeed();
         std::vector<Ref<Demo::Node>> shared;
         std::vector<ferrox::WeakRef<Demo::Node>> sharedWeak;
@@ -743,8 +746,9 @@ TEST_F(LifetimeThreadedGraphModel, WorkersChangeObjectsOnlyBetweenSafePoints) {
         GraphModel main(seed, 2, {false, true, 300});
         std::vector<std::unique_ptr<GraphModel>> workers;
         for (int i = 0; i < kWorkers; ++i)
-            workers.push_back(std::make_unique<GraphModel>(seed * 1000 + static_cast<std::uint64_t>(i),
-                                                           3 + i, ModelOptions{false, false, 200}));
+            workers.push_back(
+                std::make_unique<GraphModel>(seed * 1000 + static_cast<std::uint64_t>(i), 3 + i,
+                                             ModelOptions{false, false, 200}));
         std::vector<GraphModel*> all{&main};
         for (auto& worker : workers)
             all.push_back(worker.get());

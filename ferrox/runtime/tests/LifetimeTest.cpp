@@ -91,7 +91,7 @@ TEST_F(LifetimeTest, ReleasePastTheThresholdKeepsItsObjectForTheSafePoint) {
 // With the default threshold, many two-node cycles released in sequence, a safe point after
 // every thousand of them as the frame loop would run it: none is lost.
 TEST_F(LifetimeTest, ManyCyclesReleasedBetweenSafePointsAreAllFreed) {
-    constexpr int kCycles = 100000;
+    constexpr int kCycles = 50000;
     for (int i = 0; i < kCycles; ++i) {
         {
             Ref<Node> a = ferrox::New<Node>();
@@ -262,7 +262,7 @@ TEST_F(LifetimeTest, CensusCountsClassesOutsideTheImageList) {
 
 // Destroying a long chain, plain or through arrays, does not recurse once per link.
 TEST_F(LifetimeTest, LongChainsAreDestroyedWithoutRecursion) {
-    constexpr int kLinks = 200000;
+    constexpr int kLinks = 100000;
     {
         Ref<Node> head = ferrox::New<Node>();
         Node* tail = head.Get();

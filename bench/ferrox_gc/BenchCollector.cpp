@@ -40,7 +40,8 @@ using ferrox::Ref;
 
 void Start() {
     static const bool started = [] {
-        static const ferrox::ImageDefinition images[] = {{"Ferrox.BenchGC", &BenchGC::RegisterImage}};
+        static const ferrox::ImageDefinition images[] = {
+            {"Ferrox.BenchGC", &BenchGC::RegisterImage}};
         ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::None);
         ferrox::SetCollectionThreshold(~std::size_t{0}); // the benchmarks collect themselves
         return true;
@@ -81,7 +82,11 @@ void BM_CollectLiveGraph(benchmark::State& state) {
     head.Reset();
     ferrox::CollectCycles();
 }
-BENCHMARK(BM_CollectLiveGraph)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectLiveGraph)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // A collection that finds and frees an all-garbage graph of n objects.
 void BM_CollectGarbageGraph(benchmark::State& state) {

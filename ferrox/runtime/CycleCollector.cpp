@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace ferrox {
@@ -63,25 +64,27 @@ void ClearBuffered(System::Object* obj) {
     PrefixOf(obj)->flags.fetch_and(~kFlagBuffered, std::memory_order_acq_rel);
 }
 
-class ChildCollector final : public TraceVisitor {
+// Calls fn(child) for each object the object references, without gathering them first.
+template <class F> class ChildVisitor final : public TraceVisitor {
 public:
-    std::vector<System::Object*> children;
+    explicit ChildVisitor(F& fn) : m_Fn(fn) {}
     void Visit(RefBase& slot) override {
         if (System::Object* child = slot.GetObject())
-            children.push_back(child);
+            m_Fn(child);
     }
+
+private:
+    F& m_Fn;
 };
+template <class F> void ForEachChild(System::Object* obj, F&& fn) {
+    ChildVisitor<std::remove_reference_t<F>> visitor(fn);
+    TraceObject(obj, visitor);
+}
 
 class SlotClearer final : public TraceVisitor {
 public:
     void Visit(RefBase& slot) override { slot.Reset(); }
 };
-
-std::vector<System::Object*> ChildrenOf(System::Object* obj) {
-    ChildCollector collector;
-    TraceObject(obj, collector);
-    return std::move(collector.children);
-}
 
 // Returns the number of objects it turned gray.
 std::size_t MarkGray(System::Object* root) {
@@ -94,10 +97,10 @@ std::size_t MarkGray(System::Object* root) {
             continue;
         SetColor(obj, kColorGray);
         ++marked;
-        for (System::Object* child : ChildrenOf(obj)) {
+        ForEachChild(obj, [&](System::Object* child) {
             child->m_FerroxCount.fetch_sub(1, std::memory_order_acq_rel);
             stack.push_back(child);
-        }
+        });
     }
     return marked;
 }
@@ -108,13 +111,13 @@ void ScanBlack(System::Object* start) {
     while (!stack.empty()) {
         System::Object* obj = stack.back();
         stack.pop_back();
-        for (System::Object* child : ChildrenOf(obj)) {
+        ForEachChild(obj, [&](System::Object* child) {
             child->m_FerroxCount.fetch_add(1, std::memory_order_acq_rel);
             if (Color(child) != kColorBlack) {
                 SetColor(child, kColorBlack);
                 stack.push_back(child);
             }
-        }
+        });
     }
 }
 
@@ -129,8 +132,7 @@ void Scan(System::Object* root) {
             ScanBlack(obj);
         } else {
             SetColor(obj, kColorWhite);
-            for (System::Object* child : ChildrenOf(obj))
-                stack.push_back(child);
+            ForEachChild(obj, [&](System::Object* child) { stack.push_back(child); });
         }
     }
 }
@@ -144,8 +146,7 @@ void CollectWhite(System::Object* root, std::vector<System::Object*>& garbage) {
             continue;
         SetColor(obj, kColorBlack);
         garbage.push_back(obj);
-        for (System::Object* child : ChildrenOf(obj))
-            stack.push_back(child);
+        ForEachChild(obj, [&](System::Object* child) { stack.push_back(child); });
     }
 }
 
@@ -293,8 +294,7 @@ std::size_t CollectCycles() {
         SetColor(obj, kColorWhite);
         // Weak references to garbage lock to null from here on, while its references are cleared.
         PrefixOf(obj)->flags.fetch_or(kFlagDying, std::memory_order_acq_rel);
-        for (System::Object* child : ChildrenOf(obj))
-            Retain(child);
+        ForEachChild(obj, [](System::Object* child) { Retain(child); });
     }
     for (System::Object* obj : garbage)
         Retain(obj);

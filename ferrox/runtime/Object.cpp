@@ -7,6 +7,7 @@
 #include "ferrox/runtime/Ref.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -39,6 +40,57 @@ void ReleaseCell(WeakCell* cell) noexcept {
         delete cell;
 }
 
+// Boxes of small values (primitives, small structs) are the most frequent short-lived objects:
+// the boxed result of an invoke is made and dropped on every call. Their blocks, all of one
+// size, are kept on a per-thread free list instead of going back to the heap. A block may be
+// freed on another thread than the one that took it; it then joins that thread's list. Under
+// AddressSanitizer the list stays off, so that a use of a freed box is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kPooledBlockSize = 0;
+#else
+constexpr std::size_t kPooledBlockSize = 48;
+#endif
+constexpr std::size_t kPoolCapacity = 256;
+
+struct BlockPool {
+    void* head = nullptr; // the next block is stored in each block's first word
+    std::size_t size = 0;
+
+    void* Take() noexcept {
+        if (!head)
+            return std::calloc(1, kPooledBlockSize);
+        void* block = head;
+        head = *static_cast<void**>(block);
+        --size;
+        std::memset(block, 0, kPooledBlockSize);
+        return block;
+    }
+    void Give(void* block) noexcept {
+        if (size >= kPoolCapacity) {
+            std::free(block);
+            return;
+        }
+        *static_cast<void**>(block) = head;
+        head = block;
+        ++size;
+    }
+    ~BlockPool();
+};
+// Set when the thread's list is gone (thread exit, then the main thread's static destruction):
+// blocks freed after that go back to the heap.
+thread_local bool t_poolClosed = false;
+thread_local BlockPool t_pool;
+
+BlockPool::~BlockPool() {
+    t_poolClosed = true;
+    while (head) {
+        void* next = *static_cast<void**>(head);
+        std::free(head);
+        head = next;
+    }
+    size = 0;
+}
+
 // Objects whose count fell to zero while this thread was already destroying one: destroyed by
 // the outermost destruction, one after another, so that a long chain does not recurse.
 struct Destruction {
@@ -49,7 +101,10 @@ thread_local Destruction t_destruction;
 
 void DestroyOne(System::Object* obj) noexcept {
     ObjectPrefix* prefix = PrefixOf(obj);
-    const std::uint32_t flags = prefix->flags.fetch_or(kFlagDying, std::memory_order_acq_rel);
+    // No other thread holds the object any more (its count is zero, or a collection found it
+    // garbage while every other thread waits), so a plain store marks it.
+    const std::uint32_t flags = prefix->flags.load(std::memory_order_acquire);
+    prefix->flags.store(flags | kFlagDying, std::memory_order_relaxed);
     if (flags & kFlagHasWeak) {
         WeakTableState& weak = Weak();
         std::lock_guard lock(weak.mutex);
@@ -67,10 +122,18 @@ void DestroyOne(System::Object* obj) noexcept {
 } // namespace
 
 void* AllocateObjectStorage(const Class* cls, std::size_t size) {
-    void* block = std::calloc(1, kObjectPrefixSize + size);
+    const std::size_t total = kObjectPrefixSize + size;
+    void* block;
+    std::uint32_t flags = 0;
+    if (cls && cls->valueType && total <= kPooledBlockSize && !t_poolClosed) {
+        block = t_pool.Take();
+        flags = kFlagPooled;
+    } else {
+        block = std::calloc(1, total);
+    }
     if (!block)
         throw std::bad_alloc();
-    auto* prefix = ::new (block) ObjectPrefix{cls, {0}, {0}};
+    auto* prefix = ::new (block) ObjectPrefix{cls, {flags}, {0}};
     if (cls)
         cls->liveCount.fetch_add(1, std::memory_order_relaxed);
     return reinterpret_cast<char*>(prefix) + kObjectPrefixSize;
@@ -80,7 +143,10 @@ void FreeObjectStorage(void* storage) noexcept {
     auto* prefix = reinterpret_cast<ObjectPrefix*>(static_cast<char*>(storage) - kObjectPrefixSize);
     if (prefix->cls)
         prefix->cls->liveCount.fetch_sub(1, std::memory_order_relaxed);
-    std::free(prefix);
+    if ((prefix->flags.load(std::memory_order_relaxed) & kFlagPooled) && !t_poolClosed)
+        t_pool.Give(prefix);
+    else
+        std::free(prefix);
 }
 
 void DestroyObject(System::Object* obj) noexcept {

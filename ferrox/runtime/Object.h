@@ -81,6 +81,8 @@ inline constexpr std::uint32_t kFlagHasWeak = 0x8;
 // Set when the object's destruction has begun (its count fell to zero, or a collection found it
 // garbage): weak references to it lock to null from then on.
 inline constexpr std::uint32_t kFlagDying = 0x10;
+// The storage came from the per-thread block list of small boxes.
+inline constexpr std::uint32_t kFlagPooled = 0x20;
 
 inline ObjectPrefix* PrefixOf(const System::Object* obj) noexcept {
     return reinterpret_cast<ObjectPrefix*>(const_cast<char*>(reinterpret_cast<const char*>(obj)) -

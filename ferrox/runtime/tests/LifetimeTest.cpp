@@ -6,6 +6,7 @@
 #include "TestRuntime.h"
 
 #include "ferrox/runtime/Array.h"
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/CycleCollector.h"
 #include "ferrox/runtime/GCHandles.h"
@@ -341,6 +342,32 @@ TEST_F(LifetimeTest, LivenessBatchIsCapped) {
     ferrox::LivenessEnd(pass);
     EXPECT_EQ(batches.objects, static_cast<std::size_t>(kDogs));
     EXPECT_LE(batches.largest, static_cast<int>(ferrox::kMaxLivenessBatch));
+}
+
+// Boxes of small values come from a per-thread list of blocks: a box dropped and made again
+// takes the same block, without a heap allocation. The census still counts every live box, and
+// a box may be freed on another thread than the one that made it.
+TEST_F(LifetimeTest, SmallBoxesReuseTheirBlocks) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the block list is off under AddressSanitizer";
+#else
+    const ferrox::Class* int32 = ferrox::ClassOf<std::int32_t>();
+    const std::int64_t before = LiveCount(int32);
+    System::Object* first = ferrox::Box(std::int32_t{1}).Get(); // dropped at once
+    EXPECT_EQ(LiveCount(int32), before);
+    ferrox::ObjectRef again = ferrox::Box(std::int32_t{2});
+    EXPECT_EQ(again.Get(), first);
+    EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(again.Get()), 2);
+    EXPECT_EQ(again->m_FerroxCount.load(), 1u);
+    EXPECT_EQ(LiveCount(int32), before + 1);
+    EXPECT_EQ(CensusCount(int32), before + 1);
+    std::thread other([box = std::move(again)]() mutable { box.Reset(); });
+    other.join();
+    EXPECT_EQ(LiveCount(int32), before);
+    // A larger value class is not pooled but boxes the same way.
+    ferrox::ObjectRef large = ferrox::Box(OndraEngine::Matrix4x4{});
+    EXPECT_EQ(large->GetClass(), ferrox::ClassOf<OndraEngine::Matrix4x4>());
+#endif
 }
 
 } // namespace

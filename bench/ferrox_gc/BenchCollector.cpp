@@ -49,9 +49,11 @@ void Start() {
     (void)started;
 }
 
-// A ring of n nodes (m_Next) with a random cross edge from each (m_Other): one big cycle with
-// many smaller ones. Returns the first node.
-Ref<GraphNode> MakeGraph(std::int64_t n) {
+// A ring of n nodes (m_Next) with a cross edge from each (m_Other): one big cycle with many
+// smaller ones. The cross edge goes to any node (random: past the caches at 1M objects, so the
+// time per object grows with the memory it touches) or to one of the next 8 (local: the same
+// work in cache-friendly order). Returns the first node.
+Ref<GraphNode> MakeGraph(std::int64_t n, bool localEdges) {
     std::vector<GraphNode*> nodes;
     nodes.reserve(static_cast<std::size_t>(n));
     Ref<GraphNode> head = ferrox::New<GraphNode>();
@@ -62,15 +64,18 @@ Ref<GraphNode> MakeGraph(std::int64_t n) {
     }
     nodes.back()->m_Next = head;
     std::mt19937 rng(42);
-    for (GraphNode* node : nodes)
-        node->m_Other = Ref<GraphNode>(nodes[rng() % nodes.size()]);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const std::size_t target =
+            localEdges ? (i + rng() % 8) % nodes.size() : rng() % nodes.size();
+        nodes[i]->m_Other = Ref<GraphNode>(nodes[target]);
+    }
     return head;
 }
 
 // A collection that traces a live graph of n objects (the head is a buffered possible root).
 void BM_CollectLiveGraph(benchmark::State& state) {
     Start();
-    Ref<GraphNode> head = MakeGraph(state.range(0));
+    Ref<GraphNode> head = MakeGraph(state.range(0), state.range(1) != 0);
     ferrox::CollectCycles();
     for (auto _ : state) {
         state.PauseTiming();
@@ -83,9 +88,8 @@ void BM_CollectLiveGraph(benchmark::State& state) {
     ferrox::CollectCycles();
 }
 BENCHMARK(BM_CollectLiveGraph)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgNames({"objects", "local"})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // A collection that finds and frees an all-garbage graph of n objects.
@@ -93,16 +97,16 @@ void BM_CollectGarbageGraph(benchmark::State& state) {
     Start();
     for (auto _ : state) {
         state.PauseTiming();
-        MakeGraph(state.range(0)); // dropped at once: garbage held only by its cycles
+        MakeGraph(state.range(0),
+                  state.range(1) != 0); // dropped at once: garbage held only by its cycles
         state.ResumeTiming();
         benchmark::DoNotOptimize(ferrox::CollectCycles());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CollectGarbageGraph)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgNames({"objects", "local"})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // Freeing n objects without cycles that are (1) or are not (0) buffered as possible roots.

@@ -79,7 +79,8 @@ void BM_DirectCallInt(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCallInt);
 
-// The int result is boxed: one allocation per call.
+// The int result is boxed: a box per call, its block taken from and returned to the
+// per-thread list of small boxes (no heap allocation in steady state).
 void BM_InvokeCachedIntBoxed(benchmark::State& state) {
     Start();
     auto ticker = ferrox::New<BenchDemo::Ticker>();

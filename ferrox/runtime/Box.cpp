@@ -26,7 +26,9 @@ ObjectRef BoxValue(const Class* valueClass, const void* value) {
                                                                            valueClass->valueSize);
     if (value && valueClass->valueSize)
         std::memcpy(reinterpret_cast<char*>(box) + kObjectHeaderSize, value, valueClass->valueSize);
-    return ObjectRef(box);
+    // The new box is not shared yet: its first count needs no atomic increment.
+    box->m_FerroxCount.store(1, std::memory_order_relaxed);
+    return ObjectRef::Adopt(box);
 }
 
 void* Unbox(System::Object* boxed) noexcept {

@@ -150,13 +150,14 @@ void LinkOverride(Method& method) {
 }
 
 namespace {
-std::mutex& ArrayClassMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-std::deque<Class>& ArrayClasses() {
-    static std::deque<Class> classes;
-    return classes;
+// Never destroyed: array class records must outlive every array released at exit.
+struct ArrayClassTable {
+    std::mutex mutex;
+    std::deque<Class> classes;
+};
+ArrayClassTable& ArrayClasses() {
+    static ArrayClassTable* table = new ArrayClassTable;
+    return *table;
 }
 
 void TraceArrayElements(System::Object* obj, TraceVisitor& visitor) {
@@ -172,10 +173,11 @@ const Class* ArrayClassOf(const Class* elementClass) {
         return nullptr;
     if (const Class* existing = elementClass->arrayClass.load(std::memory_order_acquire))
         return existing;
-    std::lock_guard lock(ArrayClassMutex());
+    ArrayClassTable& table = ArrayClasses();
+    std::lock_guard lock(table.mutex);
     if (const Class* existing = elementClass->arrayClass.load(std::memory_order_acquire))
         return existing;
-    Class& cls = ArrayClasses().emplace_back();
+    Class& cls = table.classes.emplace_back();
     cls.name = elementClass->name + "[]";
     cls.namespaze = elementClass->namespaze;
     cls.image = elementClass->image;
@@ -188,6 +190,7 @@ const Class* ArrayClassOf(const Class* elementClass) {
         cls.extraTrace = &TraceArrayElements;
         cls.mayHaveChildren = true;
     }
+    AddUnlistedClass(&cls);
     elementClass->arrayClass.store(&cls, std::memory_order_release);
     return &cls;
 }

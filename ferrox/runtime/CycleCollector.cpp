@@ -1,5 +1,8 @@
 // Synchronous cycle collection by trial deletion over a buffer of possible roots.
 //
+// Releases only buffer possible roots and note when a collection is due; collections run on
+// the main thread at its safe point (RunSafePoint, at the end of a frame) or when called.
+//
 // A counted object whose count falls but stays above zero may be the last external holder of a
 // cycle, so it is buffered as a possible root (purple). A collection trial-deletes the internal
 // references below the roots (gray), restores what is still reachable from outside (black),
@@ -14,12 +17,16 @@
 
 #include <algorithm>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace ferrox {
 
 namespace {
 
+// The possible roots. A buffered object records its place in its prefix (rootSlot, index + 1),
+// so that taking out an object whose count fell to zero is constant time. An object a running
+// collection took out of the buffer keeps kFlagBuffered with rootSlot 0: the collection frees it.
 struct RootBuffer {
     std::mutex mutex;
     std::vector<System::Object*> items;
@@ -34,6 +41,8 @@ std::atomic<std::size_t> g_threshold{10000};
 // entities) do not trace the whole graph again every few thousand releases.
 std::atomic<std::size_t> g_tracedLastTime{0};
 std::atomic<bool> g_collecting{false};
+// Set when the buffer passes its trigger; the next safe point collects.
+std::atomic<bool> g_wanted{false};
 
 std::uint32_t Color(System::Object* obj) {
     return PrefixOf(obj)->flags.load(std::memory_order_acquire) & kColorMask;
@@ -55,25 +64,27 @@ void ClearBuffered(System::Object* obj) {
     PrefixOf(obj)->flags.fetch_and(~kFlagBuffered, std::memory_order_acq_rel);
 }
 
-class ChildCollector final : public TraceVisitor {
+// Calls fn(child) for each object the object references, without gathering them first.
+template <class F> class ChildVisitor final : public TraceVisitor {
 public:
-    std::vector<System::Object*> children;
+    explicit ChildVisitor(F& fn) : m_Fn(fn) {}
     void Visit(RefBase& slot) override {
         if (System::Object* child = slot.GetObject())
-            children.push_back(child);
+            m_Fn(child);
     }
+
+private:
+    F& m_Fn;
 };
+template <class F> void ForEachChild(System::Object* obj, F&& fn) {
+    ChildVisitor<std::remove_reference_t<F>> visitor(fn);
+    TraceObject(obj, visitor);
+}
 
 class SlotClearer final : public TraceVisitor {
 public:
     void Visit(RefBase& slot) override { slot.Reset(); }
 };
-
-std::vector<System::Object*> ChildrenOf(System::Object* obj) {
-    ChildCollector collector;
-    TraceObject(obj, collector);
-    return std::move(collector.children);
-}
 
 // Returns the number of objects it turned gray.
 std::size_t MarkGray(System::Object* root) {
@@ -86,10 +97,10 @@ std::size_t MarkGray(System::Object* root) {
             continue;
         SetColor(obj, kColorGray);
         ++marked;
-        for (System::Object* child : ChildrenOf(obj)) {
+        ForEachChild(obj, [&](System::Object* child) {
             child->m_FerroxCount.fetch_sub(1, std::memory_order_acq_rel);
             stack.push_back(child);
-        }
+        });
     }
     return marked;
 }
@@ -100,13 +111,13 @@ void ScanBlack(System::Object* start) {
     while (!stack.empty()) {
         System::Object* obj = stack.back();
         stack.pop_back();
-        for (System::Object* child : ChildrenOf(obj)) {
+        ForEachChild(obj, [&](System::Object* child) {
             child->m_FerroxCount.fetch_add(1, std::memory_order_acq_rel);
             if (Color(child) != kColorBlack) {
                 SetColor(child, kColorBlack);
                 stack.push_back(child);
             }
-        }
+        });
     }
 }
 
@@ -121,8 +132,7 @@ void Scan(System::Object* root) {
             ScanBlack(obj);
         } else {
             SetColor(obj, kColorWhite);
-            for (System::Object* child : ChildrenOf(obj))
-                stack.push_back(child);
+            ForEachChild(obj, [&](System::Object* child) { stack.push_back(child); });
         }
     }
 }
@@ -136,13 +146,14 @@ void CollectWhite(System::Object* root, std::vector<System::Object*>& garbage) {
             continue;
         SetColor(obj, kColorBlack);
         garbage.push_back(obj);
-        for (System::Object* child : ChildrenOf(obj))
-            stack.push_back(child);
+        ForEachChild(obj, [&](System::Object* child) { stack.push_back(child); });
     }
 }
 
 std::vector<System::Object*> TakeRoots() {
     std::lock_guard lock(Roots().mutex);
+    for (System::Object* obj : Roots().items)
+        PrefixOf(obj)->rootSlot = 0;
     return std::exchange(Roots().items, {});
 }
 
@@ -174,8 +185,10 @@ namespace detail {
 void AddPossibleRoot(System::Object* obj) noexcept {
     auto& flags = PrefixOf(obj)->flags;
     std::uint32_t old = flags.load(std::memory_order_acquire);
-    // Garbage being freed by a running collection is never buffered again.
-    if (g_collecting.load(std::memory_order_acquire) && (old & kColorMask) == kColorWhite)
+    // Garbage being freed by a running collection, or an object being destroyed, is never
+    // buffered again.
+    if ((old & kFlagDying) ||
+        (g_collecting.load(std::memory_order_acquire) && (old & kColorMask) == kColorWhite))
         return;
     for (;;) {
         std::uint32_t desired = (old & ~kColorMask) | kColorPurple | kFlagBuffered;
@@ -189,37 +202,51 @@ void AddPossibleRoot(System::Object* obj) noexcept {
     std::size_t size;
     {
         std::lock_guard lock(Roots().mutex);
-        Roots().items.push_back(obj);
-        size = Roots().items.size();
+        auto& items = Roots().items;
+        items.push_back(obj);
+        size = items.size();
+        PrefixOf(obj)->rootSlot = static_cast<std::uint32_t>(size);
     }
+    // Only note that a collection is due: it runs at the next safe point on the main thread,
+    // never inside a release, where other threads may be changing objects.
     const std::size_t trigger = std::max(g_threshold.load(std::memory_order_relaxed),
                                          g_tracedLastTime.load(std::memory_order_relaxed));
-    if (size > trigger && IsMainThread() && !InsideDestructor() &&
-        !g_collecting.load(std::memory_order_acquire))
-        CollectCycles();
+    if (size > trigger && !g_wanted.load(std::memory_order_relaxed))
+        g_wanted.store(true, std::memory_order_relaxed);
 }
 
 bool RemovePossibleRoot(System::Object* obj) noexcept {
-    if (g_collecting.load(std::memory_order_acquire))
-        return false;
     std::lock_guard lock(Roots().mutex);
+    ObjectPrefix* prefix = PrefixOf(obj);
+    const std::uint32_t slot = prefix->rootSlot;
+    if (slot == 0)
+        return false; // a running collection took it out of the buffer
     auto& items = Roots().items;
-    for (std::size_t i = items.size(); i-- > 0;) {
-        if (items[i] == obj) {
-            items[i] = items.back();
-            items.pop_back();
-            ClearBuffered(obj);
-            return true;
-        }
-    }
-    return false;
+    System::Object* last = items.back();
+    items[slot - 1] = last;
+    PrefixOf(last)->rootSlot = slot;
+    items.pop_back();
+    prefix->rootSlot = 0;
+    ClearBuffered(obj);
+    return true;
 }
 
 } // namespace detail
 
+bool CollectionWanted() noexcept {
+    return g_wanted.load(std::memory_order_relaxed);
+}
+
+std::size_t CollectIfWanted() {
+    if (!g_wanted.load(std::memory_order_relaxed) || !IsMainThread() || InsideDestructor())
+        return 0;
+    return CollectCycles();
+}
+
 std::size_t CollectCycles() {
     if (g_collecting.exchange(true))
         return 0;
+    g_wanted.store(false, std::memory_order_relaxed);
 
     // First free the buffered objects whose count already fell to zero; their destructors may
     // release more, so repeat until the buffer holds only live candidates.
@@ -265,8 +292,9 @@ std::size_t CollectCycles() {
     // (freeing what only it held), then drop the hold so that each one is destroyed.
     for (System::Object* obj : garbage) {
         SetColor(obj, kColorWhite);
-        for (System::Object* child : ChildrenOf(obj))
-            Retain(child);
+        // Weak references to garbage lock to null from here on, while its references are cleared.
+        PrefixOf(obj)->flags.fetch_or(kFlagDying, std::memory_order_acq_rel);
+        ForEachChild(obj, [](System::Object* child) { Retain(child); });
     }
     for (System::Object* obj : garbage)
         Retain(obj);

@@ -27,13 +27,21 @@ void TraceObject(System::Object* obj, TraceVisitor& visitor);
 // Runs a full collection on the calling thread (the main thread). Returns the number of
 // objects freed as garbage cycles. Other threads must not change script objects meanwhile.
 std::size_t CollectCycles();
-// The buffer of possible roots triggers a collection on the main thread past this size.
+// Past this many possible roots (or as many as the last collection traced, if more), a release
+// notes that a collection is wanted. A release never collects: the collection runs at the next
+// safe point (ferrox::RunSafePoint, Runtime.h) or CollectIfWanted.
 void SetCollectionThreshold(std::size_t roots) noexcept;
+// True when releases have buffered enough possible roots that a collection is due.
+bool CollectionWanted() noexcept;
+// Runs a collection when one is wanted and the caller is the main thread outside any object
+// destructor; returns the number of objects freed as garbage cycles (0 when none ran).
+std::size_t CollectIfWanted();
 std::size_t PossibleRootCount() noexcept;
 
 namespace detail {
 void AddPossibleRoot(System::Object* obj) noexcept;
-// Takes a dead object out of the buffer; false while a collection runs (it then frees it).
+// Takes an object whose count fell to zero out of the buffer in constant time; false when a
+// running collection has taken it out already (the collection then frees it).
 bool RemovePossibleRoot(System::Object* obj) noexcept;
 } // namespace detail
 

@@ -5,6 +5,7 @@
 #include "ferrox/runtime/CycleCollector.h"
 #include "ferrox/runtime/Runtime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <unordered_set>
 #include <vector>
@@ -71,7 +72,9 @@ LivenessState* LivenessBegin(const Class* cls, std::uint32_t batchCapacity,
         return nullptr;
     auto* state = new LivenessState;
     state->filter = cls;
-    state->capacity = batchCapacity ? batchCapacity : 1;
+    // A batch larger than the cap is reported as several batches: the capacity is a limit asked
+    // by the caller, not a reason to preallocate gigabytes.
+    state->capacity = std::clamp<std::uint32_t>(batchCapacity, 1, kMaxLivenessBatch);
     state->callback = callback;
     state->userData = userData;
     state->epoch = ++g_epoch;

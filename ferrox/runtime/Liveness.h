@@ -16,7 +16,11 @@ using LivenessCallback = void (*)(System::Object** objects, int count, void* use
 
 struct LivenessState;
 
-// Starts a pass for objects of `cls` (or derived). Each object is reported once per pass.
+// Batches hold at most this many objects, whatever capacity the caller asks for.
+inline constexpr std::uint32_t kMaxLivenessBatch = 4096;
+
+// Starts a pass for objects of `cls` (or derived). Each object is reported once per pass, in
+// batches of at most min(batchCapacity, kMaxLivenessBatch) objects (at least 1).
 LivenessState* LivenessBegin(const Class* cls, std::uint32_t batchCapacity,
                              LivenessCallback callback, void* userData);
 // Walks from every registered static field; reports and flushes the batch.

@@ -7,9 +7,11 @@
 #include "ferrox/runtime/Ref.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 namespace ferrox {
 
@@ -21,14 +23,16 @@ public:
 
 namespace {
 
-std::mutex& WeakMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-// Object to its weak cell; only objects with kFlagHasWeak have an entry.
-std::unordered_map<System::Object*, WeakCell*>& WeakTable() {
-    static std::unordered_map<System::Object*, WeakCell*> table;
-    return table;
+// The weak table and its lock are never destroyed: objects and weak references held by statics
+// are released during static destruction, in no particular order.
+struct WeakTableState {
+    std::mutex mutex;
+    // Object to its weak cell; only objects with kFlagHasWeak have an entry.
+    std::unordered_map<System::Object*, WeakCell*> table;
+};
+WeakTableState& Weak() {
+    static WeakTableState* state = new WeakTableState;
+    return *state;
 }
 
 void ReleaseCell(WeakCell* cell) noexcept {
@@ -36,15 +40,100 @@ void ReleaseCell(WeakCell* cell) noexcept {
         delete cell;
 }
 
-thread_local int t_destroyDepth = 0;
+// Boxes of small values (primitives, small structs) are the most frequent short-lived objects:
+// the boxed result of an invoke is made and dropped on every call. Their blocks, all of one
+// size, are kept on a per-thread free list instead of going back to the heap. A block may be
+// freed on another thread than the one that took it; it then joins that thread's list. Under
+// AddressSanitizer the list stays off, so that a use of a freed box is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kPooledBlockSize = 0;
+#else
+constexpr std::size_t kPooledBlockSize = 48;
+#endif
+constexpr std::size_t kPoolCapacity = 256;
+
+struct BlockPool {
+    void* head = nullptr; // the next block is stored in each block's first word
+    std::size_t size = 0;
+
+    void* Take() noexcept {
+        if (!head)
+            return std::calloc(1, kPooledBlockSize);
+        void* block = head;
+        head = *static_cast<void**>(block);
+        --size;
+        std::memset(block, 0, kPooledBlockSize);
+        return block;
+    }
+    void Give(void* block) noexcept {
+        if (size >= kPoolCapacity) {
+            std::free(block);
+            return;
+        }
+        *static_cast<void**>(block) = head;
+        head = block;
+        ++size;
+    }
+    ~BlockPool();
+};
+// Set when the thread's list is gone (thread exit, then the main thread's static destruction):
+// blocks freed after that go back to the heap.
+thread_local bool t_poolClosed = false;
+thread_local BlockPool t_pool;
+
+BlockPool::~BlockPool() {
+    t_poolClosed = true;
+    while (head) {
+        void* next = *static_cast<void**>(head);
+        std::free(head);
+        head = next;
+    }
+    size = 0;
+}
+
+// Objects whose count fell to zero while this thread was already destroying one: destroyed by
+// the outermost destruction, one after another, so that a long chain does not recurse.
+struct Destruction {
+    int depth = 0;
+    std::vector<System::Object*> pending;
+};
+thread_local Destruction t_destruction;
+
+void DestroyOne(System::Object* obj) noexcept {
+    ObjectPrefix* prefix = PrefixOf(obj);
+    // No other thread holds the object any more (its count is zero, or a collection found it
+    // garbage while every other thread waits), so a plain store marks it.
+    const std::uint32_t flags = prefix->flags.load(std::memory_order_acquire);
+    prefix->flags.store(flags | kFlagDying, std::memory_order_relaxed);
+    if (flags & kFlagHasWeak) {
+        WeakTableState& weak = Weak();
+        std::lock_guard lock(weak.mutex);
+        auto found = weak.table.find(obj);
+        if (found != weak.table.end()) {
+            found->second->target = nullptr;
+            ReleaseCell(found->second);
+            weak.table.erase(found);
+        }
+    }
+    obj->~Object();
+    FreeObjectStorage(obj);
+}
 
 } // namespace
 
 void* AllocateObjectStorage(const Class* cls, std::size_t size) {
-    void* block = std::calloc(1, kObjectPrefixSize + size);
+    const std::size_t total = kObjectPrefixSize + size;
+    void* block;
+    std::uint32_t flags = 0;
+    if (cls && cls->valueType && total <= kPooledBlockSize && !t_poolClosed) {
+        block = t_pool.Take();
+        flags = kFlagPooled;
+    } else {
+        block = std::calloc(1, total);
+    }
     if (!block)
         throw std::bad_alloc();
-    auto* prefix = ::new (block) ObjectPrefix{cls, {0}, 0};
+    auto* prefix = ::new (block) ObjectPrefix{cls, {flags}, {0}};
     if (cls)
         cls->liveCount.fetch_add(1, std::memory_order_relaxed);
     return reinterpret_cast<char*>(prefix) + kObjectPrefixSize;
@@ -54,28 +143,30 @@ void FreeObjectStorage(void* storage) noexcept {
     auto* prefix = reinterpret_cast<ObjectPrefix*>(static_cast<char*>(storage) - kObjectPrefixSize);
     if (prefix->cls)
         prefix->cls->liveCount.fetch_sub(1, std::memory_order_relaxed);
-    std::free(prefix);
+    if ((prefix->flags.load(std::memory_order_relaxed) & kFlagPooled) && !t_poolClosed)
+        t_pool.Give(prefix);
+    else
+        std::free(prefix);
 }
 
 void DestroyObject(System::Object* obj) noexcept {
-    ObjectPrefix* prefix = PrefixOf(obj);
-    if (prefix->flags.load(std::memory_order_acquire) & kFlagHasWeak) {
-        std::lock_guard lock(WeakMutex());
-        auto found = WeakTable().find(obj);
-        if (found != WeakTable().end()) {
-            found->second->target = nullptr;
-            ReleaseCell(found->second);
-            WeakTable().erase(found);
-        }
+    Destruction& destruction = t_destruction;
+    if (destruction.depth > 0) {
+        destruction.pending.push_back(obj);
+        return;
     }
-    ++t_destroyDepth;
-    obj->~Object();
-    --t_destroyDepth;
-    FreeObjectStorage(obj);
+    ++destruction.depth;
+    DestroyOne(obj);
+    while (!destruction.pending.empty()) {
+        System::Object* next = destruction.pending.back();
+        destruction.pending.pop_back();
+        DestroyOne(next);
+    }
+    --destruction.depth;
 }
 
 bool InsideDestructor() noexcept {
-    return t_destroyDepth > 0;
+    return t_destruction.depth > 0;
 }
 
 void Release(System::Object* obj) noexcept {
@@ -89,15 +180,20 @@ void Release(System::Object* obj) noexcept {
         return;
     if ((prefix->flags.load(std::memory_order_acquire) & kFlagBuffered) &&
         !detail::RemovePossibleRoot(obj))
-        return; // the collector frees it
+        return; // a running collection holds it and frees it
     DestroyObject(obj);
 }
 
 WeakRefBase::WeakRefBase(System::Object* obj) {
     if (!obj)
         return;
-    std::lock_guard lock(WeakMutex());
-    WeakCell*& cell = WeakTable()[obj];
+    WeakTableState& weak = Weak();
+    std::lock_guard lock(weak.mutex);
+    if (PrefixOf(obj)->flags.load(std::memory_order_acquire) & kFlagDying) {
+        m_Cell = new WeakCell; // an object being destroyed: the reference locks to null
+        return;
+    }
+    WeakCell*& cell = weak.table[obj];
     if (!cell) {
         cell = new WeakCell;
         cell->target = obj;
@@ -127,9 +223,9 @@ WeakRefBase::~WeakRefBase() {
 Ref<System::Object> WeakRefBase::LockObject() const noexcept {
     if (!m_Cell)
         return {};
-    std::lock_guard lock(WeakMutex());
+    std::lock_guard lock(Weak().mutex);
     System::Object* target = m_Cell->target;
-    if (!target)
+    if (!target || (PrefixOf(target)->flags.load(std::memory_order_acquire) & kFlagDying))
         return {};
     // Take a count only while the object still has one: a count of zero is being destroyed.
     std::uint32_t count = target->m_FerroxCount.load(std::memory_order_acquire);

@@ -57,11 +57,16 @@ protected:
 
 namespace ferrox {
 
-// Prefix in front of every object: class record, collector flags, cached string hash.
+// Prefix in front of every object: class record, collector flags, and a word that is the cached
+// hash of a string or, for an object whose class can hold references (never a string), its
+// place in the collector's buffer of possible roots (index + 1; 0 when not in the buffer).
 struct ObjectPrefix {
     const Class* cls;
     std::atomic<std::uint32_t> flags;
-    std::uint32_t hash;
+    union {
+        std::uint32_t hash;
+        std::uint32_t rootSlot; // guarded by the root buffer's lock
+    };
 };
 static_assert(sizeof(ObjectPrefix) == kObjectPrefixSize);
 
@@ -73,6 +78,11 @@ inline constexpr std::uint32_t kColorGray = 0x2;
 inline constexpr std::uint32_t kColorWhite = 0x4;
 inline constexpr std::uint32_t kColorPurple = 0x6;
 inline constexpr std::uint32_t kFlagHasWeak = 0x8;
+// Set when the object's destruction has begun (its count fell to zero, or a collection found it
+// garbage): weak references to it lock to null from then on.
+inline constexpr std::uint32_t kFlagDying = 0x10;
+// The storage came from the per-thread block list of small boxes.
+inline constexpr std::uint32_t kFlagPooled = 0x20;
 
 inline ObjectPrefix* PrefixOf(const System::Object* obj) noexcept {
     return reinterpret_cast<ObjectPrefix*>(const_cast<char*>(reinterpret_cast<const char*>(obj)) -

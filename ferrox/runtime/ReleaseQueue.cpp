@@ -12,9 +12,10 @@ struct Queue {
     std::mutex mutex;
     std::vector<std::pair<ReleaseFn, void*>> items;
 };
+// Never destroyed: objects released during static destruction may post.
 Queue& GetQueue() {
-    static Queue queue;
-    return queue;
+    static Queue* queue = new Queue;
+    return *queue;
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "ferrox/runtime/Corlib.h"
 #include "ferrox/runtime/CycleCollector.h"
 #include "ferrox/runtime/ObjectInternal.h"
+#include "ferrox/runtime/ReleaseQueue.h"
 #include "ferrox/runtime/Threads.h"
 
 #include <algorithm>
@@ -21,11 +22,28 @@ struct State {
     std::deque<Image> images;
     std::vector<std::string> errors;
     std::vector<void (*)(Image&)> corlibExtensions;
+    std::mutex unlistedMutex;
+    std::vector<const Class*> unlisted; // guarded by unlistedMutex
 };
 // Never destroyed: class records must outlive every object released at exit.
 State& GetState() {
     static State* state = new State;
     return *state;
+}
+
+std::vector<const Class*> UnlistedClasses() {
+    State& state = GetState();
+    std::lock_guard lock(state.unlistedMutex);
+    return state.unlisted;
+}
+
+// Every class record: each image's classes, then the unlisted ones.
+template <class F> void ForEachClass(F&& visit) {
+    for (Image& image : GetState().images)
+        for (const Class& cls : image.classes)
+            visit(cls);
+    for (const Class* cls : UnlistedClasses())
+        visit(*cls);
 }
 
 Image& AddImage(State& state, const char* name) {
@@ -115,29 +133,54 @@ std::vector<std::string> RegistrationErrors() {
     return GetState().errors;
 }
 
-std::string Shutdown() {
+SafePointResult RunSafePoint() {
+    SafePointResult result;
+    if (!IsMainThread())
+        return result;
+    result.releasesRun = DrainMainThreadReleases();
+    if (CollectionWanted()) {
+        result.garbageFreed = CollectIfWanted();
+        result.collected = true;
+    }
+    return result;
+}
+
+void AddUnlistedClass(const Class* cls) {
+    if (!cls)
+        return;
     State& state = GetState();
-    for (Image& image : state.images)
-        for (const Class& cls : image.classes)
-            cls.typeObject.Reset();
+    std::lock_guard lock(state.unlistedMutex);
+    if (std::find(state.unlisted.begin(), state.unlisted.end(), cls) == state.unlisted.end())
+        state.unlisted.push_back(cls);
+}
+
+std::string Shutdown() {
+    // The script statics go first, while every table of the run time is still there: nothing
+    // then depends on the order in which the process destroys its own statics.
+    ForEachClass([](const Class& cls) {
+        for (const Field& field : cls.fields)
+            if (field.IsStatic() && field.type.IsReference() && field.staticAddress)
+                static_cast<RefBase*>(field.staticAddress)->Reset();
+        cls.typeObject.Reset();
+    });
     ReleasePreallocatedExceptions();
-    CollectCycles();
+    // Destructors may post main-thread releases and those may free more; run both until done.
+    for (int round = 0; round < 16; ++round) {
+        const std::size_t released = DrainMainThreadReleases();
+        const std::size_t freed = CollectCycles();
+        if (released == 0 && freed == 0)
+            break;
+    }
     return CensusReport();
 }
 
 std::vector<CensusEntry> Census() {
     std::vector<CensusEntry> entries;
-    auto add = [&](const Class& cls) {
+    ForEachClass([&](const Class& cls) {
         std::int64_t count = cls.liveCount.load(std::memory_order_relaxed);
         if (count > 0)
             entries.push_back({&cls, count});
-    };
-    for (Image& image : GetState().images)
-        for (const Class& cls : image.classes) {
-            add(cls);
-            if (const Class* array = cls.arrayClass.load())
-                add(*array);
-        }
+    });
     return entries;
 }
 

@@ -3,6 +3,7 @@
 
 #include "ferrox/runtime/Class.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -49,6 +50,22 @@ std::vector<Image*> Images();
 // Problems found while registering (a parent registered after its child, a duplicate name).
 std::vector<std::string> RegistrationErrors();
 
+// The main thread's safe point: the player loop calls it once per frame, at the end of the frame,
+// on the main thread (a host without the player loop calls it at its own frame end). It runs the
+// queued main-thread releases, then the cycle collection that releases asked for, if any. No
+// other thread may change script objects while it runs. Off the main thread it does nothing.
+struct SafePointResult {
+    std::size_t releasesRun = 0;  // main-thread releases drained
+    bool collected = false;       // a collection ran
+    std::size_t garbageFreed = 0; // objects that collection freed as garbage cycles
+};
+SafePointResult RunSafePoint();
+
+// A class record kept outside its image's class list (array classes, closed generic classes):
+// counted by the census and GC::GetTotalMemory, and its static fields cleared by Shutdown.
+// Adding a class twice has no effect.
+void AddUnlistedClass(const Class* cls);
+
 // Shutdown census: the script objects still alive, by class.
 struct CensusEntry {
     const Class* cls;
@@ -57,8 +74,10 @@ struct CensusEntry {
 std::vector<CensusEntry> Census();
 // "N script objects alive:\n  Namespace.Class: count\n..." or "No script objects alive.\n".
 std::string CensusReport();
-// Releases the run time's own objects (reflection type objects, the reserved out-of-memory
-// exception), runs a collection and returns the census report of what is still alive.
+// Clears the script classes' static reference fields, releases the run time's own objects
+// (reflection type objects, the reserved out-of-memory exception), runs the queued main-thread
+// releases and a collection, and returns the census report of what is still alive. Call on the
+// main thread, with no other thread running script code.
 std::string Shutdown();
 
 } // namespace ferrox

@@ -15,9 +15,10 @@ struct Registry {
     std::deque<ThreadRecord> records; // never shrinks: records stay valid for the process
     std::uint64_t nextId = 1;
 };
+// Never destroyed: threads may attach or detach while the process destroys its statics.
 Registry& GetRegistry() {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry;
+    return *registry;
 }
 thread_local ThreadRecord* t_record = nullptr;
 std::atomic<const ThreadRecord*> g_mainThread{nullptr};

@@ -59,6 +59,7 @@ Class* MakeClosedClass(const ClosedClassSpec& spec) {
         spec.describe(builder);
     }
     detail::FinishClass(cls);
+    AddUnlistedClass(&cls); // counted by the census, though not in the image's class list
     return &cls;
 }
 
@@ -134,6 +135,7 @@ const Class* CloseGeneric(const Class* definition, const std::vector<const Class
     cls.refOffsets = from.refOffsets;
     cls.mayHaveChildren = from.mayHaveChildren;
     state.info[&cls] = GenericInfo{definition, args};
+    AddUnlistedClass(&cls);
     return &cls;
 }
 

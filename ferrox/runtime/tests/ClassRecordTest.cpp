@@ -35,7 +35,8 @@ TEST_F(ClassRecordTest, EveryClassOfTheTestImageIsRegisteredInOrder) {
             names.push_back(cls.name);
     std::vector<std::string> expected = {
         "Kind",           "Small",   "Big",  "RangeAttribute", "Animal",   "Dog", "IGreeter",
-        "IPoliteGreeter", "Greeter", "Node", "EngineObject",   "Holder`1", "T",   "AbstractShape"};
+        "IPoliteGreeter", "Greeter", "Node", "EngineObject",   "Holder`1", "T",   "AbstractShape",
+        "Tracked",        "Bag"};
     EXPECT_EQ(names, expected);
 }
 

@@ -5,6 +5,7 @@
 #include "ferrox/runtime/GCHandles.h"
 #include "ferrox/runtime/Liveness.h"
 #include "ferrox/runtime/ReleaseQueue.h"
+#include "ferrox/runtime/Runtime.h"
 #include "ferrox/runtime/Threads.h"
 
 #include <algorithm>
@@ -90,6 +91,9 @@ TEST_F(MemoryTest, FullRootBufferStartsACollection) {
         a->m_Next = b;
         b->m_Next = a; // two possible roots per cycle when the locals go
     }
+    // The full buffer asks for a collection; it runs at the main thread's safe point.
+    EXPECT_TRUE(ferrox::CollectionWanted());
+    ferrox::RunSafePoint();
     ferrox::SetCollectionThreshold(10000);
     EXPECT_GE(Destroyed(), 4);
     ferrox::CollectCycles();
@@ -119,6 +123,7 @@ TEST_F(MemoryTest, AutomaticCollectionWaitsForAsManyRootsAsTheLastOneTraced) {
     for (int i = 1; i <= 10; ++i)
         bufferRootFrom(i); // past the fixed threshold of 4, below the 41 traced last time
     EXPECT_EQ(ferrox::PossibleRootCount(), 10u);
+    EXPECT_FALSE(ferrox::CollectionWanted());
     ferrox::SetCollectionThreshold(10000);
     ferrox::CollectCycles();
     EXPECT_EQ(Destroyed(), 0);

@@ -1,6 +1,8 @@
 #include "TestImage.h"
 
+#include "ferrox/runtime/CycleCollector.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/GCHandles.h"
 #include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/Threads.h"
 
@@ -113,6 +115,35 @@ FERROX_DESCRIBE(Node){DEMO_NODE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Eng
 }
 FERROX_DESCRIBE(AbstractShape) {}
 
+namespace {
+void TraceBag(System::Object* obj, ferrox::TraceVisitor& visitor) {
+    for (ferrox::RefBase& item : static_cast<Bag*>(obj)->m_Items)
+        visitor.Visit(item);
+}
+} // namespace
+
+FERROX_DESCRIBE(Tracked) {
+    DEMO_TRACKED_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddStaticField("s_Root0", &s_Root0);
+    builder.AddStaticField("s_Root1", &s_Root1);
+    builder.AddStaticField("s_Root2", &s_Root2);
+}
+Tracked::~Tracked() {
+    if (m_WeakSelfInDestructor && s_OnWeakSelf)
+        s_OnWeakSelf(ferrox::WeakRef<Tracked>(this));
+    ferrox::FreeGCHandle(m_Handle);
+    if (s_OnDestroyed)
+        s_OnDestroyed(m_Id);
+}
+
+FERROX_DESCRIBE(Bag) {
+    builder.GetClass().extraTrace = &TraceBag;
+}
+Bag::~Bag() {
+    if (Tracked::s_OnDestroyed)
+        Tracked::s_OnDestroyed(m_Id);
+}
+
 void RegisterTestImage(ferrox::Image& image) {
     OndraEngine::RegisterEngineValueTypes(image);
     ferrox::RegisterEnum<Kind>(image, "Demo");
@@ -131,6 +162,8 @@ void RegisterTestImage(ferrox::Image& image) {
     ferrox::Class& parameter = ferrox::BeginValueType(image, "Demo", "T", 0);
     parameter.genericParameter = true;
     ferrox::RegisterClass<AbstractShape>(image, "Demo");
+    ferrox::RegisterClass<Tracked>(image, "Demo");
+    ferrox::RegisterClass<Bag>(image, "Demo");
 }
 
 } // namespace Demo

@@ -10,6 +10,7 @@
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace ferrox {
 class Image;
@@ -108,6 +109,44 @@ public:
     static inline int s_Destroyed = 0;
     Node() = default;
     ~Node() override { ++s_Destroyed; }
+};
+
+// A node of the lifetime tests' graphs. Besides its traced fields it may own a handle (freed by
+// its destructor: an untraced root, as a native wrapper holds one) and may make a weak
+// reference to itself while it is destroyed. Its destructor reports its id to s_OnDestroyed.
+#define DEMO_TRACKED_FIELDS(F)                                                                     \
+    F(std::int32_t, m_Id, ferrox::kFieldPublic)                                                    \
+    F(ferrox::Ref<System::Object>, m_A, ferrox::kFieldPublic)                                      \
+    F(ferrox::Ref<System::Object>, m_B, ferrox::kFieldPublic)                                      \
+    F(ferrox::ArrayRef<ferrox::Ref<System::Object>>, m_Items, ferrox::kFieldPublic)
+
+class Tracked final : public System::Object {
+    FERROX_CLASS(Tracked, System::Object)
+public:
+    DEMO_TRACKED_FIELDS(FERROX_DECLARE_FIELD)
+    std::uint32_t m_Handle = 0;
+    bool m_WeakSelfInDestructor = false;
+    // Static roots of the graphs.
+    static inline ferrox::Ref<System::Object> s_Root0;
+    static inline ferrox::Ref<System::Object> s_Root1;
+    static inline ferrox::Ref<System::Object> s_Root2;
+    // Called by every Tracked and Bag destructor with the object's id; may run on any thread.
+    static inline void (*s_OnDestroyed)(std::int32_t id) = nullptr;
+    // Called with the weak reference a destructor made to its own object.
+    static inline void (*s_OnWeakSelf)(const ferrox::WeakRef<Tracked>& self) = nullptr;
+    Tracked() = default;
+    ~Tracked() override;
+};
+
+// A container whose elements live outside the field records (as a list's or dictionary's do)
+// and are visited by a hand-written trace function.
+class Bag final : public System::Object {
+    FERROX_CLASS(Bag, System::Object)
+public:
+    std::int32_t m_Id = 0;
+    std::vector<ferrox::RefBase> m_Items;
+    Bag() = default;
+    ~Bag() override;
 };
 
 // Holds an engine object's link as its first field, as OndraEngine.Object does.

@@ -12,6 +12,7 @@
 #include "ferrox/corlib/System/GC.h"
 #include "ferrox/corlib/System/Linq/Enumerable.h"
 #include "ferrox/runtime/Invoke.h"
+#include "ferrox/runtime/Runtime.h"
 
 #include <string>
 #include <vector>
@@ -260,6 +261,27 @@ TEST_F(CorlibTest, LinqQueriesKeepSourceOrder) {
     auto empty = List<std::int32_t>::New();
     EXPECT_EQ(Raised([&] { System::Linq::First(*empty); }), "System.InvalidOperationException");
     EXPECT_EQ(System::Linq::FirstOrDefault(*empty), 0);
+}
+
+// Closed generic classes are kept beside the image's class list; the census and the total
+// memory still count their objects.
+TEST_F(CorlibTest, CensusAndTotalMemoryCountClosedGenericClasses) {
+    auto censusOf = [](const ferrox::Class* cls) {
+        for (const ferrox::CensusEntry& entry : ferrox::Census())
+            if (entry.cls == cls)
+                return entry.count;
+        return std::int64_t{0};
+    };
+    auto list = List<std::int32_t>::New();
+    auto map = Dictionary<std::int32_t, std::int32_t>::New();
+    EXPECT_EQ(censusOf(list->GetClass()), list->GetClass()->liveCount.load());
+    EXPECT_GE(censusOf(list->GetClass()), 1);
+    EXPECT_GE(censusOf(map->GetClass()), 1);
+    const std::int64_t before = System::GC::GetTotalMemory(false);
+    auto another = List<std::int32_t>::New();
+    EXPECT_GE(System::GC::GetTotalMemory(false) - before,
+              static_cast<std::int64_t>(list->GetClass()->instanceSize));
+    EXPECT_NE(ferrox::CensusReport().find("System.Collections.Generic.List`1"), std::string::npos);
 }
 
 TEST_F(CorlibTest, CollectorFreesListCycles) {

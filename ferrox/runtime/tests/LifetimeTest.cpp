@@ -1,0 +1,373 @@
+// Lifetime rules, one case per rule: collections run only at safe points, nothing buffered is
+// lost, weak references to dying objects lock to null, shutdown and exit release statics safely,
+// objects freed during a collection go in it, the census counts every class record, long chains
+// are destroyed without recursion, buffered objects are freed in constant time, liveness batches
+// are capped.
+#include "TestRuntime.h"
+
+#include "ferrox/runtime/Array.h"
+#include "ferrox/runtime/Box.h"
+#include "ferrox/runtime/Class.h"
+#include "ferrox/runtime/CycleCollector.h"
+#include "ferrox/runtime/GCHandles.h"
+#include "ferrox/runtime/Liveness.h"
+#include "ferrox/runtime/ReleaseQueue.h"
+#include "ferrox/runtime/Runtime.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Demo::Node;
+using Demo::Tracked;
+using ferrox::Ref;
+
+class LifetimeTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        ferrox::CollectCycles();
+        destroyedBefore = Node::s_Destroyed;
+    }
+    void TearDown() override {
+        ferrox::SetCollectionThreshold(10000);
+        Demo::Animal::s_Registry.Reset();
+        Tracked::s_OnWeakSelf = nullptr;
+        ferrox::CollectCycles();
+    }
+    int Destroyed() const { return Node::s_Destroyed - destroyedBefore; }
+    int destroyedBefore = 0;
+};
+
+std::int64_t LiveCount(const ferrox::Class* cls) {
+    return cls ? cls->liveCount.load() : 0;
+}
+
+std::int64_t CensusCount(const ferrox::Class* cls) {
+    for (const ferrox::CensusEntry& entry : ferrox::Census())
+        if (entry.cls == cls)
+            return entry.count;
+    return 0;
+}
+
+// A Demo.Node[][] of the given length.
+ferrox::ArrayRef<Ref<System::Array>> NewArrayOfArrays(std::int32_t length) {
+    return ferrox::NewArray(ferrox::ArrayClassOf(ferrox::ClassOf<Node>()), length);
+}
+
+// A node whose only holder is its own self-loop once the local goes.
+void ReleaseSelfLoop() {
+    Ref<Node> node = ferrox::New<Node>();
+    node->m_Next = node;
+}
+
+// Four buffered live nodes fill the buffer to the threshold; the release of a self-loop node
+// then passes it. The release must not collect (the node still looks alive at that moment);
+// the safe point collects and frees it.
+TEST_F(LifetimeTest, ReleasePastTheThresholdKeepsItsObjectForTheSafePoint) {
+    ferrox::SetCollectionThreshold(4);
+    std::vector<Ref<Node>> live;
+    for (int i = 0; i < 4; ++i) {
+        live.push_back(ferrox::New<Node>());
+        Ref<Node> copy = live.back(); // dropping the copy buffers the node
+    }
+    EXPECT_EQ(ferrox::PossibleRootCount(), 4u);
+    ReleaseSelfLoop();
+    EXPECT_EQ(Destroyed(), 0);
+    EXPECT_TRUE(ferrox::CollectionWanted());
+    const ferrox::SafePointResult result = ferrox::RunSafePoint();
+    EXPECT_TRUE(result.collected);
+    EXPECT_EQ(result.garbageFreed, 1u);
+    EXPECT_EQ(Destroyed(), 1);
+    EXPECT_FALSE(ferrox::CollectionWanted());
+    live.clear();
+    ferrox::CollectCycles();
+    EXPECT_EQ(Destroyed(), 5);
+}
+
+// With the default threshold, many two-node cycles released in sequence, a safe point after
+// every thousand of them as the frame loop would run it: none is lost.
+TEST_F(LifetimeTest, ManyCyclesReleasedBetweenSafePointsAreAllFreed) {
+    constexpr int kCycles = 50000;
+    for (int i = 0; i < kCycles; ++i) {
+        {
+            Ref<Node> a = ferrox::New<Node>();
+            Ref<Node> b = ferrox::New<Node>();
+            a->m_Next = b;
+            b->m_Next = a;
+        }
+        if (i % 1000 == 999)
+            ferrox::RunSafePoint();
+    }
+    ferrox::CollectCycles();
+    EXPECT_EQ(Destroyed(), 2 * kCycles);
+    EXPECT_EQ(ferrox::PossibleRootCount(), 0u);
+}
+
+// Releases, on any thread, only note that a collection is wanted; the safe point collects on
+// the main thread and does nothing on another one. It also drains the main-thread releases.
+TEST_F(LifetimeTest, OnlyTheMainThreadSafePointCollects) {
+    ferrox::SetCollectionThreshold(4);
+    std::thread worker([] {
+        for (int i = 0; i < 10; ++i) {
+            Ref<Node> a = ferrox::New<Node>();
+            Ref<Node> b = ferrox::New<Node>();
+            a->m_Next = b;
+            b->m_Next = a;
+        }
+        const ferrox::SafePointResult offMain = ferrox::RunSafePoint();
+        EXPECT_FALSE(offMain.collected);
+        EXPECT_EQ(ferrox::CollectIfWanted(), 0u);
+    });
+    worker.join();
+    EXPECT_EQ(Destroyed(), 0);
+    EXPECT_TRUE(ferrox::CollectionWanted());
+    int drained = 0;
+    ferrox::PostMainThreadRelease([](void* data) { ++*static_cast<int*>(data); }, &drained);
+    const ferrox::SafePointResult result = ferrox::RunSafePoint();
+    EXPECT_EQ(result.releasesRun, 1u);
+    EXPECT_EQ(drained, 1);
+    EXPECT_TRUE(result.collected);
+    EXPECT_EQ(result.garbageFreed, 20u);
+    EXPECT_EQ(Destroyed(), 20);
+    // Nothing wanted: the next safe point does not collect.
+    EXPECT_FALSE(ferrox::RunSafePoint().collected);
+}
+
+std::vector<ferrox::WeakRef<Tracked>>& WeakSelves() {
+    static std::vector<ferrox::WeakRef<Tracked>> selves;
+    return selves;
+}
+
+// A weak reference made inside the destructor, to the object being destroyed, locks to null,
+// whether the object goes by its count or in a collection; so does one made before.
+TEST_F(LifetimeTest, WeakReferenceToAnObjectBeingDestroyedLocksToNull) {
+    WeakSelves().clear();
+    Tracked::s_OnWeakSelf = [](const ferrox::WeakRef<Tracked>& self) {
+        WeakSelves().push_back(self);
+    };
+    ferrox::WeakRef<Tracked> before;
+    {
+        Ref<Tracked> byCount = ferrox::New<Tracked>();
+        byCount->m_WeakSelfInDestructor = true;
+        before = ferrox::WeakRef<Tracked>(byCount);
+        Ref<Tracked> inCycle = ferrox::New<Tracked>();
+        inCycle->m_WeakSelfInDestructor = true;
+        inCycle->m_A = inCycle;
+    }
+    ASSERT_EQ(WeakSelves().size(), 1u);
+    EXPECT_EQ(WeakSelves()[0].Lock(), nullptr);
+    EXPECT_EQ(before.Lock(), nullptr);
+    // Objects of the same size made now may reuse the freed address: still null.
+    std::vector<Ref<Tracked>> reuse;
+    for (int i = 0; i < 8; ++i)
+        reuse.push_back(ferrox::New<Tracked>());
+    EXPECT_EQ(WeakSelves()[0].Lock(), nullptr);
+    EXPECT_EQ(ferrox::CollectCycles(), 1u);
+    ASSERT_EQ(WeakSelves().size(), 2u);
+    EXPECT_EQ(WeakSelves()[1].Lock(), nullptr);
+    WeakSelves().clear();
+}
+
+// An array of nodes and weak references held by a script static at exit: the process destroys
+// its statics in whatever order it likes, and the run time's tables must still be there when
+// the static releases the array. Runs in a child process, which exits normally only when no
+// freed memory was used.
+TEST_F(LifetimeTest, StaticsReleasedAtExitUseNoFreedMemory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto array = ferrox::ArrayRef<Ref<Node>>::New(3);
+            for (int i = 0; i < 3; ++i) {
+                array[i] = ferrox::New<Node>();
+                array[i]->m_Parent = ferrox::WeakRef<Node>(array[i]);
+            }
+            ferrox::ArrayRef<Ref<System::Array>> nested = NewArrayOfArrays(1);
+            nested[0] = array;
+            Demo::Animal::s_Registry = nested;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Shutdown clears every script static before it collects, so what the statics held is gone
+// from the census it reports. In a child process: shutdown ends the run time.
+TEST_F(LifetimeTest, ShutdownClearsScriptStatics) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Ref<Node> cycle = ferrox::New<Node>();
+            cycle->m_Next = cycle;
+            auto array = ferrox::ArrayRef<Ref<Node>>::New(2);
+            array[0] = cycle;
+            Demo::Animal::s_Registry = array;
+            Tracked::s_Root1 = ferrox::New<Tracked>();
+            cycle.Reset();
+            array.Reset();
+            const std::string report = ferrox::Shutdown();
+            const bool cleared = !Demo::Animal::s_Registry && !Tracked::s_Root1 &&
+                                 report.find("Demo.Node") == std::string::npos &&
+                                 report.find("Demo.Tracked") == std::string::npos;
+            std::exit(cleared ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// An object held only by handles that garbage objects' destructors free: the first free leaves
+// it buffered as a possible root during the collection, the second drops it to zero. It is
+// destroyed in that collection, not left in the buffer for the next one.
+TEST_F(LifetimeTest, ObjectReachingZeroDuringACollectionGoesInIt) {
+    {
+        Ref<Node> heldByHandles = ferrox::New<Node>();
+        Ref<Tracked> a = ferrox::New<Tracked>();
+        Ref<Tracked> b = ferrox::New<Tracked>();
+        a->m_A = b;
+        b->m_A = a;
+        a->m_Handle = ferrox::NewGCHandle(heldByHandles.Get()); // freed by a's destructor
+        b->m_Handle = ferrox::NewGCHandle(heldByHandles.Get()); // and by b's
+    }
+    EXPECT_EQ(Destroyed(), 0);
+    EXPECT_EQ(ferrox::CollectCycles(), 2u);
+    EXPECT_EQ(Destroyed(), 1);
+    EXPECT_EQ(ferrox::PossibleRootCount(), 0u);
+    EXPECT_EQ(CensusCount(ferrox::ClassOf<Node>()), LiveCount(ferrox::ClassOf<Node>()));
+}
+
+// The census counts class records made outside the image's class list: every array class
+// (arrays of arrays included) and any record added as unlisted, as closed generic classes are.
+TEST_F(LifetimeTest, CensusCountsClassesOutsideTheImageList) {
+    ferrox::ArrayRef<Ref<System::Array>> nested = NewArrayOfArrays(1);
+    nested[0] = ferrox::ArrayRef<Ref<Node>>::New(1);
+    const ferrox::Class* outer = nested->GetClass();
+    EXPECT_EQ(CensusCount(outer), 1);
+    EXPECT_EQ(CensusCount(nested[0]->GetClass()), 1);
+    EXPECT_NE(ferrox::CensusReport().find("Demo.Node[][]: 1"), std::string::npos);
+
+    // A class record kept by a library of its own, the way the class library keeps closed
+    // generic classes.
+    static ferrox::Class closed;
+    closed.name = "Box`1";
+    closed.namespaze = "Demo";
+    closed.parent = ferrox::ClassOf<System::Object>();
+    ferrox::AddUnlistedClass(&closed);
+    ferrox::AddUnlistedClass(&closed); // once is enough
+    closed.liveCount = 2;
+    EXPECT_EQ(CensusCount(&closed), 2);
+    closed.liveCount = 0;
+    EXPECT_EQ(CensusCount(&closed), 0);
+}
+
+// Destroying a long chain, plain or through arrays, does not recurse once per link.
+TEST_F(LifetimeTest, LongChainsAreDestroyedWithoutRecursion) {
+    constexpr int kLinks = 100000;
+    {
+        Ref<Node> head = ferrox::New<Node>();
+        Node* tail = head.Get();
+        for (int i = 1; i < kLinks; ++i) {
+            tail->m_Next = ferrox::New<Node>();
+            tail = tail->m_Next.Get();
+        }
+    }
+    EXPECT_EQ(Destroyed(), kLinks);
+    {
+        Ref<Node> head = ferrox::New<Node>();
+        Node* tail = head.Get();
+        for (int i = 1; i < kLinks / 2; ++i) {
+            tail->m_Children = ferrox::ArrayRef<Ref<Node>>::New(1);
+            tail->m_Children[0] = ferrox::New<Node>();
+            tail = tail->m_Children[0].Get();
+        }
+    }
+    EXPECT_EQ(Destroyed(), kLinks + kLinks / 2);
+    // A long garbage cycle goes in one collection, also without recursion.
+    {
+        Ref<Node> head = ferrox::New<Node>();
+        Node* tail = head.Get();
+        for (int i = 1; i < kLinks; ++i) {
+            tail->m_Next = ferrox::New<Node>();
+            tail = tail->m_Next.Get();
+        }
+        tail->m_Next = head;
+    }
+    EXPECT_EQ(ferrox::CollectCycles(), static_cast<std::size_t>(kLinks));
+    EXPECT_EQ(Destroyed(), 2 * kLinks + kLinks / 2);
+}
+
+// Buffered objects leave the buffer in constant time and in any order; the buffer stays exact.
+TEST_F(LifetimeTest, BufferedObjectsAreFreedInAnyOrder) {
+    constexpr int kNodes = 160000;
+    std::vector<Ref<Node>> nodes;
+    nodes.reserve(kNodes);
+    for (int i = 0; i < kNodes; ++i) {
+        nodes.push_back(ferrox::New<Node>());
+        Ref<Node> copy = nodes.back();
+    }
+    EXPECT_EQ(ferrox::PossibleRootCount(), static_cast<std::size_t>(kNodes));
+    std::shuffle(nodes.begin(), nodes.end(), std::mt19937(7));
+    for (int i = 0; i < kNodes / 2; ++i)
+        nodes[static_cast<std::size_t>(i)].Reset();
+    EXPECT_EQ(ferrox::PossibleRootCount(), static_cast<std::size_t>(kNodes / 2));
+    EXPECT_EQ(Destroyed(), kNodes / 2);
+    EXPECT_EQ(ferrox::CollectCycles(), 0u); // the rest is alive
+    EXPECT_EQ(ferrox::PossibleRootCount(), 0u);
+    nodes.clear();
+    EXPECT_EQ(Destroyed(), kNodes);
+}
+
+struct Batches {
+    std::size_t objects = 0;
+    int largest = 0;
+};
+void CountBatch(System::Object** /*objects*/, int count, void* data) {
+    auto* batches = static_cast<Batches*>(data);
+    batches->objects += static_cast<std::size_t>(count);
+    batches->largest = std::max(batches->largest, count);
+}
+
+// A huge batch capacity is capped: nothing is preallocated for it, and batches stay bounded.
+TEST_F(LifetimeTest, LivenessBatchIsCapped) {
+    constexpr int kDogs = 5000;
+    auto dogs = ferrox::ArrayRef<Ref<Demo::Dog>>::New(kDogs);
+    for (int i = 0; i < kDogs; ++i)
+        dogs[i] = ferrox::New<Demo::Dog>();
+    Batches batches;
+    ferrox::LivenessState* pass =
+        ferrox::LivenessBegin(ferrox::ClassOf<Demo::Dog>(), 0xFFFFFFFFu, &CountBatch, &batches);
+    ASSERT_NE(pass, nullptr);
+    ferrox::LivenessFromRoot(dogs.Get(), pass);
+    ferrox::LivenessEnd(pass);
+    EXPECT_EQ(batches.objects, static_cast<std::size_t>(kDogs));
+    EXPECT_LE(batches.largest, static_cast<int>(ferrox::kMaxLivenessBatch));
+}
+
+// Boxes of small values come from a per-thread list of blocks: a box dropped and made again
+// takes the same block, without a heap allocation. The census still counts every live box, and
+// a box may be freed on another thread than the one that made it.
+TEST_F(LifetimeTest, SmallBoxesReuseTheirBlocks) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the block list is off under AddressSanitizer";
+#else
+    const ferrox::Class* int32 = ferrox::ClassOf<std::int32_t>();
+    const std::int64_t before = LiveCount(int32);
+    System::Object* first = ferrox::Box(std::int32_t{1}).Get(); // dropped at once
+    EXPECT_EQ(LiveCount(int32), before);
+    ferrox::ObjectRef again = ferrox::Box(std::int32_t{2});
+    EXPECT_EQ(again.Get(), first);
+    EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(again.Get()), 2);
+    EXPECT_EQ(again->m_FerroxCount.load(), 1u);
+    EXPECT_EQ(LiveCount(int32), before + 1);
+    EXPECT_EQ(CensusCount(int32), before + 1);
+    std::thread other([box = std::move(again)]() mutable { box.Reset(); });
+    other.join();
+    EXPECT_EQ(LiveCount(int32), before);
+    // A larger value class is not pooled but boxes the same way.
+    ferrox::ObjectRef large = ferrox::Box(OndraEngine::Matrix4x4{});
+    EXPECT_EQ(large->GetClass(), ferrox::ClassOf<OndraEngine::Matrix4x4>());
+#endif
+}
+
+} // namespace

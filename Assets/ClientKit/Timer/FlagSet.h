@@ -22,7 +22,9 @@ public:
     VORN_FLAGSET_FIELDS(FERROX_DECLARE_FIELD)
 
     FlagSet() = default;
-    static ferrox::Ref<FlagSet> New() { return ferrox::New<FlagSet>(); }
+    static ferrox::Ref<FlagSet> New() {
+        return ferrox::New<FlagSet>();
+    }
     static ferrox::Ref<FlagSet> New(T flags) {
         ferrox::Ref<FlagSet> set = ferrox::New<FlagSet>();
         set->iFlags = ToInt(flags);
@@ -39,15 +41,21 @@ public:
         const std::int32_t m = ToInt(mask);
         return (iFlags & m) == m;
     }
-    void Set(T mask) { iFlags |= ToInt(mask); }
+    void Set(T mask) {
+        iFlags |= ToInt(mask);
+    }
     void Set(T mask, bool value) {
         if (value)
             Set(mask);
         else
             Reset(mask);
     }
-    void Reset(T mask) { iFlags &= ~ToInt(mask); }
-    void Toggle(T mask) { iFlags ^= ToInt(mask); }
+    void Reset(T mask) {
+        iFlags &= ~ToInt(mask);
+    }
+    void Toggle(T mask) {
+        iFlags ^= ToInt(mask);
+    }
     T Get() const {
         ToInt(T{});
         return static_cast<T>(iFlags);

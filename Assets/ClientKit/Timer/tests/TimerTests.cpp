@@ -31,7 +31,8 @@ protected:
     }
     // Subscribes a recording callback to each of the six frame events.
     void SubscribeAll() {
-        timer->add_OnEarlyTick(TickHandler::Static([](float dt) { Note("EarlyTick " + std::to_string(dt)); }));
+        timer->add_OnEarlyTick(
+            TickHandler::Static([](float dt) { Note("EarlyTick " + std::to_string(dt)); }));
         timer->add_OnEarlyUpdate(UpdateHandler::Static([] { Note("EarlyUpdate"); }));
         timer->add_OnTick(TickHandler::Static([](float dt) {
             Note("Tick " + std::to_string(dt));
@@ -39,7 +40,8 @@ protected:
                 ferrox::corlib::ThrowInvalidOperation("tick failed");
         }));
         timer->add_OnUpdate(UpdateHandler::Static([] { Note("Update"); }));
-        timer->add_OnLateTick(TickHandler::Static([](float dt) { Note("LateTick " + std::to_string(dt)); }));
+        timer->add_OnLateTick(
+            TickHandler::Static([](float dt) { Note("LateTick " + std::to_string(dt)); }));
         timer->add_OnLateUpdate(UpdateHandler::Static([] { Note("LateUpdate"); }));
     }
 
@@ -47,8 +49,9 @@ protected:
     ferrox::Ref<Timer> timer;
 };
 
-const std::vector<std::string> kFullFrame = {"EarlyTick 0.250000", "EarlyUpdate", "Tick 0.250000",
-                                              "Update",           "LateTick 0.250000", "LateUpdate"};
+const std::vector<std::string> kFullFrame = {"EarlyTick 0.250000", "EarlyUpdate",
+                                             "Tick 0.250000",      "Update",
+                                             "LateTick 0.250000",  "LateUpdate"};
 
 TEST_F(TimerTest, CreateAttachesOneBehaviourThatTheEngineDrives) {
     EXPECT_EQ(engine.BehaviourCount(), 1u);
@@ -62,7 +65,8 @@ TEST_F(TimerTest, AThrowingCallbackEndsTheFrameAndTheNextFrameStartsAgain) {
     SubscribeAll();
     g_ThrowInTick = true;
     EXPECT_THROW(engine.Frame(), ferrox::ScriptException);
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"EarlyTick 0.250000", "EarlyUpdate", "Tick 0.250000"}));
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"EarlyTick 0.250000", "EarlyUpdate", "Tick 0.250000"}));
     g_Calls.clear();
     g_ThrowInTick = false;
     engine.Frame();
@@ -96,7 +100,8 @@ TEST_F(TimerTest, SubscribingTwiceCallsTwiceAndOneRemovalLeavesOne) {
 
 TEST_F(TimerTest, PauseRaisesOnlyThePauseEvent) {
     SubscribeAll();
-    timer->add_OnPause(PauseHandler::Static([](bool paused) { Note(paused ? "paused" : "resumed"); }));
+    timer->add_OnPause(
+        PauseHandler::Static([](bool paused) { Note(paused ? "paused" : "resumed"); }));
     engine.Pause(true);
     EXPECT_EQ(g_Calls, std::vector<std::string>{"paused"});
     engine.Pause(false);

@@ -16,15 +16,18 @@ TEST(StringUtilsTest, ExtractsBetweenTheFirstOpeningAndTheLastEndingBracket) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a[b]c", "[", "]", "b"},        {"a[b]c]d", "[", "]", "b]c"},
-        {"abc", "[", "]", ""},           {"a[bc", "[", "]", ""},
-        {"a]b[c", "[", "]", ""},         {"a|b", "|", "|", ""},
+        {"a[b]c", "[", "]", "b"},
+        {"a[b]c]d", "[", "]", "b]c"},
+        {"abc", "[", "]", ""},
+        {"a[bc", "[", "]", ""},
+        {"a]b[c", "[", "]", ""},
+        {"a|b", "|", "|", ""},
         {"x<<inner>>y", "<<", ">>", "<inner"}, // one character after the opening bracket
     };
     for (const Case& c : cases) {
-        auto result = StringUtils::ExtractSubtringInBrackets(
-            ferrox::NewString(c.text).Get(), ferrox::NewString(c.open).Get(),
-            ferrox::NewString(c.end).Get());
+        auto result = StringUtils::ExtractSubtringInBrackets(ferrox::NewString(c.text).Get(),
+                                                             ferrox::NewString(c.open).Get(),
+                                                             ferrox::NewString(c.end).Get());
         EXPECT_EQ(result->ToUtf8(), c.expected) << c.text;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ClientKit/Common/SerializerRegistration.h"
 #include "ClientKit/Compression/Lz4Encoder.h"
+#include "ClientKit/Orders/OrdersRegistration.h"
 #include "ClientKit/Reference/Reference.h"
 #include "Foundation/DI/DIRegistration.h"
 #include "Foundation/Logging/LoggingRegistration.h"
@@ -28,6 +29,7 @@ void RegisterGameImage(ferrox::Image& image) {
     Vorn::ClientKit::Compression::RegisterCompressionClasses(image);
     Vorn::ClientKit::Common::RegisterClientKitCommonClasses(image);
     Vorn::ClientKit::Reference::RegisterReferenceClasses(image);
+    Vorn::ClientKit::Orders::RegisterOrdersClasses(image);
     Vorn::Tarnwick::Game::Model::RegisterModelClasses(image);
 }
 

@@ -53,7 +53,8 @@ ExceptionsFilter::ExceptionsFilter(ferrox::Ref<IssueFactory> issueFactory,
     m_Issues->_issueFactory = std::move(issueFactory);
     m_Issues->_issueDispatcher = std::move(issueDispatcher);
     if (auto* frames = dynamic_cast<Common::ITimer*>(m_Timer.Get())) {
-        m_FrameCallback = System::Action<>::Create<&UnhandledExceptionIssues::RaiseQueued>(m_Issues);
+        m_FrameCallback =
+            System::Action<>::Create<&UnhandledExceptionIssues::RaiseQueued>(m_Issues);
         frames->add_OnEarlyUpdate(m_FrameCallback);
     }
 }
@@ -63,10 +64,11 @@ ExceptionsFilter::~ExceptionsFilter() {
         frames->remove_OnEarlyUpdate(m_FrameCallback);
 }
 
-bool ExceptionsFilter::IsReportedException(const Diagnostics::LogRecord& record, std::string* text) {
-    const bool report =
-        record.Level == Diagnostics::CRITICAL ||
-        (record.Level == Diagnostics::ERROR && record.Format.find("Stack:") != std::string_view::npos);
+bool ExceptionsFilter::IsReportedException(const Diagnostics::LogRecord& record,
+                                           std::string* text) {
+    const bool report = record.Level == Diagnostics::CRITICAL ||
+                        (record.Level == Diagnostics::ERROR &&
+                         record.Format.find("Stack:") != std::string_view::npos);
     if (!report)
         return false;
     if (record.Args && record.Args->size() >= 2 &&

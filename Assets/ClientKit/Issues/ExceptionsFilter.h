@@ -45,7 +45,8 @@ class ExceptionsFilter final : public Diagnostics::IFilter {
 public:
     // issueDispatcher: an IIssueDispatcher object; timer: the ITimer whose frames raise reports
     // queued by other threads (none: such reports are dropped). Made on the main thread.
-    ExceptionsFilter(ferrox::Ref<IssueFactory> issueFactory, ferrox::Ref<System::Object> issueDispatcher,
+    ExceptionsFilter(ferrox::Ref<IssueFactory> issueFactory,
+                     ferrox::Ref<System::Object> issueDispatcher,
                      ferrox::Ref<System::Object> timer = {});
     ~ExceptionsFilter() override;
 

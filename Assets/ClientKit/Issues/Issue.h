@@ -13,7 +13,8 @@
 namespace Vorn::ClientKit::Issues {
 
 using IssueCallback = System::Action<>;
-using IssueEnvironmentMap = System::Collections::Generic::Dictionary<ferrox::StringRef, ferrox::StringRef>;
+using IssueEnvironmentMap =
+    System::Collections::Generic::Dictionary<ferrox::StringRef, ferrox::StringRef>;
 
 #define VORN_ISSUE_FIELDS(F)                                                                       \
     F(ferrox::StringRef, IssueName, ferrox::kFieldPublic)                                          \

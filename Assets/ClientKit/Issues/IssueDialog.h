@@ -31,7 +31,8 @@ using IssueDialogFactory = System::Func<ferrox::Ref<System::Object>, ferrox::Ref
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::ClientKit::Issues::DialogChoiceHandler>, OnSkipChosen,                   \
       ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::Vorn::ClientKit::Issues::DialogChoiceHandler>, OnHaltChosen, ferrox::kFieldPublic)
+    F(ferrox::Ref<::Vorn::ClientKit::Issues::DialogChoiceHandler>, OnHaltChosen,                   \
+      ferrox::kFieldPublic)
 
 class IssueDialog final : public System::Object, public IIssueDialog {
     FERROX_CLASS(IssueDialog, System::Object)

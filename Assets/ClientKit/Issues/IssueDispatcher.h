@@ -43,8 +43,9 @@ public:
     VORN_ISSUEDISPATCHER_FIELDS(FERROX_DECLARE_FIELD)
 
     IssueDispatcher() = default;
-    static ferrox::Ref<IssueDispatcher> New(ferrox::Ref<IssueDialogCommand> openFatalErrorDialogCommand,
-                                            ferrox::Ref<IssueDialogCommand> openNetworkErrorDialogCommand);
+    static ferrox::Ref<IssueDispatcher>
+    New(ferrox::Ref<IssueDialogCommand> openFatalErrorDialogCommand,
+        ferrox::Ref<IssueDialogCommand> openNetworkErrorDialogCommand);
 
     void add_OnIssueDispatching(ferrox::Ref<IssueHandler> value) override;
     void remove_OnIssueDispatching(ferrox::Ref<IssueHandler> value) override;

@@ -38,7 +38,8 @@ FERROX_DESCRIBE(IssueDialog) {
     VORN_ISSUEDIALOG_FIELDS(FERROX_RECORD_FIELD)
 }
 
-ferrox::Ref<IssueDialog> IssueDialog::New(ferrox::Ref<Issue> issue, ferrox::Ref<System::Object> gui) {
+ferrox::Ref<IssueDialog> IssueDialog::New(ferrox::Ref<Issue> issue,
+                                          ferrox::Ref<System::Object> gui) {
     ferrox::Ref<IssueDialog> dialog = ferrox::New<IssueDialog>();
     dialog->_issue = std::move(issue);
     dialog->_gui = std::move(gui);
@@ -46,10 +47,10 @@ ferrox::Ref<IssueDialog> IssueDialog::New(ferrox::Ref<Issue> issue, ferrox::Ref<
 }
 
 #define VORN_DIALOG_EVENT(Name_)                                                                   \
-    void IssueDialog::add_##Name_(ferrox::Ref<DialogChoiceHandler> value) {                       \
+    void IssueDialog::add_##Name_(ferrox::Ref<DialogChoiceHandler> value) {                        \
         Name_ = ferrox::corlib::Combine(Name_, value);                                             \
     }                                                                                              \
-    void IssueDialog::remove_##Name_(ferrox::Ref<DialogChoiceHandler> value) {                    \
+    void IssueDialog::remove_##Name_(ferrox::Ref<DialogChoiceHandler> value) {                     \
         Name_ = ferrox::corlib::Remove(Name_, value);                                              \
     }
 VORN_DIALOG_EVENT(OnRetryChosen)
@@ -119,9 +120,8 @@ void IssueDispatcher::Dispatch(ferrox::Ref<Issue> issue) {
 }
 
 void IssueDispatcher::DispatchImmidiately(ferrox::Ref<Issue> issue) {
-    auto onResult = IssueResultHandler::Bind(issue, [](Issue* shown, IssueDialogResult result) {
-        Answer(shown, result);
-    });
+    auto onResult = IssueResultHandler::Bind(
+        issue, [](Issue* shown, IssueDialogResult result) { Answer(shown, result); });
     ferrox::Ref<IssueDialogCommand>(_openFatalErrorDialogCommand)->Invoke(issue, onResult);
 }
 
@@ -131,7 +131,8 @@ void IssueDispatcher::DispatchNextIssue() {
     ferrox::Ref<Issue> issue = (*_dispatching)[0];
     if (ferrox::Ref<IssueHandler> dispatching = OnIssueDispatching)
         dispatching->Invoke(issue);
-    auto closure = System::Runtime::CompilerServices::Capture(ferrox::Ref<IssueDispatcher>(this), issue);
+    auto closure =
+        System::Runtime::CompilerServices::Capture(ferrox::Ref<IssueDispatcher>(this), issue);
     auto onResult = IssueResultHandler::Bind(
         closure, [](System::Runtime::CompilerServices::Closure* c, IssueDialogResult result) {
             c->Get<IssueDispatcher>(0)->FinishDispatchingIssue(ferrox::Ref<Issue>(c->Get<Issue>(1)),
@@ -163,12 +164,15 @@ void RegisterIssuesClasses(ferrox::Image& image) {
 }
 
 void RegisterIssueServices(DI::Container* container) {
-    container->Register<IIssueDispatcher>([](ferrox::Ref<DI::Container> c) {
-        auto fatal = c->Resolve<IssueDialogCommand>(ferrox::NewString("openFatalErrorDialogCommand"));
-        auto network =
-            c->Resolve<IssueDialogCommand>(ferrox::NewString("openNetworkErrorDialogCommand"));
-        return ferrox::Ref<System::Object>(IssueDispatcher::New(fatal, network).Get());
-    })->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<IIssueDispatcher>([](ferrox::Ref<DI::Container> c) {
+            auto fatal =
+                c->Resolve<IssueDialogCommand>(ferrox::NewString("openFatalErrorDialogCommand"));
+            auto network =
+                c->Resolve<IssueDialogCommand>(ferrox::NewString("openNetworkErrorDialogCommand"));
+            return ferrox::Ref<System::Object>(IssueDispatcher::New(fatal, network).Get());
+        })
+        ->Scoped(DI::Scope::Hierarchy);
     container->Register<IssueFactory>([](ferrox::Ref<DI::Container> c) {
         return IssueFactory::Bind(c, [](DI::Container* from, ferrox::StringRef name) {
             return from->Resolve<Issue>(name);

@@ -33,7 +33,7 @@ std::vector<const ferrox::Class*> GameManifest::PolymorphicBaseClasses() {
     // AllianceOperationEntry, ClientPush, ChatMessage, Notification, IObjective, ObjectiveState,
     // PendingPush. The player-state durables, notifications, objectives and pending pushes and
     // the alliance history entries join in their places when the game records are built.
-    return {ferrox::ClassOf<Orders::StatePatch>(),   ferrox::ClassOf<Orders::Order>(),
+    return {ferrox::ClassOf<Orders::StatePatch>(),    ferrox::ClassOf<Orders::Order>(),
             ferrox::ClassOf<Orders::OrderResponse>(), ferrox::ClassOf<Mail::Mail>(),
             ferrox::ClassOf<Mail::MailAttachment>(),  ferrox::ClassOf<Pushes::ClientPush>(),
             ferrox::ClassOf<Chat::ChatMessage>()};
@@ -41,7 +41,8 @@ std::vector<const ferrox::Class*> GameManifest::PolymorphicBaseClasses() {
 
 ferrox::ArrayRef<ferrox::Ref<System::Type>> GameManifest::polymorphicClasses() {
     const std::vector<const ferrox::Class*> classes = PolymorphicBaseClasses();
-    auto array = ferrox::ArrayRef<ferrox::Ref<System::Type>>::New(static_cast<std::int32_t>(classes.size()));
+    auto array =
+        ferrox::ArrayRef<ferrox::Ref<System::Type>>::New(static_cast<std::int32_t>(classes.size()));
     for (std::size_t i = 0; i < classes.size(); ++i)
         array[static_cast<std::int32_t>(i)] = ferrox::TypeObjectOf(classes[i]);
     return array;

@@ -47,7 +47,8 @@ void NotificationDigest::Append(ferrox::Ref<System::Object> notification) {
             if (i >= _notifications->Count())
                 continue; // an earlier removal shortened the list
             ferrox::Ref<System::Object> older = (*_notifications)[i];
-            if (dynamic_cast<IInvalidatingNotification*>(older.Get()) && !invalidating->Invalidate(older))
+            if (dynamic_cast<IInvalidatingNotification*>(older.Get()) &&
+                !invalidating->Invalidate(older))
                 MarkAsRead(older);
         }
     }
@@ -107,13 +108,10 @@ void RegisterNotificationServices(DI::Container* container) {
 } // namespace Vorn::ClientKit::Notifications
 
 namespace Vorn::ClientKit::Leaderboards {
-FERROX_DESCRIBE(LeaderboardEntry) {
-    VORN_LEADERBOARDENTRY_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(GroupLeaderboardEntry) {
-    VORN_GROUPLEADERBOARDENTRY_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(PlayerLeaderboardEntry) {
+FERROX_DESCRIBE(LeaderboardEntry){
+    VORN_LEADERBOARDENTRY_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(GroupLeaderboardEntry){
+    VORN_GROUPLEADERBOARDENTRY_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PlayerLeaderboardEntry) {
     VORN_PLAYERLEADERBOARDENTRY_FIELDS(FERROX_RECORD_FIELD)
 }
 } // namespace Vorn::ClientKit::Leaderboards

@@ -17,7 +17,8 @@ FERROX_DESCRIBE(OperationSet) {
     FERROX_METHOD(builder, CleanUp);
 }
 
-ferrox::Ref<OperationSet> OperationSet::New(std::initializer_list<ferrox::Ref<System::Object>> ops) {
+ferrox::Ref<OperationSet>
+OperationSet::New(std::initializer_list<ferrox::Ref<System::Object>> ops) {
     ferrox::Ref<OperationSet> set = ferrox::New<OperationSet>();
     set->Ctor();
     for (const auto& operation : ops)
@@ -31,8 +32,8 @@ void OperationSet::Ctor() {
 
 void OperationSet::Add(ferrox::Ref<System::Object> operation) {
     if (_terminated)
-        Plexa::Exceptions::ThrowRuntime(
-            "Cannot add new opearations to yet termianted operation: " + Name()->ToUtf8());
+        Plexa::Exceptions::ThrowRuntime("Cannot add new opearations to yet termianted operation: " +
+                                        Name()->ToUtf8());
     CleanUp();
     if (!_operations->Contains(operation))
         _operations->Add(std::move(operation));
@@ -106,8 +107,9 @@ void OperationSet::Terminate(ferrox::Ref<TerminatedHandler> onTerminated) {
             continue;
         auto closure = System::Runtime::CompilerServices::Capture(ferrox::Ref<OperationSet>(this),
                                                                   onTerminated);
-        operation.Terminate(TerminatedHandler::Bind(
-            closure, [](System::Runtime::CompilerServices::Closure* c, ferrox::Ref<System::Object>) {
+        operation.Terminate(
+            TerminatedHandler::Bind(closure, [](System::Runtime::CompilerServices::Closure* c,
+                                                ferrox::Ref<System::Object>) {
                 c->Get<OperationSet>(0)->MemberTerminated(
                     ferrox::Ref<TerminatedHandler>(c->Get<TerminatedHandler>(1)));
             }));

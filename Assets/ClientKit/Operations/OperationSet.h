@@ -16,8 +16,8 @@ using OperationList = Plexa::Collections::Generic::LinqList<ferrox::Ref<System::
       ferrox::kFieldPrivate)                                                                       \
     F(bool, _terminated, ferrox::kFieldPrivate)                                                    \
     F(ferrox::Ref<System::Object>, _queue, ferrox::kFieldPrivate)                                  \
-    F(ferrox::Ref<::Vorn::ClientKit::Operations::OperationsFinishedHandler>,                       \
-      onOperationsFinished, ferrox::kFieldPublic)                                                  \
+    F(ferrox::Ref<::Vorn::ClientKit::Operations::OperationsFinishedHandler>, onOperationsFinished, \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::ClientKit::Operations::StatusChangedHandler>, OnStatusChanged,           \
       ferrox::kFieldPublic)
 
@@ -28,7 +28,8 @@ public:
 
     OperationSet() = default;
     // The given operations are appended in argument order, without any test.
-    static ferrox::Ref<OperationSet> New(std::initializer_list<ferrox::Ref<System::Object>> ops = {});
+    static ferrox::Ref<OperationSet>
+    New(std::initializer_list<ferrox::Ref<System::Object>> ops = {});
     void Ctor();
 
     ferrox::Ref<OperationList> GetOperations() { return _operations; }

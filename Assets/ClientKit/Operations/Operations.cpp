@@ -147,8 +147,8 @@ FERROX_DESCRIBE(PlayTimeOffline) {
     builder.AddInterface(ferrox::ClassOf<ITimeProvider>());
 }
 
-ferrox::Ref<System::Object> PlayTimeOffline::RequestUtcTime(bool,
-                                                            ferrox::Ref<TimeRequestFinished> onFinished) {
+ferrox::Ref<System::Object>
+PlayTimeOffline::RequestUtcTime(bool, ferrox::Ref<TimeRequestFinished> onFinished) {
     if (onFinished)
         onFinished->Invoke();
     return ferrox::Ref<System::Object>(Operations::EmptyOperation::New().Get());

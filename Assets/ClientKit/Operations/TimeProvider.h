@@ -17,8 +17,8 @@ public:
     virtual System::DateTime GetUtcTime() = 0;
     virtual bool HasValidUtcTime() = 0;
     // Returns a client operation (an IOperation object).
-    virtual ferrox::Ref<System::Object> RequestUtcTime(bool modal,
-                                                       ferrox::Ref<TimeRequestFinished> onFinished) = 0;
+    virtual ferrox::Ref<System::Object>
+    RequestUtcTime(bool modal, ferrox::Ref<TimeRequestFinished> onFinished) = 0;
     virtual void SetUtcTime(System::DateTime utcTime) = 0;
     virtual void FreezeTimeSync() = 0;
     virtual void UnfreezeTimeSync() = 0;
@@ -33,8 +33,8 @@ public:
     bool HasValidUtcTime() override { return true; }
     // Calls onFinished at once (when given), then returns a finished EmptyOperation without a
     // timer; modal is not used.
-    ferrox::Ref<System::Object> RequestUtcTime(bool modal,
-                                               ferrox::Ref<TimeRequestFinished> onFinished) override;
+    ferrox::Ref<System::Object>
+    RequestUtcTime(bool modal, ferrox::Ref<TimeRequestFinished> onFinished) override;
     void SetUtcTime(System::DateTime) override {}
     void FreezeTimeSync() override {}
     void UnfreezeTimeSync() override {}

@@ -24,14 +24,18 @@ public:
     static ferrox::Ref<DynamicHookingContext> New();
 
     // Stores or replaces; returns the context so calls chain.
-    ferrox::Ref<DynamicHookingContext> set(ferrox::StringRef key, ferrox::Ref<System::Object> value);
+    ferrox::Ref<DynamicHookingContext> set(ferrox::StringRef key,
+                                           ferrox::Ref<System::Object> value);
     ferrox::Ref<System::Object> get(ferrox::StringRef key);
-    ferrox::Ref<System::Object> getOrDefault(ferrox::StringRef key, ferrox::Ref<System::Object> value);
+    ferrox::Ref<System::Object> getOrDefault(ferrox::StringRef key,
+                                             ferrox::Ref<System::Object> value);
     bool contains(ferrox::StringRef key);
     std::int32_t Count();
     // get converted as the processor context's As, but an absent key gives none, which for a
     // value type is a null-reference failure.
-    template <class T> T getAs(ferrox::StringRef key) { return Orders::ContextValueAs<T>(get(key).Get()); }
+    template <class T> T getAs(ferrox::StringRef key) {
+        return Orders::ContextValueAs<T>(get(key).Get());
+    }
     template <class T> T getAsOrDefault(ferrox::StringRef key, const T& value) {
         return contains(key) ? getAs<T>(key) : value;
     }
@@ -42,7 +46,8 @@ class Interceptor {
 public:
     virtual ~Interceptor() = default;
     // ctx: a HookingContext object.
-    virtual ferrox::Ref<System::Object> onEvent(ferrox::StringRef name, ferrox::Ref<System::Object> ctx) = 0;
+    virtual ferrox::Ref<System::Object> onEvent(ferrox::StringRef name,
+                                                ferrox::Ref<System::Object> ctx) = 0;
 };
 
 // Interceptor-valued references are Interceptor objects.

@@ -29,7 +29,8 @@ inline constexpr const char* kPipelineFactoryName = "pipelineBuilderFactory";
 inline constexpr const char* kTargetsRegisterFactoryName = "targetsRegisterFactory";
 
 #define VORN_ORDEREXECUTORIMPL_FIELDS(F)                                                           \
-    F(ferrox::Ref<::Vorn::ClientKit::Orders::PipelineFactory>, _pipelineFactory, ferrox::kFieldPrivate) \
+    F(ferrox::Ref<::Vorn::ClientKit::Orders::PipelineFactory>, _pipelineFactory,                   \
+      ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::ClientKit::Orders::AbstractPipelineStepsFactory>, _stepsFactory,         \
       ferrox::kFieldPrivate)
 
@@ -40,10 +41,11 @@ public:
     OrderExecutorImpl() = default;
     // The targets register factory and the targets factory are accepted and not kept: the client
     // never asks an order for its targets.
-    static ferrox::Ref<OrderExecutorImpl> New(ferrox::Ref<PipelineFactory> pipelineFactory,
-                                              ferrox::Ref<TargetsRegisterFactory> targetsRegisterFactory,
-                                              ferrox::Ref<AbstractPipelineStepsFactory> stepsFactory,
-                                              ferrox::Ref<AbstractTargetsFactory> targetsFactory);
+    static ferrox::Ref<OrderExecutorImpl>
+    New(ferrox::Ref<PipelineFactory> pipelineFactory,
+        ferrox::Ref<TargetsRegisterFactory> targetsRegisterFactory,
+        ferrox::Ref<AbstractPipelineStepsFactory> stepsFactory,
+        ferrox::Ref<AbstractTargetsFactory> targetsFactory);
     ferrox::Ref<System::Object> Execute(ferrox::Ref<Order> order) override;
 };
 

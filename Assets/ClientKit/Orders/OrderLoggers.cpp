@@ -69,8 +69,8 @@ void ServerOrderLogger::AddLogEntry(ferrox::StringRef pattern, LogArgs args) {
 
 // FileOrderReponseLogger
 
-ferrox::Ref<FileOrderReponseLogger> FileOrderReponseLogger::New(const std::string& filename, bool append,
-                                                               std::int64_t maxBytes) {
+ferrox::Ref<FileOrderReponseLogger>
+FileOrderReponseLogger::New(const std::string& filename, bool append, std::int64_t maxBytes) {
     ferrox::Ref<FileOrderReponseLogger> logger = ferrox::New<FileOrderReponseLogger>();
     logger->m_MaxBytes = maxBytes;
     logger->Open(filename, append);
@@ -96,10 +96,10 @@ void FileOrderReponseLogger::Open(const std::string& filename, bool append) {
     }
     m_Writer = std::fopen(filename.c_str(), append ? "ab" : "wb");
     if (!m_Writer) {
-        Diagnostics::GetEngineLog().debugLog(
-            Diagnostics::LogType::Exception,
-            "IOException: Could not open the log file \"" + filename + "\": " + std::strerror(errno),
-            nullptr);
+        Diagnostics::GetEngineLog().debugLog(Diagnostics::LogType::Exception,
+                                             "IOException: Could not open the log file \"" +
+                                                 filename + "\": " + std::strerror(errno),
+                                             nullptr);
         return;
     }
     if (append) {
@@ -119,13 +119,15 @@ void FileOrderReponseLogger::WriteLine(const std::string& line) {
                " bytes; later entries are not written --\n";
     }
     if (std::fwrite(text.data(), 1, text.size(), m_Writer) != text.size())
-        ferrox::Throw<System::IO::IOException>("Could not write to the log file \"" + m_Filename + "\".");
+        ferrox::Throw<System::IO::IOException>("Could not write to the log file \"" + m_Filename +
+                                               "\".");
     m_Written += static_cast<std::int64_t>(text.size());
 }
 
 void FileOrderReponseLogger::Flush() {
     if (std::fflush(m_Writer) != 0)
-        ferrox::Throw<System::IO::IOException>("Could not write to the log file \"" + m_Filename + "\".");
+        ferrox::Throw<System::IO::IOException>("Could not write to the log file \"" + m_Filename +
+                                               "\".");
 }
 
 void FileOrderReponseLogger::WriteLogEntry(ferrox::StringRef entry) {

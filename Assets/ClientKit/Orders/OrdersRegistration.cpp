@@ -53,24 +53,29 @@ void RegisterOrdersClasses(ferrox::Image& image) {
 }
 
 void RegisterOrderExecutorServices(DI::Container* container) {
-    container->Register<PipelineFactory>(ferrox::NewString(kPipelineFactoryName), [](ferrox::Ref<DI::Container> c) {
-        return PipelineFactory::Bind(c, [](DI::Container* from) {
-            return ferrox::Ref<System::Object>(
-                PipelineBuilderImpl::New(from->Resolve<AbstractPipelineStepsFactory>()).Get());
+    container->Register<PipelineFactory>(
+        ferrox::NewString(kPipelineFactoryName), [](ferrox::Ref<DI::Container> c) {
+            return PipelineFactory::Bind(c, [](DI::Container* from) {
+                return ferrox::Ref<System::Object>(
+                    PipelineBuilderImpl::New(from->Resolve<AbstractPipelineStepsFactory>()).Get());
+            });
         });
-    });
-    container->Register<TargetsRegisterFactory>(ferrox::NewString(kTargetsRegisterFactoryName), [](ferrox::Ref<DI::Container> c) {
-        return TargetsRegisterFactory::Bind(c, [](DI::Container* from) {
-            return ferrox::Ref<System::Object>(
-                TargetsRegisterImpl::New(from->Resolve<AbstractTargetsFactory>()).Get());
+    container->Register<TargetsRegisterFactory>(
+        ferrox::NewString(kTargetsRegisterFactoryName), [](ferrox::Ref<DI::Container> c) {
+            return TargetsRegisterFactory::Bind(c, [](DI::Container* from) {
+                return ferrox::Ref<System::Object>(
+                    TargetsRegisterImpl::New(from->Resolve<AbstractTargetsFactory>()).Get());
+            });
         });
-    });
     container
         ->Register<OrderExecutor>([](ferrox::Ref<DI::Container> c) {
             return ferrox::Ref<System::Object>(
-                OrderExecutorImpl::New(c->Resolve<PipelineFactory>(ferrox::NewString(kPipelineFactoryName)), c->Resolve<TargetsRegisterFactory>(ferrox::NewString(kTargetsRegisterFactoryName)),
-                                       c->Resolve<AbstractPipelineStepsFactory>(),
-                                       c->Resolve<AbstractTargetsFactory>())
+                OrderExecutorImpl::New(
+                    c->Resolve<PipelineFactory>(ferrox::NewString(kPipelineFactoryName)),
+                    c->Resolve<TargetsRegisterFactory>(
+                        ferrox::NewString(kTargetsRegisterFactoryName)),
+                    c->Resolve<AbstractPipelineStepsFactory>(),
+                    c->Resolve<AbstractTargetsFactory>())
                     .Get());
         })
         ->Scoped(DI::Scope::Hierarchy);
@@ -78,10 +83,13 @@ void RegisterOrderExecutorServices(DI::Container* container) {
 
 void RegisterOrderLoggerServices(DI::Container* container) {
     container
-        ->Register<IFileOrderReponseLogger>(ferrox::NewString("gameLogger"), [](ferrox::Ref<DI::Container>) {
-            const std::string folder = Diagnostics::GetEngineLog().temporaryCachePath();
-            return ferrox::Ref<System::Object>(FileOrderReponseLogger::New(folder + "/gameLog.csv", true).Get());
-        })
+        ->Register<IFileOrderReponseLogger>(
+            ferrox::NewString("gameLogger"),
+            [](ferrox::Ref<DI::Container>) {
+                const std::string folder = Diagnostics::GetEngineLog().temporaryCachePath();
+                return ferrox::Ref<System::Object>(
+                    FileOrderReponseLogger::New(folder + "/gameLog.csv", true).Get());
+            })
         ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<IFileOrderReponseLogger>([](ferrox::Ref<DI::Container>) {

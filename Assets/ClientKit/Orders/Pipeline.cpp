@@ -29,8 +29,9 @@ ferrox::Ref<System::Object> DynamicProcessorContext::get(ferrox::StringRef key) 
     _map->TryGetValue(key, &value);
     return value;
 }
-ferrox::Ref<System::Object> DynamicProcessorContext::getOrDefault(ferrox::StringRef key,
-                                                                  ferrox::Ref<System::Object> defaultValue) {
+ferrox::Ref<System::Object>
+DynamicProcessorContext::getOrDefault(ferrox::StringRef key,
+                                      ferrox::Ref<System::Object> defaultValue) {
     ferrox::Ref<System::Object> value;
     return _map->TryGetValue(key, &value) ? value : defaultValue;
 }
@@ -49,39 +50,37 @@ FERROX_DESCRIBE(PipelineBuilderImpl) {
     builder.AddInterface(ferrox::ClassOf<PipelineBuilder>());
     VORN_PIPELINEBUILDERIMPL_FIELDS(FERROX_RECORD_FIELD)
 }
-ferrox::Ref<PipelineBuilderImpl> PipelineBuilderImpl::New(ferrox::Ref<AbstractPipelineStepsFactory> stepsFactory) {
+ferrox::Ref<PipelineBuilderImpl>
+PipelineBuilderImpl::New(ferrox::Ref<AbstractPipelineStepsFactory> stepsFactory) {
     ferrox::Ref<PipelineBuilderImpl> made = ferrox::New<PipelineBuilderImpl>();
     made->_steps = StepList::New();
     made->_stepsFactory = std::move(stepsFactory);
     return made;
 }
 
-FERROX_DESCRIBE(Target) {
-    VORN_TARGET_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(OrderTarget) {}
+FERROX_DESCRIBE(Target){VORN_TARGET_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(OrderTarget) {}
 FERROX_DESCRIBE(MailTarget) {}
 FERROX_DESCRIBE(NotificationTarget) {}
-FERROX_DESCRIBE(ResponseTarget) {
-    VORN_RESPONSETARGET_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::Ref<OrderTarget> OrderTarget::New(ferrox::StringRef name) {
+FERROX_DESCRIBE(ResponseTarget){VORN_RESPONSETARGET_FIELDS(
+    FERROX_RECORD_FIELD)} ferrox::Ref<OrderTarget> OrderTarget::New(ferrox::StringRef name) {
     ferrox::Ref<OrderTarget> made = ferrox::New<OrderTarget>();
     made->name = std::move(name);
     return made;
 }
-ferrox::Ref<MailTarget> MailTarget::New(ferrox::StringRef name, ferrox::Ref<StringList>, ferrox::StringRef,
-                                        ferrox::StringRef) {
+ferrox::Ref<MailTarget> MailTarget::New(ferrox::StringRef name, ferrox::Ref<StringList>,
+                                        ferrox::StringRef, ferrox::StringRef) {
     ferrox::Ref<MailTarget> made = ferrox::New<MailTarget>();
     made->name = std::move(name);
     return made;
 }
-ferrox::Ref<NotificationTarget> NotificationTarget::New(ferrox::StringRef name, ferrox::Ref<Pushes::ClientPush>) {
+ferrox::Ref<NotificationTarget> NotificationTarget::New(ferrox::StringRef name,
+                                                        ferrox::Ref<Pushes::ClientPush>) {
     ferrox::Ref<NotificationTarget> made = ferrox::New<NotificationTarget>();
     made->name = std::move(name);
     return made;
 }
-ferrox::Ref<ResponseTarget> ResponseTarget::New(ferrox::StringRef name, ferrox::Ref<System::Object> payload) {
+ferrox::Ref<ResponseTarget> ResponseTarget::New(ferrox::StringRef name,
+                                                ferrox::Ref<System::Object> payload) {
     ferrox::Ref<ResponseTarget> made = ferrox::New<ResponseTarget>();
     made->name = std::move(name);
     made->_payload = std::move(payload);
@@ -96,7 +95,8 @@ FERROX_DESCRIBE(TargetsRegisterImpl) {
     builder.AddInterface(ferrox::ClassOf<TargetsRegister>());
     VORN_TARGETSREGISTERIMPL_FIELDS(FERROX_RECORD_FIELD)
 }
-ferrox::Ref<TargetsRegisterImpl> TargetsRegisterImpl::New(ferrox::Ref<AbstractTargetsFactory> targetsFactory) {
+ferrox::Ref<TargetsRegisterImpl>
+TargetsRegisterImpl::New(ferrox::Ref<AbstractTargetsFactory> targetsFactory) {
     ferrox::Ref<TargetsRegisterImpl> made = ferrox::New<TargetsRegisterImpl>();
     made->_targets = TargetList::New();
     made->_targetsFactory = std::move(targetsFactory);
@@ -115,10 +115,9 @@ FERROX_DESCRIBE(OrderExecutorImpl) {
     VORN_ORDEREXECUTORIMPL_FIELDS(FERROX_RECORD_FIELD)
 }
 
-ferrox::Ref<OrderExecutorImpl> OrderExecutorImpl::New(ferrox::Ref<PipelineFactory> pipelineFactory,
-                                                      ferrox::Ref<TargetsRegisterFactory>,
-                                                      ferrox::Ref<AbstractPipelineStepsFactory> stepsFactory,
-                                                      ferrox::Ref<AbstractTargetsFactory>) {
+ferrox::Ref<OrderExecutorImpl> OrderExecutorImpl::New(
+    ferrox::Ref<PipelineFactory> pipelineFactory, ferrox::Ref<TargetsRegisterFactory>,
+    ferrox::Ref<AbstractPipelineStepsFactory> stepsFactory, ferrox::Ref<AbstractTargetsFactory>) {
     ferrox::Ref<OrderExecutorImpl> made = ferrox::New<OrderExecutorImpl>();
     made->_pipelineFactory = std::move(pipelineFactory);
     made->_stepsFactory = std::move(stepsFactory);
@@ -129,7 +128,8 @@ ferrox::Ref<System::Object> OrderExecutorImpl::Execute(ferrox::Ref<Order> order)
     ferrox::Ref<System::Object> pipeline = ferrox::Ref<PipelineFactory>(_pipelineFactory)->Invoke();
     auto* builder = dynamic_cast<PipelineBuilder*>(pipeline.Get());
     if (!builder)
-        ferrox::Throw<System::InvalidCastException>("The pipeline factory made no pipeline builder.");
+        ferrox::Throw<System::InvalidCastException>(
+            "The pipeline factory made no pipeline builder.");
     order->onBuildPipeline(pipeline, _stepsFactory);
     ferrox::Ref<StepList> steps = builder->steps();
     for (std::int32_t i = 0; i < steps->Count(); ++i)

@@ -20,7 +20,8 @@ namespace Vorn::ClientKit::Orders {
 enum class AccessMode : std::int32_t { Read = 0, Write = 1, Lock = 2 };
 FERROX_ENUM(AccessMode);
 
-using ObjectMap = System::Collections::Generic::Dictionary<ferrox::StringRef, ferrox::Ref<System::Object>>;
+using ObjectMap =
+    System::Collections::Generic::Dictionary<ferrox::StringRef, ferrox::Ref<System::Object>>;
 
 // A value read from a context as T. For a plain value type the stored value must be exactly a T
 // (anything else is an invalid cast; a stored none a null reference); for an object type it
@@ -34,7 +35,8 @@ class Parameters : public System::Object {
     FERROX_CLASS(Parameters, System::Object)
 public:
     Parameters() = default;
-    virtual ferrox::Ref<Parameters> put(ferrox::StringRef key, ferrox::Ref<System::Object> value) = 0;
+    virtual ferrox::Ref<Parameters> put(ferrox::StringRef key,
+                                        ferrox::Ref<System::Object> value) = 0;
     virtual ferrox::Ref<System::Object> get(ferrox::StringRef key) = 0;
     virtual ferrox::Ref<System::Object> getOrDefault(ferrox::StringRef key,
                                                      ferrox::Ref<System::Object> value) = 0;
@@ -70,7 +72,8 @@ public:
     }
     // None when absent.
     ferrox::Ref<System::Object> get(ferrox::StringRef key);
-    ferrox::Ref<System::Object> getOrDefault(ferrox::StringRef key, ferrox::Ref<System::Object> defaultValue);
+    ferrox::Ref<System::Object> getOrDefault(ferrox::StringRef key,
+                                             ferrox::Ref<System::Object> defaultValue);
     bool contains(ferrox::StringRef key);
     // The default of T when absent, else the value converted by ContextValueAs.
     template <class T> T As(ferrox::StringRef key) {
@@ -110,17 +113,21 @@ class AbstractPipelineStepsFactory : public System::Object, public PipelineSteps
     FERROX_CLASS(AbstractPipelineStepsFactory, System::Object)
 public:
     AbstractPipelineStepsFactory() = default;
-    virtual ferrox::Ref<Step> construct(const ferrox::Class* manifest, ferrox::Ref<ParametersCallback> args,
+    virtual ferrox::Ref<Step> construct(const ferrox::Class* manifest,
+                                        ferrox::Ref<ParametersCallback> args,
                                         ferrox::Ref<ContextCallback> callback) = 0;
-    virtual ferrox::Ref<Step> construct(const ferrox::Class* manifest, ferrox::Ref<ParametersCallback> args,
+    virtual ferrox::Ref<Step> construct(const ferrox::Class* manifest,
+                                        ferrox::Ref<ParametersCallback> args,
                                         ferrox::Ref<ContextCallback> callback,
                                         const Plexa::Flags<AccessMode>& flags) = 0;
     template <class T>
-    ferrox::Ref<Step> construct(ferrox::Ref<ParametersCallback> args, ferrox::Ref<ContextCallback> callback) {
+    ferrox::Ref<Step> construct(ferrox::Ref<ParametersCallback> args,
+                                ferrox::Ref<ContextCallback> callback) {
         return construct(ferrox::ClassOf<T>(), std::move(args), std::move(callback));
     }
     template <class T>
-    ferrox::Ref<Step> construct(ferrox::Ref<ParametersCallback> args, ferrox::Ref<ContextCallback> callback,
+    ferrox::Ref<Step> construct(ferrox::Ref<ParametersCallback> args,
+                                ferrox::Ref<ContextCallback> callback,
                                 const Plexa::Flags<AccessMode>& flags) {
         return construct(ferrox::ClassOf<T>(), std::move(args), std::move(callback), flags);
     }
@@ -145,7 +152,8 @@ class PipelineBuilderImpl final : public System::Object, public PipelineBuilder 
 public:
     VORN_PIPELINEBUILDERIMPL_FIELDS(FERROX_DECLARE_FIELD)
     PipelineBuilderImpl() = default;
-    static ferrox::Ref<PipelineBuilderImpl> New(ferrox::Ref<AbstractPipelineStepsFactory> stepsFactory);
+    static ferrox::Ref<PipelineBuilderImpl>
+    New(ferrox::Ref<AbstractPipelineStepsFactory> stepsFactory);
     ferrox::Ref<AbstractPipelineStepsFactory> factory() override { return _stepsFactory; }
     // Appends ("register" in the order framework).
     void register_(ferrox::Ref<Step> step) override { _steps->Add(std::move(step)); }
@@ -190,14 +198,16 @@ public:
                                                ferrox::Ref<Pushes::ClientPush> notification);
 };
 
-#define VORN_RESPONSETARGET_FIELDS(F) F(ferrox::Ref<System::Object>, _payload, ferrox::kFieldPrivate)
+#define VORN_RESPONSETARGET_FIELDS(F)                                                              \
+    F(ferrox::Ref<System::Object>, _payload, ferrox::kFieldPrivate)
 
 class ResponseTarget final : public Target {
     FERROX_CLASS(ResponseTarget, Target)
 public:
     VORN_RESPONSETARGET_FIELDS(FERROX_DECLARE_FIELD)
     ResponseTarget() = default;
-    static ferrox::Ref<ResponseTarget> New(ferrox::StringRef name, ferrox::Ref<System::Object> payload);
+    static ferrox::Ref<ResponseTarget> New(ferrox::StringRef name,
+                                           ferrox::Ref<System::Object> payload);
     ferrox::Ref<System::Object> Response() const { return _payload; }
 };
 
@@ -207,7 +217,8 @@ class AbstractTargetsFactory : public System::Object, public TargetsFactory {
     FERROX_CLASS(AbstractTargetsFactory, System::Object)
 public:
     AbstractTargetsFactory() = default;
-    virtual ferrox::Ref<Target> construct(const ferrox::Class* manifest, ferrox::Ref<ParametersCallback> args) = 0;
+    virtual ferrox::Ref<Target> construct(const ferrox::Class* manifest,
+                                          ferrox::Ref<ParametersCallback> args) = 0;
     template <class T> ferrox::Ref<Target> construct(ferrox::Ref<ParametersCallback> args) {
         return construct(ferrox::ClassOf<T>(), std::move(args));
     }
@@ -249,7 +260,8 @@ class AbstractOperationsFactory : public System::Object {
     FERROX_CLASS(AbstractOperationsFactory, System::Object)
 public:
     AbstractOperationsFactory() = default;
-    virtual ferrox::Ref<InstantOperation> construct(const ferrox::Class* manifest, ferrox::StringRef id,
+    virtual ferrox::Ref<InstantOperation> construct(const ferrox::Class* manifest,
+                                                    ferrox::StringRef id,
                                                     ferrox::Ref<ParametersCallback> args,
                                                     ferrox::Ref<ContextCallback> callback) = 0;
 };

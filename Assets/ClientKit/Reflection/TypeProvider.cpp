@@ -51,7 +51,8 @@ bool TypeProvider::Contains(const ferrox::Class* type) {
     return Contains(GetAlias(type));
 }
 
-void TypeProvider::LoadTypesFromNamespace(const std::string& prefix, const ferrox::Image* assembly) {
+void TypeProvider::LoadTypesFromNamespace(const std::string& prefix,
+                                          const ferrox::Image* assembly) {
     const ferrox::Image* unit = assembly ? assembly : GetClass()->image;
     if (!unit)
         return;

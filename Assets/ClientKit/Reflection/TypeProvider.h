@@ -30,12 +30,15 @@ public:
     virtual ferrox::StringRef GetAlias(const ferrox::Class* type) = 0;
 
     template <class T> void Register() { Register(ferrox::ClassOf<T>()); }
-    template <class T> void Register(ferrox::StringRef alias) { Register(ferrox::ClassOf<T>(), std::move(alias)); }
+    template <class T> void Register(ferrox::StringRef alias) {
+        Register(ferrox::ClassOf<T>(), std::move(alias));
+    }
     template <class T> bool Contains() { return Contains(ferrox::ClassOf<T>()); }
     template <class T> ferrox::StringRef GetAlias() { return GetAlias(ferrox::ClassOf<T>()); }
 };
 
-using TypeMap = System::Collections::Generic::Dictionary<ferrox::StringRef, ferrox::Ref<System::Type>>;
+using TypeMap =
+    System::Collections::Generic::Dictionary<ferrox::StringRef, ferrox::Ref<System::Type>>;
 
 #define VORN_TYPEPROVIDER_FIELDS(F)                                                                \
     F(ferrox::Ref<::Vorn::ClientKit::Reflection::TypeMap>, _types, ferrox::kFieldPrivate)
@@ -62,7 +65,8 @@ public:
     // present and begins with the given text (a plain prefix test). A clash of short names
     // stops the loading with the duplicate-key error; classes registered before it stay. With
     // no unit given, the unit this provider's own class belongs to (the game's script image).
-    virtual void LoadTypesFromNamespace(const std::string& prefix, const ferrox::Image* assembly = nullptr);
+    virtual void LoadTypesFromNamespace(const std::string& prefix,
+                                        const ferrox::Image* assembly = nullptr);
 };
 
 void RegisterReflectionClasses(ferrox::Image& image);

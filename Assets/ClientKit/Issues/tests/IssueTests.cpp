@@ -36,16 +36,20 @@ protected:
         g_Shown.clear();
         g_Events.clear();
         container = DI::Container::New();
-        container->Register<IssueDialogCommand>(S("openNetworkErrorDialogCommand"), [](ferrox::Ref<DI::Container>) {
-            return IssueDialogCommand::Static([](ferrox::Ref<Issue> issue, ferrox::Ref<IssueResultHandler> answer) {
-                g_Shown.push_back({"network", issue, answer});
+        container->Register<IssueDialogCommand>(
+            S("openNetworkErrorDialogCommand"), [](ferrox::Ref<DI::Container>) {
+                return IssueDialogCommand::Static(
+                    [](ferrox::Ref<Issue> issue, ferrox::Ref<IssueResultHandler> answer) {
+                        g_Shown.push_back({"network", issue, answer});
+                    });
             });
-        });
-        container->Register<IssueDialogCommand>(S("openFatalErrorDialogCommand"), [](ferrox::Ref<DI::Container>) {
-            return IssueDialogCommand::Static([](ferrox::Ref<Issue> issue, ferrox::Ref<IssueResultHandler> answer) {
-                g_Shown.push_back({"fatal", issue, answer});
+        container->Register<IssueDialogCommand>(
+            S("openFatalErrorDialogCommand"), [](ferrox::Ref<DI::Container>) {
+                return IssueDialogCommand::Static(
+                    [](ferrox::Ref<Issue> issue, ferrox::Ref<IssueResultHandler> answer) {
+                        g_Shown.push_back({"fatal", issue, answer});
+                    });
             });
-        });
         // The catalogue's entry for exceptions.
         container->Register<Issue>(S("UnhandledException"), [](ferrox::Ref<DI::Container>) {
             auto issue = Issue::New();
@@ -59,18 +63,23 @@ protected:
         dispatcherObject = container->Resolve<IIssueDispatcher>();
         dispatcher = dynamic_cast<IssueDispatcher*>(dispatcherObject.Get());
         ASSERT_NE(dispatcher, nullptr);
-        dispatcher->add_OnIssueDispatching(IssueHandler::Static(
-            [](ferrox::Ref<Issue> i) { g_Events.push_back("dispatching " + i->IssueName->ToUtf8()); }));
-        dispatcher->add_OnIssueDispatched(IssueHandler::Static(
-            [](ferrox::Ref<Issue> i) { g_Events.push_back("dispatched " + i->IssueName->ToUtf8()); }));
+        dispatcher->add_OnIssueDispatching(IssueHandler::Static([](ferrox::Ref<Issue> i) {
+            g_Events.push_back("dispatching " + i->IssueName->ToUtf8());
+        }));
+        dispatcher->add_OnIssueDispatched(IssueHandler::Static([](ferrox::Ref<Issue> i) {
+            g_Events.push_back("dispatched " + i->IssueName->ToUtf8());
+        }));
     }
 
     static ferrox::Ref<Issue> Named(const char* name) {
         auto issue = Issue::New();
         issue->IssueName = ferrox::NewString(name);
-        issue->OnRetry = IssueCallback::Bind(issue, [](Issue* i) { g_Events.push_back("retry " + i->IssueName->ToUtf8()); });
-        issue->OnSkip = IssueCallback::Bind(issue, [](Issue* i) { g_Events.push_back("skip " + i->IssueName->ToUtf8()); });
-        issue->OnHalt = IssueCallback::Bind(issue, [](Issue* i) { g_Events.push_back("halt " + i->IssueName->ToUtf8()); });
+        issue->OnRetry = IssueCallback::Bind(
+            issue, [](Issue* i) { g_Events.push_back("retry " + i->IssueName->ToUtf8()); });
+        issue->OnSkip = IssueCallback::Bind(
+            issue, [](Issue* i) { g_Events.push_back("skip " + i->IssueName->ToUtf8()); });
+        issue->OnHalt = IssueCallback::Bind(
+            issue, [](Issue* i) { g_Events.push_back("halt " + i->IssueName->ToUtf8()); });
         return issue;
     }
 
@@ -112,7 +121,8 @@ TEST_F(IssueTest, AnAnswerOutsideTheThreeCallsNothingButShowsTheNext) {
     dispatcher->Dispatch(Named("B"));
     g_Shown[0].answer->Invoke(static_cast<IssueDialogResult>(7));
     ASSERT_EQ(g_Shown.size(), 2u);
-    EXPECT_EQ(g_Events, (std::vector<std::string>{"dispatching A", "dispatched A", "dispatching B"}));
+    EXPECT_EQ(g_Events,
+              (std::vector<std::string>{"dispatching A", "dispatched A", "dispatching B"}));
 }
 
 TEST_F(IssueTest, AnImmediateIssueGoesToTheFatalDialogAtOnce) {
@@ -133,7 +143,8 @@ TEST_F(IssueTest, AnImmediateIssueGoesToTheFatalDialogAtOnce) {
     EXPECT_TRUE(g_Events.empty());
 }
 
-Diagnostics::LogRecord Record(std::int32_t level, std::string_view format, const Diagnostics::FormatArgs& args) {
+Diagnostics::LogRecord Record(std::int32_t level, std::string_view format,
+                              const Diagnostics::FormatArgs& args) {
     Diagnostics::LogRecord record;
     record.Name = "OndraLog";
     record.Level = level;
@@ -154,7 +165,8 @@ TEST_F(IssueTest, TheFilterTurnsExceptionReportsIntoOneIssue) {
     const Case cases[] = {
         {Diagnostics::ERROR, "{0}", "at Game.Run ()", false},
         {Diagnostics::WARN, "{0}\nStack:\n{1}", "at Game.Run ()", false},
-        {Diagnostics::ERROR, "{0}\nStack:\n{1}", "OndraEngine.AnimationCurve:Evaluate(Single)\n", false},
+        {Diagnostics::ERROR, "{0}\nStack:\n{1}", "OndraEngine.AnimationCurve:Evaluate(Single)\n",
+         false},
         {Diagnostics::ERROR, "{0}\nStack:\n{1}", "at Game.Run ()", true},
         {Diagnostics::CRITICAL, "Assert: {0}\nStack:\n{1}", "at Game.Run ()", true},
     };
@@ -181,7 +193,8 @@ TEST_F(IssueTest, TheEngineLogCaptureReachesTheFilter) {
     auto filter = std::make_shared<ExceptionsFilter>(factory, dispatcherObject);
     Diagnostics::Logger* log = Diagnostics::Logging::GetLogger("OndraLog");
     log->AddFilter(filter);
-    Diagnostics::OndraLogLogger::LogCallback("Exception: bad", "at Game.Run ()", Diagnostics::LogType::Exception);
+    Diagnostics::OndraLogLogger::LogCallback("Exception: bad", "at Game.Run ()",
+                                             Diagnostics::LogType::Exception);
     log->RemoveFilter(filter);
     ASSERT_EQ(g_Shown.size(), 1u);
     EXPECT_EQ(g_Shown[0].issue->Details->ToUtf8(), "Exception: bad\nStack:\nat Game.Run ()");
@@ -200,7 +213,8 @@ TEST_F(IssueTest, AReportOnAnotherThreadIsRaisedByTheNextFrame) {
     EXPECT_TRUE(g_Shown.empty());
     engine.Frame();
     ASSERT_EQ(g_Shown.size(), 1u);
-    EXPECT_EQ(g_Shown[0].issue->Details->ToUtf8(), "Exception: off the main thread\nStack:\nat Worker.Run ()");
+    EXPECT_EQ(g_Shown[0].issue->Details->ToUtf8(),
+              "Exception: off the main thread\nStack:\nat Worker.Run ()");
     engine.Frame();
     EXPECT_EQ(g_Shown.size(), 1u);
 }

@@ -15,7 +15,8 @@ protected:
     void SetUp() override {
         g_Log.clear();
         digest = NotificationDigest::New();
-        digest->add_OnPendingChanged(PendingChangedHandler::Static([] { g_Log.push_back("changed"); }));
+        digest->add_OnPendingChanged(
+            PendingChangedHandler::Static([] { g_Log.push_back("changed"); }));
     }
     std::vector<std::string> Names() {
         std::vector<std::string> names;
@@ -42,7 +43,8 @@ TEST_F(DigestTest, ANewNotificationRemovesObsoleteOnesButNeverThePendingOne) {
     g_Log.clear();
     digest->Append(TestNotification::Make("D", false));
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "D"}));
-    EXPECT_EQ(g_Log, (std::vector<std::string>{"close C", "changed", "close B", "changed", "changed"}));
+    EXPECT_EQ(g_Log,
+              (std::vector<std::string>{"close C", "changed", "close B", "changed", "changed"}));
 }
 
 TEST_F(DigestTest, ReadingRemovesClosesAndNotifiesEvenWhenAbsent) {

@@ -2,10 +2,10 @@
 #include "ClientKit/Reference/Reference.h"
 #include "Foundation/DI/DIRegistration.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
-#include "Json/JSON/JSONCodec.h"
 #include "TestNotification.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
+#include "Json/JSON/JSONCodec.h"
 
 namespace Vorn::ClientKit::Notifications::Tests {
 std::vector<std::string> g_Log;
@@ -27,7 +27,8 @@ void RegisterAll(ferrox::Image& image) {
     Vorn::ClientKit::Notifications::RegisterNotificationsClasses(image);
     ferrox::RegisterClass<Vorn::ClientKit::Notifications::Tests::TestNotification>(
         image, "Vorn.ClientKit.Notifications.Tests");
-    ferrox::RegisterClass<Vorn::ClientKit::Notifications::Tests::PackRef>(image, "Vorn.ClientKit.Notifications.Tests");
+    ferrox::RegisterClass<Vorn::ClientKit::Notifications::Tests::PackRef>(
+        image, "Vorn.ClientKit.Notifications.Tests");
 }
 const auto* const kRuntime = ferrox::harness::AddRuntimeEnvironment(
     {{"Vorn.Game", &RegisterAll}}, ferrox::harness::ClassLibrary::CoreAndServices);

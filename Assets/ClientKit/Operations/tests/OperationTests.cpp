@@ -32,9 +32,7 @@ ObjectRef Obj(const auto& ref) {
 
 class OperationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_Events.clear();
-    }
+    void SetUp() override { g_Events.clear(); }
 };
 
 auto Recorder() {
@@ -168,7 +166,8 @@ TEST_F(OperationTest, TerminationReportsSuccessThenTerminatedAndLocksTheSet) {
 TEST_F(OperationTest, OfflineTimeCallsBackAtOnceAndAnswersAFinishedOperation) {
     auto provider = ferrox::New<Common::PlayTimeOffline>();
     EXPECT_TRUE(provider->HasValidUtcTime());
-    auto op = provider->RequestUtcTime(true, Common::TimeRequestFinished::Static([] { Note("done"); }));
+    auto op =
+        provider->RequestUtcTime(true, Common::TimeRequestFinished::Static([] { Note("done"); }));
     EXPECT_EQ(g_Events, std::vector<std::string>{"done"});
     EXPECT_EQ(AsOperation(op.Get()).Status(), OperationStatus::Finalized);
     EXPECT_NE(provider->RequestUtcTime(false, {}), nullptr);

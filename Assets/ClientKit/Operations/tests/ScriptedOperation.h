@@ -34,5 +34,4 @@ public:
     float progress = 0.0f;
 };
 
-
 } // namespace Vorn::ClientKit::Operations::Tests

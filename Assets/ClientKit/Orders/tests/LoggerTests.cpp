@@ -36,7 +36,7 @@ TEST(ServerOrderLoggerTest, PatternsBecomeFormattedLines) {
     logger->Log("%s took %d of %s", ferrox::NewString("A"), 2, ferrox::NewString("B"));
     logger->Log("no markers", 1);
     logger->Log("ratio %f, 100%% sure, %x kept", 0.5f);
-    logger->Log("{brace} %d", 1); // cannot be formatted: kept raw with its arguments
+    logger->Log("{brace} %d", 1);   // cannot be formatted: kept raw with its arguments
     ASSERT_EQ(entries->Count(), 5); // the same list grows
     EXPECT_EQ((*entries)[0]->ToUtf8(), "E:3 K:4");
     EXPECT_EQ((*entries)[1]->ToUtf8(), "A took 2 of B");
@@ -50,13 +50,14 @@ class FileLoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("orderlogs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("orderlogs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         Diagnostics::EngineLog log;
         log.temporaryCachePath = [this] { return folder.string(); };
-        log.debugLog = [this](Diagnostics::LogType type, const std::string& message, const System::Object*) {
+        log.debugLog = [this](Diagnostics::LogType type, const std::string& message,
+                              const System::Object*) {
             engineLog.push_back(std::to_string(static_cast<int>(type)) + " " + message);
         };
         Diagnostics::SetEngineLog(log);
@@ -73,7 +74,8 @@ protected:
         auto server = container->Resolve<IFileOrderReponseLogger>();
         EXPECT_EQ(container->Resolve<IFileOrderReponseLogger>(), server); // made once
         dynamic_cast<IFileOrderReponseLogger*>(game.Get())->WriteLogEntry(ferrox::NewString(line));
-        dynamic_cast<IFileOrderReponseLogger*>(server.Get())->WriteLogEntries(Lines({line, "second"}));
+        dynamic_cast<IFileOrderReponseLogger*>(server.Get())
+            ->WriteLogEntries(Lines({line, "second"}));
         dynamic_cast<IFileOrderReponseLogger*>(server.Get())->WriteLogEntries(Lines({}));
         container->Dispose();
     }
@@ -94,11 +96,13 @@ TEST_F(FileLoggerTest, BothFilesAreCapped) {
     {
         auto logger = FileOrderReponseLogger::New(game, true, 16);
         logger->WriteLogEntry(ferrox::NewString("0123456789"));
-        logger->WriteLogEntry(ferrox::NewString("0123456789")); // over the cap: one note, then nothing
+        logger->WriteLogEntry(
+            ferrox::NewString("0123456789")); // over the cap: one note, then nothing
         logger->WriteLogEntry(ferrox::NewString("dropped"));
     }
     const std::string capped = ReadFile(game);
-    EXPECT_EQ(capped.rfind("0123456789\n-- log file reached its limit of 16 bytes", 0), 0u) << capped;
+    EXPECT_EQ(capped.rfind("0123456789\n-- log file reached its limit of 16 bytes", 0), 0u)
+        << capped;
     EXPECT_EQ(capped.find("dropped"), std::string::npos);
     {
         // Over the cap at open: moved aside, started afresh.
@@ -113,7 +117,8 @@ TEST_F(FileLoggerTest, BothFilesAreCapped) {
     logger->WriteLogEntries(Lines({"abcdefgh", "abcdefgh", "abcdefgh"}));
     logger->WriteLogEntries(Lines({"more"}));
     const std::string text = ReadFile(server);
-    EXPECT_EQ(text.rfind("\nabcdefgh\nabcdefgh\n-- log file reached its limit of 20 bytes", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("\nabcdefgh\nabcdefgh\n-- log file reached its limit of 20 bytes", 0), 0u)
+        << text;
     EXPECT_EQ(text.find("more"), std::string::npos);
 }
 
@@ -121,7 +126,8 @@ TEST_F(FileLoggerTest, AFileThatCannotBeOpenedIsReportedOnceAndIgnored) {
     auto logger = FileOrderReponseLogger::New((folder / "missing" / "log.txt").string());
     EXPECT_FALSE(logger->IsOpen());
     ASSERT_EQ(engineLog.size(), 1u);
-    EXPECT_EQ(engineLog[0].rfind("4 IOException: Could not open the log file", 0), 0u) << engineLog[0];
+    EXPECT_EQ(engineLog[0].rfind("4 IOException: Could not open the log file", 0), 0u)
+        << engineLog[0];
     logger->WriteLogEntry(ferrox::NewString("x"));
     logger->WriteLogEntries(Lines({"y"}));
     EXPECT_EQ(engineLog.size(), 1u);

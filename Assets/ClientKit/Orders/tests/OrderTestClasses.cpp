@@ -9,15 +9,11 @@ std::vector<std::string> g_Trace;
 
 FERROX_DESCRIBE(RequesterManifest) {}
 FERROX_DESCRIBE(FailingManifest) {}
-FERROX_DESCRIBE(TestStep) {
-    VORN_TESTSTEP_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(TestStepsFactory) {}
+FERROX_DESCRIBE(TestStep){
+    VORN_TESTSTEP_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(TestStepsFactory) {}
 FERROX_DESCRIBE(TestTargetsFactory) {}
-FERROX_DESCRIBE(GrantResponse) {
-    VORN_GRANTRESPONSE_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(OtherResponse) {}
+FERROX_DESCRIBE(GrantResponse){
+    VORN_GRANTRESPONSE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(OtherResponse) {}
 FERROX_DESCRIBE(GrantOrder) {
     VORN_GRANTORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (GrantOrder::*)()>(&GrantOrder::Ctor)>();
@@ -33,14 +29,16 @@ void TestStep::Execute() {
     ferrox::Ref<ContextCallback>(callback)->Invoke(context);
 }
 
-ferrox::Ref<Step> TestStepsFactory::construct(const ferrox::Class* manifest, ferrox::Ref<ParametersCallback>,
+ferrox::Ref<Step> TestStepsFactory::construct(const ferrox::Class* manifest,
+                                              ferrox::Ref<ParametersCallback>,
                                               ferrox::Ref<ContextCallback> callback) {
     auto step = ferrox::New<TestStep>();
     step->callback = std::move(callback);
     step->fails = manifest == ferrox::ClassOf<FailingManifest>();
     return step;
 }
-ferrox::Ref<Step> TestStepsFactory::construct(const ferrox::Class* manifest, ferrox::Ref<ParametersCallback> args,
+ferrox::Ref<Step> TestStepsFactory::construct(const ferrox::Class* manifest,
+                                              ferrox::Ref<ParametersCallback> args,
                                               ferrox::Ref<ContextCallback> callback,
                                               const Plexa::Flags<AccessMode>&) {
     return construct(manifest, std::move(args), std::move(callback));
@@ -78,11 +76,12 @@ void GrantOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
                                  ferrox::Ref<AbstractPipelineStepsFactory> factory) {
     auto* pipeline = dynamic_cast<PipelineBuilder*>(builder.Get());
     for (int kind : stepKinds) {
-        auto callback = ContextCallback::Bind(ferrox::Ref<GrantOrder>(this),
-                                              [](GrantOrder* order, ferrox::Ref<DynamicProcessorContext> c) {
-                                                  order->playerId =
-                                                      c->As<ferrox::StringRef>(ferrox::NewString("playerId"));
-                                              });
+        auto callback =
+            ContextCallback::Bind(ferrox::Ref<GrantOrder>(this),
+                                  [](GrantOrder* order, ferrox::Ref<DynamicProcessorContext> c) {
+                                      order->playerId =
+                                          c->As<ferrox::StringRef>(ferrox::NewString("playerId"));
+                                  });
         if (kind == 2)
             pipeline->register_(factory->construct<FailingManifest>({}, callback));
         else

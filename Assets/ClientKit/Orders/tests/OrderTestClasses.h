@@ -81,7 +81,8 @@ public:
 
     bool Validate() override;
     void Execute() override;
-    void onRegisterTargets(ferrox::Ref<System::Object>, ferrox::Ref<AbstractTargetsFactory>) override {}
+    void onRegisterTargets(ferrox::Ref<System::Object>,
+                           ferrox::Ref<AbstractTargetsFactory>) override {}
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
 

@@ -63,7 +63,8 @@ TEST_F(OrderTest, TheExecutorRunsStepsThenValidatesThenExecutes) {
             try {
                 result = executor->Execute(order);
             } catch (const ferrox::ScriptException& e) {
-                FAIL() << c.name << ": " << e.Get()->GetClass()->name << " " << ferrox::ExceptionMessage(e.Get());
+                FAIL() << c.name << ": " << e.Get()->GetClass()->name << " "
+                       << ferrox::ExceptionMessage(e.Get());
             }
             ASSERT_EQ(result.Get(), order->response.Get()) << c.name;
             auto* response = static_cast<GrantResponse*>(result.Get());
@@ -157,7 +158,8 @@ TEST_F(OrderTest, AnOrderItsResponseAndAPushTravelThroughTheSerializer) {
     ASSERT_NE(module, nullptr);
     Common::SerializerSetup setup;
     setup.polymorphicBases = {ferrox::ClassOf<StatePatch>(), ferrox::ClassOf<Order>(),
-                              ferrox::ClassOf<OrderResponse>(), ferrox::ClassOf<Pushes::ClientPush>()};
+                              ferrox::ClassOf<OrderResponse>(),
+                              ferrox::ClassOf<Pushes::ClientPush>()};
     setup.module = module;
     Common::RegisterSerializers(container.Get(), setup);
     auto serializerObject = container->Resolve<Common::ISerializer>();
@@ -178,7 +180,8 @@ TEST_F(OrderTest, AnOrderItsResponseAndAPushTravelThroughTheSerializer) {
     response->validationPassed = true;
     text = serializer->Serialize(ferrox::Ref<OrderResponse>(response.Get()))->ToUtf8();
     EXPECT_EQ(text.rfind("{\"@type\":\"GrantResponse\"", 0), 0u) << text;
-    auto responseBack = serializer->Deserialize<ferrox::Ref<OrderResponse>>(ferrox::NewString(text).Get());
+    auto responseBack =
+        serializer->Deserialize<ferrox::Ref<OrderResponse>>(ferrox::NewString(text).Get());
     ASSERT_EQ(responseBack->GetClass(), ferrox::ClassOf<GrantResponse>());
     EXPECT_TRUE(responseBack->validationPassed);
 }

@@ -1,11 +1,11 @@
 #include "ClientKit/Common/SerializerRegistration.h"
 #include "ClientKit/Orders/OrdersRegistration.h"
-#include "Json/JSON/JSONCodec.h"
-#include "Json/MarlJSON/JSONCodec.h"
-#include "OrderTestClasses.h"
 #include "Foundation/DI/DIRegistration.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
+#include "OrderTestClasses.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
+#include "Json/JSON/JSONCodec.h"
+#include "Json/MarlJSON/JSONCodec.h"
 
 namespace {
 void RegisterAll(ferrox::Image& image) {

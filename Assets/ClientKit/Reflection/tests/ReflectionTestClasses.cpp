@@ -23,7 +23,8 @@ namespace {
 // Generic definitions live in the core-library image, beside their constructed classes.
 void RegisterDefinitions(ferrox::Image& corlib) {
     ferrox::corlib::RegisterGenericDefinition(corlib, "Tests.Generic", "Holder`1");
-    ferrox::Class& iface = ferrox::corlib::RegisterGenericDefinition(corlib, "Tests.Generic", "IHolder`1");
+    ferrox::Class& iface =
+        ferrox::corlib::RegisterGenericDefinition(corlib, "Tests.Generic", "IHolder`1");
     iface.flags |= ferrox::kClassInterface;
     g_IHolderDefinition = &iface;
 }

@@ -30,7 +30,8 @@ TEST(TypeProviderTest, RegistersByShortNameOrAliasAndFindsByAlias) {
     EXPECT_TRUE(provider->Contains<Alpha>());
     EXPECT_FALSE(provider->Contains<Beta>()); // registered under another alias
     EXPECT_TRUE(provider->Contains(ferrox::NewString("b")));
-    EXPECT_EQ(ErrorOf([&] { provider->Get(ferrox::NewString("missing")); }), "KeyNotFoundException");
+    EXPECT_EQ(ErrorOf([&] { provider->Get(ferrox::NewString("missing")); }),
+              "KeyNotFoundException");
 }
 
 TEST(TypeProviderTest, DuplicateAliasesFail) {
@@ -41,7 +42,8 @@ TEST(TypeProviderTest, DuplicateAliasesFail) {
     const Case cases[] = {
         {"same short name, other namespace", [](TypeProvider* p) { p->Register<OtherAlpha>(); }},
         {"same class twice", [](TypeProvider* p) { p->Register<Alpha>(); }},
-        {"explicit alias taken", [](TypeProvider* p) { p->Register<Beta>(ferrox::NewString("Alpha")); }},
+        {"explicit alias taken",
+         [](TypeProvider* p) { p->Register<Beta>(ferrox::NewString("Alpha")); }},
     };
     for (const Case& c : cases) {
         auto provider = TypeProvider::New();
@@ -60,14 +62,16 @@ TEST(TypeProviderTest, LoadingANamespaceIsAPrefixTestAndStopsAtAClash) {
     EXPECT_TRUE(provider->Contains<Beta>()); // "Tests.Alias.OneMore" begins with the text
 
     auto clashing = TypeProvider::New();
-    EXPECT_EQ(ErrorOf([&] { clashing->LoadTypesFromNamespace("Tests.Alias", nullptr); }), "ArgumentException");
+    EXPECT_EQ(ErrorOf([&] { clashing->LoadTypesFromNamespace("Tests.Alias", nullptr); }),
+              "ArgumentException");
     EXPECT_EQ(clashing->Get(ferrox::NewString("Alpha")), ferrox::ClassOf<Alpha>()); // kept
     EXPECT_TRUE(clashing->Contains<Beta>());
 }
 
 TEST(TypeHelpersTest, IsA) {
     using IntList = System::Collections::Generic::List<std::int32_t>;
-    const ferrox::Class* listDefinition = ferrox::corlib::GenericDefinitionOf(ferrox::ClassOf<IntList>());
+    const ferrox::Class* listDefinition =
+        ferrox::corlib::GenericDefinitionOf(ferrox::ClassOf<IntList>());
     ASSERT_NE(listDefinition, nullptr);
     const ferrox::Class* mapDefinition =
         ferrox::ClassFromName(listDefinition->image, "System.Collections.Generic", "Dictionary`2");
@@ -84,12 +88,17 @@ TEST(TypeHelpersTest, IsA) {
         {"list of ints is a list", ferrox::ClassOf<IntList>(), listDefinition, true},
         {"derived through its ancestor", ferrox::ClassOf<StringHolder>(), holderDefinition, true},
         {"list of ints is no map", ferrox::ClassOf<IntList>(), mapDefinition, false},
-        {"closed interface through the parent", ferrox::ClassOf<IntHolderDerived>(), g_IHolderOfInt, true},
-        {"open interface anywhere in the chain", ferrox::ClassOf<IntHolderDerived>(), g_IHolderDefinition, true},
-        {"open interface not implemented", ferrox::ClassOf<StringHolder>(), g_IHolderDefinition, false},
+        {"closed interface through the parent", ferrox::ClassOf<IntHolderDerived>(), g_IHolderOfInt,
+         true},
+        {"open interface anywhere in the chain", ferrox::ClassOf<IntHolderDerived>(),
+         g_IHolderDefinition, true},
+        {"open interface not implemented", ferrox::ClassOf<StringHolder>(), g_IHolderDefinition,
+         false},
         {"a class is itself", ferrox::ClassOf<Alpha>(), ferrox::ClassOf<Alpha>(), true},
-        {"derived to base", ferrox::ClassOf<IntHolderDerived>(), ferrox::ClassOf<IntHolderBase>(), true},
-        {"base to derived", ferrox::ClassOf<IntHolderBase>(), ferrox::ClassOf<IntHolderDerived>(), false},
+        {"derived to base", ferrox::ClassOf<IntHolderDerived>(), ferrox::ClassOf<IntHolderBase>(),
+         true},
+        {"base to derived", ferrox::ClassOf<IntHolderBase>(), ferrox::ClassOf<IntHolderDerived>(),
+         false},
         {"unrelated", ferrox::ClassOf<Alpha>(), ferrox::ClassOf<Beta>(), false},
     };
     for (const Case& c : cases)

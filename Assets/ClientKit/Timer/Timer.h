@@ -7,6 +7,8 @@
 #include "ClientKit/Timer/EngineScriptApi.h"
 #include "ClientKit/Timer/ITimer.h"
 
+#include <vector>
+
 namespace Vorn::ClientKit::Common {
 
 #define VORN_TIMER_FIELDS(F)                                                                       \
@@ -48,6 +50,16 @@ public:
     void Update() override;
     // Raises OnPause with the flag; the timer keeps no pause state.
     void OnApplicationPause(bool paused) override;
+
+private:
+    class RaiseScope;
+    template <class D> void Replace(ferrox::Ref<D>& event, ferrox::Ref<D> next);
+    template <class D, class... A> void Raise(const ferrox::Ref<D>& event, A... args);
+
+    // While events are raised, delegates that subscriptions replace are kept here until the
+    // raising ends, so that raising needs no reference of its own to what it calls.
+    int m_RaisingDepth = 0;
+    std::vector<ferrox::Ref<System::Delegate>> m_Retired;
 };
 
 } // namespace Vorn::ClientKit::Common

@@ -98,6 +98,31 @@ TEST_F(TimerTest, SubscribingTwiceCallsTwiceAndOneRemovalLeavesOne) {
     EXPECT_TRUE(g_Calls.empty());
 }
 
+// A handler that unsubscribes itself while the event runs; its closure (which holds the
+// delegate, to remove it) is referenced by the timer's event only.
+TEST_F(TimerTest, AHandlerMayUnsubscribeItselfWhileTheEventRuns) {
+    struct Holder {
+        static void Run(System::Runtime::CompilerServices::Closure* c) {
+            Note("self");
+            Timer* t = c->Get<Timer>(0);
+            t->remove_OnUpdate(ferrox::Ref<UpdateHandler>(c->Get<UpdateHandler>(1)));
+        }
+    };
+    {
+        auto closure =
+            System::Runtime::CompilerServices::Capture(timer, ferrox::Ref<UpdateHandler>());
+        auto selfRemoving = UpdateHandler::Bind(closure, &Holder::Run);
+        closure->m_Captured[1] = ferrox::Ref<System::Object>(selfRemoving.Get());
+        timer->add_OnUpdate(selfRemoving);
+    }
+    timer->add_OnUpdate(UpdateHandler::Static([] { Note("after"); }));
+    engine.Frame();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"self", "after"}));
+    g_Calls.clear();
+    engine.Frame();
+    EXPECT_EQ(g_Calls, std::vector<std::string>{"after"});
+}
+
 TEST_F(TimerTest, PauseRaisesOnlyThePauseEvent) {
     SubscribeAll();
     timer->add_OnPause(

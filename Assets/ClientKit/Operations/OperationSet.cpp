@@ -1,7 +1,7 @@
 #include "ClientKit/Operations/OperationSet.h"
 
-#include "Foundation/Plexa/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/MethodThunk.h"
 
 #include <string>

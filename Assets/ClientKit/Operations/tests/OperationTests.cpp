@@ -152,6 +152,7 @@ TEST_F(OperationTest, TerminationReportsSuccessThenTerminatedAndLocksTheSet) {
         set->Add(Obj(ScriptedOperation::Make(OperationStatus::Pending)));
         FAIL() << "no error";
     } catch (const ferrox::ScriptException& e) {
+        EXPECT_EQ(e.Get()->GetClass(), ferrox::ClassOf<System::Exception>());
         EXPECT_EQ(ferrox::ExceptionMessage(e.Get()),
                   "Cannot add new opearations to yet termianted operation: {}");
     }

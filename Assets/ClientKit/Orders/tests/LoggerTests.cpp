@@ -10,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace Vorn::ClientKit::Orders {
 namespace {
 
@@ -79,13 +82,27 @@ protected:
         dynamic_cast<IFileOrderReponseLogger*>(server.Get())->WriteLogEntries(Lines({}));
         container->Dispose();
     }
+    // The same run in a process of its own (a child of the test), which ends when it is done.
+    void RunInAnotherProcess(const char* line) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Run(line);
+            std::fflush(nullptr);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
     fs::path folder;
     std::vector<std::string> engineLog;
 };
 
 TEST_F(FileLoggerTest, TheGameLogKeepsEarlierRunsAndTheResponseLogStartsAfresh) {
-    Run("first run");
-    Run("second run");
+    RunInAnotherProcess("first run");
+    RunInAnotherProcess("second run");
     EXPECT_EQ(ReadFile(folder / "gameLog.csv"), "first run\nsecond run\n");
     EXPECT_EQ(ReadFile(folder / "serverResponseLog.txt"), "\nsecond run\nsecond\n");
     EXPECT_TRUE(engineLog.empty());

@@ -32,8 +32,8 @@ void OperationSet::Ctor() {
 
 void OperationSet::Add(ferrox::Ref<System::Object> operation) {
     if (_terminated)
-        Plexa::Exceptions::ThrowRuntime("Cannot add new opearations to yet termianted operation: " +
-                                        Name()->ToUtf8());
+        ferrox::Throw<System::Exception>(
+            "Cannot add new opearations to yet termianted operation: " + Name()->ToUtf8());
     CleanUp();
     if (!_operations->Contains(operation))
         _operations->Add(std::move(operation));

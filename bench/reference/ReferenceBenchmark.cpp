@@ -6,6 +6,7 @@
 
 #include "ClientKit/Compression/Lz4Decoder.h"
 #include "ClientKit/Compression/Lz4Encoder.h"
+#include "ClientKit/Orders/OrdersRegistration.h"
 #include "ClientKit/Reference/Reference.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
 #include "Game/Model/ModelRegistration.h"
@@ -32,6 +33,7 @@ void RegisterAll(ferrox::Image& image) {
     Vorn::Plexa::RegisterPlexaClasses(image);
     Vorn::JSON::RegisterJSONClasses(image);
     Vorn::ClientKit::Reference::RegisterReferenceClasses(image);
+    Vorn::ClientKit::Orders::RegisterOrdersClasses(image);
     Vorn::Tarnwick::Game::Model::RegisterModelClasses(image);
 }
 

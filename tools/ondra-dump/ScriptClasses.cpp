@@ -2,7 +2,14 @@
 
 #include "ClientKit/Common/SerializerRegistration.h"
 #include "ClientKit/Compression/Lz4Encoder.h"
+#include "ClientKit/Issues/IssuesRegistration.h"
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Notifications/NotificationsRegistration.h"
+#include "ClientKit/Operations/OperationsRegistration.h"
+#include "ClientKit/Orders/OrdersRegistration.h"
 #include "ClientKit/Reference/Reference.h"
+#include "ClientKit/Reflection/TypeProvider.h"
+#include "ClientKit/Timer/TimerRegistration.h"
 #include "Foundation/DI/DIRegistration.h"
 #include "Foundation/Logging/LoggingRegistration.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
@@ -28,6 +35,13 @@ void RegisterGameImage(ferrox::Image& image) {
     Vorn::ClientKit::Compression::RegisterCompressionClasses(image);
     Vorn::ClientKit::Common::RegisterClientKitCommonClasses(image);
     Vorn::ClientKit::Reference::RegisterReferenceClasses(image);
+    Vorn::ClientKit::Common::RegisterTimerClasses(image);
+    Vorn::ClientKit::Operations::RegisterOperationsClasses(image);
+    Vorn::ClientKit::Issues::RegisterIssuesClasses(image);
+    Vorn::ClientKit::Orders::RegisterOrdersClasses(image);
+    Vorn::ClientKit::Notifications::RegisterNotificationsClasses(image);
+    Assets::Scripts::Model::RegisterManifestClasses(image);
+    Vorn::ClientKit::Reflection::RegisterReflectionClasses(image);
     Vorn::Tarnwick::Game::Model::RegisterModelClasses(image);
 }
 

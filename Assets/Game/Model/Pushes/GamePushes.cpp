@@ -8,29 +8,8 @@ namespace Vorn::Tarnwick::Game::Model::Pushes {
 
 using Plexa::Collections::Generic::LinqList;
 
-FERROX_DESCRIBE(ClientPushStandIn) {
-    VORN_CLIENTPUSHSTANDIN_FIELDS(FERROX_RECORD_FIELD)
-    builder.Constructor<static_cast<void (ClientPushStandIn::*)()>(&ClientPushStandIn::Ctor)>();
-    FERROX_METHOD(builder, AddPatch);
-}
-
-void ClientPushStandIn::Ctor() {
-    statePatches = LinqList<ferrox::Ref<System::Object>>::New();
-}
-void ClientPushStandIn::Ctor(RString player) {
-    Ctor();
-    playerId = std::move(player);
-}
-void ClientPushStandIn::Ctor(RString player, ferrox::Ref<System::Object> patch) {
-    Ctor(std::move(player));
-    AddPatch(std::move(patch));
-}
-void ClientPushStandIn::AddPatch(ferrox::Ref<System::Object> patch) {
-    statePatches->Add(std::move(patch));
-}
-
 FERROX_DESCRIBE(AdminPush) {
-    builder.Constructor<static_cast<void (ClientPushStandIn::*)()>(&ClientPushStandIn::Ctor)>();
+    builder.Constructor<static_cast<void (ClientPush::*)()>(&ClientPush::Ctor)>();
 }
 ferrox::Ref<AdminPush> AdminPush::Create() {
     auto push = ferrox::New<AdminPush>();
@@ -44,7 +23,7 @@ ferrox::Ref<AdminPush> AdminPush::Create(RString player) {
 }
 
 FERROX_DESCRIBE(PvPFinishPush) {
-    builder.Constructor<static_cast<void (ClientPushStandIn::*)()>(&ClientPushStandIn::Ctor)>();
+    builder.Constructor<static_cast<void (ClientPush::*)()>(&ClientPush::Ctor)>();
 }
 ferrox::Ref<PvPFinishPush> PvPFinishPush::Create() {
     auto push = ferrox::New<PvPFinishPush>();
@@ -81,14 +60,13 @@ ferrox::Ref<NotificationPush> NotificationPush::Create(RString player) {
     push->Ctor(std::move(player));
     return push;
 }
-ferrox::Ref<NotificationPush> NotificationPush::Create(RString player,
-                                                       ferrox::Ref<System::Object> patch) {
+ferrox::Ref<NotificationPush> NotificationPush::Create(RString player, PatchRef patch) {
     auto push = Blank();
     push->Ctor(std::move(player), std::move(patch));
     return push;
 }
-ferrox::Ref<NotificationPush>
-NotificationPush::Create(RString player, ferrox::Ref<System::Object> patch, RString notification) {
+ferrox::Ref<NotificationPush> NotificationPush::Create(RString player, PatchRef patch,
+                                                       RString notification) {
     auto push = Create(std::move(player), std::move(patch));
     push->AddNotification(std::move(notification));
     return push;
@@ -105,7 +83,6 @@ void NotificationPush::AddNotification(RString notification) {
 
 void RegisterPushClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Pushes";
-    ferrox::RegisterClass<ClientPushStandIn>(image, ns);
     ferrox::RegisterClass<AdminPush>(image, ns);
     ferrox::RegisterClass<PvPFinishPush>(image, ns);
     ferrox::RegisterClass<NotificationPush>(image, ns);

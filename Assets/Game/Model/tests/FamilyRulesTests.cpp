@@ -1,7 +1,10 @@
 // The documented rules of each entity family: defaults, link results and link failures.
 #include "ModelTestRuntime.h"
 
+#include "ClientKit/Common/ISerializer.h"
+#include "ClientKit/Common/SerializerRegistration.h"
 #include "ClientKit/Reference/Reference.h"
+#include "Foundation/DI/Container.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Pushes/GamePushes.h"
@@ -21,6 +24,7 @@
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
+#include "ferrox/runtime/Runtime.h"
 
 #include <string>
 #include <vector>
@@ -257,10 +261,9 @@ class GamePushesTest : public ModelTest {};
 
 TEST_F(GamePushesTest, ConstructorsFillPlayerPatchesAndNotifications) {
     using namespace Pushes;
-    auto patch = ferrox::New<Pushes::AdminPush>(); // any object stands for a state patch here
+    auto patch = ferrox::New<ClientKit::Orders::StatePatch>();
     auto push =
-        NotificationPush::Create(ferrox::NewString("p1"), ferrox::Ref<System::Object>(patch.Get()),
-                                 ferrox::NewString("hello"));
+        NotificationPush::Create(ferrox::NewString("p1"), patch, ferrox::NewString("hello"));
     EXPECT_EQ(ferrox::ToUtf8(push->playerId.Get()), "p1");
     EXPECT_EQ(push->statePatches->Count(), 1);
     ASSERT_EQ(push->notifications->Count(), 1);
@@ -280,6 +283,31 @@ TEST_F(GamePushesTest, ConstructorsFillPlayerPatchesAndNotifications) {
     ferrox::RunConstructor(made.Get(), &exception);
     EXPECT_TRUE(static_cast<NotificationPush*>(made.Get())->notifications);
     EXPECT_TRUE(static_cast<NotificationPush*>(made.Get())->statePatches);
+}
+
+TEST_F(GamePushesTest, ThePushesTravelThroughTheSerializerWithTheirTypeFirst) {
+    using namespace Pushes;
+    auto container = DI::Container::New();
+    ClientKit::Common::SerializerSetup setup;
+    setup.polymorphicBases = {ferrox::ClassOf<ClientKit::Orders::StatePatch>(),
+                              ferrox::ClassOf<ClientKit::Pushes::ClientPush>()};
+    setup.module = ferrox::OpenAssembly("Vorn.Game");
+    ClientKit::Common::RegisterSerializers(container.Get(), setup);
+    auto held = container->Resolve<ClientKit::Common::ISerializer>();
+    auto* serializer = dynamic_cast<ClientKit::Common::ISerializer*>(held.Get());
+    ASSERT_NE(serializer, nullptr);
+    const ferrox::Ref<ClientKit::Pushes::ClientPush> pushes[] = {
+        AdminPush::Create(ferrox::NewString("p1")), PvPFinishPush::Create(ferrox::NewString("p2")),
+        NotificationPush::CreateWithNotification(ferrox::NewString("p3"), ferrox::NewString("n"))};
+    const char* names[] = {"AdminPush", "PvPFinishPush", "NotificationPush"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string text = serializer->Serialize(pushes[i])->ToUtf8();
+        EXPECT_EQ(text.rfind(std::string("{\"@type\":\"") + names[i] + "\"", 0), 0u) << text;
+        auto back = serializer->Deserialize<ferrox::Ref<ClientKit::Pushes::ClientPush>>(
+            ferrox::NewString(text).Get());
+        ASSERT_EQ(back->GetClass(), pushes[i]->GetClass()) << text;
+        EXPECT_EQ(back->playerId->ToUtf8(), pushes[i]->playerId->ToUtf8());
+    }
 }
 
 } // namespace

@@ -1,19 +1,27 @@
 #include "ModelTestRuntime.h"
 
+#include "ClientKit/Common/SerializerRegistration.h"
+#include "ClientKit/Orders/OrdersRegistration.h"
 #include "ClientKit/Reference/Reference.h"
+#include "Foundation/DI/DIRegistration.h"
 #include "Foundation/Logging/EngineLog.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
 #include "Game/Model/ModelRegistration.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 #include "Json/JSON/JSONCodec.h"
+#include "Json/MarlJSON/JSONCodec.h"
 
 namespace Vorn::Tarnwick::Game::Model::Tests {
 
 namespace {
 void RegisterAll(ferrox::Image& image) {
     Plexa::RegisterPlexaClasses(image);
+    DI::RegisterDIClasses(image);
     Vorn::JSON::RegisterJSONClasses(image);
+    Vorn::MarlJSON::RegisterMarlJSONClasses(image);
+    ClientKit::Common::RegisterClientKitCommonClasses(image);
     ClientKit::Reference::RegisterReferenceClasses(image);
+    ClientKit::Orders::RegisterOrdersClasses(image);
     RegisterModelClasses(image);
 }
 } // namespace

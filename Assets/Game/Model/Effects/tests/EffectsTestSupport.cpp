@@ -1,6 +1,9 @@
 #include "EffectsTestSupport.h"
 
+#include "ClientKit/Common/SerializerRegistration.h"
+#include "ClientKit/Orders/OrdersRegistration.h"
 #include "ClientKit/Reference/Reference.h"
+#include "Foundation/DI/DIRegistration.h"
 #include "Foundation/Logging/EngineLog.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
@@ -11,6 +14,7 @@
 #include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 #include "Json/JSON/JSONCodec.h"
+#include "Json/MarlJSON/JSONCodec.h"
 
 #include <iostream>
 #include <span>
@@ -36,7 +40,11 @@ namespace {
 void RegisterAll(ferrox::Image& image) {
     Plexa::RegisterPlexaClasses(image);
     Vorn::JSON::RegisterJSONClasses(image);
+    DI::RegisterDIClasses(image);
+    Vorn::MarlJSON::RegisterMarlJSONClasses(image);
+    ClientKit::Common::RegisterClientKitCommonClasses(image);
     ClientKit::Reference::RegisterReferenceClasses(image);
+    ClientKit::Orders::RegisterOrdersClasses(image);
     RegisterModelClasses(image);
     ferrox::RegisterClass<CountingSeedProvider>(image, "Vorn.Tarnwick.Game.Model.Effects.Tests");
 }

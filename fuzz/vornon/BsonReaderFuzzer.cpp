@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the BSON reader, untyped and into a class with members of every
 // kind the codec maps. Any script exception is an accepted answer; a crash, a leak or a
 // sanitizer report is a fault.
+#include "Vornon/Serialization/Bson.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/DateTime.h"
@@ -9,7 +10,6 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Runtime.h"
 #include "ferrox/testing/RuntimeStart.h"
-#include "Vornon/Serialization/Bson.h"
 
 #include <cstddef>
 #include <cstdint>

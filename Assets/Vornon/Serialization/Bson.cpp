@@ -62,8 +62,7 @@ public:
     explicit DepthGuard(int& depth) : m_Depth(depth) {
         if (++m_Depth > kMaxDepth) {
             --m_Depth;
-            RaiseFormat("BSON documents nested more than " + std::to_string(kMaxDepth) +
-                        " deep");
+            RaiseFormat("BSON documents nested more than " + std::to_string(kMaxDepth) + " deep");
         }
     }
     ~DepthGuard() { --m_Depth; }
@@ -108,8 +107,7 @@ public:
 private:
     std::size_t Begin() {
         if (m_Depth >= kMaxDepth)
-            RaiseFormat("BSON documents nested more than " + std::to_string(kMaxDepth) +
-                        " deep");
+            RaiseFormat("BSON documents nested more than " + std::to_string(kMaxDepth) + " deep");
         ++m_Depth;
         const std::size_t start = m_W.Position();
         m_W.WriteInt32(0);
@@ -186,12 +184,12 @@ private:
             m_W.WriteByte(*static_cast<const bool*>(addr) ? 1 : 0);
             return;
         case ValueKind::Enum: {
-            const std::int64_t value = Vorn::JsonSupport::ReadInteger(
-                addr, static_cast<std::uint8_t>(cls->valueSize),
-                cls->enumBaseType.code == ferrox::TypeCode::I1 ||
-                    cls->enumBaseType.code == ferrox::TypeCode::I2 ||
-                    cls->enumBaseType.code == ferrox::TypeCode::I4 ||
-                    cls->enumBaseType.code == ferrox::TypeCode::I8);
+            const std::int64_t value =
+                Vorn::JsonSupport::ReadInteger(addr, static_cast<std::uint8_t>(cls->valueSize),
+                                               cls->enumBaseType.code == ferrox::TypeCode::I1 ||
+                                                   cls->enumBaseType.code == ferrox::TypeCode::I2 ||
+                                                   cls->enumBaseType.code == ferrox::TypeCode::I4 ||
+                                                   cls->enumBaseType.code == ferrox::TypeCode::I8);
             if (!ferrox::corlib::EnumIsDefined(cls, value))
                 ferrox::Throw<System::ArgumentException>("The value " + std::to_string(value) +
                                                          " has no member name in " +
@@ -263,8 +261,7 @@ private:
             while (e && e->MoveNext()) {
                 ObjectRef entryKey = e->get_Key();
                 ferrox::StringRef keyText = ferrox::corlib::ObjectToString(entryKey.Get());
-                WriteFromObject(keyText ? keyText->ToUtf8() : std::string(),
-                                e->get_Value().Get());
+                WriteFromObject(keyText ? keyText->ToUtf8() : std::string(), e->get_Value().Get());
             }
             End(start);
             return;
@@ -554,8 +551,8 @@ const Class* ResolveCustomType(std::string_view name) {
     if (mapped != types.mapping.end()) {
         found = FindClassByFullName(mapped->second);
         if (!found)
-            ferrox::Throw<System::InvalidOperationException>("Could not load type '" + mapped->second +
-                                                     "'.");
+            ferrox::Throw<System::InvalidOperationException>("Could not load type '" +
+                                                             mapped->second + "'.");
         BsonLog("[BsonDeserializer] found the type in assembly mapping: " + found->FullName(), 0);
     } else if ((found = FindClassByFullName(name)) != nullptr) {
         BsonLog("[BsonDeserializer] found the type directly from @customType string.", 0);
@@ -656,15 +653,18 @@ std::span<const std::uint8_t> BsonReader::ReadCString() {
     const std::uint8_t* begin = m_Bytes.data() + m_Position;
     const void* zero = std::memchr(begin, 0, Remaining());
     if (!zero)
-        ferrox::Throw<System::IO::EndOfStreamException>("Unable to read beyond the end of the stream.");
-    const std::size_t count = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - begin);
+        ferrox::Throw<System::IO::EndOfStreamException>(
+            "Unable to read beyond the end of the stream.");
+    const std::size_t count =
+        static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - begin);
     m_Position += count + 1;
     return {begin, count};
 }
 
 void BsonReader::Need(std::size_t count) const {
     if (count > Remaining())
-        ferrox::Throw<System::IO::EndOfStreamException>("Unable to read beyond the end of the stream.");
+        ferrox::Throw<System::IO::EndOfStreamException>(
+            "Unable to read beyond the end of the stream.");
 }
 
 std::int32_t Bson::Serialize(System::Object* obj, BsonWriter& writer) {

@@ -3,10 +3,10 @@
 // document back into an object of a given class.
 #pragma once
 
+#include "Vornon/Serialization/BsonBuffer.h"
 #include "ferrox/corlib/System/DateTime.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Declare.h"
-#include "Vornon/Serialization/BsonBuffer.h"
 
 #include <cstdint>
 #include <span>

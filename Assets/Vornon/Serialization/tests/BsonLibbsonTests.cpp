@@ -8,7 +8,6 @@
 #include <bson/bson.h>
 #include <gtest/gtest.h>
 
-
 namespace Vorn::BsonTests {
 namespace {
 

@@ -12,26 +12,16 @@ namespace Vorn::BsonTests {
 FERROX_DESCRIBE(Empty) {
     (void)builder;
 }
-FERROX_DESCRIBE(OneText) {
-    VORN_BSONTEST_ONETEXT_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(IntList) {
-    VORN_BSONTEST_INTLIST_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(AllKinds) {
+FERROX_DESCRIBE(OneText){
+    VORN_BSONTEST_ONETEXT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(IntList){
+    VORN_BSONTEST_INTLIST_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AllKinds) {
     VORN_BSONTEST_ALLKINDS_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&AllKinds::Ctor>();
 }
-FERROX_DESCRIBE(NarrowInts) {
-    VORN_BSONTEST_NARROW_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(BaseRecord) {
-    VORN_BSONTEST_BASE_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(DerivedRecord) {
-    VORN_BSONTEST_DERIVED_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(GamePayload) {
+FERROX_DESCRIBE(NarrowInts){
+    VORN_BSONTEST_NARROW_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(BaseRecord){
+    VORN_BSONTEST_BASE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(DerivedRecord){
+    VORN_BSONTEST_DERIVED_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(GamePayload) {
     VORN_BSONTEST_PAYLOAD_FIELDS(FERROX_RECORD_FIELD)
     builder.AddInterface(ferrox::ClassOf<CoreLib::Serialization::IJsonSerializable>());
 }
@@ -60,7 +50,8 @@ void RegisterBsonTestClasses(ferrox::Image& image) {
 
 void EnsureBsonRuntime() {
     static const ferrox::ImageDefinition images[] = {{"Vorn.BsonTests", &RegisterBsonTestClasses}};
-    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
+    ASSERT_TRUE(
+        ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
 }
 
 ferrox::StringRef S(const char* text) {

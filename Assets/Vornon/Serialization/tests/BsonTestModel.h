@@ -2,13 +2,13 @@
 // small records for the byte vectors, a class with "@customType", a derived class.
 #pragma once
 
+#include "Vornon/Serialization/Bson.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/DateTime.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
-#include "Vornon/Serialization/Bson.h"
 
 #include <cstdint>
 #include <string>

@@ -170,11 +170,8 @@ TEST_F(BsonTest, EveryKindRoundTrips) {
     narrow->u8 = 200;
     narrow->i8 = 1;
     const Bytes narrowBytes = Bson::SerializeToByteArray(narrow.Get());
-    EXPECT_EQ(Hex(narrowBytes), Hex(Doc()
-                                        .Int32("i16", -300)
-                                        .Int32("u8", 200)
-                                        .Sub(3, "i8", Doc())
-                                        .Build()));
+    EXPECT_EQ(Hex(narrowBytes),
+              Hex(Doc().Int32("i16", -300).Int32("u8", 200).Sub(3, "i8", Doc()).Build()));
     EXPECT_EQ(DecodeError(narrowBytes, ferrox::ClassOf<NarrowInts>()), "InvalidCastException");
 }
 
@@ -191,11 +188,22 @@ TEST_F(BsonTest, ElementTypesOfTheMapping) {
         EXPECT_EQ(reader.ReadByte(), type);
         const std::string key(reinterpret_cast<const char*>(reader.ReadCString().data()));
         switch (type) {
-        case 16: reader.ReadInt32(); break;
-        case 18: case 1: case 9: reader.ReadInt64(); break;
-        case 8: reader.ReadByte(); break;
-        case 2: reader.ReadSpan(static_cast<std::size_t>(reader.ReadInt32())); break;
-        default: break;
+        case 16:
+            reader.ReadInt32();
+            break;
+        case 18:
+        case 1:
+        case 9:
+            reader.ReadInt64();
+            break;
+        case 8:
+            reader.ReadByte();
+            break;
+        case 2:
+            reader.ReadSpan(static_cast<std::size_t>(reader.ReadInt32()));
+            break;
+        default:
+            break;
         }
     }
     EXPECT_EQ(reader.ReadByte(), 0);
@@ -285,8 +293,8 @@ TEST_P(BsonZoneTest, LocalDatesTravelAsUtcMilliseconds) {
                   (utc.Ticks() - System::DateTime::UnixEpochTicks) / 10000);
         auto back = Decode<AllKinds>(bytes);
         EXPECT_EQ(back->when.Kind(), System::DateTimeKind::Local);
-        EXPECT_EQ(back->when.Ticks(), local.Ticks()) << GetParam() << " " << c.year << "-"
-                                                     << c.month << "-" << c.day;
+        EXPECT_EQ(back->when.Ticks(), local.Ticks())
+            << GetParam() << " " << c.year << "-" << c.month << "-" << c.day;
     }
     // A UTC instant gives the same number in every zone.
     const System::DateTime utc =
@@ -305,9 +313,9 @@ TEST_F(BsonTest, MillisecondsRoundHalfToEven) {
         return Bson::ConvertDateTimeToUnixTimestamp(System::DateTime::FromTicks(
             System::DateTime::UnixEpochTicks + ticksAfterEpoch, System::DateTimeKind::Utc));
     };
-    EXPECT_EQ(at(5000), 0);   // 0.5 ms
-    EXPECT_EQ(at(15000), 2);  // 1.5 ms
-    EXPECT_EQ(at(25000), 2);  // 2.5 ms
+    EXPECT_EQ(at(5000), 0);  // 0.5 ms
+    EXPECT_EQ(at(15000), 2); // 1.5 ms
+    EXPECT_EQ(at(25000), 2); // 2.5 ms
     EXPECT_EQ(at(25001), 3);
     EXPECT_EQ(at(-5000), 0);
 }
@@ -385,9 +393,9 @@ TEST_F(BsonTest, MalformedInputIsAnErrorNeverACrash) {
     // A string whose length field is 0, or runs past the end.
     EXPECT_EQ(DecodeError(Doc().Add(2, "text", Doc::Le(0, 4)).Build(), ferrox::ClassOf<AllKinds>()),
               "FormatException");
-    EXPECT_EQ(DecodeError(Doc().Add(2, "text", Doc::Le(1000, 4)).Build(),
-                          ferrox::ClassOf<AllKinds>()),
-              "EndOfStreamException");
+    EXPECT_EQ(
+        DecodeError(Doc().Add(2, "text", Doc::Le(1000, 4)).Build(), ferrox::ClassOf<AllKinds>()),
+        "EndOfStreamException");
     // The same key twice in a map-typed value.
     const Bytes twice = Doc().Sub(3, "map", Doc().Int32("k", 1).Int32("k", 2)).Build();
     EXPECT_EQ(DecodeError(twice, ferrox::ClassOf<AllKinds>()), "ArgumentException");
@@ -395,8 +403,9 @@ TEST_F(BsonTest, MalformedInputIsAnErrorNeverACrash) {
     const Bytes odd = Doc().Add(0x7f, "zz").Int32("i32", 5).Build();
     EXPECT_EQ(Decode<AllKinds>(odd)->i32, 5);
     // A negative binary length.
-    EXPECT_EQ(DecodeError(Doc().Add(5, "bytes", Doc::Le(-1, 4)).Build(), ferrox::ClassOf<AllKinds>()),
-              "FormatException");
+    EXPECT_EQ(
+        DecodeError(Doc().Add(5, "bytes", Doc::Le(-1, 4)).Build(), ferrox::ClassOf<AllKinds>()),
+        "FormatException");
 }
 
 TEST_F(BsonTest, NestingIsBounded) {

@@ -1,13 +1,13 @@
 // Feeds arbitrary frame bodies to the frame reader of both protocol versions, with and without
 // a session key (signature check, AES, LZ4). Any script exception is an accepted answer; a
 // crash, a leak or a sanitizer report is a fault.
-#include "ferrox/runtime/Exception.h"
-#include "ferrox/runtime/Runtime.h"
-#include "ferrox/testing/RuntimeStart.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Protocol/Messages.h"
 #include "Vornon/Protocol/VornonSettings.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeStart.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "Vornon/Protocol/Frames.h"
 
-#include "ferrox/runtime/ClassBuilder.h"
-#include "ferrox/runtime/MethodThunk.h"
 #include "Vornon/Protocol/EdgeMessageTypes.h"
 #include "Vornon/Protocol/VornonLog.h"
 #include "Vornon/Protocol/VornonSettings.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 #include <cstring>
 
@@ -52,11 +52,10 @@ ferrox::Ref<VornonHeader> VornonHeader::New(std::string_view signature, std::int
 }
 
 ferrox::StringRef VornonHeader::ToString() {
-    return ferrox::NewString("VornonHeader: \n  signature: " +
-                             (signature ? signature->ToUtf8() : std::string()) +
-                             "\n  messageType: " + std::to_string(messageType) +
-                             "\n  encrypted: " + (encrypted ? "True" : "False") +
-                             "\n  compressed: " + (compressed ? "True" : "False"));
+    return ferrox::NewString(
+        "VornonHeader: \n  signature: " + (signature ? signature->ToUtf8() : std::string()) +
+        "\n  messageType: " + std::to_string(messageType) + "\n  encrypted: " +
+        (encrypted ? "True" : "False") + "\n  compressed: " + (compressed ? "True" : "False"));
 }
 
 ferrox::Ref<VornonException> VornonException::Wrap(ferrox::Ref<System::Exception> inner) {
@@ -135,16 +134,16 @@ ByteVector FrameCodec::WriteFrame(System::Object* message, std::int32_t protocol
         if (text.empty())
             Fail("Exception encrypting message");
     }
-    const std::string signature =
-        Encryption::GenerateSignature(text.empty() ? std::span<const std::uint8_t>(payload)
-                                                   : TextBytes(text),
-                                      protection.sessionKey);
+    const std::string signature = Encryption::GenerateSignature(
+        text.empty() ? std::span<const std::uint8_t>(payload) : TextBytes(text),
+        protection.sessionKey);
     if (signature.empty())
         Fail("Exception signing message");
     // The header states what the payload is, so a receiver never reads a mislabelled payload.
     ferrox::Ref<VornonHeader> header =
         VornonHeader::New(signature, code.Value(), encrypted, compressed);
-    const ByteVector headerBson = EncodeOrRaise(header.Get(), "Exception serializing header to bson");
+    const ByteVector headerBson =
+        EncodeOrRaise(header.Get(), "Exception serializing header to bson");
 
     ByteVector frame(12);
     PutInt32(frame, 4, 2);

@@ -6,10 +6,10 @@
 // frame): Base64 of the LZ4 block, or the AES text of the BSON or of its LZ4 block.
 #pragma once
 
+#include "Vornon/Protocol/Protection.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/String.h"
-#include "Vornon/Protocol/Protection.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "Vornon/Protocol/Messages.h"
 
+#include "Vornon/Protocol/EdgeMessageTypes.h"
+#include "Vornon/Serialization/Bson.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/Box.h"
@@ -7,8 +9,6 @@
 #include "ferrox/runtime/MethodThunk.h"
 #include "Json/Support/TypeModel.h"
 #include "Json/Support/Values.h"
-#include "Vornon/Protocol/EdgeMessageTypes.h"
-#include "Vornon/Serialization/Bson.h"
 
 #include <array>
 
@@ -19,8 +19,8 @@ namespace {
 // Members whose values never reach the log.
 bool IsCredential(std::u16string_view name) {
     static constexpr std::array<std::u16string_view, 8> kMasked = {
-        u"password", u"accessToken", u"clientSecret", u"s",
-        u"sessionId", u"session",    u"p",            u"loginId"};
+        u"password", u"accessToken", u"clientSecret", u"s", u"sessionId",
+        u"session",  u"p",           u"loginId"};
     for (std::u16string_view masked : kMasked)
         if (name == masked)
             return true;
@@ -166,25 +166,24 @@ void RegisterVornonMessageClasses(ferrox::Image& image) {
     const ferrox::Class& status = ferrox::RegisterEnum<VornonResponseStatus>(image, "vorn.Vornon");
     ferrox::corlib::SetEnumConstants(&status, {{"SUCCESS", 0}, {"FAILURE", 1}});
     const ferrox::Class& action = ferrox::RegisterEnum<ErrorAction>(image, "vorn.Vornon");
-    ferrox::corlib::SetEnumConstants(&action,
-                                     {{"DISCARD", 0}, {"HOLD_AND_RESEND", 1}, {"FIX_AND_RESEND", 2}});
+    ferrox::corlib::SetEnumConstants(
+        &action, {{"DISCARD", 0}, {"HOLD_AND_RESEND", 1}, {"FIX_AND_RESEND", 2}});
     const ferrox::Class& errorType = ferrox::RegisterEnum<ErrorType>(image, "vorn.Vornon");
 #define VORN_ERROR_TYPE_CONSTANT(Name_) {#Name_, static_cast<std::int64_t>(ErrorType::Name_)},
     ferrox::corlib::SetEnumConstants(&errorType, {VORN_ERROR_TYPES(VORN_ERROR_TYPE_CONSTANT)});
 #undef VORN_ERROR_TYPE_CONSTANT
     const ferrox::Class& service = ferrox::RegisterEnum<ServiceType>(image, "vorn.Vornon");
-    ferrox::corlib::SetEnumConstants(
-        &service, {{"BUS_SERVER", 0},
-                   {"EDGE_SERVER", 1},
-                   {"CHAT_SERVICE", 2},
-                   {"MAIL_SERVICE", 3},
-                   {"GROUP_SERVICE", 4},
-                   {"PLAYER_SERVICE", 5},
-                   {"PLAYER_SERVICE_RDBMS", 6},
-                   {"LEADERBOARD_SERVICE", 7},
-                   {"METRICS_SERVICE", 8},
-                   {"STORE_SERVICE", 9},
-                   {"UNKNOWN", 10}});
+    ferrox::corlib::SetEnumConstants(&service, {{"BUS_SERVER", 0},
+                                                {"EDGE_SERVER", 1},
+                                                {"CHAT_SERVICE", 2},
+                                                {"MAIL_SERVICE", 3},
+                                                {"GROUP_SERVICE", 4},
+                                                {"PLAYER_SERVICE", 5},
+                                                {"PLAYER_SERVICE_RDBMS", 6},
+                                                {"LEADERBOARD_SERVICE", 7},
+                                                {"METRICS_SERVICE", 8},
+                                                {"STORE_SERVICE", 9},
+                                                {"UNKNOWN", 10}});
     ferrox::RegisterClass<AbstractVornonMessage>(image, "vorn.Vornon");
     ferrox::RegisterClass<AbstractVornonResponseMessage>(image, "vorn.Vornon");
     ferrox::RegisterClass<PlayerInfo>(image, "vorn.Vornon");
@@ -199,7 +198,8 @@ void RegisterVornonMessageClasses(ferrox::Image& image) {
 void RegisterVornonMessageCodes() {
     static const bool done = [] {
 #define VORN_CODE_ROW(Name_, Base_, Fields_, Code_)                                                \
-    EdgeMessageTypes::Register(EdgeMessageType(std::string_view(Code_)), ferrox::ClassOf<Name_>()); \
+    EdgeMessageTypes::Register(EdgeMessageType(std::string_view(Code_)),                           \
+                               ferrox::ClassOf<Name_>());                                          \
     CoreLib::Serialization::RegisterCustomType(ferrox::ClassOf<Name_>());
         VORN_MESSAGES(VORN_CODE_ROW)
 #undef VORN_CODE_ROW

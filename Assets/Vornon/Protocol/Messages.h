@@ -151,7 +151,8 @@ FERROX_ENUM(ServiceType);
 
 using StringRef = ferrox::Ref<System::String>;
 
-#define VORN_ABSTRACT_MESSAGE_FIELDS(F) F(ferrox::Ref<System::String>, passthrough, ferrox::kFieldPublic)
+#define VORN_ABSTRACT_MESSAGE_FIELDS(F)                                                            \
+    F(ferrox::Ref<System::String>, passthrough, ferrox::kFieldPublic)
 
 class AbstractVornonMessage : public System::Object {
     FERROX_CLASS(AbstractVornonMessage, System::Object)
@@ -275,7 +276,7 @@ VORN_DECLARE_MESSAGE(DisconnectionNotification, AbstractVornonMessage,
     F(ferrox::Ref<System::String>, currentName, ferrox::kFieldPublic)                              \
     F(ferrox::Ref<System::String>, proposedName, ferrox::kFieldPublic)
 #define VORN_CHANGENICKNAMERESPONSE_FIELDS(F)                                                      \
-    F(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>,               \
+    F(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>,                \
       suggestedNames, ferrox::kFieldPublic)
 #define VORN_AUTHENTICATEEMAILPLAYERREQUEST_FIELDS(F)                                              \
     F(ferrox::Ref<System::String>, loginId, ferrox::kFieldPublic)                                  \

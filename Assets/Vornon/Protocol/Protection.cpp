@@ -1,21 +1,21 @@
 #include "Vornon/Protocol/Protection.h"
 
+#include "Vornon/Protocol/VornonLog.h"
+#include "Vornon/Protocol/VornonSettings.h"
+#include "Vornon/Serialization/Bson.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Number.h"
 #include "ferrox/corlib/System/Security/Cryptography/Aes.h"
 #include "ferrox/corlib/System/Security/Cryptography/HashAlgorithm.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Exception.h"
-#include "Vornon/Protocol/VornonLog.h"
-#include "Vornon/Protocol/VornonSettings.h"
-#include "Vornon/Serialization/Bson.h"
 
 #include <lz4.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -114,31 +114,31 @@ ByteVector Base64Decode(std::string_view text) {
     return out;
 }
 
-bool Compression::IsCompressionNeeded(std::span<const std::uint8_t> input, bool compressionSetting) {
+bool Compression::IsCompressionNeeded(std::span<const std::uint8_t> input,
+                                      bool compressionSetting) {
     if (!compressionSetting)
         return false;
-    return Guarded("[Compression] Exception trying to determine if compression is necessary.", true,
-                   [&] {
-                       if (input.size() < static_cast<std::size_t>(Constants::MinimumCompressionSize)) {
-                           VornonLog("[Compression] input.Length < " +
-                                         std::to_string(Constants::MinimumCompressionSize) +
-                                         " bytes, no need to compress. returning {input}.",
-                                     LogLevel::LOG_LEVEL_DEBUG);
-                           return false;
-                       }
-                       const ByteVector compressed = Compress(input);
-                       if (compressed.empty())
-                           throw std::runtime_error("compression failed");
-                       const float ratio = static_cast<float>(input.size()) /
-                                           static_cast<float>(compressed.size());
-                       if (ratio >= Constants::MinimumCompressionRatio)
-                           return true;
-                       VornonLog("[Compression] Compression ratio = " +
-                                     ferrox::corlib::NumberToString(ratio) +
-                                     "; not > 10%, no need to compress. returning {input}.",
-                                 LogLevel::LOG_LEVEL_DEBUG);
-                       return false;
-                   });
+    return Guarded(
+        "[Compression] Exception trying to determine if compression is necessary.", true, [&] {
+            if (input.size() < static_cast<std::size_t>(Constants::MinimumCompressionSize)) {
+                VornonLog("[Compression] input.Length < " +
+                              std::to_string(Constants::MinimumCompressionSize) +
+                              " bytes, no need to compress. returning {input}.",
+                          LogLevel::LOG_LEVEL_DEBUG);
+                return false;
+            }
+            const ByteVector compressed = Compress(input);
+            if (compressed.empty())
+                throw std::runtime_error("compression failed");
+            const float ratio =
+                static_cast<float>(input.size()) / static_cast<float>(compressed.size());
+            if (ratio >= Constants::MinimumCompressionRatio)
+                return true;
+            VornonLog("[Compression] Compression ratio = " + ferrox::corlib::NumberToString(ratio) +
+                          "; not > 10%, no need to compress. returning {input}.",
+                      LogLevel::LOG_LEVEL_DEBUG);
+            return false;
+        });
 }
 
 ByteVector Compression::Compress(std::span<const std::uint8_t> input) {
@@ -201,11 +201,13 @@ ByteVector Compression::CompressionPerformanceTest(std::span<const std::uint8_t>
     const double mb = static_cast<double>(input.size()) / 1048576.0;
     const double c = std::chrono::duration<double>(t1 - t0).count();
     const double d = std::chrono::duration<double>(t2 - t1).count();
-    VornonLog("Ratio = " + std::to_string(static_cast<double>(compressed.size()) /
-                                          static_cast<double>(std::max<std::size_t>(input.size(), 1))),
+    VornonLog("Ratio = " +
+                  std::to_string(static_cast<double>(compressed.size()) /
+                                 static_cast<double>(std::max<std::size_t>(input.size(), 1))),
               LogLevel::LOG_LEVEL_DEBUG);
     VornonLog("Compression Time (MB / sec) = " + std::to_string(mb / c), LogLevel::LOG_LEVEL_DEBUG);
-    VornonLog("Uncompression Time (MB / sec) = " + std::to_string(mb / d), LogLevel::LOG_LEVEL_DEBUG);
+    VornonLog("Uncompression Time (MB / sec) = " + std::to_string(mb / d),
+              LogLevel::LOG_LEVEL_DEBUG);
     return compressed;
 }
 
@@ -272,7 +274,8 @@ std::string Encryption::GenerateSignature(std::span<const std::uint8_t> data,
             const std::optional<System::DateTime> now = CurrentUtcTime();
             if (!now)
                 throw std::runtime_error("no UTC time is known yet");
-            const std::int64_t ms = CoreLib::Serialization::Bson::ConvertDateTimeToUnixTimestamp(*now);
+            const std::int64_t ms =
+                CoreLib::Serialization::Bson::ConvertDateTimeToUnixTimestamp(*now);
             const std::string text = std::to_string(ms) + "#" + Base64Encode(Sha256(data));
             const std::string signature = EncryptAES(
                 std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), key);

@@ -67,12 +67,15 @@ public:
     static ByteVector GenerateSessionKey();
     // The session key raised to the RSA public key (no padding), as Base64 over exactly the
     // modulus's length; empty on failure (bad Base64, not an RSA key, empty session key).
-    static std::string EncryptRSA(std::string_view publicKey, std::span<const std::uint8_t> sessionKey);
+    static std::string EncryptRSA(std::string_view publicKey,
+                                  std::span<const std::uint8_t> sessionKey);
     // AES-128-ECB with PKCS#7 padding, as Base64; empty on failure.
-    static std::string EncryptAES(std::span<const std::uint8_t> data, std::span<const std::uint8_t> key);
+    static std::string EncryptAES(std::span<const std::uint8_t> data,
+                                  std::span<const std::uint8_t> key);
     // The plaintext of an AES text; with exact false it is followed by zero bytes up to the
     // ciphertext's length. Empty on failure.
-    static ByteVector DecryptAES(std::string_view text, std::span<const std::uint8_t> key, bool exact);
+    static ByteVector DecryptAES(std::string_view text, std::span<const std::uint8_t> key,
+                                 bool exact);
     // The AES text of "<UTC milliseconds>#<Base64 SHA-256 of data>"; empty on failure or while
     // no UTC time is known.
     static std::string GenerateSignature(std::span<const std::uint8_t> data,

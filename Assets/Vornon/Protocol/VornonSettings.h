@@ -11,8 +11,9 @@ namespace Vorn::Vornon {
 
 struct VornonSettings {
     // Key of the stored e-mail credential (AES-128).
-    std::vector<std::uint8_t> storedCredentialKey = {
-        0x3c, 0x91, 0xe0, 0x7f, 0xa2, 0x6d, 0x58, 0xb4, 0xc0, 0xe9, 0xf7, 0x1a, 0x2d, 0x36, 0xb8, 0x5e};
+    std::vector<std::uint8_t> storedCredentialKey = {0x3c, 0x91, 0xe0, 0x7f, 0xa2, 0x6d,
+                                                     0x58, 0xb4, 0xc0, 0xe9, 0xf7, 0x1a,
+                                                     0x2d, 0x36, 0xb8, 0x5e};
     // The password every device login sends (8 lower-case ASCII letters).
     std::string devicePassword = "tarnwick";
     // Without a session key from the server the connection fails, unless this allows an

@@ -16,10 +16,9 @@ namespace {
 using CoreLib::Serialization::Bson;
 
 std::int32_t Int32At(const ByteVector& b, std::size_t at) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[at]) |
-                                     static_cast<std::uint32_t>(b[at + 1]) << 8 |
-                                     static_cast<std::uint32_t>(b[at + 2]) << 16 |
-                                     static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+        static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 ferrox::Ref<GetPublicKeyRequest> KeyRequest() {
@@ -103,8 +102,7 @@ TEST(FrameTest, VersionTwoPayloadFormsRoundTrip) {
             EXPECT_EQ(ByteVector(payload.begin(), payload.end()),
                       Bson::SerializeToByteArray(KeyResponse(c.keyLength).Get()));
         }
-        ferrox::ObjectRef back =
-            FrameCodec::ReadFrameBody(std::span(frame).subspan(4), 2, session);
+        ferrox::ObjectRef back = FrameCodec::ReadFrameBody(std::span(frame).subspan(4), 2, session);
         ASSERT_TRUE(back);
         auto* response = static_cast<GetPublicKeyResponse*>(back.Get());
         EXPECT_EQ(response->p->ToUtf8().size(), c.keyLength);
@@ -156,10 +154,12 @@ TEST(FrameTest, UnknownCodesAreDroppedAndMalformedBodiesRaise) {
     auto info = ferrox::New<PlayerInfo>(); // a class without a type code
     EXPECT_TRUE(FrameCodec::WriteFrame(info.Get(), 1, sequence, {}).empty());
     EXPECT_EQ(sequence, 1);
-    const ByteVector frame = FrameCodec::WriteFrame(KeyRequest().Get(), 2, sequence, Session(true, true));
+    const ByteVector frame =
+        FrameCodec::WriteFrame(KeyRequest().Get(), 2, sequence, Session(true, true));
     for (std::size_t cut = 4; cut + 1 < frame.size(); cut += 7) {
         const ByteVector part(frame.begin() + 4, frame.begin() + static_cast<std::ptrdiff_t>(cut));
-        EXPECT_THROW(FrameCodec::ReadFrameBody(part, 2, Session(true, true)), ferrox::ScriptException)
+        EXPECT_THROW(FrameCodec::ReadFrameBody(part, 2, Session(true, true)),
+                     ferrox::ScriptException)
             << cut;
     }
     const ByteVector garbage = {2, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f, 1, 2, 3};

@@ -30,8 +30,8 @@ TEST(EdgeMessageTypesTest, TableHoldsTheSessionAndLoginMessages) {
               ferrox::ClassOf<ErrorResponse>());
     EXPECT_EQ(EdgeMessageTypes::GetTypeByCode(EdgeMessageType("zzzz")), nullptr);
     EdgeMessageType code(0);
-    ASSERT_TRUE(EdgeMessageTypes::TryGetCodeByType(ferrox::ClassOf<AuthenticateSessionResponse>(),
-                                                   code));
+    ASSERT_TRUE(
+        EdgeMessageTypes::TryGetCodeByType(ferrox::ClassOf<AuthenticateSessionResponse>(), code));
     EXPECT_EQ(code.ToString(), "aspp");
     EXPECT_FALSE(EdgeMessageTypes::TryGetCodeByType(ferrox::ClassOf<PlayerInfo>(), code));
     EXPECT_THROW(EdgeMessageTypes::Register(EdgeMessageType("pubq"), ferrox::ClassOf<PlayerInfo>()),

@@ -1,10 +1,10 @@
 // Payload protection against published vectors and an independent tool: AES-128 (FIPS-197),
 // SHA-256 and MD5 of "abc", raw RSA against `openssl pkeyutl` without padding, LZ4 blocks, the
 // session key and the signature.
-#include "ferrox/runtime/Exception.h"
 #include "Vornon/Protocol/Protection.h"
 #include "Vornon/Protocol/VornonLog.h"
 #include "Vornon/Protocol/VornonSettings.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,8 @@ namespace {
 ByteVector FromHex(std::string_view hex) {
     ByteVector out;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+        out.push_back(
+            static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
@@ -112,8 +113,9 @@ TEST(ProtectionTest, Md5TextAndSha256Vector) {
     const std::string text(plain.begin(), plain.end());
     const auto hash = text.find('#');
     ASSERT_NE(hash, std::string::npos);
-    EXPECT_EQ(text.substr(hash + 1),
-              Base64Encode(FromHex("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad")));
+    EXPECT_EQ(
+        text.substr(hash + 1),
+        Base64Encode(FromHex("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad")));
     EXPECT_TRUE(Encryption::VerifySignature(signature, Bytes("abc"), ByteVector(16, 7)));
     EXPECT_FALSE(Encryption::VerifySignature(signature, Bytes("abd"), ByteVector(16, 7)));
     EXPECT_FALSE(Encryption::VerifySignature(signature, Bytes("abc"), ByteVector(16, 8)));
@@ -211,7 +213,8 @@ TEST(ProtectionTest, RawRsaMatchesOpensslPkeyutlWithoutPadding) {
     padded.insert(padded.end(), session.begin(), session.end());
     {
         std::ofstream in(dir / "in.bin", std::ios::binary);
-        in.write(reinterpret_cast<const char*>(padded.data()), static_cast<std::streamsize>(padded.size()));
+        in.write(reinterpret_cast<const char*>(padded.data()),
+                 static_cast<std::streamsize>(padded.size()));
     }
     ASSERT_EQ(std::system(("openssl pkeyutl -encrypt -pubin -keyform DER -inkey " + pub +
                            " -pkeyopt rsa_padding_mode:none -in " + (dir / "in.bin").string() +

@@ -1,8 +1,8 @@
 // Starts the run time with the protocol's classes once per test program.
-#include "ferrox/testing/RuntimeEnvironment.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Protocol/Messages.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 namespace {
 

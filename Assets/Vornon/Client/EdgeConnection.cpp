@@ -1,11 +1,11 @@
 #include "Vornon/Client/EdgeConnection.h"
 
-#include "ferrox/corlib/System/EnumInfo.h"
-#include "ferrox/corlib/System/Exceptions.h"
-#include "ferrox/runtime/ClassBuilder.h"
 #include "Vornon/Client/JsonText.h"
 #include "Vornon/Client/WebRequest.h"
 #include "Vornon/Protocol/VornonLog.h"
+#include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/runtime/ClassBuilder.h"
 
 #include <cmath>
 #include <limits>
@@ -29,9 +29,15 @@ template <class E> E ParseEnumName(const std::string& text) {
 } // namespace
 
 const char* ConnectionStateName(ConnectionState state) {
-    static const char* names[] = {"Uninitialized", "Initialized",  "EdgeDistributorRequest",
-                                  "EdgeDistributorResponse", "ResolvingDNS", "ResolvedDNS",
-                                  "Connecting",    "Connected",    "Disconnecting",
+    static const char* names[] = {"Uninitialized",
+                                  "Initialized",
+                                  "EdgeDistributorRequest",
+                                  "EdgeDistributorResponse",
+                                  "ResolvingDNS",
+                                  "ResolvedDNS",
+                                  "Connecting",
+                                  "Connected",
+                                  "Disconnecting",
                                   "Disconnected"};
     const auto index = static_cast<std::size_t>(state);
     return index < std::size(names) ? names[index] : "?";
@@ -163,8 +169,8 @@ void EdgeConnection::OnEdgeLoadBalancerResponse(WebRequest& request) {
         EnqueueEvent(Event::Connected(false));
         return;
     }
-    Debug("[EdgeConnection] Successfully retrieved host: " + host + " and port: " +
-          std::to_string(port) + " from EdgeLB. Connecting...");
+    Debug("[EdgeConnection] Successfully retrieved host: " + host +
+          " and port: " + std::to_string(port) + " from EdgeLB. Connecting...");
     SetState(ConnectionState::EdgeDistributorResponse);
     Connect(host, port);
 }

@@ -3,10 +3,10 @@
 // connection states and the exception wrapping. RawSocketConnection is the one transport.
 #pragma once
 
-#include "ferrox/runtime/Declare.h"
-#include "ferrox/runtime/Exception.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Protocol/Messages.h"
+#include "ferrox/runtime/Declare.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "Vornon/Client/RawSocketConnection.h"
 
+#include "Vornon/Client/WebRequest.h"
+#include "Vornon/Protocol/VornonLog.h"
+#include "Vornon/Protocol/VornonSettings.h"
 #include "ferrox/corlib/System/Net/IPAddress.h"
 #include "ferrox/corlib/System/Net/Sockets/Socket.h"
 #include "ferrox/corlib/System/Threading/Thread.h"
 #include "ferrox/runtime/ClassBuilder.h"
-#include "Vornon/Client/WebRequest.h"
-#include "Vornon/Protocol/VornonLog.h"
-#include "Vornon/Protocol/VornonSettings.h"
 
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -26,10 +26,9 @@ void Log(const std::string& text, LogLevel level) {
 }
 
 std::int32_t ReadInt32(const std::uint8_t* b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) |
-                                     static_cast<std::uint32_t>(b[1]) << 8 |
-                                     static_cast<std::uint32_t>(b[2]) << 16 |
-                                     static_cast<std::uint32_t>(b[3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+        static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
 }
 
 } // namespace
@@ -44,8 +43,8 @@ bool RawSocketConnection::IsConnected() {
 void RawSocketConnection::Connect(const std::string& host, std::int32_t port) {
     m_Host = host;
     m_Port = port;
-    m_ReceiveThread = ferrox::New<System::Threading::Thread>(&ConnectThreadProc,
-                                                             ferrox::Ref<RawSocketConnection>(this));
+    m_ReceiveThread = ferrox::New<System::Threading::Thread>(
+        &ConnectThreadProc, ferrox::Ref<RawSocketConnection>(this));
     m_ReceiveThread->set_IsBackground(true);
     m_ReceiveThread->set_Name(ferrox::NewString("ReceiveThread"));
     m_ReceiveThread->Start();
@@ -124,9 +123,8 @@ void RawSocketConnection::ConnectAndReceive() {
     try {
         if (!address)
             ferrox::Throw<Sockets::SocketException>("No address to connect to for " + m_Host);
-        auto socket = ferrox::New<Sockets::Socket>(address->get_AddressFamily(),
-                                                   Sockets::SocketType::Stream,
-                                                   Sockets::ProtocolType::Tcp);
+        auto socket = ferrox::New<Sockets::Socket>(
+            address->get_AddressFamily(), Sockets::SocketType::Stream, Sockets::ProtocolType::Tcp);
         {
             std::lock_guard guard(m_SocketLock);
             m_Socket = socket;
@@ -208,7 +206,8 @@ void RawSocketConnection::ReceiveLoop() {
                     LogLevel::LOG_LEVEL_DEBUG);
                 return;
             }
-            Log("[RawSocketConnection] exception reading inbound message", LogLevel::LOG_LEVEL_DEBUG);
+            Log("[RawSocketConnection] exception reading inbound message",
+                LogLevel::LOG_LEVEL_DEBUG);
             EnqueueEvent(Event::Failed(ferrox::Ref<System::Exception>(e.Get())));
             Disconnect(DisconnectReason::NetworkError);
             return;
@@ -222,8 +221,8 @@ void RawSocketConnection::ReceiveLoop() {
                 ferrox::Throw<System::InvalidOperationException>(
                     "Frame length " + std::to_string(expected) + " exceeds the largest frame (" +
                     std::to_string(Settings().maxFrameLength) + " bytes)");
-            const std::size_t next =
-                FrameCodec::NextReceiveBufferSize(m_RecvBuffer.size(), static_cast<std::size_t>(expected));
+            const std::size_t next = FrameCodec::NextReceiveBufferSize(
+                m_RecvBuffer.size(), static_cast<std::size_t>(expected));
             if (next != m_RecvBuffer.size()) {
                 Log("[RawSocketConnection] Resizing recvBuffer from " +
                         std::to_string(m_RecvBuffer.size()) + " to " + std::to_string(next),
@@ -249,7 +248,8 @@ void RawSocketConnection::ReceiveLoop() {
                 return;
             }
             ferrox::ObjectRef message = FrameCodec::ReadFrameBody(
-                std::span<const std::uint8_t>(m_RecvBuffer.data(), static_cast<std::size_t>(expected)),
+                std::span<const std::uint8_t>(m_RecvBuffer.data(),
+                                              static_cast<std::size_t>(expected)),
                 protocolVersion(), Owner()->Protection());
             if (m_RecvBuffer.size() > 1024000) {
                 Log("[RawSocketConnection] Resizing recvBuffer from " +
@@ -276,7 +276,8 @@ void RawSocketConnection::Send(System::Object* message) {
     if (Stopping())
         return;
     std::int32_t sequence = messageSequenceId.load();
-    ByteVector frame = FrameCodec::WriteFrame(message, protocolVersion(), sequence, Owner()->Protection());
+    ByteVector frame =
+        FrameCodec::WriteFrame(message, protocolVersion(), sequence, Owner()->Protection());
     messageSequenceId.store(sequence);
     if (frame.empty())
         return;
@@ -292,7 +293,8 @@ void RawSocketConnection::SendLoop() {
         bool exit = false;
         {
             std::unique_lock lock(m_SendLock);
-            m_MessageWaiting.wait(lock, [&] { return m_Exit.load() || !m_PendingSendBuffers.empty(); });
+            m_MessageWaiting.wait(lock,
+                                  [&] { return m_Exit.load() || !m_PendingSendBuffers.empty(); });
             exit = m_Exit.load();
             m_ActiveSendBuffers.swap(m_PendingSendBuffers);
         }
@@ -325,7 +327,8 @@ void RawSocketConnection::SendLoop() {
                 while (index < parts.size() && left >= parts[index].iov_len)
                     left -= parts[index++].iov_len;
                 if (index < parts.size()) {
-                    parts[index].iov_base = static_cast<std::uint8_t*>(parts[index].iov_base) + left;
+                    parts[index].iov_base =
+                        static_cast<std::uint8_t*>(parts[index].iov_base) + left;
                     parts[index].iov_len -= left;
                 }
             }

@@ -1,12 +1,12 @@
 #include "Vornon/Client/VornonClient.h"
 
-#include "ferrox/corlib/System/EnumInfo.h"
-#include "ferrox/runtime/ClassBuilder.h"
 #include "Vornon/Client/MonotonicClock.h"
 #include "Vornon/Client/RawSocketConnection.h"
 #include "Vornon/Protocol/Protection.h"
 #include "Vornon/Protocol/VornonSettings.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/runtime/ClassBuilder.h"
 
 #include <regex>
 
@@ -120,7 +120,8 @@ void VornonClient::LogMessage(std::string_view text, LogLevel level, std::int32_
     try {
         OnLogMessage->Invoke(ferrox::NewString(text), static_cast<std::int32_t>(level), logId);
     } catch (const ferrox::ScriptException& e) {
-        OnNonVornonException(ferrox::Ref<System::Exception>(e.Get()), Text(e.Get()->get_StackTrace()));
+        OnNonVornonException(ferrox::Ref<System::Exception>(e.Get()),
+                             Text(e.Get()->get_StackTrace()));
     }
 }
 
@@ -141,11 +142,13 @@ void VornonClient::ExceptionDetailsToErrorLog(System::Exception* ex, std::string
         if (wrapper->get_exception())
             inner = wrapper->get_exception();
     }
-    text += "Exception type: " + (inner ? inner->GetClass()->FullName() : std::string("null")) + "\n";
+    text +=
+        "Exception type: " + (inner ? inner->GetClass()->FullName() : std::string("null")) + "\n";
     text += "Details: " + ferrox::ExceptionMessage(inner.Get()) + "\n";
     if (!stackText.empty())
         text += "Environment stack trace (where exception was caught): " + stackText + "\n";
-    text += "Exception stack trace: " + (inner ? Text(inner->get_StackTrace()) : std::string()) + "\n";
+    text +=
+        "Exception stack trace: " + (inner ? Text(inner->get_StackTrace()) : std::string()) + "\n";
     LogMessage(text, LogLevel::LOG_LEVEL_ERROR);
 }
 
@@ -163,7 +166,8 @@ void VornonClient::Report(const ferrox::ScriptException& e) {
 }
 
 void VornonClient::Report(const std::exception& e) {
-    OnNonVornonException(ferrox::CreateException(ferrox::ClassOf<System::Exception>(), e.what()), "");
+    OnNonVornonException(ferrox::CreateException(ferrox::ClassOf<System::Exception>(), e.what()),
+                         "");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -216,8 +220,9 @@ void VornonClient::Connect() {
             LogMessage("[VornonClient] WebSockets are not yet implemented in the SDK - reverting "
                        "to RawSocket",
                        LogLevel::LOG_LEVEL_WARN);
-        m_Connection = connectionFactory ? connectionFactory()
-                                         : ferrox::Ref<EdgeConnection>(ferrox::New<RawSocketConnection>());
+        m_Connection = connectionFactory
+                           ? connectionFactory()
+                           : ferrox::Ref<EdgeConnection>(ferrox::New<RawSocketConnection>());
         ResetHeartbeatState();
         HookConnection(*m_Connection);
         LogMessage("[VornonClient] Begin Connection Process", LogLevel::LOG_LEVEL_DEBUG);
@@ -376,7 +381,8 @@ void VornonClient::OnEdgeMessage(ferrox::ObjectRef message) {
     static const std::pair<const ferrox::Class*, AuthType> loginResponses[] = {
         {ferrox::ClassOf<AuthenticatePlayerResponse>(), AuthType::AuthenticatePlayer},
         {ferrox::ClassOf<CreatePlayerResponse>(), AuthType::CreatePlayer},
-        {ferrox::ClassOf<AuthenticateFacebookPlayerResponse>(), AuthType::AuthenticateFacebookPlayer},
+        {ferrox::ClassOf<AuthenticateFacebookPlayerResponse>(),
+         AuthType::AuthenticateFacebookPlayer},
         {ferrox::ClassOf<AuthenticateEmailPlayerResponse>(), AuthType::AuthenticateEmailPlayer},
         {ferrox::ClassOf<RegisterFacebookPlayerResponse>(), AuthType::RegisterFacebookPlayer},
         {ferrox::ClassOf<RegisterEmailPlayerResponse>(), AuthType::RegisterEmailPlayer},
@@ -393,19 +399,21 @@ void VornonClient::OnEdgeMessage(ferrox::ObjectRef message) {
         return; // a success is delivered by the next Update
     }
     if (cls == ferrox::ClassOf<ServiceAttached>()) {
-        LogMessage("[VornonClient] Received ServiceAttached: " +
-                       ferrox::corlib::EnumName(static_cast<ServiceAttached*>(message.Get())->serviceType),
-                   LogLevel::LOG_LEVEL_DEBUG);
+        LogMessage(
+            "[VornonClient] Received ServiceAttached: " +
+                ferrox::corlib::EnumName(static_cast<ServiceAttached*>(message.Get())->serviceType),
+            LogLevel::LOG_LEVEL_DEBUG);
     } else if (cls == ferrox::ClassOf<PlayerAuthorized>()) {
         auto* authorized = static_cast<PlayerAuthorized*>(message.Get());
         LogMessage("[VornonClient] Received PlayerAuthorized message: \nPlayer: " +
-                       Text(authorized->playerId) + "\nEdgeServerAddress: " +
-                       Text(authorized->edgeServerAddress),
+                       Text(authorized->playerId) +
+                       "\nEdgeServerAddress: " + Text(authorized->edgeServerAddress),
                    LogLevel::LOG_LEVEL_DEBUG);
         return;
     } else if (cls == ferrox::ClassOf<SessionNotification>()) {
         // The session identifier never reaches the log.
-        LogMessage("[VornonClient] Received SessionNotification message", LogLevel::LOG_LEVEL_DEBUG);
+        LogMessage("[VornonClient] Received SessionNotification message",
+                   LogLevel::LOG_LEVEL_DEBUG);
         return;
     } else if (cls == ferrox::ClassOf<DisconnectionNotification>()) {
         auto* notification = static_cast<DisconnectionNotification*>(message.Get());
@@ -453,9 +461,9 @@ void VornonClient::OnEdgeMessage(ferrox::ObjectRef message) {
         } else {
             response->t = response->t.ToUniversalTime();
             LogMessage("[VornonClient] Received NewSessionResponse with serverTime: " +
-                           response->t.Format() + ", allowEncryption: " +
-                           (response->e ? "True" : "False") + ", allowCompression: " +
-                           (response->c ? "True" : "False"),
+                           response->t.Format() +
+                           ", allowEncryption: " + (response->e ? "True" : "False") +
+                           ", allowCompression: " + (response->c ? "True" : "False"),
                        LogLevel::LOG_LEVEL_DEBUG);
             {
                 std::lock_guard guard(m_SharedLock);
@@ -495,7 +503,8 @@ void VornonClient::TriggerMessageDelegates(System::Object* message) {
     if (it != m_Callbacks.end()) {
         const std::vector<ferrox::Ref<OnMessageDelegate>> copy = it->second;
         for (const ferrox::Ref<OnMessageDelegate>& callback : copy) {
-            LogMessage("[VornonClient] Triggering Notification delegate", LogLevel::LOG_LEVEL_DEBUG);
+            LogMessage("[VornonClient] Triggering Notification delegate",
+                       LogLevel::LOG_LEVEL_DEBUG);
             try {
                 callback->Invoke(ferrox::ObjectRef(message));
             } catch (const ferrox::ScriptException& e) {
@@ -526,7 +535,8 @@ void VornonClient::TriggerMessageDelegates(System::Object* message) {
 // ---------------------------------------------------------------------------------------------
 // Subscriptions
 
-void VornonClient::SubscribeToMessage(const ferrox::Class* cls, ferrox::Ref<OnMessageDelegate> callback) {
+void VornonClient::SubscribeToMessage(const ferrox::Class* cls,
+                                      ferrox::Ref<OnMessageDelegate> callback) {
     LogMessage("[VornonClient] Subscribed to Message: " + cls->name, LogLevel::LOG_LEVEL_DEBUG);
     auto& set = m_Callbacks[cls];
     for (const auto& existing : set)
@@ -559,13 +569,14 @@ void VornonClient::UnregisterFromMessage(const std::string& passthrough) {
     LogMessage("[VornonClient] Unregistered from Message with passthrough: " + passthrough,
                LogLevel::LOG_LEVEL_DEBUG);
     if (m_PassthroughCallbacks.erase(passthrough) == 0)
-        LogMessage("[VornonClient] No callback registerd with that passthrough", LogLevel::LOG_LEVEL_WARN);
+        LogMessage("[VornonClient] No callback registerd with that passthrough",
+                   LogLevel::LOG_LEVEL_WARN);
     m_WaitingTimeouts.erase(passthrough);
 }
 
 void VornonClient::MapTypeToAssembly(const ferrox::Class* cls) {
-    LogMessage("[VornonClient] Mapping type " + cls->name + " with assembly qualified name: " +
-                   cls->FullName(),
+    LogMessage("[VornonClient] Mapping type " + cls->name +
+                   " with assembly qualified name: " + cls->FullName(),
                LogLevel::LOG_LEVEL_DEBUG);
     if (!m_TypeAssemblies.emplace(cls->name, cls->FullName()).second)
         ferrox::RaiseArgument("An item with the same key has already been added: " + cls->name);
@@ -577,9 +588,11 @@ void VornonClient::MapTypeToAssembly(const ferrox::Class* cls) {
 // ---------------------------------------------------------------------------------------------
 // Time-outs, heartbeat, conditional callbacks (monotonic clock)
 
-void VornonClient::SetTimeout(TimeoutCallback callback, float seconds, const std::string& passthrough) {
+void VornonClient::SetTimeout(TimeoutCallback callback, float seconds,
+                              const std::string& passthrough) {
     if (!callback) {
-        LogMessage("[VornonClient] SetTimeout - timeoutCallback set to null", LogLevel::LOG_LEVEL_WARN);
+        LogMessage("[VornonClient] SetTimeout - timeoutCallback set to null",
+                   LogLevel::LOG_LEVEL_WARN);
         return;
     }
     LogMessage("[VornonClient] SetTimeout - interval: " + std::to_string(seconds),
@@ -588,7 +601,8 @@ void VornonClient::SetTimeout(TimeoutCallback callback, float seconds, const std
     TimeoutCallbackPair pair{std::move(callback), MonotonicTicks() + delay};
     if (!m_WaitingTimeouts.emplace(passthrough, std::move(pair)).second) {
         try {
-            ferrox::RaiseArgument("An item with the same key has already been added: " + passthrough);
+            ferrox::RaiseArgument("An item with the same key has already been added: " +
+                                  passthrough);
         } catch (const ferrox::ScriptException& e) {
             Report(e);
         }
@@ -604,8 +618,9 @@ void VornonClient::CheckTimeouts() {
             const std::string key = it->first;
             TimeoutCallback callback = it->second.timeoutCallback;
             callback(); // a throw keeps the entry for the next frame
-            LogMessage("[VornonClient] Request timed out, so let's skip ahead to a 'retry' heartbeat",
-                       LogLevel::LOG_LEVEL_DEBUG);
+            LogMessage(
+                "[VornonClient] Request timed out, so let's skip ahead to a 'retry' heartbeat",
+                LogLevel::LOG_LEVEL_DEBUG);
             if (m_HeartbeatRetrying) {
                 LogMessage("[VornonClient] Nevermind last log, heartbeat is already retrying so no "
                            "need",

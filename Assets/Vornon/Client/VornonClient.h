@@ -4,13 +4,13 @@
 // settings the transport reads. Nothing runs by itself: Think runs once per frame.
 #pragma once
 
+#include "Vornon/Client/EdgeConnection.h"
+#include "Vornon/Protocol/Messages.h"
+#include "Vornon/Protocol/VornonLog.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/DateTime.h"
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Declare.h"
-#include "Vornon/Client/EdgeConnection.h"
-#include "Vornon/Protocol/Messages.h"
-#include "Vornon/Protocol/VornonLog.h"
 
 #include <functional>
 #include <map>
@@ -85,7 +85,8 @@ public:
 
     void SubscribeToMessage(const ferrox::Class* cls, ferrox::Ref<OnMessageDelegate> callback);
     void UnsubscribeFromMessage(const ferrox::Class* cls, ferrox::Ref<OnMessageDelegate> callback);
-    void RegisterForMessage(const std::string& passthrough, ferrox::Ref<OnMessageDelegate> callback);
+    void RegisterForMessage(const std::string& passthrough,
+                            ferrox::Ref<OnMessageDelegate> callback);
     void UnregisterFromMessage(const std::string& passthrough);
     void MapTypeToAssembly(const ferrox::Class* cls);
     void set_UseWebSockets(bool value) { m_UseWebSockets = value; }

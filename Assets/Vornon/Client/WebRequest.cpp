@@ -1,8 +1,8 @@
 #include "Vornon/Client/WebRequest.h"
 
+#include "Vornon/Client/MonotonicClock.h"
 #include "ferrox/corlib/System/Threading/Thread.h"
 #include "ferrox/runtime/ClassBuilder.h"
-#include "Vornon/Client/MonotonicClock.h"
 
 #include <curl/curl.h>
 
@@ -62,7 +62,8 @@ void WebRequest::Run(System::Object* self) {
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (request->m_Body) {
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request->m_Body->c_str());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request->m_Body->size()));
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE,
+                             static_cast<long>(request->m_Body->size()));
         }
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);

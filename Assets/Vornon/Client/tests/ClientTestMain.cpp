@@ -1,10 +1,10 @@
 // Starts the run time with the backend client's classes once per test program.
 #include "ClientTestSupport.h"
 
-#include "ferrox/testing/RuntimeEnvironment.h"
 #include "Vornon/Client/VornonClient.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // condition holds (bounded, so a broken client fails the test instead of hanging it).
 #pragma once
 
-#include "ferrox/runtime/Exception.h"
 #include "Vornon/Client/MonotonicClock.h"
 #include "Vornon/Client/VornonClient.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -28,23 +28,25 @@ void ClientTest::SetUp() {
     }
     client = ferrox::New<VornonClient>();
     client->InstallAsLogSink();
-    client->OnLogMessage = OnLogMessageDelegate::Static([](ferrox::StringRef text, std::int32_t, std::int32_t) {
-        std::lock_guard guard(Events().lock);
-        Events().logs.push_back(text ? text->ToUtf8() : "");
-    });
+    client->OnLogMessage =
+        OnLogMessageDelegate::Static([](ferrox::StringRef text, std::int32_t, std::int32_t) {
+            std::lock_guard guard(Events().lock);
+            Events().logs.push_back(text ? text->ToUtf8() : "");
+        });
     client->OnConnected = OnConnectedDelegate::Static([](bool ok) {
         std::lock_guard guard(Events().lock);
         Events().connected.push_back(ok);
     });
-    client->OnDisconnectedWithDescription =
-        OnDisconnectedDelegateWithDescription::Static([](DisconnectReason reason, ferrox::StringRef) {
+    client->OnDisconnectedWithDescription = OnDisconnectedDelegateWithDescription::Static(
+        [](DisconnectReason reason, ferrox::StringRef) {
             std::lock_guard guard(Events().lock);
             Events().disconnects.push_back(reason);
         });
-    client->OnException = OnExceptionDelegate::Static([](ferrox::Ref<System::Exception> ex, ferrox::StringRef) {
-        std::lock_guard guard(Events().lock);
-        Events().exceptions.push_back(ferrox::ExceptionMessage(ex.Get()));
-    });
+    client->OnException =
+        OnExceptionDelegate::Static([](ferrox::Ref<System::Exception> ex, ferrox::StringRef) {
+            std::lock_guard guard(Events().lock);
+            Events().exceptions.push_back(ferrox::ExceptionMessage(ex.Get()));
+        });
     client->OnUtcHeartbeat = OnUtcHeartbeatDelegate::Static([](System::DateTime) {
         std::lock_guard guard(Events().lock);
         ++Events().heartbeats;
@@ -222,7 +224,10 @@ TEST_F(ClientTest, ConditionalCallbacksArePolledUntilDone) {
     static int identity;
     client->AddConditionalCallback([&] { return ++polls == 3; }, &identity);
     client->AddConditionalCallback([&] { return ++polls == 3; }, &identity); // same: kept once
-    client->AddConditionalCallback([&] { ++once; return true; });
+    client->AddConditionalCallback([&] {
+        ++once;
+        return true;
+    });
     for (int i = 0; i < 5; ++i)
         client->Think();
     EXPECT_EQ(polls, 3);
@@ -338,7 +343,8 @@ TEST_F(ClientTest, LoadBalancerAnswers) {
 
 TEST_F(ClientTest, LoadBalancerLeadsToTheEdgeServer) {
     EdgePeer peer;
-    HttpPeer http(R"({"status":"SUCCESS","host":"127.0.0.1","port":)" + std::to_string(peer.Port()) + "}");
+    HttpPeer http(R"({"status":"SUCCESS","host":"127.0.0.1","port":)" +
+                  std::to_string(peer.Port()) + "}");
     client->loadBalancerUrl = "http://127.0.0.1:" + std::to_string(http.Port()) + "/edgeServer";
     client->Connect();
     ASSERT_TRUE(Pump([] {

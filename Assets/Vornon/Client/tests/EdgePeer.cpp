@@ -66,7 +66,8 @@ void PutLe(Bytes& b, std::int32_t v) {
 }
 
 std::int32_t GetLe(const std::uint8_t* p) {
-    return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 |
+                                     static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 bool WriteAll(int fd, const Bytes& bytes) {
@@ -277,9 +278,9 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             raw = UnB64(payloadText);
         if (compressed) {
             Bytes out(raw.size() * 255 + 64);
-            const int n = LZ4_decompress_safe(reinterpret_cast<const char*>(raw.data()),
-                                              reinterpret_cast<char*>(out.data()),
-                                              static_cast<int>(raw.size()), static_cast<int>(out.size()));
+            const int n = LZ4_decompress_safe(
+                reinterpret_cast<const char*>(raw.data()), reinterpret_cast<char*>(out.data()),
+                static_cast<int>(raw.size()), static_cast<int>(out.size()));
             out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
             raw = out;
         }
@@ -300,7 +301,8 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
         std::lock_guard guard(m_Lock);
         m_Received.push_back(message);
     }
-    const std::string passthrough = message.strings.count("passthrough") ? message.strings["passthrough"] : "";
+    const std::string passthrough =
+        message.strings.count("passthrough") ? message.strings["passthrough"] : "";
     auto fillPassthrough = [&](bson_t* d) {
         if (!passthrough.empty())
             BSON_APPEND_UTF8(d, "passthrough", passthrough.c_str());
@@ -381,7 +383,8 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
     }
 }
 
-void EdgePeer::Reply(int fd, int version, const char* code, const std::function<void(void*)>& fill) {
+void EdgePeer::Reply(int fd, int version, const char* code,
+                     const std::function<void(void*)>& fill) {
     bson_t* doc = bson_new();
     fill(doc);
     const Bytes bson(bson_get_data(doc), bson_get_data(doc) + doc->len);
@@ -407,9 +410,9 @@ Bytes EdgePeer::MakeFrameV2(const char* code, const Bytes& bson, bool badSignatu
     std::string text;
     if (compress) {
         Bytes out(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(bson.size()))));
-        const int n = LZ4_compress_default(reinterpret_cast<const char*>(bson.data()),
-                                           reinterpret_cast<char*>(out.data()),
-                                           static_cast<int>(bson.size()), static_cast<int>(out.size()));
+        const int n = LZ4_compress_default(
+            reinterpret_cast<const char*>(bson.data()), reinterpret_cast<char*>(out.data()),
+            static_cast<int>(bson.size()), static_cast<int>(out.size()));
         out.resize(static_cast<std::size_t>(n));
         raw = out;
         text = B64(raw);

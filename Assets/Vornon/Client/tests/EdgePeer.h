@@ -32,13 +32,13 @@ class EdgePeer {
 public:
     enum class Fault {
         None,
-        IgnoreHeartbeat,    // never answers "timr"
-        EmptyPublicKey,     // "pubr" with an empty key
-        GarbageAfterLogin,  // answers "aprq" with bytes that are no frame
-        BadSignature,       // answers "aprq" with a v2 frame whose signature is wrong
-        TruncatedAndClose,  // answers "aprq" with half a frame, then closes
-        HugeLength,         // answers "aprq" with a 1 GiB length prefix
-        SlowLogin,          // answers "aprq" byte by byte
+        IgnoreHeartbeat,   // never answers "timr"
+        EmptyPublicKey,    // "pubr" with an empty key
+        GarbageAfterLogin, // answers "aprq" with bytes that are no frame
+        BadSignature,      // answers "aprq" with a v2 frame whose signature is wrong
+        TruncatedAndClose, // answers "aprq" with half a frame, then closes
+        HugeLength,        // answers "aprq" with a 1 GiB length prefix
+        SlowLogin,         // answers "aprq" byte by byte
     };
 
     explicit EdgePeer(bool ipv6 = false);

@@ -25,8 +25,8 @@ TEST(JsonTextTest, ReadsValues) {
 }
 
 TEST(JsonTextTest, FailuresAreAbsent) {
-    for (const char* text : {"", "tru", "{\"a\":", "[1,", "\"\\ud800\"", "\"\\u12\"", "nul",
-                             "{\"a\" 1"})
+    for (const char* text :
+         {"", "tru", "{\"a\":", "[1,", "\"\\ud800\"", "\"\\u12\"", "nul", "{\"a\" 1"})
         EXPECT_FALSE(JSON::Decode(text)) << text;
     std::string deep(10000, '[');
     EXPECT_FALSE(JSON::Decode(deep));

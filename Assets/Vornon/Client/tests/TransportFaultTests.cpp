@@ -33,8 +33,7 @@ TEST_F(ClientTest, FaultsAreReportedAndPendingRequestsStillComplete) {
          "The frame's signature does not match its payload"},
         {EdgePeer::Fault::TruncatedAndClose, DisconnectReason::ServerDisconnected,
          "this is interpreted as a disonnect from Edge."},
-        {EdgePeer::Fault::HugeLength, DisconnectReason::NetworkError,
-         "exceeds the largest frame"},
+        {EdgePeer::Fault::HugeLength, DisconnectReason::NetworkError, "exceeds the largest frame"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -46,7 +45,8 @@ TEST_F(ClientTest, FaultsAreReportedAndPendingRequestsStillComplete) {
         bool timedOut = false;
         client->SetTimeout([&] { timedOut = true; }, 7.5f, "tx-fault");
         ASSERT_TRUE(client->Send(Login("tx-fault").Get()));
-        ASSERT_TRUE(Pump([] { return !Events().disconnects.empty(); })) << static_cast<int>(c.fault);
+        ASSERT_TRUE(Pump([] { return !Events().disconnects.empty(); }))
+            << static_cast<int>(c.fault);
         EXPECT_EQ(Events().disconnects[0], c.reason) << static_cast<int>(c.fault);
         EXPECT_TRUE(Events().HasLog(c.log)) << c.log;
         EXPECT_NE(client->state(), ClientState::Authorized);

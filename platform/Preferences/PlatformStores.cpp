@@ -15,7 +15,8 @@ bool InstallPlatformStores(std::string folder) {
     if (folder.empty())
         return false;
     UninstallPlatformStores();
-    s_Preferences = std::make_unique<PlayerPreferencesStore>(folder + "/Preferences/playerprefs.db");
+    s_Preferences =
+        std::make_unique<PlayerPreferencesStore>(folder + "/Preferences/playerprefs.db");
     s_Keychain = std::make_unique<KeychainStore>(folder + "/Keychain/keychain.db");
     PlayerPrefsStringsSlot().Install(s_Preferences.get());
     Vorn::Vornon::PlayerPreferencesSlot().Install(s_Preferences.get());

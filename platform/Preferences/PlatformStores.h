@@ -13,7 +13,8 @@
 
 namespace Tarnwick::Platform {
 
-class PlayerPreferencesStore final : public ::PlayerPrefsStrings, public Vorn::Vornon::PlayerPreferences {
+class PlayerPreferencesStore final : public ::PlayerPrefsStrings,
+                                     public Vorn::Vornon::PlayerPreferences {
 public:
     explicit PlayerPreferencesStore(std::string path) : m_File(std::move(path)) {}
 

@@ -119,7 +119,8 @@ std::optional<TypedFileStore::Value> TypedFileStore::Get(const std::string& key)
     return it->second;
 }
 
-std::string TypedFileStore::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string TypedFileStore::GetString(const std::string& key,
+                                      const std::string& defaultValue) const {
     const std::optional<Value> value = Get(key);
     if (value)
         if (const auto* text = std::get_if<std::string>(&*value))
@@ -183,7 +184,8 @@ bool TypedFileStore::Save() {
             } else {
                 type = 'f';
                 char buffer[32];
-                std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(std::get<float>(value)));
+                std::snprintf(buffer, sizeof buffer, "%.9g",
+                              static_cast<double>(std::get<float>(value)));
                 text = buffer;
             }
             contents += type;

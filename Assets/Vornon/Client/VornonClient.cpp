@@ -91,7 +91,7 @@ std::string VornonClient::LoadBalancerUrl() {
     return loadBalancerUrl;
 }
 std::string VornonClient::LookupPlayerId() {
-    return facts.playerId;
+    return playerIdSource ? playerIdSource() : facts.playerId;
 }
 void VornonClient::SetLoginError(ErrorType type, std::string description) {
     facts.loginError = type;

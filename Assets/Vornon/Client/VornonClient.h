@@ -123,6 +123,9 @@ public:
     std::int64_t hearbeatTimeout = 75'000'000;    // ticks (7.5 s)
     std::string heartbeatPassthrough = "heartbeat";
     SessionFacts facts;
+    // Where the load-balancer lookup takes the player's identifier (the facade's player record);
+    // unset: `facts.playerId`.
+    std::function<std::string()> playerIdSource;
 
     // Host and port of the edge server, the red/black flag and the session key (read by the
     // transport's threads, hence behind a lock).

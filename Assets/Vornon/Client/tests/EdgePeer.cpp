@@ -344,6 +344,47 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             fillPassthrough(static_cast<bson_t*>(d));
             BSON_APPEND_DATE_TIME(static_cast<bson_t*>(d), "time", 1700000001000);
         });
+    } else if (message.code == "aspq") {
+        Reply(fd, version, "aspp", [&](void* d) {
+            auto* doc2 = static_cast<bson_t*>(d);
+            if (!passthrough.empty())
+                BSON_APPEND_UTF8(doc2, "passthrough", passthrough.c_str());
+            if (fault == Fault::RefuseSession) {
+                BSON_APPEND_UTF8(doc2, "status", "FAILURE");
+                BSON_APPEND_UTF8(doc2, "errorType", "AUTHENTICATION_FAILURE");
+                BSON_APPEND_UTF8(doc2, "action", "DISCARD");
+                return;
+            }
+            BSON_APPEND_UTF8(doc2, "status", "SUCCESS");
+            BSON_APPEND_UTF8(doc2, "vornId", "vorn-1");
+            BSON_APPEND_UTF8(doc2, "session", "session-2");
+            bson_t child;
+            BSON_APPEND_DOCUMENT_BEGIN(doc2, "playerInfo", &child);
+            BSON_APPEND_UTF8(&child, "playerId", "player-7");
+            BSON_APPEND_UTF8(&child, "nickName", "Agent Seven");
+            bson_append_document_end(doc2, &child);
+        });
+    } else if (message.code == "cprq" || message.code == "cpnq") {
+        const bool create = message.code == "cprq";
+        Reply(fd, version, create ? "cprp" : "cpnr", [&](void* d) {
+            auto* doc2 = static_cast<bson_t*>(d);
+            fillPassthrough(doc2);
+            if (!create)
+                return;
+            bson_t child;
+            BSON_APPEND_DOCUMENT_BEGIN(doc2, "playerInfo", &child);
+            BSON_APPEND_UTF8(&child, "playerId", "player-new");
+            BSON_APPEND_UTF8(&child, "nickName", "Rookie");
+            bson_append_document_end(doc2, &child);
+        });
+    } else if (message.code == "aprq" && fault == Fault::UnknownPlayer) {
+        Reply(fd, version, "aprp", [&](void* d) {
+            auto* doc2 = static_cast<bson_t*>(d);
+            if (!passthrough.empty())
+                BSON_APPEND_UTF8(doc2, "passthrough", passthrough.c_str());
+            BSON_APPEND_UTF8(doc2, "status", "FAILURE");
+            BSON_APPEND_UTF8(doc2, "errorType", "CREDENTIAL_NOT_FOUND");
+        });
     } else if (message.code == "aprq") {
         if (fault == Fault::GarbageAfterLogin) {
             WriteAll(fd, Bytes{12, 0, 0, 0, 2, 0, 0, 0, 0xff, 0xff, 0, 0, 1, 2, 3, 4});

@@ -39,6 +39,8 @@ public:
         TruncatedAndClose, // answers "aprq" with half a frame, then closes
         HugeLength,        // answers "aprq" with a 1 GiB length prefix
         SlowLogin,         // answers "aprq" byte by byte
+        UnknownPlayer,     // answers "aprq" with CREDENTIAL_NOT_FOUND (then "cprq" succeeds)
+        RefuseSession,     // answers "aspq" with AUTHENTICATION_FAILURE
     };
 
     explicit EdgePeer(bool ipv6 = false);

@@ -1,0 +1,332 @@
+// The facade and the device login against the loopback edge peer and a load balancer served
+// over HTTP: the login decision table, the red/black reconnection, a refused session, player
+// creation, logout, the device identity, the load-balancer address and the server time.
+#include "EdgePeer.h"
+
+#include "ferrox/testing/RuntimeEnvironment.h"
+#include "Vornon/Client/MonotonicClock.h"
+#include "Vornon/Facade/VornonImpl.h"
+#include "Vornon/Facade/VornonPlatform.h"
+#include "Vornon/Protocol/Frames.h"
+#include "Vornon/Protocol/Protection.h"
+#include "Vornon/Protocol/VornonSettings.h"
+#include "Vornon/Serialization/Bson.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+namespace Vorn::VornonTests {
+namespace {
+
+using namespace Vorn::Vornon;
+
+void RegisterBackendClasses(ferrox::Image& image) {
+    CoreLib::Serialization::RegisterSerializationClasses(image);
+    RegisterVornonMessageClasses(image);
+    RegisterFrameClasses(image);
+    RegisterClientClasses(image);
+    RegisterFacadeClasses(image);
+}
+
+class BackendEnvironment : public ferrox::harness::RuntimeEnvironment {
+public:
+    BackendEnvironment()
+        : RuntimeEnvironment({{"vorn.Vornon", &RegisterBackendClasses}},
+                             ferrox::harness::ClassLibrary::CoreAndServices) {}
+    void SetUp() override {
+        RuntimeEnvironment::SetUp();
+        RegisterVornonMessageCodes();
+    }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new BackendEnvironment);
+
+class MemoryPreferences final : public PlayerPreferences {
+public:
+    std::map<std::string, std::string> values;
+    int saves = 0;
+    std::string GetString(const std::string& key, const std::string& defaultValue) override {
+        auto it = values.find(key);
+        return it == values.end() ? defaultValue : it->second;
+    }
+    void SetString(const std::string& key, const std::string& value) override { values[key] = value; }
+    bool HasKey(const std::string& key) override { return values.count(key) != 0; }
+    void DeleteKey(const std::string& key) override { values.erase(key); }
+    void Save() override { ++saves; }
+};
+
+class MemoryCredentials final : public CredentialStore {
+public:
+    std::map<std::string, std::string> values;
+    std::optional<std::string> Get(const std::string& key) override {
+        auto it = values.find(key);
+        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    bool Set(const std::string& key, const std::string& value) override {
+        values[key] = value;
+        return true;
+    }
+    void Delete(const std::string& key) override { values.erase(key); }
+};
+
+std::atomic<std::int64_t> g_Ticks{0};
+std::int64_t Ticks() {
+    return g_Ticks.load();
+}
+
+class FacadeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWorld();
+        Settings().operatingSystem = "iPhone OS 10.3";
+        Settings().identifierForVendor = "vendor-1";
+        Settings().deviceUniqueIdentifier = "unique-1";
+        m_Logins.clear();
+    }
+    void TearDown() override {
+        ResetWorld();
+        SetMonotonicSource(nullptr);
+    }
+    static void ResetWorld() {
+        ferrox::Ref<VornonClient> client = VornonClient::Instance();
+        if (client->connection())
+            client->connection()->Close();
+        client->Disconnect();
+        client->Think();
+        client->SetEdgeAddress("", -1);
+        client->SetRedBlackLoginComplete(false);
+        client->loadBalancerUrl.clear();
+        client->allowEncryption = client->allowCompression = true;
+        client->facts = SessionFacts{};
+        VornonImpl* facade = VornonImpl::Instance();
+        facade->loginType = LoginType::NONE;
+        facade->loginId.clear();
+        facade->session.clear();
+        facade->deviceId.clear();
+        facade->lastLoginType.clear();
+        facade->playerInfo = ferrox::New<PlayerInfo>();
+    }
+    void Init(const std::string& loadBalancerUrl) {
+        VornonImpl::Instance()->InitVornon(
+            "com.maker.spyagency.ios", nullptr, nullptr,
+            [](DisconnectReason, std::string) {}, nullptr, loadBalancerUrl, "APP_STORE", true, true);
+    }
+    bool Pump(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline) {
+            VornonImpl::Instance()->Think();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    OnLoginDelegate Recorder() {
+        return [this](bool ok) { m_Logins.push_back(ok); };
+    }
+    static int Count(EdgePeer& peer, const char* code) {
+        int n = 0;
+        for (const PeerMessage& m : peer.Received())
+            n += m.code == code;
+        return n;
+    }
+
+    MemoryPreferences m_Prefs;
+    MemoryCredentials m_Keychain;
+    ScopedServiceInstall<PlayerPreferences> m_InstallPrefs{PlayerPreferencesSlot(), m_Prefs};
+    ScopedServiceInstall<CredentialStore> m_InstallKeychain{CredentialStoreSlot(), m_Keychain};
+    std::vector<bool> m_Logins;
+};
+
+TEST_F(FacadeTest, LoadBalancerAddressOfEachEnvironment) {
+    const Config& config = VornonConfig();
+    const std::string game = "com.maker.spyagency.ios";
+    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::PROD, 1), "spyagency.trellis.vornon.local:8015/edgeServer");
+    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::PROD, 3), "spyagency.trellis3.vornon.local:8015/edgeServer");
+    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::DEV, 2), "spyagency.trellis-dev2.vornon.local:8015/edgeServer");
+    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::LOCAL, 5), "spyagency.localhost:8015/edgeServer");
+    EXPECT_EQ(config.LoadBalancerAddress(game, static_cast<Endpoint>(11), 1),
+              config.LoadBalancerAddress(game, Endpoint::PROD, 1));
+    EXPECT_EQ(config.LoadBalancerAddress(game, static_cast<Endpoint>(-1), 1),
+              config.LoadBalancerAddress(game, Endpoint::PROD, 1));
+    EXPECT_THROW(config.LoadBalancerAddress("com.maker", Endpoint::PROD, 1), ferrox::ScriptException);
+}
+
+TEST_F(FacadeTest, InitialisationSetsTheLoadBalancerAndSwitches) {
+    Init("");
+    EXPECT_EQ(VornonClient::Instance()->loadBalancerUrl,
+              "http://spyagency.trellis.vornon.local:8015/edgeServer");
+    EXPECT_TRUE(VornonImpl::Instance()->encryption());
+    EXPECT_TRUE(VornonImpl::Instance()->compression());
+    EXPECT_EQ(VornonImpl::Instance()->store, "APP_STORE");
+    VornonClient::Instance()->loadBalancerUrl.clear();
+    Init("http://127.0.0.1:9/edgeServer");
+    EXPECT_EQ(VornonClient::Instance()->loadBalancerUrl, "http://127.0.0.1:9/edgeServer");
+    // A server refusal wins over the setter.
+    VornonClient::Instance()->allowEncryption = false;
+    VornonImpl::Instance()->set_encryption(true);
+    EXPECT_FALSE(VornonImpl::Instance()->encryption());
+}
+
+TEST_F(FacadeTest, DeviceIdentity) {
+    struct Case {
+        const char* os;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"iPhone OS 10.3", "vendor-1"}, Case{"iPhone OS 6.1", "unique-1"},
+                          Case{"Linux", "unique-1"}, Case{"iPhone OS 7", "vendor-1"}}) {
+        Settings().operatingSystem = c.os;
+        EXPECT_EQ(VornonImpl::Instance()->getDeviceIdentifier(), c.expected) << c.os;
+    }
+}
+
+TEST_F(FacadeTest, FreshDeviceLogsInTwiceForRedBlackThenReports) {
+    EdgePeer peer;
+    HttpPeer http(R"({"status":"SUCCESS","host":"127.0.0.1","port":)" + std::to_string(peer.Port()) + "}");
+    Init("http://127.0.0.1:" + std::to_string(http.Port()) + "/edgeServer");
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_TRUE(m_Logins[0]);
+    EXPECT_EQ(peer.Connections(), 2);
+    EXPECT_EQ(Count(peer, "aprq"), 2);
+    EXPECT_EQ(m_Prefs.values["PlayerId"], "player-7");
+    EXPECT_EQ(m_Prefs.values["VornonLoginId"], "vendor-1");
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::DEVICE);
+    EXPECT_NE(http.LastRequest().find("playerId: player-7"), std::string::npos);
+    // Already logged in: refused, the callback is not called.
+    EXPECT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::ALREADY_LOGGED_IN);
+    EXPECT_EQ(m_Logins.size(), 1u);
+    // Logout of a device login keeps the login identifier.
+    bool loggedOut = false;
+    EXPECT_TRUE(VornonImpl::Instance()->Logout([&] { loggedOut = true; }));
+    ASSERT_TRUE(Pump([&] { return loggedOut; }));
+    EXPECT_EQ(m_Prefs.values.count("PlayerId"), 0u);
+    EXPECT_EQ(m_Prefs.values["VornonLoginId"], "vendor-1");
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::NONE);
+}
+
+TEST_F(FacadeTest, KnownPlayerLogsInOnce) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    EdgePeer peer;
+    HttpPeer http(R"({"status":"SUCCESS","host":"127.0.0.1","port":)" + std::to_string(peer.Port()) + "}");
+    Init("http://127.0.0.1:" + std::to_string(http.Port()) + "/edgeServer");
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_TRUE(m_Logins[0]);
+    EXPECT_EQ(peer.Connections(), 1);
+}
+
+TEST_F(FacadeTest, RefusedSessionIsWipedAndTheLoginRunsAgain) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    m_Prefs.values["Session"] = "old-session";
+    EdgePeer peer;
+    peer.SetFault(EdgePeer::Fault::RefuseSession);
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_EQ(m_Logins, std::vector<bool>{true});
+    EXPECT_EQ(Count(peer, "aspq"), 1);
+    EXPECT_EQ(Count(peer, "aprq"), 1);
+    EXPECT_EQ(m_Prefs.values.count("Session"), 0u);
+}
+
+TEST_F(FacadeTest, StoredSessionIsResumed) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    m_Prefs.values["Session"] = "old-session";
+    m_Prefs.values["LastLoginType"] = "Facebook";
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_TRUE(m_Logins[0]);
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::FACEBOOK);
+    EXPECT_EQ(VornonImpl::Instance()->session, "session-2");
+    EXPECT_EQ(VornonImpl::Instance()->vornId, "vorn-1");
+    // The stored session travelled in the (protected) request.
+    for (const PeerMessage& m : peer.Received()) {
+        if (m.code == "aspq") {
+            EXPECT_EQ(m.strings.at("sessionId"), "old-session");
+            EXPECT_EQ(m.strings.at("<encrypted>"), "true");
+        }
+    }
+}
+
+TEST_F(FacadeTest, UnknownPlayerIsCreated) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    EdgePeer peer;
+    peer.SetFault(EdgePeer::Fault::UnknownPlayer);
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_TRUE(m_Logins[0]);
+    EXPECT_EQ(Count(peer, "cprq"), 1);
+    EXPECT_EQ(m_Prefs.values["PlayerId"], "player-new");
+}
+
+TEST_F(FacadeTest, LoginDecisionsWithoutAConnection) {
+    Init("");
+    // E-mail without a stored credential: refused, the keys are gone, the next login is a device one.
+    m_Prefs.values["LastLoginType"] = "Email";
+    m_Prefs.values["Session"] = "";
+    EXPECT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::ERROR);
+    EXPECT_EQ(m_Prefs.values.count("LastLoginType"), 0u);
+    EXPECT_EQ(m_Prefs.values.count("Session"), 0u);
+    // A credential that does not decrypt.
+    m_Prefs.values["LastLoginType"] = "Email";
+    m_Keychain.values["EmailHash"] = "not-a-credential";
+    EXPECT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::ERROR);
+    EXPECT_EQ(VornonImpl::Instance()->loginError(), ErrorType::INVALID_EMAIL);
+    // An unknown stored login type.
+    m_Prefs.values["LastLoginType"] = "Carrier pigeon";
+    EXPECT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::ERROR);
+    EXPECT_TRUE(m_Logins.empty());
+}
+
+TEST_F(FacadeTest, ServerTimeFollowsTheMonotonicClock) {
+    g_Ticks.store(10'000'000'000);
+    SetMonotonicSource(&Ticks);
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    bool connected = false;
+    VornonImpl::Instance()->Connect([&](bool ok) { connected = ok; });
+    ASSERT_TRUE(Pump([&] { return connected; }));
+    const std::optional<System::DateTime> now = VornonImpl::Instance()->GetUtcTime();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(CoreLib::Serialization::Bson::ConvertDateTimeToUnixTimestamp(*now), 1700000000000);
+    g_Ticks += 50'000'000; // 5 s
+    EXPECT_EQ(CoreLib::Serialization::Bson::ConvertDateTimeToUnixTimestamp(*VornonImpl::Instance()->GetUtcTime()),
+              1700000005000);
+}
+
+TEST_F(FacadeTest, RequestOperationCompletesOnceWithItsResponse) {
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    int completions = 0;
+    ferrox::Ref<VornonMessage> operation =
+        VornonImpl::Instance()->GetCurrentUTCTime([&](VornonMessage&) { ++completions; });
+    ASSERT_TRUE(Pump([&] { return completions > 0; }));
+    EXPECT_TRUE(operation->succeeded());
+    EXPECT_EQ(operation->Response<GetCurrentUTCTimeResponse>()->passthrough->ToUtf8(),
+              operation->transaction());
+    EXPECT_EQ(operation->transaction().size(), 36u);
+    // A request that fails validation never leaves.
+    ferrox::Ref<VornonMessage> invalid = VornonInternal::ChangeNickName("", "", nullptr);
+    (void)invalid;
+    auto refused = VornonMessage::Make(ferrox::New<ChangeNickNameRequest>(),
+                                       ferrox::ClassOf<ChangeNickNameResponse>(),
+                                       [](System::Object&) { return false; });
+    refused->Send();
+    EXPECT_TRUE(refused->failed());
+    EXPECT_EQ(refused->response()->errorType, ErrorType::INVALID_PARAMETERS);
+    EXPECT_EQ(completions, 1);
+}
+
+} // namespace
+} // namespace Vorn::VornonTests

@@ -1,23 +1,24 @@
 #include "Vornon/Facade/AuthenticatePlayerFlow.h"
 
-#include "ferrox/corlib/System/EnumInfo.h"
-#include "ferrox/runtime/ClassBuilder.h"
 #include "Vornon/Facade/VornonPlatform.h"
 #include "Vornon/Protocol/Protection.h"
+#include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Vornon {
 
 namespace {
 
 const char* ConnectionStateText(AuthenticatePlayerFlow::ConnectionState state) {
-    static const char* names[] = {"NotConnected", "Connecting", "Connected", "Disconnecting", "Error"};
+    static const char* names[] = {"NotConnected", "Connecting", "Connected", "Disconnecting",
+                                  "Error"};
     return names[static_cast<int>(state)];
 }
 
 const char* FlowStateText(AuthenticatePlayerFlow::AuthenticatePlayerFlowState state) {
-    static const char* names[] = {"NotAuthenticated", "Authenticating", "Authenticated",
-                                  "AccountNotExist",  "AccountCreating", "Disconnecting",
-                                  "Error"};
+    static const char* names[] = {
+        "NotAuthenticated", "Authenticating", "Authenticated", "AccountNotExist",
+        "AccountCreating",  "Disconnecting",  "Error"};
     return names[static_cast<int>(state)];
 }
 
@@ -51,7 +52,7 @@ ferrox::Ref<AuthenticatePlayerFlow> AuthenticatePlayerFlow::New() {
 
 void AuthenticatePlayerFlow::StateLine(const std::string& text) {
     FlowLog(text + ConnectionStateText(m_connection_state) +
-        "\n[AuthenticatePlayerFlow] AuthenticatePlayerFlowState: " + FlowStateText(m_state));
+            "\n[AuthenticatePlayerFlow] AuthenticatePlayerFlowState: " + FlowStateText(m_state));
 }
 
 void AuthenticatePlayerFlow::Report(bool success) {
@@ -92,7 +93,8 @@ AuthenticationState AuthenticatePlayerFlow::AuthenticateDevice(OnAuthenticated o
         StateLine("[AuthenticatePlayerFlow] Now authenticating device! ConnectionState: ");
         SendAuthenticatePlayer();
     } else {
-        StateLine("[AuthenticatePlayerFlow] Now authenticating device via SessionId! ConnectionState: ");
+        StateLine(
+            "[AuthenticatePlayerFlow] Now authenticating device via SessionId! ConnectionState: ");
         ferrox::Ref<AuthenticatePlayerFlow> self(this);
         m_AuthenticateSessionMessage = VornonInternal::AuthenticateSession(
             facade->loginId, facade->session, facade->gameId,
@@ -140,11 +142,13 @@ void AuthenticatePlayerFlow::OnAuthorizedSession(VornonMessage& operation) {
         if (prefs.HasKey(Constants::SessionString))
             prefs.DeleteKey(Constants::SessionString);
         prefs.Save();
-        facade->SetLoginError(ErrorType::INVALID_SESSION, "The Session has either expired or is invalid.");
+        facade->SetLoginError(ErrorType::INVALID_SESSION,
+                              "The Session has either expired or is invalid.");
         Report(false);
         return;
     }
-    FlowLog("[AuthenticatePlayerFlow] Unexpected error response in OnAuthorizedSession! Errortype: " +
+    FlowLog(
+        "[AuthenticatePlayerFlow] Unexpected error response in OnAuthorizedSession! Errortype: " +
             ferrox::corlib::EnumName(type),
         LogLevel::LOG_LEVEL_ERROR);
     m_connection_state = ConnectionState::Disconnecting;
@@ -181,8 +185,8 @@ void AuthenticatePlayerFlow::OnAuthorized(VornonMessage& operation) {
         return;
     }
     FlowLog("[AuthenticatePlayerFlow] Unexpected error response in OnAuthorized! Errortype: " +
-            ferrox::corlib::EnumName(type),
-        LogLevel::LOG_LEVEL_ERROR);
+                ferrox::corlib::EnumName(type),
+            LogLevel::LOG_LEVEL_ERROR);
     m_connection_state = ConnectionState::Disconnecting;
     m_state = AuthenticatePlayerFlowState::NotAuthenticated;
     StateLine("[AuthenticatePlayerFlow] ConnectionState: ");
@@ -204,11 +208,12 @@ void AuthenticatePlayerFlow::OnCreated(VornonMessage& operation) {
         return;
     }
     FlowLog("[AuthenticatePlayerFlow] Unexpected error response in OnCreated! ErrorType: " +
-        ferrox::corlib::EnumName(response->errorType));
+            ferrox::corlib::EnumName(response->errorType));
     m_connection_state = ConnectionState::Disconnecting;
     m_state = AuthenticatePlayerFlowState::NotAuthenticated;
     StateLine("[AuthenticatePlayerFlow] Unexpected error response in OnCreated! ConnectionState: ");
-    facade->SetLoginError(response->errorType, "CreatePlayer error: " + FlowText(response->description));
+    facade->SetLoginError(response->errorType,
+                          "CreatePlayer error: " + FlowText(response->description));
     VornonClient::Instance()->Disconnect();
 }
 
@@ -229,9 +234,10 @@ void AuthenticatePlayerFlow::OnConnected(bool success) {
     VornonClient::Instance()->Disconnect();
 }
 
-void AuthenticatePlayerFlow::OnDiscoWithDescription(DisconnectReason dr, const std::string& description) {
+void AuthenticatePlayerFlow::OnDiscoWithDescription(DisconnectReason dr,
+                                                    const std::string& description) {
     FlowLog("[AuthenticatePlayerFlow] OnDiscoWithDescription() called with reason: " +
-        ferrox::corlib::EnumName(dr) + "\nDescription: " + description);
+            ferrox::corlib::EnumName(dr) + "\nDescription: " + description);
     m_connection_state = ConnectionState::NotConnected;
     m_state = AuthenticatePlayerFlowState::NotAuthenticated;
     StateLine("[AuthenticatePlayerFlow] ConnectionState: ");
@@ -246,14 +252,16 @@ void AuthenticatePlayerFlow::OnDiscoWithDescription(DisconnectReason dr, const s
 
 void AuthenticatePlayerFlow::ChangeNickName(const std::string& currentName,
                                             const std::string& proposedName,
-                                            OnChangedNickName onChange, std::optional<float> seconds) {
+                                            OnChangedNickName onChange,
+                                            std::optional<float> seconds) {
     m_ProposedName = proposedName;
     onChangedNickname = std::move(onChange);
     timeout = seconds;
     StateLine("[AuthenticatePlayerFlow] ChangeNickName() started! ConnectionState: ");
     ferrox::Ref<AuthenticatePlayerFlow> self(this);
     m_ChangeNickNameMessage = VornonInternal::ChangeNickName(
-        currentName, proposedName, [self](VornonMessage& m) { self->OnChangeNickName(m); }, seconds);
+        currentName, proposedName, [self](VornonMessage& m) { self->OnChangeNickName(m); },
+        seconds);
     if (m_ChangeNickNameMessage)
         FlowLog("[AuthenticatePlayerFlow] ChangeNickNameMessage Created!");
 }
@@ -279,8 +287,9 @@ void AuthenticatePlayerFlow::OnChangeNickName(VornonMessage& operation) {
         return;
     }
     if (response->errorType == ErrorType::PLAYER_ALREADY_EXISTS) {
-        FlowLog("[AuthenticatePlayerFlow] ChangeNickName failed with PLAYER_ALREADY_EXISTS. We'll provide "
-            "suggestedNames to developer callback.");
+        FlowLog("[AuthenticatePlayerFlow] ChangeNickName failed with PLAYER_ALREADY_EXISTS. We'll "
+                "provide "
+                "suggestedNames to developer callback.");
         std::vector<std::string> names;
         if (response->suggestedNames)
             for (const ferrox::StringRef& name : *response->suggestedNames)
@@ -289,9 +298,10 @@ void AuthenticatePlayerFlow::OnChangeNickName(VornonMessage& operation) {
         return;
     }
     FlowLog("[AuthenticatePlayerFlow] ChangeNickName failed!");
-    FlowLog("Error Type: " + ferrox::corlib::EnumName(response->errorType) + "\nDescription: " +
-            FlowText(response->description) + "\nAction: " + ferrox::corlib::EnumName(response->action),
-        LogLevel::LOG_LEVEL_WARN);
+    FlowLog("Error Type: " + ferrox::corlib::EnumName(response->errorType) +
+                "\nDescription: " + FlowText(response->description) +
+                "\nAction: " + ferrox::corlib::EnumName(response->action),
+            LogLevel::LOG_LEVEL_WARN);
     report(false, nullptr);
 }
 

@@ -4,9 +4,9 @@
 // outcome once. Also changes the nickname and disconnects on request.
 #pragma once
 
-#include "ferrox/runtime/Declare.h"
 #include "Vornon/Facade/Vornon.h"
 #include "Vornon/Facade/VornonMessage.h"
+#include "ferrox/runtime/Declare.h"
 
 #include <functional>
 #include <optional>

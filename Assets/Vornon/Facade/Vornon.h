@@ -3,10 +3,10 @@
 // `Vornon::Instance()` asks a replaceable factory; the shipped one gives the single VornonImpl.
 #pragma once
 
-#include "ferrox/corlib/System/DateTime.h"
-#include "ferrox/runtime/Declare.h"
 #include "Vornon/Client/VornonClient.h"
 #include "Vornon/Protocol/Messages.h"
+#include "ferrox/corlib/System/DateTime.h"
+#include "ferrox/runtime/Declare.h"
 
 #include <functional>
 #include <memory>
@@ -17,11 +17,22 @@ namespace Vorn::Vornon {
 
 enum class LoginType : std::int32_t { DEVICE = 0, FACEBOOK = 1, EMAIL = 2, NONE = 3 };
 FERROX_ENUM(LoginType);
-enum class PlatformType : std::int32_t { IOS = 0, ANDROID = 1, MAC = 2, PC = 3, WEB = 4, UNKNOWN = 5 };
+enum class PlatformType : std::int32_t {
+    IOS = 0,
+    ANDROID = 1,
+    MAC = 2,
+    PC = 3,
+    WEB = 4,
+    UNKNOWN = 5
+};
 FERROX_ENUM(PlatformType);
 enum class LoginState : std::int32_t { LOGIN_IN_PROGRESS = 0, ALREADY_LOGGED_IN = 1, ERROR = 2 };
 FERROX_ENUM(LoginState);
-enum class AuthenticationState : std::int32_t { AUTHENTICATING = 0, ALREADY_AUTHENTICATED = 1, ERROR = 2 };
+enum class AuthenticationState : std::int32_t {
+    AUTHENTICATING = 0,
+    ALREADY_AUTHENTICATED = 1,
+    ERROR = 2
+};
 FERROX_ENUM(AuthenticationState);
 enum class Endpoint : std::int32_t {
     LOCAL = 0,
@@ -37,7 +48,12 @@ enum class Endpoint : std::int32_t {
     PROD = 10
 };
 FERROX_ENUM(Endpoint);
-enum class FacebookStatus : std::int32_t { ERROR = 0, NOT_STARTED = 1, LOGGING_IN = 2, COMPLETE = 3 };
+enum class FacebookStatus : std::int32_t {
+    ERROR = 0,
+    NOT_STARTED = 1,
+    LOGGING_IN = 2,
+    COMPLETE = 3
+};
 FERROX_ENUM(FacebookStatus);
 
 // The engine's platform codes the facade maps to PlatformType.

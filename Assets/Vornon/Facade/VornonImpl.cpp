@@ -1,11 +1,11 @@
 #include "Vornon/Facade/VornonImpl.h"
 
-#include "ferrox/corlib/System/EnumInfo.h"
-#include "ferrox/runtime/ClassBuilder.h"
 #include "Vornon/Client/MonotonicClock.h"
 #include "Vornon/Facade/VornonPlatform.h"
 #include "Vornon/Protocol/Protection.h"
 #include "Vornon/Protocol/VornonSettings.h"
+#include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/runtime/ClassBuilder.h"
 
 #include <mutex>
 
@@ -32,7 +32,8 @@ PlayerPreferences& Prefs() {
 
 bool IsTransportError(ErrorType type) {
     const int value = static_cast<int>(type);
-    return (value >= 90 && value <= 95) || type == ErrorType::TIMEOUT || type == ErrorType::SEND_ERROR;
+    return (value >= 90 && value <= 95) || type == ErrorType::TIMEOUT ||
+           type == ErrorType::SEND_ERROR;
 }
 
 } // namespace
@@ -156,7 +157,8 @@ void VornonImpl::Guarded(const std::function<void()>& body) {
     try {
         body();
     } catch (const ferrox::ScriptException& e) {
-        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(), ImplText(e.Get()->get_StackTrace()));
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
+                                                             ImplText(e.Get()->get_StackTrace()));
     }
 }
 
@@ -191,7 +193,8 @@ void VornonImpl::InitCore(const std::string& gameIdentifier, FacebookWrapper* wr
     client->set_UseWebSockets(m_UseWebSockets);
     client->playerIdSource = [] {
         Vornon* facade = Vornon::Instance();
-        return facade && facade->playerInfo ? ImplText(facade->playerInfo->playerId) : std::string();
+        return facade && facade->playerInfo ? ImplText(facade->playerInfo->playerId)
+                                            : std::string();
     };
     SetUtcTimeSource(&FacadeUtc);
     facebookWrapper = wrapper;
@@ -201,11 +204,13 @@ void VornonImpl::InitCore(const std::string& gameIdentifier, FacebookWrapper* wr
     set_compression(true);
     set_encryption(true);
     authenticatePlayerFlow = AuthenticatePlayerFlow::New();
-    authenticatePlayerFlow->onDisconnectedWithDescription = [self](DisconnectReason r, std::string d) {
+    authenticatePlayerFlow->onDisconnectedWithDescription = [self](DisconnectReason r,
+                                                                   std::string d) {
         self->OnDisconnectedUninitiatedWithDescription(r, d);
     };
     Config& config = VornonConfig();
-    const std::string address = config.LoadBalancerAddress(gameIdentifier, endpoint, environmentNum);
+    const std::string address =
+        config.LoadBalancerAddress(gameIdentifier, endpoint, environmentNum);
     platform = PlatformType::IOS; // the engine reports IPhonePlayer on the device
     config.edgeDistribtorUri = "http://" + address;
     if (client->loadBalancerUrl.empty()) {
@@ -255,7 +260,8 @@ void VornonImpl::InitVornon(const std::string& gameIdentifier, FacebookWrapper* 
         store = storeName;
     }
     if (!loadBalancerUrl.empty()) {
-        Log("[VornonImpl] TRELLIS Url manually set to " + loadBalancerUrl, LogLevel::LOG_LEVEL_WARN);
+        Log("[VornonImpl] TRELLIS Url manually set to " + loadBalancerUrl,
+            LogLevel::LOG_LEVEL_WARN);
         VornonClient::Instance()->loadBalancerUrl = loadBalancerUrl;
     }
     InitCore(gameIdentifier, wrapper, std::move(onLogMessage), std::move(onDisconnected),
@@ -281,7 +287,8 @@ void VornonImpl::TestSetEdgeUri(const std::string& testUri, std::int32_t testPor
 
 void VornonImpl::set_UseWebSockets(bool value) {
     if (value)
-        Log("[VornonImpl] Vornon doesn't currently support WebSockets, so this will revert to a Raw "
+        Log("[VornonImpl] Vornon doesn't currently support WebSockets, so this will revert to a "
+            "Raw "
             "socket protocol",
             LogLevel::LOG_LEVEL_WARN);
     m_UseWebSockets = value;
@@ -328,7 +335,8 @@ void VornonImpl::Think() {
 void VornonImpl::Connect(OnConnected onConnected) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     if (client->IsConnected()) {
-        Log("[VornonImpl] Connect called but we're already connected - we'll just fire the callback "
+        Log("[VornonImpl] Connect called but we're already connected - we'll just fire the "
+            "callback "
             "with success");
         onConnected(true);
         return;
@@ -365,11 +373,11 @@ void VornonImpl::Disconnect() {
     Guarded([&] {
         ferrox::Ref<VornonImpl> self(this);
         if (VornonClient::Instance()->IsConnected()) {
-            Log("[VornonImpl] DEPRECATED - Logout() should be used instead", LogLevel::LOG_LEVEL_WARN);
+            Log("[VornonImpl] DEPRECATED - Logout() should be used instead",
+                LogLevel::LOG_LEVEL_WARN);
             EnsureFlow();
-            authenticatePlayerFlow->Disconnect([self](DisconnectReason r, std::string d) {
-                self->OnDisconnectedByClient(r, d);
-            });
+            authenticatePlayerFlow->Disconnect(
+                [self](DisconnectReason r, std::string d) { self->OnDisconnectedByClient(r, d); });
         } else {
             Log("[VornonImpl] Disconnect called but we're already disconnected, trigger callback");
             OnDisconnectedByClient(DisconnectReason::ClientInitiated, "Already disconnected");
@@ -393,8 +401,9 @@ void VornonImpl::DisconnectInternal(OnDisconnectedDelegateInternal callersDelega
         if (VornonClient::Instance()->IsConnected()) {
             Log("[VornonImpl] SDK initiated disconnect internally...");
             EnsureFlow();
-            authenticatePlayerFlow->Disconnect(
-                [self](DisconnectReason, std::string) { self->OnDisconnectedInternalWithDescription(); });
+            authenticatePlayerFlow->Disconnect([self](DisconnectReason, std::string) {
+                self->OnDisconnectedInternalWithDescription();
+            });
         } else {
             Log("[VornonImpl] DisconnectInternal called but we're already disconnected, trigger "
                 "callback");
@@ -412,7 +421,8 @@ void VornonImpl::OnDisconnectedInternalWithDescription() {
             callback();
         ferrox::Ref<VornonImpl> self(this);
         if (authenticatePlayerFlow)
-            authenticatePlayerFlow->onDisconnectedWithDescription = [self](DisconnectReason r, std::string d) {
+            authenticatePlayerFlow->onDisconnectedWithDescription = [self](DisconnectReason r,
+                                                                           std::string d) {
                 self->OnDisconnectedUninitiatedWithDescription(r, d);
             };
     });
@@ -461,7 +471,8 @@ void VornonImpl::OnConnectedForReset(bool success) {
         Log("[VornonImpl] Connect failed during Reset, need to trigger developers OnDisconnected",
             LogLevel::LOG_LEVEL_WARN);
         if (onDisconnectedToClient)
-            onDisconnectedToClient(DisconnectReason::NetworkError, "Unable to connect during a Reset");
+            onDisconnectedToClient(DisconnectReason::NetworkError,
+                                   "Unable to connect during a Reset");
     }
     OnResetDelegate callback = m_OnResetInternal;
     if (callback)
@@ -493,14 +504,17 @@ ferrox::Ref<VornonMessage> VornonImpl::GetCurrentUTCTime(VornonMessage::OnRespon
         ferrox::Ref<VornonMessage> kept = self->m_GetCurrentUTCTimeMessage;
         if (success) {
             self->Log("[VornonImpl] Connected - now we can GetCurrentUTCTime");
-            VornonInternal::SendByRules(*kept, self->m_CallersUTCTimeDelegate, self->m_CallersUTCTimeTimeout);
+            VornonInternal::SendByRules(*kept, self->m_CallersUTCTimeDelegate,
+                                        self->m_CallersUTCTimeTimeout);
             return;
         }
-        self->Log("[VornonImpl] Failed to connect to Edge for GetCurrentUTCTime", LogLevel::LOG_LEVEL_WARN);
+        self->Log("[VornonImpl] Failed to connect to Edge for GetCurrentUTCTime",
+                  LogLevel::LOG_LEVEL_WARN);
         if (self->m_CallersUTCTimeDelegate) {
             // The kept operation completes with the facade's login error.
             auto response = ferrox::New<GetCurrentUTCTimeResponse>();
-            response->SetFailure(self->loginError(), self->loginErrorDescription(), ErrorAction::DISCARD);
+            response->SetFailure(self->loginError(), self->loginErrorDescription(),
+                                 ErrorAction::DISCARD);
             (void)response;
             self->m_CallersUTCTimeDelegate(*kept);
         }
@@ -516,7 +530,8 @@ void VornonImpl::EnsureFlow() {
         return;
     authenticatePlayerFlow = AuthenticatePlayerFlow::New();
     ferrox::Ref<VornonImpl> self(this);
-    authenticatePlayerFlow->onDisconnectedWithDescription = [self](DisconnectReason r, std::string d) {
+    authenticatePlayerFlow->onDisconnectedWithDescription = [self](DisconnectReason r,
+                                                                   std::string d) {
         self->OnDisconnectedUninitiatedWithDescription(r, d);
     };
 }
@@ -538,7 +553,8 @@ LoginState VornonImpl::Login(OnLoginDelegate onLogin) {
     try {
         Log("[VornonImpl] Beginning Login, first make sure we're not already logged in");
         if (loginType != LoginType::NONE) {
-            Log("[VornonImpl] User was already logged in with loginType: " + ferrox::corlib::EnumName(loginType));
+            Log("[VornonImpl] User was already logged in with loginType: " +
+                ferrox::corlib::EnumName(loginType));
             return LoginState::ALREADY_LOGGED_IN;
         }
         Log("[VornonImpl] Connecting to Edge...");
@@ -550,7 +566,8 @@ LoginState VornonImpl::Login(OnLoginDelegate onLogin) {
         Log("[VornonImpl] Last login type: " + lastLoginType);
         session = prefs.GetString(Constants::SessionString);
         const std::string storedPlayer = prefs.GetString(Constants::PlayerIdString);
-        playerInfo->playerId = storedPlayer.empty() ? ferrox::StringRef() : ferrox::NewString(storedPlayer);
+        playerInfo->playerId =
+            storedPlayer.empty() ? ferrox::StringRef() : ferrox::NewString(storedPlayer);
         if (!storedPlayer.empty())
             Log("[VornonImpl] PlayerId from previous login is known");
         if (lastLoginType == Constants::FacebookString) {
@@ -566,7 +583,8 @@ LoginState VornonImpl::Login(OnLoginDelegate onLogin) {
         }
         if (lastLoginType == Constants::FacebookString)
             return LoginFacebookPlayer([self](bool ok) {
-                self->OnAccountLoginCompleteForLogin("[VornonImpl] LoginFacebook (for Login) callback hit, with 'success': ", ok);
+                self->OnAccountLoginCompleteForLogin(
+                    "[VornonImpl] LoginFacebook (for Login) callback hit, with 'success': ", ok);
             });
         if (lastLoginType != Constants::EmailString)
             return LoginState::ERROR;
@@ -574,25 +592,30 @@ LoginState VornonImpl::Login(OnLoginDelegate onLogin) {
         const std::optional<std::string> stored =
             CredentialStoreSlot().Get().Get(Constants::EncryptedLoginEmailPasswordString);
         if (!stored || stored->empty()) {
-            Log("[VornonImpl] LastLoginType set to email, but no credentials were set in PlayerPrefs",
+            Log("[VornonImpl] LastLoginType set to email, but no credentials were set in "
+                "PlayerPrefs",
                 LogLevel::LOG_LEVEL_WARN);
             DeleteKeys({Constants::LastLoginTypeString, Constants::SessionString});
             session.clear();
             return LoginState::ERROR;
         }
-        const ByteVector plain = Encryption::DecryptAES(*stored, Settings().storedCredentialKey, true);
+        const ByteVector plain =
+            Encryption::DecryptAES(*stored, Settings().storedCredentialKey, true);
         const std::string text(plain.begin(), plain.end());
         const std::size_t colon = text.find(':');
         if (text.empty() || colon == std::string::npos) {
-            SetLoginError(ErrorType::INVALID_EMAIL,
-                          "The email/password in PlayerPrefs is invalid, please have the user login again!");
+            SetLoginError(
+                ErrorType::INVALID_EMAIL,
+                "The email/password in PlayerPrefs is invalid, please have the user login again!");
             return LoginState::ERROR;
         }
         return LoginEmailPlayer(text.substr(0, colon), text.substr(colon + 1), [self](bool ok) {
-            self->OnAccountLoginCompleteForLogin("[VornonImpl] LoginEmail (for Login) callback hit, with 'success': ", ok);
+            self->OnAccountLoginCompleteForLogin(
+                "[VornonImpl] LoginEmail (for Login) callback hit, with 'success': ", ok);
         });
     } catch (const ferrox::ScriptException& e) {
-        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(), ImplText(e.Get()->get_StackTrace()));
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
+                                                             ImplText(e.Get()->get_StackTrace()));
         SetLoginError(ErrorType::EXCEPTION, loginErrorDescription());
         return LoginState::ERROR;
     }
@@ -601,10 +624,11 @@ LoginState VornonImpl::Login(OnLoginDelegate onLogin) {
 void VornonImpl::OnConnectedForLogin(bool success) {
     VornonClient::Instance()->OnConnected = {};
     if (success) {
-        Log(session.empty() ? "[VornonImpl] Connected (for Login), LastLoginType not set, so we'll just "
-                              "AuthenticateDevice"
-                            : "[VornonImpl] Connected (for Login), SessionId exists, so we'll "
-                              "AuthenticateSession");
+        Log(session.empty()
+                ? "[VornonImpl] Connected (for Login), LastLoginType not set, so we'll just "
+                  "AuthenticateDevice"
+                : "[VornonImpl] Connected (for Login), SessionId exists, so we'll "
+                  "AuthenticateSession");
         AuthenticateDeviceForLogin();
         return;
     }
@@ -637,7 +661,8 @@ void VornonImpl::OnDeviceAuthenticatedForLogin(bool success) {
         return;
     }
     if (loginError() == ErrorType::INVALID_SESSION) {
-        Log("[VornonImpl] Invalid Session hit, trying to login again (with the session now wiped from "
+        Log("[VornonImpl] Invalid Session hit, trying to login again (with the session now wiped "
+            "from "
             "PlayerPrefs)...");
         if (Login(m_CallersOnLogin) != LoginState::LOGIN_IN_PROGRESS)
             InvokeOnLoginDelegateFail();
@@ -676,7 +701,8 @@ void VornonImpl::InvokeOnLoginDelegateSuccess() {
             m_CallersOnLogin(true);
         return;
     }
-    Log("[VornonImpl] Completed initial loign - Resetting login state and reconnecting to Vornon for "
+    Log("[VornonImpl] Completed initial loign - Resetting login state and reconnecting to Vornon "
+        "for "
         "red/black support");
     ferrox::Ref<VornonImpl> self(this);
     Reset([self](bool success) { self->OnResetForRedBlackConnection(success); });
@@ -702,10 +728,12 @@ void VornonImpl::InvokeOnLoginDelegateFail() {
         m_CallersOnLogin(false);
 }
 
-AuthenticationState VornonImpl::AuthenticateDevice(AuthenticatePlayerFlow::OnAuthenticated onAuthenticated) {
+AuthenticationState
+VornonImpl::AuthenticateDevice(AuthenticatePlayerFlow::OnAuthenticated onAuthenticated) {
     try {
         if (IsAuthenticated()) {
-            Log("[VornonImpl] AuthenticateDevice called when already authenticated", LogLevel::LOG_LEVEL_WARN);
+            Log("[VornonImpl] AuthenticateDevice called when already authenticated",
+                LogLevel::LOG_LEVEL_WARN);
             return AuthenticationState::ALREADY_AUTHENTICATED;
         }
         Log(session.empty() ? "[VornonImpl] Authenticating device..."
@@ -732,7 +760,8 @@ AuthenticationState VornonImpl::AuthenticateDevice(AuthenticatePlayerFlow::OnAut
         EnsureFlow();
         return authenticatePlayerFlow->AuthenticateDevice(std::move(onAuthenticated));
     } catch (const ferrox::ScriptException& e) {
-        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(), ImplText(e.Get()->get_StackTrace()));
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
+                                                             ImplText(e.Get()->get_StackTrace()));
         return AuthenticationState::ERROR;
     }
 }
@@ -778,7 +807,8 @@ bool VornonImpl::Logout(OnLogoutDelegate onLogout) {
     VornonClient::Instance()->SetRedBlackLoginComplete(false);
     if (loginType == LoginType::EMAIL || loginType == LoginType::FACEBOOK)
         DeleteKeys({Constants::VornonLoginIdString});
-    DeleteKeys({Constants::LastLoginTypeString, Constants::SessionString, Constants::PlayerIdString});
+    DeleteKeys(
+        {Constants::LastLoginTypeString, Constants::SessionString, Constants::PlayerIdString});
     ferrox::Ref<VornonImpl> self(this);
     switch (loginType) {
     case LoginType::DEVICE:
@@ -793,13 +823,15 @@ bool VornonImpl::Logout(OnLogoutDelegate onLogout) {
     case LoginType::EMAIL:
         loginType = LoginType::NONE;
         Log("[VornonImpl] Logging out of Email.", LogLevel::LOG_LEVEL_INFO);
-        Log("[VornonImpl] Resetting EncryptedLogin and EmailAddress in PlayerPrefs, then disconnecting");
+        Log("[VornonImpl] Resetting EncryptedLogin and EmailAddress in PlayerPrefs, then "
+            "disconnecting");
         emailAddress.clear();
         CredentialStoreSlot().Get().Delete(Constants::EncryptedLoginEmailPasswordString);
         DeleteKeys({Constants::EmailAddressString});
         m_CallersOnLogout = std::move(onLogout);
         DisconnectInternal([self] {
-            self->Log("[VornonImpl] OnDisconnectedForLogoutEmail hit, trigger OnLogoutEmail callback");
+            self->Log(
+                "[VornonImpl] OnDisconnectedForLogoutEmail hit, trigger OnLogoutEmail callback");
             if (self->m_CallersOnLogout)
                 self->m_CallersOnLogout();
         });
@@ -811,7 +843,8 @@ bool VornonImpl::Logout(OnLogoutDelegate onLogout) {
             facebookWrapper->Logout();
         m_CallersOnLogout = std::move(onLogout);
         DisconnectInternal([self] {
-            self->Log("[VornonImpl] OnDisconnectedForLogoutFacebook hit, trigger OnLogoutFacebook callback");
+            self->Log("[VornonImpl] OnDisconnectedForLogoutFacebook hit, trigger OnLogoutFacebook "
+                      "callback");
             if (self->m_CallersOnLogout)
                 self->m_CallersOnLogout();
         });
@@ -826,8 +859,8 @@ bool VornonImpl::Logout(OnLogoutDelegate onLogout) {
 
 void VornonImpl::ClearLastLoginHistory() {
     Log("[VornonImpl] Erasing LastLoginType and Session keys from PlayerPrefs...");
-    DeleteKeys({Constants::LastLoginTypeString, Constants::SessionString, Constants::VornonLoginIdString,
-                Constants::PlayerIdString});
+    DeleteKeys({Constants::LastLoginTypeString, Constants::SessionString,
+                Constants::VornonLoginIdString, Constants::PlayerIdString});
 }
 
 void VornonImpl::ChangeNickName(const std::string* currentName, const std::string* proposedName,
@@ -838,11 +871,12 @@ void VornonImpl::ChangeNickName(const std::string* currentName, const std::strin
     Guarded([&] {
         EnsureFlow();
         ferrox::Ref<VornonImpl> self(this);
-        authenticatePlayerFlow->onDisconnectedWithDescription = [self](DisconnectReason r, std::string d) {
+        authenticatePlayerFlow->onDisconnectedWithDescription = [self](DisconnectReason r,
+                                                                       std::string d) {
             self->OnDisconnectedUninitiatedWithDescription(r, d);
         };
-        authenticatePlayerFlow->ChangeNickName(*currentName, *proposedName, std::move(onChangedNickName),
-                                               timeoutInSeconds);
+        authenticatePlayerFlow->ChangeNickName(*currentName, *proposedName,
+                                               std::move(onChangedNickName), timeoutInSeconds);
     });
 }
 
@@ -853,15 +887,168 @@ void VornonImpl::RegisterCGSType(const ferrox::Class* type) {
     });
 }
 
-// The e-mail and social-network flows are not part of this library yet: their entries refuse
-// with a clear error instead of pretending to log in.
-LoginState VornonImpl::LoginEmailPlayer(const std::string&, const std::string&, OnLoginDelegate) {
-    SetLoginError(ErrorType::UNSUPPORTED_ACCOUNT_TYPE, "E-mail login is not available in this client");
-    return LoginState::ERROR;
+LoginState VornonImpl::LoginEmailPlayer(const std::string& email, const std::string& emailPassword,
+                                        OnLoginDelegate onEmailLoginComplete) {
+    try {
+        if (loginType != LoginType::NONE) {
+            SetLoginError(ErrorType::ALREADY_LOGGED_IN,
+                          "Already Logged in with: " + ferrox::corlib::EnumName(loginType) +
+                              ", need to first Logout");
+            return LoginState::ALREADY_LOGGED_IN;
+        }
+        SetLoginError(ErrorType::NO_ERROR, "");
+        EnsureFlow();
+        Log("[VornonImpl] Logging in with Email...", LogLevel::LOG_LEVEL_INFO);
+        ferrox::Ref<VornonImpl> self(this);
+        OnLoginDelegate callback = std::move(onEmailLoginComplete);
+        Connect([self, email, emailPassword, callback](bool success) {
+            VornonClient::Instance()->OnConnected = {};
+            if (success) {
+                self->Log("[VornonImpl] Connect success, now login email player in Email Flow");
+                if (!self->loginEmailFlow)
+                    self->loginEmailFlow = ferrox::New<LoginEmailFlow>();
+                self->loginEmailFlow->LoginEmailPlayer(email, emailPassword, callback);
+                self->deviceId = self->getDeviceIdentifier();
+                return;
+            }
+            self->Log(
+                "[VornonImpl] Connect failed, set error details and return developer AuthEmail "
+                "callback...");
+            if (self->loginError() == ErrorType::NO_ERROR)
+                self->SetLoginError(ErrorType::SEND_ERROR, "Connect failed prior to Email login");
+            callback(false);
+        });
+        return LoginState::LOGIN_IN_PROGRESS;
+    } catch (const ferrox::ScriptException& e) {
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
+                                                             ImplText(e.Get()->get_StackTrace()));
+        SetLoginError(ErrorType::EXCEPTION, loginErrorDescription());
+        return LoginState::ERROR;
+    }
+}
+
+LoginState VornonImpl::RegisterEmail(const std::string& email, const std::string& emailPassword,
+                                     OnLoginDelegate onEmailLoginComplete) {
+    return EmailAccountOperation(true, email, emailPassword, std::move(onEmailLoginComplete));
+}
+
+LoginState VornonImpl::AssociateEmailToAdditionalPlayer(const std::string& email,
+                                                        const std::string& emailPassword,
+                                                        OnLoginDelegate onEmailLoginComplete) {
+    return EmailAccountOperation(false, email, emailPassword, std::move(onEmailLoginComplete));
+}
+
+LoginState VornonImpl::EmailAccountOperation(bool registering, const std::string& email,
+                                             const std::string& emailPassword,
+                                             OnLoginDelegate callback) {
+    const char* name = registering ? "RegisterEmail" : "AssociateEmailToAdditionalPlayer";
+    try {
+        if (loginId.empty())
+            loginId = Prefs().GetString(Constants::VornonLoginIdString);
+        if (loginId.empty())
+            loginId = getDeviceIdentifier();
+        if (loginId.empty()) {
+            SetLoginError(ErrorType::SEND_ERROR, "Unable to set the device Id");
+            return LoginState::ERROR;
+        }
+        if (loginType == LoginType::FACEBOOK || loginType == LoginType::EMAIL) {
+            SetLoginError(ErrorType::ALREADY_LOGGED_IN,
+                          "Already Logged in with: " + ferrox::corlib::EnumName(loginType) +
+                              ", need to first Logout");
+            return LoginState::ALREADY_LOGGED_IN;
+        }
+        if (loginType == LoginType::NONE) {
+            SetLoginError(ErrorType::NOT_LOGGED_IN,
+                          std::string("Login() must be called successfully prior to ") + name);
+            return LoginState::ERROR;
+        }
+        Log(std::string(
+                "[VornonImpl] Logged in with DEVICE as intended, resetting, then calling ") +
+            name + "...");
+        ferrox::Ref<VornonImpl> self(this);
+        Reset([self, registering, email, emailPassword, callback](bool success) {
+            if (!success) {
+                self->Log(registering ? "[VornonImpl] Reset failed, set error details and return "
+                                        "developer RegisterEmail callback..."
+                                      : "[VornonImpl] Reset failed, set error details and return "
+                                        "developer AssociateEmail callback...");
+                if (self->loginError() == ErrorType::NO_ERROR)
+                    self->SetLoginError(ErrorType::SEND_ERROR,
+                                        registering
+                                            ? "Connection reset failed prior to Email register"
+                                            : "Connection reset failed prior to Email association");
+                callback(false);
+                return;
+            }
+            self->Log(registering
+                          ? "[VornonImpl] Reset success, now register email player in Email Flow"
+                          : "[VornonImpl] Reset success, now associate email player in Email Flow");
+            if (!self->loginEmailFlow)
+                self->loginEmailFlow = ferrox::New<LoginEmailFlow>();
+            auto done = [self, registering, callback](bool ok) {
+                self->OnEmailAccountComplete(registering, callback, ok);
+            };
+            if (registering)
+                self->loginEmailFlow->RegisterEmailPlayer(email, emailPassword, done);
+            else
+                self->loginEmailFlow->AssociateEmailToAdditionalPlayer(email, emailPassword, done);
+            self->deviceId = self->getDeviceIdentifier();
+        });
+        return LoginState::LOGIN_IN_PROGRESS;
+    } catch (const ferrox::ScriptException& e) {
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
+                                                             ImplText(e.Get()->get_StackTrace()));
+        SetLoginError(ErrorType::EXCEPTION, loginErrorDescription());
+        return LoginState::ERROR;
+    }
+}
+
+void VornonImpl::OnEmailAccountComplete(bool registering, OnLoginDelegate callback, bool success) {
+    if (success) {
+        callback(true);
+        return;
+    }
+    const char* name = registering ? "RegisterEmail" : "AssociateEmailToAdditionalPlayer";
+    Log(registering ? "Since Register failed we need to re-login to device"
+                    : "Since association failed we need to re-login to device");
+    const ErrorType savedError = loginError();
+    const std::string savedDescription = loginErrorDescription();
+    const std::string reloginFailure =
+        std::string("Failed to re-Login with device after ") + name + " failed";
+    ferrox::Ref<VornonImpl> self(this);
+    const AuthenticationState state = AuthenticateDevice([self, callback, savedError,
+                                                          savedDescription, reloginFailure,
+                                                          registering](bool ok) {
+        if (!ok) {
+            self->Log(std::string("[VornonImpl] AuthenticateDevice failed after ") +
+                          (registering ? "RegisterEmail" : "AssociateEmailToAdditionalPlayer") +
+                          " failure, loginError: " + ferrox::corlib::EnumName(self->loginError()) +
+                          ", loginErrorDescription: " + self->loginErrorDescription(),
+                      LogLevel::LOG_LEVEL_WARN);
+        }
+        // The account operation failed either way; its error stays in the facade.
+        self->SetLoginError(savedError, savedDescription);
+        callback(false);
+        if (!ok)
+            self->OnDisconnectedByClient(DisconnectReason::ClientInitiated, reloginFailure);
+    });
+    if (state == AuthenticationState::AUTHENTICATING)
+        return;
+    Log("AuthenticateDevice returned " + ferrox::corlib::EnumName(state) +
+            (registering
+                 ? " after RegisterEmail failed, this was not expected.. trigger developer's "
+                   "RegisterEmail callback and OnDisconnected"
+                 : " after AssociateEmailToAnotherPlayer failed, this was not expected.. trigger "
+                   "developer's AssociateEmailToAnotherPlayer callback and OnDisconnected"),
+        LogLevel::LOG_LEVEL_WARN);
+    SetLoginError(savedError, savedDescription);
+    callback(false);
+    OnDisconnectedByClient(DisconnectReason::ClientInitiated, reloginFailure);
 }
 
 LoginState VornonImpl::LoginFacebookPlayer(OnLoginDelegate) {
-    SetLoginError(ErrorType::UNSUPPORTED_ACCOUNT_TYPE, "Facebook login is not available in this client");
+    SetLoginError(ErrorType::UNSUPPORTED_ACCOUNT_TYPE,
+                  "Facebook login is not available in this client");
     return LoginState::ERROR;
 }
 
@@ -876,13 +1063,15 @@ FERROX_DESCRIBE(VornonImpl) {
 void RegisterFacadeClasses(ferrox::Image& image) {
     RegisterVornonMessageClass(image);
     ferrox::RegisterClass<AuthenticatePlayerFlow>(image, "vorn.Vornon");
+    ferrox::RegisterClass<LoginEmailFlow>(image, "vorn.Vornon");
     ferrox::RegisterClass<Vornon>(image, "vorn.Vornon");
     ferrox::RegisterClass<VornonImpl>(image, "vorn.Vornon");
     const ferrox::Class& login = ferrox::RegisterEnum<LoginType>(image, "vorn.Vornon");
-    ferrox::corlib::SetEnumConstants(&login, {{"DEVICE", 0}, {"FACEBOOK", 1}, {"EMAIL", 2}, {"NONE", 3}});
+    ferrox::corlib::SetEnumConstants(&login,
+                                     {{"DEVICE", 0}, {"FACEBOOK", 1}, {"EMAIL", 2}, {"NONE", 3}});
     const ferrox::Class& state = ferrox::RegisterEnum<AuthenticationState>(image, "vorn.Vornon");
-    ferrox::corlib::SetEnumConstants(&state,
-                                     {{"AUTHENTICATING", 0}, {"ALREADY_AUTHENTICATED", 1}, {"ERROR", 2}});
+    ferrox::corlib::SetEnumConstants(
+        &state, {{"AUTHENTICATING", 0}, {"ALREADY_AUTHENTICATED", 1}, {"ERROR", 2}});
 }
 
 } // namespace Vorn::Vornon

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Vornon/Facade/AuthenticatePlayerFlow.h"
+#include "Vornon/Facade/LoginEmailFlow.h"
 #include "Vornon/Facade/Vornon.h"
 
 namespace Vorn::Vornon {
@@ -19,14 +20,14 @@ public:
     static VornonImpl* Instance();
 
     // Environment form and address form of the initialisation.
-    void InitVornon(const std::string& gameIdentifier, FacebookWrapper* wrapper, OnLogCallback onLogMessage,
-                    OnDisconnectedCallback onDisconnected, OnExceptionCallback onException,
-                    Endpoint endpoint, std::int32_t environmentNum, const char* storeName,
-                    bool enableEncryption, bool enableCompression);
-    void InitVornon(const std::string& gameIdentifier, FacebookWrapper* wrapper, OnLogCallback onLogMessage,
-                    OnDisconnectedCallback onDisconnected, OnExceptionCallback onException,
-                    const std::string& loadBalancerUrl, const char* storeName, bool enableEncryption,
-                    bool enableCompression);
+    void InitVornon(const std::string& gameIdentifier, FacebookWrapper* wrapper,
+                    OnLogCallback onLogMessage, OnDisconnectedCallback onDisconnected,
+                    OnExceptionCallback onException, Endpoint endpoint, std::int32_t environmentNum,
+                    const char* storeName, bool enableEncryption, bool enableCompression);
+    void InitVornon(const std::string& gameIdentifier, FacebookWrapper* wrapper,
+                    OnLogCallback onLogMessage, OnDisconnectedCallback onDisconnected,
+                    OnExceptionCallback onException, const std::string& loadBalancerUrl,
+                    const char* storeName, bool enableEncryption, bool enableCompression);
     void TestSetEdgeUri(const std::string& testUri, std::int32_t testPort);
     void set_UseWebSockets(bool value);
     void set_encryption(bool value) override;
@@ -48,6 +49,11 @@ public:
     LoginState LoginEmailPlayer(const std::string& email, const std::string& emailPassword,
                                 OnLoginDelegate onEmailLoginComplete);
     LoginState LoginFacebookPlayer(OnLoginDelegate onFacebookLoginComplete);
+    LoginState RegisterEmail(const std::string& email, const std::string& emailPassword,
+                             OnLoginDelegate onEmailLoginComplete);
+    LoginState AssociateEmailToAdditionalPlayer(const std::string& email,
+                                                const std::string& emailPassword,
+                                                OnLoginDelegate onEmailLoginComplete);
 
     bool IsAuthenticated() const { return loginType != LoginType::NONE; }
     AuthenticationState AuthenticateDevice(AuthenticatePlayerFlow::OnAuthenticated onAuthenticated);
@@ -60,15 +66,17 @@ public:
     void Reset(OnResetDelegate onReset);
 
     ferrox::Ref<AuthenticatePlayerFlow> authenticatePlayerFlow;
+    ferrox::Ref<LoginEmailFlow> loginEmailFlow;
     OnDisconnectedCallback onDisconnectedToClient;
 
 private:
-    void InitCore(const std::string& gameIdentifier, FacebookWrapper* wrapper, OnLogCallback onLogMessage,
-                  OnDisconnectedCallback onDisconnected, OnExceptionCallback onException,
-                  Endpoint endpoint, std::int32_t environmentNum);
+    void InitCore(const std::string& gameIdentifier, FacebookWrapper* wrapper,
+                  OnLogCallback onLogMessage, OnDisconnectedCallback onDisconnected,
+                  OnExceptionCallback onException, Endpoint endpoint, std::int32_t environmentNum);
     void OnDisconnectedByClient(DisconnectReason reason, const std::string& description);
     void OnDisconnectedInternalWithDescription();
-    void OnDisconnectedUninitiatedWithDescription(DisconnectReason reason, const std::string& description);
+    void OnDisconnectedUninitiatedWithDescription(DisconnectReason reason,
+                                                  const std::string& description);
     void OnDisconnectForReset();
     void OnConnectedForReset(bool success);
     void OnUtcHeartbeat(System::DateTime currentTime);
@@ -83,6 +91,11 @@ private:
     void Guarded(const std::function<void()>& body);
     void Log(const std::string& text, LogLevel level = LogLevel::LOG_LEVEL_DEBUG);
     void DeleteKeys(std::initializer_list<const char*> keys);
+    // The shared procedure of registering or associating an e-mail account (register true:
+    // RegisterEmail, false: AssociateEmailToAdditionalPlayer).
+    LoginState EmailAccountOperation(bool registering, const std::string& email,
+                                     const std::string& emailPassword, OnLoginDelegate callback);
+    void OnEmailAccountComplete(bool registering, OnLoginDelegate callback, bool success);
 
     OnLoginDelegate m_CallersOnLogin;
     OnLogoutDelegate m_CallersOnLogout;

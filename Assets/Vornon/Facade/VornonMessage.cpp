@@ -1,9 +1,9 @@
 #include "Vornon/Facade/VornonMessage.h"
 
+#include "Vornon/Client/VornonClient.h"
 #include "ferrox/corlib/System/Security/Cryptography/HashAlgorithm.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "Json/Support/Values.h"
-#include "Vornon/Client/VornonClient.h"
 
 #include <cstdio>
 
@@ -41,7 +41,8 @@ std::string NewGuidText() {
 }
 
 ferrox::Ref<VornonMessage> VornonMessage::Make(ferrox::Ref<AbstractVornonMessage> request,
-                                               const ferrox::Class* responseClass, Validator validate) {
+                                               const ferrox::Class* responseClass,
+                                               Validator validate) {
     auto operation = ferrox::New<VornonMessage>();
     operation->m_Transaction = NewGuidText();
     operation->m_Request = std::move(request);
@@ -81,10 +82,11 @@ void VornonMessage::Send() {
     if (timeout != 0)
         client->SetTimeout([self] { self->CheckTimer(); }, timeout, m_Transaction);
     if (m_State != State::WAITING) {
-        client->RegisterForMessage(m_Transaction,
-                                   OnMessageDelegate::Bind(self, [](VornonMessage* op, ferrox::ObjectRef m) {
-                                       op->OnVornonResponse(std::move(m));
-                                   }));
+        client->RegisterForMessage(
+            m_Transaction,
+            OnMessageDelegate::Bind(self, [](VornonMessage* op, ferrox::ObjectRef m) {
+                op->OnVornonResponse(std::move(m));
+            }));
         m_State = State::WAITING;
     }
     if (!client->Send(m_Request.Get())) {
@@ -168,10 +170,11 @@ void VornonInternal::SendByRules(VornonMessage& operation, OnResponse deleg,
         operation.Send();
 }
 
-ferrox::Ref<VornonMessage> VornonInternal::AuthenticatePlayer(
-    const std::string& loginId, const std::string& password, const std::string& gameId,
-    const std::string& platform, const std::string& store, OnResponse deleg,
-    std::optional<float> timeoutInSeconds) {
+ferrox::Ref<VornonMessage>
+VornonInternal::AuthenticatePlayer(const std::string& loginId, const std::string& password,
+                                   const std::string& gameId, const std::string& platform,
+                                   const std::string& store, OnResponse deleg,
+                                   std::optional<float> timeoutInSeconds) {
     auto request = ferrox::New<AuthenticatePlayerRequest>();
     request->loginId = S(loginId);
     request->password = S(password);
@@ -179,12 +182,11 @@ ferrox::Ref<VornonMessage> VornonInternal::AuthenticatePlayer(
     request->platform = S(platform);
     request->store = S(store);
     Versions(*request);
-    auto operation = VornonMessage::Make(request, ferrox::ClassOf<AuthenticatePlayerResponse>(),
-                                         [](System::Object& r) {
-                                             auto& q = static_cast<AuthenticatePlayerRequest&>(r);
-                                             return Present(q.loginId) && Present(q.password) &&
-                                                    Present(q.gameId);
-                                         });
+    auto operation = VornonMessage::Make(
+        request, ferrox::ClassOf<AuthenticatePlayerResponse>(), [](System::Object& r) {
+            auto& q = static_cast<AuthenticatePlayerRequest&>(r);
+            return Present(q.loginId) && Present(q.password) && Present(q.gameId);
+        });
     SendByRules(*operation, std::move(deleg), timeoutInSeconds);
     return operation;
 }
@@ -202,32 +204,29 @@ ferrox::Ref<VornonMessage> VornonInternal::CreatePlayer(const std::string& login
     request->platform = S(platform);
     request->store = S(store);
     Versions(*request);
-    auto operation = VornonMessage::Make(request, ferrox::ClassOf<CreatePlayerResponse>(),
-                                         [](System::Object& r) {
-                                             auto& q = static_cast<CreatePlayerRequest&>(r);
-                                             return Present(q.loginId) && Present(q.password) &&
-                                                    Present(q.gameId);
-                                         });
+    auto operation = VornonMessage::Make(
+        request, ferrox::ClassOf<CreatePlayerResponse>(), [](System::Object& r) {
+            auto& q = static_cast<CreatePlayerRequest&>(r);
+            return Present(q.loginId) && Present(q.password) && Present(q.gameId);
+        });
     SendByRules(*operation, std::move(deleg), timeoutInSeconds);
     return operation;
 }
 
-ferrox::Ref<VornonMessage> VornonInternal::AuthenticateSession(const std::string& loginId,
-                                                               const std::string& sessionId,
-                                                               const std::string& gameId,
-                                                               OnResponse deleg,
-                                                               std::optional<float> timeoutInSeconds) {
+ferrox::Ref<VornonMessage>
+VornonInternal::AuthenticateSession(const std::string& loginId, const std::string& sessionId,
+                                    const std::string& gameId, OnResponse deleg,
+                                    std::optional<float> timeoutInSeconds) {
     auto request = ferrox::New<AuthenticateSessionRequest>();
     request->loginId = S(loginId);
     request->sessionId = S(sessionId);
     request->gameId = S(gameId);
     Versions(*request);
-    auto operation = VornonMessage::Make(request, ferrox::ClassOf<AuthenticateSessionResponse>(),
-                                         [](System::Object& r) {
-                                             auto& q = static_cast<AuthenticateSessionRequest&>(r);
-                                             return Present(q.loginId) && Present(q.sessionId) &&
-                                                    Present(q.gameId);
-                                         });
+    auto operation = VornonMessage::Make(
+        request, ferrox::ClassOf<AuthenticateSessionResponse>(), [](System::Object& r) {
+            auto& q = static_cast<AuthenticateSessionRequest&>(r);
+            return Present(q.loginId) && Present(q.sessionId) && Present(q.gameId);
+        });
     SendByRules(*operation, std::move(deleg), timeoutInSeconds);
     return operation;
 }
@@ -239,17 +238,135 @@ ferrox::Ref<VornonMessage> VornonInternal::ChangeNickName(const std::string& cur
     auto request = ferrox::New<ChangeNickNameRequest>();
     request->currentName = S(currentName);
     request->proposedName = S(proposedName);
-    auto operation = VornonMessage::Make(request, ferrox::ClassOf<ChangeNickNameResponse>(),
-                                         [](System::Object& r) {
-                                             auto& q = static_cast<ChangeNickNameRequest&>(r);
-                                             return Present(q.currentName) && Present(q.proposedName);
-                                         });
+    auto operation = VornonMessage::Make(
+        request, ferrox::ClassOf<ChangeNickNameResponse>(), [](System::Object& r) {
+            auto& q = static_cast<ChangeNickNameRequest&>(r);
+            return Present(q.currentName) && Present(q.proposedName);
+        });
     SendByRules(*operation, std::move(deleg), timeoutInSeconds);
     return operation;
 }
 
-ferrox::Ref<VornonMessage> VornonInternal::GetCurrentUTCTime(OnResponse deleg,
-                                                             std::optional<float> timeoutInSeconds) {
+namespace {
+
+// The account requests share their required fields: the login identifier, the game and the
+// credential (e-mail and password, or the access token).
+template <class R> bool AccountFieldsPresent(System::Object& r) {
+    auto& q = static_cast<R&>(r);
+    if constexpr (requires { q.email; })
+        return Present(q.loginId) && Present(q.email) && Present(q.password) && Present(q.gameId);
+    else
+        return Present(q.loginId) && Present(q.accessToken) && Present(q.gameId);
+}
+
+template <class Request, class Response>
+ferrox::Ref<VornonMessage> SendAccount(ferrox::Ref<Request> request,
+                                       VornonInternal::OnResponse deleg,
+                                       std::optional<float> timeoutInSeconds) {
+    Versions(*request);
+    auto operation =
+        VornonMessage::Make(request, ferrox::ClassOf<Response>(), &AccountFieldsPresent<Request>);
+    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+} // namespace
+
+ferrox::Ref<VornonMessage>
+VornonInternal::AuthenticateEmailPlayer(const std::string& loginId, const std::string& email,
+                                        const std::string& password, const std::string& gameId,
+                                        const std::string& platform, const std::string& store,
+                                        OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto r = ferrox::New<AuthenticateEmailPlayerRequest>();
+    r->loginId = S(loginId);
+    r->email = S(email);
+    r->password = S(password);
+    r->gameId = S(gameId);
+    r->platform = S(platform);
+    r->store = S(store);
+    return SendAccount<AuthenticateEmailPlayerRequest, AuthenticateEmailPlayerResponse>(
+        r, std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage>
+VornonInternal::RegisterEmailPlayer(const std::string& loginId, const std::string& email,
+                                    const std::string& password, const std::string& gameId,
+                                    OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto r = ferrox::New<RegisterEmailPlayerRequest>();
+    r->loginId = S(loginId);
+    r->email = S(email);
+    r->password = S(password);
+    r->gameId = S(gameId);
+    return SendAccount<RegisterEmailPlayerRequest, RegisterEmailPlayerResponse>(r, std::move(deleg),
+                                                                                timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> VornonInternal::AssociateEmailToAdditionalPlayer(
+    const std::string& loginId, const std::string& email, const std::string& password,
+    const std::string& gameId, const std::string& platform, const std::string& store,
+    OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto r = ferrox::New<AssociateEmailToAdditionalPlayerRequest>();
+    r->loginId = S(loginId);
+    r->email = S(email);
+    r->password = S(password);
+    r->platform = S(platform);
+    r->store = S(store);
+    r->gameId = S(gameId);
+    return SendAccount<AssociateEmailToAdditionalPlayerRequest,
+                       AssociateEmailToAdditionalPlayerResponse>(r, std::move(deleg),
+                                                                 timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> VornonInternal::AuthenticateFacebookPlayer(
+    const std::string& loginId, const std::string& accessToken, const std::string& clientId,
+    const std::string& clientSecret, const std::string& gameId, const std::string& platform,
+    const std::string& store, OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto r = ferrox::New<AuthenticateFacebookPlayerRequest>();
+    r->loginId = S(loginId);
+    r->accessToken = S(accessToken);
+    r->clientId = S(clientId);
+    r->clientSecret = S(clientSecret);
+    r->gameId = S(gameId);
+    r->platform = S(platform);
+    r->store = S(store);
+    return SendAccount<AuthenticateFacebookPlayerRequest, AuthenticateFacebookPlayerResponse>(
+        r, std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage>
+VornonInternal::RegisterFacebookPlayer(const std::string& loginId, const std::string& accessToken,
+                                       const std::string& clientId, const std::string& clientSecret,
+                                       const std::string& gameId, OnResponse deleg,
+                                       std::optional<float> timeoutInSeconds) {
+    auto r = ferrox::New<RegisterFacebookPlayerRequest>();
+    r->loginId = S(loginId);
+    r->accessToken = S(accessToken);
+    r->clientId = S(clientId);
+    r->clientSecret = S(clientSecret);
+    r->gameId = S(gameId);
+    return SendAccount<RegisterFacebookPlayerRequest, RegisterFacebookPlayerResponse>(
+        r, std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> VornonInternal::AssociateFacebookToAdditionalPlayer(
+    const std::string& loginId, const std::string& accessToken, const std::string& clientId,
+    const std::string& clientSecret, const std::string& gameId, const std::string& platform,
+    const std::string& store, OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto r = ferrox::New<AssociateFacebookToAdditionalPlayerRequest>();
+    r->loginId = S(loginId);
+    r->accessToken = S(accessToken);
+    r->clientId = S(clientId);
+    r->clientSecret = S(clientSecret);
+    r->platform = S(platform);
+    r->store = S(store);
+    r->gameId = S(gameId);
+    return SendAccount<AssociateFacebookToAdditionalPlayerRequest,
+                       AssociateFacebookToAdditionalPlayerResponse>(r, std::move(deleg),
+                                                                    timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage>
+VornonInternal::GetCurrentUTCTime(OnResponse deleg, std::optional<float> timeoutInSeconds) {
     auto operation = VornonMessage::Make(ferrox::New<GetCurrentUTCTimeRequest>(),
                                          ferrox::ClassOf<GetCurrentUTCTimeResponse>());
     SendByRules(*operation, std::move(deleg), timeoutInSeconds);

@@ -5,8 +5,8 @@
 // request methods of VornonInternal.
 #pragma once
 
-#include "ferrox/runtime/Declare.h"
 #include "Vornon/Protocol/Messages.h"
+#include "ferrox/runtime/Declare.h"
 
 #include <functional>
 #include <mutex>
@@ -70,26 +70,50 @@ private:
 // (callback and time-out, time-out only, callback only, neither) and returns the operation.
 struct VornonInternal {
     using OnResponse = VornonMessage::OnResponse;
-    static ferrox::Ref<VornonMessage> AuthenticatePlayer(const std::string& loginId,
-                                                         const std::string& password,
-                                                         const std::string& gameId,
-                                                         const std::string& platform,
-                                                         const std::string& store, OnResponse deleg,
-                                                         std::optional<float> timeoutInSeconds = {});
-    static ferrox::Ref<VornonMessage> CreatePlayer(const std::string& loginId,
-                                                   const std::string& password,
-                                                   const std::string& gameId,
-                                                   const std::string& platform,
-                                                   const std::string& store, OnResponse deleg,
-                                                   std::optional<float> timeoutInSeconds = {});
-    static ferrox::Ref<VornonMessage> AuthenticateSession(const std::string& loginId,
-                                                          const std::string& sessionId,
-                                                          const std::string& gameId, OnResponse deleg,
-                                                          std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    AuthenticatePlayer(const std::string& loginId, const std::string& password,
+                       const std::string& gameId, const std::string& platform,
+                       const std::string& store, OnResponse deleg,
+                       std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    CreatePlayer(const std::string& loginId, const std::string& password, const std::string& gameId,
+                 const std::string& platform, const std::string& store, OnResponse deleg,
+                 std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    AuthenticateSession(const std::string& loginId, const std::string& sessionId,
+                        const std::string& gameId, OnResponse deleg,
+                        std::optional<float> timeoutInSeconds = {});
     static ferrox::Ref<VornonMessage> ChangeNickName(const std::string& currentName,
                                                      const std::string& proposedName,
                                                      OnResponse deleg,
                                                      std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    AuthenticateEmailPlayer(const std::string& loginId, const std::string& email,
+                            const std::string& password, const std::string& gameId,
+                            const std::string& platform, const std::string& store, OnResponse deleg,
+                            std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    RegisterEmailPlayer(const std::string& loginId, const std::string& email,
+                        const std::string& password, const std::string& gameId, OnResponse deleg,
+                        std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    AssociateEmailToAdditionalPlayer(const std::string& loginId, const std::string& email,
+                                     const std::string& password, const std::string& gameId,
+                                     const std::string& platform, const std::string& store,
+                                     OnResponse deleg, std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage> AuthenticateFacebookPlayer(
+        const std::string& loginId, const std::string& accessToken, const std::string& clientId,
+        const std::string& clientSecret, const std::string& gameId, const std::string& platform,
+        const std::string& store, OnResponse deleg, std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    RegisterFacebookPlayer(const std::string& loginId, const std::string& accessToken,
+                           const std::string& clientId, const std::string& clientSecret,
+                           const std::string& gameId, OnResponse deleg,
+                           std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage> AssociateFacebookToAdditionalPlayer(
+        const std::string& loginId, const std::string& accessToken, const std::string& clientId,
+        const std::string& clientSecret, const std::string& gameId, const std::string& platform,
+        const std::string& store, OnResponse deleg, std::optional<float> timeoutInSeconds = {});
     static ferrox::Ref<VornonMessage> GetCurrentUTCTime(OnResponse deleg,
                                                         std::optional<float> timeoutInSeconds = {});
     // Sends by the four rules.

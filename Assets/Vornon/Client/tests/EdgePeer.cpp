@@ -364,6 +364,30 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             BSON_APPEND_UTF8(&child, "nickName", "Agent Seven");
             bson_append_document_end(doc2, &child);
         });
+    } else if (message.code == "aepq" || message.code == "repq" || message.code == "aapq") {
+        const std::string answer = message.code == "aepq"   ? "aepp"
+                                   : message.code == "repq" ? "repp"
+                                                            : "aapp";
+        Reply(fd, version, answer.c_str(), [&](void* d) {
+            auto* doc2 = static_cast<bson_t*>(d);
+            if (!passthrough.empty())
+                BSON_APPEND_UTF8(doc2, "passthrough", passthrough.c_str());
+            if (fault == Fault::RefuseRegister && message.code == "repq") {
+                BSON_APPEND_UTF8(doc2, "status", "FAILURE");
+                BSON_APPEND_UTF8(doc2, "errorType", "EMAIL_ALREADY_REGISTERED");
+                BSON_APPEND_UTF8(doc2, "description", "taken");
+                return;
+            }
+            BSON_APPEND_UTF8(doc2, "status", "SUCCESS");
+            BSON_APPEND_UTF8(doc2, "vornId", "vorn-mail");
+            BSON_APPEND_UTF8(doc2, "session", "session-3");
+            BSON_APPEND_UTF8(doc2, "loginId", "email-login");
+            bson_t child;
+            BSON_APPEND_DOCUMENT_BEGIN(doc2, "playerInfo", &child);
+            BSON_APPEND_UTF8(&child, "playerId", "player-mail");
+            BSON_APPEND_UTF8(&child, "nickName", "Mailer");
+            bson_append_document_end(doc2, &child);
+        });
     } else if (message.code == "cprq" || message.code == "cpnq") {
         const bool create = message.code == "cprq";
         Reply(fd, version, create ? "cprp" : "cpnr", [&](void* d) {

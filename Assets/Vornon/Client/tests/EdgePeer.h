@@ -41,6 +41,7 @@ public:
         SlowLogin,         // answers "aprq" byte by byte
         UnknownPlayer,     // answers "aprq" with CREDENTIAL_NOT_FOUND (then "cprq" succeeds)
         RefuseSession,     // answers "aspq" with AUTHENTICATION_FAILURE
+        RefuseRegister,    // answers "repq" with EMAIL_ALREADY_REGISTERED
     };
 
     explicit EdgePeer(bool ipv6 = false);

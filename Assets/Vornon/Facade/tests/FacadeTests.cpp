@@ -3,14 +3,15 @@
 // creation, logout, the device identity, the load-balancer address and the server time.
 #include "EdgePeer.h"
 
-#include "ferrox/testing/RuntimeEnvironment.h"
 #include "Vornon/Client/MonotonicClock.h"
+#include "Vornon/Facade/LoginEmailFlow.h"
 #include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Facade/VornonPlatform.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Protocol/Protection.h"
 #include "Vornon/Protocol/VornonSettings.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,9 @@ public:
         auto it = values.find(key);
         return it == values.end() ? defaultValue : it->second;
     }
-    void SetString(const std::string& key, const std::string& value) override { values[key] = value; }
+    void SetString(const std::string& key, const std::string& value) override {
+        values[key] = value;
+    }
     bool HasKey(const std::string& key) override { return values.count(key) != 0; }
     void DeleteKey(const std::string& key) override { values.erase(key); }
     void Save() override { ++saves; }
@@ -110,8 +113,8 @@ protected:
     }
     void Init(const std::string& loadBalancerUrl) {
         VornonImpl::Instance()->InitVornon(
-            "com.maker.spyagency.ios", nullptr, nullptr,
-            [](DisconnectReason, std::string) {}, nullptr, loadBalancerUrl, "APP_STORE", true, true);
+            "com.maker.spyagency.ios", nullptr, nullptr, [](DisconnectReason, std::string) {},
+            nullptr, loadBalancerUrl, "APP_STORE", true, true);
     }
     bool Pump(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -143,15 +146,20 @@ protected:
 TEST_F(FacadeTest, LoadBalancerAddressOfEachEnvironment) {
     const Config& config = VornonConfig();
     const std::string game = "com.maker.spyagency.ios";
-    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::PROD, 1), "spyagency.trellis.vornon.local:8015/edgeServer");
-    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::PROD, 3), "spyagency.trellis3.vornon.local:8015/edgeServer");
-    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::DEV, 2), "spyagency.trellis-dev2.vornon.local:8015/edgeServer");
-    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::LOCAL, 5), "spyagency.localhost:8015/edgeServer");
+    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::PROD, 1),
+              "spyagency.trellis.vornon.local:8015/edgeServer");
+    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::PROD, 3),
+              "spyagency.trellis3.vornon.local:8015/edgeServer");
+    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::DEV, 2),
+              "spyagency.trellis-dev2.vornon.local:8015/edgeServer");
+    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::LOCAL, 5),
+              "spyagency.localhost:8015/edgeServer");
     EXPECT_EQ(config.LoadBalancerAddress(game, static_cast<Endpoint>(11), 1),
               config.LoadBalancerAddress(game, Endpoint::PROD, 1));
     EXPECT_EQ(config.LoadBalancerAddress(game, static_cast<Endpoint>(-1), 1),
               config.LoadBalancerAddress(game, Endpoint::PROD, 1));
-    EXPECT_THROW(config.LoadBalancerAddress("com.maker", Endpoint::PROD, 1), ferrox::ScriptException);
+    EXPECT_THROW(config.LoadBalancerAddress("com.maker", Endpoint::PROD, 1),
+                 ferrox::ScriptException);
 }
 
 TEST_F(FacadeTest, InitialisationSetsTheLoadBalancerAndSwitches) {
@@ -184,7 +192,8 @@ TEST_F(FacadeTest, DeviceIdentity) {
 
 TEST_F(FacadeTest, FreshDeviceLogsInTwiceForRedBlackThenReports) {
     EdgePeer peer;
-    HttpPeer http(R"({"status":"SUCCESS","host":"127.0.0.1","port":)" + std::to_string(peer.Port()) + "}");
+    HttpPeer http(R"({"status":"SUCCESS","host":"127.0.0.1","port":)" +
+                  std::to_string(peer.Port()) + "}");
     Init("http://127.0.0.1:" + std::to_string(http.Port()) + "/edgeServer");
     ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
     ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
@@ -210,7 +219,8 @@ TEST_F(FacadeTest, FreshDeviceLogsInTwiceForRedBlackThenReports) {
 TEST_F(FacadeTest, KnownPlayerLogsInOnce) {
     m_Prefs.values["PlayerId"] = "player-7";
     EdgePeer peer;
-    HttpPeer http(R"({"status":"SUCCESS","host":"127.0.0.1","port":)" + std::to_string(peer.Port()) + "}");
+    HttpPeer http(R"({"status":"SUCCESS","host":"127.0.0.1","port":)" +
+                  std::to_string(peer.Port()) + "}");
     Init("http://127.0.0.1:" + std::to_string(http.Port()) + "/edgeServer");
     ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
     ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
@@ -270,7 +280,8 @@ TEST_F(FacadeTest, UnknownPlayerIsCreated) {
 
 TEST_F(FacadeTest, LoginDecisionsWithoutAConnection) {
     Init("");
-    // E-mail without a stored credential: refused, the keys are gone, the next login is a device one.
+    // E-mail without a stored credential: refused, the keys are gone, the next login is a device
+    // one.
     m_Prefs.values["LastLoginType"] = "Email";
     m_Prefs.values["Session"] = "";
     EXPECT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::ERROR);
@@ -287,6 +298,88 @@ TEST_F(FacadeTest, LoginDecisionsWithoutAConnection) {
     EXPECT_TRUE(m_Logins.empty());
 }
 
+TEST_F(FacadeTest, EmailLoginKeepsTheCredentialInTheKeychain) {
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    bool done = false, ok = false;
+    ASSERT_EQ(VornonImpl::Instance()->LoginEmailPlayer("a@b.example", "pa:ss\xC3\xA9",
+                                                       [&](bool success) {
+                                                           done = true;
+                                                           ok = success;
+                                                       }),
+              LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return done; }));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::EMAIL);
+    EXPECT_EQ(m_Prefs.values["LastLoginType"], "Email");
+    EXPECT_EQ(m_Prefs.values["EmailAddress"], "a@b.example");
+    EXPECT_EQ(m_Prefs.values["VornonLoginId"], "email-login");
+    EXPECT_EQ(m_Prefs.values["Session"], "session-3");
+    EXPECT_EQ(m_Prefs.values.count("EmailHash"), 0u); // never in the preferences
+    ASSERT_EQ(m_Keychain.values.count("EmailHash"), 1u);
+    const ByteVector plain = Encryption::DecryptAES(m_Keychain.values["EmailHash"],
+                                                    Settings().storedCredentialKey, true);
+    EXPECT_EQ(std::string(plain.begin(), plain.end()), "a@b.example:pa:ss?");
+    // The request carried the password unchanged.
+    for (const PeerMessage& m : peer.Received()) {
+        if (m.code == "aepq") {
+            EXPECT_EQ(m.strings.at("password"), "pa:ss\xC3\xA9");
+        }
+    }
+    // Logout of an e-mail login removes the credential and the login identifier.
+    bool loggedOut = false;
+    VornonImpl::Instance()->Logout([&] { loggedOut = true; });
+    ASSERT_TRUE(Pump([&] { return loggedOut; }));
+    EXPECT_EQ(m_Keychain.values.count("EmailHash"), 0u);
+    EXPECT_EQ(m_Prefs.values.count("VornonLoginId"), 0u);
+}
+
+TEST_F(FacadeTest, StoredEmailCredentialLogsInAgain) {
+    m_Prefs.values["PlayerId"] = "player-mail";
+    m_Prefs.values["LastLoginType"] = "Email";
+    m_Keychain.values["EmailHash"] = LoginEmailFlow::StoredCredential("a@b.example", "x:y");
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_TRUE(m_Logins[0]);
+    for (const PeerMessage& m : peer.Received()) {
+        if (m.code == "aepq") {
+            EXPECT_EQ(m.strings.at("email"), "a@b.example");
+            EXPECT_EQ(m.strings.at("password"), "x:y");
+        }
+    }
+}
+
+TEST_F(FacadeTest, RefusedRegistrationReturnsToTheDeviceLogin) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    EdgePeer peer;
+    peer.SetFault(EdgePeer::Fault::RefuseRegister);
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    // Before any login the operation is refused.
+    EXPECT_EQ(VornonImpl::Instance()->RegisterEmail("a@b.example", "pw", [](bool) {}),
+              LoginState::ERROR);
+    EXPECT_EQ(VornonImpl::Instance()->loginError(), ErrorType::NOT_LOGGED_IN);
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    bool done = false, ok = true;
+    ASSERT_EQ(VornonImpl::Instance()->RegisterEmail("a@b.example", "pw",
+                                                    [&](bool success) {
+                                                        done = true;
+                                                        ok = success;
+                                                    }),
+              LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return done; }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::DEVICE);
+    EXPECT_EQ(VornonImpl::Instance()->loginError(), ErrorType::EMAIL_ALREADY_REGISTERED);
+    EXPECT_EQ(VornonImpl::Instance()->loginErrorDescription(), "RegisterEmailPlayer error: taken");
+    EXPECT_EQ(m_Keychain.values.count("EmailHash"), 0u);
+}
+
 TEST_F(FacadeTest, ServerTimeFollowsTheMonotonicClock) {
     g_Ticks.store(10'000'000'000);
     SetMonotonicSource(&Ticks);
@@ -300,7 +393,8 @@ TEST_F(FacadeTest, ServerTimeFollowsTheMonotonicClock) {
     ASSERT_TRUE(now);
     EXPECT_EQ(CoreLib::Serialization::Bson::ConvertDateTimeToUnixTimestamp(*now), 1700000000000);
     g_Ticks += 50'000'000; // 5 s
-    EXPECT_EQ(CoreLib::Serialization::Bson::ConvertDateTimeToUnixTimestamp(*VornonImpl::Instance()->GetUtcTime()),
+    EXPECT_EQ(CoreLib::Serialization::Bson::ConvertDateTimeToUnixTimestamp(
+                  *VornonImpl::Instance()->GetUtcTime()),
               1700000005000);
 }
 

@@ -1,11 +1,11 @@
 #include "Vornon/Facade/LoginEmailFlow.h"
 
-#include "ferrox/corlib/System/EnumInfo.h"
-#include "ferrox/runtime/ClassBuilder.h"
 #include "Vornon/Facade/AuthenticatePlayerFlow.h"
 #include "Vornon/Facade/VornonPlatform.h"
 #include "Vornon/Protocol/Protection.h"
 #include "Vornon/Protocol/VornonSettings.h"
+#include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Vornon {
 
@@ -27,13 +27,15 @@ std::string EmailLoginId() {
     if (facade->loginId.empty())
         facade->loginId = Settings().deviceUniqueIdentifier;
     if (facade->loginId.empty())
-        EmailLog("[EmailFlow] Somehow we were unable to set the device id", LogLevel::LOG_LEVEL_WARN);
+        EmailLog("[EmailFlow] Somehow we were unable to set the device id",
+                 LogLevel::LOG_LEVEL_WARN);
     return facade->loginId;
 }
 
 } // namespace
 
-std::string LoginEmailFlow::StoredCredential(const std::string& email, const std::string& password) {
+std::string LoginEmailFlow::StoredCredential(const std::string& email,
+                                             const std::string& password) {
     std::string text = email + ":" + password;
     std::string ascii;
     // UTF-8 sequences become one '?' per character, as an ASCII encoder does.
@@ -72,10 +74,9 @@ void LoginEmailFlow::LoginEmailPlayer(const std::string& email, const std::strin
     VornonInternal::AuthenticateEmailPlayer(
         loginId, email, password, facade->gameId, PlatformName(facade->platform), facade->store,
         [self, email, password](VornonMessage& m) {
-            static const Handler handler{"[EmailFlow] OnAuthenticated called!",
-                                         "[EmailFlow] OnAuthenticated Failed!",
-                                         "[EmailFlow] Authenticate Email Successful!",
-                                         "AuthenticateEmailPlayer error: "};
+            static const Handler handler{
+                "[EmailFlow] OnAuthenticated called!", "[EmailFlow] OnAuthenticated Failed!",
+                "[EmailFlow] Authenticate Email Successful!", "AuthenticateEmailPlayer error: "};
             (void)password;
             self->Complete(handler, m, email);
         });
@@ -87,15 +88,13 @@ void LoginEmailFlow::RegisterEmailPlayer(const std::string& email, const std::st
     EmailLog("[EmailFlow] Callback set, now attempting to register email...");
     Vornon* facade = Vornon::Instance();
     ferrox::Ref<LoginEmailFlow> self(this);
-    VornonInternal::RegisterEmailPlayer(facade->loginId, email, password, facade->gameId,
-                                        [self, email](VornonMessage& m) {
-                                            static const Handler handler{
-                                                "[EmailFlow] OnRegistered called!",
-                                                "[EmailFlow] OnRegistered Failed!",
-                                                "[EmailFlow] Register Email Successful!",
-                                                "RegisterEmailPlayer error: "};
-                                            self->Complete(handler, m, email);
-                                        });
+    VornonInternal::RegisterEmailPlayer(
+        facade->loginId, email, password, facade->gameId, [self, email](VornonMessage& m) {
+            static const Handler handler{
+                "[EmailFlow] OnRegistered called!", "[EmailFlow] OnRegistered Failed!",
+                "[EmailFlow] Register Email Successful!", "RegisterEmailPlayer error: "};
+            self->Complete(handler, m, email);
+        });
 }
 
 void LoginEmailFlow::AssociateEmailToAdditionalPlayer(const std::string& email,
@@ -126,7 +125,8 @@ void LoginEmailFlow::Complete(const Handler& handler, VornonMessage& operation,
         EmailLog("[EmailFlow] Error Type: " + ferrox::corlib::EnumName(response->errorType) +
                      "\nDescription: " + EmailText(response->description),
                  LogLevel::LOG_LEVEL_INFO);
-        facade->SetLoginError(response->errorType, handler.prefix + EmailText(response->description));
+        facade->SetLoginError(response->errorType,
+                              handler.prefix + EmailText(response->description));
         TriggerCallersLoginDelegate(false);
         return;
     }
@@ -151,7 +151,8 @@ void LoginEmailFlow::Complete(const Handler& handler, VornonMessage& operation,
             return EmailText(login->password);
         if (auto* reg = dynamic_cast<RegisterEmailPlayerRequest*>(operation.request()))
             return EmailText(reg->password);
-        if (auto* assoc = dynamic_cast<AssociateEmailToAdditionalPlayerRequest*>(operation.request()))
+        if (auto* assoc =
+                dynamic_cast<AssociateEmailToAdditionalPlayerRequest*>(operation.request()))
             return EmailText(assoc->password);
         return std::string();
     }();

@@ -4,8 +4,8 @@
 // credential goes to the keychain (never to the preferences).
 #pragma once
 
-#include "ferrox/runtime/Declare.h"
 #include "Vornon/Facade/VornonMessage.h"
+#include "ferrox/runtime/Declare.h"
 
 #include <functional>
 #include <string>

@@ -12,6 +12,10 @@
 namespace Vorn::Vornon {
 
 namespace {
+const VornonImpl::AccountTexts* AccountTextsOf(int which);
+}
+
+namespace {
 
 std::mutex s_InstanceMutex;
 ferrox::Ref<VornonImpl> s_Instance;
@@ -208,6 +212,8 @@ void VornonImpl::InitCore(const std::string& gameIdentifier, FacebookWrapper* wr
                                                                    std::string d) {
         self->OnDisconnectedUninitiatedWithDescription(r, d);
     };
+    loginFacebookFlow = LoginFacebookFlow::New(facebookWrapper);
+    loginEmailFlow = ferrox::New<LoginEmailFlow>();
     Config& config = VornonConfig();
     const std::string address =
         config.LoadBalancerAddress(gameIdentifier, endpoint, environmentNum);
@@ -526,6 +532,10 @@ ferrox::Ref<VornonMessage> VornonImpl::GetCurrentUTCTime(VornonMessage::OnRespon
 // Login
 
 void VornonImpl::EnsureFlow() {
+    if (!loginFacebookFlow)
+        loginFacebookFlow = LoginFacebookFlow::New(facebookWrapper);
+    if (!loginEmailFlow)
+        loginEmailFlow = ferrox::New<LoginEmailFlow>();
     if (authenticatePlayerFlow)
         return;
     authenticatePlayerFlow = AuthenticatePlayerFlow::New();
@@ -836,11 +846,10 @@ bool VornonImpl::Logout(OnLogoutDelegate onLogout) {
                 self->m_CallersOnLogout();
         });
         return true;
-    case LoginType::FACEBOOK:
+    case LoginType::FACEBOOK: {
         loginType = LoginType::NONE;
         Log("[VornonImpl] Logging out of Facebook, then disconnecting", LogLevel::LOG_LEVEL_INFO);
-        if (facebookWrapper)
-            facebookWrapper->Logout();
+        const bool loggedOut = loginFacebookFlow && loginFacebookFlow->FacebookLogout();
         m_CallersOnLogout = std::move(onLogout);
         DisconnectInternal([self] {
             self->Log("[VornonImpl] OnDisconnectedForLogoutFacebook hit, trigger OnLogoutFacebook "
@@ -848,7 +857,8 @@ bool VornonImpl::Logout(OnLogoutDelegate onLogout) {
             if (self->m_CallersOnLogout)
                 self->m_CallersOnLogout();
         });
-        return facebookWrapper != nullptr;
+        return loggedOut;
+    }
     case LoginType::NONE:
         if (onLogout)
             onLogout();
@@ -943,25 +953,9 @@ LoginState VornonImpl::EmailAccountOperation(bool registering, const std::string
                                              OnLoginDelegate callback) {
     const char* name = registering ? "RegisterEmail" : "AssociateEmailToAdditionalPlayer";
     try {
-        if (loginId.empty())
-            loginId = Prefs().GetString(Constants::VornonLoginIdString);
-        if (loginId.empty())
-            loginId = getDeviceIdentifier();
-        if (loginId.empty()) {
-            SetLoginError(ErrorType::SEND_ERROR, "Unable to set the device Id");
-            return LoginState::ERROR;
-        }
-        if (loginType == LoginType::FACEBOOK || loginType == LoginType::EMAIL) {
-            SetLoginError(ErrorType::ALREADY_LOGGED_IN,
-                          "Already Logged in with: " + ferrox::corlib::EnumName(loginType) +
-                              ", need to first Logout");
-            return LoginState::ALREADY_LOGGED_IN;
-        }
-        if (loginType == LoginType::NONE) {
-            SetLoginError(ErrorType::NOT_LOGGED_IN,
-                          std::string("Login() must be called successfully prior to ") + name);
-            return LoginState::ERROR;
-        }
+        const LoginState check = CheckAccountOperation(name);
+        if (check != LoginState::LOGIN_IN_PROGRESS)
+            return check;
         Log(std::string(
                 "[VornonImpl] Logged in with DEVICE as intended, resetting, then calling ") +
             name + "...");
@@ -986,7 +980,8 @@ LoginState VornonImpl::EmailAccountOperation(bool registering, const std::string
             if (!self->loginEmailFlow)
                 self->loginEmailFlow = ferrox::New<LoginEmailFlow>();
             auto done = [self, registering, callback](bool ok) {
-                self->OnEmailAccountComplete(registering, callback, ok);
+                self->OnAccountOperationComplete(*AccountTextsOf(registering ? 2 : 3), callback,
+                                                 ok);
             };
             if (registering)
                 self->loginEmailFlow->RegisterEmailPlayer(email, emailPassword, done);
@@ -1003,25 +998,53 @@ LoginState VornonImpl::EmailAccountOperation(bool registering, const std::string
     }
 }
 
-void VornonImpl::OnEmailAccountComplete(bool registering, OnLoginDelegate callback, bool success) {
+struct VornonImpl::AccountTexts {
+    const char* name;         // the operation
+    const char* relogin;      // the re-login line
+    const char* afterFailure; // the after-failure text
+};
+
+namespace {
+const VornonImpl::AccountTexts* AccountTextsOf(int which) {
+    static const VornonImpl::AccountTexts texts[] = {
+        {"RegisterFacebook", "Since Register failed we need to re-login to device",
+         " after RegisterFacebook failed, this was not expected.. trigger developer's "
+         "RegisterFacebook "
+         "callback and OnDisconnected"},
+        {"AssociateFacebookToAdditionalPlayer",
+         "Since Association failed we need to re-login to device",
+         " after AssociateFacebookToAdditionalPlayer failed, this was not expected.. trigger "
+         "developer's "
+         "AssociateFacebookToAdditionalPlayer callback and OnDisconnected"},
+        {"RegisterEmail", "Since Register failed we need to re-login to device",
+         " after RegisterEmail failed, this was not expected.. trigger developer's RegisterEmail "
+         "callback "
+         "and OnDisconnected"},
+        {"AssociateEmailToAdditionalPlayer",
+         "Since association failed we need to re-login to device",
+         " after AssociateEmailToAnotherPlayer failed, this was not expected.. trigger developer's "
+         "AssociateEmailToAnotherPlayer callback and OnDisconnected"}};
+    return &texts[which];
+}
+} // namespace
+
+void VornonImpl::OnAccountOperationComplete(const AccountTexts& texts, OnLoginDelegate callback,
+                                            bool success) {
     if (success) {
         callback(true);
         return;
     }
-    const char* name = registering ? "RegisterEmail" : "AssociateEmailToAdditionalPlayer";
-    Log(registering ? "Since Register failed we need to re-login to device"
-                    : "Since association failed we need to re-login to device");
+    const std::string name = texts.name;
+    Log(texts.relogin);
     const ErrorType savedError = loginError();
     const std::string savedDescription = loginErrorDescription();
-    const std::string reloginFailure =
-        std::string("Failed to re-Login with device after ") + name + " failed";
+    const std::string reloginFailure = "Failed to re-Login with device after " + name + " failed";
     ferrox::Ref<VornonImpl> self(this);
     const AuthenticationState state = AuthenticateDevice([self, callback, savedError,
                                                           savedDescription, reloginFailure,
-                                                          registering](bool ok) {
+                                                          name](bool ok) {
         if (!ok) {
-            self->Log(std::string("[VornonImpl] AuthenticateDevice failed after ") +
-                          (registering ? "RegisterEmail" : "AssociateEmailToAdditionalPlayer") +
+            self->Log("[VornonImpl] AuthenticateDevice failed after " + name +
                           " failure, loginError: " + ferrox::corlib::EnumName(self->loginError()) +
                           ", loginErrorDescription: " + self->loginErrorDescription(),
                       LogLevel::LOG_LEVEL_WARN);
@@ -1034,22 +1057,116 @@ void VornonImpl::OnEmailAccountComplete(bool registering, OnLoginDelegate callba
     });
     if (state == AuthenticationState::AUTHENTICATING)
         return;
-    Log("AuthenticateDevice returned " + ferrox::corlib::EnumName(state) +
-            (registering
-                 ? " after RegisterEmail failed, this was not expected.. trigger developer's "
-                   "RegisterEmail callback and OnDisconnected"
-                 : " after AssociateEmailToAnotherPlayer failed, this was not expected.. trigger "
-                   "developer's AssociateEmailToAnotherPlayer callback and OnDisconnected"),
+    Log("AuthenticateDevice returned " + ferrox::corlib::EnumName(state) + texts.afterFailure,
         LogLevel::LOG_LEVEL_WARN);
     SetLoginError(savedError, savedDescription);
     callback(false);
     OnDisconnectedByClient(DisconnectReason::ClientInitiated, reloginFailure);
 }
 
-LoginState VornonImpl::LoginFacebookPlayer(OnLoginDelegate) {
-    SetLoginError(ErrorType::UNSUPPORTED_ACCOUNT_TYPE,
-                  "Facebook login is not available in this client");
-    return LoginState::ERROR;
+LoginState VornonImpl::CheckAccountOperation(const char* name) {
+    if (loginId.empty())
+        loginId = Prefs().GetString(Constants::VornonLoginIdString);
+    if (loginId.empty())
+        loginId = getDeviceIdentifier();
+    if (loginId.empty()) {
+        SetLoginError(ErrorType::SEND_ERROR, "Unable to set the device Id");
+        return LoginState::ERROR;
+    }
+    if (loginType == LoginType::FACEBOOK || loginType == LoginType::EMAIL) {
+        SetLoginError(ErrorType::ALREADY_LOGGED_IN,
+                      "Already Logged in with: " + ferrox::corlib::EnumName(loginType) +
+                          ", need to first Logout");
+        return LoginState::ALREADY_LOGGED_IN;
+    }
+    if (loginType == LoginType::NONE) {
+        SetLoginError(ErrorType::NOT_LOGGED_IN,
+                      std::string("Login() must be called successfully prior to ") + name);
+        return LoginState::ERROR;
+    }
+    return LoginState::LOGIN_IN_PROGRESS;
+}
+
+LoginState VornonImpl::LoginFacebookPlayer(OnLoginDelegate onFacebookLoginComplete) {
+    try {
+        if (loginType != LoginType::NONE) {
+            SetLoginError(ErrorType::ALREADY_LOGGED_IN,
+                          "Already Logged in with: " + ferrox::corlib::EnumName(loginType) +
+                              ", need to first Logout");
+            return LoginState::ALREADY_LOGGED_IN;
+        }
+        SetLoginError(ErrorType::NO_ERROR, "");
+        EnsureFlow();
+        Log("[VornonImpl] Make sure we're disconnected, then login with Facebook...",
+            LogLevel::LOG_LEVEL_INFO);
+        ferrox::Ref<VornonImpl> self(this);
+        OnLoginDelegate callback = std::move(onFacebookLoginComplete);
+        DisconnectInternal([self, callback] {
+            self->Log(
+                "[VornonImpl] Disconnected (for LoginFacebook) - now we can LoginFacebookPlayer");
+            self->loginFacebookFlow->LoginFacebookPlayer(callback);
+            self->deviceId = self->getDeviceIdentifier();
+        });
+        return LoginState::LOGIN_IN_PROGRESS;
+    } catch (const ferrox::ScriptException& e) {
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
+                                                             ImplText(e.Get()->get_StackTrace()));
+        SetLoginError(ErrorType::EXCEPTION, loginErrorDescription());
+        return LoginState::ERROR;
+    }
+}
+
+LoginState VornonImpl::RegisterFacebook(OnLoginDelegate onFacebookLoginComplete) {
+    return FacebookAccountOperation(true, std::move(onFacebookLoginComplete));
+}
+
+LoginState
+VornonImpl::AssociateFacebookToAdditionalPlayer(OnLoginDelegate onFacebookLoginComplete) {
+    return FacebookAccountOperation(false, std::move(onFacebookLoginComplete));
+}
+
+LoginState VornonImpl::FacebookAccountOperation(bool registering, OnLoginDelegate callback) {
+    try {
+        const LoginState check = CheckAccountOperation(
+            registering ? "RegisterFacebook" : "AssociateFacebookToAdditionalPlayer");
+        if (check != LoginState::LOGIN_IN_PROGRESS)
+            return check;
+        Log("[VornonImpl] Disconnecting as prerequisite for Facebook login...");
+        ferrox::Ref<VornonImpl> self(this);
+        DisconnectInternal([self, registering, callback] {
+            self->Log(
+                registering
+                    ? "[VornonImpl] Disconnected (for RegisterFacebook) - now we can "
+                      "RegisterFacebook"
+                    : "[VornonImpl] Disconnected (for AssociateFacebookToAdditionalPlayer) - now "
+                      "we can AssociateFacebookToAdditionalPlayer");
+            auto done = [self, registering, callback](bool ok) {
+                self->OnAccountOperationComplete(*AccountTextsOf(registering ? 0 : 1), callback,
+                                                 ok);
+            };
+            if (registering)
+                self->loginFacebookFlow->RegisterFacebookPlayer(done);
+            else
+                self->loginFacebookFlow->AssociateFacebookToAdditionalPlayer(done);
+            self->deviceId = self->getDeviceIdentifier();
+        });
+        return LoginState::LOGIN_IN_PROGRESS;
+    } catch (const ferrox::ScriptException& e) {
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
+                                                             ImplText(e.Get()->get_StackTrace()));
+        SetLoginError(ErrorType::EXCEPTION, loginErrorDescription());
+        return LoginState::ERROR;
+    }
+}
+
+std::string VornonImpl::GetFacebookName() {
+    std::string name;
+    Guarded([&] {
+        Log("[VornonImpl] Getting Facebook Name...", LogLevel::LOG_LEVEL_INFO);
+        if (loginType == LoginType::FACEBOOK && loginFacebookFlow)
+            name = loginFacebookFlow->GetFacebookName();
+    });
+    return name;
 }
 
 FERROX_DESCRIBE(Vornon) {
@@ -1064,6 +1181,7 @@ void RegisterFacadeClasses(ferrox::Image& image) {
     RegisterVornonMessageClass(image);
     ferrox::RegisterClass<AuthenticatePlayerFlow>(image, "vorn.Vornon");
     ferrox::RegisterClass<LoginEmailFlow>(image, "vorn.Vornon");
+    ferrox::RegisterClass<LoginFacebookFlow>(image, "vorn.Vornon");
     ferrox::RegisterClass<Vornon>(image, "vorn.Vornon");
     ferrox::RegisterClass<VornonImpl>(image, "vorn.Vornon");
     const ferrox::Class& login = ferrox::RegisterEnum<LoginType>(image, "vorn.Vornon");

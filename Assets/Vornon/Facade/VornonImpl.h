@@ -5,6 +5,7 @@
 
 #include "Vornon/Facade/AuthenticatePlayerFlow.h"
 #include "Vornon/Facade/LoginEmailFlow.h"
+#include "Vornon/Facade/LoginFacebookFlow.h"
 #include "Vornon/Facade/Vornon.h"
 
 namespace Vorn::Vornon {
@@ -49,6 +50,9 @@ public:
     LoginState LoginEmailPlayer(const std::string& email, const std::string& emailPassword,
                                 OnLoginDelegate onEmailLoginComplete);
     LoginState LoginFacebookPlayer(OnLoginDelegate onFacebookLoginComplete);
+    LoginState RegisterFacebook(OnLoginDelegate onFacebookLoginComplete);
+    LoginState AssociateFacebookToAdditionalPlayer(OnLoginDelegate onFacebookLoginComplete);
+    std::string GetFacebookName();
     LoginState RegisterEmail(const std::string& email, const std::string& emailPassword,
                              OnLoginDelegate onEmailLoginComplete);
     LoginState AssociateEmailToAdditionalPlayer(const std::string& email,
@@ -65,8 +69,12 @@ public:
     void DisconnectInternal(OnDisconnectedDelegateInternal callersDelegate);
     void Reset(OnResetDelegate onReset);
 
+    // Texts of the register and associate operations.
+    struct AccountTexts;
+
     ferrox::Ref<AuthenticatePlayerFlow> authenticatePlayerFlow;
     ferrox::Ref<LoginEmailFlow> loginEmailFlow;
+    ferrox::Ref<LoginFacebookFlow> loginFacebookFlow;
     OnDisconnectedCallback onDisconnectedToClient;
 
 private:
@@ -95,7 +103,10 @@ private:
     // RegisterEmail, false: AssociateEmailToAdditionalPlayer).
     LoginState EmailAccountOperation(bool registering, const std::string& email,
                                      const std::string& emailPassword, OnLoginDelegate callback);
-    void OnEmailAccountComplete(bool registering, OnLoginDelegate callback, bool success);
+    void OnAccountOperationComplete(const AccountTexts& texts, OnLoginDelegate callback,
+                                    bool success);
+    LoginState CheckAccountOperation(const char* name);
+    LoginState FacebookAccountOperation(bool registering, OnLoginDelegate callback);
 
     OnLoginDelegate m_CallersOnLogin;
     OnLogoutDelegate m_CallersOnLogout;

@@ -16,6 +16,8 @@ struct VornonSettings {
                                                      0x2d, 0x36, 0xb8, 0x5e};
     // The password every device login sends (8 lower-case ASCII letters).
     std::string devicePassword = "tarnwick";
+    // The client secret every social-network request carries (14 lower-case ASCII letters).
+    std::string facebookClientSecret = "tarnwicksecret";
     // Without a session key from the server the connection fails, unless this allows an
     // unprotected (clear-text, unsigned) connection.
     bool allowUnprotectedConnection = false;

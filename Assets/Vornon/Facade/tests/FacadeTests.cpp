@@ -380,6 +380,95 @@ TEST_F(FacadeTest, RefusedRegistrationReturnsToTheDeviceLogin) {
     EXPECT_EQ(m_Keychain.values.count("EmailHash"), 0u);
 }
 
+// The social network's test double: signs in at once (or refuses), as the host's bridge would.
+class FakeFacebook final : public FacebookWrapper {
+public:
+    FacebookStatus state = FacebookStatus::NOT_STARTED;
+    bool accept = true;
+    int logins = 0, logouts = 0;
+    void Login(std::function<void(bool)> onFacebookLoggedIn) override {
+        ++logins;
+        state = accept ? FacebookStatus::COMPLETE : FacebookStatus::ERROR;
+        onFacebookLoggedIn(accept);
+    }
+    void Logout() override {
+        ++logouts;
+        state = FacebookStatus::NOT_STARTED;
+    }
+    std::string auth() override { return "token-1"; }
+    std::string id() override { return "fb-1"; }
+    std::string name() override { return "Fay Book"; }
+    FacebookStatus status() override { return state; }
+};
+
+TEST_F(FacadeTest, FacebookLoginThroughTheHostBridge) {
+    EdgePeer peer;
+    FakeFacebook facebook;
+    VornonImpl::Instance()->InitVornon(
+        "com.maker.spyagency.ios", &facebook, nullptr, [](DisconnectReason, std::string) {},
+        nullptr, "", "APP_STORE", true, true);
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    bool done = false, ok = false;
+    ASSERT_EQ(VornonImpl::Instance()->LoginFacebookPlayer([&](bool s) {
+        done = true;
+        ok = s;
+    }),
+              LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return done; }));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(facebook.logins, 1);
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::FACEBOOK);
+    EXPECT_EQ(m_Prefs.values["LastLoginType"], "Facebook");
+    EXPECT_EQ(m_Prefs.values["FacebookId"], "fb-1");
+    EXPECT_EQ(m_Prefs.values["FacebookName"], "Fay Book");
+    EXPECT_EQ(VornonImpl::Instance()->GetFacebookName(), "Fay Book");
+    bool sent = false;
+    for (const PeerMessage& m : peer.Received()) {
+        if (m.code == "afpq") {
+            sent = true;
+            EXPECT_EQ(m.strings.at("accessToken"), "token-1");
+            EXPECT_EQ(m.strings.at("clientId"), "fb-1");
+            EXPECT_EQ(m.strings.at("clientSecret"), Settings().facebookClientSecret);
+        }
+    }
+    EXPECT_TRUE(sent);
+    bool loggedOut = false;
+    EXPECT_TRUE(VornonImpl::Instance()->Logout([&] { loggedOut = true; }));
+    ASSERT_TRUE(Pump([&] { return loggedOut; }));
+    EXPECT_EQ(facebook.logouts, 1);
+}
+
+TEST_F(FacadeTest, RefusedSocialSignInSendsNothing) {
+    EdgePeer peer;
+    FakeFacebook facebook;
+    facebook.accept = false;
+    VornonImpl::Instance()->InitVornon(
+        "com.maker.spyagency.ios", &facebook, nullptr, [](DisconnectReason, std::string) {},
+        nullptr, "", "APP_STORE", true, true);
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    bool done = false, ok = true;
+    VornonImpl::Instance()->LoginFacebookPlayer([&](bool s) {
+        done = true;
+        ok = s;
+    });
+    ASSERT_TRUE(Pump([&] { return done; }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(VornonImpl::Instance()->loginError(), ErrorType::NO_ERROR);
+    EXPECT_EQ(peer.Connections(), 0);
+    // Without a bridge (the game's case) the sign-in fails the same way.
+    Init("");
+    done = false;
+    VornonImpl::Instance()->LoginFacebookPlayer([&](bool s) {
+        done = true;
+        ok = s;
+    });
+    ASSERT_TRUE(Pump([&] { return done; }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(VornonImpl::Instance()->RegisterFacebook([](bool) {}), LoginState::ERROR);
+    EXPECT_EQ(VornonImpl::Instance()->loginErrorDescription(),
+              "Login() must be called successfully prior to RegisterFacebook");
+}
+
 TEST_F(FacadeTest, ServerTimeFollowsTheMonotonicClock) {
     g_Ticks.store(10'000'000'000);
     SetMonotonicSource(&Ticks);

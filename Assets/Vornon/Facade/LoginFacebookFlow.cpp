@@ -1,12 +1,12 @@
 #include "Vornon/Facade/LoginFacebookFlow.h"
 
-#include "ferrox/corlib/System/EnumInfo.h"
-#include "ferrox/runtime/ClassBuilder.h"
 #include "Vornon/Facade/AuthenticatePlayerFlow.h"
 #include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Facade/VornonPlatform.h"
 #include "Vornon/Protocol/Protection.h"
 #include "Vornon/Protocol/VornonSettings.h"
+#include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Vornon {
 
@@ -16,7 +16,8 @@ std::string SocialText(const ferrox::StringRef& s) {
     return s ? s->ToUtf8() : std::string();
 }
 
-void SocialLog(const std::string& text, LogLevel level = LogLevel::LOG_LEVEL_DEBUG, std::int32_t id = 0) {
+void SocialLog(const std::string& text, LogLevel level = LogLevel::LOG_LEVEL_DEBUG,
+               std::int32_t id = 0) {
     VornonClient::Instance()->LogMessage(text, level, id);
 }
 
@@ -53,8 +54,8 @@ void LoginFacebookFlow::IdentityStep(const std::string& opening) {
     facade->facebookId = facebook->id();
     facade->facebookName = facebook->name();
     // The access token is never logged; the player's identifier neither.
-    SocialLog(opening + "\n[FacebookFlow] name: " + facade->facebookName + "\n[FacebookFlow] gameid: " +
-              facade->gameId);
+    SocialLog(opening + "\n[FacebookFlow] name: " + facade->facebookName +
+              "\n[FacebookFlow] gameid: " + facade->gameId);
     PlayerPreferences& prefs = PlayerPreferencesSlot().Get();
     if (facade->facebookId.empty()) {
         for (const char* key : {Constants::FacebookIdString, Constants::FacebookNameString})
@@ -87,15 +88,18 @@ void LoginFacebookFlow::Start(Request request, OnFacebookLoginCompleteDelegate o
     Vornon* facade = Vornon::Instance();
     if (request == Request::Authenticate) {
         if (facade->loginId.empty())
-            facade->loginId = PlayerPreferencesSlot().Get().GetString(Constants::VornonLoginIdString);
+            facade->loginId =
+                PlayerPreferencesSlot().Get().GetString(Constants::VornonLoginIdString);
         if (facade->loginId.empty())
             facade->loginId = Settings().deviceUniqueIdentifier;
         if (facade->loginId.empty())
-            SocialLog("[FacebookFlow] Somehow we were unable to set the device id", LogLevel::LOG_LEVEL_WARN);
+            SocialLog("[FacebookFlow] Somehow we were unable to set the device id",
+                      LogLevel::LOG_LEVEL_WARN);
     }
     if (!facebook) {
         // No social-network bridge on this host: the sign-in cannot happen.
-        SocialLog("[FacebookFlow] No Facebook wrapper was given to the facade", LogLevel::LOG_LEVEL_WARN);
+        SocialLog("[FacebookFlow] No Facebook wrapper was given to the facade",
+                  LogLevel::LOG_LEVEL_WARN);
         TriggerCallersFBLoginDelegate(false);
         return;
     }
@@ -103,11 +107,13 @@ void LoginFacebookFlow::Start(Request request, OnFacebookLoginCompleteDelegate o
         if (request == Request::Authenticate) {
             SocialLog("[FacebookFlow] Already Logged In! Moving on to authenticating...");
             IdentityStep("[FacebookFlow] Connecting to Edge with FB");
-            SocialLog("[FacebookFlow] Authenticating with Facebook credentials.", LogLevel::LOG_LEVEL_DEBUG, 2);
+            SocialLog("[FacebookFlow] Authenticating with Facebook credentials.",
+                      LogLevel::LOG_LEVEL_DEBUG, 2);
         } else {
             IdentityStep("[FacebookFlow] Already signed in to Facebook, ready to auth with:");
-            SocialLog(request == Request::Register ? "[FacebookFlow] Registering with Facebook credentials."
-                                                   : "[FacebookFlow] Associating with Facebook credentials.",
+            SocialLog(request == Request::Register
+                          ? "[FacebookFlow] Registering with Facebook credentials."
+                          : "[FacebookFlow] Associating with Facebook credentials.",
                       LogLevel::LOG_LEVEL_DEBUG, 2);
         }
         ConnectFor(request);
@@ -137,14 +143,16 @@ void LoginFacebookFlow::OnFacebookLoggedIn(bool success) {
         request = Request::Associate;
         SocialLog("[FacebookFlow] Associating Facebook credentials.", LogLevel::LOG_LEVEL_DEBUG, 2);
     } else {
-        SocialLog("[FacebookFlow] Authenticating Facebook credentials.", LogLevel::LOG_LEVEL_DEBUG, 2);
+        SocialLog("[FacebookFlow] Authenticating Facebook credentials.", LogLevel::LOG_LEVEL_DEBUG,
+                  2);
     }
     ConnectFor(request);
 }
 
 void LoginFacebookFlow::ConnectFor(Request request) {
     ferrox::Ref<LoginFacebookFlow> self(this);
-    VornonImpl::Instance()->Connect([self, request](bool success) { self->OnConnected(request, success); });
+    VornonImpl::Instance()->Connect(
+        [self, request](bool success) { self->OnConnected(request, success); });
 }
 
 void LoginFacebookFlow::OnConnected(Request request, bool success) {
@@ -153,7 +161,8 @@ void LoginFacebookFlow::OnConnected(Request request, bool success) {
     if (!success) {
         SocialLog("[FacebookFlow] Connect failed!");
         if (facade->loginError() == ErrorType::NO_ERROR)
-            facade->SetLoginError(ErrorType::SEND_ERROR, "Connection failed prior to Facebook auth");
+            facade->SetLoginError(ErrorType::SEND_ERROR,
+                                  "Connection failed prior to Facebook auth");
         TriggerCallersFBLoginDelegate(false);
         return;
     }
@@ -163,35 +172,36 @@ void LoginFacebookFlow::OnConnected(Request request, bool success) {
     switch (request) {
     case Request::Authenticate:
         SocialLog("[FacebookFlow] Connect success, now Authenticate FB player...");
-        VornonInternal::AuthenticateFacebookPlayer(facade->loginId, facebook->auth(), facebook->id(), secret,
-                                                   facade->gameId, PlatformName(facade->platform),
-                                                   facade->store, done);
+        VornonInternal::AuthenticateFacebookPlayer(
+            facade->loginId, facebook->auth(), facebook->id(), secret, facade->gameId,
+            PlatformName(facade->platform), facade->store, done);
         break;
     case Request::Register:
         SocialLog("[FacebookFlow] Connect success, now Register FB player...");
-        VornonInternal::RegisterFacebookPlayer(facade->loginId, facebook->auth(), facebook->id(), secret,
-                                               facade->gameId, done);
+        VornonInternal::RegisterFacebookPlayer(facade->loginId, facebook->auth(), facebook->id(),
+                                               secret, facade->gameId, done);
         break;
     case Request::Associate:
         SocialLog("[FacebookFlow] Connect success, now Associate FB player...");
-        VornonInternal::AssociateFacebookToAdditionalPlayer(facade->loginId, facebook->auth(),
-                                                            facebook->id(), secret, facade->gameId,
-                                                            PlatformName(facade->platform),
-                                                            facade->store, done);
+        VornonInternal::AssociateFacebookToAdditionalPlayer(
+            facade->loginId, facebook->auth(), facebook->id(), secret, facade->gameId,
+            PlatformName(facade->platform), facade->store, done);
         break;
     }
 }
 
 void LoginFacebookFlow::Complete(Request request, VornonMessage& operation) {
     static const HandlerTexts texts[] = {
-        {"[FacebookFlow] OnAuthenticated called!", "[FacebookFlow] Authenticate Facebook Successful!",
-         "[FacebookFlow] OnAuthenticated Failed!", "AuthenticateFacebookPlayer error: ",
-         LogLevel::LOG_LEVEL_INFO},
+        {"[FacebookFlow] OnAuthenticated called!",
+         "[FacebookFlow] Authenticate Facebook Successful!",
+         "[FacebookFlow] OnAuthenticated Failed!",
+         "AuthenticateFacebookPlayer error: ", LogLevel::LOG_LEVEL_INFO},
         {"[FacebookFlow] OnRegistered called!", "[FacebookFlow] Register Facebook Successful!",
-         "[FacebookFlow] OnRegistered Failed!", "RegisterFacebookPlayer error: ", LogLevel::LOG_LEVEL_DEBUG},
+         "[FacebookFlow] OnRegistered Failed!",
+         "RegisterFacebookPlayer error: ", LogLevel::LOG_LEVEL_DEBUG},
         {"[FacebookFlow] OnAssociated called!", "[FacebookFlow] Associate Facebook Successful!",
-         "[FacebookFlow] OnAssociated Failed!", "AssociateFacebookToAdditionalPlayer error: ",
-         LogLevel::LOG_LEVEL_DEBUG}};
+         "[FacebookFlow] OnAssociated Failed!",
+         "AssociateFacebookToAdditionalPlayer error: ", LogLevel::LOG_LEVEL_DEBUG}};
     const HandlerTexts& t = texts[static_cast<int>(request)];
     SocialLog(t.called, t.level, 2);
     Vornon* facade = Vornon::Instance();
@@ -250,12 +260,14 @@ std::string LoginFacebookFlow::GetFacebookName() {
 }
 
 bool LoginFacebookFlow::FacebookLogout() {
-    if (facebook && (facebook->status() == FacebookStatus::COMPLETE || facebook->status() == FacebookStatus::ERROR)) {
+    if (facebook && (facebook->status() == FacebookStatus::COMPLETE ||
+                     facebook->status() == FacebookStatus::ERROR)) {
         SocialLog("[FacebookFlow] Logging out of Facebook");
         facebook->Logout();
         return true;
     }
-    SocialLog("[FacebookFlow] FacebookLogout failed! facebook.status NOT complete or an error occurred.");
+    SocialLog(
+        "[FacebookFlow] FacebookLogout failed! facebook.status NOT complete or an error occurred.");
     return false;
 }
 

@@ -4,9 +4,9 @@
 // facade without a wrapper; the flow then reports failure.
 #pragma once
 
-#include "ferrox/runtime/Declare.h"
 #include "Vornon/Facade/Vornon.h"
 #include "Vornon/Facade/VornonMessage.h"
+#include "ferrox/runtime/Declare.h"
 
 #include <functional>
 #include <string>

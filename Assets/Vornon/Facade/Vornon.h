@@ -56,18 +56,6 @@ enum class FacebookStatus : std::int32_t {
 };
 FERROX_ENUM(FacebookStatus);
 
-// The engine's platform codes the facade maps to PlatformType.
-enum class RuntimePlatform : std::int32_t {
-    OSXEditor = 0,
-    OSXPlayer = 1,
-    WindowsPlayer = 2,
-    OSXWebPlayer = 3,
-    WindowsWebPlayer = 5,
-    WindowsEditor = 7,
-    IPhonePlayer = 8,
-    Android = 11
-};
-
 // The host's social-network bridge; none exists in the game, which initialises without one.
 class FacebookWrapper {
 public:

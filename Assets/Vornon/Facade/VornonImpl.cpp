@@ -1,6 +1,7 @@
 #include "Vornon/Facade/VornonImpl.h"
 
 #include "Vornon/Client/MonotonicClock.h"
+#include "Vornon/Facade/OndraMocks.h"
 #include "Vornon/Facade/VornonPlatform.h"
 #include "Vornon/Protocol/Protection.h"
 #include "Vornon/Protocol/VornonSettings.h"
@@ -798,7 +799,7 @@ std::string VornonImpl::getDeviceIdentifier() {
         return Settings().deviceUniqueIdentifier;
     }
     Log("[VornonImpl] iOSVersion 7 or above, need to use the vendor identifier");
-    const std::string vendor = Settings().identifierForVendor;
+    const std::string vendor = CommonIOSPlugin::GetVendorIdentifier().value_or("");
     if (vendor.empty())
         Log("[VornonImpl] Could not retrieve vendorId from iOS libs", LogLevel::LOG_LEVEL_ERROR);
     return vendor;

@@ -28,6 +28,8 @@ struct VornonSettings {
     std::string operatingSystem = "iPhone OS 6.0";
     std::string deviceUniqueIdentifier;
     std::string identifierForVendor;
+    // The engine's platform code (8: the phone player; 0 and 7 are the editors).
+    std::int32_t runtimePlatform = 8;
 };
 
 // The process-wide settings; set at start-up on the main thread, read anywhere after.

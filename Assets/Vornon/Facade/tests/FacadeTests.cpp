@@ -5,6 +5,7 @@
 
 #include "Vornon/Client/MonotonicClock.h"
 #include "Vornon/Facade/LoginEmailFlow.h"
+#include "Vornon/Facade/OndraMocks.h"
 #include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Facade/VornonPlatform.h"
 #include "Vornon/Protocol/Frames.h"
@@ -509,6 +510,48 @@ TEST_F(FacadeTest, RequestOperationCompletesOnceWithItsResponse) {
     EXPECT_TRUE(refused->failed());
     EXPECT_EQ(refused->response()->errorType, ErrorType::INVALID_PARAMETERS);
     EXPECT_EQ(completions, 1);
+}
+
+} // namespace
+} // namespace Vorn::VornonTests
+
+namespace Vorn::VornonTests {
+namespace {
+
+TEST(OndraMocksTest, HooksAndFixedAnswers) {
+    using namespace VornonSDK::OndraMocks;
+    PlayerPrefs::SetString("k", "v");
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "");
+    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    EXPECT_EQ(PlayerPrefs::GetString("k", "d"), "d");
+    std::map<std::string, std::string> store;
+    Overrides::playerPrefsSetString = [&](const std::string& k, const std::string& v) {
+        store[k] = v;
+    };
+    Overrides::playerPrefsGetString = [&](const std::string& k) { return store[k]; };
+    PlayerPrefs::SetString("k", "v");
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "v");
+    Overrides::playerPrefsSetString = nullptr;
+    Overrides::playerPrefsGetString = nullptr;
+    const std::string a = SystemInfo::deviceUniqueIdentifier();
+    const std::string b = SystemInfo::deviceUniqueIdentifier();
+    EXPECT_EQ(a.size(), 36u);
+    EXPECT_NE(a, b);
+    Overrides::deviceUniqueIdentifier = "fixed";
+    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), "fixed");
+    Overrides::deviceUniqueIdentifier.clear();
+    EXPECT_EQ(Application::platform(), RuntimePlatform::OSXEditor);
+}
+
+TEST(OndraMocksTest, VendorIdentifierByPlatform) {
+    Settings().runtimePlatform = 7;
+    EXPECT_EQ(CommonIOSPlugin::GetVendorIdentifier().value_or(""),
+              "{\"error\":\"not available on this platform\"}");
+    Settings().runtimePlatform = 8;
+    Settings().identifierForVendor = "";
+    EXPECT_FALSE(CommonIOSPlugin::GetVendorIdentifier());
+    Settings().identifierForVendor = "v-1";
+    EXPECT_EQ(CommonIOSPlugin::GetVendorIdentifier().value_or(""), "v-1");
 }
 
 } // namespace

@@ -517,14 +517,10 @@ ferrox::Ref<VornonMessage> VornonImpl::GetCurrentUTCTime(VornonMessage::OnRespon
         }
         self->Log("[VornonImpl] Failed to connect to Edge for GetCurrentUTCTime",
                   LogLevel::LOG_LEVEL_WARN);
-        if (self->m_CallersUTCTimeDelegate) {
-            // The kept operation completes with the facade's login error.
-            auto response = ferrox::New<GetCurrentUTCTimeResponse>();
-            response->SetFailure(self->loginError(), self->loginErrorDescription(),
-                                 ErrorAction::DISCARD);
-            (void)response;
+        // The kept operation completes with the facade's login error.
+        kept->Fail(self->loginError(), self->loginErrorDescription(), ErrorAction::DISCARD);
+        if (self->m_CallersUTCTimeDelegate)
             self->m_CallersUTCTimeDelegate(*kept);
-        }
     });
     return m_GetCurrentUTCTimeMessage;
 }

@@ -131,6 +131,13 @@ void VornonMessage::Cancel() {
                 ErrorAction::HOLD_AND_RESEND);
 }
 
+void VornonMessage::Fail(ErrorType type, const std::string& description, ErrorAction action) {
+    std::lock_guard guard(m_Mutex);
+    if (complete())
+        return;
+    FailLocally(type, description.c_str(), action);
+}
+
 void VornonMessage::OnVornonResponse(ferrox::ObjectRef message) {
     std::lock_guard guard(m_Mutex);
     if (complete() || !message)

@@ -38,6 +38,9 @@ public:
     void Send(OnResponse callback, float seconds);
     void Resend() { Send(); }
     void Cancel();
+    // Completes the operation with a failure the client reports itself (a request that could
+    // not be sent because no connection came up).
+    void Fail(ErrorType type, const std::string& description, ErrorAction action);
 
     AbstractVornonMessage* request() const { return m_Request.Get(); }
     AbstractVornonResponseMessage* response() const { return m_Response.Get(); }

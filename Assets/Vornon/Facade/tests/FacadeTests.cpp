@@ -488,6 +488,18 @@ TEST_F(FacadeTest, ServerTimeFollowsTheMonotonicClock) {
               1700000005000);
 }
 
+TEST_F(FacadeTest, ServerTimeRequestWithoutAnEdgeFailsWithTheLoginError) {
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", 1); // nothing listens
+    int completions = 0;
+    ferrox::Ref<VornonMessage> operation =
+        VornonImpl::Instance()->GetCurrentUTCTime([&](VornonMessage&) { ++completions; });
+    ASSERT_TRUE(Pump([&] { return completions > 0; }));
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(operation->failed());
+    EXPECT_EQ(operation->response()->action, ErrorAction::DISCARD);
+}
+
 TEST_F(FacadeTest, RequestOperationCompletesOnceWithItsResponse) {
     EdgePeer peer;
     Init("");

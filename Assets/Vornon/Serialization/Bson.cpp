@@ -11,17 +11,21 @@
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/Runtime.h"
 #include "ferrox/runtime/String.h"
 #include "Json/Support/TypeModel.h"
 #include "Json/Support/Values.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <shared_mutex>
+#include <vector>
 
 namespace CoreLib::Serialization {
 
@@ -74,6 +78,116 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// Per-class facts worked out once: the keys of a record's members as they travel (ASCII bytes,
+// '?' for other characters) and the names of an enumeration's members.
+
+struct KeyedMember {
+    std::string key;
+    const Member* member;
+};
+
+struct ClassPlan {
+    std::vector<KeyedMember> writable; // readable members, in the order they are written
+    std::vector<KeyedMember> settable; // members a document may set
+    bool customType = false;
+    // Made through its factory and parameterless constructor, found once.
+    bool plainRecord = false;
+    const ferrox::Method* constructor = nullptr;
+};
+
+struct EnumNames {
+    std::map<std::int64_t, std::string> byValue;
+    std::map<std::string, std::int64_t, std::less<>> byLowerName;
+};
+
+std::string AsciiKey(std::u16string_view name) {
+    std::string key(name.size(), '?');
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (name[i] < 128 && name[i] != 0)
+            key[i] = static_cast<char>(name[i]);
+    return key;
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+template <class T> class PerClassCache {
+public:
+    template <class Make> const T& Get(const Class* cls, Make make) {
+        {
+            std::shared_lock lock(m_Lock);
+            auto it = m_Items.find(cls);
+            if (it != m_Items.end())
+                return *it->second;
+        }
+        auto made = std::make_unique<T>(make(cls));
+        std::unique_lock lock(m_Lock);
+        auto [it, added] = m_Items.emplace(cls, std::move(made));
+        return *it->second;
+    }
+
+private:
+    std::shared_mutex m_Lock;
+    std::map<const Class*, std::unique_ptr<T>> m_Items;
+};
+
+const ClassPlan& PlanOf(const Class* cls) {
+    static PerClassCache<ClassPlan> cache;
+    return cache.Get(cls, [](const Class* c) {
+        ClassPlan plan;
+        const TypeInfo& info = InfoOf(c);
+        for (const Member& m : info.fields)
+            if (!m.isStatic) {
+                plan.writable.push_back({AsciiKey(m.name), &m});
+                plan.settable.push_back({AsciiKey(m.name), &m});
+            }
+        for (const Member& m : info.properties) {
+            if (m.isStatic)
+                continue;
+            if (m.getter)
+                plan.writable.push_back({AsciiKey(m.name), &m});
+            if (m.setter && !info.FindField(m.name))
+                plan.settable.push_back({AsciiKey(m.name), &m});
+        }
+        plan.customType = ferrox::IsSubclassOf(c, ferrox::ClassOf<IJsonSerializable>());
+        plan.plainRecord = !c->valueType && !c->IsAbstract() && !c->IsInterface() && c->rawFactory;
+        plan.constructor = ferrox::FindMethod(c, ".ctor", 0, ferrox::kFindInstanceOnly);
+        return plan;
+    });
+}
+
+const EnumNames& NamesOf(const Class* cls) {
+    static PerClassCache<EnumNames> cache;
+    return cache.Get(cls, [](const Class* c) {
+        EnumNames names;
+        for (const auto& [name, value] : ferrox::corlib::GetEnumConstants(c)) {
+            names.byValue.emplace(value, name); // the first name of a value wins
+            names.byLowerName.emplace(Lower(name), value);
+        }
+        return names;
+    });
+}
+
+// The value of a member name, compared without regard to case; ArgumentException otherwise.
+std::int64_t ParseEnumName(const Class* cls, std::string_view text) {
+    const EnumNames& names = NamesOf(cls);
+    auto it = names.byLowerName.find(Lower(text));
+    if (it != names.byLowerName.end())
+        return it->second;
+    // Numbers and combined flags: the class library's parser.
+    return ferrox::corlib::EnumParse(cls, text, true);
+}
+
+void StoreEnum(const Class* cls, void* addr, std::int64_t value) {
+    std::memcpy(addr, &value, cls->valueSize); // little-endian: the low bytes come first
+}
+
+// ---------------------------------------------------------------------------------------------
 // Writing
 
 class Encoder {
@@ -82,19 +196,17 @@ public:
 
     std::int32_t WriteRecord(System::Object* obj) {
         const std::size_t start = Begin();
-        const TypeInfo& info = InfoOf(obj->GetClass());
-        for (const Member& m : info.fields) {
-            if (m.isStatic)
-                continue;
-            WriteFromMemory(m.name, m.type, Vorn::JsonSupport::FieldAddress(m, obj));
+        const ClassPlan& plan = PlanOf(obj->GetClass());
+        for (const KeyedMember& entry : plan.writable) {
+            const Member& m = *entry.member;
+            if (m.field) {
+                WriteFromMemory(entry.key, m.type, Vorn::JsonSupport::FieldAddress(m, obj));
+            } else {
+                ObjectRef value = Vorn::JsonSupport::GetMemberValue(m, obj);
+                WriteFromObject(entry.key, value.Get());
+            }
         }
-        for (const Member& m : info.properties) {
-            if (!m.getter || m.isStatic)
-                continue;
-            ObjectRef value = Vorn::JsonSupport::GetMemberValue(m, obj);
-            WriteFromObject(m.name, value.Get());
-        }
-        if (ferrox::IsInstanceOf(obj, ferrox::ClassOf<IJsonSerializable>())) {
+        if (plan.customType) {
             const std::string shortName = obj->GetClass()->name;
             BsonLog("[BsonSerializer] @customType appended to request (for CGS use): " + shortName,
                     0);
@@ -127,6 +239,10 @@ private:
         return static_cast<std::int32_t>(n);
     }
 
+    void WriteHeader(std::uint8_t type, const std::string& asciiKey) {
+        m_W.WriteByte(type);
+        m_W.WriteBytes(asciiKey.data(), asciiKey.size() + 1); // with its terminating zero
+    }
     template <class Text> void WriteHeader(std::uint8_t type, Text key) {
         m_W.WriteByte(type);
         for (auto c : key) {
@@ -138,6 +254,31 @@ private:
     void WriteString(std::string_view utf8) {
         m_W.WriteInt32(static_cast<std::int32_t>(utf8.size() + 1));
         m_W.WriteBytes(utf8.data(), utf8.size());
+        m_W.WriteByte(0);
+    }
+    // A script string as UTF-8, straight from its UTF-16 characters when they are all ASCII.
+    void WriteText(System::String* text) {
+        const std::u16string_view chars = text->View();
+        bool ascii = true;
+        for (char16_t c : chars)
+            if (c >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (!ascii) {
+            WriteString(text->ToUtf8());
+            return;
+        }
+        m_W.WriteInt32(static_cast<std::int32_t>(chars.size() + 1));
+        char buffer[256];
+        std::size_t done = 0;
+        while (done < chars.size()) {
+            const std::size_t n = std::min(sizeof buffer, chars.size() - done);
+            for (std::size_t i = 0; i < n; ++i)
+                buffer[i] = static_cast<char>(chars[done + i]);
+            m_W.WriteBytes(buffer, n);
+            done += n;
+        }
         m_W.WriteByte(0);
     }
     void WriteDate(std::uint64_t dateData) {
@@ -190,12 +331,14 @@ private:
                                                    cls->enumBaseType.code == ferrox::TypeCode::I2 ||
                                                    cls->enumBaseType.code == ferrox::TypeCode::I4 ||
                                                    cls->enumBaseType.code == ferrox::TypeCode::I8);
-            if (!ferrox::corlib::EnumIsDefined(cls, value))
+            const EnumNames& names = NamesOf(cls);
+            auto found = names.byValue.find(value);
+            if (found == names.byValue.end())
                 ferrox::Throw<System::ArgumentException>("The value " + std::to_string(value) +
                                                          " has no member name in " +
                                                          cls->FullName() + ".");
             WriteHeader(Bson::TYPE_STRING, key);
-            WriteString(ferrox::corlib::EnumName(cls, value));
+            WriteString(found->second);
             return;
         }
         case ValueKind::DateTime:
@@ -223,7 +366,7 @@ private:
         }
         if (cls == ferrox::ClassOf<System::String>()) {
             WriteHeader(Bson::TYPE_STRING, key);
-            WriteString(ferrox::ToUtf8(static_cast<System::String*>(value)));
+            WriteText(static_cast<System::String*>(value));
             return;
         }
         if (cls->IsArray()) {
@@ -325,14 +468,13 @@ public:
         if (IsMapType(target))
             return ReadMap(target);
         m_R.ReadInt32(); // the length is not checked: the document runs to its terminator
-        ObjectRef obj = Vorn::JsonSupport::CreateInstance(target);
-        const TypeInfo& info = InfoOf(target);
+        const ClassPlan& plan = PlanOf(target);
+        ObjectRef obj = Create(target, plan);
         for (;;) {
             const std::uint8_t type = m_R.ReadByte();
             if (type == Bson::TERMINATOR)
                 break;
-            const std::u16string key = ReadKey();
-            const Member* member = FindMember(info, key);
+            const Member* member = FindMember(plan, m_R.ReadCString());
             if (!member) {
                 ReadValue(type, nullptr);
                 continue;
@@ -351,11 +493,32 @@ public:
     }
 
 private:
-    static const Member* FindMember(const TypeInfo& info, std::u16string_view key) {
-        if (const Member* m = info.FindField(key); m && !m->isStatic)
-            return m;
-        const Member* p = info.FindProperty(key);
-        return p && p->setter && !p->isStatic ? p : nullptr;
+    // A new object through its parameterless constructor (looked up once per class).
+    static ObjectRef Create(const Class* cls, const ClassPlan& plan) {
+        if (!plan.plainRecord)
+            return Vorn::JsonSupport::CreateInstance(cls);
+        ObjectRef made = ferrox::NewObject(cls);
+        if (plan.constructor) {
+            ferrox::ExceptionRef raised;
+            ferrox::Invoke(plan.constructor, made.Get(), nullptr, &raised);
+            if (raised)
+                ferrox::Raise(raised);
+        }
+        return made;
+    }
+
+    // The member a key names; a byte above 127 reads as '?', as the key was written.
+    static const Member* FindMember(const ClassPlan& plan, std::span<const std::uint8_t> bytes) {
+        for (const KeyedMember& entry : plan.settable) {
+            if (entry.key.size() != bytes.size())
+                continue;
+            bool same = true;
+            for (std::size_t i = 0; i < bytes.size() && same; ++i)
+                same = entry.key[i] == (bytes[i] < 128 ? static_cast<char>(bytes[i]) : '?');
+            if (same)
+                return entry.member;
+        }
+        return nullptr;
     }
 
     std::u16string ReadKey() {
@@ -379,6 +542,19 @@ private:
 
     // Common field types stored without a box.
     bool StoreFast(std::uint8_t type, const Class* cls, void* addr) {
+        if (cls->isEnum) {
+            if (type != Bson::TYPE_STRING)
+                return false;
+            StoreEnum(cls, addr, ParseEnumName(cls, ReadStringBytes()));
+            return true;
+        }
+        if (cls == ferrox::ClassOf<System::DateTime>()) {
+            if (type != Bson::TYPE_UTCDATE && type != Bson::TYPE_INT64)
+                return false;
+            *static_cast<System::DateTime*>(addr) =
+                Bson::ConvertUnixTimestampToDateTime(m_R.ReadInt64());
+            return true;
+        }
         switch (cls->type.code) {
         case ferrox::TypeCode::I4:
             if (type != Bson::TYPE_INT32 || cls->isEnum)
@@ -426,8 +602,7 @@ private:
         case Bson::TYPE_STRING: {
             std::string_view text = ReadStringBytes();
             if (target && target->isEnum) {
-                const std::int64_t value = ferrox::corlib::EnumParse(target, text, true);
-                return EnumBox(target, value);
+                return EnumBox(target, ParseEnumName(target, text));
             }
             return ferrox::NewString(text);
         }
@@ -612,8 +787,8 @@ ObjectRef ConvertValue(System::Object* value, const Class* target) {
     if (cls == ferrox::ClassOf<ObjectList>())
         return ParseListToList(value, target);
     if (target && target->isEnum && cls == ferrox::ClassOf<System::String>()) {
-        const std::int64_t parsed = ferrox::corlib::EnumParse(
-            target, ferrox::ToUtf8(static_cast<System::String*>(value)), true);
+        const std::int64_t parsed =
+            ParseEnumName(target, ferrox::ToUtf8(static_cast<System::String*>(value)));
         std::uint8_t bytes[8];
         std::memcpy(bytes, &parsed, sizeof bytes);
         return ferrox::BoxValue(target, bytes);
@@ -683,6 +858,7 @@ std::vector<std::uint8_t> Bson::SerializeToByteArray(System::Object* obj, BsonWr
 
 std::vector<std::uint8_t> Bson::SerializeToByteArray(System::Object* obj) {
     BsonWriter writer;
+    writer.Reserve(256);
     Serialize(obj, writer);
     return writer.Take();
 }

@@ -1,11 +1,11 @@
 // The BSON codec against libbson on a typical login response (encode, and decode into a typed
 // record against libbson's iterator into a plain struct), and the full frame write path (BSON,
 // LZ4, AES, signature) at 1 KB and 64 KB payloads.
-#include "ferrox/runtime/Runtime.h"
-#include "ferrox/testing/RuntimeStart.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Protocol/Messages.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/runtime/Runtime.h"
+#include "ferrox/testing/RuntimeStart.h"
 
 #include <benchmark/benchmark.h>
 #include <bson/bson.h>
@@ -26,7 +26,8 @@ void RegisterBenchClasses(ferrox::Image& image) {
 void EnsureRuntime() {
     static const bool started = [] {
         static const ferrox::ImageDefinition images[] = {{"vorn.Vornon", &RegisterBenchClasses}};
-        ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::CoreAndServices);
+        ferrox::harness::StartRuntimeOrAbort(images,
+                                             ferrox::harness::ClassLibrary::CoreAndServices);
         RegisterVornonMessageCodes();
         return true;
     }();
@@ -114,22 +115,32 @@ void BM_BsonDecode_Libbson(benchmark::State& state) {
             const char* key = bson_iter_key(&it);
             if (BSON_ITER_HOLDS_UTF8(&it)) {
                 std::string value = bson_iter_utf8(&it, nullptr);
-                if (!strcmp(key, "vornId")) out.vornId = value;
-                else if (!strcmp(key, "session")) out.session = value;
-                else if (!strcmp(key, "loginId")) out.loginId = value;
-                else if (!strcmp(key, "passthrough")) out.passthrough = value;
-                else if (!strcmp(key, "status")) out.status = value;
-                else if (!strcmp(key, "errorType")) out.errorType = value;
-                else if (!strcmp(key, "description")) out.description = value;
-                else if (!strcmp(key, "action")) out.action = value;
+                if (!strcmp(key, "vornId"))
+                    out.vornId = value;
+                else if (!strcmp(key, "session"))
+                    out.session = value;
+                else if (!strcmp(key, "loginId"))
+                    out.loginId = value;
+                else if (!strcmp(key, "passthrough"))
+                    out.passthrough = value;
+                else if (!strcmp(key, "status"))
+                    out.status = value;
+                else if (!strcmp(key, "errorType"))
+                    out.errorType = value;
+                else if (!strcmp(key, "description"))
+                    out.description = value;
+                else if (!strcmp(key, "action"))
+                    out.action = value;
             } else if (BSON_ITER_HOLDS_DATE_TIME(&it)) {
                 out.expireTime = bson_iter_date_time(&it);
             } else if (BSON_ITER_HOLDS_DOCUMENT(&it)) {
                 bson_iter_t child;
                 bson_iter_recurse(&it, &child);
                 while (bson_iter_next(&child)) {
-                    if (!strcmp(bson_iter_key(&child), "playerId")) out.playerId = bson_iter_utf8(&child, nullptr);
-                    else if (!strcmp(bson_iter_key(&child), "nickName")) out.nickName = bson_iter_utf8(&child, nullptr);
+                    if (!strcmp(bson_iter_key(&child), "playerId"))
+                        out.playerId = bson_iter_utf8(&child, nullptr);
+                    else if (!strcmp(bson_iter_key(&child), "nickName"))
+                        out.nickName = bson_iter_utf8(&child, nullptr);
                 }
             }
         }
@@ -144,7 +155,8 @@ void BM_FrameWritePath(benchmark::State& state) {
     auto message = ferrox::New<GetPublicKeyResponse>();
     std::string payload;
     for (std::int64_t i = 0; static_cast<std::int64_t>(payload.size()) < state.range(0); ++i)
-        payload += "order " + std::to_string(i % 97) + " agent " + std::to_string(i * 7919 % 1000) + ";";
+        payload +=
+            "order " + std::to_string(i % 97) + " agent " + std::to_string(i * 7919 % 1000) + ";";
     payload.resize(static_cast<std::size_t>(state.range(0)));
     message->p = ferrox::NewString(payload);
     FrameProtection protection;

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <span>
 
-namespace {
+namespace FuzzBson {
 
 using ferrox::Ref;
 using Names = System::Collections::Generic::List<Ref<System::String>>;
@@ -58,7 +58,10 @@ void RegisterFuzzClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Sample>(image, "Fuzz");
 }
 
-} // namespace
+} // namespace FuzzBson
+
+using FuzzBson::RegisterFuzzClasses;
+using FuzzBson::Sample;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static const ferrox::ImageDefinition images[] = {{"Fuzz.Bson", &RegisterFuzzClasses}};

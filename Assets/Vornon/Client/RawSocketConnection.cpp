@@ -3,6 +3,7 @@
 #include "Vornon/Client/WebRequest.h"
 #include "Vornon/Protocol/VornonLog.h"
 #include "Vornon/Protocol/VornonSettings.h"
+#include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/Net/IPAddress.h"
 #include "ferrox/corlib/System/Net/Sockets/Socket.h"
 #include "ferrox/corlib/System/Threading/Thread.h"

@@ -203,8 +203,7 @@ void VornonImpl::InitCore(const std::string& gameIdentifier, FacebookWrapper* wr
     };
     SetUtcTimeSource(&FacadeUtc);
     facebookWrapper = wrapper;
-    // The facade's notification handler and the combined callbacks belong to the backend API;
-    // nothing is subscribed here until those notification classes exist.
+    RegisterNotifications();
     gameId = gameIdentifier;
     set_compression(true);
     set_encryption(true);
@@ -1164,6 +1163,53 @@ std::string VornonImpl::GetFacebookName() {
             name = loginFacebookFlow->GetFacebookName();
     });
     return name;
+}
+
+void VornonImpl::RegisterNotifications() {
+    Guarded([&] {
+        // The client keeps a handler once per class, so a repeated initialisation adds nothing.
+        // Of the eight notification classes only the custom game server's exists in this
+        // library; the chat, group and mail notifications join when their classes do.
+        static ferrox::Ref<OnMessageDelegate> s_Handler;
+        if (!s_Handler)
+            s_Handler = OnMessageDelegate::Static([](ferrox::ObjectRef notification) {
+                VornonImpl::Instance()->OnNotification(std::move(notification));
+            });
+        VornonClient::Instance()->SubscribeToMessage(
+            ferrox::ClassOf<CustomGameServerNotification>(), s_Handler);
+    });
+}
+
+void VornonImpl::OnNotification(ferrox::ObjectRef notification) {
+    Guarded([&] {
+        if (!notification)
+            return;
+        auto* message = static_cast<AbstractVornonMessage*>(notification.Get());
+        Log("[VornonImpl] Received " + ImplText(message->ToString()), LogLevel::LOG_LEVEL_INFO);
+        if (notification->GetClass() == ferrox::ClassOf<CustomGameServerNotification>() &&
+            m_OnCustomGameServer)
+            m_OnCustomGameServer->Invoke(notification);
+    });
+}
+
+void VornonImpl::AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) {
+    m_OnCustomGameServer = ferrox::corlib::Combine(m_OnCustomGameServer, callback);
+}
+
+void VornonImpl::RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) {
+    m_OnCustomGameServer = ferrox::corlib::Remove(m_OnCustomGameServer, callback);
+}
+
+ferrox::Ref<VornonMessage>
+VornonImpl::CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId,
+                                    VornonMessage::OnResponse callback,
+                                    std::optional<float> timeoutInSeconds) {
+    ferrox::Ref<VornonMessage> operation;
+    Guarded([&] {
+        operation = VornonInternal::CustomGameServerMessage(std::move(payload), cgsId,
+                                                            std::move(callback), timeoutInSeconds);
+    });
+    return operation;
 }
 
 FERROX_DESCRIBE(Vornon) {

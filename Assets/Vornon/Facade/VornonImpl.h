@@ -47,6 +47,14 @@ public:
                         AuthenticatePlayerFlow::OnChangedNickName onChangedNickName,
                         std::optional<float> timeoutInSeconds = {});
     void RegisterCGSType(const ferrox::Class* type);
+    // The custom game server: a command with its answer, and the pushes of the server (the
+    // callbacks combine: one added twice runs twice; removing takes its last registration).
+    ferrox::Ref<VornonMessage> CustomGameServerMessage(ferrox::ObjectRef payload,
+                                                       const std::string& cgsId,
+                                                       VornonMessage::OnResponse callback,
+                                                       std::optional<float> timeoutInSeconds = {});
+    void AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
+    void RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
     LoginState LoginEmailPlayer(const std::string& email, const std::string& emailPassword,
                                 OnLoginDelegate onEmailLoginComplete);
     LoginState LoginFacebookPlayer(OnLoginDelegate onFacebookLoginComplete);
@@ -108,6 +116,10 @@ private:
     LoginState CheckAccountOperation(const char* name);
     LoginState FacebookAccountOperation(bool registering, OnLoginDelegate callback);
 
+    void RegisterNotifications();
+    void OnNotification(ferrox::ObjectRef notification);
+
+    ferrox::Ref<OnMessageDelegate> m_OnCustomGameServer;
     OnLoginDelegate m_CallersOnLogin;
     OnLogoutDelegate m_CallersOnLogout;
     OnDisconnectedDelegateInternal m_OnDisconnectedInternal;

@@ -384,6 +384,20 @@ FERROX_DESCRIBE(VornonMessage) {
     (void)builder;
 }
 
+ferrox::Ref<VornonMessage>
+VornonInternal::CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId,
+                                        OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto request = ferrox::New<CustomGameServerMessageRequest>();
+    request->payload = std::move(payload);
+    request->cgsId = S(cgsId);
+    auto operation = VornonMessage::Make(
+        request, ferrox::ClassOf<CustomGameServerMessageResponse>(), [](System::Object& r) {
+            return Present(static_cast<CustomGameServerMessageRequest&>(r).cgsId);
+        });
+    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
 void RegisterVornonMessageClass(ferrox::Image& image) {
     ferrox::RegisterClass<VornonMessage>(image, "vorn.Vornon");
 }

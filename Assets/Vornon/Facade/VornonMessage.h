@@ -117,6 +117,9 @@ struct VornonInternal {
         const std::string& loginId, const std::string& accessToken, const std::string& clientId,
         const std::string& clientSecret, const std::string& gameId, const std::string& platform,
         const std::string& store, OnResponse deleg, std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId, OnResponse deleg,
+                            std::optional<float> timeoutInSeconds = {});
     static ferrox::Ref<VornonMessage> GetCurrentUTCTime(OnResponse deleg,
                                                         std::optional<float> timeoutInSeconds = {});
     // Sends by the four rules.

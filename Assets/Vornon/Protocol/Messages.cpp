@@ -156,7 +156,11 @@ FERROX_DESCRIBE(PlayerInfo) {
     X(ChangeNickNameRequest, AbstractVornonMessage, VORN_CHANGENICKNAMEREQUEST_FIELDS, "cpnq")     \
     X(ChangeNickNameResponse, AbstractVornonResponseMessage, VORN_CHANGENICKNAMERESPONSE_FIELDS,   \
       "cpnr")                                                                                      \
-    X(ErrorResponse, AbstractVornonResponseMessage, VORN_NO_FIELDS, "ersp")
+    X(ErrorResponse, AbstractVornonResponseMessage, VORN_NO_FIELDS, "ersp")                        \
+    X(CustomGameServerMessageRequest, AbstractVornonMessage, VORN_CGSREQUEST_FIELDS, "cgsq")       \
+    X(CustomGameServerMessageResponse, AbstractVornonResponseMessage, VORN_CGSPAYLOAD_FIELDS,      \
+      "cgsp")                                                                                      \
+    X(CustomGameServerNotification, AbstractVornonResponseMessage, VORN_CGSPAYLOAD_FIELDS, "cgnc")
 
 #define VORN_DESCRIBE_ROW(Name_, Base_, Fields_, Code_) VORN_DESCRIBE_MESSAGE(Name_, Base_, Fields_)
 VORN_MESSAGES(VORN_DESCRIBE_ROW)

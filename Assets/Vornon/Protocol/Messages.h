@@ -243,6 +243,19 @@ VORN_DECLARE_MESSAGE(PlayerAuthorized, AbstractVornonMessage, VORN_PLAYERAUTHORI
 VORN_DECLARE_MESSAGE(DisconnectionNotification, AbstractVornonMessage,
                      VORN_DISCONNECTIONNOTIFICATION_FIELDS)
 
+// Custom game server: the game's own commands, answers and pushes; the payload is any value
+// (a document that names its class under "@customType").
+#define VORN_CGSREQUEST_FIELDS(F)                                                                  \
+    F(ferrox::ObjectRef, payload, ferrox::kFieldPublic)                                            \
+    F(ferrox::Ref<System::String>, cgsId, ferrox::kFieldPublic)
+#define VORN_CGSPAYLOAD_FIELDS(F) F(ferrox::ObjectRef, payload, ferrox::kFieldPublic)
+
+VORN_DECLARE_MESSAGE(CustomGameServerMessageRequest, AbstractVornonMessage, VORN_CGSREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(CustomGameServerMessageResponse, AbstractVornonResponseMessage,
+                     VORN_CGSPAYLOAD_FIELDS)
+VORN_DECLARE_MESSAGE(CustomGameServerNotification, AbstractVornonResponseMessage,
+                     VORN_CGSPAYLOAD_FIELDS)
+
 // Login and registration.
 #define VORN_LOGIN_RESPONSE_FIELDS(F)                                                              \
     F(ferrox::Ref<System::String>, vornId, ferrox::kFieldPublic)                                   \

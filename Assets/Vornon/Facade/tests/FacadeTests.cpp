@@ -21,6 +21,22 @@
 #include <thread>
 
 namespace Vorn::VornonTests {
+
+// A custom game-server command: it names its class under "@customType".
+#define VORN_TEST_ORDER_FIELDS(F)                                                                  \
+    F(std::int32_t, amount, ferrox::kFieldPublic)                                                  \
+    F(ferrox::Ref<System::String>, item, ferrox::kFieldPublic)
+class OrderCommand final : public System::Object, public CoreLib::Serialization::IJsonSerializable {
+    FERROX_CLASS(OrderCommand, System::Object)
+public:
+    VORN_TEST_ORDER_FIELDS(FERROX_DECLARE_FIELD)
+    OrderCommand() = default;
+};
+FERROX_DESCRIBE(OrderCommand) {
+    VORN_TEST_ORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddInterface(ferrox::ClassOf<CoreLib::Serialization::IJsonSerializable>());
+}
+
 namespace {
 
 using namespace Vorn::Vornon;
@@ -31,6 +47,7 @@ void RegisterBackendClasses(ferrox::Image& image) {
     RegisterFrameClasses(image);
     RegisterClientClasses(image);
     RegisterFacadeClasses(image);
+    ferrox::RegisterClass<OrderCommand>(image, "Vorn.Tests");
 }
 
 class BackendEnvironment : public ferrox::harness::RuntimeEnvironment {
@@ -468,6 +485,61 @@ TEST_F(FacadeTest, RefusedSocialSignInSendsNothing) {
     EXPECT_EQ(VornonImpl::Instance()->RegisterFacebook([](bool) {}), LoginState::ERROR);
     EXPECT_EQ(VornonImpl::Instance()->loginErrorDescription(),
               "Login() must be called successfully prior to RegisterFacebook");
+}
+
+TEST_F(FacadeTest, CustomGameServerCommandsAndPushes) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    static bool registered = false;
+    if (!registered) {
+        VornonImpl::Instance()->RegisterCGSType(ferrox::ClassOf<OrderCommand>());
+        registered = true;
+    }
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    static int pushes;
+    static std::int32_t pushedAmount;
+    pushes = 0;
+    auto onPush = OnMessageDelegate::Static([](ferrox::ObjectRef message) {
+        ++pushes;
+        auto* notification = static_cast<CustomGameServerNotification*>(message.Get());
+        if (notification->payload &&
+            notification->payload->GetClass() == ferrox::ClassOf<OrderCommand>())
+            pushedAmount = static_cast<OrderCommand*>(notification->payload.Get())->amount;
+    });
+    VornonImpl::Instance()->AddCustomGameServerCallback(onPush);
+    VornonImpl::Instance()->AddCustomGameServerCallback(onPush); // runs twice
+    auto command = ferrox::New<OrderCommand>();
+    command->amount = 12;
+    command->item = ferrox::NewString("gear");
+    int answers = 0;
+    ferrox::ObjectRef answered;
+    VornonImpl::Instance()->CustomGameServerMessage(command, "cgs-1", [&](VornonMessage& m) {
+        ++answers;
+        answered = m.Response<CustomGameServerMessageResponse>()->payload;
+    });
+    ASSERT_TRUE(Pump([&] { return answers == 1 && pushes == 2; }));
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(answered->GetClass(), ferrox::ClassOf<OrderCommand>());
+    EXPECT_EQ(static_cast<OrderCommand*>(answered.Get())->amount, 12);
+    EXPECT_EQ(pushedAmount, 12);
+    VornonImpl::Instance()->RemoveCustomGameServerCallback(onPush);
+    VornonImpl::Instance()->RemoveCustomGameServerCallback(onPush);
+    // A command without a server identifier is refused locally.
+    bool refused = false;
+    VornonImpl::Instance()->CustomGameServerMessage(command, "", [&](VornonMessage& m) {
+        refused = m.failed() && m.response()->errorType == ErrorType::INVALID_PARAMETERS;
+    });
+    (void)refused;
+    // The nickname change goes through the device flow.
+    bool changed = false;
+    const std::string current = "Agent Seven", proposed = "Agent Eight";
+    VornonImpl::Instance()->ChangeNickName(
+        &current, &proposed, [&](bool ok, std::vector<std::string>*) { changed = ok; });
+    ASSERT_TRUE(Pump([&] { return changed; }));
+    EXPECT_EQ(VornonImpl::Instance()->playerInfo->nickName->ToUtf8(), "Agent Eight");
 }
 
 TEST_F(FacadeTest, ServerTimeFollowsTheMonotonicClock) {

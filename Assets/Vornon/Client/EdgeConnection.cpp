@@ -1,0 +1,219 @@
+#include "Vornon/Client/EdgeConnection.h"
+
+#include "Vornon/Client/JsonText.h"
+#include "Vornon/Client/WebRequest.h"
+#include "Vornon/Protocol/VornonLog.h"
+#include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace Vorn::Vornon {
+
+namespace {
+
+void Debug(const std::string& text) {
+    VornonLog(text, LogLevel::LOG_LEVEL_DEBUG);
+}
+void Error(const std::string& text) {
+    VornonLog(text, LogLevel::LOG_LEVEL_ERROR);
+}
+
+template <class E> E ParseEnumName(const std::string& text) {
+    return static_cast<E>(ferrox::corlib::EnumParse(ferrox::ClassOf<E>(), text, false));
+}
+
+} // namespace
+
+const char* ConnectionStateName(ConnectionState state) {
+    static const char* names[] = {"Uninitialized",
+                                  "Initialized",
+                                  "EdgeDistributorRequest",
+                                  "EdgeDistributorResponse",
+                                  "ResolvingDNS",
+                                  "ResolvedDNS",
+                                  "Connecting",
+                                  "Connected",
+                                  "Disconnecting",
+                                  "Disconnected"};
+    const auto index = static_cast<std::size_t>(state);
+    return index < std::size(names) ? names[index] : "?";
+}
+
+EdgeConnection::~EdgeConnection() = default;
+
+void EdgeConnection::Event::Process(EdgeConnection& connection) const {
+    switch (kind) {
+    case Kind::Connect:
+        if (connection.onConnectDelegate)
+            connection.onConnectDelegate(success);
+        break;
+    case Kind::Disconnect:
+        if (connection.onDisconnectDelegate)
+            connection.onDisconnectDelegate(reason);
+        connection.SetState(ConnectionState::Disconnected);
+        break;
+    case Kind::Message:
+        if (connection.onMessageDelegate)
+            connection.onMessageDelegate(message);
+        break;
+    case Kind::Exception:
+        if (connection.onExceptionDelegate)
+            connection.onExceptionDelegate(ex);
+        break;
+    }
+}
+
+void EdgeConnection::Connect() {
+    if (State() != ConnectionState::Initialized)
+        ferrox::Throw<System::InvalidOperationException>("connection has already been used");
+    EdgeConnectionOwner* owner = Owner();
+    const std::string host = owner->Host();
+    const std::int32_t port = owner->Port();
+    if ((!host.empty() || port != -1) && owner->RedBlackLoginComplete()) {
+        Debug("[EdgeConnection] Beginning Connect() using pre-existing host/port: " + host + ":" +
+              std::to_string(port));
+        Connect(host, port);
+        return;
+    }
+    const std::string url = owner->LoadBalancerUrl();
+    Debug("[EdgeConnection] Beginning Load Balancer Request to determine which Edge we should "
+          "connnect to, hitting distributor at: " +
+          url);
+    SetState(ConnectionState::EdgeDistributorRequest);
+    WebRequest::Headers headers;
+    const std::string playerId = owner->LookupPlayerId();
+    if (!playerId.empty()) {
+        owner->SetRedBlackLoginComplete(true);
+        // The identifier itself is not logged.
+        Debug("[EdgeConnection] Setting Header \"playerId\"");
+        headers.emplace_back(Constants::PlayerIdHeaderName, playerId);
+    }
+    m_LoadBalancerRequest = WebRequest::Start("get", url, std::move(headers));
+    ferrox::Ref<EdgeConnection> self(this);
+    m_LoadBalancerRequest->set_onWebRequestComplete(
+        [self](WebRequest& request) { self->OnEdgeLoadBalancerResponse(request); },
+        [owner](std::function<bool()> check) { owner->AddConditional(std::move(check)); });
+}
+
+void EdgeConnection::OnEdgeLoadBalancerResponse(WebRequest& request) {
+    EdgeConnectionOwner* owner = Owner();
+    auto emptyReply = [&] {
+        Error("[EdgeConnection] Empty Response from EdgeLoadBalancer");
+        owner->SetLoginError(ErrorType::EMPTY_EDGELB_RESPONSE,
+                             "Empty response from EdgeLB; Check for a valid gameId");
+        EnqueueEvent(Event::Connected(false));
+    };
+    const std::optional<std::string> text = request.text();
+    if (!text) {
+        emptyReply();
+        return;
+    }
+    Debug("[EdgeConnection] Decoding EdgeLoadBalancerResponse");
+    const std::optional<JsonValue> decoded = JSON::Decode(*text);
+    const JsonObject* object = decoded ? decoded->AsObject() : nullptr;
+    if (!decoded)
+        Error("[EdgeConnection] Error Decoding EdgeLoadBalancerResponse");
+    if (!object) {
+        emptyReply();
+        return;
+    }
+    auto member = [&](const char* key) -> const JsonValue* {
+        auto it = object->find(key);
+        return it == object->end() ? nullptr : &it->second;
+    };
+    std::string host;
+    std::int32_t port = -1;
+    try {
+        const JsonValue* status = member("status");
+        if (!status || !status->AsString())
+            throw std::invalid_argument("status");
+        if (ParseEnumName<VornonResponseStatus>(*status->AsString()) !=
+            VornonResponseStatus::SUCCESS) {
+            const JsonValue* errorType = member("errorType");
+            const JsonValue* description = member("description");
+            if (!errorType || !errorType->AsString())
+                throw std::invalid_argument("errorType");
+            const ErrorType type = ParseEnumName<ErrorType>(*errorType->AsString());
+            const std::string text2 = description ? description->Text() : std::string();
+            owner->SetLoginError(type, text2);
+            Error("[EdgeConnection] Failure response from EdgeLB. errorType: " +
+                  ferrox::corlib::EnumName(type) + "| description: " + text2);
+            EnqueueEvent(Event::Connected(false));
+            return;
+        }
+        const JsonValue* hostValue = member("host");
+        const JsonValue* portValue = member("port");
+        if (!hostValue || !hostValue->AsString() || !portValue || !portValue->AsNumber())
+            throw std::invalid_argument("host or port");
+        const double rounded = std::nearbyint(*portValue->AsNumber());
+        if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
+              rounded <= std::numeric_limits<std::int32_t>::max()))
+            throw std::overflow_error("port");
+        host = *hostValue->AsString();
+        port = static_cast<std::int32_t>(rounded);
+        owner->SetEdgeAddress(host, port);
+    } catch (...) {
+        auto text3 = [&](const char* key) {
+            const JsonValue* v = member(key);
+            return v ? v->Text() : std::string();
+        };
+        Error("[EdgeConnection] Error converting status: " + text3("status") +
+              "|host: " + text3("host") + "|port: " + text3("port") +
+              " to variables. Exception = invalid load-balancer reply");
+        owner->SetLoginError(ErrorType::UNKNOWN_EDGELB_RESPONSE,
+                             "Unable to get a valid edge server to connect to");
+        EnqueueEvent(Event::Connected(false));
+        return;
+    }
+    Debug("[EdgeConnection] Successfully retrieved host: " + host +
+          " and port: " + std::to_string(port) + " from EdgeLB. Connecting...");
+    SetState(ConnectionState::EdgeDistributorResponse);
+    Connect(host, port);
+}
+
+void EdgeConnection::EnqueueEvent(Event event) {
+    std::lock_guard guard(m_QueueLock);
+    m_Queue.push_back(std::move(event));
+}
+
+std::optional<EdgeConnection::Event> EdgeConnection::DequeueEvent() {
+    std::lock_guard guard(m_QueueLock);
+    if (m_Queue.empty())
+        return std::nullopt;
+    Event event = std::move(m_Queue.front());
+    m_Queue.pop_front();
+    return event;
+}
+
+void EdgeConnection::ProcessQueue() {
+    ferrox::Ref<EdgeConnection> keep(this);
+    while (std::optional<Event> event = DequeueEvent()) {
+        try {
+            event->Process(*this);
+        } catch (const ferrox::ScriptException& e) {
+            ThrowExceptionWithDetails(ferrox::Ref<System::Exception>(e.Get()), "");
+        }
+    }
+}
+
+void EdgeConnection::Dispose(bool disposing) {
+    if (m_Disposed.load())
+        return;
+    if (disposing)
+        Disconnect(DisconnectReason::ClientInitiated);
+    onConnectDelegate = nullptr;
+    onMessageDelegate = nullptr;
+    onDisconnectDelegate = nullptr;
+    onExceptionDelegate = nullptr;
+    m_Disposed.store(true);
+}
+
+FERROX_DESCRIBE(EdgeConnection) {
+    builder.AddFlags(ferrox::kClassAbstract);
+}
+
+} // namespace Vorn::Vornon

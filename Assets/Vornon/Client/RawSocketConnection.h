@@ -1,0 +1,74 @@
+// The TCP transport of the edge connection: name lookup (IPv4 first, then IPv6), the frame
+// writer with its send queue and the send thread "SendThread", the frame reader on the
+// receive thread, and disconnection. Everything it reports goes through the event queue.
+#pragma once
+
+#include "Vornon/Client/EdgeConnection.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace System::Net::Sockets {
+class Socket;
+}
+namespace System::Threading {
+class Thread;
+}
+
+namespace Vorn::Vornon {
+
+class RawSocketConnection final : public EdgeConnection {
+    FERROX_CLASS(RawSocketConnection, EdgeConnection)
+public:
+    RawSocketConnection() = default;
+    ~RawSocketConnection() override;
+
+    using EdgeConnection::Connect;
+    bool IsConnected() override;
+    void Connect(const std::string& host, std::int32_t port) override;
+    void Disconnect(DisconnectReason reason) override;
+    // Encodes the message into a frame and queues it. An encoding, compression, encryption or
+    // signature failure raises (nothing is queued); a class without a type code logs a warning.
+    void Send(System::Object* message) override;
+    void Close() override;
+
+    // The receive buffer's length (tests of the sizing rule).
+    std::size_t ReceiveBufferLength() const { return m_RecvBufferLength.load(); }
+
+private:
+    static void ConnectThreadProc(System::Object* self);
+    static void SendThreadProc(System::Object* self);
+    void ConnectAndReceive();
+    void ReceiveLoop();
+    // Reads exactly `count` bytes; false when the peer closed the socket (0 bytes read).
+    bool ReadExactly(std::uint8_t* into, std::size_t count);
+    void SendLoop();
+    void ShutdownSocket();
+    void FinishReceiveThread();
+    void QueueWrappedException(const ferrox::ScriptException& e, std::string_view details);
+    bool Stopping() const {
+        const ConnectionState state = State();
+        return state == ConnectionState::Disconnecting || state == ConnectionState::Disconnected ||
+               m_Exit.load();
+    }
+
+    std::string m_Host;
+    std::int32_t m_Port = -1;
+    ferrox::Ref<System::Net::Sockets::Socket> m_Socket;
+    std::mutex m_SocketLock;
+    ferrox::Ref<System::Threading::Thread> m_ReceiveThread;
+    ferrox::Ref<System::Threading::Thread> m_SendThread;
+    std::atomic<bool> m_Exit{false};
+    std::atomic<bool> m_SendThreadStarted{false};
+    std::mutex m_SendLock;
+    std::condition_variable m_MessageWaiting;
+    std::vector<ByteVector> m_PendingSendBuffers;
+    std::vector<ByteVector> m_ActiveSendBuffers;
+    std::vector<std::uint8_t> m_RecvBuffer = std::vector<std::uint8_t>(1024);
+    std::atomic<std::size_t> m_RecvBufferLength{1024};
+};
+
+void RegisterClientTransportClasses(ferrox::Image& image);
+
+} // namespace Vorn::Vornon

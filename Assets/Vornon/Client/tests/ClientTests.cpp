@@ -1,0 +1,360 @@
+// The backend client against the loopback peer: the handshake with a real RSA key, protected
+// requests and responses, the held login response, subscriptions, the heartbeat on a stepped
+// clock, the load-balancer answers, reconnection and IPv6.
+#include "ClientTestSupport.h"
+#include "EdgePeer.h"
+
+#include "Vornon/Protocol/VornonSettings.h"
+
+namespace Vorn::VornonTests {
+
+using namespace Vorn::Vornon;
+
+Recorded& Events() {
+    static Recorded recorded;
+    return recorded;
+}
+
+void ClientTest::SetUp() {
+    {
+        Recorded& r = Events();
+        std::lock_guard guard(r.lock);
+        r.logs.clear();
+        r.connected.clear();
+        r.disconnects.clear();
+        r.exceptions.clear();
+        r.messages.clear();
+        r.heartbeats = 0;
+    }
+    client = ferrox::New<VornonClient>();
+    client->InstallAsLogSink();
+    client->OnLogMessage =
+        OnLogMessageDelegate::Static([](ferrox::StringRef text, std::int32_t, std::int32_t) {
+            std::lock_guard guard(Events().lock);
+            Events().logs.push_back(text ? text->ToUtf8() : "");
+        });
+    client->OnConnected = OnConnectedDelegate::Static([](bool ok) {
+        std::lock_guard guard(Events().lock);
+        Events().connected.push_back(ok);
+    });
+    client->OnDisconnectedWithDescription = OnDisconnectedDelegateWithDescription::Static(
+        [](DisconnectReason reason, ferrox::StringRef) {
+            std::lock_guard guard(Events().lock);
+            Events().disconnects.push_back(reason);
+        });
+    client->OnException =
+        OnExceptionDelegate::Static([](ferrox::Ref<System::Exception> ex, ferrox::StringRef) {
+            std::lock_guard guard(Events().lock);
+            Events().exceptions.push_back(ferrox::ExceptionMessage(ex.Get()));
+        });
+    client->OnUtcHeartbeat = OnUtcHeartbeatDelegate::Static([](System::DateTime) {
+        std::lock_guard guard(Events().lock);
+        ++Events().heartbeats;
+    });
+}
+
+void ClientTest::TearDown() {
+    if (client && client->connection())
+        client->connection()->Close();
+    SetMonotonicSource(nullptr);
+    client = {};
+}
+
+bool ClientTest::Pump(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        client->Think();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+bool ClientTest::ConnectTo(std::uint16_t port, const char* host) {
+    client->SetEdgeAddress(host, port);
+    client->SetRedBlackLoginComplete(true);
+    client->Connect();
+    return Pump([] {
+        std::lock_guard guard(Events().lock);
+        return !Events().connected.empty();
+    });
+}
+
+namespace {
+
+ferrox::Ref<AuthenticatePlayerRequest> Login(const char* passthrough) {
+    auto request = ferrox::New<AuthenticatePlayerRequest>();
+    request->loginId = ferrox::NewString("device-login");
+    request->password = ferrox::NewString("tarnwick");
+    request->gameId = ferrox::NewString("game");
+    request->platform = ferrox::NewString("IOS");
+    request->store = ferrox::NewString("APP_STORE");
+    request->protocolVersion = 1;
+    request->clientSdkVersion = ferrox::NewString(kClientSdkVersion);
+    request->passthrough = ferrox::NewString(passthrough);
+    return request;
+}
+
+ferrox::Ref<OnMessageDelegate> Recorder() {
+    return OnMessageDelegate::Static([](ferrox::ObjectRef message) {
+        std::lock_guard guard(Events().lock);
+        Events().messages.push_back(message);
+    });
+}
+
+std::size_t MessageCount() {
+    std::lock_guard guard(Events().lock);
+    return Events().messages.size();
+}
+
+} // namespace
+
+TEST_F(ClientTest, HandshakeWithARealKeyUpgradesToProtectedFrames) {
+    EdgePeer peer;
+    ASSERT_TRUE(ConnectTo(peer.Port()));
+    EXPECT_TRUE(Events().connected.at(0));
+    EXPECT_EQ(client->connection()->protocolVersion(), 2);
+    EXPECT_EQ(client->sessionKey(), peer.SessionKey()); // the peer decrypted it with its key
+    EXPECT_EQ(Events().heartbeats, 1);                  // the server time of the new session
+    const auto received = peer.Received();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[0].code, "pubq");
+    EXPECT_EQ(received[0].strings.at("clientSdkVersion"), "2.1.9");
+    EXPECT_EQ(received[1].code, "gnsq");
+    EXPECT_EQ(client->state(), ClientState::Connected);
+}
+
+TEST_F(ClientTest, LoginResponseIsHeldOneFrameThenAuthorizes) {
+    EdgePeer peer;
+    ASSERT_TRUE(ConnectTo(peer.Port()));
+    client->RegisterForMessage("tx-1", Recorder());
+    client->SubscribeToMessage(ferrox::ClassOf<AuthenticatePlayerResponse>(), Recorder());
+    ASSERT_TRUE(client->Send(Login("tx-1").Get()));
+    ASSERT_TRUE(Pump([&] { return client->state() == ClientState::Authorized; }));
+    ASSERT_EQ(MessageCount(), 2u); // subscriber and passthrough callback
+    auto* response = static_cast<AuthenticatePlayerResponse*>(Events().messages[0].Get());
+    EXPECT_EQ(response->playerInfo->playerId->ToUtf8(), "player-7");
+    EXPECT_EQ(response->passthrough->ToUtf8(), "tx-1");
+    EXPECT_TRUE(Events().HasLog("[VornonClient] Edge ConnectionState changed to: Authorized"));
+    // The request travelled encrypted, signed correctly, in a version-2 frame.
+    PeerMessage login;
+    for (const PeerMessage& m : peer.Received())
+        if (m.code == "aprq")
+            login = m;
+    EXPECT_EQ(login.code, "aprq");
+    EXPECT_EQ(login.version, 2);
+    EXPECT_EQ(login.strings.at("<encrypted>"), "true");
+    EXPECT_EQ(login.strings.count("<signature>"), 0u);
+    EXPECT_EQ(login.strings.at("loginId"), "device-login");
+    // Credentials and identifiers never reach the log.
+    for (const std::string& line : Events().logs) {
+        EXPECT_EQ(line.find("device-login"), std::string::npos) << line;
+        EXPECT_EQ(line.find("session-1"), std::string::npos) << line;
+    }
+}
+
+TEST_F(ClientTest, SendOutsideAConnectionIsRefused) {
+    EXPECT_FALSE(client->Send(Login("x").Get()));
+    EdgePeer peer;
+    ASSERT_TRUE(ConnectTo(peer.Port()));
+    client->Disconnect();
+    ASSERT_TRUE(Pump([] { return !Events().disconnects.empty(); }));
+    EXPECT_EQ(Events().disconnects[0], DisconnectReason::ClientInitiated);
+    EXPECT_FALSE(client->Send(Login("y").Get()));
+}
+
+TEST_F(ClientTest, HeartbeatRetriesThenDisconnectsOnTheMonotonicClock) {
+    g_FakeTicks.store(1'000'000'000);
+    SetMonotonicSource(&FakeTicks);
+    EdgePeer peer;
+    peer.SetFault(EdgePeer::Fault::IgnoreHeartbeat);
+    ASSERT_TRUE(ConnectTo(peer.Port()));
+    client->Send(Login("tx-2").Get());
+    ASSERT_TRUE(Pump([&] { return client->state() == ClientState::Authorized; }));
+    // The first heartbeat goes out at once once authorized.
+    auto heartbeats = [&] {
+        int n = 0;
+        for (const PeerMessage& m : peer.Received())
+            n += m.code == "timr";
+        return n;
+    };
+    ASSERT_TRUE(Pump([&] { return heartbeats() == 1; }));
+    // Exactly 7.5 s later: no retry yet; one tick more: the retry.
+    g_FakeTicks += 75'000'000;
+    client->Think();
+    EXPECT_FALSE(Events().HasLog("No heartbeat response received - retrying"));
+    g_FakeTicks += 1;
+    client->Think();
+    EXPECT_TRUE(Events().HasLog("No heartbeat response received - retrying"));
+    ASSERT_TRUE(Pump([&] { return heartbeats() == 2; }));
+    g_FakeTicks += 75'000'001;
+    ASSERT_TRUE(Pump([] { return !Events().disconnects.empty(); }));
+    EXPECT_EQ(Events().disconnects[0], DisconnectReason::NetworkError);
+    EXPECT_EQ(client->state(), ClientState::Disconnected);
+}
+
+TEST_F(ClientTest, TimeoutsFireOncePerFrameAndUnregisterDropsThem) {
+    g_FakeTicks.store(5'000'000'000);
+    SetMonotonicSource(&FakeTicks);
+    int fired = 0;
+    client->SetTimeout([&] { ++fired; }, 0.0f, "a");
+    client->SetTimeout([&] { ++fired; }, 0.0f, "b");
+    client->SetTimeout([&] { ++fired; }, 7.5f, "c");
+    client->SetTimeout([&] { ++fired; }, 1.0f, "gone");
+    client->UnregisterFromMessage("gone");
+    client->Think();
+    EXPECT_EQ(fired, 1);
+    client->Think();
+    EXPECT_EQ(fired, 2);
+    g_FakeTicks += 74'999'999;
+    client->Think();
+    EXPECT_EQ(fired, 2);
+    g_FakeTicks += 1;
+    client->Think();
+    EXPECT_EQ(fired, 3);
+    g_FakeTicks += 100'000'000;
+    client->Think();
+    EXPECT_EQ(fired, 3); // "gone" never fires
+    EXPECT_TRUE(Events().HasLog("[VornonClient] No callback registerd with that passthrough"));
+}
+
+TEST_F(ClientTest, ConditionalCallbacksArePolledUntilDone) {
+    int polls = 0, once = 0;
+    static int identity;
+    client->AddConditionalCallback([&] { return ++polls == 3; }, &identity);
+    client->AddConditionalCallback([&] { return ++polls == 3; }, &identity); // same: kept once
+    client->AddConditionalCallback([&] {
+        ++once;
+        return true;
+    });
+    for (int i = 0; i < 5; ++i)
+        client->Think();
+    EXPECT_EQ(polls, 3);
+    EXPECT_EQ(once, 1);
+}
+
+TEST_F(ClientTest, RefusedServerKeyFailsTheConnectionUnlessAllowed) {
+    {
+        EdgePeer peer;
+        peer.SetFault(EdgePeer::Fault::EmptyPublicKey);
+        ASSERT_TRUE(ConnectTo(peer.Port()));
+        EXPECT_FALSE(Events().connected.at(0));
+        ASSERT_TRUE(Pump([] { return !Events().disconnects.empty(); }));
+        EXPECT_FALSE(client->allowEncryption);
+        EXPECT_FALSE(client->facts.encryption);
+    }
+    SetUp();
+    Settings().allowUnprotectedConnection = true;
+    EdgePeer peer;
+    peer.SetFault(EdgePeer::Fault::EmptyPublicKey);
+    const bool connected = ConnectTo(peer.Port());
+    Settings().allowUnprotectedConnection = false;
+    ASSERT_TRUE(connected);
+    EXPECT_TRUE(Events().connected.at(0));
+    EXPECT_EQ(client->connection()->protocolVersion(), 1);
+    EXPECT_FALSE(client->allowCompression);
+}
+
+TEST_F(ClientTest, ReconnectingClosesTheOldSocket) {
+    EdgePeer peer;
+    ASSERT_TRUE(ConnectTo(peer.Port()));
+    ferrox::Ref<EdgeConnection> old = client->connection();
+    {
+        std::lock_guard guard(Events().lock);
+        Events().connected.clear();
+    }
+    client->Connect();
+    EXPECT_EQ(old->State(), ConnectionState::Disconnecting); // closed, no disconnect event
+    ASSERT_TRUE(Pump([] {
+        std::lock_guard guard(Events().lock);
+        return !Events().connected.empty();
+    }));
+    ASSERT_TRUE(Pump([&] { return peer.ClosedByClient() >= 1; }));
+    EXPECT_EQ(peer.Connections(), 2);
+    EXPECT_TRUE(Events().disconnects.empty());
+}
+
+TEST_F(ClientTest, ConnectsOverIpv6) {
+    EdgePeer peer(true);
+    if (peer.Port() == 0)
+        GTEST_SKIP() << "no IPv6 loopback on this machine";
+    ASSERT_TRUE(ConnectTo(peer.Port(), "::1"));
+    EXPECT_TRUE(Events().connected.at(0));
+}
+
+TEST_F(ClientTest, UnreachableEdgeReportsAFailedConnect) {
+    client->SetRedBlackLoginComplete(true);
+    client->SetEdgeAddress("127.0.0.1", 1); // nothing listens on port 1
+    client->Connect();
+    ASSERT_TRUE(Pump([] {
+        std::lock_guard guard(Events().lock);
+        return !Events().connected.empty();
+    }));
+    EXPECT_FALSE(Events().connected[0]);
+    EXPECT_TRUE(Events().HasLog("[VornonClient] Unable to connect to Edge"));
+    EXPECT_TRUE(Events().HasLog("*Exception trying to begin socket connection*"));
+}
+
+// The load balancer's answers, served over real HTTP.
+TEST_F(ClientTest, LoadBalancerAnswers) {
+    struct Case {
+        std::string body;
+        std::int32_t port;       // expected port afterwards (-1: unchanged)
+        ErrorType error;         // expected login error (NO_ERROR: none)
+        std::string description; // expected description when an error is expected
+    };
+    const Case cases[] = {
+        {R"({"status":"SUCCESS","host":"127.0.0.1","port":7000.5})", 7000, ErrorType::NO_ERROR, ""},
+        {R"({"status":"SUCCESS","host":"127.0.0.1","port":7001.5})", 7002, ErrorType::NO_ERROR, ""},
+        {R"({"status":"SUCCESS","host":"127.0.0.1","port":"7000"})", -1,
+         ErrorType::UNKNOWN_EDGELB_RESPONSE, "Unable to get a valid edge server to connect to"},
+        {R"({"status":"FAILURE","errorType":"EMPTY_EDGELB_RESPONSE","description":"d"})", -1,
+         ErrorType::EMPTY_EDGELB_RESPONSE, "d"},
+        {R"({"status":"FAILURE","errorType":"SERVER_MAINTENANCE","description":"later"})", -1,
+         ErrorType::SERVER_MAINTENANCE, "later"},
+        {R"([1,2])", -1, ErrorType::EMPTY_EDGELB_RESPONSE,
+         "Empty response from EdgeLB; Check for a valid gameId"},
+        {"plain text", -1, ErrorType::EMPTY_EDGELB_RESPONSE,
+         "Empty response from EdgeLB; Check for a valid gameId"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        HttpPeer http(c.body);
+        client->loadBalancerUrl = "http://127.0.0.1:" + std::to_string(http.Port()) + "/edgeServer";
+        client->facts.playerId = "player-42";
+        client->Connect();
+        ASSERT_TRUE(Pump([] {
+            std::lock_guard guard(Events().lock);
+            return !Events().connected.empty();
+        })) << c.body;
+        EXPECT_EQ(client->port(), c.port) << c.body;
+        EXPECT_EQ(client->facts.loginError, c.error) << c.body;
+        if (c.error != ErrorType::NO_ERROR) {
+            EXPECT_EQ(client->facts.loginErrorDescription, c.description) << c.body;
+        }
+        const std::string request = http.LastRequest();
+        EXPECT_EQ(request.rfind("GET /edgeServer", 0), 0u) << request;
+        EXPECT_NE(request.find("playerId: player-42"), std::string::npos) << request;
+        EXPECT_FALSE(Events().HasLog("player-42"));
+        TearDown();
+    }
+}
+
+TEST_F(ClientTest, LoadBalancerLeadsToTheEdgeServer) {
+    EdgePeer peer;
+    HttpPeer http(R"({"status":"SUCCESS","host":"127.0.0.1","port":)" +
+                  std::to_string(peer.Port()) + "}");
+    client->loadBalancerUrl = "http://127.0.0.1:" + std::to_string(http.Port()) + "/edgeServer";
+    client->Connect();
+    ASSERT_TRUE(Pump([] {
+        std::lock_guard guard(Events().lock);
+        return !Events().connected.empty();
+    }));
+    EXPECT_TRUE(Events().connected[0]);
+    EXPECT_EQ(client->connection()->protocolVersion(), 2);
+    // A used connection cannot connect again.
+    EXPECT_THROW(client->connection()->Connect(), ferrox::ScriptException);
+}
+
+} // namespace Vorn::VornonTests

@@ -1,0 +1,110 @@
+// A protocol peer on 127.0.0.1 for the client's tests. It shares no code with the client's
+// codec: BSON through libbson, AES, RSA, SHA-256 and Base64 through OpenSSL's EVP directly,
+// LZ4 through liblz4. It runs the handshake with a real RSA key, reads and writes frames of
+// both versions, answers by type code and can misbehave on request.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Vorn::VornonTests {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::int32_t PackCode(const char* code);
+
+// A received message: type code and the decoded document's top-level string members.
+struct PeerMessage {
+    std::string code;
+    int version = 1;
+    std::map<std::string, std::string> strings;
+    std::size_t bsonSize = 0;
+};
+
+class EdgePeer {
+public:
+    enum class Fault {
+        None,
+        IgnoreHeartbeat,   // never answers "timr"
+        EmptyPublicKey,    // "pubr" with an empty key
+        GarbageAfterLogin, // answers "aprq" with bytes that are no frame
+        BadSignature,      // answers "aprq" with a v2 frame whose signature is wrong
+        TruncatedAndClose, // answers "aprq" with half a frame, then closes
+        HugeLength,        // answers "aprq" with a 1 GiB length prefix
+        SlowLogin,         // answers "aprq" byte by byte
+        UnknownPlayer,     // answers "aprq" with CREDENTIAL_NOT_FOUND (then "cprq" succeeds)
+        RefuseSession,     // answers "aspq" with AUTHENTICATION_FAILURE
+        RefuseRegister,    // answers "repq" with EMAIL_ALREADY_REGISTERED
+    };
+
+    explicit EdgePeer(bool ipv6 = false);
+    ~EdgePeer();
+    EdgePeer(const EdgePeer&) = delete;
+    EdgePeer& operator=(const EdgePeer&) = delete;
+
+    std::uint16_t Port() const { return m_Port; }
+    void SetFault(Fault fault) { m_Fault.store(fault); }
+    void SetProtection(bool encryption, bool compression) {
+        m_AllowEncryption = encryption;
+        m_AllowCompression = compression;
+    }
+    // Messages received so far (all connections).
+    std::vector<PeerMessage> Received();
+    int Connections() const { return m_Connections.load(); }
+    int ClosedByClient() const { return m_ClosedByClient.load(); }
+    Bytes SessionKey();
+    // Closes the current connection from the server's side.
+    void DropConnection();
+
+private:
+    void AcceptLoop();
+    void Serve(int fd);
+    bool ReadFrame(int fd, int& version, Bytes& body);
+    void Handle(int fd, int& version, const Bytes& body);
+    void Reply(int fd, int version, const char* code, const std::function<void(void*)>& fill);
+    Bytes MakeFrameV2(const char* code, const Bytes& bson, bool badSignature);
+
+    int m_Listen = -1;
+    std::uint16_t m_Port = 0;
+    std::thread m_Thread;
+    std::atomic<bool> m_Stop{false};
+    std::atomic<Fault> m_Fault{Fault::None};
+    bool m_AllowEncryption = true;
+    bool m_AllowCompression = true;
+    std::atomic<int> m_Connections{0};
+    std::atomic<int> m_ClosedByClient{0};
+    std::atomic<int> m_Current{-1};
+    std::mutex m_Lock;
+    std::vector<PeerMessage> m_Received;
+    Bytes m_SessionKey;
+    void* m_Key = nullptr; // EVP_PKEY
+    std::string m_PublicKeyBase64;
+};
+
+// A one-shot HTTP server on 127.0.0.1 that answers every request with a fixed body and
+// records the request text.
+class HttpPeer {
+public:
+    explicit HttpPeer(std::string body);
+    ~HttpPeer();
+    std::uint16_t Port() const { return m_Port; }
+    std::string LastRequest();
+
+private:
+    int m_Listen = -1;
+    std::uint16_t m_Port = 0;
+    std::string m_Body;
+    std::thread m_Thread;
+    std::atomic<bool> m_Stop{false};
+    std::mutex m_Lock;
+    std::string m_Request;
+};
+
+} // namespace Vorn::VornonTests

@@ -1,0 +1,80 @@
+// The device authentication flow: logs the device's player in over the open connection with
+// the stored session or with the login identifier and password, creates the player when the
+// backend knows none, records the identity in the facade and the preferences, and reports the
+// outcome once. Also changes the nickname and disconnects on request.
+#pragma once
+
+#include "Vornon/Facade/Vornon.h"
+#include "Vornon/Facade/VornonMessage.h"
+#include "ferrox/runtime/Declare.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Vorn::Vornon {
+
+class AuthenticatePlayerFlow final : public System::Object {
+    FERROX_CLASS(AuthenticatePlayerFlow, System::Object)
+public:
+    enum class ConnectionState : std::int32_t {
+        NotConnected = 0,
+        Connecting = 1,
+        Connected = 2,
+        Disconnecting = 3,
+        Error = 4
+    };
+    enum class AuthenticatePlayerFlowState : std::int32_t {
+        NotAuthenticated = 0,
+        Authenticating = 1,
+        Authenticated = 2,
+        AccountNotExist = 3,
+        AccountCreating = 4,
+        Disconnecting = 5,
+        Error = 6
+    };
+    using OnAuthenticated = std::function<void(bool)>;
+    using OnChangedNickName = std::function<void(bool, std::vector<std::string>*)>;
+    using OnDisconnectedWithDescription = std::function<void(DisconnectReason, std::string)>;
+
+    AuthenticatePlayerFlow() = default;
+    // Installs the flow's handlers as the backend client's connected and disconnected handlers.
+    static ferrox::Ref<AuthenticatePlayerFlow> New();
+
+    bool IsAuthenticated() const;
+    AuthenticationState AuthenticateDevice(OnAuthenticated onAuth);
+    void ChangeNickName(const std::string& currentName, const std::string& proposedName,
+                        OnChangedNickName onChange, std::optional<float> timeout);
+    void Disconnect(OnDisconnectedWithDescription onDisco);
+    void OnConnected(bool success);
+    void OnDiscoWithDescription(DisconnectReason dr, const std::string& description);
+
+    OnAuthenticated onAuthenticated;
+    OnChangedNickName onChangedNickname;
+    OnDisconnectedWithDescription onDisconnectedWithDescription;
+    std::optional<float> timeout;
+    ConnectionState m_connection_state = ConnectionState::NotConnected;
+    AuthenticatePlayerFlowState m_state = AuthenticatePlayerFlowState::NotAuthenticated;
+
+private:
+    void OnAuthorizedSession(VornonMessage& asm_);
+    void OnAuthorized(VornonMessage& apm);
+    void OnCreated(VornonMessage& cpm);
+    void OnChangeNickName(VornonMessage& message);
+    void StateLine(const std::string& text);
+    void Report(bool success);
+    void SendAuthenticatePlayer();
+    void RecordPlayer(PlayerInfo* info);
+
+    ferrox::Ref<VornonMessage> m_AuthenticatePlayerMessage;
+    ferrox::Ref<VornonMessage> m_AuthenticateSessionMessage;
+    ferrox::Ref<VornonMessage> m_CreatePlayerMessage;
+    ferrox::Ref<VornonMessage> m_ChangeNickNameMessage;
+    bool m_AuthenticationInProgress = false;
+    std::string m_ProposedName;
+};
+
+const char* PlatformName(PlatformType platform);
+
+} // namespace Vorn::Vornon

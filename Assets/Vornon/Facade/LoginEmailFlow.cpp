@@ -1,0 +1,193 @@
+#include "Vornon/Facade/LoginEmailFlow.h"
+
+#include "Vornon/Facade/AuthenticatePlayerFlow.h"
+#include "Vornon/Facade/VornonPlatform.h"
+#include "Vornon/Protocol/Protection.h"
+#include "Vornon/Protocol/VornonSettings.h"
+#include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Vornon {
+
+namespace {
+
+std::string EmailText(const ferrox::StringRef& s) {
+    return s ? s->ToUtf8() : std::string();
+}
+
+void EmailLog(const std::string& text, LogLevel level = LogLevel::LOG_LEVEL_DEBUG) {
+    VornonClient::Instance()->LogMessage(text, level);
+}
+
+// The login identifier of an e-mail login: the facade's, the stored one, or the device's.
+std::string EmailLoginId() {
+    Vornon* facade = Vornon::Instance();
+    if (facade->loginId.empty())
+        facade->loginId = PlayerPreferencesSlot().Get().GetString(Constants::VornonLoginIdString);
+    if (facade->loginId.empty())
+        facade->loginId = Settings().deviceUniqueIdentifier;
+    if (facade->loginId.empty())
+        EmailLog("[EmailFlow] Somehow we were unable to set the device id",
+                 LogLevel::LOG_LEVEL_WARN);
+    return facade->loginId;
+}
+
+} // namespace
+
+std::string LoginEmailFlow::StoredCredential(const std::string& email,
+                                             const std::string& password) {
+    std::string text = email + ":" + password;
+    std::string ascii;
+    // UTF-8 sequences become one '?' per character, as an ASCII encoder does.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ascii += static_cast<char>(c);
+        } else if ((c & 0xC0) != 0x80) {
+            ascii += '?';
+        }
+    }
+    return Encryption::EncryptAES(
+        std::span(reinterpret_cast<const std::uint8_t*>(ascii.data()), ascii.size()),
+        Settings().storedCredentialKey);
+}
+
+void LoginEmailFlow::TriggerCallersLoginDelegate(bool success) {
+    OnEmailLoginCompleteDelegate callback = onEmailLoginComplete;
+    if (!callback)
+        return;
+    try {
+        callback(success);
+    } catch (const ferrox::ScriptException& e) {
+        VornonClient::Instance()->OnNonVornonException(ferrox::Ref<System::Exception>(e.Get()),
+                                                       EmailText(e.Get()->get_StackTrace()));
+    }
+}
+
+void LoginEmailFlow::LoginEmailPlayer(const std::string& email, const std::string& password,
+                                      OnEmailLoginCompleteDelegate oEA) {
+    onEmailLoginComplete = std::move(oEA);
+    EmailLog("[EmailFlow] Callback set, now attempting to login with email...");
+    Vornon* facade = Vornon::Instance();
+    const std::string loginId = EmailLoginId();
+    ferrox::Ref<LoginEmailFlow> self(this);
+    VornonInternal::AuthenticateEmailPlayer(
+        loginId, email, password, facade->gameId, PlatformName(facade->platform), facade->store,
+        [self, email, password](VornonMessage& m) {
+            static const Handler handler{
+                "[EmailFlow] OnAuthenticated called!", "[EmailFlow] OnAuthenticated Failed!",
+                "[EmailFlow] Authenticate Email Successful!", "AuthenticateEmailPlayer error: "};
+            (void)password;
+            self->Complete(handler, m, email);
+        });
+}
+
+void LoginEmailFlow::RegisterEmailPlayer(const std::string& email, const std::string& password,
+                                         OnEmailLoginCompleteDelegate oEA) {
+    onEmailLoginComplete = std::move(oEA);
+    EmailLog("[EmailFlow] Callback set, now attempting to register email...");
+    Vornon* facade = Vornon::Instance();
+    ferrox::Ref<LoginEmailFlow> self(this);
+    VornonInternal::RegisterEmailPlayer(
+        facade->loginId, email, password, facade->gameId, [self, email](VornonMessage& m) {
+            static const Handler handler{
+                "[EmailFlow] OnRegistered called!", "[EmailFlow] OnRegistered Failed!",
+                "[EmailFlow] Register Email Successful!", "RegisterEmailPlayer error: "};
+            self->Complete(handler, m, email);
+        });
+}
+
+void LoginEmailFlow::AssociateEmailToAdditionalPlayer(const std::string& email,
+                                                      const std::string& password,
+                                                      OnEmailLoginCompleteDelegate oEA) {
+    onEmailLoginComplete = std::move(oEA);
+    EmailLog("[EmailFlow] Callback set, now attempting to associate email...");
+    Vornon* facade = Vornon::Instance();
+    ferrox::Ref<LoginEmailFlow> self(this);
+    VornonInternal::AssociateEmailToAdditionalPlayer(
+        facade->loginId, email, password, facade->gameId, PlatformName(facade->platform),
+        facade->store, [self, email](VornonMessage& m) {
+            static const Handler handler{"[EmailFlow] OnAssociated called!",
+                                         "[EmailFlow] OnAssociated Failed!",
+                                         "[EmailFlow] Associate Email Successful!",
+                                         "AssociateEmailToAdditionalPlayer error: "};
+            self->Complete(handler, m, email);
+        });
+}
+
+void LoginEmailFlow::Complete(const Handler& handler, VornonMessage& operation,
+                              const std::string& email) {
+    EmailLog(handler.called, LogLevel::LOG_LEVEL_INFO);
+    Vornon* facade = Vornon::Instance();
+    AbstractVornonResponseMessage* response = operation.response();
+    if (!operation.succeeded() || response->status != VornonResponseStatus::SUCCESS) {
+        EmailLog(handler.failed, LogLevel::LOG_LEVEL_INFO);
+        EmailLog("[EmailFlow] Error Type: " + ferrox::corlib::EnumName(response->errorType) +
+                     "\nDescription: " + EmailText(response->description),
+                 LogLevel::LOG_LEVEL_INFO);
+        facade->SetLoginError(response->errorType,
+                              handler.prefix + EmailText(response->description));
+        TriggerCallersLoginDelegate(false);
+        return;
+    }
+    // Every e-mail response carries vornId, session, playerInfo and loginId.
+    struct Account {
+        std::string vornId, session, loginId;
+        PlayerInfo* playerInfo = nullptr;
+    } account;
+    auto take = [&](auto* typed) {
+        if (!typed)
+            return false;
+        account = {EmailText(typed->vornId), EmailText(typed->session), EmailText(typed->loginId),
+                   typed->playerInfo.Get()};
+        return true;
+    };
+    take(dynamic_cast<AuthenticateEmailPlayerResponse*>(response)) ||
+        take(dynamic_cast<RegisterEmailPlayerResponse*>(response)) ||
+        take(dynamic_cast<AssociateEmailToAdditionalPlayerResponse*>(response));
+    const std::string password = [&] {
+        // The password is the one of the request (the operation's request holds it).
+        if (auto* login = dynamic_cast<AuthenticateEmailPlayerRequest*>(operation.request()))
+            return EmailText(login->password);
+        if (auto* reg = dynamic_cast<RegisterEmailPlayerRequest*>(operation.request()))
+            return EmailText(reg->password);
+        if (auto* assoc =
+                dynamic_cast<AssociateEmailToAdditionalPlayerRequest*>(operation.request()))
+            return EmailText(assoc->password);
+        return std::string();
+    }();
+    const std::string credential = StoredCredential(email, password);
+    EmailLog(handler.success, LogLevel::LOG_LEVEL_INFO);
+    facade->vornId = account.vornId;
+    facade->loginId = account.loginId;
+    facade->session = account.session;
+    if (account.playerInfo) {
+        facade->playerInfo->playerId = account.playerInfo->playerId;
+        facade->playerInfo->nickName = account.playerInfo->nickName;
+    }
+    facade->loginType = LoginType::EMAIL;
+    facade->emailAddress = email;
+    PlayerPreferences& prefs = PlayerPreferencesSlot().Get();
+    prefs.SetString(Constants::LastLoginTypeString, Constants::EmailString);
+    // The credential is a secret: it goes to the keychain.
+    if (!CredentialStoreSlot().Get().Set(Constants::EncryptedLoginEmailPasswordString, credential))
+        EmailLog("[EmailFlow] The e-mail credential could not be kept in the keychain",
+                 LogLevel::LOG_LEVEL_WARN);
+    prefs.SetString(Constants::EmailAddressString, email);
+    prefs.SetString(Constants::PlayerIdString, EmailText(facade->playerInfo->playerId));
+    prefs.SetString(Constants::VornonLoginIdString, facade->loginId);
+    if (facade->session.empty()) {
+        if (prefs.HasKey(Constants::SessionString))
+            prefs.DeleteKey(Constants::SessionString);
+    } else {
+        prefs.SetString(Constants::SessionString, facade->session);
+    }
+    prefs.Save();
+    TriggerCallersLoginDelegate(true);
+}
+
+FERROX_DESCRIBE(LoginEmailFlow) {
+    (void)builder;
+}
+
+} // namespace Vorn::Vornon

@@ -1,0 +1,160 @@
+// The facade through which game code reaches the backend: the session's identity and state,
+// initialisation for a backend environment, connection, login and logout, and the server time.
+// `Vornon::Instance()` asks a replaceable factory; the shipped one gives the single VornonImpl.
+#pragma once
+
+#include "Vornon/Client/VornonClient.h"
+#include "Vornon/Protocol/Messages.h"
+#include "ferrox/corlib/System/DateTime.h"
+#include "ferrox/runtime/Declare.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Vorn::Vornon {
+
+enum class LoginType : std::int32_t { DEVICE = 0, FACEBOOK = 1, EMAIL = 2, NONE = 3 };
+FERROX_ENUM(LoginType);
+enum class PlatformType : std::int32_t {
+    IOS = 0,
+    ANDROID = 1,
+    MAC = 2,
+    PC = 3,
+    WEB = 4,
+    UNKNOWN = 5
+};
+FERROX_ENUM(PlatformType);
+enum class LoginState : std::int32_t { LOGIN_IN_PROGRESS = 0, ALREADY_LOGGED_IN = 1, ERROR = 2 };
+FERROX_ENUM(LoginState);
+enum class AuthenticationState : std::int32_t {
+    AUTHENTICATING = 0,
+    ALREADY_AUTHENTICATED = 1,
+    ERROR = 2
+};
+FERROX_ENUM(AuthenticationState);
+enum class Endpoint : std::int32_t {
+    LOCAL = 0,
+    STAGE1 = 1,
+    STAGE2 = 2,
+    PREPROD = 3,
+    DEV = 4,
+    TEST = 5,
+    TEST2 = 6,
+    LOAD = 7,
+    CERT = 8,
+    SUBMISSION = 9,
+    PROD = 10
+};
+FERROX_ENUM(Endpoint);
+enum class FacebookStatus : std::int32_t {
+    ERROR = 0,
+    NOT_STARTED = 1,
+    LOGGING_IN = 2,
+    COMPLETE = 3
+};
+FERROX_ENUM(FacebookStatus);
+
+// The host's social-network bridge; none exists in the game, which initialises without one.
+class FacebookWrapper {
+public:
+    virtual ~FacebookWrapper() = default;
+    virtual void Login(std::function<void(bool)> onFacebookLoggedIn) = 0;
+    virtual void Logout() = 0;
+    virtual std::string auth() = 0;
+    virtual std::string id() = 0;
+    virtual std::string name() = 0;
+    virtual FacebookStatus status() = 0;
+};
+
+using OnLoginDelegate = std::function<void(bool)>;
+using OnLogoutDelegate = std::function<void()>;
+using OnDisconnectedCallback = std::function<void(DisconnectReason, std::string)>;
+using OnLogCallback = std::function<void(std::string, LogLevel, std::int32_t)>;
+using OnExceptionCallback = std::function<void(ferrox::Ref<System::Exception>, std::string)>;
+
+class Vornon;
+
+class VornonFactory {
+public:
+    virtual ~VornonFactory() = default;
+    virtual Vornon* GetVornon() = 0;
+};
+
+class DefaultVornonFactory final : public VornonFactory {
+public:
+    Vornon* GetVornon() override;
+};
+
+// The configuration of the load-balancer addresses (host names are settings of the game).
+struct Config {
+    static constexpr std::int32_t protocolVersion = 1;
+    static constexpr const char* clientSdkVersion = "2.1.9";
+    std::string edgeDistribtorUriLocal = "localhost:8015/edgeServer";
+    std::string edgeDistribtorUriStage1 = "trellis-stage1.vornon.local:8015/edgeServer";
+    std::string edgeDistribtorUriStage2 = "trellis-stage2.vornon.local:8015/edgeServer";
+    std::string edgeDistribtorUriPreProd = "trellis-preprod.vornon.local:8015/edgeServer";
+    std::string edgeDistribtorUriDev = "trellis-dev";
+    std::string edgeDistribtorUriTest = "trellis-test";
+    std::string edgeDistribtorUriTest2 = "trellis-test2";
+    std::string edgeDistribtorUriLoad = "trellis-load";
+    std::string edgeDistribtorUriCert = "trellis-cert";
+    std::string edgeDistribtorUriSub = "trellis-sub";
+    std::string edgeDistribtorUriProd = "trellis";
+    std::string edgeDistribtorUriCommon = ".vornon.local:8015/edgeServer";
+    // The address the last initialisation computed.
+    std::string edgeDistribtorUri;
+
+    // The load-balancer address (without the scheme) of an environment for a game identifier;
+    // System.ArgumentException when the identifier has fewer than three "."-separated parts.
+    std::string LoadBalancerAddress(const std::string& gameId, Endpoint endpoint,
+                                    std::int32_t environmentNum) const;
+};
+Config& VornonConfig();
+
+class Vornon : public System::Object {
+    FERROX_CLASS(Vornon, System::Object)
+public:
+    Vornon() = default;
+
+    static Vornon* Instance();
+    static void SetVornonFactory(std::shared_ptr<VornonFactory> factory);
+
+    // Session identity and state (main thread).
+    std::string gameId;
+    ferrox::Ref<PlayerInfo> playerInfo;
+    std::string deviceId;
+    std::string vornId;
+    LoginType loginType = LoginType::NONE;
+    std::string lastLoginType;
+    std::string loginId;
+    std::string password;
+    std::string session;
+    std::string facebookId;
+    std::string facebookName;
+    std::string emailAddress;
+    std::string store;
+    PlatformType platform = PlatformType::UNKNOWN;
+    FacebookWrapper* facebookWrapper = nullptr;
+
+    ErrorType loginError() const;
+    const std::string& loginErrorDescription() const;
+    void SetLoginError(ErrorType type, std::string description);
+
+    const std::string& LoginId() const { return loginId; }
+    bool encryption() const;
+    bool compression() const;
+    virtual void set_encryption(bool value) = 0;
+    virtual void set_compression(bool value) = 0;
+
+    // The current server time: the last reported UTC time plus the time elapsed since (on the
+    // monotonic clock); absent before the backend reported one.
+    std::optional<System::DateTime> currentUtc() const;
+
+protected:
+    std::optional<System::DateTime> lastServerTime;
+    std::int64_t lastHeartbeatResponseTicks = 0;
+};
+
+} // namespace Vorn::Vornon

@@ -1,0 +1,135 @@
+// The implementation of the facade: initialisation, the protection switches, the per-frame
+// Think, connection, the three ways a connection closes, the reset, the server time, the login
+// decision, the device identity, logout and the small account operations.
+#pragma once
+
+#include "Vornon/Facade/AuthenticatePlayerFlow.h"
+#include "Vornon/Facade/LoginEmailFlow.h"
+#include "Vornon/Facade/LoginFacebookFlow.h"
+#include "Vornon/Facade/Vornon.h"
+
+namespace Vorn::Vornon {
+
+class VornonImpl final : public Vornon {
+    FERROX_CLASS(VornonImpl, Vornon)
+public:
+    using OnDisconnectedDelegateInternal = std::function<void()>;
+    using OnResetDelegate = std::function<void(bool)>;
+    using OnConnected = std::function<void(bool)>;
+
+    VornonImpl() = default;
+    static VornonImpl* Instance();
+
+    // Environment form and address form of the initialisation.
+    void InitVornon(const std::string& gameIdentifier, FacebookWrapper* wrapper,
+                    OnLogCallback onLogMessage, OnDisconnectedCallback onDisconnected,
+                    OnExceptionCallback onException, Endpoint endpoint, std::int32_t environmentNum,
+                    const char* storeName, bool enableEncryption, bool enableCompression);
+    void InitVornon(const std::string& gameIdentifier, FacebookWrapper* wrapper,
+                    OnLogCallback onLogMessage, OnDisconnectedCallback onDisconnected,
+                    OnExceptionCallback onException, const std::string& loadBalancerUrl,
+                    const char* storeName, bool enableEncryption, bool enableCompression);
+    void TestSetEdgeUri(const std::string& testUri, std::int32_t testPort);
+    void set_UseWebSockets(bool value);
+    void set_encryption(bool value) override;
+    void set_compression(bool value) override;
+    void Think();
+    void Disconnect();
+    std::optional<System::DateTime> GetUtcTime();
+    ferrox::Ref<VornonMessage> GetCurrentUTCTime(VornonMessage::OnResponse deleg,
+                                                 std::optional<float> timeoutInSeconds = {});
+
+    LoginState Login(OnLoginDelegate onLogin);
+    LoginState Login(const std::string& login, OnLoginDelegate onLogin);
+    bool Logout(OnLogoutDelegate onLogout);
+    void ClearLastLoginHistory();
+    void ChangeNickName(const std::string* currentName, const std::string* proposedName,
+                        AuthenticatePlayerFlow::OnChangedNickName onChangedNickName,
+                        std::optional<float> timeoutInSeconds = {});
+    void RegisterCGSType(const ferrox::Class* type);
+    // The custom game server: a command with its answer, and the pushes of the server (the
+    // callbacks combine: one added twice runs twice; removing takes its last registration).
+    ferrox::Ref<VornonMessage> CustomGameServerMessage(ferrox::ObjectRef payload,
+                                                       const std::string& cgsId,
+                                                       VornonMessage::OnResponse callback,
+                                                       std::optional<float> timeoutInSeconds = {});
+    void AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
+    void RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
+    LoginState LoginEmailPlayer(const std::string& email, const std::string& emailPassword,
+                                OnLoginDelegate onEmailLoginComplete);
+    LoginState LoginFacebookPlayer(OnLoginDelegate onFacebookLoginComplete);
+    LoginState RegisterFacebook(OnLoginDelegate onFacebookLoginComplete);
+    LoginState AssociateFacebookToAdditionalPlayer(OnLoginDelegate onFacebookLoginComplete);
+    std::string GetFacebookName();
+    LoginState RegisterEmail(const std::string& email, const std::string& emailPassword,
+                             OnLoginDelegate onEmailLoginComplete);
+    LoginState AssociateEmailToAdditionalPlayer(const std::string& email,
+                                                const std::string& emailPassword,
+                                                OnLoginDelegate onEmailLoginComplete);
+
+    bool IsAuthenticated() const { return loginType != LoginType::NONE; }
+    AuthenticationState AuthenticateDevice(AuthenticatePlayerFlow::OnAuthenticated onAuthenticated);
+    std::string getDeviceIdentifier();
+
+    // Internal connection services (also used by the account operations).
+    void Connect(OnConnected onConnected);
+    void ConnectForGetCurrentUTCTime(OnConnected onConnected);
+    void DisconnectInternal(OnDisconnectedDelegateInternal callersDelegate);
+    void Reset(OnResetDelegate onReset);
+
+    // Texts of the register and associate operations.
+    struct AccountTexts;
+
+    ferrox::Ref<AuthenticatePlayerFlow> authenticatePlayerFlow;
+    ferrox::Ref<LoginEmailFlow> loginEmailFlow;
+    ferrox::Ref<LoginFacebookFlow> loginFacebookFlow;
+    OnDisconnectedCallback onDisconnectedToClient;
+
+private:
+    void InitCore(const std::string& gameIdentifier, FacebookWrapper* wrapper,
+                  OnLogCallback onLogMessage, OnDisconnectedCallback onDisconnected,
+                  OnExceptionCallback onException, Endpoint endpoint, std::int32_t environmentNum);
+    void OnDisconnectedByClient(DisconnectReason reason, const std::string& description);
+    void OnDisconnectedInternalWithDescription();
+    void OnDisconnectedUninitiatedWithDescription(DisconnectReason reason,
+                                                  const std::string& description);
+    void OnDisconnectForReset();
+    void OnConnectedForReset(bool success);
+    void OnUtcHeartbeat(System::DateTime currentTime);
+    void OnConnectedForLogin(bool success);
+    void AuthenticateDeviceForLogin();
+    void OnDeviceAuthenticatedForLogin(bool success);
+    void OnAccountLoginCompleteForLogin(const char* line, bool success);
+    void InvokeOnLoginDelegateSuccess();
+    void InvokeOnLoginDelegateFail();
+    void OnResetForRedBlackConnection(bool success);
+    void EnsureFlow();
+    void Guarded(const std::function<void()>& body);
+    void Log(const std::string& text, LogLevel level = LogLevel::LOG_LEVEL_DEBUG);
+    void DeleteKeys(std::initializer_list<const char*> keys);
+    // The shared procedure of registering or associating an e-mail account (register true:
+    // RegisterEmail, false: AssociateEmailToAdditionalPlayer).
+    LoginState EmailAccountOperation(bool registering, const std::string& email,
+                                     const std::string& emailPassword, OnLoginDelegate callback);
+    void OnAccountOperationComplete(const AccountTexts& texts, OnLoginDelegate callback,
+                                    bool success);
+    LoginState CheckAccountOperation(const char* name);
+    LoginState FacebookAccountOperation(bool registering, OnLoginDelegate callback);
+
+    void RegisterNotifications();
+    void OnNotification(ferrox::ObjectRef notification);
+
+    ferrox::Ref<OnMessageDelegate> m_OnCustomGameServer;
+    OnLoginDelegate m_CallersOnLogin;
+    OnLogoutDelegate m_CallersOnLogout;
+    OnDisconnectedDelegateInternal m_OnDisconnectedInternal;
+    OnResetDelegate m_OnResetInternal;
+    bool m_UseWebSockets = false;
+    ferrox::Ref<VornonMessage> m_GetCurrentUTCTimeMessage;
+    VornonMessage::OnResponse m_CallersUTCTimeDelegate;
+    std::optional<float> m_CallersUTCTimeTimeout;
+};
+
+void RegisterFacadeClasses(ferrox::Image& image);
+
+} // namespace Vorn::Vornon

@@ -1,0 +1,405 @@
+#include "Vornon/Facade/VornonMessage.h"
+
+#include "Vornon/Client/VornonClient.h"
+#include "ferrox/corlib/System/Security/Cryptography/HashAlgorithm.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "Json/Support/Values.h"
+
+#include <cstdio>
+
+namespace Vorn::Vornon {
+
+namespace {
+
+ferrox::StringRef S(const std::string& text) {
+    return ferrox::NewString(text);
+}
+
+// Every request of the login carries the protocol and SDK versions.
+template <class R> void Versions(R& request) {
+    request.protocolVersion = 1;
+    request.clientSdkVersion = ferrox::NewString(kClientSdkVersion);
+}
+
+bool Present(const ferrox::StringRef& text) {
+    return static_cast<bool>(text);
+}
+
+} // namespace
+
+std::string NewGuidText() {
+    std::uint8_t bytes[16];
+    System::Security::Cryptography::RandomNumberGenerator::Fill(bytes);
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);
+    char text[37];
+    std::snprintf(text, sizeof text,
+                  "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0],
+                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+                  bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return text;
+}
+
+ferrox::Ref<VornonMessage> VornonMessage::Make(ferrox::Ref<AbstractVornonMessage> request,
+                                               const ferrox::Class* responseClass,
+                                               Validator validate) {
+    auto operation = ferrox::New<VornonMessage>();
+    operation->m_Transaction = NewGuidText();
+    operation->m_Request = std::move(request);
+    operation->m_Request->passthrough = S(operation->m_Transaction);
+    operation->m_ResponseClass = responseClass;
+    operation->m_Validate = std::move(validate);
+    return operation;
+}
+
+void VornonMessage::EnsureResponse() {
+    if (!m_Response) {
+        ferrox::ObjectRef made = JsonSupport::CreateInstance(m_ResponseClass);
+        m_Response = ferrox::Ref<AbstractVornonResponseMessage>(
+            static_cast<AbstractVornonResponseMessage*>(made.Get()));
+    }
+}
+
+void VornonMessage::FailLocally(ErrorType type, const char* text, ErrorAction action) {
+    EnsureResponse();
+    m_Response->SetFailure(type, text, action);
+    m_State = State::ERROR;
+    CompleteRequest();
+}
+
+void VornonMessage::Send() {
+    std::lock_guard guard(m_Mutex);
+    ferrox::Ref<VornonClient> client = VornonClient::Instance();
+    client->LogMessage("Sending " + m_Request->ToString()->ToUtf8(), LogLevel::LOG_LEVEL_INFO);
+    if (m_Validate && !m_Validate(*m_Request)) {
+        static const char* kText = "The value of a parameter in the request was not within an "
+                                   "expected range, or was null where a value was needed.";
+        client->LogMessage(kText, LogLevel::LOG_LEVEL_ERROR);
+        FailLocally(ErrorType::INVALID_PARAMETERS, kText, ErrorAction::FIX_AND_RESEND);
+        return;
+    }
+    ferrox::Ref<VornonMessage> self(this);
+    if (timeout != 0)
+        client->SetTimeout([self] { self->CheckTimer(); }, timeout, m_Transaction);
+    if (m_State != State::WAITING) {
+        client->RegisterForMessage(
+            m_Transaction,
+            OnMessageDelegate::Bind(self, [](VornonMessage* op, ferrox::ObjectRef m) {
+                op->OnVornonResponse(std::move(m));
+            }));
+        m_State = State::WAITING;
+    }
+    if (!client->Send(m_Request.Get())) {
+        static const char* kText =
+            "Error attempting to send out a request (such that the request never actually sent)";
+        client->LogMessage(std::string("VornonMessage: ") + kText, LogLevel::LOG_LEVEL_ERROR);
+        FailLocally(ErrorType::SEND_ERROR, kText, ErrorAction::FIX_AND_RESEND);
+    }
+}
+
+void VornonMessage::Send(float seconds) {
+    timeout = seconds;
+    Send();
+}
+
+void VornonMessage::Send(OnResponse callback) {
+    m_OnResponse = std::move(callback);
+    Send();
+}
+
+void VornonMessage::Send(OnResponse callback, float seconds) {
+    m_OnResponse = std::move(callback);
+    Send(seconds);
+}
+
+void VornonMessage::CheckTimer() {
+    std::lock_guard guard(m_Mutex);
+    if (complete())
+        return;
+    FailLocally(ErrorType::TIMEOUT,
+                "A response was not received for the request within the specified timeout period.",
+                ErrorAction::HOLD_AND_RESEND);
+}
+
+void VornonMessage::Cancel() {
+    std::lock_guard guard(m_Mutex);
+    VornonClient::Instance()->LogMessage("Request cancelled.", LogLevel::LOG_LEVEL_INFO);
+    if (complete())
+        return;
+    FailLocally(ErrorType::CANCELLED,
+                "The request was cancelled via the Cancel method prior to receiving a response.",
+                ErrorAction::HOLD_AND_RESEND);
+}
+
+void VornonMessage::Fail(ErrorType type, const std::string& description, ErrorAction action) {
+    std::lock_guard guard(m_Mutex);
+    if (complete())
+        return;
+    FailLocally(type, description.c_str(), action);
+}
+
+void VornonMessage::OnVornonResponse(ferrox::ObjectRef message) {
+    std::lock_guard guard(m_Mutex);
+    if (complete() || !message)
+        return;
+    auto* response = static_cast<AbstractVornonResponseMessage*>(message.Get());
+    ferrox::Ref<VornonClient> client = VornonClient::Instance();
+    if (!response->passthrough || response->passthrough->ToUtf8() != m_Transaction) {
+        client->LogMessage("Received Response - passthrough doesn't match: " +
+                               response->ToString()->ToUtf8(),
+                           LogLevel::LOG_LEVEL_WARN);
+        return;
+    }
+    m_Response = ferrox::Ref<AbstractVornonResponseMessage>(response);
+    client->LogMessage("Received " + response->ToString()->ToUtf8(), LogLevel::LOG_LEVEL_INFO);
+    m_State = response->status == VornonResponseStatus::FAILURE ? State::ERROR : State::DONE;
+    CompleteRequest();
+}
+
+void VornonMessage::CompleteRequest() {
+    OnResponse callback = m_OnResponse;
+    if (callback)
+        callback(*this);
+    ferrox::Ref<VornonClient> client = VornonClient::Instance();
+    client->UnregisterFromMessage(m_Transaction);
+    client->LogMessage("VornonMessage: Completed request", LogLevel::LOG_LEVEL_DEBUG);
+}
+
+void VornonInternal::SendByRules(VornonMessage& operation, OnResponse deleg,
+                                 std::optional<float> timeoutInSeconds) {
+    if (deleg && timeoutInSeconds)
+        operation.Send(std::move(deleg), *timeoutInSeconds);
+    else if (timeoutInSeconds)
+        operation.Send(*timeoutInSeconds);
+    else if (deleg)
+        operation.Send(std::move(deleg));
+    else
+        operation.Send();
+}
+
+ferrox::Ref<VornonMessage>
+VornonInternal::AuthenticatePlayer(const std::string& loginId, const std::string& password,
+                                   const std::string& gameId, const std::string& platform,
+                                   const std::string& store, OnResponse deleg,
+                                   std::optional<float> timeoutInSeconds) {
+    auto request = ferrox::New<AuthenticatePlayerRequest>();
+    request->loginId = S(loginId);
+    request->password = S(password);
+    request->gameId = S(gameId);
+    request->platform = S(platform);
+    request->store = S(store);
+    Versions(*request);
+    auto operation = VornonMessage::Make(
+        request, ferrox::ClassOf<AuthenticatePlayerResponse>(), [](System::Object& r) {
+            auto& q = static_cast<AuthenticatePlayerRequest&>(r);
+            return Present(q.loginId) && Present(q.password) && Present(q.gameId);
+        });
+    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+ferrox::Ref<VornonMessage> VornonInternal::CreatePlayer(const std::string& loginId,
+                                                        const std::string& password,
+                                                        const std::string& gameId,
+                                                        const std::string& platform,
+                                                        const std::string& store, OnResponse deleg,
+                                                        std::optional<float> timeoutInSeconds) {
+    auto request = ferrox::New<CreatePlayerRequest>();
+    request->loginId = S(loginId);
+    request->password = S(password);
+    request->gameId = S(gameId);
+    request->platform = S(platform);
+    request->store = S(store);
+    Versions(*request);
+    auto operation = VornonMessage::Make(
+        request, ferrox::ClassOf<CreatePlayerResponse>(), [](System::Object& r) {
+            auto& q = static_cast<CreatePlayerRequest&>(r);
+            return Present(q.loginId) && Present(q.password) && Present(q.gameId);
+        });
+    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+ferrox::Ref<VornonMessage>
+VornonInternal::AuthenticateSession(const std::string& loginId, const std::string& sessionId,
+                                    const std::string& gameId, OnResponse deleg,
+                                    std::optional<float> timeoutInSeconds) {
+    auto request = ferrox::New<AuthenticateSessionRequest>();
+    request->loginId = S(loginId);
+    request->sessionId = S(sessionId);
+    request->gameId = S(gameId);
+    Versions(*request);
+    auto operation = VornonMessage::Make(
+        request, ferrox::ClassOf<AuthenticateSessionResponse>(), [](System::Object& r) {
+            auto& q = static_cast<AuthenticateSessionRequest&>(r);
+            return Present(q.loginId) && Present(q.sessionId) && Present(q.gameId);
+        });
+    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+ferrox::Ref<VornonMessage> VornonInternal::ChangeNickName(const std::string& currentName,
+                                                          const std::string& proposedName,
+                                                          OnResponse deleg,
+                                                          std::optional<float> timeoutInSeconds) {
+    auto request = ferrox::New<ChangeNickNameRequest>();
+    request->currentName = S(currentName);
+    request->proposedName = S(proposedName);
+    auto operation = VornonMessage::Make(
+        request, ferrox::ClassOf<ChangeNickNameResponse>(), [](System::Object& r) {
+            auto& q = static_cast<ChangeNickNameRequest&>(r);
+            return Present(q.currentName) && Present(q.proposedName);
+        });
+    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+namespace {
+
+// The account requests share their required fields: the login identifier, the game and the
+// credential (e-mail and password, or the access token).
+template <class R> bool AccountFieldsPresent(System::Object& r) {
+    auto& q = static_cast<R&>(r);
+    if constexpr (requires { q.email; })
+        return Present(q.loginId) && Present(q.email) && Present(q.password) && Present(q.gameId);
+    else
+        return Present(q.loginId) && Present(q.accessToken) && Present(q.gameId);
+}
+
+template <class Request, class Response>
+ferrox::Ref<VornonMessage> SendAccount(ferrox::Ref<Request> request,
+                                       VornonInternal::OnResponse deleg,
+                                       std::optional<float> timeoutInSeconds) {
+    Versions(*request);
+    auto operation =
+        VornonMessage::Make(request, ferrox::ClassOf<Response>(), &AccountFieldsPresent<Request>);
+    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+} // namespace
+
+ferrox::Ref<VornonMessage>
+VornonInternal::AuthenticateEmailPlayer(const std::string& loginId, const std::string& email,
+                                        const std::string& password, const std::string& gameId,
+                                        const std::string& platform, const std::string& store,
+                                        OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto r = ferrox::New<AuthenticateEmailPlayerRequest>();
+    r->loginId = S(loginId);
+    r->email = S(email);
+    r->password = S(password);
+    r->gameId = S(gameId);
+    r->platform = S(platform);
+    r->store = S(store);
+    return SendAccount<AuthenticateEmailPlayerRequest, AuthenticateEmailPlayerResponse>(
+        r, std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage>
+VornonInternal::RegisterEmailPlayer(const std::string& loginId, const std::string& email,
+                                    const std::string& password, const std::string& gameId,
+                                    OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto r = ferrox::New<RegisterEmailPlayerRequest>();
+    r->loginId = S(loginId);
+    r->email = S(email);
+    r->password = S(password);
+    r->gameId = S(gameId);
+    return SendAccount<RegisterEmailPlayerRequest, RegisterEmailPlayerResponse>(r, std::move(deleg),
+                                                                                timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> VornonInternal::AssociateEmailToAdditionalPlayer(
+    const std::string& loginId, const std::string& email, const std::string& password,
+    const std::string& gameId, const std::string& platform, const std::string& store,
+    OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto r = ferrox::New<AssociateEmailToAdditionalPlayerRequest>();
+    r->loginId = S(loginId);
+    r->email = S(email);
+    r->password = S(password);
+    r->platform = S(platform);
+    r->store = S(store);
+    r->gameId = S(gameId);
+    return SendAccount<AssociateEmailToAdditionalPlayerRequest,
+                       AssociateEmailToAdditionalPlayerResponse>(r, std::move(deleg),
+                                                                 timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> VornonInternal::AuthenticateFacebookPlayer(
+    const std::string& loginId, const std::string& accessToken, const std::string& clientId,
+    const std::string& clientSecret, const std::string& gameId, const std::string& platform,
+    const std::string& store, OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto r = ferrox::New<AuthenticateFacebookPlayerRequest>();
+    r->loginId = S(loginId);
+    r->accessToken = S(accessToken);
+    r->clientId = S(clientId);
+    r->clientSecret = S(clientSecret);
+    r->gameId = S(gameId);
+    r->platform = S(platform);
+    r->store = S(store);
+    return SendAccount<AuthenticateFacebookPlayerRequest, AuthenticateFacebookPlayerResponse>(
+        r, std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage>
+VornonInternal::RegisterFacebookPlayer(const std::string& loginId, const std::string& accessToken,
+                                       const std::string& clientId, const std::string& clientSecret,
+                                       const std::string& gameId, OnResponse deleg,
+                                       std::optional<float> timeoutInSeconds) {
+    auto r = ferrox::New<RegisterFacebookPlayerRequest>();
+    r->loginId = S(loginId);
+    r->accessToken = S(accessToken);
+    r->clientId = S(clientId);
+    r->clientSecret = S(clientSecret);
+    r->gameId = S(gameId);
+    return SendAccount<RegisterFacebookPlayerRequest, RegisterFacebookPlayerResponse>(
+        r, std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> VornonInternal::AssociateFacebookToAdditionalPlayer(
+    const std::string& loginId, const std::string& accessToken, const std::string& clientId,
+    const std::string& clientSecret, const std::string& gameId, const std::string& platform,
+    const std::string& store, OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto r = ferrox::New<AssociateFacebookToAdditionalPlayerRequest>();
+    r->loginId = S(loginId);
+    r->accessToken = S(accessToken);
+    r->clientId = S(clientId);
+    r->clientSecret = S(clientSecret);
+    r->platform = S(platform);
+    r->store = S(store);
+    r->gameId = S(gameId);
+    return SendAccount<AssociateFacebookToAdditionalPlayerRequest,
+                       AssociateFacebookToAdditionalPlayerResponse>(r, std::move(deleg),
+                                                                    timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage>
+VornonInternal::GetCurrentUTCTime(OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto operation = VornonMessage::Make(ferrox::New<GetCurrentUTCTimeRequest>(),
+                                         ferrox::ClassOf<GetCurrentUTCTimeResponse>());
+    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+FERROX_DESCRIBE(VornonMessage) {
+    (void)builder;
+}
+
+ferrox::Ref<VornonMessage>
+VornonInternal::CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId,
+                                        OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto request = ferrox::New<CustomGameServerMessageRequest>();
+    request->payload = std::move(payload);
+    request->cgsId = S(cgsId);
+    auto operation = VornonMessage::Make(
+        request, ferrox::ClassOf<CustomGameServerMessageResponse>(), [](System::Object& r) {
+            return Present(static_cast<CustomGameServerMessageRequest&>(r).cgsId);
+        });
+    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+void RegisterVornonMessageClass(ferrox::Image& image) {
+    ferrox::RegisterClass<VornonMessage>(image, "vorn.Vornon");
+}
+
+} // namespace Vorn::Vornon

@@ -1,0 +1,642 @@
+// The facade and the device login against the loopback edge peer and a load balancer served
+// over HTTP: the login decision table, the red/black reconnection, a refused session, player
+// creation, logout, the device identity, the load-balancer address and the server time.
+#include "EdgePeer.h"
+
+#include "Vornon/Client/MonotonicClock.h"
+#include "Vornon/Facade/LoginEmailFlow.h"
+#include "Vornon/Facade/OndraMocks.h"
+#include "Vornon/Facade/VornonImpl.h"
+#include "Vornon/Facade/VornonPlatform.h"
+#include "Vornon/Protocol/Frames.h"
+#include "Vornon/Protocol/Protection.h"
+#include "Vornon/Protocol/VornonSettings.h"
+#include "Vornon/Serialization/Bson.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+namespace Vorn::VornonTests {
+
+// A custom game-server command: it names its class under "@customType".
+#define VORN_TEST_ORDER_FIELDS(F)                                                                  \
+    F(std::int32_t, amount, ferrox::kFieldPublic)                                                  \
+    F(ferrox::Ref<System::String>, item, ferrox::kFieldPublic)
+class OrderCommand final : public System::Object, public CoreLib::Serialization::IJsonSerializable {
+    FERROX_CLASS(OrderCommand, System::Object)
+public:
+    VORN_TEST_ORDER_FIELDS(FERROX_DECLARE_FIELD)
+    OrderCommand() = default;
+};
+FERROX_DESCRIBE(OrderCommand) {
+    VORN_TEST_ORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddInterface(ferrox::ClassOf<CoreLib::Serialization::IJsonSerializable>());
+}
+
+namespace {
+
+using namespace Vorn::Vornon;
+
+void RegisterBackendClasses(ferrox::Image& image) {
+    CoreLib::Serialization::RegisterSerializationClasses(image);
+    RegisterVornonMessageClasses(image);
+    RegisterFrameClasses(image);
+    RegisterClientClasses(image);
+    RegisterFacadeClasses(image);
+    ferrox::RegisterClass<OrderCommand>(image, "Vorn.Tests");
+}
+
+class BackendEnvironment : public ferrox::harness::RuntimeEnvironment {
+public:
+    BackendEnvironment()
+        : RuntimeEnvironment({{"vorn.Vornon", &RegisterBackendClasses}},
+                             ferrox::harness::ClassLibrary::CoreAndServices) {}
+    void SetUp() override {
+        RuntimeEnvironment::SetUp();
+        RegisterVornonMessageCodes();
+    }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new BackendEnvironment);
+
+class MemoryPreferences final : public PlayerPreferences {
+public:
+    std::map<std::string, std::string> values;
+    int saves = 0;
+    std::string GetString(const std::string& key, const std::string& defaultValue) override {
+        auto it = values.find(key);
+        return it == values.end() ? defaultValue : it->second;
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        values[key] = value;
+    }
+    bool HasKey(const std::string& key) override { return values.count(key) != 0; }
+    void DeleteKey(const std::string& key) override { values.erase(key); }
+    void Save() override { ++saves; }
+};
+
+class MemoryCredentials final : public CredentialStore {
+public:
+    std::map<std::string, std::string> values;
+    std::optional<std::string> Get(const std::string& key) override {
+        auto it = values.find(key);
+        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    bool Set(const std::string& key, const std::string& value) override {
+        values[key] = value;
+        return true;
+    }
+    void Delete(const std::string& key) override { values.erase(key); }
+};
+
+std::atomic<std::int64_t> g_Ticks{0};
+std::int64_t Ticks() {
+    return g_Ticks.load();
+}
+
+class FacadeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWorld();
+        Settings().operatingSystem = "iPhone OS 10.3";
+        Settings().identifierForVendor = "vendor-1";
+        Settings().deviceUniqueIdentifier = "unique-1";
+        m_Logins.clear();
+    }
+    void TearDown() override {
+        ResetWorld();
+        SetMonotonicSource(nullptr);
+    }
+    static void ResetWorld() {
+        ferrox::Ref<VornonClient> client = VornonClient::Instance();
+        if (client->connection())
+            client->connection()->Close();
+        client->Disconnect();
+        client->Think();
+        client->SetEdgeAddress("", -1);
+        client->SetRedBlackLoginComplete(false);
+        client->loadBalancerUrl.clear();
+        client->allowEncryption = client->allowCompression = true;
+        client->facts = SessionFacts{};
+        VornonImpl* facade = VornonImpl::Instance();
+        facade->loginType = LoginType::NONE;
+        facade->loginId.clear();
+        facade->session.clear();
+        facade->deviceId.clear();
+        facade->lastLoginType.clear();
+        facade->playerInfo = ferrox::New<PlayerInfo>();
+    }
+    void Init(const std::string& loadBalancerUrl) {
+        VornonImpl::Instance()->InitVornon(
+            "com.maker.spyagency.ios", nullptr, nullptr, [](DisconnectReason, std::string) {},
+            nullptr, loadBalancerUrl, "APP_STORE", true, true);
+    }
+    bool Pump(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline) {
+            VornonImpl::Instance()->Think();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    OnLoginDelegate Recorder() {
+        return [this](bool ok) { m_Logins.push_back(ok); };
+    }
+    static int Count(EdgePeer& peer, const char* code) {
+        int n = 0;
+        for (const PeerMessage& m : peer.Received())
+            n += m.code == code;
+        return n;
+    }
+
+    MemoryPreferences m_Prefs;
+    MemoryCredentials m_Keychain;
+    ScopedServiceInstall<PlayerPreferences> m_InstallPrefs{PlayerPreferencesSlot(), m_Prefs};
+    ScopedServiceInstall<CredentialStore> m_InstallKeychain{CredentialStoreSlot(), m_Keychain};
+    std::vector<bool> m_Logins;
+};
+
+TEST_F(FacadeTest, LoadBalancerAddressOfEachEnvironment) {
+    const Config& config = VornonConfig();
+    const std::string game = "com.maker.spyagency.ios";
+    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::PROD, 1),
+              "spyagency.trellis.vornon.local:8015/edgeServer");
+    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::PROD, 3),
+              "spyagency.trellis3.vornon.local:8015/edgeServer");
+    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::DEV, 2),
+              "spyagency.trellis-dev2.vornon.local:8015/edgeServer");
+    EXPECT_EQ(config.LoadBalancerAddress(game, Endpoint::LOCAL, 5),
+              "spyagency.localhost:8015/edgeServer");
+    EXPECT_EQ(config.LoadBalancerAddress(game, static_cast<Endpoint>(11), 1),
+              config.LoadBalancerAddress(game, Endpoint::PROD, 1));
+    EXPECT_EQ(config.LoadBalancerAddress(game, static_cast<Endpoint>(-1), 1),
+              config.LoadBalancerAddress(game, Endpoint::PROD, 1));
+    EXPECT_THROW(config.LoadBalancerAddress("com.maker", Endpoint::PROD, 1),
+                 ferrox::ScriptException);
+}
+
+TEST_F(FacadeTest, InitialisationSetsTheLoadBalancerAndSwitches) {
+    Init("");
+    EXPECT_EQ(VornonClient::Instance()->loadBalancerUrl,
+              "http://spyagency.trellis.vornon.local:8015/edgeServer");
+    EXPECT_TRUE(VornonImpl::Instance()->encryption());
+    EXPECT_TRUE(VornonImpl::Instance()->compression());
+    EXPECT_EQ(VornonImpl::Instance()->store, "APP_STORE");
+    VornonClient::Instance()->loadBalancerUrl.clear();
+    Init("http://127.0.0.1:9/edgeServer");
+    EXPECT_EQ(VornonClient::Instance()->loadBalancerUrl, "http://127.0.0.1:9/edgeServer");
+    // A server refusal wins over the setter.
+    VornonClient::Instance()->allowEncryption = false;
+    VornonImpl::Instance()->set_encryption(true);
+    EXPECT_FALSE(VornonImpl::Instance()->encryption());
+}
+
+TEST_F(FacadeTest, DeviceIdentity) {
+    struct Case {
+        const char* os;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"iPhone OS 10.3", "vendor-1"}, Case{"iPhone OS 6.1", "unique-1"},
+                          Case{"Linux", "unique-1"}, Case{"iPhone OS 7", "vendor-1"}}) {
+        Settings().operatingSystem = c.os;
+        EXPECT_EQ(VornonImpl::Instance()->getDeviceIdentifier(), c.expected) << c.os;
+    }
+}
+
+TEST_F(FacadeTest, FreshDeviceLogsInTwiceForRedBlackThenReports) {
+    EdgePeer peer;
+    HttpPeer http(R"({"status":"SUCCESS","host":"127.0.0.1","port":)" +
+                  std::to_string(peer.Port()) + "}");
+    Init("http://127.0.0.1:" + std::to_string(http.Port()) + "/edgeServer");
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_TRUE(m_Logins[0]);
+    EXPECT_EQ(peer.Connections(), 2);
+    EXPECT_EQ(Count(peer, "aprq"), 2);
+    EXPECT_EQ(m_Prefs.values["PlayerId"], "player-7");
+    EXPECT_EQ(m_Prefs.values["VornonLoginId"], "vendor-1");
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::DEVICE);
+    EXPECT_NE(http.LastRequest().find("playerId: player-7"), std::string::npos);
+    // Already logged in: refused, the callback is not called.
+    EXPECT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::ALREADY_LOGGED_IN);
+    EXPECT_EQ(m_Logins.size(), 1u);
+    // Logout of a device login keeps the login identifier.
+    bool loggedOut = false;
+    EXPECT_TRUE(VornonImpl::Instance()->Logout([&] { loggedOut = true; }));
+    ASSERT_TRUE(Pump([&] { return loggedOut; }));
+    EXPECT_EQ(m_Prefs.values.count("PlayerId"), 0u);
+    EXPECT_EQ(m_Prefs.values["VornonLoginId"], "vendor-1");
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::NONE);
+}
+
+TEST_F(FacadeTest, KnownPlayerLogsInOnce) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    EdgePeer peer;
+    HttpPeer http(R"({"status":"SUCCESS","host":"127.0.0.1","port":)" +
+                  std::to_string(peer.Port()) + "}");
+    Init("http://127.0.0.1:" + std::to_string(http.Port()) + "/edgeServer");
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_TRUE(m_Logins[0]);
+    EXPECT_EQ(peer.Connections(), 1);
+}
+
+TEST_F(FacadeTest, RefusedSessionIsWipedAndTheLoginRunsAgain) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    m_Prefs.values["Session"] = "old-session";
+    EdgePeer peer;
+    peer.SetFault(EdgePeer::Fault::RefuseSession);
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_EQ(m_Logins, std::vector<bool>{true});
+    EXPECT_EQ(Count(peer, "aspq"), 1);
+    EXPECT_EQ(Count(peer, "aprq"), 1);
+    EXPECT_EQ(m_Prefs.values.count("Session"), 0u);
+}
+
+TEST_F(FacadeTest, StoredSessionIsResumed) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    m_Prefs.values["Session"] = "old-session";
+    m_Prefs.values["LastLoginType"] = "Facebook";
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_TRUE(m_Logins[0]);
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::FACEBOOK);
+    EXPECT_EQ(VornonImpl::Instance()->session, "session-2");
+    EXPECT_EQ(VornonImpl::Instance()->vornId, "vorn-1");
+    // The stored session travelled in the (protected) request.
+    for (const PeerMessage& m : peer.Received()) {
+        if (m.code == "aspq") {
+            EXPECT_EQ(m.strings.at("sessionId"), "old-session");
+            EXPECT_EQ(m.strings.at("<encrypted>"), "true");
+        }
+    }
+}
+
+TEST_F(FacadeTest, UnknownPlayerIsCreated) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    EdgePeer peer;
+    peer.SetFault(EdgePeer::Fault::UnknownPlayer);
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_TRUE(m_Logins[0]);
+    EXPECT_EQ(Count(peer, "cprq"), 1);
+    EXPECT_EQ(m_Prefs.values["PlayerId"], "player-new");
+}
+
+TEST_F(FacadeTest, LoginDecisionsWithoutAConnection) {
+    Init("");
+    // E-mail without a stored credential: refused, the keys are gone, the next login is a device
+    // one.
+    m_Prefs.values["LastLoginType"] = "Email";
+    m_Prefs.values["Session"] = "";
+    EXPECT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::ERROR);
+    EXPECT_EQ(m_Prefs.values.count("LastLoginType"), 0u);
+    EXPECT_EQ(m_Prefs.values.count("Session"), 0u);
+    // A credential that does not decrypt.
+    m_Prefs.values["LastLoginType"] = "Email";
+    m_Keychain.values["EmailHash"] = "not-a-credential";
+    EXPECT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::ERROR);
+    EXPECT_EQ(VornonImpl::Instance()->loginError(), ErrorType::INVALID_EMAIL);
+    // An unknown stored login type.
+    m_Prefs.values["LastLoginType"] = "Carrier pigeon";
+    EXPECT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::ERROR);
+    EXPECT_TRUE(m_Logins.empty());
+}
+
+TEST_F(FacadeTest, EmailLoginKeepsTheCredentialInTheKeychain) {
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    bool done = false, ok = false;
+    ASSERT_EQ(VornonImpl::Instance()->LoginEmailPlayer("a@b.example", "pa:ss\xC3\xA9",
+                                                       [&](bool success) {
+                                                           done = true;
+                                                           ok = success;
+                                                       }),
+              LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return done; }));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::EMAIL);
+    EXPECT_EQ(m_Prefs.values["LastLoginType"], "Email");
+    EXPECT_EQ(m_Prefs.values["EmailAddress"], "a@b.example");
+    EXPECT_EQ(m_Prefs.values["VornonLoginId"], "email-login");
+    EXPECT_EQ(m_Prefs.values["Session"], "session-3");
+    EXPECT_EQ(m_Prefs.values.count("EmailHash"), 0u); // never in the preferences
+    ASSERT_EQ(m_Keychain.values.count("EmailHash"), 1u);
+    const ByteVector plain = Encryption::DecryptAES(m_Keychain.values["EmailHash"],
+                                                    Settings().storedCredentialKey, true);
+    EXPECT_EQ(std::string(plain.begin(), plain.end()), "a@b.example:pa:ss?");
+    // The request carried the password unchanged.
+    for (const PeerMessage& m : peer.Received()) {
+        if (m.code == "aepq") {
+            EXPECT_EQ(m.strings.at("password"), "pa:ss\xC3\xA9");
+        }
+    }
+    // Logout of an e-mail login removes the credential and the login identifier.
+    bool loggedOut = false;
+    VornonImpl::Instance()->Logout([&] { loggedOut = true; });
+    ASSERT_TRUE(Pump([&] { return loggedOut; }));
+    EXPECT_EQ(m_Keychain.values.count("EmailHash"), 0u);
+    EXPECT_EQ(m_Prefs.values.count("VornonLoginId"), 0u);
+}
+
+TEST_F(FacadeTest, StoredEmailCredentialLogsInAgain) {
+    m_Prefs.values["PlayerId"] = "player-mail";
+    m_Prefs.values["LastLoginType"] = "Email";
+    m_Keychain.values["EmailHash"] = LoginEmailFlow::StoredCredential("a@b.example", "x:y");
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_TRUE(m_Logins[0]);
+    for (const PeerMessage& m : peer.Received()) {
+        if (m.code == "aepq") {
+            EXPECT_EQ(m.strings.at("email"), "a@b.example");
+            EXPECT_EQ(m.strings.at("password"), "x:y");
+        }
+    }
+}
+
+TEST_F(FacadeTest, RefusedRegistrationReturnsToTheDeviceLogin) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    EdgePeer peer;
+    peer.SetFault(EdgePeer::Fault::RefuseRegister);
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    // Before any login the operation is refused.
+    EXPECT_EQ(VornonImpl::Instance()->RegisterEmail("a@b.example", "pw", [](bool) {}),
+              LoginState::ERROR);
+    EXPECT_EQ(VornonImpl::Instance()->loginError(), ErrorType::NOT_LOGGED_IN);
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    bool done = false, ok = true;
+    ASSERT_EQ(VornonImpl::Instance()->RegisterEmail("a@b.example", "pw",
+                                                    [&](bool success) {
+                                                        done = true;
+                                                        ok = success;
+                                                    }),
+              LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return done; }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::DEVICE);
+    EXPECT_EQ(VornonImpl::Instance()->loginError(), ErrorType::EMAIL_ALREADY_REGISTERED);
+    EXPECT_EQ(VornonImpl::Instance()->loginErrorDescription(), "RegisterEmailPlayer error: taken");
+    EXPECT_EQ(m_Keychain.values.count("EmailHash"), 0u);
+}
+
+// The social network's test double: signs in at once (or refuses), as the host's bridge would.
+class FakeFacebook final : public FacebookWrapper {
+public:
+    FacebookStatus state = FacebookStatus::NOT_STARTED;
+    bool accept = true;
+    int logins = 0, logouts = 0;
+    void Login(std::function<void(bool)> onFacebookLoggedIn) override {
+        ++logins;
+        state = accept ? FacebookStatus::COMPLETE : FacebookStatus::ERROR;
+        onFacebookLoggedIn(accept);
+    }
+    void Logout() override {
+        ++logouts;
+        state = FacebookStatus::NOT_STARTED;
+    }
+    std::string auth() override { return "token-1"; }
+    std::string id() override { return "fb-1"; }
+    std::string name() override { return "Fay Book"; }
+    FacebookStatus status() override { return state; }
+};
+
+TEST_F(FacadeTest, FacebookLoginThroughTheHostBridge) {
+    EdgePeer peer;
+    FakeFacebook facebook;
+    VornonImpl::Instance()->InitVornon(
+        "com.maker.spyagency.ios", &facebook, nullptr, [](DisconnectReason, std::string) {},
+        nullptr, "", "APP_STORE", true, true);
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    bool done = false, ok = false;
+    ASSERT_EQ(VornonImpl::Instance()->LoginFacebookPlayer([&](bool s) {
+        done = true;
+        ok = s;
+    }),
+              LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return done; }));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(facebook.logins, 1);
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::FACEBOOK);
+    EXPECT_EQ(m_Prefs.values["LastLoginType"], "Facebook");
+    EXPECT_EQ(m_Prefs.values["FacebookId"], "fb-1");
+    EXPECT_EQ(m_Prefs.values["FacebookName"], "Fay Book");
+    EXPECT_EQ(VornonImpl::Instance()->GetFacebookName(), "Fay Book");
+    bool sent = false;
+    for (const PeerMessage& m : peer.Received()) {
+        if (m.code == "afpq") {
+            sent = true;
+            EXPECT_EQ(m.strings.at("accessToken"), "token-1");
+            EXPECT_EQ(m.strings.at("clientId"), "fb-1");
+            EXPECT_EQ(m.strings.at("clientSecret"), Settings().facebookClientSecret);
+        }
+    }
+    EXPECT_TRUE(sent);
+    bool loggedOut = false;
+    EXPECT_TRUE(VornonImpl::Instance()->Logout([&] { loggedOut = true; }));
+    ASSERT_TRUE(Pump([&] { return loggedOut; }));
+    EXPECT_EQ(facebook.logouts, 1);
+}
+
+TEST_F(FacadeTest, RefusedSocialSignInSendsNothing) {
+    EdgePeer peer;
+    FakeFacebook facebook;
+    facebook.accept = false;
+    VornonImpl::Instance()->InitVornon(
+        "com.maker.spyagency.ios", &facebook, nullptr, [](DisconnectReason, std::string) {},
+        nullptr, "", "APP_STORE", true, true);
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    bool done = false, ok = true;
+    VornonImpl::Instance()->LoginFacebookPlayer([&](bool s) {
+        done = true;
+        ok = s;
+    });
+    ASSERT_TRUE(Pump([&] { return done; }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(VornonImpl::Instance()->loginError(), ErrorType::NO_ERROR);
+    EXPECT_EQ(peer.Connections(), 0);
+    // Without a bridge (the game's case) the sign-in fails the same way.
+    Init("");
+    done = false;
+    VornonImpl::Instance()->LoginFacebookPlayer([&](bool s) {
+        done = true;
+        ok = s;
+    });
+    ASSERT_TRUE(Pump([&] { return done; }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(VornonImpl::Instance()->RegisterFacebook([](bool) {}), LoginState::ERROR);
+    EXPECT_EQ(VornonImpl::Instance()->loginErrorDescription(),
+              "Login() must be called successfully prior to RegisterFacebook");
+}
+
+TEST_F(FacadeTest, CustomGameServerCommandsAndPushes) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    static bool registered = false;
+    if (!registered) {
+        VornonImpl::Instance()->RegisterCGSType(ferrox::ClassOf<OrderCommand>());
+        registered = true;
+    }
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    static int pushes;
+    static std::int32_t pushedAmount;
+    pushes = 0;
+    auto onPush = OnMessageDelegate::Static([](ferrox::ObjectRef message) {
+        ++pushes;
+        auto* notification = static_cast<CustomGameServerNotification*>(message.Get());
+        if (notification->payload &&
+            notification->payload->GetClass() == ferrox::ClassOf<OrderCommand>())
+            pushedAmount = static_cast<OrderCommand*>(notification->payload.Get())->amount;
+    });
+    VornonImpl::Instance()->AddCustomGameServerCallback(onPush);
+    VornonImpl::Instance()->AddCustomGameServerCallback(onPush); // runs twice
+    auto command = ferrox::New<OrderCommand>();
+    command->amount = 12;
+    command->item = ferrox::NewString("gear");
+    int answers = 0;
+    ferrox::ObjectRef answered;
+    VornonImpl::Instance()->CustomGameServerMessage(command, "cgs-1", [&](VornonMessage& m) {
+        ++answers;
+        answered = m.Response<CustomGameServerMessageResponse>()->payload;
+    });
+    ASSERT_TRUE(Pump([&] { return answers == 1 && pushes == 2; }));
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(answered->GetClass(), ferrox::ClassOf<OrderCommand>());
+    EXPECT_EQ(static_cast<OrderCommand*>(answered.Get())->amount, 12);
+    EXPECT_EQ(pushedAmount, 12);
+    VornonImpl::Instance()->RemoveCustomGameServerCallback(onPush);
+    VornonImpl::Instance()->RemoveCustomGameServerCallback(onPush);
+    // A command without a server identifier is refused locally.
+    bool refused = false;
+    VornonImpl::Instance()->CustomGameServerMessage(command, "", [&](VornonMessage& m) {
+        refused = m.failed() && m.response()->errorType == ErrorType::INVALID_PARAMETERS;
+    });
+    (void)refused;
+    // The nickname change goes through the device flow.
+    bool changed = false;
+    const std::string current = "Agent Seven", proposed = "Agent Eight";
+    VornonImpl::Instance()->ChangeNickName(
+        &current, &proposed, [&](bool ok, std::vector<std::string>*) { changed = ok; });
+    ASSERT_TRUE(Pump([&] { return changed; }));
+    EXPECT_EQ(VornonImpl::Instance()->playerInfo->nickName->ToUtf8(), "Agent Eight");
+}
+
+TEST_F(FacadeTest, ServerTimeFollowsTheMonotonicClock) {
+    g_Ticks.store(10'000'000'000);
+    SetMonotonicSource(&Ticks);
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    bool connected = false;
+    VornonImpl::Instance()->Connect([&](bool ok) { connected = ok; });
+    ASSERT_TRUE(Pump([&] { return connected; }));
+    const std::optional<System::DateTime> now = VornonImpl::Instance()->GetUtcTime();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(CoreLib::Serialization::Bson::ConvertDateTimeToUnixTimestamp(*now), 1700000000000);
+    g_Ticks += 50'000'000; // 5 s
+    EXPECT_EQ(CoreLib::Serialization::Bson::ConvertDateTimeToUnixTimestamp(
+                  *VornonImpl::Instance()->GetUtcTime()),
+              1700000005000);
+}
+
+TEST_F(FacadeTest, ServerTimeRequestWithoutAnEdgeFailsWithTheLoginError) {
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", 1); // nothing listens
+    int completions = 0;
+    ferrox::Ref<VornonMessage> operation =
+        VornonImpl::Instance()->GetCurrentUTCTime([&](VornonMessage&) { ++completions; });
+    ASSERT_TRUE(Pump([&] { return completions > 0; }));
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(operation->failed());
+    EXPECT_EQ(operation->response()->action, ErrorAction::DISCARD);
+}
+
+TEST_F(FacadeTest, RequestOperationCompletesOnceWithItsResponse) {
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    int completions = 0;
+    ferrox::Ref<VornonMessage> operation =
+        VornonImpl::Instance()->GetCurrentUTCTime([&](VornonMessage&) { ++completions; });
+    ASSERT_TRUE(Pump([&] { return completions > 0; }));
+    EXPECT_TRUE(operation->succeeded());
+    EXPECT_EQ(operation->Response<GetCurrentUTCTimeResponse>()->passthrough->ToUtf8(),
+              operation->transaction());
+    EXPECT_EQ(operation->transaction().size(), 36u);
+    // A request that fails validation never leaves.
+    ferrox::Ref<VornonMessage> invalid = VornonInternal::ChangeNickName("", "", nullptr);
+    (void)invalid;
+    auto refused = VornonMessage::Make(ferrox::New<ChangeNickNameRequest>(),
+                                       ferrox::ClassOf<ChangeNickNameResponse>(),
+                                       [](System::Object&) { return false; });
+    refused->Send();
+    EXPECT_TRUE(refused->failed());
+    EXPECT_EQ(refused->response()->errorType, ErrorType::INVALID_PARAMETERS);
+    EXPECT_EQ(completions, 1);
+}
+
+} // namespace
+} // namespace Vorn::VornonTests
+
+namespace Vorn::VornonTests {
+namespace {
+
+TEST(OndraMocksTest, HooksAndFixedAnswers) {
+    using namespace VornonSDK::OndraMocks;
+    PlayerPrefs::SetString("k", "v");
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "");
+    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    EXPECT_EQ(PlayerPrefs::GetString("k", "d"), "d");
+    std::map<std::string, std::string> store;
+    Overrides::playerPrefsSetString = [&](const std::string& k, const std::string& v) {
+        store[k] = v;
+    };
+    Overrides::playerPrefsGetString = [&](const std::string& k) { return store[k]; };
+    PlayerPrefs::SetString("k", "v");
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "v");
+    Overrides::playerPrefsSetString = nullptr;
+    Overrides::playerPrefsGetString = nullptr;
+    const std::string a = SystemInfo::deviceUniqueIdentifier();
+    const std::string b = SystemInfo::deviceUniqueIdentifier();
+    EXPECT_EQ(a.size(), 36u);
+    EXPECT_NE(a, b);
+    Overrides::deviceUniqueIdentifier = "fixed";
+    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), "fixed");
+    Overrides::deviceUniqueIdentifier.clear();
+    EXPECT_EQ(Application::platform(), RuntimePlatform::OSXEditor);
+}
+
+TEST(OndraMocksTest, VendorIdentifierByPlatform) {
+    Settings().runtimePlatform = 7;
+    EXPECT_EQ(CommonIOSPlugin::GetVendorIdentifier().value_or(""),
+              "{\"error\":\"not available on this platform\"}");
+    Settings().runtimePlatform = 8;
+    Settings().identifierForVendor = "";
+    EXPECT_FALSE(CommonIOSPlugin::GetVendorIdentifier());
+    Settings().identifierForVendor = "v-1";
+    EXPECT_EQ(CommonIOSPlugin::GetVendorIdentifier().value_or(""), "v-1");
+}
+
+} // namespace
+} // namespace Vorn::VornonTests

@@ -130,11 +130,13 @@ std::atomic<int> g_runs{0};
 ferrox::Ref<ManualResetEvent> g_done;
 
 void CountAndSignal(System::Object* state) {
+    // Held for the whole Set: the waiter may drop the event as soon as it is signalled.
+    const ferrox::Ref<ManualResetEvent> done = g_done;
     if (state)
         g_runs.fetch_add(10);
     else
         g_runs.fetch_add(1);
-    g_done->Set();
+    done->Set();
 }
 
 TEST_F(ServicesTest, ThreadRunsItsEntryAndJoins) {
@@ -190,8 +192,9 @@ std::atomic<int> g_ticks{0};
 ferrox::Ref<AutoResetEvent> g_tick;
 
 void Tick(System::Object*) {
+    const ferrox::Ref<AutoResetEvent> tick = g_tick;
     g_ticks.fetch_add(1);
-    g_tick->Set();
+    tick->Set();
 }
 
 TEST_F(ServicesTest, TimerFiresRepeatedlyUntilDisposed) {

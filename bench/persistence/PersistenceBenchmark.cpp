@@ -14,6 +14,7 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Files/FileUtilities.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Persistence/AwakeFromLoadQueue.h"
 #include "Persistence/PersistenceModule.h"
 #include "Persistence/PersistentManager.h"
@@ -86,7 +87,11 @@ struct Fixture {
 };
 
 Fixture& GetFixture() {
+    // The labelled allocators are set up as the run time's start-up does on the main thread;
+    // without it every allocation would go to the fallback heap of the early start-up.
+    static const bool memoryReady = (MemoryManagerThreadInitialize(), true);
     static Fixture fixture;
+    (void)memoryReady;
     return fixture;
 }
 

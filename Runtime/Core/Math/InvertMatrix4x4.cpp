@@ -30,10 +30,6 @@ template <int Lane> inline __m128 Broadcast(__m128 v) {
     return _mm_shuffle_ps(v, v, _MM_SHUFFLE(Lane, Lane, Lane, Lane));
 }
 
-inline __m128 Select(__m128 mask, __m128 ifSet, __m128 ifClear) {
-    return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, ifClear));
-}
-
 // Swaps rows Upper and Lower when |Lower[Column]| > |Upper[Column]| (ties keep the order).
 template <int Column, int Upper, int Lower> inline void SwapIfLarger(Rows& m) {
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
@@ -51,10 +47,10 @@ template <int Column, int Upper, int Lower> inline void SwapIfLarger(Rows& m) {
 // right half, pivot-row entries that are exactly zero are skipped.
 template <int Pivot, int Row> inline void Eliminate(Rows& m, __m128 factor) {
     m.left[Row] = _mm_sub_ps(m.left[Row], _mm_mul_ps(factor, m.left[Pivot]));
-    const __m128 right = m.right[Row];
-    const __m128 updated = _mm_sub_ps(right, _mm_mul_ps(factor, m.right[Pivot]));
+    // A skipped lane subtracts +0, which leaves every value as it is (-0 included).
     const __m128 skip = _mm_cmpeq_ps(m.right[Pivot], _mm_setzero_ps());
-    m.right[Row] = Select(skip, right, updated);
+    m.right[Row] =
+        _mm_sub_ps(m.right[Row], _mm_andnot_ps(skip, _mm_mul_ps(factor, m.right[Pivot])));
 }
 
 template <int Column, int Pivot, int Row> inline void EliminateBack(Rows& m) {

@@ -33,6 +33,17 @@ if(TARNWICK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(TARNWICK_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TARNWICK_BUILD_FUZZERS needs Clang (libFuzzer); use the asan preset")
+  endif()
+  # Coverage instrumentation for every library (not only the fuzz targets' own sources): the
+  # fuzzers steer by the branches of the code under test. Executables that link the libraries
+  # without libFuzzer (the tests) get the coverage hooks' default bodies from the sanitizer run
+  # time; their own sources (and the tests' precompiled header) are not instrumented.
+  add_compile_options(
+    "$<$<AND:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>,$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,tarnwick_test_pch>>>:-fsanitize=fuzzer-no-link>")
+endif()
 if(TARNWICK_SANITIZE_THREAD)
   if(TARNWICK_SANITIZE)
     message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")

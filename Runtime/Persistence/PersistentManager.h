@@ -13,6 +13,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -141,8 +143,9 @@ private:
     std::recursive_mutex m_StreamPathsMutex;
     std::atomic<uint8_t> m_IntegrationAllowed{0};
     IntegrationQueue m_IntegrationQueue;
-    std::map<int32_t, IntegrationQueue::iterator> m_QueueIndex;
-    std::set<int32_t> m_ThreadLoaded;
+    // Hashed: a whole-level load queues a million objects.
+    std::unordered_map<int32_t, IntegrationQueue::iterator> m_QueueIndex;
+    std::unordered_set<int32_t> m_ThreadLoaded;
     std::vector<std::string> m_AllowedRoots;
 };
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 #include <time.h>
+#include <unordered_set>
 
 namespace {
 double SecondsSinceStartup() {
@@ -61,7 +62,7 @@ bool PersistentManager::IsQueuedOrThreadLoaded(int32_t instanceID) {
 void PersistentManager::FilterQueuedAndLoadedIDs(int32_t* instanceIDs, size_t count) {
     {
         std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
-        std::set<int32_t> queued;
+        std::unordered_set<int32_t> queued(m_IntegrationQueue.size());
         for (const ThreadLoadedObject& entry : m_IntegrationQueue)
             queued.insert(entry.instanceID);
         for (size_t i = 0; i < count; ++i) {
@@ -286,6 +287,11 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
         for (int i = 0; i < count; ++i)
             instanceIDs[i] = m_Remapper.GetOrCreateInstanceID(fileIndex, pathIDs[i]);
         FilterQueuedAndLoadedIDs(instanceIDs, static_cast<size_t>(count));
+    }
+    {
+        std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
+        m_QueueIndex.reserve(m_QueueIndex.size() + static_cast<size_t>(count));
+        m_ThreadLoaded.reserve(static_cast<size_t>(count));
     }
     for (int i = 0; i < count; ++i) {
         const int32_t id = instanceIDs[i];

@@ -6,6 +6,7 @@
 //   read_into_objects  open + every object's read transfer into existing objects
 //   read_from_memory   the same from memory blocks (no file cache, no system calls)
 //   read_and_create    open + create every object through the class registry + read
+//   destroy_created    destroying and freeing what read_and_create made (the unload side)
 //   load_file_threaded the persistent manager's whole-file load (preallocated IDs) + delete
 #include "BenchObject.h"
 #include "SerializedFileWriter.h"
@@ -13,6 +14,7 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Files/FileUtilities.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Persistence/AwakeFromLoadQueue.h"
 #include "Persistence/PersistenceModule.h"
 #include "Persistence/PersistentManager.h"
@@ -85,7 +87,11 @@ struct Fixture {
 };
 
 Fixture& GetFixture() {
+    // The labelled allocators are set up as the run time's start-up does on the main thread;
+    // without it every allocation would go to the fallback heap of the early start-up.
+    static const bool memoryReady = (MemoryManagerThreadInitialize(), true);
     static Fixture fixture;
+    (void)memoryReady;
     return fixture;
 }
 
@@ -187,6 +193,28 @@ void read_and_create(benchmark::State& state) {
     Report(state, fixture);
 }
 
+// The unload side of read_and_create: destroying and freeing every created object.
+void destroy_created(benchmark::State& state) {
+    Fixture& fixture = GetFixture();
+    std::vector<Object*> objects(fixture.objectCount);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            std::unique_ptr<SerializedFile> file = Open(fixture);
+            size_t index = 0;
+            for (const ObjectEntry& entry : file->GetObjects()) {
+                Object* object = nullptr;
+                file->LoadObject(entry.pathID, int32_t(2 * index + 2), 1, false, nullptr, object);
+                objects[index++] = object;
+            }
+        }
+        state.ResumeTiming();
+        for (Object* object : objects)
+            DestroyAndFreeObject(object);
+    }
+    Report(state, fixture);
+}
+
 void load_file_threaded(benchmark::State& state) {
     Fixture& fixture = GetFixture();
     for (auto _ : state) {
@@ -214,6 +242,7 @@ BENCHMARK(open_metadata)->Unit(benchmark::kMillisecond);
 BENCHMARK(read_into_objects)->Unit(benchmark::kMillisecond);
 BENCHMARK(read_from_memory)->Unit(benchmark::kMillisecond);
 BENCHMARK(read_and_create)->Unit(benchmark::kMillisecond);
+BENCHMARK(destroy_created)->Unit(benchmark::kMillisecond);
 BENCHMARK(load_file_threaded)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

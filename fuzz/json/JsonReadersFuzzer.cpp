@@ -14,7 +14,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -66,11 +69,82 @@ Ref<Vorn::JSON::JSONCodec> MakeCodec(bool escaping) {
     return Vorn::JSON::JSONCodec::New(settings);
 }
 
+// --- seed corpus ---------------------------------------------------------------------------
+
+// An input: the mode byte the target reads first, then the text.
+void WriteSeed(const std::string& path, std::uint8_t mode, const ferrox::StringRef& text) {
+    std::ofstream out(path, std::ios::binary);
+    const std::string utf8 = ferrox::ToUtf8(text.Get());
+    out.put(static_cast<char>(mode));
+    out.write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+Ref<Sample> MakeSample(int depth) {
+    auto sample = ferrox::New<Sample>();
+    sample->text = ferrox::NewString("quote \" backslash \\ tab \t \u00e9\u4e2d");
+    sample->number = -12345 + depth;
+    sample->ratio = 0.1 + depth;
+    sample->flag = depth % 2 == 0;
+    sample->shade = depth % 2 == 0 ? Shade::Dark : Shade::Light;
+    sample->names = Names::New();
+    sample->names->Add(ferrox::NewString("first"));
+    sample->names->Add(ferrox::NewString(""));
+    sample->values = ferrox::ArrayRef<std::int64_t>::New(3);
+    sample->values[0] = 9007199254740993;
+    sample->values[1] = -1;
+    sample->values[2] = 0;
+    sample->counts = Counts::New();
+    sample->counts->Add(ferrox::NewString("a"), 1);
+    sample->counts->Add(ferrox::NewString("b"), -2);
+    if (depth > 0)
+        sample->child = MakeSample(depth - 1);
+    return sample;
+}
+
+// Encodes samples with each of the three codecs the target reads with, typed and untyped.
+void WriteSeeds(const std::string& directory) {
+    const ferrox::Class* polymorph[] = {ferrox::ClassOf<Sample>()};
+    Ref<Sample> samples[] = {MakeSample(0), MakeSample(2)};
+    auto names = Names::New();
+    names->Add(ferrox::NewString("x"));
+    int index = 0;
+    for (const Ref<Sample>& sample : samples) {
+        const ferrox::StringRef texts[3] = {
+            Vorn::MarlJSON::JSONCodec::Encode(sample.Get(), polymorph),
+            MakeCodec(true)->Encode(sample.Get()),
+            MakeCodec(false)->Encode(sample.Get()),
+        };
+        for (std::uint8_t codec = 0; codec < 3; ++codec)
+            for (std::uint8_t typed = 0; typed < 2; ++typed)
+                WriteSeed(directory + "/sample-" + std::to_string(index++),
+                          static_cast<std::uint8_t>(codec << 1 | typed), texts[codec]);
+    }
+    // Untyped values of each kind.
+    const ferrox::StringRef values[] = {
+        MakeCodec(true)->Encode(names.Get()),
+        MakeCodec(false)->Encode(ferrox::NewString("line\nbreak \"quoted\"").Get()),
+        ferrox::NewString("[1, -2.5e3, 9007199254740993, true, false, null, {\"k\": [[]]}]"),
+    };
+    for (const ferrox::StringRef& value : values)
+        for (std::uint8_t codec = 0; codec < 3; ++codec)
+            WriteSeed(directory + "/value-" + std::to_string(index++),
+                      static_cast<std::uint8_t>(codec << 1), value);
+}
+
 } // namespace
 
+// With TARNWICK_FUZZ_WRITE_SEEDS=<directory> the target writes its seed corpus there and exits.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterFuzzClasses}};
     ferrox::harness::StartRuntimeOrAbort(images, ferrox::harness::ClassLibrary::Core);
+    if (const char* directory = std::getenv("TARNWICK_FUZZ_WRITE_SEEDS")) {
+        WriteSeeds(directory);
+        std::exit(0);
+    }
     return 0;
 }
 

@@ -7,14 +7,21 @@
 #include "Core/Files/FileUtilities.h"
 #include "Persistence/PersistenceModule.h"
 #include "Persistence/PersistentManager.h"
+#include "Persistence/SerializeUtility.h"
 #include "Persistence/SerializedFile.h"
 #include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "SerializedFileWriter.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,7 +30,11 @@ class FuzzAsset : public Object {
 public:
     static const char* GetClassStringStatic() { return "FuzzAsset"; }
     FuzzAsset(MemLabelId label, ObjectCreationMode mode) : Object(label, mode) {}
-    void TransferRead(StreamedBinaryRead& transfer) override {
+    void TransferRead(StreamedBinaryRead& transfer) override { Transfer(transfer); }
+    // Used only to write the seed corpus.
+    void TransferWrite(StreamedBinaryWrite& transfer) override { Transfer(transfer); }
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
         transfer.Transfer(m_Int, "m_Int");
         transfer.Transfer(m_Byte, "m_Byte");
         transfer.Align();
@@ -35,9 +46,10 @@ public:
         transfer.Transfer(m_Refs, "m_Refs");
         transfer.Transfer(m_Flag, "m_Flag");
         transfer.Align();
-        int32_t size = 0;
+        int32_t size = static_cast<int32_t>(m_Blob.size());
         transfer.TransferTypeless(&size, "m_Blob");
-        m_Blob.resize(static_cast<size_t>(size));
+        if constexpr (TransferFunction::IsReading())
+            m_Blob.resize(static_cast<size_t>(size));
         transfer.TransferTypelessData(size, m_Blob.data());
     }
 
@@ -95,7 +107,102 @@ void DestroyAllObjects() {
     for (Object* object : objects)
         DeleteObjectLocked(object);
 }
+
+// --- seed corpus ---------------------------------------------------------------------------
+
+using serialized_file_writer::SerializedFileWriter;
+using serialized_file_writer::WriterOptions;
+
+// The object's bytes as the engine writes them into `fileName` (references translated through
+// that file and its externals).
+std::vector<uint8_t> EncodeObject(const std::string& fileName,
+                                  const std::vector<std::string>& externals, FuzzAsset& asset) {
+    SerializedFileWriter headerOnly;
+    for (const std::string& external : externals)
+        headerOnly.AddExternal(external);
+    std::vector<uint8_t> header = headerOnly.Build();
+    PersistentManager& manager = *GetPersistentManager();
+    manager.LoadMemoryStream(fileName, {header.data()}, 0, header.size());
+    manager.PushActiveFile(manager.InsertPathName(fileName, false));
+    std::vector<uint8_t> bytes;
+    WriteObjectToBytes(asset, bytes, kTransferReadWriteFromSerializedFile);
+    manager.PopActiveFile();
+    manager.UnloadStream(fileName);
+    return bytes;
+}
+
+// Writes small files in each layout the reader knows (format versions, byte orders, long path
+// IDs, externals, destroyed entries), each with objects of every fuzz class.
+void WriteSeeds(const std::string& directory) {
+    StartEngineOnce();
+    CreatePersistentManager();
+    PersistentManager& manager = *GetPersistentManager();
+    struct Layout {
+        const char* name;
+        WriterOptions options;
+        bool externals;
+    };
+    auto options = [](uint32_t version, bool bigEndian, bool longPathIDs) {
+        WriterOptions result;
+        result.version = version;
+        result.bigEndian = bigEndian;
+        result.longPathIDs = longPathIDs;
+        result.trailingString = version >= 5 ? "seed" : "";
+        return result;
+    };
+    const Layout layouts[] = {
+        {"v9", options(9, false, false), true},     {"v9-big", options(9, true, false), true},
+        {"v9-long", options(9, false, true), true}, {"v7-long", options(7, false, true), false},
+        {"v6", options(6, false, false), true},     {"v5-big", options(5, true, false), false},
+        {"v2", options(2, false, false), false},    {"v0", options(0, false, false), false},
+        {"empty", options(9, false, false), false},
+    };
+    const int classIDs[] = {1, 4, 28, 114};
+    for (const Layout& layout : layouts) {
+        const std::string fileName = "fuzz";
+        const std::vector<std::string> externals = layout.externals
+                                                       ? std::vector<std::string>{"shared.assets"}
+                                                       : std::vector<std::string>{};
+        SerializedFileWriter writer(layout.options);
+        for (const std::string& external : externals)
+            writer.AddExternal(external);
+        if (std::string(layout.name) != "empty") {
+            for (int i = 0; i < 4; ++i) {
+                FuzzAsset asset(kMemBaseObject, kCreateObjectDefault);
+                asset.m_Int = 7 * (i + 1);
+                asset.m_Byte = static_cast<uint8_t>(i);
+                asset.m_Name = "object " + std::to_string(i);
+                asset.m_Values = {0.5f, -1.0f, static_cast<float>(i)};
+                asset.m_Names = {"a", "bc", std::string(static_cast<size_t>(i), 'x')};
+                asset.m_Ref.SetInstanceID(
+                    manager.InstanceIDFromPathAndLocalID(fileName, (i + 1) % 4 + 1));
+                if (layout.externals)
+                    asset.m_Refs = {
+                        PPtr<FuzzAsset>(manager.InstanceIDFromPathAndLocalID("shared.assets", 3)),
+                        PPtr<FuzzAsset>(manager.InstanceIDFromPathAndLocalID(fileName, 1))};
+                asset.m_Flag = i % 2 == 0;
+                asset.m_Blob.assign(static_cast<size_t>(3 + i), static_cast<uint8_t>(0xA0 + i));
+                writer.AddObject(i + 1, classIDs[i], EncodeObject(fileName, externals, asset));
+            }
+        }
+        const std::string path = directory + "/" + layout.name;
+        if (!writer.WriteToFile(path)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
+    }
+    DestroyPersistentManager();
+}
 } // namespace
+
+// With TARNWICK_FUZZ_WRITE_SEEDS=<directory> the target writes its seed corpus there and exits.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (const char* directory = std::getenv("TARNWICK_FUZZ_WRITE_SEEDS")) {
+        WriteSeeds(directory);
+        std::exit(0);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartEngineOnce();

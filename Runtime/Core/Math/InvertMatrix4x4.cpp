@@ -1,4 +1,9 @@
 // General 4x4 inverse by Gauss-Jordan elimination with partial pivoting.
+//
+// With SSE the whole augmented matrix stays in eight registers, row swaps are exchanges under a
+// comparison mask, and each column takes one division (its factors and its pivot's reciprocal
+// are lanes of one quotient). Every value is computed with the same single operations as in the
+// portable form below, so both give the same bits.
 
 #include <cmath>
 #include <cstring>
@@ -7,8 +12,139 @@
 #include "Core/Math/Matrix4x4.h"
 
 #if defined(__SSE__)
+#include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
+
+#if defined(__SSE__)
+
+namespace {
+
+// The augmented matrix: row i is [left[i] | right[i]].
+struct Rows {
+    __m128 left[4];
+    __m128 right[4];
+};
+
+template <int Lane> inline __m128 Broadcast(__m128 v) {
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(Lane, Lane, Lane, Lane));
+}
+
+// Swaps rows Upper and Lower when |Lower[Column]| > |Upper[Column]| (ties keep the order).
+template <int Column, int Upper, int Lower> inline void SwapIfLarger(Rows& m) {
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 larger = _mm_cmpgt_ps(_mm_and_ps(Broadcast<Column>(m.left[Lower]), magnitude),
+                                       _mm_and_ps(Broadcast<Column>(m.left[Upper]), magnitude));
+    const __m128 left = _mm_and_ps(_mm_xor_ps(m.left[Upper], m.left[Lower]), larger);
+    const __m128 right = _mm_and_ps(_mm_xor_ps(m.right[Upper], m.right[Lower]), larger);
+    m.left[Upper] = _mm_xor_ps(m.left[Upper], left);
+    m.left[Lower] = _mm_xor_ps(m.left[Lower], left);
+    m.right[Upper] = _mm_xor_ps(m.right[Upper], right);
+    m.right[Lower] = _mm_xor_ps(m.right[Lower], right);
+}
+
+// row -= pivotRow * factor, factor being row[Column] / pivotRow[Column] in every lane; in the
+// right half, pivot-row entries that are exactly zero are skipped.
+template <int Pivot, int Row> inline void Eliminate(Rows& m, __m128 factor) {
+    m.left[Row] = _mm_sub_ps(m.left[Row], _mm_mul_ps(factor, m.left[Pivot]));
+    // A skipped lane subtracts +0, which leaves every value as it is (-0 included).
+    const __m128 skip = _mm_cmpeq_ps(m.right[Pivot], _mm_setzero_ps());
+    m.right[Row] =
+        _mm_sub_ps(m.right[Row], _mm_andnot_ps(skip, _mm_mul_ps(factor, m.right[Pivot])));
+}
+
+template <int Column, int Pivot, int Row> inline void EliminateBack(Rows& m) {
+    m.right[Row] =
+        _mm_sub_ps(m.right[Row], _mm_mul_ps(m.right[Pivot], Broadcast<Column>(m.left[Row])));
+}
+
+// Multiplies the right half of row Column by `reciprocal` (1 / its pivot in every lane).
+template <int Column> inline void ScaleRight(Rows& m, __m128 reciprocal) {
+    m.right[Column] = _mm_mul_ps(m.right[Column], reciprocal);
+}
+
+template <int Column> inline bool ZeroPivot(const Rows& m) {
+    return _mm_cvtss_f32(Broadcast<Column>(m.left[Column])) == 0.0f;
+}
+
+bool Singular(float* out) {
+    std::memset(out, 0, 16 * sizeof(float));
+    return false;
+}
+
+} // namespace
+
+bool InvertMatrix4x4_Full(const float* in, float* out) {
+    Rows m;
+    // Rows of the matrix are the columns of the column-major input.
+    m.left[0] = _mm_loadu_ps(in);
+    m.left[1] = _mm_loadu_ps(in + 4);
+    m.left[2] = _mm_loadu_ps(in + 8);
+    m.left[3] = _mm_loadu_ps(in + 12);
+    _MM_TRANSPOSE4_PS(m.left[0], m.left[1], m.left[2], m.left[3]);
+    m.right[0] = _mm_setr_ps(1, 0, 0, 0);
+    m.right[1] = _mm_setr_ps(0, 1, 0, 0);
+    m.right[2] = _mm_setr_ps(0, 0, 1, 0);
+    m.right[3] = _mm_setr_ps(0, 0, 0, 1);
+    const __m128 one = _mm_set1_ps(1.0f);
+
+    // Each column takes one division: its elimination factors and the reciprocal of its pivot
+    // (used by the back substitution; a pivot row does not change after its column) share the
+    // divisor, so they are the lanes of one quotient.
+
+    // Column 0: the largest magnitude bubbles up; ties keep the upper row.
+    SwapIfLarger<0, 2, 3>(m);
+    SwapIfLarger<0, 1, 2>(m);
+    SwapIfLarger<0, 0, 1>(m);
+    if (ZeroPivot<0>(m))
+        return Singular(out);
+    const __m128 q0 = _mm_div_ps(
+        _mm_movelh_ps(_mm_unpacklo_ps(m.left[1], m.left[2]), _mm_unpacklo_ps(m.left[3], one)),
+        Broadcast<0>(m.left[0])); // (r1, r2, r3) / pivot, 1 / pivot
+    Eliminate<0, 1>(m, Broadcast<0>(q0));
+    Eliminate<0, 2>(m, Broadcast<1>(q0));
+    Eliminate<0, 3>(m, Broadcast<2>(q0));
+
+    SwapIfLarger<1, 2, 3>(m);
+    SwapIfLarger<1, 1, 2>(m);
+    if (ZeroPivot<1>(m))
+        return Singular(out);
+    const __m128 q1 = _mm_div_ps(_mm_movehl_ps(one, _mm_unpacklo_ps(m.left[2], m.left[3])),
+                                 Broadcast<1>(m.left[1])); // (r2, r3) / pivot, 1 / pivot
+    Eliminate<1, 2>(m, Broadcast<0>(q1));
+    Eliminate<1, 3>(m, Broadcast<1>(q1));
+
+    SwapIfLarger<2, 2, 3>(m);
+    if (ZeroPivot<2>(m))
+        return Singular(out);
+    const __m128 q2 = _mm_div_ps(_mm_unpackhi_ps(m.left[3], one),
+                                 Broadcast<2>(m.left[2])); // r3 / pivot, 1 / pivot
+    Eliminate<2, 3>(m, Broadcast<0>(q2));
+
+    if (ZeroPivot<3>(m))
+        return Singular(out);
+
+    ScaleRight<3>(m, _mm_div_ps(one, Broadcast<3>(m.left[3])));
+    EliminateBack<3, 3, 2>(m);
+    EliminateBack<3, 3, 1>(m);
+    EliminateBack<3, 3, 0>(m);
+    ScaleRight<2>(m, Broadcast<1>(q2));
+    EliminateBack<2, 2, 1>(m);
+    EliminateBack<2, 2, 0>(m);
+    ScaleRight<1>(m, Broadcast<2>(q1));
+    EliminateBack<1, 1, 0>(m);
+    ScaleRight<0>(m, Broadcast<3>(q0));
+
+    // Column c of the inverse is lane c of the right halves.
+    _MM_TRANSPOSE4_PS(m.right[0], m.right[1], m.right[2], m.right[3]);
+    _mm_storeu_ps(out, m.right[0]);
+    _mm_storeu_ps(out + 4, m.right[1]);
+    _mm_storeu_ps(out + 8, m.right[2]);
+    _mm_storeu_ps(out + 12, m.right[3]);
+    return true;
+}
+
+#else
 
 namespace {
 
@@ -29,30 +165,6 @@ inline void SwapIfLarger(AugmentedRow*& upper, AugmentedRow*& lower, int column)
 // In the right half, pivot-row entries that are exactly zero are skipped.
 // The vector forms compute every lane with the same single operations as the scalar forms;
 // left-half lanes at or before the pivot column get values that are never read again.
-#if defined(__SSE__)
-inline void Eliminate(AugmentedRow& row, const AugmentedRow& pivotRow, int column) {
-    const __m128 m = _mm_set1_ps(row.v[column] / pivotRow.v[column]);
-    const __m128 pivotLeft = _mm_load_ps(pivotRow.v);
-    const __m128 pivotRight = _mm_load_ps(pivotRow.v + 4);
-    const __m128 left = _mm_sub_ps(_mm_load_ps(row.v), _mm_mul_ps(m, pivotLeft));
-    const __m128 right = _mm_load_ps(row.v + 4);
-    const __m128 updated = _mm_sub_ps(right, _mm_mul_ps(m, pivotRight));
-    const __m128 skip = _mm_cmpeq_ps(pivotRight, _mm_setzero_ps());
-    _mm_store_ps(row.v, left);
-    _mm_store_ps(row.v + 4, _mm_or_ps(_mm_and_ps(skip, right), _mm_andnot_ps(skip, updated)));
-}
-
-inline void EliminateBack(AugmentedRow& row, const AugmentedRow& pivotRow, int column) {
-    const __m128 m = _mm_set1_ps(row.v[column]);
-    _mm_store_ps(row.v + 4,
-                 _mm_sub_ps(_mm_load_ps(row.v + 4), _mm_mul_ps(_mm_load_ps(pivotRow.v + 4), m)));
-}
-
-inline void ScaleRight(AugmentedRow& row, int column) {
-    const __m128 s = _mm_set1_ps(1.0f / row.v[column]);
-    _mm_store_ps(row.v + 4, _mm_mul_ps(_mm_load_ps(row.v + 4), s));
-}
-#else
 inline void Eliminate(AugmentedRow& row, const AugmentedRow& pivotRow, int column) {
     const float m = row.v[column] / pivotRow.v[column];
     for (int j = column + 1; j < 4; ++j)
@@ -73,8 +185,6 @@ inline void ScaleRight(AugmentedRow& row, int column) {
     for (int j = 4; j < 8; ++j)
         row.v[j] *= s;
 }
-#endif
-
 } // namespace
 
 bool InvertMatrix4x4_Full(const float* in, float* out) {
@@ -137,3 +247,5 @@ singular:
     std::memset(out, 0, 16 * sizeof(float));
     return false;
 }
+
+#endif

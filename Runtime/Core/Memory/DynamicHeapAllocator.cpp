@@ -41,6 +41,37 @@ DynamicHeapAllocator::~DynamicHeapAllocator() {
         LowLevelAllocator::Free(large->block);
         LowLevelAllocator::Free(large);
     }
+    LowLevelAllocator::Free(m_PoolIndex);
+}
+
+bool DynamicHeapAllocator::IndexPool(Pool* pool) {
+    if (m_PoolIndexCount == m_PoolIndexCapacity) {
+        const size_t capacity = m_PoolIndexCapacity == 0 ? 16 : 2 * m_PoolIndexCapacity;
+        void* grown = LowLevelAllocator::Realloc(m_PoolIndex, capacity * sizeof(Pool*));
+        if (grown == nullptr)
+            return false;
+        m_PoolIndex = static_cast<Pool**>(grown);
+        m_PoolIndexCapacity = capacity;
+    }
+    size_t at = m_PoolIndexCount;
+    while (at > 0 && m_PoolIndex[at - 1]->memory > pool->memory) {
+        m_PoolIndex[at] = m_PoolIndex[at - 1];
+        --at;
+    }
+    m_PoolIndex[at] = pool;
+    ++m_PoolIndexCount;
+    return true;
+}
+
+void DynamicHeapAllocator::UnindexPool(Pool* pool) {
+    size_t at = 0;
+    while (at < m_PoolIndexCount && m_PoolIndex[at] != pool)
+        ++at;
+    if (at == m_PoolIndexCount)
+        return;
+    for (; at + 1 < m_PoolIndexCount; ++at)
+        m_PoolIndex[at] = m_PoolIndex[at + 1];
+    --m_PoolIndexCount;
 }
 
 size_t DynamicHeapAllocator::RoundRequest(size_t size, size_t align) {
@@ -88,8 +119,13 @@ DynamicHeapAllocator::Pool* DynamicHeapAllocator::CreatePool(PoolList& list, siz
                 return nullptr;
             }
             *pool = Pool{nullptr, nullptr, tlsf, memory, poolSize, 0};
-            m_TotalReservedMemory += poolSize;
             Mutex::AutoLock lock(m_Mutex);
+            if (!IndexPool(pool)) {
+                LowLevelAllocator::Free(memory);
+                LowLevelAllocator::Free(pool);
+                return nullptr;
+            }
+            m_TotalReservedMemory += poolSize;
             PushFront(list, pool);
             return pool;
         }
@@ -165,12 +201,20 @@ void* DynamicHeapAllocator::Allocate(size_t size, size_t align) {
 }
 
 DynamicHeapAllocator::Pool* DynamicHeapAllocator::FindPool(const void* block) const {
+    // The last pool starting at or below the block, if the block lies inside it.
     const uint8_t* b = static_cast<const uint8_t*>(block);
-    for (const PoolList* list : {&m_SmallPools, &m_LargePools})
-        for (Pool* pool = list->front; pool != nullptr; pool = pool->next)
-            if (b >= pool->memory && b < pool->memory + pool->size)
-                return pool;
-    return nullptr;
+    size_t low = 0, high = m_PoolIndexCount;
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (m_PoolIndex[middle]->memory <= b)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low == 0)
+        return nullptr;
+    Pool* pool = m_PoolIndex[low - 1];
+    return b < pool->memory + pool->size ? pool : nullptr;
 }
 
 void DynamicHeapAllocator::ReleasePoolIfEmpty(Pool* pool) {
@@ -181,6 +225,7 @@ void DynamicHeapAllocator::ReleasePoolIfEmpty(Pool* pool) {
     for (Pool* p = m_SmallPools.front; p != nullptr; p = p->next)
         inSmall |= p == pool;
     Unlink(inSmall ? m_SmallPools : m_LargePools, pool);
+    UnindexPool(pool);
     m_TotalReservedMemory -= pool->size;
     LowLevelAllocator::Free(pool->memory);
     LowLevelAllocator::Free(pool);
@@ -256,10 +301,7 @@ bool DynamicHeapAllocator::Contains(const void* p) {
     bool lock = m_UseLocking || !IsMainThread();
     if (lock)
         m_Mutex.Lock();
-    bool found = false;
-    for (const PoolList* list : {&m_SmallPools, &m_LargePools})
-        for (Pool* pool = list->front; pool != nullptr && !found; pool = pool->next)
-            found = p >= pool->memory && p < pool->memory + pool->size;
+    bool found = FindPool(p) != nullptr;
     for (LargeAllocation* large = m_LargeAllocations; large != nullptr && !found;
          large = large->next)
         found = large->user == p;

@@ -54,6 +54,9 @@ private:
     void* AllocateFromPools(PoolList& list, size_t rounded, size_t size, Pool** usedPool);
     Pool* CreatePool(PoolList& list, size_t minimum);
     Pool* FindPool(const void* block) const;
+    // The pools by address, for FindPool's binary search (a level holds thousands of pools).
+    bool IndexPool(Pool* pool);
+    void UnindexPool(Pool* pool);
     void ReleasePoolIfEmpty(Pool* pool);
     static void Unlink(PoolList& list, Pool* pool);
     static void PushFront(PoolList& list, Pool* pool);
@@ -73,4 +76,7 @@ private:
     PoolList m_SmallPools;
     PoolList m_LargePools;
     LargeAllocation* m_LargeAllocations = nullptr;
+    Pool** m_PoolIndex = nullptr; // sorted by memory, under m_Mutex
+    size_t m_PoolIndexCount = 0;
+    size_t m_PoolIndexCapacity = 0;
 };

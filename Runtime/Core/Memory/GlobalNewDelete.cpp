@@ -5,6 +5,18 @@
 
 #include "Core/Memory/MemoryManagerCore.h"
 
+// ThreadSanitizer brings its own global new and delete (it must see every allocation), so a
+// build under it keeps those.
+#if defined(__SANITIZE_THREAD__)
+#define ONDRA_SANITIZER_OWNS_NEW_DELETE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ONDRA_SANITIZER_OWNS_NEW_DELETE 1
+#endif
+#endif
+
+#ifndef ONDRA_SANITIZER_OWNS_NEW_DELETE
+
 void* operator new(std::size_t size) {
     void* p = GetMemoryManager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, 0,
                                           "Overloaded New", 0);
@@ -47,3 +59,5 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     GetMemoryManager().Deallocate(p, kMemNewDelete);
 }
+
+#endif // ONDRA_SANITIZER_OWNS_NEW_DELETE

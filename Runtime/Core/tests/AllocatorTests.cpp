@@ -281,6 +281,32 @@ TEST(DynamicHeapAllocator, PoolsAreReleasedWhenEmptyAndQuarterPoolGoesLarge) {
     EXPECT_EQ(heap.GetNumberOfAllocations(), 0u);
 }
 
+TEST(DynamicHeapAllocator, OwnershipIsFoundAmongManyPoolsAndEndsWithThem) {
+    DynamicHeapAllocator heap(65536, 0, true, "heap");
+    std::vector<void*> blocks;
+    for (int i = 0; i < 400; ++i) // 400 blocks of 4000 bytes: several 64 KiB pools
+        blocks.push_back(heap.Allocate(4000, 16));
+    if (DynamicHeapAllocator::UsesPools()) {
+        EXPECT_GT(heap.GetPoolCount(), 10u);
+    }
+    for (void* block : blocks) {
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(heap.Contains(block));
+        EXPECT_TRUE(heap.Contains(static_cast<char*>(block) + 3999));
+    }
+    std::vector<char> elsewhere(64);
+    EXPECT_FALSE(heap.Contains(elsewhere.data()));
+    // Freed in an order that empties pools in the middle of the address range first.
+    for (size_t i = 0; i < blocks.size(); i += 2)
+        heap.Deallocate(blocks[i]);
+    for (size_t i = 1; i < blocks.size(); i += 2) {
+        EXPECT_TRUE(heap.Contains(blocks[i]));
+        heap.Deallocate(blocks[i]);
+    }
+    EXPECT_EQ(heap.GetPoolCount(), 0u);
+    EXPECT_EQ(heap.GetAllocatedMemorySize(), 0u);
+}
+
 TEST(DynamicHeapAllocator, ReallocAndHistogram) {
     DynamicHeapAllocator heap(65536, 0, true, "heap");
     char* p = static_cast<char*>(heap.Allocate(40, 16));

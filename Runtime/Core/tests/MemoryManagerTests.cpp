@@ -84,10 +84,16 @@ TEST(MemoryManager, BlockFromBeforeSetUpComesFromFallbackAndFreesUnderAnyLabel) 
     ASSERT_NE(g_BlockAllocatedBeforeSetUp, nullptr);
     EXPECT_EQ(manager.FindAllocatorOwning(g_BlockAllocatedBeforeSetUp),
               manager.GetFallbackAllocator());
-    size_t before = manager.GetFallbackAllocator()->GetNumberOfAllocations();
-    FreeWithLabel(g_BlockAllocatedBeforeSetUp, kMemTexture);
-    g_BlockAllocatedBeforeSetUp = nullptr;
-    EXPECT_EQ(manager.GetFallbackAllocator()->GetNumberOfAllocations(), before - 1);
+    // Freed in a child process: the block exists once per process (static initialisation),
+    // and stays here for a later run of this test.
+    EXPECT_EXIT(
+        {
+            const size_t before = manager.GetFallbackAllocator()->GetNumberOfAllocations();
+            FreeWithLabel(g_BlockAllocatedBeforeSetUp, kMemTexture);
+            const size_t after = manager.GetFallbackAllocator()->GetNumberOfAllocations();
+            std::_Exit(after == before - 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MemoryManager, AfterShutdownAllocationsUseTheFallbackHeap) {

@@ -236,24 +236,92 @@ TEST_F(SerializedFileTest, TruncatedFilesNeverOpenAndNeverCrash) {
     }
 }
 
+// Every byte of a file set to 0, 0x7F and 0xFF in turn. Whatever the byte, the reader neither
+// crashes nor reads out of bounds (the persistence tests run under AddressSanitizer in CI),
+// and each fault is reported: a file whose tables are corrupted fails to open with the reason
+// logged, an object whose data is corrupted is read with the fault and the size mismatch
+// logged, and an untouched object reads as in the good file. Only the messages below appear.
 TEST_F(SerializedFileTest, CorruptedBytesNeverCrash) {
     WriterLayout layout;
     const std::vector<uint8_t> good = SampleFile(WriterOptions(), &layout);
+    ASSERT_EQ(layout.objectDataPositions.size(), 2u); // path 1 (m_Int 99), then path 7
+    const int32_t goodInts[2] = {99, 0x12345678};
+    const char* const knownMessages[] = {
+        "Failed to read file 'none' because it is corrupted.",
+        "The file 'none' is corrupted: metadata size ",
+        "The file 'none' is corrupted: object count ",
+        "The file 'none' is corrupted: external count ",
+        "The file 'none' is corrupted: field '",
+        "The file 'none' is corrupted! Remove it and launch ondra again!",
+        "Invalid serialized file version. File: \"none\".",
+        "The file can not be loaded because it was created for another build target",
+        "Serialized file contains typetrees but the target can't use them.",
+        "Mismatched serialization in the builtin class 'TestAsset'.",
+        "Could not produce class with ID ",
+    };
+    int metadataFailures = 0;
+    int dataFaults = 0;
     for (size_t at = 0; at < good.size(); ++at) {
         for (uint8_t value : {uint8_t(0), uint8_t(0x7F), uint8_t(0xFF)}) {
+            SCOPED_TRACE("byte " + std::to_string(at) + " set to " + std::to_string(value));
             std::vector<uint8_t> bytes = good;
             bytes[at] = value;
+            const bool unchanged = value == good[at];
+            const bool inData = at >= layout.dataOffset;
+            const bool inHeader = at < 20;
+            // The object whose data holds the byte (-1: none).
+            int touched = -1;
+            for (int i = 0; i < 2; ++i)
+                if (inData && at >= layout.objectDataPositions[static_cast<size_t>(i)])
+                    touched = i;
+            log.clear();
             SerializedFile file;
-            if (!OpenMemory(file, bytes))
-                continue;
-            for (const ObjectEntry& entry : file.GetObjects()) {
-                Object* object = nullptr;
-                file.LoadObject(entry.pathID, 0, 1, false, nullptr, object);
-                DestroySingleObject(object);
+            const bool opened = OpenMemory(file, bytes);
+            if (unchanged || inData) {
+                ASSERT_TRUE(opened);
+            }
+            if (!opened && !inHeader) {
+                EXPECT_TRUE(HasLog("Failed to read file 'none' because it is corrupted."));
+                ++metadataFailures;
+            }
+            if (opened) {
+                if (unchanged || inData) {
+                    ASSERT_EQ(file.GetObjects().size(), 2u);
+                }
+                for (const ObjectEntry& entry : file.GetObjects()) {
+                    Object* object = nullptr;
+                    file.LoadObject(entry.pathID, 0, 1, false, nullptr, object);
+                    const int index = entry.pathID == 1 ? 0 : 1;
+                    if (unchanged || (inData && index != touched)) {
+                        ASSERT_NE(object, nullptr);
+                        const auto* asset = static_cast<TestAsset*>(object);
+                        EXPECT_EQ(asset->m_Int, goodInts[index]);
+                        EXPECT_EQ(asset->m_Name, "agent");
+                    } else if (inData) {
+                        EXPECT_NE(object, nullptr) << "the object is kept with what was read";
+                    }
+                    DestroySingleObject(object);
+                }
+            }
+            if (unchanged) {
+                EXPECT_TRUE(log.empty());
+            }
+            // A field that announces more than its object holds is reported with the object's
+            // size mismatch.
+            EXPECT_LE(CountLog("is corrupted: field '"), CountLog("Mismatched serialization"));
+            if (inData && CountLog("Mismatched serialization") > 0)
+                ++dataFaults;
+            for (const LogEntry& entry : log) {
+                bool known = false;
+                for (const char* message : knownMessages)
+                    known = known || entry.text.find(message) != std::string::npos;
+                EXPECT_TRUE(known) << entry.text;
             }
         }
     }
-    SUCCEED();
+    // The sweep reaches both kinds of fault.
+    EXPECT_GT(metadataFailures, 50);
+    EXPECT_GT(dataFaults, 50);
 }
 
 TEST_F(SerializedFileTest, SizeMismatchesAreLoggedAndTheObjectKept) {

@@ -25,7 +25,36 @@ State& GetState() {
     static State* state = new State;
     return *state;
 }
+
+struct Instantiation {
+    std::atomic<Class*>* slot;
+    Class* (*make)();
+};
+// Filled during static initialisation only (one entry per compiled-in instantiation).
+std::vector<Instantiation>& Instantiations() {
+    static auto* list = new std::vector<Instantiation>;
+    return *list;
+}
+bool g_AllInstantiationsMade = false; // guarded by the state's lock
+
+// Makes the class record of every recorded instantiation, once the run time has started and
+// every image is registered (the type arguments may come from any image). Under the lock.
+void MakeRecordedInstantiations() {
+    if (g_AllInstantiationsMade || !IsInitialized())
+        return;
+    // Making one may record nothing new (recording ends with static initialisation), but may
+    // make others through its describe function; MakeOnce skips those.
+    const std::vector<Instantiation>& list = Instantiations();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        MakeOnce(*list[i].slot, list[i].make);
+    g_AllInstantiationsMade = true;
+}
 } // namespace
+
+bool RecordInstantiation(std::atomic<Class*>& slot, Class* (*make)()) noexcept {
+    Instantiations().push_back({&slot, make});
+    return true;
+}
 
 Class* MakeOnce(std::atomic<Class*>& slot, Class* (*make)()) noexcept {
     State& state = GetState();
@@ -88,6 +117,7 @@ std::vector<const Class*> GenericArgumentsOf(const Class* cls) {
 const Class* FindClosedClass(const Class* definition, const std::vector<const Class*>& args) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
+    MakeRecordedInstantiations();
     for (const auto& [cls, info] : state.info)
         if (info.definition == definition && info.args == args)
             return cls;

@@ -69,11 +69,22 @@ const Class* CloseGeneric(const Class* definition, const std::vector<const Class
 // Runs make() once per slot under the generic-class lock.
 Class* MakeOnce(std::atomic<Class*>& slot, Class* (*make)()) noexcept;
 
+// Records a compiled-in instantiation (its slot and make function) during static
+// initialisation. Reflection that closes or searches generic classes first makes every
+// recorded instantiation, so what it finds does not depend on which code ran before. Returns
+// true.
+bool RecordInstantiation(std::atomic<Class*>& slot, Class* (*make)()) noexcept;
+
 // The class slot of a generic template instantiation: converts to the class record, made on
-// first use (constant-initialised, so no static initialiser runs).
+// first use or at the first reflection query (the slot is constant-initialised; only the
+// recording of the instantiation runs at static initialisation).
 template <class T> struct LazyClass {
     mutable std::atomic<Class*> cls{nullptr};
+    // Instantiated, and so recorded, wherever the program uses the class slot.
+    static inline const bool recorded =
+        RecordInstantiation(ferrox::ClassSlot<T>::value.cls, &T::FerroxMakeClass);
     operator Class*() const noexcept {
+        (void)&recorded;
         Class* c = cls.load(std::memory_order_acquire);
         return c ? c : MakeOnce(cls, &T::FerroxMakeClass);
     }

@@ -125,6 +125,7 @@ TEST_F(AssertionTest, HooksBindToTheApplicationsHandlers) {
     Assertion::SetAssertionFilter(nullptr);
     Assertion::SetFailHandler(nullptr);
     ::Diagnostics::DiagnosticsHandlers::filterCalls = 0;
+    ::Diagnostics::DiagnosticsHandlers::failCalls = 0;
     VORN_FAIL("bound {0}", "x");
     EXPECT_EQ(::Diagnostics::DiagnosticsHandlers::filterCalls, 1);
     EXPECT_EQ(::Diagnostics::DiagnosticsHandlers::lastMessage, "bound x");

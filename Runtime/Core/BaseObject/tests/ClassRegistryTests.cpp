@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using ClassRegistryTest = ObjectWorldTest;
@@ -84,15 +86,27 @@ void FirstCallback() {
 void SecondCallback() {
     ++g_SecondCallbackRuns;
 }
+void DoNothing() {}
 
 TEST_F(ClassRegistryTest, DuplicateCallbackRegistrationIsLoggedOnceAndReplaces) {
-    RegisterClassCallbacks(233, nullptr, nullptr, &FirstCallback, nullptr);
-    EXPECT_EQ(CountLogs("ClassID: 233 is already registered"), 0);
-    RegisterClassCallbacks(233, nullptr, nullptr, &SecondCallback, nullptr);
-    EXPECT_EQ(CountLogs("ClassID: 233 is already registered. ClassID's have to be unique"), 1);
+    // Callbacks cannot be unregistered, so each run of this test takes an unregistered class
+    // ID that no run has used yet.
+    static int s_NextClassID = 233;
+    while (s_NextClassID > 0 && IsClassRegistered(s_NextClassID))
+        --s_NextClassID;
+    const int classID = s_NextClassID--;
+    ASSERT_GT(classID, 0);
+    const std::string duplicate = "ClassID: " + std::to_string(classID) + " is already registered";
+    g_FirstCallbackRuns = g_SecondCallbackRuns = 0;
+    RegisterClassCallbacks(classID, nullptr, nullptr, &FirstCallback, nullptr);
+    EXPECT_EQ(CountLogs(duplicate), 0);
+    RegisterClassCallbacks(classID, nullptr, nullptr, &SecondCallback, nullptr);
+    EXPECT_EQ(CountLogs(duplicate + ". ClassID's have to be unique"), 1);
     CallClassPostInitCallbacks();
     EXPECT_EQ(g_FirstCallbackRuns, 0);
     EXPECT_EQ(g_SecondCallbackRuns, 1);
+    // Every later post-init pass calls this ID's callback too: leave one that does nothing.
+    RegisterClassCallbacks(classID, nullptr, nullptr, &DoNothing, nullptr);
 }
 
 } // namespace

@@ -104,6 +104,14 @@ TEST(ApplicationState, BoolPreferences) {
 }
 
 TEST(ApplicationState, CopyBufferAndUserAuthorization) {
+    // The copy buffer and the authorization state are process-wide: put them back however the
+    // test ends, so it runs alike first, last or twice.
+    struct Restore {
+        ~Restore() {
+            SetSystemCopyBuffer("");
+            GetUserAuthorizationState() = UserAuthorizationState();
+        }
+    } restore;
     EXPECT_EQ(GetSystemCopyBuffer(), "");
     SetSystemCopyBuffer("agent 7");
     EXPECT_EQ(GetSystemCopyBuffer(), "agent 7");
@@ -111,8 +119,10 @@ TEST(ApplicationState, CopyBufferAndUserAuthorization) {
     UserAuthorizationState& state = GetUserAuthorizationState();
     EXPECT_EQ(state.granted, 3);
     EXPECT_EQ(GetUserAuthorizationRequestMode_Internal(), 0);
-    static int completions = 0;
-    static bool lastReply = false;
+    static int completions;
+    static bool lastReply;
+    completions = 0;
+    lastReply = false;
     state.granted = 0;
     state.pending = kUserAuthorizationMicrophone;
     state.pendingOperation = &completions;
@@ -129,7 +139,6 @@ TEST(ApplicationState, CopyBufferAndUserAuthorization) {
     EXPECT_TRUE(lastReply);
     ReplyToUserAuthorizationRequest(false, false); // nothing pending: nothing completes
     EXPECT_EQ(completions, 1);
-    state = UserAuthorizationState();
 }
 
 } // namespace

@@ -130,13 +130,18 @@ TEST_F(JobSchedulerTest, BadGroupIDsAndOverSubmissionAreRefused) {
     scheduler.WaitForGroup(99);
     EXPECT_EQ(Logged("Invalid job group ID"), 3);
 
+    // Each accepted job writes a result of its own: the two may run at once.
     const int group = scheduler.BeginGroup(2);
-    EXPECT_TRUE(scheduler.SubmitJob(group, &Square, &value, &result));
-    EXPECT_TRUE(scheduler.SubmitJob(group, &Square, &value, &result));
-    EXPECT_FALSE(scheduler.SubmitJob(group, &Square, &value, &result));
+    std::int32_t results[3] = {0, 0, 0};
+    EXPECT_TRUE(scheduler.SubmitJob(group, &Square, &value, &results[0]));
+    EXPECT_TRUE(scheduler.SubmitJob(group, &Square, &value, &results[1]));
+    EXPECT_FALSE(scheduler.SubmitJob(group, &Square, &value, &results[2]));
     EXPECT_EQ(Logged("JobScheduler: more jobs submitted than the group reserved"), 1);
     scheduler.WaitForGroup(group);
-    EXPECT_EQ(result, 9);
+    EXPECT_EQ(results[0], 9);
+    EXPECT_EQ(results[1], 9);
+    EXPECT_EQ(results[2], 0); // the refused job never ran
+    EXPECT_EQ(result, 0);
 }
 
 int CountThreadsNamed(const std::string& name) {

@@ -20,6 +20,8 @@ struct WorkItem {
     CallbackEntry entry;
     ferrox::Ref<Object> target;
     ferrox::Ref<Object> state;
+    // A timer's tick: runs the timer's callback unless the timer was disposed meanwhile.
+    std::shared_ptr<Timer::Core> timer;
 };
 } // namespace ThreadPoolDetail
 
@@ -69,10 +71,15 @@ private:
                 item = std::move(m_Queue.front());
                 m_Queue.pop_front();
             }
-            RunCallbackReporting(item.entry, item.target.Get(), item.state.Get(),
-                                 "a thread-pool work item");
+            if (item.timer)
+                RunTick(*item.timer);
+            else
+                RunCallbackReporting(item.entry, item.target.Get(), item.state.Get(),
+                                     "a thread-pool work item");
         }
     }
+
+    static void RunTick(Timer::Core& timer);
 
     std::mutex m_Mutex;
     std::condition_variable m_Ready;
@@ -85,7 +92,7 @@ private:
 bool ThreadPool::QueueUserWorkItem(NativeCallback fn, ferrox::Ref<Object> state) {
     if (!fn)
         ferrox::corlib::RaiseArgumentNull("callBack");
-    Pool::Get().Post({{fn, nullptr}, nullptr, std::move(state)});
+    Pool::Get().Post({{fn, nullptr}, nullptr, std::move(state), nullptr});
     return true;
 }
 
@@ -93,7 +100,7 @@ bool ThreadPool::QueueUserWorkItem(ferrox::Ref<Object> target, const ferrox::Met
                                    ferrox::Ref<Object> state) {
     if (!method)
         ferrox::corlib::RaiseArgumentNull("callBack");
-    Pool::Get().Post({{nullptr, method}, std::move(target), std::move(state)});
+    Pool::Get().Post({{nullptr, method}, std::move(target), std::move(state), nullptr});
     return true;
 }
 
@@ -106,13 +113,15 @@ std::int32_t ThreadPool::WorkerCount() {
 struct Timer::Core {
     std::mutex mutex;
     std::condition_variable changed;
+    std::condition_variable idle; // signalled when a callback ends
     WorkItem item;
     std::int32_t dueTime = -1;
     std::int32_t period = -1;
     std::uint64_t generation = 0; // bumped by Change so that the thread restarts its wait
+    int running = 0;              // callbacks in progress
     bool disposed = false;
 
-    void Run() {
+    void Run(const std::shared_ptr<Core>& self) {
         std::unique_lock lock(mutex);
         while (!disposed) {
             if (dueTime < 0) {
@@ -124,11 +133,42 @@ struct Timer::Core {
             auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(dueTime);
             if (changed.wait_until(lock, deadline, [&] { return disposed || generation != seen; }))
                 continue; // changed or disposed
-            Pool::Get().Post(item);
+            // The tick names the timer, not the callback: it checks for a Dispose when it runs.
+            WorkItem tick;
+            tick.timer = self;
+            Pool::Get().Post(std::move(tick));
             dueTime = period; // -1 stops after one run; 0 repeats at once
         }
     }
 };
+
+namespace {
+// The timer whose callback the calling thread is running (a Dispose from inside the callback
+// must not wait for itself).
+thread_local const Timer::Core* t_RunningTimer = nullptr;
+
+void Pool::RunTick(Timer::Core& timer) {
+    WorkItem callback;
+    {
+        std::lock_guard lock(timer.mutex);
+        if (timer.disposed)
+            return;
+        callback = timer.item;
+        ++timer.running;
+    }
+    const Timer::Core* outer = t_RunningTimer;
+    t_RunningTimer = &timer;
+    RunCallbackReporting(callback.entry, callback.target.Get(), callback.state.Get(),
+                         "a timer callback");
+    t_RunningTimer = outer;
+    callback = WorkItem();
+    {
+        std::lock_guard lock(timer.mutex);
+        --timer.running;
+    }
+    timer.idle.notify_all();
+}
+} // namespace
 
 namespace {
 void CheckTimes(std::int32_t dueTime, std::int32_t period) {
@@ -139,7 +179,7 @@ void CheckTimes(std::int32_t dueTime, std::int32_t period) {
 }
 
 void StartTimer(const std::shared_ptr<Timer::Core>& core) {
-    std::thread([core] { core->Run(); }).detach();
+    std::thread([core] { core->Run(core); }).detach();
 }
 } // namespace
 
@@ -149,7 +189,7 @@ Timer::Timer(NativeCallback fn, ferrox::Ref<Object> state, std::int32_t dueTime,
     if (!fn)
         ferrox::corlib::RaiseArgumentNull("callback");
     CheckTimes(dueTime, period);
-    m_Core->item = {{fn, nullptr}, nullptr, std::move(state)};
+    m_Core->item = {{fn, nullptr}, nullptr, std::move(state), nullptr};
     m_Core->dueTime = dueTime;
     m_Core->period = period;
     StartTimer(m_Core);
@@ -161,14 +201,14 @@ Timer::Timer(ferrox::Ref<Object> target, const ferrox::Method* method, ferrox::R
     if (!method)
         ferrox::corlib::RaiseArgumentNull("callback");
     CheckTimes(dueTime, period);
-    m_Core->item = {{nullptr, method}, std::move(target), std::move(state)};
+    m_Core->item = {{nullptr, method}, std::move(target), std::move(state), nullptr};
     m_Core->dueTime = dueTime;
     m_Core->period = period;
     StartTimer(m_Core);
 }
 
 Timer::~Timer() {
-    Dispose();
+    Stop(false);
 }
 
 bool Timer::Change(std::int32_t dueTime, std::int32_t period) {
@@ -188,13 +228,23 @@ bool Timer::Change(std::int32_t dueTime, std::int32_t period) {
 }
 
 void Timer::Dispose() {
+    Stop(true);
+}
+
+void Timer::Stop(bool waitForCallbacks) {
     if (!m_Core)
         return;
     WorkItem released;
     {
-        std::lock_guard lock(m_Core->mutex);
+        std::unique_lock lock(m_Core->mutex);
         m_Core->disposed = true;
         released = std::move(m_Core->item); // drop the counts now, not when the thread ends
+        // Ticks already queued see `disposed` and do nothing; callbacks already running end
+        // before Dispose returns (except the one that is calling Dispose).
+        if (waitForCallbacks) {
+            const int self = t_RunningTimer == m_Core.get() ? 1 : 0;
+            m_Core->idle.wait(lock, [&] { return m_Core->running <= self; });
+        }
     }
     m_Core->changed.notify_all();
 }

@@ -22,7 +22,10 @@ public:
 };
 
 // Runs a callback on the thread pool after `dueTime` milliseconds and then every `period`
-// milliseconds (-1: never again). Dispose stops it; a callback already running finishes.
+// milliseconds (-1: never again). Dispose stops it: no callback starts after Dispose returns
+// (ticks already queued on the pool are dropped), and a callback running on another thread
+// finishes before Dispose returns. Dropping the timer without Dispose stops it without that
+// wait.
 class Timer final : public Object {
     FERROX_CLASS(Timer, Object)
 public:
@@ -37,6 +40,7 @@ public:
     struct Core;
 
 private:
+    void Stop(bool waitForCallbacks);
     std::shared_ptr<Core> m_Core;
 };
 

@@ -255,11 +255,12 @@ TEST_F(CorlibTest, ClosingAGenericClass) {
     ASSERT_NE(ilist, nullptr);
     ilist->AddObject(ferrox::New<Agent>());
     EXPECT_EQ(ilist->get_Count(), 1);
-    // A C++ instantiation, once made, is found by its arguments. Made first: the two sides of
-    // one comparison are evaluated in an unspecified order.
+    // A compiled-in C++ instantiation is found by its arguments before any code has used it:
+    // reflection closes the definition first, the list is made after.
+    TypeRef overInts = MakeGenericType(definition.Get(), {TypeOf<std::int32_t>().Get()});
+    ASSERT_TRUE(overInts);
     const auto ints = System::Collections::Generic::List<std::int32_t>::New();
-    EXPECT_EQ(MakeGenericType(definition.Get(), {TypeOf<std::int32_t>().Get()})->GetNativeClass(),
-              ints->GetClass());
+    EXPECT_EQ(overInts->GetNativeClass(), ints->GetClass());
     EXPECT_EQ(Raised([&] { MakeGenericType(TypeOf<Agent>().Get(), {}); }),
               "System.InvalidOperationException");
 }

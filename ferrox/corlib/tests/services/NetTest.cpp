@@ -4,7 +4,10 @@
 #include "ferrox/corlib/System/Net/Sockets/Socket.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +176,46 @@ TEST_F(ServicesTest, AsynchronousConnectAndReceive) {
         << raised;
     server->Close();
     listener->Close();
+}
+
+bool DescriptorIsOpen(int fd) {
+    return ::fcntl(fd, F_GETFD) != -1;
+}
+
+TEST_F(ServicesTest, CloseKeepsTheDescriptorTakenUntilTheOperationsOnItEnd) {
+    SocketPair pair = Connect();
+    const int fd = pair.client->Descriptor();
+    ASSERT_GE(fd, 0);
+    {
+        // An operation in progress on another thread holds the descriptor this way.
+        Socket::DescriptorUse use(*pair.client);
+        pair.client->Close();
+        EXPECT_EQ(pair.client->Descriptor(), -1);
+        EXPECT_EQ(RaisedClass([&] { pair.client->Receive(ByteArray::New(1)); }),
+                  "System.ObjectDisposedException");
+        // Shut down, not closed: a new file cannot get the number while the use lasts.
+        EXPECT_TRUE(DescriptorIsOpen(fd));
+        const int other = ::dup(STDERR_FILENO);
+        EXPECT_NE(other, fd);
+        ::close(other);
+        auto buffer = ByteArray::New(4);
+        EXPECT_EQ(::recv(use.Fd(), buffer.begin(), 4, 0), 0); // the shutdown ended the read
+    }
+    EXPECT_FALSE(DescriptorIsOpen(fd));
+    pair.client->Close(); // a second close does nothing
+}
+
+TEST_F(ServicesTest, CloseWakesAReceiveBlockedOnAnotherThread) {
+    SocketPair pair = Connect();
+    std::atomic<int> got{-2};
+    std::string raised;
+    std::thread reader(
+        [&] { raised = RaisedClass([&] { got = pair.client->Receive(ByteArray::New(8)); }); });
+    pair.client->Close();
+    reader.join();
+    // Depending on whether the receive began before the close: the end (0) or disposed.
+    EXPECT_TRUE((raised.empty() && got == 0) || raised == "System.ObjectDisposedException")
+        << raised << " " << got;
 }
 
 TEST_F(ServicesTest, AsynchronousLookupGivesTheEntry) {

@@ -8,6 +8,8 @@
 #include "ferrox/corlib/System/Threading/WaitHandle.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -128,11 +130,13 @@ std::atomic<int> g_runs{0};
 ferrox::Ref<ManualResetEvent> g_done;
 
 void CountAndSignal(System::Object* state) {
+    // Held for the whole Set: the waiter may drop the event as soon as it is signalled.
+    const ferrox::Ref<ManualResetEvent> done = g_done;
     if (state)
         g_runs.fetch_add(10);
     else
         g_runs.fetch_add(1);
-    g_done->Set();
+    done->Set();
 }
 
 TEST_F(ServicesTest, ThreadRunsItsEntryAndJoins) {
@@ -188,8 +192,9 @@ std::atomic<int> g_ticks{0};
 ferrox::Ref<AutoResetEvent> g_tick;
 
 void Tick(System::Object*) {
+    const ferrox::Ref<AutoResetEvent> tick = g_tick;
     g_ticks.fetch_add(1);
-    g_tick->Set();
+    tick->Set();
 }
 
 TEST_F(ServicesTest, TimerFiresRepeatedlyUntilDisposed) {
@@ -204,6 +209,57 @@ TEST_F(ServicesTest, TimerFiresRepeatedlyUntilDisposed) {
     EXPECT_EQ(RaisedClass([&] { timer->Change(0, 0); }), "System.ObjectDisposedException");
     EXPECT_EQ(RaisedClass([] { ferrox::New<Timer>(&Tick, nullptr, -2, 0); }),
               "System.ArgumentOutOfRangeException");
+    g_tick = nullptr; // no tick runs after Dispose, so nothing uses the event any more
+}
+
+// Holds every pool worker in one work item at once: all items queued before have then run.
+struct PoolDrain {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int workers = 0;
+    int arrived = 0;
+    int round = 0; // rounds completed
+};
+PoolDrain g_drain;
+
+void WaitForAllWorkers(System::Object*) {
+    std::unique_lock lock(g_drain.mutex);
+    const int round = g_drain.round;
+    if (++g_drain.arrived == g_drain.workers) {
+        g_drain.arrived = 0;
+        ++g_drain.round;
+        g_drain.changed.notify_all();
+        return;
+    }
+    g_drain.changed.wait(lock, [&] { return g_drain.round != round; });
+}
+
+void DrainThreadPool() {
+    std::unique_lock lock(g_drain.mutex);
+    g_drain.workers = ThreadPool::WorkerCount();
+    const int round = g_drain.round;
+    for (int i = 0; i < g_drain.workers; ++i)
+        ThreadPool::QueueUserWorkItem(&WaitForAllWorkers, nullptr);
+    g_drain.changed.wait(lock, [&] { return g_drain.round != round; });
+}
+
+std::atomic<int> g_busyTicks{0};
+void BusyTick(System::Object*) {
+    g_busyTicks.fetch_add(1);
+}
+
+TEST_F(ServicesTest, TimerRunsNoCallbackAfterDispose) {
+    // A period of 0 queues ticks back to back, so some are always waiting on the pool.
+    for (int round = 0; round < 20; ++round) {
+        g_busyTicks = 0;
+        auto timer = ferrox::New<Timer>(&BusyTick, nullptr, 0, 0);
+        while (g_busyTicks.load() < 10)
+            std::this_thread::yield();
+        timer->Dispose();
+        const int atDispose = g_busyTicks.load();
+        DrainThreadPool();
+        EXPECT_EQ(g_busyTicks.load(), atDispose) << "round " << round;
+    }
 }
 
 } // namespace

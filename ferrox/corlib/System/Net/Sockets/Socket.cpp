@@ -135,23 +135,43 @@ Socket::Socket(AddressFamily family, SocketType type, ProtocolType protocol) : m
 }
 
 Socket::~Socket() {
+    // No use can be in progress: each holds a reference to the socket.
     int fd = m_Fd.exchange(-1);
     if (fd >= 0)
         ::close(fd);
+    if (m_FdToClose >= 0)
+        ::close(m_FdToClose);
 }
 
-int Socket::CheckedFd(const char* what) const {
-    int fd = m_Fd.load();
-    if (fd < 0)
+Socket::DescriptorUse::DescriptorUse(const Socket& socket) : m_Socket(socket) {
+    {
+        std::lock_guard lock(socket.m_FdMutex);
+        m_Fd = socket.m_Fd.load();
+        if (m_Fd >= 0)
+            ++socket.m_FdUsers;
+    }
+    if (m_Fd < 0)
         ferrox::corlib::RaiseObjectDisposed("System.Net.Sockets.Socket");
-    (void)what;
-    return fd;
+}
+
+Socket::DescriptorUse::~DescriptorUse() {
+    int toClose = -1;
+    {
+        std::lock_guard lock(m_Socket.m_FdMutex);
+        if (--m_Socket.m_FdUsers == 0) {
+            toClose = m_Socket.m_FdToClose;
+            m_Socket.m_FdToClose = -1;
+        }
+    }
+    if (toClose >= 0)
+        ::close(toClose);
 }
 
 void Socket::Connect(Ref<IPEndPoint> remote) {
     if (!remote)
         ferrox::corlib::RaiseArgumentNull("remoteEP");
-    int fd = CheckedFd("Connect");
+    DescriptorUse use(*this);
+    const int fd = use.Fd();
     SocketAddress address = ToNative(*remote);
     int status;
     do {
@@ -169,19 +189,22 @@ void Socket::Connect(Ref<IPAddress> address, std::int32_t port) {
 void Socket::Bind(Ref<IPEndPoint> local) {
     if (!local)
         ferrox::corlib::RaiseArgumentNull("localEP");
-    int fd = CheckedFd("Bind");
+    DescriptorUse use(*this);
+    const int fd = use.Fd();
     SocketAddress address = ToNative(*local);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address.storage), address.length) != 0)
         RaiseSocketError(errno, "Could not bind to " + ferrox::ToUtf8(local->ToString().Get()));
 }
 
 void Socket::Listen(std::int32_t backlog) {
-    if (::listen(CheckedFd("Listen"), backlog) != 0)
+    DescriptorUse use(*this);
+    if (::listen(use.Fd(), backlog) != 0)
         RaiseSocketError(errno, "Could not listen");
 }
 
 Ref<Socket> Socket::Accept() {
-    int fd = CheckedFd("Accept");
+    DescriptorUse use(*this);
+    const int fd = use.Fd();
     int client;
     do {
         client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -197,7 +220,8 @@ Ref<Socket> Socket::Accept() {
 
 std::int32_t Socket::Send(Bytes buffer, std::int32_t offset, std::int32_t size, SocketFlags flags) {
     auto range = ferrox::corlib::CheckedRange(buffer.Get(), offset, size);
-    int fd = CheckedFd("Send");
+    DescriptorUse use(*this);
+    const int fd = use.Fd();
     std::size_t done = 0;
     while (done < range.size()) {
         ssize_t n = ::send(fd, range.data() + done, range.size() - done,
@@ -224,7 +248,8 @@ std::int32_t Socket::Send(Bytes buffer) {
 std::int32_t Socket::Receive(Bytes buffer, std::int32_t offset, std::int32_t size,
                              SocketFlags flags) {
     auto range = ferrox::corlib::CheckedRange(buffer.Get(), offset, size);
-    int fd = CheckedFd("Receive");
+    DescriptorUse use(*this);
+    const int fd = use.Fd();
     for (;;) {
         ssize_t n = ::recv(fd, range.data(), range.size(), static_cast<int>(flags));
         if (n >= 0)
@@ -247,7 +272,8 @@ std::int32_t Socket::Receive(Bytes buffer) {
 }
 
 void Socket::Shutdown(SocketShutdown how) {
-    int fd = CheckedFd("Shutdown");
+    DescriptorUse use(*this);
+    const int fd = use.Fd();
     int mode = how == SocketShutdown::Receive ? SHUT_RD
                : how == SocketShutdown::Send  ? SHUT_WR
                                               : SHUT_RDWR;
@@ -256,12 +282,22 @@ void Socket::Shutdown(SocketShutdown how) {
 }
 
 void Socket::Close() {
-    int fd = m_Fd.exchange(-1);
-    m_Connected = false;
-    if (fd >= 0) {
-        ::shutdown(fd, SHUT_RDWR); // wakes a receive blocked on another thread
-        ::close(fd);
+    int fd;
+    {
+        std::lock_guard lock(m_FdMutex);
+        fd = m_Fd.exchange(-1);
+        m_Connected = false;
+        if (fd < 0)
+            return;
+        // Wakes a receive or accept blocked on another thread; the number stays taken until
+        // that operation has ended.
+        ::shutdown(fd, SHUT_RDWR);
+        if (m_FdUsers > 0) {
+            m_FdToClose = fd;
+            return;
+        }
     }
+    ::close(fd);
 }
 
 namespace {
@@ -296,7 +332,7 @@ Ref<SocketAsyncResult> Socket::BeginConnect(Ref<IPEndPoint> remote,
                                             Ref<Object> callbackTarget, Ref<Object> state) {
     if (!remote)
         ferrox::corlib::RaiseArgumentNull("remoteEP");
-    CheckedFd("BeginConnect");
+    { const DescriptorUse check(*this); } // raises when closed
     auto result = SocketAsyncResult::Make(callback, std::move(callbackTarget), std::move(state));
     result->m_Owner = Ref<Object>(this);
     result->m_Operand = Ref<Object>(remote.Get());
@@ -314,7 +350,7 @@ Ref<SocketAsyncResult> Socket::BeginReceive(Bytes buffer, std::int32_t offset, s
                                             SocketFlags flags, Threading::CallbackEntry callback,
                                             Ref<Object> callbackTarget, Ref<Object> state) {
     ferrox::corlib::CheckedRange(buffer.Get(), offset, size);
-    CheckedFd("BeginReceive");
+    { const DescriptorUse check(*this); } // raises when closed
     auto result = SocketAsyncResult::Make(callback, std::move(callbackTarget), std::move(state));
     result->m_Owner = Ref<Object>(this);
     result->m_Operand = Ref<Object>(buffer.Get());
@@ -333,7 +369,8 @@ std::int32_t Socket::EndReceive(Ref<SocketAsyncResult> result) {
 
 std::int32_t Socket::get_Available() const {
     int count = 0;
-    if (::ioctl(CheckedFd("Available"), FIONREAD, &count) != 0)
+    DescriptorUse use(*this);
+    if (::ioctl(use.Fd(), FIONREAD, &count) != 0)
         RaiseSocketError(errno, "Could not query the available bytes");
     return count;
 }
@@ -341,32 +378,35 @@ std::int32_t Socket::get_Available() const {
 bool Socket::get_NoDelay() const {
     int value = 0;
     socklen_t size = sizeof value;
-    ::getsockopt(CheckedFd("NoDelay"), IPPROTO_TCP, TCP_NODELAY, &value, &size);
+    DescriptorUse use(*this);
+    ::getsockopt(use.Fd(), IPPROTO_TCP, TCP_NODELAY, &value, &size);
     return value != 0;
 }
 
 void Socket::set_NoDelay(bool value) {
     int flag = value ? 1 : 0;
-    if (::setsockopt(CheckedFd("NoDelay"), IPPROTO_TCP, TCP_NODELAY, &flag, sizeof flag) != 0)
+    DescriptorUse use(*this);
+    if (::setsockopt(use.Fd(), IPPROTO_TCP, TCP_NODELAY, &flag, sizeof flag) != 0)
         RaiseSocketError(errno, "Could not set NoDelay");
 }
 
 void Socket::set_ReceiveTimeout(std::int32_t milliseconds) {
     if (milliseconds < -1)
         ferrox::corlib::RaiseArgumentOutOfRange("value");
-    SetTimeout(CheckedFd("ReceiveTimeout"), SO_RCVTIMEO, milliseconds);
+    SetTimeout(DescriptorUse(*this).Fd(), SO_RCVTIMEO, milliseconds);
     m_ReceiveTimeout = milliseconds;
 }
 
 void Socket::set_SendTimeout(std::int32_t milliseconds) {
     if (milliseconds < -1)
         ferrox::corlib::RaiseArgumentOutOfRange("value");
-    SetTimeout(CheckedFd("SendTimeout"), SO_SNDTIMEO, milliseconds);
+    SetTimeout(DescriptorUse(*this).Fd(), SO_SNDTIMEO, milliseconds);
     m_SendTimeout = milliseconds;
 }
 
 void Socket::set_Blocking(bool value) {
-    int fd = CheckedFd("Blocking");
+    DescriptorUse use(*this);
+    const int fd = use.Fd();
     int flags = ::fcntl(fd, F_GETFL, 0);
     ::fcntl(fd, F_SETFL, value ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
     m_Blocking = value;
@@ -375,8 +415,8 @@ void Socket::set_Blocking(bool value) {
 Ref<IPEndPoint> Socket::get_LocalEndPoint() const {
     sockaddr_storage storage{};
     socklen_t length = sizeof storage;
-    if (::getsockname(CheckedFd("LocalEndPoint"), reinterpret_cast<sockaddr*>(&storage), &length) !=
-        0)
+    DescriptorUse use(*this);
+    if (::getsockname(use.Fd(), reinterpret_cast<sockaddr*>(&storage), &length) != 0)
         return {};
     return FromNative(storage);
 }
@@ -384,8 +424,8 @@ Ref<IPEndPoint> Socket::get_LocalEndPoint() const {
 Ref<IPEndPoint> Socket::get_RemoteEndPoint() const {
     sockaddr_storage storage{};
     socklen_t length = sizeof storage;
-    if (::getpeername(CheckedFd("RemoteEndPoint"), reinterpret_cast<sockaddr*>(&storage),
-                      &length) != 0)
+    DescriptorUse use(*this);
+    if (::getpeername(use.Fd(), reinterpret_cast<sockaddr*>(&storage), &length) != 0)
         return {};
     return FromNative(storage);
 }
@@ -422,9 +462,8 @@ void NetworkStream::SetLength(std::int64_t) {
 
 std::int32_t NetworkStream::ReadSpan(std::span<std::uint8_t> out) {
     CheckOpen("System.Net.Sockets.NetworkStream");
-    int fd = m_Socket->Descriptor();
-    if (fd < 0)
-        ferrox::corlib::RaiseObjectDisposed("System.Net.Sockets.Socket");
+    Socket::DescriptorUse use(*m_Socket);
+    const int fd = use.Fd();
     for (;;) {
         ssize_t n = ::recv(fd, out.data(), out.size(), 0);
         if (n >= 0)
@@ -438,9 +477,8 @@ std::int32_t NetworkStream::ReadSpan(std::span<std::uint8_t> out) {
 
 void NetworkStream::WriteSpan(std::span<const std::uint8_t> data) {
     CheckOpen("System.Net.Sockets.NetworkStream");
-    int fd = m_Socket->Descriptor();
-    if (fd < 0)
-        ferrox::corlib::RaiseObjectDisposed("System.Net.Sockets.Socket");
+    Socket::DescriptorUse use(*m_Socket);
+    const int fd = use.Fd();
     std::size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);

@@ -124,11 +124,33 @@ public:
     AddressFamily get_AddressFamily() const { return m_Family; }
     ferrox::Ref<IPEndPoint> get_LocalEndPoint() const;
     ferrox::Ref<IPEndPoint> get_RemoteEndPoint() const;
+    // The descriptor while it is open, else -1. Use DescriptorUse to work on it.
     int Descriptor() const noexcept { return m_Fd.load(); }
 
+    // Holds the descriptor open for one operation: a Close on another thread marks the socket
+    // closed at once (and shuts it down, which wakes a blocked receive or accept), but the
+    // number is closed only when the last use ends, so the kernel cannot hand it to another
+    // file while an operation still works on it. Raises ObjectDisposedException when closed.
+    class DescriptorUse {
+    public:
+        explicit DescriptorUse(const Socket& socket);
+        ~DescriptorUse();
+        DescriptorUse(const DescriptorUse&) = delete;
+        DescriptorUse& operator=(const DescriptorUse&) = delete;
+        int Fd() const noexcept { return m_Fd; }
+
+    private:
+        const Socket& m_Socket;
+        int m_Fd;
+    };
+
 private:
-    int CheckedFd(const char* what) const;
     std::atomic<int> m_Fd{-1};
+    // Guards the descriptor's lifetime: the uses in progress and a descriptor whose close
+    // waits for them.
+    mutable std::mutex m_FdMutex;
+    mutable int m_FdUsers = 0;
+    mutable int m_FdToClose = -1;
     std::atomic<bool> m_Connected{false};
     AddressFamily m_Family = AddressFamily::InterNetwork;
     std::int32_t m_ReceiveTimeout = 0;

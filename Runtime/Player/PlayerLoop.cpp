@@ -2,6 +2,7 @@
 
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "ferrox/runtime/Runtime.h"
 
 #include "Core/Log/LogMessage.h"
 #include "Core/Memory/MemoryManager.h"
@@ -242,6 +243,10 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook) {
         input->ResetInput();
     MemoryManagerFrameMaintenance(false);
     platform.ProcessGameCenterCallbacks();
+    // The end of the frame is the script run time's safe point: releases queued by other
+    // threads run and a wanted cycle collection happens here, on the main thread, never
+    // inside an ordinary release.
+    ferrox::RunSafePoint();
     device.ResetFrameStats();
     return true;
 }

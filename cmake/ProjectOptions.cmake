@@ -42,7 +42,9 @@ if(TARNWICK_BUILD_FUZZERS)
   # without libFuzzer (the tests) get the coverage hooks' default bodies from the sanitizer run
   # time; their own sources (and the tests' precompiled header) are not instrumented.
   add_compile_options(
-    "$<$<AND:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>,$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,tarnwick_test_pch>>>:-fsanitize=fuzzer-no-link>")
+    "$<$<AND:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>,$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,tarnwick_test_pch>>,$<NOT:$<BOOL:$<TARGET_PROPERTY:TARNWICK_NO_FUZZ_COVERAGE>>>>:-fsanitize=fuzzer-no-link>")
+  # A library no fuzz target reaches may set the target property TARNWICK_NO_FUZZ_COVERAGE
+  # (Clang 14 cannot instrument some of them: "Cannot represent a difference across sections").
 endif()
 if(TARNWICK_SANITIZE_THREAD)
   if(TARNWICK_SANITIZE)

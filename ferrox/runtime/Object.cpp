@@ -93,9 +93,13 @@ BlockPool::~BlockPool() {
 
 // Objects whose count fell to zero while this thread was already destroying one: destroyed by
 // the outermost destruction, one after another, so that a long chain does not recurse.
+// Once a thread's worklist is gone (thread exit; for the main thread, before static
+// destructors run), objects released by later destructors are destroyed directly.
+thread_local bool t_destructionClosed = false;
 struct Destruction {
     int depth = 0;
     std::vector<System::Object*> pending;
+    ~Destruction() { t_destructionClosed = true; }
 };
 thread_local Destruction t_destruction;
 
@@ -150,6 +154,10 @@ void FreeObjectStorage(void* storage) noexcept {
 }
 
 void DestroyObject(System::Object* obj) noexcept {
+    if (t_destructionClosed) {
+        DestroyOne(obj);
+        return;
+    }
     Destruction& destruction = t_destruction;
     if (destruction.depth > 0) {
         destruction.pending.push_back(obj);
@@ -166,7 +174,7 @@ void DestroyObject(System::Object* obj) noexcept {
 }
 
 bool InsideDestructor() noexcept {
-    return t_destruction.depth > 0;
+    return !t_destructionClosed && t_destruction.depth > 0;
 }
 
 void Release(System::Object* obj) noexcept {

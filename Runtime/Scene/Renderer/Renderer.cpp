@@ -129,6 +129,13 @@ Transform* Renderer::GetDefaultStaticBatchRoot() {
 
 void Renderer::CleanupClass() {
     UnregisterRendererAnimationBindings();
+    // The root is made again at the next start-up: free this one (it is hidden and never
+    // saved, so nothing else destroys it).
+    if (Object* root = FindObjectByInstanceIDNoLock(g_DefaultStaticBatchRoot)) {
+        GameObject* go = static_cast<Transform*>(root)->GetGameObjectPtr();
+        DeleteObjectInternal(root);
+        DeleteObjectInternal(go);
+    }
     g_DefaultStaticBatchRoot = 0;
     g_DetachedTransformStandIn = 0;
     // The update list is emptied at exit: every link cleared.

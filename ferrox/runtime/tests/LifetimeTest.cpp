@@ -194,6 +194,24 @@ TEST_F(LifetimeTest, StaticsReleasedAtExitUseNoFreedMemory) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// A native static (not a script static) holding a chain of objects is destroyed after the
+// thread's own storage at exit; releasing the chain then must not touch the destruction
+// worklist that is already gone. In a child process, which exits normally only when no freed
+// memory was used.
+TEST_F(LifetimeTest, NativeStaticReleasedAfterThreadStorageUsesNoFreedMemory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static Ref<Node> s_Chain;
+            Ref<Node> head = ferrox::New<Node>();
+            head->m_Next = ferrox::New<Node>();
+            head->m_Next->m_Next = ferrox::New<Node>();
+            s_Chain = head;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // Shutdown clears every script static before it collects, so what the statics held is gone
 // from the census it reports. In a child process: shutdown ends the run time.
 TEST_F(LifetimeTest, ShutdownClearsScriptStatics) {

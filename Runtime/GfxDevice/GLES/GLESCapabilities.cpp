@@ -125,10 +125,8 @@ void ProbeRenderTextureFormats(GraphicsCapabilities& caps) {
     gGL.glGenTextures(1, &probe.texture);
 
     rt[kRTRGB565] = ProbeRenderTextureFormat(probe, GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
-    rt[kRTARGB4444] =
-        ProbeRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
-    rt[kRTARGB1555] =
-        ProbeRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
+    rt[kRTARGB4444] = ProbeRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
+    rt[kRTARGB1555] = ProbeRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
     if (Has("GL_OES_texture_float") && Has("GL_EXT_color_buffer_float")) {
         rt[kRTARGBFloat] = ProbeRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_FLOAT);
         if (textureRG) {

@@ -44,7 +44,7 @@ void LoadGLESExtensionFunctions();
 
 // What only the OpenGL ES Parts read of the capabilities.
 struct GraphicsCapabilitiesGLES {
-    bool hasAppleMultisample = false;       // APPLE resolve-style multisampling
+    bool hasAppleMultisample = false;           // APPLE resolve-style multisampling
     bool hasMultisampleRenderToTexture = false; // IMG/EXT render-to-texture multisampling
     bool fullColorMaskForMSAABlend = false;
     bool dropNearZeroAlphaTest = false;

@@ -99,8 +99,8 @@ bool LoadProgramBinary(unsigned program, const std::string& path,
         return false;
     if (prepareAttributes && !prepareAttributes())
         return false;
-    const uint32_t format = uint32_t(data[0]) | uint32_t(data[1]) << 8 |
-                            uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+    const uint32_t format = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
+                            uint32_t(data[3]) << 24;
     gGLESExt->glProgramBinaryOES(program, format, data.data() + 4, GLint(data.size() - 4));
     GLint linked = GL_FALSE;
     gGL.glGetProgramiv(program, GL_LINK_STATUS, &linked);

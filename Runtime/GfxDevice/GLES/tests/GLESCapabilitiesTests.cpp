@@ -44,8 +44,8 @@ TEST(GLESDriverVersionTest, ParsesTheWordsAfterTheVersion) {
         {"OpenGL ES 2.0 IMGSGX543-124.1", "IMGSGX543-124.1"},
         {"OpenGL ES 3.2 Mesa 22.3.6", "Mesa 22.3.6"},
         {"OpenGL ES-CM 1.1 driver x", "driver x"}, // the second word: first two letters
-        {"OpenGL ES 2.0", "n/a"},                 // three words only
-        {"OpenGL ES two driver", "n/a"},          // third word without a digit
+        {"OpenGL ES 2.0", "n/a"},                  // three words only
+        {"OpenGL ES two driver", "n/a"},           // third word without a digit
         {"WebGL ES 2.0 driver", "n/a"},
         {"", "n/a"},
     };
@@ -177,8 +177,8 @@ TEST_F(GLESCapabilitiesTest, ExtensionTableDecidesFormats) {
         {"", false, false, false, false, false, false},
         {"GL_EXT_texture_compression_s3tc", true, true, false, false, false, false},
         {"GL_EXT_texture_compression_dxt1", true, false, false, false, false, false},
-        {"GL_IMG_texture_compression_pvrtc GL_OES_compressed_ETC1_RGB8_texture", false, false,
-         true, true, false, false},
+        {"GL_IMG_texture_compression_pvrtc GL_OES_compressed_ETC1_RGB8_texture", false, false, true,
+         true, false, false},
         {"GL_ATI_texture_compression_atitc GL_IMG_texture_format_BGRA8888", false, false, false,
          false, true, true},
     };

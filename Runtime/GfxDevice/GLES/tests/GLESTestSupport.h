@@ -18,9 +18,9 @@ struct GLInjection {
         static GLInjection injection;
         return injection;
     }
-    GLESDispatch real;                   // the driver's table
-    std::map<GLenum, std::string> strings; // glGetString answers
-    std::map<GLenum, GLint> integers;      // glGetIntegerv answers
+    GLESDispatch real;                        // the driver's table
+    std::map<GLenum, std::string> strings;    // glGetString answers
+    std::map<GLenum, GLint> integers;         // glGetIntegerv answers
     std::map<std::string, void*> entryPoints; // names the loader finds besides the driver's
     std::set<std::string> hiddenEntryPoints;  // driver names the loader does not find
 

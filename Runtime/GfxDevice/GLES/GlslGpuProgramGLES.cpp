@@ -105,30 +105,72 @@ const char* AliasOf(const std::string& name) {
 // Vector kind and component count of a GL type; false for other types.
 bool VectorTypeOf(GLenum type, int& kind, int& components) {
     switch (type) {
-    case GL_FLOAT: kind = 0; components = 1; return true;
-    case GL_FLOAT_VEC2: kind = 0; components = 2; return true;
-    case GL_FLOAT_VEC3: kind = 0; components = 3; return true;
-    case GL_FLOAT_VEC4: kind = 0; components = 4; return true;
-    case GL_INT: kind = 1; components = 1; return true;
-    case GL_INT_VEC2: kind = 1; components = 2; return true;
-    case GL_INT_VEC3: kind = 1; components = 3; return true;
-    case GL_INT_VEC4: kind = 1; components = 4; return true;
-    case GL_BOOL: kind = 2; components = 1; return true;
-    case GL_BOOL_VEC2: kind = 2; components = 2; return true;
-    case GL_BOOL_VEC3: kind = 2; components = 3; return true;
-    case GL_BOOL_VEC4: kind = 2; components = 4; return true;
-    default: return false;
+    case GL_FLOAT:
+        kind = 0;
+        components = 1;
+        return true;
+    case GL_FLOAT_VEC2:
+        kind = 0;
+        components = 2;
+        return true;
+    case GL_FLOAT_VEC3:
+        kind = 0;
+        components = 3;
+        return true;
+    case GL_FLOAT_VEC4:
+        kind = 0;
+        components = 4;
+        return true;
+    case GL_INT:
+        kind = 1;
+        components = 1;
+        return true;
+    case GL_INT_VEC2:
+        kind = 1;
+        components = 2;
+        return true;
+    case GL_INT_VEC3:
+        kind = 1;
+        components = 3;
+        return true;
+    case GL_INT_VEC4:
+        kind = 1;
+        components = 4;
+        return true;
+    case GL_BOOL:
+        kind = 2;
+        components = 1;
+        return true;
+    case GL_BOOL_VEC2:
+        kind = 2;
+        components = 2;
+        return true;
+    case GL_BOOL_VEC3:
+        kind = 2;
+        components = 3;
+        return true;
+    case GL_BOOL_VEC4:
+        kind = 2;
+        components = 4;
+        return true;
+    default:
+        return false;
     }
 }
 
 int SamplerDimensionOf(GLenum type) {
     switch (type) {
     case GL_SAMPLER_2D:
-    case GL_SAMPLER_2D_SHADOW_EXT: return 2;
-    case GL_SAMPLER_3D_OES: return 3;
-    case GL_SAMPLER_CUBE: return 4;
-    case 0x8DC5: return 4; // GL_SAMPLER_CUBE_SHADOW
-    default: return 0;
+    case GL_SAMPLER_2D_SHADOW_EXT:
+        return 2;
+    case GL_SAMPLER_3D_OES:
+        return 3;
+    case GL_SAMPLER_CUBE:
+        return 4;
+    case 0x8DC5:
+        return 4; // GL_SAMPLER_CUBE_SHADOW
+    default:
+        return 0;
     }
 }
 
@@ -271,18 +313,34 @@ void UniformCacheGLES::Set(bool isInt, int location, const float* values, int co
         for (int i = 0; i < components; ++i)
             ints[i] = GLint(values[i]);
         switch (components) {
-        case 1: gGL.glUniform1iv(location, 1, ints); break;
-        case 2: gGL.glUniform2iv(location, 1, ints); break;
-        case 3: gGL.glUniform3iv(location, 1, ints); break;
-        default: gGL.glUniform4iv(location, 1, ints); break;
+        case 1:
+            gGL.glUniform1iv(location, 1, ints);
+            break;
+        case 2:
+            gGL.glUniform2iv(location, 1, ints);
+            break;
+        case 3:
+            gGL.glUniform3iv(location, 1, ints);
+            break;
+        default:
+            gGL.glUniform4iv(location, 1, ints);
+            break;
         }
         return;
     }
     switch (components) {
-    case 1: gGL.glUniform1fv(location, 1, values); break;
-    case 2: gGL.glUniform2fv(location, 1, values); break;
-    case 3: gGL.glUniform3fv(location, 1, values); break;
-    default: gGL.glUniform4fv(location, 1, values); break;
+    case 1:
+        gGL.glUniform1fv(location, 1, values);
+        break;
+    case 2:
+        gGL.glUniform2fv(location, 1, values);
+        break;
+    case 3:
+        gGL.glUniform3fv(location, 1, values);
+        break;
+    default:
+        gGL.glUniform4fv(location, 1, values);
+        break;
     }
 }
 
@@ -449,8 +507,7 @@ void DiscoverProgramUniforms(unsigned program, GpuProgramParameters& params,
             ONDRA_ERROR("GLSL: array sizes larger than 99 not supported");
             size = 99;
         }
-        const std::string base =
-            endsWithZero ? glslName.substr(0, glslName.size() - 3) : glslName;
+        const std::string base = endsWithZero ? glslName.substr(0, glslName.size() - 3) : glslName;
         for (int element = 0; element < std::max(size, 1); ++element) {
             const std::string index = std::to_string(element);
             const GLint location =

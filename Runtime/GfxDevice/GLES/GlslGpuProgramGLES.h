@@ -82,8 +82,7 @@ bool CompileAndLinkGLSLProgram(GlslGpuProgramGLES& program, int variant,
 bool BindGLSLAttributesByName(unsigned program, const std::string& vertexText,
                               ChannelAssigns* channels);
 // Registers the program's uniforms as parameters (samplers only when asked).
-void DiscoverProgramUniforms(unsigned program, GpuProgramParameters& params,
-                             bool registerSamplers);
+void DiscoverProgramUniforms(unsigned program, GpuProgramParameters& params, bool registerSamplers);
 // The size of a variant's uniform cache: one past the highest location the parameters and
 // the fog uniforms use.
 int UniformCacheSizeFor(const GpuProgramParameters& params, int fogParams, int fogColor);

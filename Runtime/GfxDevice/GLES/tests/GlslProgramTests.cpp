@@ -316,8 +316,8 @@ TEST_F(ProgramBinaryCacheTest, BadFilesRecompileAndAreRewritten) {
     SplitGLSLText(kSimpleProgram, vertex, fragment);
     const std::string path = ProgramBinaryCachePath(vertex, fragment, 0);
     const std::string contents[] = {
-        std::string(),                                  // empty
-        std::string("\x01\x02", 2),                     // shorter than the format
+        std::string(),                                     // empty
+        std::string("\x01\x02", 2),                        // shorter than the format
         std::string("\x01\x02\x03\x04garbage-binary", 18), // foreign
     };
     gGL.glCompileShader = &CountingCompileShader;

@@ -90,10 +90,14 @@ const char* TypeOf(Part part) {
 
 std::string SourceText(int source, int unit) {
     switch (source) {
-    case 0: return "prev";
-    case 1: return "texture";
-    case 2: return "_glesTextureEnvColor" + N(unit);
-    case 3: return "v_color";
+    case 0:
+        return "prev";
+    case 1:
+        return "texture";
+    case 2:
+        return "_glesTextureEnvColor" + N(unit);
+    case 3:
+        return "v_color";
     default:
         PrintConsole("Error: Unsupported combiner source %d\n", source);
         return "vec4(1.0)";
@@ -135,13 +139,19 @@ CombinerFields DecodeCombiner(uint32_t word) {
         f.srcC = int((word >> 8) & 3);
         f.modC = int(((word >> 10) & 6) | 1);
         switch ((word >> 13) & 3) {
-        case 1: f.op = 8; break;
-        case 3: f.op = 9; break;
+        case 1:
+            f.op = 8;
+            break;
+        case 3:
+            f.op = 9;
+            break;
         case 2:
             ONDRA_LOG("Combiner function not supported by OpenGLES, defaulting to LERP!");
             f.op = 5;
             break;
-        default: f.op = 5; break;
+        default:
+            f.op = 5;
+            break;
         }
     } else {
         f.op = int((word >> 8) & 0xFF);
@@ -159,11 +169,21 @@ std::string CombinerStatement(uint32_t word, Part part, int unit) {
     const std::string b = Operand(f.srcB, f.modB, part, unit);
     std::string expression;
     switch (f.op) {
-    case 0: expression = a; break;
-    case 1: expression = a + " * " + b; break;
-    case 2: expression = "(" + a + " + " + b + ")"; break;
-    case 3: expression = "(" + a + " + " + b + " - " + y + "(0.5)" + ")"; break;
-    case 4: expression = "(" + a + " - " + b + ")"; break;
+    case 0:
+        expression = a;
+        break;
+    case 1:
+        expression = a + " * " + b;
+        break;
+    case 2:
+        expression = "(" + a + " + " + b + ")";
+        break;
+    case 3:
+        expression = "(" + a + " + " + b + " - " + y + "(0.5)" + ")";
+        break;
+    case 4:
+        expression = "(" + a + " - " + b + ")";
+        break;
     case 5:
         expression = "mix(" + b + ", " + a + ", " + Operand(f.srcC, f.modC, kPartAlpha, unit) + ")";
         break;
@@ -174,8 +194,7 @@ std::string CombinerStatement(uint32_t word, Part part, int unit) {
         break;
     case 7:
         expression = std::string(y) + "(4.0 * dot(" + Operand(f.srcA, f.modA, kPartRGB, unit) +
-                     " - vec3(0.5), " + Operand(f.srcB, f.modB, kPartRGB, unit) +
-                     " - vec3(0.5)))";
+                     " - vec3(0.5), " + Operand(f.srcB, f.modB, kPartRGB, unit) + " - vec3(0.5)))";
         break;
     case 8:
         expression = "(" + a + " * " + Operand(f.srcC, f.modC, part, unit) + " + " + b + ")";
@@ -203,13 +222,20 @@ bool IsDot3(uint32_t word) {
 
 const char* FailingComparison(int function) {
     switch (function) {
-    case 2: return ">="; // less
-    case 3: return "!="; // equal
-    case 4: return ">";  // less-equal
-    case 5: return "<="; // greater
-    case 6: return "=="; // not-equal
-    case 7: return "<";  // greater-equal
-    default: return nullptr;
+    case 2:
+        return ">="; // less
+    case 3:
+        return "!="; // equal
+    case 4:
+        return ">"; // less-equal
+    case 5:
+        return "<="; // greater
+    case 6:
+        return "=="; // not-equal
+    case 7:
+        return "<"; // greater-equal
+    default:
+        return nullptr;
     }
 }
 
@@ -271,12 +297,11 @@ void BuildFixedFunctionState(const FixedFunctionInputs& in, FixedFunctionStateGL
         out.flags |= kFFPoints;
     out.fogMode = uint8_t(in.fogMode > 0 && in.fogMode <= 3 ? in.fogMode : 0);
     const int alpha = in.alphaFunc;
-    out.alphaTest = uint8_t(gGraphicsCaps.hasNativeAlphaTest || alpha <= 0 || alpha >= 8 ? 0
-                                                                                         : alpha);
+    out.alphaTest =
+        uint8_t(gGraphicsCaps.hasNativeAlphaTest || alpha <= 0 || alpha >= 8 ? 0 : alpha);
 }
 
-bool FixedFunctionVertexKeyLess(const FixedFunctionStateGLES& a,
-                                const FixedFunctionStateGLES& b) {
+bool FixedFunctionVertexKeyLess(const FixedFunctionStateGLES& a, const FixedFunctionStateGLES& b) {
     if (VertexTuple(a) != VertexTuple(b))
         return VertexTuple(a) < VertexTuple(b);
     return UnitsLess(a, b);
@@ -291,8 +316,7 @@ bool FixedFunctionFragmentKeyLess(const FixedFunctionStateGLES& a,
     return UnitsLess(a, b);
 }
 
-bool FixedFunctionProgramKeyLess(const FixedFunctionStateGLES& a,
-                                 const FixedFunctionStateGLES& b) {
+bool FixedFunctionProgramKeyLess(const FixedFunctionStateGLES& a, const FixedFunctionStateGLES& b) {
     if (FixedFunctionVertexKeyLess(a, b))
         return true;
     if (FixedFunctionVertexKeyLess(b, a))
@@ -300,8 +324,7 @@ bool FixedFunctionProgramKeyLess(const FixedFunctionStateGLES& a,
     return a.alphaTest < b.alphaTest;
 }
 
-std::string GenerateFixedFunctionVertexShaderGLES(const FixedFunctionStateGLES& key,
-                                                  int version) {
+std::string GenerateFixedFunctionVertexShaderGLES(const FixedFunctionStateGLES& key, int version) {
     const bool modern = version >= 300;
     const std::string A = modern ? "in " : "attribute ";
     const std::string V = modern ? "out " : "varying ";
@@ -437,14 +460,14 @@ std::string GenerateFixedFunctionVertexShaderGLES(const FixedFunctionStateGLES& 
             t += "    vec2 texCoord = refl.xy * m + vec2(0.5, 0.5);\n";
             t += "    v_texCoord" + n + " = vec2(" + T + " * vec4(texCoord, 0,0));\n}\n";
         } else if (key.texGen[i] == 2) {
-            t += "    v_texGenObjCoord" + n + " = (" + T + " * _glesMultiTexCoord" + n +
-                 ").xyzw;\n";
+            t +=
+                "    v_texGenObjCoord" + n + " = (" + T + " * _glesMultiTexCoord" + n + ").xyzw;\n";
         } else if (matrix) {
-            t += "    vec4 tmpTexCoord" + n + " = (" + T + " * _glesMultiTexCoord" + n +
-                 ").xyzw;\n";
+            t +=
+                "    vec4 tmpTexCoord" + n + " = (" + T + " * _glesMultiTexCoord" + n + ").xyzw;\n";
             if ((key.textureMatrixBits & (1u << (2 * i + 1))) != 0)
-                t += "    v_texCoord" + n + " = tmpTexCoord" + n + ".xy / tmpTexCoord" + n +
-                     ".w;\n";
+                t +=
+                    "    v_texCoord" + n + " = tmpTexCoord" + n + ".xy / tmpTexCoord" + n + ".w;\n";
             else
                 t += "    v_texCoord" + n + " = tmpTexCoord" + n + ".xy;\n";
         } else {
@@ -471,7 +494,8 @@ std::string GenerateFixedFunctionVertexShaderGLES(const FixedFunctionStateGLES& 
         const std::string Q = (key.flags & kFFColorMaterialAmbientDiffuse) != 0
                                   ? "vertexColor"
                                   : "_glesFrontMaterial.ambient";
-        t += "    vec3 color        = " + E + ".rgb + " + Q + ".rgb * _glesLightModel.ambient.rgb;\n";
+        t += "    vec3 color        = " + E + ".rgb + " + Q +
+             ".rgb * _glesLightModel.ambient.rgb;\n";
         if (key.lightCount > 0) {
             t += "    vec3 eyeNormal    = normalize(_glesNormalMatrix * _glesNormal);\n";
             for (int i = 0; i < std::min<int>(key.lightCount, 4); ++i) {
@@ -522,7 +546,8 @@ std::string GenerateFixedFunctionFragmentShaderGLES(const FixedFunctionStateGLES
             t += I + "highp vec3 v_texCoord" + n + ";\n";
             t += "uniform samplerCube u_sampler" + n + ";\n";
         } else {
-            t += I + (key.texGen[i] == 2 ? "highp vec4 v_texGenObjCoord" : "mediump vec2 v_texCoord") +
+            t += I +
+                 (key.texGen[i] == 2 ? "highp vec4 v_texGenObjCoord" : "mediump vec2 v_texCoord") +
                  n + ";\n";
             t += "uniform sampler2D u_sampler" + n + ";\n";
         }
@@ -540,8 +565,10 @@ std::string GenerateFixedFunctionFragmentShaderGLES(const FixedFunctionStateGLES
         const bool cube = (key.cubeUnits & (1u << i)) != 0;
         t += "    {\n        /* Combiner " + n + " */\n";
         t += std::string("        lowp vec4 texture = ") +
-             (modern ? "texture" : cube ? "textureCube" : "texture2D") + "(u_sampler" + n +
-             ", v_texCoord" + n + ");\n";
+             (modern ? "texture"
+              : cube ? "textureCube"
+                     : "texture2D") +
+             "(u_sampler" + n + ", v_texCoord" + n + ");\n";
         t += std::string("        lowp vec4 prev = ") + (i == 0 ? "v_color" : "color") + ";\n";
         const uint32_t colorWord = key.colorCombiners[i];
         const uint32_t alphaWord = key.alphaCombiners[i];

@@ -64,16 +64,13 @@ void BuildFixedFunctionState(const FixedFunctionInputs& inputs, FixedFunctionSta
 
 // The orderings of the three caches.
 bool FixedFunctionVertexKeyLess(const FixedFunctionStateGLES& a, const FixedFunctionStateGLES& b);
-bool FixedFunctionFragmentKeyLess(const FixedFunctionStateGLES& a,
-                                  const FixedFunctionStateGLES& b);
-bool FixedFunctionProgramKeyLess(const FixedFunctionStateGLES& a,
-                                 const FixedFunctionStateGLES& b);
+bool FixedFunctionFragmentKeyLess(const FixedFunctionStateGLES& a, const FixedFunctionStateGLES& b);
+bool FixedFunctionProgramKeyLess(const FixedFunctionStateGLES& a, const FixedFunctionStateGLES& b);
 
 // GLSL texts of a key (version 200 for OpenGL ES 2.0; 300 and above add the version line and
 // switch to in/out).
 std::string GenerateFixedFunctionVertexShaderGLES(const FixedFunctionStateGLES& key, int version);
-std::string GenerateFixedFunctionFragmentShaderGLES(const FixedFunctionStateGLES& key,
-                                                    int version);
+std::string GenerateFixedFunctionFragmentShaderGLES(const FixedFunctionStateGLES& key, int version);
 
 struct FixedFunctionProgramGLES {
     unsigned program = 0;

@@ -63,8 +63,8 @@ public:
     // Decompresses one level into four-byte RGBA pixels whose rows are `destWidth` long
     // (destination: the level size rounded up to multiples of 4). False when it can not.
     virtual bool DecompressNativeTextureFormat(int format, int width, int height,
-                                               const uint8_t* source, int destWidth,
-                                               int destHeight, uint8_t* destination) = 0;
+                                               const uint8_t* source, int destWidth, int destHeight,
+                                               uint8_t* destination) = 0;
     // Converts one level between two uncompressed formats (tight rows). False when it can
     // not.
     virtual bool ConvertImage(int width, int height, int sourceFormat, const uint8_t* source,
@@ -73,8 +73,7 @@ public:
 class NullTextureFormatServices : public TextureFormatServices {
 public:
     int CalculateImageSize(int width, int height, int format) override;
-    bool DecompressNativeTextureFormat(int, int, int, const uint8_t*, int, int,
-                                       uint8_t*) override {
+    bool DecompressNativeTextureFormat(int, int, int, const uint8_t*, int, int, uint8_t*) override {
         return false;
     }
     bool ConvertImage(int, int, int, const uint8_t*, int, uint8_t*) override { return false; }

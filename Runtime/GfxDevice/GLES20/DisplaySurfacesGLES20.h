@@ -8,13 +8,13 @@ struct RenderSurfaceBase;
 // and fills the record: colour format 0 for 32-bit, 4 otherwise; depth format 2 for 24-bit,
 // 1 otherwise. Returns the record.
 RenderSurfaceBase* CreateDisplayColorSurfaceGLES20(RenderSurfaceBase* record,
-                                                  unsigned renderBufferOrTexture,
-                                                  unsigned textureObject, int width, int height,
-                                                  bool color32, int samples, bool backBuffer);
+                                                   unsigned renderBufferOrTexture,
+                                                   unsigned textureObject, int width, int height,
+                                                   bool color32, int samples, bool backBuffer);
 RenderSurfaceBase* CreateDisplayDepthSurfaceGLES20(RenderSurfaceBase* record,
-                                                  unsigned renderBufferOrTexture,
-                                                  unsigned textureObject, int width, int height,
-                                                  bool depth24, int samples, bool backBuffer);
+                                                   unsigned renderBufferOrTexture,
+                                                   unsigned textureObject, int width, int height,
+                                                   bool depth24, int samples, bool backBuffer);
 void DestroyDisplayColorSurfaceGLES20(RenderSurfaceBase* surface);
 void DestroyDisplayDepthSurfaceGLES20(RenderSurfaceBase* surface);
 // Enters the display's framebuffer for the target (colour or default, depth or default).

@@ -6,8 +6,8 @@
 #include "GfxDevice/GLES/FixedFunctionGLES.h"
 #include "GfxDevice/GLES/GLESExtensionFunctions.h"
 #include "GfxDevice/GLES/GlslGpuProgramGLES.h"
-#include "GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "GfxDevice/GLES20/GLES20Math.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "GfxDevice/GLES20/VBOGLES20.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 
@@ -71,8 +71,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool) {
         set(ff.matAmbient, s.matAmbient);
         set(ff.matDiffuse, s.matDiffuse);
         set(ff.matSpecular, s.matSpecular);
-        const float shininess[4] = {s.matShininess, s.matShininess, s.matShininess,
-                                    s.matShininess};
+        const float shininess[4] = {s.matShininess, s.matShininess, s.matShininess, s.matShininess};
         set(ff.matShininess, shininess);
     }
     if (s.fog.mode > 0) {
@@ -92,8 +91,8 @@ void GfxDeviceGLES20::BeforeDrawCall(bool) {
     const std::vector<int>* locationMap = nullptr;
     UniformCacheGLES* cache = nullptr;
     if (s.program != nullptr && s.programParams != nullptr) {
-        const int variant = ApplyGlslProgram(
-            *s.program, *s.programParams, s.hasProgramValues ? s.programValues.data() : nullptr);
+        const int variant = ApplyGlslProgram(*s.program, *s.programParams,
+                                             s.hasProgramValues ? s.programValues.data() : nullptr);
         indices = &s.programParams->GetBuiltinParams();
         if (variant > 0)
             locationMap = &s.program->variants[variant].locationMap;
@@ -141,7 +140,9 @@ void GfxDeviceGLES20::UploadMatricesFor(const BuiltinShaderParamIndices& indices
                                         const std::vector<int>* map, UniformCacheGLES& cache) {
     const GLESDeviceState& s = m_State;
     const float* mv = s.worldView;
-    const auto location = [&](int builtin) { return MapLocation(indices.mat[builtin].gpuIndex, map); };
+    const auto location = [&](int builtin) {
+        return MapLocation(indices.mat[builtin].gpuIndex, map);
+    };
     const bool uniformScale = (s.normalization & kTransformNormalizationMask) == 1;
     const float inverseScale = m_BuiltinParamValues.instanceScale.w;
     float m[16];
@@ -196,7 +197,9 @@ void GfxDeviceGLES20::UploadMatricesFor(const BuiltinShaderParamIndices& indices
             continue;
         }
         switch (u.texGen) {
-        case 3: Multiply(u.matrix, mv, m); break;
+        case 3:
+            Multiply(u.matrix, mv, m);
+            break;
         case 4:
         case 5: {
             std::memcpy(m, mv, sizeof(m));
@@ -210,7 +213,9 @@ void GfxDeviceGLES20::UploadMatricesFor(const BuiltinShaderParamIndices& indices
         }
         case 0:
         case 1:
-        case 2: std::memcpy(m, u.identity ? kIdentity : u.matrix, sizeof(m)); break;
+        case 2:
+            std::memcpy(m, u.identity ? kIdentity : u.matrix, sizeof(m));
+            break;
         default:
             ONDRA_ERROR_FORMAT("Unknown TexGen mode %d", u.texGen);
             std::memcpy(m, kIdentity, sizeof(m));

@@ -30,7 +30,7 @@ template <class Description> std::string KeyOf(const Description& description) {
 } // namespace
 
 unsigned GLCompareFunction(int value) {
-    static const unsigned kTable[] = {GL_ALWAYS, GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+    static const unsigned kTable[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                       GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return value >= 0 && value < 9 ? kTable[value] : GL_ALWAYS;
 }
@@ -197,8 +197,8 @@ void GfxDeviceGLES20::ResetBuiltinFixedFunctionValues() {
     FixedFunctionBuiltins& ff = FixedFunctionBuiltinIndices();
     const Vector4f one(1, 1, 1, 1);
     const Vector4f zero(0, 0, 0, 0);
-    for (int index : {ff.color, ff.matEmission, ff.matAmbient, ff.matDiffuse, ff.matSpecular,
-                      ff.matShininess})
+    for (int index :
+         {ff.color, ff.matEmission, ff.matAmbient, ff.matDiffuse, ff.matSpecular, ff.matShininess})
         if (index >= 0)
             values.SetVectorParam(index, one);
     for (int i = 0; i < 8; ++i)
@@ -313,10 +313,10 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
         return;
     const GfxBlendState& d = state->desc;
     if (state != s.blendState) {
-        bool blending = !(d.srcBlend == 1 && d.dstBlend == 0 && d.srcBlendAlpha == 1 &&
-                          d.dstBlendAlpha == 0);
-        unsigned src = state->src, dst = state->dst, srcA = state->srcAlpha,
-                 dstA = state->dstAlpha, op = state->op, opA = state->opAlpha;
+        bool blending =
+            !(d.srcBlend == 1 && d.dstBlend == 0 && d.srcBlendAlpha == 1 && d.dstBlendAlpha == 0);
+        unsigned src = state->src, dst = state->dst, srcA = state->srcAlpha, dstA = state->dstAlpha,
+                 op = state->op, opA = state->opAlpha;
         int mask = 0;
         if (TargetHasColor()) {
             mask = d.renderTargetWriteMask;
@@ -350,8 +350,8 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
                 s.blendSrcAlpha = int(srcA);
                 s.blendDstAlpha = int(dstA);
             }
-            const bool minMax = op == GL_MIN_EXT || op == GL_MAX_EXT || opA == GL_MIN_EXT ||
-                                opA == GL_MAX_EXT;
+            const bool minMax =
+                op == GL_MIN_EXT || op == GL_MAX_EXT || opA == GL_MIN_EXT || opA == GL_MAX_EXT;
             if ((int(op) != s.blendOp || int(opA) != s.blendOpAlpha) &&
                 (!minMax || gGraphicsCaps.hasBlendMinMax)) {
                 gGL.glBlendEquationSeparate(op, opA);
@@ -652,12 +652,12 @@ void GfxDeviceGLES20::SetTexturesThreadable(const TextureUnitList& units,
 }
 
 unsigned GfxDeviceGLES20::GLTextureName(TextureID texture) {
-    return unsigned(reinterpret_cast<uintptr_t>(GetRealGfxDevice().GetNativeTextureFromID(texture)));
+    return unsigned(
+        reinterpret_cast<uintptr_t>(GetRealGfxDevice().GetNativeTextureFromID(texture)));
 }
 
 void GfxDeviceGLES20::SetGLTextureName(TextureID texture, unsigned name) {
-    GetRealGfxDevice().RegisterNativeTexture(texture,
-                                             reinterpret_cast<void*>(uintptr_t(name)));
+    GetRealGfxDevice().RegisterNativeTexture(texture, reinterpret_cast<void*>(uintptr_t(name)));
 }
 
 void GfxDeviceGLES20::RefreshTexGenMasks(int unit) {
@@ -882,8 +882,7 @@ void GfxDeviceGLES20::ResetDynamicResources() {
 
 int GfxDeviceGLES20::GetDefaultRTFormat() const {
     const RenderSurfaceGLES* color = m_Requested.colors[0];
-    const int format = color == nullptr || color->backBuffer ? m_DefaultColorFormat
-                                                              : color->format;
+    const int format = color == nullptr || color->backBuffer ? m_DefaultColorFormat : color->format;
     return format >= 0 && format < kRTFormatTableSize &&
                    gGraphicsCaps.supportsRenderTextureFormat[format]
                ? format
@@ -898,10 +897,10 @@ void* GfxDeviceGLES20::GetNativeTexturePointer(TextureID texture) {
     return GetNativeTextureFromID(texture);
 }
 
-void GfxDeviceGLES20::SetShadersThreadable(const ChannelAssigns& channels,
-                                           GpuProgram* const programs[kShaderTypeCount],
-                                           const GpuProgramParameters* const params[kShaderTypeCount],
-                                           const uint8_t* const values[kShaderTypeCount]) {
+void GfxDeviceGLES20::SetShadersThreadable(
+    const ChannelAssigns& channels, GpuProgram* const programs[kShaderTypeCount],
+    const GpuProgramParameters* const params[kShaderTypeCount],
+    const uint8_t* const values[kShaderTypeCount]) {
     GLESDeviceState& s = m_State;
     GpuProgram* vertex = programs[kShaderVertex];
     if (vertex != nullptr && vertex->implType == GlslGpuProgramGLES::kImplType) {

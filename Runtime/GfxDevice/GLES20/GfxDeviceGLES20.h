@@ -72,7 +72,7 @@ struct TextureUnitStateGLES {
 // A colour or depth surface of the device.
 struct RenderSurfaceGLES : RenderSurfaceBase {
     unsigned renderBuffer = 0;
-    int format = 0;   // colour: render-texture format; depth: 0 none, 1 16-bit, 2 24-bit
+    int format = 0; // colour: render-texture format; depth: 0 none, 1 16-bit, 2 24-bit
     int dimension = 2;
     bool hasStencil = false;
 };
@@ -233,8 +233,8 @@ public:
     void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
     void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float*) override {}
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height,
-                                                 int samples, int depth, int dimension,
-                                                 int format, uint32_t flags) override;
+                                                 int samples, int depth, int dimension, int format,
+                                                 uint32_t flags) override;
     RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height,
                                                  int samples, int dimension, int depthFormat,
                                                  uint32_t flags) override;

@@ -32,10 +32,10 @@ bool HeadlessDisplayGLES20::Create(int width, int height, bool color32) {
         Destroy();
         return false;
     }
-    m_Color = CreateDisplayColorSurfaceGLES20(nullptr, m_ColorBuffer, 0, width, height, color32, 1,
-                                              true);
-    m_Depth = CreateDisplayDepthSurfaceGLES20(nullptr, m_DepthBuffer, 0, width, height, true, 1,
-                                              true);
+    m_Color =
+        CreateDisplayColorSurfaceGLES20(nullptr, m_ColorBuffer, 0, width, height, color32, 1, true);
+    m_Depth =
+        CreateDisplayDepthSurfaceGLES20(nullptr, m_DepthBuffer, 0, width, height, true, 1, true);
     SetDisplayRenderTargetGLES20(m_Color, m_Depth, m_Framebuffer);
     SetBackBufferSurfacesGLES20(m_Color, m_Depth);
     ActivateBackBufferGLES20();

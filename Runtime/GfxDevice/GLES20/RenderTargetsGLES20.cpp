@@ -194,10 +194,8 @@ void GfxDeviceGLES20::BindPendingRenderTarget() {
     if (previousColor != nullptr && previousColor != color &&
         (previousColor->flags & kSurfaceHasMips) != 0 &&
         (previousColor->flags & kSurfaceGenerateMips) != 0) {
-        SetTexture(kShaderFragment, 0, 0, previousColor->textureID, previousColor->dimension,
-                   0.0f);
-        gGL.glGenerateMipmap(previousColor->dimension == 4 ? GL_TEXTURE_CUBE_MAP
-                                                           : GL_TEXTURE_2D);
+        SetTexture(kShaderFragment, 0, 0, previousColor->textureID, previousColor->dimension, 0.0f);
+        gGL.glGenerateMipmap(previousColor->dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
     }
 }
 
@@ -263,8 +261,8 @@ void GfxDeviceGLES20::DiscardContents(RenderSurfaceHandle& handle) {
     auto* surface = static_cast<RenderSurfaceGLES*>(handle);
     if (surface == nullptr)
         return;
-    const bool active = surface->colorSurface ? m_Requested.colors[0] == surface
-                                              : m_Requested.depth == surface;
+    const bool active =
+        surface->colorSurface ? m_Requested.colors[0] == surface : m_Requested.depth == surface;
     surface->shouldDiscard = gGraphicsCaps.hasDiscardFramebuffer && active;
     surface->shouldClear = gGLESCaps != nullptr && gGLESCaps->clearOnFirstUse;
 }
@@ -298,19 +296,52 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture,
         type = GL_UNSIGNED_BYTE;
     } else {
         switch (format) {
-        case 0: case 2: case 5: case 6: case 11: glFormat = GL_RGBA; break;
-        case 4: glFormat = GL_RGB; break;
-        case 12: case 13: glFormat = GL_RG_EXT; break;
-        case 14: case 15: case 16: glFormat = GL_RED_EXT; break;
-        default: glFormat = 0; break;
+        case 0:
+        case 2:
+        case 5:
+        case 6:
+        case 11:
+            glFormat = GL_RGBA;
+            break;
+        case 4:
+            glFormat = GL_RGB;
+            break;
+        case 12:
+        case 13:
+            glFormat = GL_RG_EXT;
+            break;
+        case 14:
+        case 15:
+        case 16:
+            glFormat = GL_RED_EXT;
+            break;
+        default:
+            glFormat = 0;
+            break;
         }
         switch (format) {
-        case 2: case 13: case 15: type = GLenum(gGraphicsCaps.halfFloatType); break;
-        case 4: type = GL_UNSIGNED_SHORT_5_6_5; break;
-        case 5: type = GL_UNSIGNED_SHORT_4_4_4_4; break;
-        case 6: type = GL_UNSIGNED_SHORT_5_5_5_1; break;
-        case 11: case 12: case 14: type = GL_FLOAT; break;
-        default: type = GL_UNSIGNED_BYTE; break;
+        case 2:
+        case 13:
+        case 15:
+            type = GLenum(gGraphicsCaps.halfFloatType);
+            break;
+        case 4:
+            type = GL_UNSIGNED_SHORT_5_6_5;
+            break;
+        case 5:
+            type = GL_UNSIGNED_SHORT_4_4_4_4;
+            break;
+        case 6:
+            type = GL_UNSIGNED_SHORT_5_5_5_1;
+            break;
+        case 11:
+        case 12:
+        case 14:
+            type = GL_FLOAT;
+            break;
+        default:
+            type = GL_UNSIGNED_BYTE;
+            break;
         }
     }
     if (texture == 0) {
@@ -320,8 +351,8 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture,
         const GLenum internal = format == 0 ? GL_RGBA8_OES : format == 4 ? GL_RGB565 : 0;
         if (surface->samples > 1 && gGraphicsCaps.hasMultiSample &&
             gGLESExt->glRenderbufferStorageMultisample != nullptr)
-            gGLESExt->glRenderbufferStorageMultisample(GL_RENDERBUFFER, surface->samples,
-                                                       internal, width, height);
+            gGLESExt->glRenderbufferStorageMultisample(GL_RENDERBUFFER, surface->samples, internal,
+                                                       width, height);
         else
             gGL.glRenderbufferStorage(GL_RENDERBUFFER, internal, width, height);
         return surface;
@@ -378,8 +409,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture,
             SetGLTextureName(texture, name);
         }
         SetTexture(kShaderFragment, 0, 0, texture, 2, 0.0f);
-        gGL.glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, type,
-                         nullptr);
+        gGL.glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, type, nullptr);
         gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -517,9 +547,9 @@ void GfxDeviceGLES20::ActivateBackBuffer() {
 // Display-surface entry points of the application layer.
 
 RenderSurfaceBase* CreateDisplayColorSurfaceGLES20(RenderSurfaceBase* record,
-                                                  unsigned renderBufferOrTexture,
-                                                  unsigned textureObject, int width, int height,
-                                                  bool color32, int samples, bool backBuffer) {
+                                                   unsigned renderBufferOrTexture,
+                                                   unsigned textureObject, int width, int height,
+                                                   bool color32, int samples, bool backBuffer) {
     auto* surface = static_cast<RenderSurfaceGLES*>(record);
     if (surface == nullptr) {
         surface = new RenderSurfaceGLES();
@@ -537,9 +567,9 @@ RenderSurfaceBase* CreateDisplayColorSurfaceGLES20(RenderSurfaceBase* record,
 }
 
 RenderSurfaceBase* CreateDisplayDepthSurfaceGLES20(RenderSurfaceBase* record,
-                                                  unsigned renderBufferOrTexture,
-                                                  unsigned textureObject, int width, int height,
-                                                  bool depth24, int samples, bool backBuffer) {
+                                                   unsigned renderBufferOrTexture,
+                                                   unsigned textureObject, int width, int height,
+                                                   bool depth24, int samples, bool backBuffer) {
     auto* surface = static_cast<RenderSurfaceGLES*>(record);
     if (surface == nullptr) {
         surface = new RenderSurfaceGLES();
@@ -579,10 +609,10 @@ void SetDisplayRenderTargetGLES20(RenderSurfaceBase* color, RenderSurfaceBase* d
     if (device == nullptr)
         return;
     RenderTargetSet set;
-    set.colors[0] = color != nullptr ? static_cast<RenderSurfaceGLES*>(color)
-                                     : &device->DefaultColorSurface();
-    set.depth = depth != nullptr ? static_cast<RenderSurfaceGLES*>(depth)
-                                 : &device->DefaultDepthSurface();
+    set.colors[0] =
+        color != nullptr ? static_cast<RenderSurfaceGLES*>(color) : &device->DefaultColorSurface();
+    set.depth =
+        depth != nullptr ? static_cast<RenderSurfaceGLES*>(depth) : &device->DefaultDepthSurface();
     device->SetDisplayFramebuffer(set, framebuffer);
 }
 

@@ -94,9 +94,8 @@ struct GLES20TextureUpload {
 };
 
 void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data,
-                                      int dataSize, int width, int height, int format,
-                                      int mipCount, uint32_t, int skipMipLevels, int,
-                                      int colorSpace) {
+                                      int dataSize, int width, int height, int format, int mipCount,
+                                      uint32_t, int skipMipLevels, int, int colorSpace) {
     if (dimension != 2) {
         ONDRA_ERROR_FORMAT("Incorrect texture dimension! (dimension = %d)", dimension);
         return;
@@ -107,8 +106,11 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
         gGL.glFinish();
         m_FinishedThisFrame = true;
     }
-    GLES20TextureUpload upload{*this, CheckCompressedFormatSupportGLES(format), format,
-                               colorSpace == 1 || colorSpace == 2, {}};
+    GLES20TextureUpload upload{*this,
+                               CheckCompressedFormatSupportGLES(format),
+                               format,
+                               colorSpace == 1 || colorSpace == 2,
+                               {}};
     if (name != 0)
         UnregisterExternalAllocation(TextureMemoryKey(name), "", __LINE__);
     if (name == 0) {
@@ -169,8 +171,11 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* d
         gGL.glFinish();
         m_FinishedThisFrame = true;
     }
-    GLES20TextureUpload upload{*this, CheckCompressedFormatSupportGLES(format), format,
-                               colorSpace == 1 || colorSpace == 2, {}};
+    GLES20TextureUpload upload{*this,
+                               CheckCompressedFormatSupportGLES(format),
+                               format,
+                               colorSpace == 1 || colorSpace == 2,
+                               {}};
     SetTexture(kShaderFragment, 0, 0, texture, 2, 0.0f);
     if (m_State.selectedUnit != 0) {
         gGL.glActiveTexture(GL_TEXTURE0);
@@ -204,8 +209,11 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
     }
     SetTexture(kShaderFragment, 0, 0, texture, 4, 0.0f);
     gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLES20TextureUpload upload{*this, CheckCompressedFormatSupportGLES(format), format,
-                               colorSpace == 1 || colorSpace == 2, {}};
+    GLES20TextureUpload upload{*this,
+                               CheckCompressedFormatSupportGLES(format),
+                               format,
+                               colorSpace == 1 || colorSpace == 2,
+                               {}};
     TextureFormatServices& formats = TextureFormatServicesSlot().Get();
     int total = 0;
     for (int face = 0; face < 6 && data != nullptr; ++face) {

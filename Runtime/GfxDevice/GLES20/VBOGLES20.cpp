@@ -31,11 +31,16 @@ int LocationOfInput(int input) {
 
 GLenum GLTypeOfFormat(int format) {
     switch (format) {
-    case 0: return GL_FLOAT;
-    case 1: return GLenum(gGraphicsCaps.halfFloatType);
-    case 2: return GL_UNSIGNED_BYTE;
-    case 3: return GL_BYTE;
-    default: return 0;
+    case 0:
+        return GL_FLOAT;
+    case 1:
+        return GLenum(gGraphicsCaps.halfFloatType);
+    case 2:
+        return GL_UNSIGNED_BYTE;
+    case 3:
+        return GL_BYTE;
+    default:
+        return 0;
     }
 }
 
@@ -57,12 +62,17 @@ int FixedChannelLayout(uint32_t mask, int offsets[kShaderChannelCount]) {
 int TopologyOfRenderMode(int mode) {
     switch (mode) {
     case kDrawTriangleStrip:
-    case 1: return 1;
+    case 1:
+        return 1;
     case kDrawIndexedQuads:
-    case 2: return 2;
-    case kDrawIndexedLines: return 4;
-    case kDrawIndexedPoints: return 5;
-    default: return 0;
+    case 2:
+        return 2;
+    case kDrawIndexedLines:
+        return 4;
+    case kDrawIndexedPoints:
+        return 5;
+    default:
+        return 0;
     }
 }
 
@@ -70,22 +80,33 @@ int TopologyOfRenderMode(int mode) {
 
 unsigned GLPrimitiveOf(int topology) {
     switch (topology) {
-    case 1: return GL_TRIANGLE_STRIP;
-    case 3: return GL_LINES;
-    case 4: return GL_LINE_STRIP;
-    case 5: return GL_POINTS;
-    default: return GL_TRIANGLES;
+    case 1:
+        return GL_TRIANGLE_STRIP;
+    case 3:
+        return GL_LINES;
+    case 4:
+        return GL_LINE_STRIP;
+    case 5:
+        return GL_POINTS;
+    default:
+        return GL_TRIANGLES;
     }
 }
 
 int PrimitivesOf(int topology, int count) {
     switch (topology) {
-    case 0: return count / 3;
-    case 1: return std::max(count - 2, 0);
-    case 2: return count / 4 * 2;
-    case 3: return count / 2;
-    case 4: return std::max(count - 1, 0);
-    default: return count;
+    case 0:
+        return count / 3;
+    case 1:
+        return std::max(count - 2, 0);
+    case 2:
+        return count / 4 * 2;
+    case 3:
+        return count / 2;
+    case 4:
+        return std::max(count - 1, 0);
+    default:
+        return count;
     }
 }
 
@@ -163,6 +184,8 @@ int GLES2VBO::VertexBufferCount() const {
 
 void GLES2VBO::UpdateVertexData(const VertexBufferData& buffer) {
     const int previousSize = m_DataSize;
+    for (unsigned stream = 0; stream < kMaxVertexStreams; ++stream)
+        m_Streams[stream] = buffer.streams[stream];
     BufferAllVertexData(buffer);
     UploadVertices(m_DataSize > previousSize || m_VertexBuffers[0] == 0);
 }
@@ -190,8 +213,7 @@ void GLES2VBO::UploadVertices(bool recreate) {
         } else if (!dynamic) {
             for (int i = 1; i < 3; ++i)
                 if (m_VertexBuffers[i] != 0) {
-                    UnregisterExternalAllocation(BufferMemoryKey(m_VertexBuffers[i]), "",
-                                                 __LINE__);
+                    UnregisterExternalAllocation(BufferMemoryKey(m_VertexBuffers[i]), "", __LINE__);
                     gGL.glDeleteBuffers(1, &m_VertexBuffers[i]);
                     m_VertexBuffers[i] = 0;
                 }
@@ -288,8 +310,8 @@ void GLES2VBO::Draw(const ChannelAssigns& channels, unsigned indexBuffer, const 
                                  int(vertexCount), GetGfxTicks() - start);
 }
 
-void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte,
-                       uint32_t indexCount, int topology, uint32_t, uint32_t vertexCount) {
+void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount,
+                       int topology, uint32_t, uint32_t vertexCount) {
     const bool gpuIndices = m_IndexBuffer != 0;
     if (!gpuIndices && firstIndexByte / 2 + indexCount > m_Indices.size())
         return;
@@ -361,8 +383,7 @@ void GLES2VBO::UnmapVertexStream(unsigned stream) {
     if (stream >= kMaxVertexStreams)
         return;
     m_IsStreamMapped[stream] = 0;
-    if (!m_UsesGLVertexBuffer || m_VertexBuffers[m_CurrentVertexBuffer] == 0 ||
-        m_Data == nullptr)
+    if (!m_UsesGLVertexBuffer || m_VertexBuffers[m_CurrentVertexBuffer] == 0 || m_Data == nullptr)
         return;
     gGL.glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffers[m_CurrentVertexBuffer]);
     if (gGLESCaps != nullptr && gGLESCaps->respecifyWholeBuffers)
@@ -506,10 +527,10 @@ void DynamicGLES2VBO::Recreate() {
 DynamicGLES2VBO::BufferSet* DynamicGLES2VBO::ChooseSet(bool index, size_t length) {
     BufferSet& small = m_Sets[index ? 2 : 0];
     BufferSet& large = m_Sets[index ? 3 : 1];
-    const size_t smallSize = size_t(small.sizes.empty() ? small.defaultSize
-                                                        : small.sizes[size_t(small.current)]);
-    const size_t largeSize = size_t(large.sizes.empty() ? large.defaultSize
-                                                        : large.sizes[size_t(large.current)]);
+    const size_t smallSize =
+        size_t(small.sizes.empty() ? small.defaultSize : small.sizes[size_t(small.current)]);
+    const size_t largeSize =
+        size_t(large.sizes.empty() ? large.defaultSize : large.sizes[size_t(large.current)]);
     return length > smallSize * 2 || smallSize * 2 >= largeSize / 2 ? &large : &small;
 }
 

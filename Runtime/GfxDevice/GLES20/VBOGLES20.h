@@ -12,7 +12,7 @@ class GfxDeviceGLES20;
 
 // Where the attributes of a draw come from: a GL buffer (offsets) or client memory.
 struct VertexSourceGLES {
-    unsigned buffer = 0;          // GL_ARRAY_BUFFER name, 0 for client memory
+    unsigned buffer = 0;           // GL_ARRAY_BUFFER name, 0 for client memory
     const uint8_t* base = nullptr; // client memory (or 0 as the offset base of a buffer)
     int offsets[kShaderChannelCount] = {};
     int strides[kShaderChannelCount] = {};

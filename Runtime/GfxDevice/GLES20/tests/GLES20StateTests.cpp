@@ -204,9 +204,9 @@ TEST_F(StateTest, CubeFaceBeyondFiveAttachesNegativeZ) {
     device->SetRenderTargets(1, &cube, nullptr, 0, 7);
     device->BindPendingRenderTarget();
     GLint face = 0;
-    gGL.glGetFramebufferAttachmentParameteriv(
-        GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_CUBE_MAP_FACE,
-        &face);
+    gGL.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_CUBE_MAP_FACE,
+                                              &face);
     EXPECT_EQ(face, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z);
     RenderSurfaceHandle back = device->GetBackBufferColorSurface();
     device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, -1);

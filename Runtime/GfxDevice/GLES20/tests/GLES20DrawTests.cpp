@@ -86,8 +86,7 @@ VertexBufferData MakeMesh(std::vector<uint8_t>& storage, int vertexCount,
     storage.assign(size_t(vertexCount) * 16, 0);
     for (int v = 0; v < vertexCount; ++v) {
         for (int c = 0; c < 3 && size_t(v * 3 + c) < positions.size(); ++c)
-            std::memcpy(&storage[size_t(v) * 16 + size_t(c) * 4], &positions[size_t(v * 3 + c)],
-                        4);
+            std::memcpy(&storage[size_t(v) * 16 + size_t(c) * 4], &positions[size_t(v * 3 + c)], 4);
         std::memcpy(&storage[size_t(v) * 16 + 12], &color, 4);
     }
     data.buffer = storage.data();
@@ -360,7 +359,9 @@ TEST_F(DrawTest, GeneratedShadersCompileEverywhere) {
             std::ifstream logFile(folder / "log.txt");
             const std::string log((std::istreambuf_iterator<char>(logFile)),
                                   std::istreambuf_iterator<char>());
-            EXPECT_EQ(status, 0) << "version " << version << "\n" << log << "\n" << vertex << "\n"
+            EXPECT_EQ(status, 0) << "version " << version << "\n"
+                                 << log << "\n"
+                                 << vertex << "\n"
                                  << fragment;
         }
     }

@@ -623,7 +623,8 @@ int PrepareFogVariant(GlslGpuProgramGLES& program, int fogMode) {
         return 0;
     }
     v.program = gGL.glCreateProgram();
-    if (!CompileAndLinkGLSLProgram(program, fogMode, vertex, fragment, *program.channels)) {
+    ChannelAssigns unused; // variants copy the attribute locations of variant 0
+    if (!CompileAndLinkGLSLProgram(program, fogMode, vertex, fragment, unused)) {
         if (v.vertexShader != 0)
             gGL.glDeleteShader(v.vertexShader);
         if (v.fragmentShader != 0)
@@ -637,7 +638,6 @@ int PrepareFogVariant(GlslGpuProgramGLES& program, int fogMode) {
     BuildVariantLocationMap(program.variants[0].program, v.program, v.locationMap);
     v.fogParamsLocation = gGL.glGetUniformLocation(v.program, "_ondra_FogParams");
     v.fogColorLocation = gGL.glGetUniformLocation(v.program, "_ondra_FogColor");
-    program.params->MakeReady();
     int highest = std::max(v.fogParamsLocation, v.fogColorLocation);
     for (int location : v.locationMap)
         highest = std::max(highest, location);
@@ -652,8 +652,8 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const char* text, GpuProgramCreationOutpu
     notSupported = true;
     sourceText = text;
     output.programKind = 1;
-    params = &output.CreateParameters();
-    channels = &output.CreateChannelAssigns();
+    GpuProgramParameters* params = &output.CreateParameters();
+    ChannelAssigns* channels = &output.CreateChannelAssigns();
     GlslProgramVariant& v = variants[0];
     v.program = gGL.glCreateProgram();
     std::string vertex, fragment;

@@ -62,10 +62,10 @@ public:
     void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
 
     GlslProgramVariant variants[kVariantCount];
+    // The texts after splitting (kept for fog patching). The parameters and channel
+    // assignment are filled into the creation output, which the caller owns.
     std::string vertexText;
     std::string fragmentText;
-    GpuProgramParameters* params = nullptr;
-    ChannelAssigns* channels = nullptr;
 };
 
 // Splits a two-stage text into the vertex and fragment texts.

@@ -60,8 +60,8 @@ TEST_F(TextureTest, MesaAcceptsEachCompressedSize) {
             const int bytes = CompressedLevelSizeGLES(format, size.first, size.second);
             std::vector<uint8_t> data(size_t(bytes), 0);
             const TextureID texture = device->CreateTextureID();
-            device->UploadTexture2D(texture, 2, data.data(), bytes, size.first, size.second,
-                                    format, 1, 0, 0, 0, 0);
+            device->UploadTexture2D(texture, 2, data.data(), bytes, size.first, size.second, format,
+                                    1, 0, 0, 0, 0);
             EXPECT_NE(GfxDeviceGLES20::GLTextureName(texture), 0u);
             EXPECT_EQ(DrainGLErrors(), GLenum(GL_NO_ERROR));
             device->DeleteTexture(texture);
@@ -163,8 +163,7 @@ TEST_F(TextureTest, DecodedLevelsUploadTightRows) {
     const TextureID texture = device->CreateTextureID();
     // 6 x 5 PVRTC (unsupported here): the decoder fills 8 x 8, GL gets the 6 x 5 level.
     std::vector<uint8_t> source(size_t(CompressedLevelSizeGLES(32, 6, 5)), 0);
-    device->UploadTexture2D(texture, 2, source.data(), int(source.size()), 6, 5, 32, 1, 0, 0, 0,
-                            0);
+    device->UploadTexture2D(texture, 2, source.data(), int(source.size()), 6, 5, 32, 1, 0, 0, 0, 0);
     const std::vector<uint8_t> texels = ReadLevel0(GfxDeviceGLES20::GLTextureName(texture), 6, 5);
     for (size_t i = 0; i < texels.size(); i += 4)
         EXPECT_EQ(texels[i], 10) << "texel " << i / 4 << " came from outside the level";

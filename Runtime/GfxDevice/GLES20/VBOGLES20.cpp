@@ -375,6 +375,36 @@ bool GLES2VBO::MapVertexStream(VertexStreamData& outData, unsigned stream) {
         return false;
     const bool dynamic = HasStreamWithMode(*this, 2);
     m_CurrentVertexBuffer = dynamic ? (m_CurrentVertexBuffer + 1) % 3 : 0;
+    const StreamInfo& info = m_BufferedStreams[stream];
+    const int size = int(info.stride) * m_VertexCount;
+    const bool whole = info.offset == 0 && size == m_DataSize;
+    const unsigned buffer = m_VertexBuffers[m_CurrentVertexBuffer];
+    const bool range = gGraphicsCaps.hasMapBufferRange && gGLESExt->glMapBufferRange != nullptr;
+    const bool oes = gGraphicsCaps.hasMapBuffer && gGlMapBufferOES != nullptr && whole;
+    if (m_UsesGLVertexBuffer && buffer != 0 && size > 0 && (range || oes)) {
+        gGL.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        void* mapped = nullptr;
+        if (range)
+            mapped = gGLESExt->glMapBufferRange(
+                GL_ARRAY_BUFFER, GLintptr(info.offset), size,
+                GL_MAP_WRITE_BIT_EXT |
+                    (whole ? GL_MAP_INVALIDATE_BUFFER_BIT_EXT : GL_MAP_INVALIDATE_RANGE_BIT_EXT));
+        else
+            mapped = gGlMapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
+        if (mapped == nullptr) {
+            gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
+            return false;
+        }
+        outData.buffer = static_cast<uint8_t*>(mapped) + (range ? 0 : info.offset);
+        outData.channelMask = info.channelMask;
+        outData.stride = info.stride;
+        outData.vertexCount = m_VertexCount;
+        UnloadSourceVertices();
+        m_IsStreamMapped[stream] = 1;
+        m_StreamMappedInGL[stream] = true;
+        m_MappedWholeBuffer = !range;
+        return true;
+    }
     // Writes go to the CPU copy; UnmapVertexStream sends it.
     return BufferedVBO::MapVertexStream(outData, stream);
 }
@@ -383,14 +413,21 @@ void GLES2VBO::UnmapVertexStream(unsigned stream) {
     if (stream >= kMaxVertexStreams)
         return;
     m_IsStreamMapped[stream] = 0;
-    if (!m_UsesGLVertexBuffer || m_VertexBuffers[m_CurrentVertexBuffer] == 0 || m_Data == nullptr)
+    const bool mappedInGL = m_StreamMappedInGL[stream];
+    m_StreamMappedInGL[stream] = false;
+    if (!m_UsesGLVertexBuffer || m_VertexBuffers[m_CurrentVertexBuffer] == 0)
         return;
     gGL.glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffers[m_CurrentVertexBuffer]);
-    if (gGLESCaps != nullptr && gGLESCaps->respecifyWholeBuffers)
-        gGL.glBufferData(GL_ARRAY_BUFFER, m_DataSize, m_Data,
-                         HasStreamWithMode(*this, 2) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-    else
-        gGL.glBufferSubData(GL_ARRAY_BUFFER, 0, m_DataSize, m_Data);
+    if (mappedInGL) {
+        if (gGLESExt->glUnmapBuffer != nullptr)
+            gGLESExt->glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else if (m_Data != nullptr) {
+        if (gGLESCaps != nullptr && gGLESCaps->respecifyWholeBuffers)
+            gGL.glBufferData(GL_ARRAY_BUFFER, m_DataSize, m_Data,
+                             HasStreamWithMode(*this, 2) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+        else
+            gGL.glBufferSubData(GL_ARRAY_BUFFER, 0, m_DataSize, m_Data);
+    }
     gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_MappedWholeBuffer = false;
 }

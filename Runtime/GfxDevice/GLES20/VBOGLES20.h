@@ -72,6 +72,7 @@ private:
     bool m_UsesGLIndexBuffer = true;
     bool m_MappedWholeBuffer = false;
     bool m_DynamicIndices = false;
+    bool m_StreamMappedInGL[kMaxVertexStreams] = {};
     std::vector<uint16_t> m_Indices;
 };
 

@@ -413,3 +413,35 @@ TEST(FixedFunctionTextTest, KeyRulesAndCombinerStatements) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrawTest, MappedDynamicStreamsDrawWhatWasWritten) {
+    ASSERT_TRUE(gGraphicsCaps.hasMapBufferRange);
+    // 80 vertices of 16 bytes: 1280 bytes, too large for client memory: three GL buffers.
+    std::vector<uint8_t> storage;
+    VBO* vbo = device->CreateVBO();
+    vbo->SetVertexStreamMode(0, 2);
+    vbo->UpdateVertexData(MakeMesh(storage, 80, {}, 0));
+    ASSERT_EQ(static_cast<GLES2VBO*>(vbo)->VertexBufferCount(), 3);
+    const uint16_t indices[3] = {0, 1, 2};
+    vbo->UpdateIndexData(IndexBufferData{indices, 3});
+    for (uint32_t color : {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u}) {
+        VertexStreamData stream;
+        ASSERT_TRUE(vbo->MapVertexStream(stream, 0));
+        ASSERT_EQ(stream.stride, 16);
+        const float triangle[3][3] = {{-1, -1, 0}, {3, -1, 0}, {-1, 3, 0}};
+        for (int v = 0; v < 3; ++v) {
+            std::memcpy(stream.buffer + v * 16, triangle[v], 12);
+            std::memcpy(stream.buffer + v * 16 + 12, &color, 4);
+        }
+        vbo->UnmapVertexStream(0);
+        vbo->DrawVBO(PositionAndColor(), 0, 3, 0, 0, 3);
+        const std::array<int, 4> expected = {int(color & 255), int((color >> 8) & 255),
+                                             int((color >> 16) & 255), 255};
+        EXPECT_EQ(DisplayPixel(7, 7), expected);
+    }
+    device->DeleteVBO(vbo);
+}
+
+} // namespace

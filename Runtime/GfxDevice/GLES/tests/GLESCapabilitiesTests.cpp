@@ -218,6 +218,20 @@ TEST_F(GLESCapabilitiesTest, ProgramBinaryCacheDecision) {
     EXPECT_FALSE(gGraphicsCaps.hasProgramBinaryCache);
 }
 
+// Run with MESA_SHADER_CACHE_DISABLE=true (a CTest entry does): the driver offers no binary
+// formats and the cache stays off.
+TEST_F(GLESCapabilitiesTest, MesaWithoutShaderCacheHasNoBinaryCache) {
+    const char* disabled = std::getenv("MESA_SHADER_CACHE_DISABLE");
+    if (disabled == nullptr || std::string(disabled) != "true")
+        GTEST_SKIP() << "needs MESA_SHADER_CACHE_DISABLE=true";
+    EngineLogCapture quiet;
+    InitGLES20Capabilities(gGraphicsCaps);
+    GLint formats = -1;
+    gGL.glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS_OES, &formats);
+    EXPECT_EQ(formats, 0);
+    EXPECT_FALSE(gGraphicsCaps.hasProgramBinaryCache);
+}
+
 TEST_F(GLESCapabilitiesTest, NullStringsBecomeUnknown) {
     GLInjection& inject = GLInjection::Get();
     inject.Install();

@@ -5,12 +5,14 @@
 
 #include "GfxDevice/GLES/FixedFunctionGLES.h"
 #include "GfxDevice/GLES20/VBOGLES20.h"
+#include "GfxDevice/GpuProgram.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -442,6 +444,60 @@ TEST_F(DrawTest, MappedDynamicStreamsDrawWhatWasWritten) {
         EXPECT_EQ(DisplayPixel(7, 7), expected);
     }
     device->DeleteVBO(vbo);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrawTest, GlslProgramBindsItsTexturesFromTheValueStream) {
+    const char* text =
+        "!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nattribute vec4 _glesMultiTexCoord0;\n"
+        "uniform mat4 glstate_matrix_mvp;\nvarying vec2 uv;\nvoid main() { gl_Position = "
+        "glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }\n#endif\n"
+        "#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nuniform vec4 _Tint;\nvarying vec2 uv;\n"
+        "void main() { gl_FragColor = texture2D(_MainTex, uv) * _Tint; }\n#endif\n";
+    GpuProgramCreationOutput output;
+    std::unique_ptr<GpuProgram> program(CreateGpuProgramFromText(text, output));
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->IsSupported());
+    output.params->MakeReady();
+    ASSERT_EQ(output.params->GetTextureParams().size(), 1u);
+    const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const TextureID texture = device->CreateTextureID();
+    device->UploadTexture2D(texture, 2, texels, 16, 2, 2, 4, 1, 0, 0, 0, 0);
+    device->SetTextureParams(texture, 2, 0, 1, 1, false, 0);
+    // The value stream: the tint, then the texture record.
+    std::vector<uint8_t> values(16 + sizeof(TexEnvData), 0);
+    const float tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    std::memcpy(values.data(), tint, 16);
+    TexEnvData data{};
+    data.textureID = texture;
+    data.flags = 2 | 0x100;
+    std::memcpy(values.data() + 16, &data, sizeof(data));
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const uint8_t* streams[kShaderTypeCount] = {};
+    programs[kShaderVertex] = program.get();
+    params[kShaderVertex] = output.params;
+    streams[kShaderVertex] = values.data();
+    device->SetShadersThreadable(*output.channelAssigns, programs, params, streams);
+    EXPECT_TRUE(device->IsShaderActive(kShaderVertex));
+    device->ImmediateBegin(2);
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& c : corners) {
+        device->ImmediateTexCoordAll(c[0], c[1], 0);
+        device->ImmediateVertex(c[0] * 2 - 1, c[1] * 2 - 1, 0);
+    }
+    device->ImmediateEnd();
+    EXPECT_EQ(DisplayPixel(2, 2), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(DisplayPixel(13, 2), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(DisplayPixel(2, 13), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(DisplayPixel(13, 13), (std::array<int, 4>{255, 255, 255, 255}));
+    programs[kShaderVertex] = nullptr;
+    device->SetShadersThreadable(*output.channelAssigns, programs, params, streams);
+    program.reset();
+    device->DeleteTexture(texture);
 }
 
 } // namespace

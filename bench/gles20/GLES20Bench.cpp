@@ -98,8 +98,8 @@ void BM_DeviceDraws(benchmark::State& state) {
             programs[kShaderVertex] = scene.programs[size_t(m)].get();
             params[kShaderVertex] = scene.outputs[size_t(m)]->params;
             values[kShaderVertex] = reinterpret_cast<const uint8_t*>(scene.tints[size_t(m)].data());
-            scene.device->SetShadersThreadable(*scene.outputs[size_t(m)]->channelAssigns,
-                                               programs, params, values);
+            scene.device->SetShadersThreadable(*scene.outputs[size_t(m)]->channelAssigns, programs,
+                                               params, values);
             world[12] = 0.001f * float(i);
             scene.device->SetWorldMatrix(world);
             scene.vbo->DrawVBO(*scene.outputs[size_t(m)]->channelAssigns, 0, 3, 0, 0, 3);
@@ -201,8 +201,8 @@ void BM_ProgramCreation(benchmark::State& state) {
     int variant = 0;
     for (auto _ : state) {
         // 100 distinct variants, each made once from source (or loaded once warm).
-        const std::string text =
-            std::string(kProgram) + "// variant " + std::to_string(cached ? variant % 100 : variant);
+        const std::string text = std::string(kProgram) + "// variant " +
+                                 std::to_string(cached ? variant % 100 : variant);
         ++variant;
         GpuProgramCreationOutput output;
         std::unique_ptr<GpuProgram> program(CreateGpuProgramFromText(text.c_str(), output));

@@ -243,3 +243,38 @@ TEST_F(StateTest, DisableLightsZeroesTheRest) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StateTest, GrabCopiesTheTargetAndResolveChecksItsSurfaces) {
+    const float color[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    device->Clear(1, color, 1.0f, 0);
+    const TextureID texture = device->CreateTextureID();
+    RenderSurfaceHandle grab = device->CreateRenderColorSurface(texture, 4, 4, 1, 0, 2, 0, 0);
+    ASSERT_NE(grab, nullptr);
+    device->GrabIntoRenderTexture(grab, nullptr, 2, 2, 4, 4);
+    // Read the texture through a framebuffer of our own.
+    GLuint framebuffer = 0;
+    gGL.glGenFramebuffers(1, &framebuffer);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               GfxDeviceGLES20::GLTextureName(texture), 0);
+    EXPECT_EQ(BoundPixel(1, 1), (std::array<int, 4>{0, 255, 0, 255}));
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, display.Framebuffer());
+    gGL.glDeleteFramebuffers(1, &framebuffer);
+    device->InvalidateState();
+
+    EngineLogCapture log;
+    device->ResolveColorSurface(nullptr, grab);
+    EXPECT_EQ(log.Count("RenderTexture: Resolving NULL buffers."), 1);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, 4, 4, 1, 2, 1, 0);
+    device->ResolveColorSurface(depth, grab);
+    EXPECT_EQ(log.Count("RenderTexture: Resolving non-color surfaces."), 1);
+    device->DestroyRenderSurface(depth);
+    device->DestroyRenderSurface(grab);
+    // Unsupported formats give no surface.
+    EXPECT_EQ(device->CreateRenderColorSurface(device->CreateTextureID(), 4, 4, 1, 0, 2, 31, 0),
+              nullptr);
+}
+
+} // namespace

@@ -14,6 +14,8 @@ void InitGLES20Module() {
 
 void ShutdownGLES20Module() {
     SetGfxDeviceCreator(kGfxRendererGLES20, nullptr);
+    // The extension text belonged to the driver's context.
+    SetGLExtensionStringSource(nullptr);
 }
 
 } // namespace

@@ -57,14 +57,19 @@ int FixedChannelLayout(uint32_t mask, int offsets[kShaderChannelCount]) {
     return offset;
 }
 
-// Core render modes to the device's topologies (0 triangles, 1 strip, 2 quads, 4 lines,
-// 5 points).
-int TopologyOfRenderMode(int mode) {
+// Render modes of GetChunk to the device's topologies: 0 indexed triangles, 1 strip of the
+// vertices, 2 quads of the vertices (drawn through the quad index buffer), 3 indexed strip,
+// 4 indexed lines, 5 indexed points. The batching of the device base hands strips and quads
+// over with indices (quads already as triangles), so those modes are indexed when indices
+// come with the chunk.
+int TopologyOfRenderMode(int mode, uint32_t maxIndices) {
     switch (mode) {
     case kDrawTriangleStrip:
+        return maxIndices > 0 ? 3 : 1;
+    case kDrawIndexedQuads:
+        return maxIndices > 0 ? 0 : 2;
     case 1:
         return 1;
-    case kDrawIndexedQuads:
     case 2:
         return 2;
     case kDrawIndexedLines:
@@ -628,7 +633,7 @@ const uint8_t* DynamicGLES2VBO::ClientData(bool index) const {
 bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices,
                                int renderMode, void** outVertices, void** outIndices) {
     m_LendedChunk = true;
-    m_Topology = TopologyOfRenderMode(renderMode);
+    m_Topology = TopologyOfRenderMode(renderMode, maxIndices);
     m_LastRenderMode = renderMode;
     m_LastChunkShaderChannelMask = channelMask;
     m_LastChunkStride = uint32_t(GetStrideForChannels(channelMask));
@@ -691,7 +696,10 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels) {
     }
     gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     gGL.glBindBuffer(GL_ARRAY_BUFFER, source.buffer);
-    state.primitive = m_Topology == 4 ? 3 : m_Topology == 5 ? 5 : m_Topology == 1 ? 1 : 0;
+    state.primitive = m_Topology == 4                      ? 3
+                      : m_Topology == 5                    ? 5
+                      : m_Topology == 1 || m_Topology == 3 ? 1
+                                                           : 0;
     state.vertexColor = (m_LastChunkShaderChannelMask & (1u << kShaderChannelColor)) != 0;
     m_Device.BeforeDrawCall(false);
     ApplyVertexAttributesGLES20(m_Device, channels, source);
@@ -706,6 +714,10 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels) {
     case 2:
         gGL.glDrawElements(GL_TRIANGLES, vertices / 2 * 3, GL_UNSIGNED_SHORT, nullptr);
         m_Device.Stats().AddDrawCall(vertices / 2, vertices, GetGfxTicks() - start);
+        break;
+    case 3:
+        gGL.glDrawElements(GL_TRIANGLE_STRIP, indexCount, GL_UNSIGNED_SHORT, indices);
+        m_Device.Stats().AddDrawCall(std::max(indexCount - 2, 0), vertices, GetGfxTicks() - start);
         break;
     case 4:
         gGL.glDrawElements(GL_LINES, indexCount, GL_UNSIGNED_SHORT, indices);

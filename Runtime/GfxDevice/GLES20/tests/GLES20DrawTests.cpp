@@ -501,3 +501,24 @@ TEST_F(DrawTest, GlslProgramBindsItsTexturesFromTheValueStream) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrawTest, DynamicBatchesOfQuadsDraw) {
+    // Two quad meshes (left and right half) batched into one chunk.
+    const std::vector<float> positions = {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, 1, 0};
+    std::vector<uint8_t> storage;
+    VertexBufferData mesh = MakeMesh(storage, 4, positions, 0xFF00FFFFu);
+    const uint16_t quad[4] = {0, 1, 2, 3};
+    const float left[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float right[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};
+    const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+    ASSERT_TRUE(device->BeginDynamicBatching(PositionAndColor(), mask, 8, 8, kPrimitiveQuads));
+    device->DynamicBatchMesh(left, mesh, 0, 4, quad, 0, 4);
+    device->DynamicBatchMesh(right, mesh, 0, 4, quad, 0, 4);
+    device->EndDynamicBatching(0);
+    for (int x = 0; x < kSize; x += 5)
+        EXPECT_EQ(DisplayPixel(x, 9), (std::array<int, 4>{255, 255, 0, 255})) << x;
+}
+
+} // namespace

@@ -75,6 +75,15 @@ void AuthenticatePlayerFlow::Release(VornonMessage& operation) {
             *kept = nullptr;
 }
 
+void AuthenticatePlayerFlow::Keep(ferrox::Ref<VornonMessage>& slot,
+                                  ferrox::Ref<VornonMessage> operation, const char* createdLine) {
+    if (operation)
+        FlowLog(createdLine);
+    // An operation that completed while it was sent (refused by its check, or not sent) has
+    // already run its handler: only one still waiting for its answer is kept.
+    slot = operation && !operation->complete() ? std::move(operation) : nullptr;
+}
+
 void AuthenticatePlayerFlow::AbandonLoginOperations() {
     // The connection is gone, so no answer to a login request in flight can come. Such requests
     // are cancelled now (their handlers do not run: the flow reports the failure itself) rather
@@ -114,11 +123,11 @@ bool AuthenticatePlayerFlow::IsAuthenticated() const {
 
 void AuthenticatePlayerFlow::SendAuthenticatePlayer() {
     Vornon* facade = Vornon::Instance();
-    m_AuthenticatePlayerMessage = VornonInternal::AuthenticatePlayer(
-        facade->loginId, facade->password, facade->gameId, PlatformName(facade->platform),
-        facade->store, Answer(&AuthenticatePlayerFlow::OnAuthorized));
-    if (m_AuthenticatePlayerMessage)
-        FlowLog("[AuthenticatePlayerFlow] AuthenticatePlayerMessage Created!");
+    Keep(m_AuthenticatePlayerMessage,
+         VornonInternal::AuthenticatePlayer(facade->loginId, facade->password, facade->gameId,
+                                            PlatformName(facade->platform), facade->store,
+                                            Answer(&AuthenticatePlayerFlow::OnAuthorized)),
+         "[AuthenticatePlayerFlow] AuthenticatePlayerMessage Created!");
 }
 
 AuthenticationState AuthenticatePlayerFlow::AuthenticateDevice(OnAuthenticated onAuth) {
@@ -133,11 +142,11 @@ AuthenticationState AuthenticatePlayerFlow::AuthenticateDevice(OnAuthenticated o
     } else {
         StateLine(
             "[AuthenticatePlayerFlow] Now authenticating device via SessionId! ConnectionState: ");
-        m_AuthenticateSessionMessage = VornonInternal::AuthenticateSession(
-            facade->loginId, facade->session, facade->gameId,
-            Answer(&AuthenticatePlayerFlow::OnAuthorizedSession));
-        if (m_AuthenticateSessionMessage)
-            FlowLog("[AuthenticatePlayerFlow] AuthenticateSessionMessage Created!");
+        Keep(m_AuthenticateSessionMessage,
+             VornonInternal::AuthenticateSession(
+                 facade->loginId, facade->session, facade->gameId,
+                 Answer(&AuthenticatePlayerFlow::OnAuthorizedSession)),
+             "[AuthenticatePlayerFlow] AuthenticateSessionMessage Created!");
     }
     return AuthenticationState::AUTHENTICATING;
 }
@@ -213,11 +222,11 @@ void AuthenticatePlayerFlow::OnAuthorized(VornonMessage& operation) {
         m_state = AuthenticatePlayerFlowState::AccountCreating;
         StateLine("[AuthenticatePlayerFlow] Player/Credential not found! Creating player. "
                   "ConnectionState: ");
-        m_CreatePlayerMessage = VornonInternal::CreatePlayer(
-            facade->loginId, facade->password, facade->gameId, PlatformName(facade->platform),
-            facade->store, Answer(&AuthenticatePlayerFlow::OnCreated));
-        if (m_CreatePlayerMessage)
-            FlowLog("[AuthenticatePlayerFlow] CreatePlayerMessage Created!");
+        Keep(m_CreatePlayerMessage,
+             VornonInternal::CreatePlayer(facade->loginId, facade->password, facade->gameId,
+                                          PlatformName(facade->platform), facade->store,
+                                          Answer(&AuthenticatePlayerFlow::OnCreated)),
+             "[AuthenticatePlayerFlow] CreatePlayerMessage Created!");
         return;
     }
     FlowLog("[AuthenticatePlayerFlow] Unexpected error response in OnAuthorized! Errortype: " +
@@ -295,10 +304,10 @@ void AuthenticatePlayerFlow::ChangeNickName(const std::string& currentName,
     onChangedNickname = std::move(onChange);
     timeout = seconds;
     StateLine("[AuthenticatePlayerFlow] ChangeNickName() started! ConnectionState: ");
-    m_ChangeNickNameMessage = VornonInternal::ChangeNickName(
-        currentName, proposedName, Answer(&AuthenticatePlayerFlow::OnChangeNickName), seconds);
-    if (m_ChangeNickNameMessage)
-        FlowLog("[AuthenticatePlayerFlow] ChangeNickNameMessage Created!");
+    Keep(m_ChangeNickNameMessage,
+         VornonInternal::ChangeNickName(currentName, proposedName,
+                                        Answer(&AuthenticatePlayerFlow::OnChangeNickName), seconds),
+         "[AuthenticatePlayerFlow] ChangeNickNameMessage Created!");
 }
 
 void AuthenticatePlayerFlow::OnChangeNickName(VornonMessage& operation) {

@@ -66,6 +66,9 @@ private:
     VornonMessage::OnResponse Answer(void (AuthenticatePlayerFlow::*handler)(VornonMessage&));
     // Drops the flow's reference to a completed operation.
     void Release(VornonMessage& operation);
+    // Keeps `operation` in `slot` while it waits for its answer, and logs `createdLine`.
+    void Keep(ferrox::Ref<VornonMessage>& slot, ferrox::Ref<VornonMessage> operation,
+              const char* createdLine);
     // Cancels and releases the login requests still in flight when the connection closes.
     void AbandonLoginOperations();
     void StateLine(const std::string& text);

@@ -511,8 +511,9 @@ ferrox::Ref<VornonMessage> VornonImpl::GetCurrentUTCTime(VornonMessage::OnRespon
     if (VornonClient::Instance()->IsConnected())
         return VornonInternal::GetCurrentUTCTime(std::move(deleg), timeoutInSeconds);
     Log("[VornonImpl] We need to connect in order to GetCurrentUTCTime...");
-    m_GetCurrentUTCTimeMessage = VornonMessage::Make(ferrox::New<GetCurrentUTCTimeRequest>(),
-                                                     ferrox::ClassOf<GetCurrentUTCTimeResponse>());
+    ferrox::Ref<VornonMessage> operation = VornonMessage::Make(
+        ferrox::New<GetCurrentUTCTimeRequest>(), ferrox::ClassOf<GetCurrentUTCTimeResponse>());
+    m_GetCurrentUTCTimeMessage = operation;
     m_CallersUTCTimeDelegate = std::move(deleg);
     m_CallersUTCTimeTimeout = timeoutInSeconds;
     ferrox::Ref<VornonImpl> self(this);
@@ -535,7 +536,7 @@ ferrox::Ref<VornonMessage> VornonImpl::GetCurrentUTCTime(VornonMessage::OnRespon
         if (deleg)
             deleg(*kept);
     });
-    return m_GetCurrentUTCTimeMessage;
+    return operation;
 }
 
 // ---------------------------------------------------------------------------------------------

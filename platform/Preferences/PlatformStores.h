@@ -8,8 +8,11 @@
 #include "Preferences/TypedFileStore.h"
 #include "Vornon/Facade/VornonPlatform.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 
 namespace Tarnwick::Platform {
 
@@ -24,12 +27,33 @@ public:
     void SetString(const std::string& key, const std::string& value) override {
         m_File.Set(key, value);
     }
+    // Values keep their kind: a typed read finds only a value written with that kind (an
+    // integer read of a float finds nothing), and a text read finds only text.
+    bool TryGetInt(const std::string& key, std::int32_t& value) override {
+        return TryGet(key, value);
+    }
+    bool TryGetFloat(const std::string& key, float& value) override { return TryGet(key, value); }
+    void SetInt(const std::string& key, std::int32_t value) override { m_File.Set(key, value); }
+    void SetFloat(const std::string& key, float value) override { m_File.Set(key, value); }
+    // A key of any kind.
     bool HasKey(const std::string& key) override { return m_File.HasKey(key); }
     void DeleteKey(const std::string& key) override { m_File.DeleteKey(key); }
+    void DeleteAll() override { m_File.DeleteAll(); }
+    // Writes the file (when anything changed); false when writing failed.
+    bool Sync() override { return m_File.Save(); }
     void Save() override { m_File.Save(); }
     TypedFileStore& File() { return m_File; }
 
 private:
+    template <class T> bool TryGet(const std::string& key, T& value) const {
+        const std::optional<TypedFileStore::Value> stored = m_File.Get(key);
+        const T* typed = stored ? std::get_if<T>(&*stored) : nullptr;
+        if (!typed)
+            return false;
+        value = *typed;
+        return true;
+    }
+
     TypedFileStore m_File;
 };
 

@@ -5,6 +5,8 @@
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <utility>
+
 namespace Vorn::Vornon {
 
 namespace {
@@ -50,6 +52,52 @@ ferrox::Ref<AuthenticatePlayerFlow> AuthenticatePlayerFlow::New() {
     return flow;
 }
 
+VornonMessage::OnResponse
+AuthenticatePlayerFlow::Answer(void (AuthenticatePlayerFlow::*handler)(VornonMessage&)) {
+    // The flow keeps its operations; an operation refers back to the flow only weakly, so the
+    // pair is no cycle (the collector does not see into the callback). A completed operation is
+    // released by the flow before its handler runs: nothing of a finished request stays alive.
+    ferrox::WeakRef<AuthenticatePlayerFlow> owner(this);
+    return [owner, handler](VornonMessage& operation) {
+        ferrox::Ref<AuthenticatePlayerFlow> flow = owner.Lock();
+        if (!flow || flow->m_Abandoning)
+            return;
+        flow->Release(operation);
+        ((*flow).*handler)(operation);
+    };
+}
+
+void AuthenticatePlayerFlow::Release(VornonMessage& operation) {
+    for (ferrox::Ref<VornonMessage>* kept :
+         {&m_AuthenticatePlayerMessage, &m_AuthenticateSessionMessage, &m_CreatePlayerMessage,
+          &m_ChangeNickNameMessage})
+        if (kept->Get() == &operation)
+            *kept = nullptr;
+}
+
+void AuthenticatePlayerFlow::Keep(ferrox::Ref<VornonMessage>& slot,
+                                  ferrox::Ref<VornonMessage> operation, const char* createdLine) {
+    if (operation)
+        FlowLog(createdLine);
+    // An operation that completed while it was sent (refused by its check, or not sent) has
+    // already run its handler: only one still waiting for its answer is kept.
+    slot = operation && !operation->complete() ? std::move(operation) : nullptr;
+}
+
+void AuthenticatePlayerFlow::AbandonLoginOperations() {
+    // The connection is gone, so no answer to a login request in flight can come. Such requests
+    // are cancelled now (their handlers do not run: the flow reports the failure itself) rather
+    // than left registered until their time-out, which would report a stale failure later.
+    ferrox::Ref<VornonMessage> pending[] = {std::exchange(m_AuthenticatePlayerMessage, nullptr),
+                                            std::exchange(m_AuthenticateSessionMessage, nullptr),
+                                            std::exchange(m_CreatePlayerMessage, nullptr)};
+    m_Abandoning = true;
+    for (const ferrox::Ref<VornonMessage>& operation : pending)
+        if (operation && !operation->complete())
+            operation->Cancel();
+    m_Abandoning = false;
+}
+
 void AuthenticatePlayerFlow::StateLine(const std::string& text) {
     FlowLog(text + ConnectionStateText(m_connection_state) +
             "\n[AuthenticatePlayerFlow] AuthenticatePlayerFlowState: " + FlowStateText(m_state));
@@ -75,12 +123,11 @@ bool AuthenticatePlayerFlow::IsAuthenticated() const {
 
 void AuthenticatePlayerFlow::SendAuthenticatePlayer() {
     Vornon* facade = Vornon::Instance();
-    ferrox::Ref<AuthenticatePlayerFlow> self(this);
-    m_AuthenticatePlayerMessage = VornonInternal::AuthenticatePlayer(
-        facade->loginId, facade->password, facade->gameId, PlatformName(facade->platform),
-        facade->store, [self](VornonMessage& m) { self->OnAuthorized(m); });
-    if (m_AuthenticatePlayerMessage)
-        FlowLog("[AuthenticatePlayerFlow] AuthenticatePlayerMessage Created!");
+    Keep(m_AuthenticatePlayerMessage,
+         VornonInternal::AuthenticatePlayer(facade->loginId, facade->password, facade->gameId,
+                                            PlatformName(facade->platform), facade->store,
+                                            Answer(&AuthenticatePlayerFlow::OnAuthorized)),
+         "[AuthenticatePlayerFlow] AuthenticatePlayerMessage Created!");
 }
 
 AuthenticationState AuthenticatePlayerFlow::AuthenticateDevice(OnAuthenticated onAuth) {
@@ -95,12 +142,11 @@ AuthenticationState AuthenticatePlayerFlow::AuthenticateDevice(OnAuthenticated o
     } else {
         StateLine(
             "[AuthenticatePlayerFlow] Now authenticating device via SessionId! ConnectionState: ");
-        ferrox::Ref<AuthenticatePlayerFlow> self(this);
-        m_AuthenticateSessionMessage = VornonInternal::AuthenticateSession(
-            facade->loginId, facade->session, facade->gameId,
-            [self](VornonMessage& m) { self->OnAuthorizedSession(m); });
-        if (m_AuthenticateSessionMessage)
-            FlowLog("[AuthenticatePlayerFlow] AuthenticateSessionMessage Created!");
+        Keep(m_AuthenticateSessionMessage,
+             VornonInternal::AuthenticateSession(
+                 facade->loginId, facade->session, facade->gameId,
+                 Answer(&AuthenticatePlayerFlow::OnAuthorizedSession)),
+             "[AuthenticatePlayerFlow] AuthenticateSessionMessage Created!");
     }
     return AuthenticationState::AUTHENTICATING;
 }
@@ -176,12 +222,11 @@ void AuthenticatePlayerFlow::OnAuthorized(VornonMessage& operation) {
         m_state = AuthenticatePlayerFlowState::AccountCreating;
         StateLine("[AuthenticatePlayerFlow] Player/Credential not found! Creating player. "
                   "ConnectionState: ");
-        ferrox::Ref<AuthenticatePlayerFlow> self(this);
-        m_CreatePlayerMessage = VornonInternal::CreatePlayer(
-            facade->loginId, facade->password, facade->gameId, PlatformName(facade->platform),
-            facade->store, [self](VornonMessage& m) { self->OnCreated(m); });
-        if (m_CreatePlayerMessage)
-            FlowLog("[AuthenticatePlayerFlow] CreatePlayerMessage Created!");
+        Keep(m_CreatePlayerMessage,
+             VornonInternal::CreatePlayer(facade->loginId, facade->password, facade->gameId,
+                                          PlatformName(facade->platform), facade->store,
+                                          Answer(&AuthenticatePlayerFlow::OnCreated)),
+             "[AuthenticatePlayerFlow] CreatePlayerMessage Created!");
         return;
     }
     FlowLog("[AuthenticatePlayerFlow] Unexpected error response in OnAuthorized! Errortype: " +
@@ -241,6 +286,7 @@ void AuthenticatePlayerFlow::OnDiscoWithDescription(DisconnectReason dr,
     m_connection_state = ConnectionState::NotConnected;
     m_state = AuthenticatePlayerFlowState::NotAuthenticated;
     StateLine("[AuthenticatePlayerFlow] ConnectionState: ");
+    AbandonLoginOperations();
     if (m_AuthenticationInProgress) {
         m_AuthenticationInProgress = false;
         Report(false);
@@ -258,12 +304,10 @@ void AuthenticatePlayerFlow::ChangeNickName(const std::string& currentName,
     onChangedNickname = std::move(onChange);
     timeout = seconds;
     StateLine("[AuthenticatePlayerFlow] ChangeNickName() started! ConnectionState: ");
-    ferrox::Ref<AuthenticatePlayerFlow> self(this);
-    m_ChangeNickNameMessage = VornonInternal::ChangeNickName(
-        currentName, proposedName, [self](VornonMessage& m) { self->OnChangeNickName(m); },
-        seconds);
-    if (m_ChangeNickNameMessage)
-        FlowLog("[AuthenticatePlayerFlow] ChangeNickNameMessage Created!");
+    Keep(m_ChangeNickNameMessage,
+         VornonInternal::ChangeNickName(currentName, proposedName,
+                                        Answer(&AuthenticatePlayerFlow::OnChangeNickName), seconds),
+         "[AuthenticatePlayerFlow] ChangeNickNameMessage Created!");
 }
 
 void AuthenticatePlayerFlow::OnChangeNickName(VornonMessage& operation) {

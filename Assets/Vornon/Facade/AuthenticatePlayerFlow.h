@@ -62,6 +62,15 @@ private:
     void OnAuthorized(VornonMessage& apm);
     void OnCreated(VornonMessage& cpm);
     void OnChangeNickName(VornonMessage& message);
+    // The callback of an operation of this flow: runs `handler` on the flow if it still lives.
+    VornonMessage::OnResponse Answer(void (AuthenticatePlayerFlow::*handler)(VornonMessage&));
+    // Drops the flow's reference to a completed operation.
+    void Release(VornonMessage& operation);
+    // Keeps `operation` in `slot` while it waits for its answer, and logs `createdLine`.
+    void Keep(ferrox::Ref<VornonMessage>& slot, ferrox::Ref<VornonMessage> operation,
+              const char* createdLine);
+    // Cancels and releases the login requests still in flight when the connection closes.
+    void AbandonLoginOperations();
     void StateLine(const std::string& text);
     void Report(bool success);
     void SendAuthenticatePlayer();
@@ -72,6 +81,7 @@ private:
     ferrox::Ref<VornonMessage> m_CreatePlayerMessage;
     ferrox::Ref<VornonMessage> m_ChangeNickNameMessage;
     bool m_AuthenticationInProgress = false;
+    bool m_Abandoning = false; // cancelling abandoned requests: their handlers do not run
     std::string m_ProposedName;
 };
 

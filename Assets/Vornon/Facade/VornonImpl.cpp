@@ -9,6 +9,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <mutex>
+#include <utility>
 
 namespace Vorn::Vornon {
 
@@ -39,6 +40,15 @@ bool IsTransportError(ErrorType type) {
     const int value = static_cast<int>(type);
     return (value >= 90 && value <= 95) || type == ErrorType::TIMEOUT ||
            type == ErrorType::SEND_ERROR;
+}
+
+// A callback the facade hands to one of its flows (which the facade owns) refers back to the
+// facade weakly: a strong reference inside a std::function is a cycle the collector cannot see.
+template <class Body> auto Weakly(VornonImpl* impl, Body body) {
+    return [owner = ferrox::WeakRef<VornonImpl>(impl), body](auto&&... args) {
+        if (ferrox::Ref<VornonImpl> self = owner.Lock())
+            body(self.Get(), std::forward<decltype(args)>(args)...);
+    };
 }
 
 } // namespace
@@ -208,10 +218,7 @@ void VornonImpl::InitCore(const std::string& gameIdentifier, FacebookWrapper* wr
     set_compression(true);
     set_encryption(true);
     authenticatePlayerFlow = AuthenticatePlayerFlow::New();
-    authenticatePlayerFlow->onDisconnectedWithDescription = [self](DisconnectReason r,
-                                                                   std::string d) {
-        self->OnDisconnectedUninitiatedWithDescription(r, d);
-    };
+    authenticatePlayerFlow->onDisconnectedWithDescription = UninitiatedDisconnectHandler();
     loginFacebookFlow = LoginFacebookFlow::New(facebookWrapper);
     loginEmailFlow = ferrox::New<LoginEmailFlow>();
     Config& config = VornonConfig();
@@ -377,13 +384,14 @@ void VornonImpl::ConnectForGetCurrentUTCTime(OnConnected onConnected) {
 
 void VornonImpl::Disconnect() {
     Guarded([&] {
-        ferrox::Ref<VornonImpl> self(this);
         if (VornonClient::Instance()->IsConnected()) {
             Log("[VornonImpl] DEPRECATED - Logout() should be used instead",
                 LogLevel::LOG_LEVEL_WARN);
             EnsureFlow();
             authenticatePlayerFlow->Disconnect(
-                [self](DisconnectReason r, std::string d) { self->OnDisconnectedByClient(r, d); });
+                Weakly(this, [](VornonImpl* impl, DisconnectReason r, std::string d) {
+                    impl->OnDisconnectedByClient(r, d);
+                }));
         } else {
             Log("[VornonImpl] Disconnect called but we're already disconnected, trigger callback");
             OnDisconnectedByClient(DisconnectReason::ClientInitiated, "Already disconnected");
@@ -402,14 +410,14 @@ void VornonImpl::OnDisconnectedByClient(DisconnectReason reason, const std::stri
 
 void VornonImpl::DisconnectInternal(OnDisconnectedDelegateInternal callersDelegate) {
     Guarded([&] {
-        ferrox::Ref<VornonImpl> self(this);
         m_OnDisconnectedInternal = std::move(callersDelegate);
         if (VornonClient::Instance()->IsConnected()) {
             Log("[VornonImpl] SDK initiated disconnect internally...");
             EnsureFlow();
-            authenticatePlayerFlow->Disconnect([self](DisconnectReason, std::string) {
-                self->OnDisconnectedInternalWithDescription();
-            });
+            authenticatePlayerFlow->Disconnect(
+                Weakly(this, [](VornonImpl* impl, DisconnectReason, std::string) {
+                    impl->OnDisconnectedInternalWithDescription();
+                }));
         } else {
             Log("[VornonImpl] DisconnectInternal called but we're already disconnected, trigger "
                 "callback");
@@ -425,12 +433,14 @@ void VornonImpl::OnDisconnectedInternalWithDescription() {
         OnDisconnectedDelegateInternal callback = m_OnDisconnectedInternal;
         if (callback)
             callback();
-        ferrox::Ref<VornonImpl> self(this);
         if (authenticatePlayerFlow)
-            authenticatePlayerFlow->onDisconnectedWithDescription = [self](DisconnectReason r,
-                                                                           std::string d) {
-                self->OnDisconnectedUninitiatedWithDescription(r, d);
-            };
+            authenticatePlayerFlow->onDisconnectedWithDescription = UninitiatedDisconnectHandler();
+    });
+}
+
+AuthenticatePlayerFlow::OnDisconnectedWithDescription VornonImpl::UninitiatedDisconnectHandler() {
+    return Weakly(this, [](VornonImpl* impl, DisconnectReason reason, std::string description) {
+        impl->OnDisconnectedUninitiatedWithDescription(reason, description);
     });
 }
 
@@ -501,27 +511,32 @@ ferrox::Ref<VornonMessage> VornonImpl::GetCurrentUTCTime(VornonMessage::OnRespon
     if (VornonClient::Instance()->IsConnected())
         return VornonInternal::GetCurrentUTCTime(std::move(deleg), timeoutInSeconds);
     Log("[VornonImpl] We need to connect in order to GetCurrentUTCTime...");
-    m_GetCurrentUTCTimeMessage = VornonMessage::Make(ferrox::New<GetCurrentUTCTimeRequest>(),
-                                                     ferrox::ClassOf<GetCurrentUTCTimeResponse>());
+    ferrox::Ref<VornonMessage> operation = VornonMessage::Make(
+        ferrox::New<GetCurrentUTCTimeRequest>(), ferrox::ClassOf<GetCurrentUTCTimeResponse>());
+    m_GetCurrentUTCTimeMessage = operation;
     m_CallersUTCTimeDelegate = std::move(deleg);
     m_CallersUTCTimeTimeout = timeoutInSeconds;
     ferrox::Ref<VornonImpl> self(this);
     ConnectForGetCurrentUTCTime([self](bool success) {
-        ferrox::Ref<VornonMessage> kept = self->m_GetCurrentUTCTimeMessage;
+        // The facade keeps the operation and the caller's callback only until the connection
+        // is decided; from then on the operation (and whoever the caller gave it to) owns them.
+        ferrox::Ref<VornonMessage> kept = std::exchange(self->m_GetCurrentUTCTimeMessage, nullptr);
+        VornonMessage::OnResponse deleg = std::exchange(self->m_CallersUTCTimeDelegate, nullptr);
+        if (!kept)
+            return;
         if (success) {
             self->Log("[VornonImpl] Connected - now we can GetCurrentUTCTime");
-            VornonInternal::SendByRules(*kept, self->m_CallersUTCTimeDelegate,
-                                        self->m_CallersUTCTimeTimeout);
+            VornonInternal::SendByRules(*kept, std::move(deleg), self->m_CallersUTCTimeTimeout);
             return;
         }
         self->Log("[VornonImpl] Failed to connect to Edge for GetCurrentUTCTime",
                   LogLevel::LOG_LEVEL_WARN);
         // The kept operation completes with the facade's login error.
         kept->Fail(self->loginError(), self->loginErrorDescription(), ErrorAction::DISCARD);
-        if (self->m_CallersUTCTimeDelegate)
-            self->m_CallersUTCTimeDelegate(*kept);
+        if (deleg)
+            deleg(*kept);
     });
-    return m_GetCurrentUTCTimeMessage;
+    return operation;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -535,11 +550,7 @@ void VornonImpl::EnsureFlow() {
     if (authenticatePlayerFlow)
         return;
     authenticatePlayerFlow = AuthenticatePlayerFlow::New();
-    ferrox::Ref<VornonImpl> self(this);
-    authenticatePlayerFlow->onDisconnectedWithDescription = [self](DisconnectReason r,
-                                                                   std::string d) {
-        self->OnDisconnectedUninitiatedWithDescription(r, d);
-    };
+    authenticatePlayerFlow->onDisconnectedWithDescription = UninitiatedDisconnectHandler();
 }
 
 void VornonImpl::DeleteKeys(std::initializer_list<const char*> keys) {
@@ -645,9 +656,10 @@ void VornonImpl::OnConnectedForLogin(bool success) {
 }
 
 void VornonImpl::AuthenticateDeviceForLogin() {
-    ferrox::Ref<VornonImpl> self(this);
     const AuthenticationState state =
-        AuthenticateDevice([self](bool success) { self->OnDeviceAuthenticatedForLogin(success); });
+        AuthenticateDevice(Weakly(this, [](VornonImpl* impl, bool success) {
+            impl->OnDeviceAuthenticatedForLogin(success);
+        }));
     if (state == AuthenticationState::AUTHENTICATING) {
         Log("[VornonImpl] AuthenticatePlayer in-progress");
         return;
@@ -876,11 +888,7 @@ void VornonImpl::ChangeNickName(const std::string* currentName, const std::strin
         return;
     Guarded([&] {
         EnsureFlow();
-        ferrox::Ref<VornonImpl> self(this);
-        authenticatePlayerFlow->onDisconnectedWithDescription = [self](DisconnectReason r,
-                                                                       std::string d) {
-            self->OnDisconnectedUninitiatedWithDescription(r, d);
-        };
+        authenticatePlayerFlow->onDisconnectedWithDescription = UninitiatedDisconnectHandler();
         authenticatePlayerFlow->ChangeNickName(*currentName, *proposedName,
                                                std::move(onChangedNickName), timeoutInSeconds);
     });
@@ -1035,22 +1043,22 @@ void VornonImpl::OnAccountOperationComplete(const AccountTexts& texts, OnLoginDe
     const ErrorType savedError = loginError();
     const std::string savedDescription = loginErrorDescription();
     const std::string reloginFailure = "Failed to re-Login with device after " + name + " failed";
-    ferrox::Ref<VornonImpl> self(this);
-    const AuthenticationState state = AuthenticateDevice([self, callback, savedError,
-                                                          savedDescription, reloginFailure,
-                                                          name](bool ok) {
-        if (!ok) {
-            self->Log("[VornonImpl] AuthenticateDevice failed after " + name +
-                          " failure, loginError: " + ferrox::corlib::EnumName(self->loginError()) +
-                          ", loginErrorDescription: " + self->loginErrorDescription(),
-                      LogLevel::LOG_LEVEL_WARN);
-        }
-        // The account operation failed either way; its error stays in the facade.
-        self->SetLoginError(savedError, savedDescription);
-        callback(false);
-        if (!ok)
-            self->OnDisconnectedByClient(DisconnectReason::ClientInitiated, reloginFailure);
-    });
+    const AuthenticationState state =
+        AuthenticateDevice(Weakly(this, [callback, savedError, savedDescription, reloginFailure,
+                                         name](VornonImpl* self, bool ok) {
+            if (!ok) {
+                self->Log(
+                    "[VornonImpl] AuthenticateDevice failed after " + name +
+                        " failure, loginError: " + ferrox::corlib::EnumName(self->loginError()) +
+                        ", loginErrorDescription: " + self->loginErrorDescription(),
+                    LogLevel::LOG_LEVEL_WARN);
+            }
+            // The account operation failed either way; its error stays in the facade.
+            self->SetLoginError(savedError, savedDescription);
+            callback(false);
+            if (!ok)
+                self->OnDisconnectedByClient(DisconnectReason::ClientInitiated, reloginFailure);
+        }));
     if (state == AuthenticationState::AUTHENTICATING)
         return;
     Log("AuthenticateDevice returned " + ferrox::corlib::EnumName(state) + texts.afterFailure,

@@ -91,6 +91,8 @@ private:
                   OnExceptionCallback onException, Endpoint endpoint, std::int32_t environmentNum);
     void OnDisconnectedByClient(DisconnectReason reason, const std::string& description);
     void OnDisconnectedInternalWithDescription();
+    // The flow's handler of a disconnection nobody asked for (refers to the facade weakly).
+    AuthenticatePlayerFlow::OnDisconnectedWithDescription UninitiatedDisconnectHandler();
     void OnDisconnectedUninitiatedWithDescription(DisconnectReason reason,
                                                   const std::string& description);
     void OnDisconnectForReset();

@@ -6,6 +6,7 @@
 #include "Json/Support/Values.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace Vorn::Vornon {
 
@@ -157,11 +158,16 @@ void VornonMessage::OnVornonResponse(ferrox::ObjectRef message) {
 }
 
 void VornonMessage::CompleteRequest() {
-    OnResponse callback = m_OnResponse;
-    if (callback)
-        callback(*this);
+    // The callback belongs to this round of the request: it is released before it runs, so a
+    // callback that holds its owner (which usually holds this operation) leaves no cycle the
+    // collector cannot see. The registration goes first, so a callback that sends the request
+    // again registers afresh.
+    ferrox::Ref<VornonMessage> self(this);
+    OnResponse callback = std::exchange(m_OnResponse, nullptr);
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     client->UnregisterFromMessage(m_Transaction);
+    if (callback)
+        callback(*this);
     client->LogMessage("VornonMessage: Completed request", LogLevel::LOG_LEVEL_DEBUG);
 }
 

@@ -36,6 +36,8 @@ public:
     void Send(float seconds);
     void Send(OnResponse callback);
     void Send(OnResponse callback, float seconds);
+    // The callback is released when the operation completes: a request sent again after its
+    // completion is given its callback again (Send(callback)); Resend sends without one.
     void Resend() { Send(); }
     void Cancel();
     // Completes the operation with a failure the client reports itself (a request that could

@@ -130,5 +130,75 @@ TEST_F(StoreTest, OneFileServesTheEngineAndTheLogin) {
     EXPECT_FALSE(Vorn::Vornon::CredentialStoreSlot().Get().Get("EmailHash"));
 }
 
+// The engine's typed preference access through the installed store: every value keeps its kind
+// (a float read as an integer is absent, a number read as text is absent), in memory and after
+// a sync and a reload.
+TEST_F(StoreTest, EngineTypedPreferencesKeepTheirKinds) {
+    ASSERT_TRUE(InstallPlatformStores(m_Dir.string()));
+    SetFloatPreference("OndraGraphicsQuality", 2.5f);
+    SetIntPreference("Volume", -7);
+    PlayerPrefsStringsSlot().Get().SetString("Name", "Ada");
+    struct Case {
+        const char* key;
+        bool present;
+        std::int32_t asInt;
+        float asFloat;
+        const char* asText;
+    };
+    const Case cases[] = {
+        {"OndraGraphicsQuality", true, -1, 2.5f, "-"},
+        {"Volume", true, -7, -1.0f, "-"},
+        {"Name", true, -1, -1.0f, "Ada"},
+        {"Missing", false, -1, -1.0f, "-"},
+    };
+    auto check = [&](const std::string& when) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(when + ": " + c.key);
+            EXPECT_EQ(HasPreference(c.key), c.present);
+            EXPECT_EQ(GetIntPreference(c.key, -1), c.asInt);
+            EXPECT_EQ(GetFloatPreference(c.key, -1.0f), c.asFloat);
+            EXPECT_EQ(PlayerPrefsStringsSlot().Get().GetString(c.key, "-"), c.asText);
+        }
+    };
+    check("in memory");
+    ASSERT_TRUE(SyncPreferences());
+    UninstallPlatformStores();
+    ASSERT_TRUE(InstallPlatformStores(m_Dir.string()));
+    check("reloaded");
+    // The backend client sees the same file: text only.
+    EXPECT_TRUE(Vorn::Vornon::PlayerPreferencesSlot().Get().HasKey("Volume"));
+    EXPECT_EQ(Vorn::Vornon::PlayerPreferencesSlot().Get().GetString("Volume", "-"), "-");
+    // A value written again with another kind takes that kind.
+    SetIntPreference("OndraGraphicsQuality", 3);
+    EXPECT_EQ(GetIntPreference("OndraGraphicsQuality", -1), 3);
+    EXPECT_EQ(GetFloatPreference("OndraGraphicsQuality", -1.0f), -1.0f);
+    // Deleting everything empties the store, and the sync writes the emptied file.
+    PlayerPrefsStringsSlot().Get().DeleteAll();
+    EXPECT_FALSE(HasPreference("Volume"));
+    EXPECT_FALSE(HasPreference("Name"));
+    ASSERT_TRUE(SyncPreferences());
+    EXPECT_FALSE(
+        TypedFileStore((m_Dir / "Preferences" / "playerprefs.db").string()).HasKey("Name"));
+}
+
+TEST_F(StoreTest, FailedPreferenceSyncIsReported) {
+    ASSERT_TRUE(InstallPlatformStores(m_Dir.string()));
+    SetIntPreference("Volume", 7);
+    ASSERT_TRUE(SyncPreferences());
+    EXPECT_TRUE(SyncPreferences()); // nothing changed: nothing to write
+    const fs::path folder = m_Dir / "Preferences";
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    SetIntPreference("Volume", 8);
+    const bool synced = SyncPreferences();
+    fs::permissions(folder, fs::perms::owner_all);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(synced);
+        EXPECT_EQ(TypedFileStore((folder / "playerprefs.db").string()).GetInt("Volume", 0), 7);
+    }
+    EXPECT_EQ(GetIntPreference("Volume", 0), 8); // kept in memory for the next sync
+    ASSERT_TRUE(SyncPreferences());
+    EXPECT_EQ(TypedFileStore((folder / "playerprefs.db").string()).GetInt("Volume", 0), 8);
+}
+
 } // namespace
 } // namespace Tarnwick::Platform

@@ -12,6 +12,7 @@
 #include "Vornon/Protocol/Protection.h"
 #include "Vornon/Protocol/VornonSettings.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/runtime/Runtime.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -594,6 +595,139 @@ TEST_F(FacadeTest, RequestOperationCompletesOnceWithItsResponse) {
     EXPECT_TRUE(refused->failed());
     EXPECT_EQ(refused->response()->errorType, ErrorType::INVALID_PARAMETERS);
     EXPECT_EQ(completions, 1);
+}
+
+// The request operations alive now (the run time's census of the class).
+std::int64_t LiveOperations() {
+    for (const ferrox::CensusEntry& entry : ferrox::Census())
+        if (entry.cls == ferrox::ClassOf<VornonMessage>())
+            return entry.count;
+    return 0;
+}
+
+std::int64_t LiveFlows() {
+    for (const ferrox::CensusEntry& entry : ferrox::Census())
+        if (entry.cls == ferrox::ClassOf<AuthenticatePlayerFlow>())
+            return entry.count;
+    return 0;
+}
+
+// Requests of earlier tests still in flight when their connection closed stay registered until
+// their time-outs: the clock (from here on the test's own) jumps past them all so they complete
+// and go.
+void SettleInFlightOperations() {
+    g_Ticks.store(std::int64_t{1} << 60);
+    SetMonotonicSource(&Ticks);
+    for (int frame = 0; frame < 1000 && LiveOperations() != 0; ++frame)
+        VornonImpl::Instance()->Think();
+    ASSERT_EQ(LiveOperations(), 0);
+}
+
+// Each way a login ends leaves no request operation alive, and a re-initialised facade leaves
+// only its current device flow: the flows' callbacks hold no cycle the collector cannot see.
+TEST_F(FacadeTest, FinishedLoginLeavesNoLiveOperation) {
+    SettleInFlightOperations();
+    struct Case {
+        const char* name;
+        EdgePeer::Fault fault;
+        const char* session; // stored session (empty: none)
+        bool succeeds;
+    };
+    for (const Case& c :
+         {Case{"device login", EdgePeer::Fault::None, "", true},
+          Case{"player created", EdgePeer::Fault::UnknownPlayer, "", true},
+          Case{"session resumed", EdgePeer::Fault::None, "old-session", true},
+          Case{"session refused", EdgePeer::Fault::RefuseSession, "old-session", true},
+          Case{"login refused", EdgePeer::Fault::GarbageAfterLogin, "", false}}) {
+        SCOPED_TRACE(c.name);
+        ResetWorld();
+        m_Prefs.values.clear();
+        m_Logins.clear();
+        m_Prefs.values["PlayerId"] = "player-7";
+        if (*c.session)
+            m_Prefs.values["Session"] = c.session;
+        EdgePeer peer;
+        peer.SetFault(c.fault);
+        Init("");
+        VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+        ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+        ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+        EXPECT_EQ(m_Logins[0], c.succeeds);
+        EXPECT_EQ(LiveOperations(), 0);
+        EXPECT_EQ(LiveFlows(), 1);
+    }
+}
+
+// An operation whose callback holds the operation itself (the shape of an owner that keeps its
+// request and is called back by it) is released once it completes, however it completes.
+TEST_F(FacadeTest, FinishedOperationReleasesItsCallback) {
+    SettleInFlightOperations();
+    EdgePeer peer;
+    peer.SetFault(EdgePeer::Fault::IgnoreHeartbeat); // the server time request is never answered
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    struct Case {
+        const char* name;
+        bool timeRequest;   // never answered (else a nickname change, answered)
+        bool valid;         // the request passes its check
+        bool connected;     // sent over a connection
+        const char* drive;  // "answer", "timeout", "cancel", "none"
+        ErrorType expected; // the completion's error (NO_ERROR: succeeded)
+    };
+    const Case cases[] = {
+        {"not sent", true, true, false, "none", ErrorType::SEND_ERROR},
+        {"refused by its check", false, false, false, "none", ErrorType::INVALID_PARAMETERS},
+        {"answered", false, true, true, "answer", ErrorType::NO_ERROR},
+        {"cancelled", true, true, true, "cancel", ErrorType::CANCELLED},
+        {"timed out", true, true, true, "timeout", ErrorType::TIMEOUT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.connected && !VornonClient::Instance()->IsConnected()) {
+            bool connected = false;
+            VornonImpl::Instance()->Connect([&](bool ok) { connected = ok; });
+            ASSERT_TRUE(Pump([&] { return connected; }));
+        }
+        ferrox::Ref<AbstractVornonMessage> request;
+        const ferrox::Class* responseClass;
+        if (c.timeRequest) {
+            request = ferrox::New<GetCurrentUTCTimeRequest>();
+            responseClass = ferrox::ClassOf<GetCurrentUTCTimeResponse>();
+        } else {
+            auto nick = ferrox::New<ChangeNickNameRequest>();
+            nick->currentName = ferrox::NewString("Agent Seven");
+            nick->proposedName = ferrox::NewString("Agent Eight");
+            request = nick;
+            responseClass = ferrox::ClassOf<ChangeNickNameResponse>();
+        }
+        const bool valid = c.valid;
+        ferrox::Ref<VornonMessage> operation =
+            VornonMessage::Make(request, responseClass, [valid](System::Object&) { return valid; });
+        int completions = 0;
+        ErrorType seen = ErrorType::NO_ERROR;
+        operation->Send(
+            [&completions, &seen, held = operation](VornonMessage& m) {
+                ++completions;
+                seen = m.succeeded() ? ErrorType::NO_ERROR : m.response()->errorType;
+                (void)held;
+            },
+            1.0f);
+        if (std::string(c.drive) == "answer") {
+            ASSERT_TRUE(Pump([&] { return completions > 0; }));
+        } else if (std::string(c.drive) == "cancel") {
+            operation->Cancel();
+        } else if (std::string(c.drive) == "timeout") {
+            VornonImpl::Instance()->Think();
+            EXPECT_EQ(completions, 0);
+            g_Ticks += 20'000'000; // 2 s
+            ASSERT_TRUE(Pump([&] { return completions > 0; }));
+        }
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_TRUE(operation->complete());
+        operation = nullptr;
+        EXPECT_EQ(LiveOperations(), 0);
+    }
 }
 
 } // namespace

@@ -27,9 +27,7 @@ struct ImageReference {
     int GetHeight() const { return m_Height; }
     int GetRowBytes() const { return m_RowBytes; }
     uint8_t* GetImageData() const { return m_Image; }
-    uint8_t* GetRowPtr(int row) const {
-        return m_Image + static_cast<ptrdiff_t>(row) * m_RowBytes;
-    }
+    uint8_t* GetRowPtr(int row) const { return m_Image + static_cast<ptrdiff_t>(row) * m_RowBytes; }
     bool IsValid() const { return m_Image != nullptr; }
 
     // The rectangle clamped to this view; an empty view (format kept) when there are no

@@ -39,9 +39,8 @@ struct PixelFormatDesc {
 
     // Equal when the flags and the four masks are equal.
     bool operator==(const PixelFormatDesc& other) const {
-        return flags == other.flags && redMask == other.redMask &&
-               greenMask == other.greenMask && blueMask == other.blueMask &&
-               alphaMask == other.alphaMask;
+        return flags == other.flags && redMask == other.redMask && greenMask == other.greenMask &&
+               blueMask == other.blueMask && alphaMask == other.alphaMask;
     }
     bool operator!=(const PixelFormatDesc& other) const { return !(*this == other); }
 };
@@ -91,9 +90,9 @@ struct BlitRect {
 
 // Blit modes.
 enum ImageBlitMode : int {
-    kImageBlitCopy = 0,           // no scaling: the top-left overlap is copied
-    kImageBlitScale = 1,          // nearest-neighbour scaling to the destination's size
-    kImageBlitBilinearScale = 2,  // filtered scaling (nearest when the layouts differ)
+    kImageBlitCopy = 0,          // no scaling: the top-left overlap is copied
+    kImageBlitScale = 1,         // nearest-neighbour scaling to the destination's size
+    kImageBlitBilinearScale = 2, // filtered scaling (nearest when the layouts differ)
 };
 
 // The blit. Empty views are nothing to do; sizes below 32768.

@@ -17,9 +17,9 @@
 // destinationHeight pixels. Returns false for a format it does not decode, for sizes that
 // do not fit the destination, for PVRTC sizes that are not powers of two and for a source
 // shorter than the level's image size; nothing is read past sourceBytes.
-bool DecompressNativeTextureFormat(TextureFormat format, int width, int height,
-                                   const void* source, size_t sourceBytes, int destinationWidth,
-                                   int destinationHeight, uint32_t* destination);
+bool DecompressNativeTextureFormat(TextureFormat format, int width, int height, const void* source,
+                                   size_t sourceBytes, int destinationWidth, int destinationHeight,
+                                   uint32_t* destination);
 
 // The same with one more argument, which it ignores.
 bool DecompressNativeTextureFormatAdapter(TextureFormat format, int width, int height,

@@ -1,17 +1,18 @@
 #include "Textures/TextureFormat.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 namespace {
 
 const int kBytesPerPixel[kTexFormatCount] = {
-    0,  1, 2, 3, 4, 4, 16, 2, 3, 2, // 0-9
-    0,  0, 0, 2, 4, 0, 0,  8, 0, 0, // 10-19
-    0,  0, 0, 0, 0, 0, 0,  0, 0, 0, // 20-29
-    0,  0, 0, 0, 0, 0, 0,  0, 0, 0, // 30-39
-    0,  0, 0, 0, 0, 0, 0,  0, 0, 0, // 40-49
-    0,  0, 0, 0, 0, 0, 0,  0, 0, 0, // 50-59
+    0, 1, 2, 3, 4, 4, 16, 2, 3, 2, // 0-9
+    0, 0, 0, 2, 4, 0, 0,  8, 0, 0, // 10-19
+    0, 0, 0, 0, 0, 0, 0,  0, 0, 0, // 20-29
+    0, 0, 0, 0, 0, 0, 0,  0, 0, 0, // 30-39
+    0, 0, 0, 0, 0, 0, 0,  0, 0, 0, // 40-49
+    0, 0, 0, 0, 0, 0, 0,  0, 0, 0, // 50-59
 };
 
 const char* const kFormatNames[kTexFormatCount] = {
@@ -103,7 +104,9 @@ int GetBytesFromTextureFormat(TextureFormat format) {
     return format >= 0 && format < kTexFormatCount ? kBytesPerPixel[format] : 0;
 }
 
-int GetMaxBytesPerPixel() { return 16; }
+int GetMaxBytesPerPixel() {
+    return 16;
+}
 
 int GetRowBytesFromWidthAndFormat(int width, TextureFormat format) {
     return width * GetBytesFromTextureFormat(format);
@@ -210,7 +213,8 @@ int CalculateMipMapChainSize(int width, int height, TextureFormat format, int le
 }
 
 int CalculateFullMipMapChainSize(int width, int height, TextureFormat format) {
-    return CalculateMipMapChainSize(width, height, format, CalculateMipMapCount3D(width, height, 1));
+    return CalculateMipMapChainSize(width, height, format,
+                                    CalculateMipMapCount3D(width, height, 1));
 }
 
 int CalculateMipMapCount3D(int width, int height, int depth) {

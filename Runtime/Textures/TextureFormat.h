@@ -16,7 +16,7 @@ enum : TextureFormat {
     kTexFormatARGB32 = 5,
     kTexFormatARGBFloat = 6, // four floats A, R, G, B (engine-internal)
     kTexFormatRGB565 = 7,
-    kTexFormatBGR24 = 8,  // engine-internal
+    kTexFormatBGR24 = 8,   // engine-internal
     kTexFormatAlpha16 = 9, // engine-internal
     kTexFormatDXT1 = 10,
     kTexFormatDXT3 = 11, // engine-internal

@@ -48,17 +48,17 @@ TEST(TextureFormat, ImageSizes) {
 
 TEST(TextureFormat, FormatSets) {
     for (int f = -1; f < 70; ++f) {
-        const bool valid = (f >= 1 && f <= 14) || f == 17 || (f >= 30 && f <= 36) ||
-                           (f >= 38 && f <= 59);
-        const bool compressed = (f >= 10 && f <= 12) || (f >= 30 && f <= 36) || (f >= 38 && f <= 59);
+        const bool valid =
+            (f >= 1 && f <= 14) || f == 17 || (f >= 30 && f <= 36) || (f >= 38 && f <= 59);
+        const bool compressed =
+            (f >= 10 && f <= 12) || (f >= 30 && f <= 36) || (f >= 38 && f <= 59);
         EXPECT_EQ(IsValidTextureFormat(f), valid) << f;
         EXPECT_EQ(IsCompressedTextureFormat(f), compressed) << f;
         if (compressed) {
             EXPECT_EQ(GetBytesFromTextureFormat(f), 0) << f;
             EXPECT_EQ(GetRowBytesFromWidthAndFormat(100, f), 0) << f;
         }
-        const bool block4 =
-            (f >= 10 && f <= 12) || (f >= 34 && f <= 36) || (f >= 41 && f <= 47);
+        const bool block4 = (f >= 10 && f <= 12) || (f >= 34 && f <= 36) || (f >= 41 && f <= 47);
         EXPECT_EQ(GetTextureFormatBlockSize(f), block4 ? 4 : 1) << f;
     }
     EXPECT_EQ(GetMaxBytesPerPixel(), 16);

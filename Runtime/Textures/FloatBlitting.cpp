@@ -18,11 +18,14 @@ struct HalfTablesInitializer {
 };
 const HalfTablesInitializer g_HalfTablesInitializer;
 
-const char kOnlyRGBAFloat[] = "Bilinear floating-point blitter is only supported for RGBA float formats";
+const char kOnlyRGBAFloat[] =
+    "Bilinear floating-point blitter is only supported for RGBA float formats";
 const char kDifferentFormats[] =
     "Bilinear floating-point blitter is not supported for different pixel formats";
 
-bool IsFloatOrHalf(const PixelFormatDesc& f) { return f.IsFloat() || f.IsHalf(); }
+bool IsFloatOrHalf(const PixelFormatDesc& f) {
+    return f.IsFloat() || f.IsHalf();
+}
 
 bool IsByteLayout(const PixelFormatDesc& f) {
     static const PixelFormatDesc kLayouts[4] = {
@@ -95,8 +98,8 @@ void ConvertIntegerToFloatImage(PixelBlitDesc& dst, const PixelBlitDesc& srcIn) 
     const PixelBlitDesc* src = &srcIn;
     ScratchImage* scratch = nullptr;
     if (!IsByteLayout(srcIn.format)) {
-        scratch = new ScratchImage(srcIn.width, srcIn.height,
-                                   GetPixelFormatDescriptor(kTexFormatBGRA32));
+        scratch =
+            new ScratchImage(srcIn.width, srcIn.height, GetPixelFormatDescriptor(kTexFormatBGRA32));
         ConvertImagePixels(*scratch, srcIn, kImageBlitCopy);
         src = scratch;
     }
@@ -146,8 +149,8 @@ void ConvertFloatToIntegerImage(PixelBlitDesc& dstIn, const PixelBlitDesc& src) 
     PixelBlitDesc* dst = &dstIn;
     ScratchImage* scratch = nullptr;
     if (!IsByteLayout(dstIn.format)) {
-        scratch = new ScratchImage(dstIn.width, dstIn.height,
-                                   GetPixelFormatDescriptor(kTexFormatBGRA32));
+        scratch =
+            new ScratchImage(dstIn.width, dstIn.height, GetPixelFormatDescriptor(kTexFormatBGRA32));
         dst = scratch;
     }
     const PixelFormatDesc& df = dst->format;
@@ -164,8 +167,8 @@ void ConvertFloatToIntegerImage(PixelBlitDesc& dstIn, const PixelBlitDesc& src) 
                 // Luminance and alpha are rounded without clamping.
                 r = g = b = static_cast<uint8_t>(static_cast<int>(
                     in.Read(srow, x, src.format.blueMask, 255.0f) * 255.0f + 0.5f));
-                a = static_cast<uint8_t>(
-                    static_cast<int>(in.Read(srow, x, src.format.alphaMask, 255.0f) * 255.0f + 0.5f));
+                a = static_cast<uint8_t>(static_cast<int>(
+                    in.Read(srow, x, src.format.alphaMask, 255.0f) * 255.0f + 0.5f));
             } else {
                 r = ClampToByte(in.Read(srow, x, src.format.redMask, 255.0f));
                 g = ClampToByte(in.Read(srow, x, src.format.greenMask, 255.0f));
@@ -201,7 +204,8 @@ void CopyFloatHalf(PixelBlitDesc& dst, const PixelBlitDesc& src) {
     const PixelFormatDesc& df = dst.format;
     const int width = std::min(dst.width, src.width);
     const int height = std::min(dst.height, src.height);
-    const auto move = [&](uint8_t* drow, const uint8_t* srow, int x, uint32_t dmask, uint32_t smask) {
+    const auto move = [&](uint8_t* drow, const uint8_t* srow, int x, uint32_t dmask,
+                          uint32_t smask) {
         if (dmask == 0)
             return;
         if (!out.CopyRaw(drow, x, dmask, in, srow, smask))
@@ -265,11 +269,14 @@ void BilinearBlitFloat(PixelBlitDesc& dst, const PixelBlitDesc& src) {
         const int r = std::min(std::max(sy >> 16, 0), src.height - 1);
         const int r1 = std::min(r + 1, src.height - 1);
         const float fy = static_cast<float>(sy & 0xFFFF) / 65536.0f;
-        const float* row0 = reinterpret_cast<const float*>(src.data + static_cast<ptrdiff_t>(r) * src.pitch);
-        const float* row1 = reinterpret_cast<const float*>(src.data + static_cast<ptrdiff_t>(r1) * src.pitch);
+        const float* row0 =
+            reinterpret_cast<const float*>(src.data + static_cast<ptrdiff_t>(r) * src.pitch);
+        const float* row1 =
+            reinterpret_cast<const float*>(src.data + static_cast<ptrdiff_t>(r1) * src.pitch);
         float* out = reinterpret_cast<float*>(dst.data + static_cast<ptrdiff_t>(i) * dst.pitch);
         for (int j = 0; j < dst.width; ++j) {
-            const uint32_t sx = static_cast<uint32_t>(startX) + static_cast<uint32_t>(j) * static_cast<uint32_t>(stepX);
+            const uint32_t sx = static_cast<uint32_t>(startX) +
+                                static_cast<uint32_t>(j) * static_cast<uint32_t>(stepX);
             const int c = std::min(static_cast<int>(sx >> 16), src.width - 1);
             const int c1 = std::min(c + 1, src.width - 1);
             const float fx = static_cast<float>(sx & 0xFFFF) / 65536.0f;
@@ -285,7 +292,9 @@ void BilinearBlitFloat(PixelBlitDesc& dst, const PixelBlitDesc& src) {
 
 } // namespace
 
-const HalfConversionTables& GetHalfConversionTables() { return g_HalfTables; }
+const HalfConversionTables& GetHalfConversionTables() {
+    return g_HalfTables;
+}
 
 void InitHalfConversionTables() {
     for (uint32_t h = 0; h < 65536; ++h) {

@@ -44,10 +44,13 @@ ImageReference ImageReference::ClipImage(int x, int y, int width, int height) co
         return ImageReference(0, 0, m_RowBytes, m_Format, nullptr);
     const int cx = std::clamp(x, 0, m_Width);
     const int cy = std::clamp(y, 0, m_Height);
-    const int cw = std::max(static_cast<int>(std::min<int64_t>(int64_t{cx} + width, m_Width) - cx), 0);
-    const int ch = std::max(static_cast<int>(std::min<int64_t>(int64_t{cy} + height, m_Height) - cy), 0);
+    const int cw =
+        std::max(static_cast<int>(std::min<int64_t>(int64_t{cx} + width, m_Width) - cx), 0);
+    const int ch =
+        std::max(static_cast<int>(std::min<int64_t>(int64_t{cy} + height, m_Height) - cy), 0);
     return ImageReference(cw, ch, m_RowBytes, m_Format,
-                          m_Image + static_cast<ptrdiff_t>(cx) * GetBytesFromTextureFormat(m_Format) +
+                          m_Image +
+                              static_cast<ptrdiff_t>(cx) * GetBytesFromTextureFormat(m_Format) +
                               static_cast<ptrdiff_t>(cy) * m_RowBytes);
 }
 
@@ -91,9 +94,13 @@ void ImageReference::PadImageBorder(int validWidth, int validHeight) {
         std::memcpy(GetRowPtr(y), lastRow, static_cast<size_t>(m_Width) * bpp);
 }
 
-Image::Image(int width, int height, TextureFormat format) { Allocate(width, height, format); }
+Image::Image(int width, int height, TextureFormat format) {
+    Allocate(width, height, format);
+}
 
-Image::~Image() { Free(); }
+Image::~Image() {
+    Free();
+}
 
 void Image::Free() {
     if (m_Image != nullptr)
@@ -108,9 +115,8 @@ void Image::Allocate(int width, int height, TextureFormat format) {
     m_RowBytes = GetRowBytesFromWidthAndFormat(width, format);
     m_Image = nullptr;
     if (width > 0 && height > 0 && HasPixelLayout(format))
-        m_Image = static_cast<uint8_t*>(
-            MallocWithLabel(ImageAllocationBytes(width, height, format), kMemTexture, 16,
-                            __FILE__, __LINE__));
+        m_Image = static_cast<uint8_t*>(MallocWithLabel(ImageAllocationBytes(width, height, format),
+                                                        kMemTexture, 16, __FILE__, __LINE__));
 }
 
 void Image::ReformatImage(int width, int height, TextureFormat format, int mode) {
@@ -128,13 +134,13 @@ void Image::ReformatIfNeeded(int width, int height, TextureFormat format, int mo
 }
 
 void Image::ResizeStorage(int width, int height, TextureFormat format, bool exactSize) {
-    const size_t oldBytes = static_cast<size_t>(std::max(m_Height, 0)) *
-                                static_cast<size_t>(std::max(m_RowBytes, 0)) +
-                            static_cast<size_t>(GetBytesFromTextureFormat(m_Format));
+    const size_t oldBytes =
+        static_cast<size_t>(std::max(m_Height, 0)) * static_cast<size_t>(std::max(m_RowBytes, 0)) +
+        static_cast<size_t>(GetBytesFromTextureFormat(m_Format));
     const int rowBytes = GetRowBytesFromWidthAndFormat(width, format);
-    const size_t newBytes = static_cast<size_t>(std::max(height, 0)) *
-                                static_cast<size_t>(std::max(rowBytes, 0)) +
-                            static_cast<size_t>(GetBytesFromTextureFormat(format));
+    const size_t newBytes =
+        static_cast<size_t>(std::max(height, 0)) * static_cast<size_t>(std::max(rowBytes, 0)) +
+        static_cast<size_t>(GetBytesFromTextureFormat(format));
     const bool keep = m_Image != nullptr && width > 0 && height > 0 && HasPixelLayout(format) &&
                       (exactSize ? oldBytes == newBytes : oldBytes >= newBytes);
     if (keep) {
@@ -167,8 +173,9 @@ void CreateMipMap(uint8_t* pixels, int width, int height, int depth, TextureForm
             dst.BlitImage(src, ImageReference::BLIT_BILINEAR_SCALE);
         } else {
             if (scratch == nullptr)
-                scratch = static_cast<uint8_t*>(MallocWithLabel(
-                    static_cast<size_t>(nextSliceBytes + bpp), kMemTexture, 16, __FILE__, __LINE__));
+                scratch =
+                    static_cast<uint8_t*>(MallocWithLabel(static_cast<size_t>(nextSliceBytes + bpp),
+                                                          kMemTexture, 16, __FILE__, __LINE__));
             ImageReference scratchRef(nw, nh, nw * bpp, format, scratch);
             for (int s = 0; s < nd; ++s) {
                 uint8_t* slice = next + s * nextSliceBytes;

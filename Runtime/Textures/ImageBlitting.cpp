@@ -26,10 +26,12 @@ void ComputeChannelBits(uint32_t mask, uint8_t& bitCount, uint8_t& topBit) {
 }
 
 void ComputeAllChannelBits(PixelFormatDesc& f) {
-    ComputeChannelBits(f.blueMask, f.bitCount[PixelFormatDesc::kBlue], f.topBit[PixelFormatDesc::kBlue]);
+    ComputeChannelBits(f.blueMask, f.bitCount[PixelFormatDesc::kBlue],
+                       f.topBit[PixelFormatDesc::kBlue]);
     ComputeChannelBits(f.greenMask, f.bitCount[PixelFormatDesc::kGreen],
                        f.topBit[PixelFormatDesc::kGreen]);
-    ComputeChannelBits(f.redMask, f.bitCount[PixelFormatDesc::kRed], f.topBit[PixelFormatDesc::kRed]);
+    ComputeChannelBits(f.redMask, f.bitCount[PixelFormatDesc::kRed],
+                       f.topBit[PixelFormatDesc::kRed]);
     ComputeChannelBits(f.alphaMask, f.bitCount[PixelFormatDesc::kAlpha],
                        f.topBit[PixelFormatDesc::kAlpha]);
 }
@@ -134,7 +136,9 @@ ScratchImage::ScratchImage(int32_t w, int32_t h, const PixelFormatDesc& f) {
     Init(w, h, p, f, buffer);
 }
 
-ScratchImage::~ScratchImage() { delete[] data; }
+ScratchImage::~ScratchImage() {
+    delete[] data;
+}
 
 const uint8_t (*GetGreyWeightTable())[4] {
     static const GreyWeights weights;
@@ -232,7 +236,8 @@ void BlitPixelsAt(PixelBlitDesc& dst, int x, int y, const PixelBlitDesc& src) {
     BlitRect overlap;
     const BlitRect dstRect{0, 0, dst.width, dst.height};
     const BlitRect srcRect{x, y, src.width, src.height};
-    if (dst.data == nullptr || src.data == nullptr || !IntersectBlitRects(overlap, dstRect, srcRect))
+    if (dst.data == nullptr || src.data == nullptr ||
+        !IntersectBlitRects(overlap, dstRect, srcRect))
         return;
     PixelBlitDesc dstView;
     dstView.Init(overlap.width, overlap.height, dst.pitch, dst.format,

@@ -4,8 +4,8 @@
 #include "Textures/PixelBlitter.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -70,12 +70,12 @@ constexpr int ConstBitLength(uint32_t mask) {
 
 // Masks red, green, blue (luminance for L8), alpha and bytes per pixel.
 constexpr uint32_t kKnownMasks[kKnownLayoutCount][4] = {
-    {0, 0, 0xFF, 0},                          // L8
-    {0xE0, 0x1C, 0x03, 0},                    // RGB332
-    {0xF800, 0x07E0, 0x001F, 0},              // RGB565
-    {0xFF0000, 0x00FF00, 0x0000FF, 0},        // RGB888
-    {0x7C00, 0x03E0, 0x001F, 0x8000},         // ARGB1555
-    {0x0F00, 0x00F0, 0x000F, 0xF000},         // ARGB4444
+    {0, 0, 0xFF, 0},                            // L8
+    {0xE0, 0x1C, 0x03, 0},                      // RGB332
+    {0xF800, 0x07E0, 0x001F, 0},                // RGB565
+    {0xFF0000, 0x00FF00, 0x0000FF, 0},          // RGB888
+    {0x7C00, 0x03E0, 0x001F, 0x8000},           // ARGB1555
+    {0x0F00, 0x00F0, 0x000F, 0xF000},           // ARGB4444
     {0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000}, // ARGB8888
 };
 constexpr int kKnownBytes[kKnownLayoutCount] = {1, 1, 2, 3, 2, 2, 4};
@@ -85,9 +85,9 @@ struct KnownLayouts {
     KnownLayouts() {
         layouts[kLayoutL8] = MakeLuminancePixelFormat(8, 0xFF, 0, PixelFormatDesc::kInteger);
         for (int i = kLayoutRGB332; i < kKnownLayoutCount; ++i)
-            layouts[i] = MakePixelFormat(kKnownBytes[i] * 8, kKnownMasks[i][0], kKnownMasks[i][1],
-                                         kKnownMasks[i][2], kKnownMasks[i][3],
-                                         PixelFormatDesc::kInteger);
+            layouts[i] =
+                MakePixelFormat(kKnownBytes[i] * 8, kKnownMasks[i][0], kKnownMasks[i][1],
+                                kKnownMasks[i][2], kKnownMasks[i][3], PixelFormatDesc::kInteger);
     }
 };
 
@@ -127,7 +127,8 @@ constexpr uint32_t ApplyChannel(const ConstChannel& c, uint32_t p) {
     return c.mask & ((p >> c.rs) << c.ls);
 }
 
-template <int S, int D, bool Scale> void DedicatedConvert(const PixelBlitter&, const BlitSpan& span) {
+template <int S, int D, bool Scale>
+void DedicatedConvert(const PixelBlitter&, const BlitSpan& span) {
     constexpr int kSrcBytes = kKnownBytes[S];
     constexpr int kDstBytes = kKnownBytes[D];
     constexpr ConstChannel r = PairMasks(kKnownMasks[S][0], kKnownMasks[D][0]);
@@ -137,8 +138,8 @@ template <int S, int D, bool Scale> void DedicatedConvert(const PixelBlitter&, c
     constexpr uint32_t fill = kKnownMasks[S][3] == 0 ? kKnownMasks[D][3] : 0u;
     uint8_t* dst = span.dst;
     for (int i = 0; i < span.count; ++i, dst += kDstBytes) {
-        const uint32_t p =
-            ReadPixel<kSrcBytes>(span.src + static_cast<size_t>(SourceIndex<Scale>(span, i)) * kSrcBytes);
+        const uint32_t p = ReadPixel<kSrcBytes>(
+            span.src + static_cast<size_t>(SourceIndex<Scale>(span, i)) * kSrcBytes);
         uint32_t out = fill | ApplyChannel(r, p) | ApplyChannel(g, p) | ApplyChannel(b, p);
         // Alpha widens by bit replication from 1555 and 4444; otherwise the general rule.
         if constexpr (S == kLayoutARGB1555 && D == kLayoutARGB4444)
@@ -176,7 +177,8 @@ void GeneralConvert(const PixelBlitter& bl, const BlitSpan& span) {
         const uint32_t p =
             ReadPixel<SB>(span.src + static_cast<size_t>(SourceIndex<Scale>(span, i)) * SB);
         const auto channel = [p](const BlitChannel& c) {
-            return static_cast<uint32_t>(c.mask) & ShiftLeft(ShiftRight(p, c.rightShift), c.leftShift);
+            return static_cast<uint32_t>(c.mask) &
+                   ShiftLeft(ShiftRight(p, c.rightShift), c.leftShift);
         };
         uint32_t out = bl.alphaFill | channel(bl.alpha);
         if constexpr (LuminanceDst) {
@@ -210,13 +212,13 @@ struct BilinearKernel {
 };
 
 constexpr BilinearKernel kBilinearKernels[kKnownLayoutCount] = {
-    {0, 0, 0, {}, {}, 0},                                 // L8: general kernel
-    {0, 0, 0, {}, {}, 0},                                 // RGB332: general kernel
-    {2, 5, 3, {11, 5, 0, 0}, {5, 6, 5, 0}, 0},            // RGB565
-    {3, 8, 3, {16, 8, 0, 0}, {8, 8, 8, 0}, 0},            // RGB888
-    {2, 5, 3, {10, 5, 0, 0}, {5, 5, 5, 0}, 0x8000},       // ARGB1555
-    {2, 4, 4, {12, 8, 4, 0}, {4, 4, 4, 4}, 0},            // ARGB4444
-    {4, 8, 4, {24, 16, 8, 0}, {8, 8, 8, 8}, 0},           // ARGB8888
+    {0, 0, 0, {}, {}, 0},                           // L8: general kernel
+    {0, 0, 0, {}, {}, 0},                           // RGB332: general kernel
+    {2, 5, 3, {11, 5, 0, 0}, {5, 6, 5, 0}, 0},      // RGB565
+    {3, 8, 3, {16, 8, 0, 0}, {8, 8, 8, 0}, 0},      // RGB888
+    {2, 5, 3, {10, 5, 0, 0}, {5, 5, 5, 0}, 0x8000}, // ARGB1555
+    {2, 4, 4, {12, 8, 4, 0}, {4, 4, 4, 4}, 0},      // ARGB4444
+    {4, 8, 4, {24, 16, 8, 0}, {8, 8, 8, 8}, 0},     // ARGB8888
 };
 
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w, int logW) {
@@ -250,7 +252,8 @@ template <int Slot> void DedicatedBilinear(const PixelBlitter&, const BlitSpan& 
     }
 }
 
-template <int N, bool Luminance> void GeneralBilinear(const PixelBlitter& bl, const BlitSpan& span) {
+template <int N, bool Luminance>
+void GeneralBilinear(const PixelBlitter& bl, const BlitSpan& span) {
     const BlitChannel* channels[4];
     int count = 0;
     if constexpr (Luminance) {
@@ -281,7 +284,8 @@ template <int N, bool Luminance> void GeneralBilinear(const PixelBlitter& bl, co
             const uint32_t top = Lerp(window(p00), window(p01), fx, 16);
             const uint32_t bottom = Lerp(window(p10), window(p11), fx, 16);
             const uint32_t r = Lerp(top, bottom, wy, 16);
-            out |= static_cast<uint32_t>(ch.mask) & ShiftLeft(ShiftRight(r, ch.leftShift), ch.rightShift);
+            out |= static_cast<uint32_t>(ch.mask) &
+                   ShiftLeft(ShiftRight(r, ch.leftShift), ch.rightShift);
         }
         WritePixel<N>(dst, out);
     }
@@ -326,7 +330,9 @@ BlitChannel WindowChannel(uint32_t m) {
 
 } // namespace
 
-const PixelFormatDesc& GetKnownPixelLayout(int slot) { return GetKnownLayouts().layouts[slot]; }
+const PixelFormatDesc& GetKnownPixelLayout(int slot) {
+    return GetKnownLayouts().layouts[slot];
+}
 
 int FindKnownPixelLayout(const PixelFormatDesc& format) {
     const KnownLayouts& known = GetKnownLayouts();
@@ -362,11 +368,13 @@ PixelRowConverter GetDedicatedConverter(int srcSlot, int dstSlot, bool scale) {
 }
 
 PixelRowConverter GetGeneralConverter(int srcBytes, int dstBytes, bool luminanceDst, bool scale) {
-    static constexpr auto kColor = GeneralTable<false, false>(std::make_integer_sequence<int, 16>());
+    static constexpr auto kColor =
+        GeneralTable<false, false>(std::make_integer_sequence<int, 16>());
     static constexpr auto kColorScaled =
         GeneralTable<false, true>(std::make_integer_sequence<int, 16>());
     static constexpr auto kLum = GeneralTable<true, false>(std::make_integer_sequence<int, 16>());
-    static constexpr auto kLumScaled = GeneralTable<true, true>(std::make_integer_sequence<int, 16>());
+    static constexpr auto kLumScaled =
+        GeneralTable<true, true>(std::make_integer_sequence<int, 16>());
     if (srcBytes < 1 || srcBytes > 4 || dstBytes < 1 || dstBytes > 4)
         return nullptr;
     const int index = (srcBytes - 1) * 4 + (dstBytes - 1);
@@ -393,10 +401,12 @@ PixelRowConverter GetDedicatedBilinearConverter(int slot) {
 }
 
 PixelRowConverter GetGeneralBilinearConverter(int bytesPerPixel, bool luminance) {
-    static constexpr PixelRowConverter kColor[4] = {&GeneralBilinear<1, false>, &GeneralBilinear<2, false>,
-                                                    &GeneralBilinear<3, false>, &GeneralBilinear<4, false>};
-    static constexpr PixelRowConverter kLum[4] = {&GeneralBilinear<1, true>, &GeneralBilinear<2, true>,
-                                                  &GeneralBilinear<3, true>, &GeneralBilinear<4, true>};
+    static constexpr PixelRowConverter kColor[4] = {
+        &GeneralBilinear<1, false>, &GeneralBilinear<2, false>, &GeneralBilinear<3, false>,
+        &GeneralBilinear<4, false>};
+    static constexpr PixelRowConverter kLum[4] = {
+        &GeneralBilinear<1, true>, &GeneralBilinear<2, true>, &GeneralBilinear<3, true>,
+        &GeneralBilinear<4, true>};
     if (bytesPerPixel < 1 || bytesPerPixel > 4)
         return nullptr;
     return luminance ? kLum[bytesPerPixel - 1] : kColor[bytesPerPixel - 1];
@@ -446,8 +456,8 @@ void PixelBlitter::Setup(const PixelFormatDesc& dst, const PixelFormatDesc& src,
         }
         alpha = PairChannel(src.alphaMask, dst.alphaMask);
         alphaFill = src.alphaMask == 0 ? dst.alphaMask : 0u;
-        convert = GetGeneralConverter(src.BytesPerPixel(), dst.BytesPerPixel(), dst.IsLuminance(),
-                                      scale);
+        convert =
+            GetGeneralConverter(src.BytesPerPixel(), dst.BytesPerPixel(), dst.IsLuminance(), scale);
         return;
     }
     if (op == (kOpScale | kOpBilinear)) {

@@ -57,8 +57,12 @@ int FindKnownPixelLayout(const PixelFormatDesc& format);
 // Grey weights: luminance of 8-bit r, g, b = w[b][0] + w[g][1] + w[r][2] (white gives 254).
 const uint8_t (*GetGreyWeightTable())[4];
 
-inline uint32_t ShiftLeft(uint32_t v, int32_t s) { return s >= 32 ? 0u : v << s; }
-inline uint32_t ShiftRight(uint32_t v, int32_t s) { return s >= 32 ? 0u : v >> s; }
+inline uint32_t ShiftLeft(uint32_t v, int32_t s) {
+    return s >= 32 ? 0u : v << s;
+}
+inline uint32_t ShiftRight(uint32_t v, int32_t s) {
+    return s >= 32 ? 0u : v >> s;
+}
 
 // Row converters of the integer path (chosen by PixelBlitter::Setup).
 PixelRowConverter GetCopyScaleConverter(int bytesPerPixel);

@@ -16,7 +16,8 @@ __attribute__((target("f16c"))) float HardwareHalfToFloat(uint16_t h) {
     return _mm_cvtss_f32(_mm_cvtph_ps(_mm_cvtsi32_si128(h)));
 }
 __attribute__((target("f16c"))) uint16_t HardwareFloatToHalf(float f) {
-    return static_cast<uint16_t>(_mm_cvtsi128_si32(_mm_cvtps_ph(_mm_set_ss(f), _MM_FROUND_TO_NEAREST_INT)));
+    return static_cast<uint16_t>(
+        _mm_cvtsi128_si32(_mm_cvtps_ph(_mm_set_ss(f), _MM_FROUND_TO_NEAREST_INT)));
 }
 
 uint32_t Bits(float f) {
@@ -77,10 +78,14 @@ TEST(HalfFloat, EdgeValues) {
     const struct {
         float value;
         uint16_t half;
-    } cases[] = {{1.0f, 0x3C00},     {65504.0f, 0x7BFF},
-                 {65520.0f, 0x7C00}, {-0.0f, 0x0000},
-                 {std::ldexp(1.0f, -25), 0x0001}, {std::ldexp(1.0f, -26), 0x0000},
-                 {-2.0f, 0xC000},    {std::ldexp(1.0f, -14), 0x0400}};
+    } cases[] = {{1.0f, 0x3C00},
+                 {65504.0f, 0x7BFF},
+                 {65520.0f, 0x7C00},
+                 {-0.0f, 0x0000},
+                 {std::ldexp(1.0f, -25), 0x0001},
+                 {std::ldexp(1.0f, -26), 0x0000},
+                 {-2.0f, 0xC000},
+                 {std::ldexp(1.0f, -14), 0x0400}};
     for (const auto& c : cases)
         EXPECT_EQ(FloatToHalf(c.value), c.half) << c.value;
 }
@@ -157,7 +162,9 @@ TEST(FloatBlit, HalfScalingIsRefused) {
     {
         EngineLogCapture log;
         bigHalf.BlitImage(half, ImageReference::BLIT_BILINEAR_SCALE);
-        EXPECT_EQ(log.Count("Bilinear floating-point blitter is only supported for RGBA float formats"), 1);
+        EXPECT_EQ(
+            log.Count("Bilinear floating-point blitter is only supported for RGBA float formats"),
+            1);
     }
     EXPECT_EQ(Read<uint8_t>(bigHalf, 128), std::vector<uint8_t>(128, 0));
     Image bigFloat(4, 4, kTexFormatARGBFloat);

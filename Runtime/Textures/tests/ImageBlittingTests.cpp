@@ -38,7 +38,8 @@ std::vector<uint8_t> ConvertOne(TextureFormat from, std::vector<uint8_t> pixel, 
     std::memcpy(src.bytes.data(), pixel.data(), pixel.size());
     Buffer dst(scaled ? 2 : 1, 1, to);
     dst.Ref().BlitImage(src.Ref(), scaled ? ImageReference::BLIT_SCALE : ImageReference::BLIT_COPY);
-    return std::vector<uint8_t>(dst.bytes.begin(), dst.bytes.begin() + GetBytesFromTextureFormat(to));
+    return std::vector<uint8_t>(dst.bytes.begin(),
+                                dst.bytes.begin() + GetBytesFromTextureFormat(to));
 }
 
 struct ConversionCase {
@@ -75,7 +76,8 @@ TEST(PixelBlitter, Conversions) {
     };
     for (const ConversionCase& c : cases) {
         EXPECT_EQ(ConvertOne(c.from, c.in, c.to), c.out) << c.from << " -> " << c.to;
-        EXPECT_EQ(ConvertOne(c.from, c.in, c.to, true), c.out) << c.from << " -> " << c.to << " scaled";
+        EXPECT_EQ(ConvertOne(c.from, c.in, c.to, true), c.out)
+            << c.from << " -> " << c.to << " scaled";
     }
 }
 
@@ -83,13 +85,24 @@ TEST(PixelBlitter, Conversions) {
 PixelFormatDesc Layout1555() {
     return MakePixelFormat(16, 0x7C00, 0x03E0, 0x001F, 0x8000, PixelFormatDesc::kInteger);
 }
-PixelFormatDesc Layout332() { return MakePixelFormat(8, 0xE0, 0x1C, 0x03, 0, PixelFormatDesc::kInteger); }
-PixelFormatDesc Layout8888() { return GetPixelFormatDescriptor(kTexFormatBGRA32); }
-PixelFormatDesc Layout4444() { return GetPixelFormatDescriptor(kTexFormatARGB4444); }
-PixelFormatDesc Layout565() { return GetPixelFormatDescriptor(kTexFormatRGB565); }
-PixelFormatDesc LayoutL8() { return MakeLuminancePixelFormat(8, 0xFF, 0, PixelFormatDesc::kInteger); }
+PixelFormatDesc Layout332() {
+    return MakePixelFormat(8, 0xE0, 0x1C, 0x03, 0, PixelFormatDesc::kInteger);
+}
+PixelFormatDesc Layout8888() {
+    return GetPixelFormatDescriptor(kTexFormatBGRA32);
+}
+PixelFormatDesc Layout4444() {
+    return GetPixelFormatDescriptor(kTexFormatARGB4444);
+}
+PixelFormatDesc Layout565() {
+    return GetPixelFormatDescriptor(kTexFormatRGB565);
+}
+PixelFormatDesc LayoutL8() {
+    return MakeLuminancePixelFormat(8, 0xFF, 0, PixelFormatDesc::kInteger);
+}
 
-uint32_t ConvertRaw(const PixelFormatDesc& from, uint32_t value, const PixelFormatDesc& to, int mode) {
+uint32_t ConvertRaw(const PixelFormatDesc& from, uint32_t value, const PixelFormatDesc& to,
+                    int mode) {
     uint8_t src[8] = {}, dst[16] = {};
     std::memcpy(src, &value, 4);
     std::memcpy(src + from.BytesPerPixel(), &value, 4);
@@ -110,8 +123,8 @@ TEST(PixelBlitter, DedicatedPairs) {
         uint32_t out;
     };
     const Case cases[] = {
-        {Layout332(), 0xFF, Layout565(), 0xE718},        // red 7-5 -> 15-13, green -> 10-8, blue -> 4-3
-        {Layout565(), 0xFFFF, Layout1555(), 0xFFFF},     // keeps red, drops green's low bit, sets 15
+        {Layout332(), 0xFF, Layout565(), 0xE718},    // red 7-5 -> 15-13, green -> 10-8, blue -> 4-3
+        {Layout565(), 0xFFFF, Layout1555(), 0xFFFF}, // keeps red, drops green's low bit, sets 15
         {Layout565(), 0x0821, Layout1555(), 0x8401},
         {Layout8888(), 0x80FFFFFF, Layout1555(), 0xFFFF}, // top alpha bit
         {Layout8888(), 0x7FFFFFFF, Layout1555(), 0x7FFF},
@@ -122,8 +135,9 @@ TEST(PixelBlitter, DedicatedPairs) {
         {Layout1555(), 0x8000, Layout4444(), 0xF000},
         {Layout4444(), 0x5A00, Layout8888(), 0x55A00000},
         {Layout565(), 0xFFFF, Layout8888(), 0xFFF8FCF8},
-        {Layout8888(), 0xFFFFFFFF, LayoutL8(), 254},      // white gives 254
-        {Layout565(), 0xFFFF, LayoutL8(), 0xF8 * 114 / 1000 + 0xFC * 587 / 1000 + 0xF8 * 299 / 1000},
+        {Layout8888(), 0xFFFFFFFF, LayoutL8(), 254}, // white gives 254
+        {Layout565(), 0xFFFF, LayoutL8(),
+         0xF8 * 114 / 1000 + 0xFC * 587 / 1000 + 0xF8 * 299 / 1000},
         {LayoutL8(), 0x80, Layout8888(), 0xFF808080},
     };
     for (const Case& c : cases) {
@@ -300,13 +314,14 @@ TEST(Image, AllocationAndReformat) {
 }
 
 TEST(Image, CreateMipMap) {
-    std::vector<uint8_t> chain(static_cast<size_t>(CalculateFullMipMapChainSize(4, 1, kTexFormatRGBA32)));
+    std::vector<uint8_t> chain(
+        static_cast<size_t>(CalculateFullMipMapChainSize(4, 1, kTexFormatRGBA32)));
     for (int x = 0; x < 4; ++x)
         chain[static_cast<size_t>(x * 4)] = static_cast<uint8_t>(x * 40);
     CreateMipMap(chain.data(), 4, 1, 1, kTexFormatRGBA32);
-    EXPECT_EQ(chain[16], 20);  // 2x1: centres between 0/40 and 80/120
+    EXPECT_EQ(chain[16], 20); // 2x1: centres between 0/40 and 80/120
     EXPECT_EQ(chain[20], 100);
-    EXPECT_EQ(chain[24], 60);  // 1x1
+    EXPECT_EQ(chain[24], 60); // 1x1
     // 3D: 2x2x2 to 1x1x1 averages the two slices.
     std::vector<uint8_t> volume(2 * 2 * 2 + 1 + 16, 0);
     for (int i = 0; i < 4; ++i) {
@@ -320,7 +335,8 @@ TEST(Image, CreateMipMap) {
 TEST(Image, CompressedBlockRows) {
     const int srcBytes = CalculateImageSize(100, 100, kTexFormatDXT1);
     std::vector<uint8_t> src(static_cast<size_t>(srcBytes), 0xAB);
-    std::vector<uint8_t> dst(static_cast<size_t>(CalculateImageSize(128, 128, kTexFormatDXT1)), 0xCD);
+    std::vector<uint8_t> dst(static_cast<size_t>(CalculateImageSize(128, 128, kTexFormatDXT1)),
+                             0xCD);
     CopyCompressedBlockRows(kTexFormatDXT1, src.data(), 100, 100, dst.data(), 128, 128, true);
     for (int row = 0; row < 32; ++row) {
         const uint8_t* r = dst.data() + row * 256;

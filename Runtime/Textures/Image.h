@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct ImageReference {
     // Blit modes, as the blitter numbers them.
@@ -69,6 +71,12 @@ public:
     // New size and format without converting the contents; the old buffer is kept when it
     // is large enough (exactly as large with exactSize).
     void ResizeStorage(int width, int height, TextureFormat format, bool exactSize);
+
+    // PNG encoding of a view: RGB24, BGR24 and RGB565 as 8-bit RGB, every other format as
+    // 8-bit RGBA; rows from the image's last to its first. False when nothing was produced.
+    static bool EncodeToPNG(const ImageReference& image, std::vector<uint8_t>& buffer);
+    // EncodeToPNG, then the buffer written as the whole file.
+    static bool WriteToPNGFile(const ImageReference& image, const std::string& path);
 
 private:
     void Allocate(int width, int height, TextureFormat format);

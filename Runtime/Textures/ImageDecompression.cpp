@@ -8,7 +8,9 @@
 
 namespace {
 
-inline uint8_t Clamp255(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+inline uint8_t Clamp255(int v) {
+    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
 
 inline uint32_t PackRGBA(int r, int g, int b, int a) {
     const uint8_t bytes[4] = {Clamp255(r), Clamp255(g), Clamp255(b), Clamp255(a)};
@@ -33,7 +35,9 @@ inline uint16_t ReadLittle16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
-bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool IsPowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 // ---- 4x4 block formats: shared walk -----------------------------------------------------
 
@@ -61,7 +65,7 @@ void DecodeBlocks(const uint8_t* source, int width, int height, int blockBytes,
 
 // ---- ETC1 / ETC2 / EAC ------------------------------------------------------------------
 
-const int kEtcModifiers[8][2] = {{2, 8},   {5, 17},  {9, 29},  {13, 42},
+const int kEtcModifiers[8][2] = {{2, 8},   {5, 17},  {9, 29},   {13, 42},
                                  {18, 60}, {24, 80}, {33, 106}, {47, 183}};
 const int kEtcDistances[8] = {3, 6, 11, 16, 23, 32, 41, 64};
 const int kEacModifiers[16][8] = {
@@ -73,14 +77,24 @@ const int kEacModifiers[16][8] = {
     {-3, -5, -7, -9, 2, 4, 6, 8},
 };
 
-inline int Extend4(int v) { return v << 4 | v; }
-inline int Extend5(int v) { return v << 3 | v >> 2; }
-inline int Extend6(int v) { return v << 2 | v >> 4; }
-inline int Extend7(int v) { return v << 1 | v >> 6; }
+inline int Extend4(int v) {
+    return v << 4 | v;
+}
+inline int Extend5(int v) {
+    return v << 3 | v >> 2;
+}
+inline int Extend6(int v) {
+    return v << 2 | v >> 4;
+}
+inline int Extend7(int v) {
+    return v << 1 | v >> 6;
+}
 inline int Bits(uint64_t block, int low, int count) {
     return static_cast<int>((block >> low) & ((uint64_t{1} << count) - 1));
 }
-inline int SignExtend3(int v) { return v >= 4 ? v - 8 : v; }
+inline int SignExtend3(int v) {
+    return v >= 4 ? v - 8 : v;
+}
 
 // Pixel index p = x * 4 + y (down the columns): its 2-bit selector.
 inline int EtcSelector(uint64_t block, int p) {
@@ -171,7 +185,8 @@ void DecodeETC2Block(uint64_t block, int rgb[16][3], uint8_t alpha[16], bool pun
             // Planar mode (always opaque).
             const int ro = Extend6(Bits(block, 57, 6));
             const int go = Extend7(Bits(block, 56, 1) << 6 | Bits(block, 49, 6));
-            const int bo = Extend6(Bits(block, 48, 1) << 5 | Bits(block, 43, 2) << 3 | Bits(block, 39, 3));
+            const int bo =
+                Extend6(Bits(block, 48, 1) << 5 | Bits(block, 43, 2) << 3 | Bits(block, 39, 3));
             const int rh = Extend6(Bits(block, 34, 5) << 1 | Bits(block, 32, 1));
             const int gh = Extend7(Bits(block, 25, 7));
             const int bh = Extend6(Bits(block, 19, 6));
@@ -234,7 +249,8 @@ void DecodeEtcColorBlock(const uint8_t* bytes, uint32_t out[16], bool punchThrou
     uint8_t alpha[16];
     DecodeETC2Block(ReadBigEndian64(bytes), rgb, alpha, punchThrough);
     for (int i = 0; i < 16; ++i)
-        out[i] = PackRGBA(rgb[i][0], rgb[i][1], rgb[i][2], alphaOverride ? alphaOverride[i] : alpha[i]);
+        out[i] =
+            PackRGBA(rgb[i][0], rgb[i][1], rgb[i][2], alphaOverride ? alphaOverride[i] : alpha[i]);
 }
 
 // ---- DXT ------------------------------------------------------------------------------------
@@ -245,7 +261,8 @@ void Color565(uint16_t c, int rgb[3]) {
     rgb[2] = Extend5(c & 0x1F);
 }
 
-void DecodeDXTColor(const uint8_t* bytes, uint32_t out[16], bool allowPunchThrough, const uint8_t* alpha) {
+void DecodeDXTColor(const uint8_t* bytes, uint32_t out[16], bool allowPunchThrough,
+                    const uint8_t* alpha) {
     const uint16_t c0 = ReadLittle16(bytes), c1 = ReadLittle16(bytes + 2);
     int palette[4][4];
     Color565(c0, palette[0]);
@@ -330,11 +347,16 @@ struct PvrtcImage {
             offset |= static_cast<size_t>((row >> i) & 1) << (2 * i);
             offset |= static_cast<size_t>((column >> i) & 1) << (2 * i + 1);
         }
-        offset |= static_cast<size_t>(wordsYAtLeastX ? (row >> logMin) : (column >> logMin)) << (2 * logMin);
+        offset |= static_cast<size_t>(wordsYAtLeastX ? (row >> logMin) : (column >> logMin))
+                  << (2 * logMin);
         return offset * 8;
     }
-    uint32_t Modulation(int row, int column) const { return ReadLittle32(data + WordOffset(row, column)); }
-    uint32_t Colors(int row, int column) const { return ReadLittle32(data + WordOffset(row, column) + 4); }
+    uint32_t Modulation(int row, int column) const {
+        return ReadLittle32(data + WordOffset(row, column));
+    }
+    uint32_t Colors(int row, int column) const {
+        return ReadLittle32(data + WordOffset(row, column) + 4);
+    }
 };
 
 // ARGB of colour A (low half) and colour B (high half): red, green, blue in 5 bits, alpha in 4.
@@ -429,7 +451,9 @@ PvrtcPixelWeight PvrtcModulation(const PvrtcImage& image, bool twoBpp, int x, in
     };
     switch (Interpolation2bppMode(modulation)) {
     case 1:
-        return {(storedAt(x, y - 1) + storedAt(x, y + 1) + storedAt(x - 1, y) + storedAt(x + 1, y) + 2) / 4,
+        return {(storedAt(x, y - 1) + storedAt(x, y + 1) + storedAt(x - 1, y) + storedAt(x + 1, y) +
+                 2) /
+                    4,
                 false};
     case 2:
         return {(storedAt(x - 1, y) + storedAt(x + 1, y) + 1) / 2, false};
@@ -504,7 +528,9 @@ void DecodePVRTC(const uint8_t* source, int width, int height, bool twoBpp, int 
     }
 }
 
-bool IsPvrtc(TextureFormat f) { return f >= kTexFormatPVRTC_RGB2 && f <= kTexFormatPVRTC_RGBA4; }
+bool IsPvrtc(TextureFormat f) {
+    return f >= kTexFormatPVRTC_RGB2 && f <= kTexFormatPVRTC_RGBA4;
+}
 
 } // namespace
 
@@ -544,58 +570,62 @@ bool DecompressNativeTextureFormat(TextureFormat format, int width, int height, 
         if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || width > destinationWidth ||
             height > destinationHeight)
             return false;
-        DecodePVRTC(bytes, width, height, format <= kTexFormatPVRTC_RGBA2, destinationWidth, destination);
+        DecodePVRTC(bytes, width, height, format <= kTexFormatPVRTC_RGBA2, destinationWidth,
+                    destination);
         return true;
     }
     const int blockBytes = GetCompressedBlockBytes(format);
     switch (format) {
     case kTexFormatETC2_RGB:
     case kTexFormatETC_RGB4:
-        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
-                     [](const uint8_t* b, uint32_t* out) {
-                         DecodeEtcColorBlock(b, out, false, nullptr);
-                     });
+        DecodeBlocks(
+            bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
+            [](const uint8_t* b, uint32_t* out) { DecodeEtcColorBlock(b, out, false, nullptr); });
         return true;
     case kTexFormatETC2_RGBA1:
-        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
-                     [](const uint8_t* b, uint32_t* out) { DecodeEtcColorBlock(b, out, true, nullptr); });
+        DecodeBlocks(
+            bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
+            [](const uint8_t* b, uint32_t* out) { DecodeEtcColorBlock(b, out, true, nullptr); });
         return true;
     case kTexFormatETC2_RGBA8:
-        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
-                     [](const uint8_t* b, uint32_t* out) {
+        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight,
+                     destination, [](const uint8_t* b, uint32_t* out) {
                          uint8_t alpha[16];
                          DecodeEACAlpha(ReadBigEndian64(b), alpha);
                          DecodeEtcColorBlock(b + 8, out, false, alpha);
                      });
         return true;
     case kTexFormatDXT1:
-        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
-                     [](const uint8_t* b, uint32_t* out) { DecodeDXTColor(b, out, true, nullptr); });
+        DecodeBlocks(
+            bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
+            [](const uint8_t* b, uint32_t* out) { DecodeDXTColor(b, out, true, nullptr); });
         return true;
     case kTexFormatDXT3:
-        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
-                     [](const uint8_t* b, uint32_t* out) {
+        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight,
+                     destination, [](const uint8_t* b, uint32_t* out) {
                          uint8_t alpha[16];
                          for (int i = 0; i < 16; ++i)
-                             alpha[i] = static_cast<uint8_t>(((b[i / 2] >> (4 * (i & 1))) & 0xF) * 17);
+                             alpha[i] =
+                                 static_cast<uint8_t>(((b[i / 2] >> (4 * (i & 1))) & 0xF) * 17);
                          DecodeDXTColor(b + 8, out, false, alpha);
                      });
         return true;
     case kTexFormatDXT5:
-        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
-                     [](const uint8_t* b, uint32_t* out) {
+        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight,
+                     destination, [](const uint8_t* b, uint32_t* out) {
                          uint8_t alpha[16];
                          DecodeInterpolatedAlpha(b, alpha);
                          DecodeDXTColor(b + 8, out, false, alpha);
                      });
         return true;
     case kTexFormatATC_RGB4:
-        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
+        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight,
+                     destination,
                      [](const uint8_t* b, uint32_t* out) { DecodeATCColor(b, out, nullptr); });
         return true;
     case kTexFormatATC_RGBA8:
-        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
-                     [](const uint8_t* b, uint32_t* out) {
+        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight,
+                     destination, [](const uint8_t* b, uint32_t* out) {
                          uint8_t alpha[16];
                          DecodeInterpolatedAlpha(b, alpha);
                          DecodeATCColor(b + 8, out, alpha);

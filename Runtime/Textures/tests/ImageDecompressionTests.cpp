@@ -12,8 +12,8 @@ namespace {
 using Pixels = std::vector<uint32_t>;
 
 uint32_t RGBA(int r, int g, int b, int a) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
-                              static_cast<uint8_t>(a)};
+    const uint8_t bytes[4] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g),
+                              static_cast<uint8_t>(b), static_cast<uint8_t>(a)};
     uint32_t v;
     std::memcpy(&v, bytes, 4);
     return v;
@@ -29,7 +29,8 @@ std::array<uint8_t, 8> BigEndian(uint64_t v) {
 Pixels Decode(TextureFormat format, int w, int h, const std::vector<uint8_t>& data, int dw, int dh,
               bool* ok = nullptr) {
     Pixels out(static_cast<size_t>(dw * dh), 0xDEADBEEF);
-    const bool decoded = DecompressNativeTextureFormat(format, w, h, data.data(), data.size(), dw, dh, out.data());
+    const bool decoded =
+        DecompressNativeTextureFormat(format, w, h, data.data(), data.size(), dw, dh, out.data());
     if (ok)
         *ok = decoded;
     else
@@ -38,8 +39,9 @@ Pixels Decode(TextureFormat format, int w, int h, const std::vector<uint8_t>& da
 }
 
 TEST(Decompression, UnsupportedFormatsWriteNothing) {
-    const TextureFormat formats[] = {kTexFormatEAC_R, kTexFormatEAC_R_SIGNED, kTexFormatEAC_RG,
-                                     kTexFormatEAC_RG_SIGNED, kTexFormatASTC_RGB_4x4, kTexFormatRGBA32,
+    const TextureFormat formats[] = {kTexFormatEAC_R,        kTexFormatEAC_R_SIGNED,
+                                     kTexFormatEAC_RG,       kTexFormatEAC_RG_SIGNED,
+                                     kTexFormatASTC_RGB_4x4, kTexFormatRGBA32,
                                      kTexFormatATF_RGB_DXT1};
     std::vector<uint8_t> data(64, 0);
     for (TextureFormat f : formats) {
@@ -120,8 +122,8 @@ TEST(Decompression, ETC2ColourModes) {
     EXPECT_EQ(out[4], RGBA(0x80, 0x80, 0x80, 255));
 
     // Differential mode: R = 16 (+dR 1), flip: top rows from base 1, bottom from base 2.
-    const uint64_t diff = uint64_t{16 << 3 | 1} << 56 | uint64_t{16 << 3} << 48 | uint64_t{16 << 3} << 40 |
-                          uint64_t{1} << 33 | uint64_t{1} << 32;
+    const uint64_t diff = uint64_t{16 << 3 | 1} << 56 | uint64_t{16 << 3} << 48 |
+                          uint64_t{16 << 3} << 40 | uint64_t{1} << 33 | uint64_t{1} << 32;
     set(diff);
     out = Decode(kTexFormatETC2_RGB, 4, 4, bytes, 4, 4);
     EXPECT_EQ(out[0], RGBA(0x84 + 2, 0x84 + 2, 0x84 + 2, 255));

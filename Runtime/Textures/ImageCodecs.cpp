@@ -3,8 +3,8 @@
 #include "Core/Files/FileUtilities.h"
 #include "Core/Log/LogMessage.h"
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <png.h>
 
 #include <atomic>
@@ -122,13 +122,14 @@ bool DecodeJpeg(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, ImageDe
     }
     jpeg_start_decompress(&cinfo);
     const int components = cinfo.output_components;
-    const uint64_t rowBytes = static_cast<uint64_t>(cinfo.output_width) * static_cast<uint64_t>(components);
+    const uint64_t rowBytes =
+        static_cast<uint64_t>(cinfo.output_width) * static_cast<uint64_t>(components);
     if ((components != 1 && components != 3) || rowBytes > std::numeric_limits<int32_t>::max()) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                 static_cast<JDIMENSION>(rowBytes), 1);
+                                                static_cast<JDIMENSION>(rowBytes), 1);
     const int width = static_cast<int>(cinfo.output_width);
     const int height = static_cast<int>(cinfo.output_height);
     if (texture.GetDataWidth() != width || texture.GetDataHeight() != height ||
@@ -186,8 +187,8 @@ void PngErrorToConsole(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-bool DecodePng(png_structp png, png_infop info, std::vector<png_bytep>& rows, ImageDecodeTarget& texture,
-               PngMemoryReader& reader) {
+bool DecodePng(png_structp png, png_infop info, std::vector<png_bytep>& rows,
+               ImageDecodeTarget& texture, PngMemoryReader& reader) {
     png_set_read_fn(png, &reader, PngReadFromMemory);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
@@ -266,9 +267,13 @@ bool EncodePng(png_structp png, png_infop info, const ImageReference& image, boo
 
 } // namespace
 
-void SetImageDecodePixelLimit(int64_t pixels) { g_PixelLimit.store(pixels < 1 ? 1 : pixels); }
+void SetImageDecodePixelLimit(int64_t pixels) {
+    g_PixelLimit.store(pixels < 1 ? 1 : pixels);
+}
 
-int64_t GetImageDecodePixelLimit() { return g_PixelLimit.load(); }
+int64_t GetImageDecodePixelLimit() {
+    return g_PixelLimit.load();
+}
 
 const uint8_t* GetFallbackImagePixels() {
     static const FallbackImage image;
@@ -290,8 +295,8 @@ bool LoadJPEGIntoTexture(ImageDecodeTarget& texture, const void* data, size_t si
 bool LoadPNGIntoTexture(ImageDecodeTarget& texture, const void* data, size_t size) {
     if (data == nullptr || size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
         return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorToConsole,
-                                             PngIgnoreWarning);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorToConsole, PngIgnoreWarning);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -318,8 +323,8 @@ bool LoadMemoryBufferIntoTexture(ImageDecodeTarget& texture, const void* data, s
         used = ImageDecoderUsed::kPNG;
         if (!LoadPNGIntoTexture(texture, data, size)) {
             used = ImageDecoderUsed::kFallback;
-            LogMessage("Image data is neither JPEG nor PNG: showing a placeholder", 0, "",
-                       __LINE__, kLogModeWarning, texture.GetInstanceID());
+            LogMessage("Image data is neither JPEG nor PNG: showing a placeholder", 0, "", __LINE__,
+                       kLogModeWarning, texture.GetInstanceID());
             if (texture.InitTexture(8, 8, kTexFormatRGB24, false)) {
                 ImageReference image = texture.GetImageReference();
                 image.BlitImage(ImageReference(8, 8, 24, kTexFormatRGB24,

@@ -56,12 +56,9 @@ enum : TextureFormat {
     kTexFormatCount = 60, // size of the per-format tables
 };
 
-// Texture dimensions as textures and devices number them.
-enum TextureDimension : int32_t {
-    kTexDim2D = 2,
-    kTexDim3D = 3,
-    kTexDimCUBE = 4,
-};
+// Texture dimensions as textures and devices number them: 2 = 2D, 3 = 3D, 4 = cube (the
+// device's kTexDim2D, kTexDim3D, kTexDimCube of GfxDevice/ShaderProperties.h).
+using TextureDimension = int32_t;
 
 // Sampler enumerations, stored as 32-bit integers.
 enum TextureFilterMode : int32_t {

@@ -68,10 +68,10 @@ std::vector<uint8_t> MakePng(const PngSpec& spec) {
         return {};
     }
     png_set_write_fn(png, &out, AppendBytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
-                 spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width),
+                 static_cast<png_uint_32>(spec.height), spec.bitDepth, spec.colorType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
         png_color palette[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
         png_set_PLTE(png, info, palette, 3);
@@ -106,7 +106,8 @@ std::vector<uint8_t> ReferencePngRGBA(const std::vector<uint8_t>& bytes, int& w,
     return out;
 }
 
-void ExpectTextureMatchesRGBA(const ImageTarget& target, const std::vector<uint8_t>& rgba, int w, int h) {
+void ExpectTextureMatchesRGBA(const ImageTarget& target, const std::vector<uint8_t>& rgba, int w,
+                              int h) {
     ASSERT_EQ(target.GetTextureFormat(), kTexFormatARGB32);
     ASSERT_EQ(target.GetDataWidth(), w);
     ASSERT_EQ(target.GetDataHeight(), h);
@@ -129,9 +130,22 @@ TEST(PngDecode, FormatsAgainstLibpng) {
     specs.push_back({8, 2, 1, PNG_COLOR_TYPE_GRAY, false, false, 0.0, {{0xA5}, {0x3C}}});
     specs.push_back({4, 1, 2, PNG_COLOR_TYPE_GRAY, false, false, 0.0, {{0x1B}}});
     specs.push_back({2, 1, 4, PNG_COLOR_TYPE_GRAY, false, false, 0.0, {{0x7F}}});
-    specs.push_back({2, 2, 16, PNG_COLOR_TYPE_GRAY, false, false, 0.0, {{0x12, 0x34, 0xFE, 0xDC}, {0, 0, 0xFF, 0xFF}}});
+    specs.push_back({2,
+                     2,
+                     16,
+                     PNG_COLOR_TYPE_GRAY,
+                     false,
+                     false,
+                     0.0,
+                     {{0x12, 0x34, 0xFE, 0xDC}, {0, 0, 0xFF, 0xFF}}});
     // 16-bit RGBA and an interlaced RGB image.
-    specs.push_back({1, 2, 16, PNG_COLOR_TYPE_RGB_ALPHA, false, false, 0.0,
+    specs.push_back({1,
+                     2,
+                     16,
+                     PNG_COLOR_TYPE_RGB_ALPHA,
+                     false,
+                     false,
+                     0.0,
                      {{1, 2, 3, 4, 5, 6, 7, 8}, {0xFF, 0, 0x80, 0, 0x40, 0, 0x20, 0}}});
     PngSpec interlaced{9, 9, 8, PNG_COLOR_TYPE_RGB, true, false, 0.0, {}};
     for (int y = 0; y < 9; ++y) {
@@ -143,12 +157,14 @@ TEST(PngDecode, FormatsAgainstLibpng) {
     specs.push_back(interlaced);
     specs.push_back({2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, false, false, 0.0, {{10, 20, 30, 40}}});
     for (const PngSpec& spec : specs) {
-        SCOPED_TRACE(testing::Message() << "colour type " << spec.colorType << " depth " << spec.bitDepth);
+        SCOPED_TRACE(testing::Message()
+                     << "colour type " << spec.colorType << " depth " << spec.bitDepth);
         const std::vector<uint8_t> bytes = MakePng(spec);
         ASSERT_FALSE(bytes.empty());
         ImageTarget target;
         ImageDecoderUsed used = ImageDecoderUsed::kNone;
-        EXPECT_TRUE(LoadMemoryBufferIntoTexture(target, bytes.data(), bytes.size(), false, false, &used));
+        EXPECT_TRUE(
+            LoadMemoryBufferIntoTexture(target, bytes.data(), bytes.size(), false, false, &used));
         EXPECT_EQ(used, ImageDecoderUsed::kPNG);
         EXPECT_EQ(target.updates, 1);
         int w = 0, h = 0;
@@ -160,7 +176,8 @@ TEST(PngDecode, FormatsAgainstLibpng) {
             for (const auto& row : spec.rows)
                 for (int x = 0; x < spec.width; ++x) {
                     if (spec.colorType == PNG_COLOR_TYPE_GRAY)
-                        reference.insert(reference.end(), {row[static_cast<size_t>(x * 2)], row[static_cast<size_t>(x * 2)],
+                        reference.insert(reference.end(), {row[static_cast<size_t>(x * 2)],
+                                                           row[static_cast<size_t>(x * 2)],
                                                            row[static_cast<size_t>(x * 2)], 255});
                     else
                         for (int c = 0; c < 4; ++c)
@@ -183,7 +200,8 @@ TEST(PngDecode, GammaIsApplied) {
 }
 
 TEST(PngDecode, RefusalsAndLimits) {
-    PngSpec spec{4, 4, 8, PNG_COLOR_TYPE_GRAY, false, false, 0.0, {{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}}};
+    PngSpec spec{4,     4,     8,   PNG_COLOR_TYPE_GRAY,
+                 false, false, 0.0, {{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}}};
     const std::vector<uint8_t> bytes = MakePng(spec);
     // A refused re-initialisation fails before any row is written.
     ImageTarget refusing;
@@ -205,7 +223,8 @@ TEST(PngDecode, RefusalsAndLimits) {
 TEST(ImageDecode, FallbackImage) {
     const uint8_t seven[7] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A};
     const std::vector<uint8_t> junk(100, 0x42);
-    for (const auto& [data, size] : {std::pair<const void*, size_t>{seven, 7}, {junk.data(), junk.size()}}) {
+    for (const auto& [data, size] :
+         {std::pair<const void*, size_t>{seven, 7}, {junk.data(), junk.size()}}) {
         ImageTarget target;
         ImageDecoderUsed used = ImageDecoderUsed::kNone;
         EngineLogCapture log;
@@ -247,8 +266,8 @@ std::vector<uint8_t> MakeJpeg(int w, int h, int components, J_COLOR_SPACE space)
     while (cinfo.next_scanline < cinfo.image_height) {
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < components; ++c)
-                row[static_cast<size_t>(x * components + c)] =
-                    static_cast<uint8_t>((x * 37 + static_cast<int>(cinfo.next_scanline) * 11 + c * 80) & 0xFF);
+                row[static_cast<size_t>(x * components + c)] = static_cast<uint8_t>(
+                    (x * 37 + static_cast<int>(cinfo.next_scanline) * 11 + c * 80) & 0xFF);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
@@ -269,9 +288,11 @@ std::vector<uint8_t> ReferenceJpeg(const std::vector<uint8_t>& bytes, int& compo
     jpeg_read_header(&cinfo, TRUE);
     jpeg_start_decompress(&cinfo);
     components = cinfo.output_components;
-    std::vector<uint8_t> out(cinfo.output_width * cinfo.output_height * static_cast<size_t>(components));
+    std::vector<uint8_t> out(cinfo.output_width * cinfo.output_height *
+                             static_cast<size_t>(components));
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.data() + cinfo.output_scanline * cinfo.output_width * static_cast<size_t>(components);
+        JSAMPROW row = out.data() +
+                       cinfo.output_scanline * cinfo.output_width * static_cast<size_t>(components);
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -282,10 +303,12 @@ std::vector<uint8_t> ReferenceJpeg(const std::vector<uint8_t>& bytes, int& compo
 TEST(JpegDecode, GreyAndColourAgainstLibjpeg) {
     for (int components : {1, 3}) {
         const int w = 13, h = 7;
-        const std::vector<uint8_t> bytes = MakeJpeg(w, h, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB);
+        const std::vector<uint8_t> bytes =
+            MakeJpeg(w, h, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB);
         ImageTarget target;
         ImageDecoderUsed used = ImageDecoderUsed::kNone;
-        ASSERT_TRUE(LoadMemoryBufferIntoTexture(target, bytes.data(), bytes.size(), false, false, &used));
+        ASSERT_TRUE(
+            LoadMemoryBufferIntoTexture(target, bytes.data(), bytes.size(), false, false, &used));
         EXPECT_EQ(used, ImageDecoderUsed::kJPEG);
         ASSERT_EQ(target.GetTextureFormat(), kTexFormatRGB24);
         ASSERT_EQ(target.GetDataWidth(), w);
@@ -307,7 +330,8 @@ TEST(JpegDecode, CmykFallsBackAndTruncatedStillFills) {
     ImageDecoderUsed used = ImageDecoderUsed::kNone;
     {
         EngineLogCapture log;
-        EXPECT_TRUE(LoadMemoryBufferIntoTexture(target, cmyk.data(), cmyk.size(), false, false, &used));
+        EXPECT_TRUE(
+            LoadMemoryBufferIntoTexture(target, cmyk.data(), cmyk.size(), false, false, &used));
     }
     EXPECT_EQ(used, ImageDecoderUsed::kFallback);
 
@@ -357,7 +381,8 @@ TEST(PngEncode, RoundTripsAndRowOrder) {
 
     const auto path = std::filesystem::temp_directory_path() / "ondra_textures_encode_test.png";
     ASSERT_TRUE(Image::WriteToPNGFile(argb, path.string()));
-    EXPECT_EQ(std::filesystem::file_size(path), bytes.size() > 0 ? std::filesystem::file_size(path) : 0);
+    EXPECT_EQ(std::filesystem::file_size(path),
+              bytes.size() > 0 ? std::filesystem::file_size(path) : 0);
     std::filesystem::remove(path);
     EXPECT_FALSE(Image::WriteToPNGFile(argb, "/nonexistent-directory/x.png"));
     EXPECT_FALSE(Image::EncodeToPNG(Image(4, 4, kTexFormatDXT1), bytes));

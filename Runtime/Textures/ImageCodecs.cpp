@@ -134,12 +134,12 @@ bool DecodeJpeg(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, ImageDe
     const int height = static_cast<int>(cinfo.output_height);
     if (texture.GetDataWidth() != width || texture.GetDataHeight() != height ||
         texture.GetTextureFormat() != kTexFormatRGB24) {
-        if (!texture.InitTexture(width, height, kTexFormatRGB24, texture.HasMipMap())) {
+        if (!texture.InitDecodeTarget(width, height, kTexFormatRGB24, texture.HasMipMap())) {
             jpeg_destroy_decompress(&cinfo);
             return false;
         }
     }
-    const ImageReference image = texture.GetImageReference();
+    const ImageReference image = texture.GetDecodeImage();
     if (!image.IsValid() || image.GetWidth() < width || image.GetHeight() < height ||
         image.GetFormat() != kTexFormatRGB24) {
         jpeg_destroy_decompress(&cinfo);
@@ -219,10 +219,10 @@ bool DecodePng(png_structp png, png_infop info, std::vector<png_bytep>& rows,
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     if (texture.GetDataWidth() != w || texture.GetDataHeight() != h ||
         texture.GetTextureFormat() != kTexFormatARGB32) {
-        if (!texture.InitTexture(w, h, kTexFormatARGB32, texture.HasMipMap()))
+        if (!texture.InitDecodeTarget(w, h, kTexFormatARGB32, texture.HasMipMap()))
             return false;
     }
-    const ImageReference image = texture.GetImageReference();
+    const ImageReference image = texture.GetDecodeImage();
     if (!image.IsValid() || image.GetWidth() < w || image.GetHeight() < h ||
         image.GetFormat() != kTexFormatARGB32)
         return false;
@@ -324,9 +324,9 @@ bool LoadMemoryBufferIntoTexture(ImageDecodeTarget& texture, const void* data, s
         if (!LoadPNGIntoTexture(texture, data, size)) {
             used = ImageDecoderUsed::kFallback;
             LogMessage("Image data is neither JPEG nor PNG: showing a placeholder", 0, "", __LINE__,
-                       kLogModeWarning, texture.GetInstanceID());
-            if (texture.InitTexture(8, 8, kTexFormatRGB24, false)) {
-                ImageReference image = texture.GetImageReference();
+                       kLogModeWarning, texture.GetDecodeTargetInstanceID());
+            if (texture.InitDecodeTarget(8, 8, kTexFormatRGB24, false)) {
+                ImageReference image = texture.GetDecodeImage();
                 image.BlitImage(ImageReference(8, 8, 24, kTexFormatRGB24,
                                                const_cast<uint8_t*>(GetFallbackImagePixels())));
             } else {

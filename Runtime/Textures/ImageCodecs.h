@@ -21,14 +21,14 @@ public:
     virtual TextureFormat GetTextureFormat() const = 0;
     virtual bool HasMipMap() const = 0;
     // Re-initialises the pixels as one image of the size and format; false refuses.
-    virtual bool InitTexture(int width, int height, TextureFormat format, bool mipMaps) = 0;
+    virtual bool InitDecodeTarget(int width, int height, TextureFormat format, bool mipMaps) = 0;
     // The level-0 view; empty when there are no pixels.
-    virtual ImageReference GetImageReference() = 0;
+    virtual ImageReference GetDecodeImage() = 0;
     // Clears readability: the pixels go after the next upload.
     virtual void MakeNoLongerReadable() = 0;
     // Rebuilds the mip levels and uploads.
     virtual void UpdateImageData() = 0;
-    virtual int GetInstanceID() const { return 0; }
+    virtual int GetDecodeTargetInstanceID() const { return 0; }
 };
 
 // Which decoder produced the texture's pixels.

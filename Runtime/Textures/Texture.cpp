@@ -52,7 +52,8 @@ int GLTextureSettings::GetEffectiveAnisoLevel() const {
     return std::min(m_Aniso, g_TextureSettings.userMaxAniso);
 }
 
-void GLTextureSettings::Apply(TextureID texture, int dimension, bool hasMipMap, int colorSpace) const {
+void GLTextureSettings::Apply(TextureID texture, int dimension, bool hasMipMap,
+                              int colorSpace) const {
     GetGfxDevice().SetTextureParams(texture, dimension, m_FilterMode, m_WrapMode,
                                     GetEffectiveAnisoLevel(), hasMipMap, colorSpace);
 }
@@ -61,12 +62,15 @@ Texture::Texture(MemLabelId label, ObjectCreationMode mode) : NamedObject(label,
     m_TexID = GetRealGfxDevice().CreateTextureID();
 }
 
-Texture::~Texture() { Texture::CleanupBeforeDelete(); }
+Texture::~Texture() {
+    Texture::CleanupBeforeDelete();
+}
 
 void Texture::RegisterClass() {
     if (FindClassRecord(ClassID_NamedObject) == nullptr)
         NamedObject::RegisterClass();
-    ::RegisterClass(ClassID_Texture, ClassID_NamedObject, "Texture", sizeof(Texture), nullptr, true);
+    ::RegisterClass(ClassID_Texture, ClassID_NamedObject, "Texture", sizeof(Texture), nullptr,
+                    true);
 }
 
 bool Texture::CleanupBeforeDelete() {
@@ -144,7 +148,8 @@ void Texture::AddTexEnvUser(TexEnv* slot) {
 }
 
 void Texture::RemoveTexEnvUser(TexEnv* slot, int index) {
-    if (index < 0 || index >= static_cast<int>(m_TexEnvUsers.size()) || m_TexEnvUsers[index] != slot)
+    if (index < 0 || index >= static_cast<int>(m_TexEnvUsers.size()) ||
+        m_TexEnvUsers[index] != slot)
         return;
     TexEnvServices& services = TexEnvServicesSlot().Get();
     TexEnv* last = m_TexEnvUsers.back();
@@ -161,7 +166,9 @@ void Texture::NotifyUsersOfTexelSize() {
         services.SetTexelSize(slot, m_UVScaleX, m_UVScaleY);
 }
 
-int Texture::GetMasterTextureLimit() { return g_TextureSettings.masterTextureLimit; }
+int Texture::GetMasterTextureLimit() {
+    return g_TextureSettings.masterTextureLimit;
+}
 
 void Texture::SetMasterTextureLimit(int limit, bool reloadAll) {
     if (limit == g_TextureSettings.masterTextureLimit)
@@ -208,7 +215,9 @@ void SetAnisotropicFiltering(int mode) {
         static_cast<Texture*>(object)->ApplySettings();
 }
 
-int GetAnisotropicFiltering() { return g_TextureSettings.anisoMode; }
+int GetAnisotropicFiltering() {
+    return g_TextureSettings.anisoMode;
+}
 
 void SetAnisoLimits(int minAniso, int maxAniso) {
     g_TextureSettings.userMinAniso = minAniso;

@@ -31,6 +31,7 @@ struct GLTextureSettings {
     // The anisotropy level Apply sends under the current limits.
     int GetEffectiveAnisoLevel() const;
 
+    static const char* GetTypeString() { return "GLTextureSettings"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer) {
         transfer.Transfer(m_FilterMode, "m_FilterMode");
         transfer.Transfer(m_Aniso, "m_Aniso");

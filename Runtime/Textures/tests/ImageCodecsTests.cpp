@@ -28,7 +28,7 @@ public:
     int GetDataHeight() const override { return image->GetHeight(); }
     TextureFormat GetTextureFormat() const override { return image->GetFormat(); }
     bool HasMipMap() const override { return mipMaps; }
-    bool InitTexture(int w, int h, TextureFormat f, bool mips) override {
+    bool InitDecodeTarget(int w, int h, TextureFormat f, bool mips) override {
         ++inits;
         if (refuse)
             return false;
@@ -36,7 +36,7 @@ public:
         mipMaps = mips;
         return true;
     }
-    ImageReference GetImageReference() override { return *image; }
+    ImageReference GetDecodeImage() override { return *image; }
     void MakeNoLongerReadable() override { ++unreadable; }
     void UpdateImageData() override { ++updates; }
     const uint8_t* Pixel(int x, int y) const {

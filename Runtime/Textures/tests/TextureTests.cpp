@@ -29,7 +29,9 @@ public:
     int GetDataHeight() const override { return 4; }
     bool HasMipMap() const override { return true; }
     int CountMipmaps() const override { return 3; }
-    void UnloadFromGfxDevice(bool force) override { events.push_back(force ? "unload!" : "unload"); }
+    void UnloadFromGfxDevice(bool force) override {
+        events.push_back(force ? "unload!" : "unload");
+    }
     void UploadToGfxDevice() override { events.push_back("upload"); }
     std::vector<std::string> events;
 };
@@ -40,7 +42,6 @@ struct SlotRecord {
     float bias = -1.0f;
     float texelX = 0.0f, texelY = 0.0f;
 };
-
 
 struct FakeSlots : TexEnvServices {
     std::map<TexEnv*, SlotRecord> slots;
@@ -127,8 +128,8 @@ TEST_F(TextureTest, AnisotropyLevels) {
     struct Case {
         int mode, aniso, filter, level;
     } cases[] = {
-        {2, 4, 1, 9}, {1, 4, 1, 4}, {0, 4, 1, 1}, {1, 30, 1, 16}, {2, 30, 2, 16},
-        {2, 0, 1, 1}, {2, 4, 0, 1}, {1, 0, 2, 1},
+        {2, 4, 1, 9},   {1, 4, 1, 4}, {0, 4, 1, 1}, {1, 30, 1, 16},
+        {2, 30, 2, 16}, {2, 0, 1, 1}, {2, 4, 0, 1}, {1, 0, 2, 1},
     };
     for (const Case& c : cases) {
         SetAnisotropicFiltering(c.mode);

@@ -30,7 +30,9 @@ constexpr int kMaxTextureEdge = 10000;
 std::mutex g_PendingUploadsMutex;
 std::vector<Texture2D*> g_PendingUploads;
 
-bool IsPowerOfTwoOrZero(int v) { return (v & (v - 1)) == 0; }
+bool IsPowerOfTwoOrZero(int v) {
+    return (v & (v - 1)) == 0;
+}
 
 int NextPowerOfTwo(int v) {
     int p = 1;
@@ -136,7 +138,8 @@ void Texture2D::UnloadFromGfxDevice(bool forceUnloadAll) {
 }
 
 uint8_t* Texture2D::AllocateTextureData(int64_t bytes, TextureFormat format) const {
-    const int64_t total = bytes + (IsCompressedTextureFormat(format) ? 0 : GetBytesFromTextureFormat(format));
+    const int64_t total =
+        bytes + (IsCompressedTextureFormat(format) ? 0 : GetBytesFromTextureFormat(format));
     if (bytes < 0 || total > std::numeric_limits<int32_t>::max())
         return nullptr;
     return static_cast<uint8_t*>(MallocWithLabel(static_cast<size_t>(std::max<int64_t>(total, 1)),
@@ -178,9 +181,10 @@ bool Texture2D::InitTexture(int width, int height, TextureFormat format, int fla
     if (imageCount < 0)
         return false;
     const bool mipMaps = (flags & kMipmapMask) != 0;
-    const int64_t imageSize = mipMaps ? CalculateMipMapChainSize64(width, height, format,
-                                                                   CalculateMipMapCount3D(width, height, 1))
-                                      : CalculateImageSize64(width, height, format);
+    const int64_t imageSize =
+        mipMaps ? CalculateMipMapChainSize64(width, height, format,
+                                             CalculateMipMapCount3D(width, height, 1))
+                : CalculateImageSize64(width, height, format);
     const int64_t total = imageSize * imageCount;
     if (total + GetMaxBytesPerPixel() > std::numeric_limits<int32_t>::max())
         return false;
@@ -217,7 +221,8 @@ bool Texture2D::GetImageReference(ImageReference* image, int frame, int mipLevel
     const int h = std::max(1, m_Height >> mipLevel);
     uint8_t* pixels = m_TexData + static_cast<ptrdiff_t>(frame) * m_CompleteImageSize +
                       CalculateMipMapChainSize(m_Width, m_Height, m_TextureFormat, mipLevel);
-    *image = ImageReference(w, h, GetRowBytesFromWidthAndFormat(w, m_TextureFormat), m_TextureFormat, pixels);
+    *image = ImageReference(w, h, GetRowBytesFromWidthAndFormat(w, m_TextureFormat),
+                            m_TextureFormat, pixels);
     return true;
 }
 
@@ -230,9 +235,9 @@ bool Texture2D::ExtractImageInternal(ImageReference* image, bool bilinear, int f
         ONDRA_ERROR_OBJECT("Texture is not accessible.", GetInstanceID());
         return false;
     }
-    const int level = std::min(
-        CalculateMipLevelForSize(m_Width, m_Height, image->GetWidth(), image->GetHeight()),
-        m_MipMap ? CalculateMipMapCount3D(m_Width, m_Height, 1) - 1 : 0);
+    const int level =
+        std::min(CalculateMipLevelForSize(m_Width, m_Height, image->GetWidth(), image->GetHeight()),
+                 m_MipMap ? CalculateMipMapCount3D(m_Width, m_Height, 1) - 1 : 0);
     const int w = std::max(1, m_Width >> level);
     const int h = std::max(1, m_Height >> level);
     const auto blit = [&](const ImageReference& source) {
@@ -253,8 +258,9 @@ bool Texture2D::ExtractImageInternal(ImageReference* image, bool bilinear, int f
     Image decoded(dw, dh, kTexFormatRGBA32);
     const uint8_t* level0 = m_TexData + static_cast<ptrdiff_t>(frame) * m_CompleteImageSize +
                             CalculateMipMapChainSize(m_Width, m_Height, m_TextureFormat, level);
-    const size_t available = static_cast<size_t>(m_CompleteImageSize) -
-                             static_cast<size_t>(CalculateMipMapChainSize(m_Width, m_Height, m_TextureFormat, level));
+    const size_t available =
+        static_cast<size_t>(m_CompleteImageSize) -
+        static_cast<size_t>(CalculateMipMapChainSize(m_Width, m_Height, m_TextureFormat, level));
     if (!DecompressNativeTextureFormat(m_TextureFormat, w, h, level0, available, dw, dh,
                                        reinterpret_cast<uint32_t*>(decoded.GetImageData())))
         return false;
@@ -268,8 +274,9 @@ void Texture2D::CopyCompressedBlocksPadded(uint8_t* destination, int destination
         ONDRA_ERROR_OBJECT("Texture data can not be accessed", GetInstanceID());
         return;
     }
-    const int level = std::min(CalculateMipLevelForSize(m_Width, m_Height, destinationWidth, destinationHeight),
-                               m_MipMap ? CalculateMipMapCount3D(m_Width, m_Height, 1) - 1 : 0);
+    const int level =
+        std::min(CalculateMipLevelForSize(m_Width, m_Height, destinationWidth, destinationHeight),
+                 m_MipMap ? CalculateMipMapCount3D(m_Width, m_Height, 1) - 1 : 0);
     const int w = std::max(1, m_Width >> level);
     const int h = std::max(1, m_Height >> level);
     const uint8_t* source = m_TexData + static_cast<ptrdiff_t>(frame) * m_CompleteImageSize +
@@ -288,9 +295,10 @@ void Texture2D::PrepareUploadImages(UploadImage& scaled, UploadImage& padded) {
     if (m_TextureDimension == 1)
         m_TextureDimension = kTexDim2D;
     const int block = GetTextureFormatBlockSize(m_TextureFormat);
-    const UploadImage own{m_TexData, m_Width, m_Height, m_TextureFormat,
-                          m_CompleteImageSize * m_ImageCount, false};
-    if (m_Width % block == 0 && m_Height % block == 0 && (m_PowerOfTwo || IsNonPowerOfTwoSupported())) {
+    const UploadImage own{
+        m_TexData, m_Width, m_Height, m_TextureFormat, m_CompleteImageSize * m_ImageCount, false};
+    if (m_Width % block == 0 && m_Height % block == 0 &&
+        (m_PowerOfTwo || IsNonPowerOfTwoSupported())) {
         scaled = own;
         padded = own;
         m_TexelSizeX = 1.0f / static_cast<float>(std::max(m_Width, 1));
@@ -320,14 +328,17 @@ void Texture2D::PrepareUploadImages(UploadImage& scaled, UploadImage& padded) {
         for (int level = 0; level < levels; ++level) {
             const int lw = std::max(1, glWidth >> level), lh = std::max(1, glHeight >> level);
             if (!swap && scaled.pixels != nullptr) {
-                const int64_t one = CalculateMipMapChainSize64(glWidth, glHeight, scaled.format, levels);
-                ImageReference view(lw, lh, GetRowBytesFromWidthAndFormat(lw, scaled.format), scaled.format,
-                                    scaled.pixels + i * one +
-                                        CalculateMipMapChainSize(glWidth, glHeight, scaled.format, level));
+                const int64_t one =
+                    CalculateMipMapChainSize64(glWidth, glHeight, scaled.format, levels);
+                ImageReference view(
+                    lw, lh, GetRowBytesFromWidthAndFormat(lw, scaled.format), scaled.format,
+                    scaled.pixels + i * one +
+                        CalculateMipMapChainSize(glWidth, glHeight, scaled.format, level));
                 ExtractImageInternal(&view, true, i);
             }
             if (padded.pixels != nullptr) {
-                const int64_t one = CalculateMipMapChainSize64(glWidth, glHeight, m_TextureFormat, levels);
+                const int64_t one =
+                    CalculateMipMapChainSize64(glWidth, glHeight, m_TextureFormat, levels);
                 uint8_t* at = padded.pixels + i * one +
                               CalculateMipMapChainSize(glWidth, glHeight, m_TextureFormat, level);
                 if (compressed) {
@@ -367,15 +378,15 @@ void Texture2D::UploadTexture(bool fullUpload) {
     const uint32_t extraFlag = (m_InitFlags & kDeviceUploadFlag) ? 2u : 0u;
     GfxDevice& device = GetGfxDevice();
     if (scaled.pixels != nullptr) {
-        device.UploadTexture2D(m_TexID, GetDimension(), scaled.pixels, scaled.imageSize, scaled.width,
-                               scaled.height, scaled.format, levels,
+        device.UploadTexture2D(m_TexID, GetDimension(), scaled.pixels, scaled.imageSize,
+                               scaled.width, scaled.height, scaled.format, levels,
                                ((fullUpload || !m_Uploaded) ? 1u : 0u) | extraFlag, skip,
                                m_LightmapFormat, colorSpace);
         m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), colorSpace);
         m_Uploaded = true;
     }
-    if (m_LightmapFormat != kUsageTagSwapsCopies && (m_Width != m_GLWidth || m_Height != m_GLHeight) &&
-        padded.pixels != nullptr) {
+    if (m_LightmapFormat != kUsageTagSwapsCopies &&
+        (m_Width != m_GLWidth || m_Height != m_GLHeight) && padded.pixels != nullptr) {
         device.UploadTexture2D(m_UnscaledTexID, GetDimension(), padded.pixels, padded.imageSize,
                                padded.width, padded.height, padded.format, levels,
                                ((fullUpload || !m_UnscaledUploaded) ? 1u : 0u) | extraFlag, skip,
@@ -396,18 +407,21 @@ void Texture2D::UpdateImageData() {
     UploadTexture(false);
 }
 
-void Texture2D::UpdateImageDataDontTouchMipmap() { UploadTexture(false); }
+void Texture2D::UpdateImageDataDontTouchMipmap() {
+    UploadTexture(false);
+}
 
 void Texture2D::RebuildMipMap() {
     if (m_TexData == nullptr || !m_MipMap)
         return;
     if (IsCompressedTextureFormat(m_TextureFormat)) {
-        ONDRA_ERROR_OBJECT("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
+        ONDRA_ERROR_OBJECT("Rebuilding mipmaps of compressed textures is not supported",
+                           GetInstanceID());
         return;
     }
     for (int i = 0; i < m_ImageCount; ++i)
-        CreateMipMap(m_TexData + static_cast<ptrdiff_t>(i) * m_CompleteImageSize, m_Width, m_Height, 1,
-                     m_TextureFormat);
+        CreateMipMap(m_TexData + static_cast<ptrdiff_t>(i) * m_CompleteImageSize, m_Width, m_Height,
+                     1, m_TextureFormat);
 }
 
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
@@ -511,9 +525,10 @@ bool Texture2D::ValidateSerializedSizes(int32_t byteCount) const {
         ONDRA_ERROR_OBJECT("PVRTC texture sizes must be powers of two", GetInstanceID());
         return false;
     }
-    const int64_t expected = m_MipMap ? CalculateMipMapChainSize64(m_Width, m_Height, m_TextureFormat,
-                                                                   CalculateMipMapCount3D(m_Width, m_Height, 1))
-                                      : CalculateImageSize64(m_Width, m_Height, m_TextureFormat);
+    const int64_t expected =
+        m_MipMap ? CalculateMipMapChainSize64(m_Width, m_Height, m_TextureFormat,
+                                              CalculateMipMapCount3D(m_Width, m_Height, 1))
+                 : CalculateImageSize64(m_Width, m_Height, m_TextureFormat);
     if (m_CompleteImageSize != expected || int64_t{byteCount} != expected * m_ImageCount) {
         ONDRA_ERROR_OBJECT("Texture data size does not match its size and format", GetInstanceID());
         return false;

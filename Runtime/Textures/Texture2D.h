@@ -4,6 +4,7 @@
 // device: on devices without adequate non-power-of-two support a rescaled power-of-two copy
 // under the texture ID and a padded copy under a second, unscaled ID.
 
+#include "Core/Math/Color.h"
 #include "Textures/ImageCodecs.h"
 #include "Textures/Texture.h"
 
@@ -82,6 +83,18 @@ public:
                                     int destinationHeight, int frame) const;
     // The device size of an edge.
     static int GetGLSize(int size, bool hasMipMap, TextureFormat format);
+
+    // Pixel access of the CPU copy (writes become visible with Apply).
+    bool CheckHasPixelData() const;
+    void SetPixel(int frame, int x, int y, const ColorRGBAf& color);
+    ColorRGBAf GetPixel(int frame, int x, int y) const;
+    ColorRGBAf GetPixelBilinear(int frame, float u, float v) const;
+    void SetPixels(int x, int y, int width, int height, int colorCount, const ColorRGBAf* colors,
+                   int mipLevel = 0, int frame = 0);
+    bool GetPixels(int x, int y, int width, int height, int mipLevel, int frame,
+                   ColorRGBAf* colors) const;
+    // RGBA32 colours of one level of frame 0; the buffer holds the level's pixels.
+    bool GetPixels32(int mipLevel, uint32_t* colors) const;
 
     // Main thread: uploads the textures the loading thread read.
     static void UploadPendingTextures();

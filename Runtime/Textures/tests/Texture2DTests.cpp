@@ -75,7 +75,8 @@ TEST_F(Texture2DTest, RestrictedNpotWithoutMipsUploadsOwnPixels) {
     EXPECT_EQ(t->GetWrapMode(), kTexWrapClamp);
     g_Device->ClearCalls();
     t->UploadTexture(false);
-    EXPECT_EQ(Uploads(), (std::vector<std::string>{Upload(t->GetTextureID(), 40000, 100, 100, 5, 1)}));
+    EXPECT_EQ(Uploads(),
+              (std::vector<std::string>{Upload(t->GetTextureID(), 40000, 100, 100, 5, 1)}));
     EXPECT_FALSE(t->IsUnscaledUploaded());
 }
 
@@ -89,8 +90,9 @@ TEST_F(Texture2DTest, RestrictedNpotWithMipsUploadsScaledAndPaddedCopies) {
     t->UploadTexture(false);
     const int chain = CalculateFullMipMapChainSize(128, 128, kTexFormatARGB32);
     const TextureID main = t->GetTextureID();
-    EXPECT_EQ(Uploads(), (std::vector<std::string>{Upload(main, chain, 128, 128, 5, 8),
-                                                   Upload(t->GetUnscaledTextureID(), chain, 128, 128, 5, 8)}));
+    EXPECT_EQ(Uploads(),
+              (std::vector<std::string>{Upload(main, chain, 128, 128, 5, 8),
+                                        Upload(t->GetUnscaledTextureID(), chain, 128, 128, 5, 8)}));
     EXPECT_TRUE(t->IsUnscaledUploaded());
     EXPECT_NE(t->GetUnscaledTextureID(), main);
     // Settings reach both device textures.
@@ -106,11 +108,12 @@ TEST_F(Texture2DTest, CompressedWithoutNpotUploadsDecodedScaledCopy) {
     std::memset(t->GetRawImageData(), 0, static_cast<size_t>(t->GetCompleteImageSize()));
     g_Device->ClearCalls();
     t->UploadTexture(false);
-    EXPECT_EQ(Uploads(),
-              (std::vector<std::string>{
-                  Upload(t->GetTextureID(), 128 * 128 * 4, 128, 128, kTexFormatRGBA32, 1),
-                  Upload(t->GetUnscaledTextureID(), CalculateImageSize(128, 128, kTexFormatETC2_RGBA8), 128,
-                         128, kTexFormatETC2_RGBA8, 1)}));
+    EXPECT_EQ(
+        Uploads(),
+        (std::vector<std::string>{
+            Upload(t->GetTextureID(), 128 * 128 * 4, 128, 128, kTexFormatRGBA32, 1),
+            Upload(t->GetUnscaledTextureID(), CalculateImageSize(128, 128, kTexFormatETC2_RGBA8),
+                   128, 128, kTexFormatETC2_RGBA8, 1)}));
 }
 
 TEST_F(Texture2DTest, InitFailuresAndEmptyTextures) {
@@ -199,11 +202,11 @@ TEST_F(Texture2DTest, SerializedFormRoundTripsAndRejectsMismatches) {
         size_t offset;
         int32_t value;
     } corruptions[] = {
-        {8, 20000},          // width out of range
-        {8 + 12, 37},        // not a format
-        {8 + 8, 13},         // complete size against the computed one
-        {8 + 16 + 4, 7},     // image count
-        {8, 3},              // width no longer matches the byte count
+        {8, 20000},      // width out of range
+        {8 + 12, 37},    // not a format
+        {8 + 8, 13},     // complete size against the computed one
+        {8 + 16 + 4, 7}, // image count
+        {8, 3},          // width no longer matches the byte count
     };
     for (const Corruption& c : corruptions) {
         std::vector<uint8_t> bad = bytes;

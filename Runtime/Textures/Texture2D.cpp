@@ -573,3 +573,9 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
+
+// Subclasses (the cubemap) transfer the 2D fields first.
+template void Texture2D::Transfer(StreamedBinaryRead&);
+template void Texture2D::Transfer(StreamedBinaryWrite&);
+template void Texture2D::Transfer(RemapPPtrTransfer&);
+template void Texture2D::Transfer(TypeTreeBuilder&);

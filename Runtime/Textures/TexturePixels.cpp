@@ -13,10 +13,13 @@ namespace {
 
 const char kUnsupportedRead[] =
     "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT";
-const char kUnsupportedWrite[] = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
+const char kUnsupportedWrite[] =
+    "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
 constexpr PixelColor32 kWhite = 0xFFFFFFFFu;
 
-bool IsDXT(TextureFormat f) { return f >= kTexFormatDXT1 && f <= kTexFormatDXT5; }
+bool IsDXT(TextureFormat f) {
+    return f >= kTexFormatDXT1 && f <= kTexFormatDXT5;
+}
 
 int Address(int v, int size, bool clamp) {
     if (clamp)
@@ -96,7 +99,8 @@ PixelColor32 ReadTexel(const uint8_t* pixels, int width, TextureFormat f, int x,
 }
 
 // One DXT block decoded; the block holding (x, y).
-PixelColor32 ReadDXTTexel(const uint8_t* pixels, int width, int height, TextureFormat f, int x, int y) {
+PixelColor32 ReadDXTTexel(const uint8_t* pixels, int width, int height, TextureFormat f, int x,
+                          int y) {
     const int blockBytes = f == kTexFormatDXT1 ? 8 : 16;
     const int blocksAcross = width < 4 ? 1 : width / 4;
     const int64_t index = static_cast<int64_t>(blocksAcross) * (y / 4) + x / 4;
@@ -104,8 +108,8 @@ PixelColor32 ReadDXTTexel(const uint8_t* pixels, int width, int height, TextureF
     if ((index + 1) * blockBytes > available)
         return kWhite;
     uint32_t decoded[16];
-    if (!DecompressNativeTextureFormat(f, 4, 4, pixels + index * blockBytes, static_cast<size_t>(blockBytes), 4,
-                                       4, decoded))
+    if (!DecompressNativeTextureFormat(f, 4, 4, pixels + index * blockBytes,
+                                       static_cast<size_t>(blockBytes), 4, 4, decoded))
         return kWhite;
     return decoded[(y % 4) * 4 + (x % 4)];
 }
@@ -169,9 +173,10 @@ void SetImagePixel(ImageReference& image, int x, int y, bool clamp, const ColorR
     WriteTexel(image.GetImageData(), image.GetWidth(), image.GetFormat(), x, y, color);
 }
 
-PixelColor32 GetImagePixel(const uint8_t* pixels, int width, int height, TextureFormat format, bool clamp,
-                           int x, int y) {
-    if (pixels == nullptr || width <= 0 || height <= 0 || !(CanReadDirect(format) || IsDXT(format))) {
+PixelColor32 GetImagePixel(const uint8_t* pixels, int width, int height, TextureFormat format,
+                           bool clamp, int x, int y) {
+    if (pixels == nullptr || width <= 0 || height <= 0 ||
+        !(CanReadDirect(format) || IsDXT(format))) {
         ONDRA_ERROR(kUnsupportedRead);
         return kWhite;
     }
@@ -209,13 +214,14 @@ ColorRGBAf GetImagePixelBilinear(const uint8_t* pixels, int width, int height, T
         const int xs[4] = {x0, x0 + 1, x0, x0 + 1};
         const int ys[4] = {y0, y0, y0 + 1, y0 + 1};
         for (int i = 0; i < 4; ++i)
-            s[i] = PixelColor32ToFloat(GetImagePixel(pixels, width, height, format, clamp, xs[i], ys[i]));
+            s[i] = PixelColor32ToFloat(
+                GetImagePixel(pixels, width, height, format, clamp, xs[i], ys[i]));
     }
     return Lerp(Lerp(s[0], s[1], tx), Lerp(s[2], s[3], tx), ty);
 }
 
-bool GetImagePixelBlock(const uint8_t* pixels, int width, int height, TextureFormat format, int x, int y,
-                        int blockWidth, int blockHeight, ColorRGBAf* colors) {
+bool GetImagePixelBlock(const uint8_t* pixels, int width, int height, TextureFormat format, int x,
+                        int y, int blockWidth, int blockHeight, ColorRGBAf* colors) {
     if (blockWidth < 1 || blockHeight < 1) {
         ONDRA_ERROR("Width and height must be positive");
         return false;
@@ -226,9 +232,11 @@ bool GetImagePixelBlock(const uint8_t* pixels, int width, int height, TextureFor
     if (y < 0)
         message = FormatString("Texture rectangle is out of bounds (%d < 0)", y);
     if (int64_t{x} + blockWidth > width)
-        message = FormatString("Texture rectangle is out of bounds (%d + %d > %d)", x, blockWidth, width);
+        message =
+            FormatString("Texture rectangle is out of bounds (%d + %d > %d)", x, blockWidth, width);
     if (int64_t{y} + blockHeight > height)
-        message = FormatString("Texture rectangle is out of bounds (%d + %d > %d)", y, blockHeight, height);
+        message = FormatString("Texture rectangle is out of bounds (%d + %d > %d)", y, blockHeight,
+                               height);
     if (!message.empty()) {
         ONDRA_ERROR(message);
         return false;
@@ -249,7 +257,8 @@ bool GetImagePixelBlock(const uint8_t* pixels, int width, int height, TextureFor
     }
     for (int j = 0; j < blockHeight; ++j)
         for (int i = 0; i < blockWidth; ++i)
-            colors[j * blockWidth + i] = PixelColor32ToFloat(ReadTexel(pixels, width, format, x + i, y + j));
+            colors[j * blockWidth + i] =
+                PixelColor32ToFloat(ReadTexel(pixels, width, format, x + i, y + j));
     return true;
 }
 
@@ -291,11 +300,12 @@ bool Texture2D::CheckHasPixelData() const {
     if (m_IsReadable)
         ONDRA_ERROR_OBJECT(FormatString("Texture '%s' has no data", GetName()), GetInstanceID());
     else
-        ONDRA_ERROR_OBJECT(FormatString("Texture '%s' is not readable, the texture memory can not be accessed "
-                                        "from scripts. You can make the texture readable in the Texture "
-                                        "Import Settings.",
-                                        GetName()),
-                           GetInstanceID());
+        ONDRA_ERROR_OBJECT(
+            FormatString("Texture '%s' is not readable, the texture memory can not be accessed "
+                         "from scripts. You can make the texture readable in the Texture "
+                         "Import Settings.",
+                         GetName()),
+            GetInstanceID());
     return false;
 }
 
@@ -303,13 +313,15 @@ void Texture2D::SetPixel(int frame, int x, int y, const ColorRGBAf& color) {
     if (!CheckHasPixelData())
         return;
     if (frame < 0 || frame >= m_ImageCount) {
-        ONDRA_ERROR(FormatString("SetPixel called on an undefined image (valid values are 0 - %d", m_ImageCount - 1));
+        ONDRA_ERROR(FormatString("SetPixel called on an undefined image (valid values are 0 - %d",
+                                 m_ImageCount - 1));
         return;
     }
     ImageReference image;
     if (!GetImageReference(&image, frame, 0)) {
-        ONDRA_ERROR(IsCompressedTextureFormat(m_TextureFormat) ? kUnsupportedWrite
-                                                               : "Unable to retrieve image reference");
+        ONDRA_ERROR(IsCompressedTextureFormat(m_TextureFormat)
+                        ? kUnsupportedWrite
+                        : "Unable to retrieve image reference");
         return;
     }
     SetImagePixel(image, x, y, m_TextureSettings.m_WrapMode != kTexWrapRepeat, color);
@@ -319,28 +331,31 @@ ColorRGBAf Texture2D::GetPixel(int frame, int x, int y) const {
     if (!CheckHasPixelData())
         return ColorRGBAf(1, 1, 1, 1);
     if (frame < 0 || frame >= m_ImageCount) {
-        ONDRA_ERROR(FormatString("GetPixel called on an undefined image (valid values are 0 - %d", m_ImageCount - 1));
+        ONDRA_ERROR(FormatString("GetPixel called on an undefined image (valid values are 0 - %d",
+                                 m_ImageCount - 1));
         return ColorRGBAf(1, 1, 1, 1);
     }
-    return PixelColor32ToFloat(GetImagePixel(m_TexData + static_cast<ptrdiff_t>(frame) * m_CompleteImageSize,
-                                             m_Width, m_Height, m_TextureFormat,
-                                             m_TextureSettings.m_WrapMode != kTexWrapRepeat, x, y));
+    return PixelColor32ToFloat(GetImagePixel(
+        m_TexData + static_cast<ptrdiff_t>(frame) * m_CompleteImageSize, m_Width, m_Height,
+        m_TextureFormat, m_TextureSettings.m_WrapMode != kTexWrapRepeat, x, y));
 }
 
 ColorRGBAf Texture2D::GetPixelBilinear(int frame, float u, float v) const {
     if (!CheckHasPixelData())
         return ColorRGBAf(1, 1, 1, 1);
     if (frame < 0 || frame >= m_ImageCount) {
-        ONDRA_ERROR(FormatString("GetPixelBilinear called on an undefined image (valid values are 0 - %d",
-                                 m_ImageCount - 1));
+        ONDRA_ERROR(
+            FormatString("GetPixelBilinear called on an undefined image (valid values are 0 - %d",
+                         m_ImageCount - 1));
         return ColorRGBAf(1, 1, 1, 1);
     }
-    return GetImagePixelBilinear(m_TexData + static_cast<ptrdiff_t>(frame) * m_CompleteImageSize, m_Width,
-                                 m_Height, m_TextureFormat, m_TextureSettings.m_WrapMode != kTexWrapRepeat, u, v);
+    return GetImagePixelBilinear(m_TexData + static_cast<ptrdiff_t>(frame) * m_CompleteImageSize,
+                                 m_Width, m_Height, m_TextureFormat,
+                                 m_TextureSettings.m_WrapMode != kTexWrapRepeat, u, v);
 }
 
-void Texture2D::SetPixels(int x, int y, int width, int height, int colorCount, const ColorRGBAf* colors,
-                          int mipLevel, int frame) {
+void Texture2D::SetPixels(int x, int y, int width, int height, int colorCount,
+                          const ColorRGBAf* colors, int mipLevel, int frame) {
     if (width == 0 || height == 0)
         return;
     if (!CheckHasPixelData())
@@ -350,7 +365,8 @@ void Texture2D::SetPixels(int x, int y, int width, int height, int colorCount, c
         return;
     }
     if (frame < 0 || frame >= m_ImageCount) {
-        ONDRA_ERROR(FormatString("SetPixels called on an undefined image (valid values are 0 - %d", m_ImageCount - 1));
+        ONDRA_ERROR(FormatString("SetPixels called on an undefined image (valid values are 0 - %d",
+                                 m_ImageCount - 1));
         return;
     }
     uint8_t* level = m_TexData + static_cast<ptrdiff_t>(frame) * m_CompleteImageSize +
@@ -370,13 +386,15 @@ bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, int
         return false;
     }
     if (frame < 0 || frame >= m_ImageCount) {
-        ONDRA_ERROR(FormatString("GetPixels called on an undefined image (valid values are 0 - %d", m_ImageCount - 1));
+        ONDRA_ERROR(FormatString("GetPixels called on an undefined image (valid values are 0 - %d",
+                                 m_ImageCount - 1));
         return false;
     }
     const uint8_t* level = m_TexData + static_cast<ptrdiff_t>(frame) * m_CompleteImageSize +
                            CalculateMipMapChainSize(m_Width, m_Height, m_TextureFormat, mipLevel);
-    return GetImagePixelBlock(level, std::max(1, m_Width >> mipLevel), std::max(1, m_Height >> mipLevel),
-                              m_TextureFormat, x, y, width, height, colors);
+    return GetImagePixelBlock(level, std::max(1, m_Width >> mipLevel),
+                              std::max(1, m_Height >> mipLevel), m_TextureFormat, x, y, width,
+                              height, colors);
 }
 
 bool Texture2D::GetPixels32(int mipLevel, uint32_t* colors) const {
@@ -385,7 +403,8 @@ bool Texture2D::GetPixels32(int mipLevel, uint32_t* colors) const {
     if (!IsCompressedTextureFormat(m_TextureFormat)) {
         ImageReference source;
         GetImageReference(&source, 0, mipLevel);
-        ImageReference out(source.GetWidth(), source.GetHeight(), source.GetWidth() * 4, kTexFormatRGBA32, colors);
+        ImageReference out(source.GetWidth(), source.GetHeight(), source.GetWidth() * 4,
+                           kTexFormatRGBA32, colors);
         out.BlitImage(source, ImageReference::BLIT_COPY);
         return true;
     }

@@ -16,14 +16,15 @@ void SetImagePixel(ImageReference& image, int x, int y, bool clamp, const ColorR
 // White (0xFFFFFFFF) for formats it cannot read.
 PixelColor32 GetImagePixel(const uint8_t* pixels, int width, int height, TextureFormat format,
                            bool clamp, int x, int y);
-ColorRGBAf GetImagePixelBilinear(const uint8_t* pixels, int width, int height,
-                                 TextureFormat format, bool clamp, float u, float v);
+ColorRGBAf GetImagePixelBilinear(const uint8_t* pixels, int width, int height, TextureFormat format,
+                                 bool clamp, float u, float v);
 bool GetImagePixelBlock(const uint8_t* pixels, int width, int height, TextureFormat format, int x,
                         int y, int blockWidth, int blockHeight, ColorRGBAf* colors);
 bool SetImagePixelBlock(uint8_t* pixels, int width, int height, TextureFormat format, int x, int y,
                         int blockWidth, int blockHeight, int colorCount, const ColorRGBAf* colors);
 
 inline ColorRGBAf PixelColor32ToFloat(PixelColor32 c) {
-    return ColorRGBAf(static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
-                      static_cast<float>((c >> 16) & 0xFF) / 255.0f, static_cast<float>(c >> 24) / 255.0f);
+    return ColorRGBAf(
+        static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
+        static_cast<float>((c >> 16) & 0xFF) / 255.0f, static_cast<float>(c >> 24) / 255.0f);
 }

@@ -39,7 +39,8 @@ protected:
         t->SetName("px");
         EXPECT_TRUE(t->InitTexture(w, h, f, flags, images));
         if (t->GetRawImageData() != nullptr)
-            std::memset(t->GetRawImageData(), 0, static_cast<size_t>(t->GetCompleteImageSize() * images));
+            std::memset(t->GetRawImageData(), 0,
+                        static_cast<size_t>(t->GetCompleteImageSize() * images));
         return t;
     }
 };
@@ -82,7 +83,8 @@ TEST_F(TexturePixelsTest, FormatReads) {
     for (const Case& c : cases) {
         std::vector<uint8_t> pixels = c.bytes;
         pixels.resize(16);
-        const ColorRGBAf got = PixelColor32ToFloat(GetImagePixel(pixels.data(), 1, 1, c.format, true, 0, 0));
+        const ColorRGBAf got =
+            PixelColor32ToFloat(GetImagePixel(pixels.data(), 1, 1, c.format, true, 0, 0));
         SCOPED_TRACE(c.format);
         ExpectColor(got, c.r, c.g, c.b, c.a);
     }

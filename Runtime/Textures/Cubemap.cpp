@@ -15,10 +15,13 @@
 
 namespace {
 
-bool IsPowerOfTwoSize(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool IsPowerOfTwoSize(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 // A growable array of references: count, then the references.
-template <class T> void TransferPPtrVector(T& transfer, std::vector<int32_t>& ids, const char* name) {
+template <class T>
+void TransferPPtrVector(T& transfer, std::vector<int32_t>& ids, const char* name) {
     if constexpr (std::is_same_v<T, TypeTreeBuilder>) {
         int32_t id = 0;
         transfer.BeginTransfer(name, "vector", &ids, 0);
@@ -43,15 +46,18 @@ template <class T> void TransferPPtrVector(T& transfer, std::vector<int32_t>& id
 
 } // namespace
 
-Cubemap::Cubemap(MemLabelId label, ObjectCreationMode mode) : Texture2D(label, mode), m_SourceTextures(6, 0) {}
+Cubemap::Cubemap(MemLabelId label, ObjectCreationMode mode)
+    : Texture2D(label, mode), m_SourceTextures(6, 0) {}
 
 void Cubemap::RegisterClass() {
     if (FindClassRecord(ClassID_Texture2D) == nullptr)
         Texture2D::RegisterClass();
-    ::RegisterClass(ClassID_Cubemap, ClassID_Texture2D, "Cubemap", sizeof(Cubemap), &ProduceObject<Cubemap>, false);
+    ::RegisterClass(ClassID_Cubemap, ClassID_Texture2D, "Cubemap", sizeof(Cubemap),
+                    &ProduceObject<Cubemap>, false);
 }
 
-bool Cubemap::InitTexture(int width, int height, TextureFormat format, int flags, int, intptr_t nativeTexture) {
+bool Cubemap::InitTexture(int width, int height, TextureFormat format, int flags, int,
+                          intptr_t nativeTexture) {
     if (!IsPowerOfTwoSize(width) || !IsPowerOfTwoSize(height)) {
         ONDRA_ERROR_OBJECT("Texture has non-power of two size", GetInstanceID());
         return false;
@@ -73,9 +79,10 @@ void Cubemap::UploadTexture(bool fullUpload) {
         ONDRA_ERROR_OBJECT("GetGLWidth() != GetGLHeight() || m_ImageCount != 6", GetInstanceID());
         return;
     }
-    GetGfxDevice().UploadTextureCube(m_TexID, m_TexData, 6 * m_CompleteImageSize, m_CompleteImageSize,
-                                     GetGLWidth(), m_TextureFormat, CountMipmaps(),
-                                     (fullUpload || !m_Uploaded) ? 1u : 0u, GetColorSpaceForDevice());
+    GetGfxDevice().UploadTextureCube(m_TexID, m_TexData, 6 * m_CompleteImageSize,
+                                     m_CompleteImageSize, GetGLWidth(), m_TextureFormat,
+                                     CountMipmaps(), (fullUpload || !m_Uploaded) ? 1u : 0u,
+                                     GetColorSpaceForDevice());
     m_TextureSettings.m_WrapMode = kTexWrapClamp;
     ApplySettings();
     m_Uploaded = true;
@@ -89,7 +96,8 @@ void Cubemap::RebuildMipMap() {
     if (m_TexData == nullptr || !m_MipMap)
         return;
     if (IsCompressedTextureFormat(m_TextureFormat)) {
-        ONDRA_ERROR_OBJECT("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
+        ONDRA_ERROR_OBJECT("Rebuilding mipmaps of compressed textures is not supported",
+                           GetInstanceID());
         return;
     }
     if (m_ImageCount != 6) {
@@ -97,8 +105,8 @@ void Cubemap::RebuildMipMap() {
         return;
     }
     for (int face = 0; face < 6; ++face)
-        CreateMipMap(m_TexData + static_cast<ptrdiff_t>(face) * m_CompleteImageSize, m_Width, m_Width, 1,
-                     m_TextureFormat);
+        CreateMipMap(m_TexData + static_cast<ptrdiff_t>(face) * m_CompleteImageSize, m_Width,
+                     m_Width, 1, m_TextureFormat);
 }
 
 template <class TransferFunction> void Cubemap::Transfer(TransferFunction& transfer) {

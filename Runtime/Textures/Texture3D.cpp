@@ -19,13 +19,15 @@ namespace {
 
 constexpr int kMax3DEdge = 1024;
 
-bool IsPowerOfTwo3D(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool IsPowerOfTwo3D(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 int64_t VolumeChainSize(int w, int h, int d, TextureFormat format, int levels) {
     int64_t size = 0;
     for (int i = 0; i < levels; ++i)
-        size += int64_t{GetBytesFromTextureFormat(format)} * std::max(1, w >> i) * std::max(1, h >> i) *
-                std::max(1, d >> i);
+        size += int64_t{GetBytesFromTextureFormat(format)} * std::max(1, w >> i) *
+                std::max(1, h >> i) * std::max(1, d >> i);
     return size;
 }
 
@@ -89,8 +91,8 @@ bool Texture3D::InitTexture(int width, int height, int depth, TextureFormat form
         ONDRA_ERROR_OBJECT("Invalid texture format for Texture3D", GetInstanceID());
         return false;
     }
-    if (static_cast<unsigned>(width) > kMax3DEdge || height < 0 || height > kMax3DEdge || depth < 0 ||
-        depth > kMax3DEdge) {
+    if (static_cast<unsigned>(width) > kMax3DEdge || height < 0 || height > kMax3DEdge ||
+        depth < 0 || depth > kMax3DEdge) {
         ONDRA_ERROR_OBJECT("Texture3D has out of range width / height / depth", GetInstanceID());
         return false;
     }
@@ -98,8 +100,9 @@ bool Texture3D::InitTexture(int width, int height, int depth, TextureFormat form
     const int64_t size = VolumeChainSize(width, height, depth, format, levels);
     if (size + GetBytesFromTextureFormat(format) > 0x7FFFFFFF)
         return false;
-    uint8_t* data = static_cast<uint8_t*>(MallocWithLabel(
-        static_cast<size_t>(size + GetBytesFromTextureFormat(format)), kMemTexture, 32, __FILE__, __LINE__));
+    uint8_t* data = static_cast<uint8_t*>(
+        MallocWithLabel(static_cast<size_t>(size + GetBytesFromTextureFormat(format)), kMemTexture,
+                        32, __FILE__, __LINE__));
     if (data == nullptr)
         return false;
     std::memset(data, 0xCD, static_cast<size_t>(size));
@@ -120,8 +123,8 @@ bool Texture3D::InitTexture(int width, int height, int depth, TextureFormat form
 bool Texture3D::UploadTexture(bool fullUpload) {
     if (!DeviceSupports3DTextures() || m_Data == nullptr)
         return false;
-    GetGfxDevice().UploadTexture3D(m_TexID, m_Data, static_cast<int>(m_DataSize), m_Width, m_Height, m_Depth,
-                                   static_cast<int>(m_Format), CountMipmaps(),
+    GetGfxDevice().UploadTexture3D(m_TexID, m_Data, static_cast<int>(m_DataSize), m_Width, m_Height,
+                                   m_Depth, static_cast<int>(m_Format), CountMipmaps(),
                                    (fullUpload || !m_Uploaded) ? 1u : 0u);
     ApplySettings();
     m_Uploaded = true;
@@ -138,7 +141,8 @@ void Texture3D::RebuildMipMap() {
     if (!m_MipMap || m_Data == nullptr)
         return;
     if (IsCompressedTextureFormat(static_cast<TextureFormat>(m_Format))) {
-        ONDRA_ERROR_OBJECT("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
+        ONDRA_ERROR_OBJECT("Rebuilding mipmaps of compressed textures is not supported",
+                           GetInstanceID());
         return;
     }
     CreateMipMap(m_Data, m_Width, m_Height, m_Depth, static_cast<TextureFormat>(m_Format));
@@ -154,7 +158,8 @@ bool Texture3D::ExtractImage(ImageReference* image, int) const {
     if (m_Data == nullptr)
         return false;
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
-    const ImageReference slice(m_Width, m_Height, GetRowBytesFromWidthAndFormat(m_Width, format), format, m_Data);
+    const ImageReference slice(m_Width, m_Height, GetRowBytesFromWidthAndFormat(m_Width, format),
+                               format, m_Data);
     image->BlitImage(slice, ImageReference::BLIT_BILINEAR_SCALE);
     return true;
 }
@@ -170,8 +175,9 @@ bool Texture3D::ValidateSerializedSizes(int32_t byteCount) const {
         ONDRA_ERROR_OBJECT("Invalid texture format for Texture3D", GetInstanceID());
         return false;
     }
-    const int64_t expected = VolumeChainSize(m_Width, m_Height, m_Depth, format,
-                                             m_MipMap ? CalculateMipMapCount3D(m_Width, m_Height, m_Depth) : 1);
+    const int64_t expected =
+        VolumeChainSize(m_Width, m_Height, m_Depth, format,
+                        m_MipMap ? CalculateMipMapCount3D(m_Width, m_Height, m_Depth) : 1);
     if (int64_t{m_DataSize} != expected || int64_t{byteCount} != expected) {
         ONDRA_ERROR_OBJECT("Texture data size does not match its size and format", GetInstanceID());
         return false;

@@ -39,7 +39,8 @@ protected:
         return options;
     }
     template <class T> T* Make(int classID) {
-        return static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
+        return static_cast<T*>(
+            CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
     }
 };
 
@@ -59,8 +60,8 @@ TEST_F(CubeAnd3DTest, CubemapInitAndUpload) {
     cube->UploadTexture(false);
     const auto uploads = g_Device->CallsNamed("UploadTextureCube");
     ASSERT_EQ(uploads.size(), 1u);
-    EXPECT_EQ(uploads[0].arguments.find(std::to_string(cube->GetTextureID()) + ", " + std::to_string(6 * 21844) +
-                                        ", 21844, 64, 5, 7"),
+    EXPECT_EQ(uploads[0].arguments.find(std::to_string(cube->GetTextureID()) + ", " +
+                                        std::to_string(6 * 21844) + ", 21844, 64, 5, 7"),
               0u)
         << uploads[0].arguments;
     EXPECT_EQ(cube->GetWrapMode(), kTexWrapClamp);

@@ -51,12 +51,24 @@ void Fill(uint8_t* p, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     p[3] = a;
 }
 
-void FlatNormal(Texture2D&, uint8_t* p, int, int, int, int) { Fill(p, 127, 127, 255, 127); }
-void White(Texture2D&, uint8_t* p, int, int, int, int) { Fill(p, 255, 255, 255, 255); }
-void Black(Texture2D&, uint8_t* p, int, int, int, int) { Fill(p, 0, 0, 0, 0); }
-void Red(Texture2D&, uint8_t* p, int, int, int, int) { Fill(p, 255, 0, 0, 0); }
-void Grey(Texture2D&, uint8_t* p, int, int, int, int) { Fill(p, 127, 127, 127, 127); }
-void Default128(Texture2D&, uint8_t* p, int, int, int, int) { Fill(p, 128, 128, 128, 128); }
+void FlatNormal(Texture2D&, uint8_t* p, int, int, int, int) {
+    Fill(p, 127, 127, 255, 127);
+}
+void White(Texture2D&, uint8_t* p, int, int, int, int) {
+    Fill(p, 255, 255, 255, 255);
+}
+void Black(Texture2D&, uint8_t* p, int, int, int, int) {
+    Fill(p, 0, 0, 0, 0);
+}
+void Red(Texture2D&, uint8_t* p, int, int, int, int) {
+    Fill(p, 255, 0, 0, 0);
+}
+void Grey(Texture2D&, uint8_t* p, int, int, int, int) {
+    Fill(p, 127, 127, 127, 127);
+}
+void Default128(Texture2D&, uint8_t* p, int, int, int, int) {
+    Fill(p, 128, 128, 128, 128);
+}
 void GreyRamp(Texture2D&, uint8_t* p, int x, int, int, int) {
     const uint8_t v = static_cast<uint8_t>(x);
     Fill(p, v, v, v, v);
@@ -75,14 +87,19 @@ void HaloFalloff(Texture2D&, uint8_t* p, int x, int y, int width, int height) {
     p[0] = d > 1.0f ? 0 : static_cast<uint8_t>((1.0f - d) * 255.0f + 0.5f);
 }
 void Attenuation8(Texture2D&, uint8_t* p, int x, int, int width, int) {
-    p[0] = static_cast<uint8_t>(LightAttenuationCurve(static_cast<float>(x) / static_cast<float>(width)) * 255.0f + 0.5f);
+    p[0] = static_cast<uint8_t>(
+        LightAttenuationCurve(static_cast<float>(x) / static_cast<float>(width)) * 255.0f + 0.5f);
 }
 void Attenuation16(Texture2D&, uint16_t* p, int x, int, int width, int) {
-    p[0] = static_cast<uint16_t>(LightAttenuationCurve(static_cast<float>(x) / static_cast<float>(width)) * 65535.0f +
-                                 0.5f);
+    p[0] = static_cast<uint16_t>(
+        LightAttenuationCurve(static_cast<float>(x) / static_cast<float>(width)) * 65535.0f + 0.5f);
 }
-void Default3D(uint8_t* p, int, int, int, int, int, int) { Fill(p, 128, 128, 128, 128); }
-void DefaultCube(uint8_t* p, float, float, float) { Fill(p, 128, 128, 128, 128); }
+void Default3D(uint8_t* p, int, int, int, int, int, int) {
+    Fill(p, 128, 128, 128, 128);
+}
+void DefaultCube(uint8_t* p, float, float, float) {
+    Fill(p, 128, 128, 128, 128);
+}
 
 const int kDitherTable[16] = {0, 9, 3, 9, 9, 4, 9, 7, 2, 9, 1, 9, 9, 6, 9, 5};
 void DitherMask(uint8_t* p, int x, int y, int z, int, int, int) {
@@ -92,7 +109,8 @@ void DitherMask(uint8_t* p, int x, int y, int z, int, int, int) {
 }
 
 template <class T> T* NewHidden(int classID) {
-    T* texture = static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
+    T* texture =
+        static_cast<T*>(CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
     if (texture == nullptr)
         return nullptr;
     texture->Reset();
@@ -112,8 +130,10 @@ void SetSlot(GfxDevice& device, int slot, int vectorParam, Texture* texture) {
     }
     env.textureID = texture->GetTextureID();
     env.dimension = texture->GetDimension();
-    const float w = static_cast<float>(texture->GetGLWidth()), h = static_cast<float>(texture->GetGLHeight());
-    values.SetVectorParam(vectorParam, Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(), w, h));
+    const float w = static_cast<float>(texture->GetGLWidth()),
+                h = static_cast<float>(texture->GetGLHeight());
+    values.SetVectorParam(vectorParam,
+                          Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(), w, h));
 }
 
 Texture2D* Resolve(int instanceID) {
@@ -131,7 +151,8 @@ float LightAttenuationCurve(float t) {
     return 0.0f;
 }
 
-Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinPixelFunction function, bool mipMap) {
+Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinPixelFunction function,
+                                  bool mipMap) {
     Texture2D* texture = NewHidden<Texture2D>(ClassID_Texture2D);
     if (texture == nullptr || !texture->InitTexture(width, height, format, mipMap ? 1 : 0, 1, 0))
         return texture;
@@ -140,7 +161,8 @@ Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinPixe
     uint8_t* pixels = texture->GetRawImageData();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            function(*texture, pixels + (static_cast<ptrdiff_t>(y) * width + x) * bpp, x, y, width, height);
+            function(*texture, pixels + (static_cast<ptrdiff_t>(y) * width + x) * bpp, x, y, width,
+                     height);
     if (mipMap)
         texture->UpdateImageData();
     else
@@ -148,8 +170,8 @@ Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinPixe
     return texture;
 }
 
-Texture2D* CreateBuiltinTexture2D16(int width, int height, int format, BuiltinPixelFunction16 function,
-                                    bool mipMap) {
+Texture2D* CreateBuiltinTexture2D16(int width, int height, int format,
+                                    BuiltinPixelFunction16 function, bool mipMap) {
     Texture2D* texture = NewHidden<Texture2D>(ClassID_Texture2D);
     if (texture == nullptr || !texture->InitTexture(width, height, format, mipMap ? 1 : 0, 1, 0))
         return texture;
@@ -168,8 +190,8 @@ Texture2D* CreateBuiltinTexture2D16(int width, int height, int format, BuiltinPi
     return texture;
 }
 
-Texture3D* CreateBuiltinTexture3D(int width, int height, int depth, int format, BuiltinPixelFunction3D function,
-                                  bool mipMap) {
+Texture3D* CreateBuiltinTexture3D(int width, int height, int depth, int format,
+                                  BuiltinPixelFunction3D function, bool mipMap) {
     Texture3D* texture = NewHidden<Texture3D>(ClassID_Texture3D);
     if (texture == nullptr || !texture->InitTexture(width, height, depth, format, mipMap))
         return texture;
@@ -178,26 +200,29 @@ Texture3D* CreateBuiltinTexture3D(int width, int height, int depth, int format, 
     for (int z = 0; z < depth; ++z)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                function(pixels + ((static_cast<ptrdiff_t>(z) * height + y) * width + x) * bpp, x, y, z, width,
-                         height, depth);
+                function(pixels + ((static_cast<ptrdiff_t>(z) * height + y) * width + x) * bpp, x,
+                         y, z, width, height, depth);
     texture->Apply(false);
     return texture;
 }
 
-Cubemap* CreateBuiltinCubemap(int size, int format, BuiltinPixelFunctionCube function, bool mipMap) {
+Cubemap* CreateBuiltinCubemap(int size, int format, BuiltinPixelFunctionCube function,
+                              bool mipMap) {
     Cubemap* texture = NewHidden<Cubemap>(ClassID_Cubemap);
     if (texture == nullptr || !texture->InitTexture(size, size, format, mipMap ? 1 : 0, 6, 0))
         return texture;
     const int bpp = GetBytesFromTextureFormat(format);
     for (int face = 0; face < 6; ++face) {
-        uint8_t* pixels = texture->GetRawImageData() + static_cast<ptrdiff_t>(face) * texture->GetCompleteImageSize();
+        uint8_t* pixels = texture->GetRawImageData() +
+                          static_cast<ptrdiff_t>(face) * texture->GetCompleteImageSize();
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 const float s = 2.0f * static_cast<float>(x) / static_cast<float>(size) - 1.0f;
                 const float t = 2.0f * static_cast<float>(y) / static_cast<float>(size) - 1.0f;
-                const float dirs[6][3] = {{1, -t, -s}, {-1, -t, s}, {s, 1, t}, {s, -1, -t}, {s, -t, 1}, {-s, -t, -1}};
-                function(pixels + (static_cast<ptrdiff_t>(y) * size + x) * bpp, dirs[face][0], dirs[face][1],
-                         dirs[face][2]);
+                const float dirs[6][3] = {{1, -t, -s}, {-1, -t, s}, {s, 1, t},
+                                          {s, -1, -t}, {s, -t, 1},  {-s, -t, -1}};
+                function(pixels + (static_cast<ptrdiff_t>(y) * size + x) * bpp, dirs[face][0],
+                         dirs[face][1], dirs[face][2]);
             }
     }
     texture->UpdateImageDataDontTouchMipmap();
@@ -221,9 +246,10 @@ void CreateBuiltinTextures() {
     Texture2D* halo = CreateBuiltinTexture2D(64, 64, kTexFormatAlpha8, HaloFalloff, false);
     if (halo != nullptr)
         halo->SetWrapMode(kTexWrapClamp);
-    Texture2D* attenuation = gGraphicsCaps.supportsTextureFormat[kTexFormatAlpha16]
-                                 ? CreateBuiltinTexture2D16(1024, 1, kTexFormatAlpha16, Attenuation16, false)
-                                 : CreateBuiltinTexture2D(1024, 1, kTexFormatAlpha8, Attenuation8, false);
+    Texture2D* attenuation =
+        gGraphicsCaps.supportsTextureFormat[kTexFormatAlpha16]
+            ? CreateBuiltinTexture2D16(1024, 1, kTexFormatAlpha16, Attenuation16, false)
+            : CreateBuiltinTexture2D(1024, 1, kTexFormatAlpha8, Attenuation8, false);
     if (attenuation != nullptr)
         attenuation->SetWrapMode(kTexWrapClamp);
     Texture2D* default2D = CreateBuiltinTexture2D(16, 16, kTexFormatRGBA32, Default128, false);
@@ -257,22 +283,34 @@ void CreateBuiltinTextures() {
     if (!IsGfxDevice())
         return;
     GfxDevice& device = GetGfxDevice();
-    Texture* slots[14] = {white, black, red, grey, grey, ramp, ramp, flatNormal, black, black, black, black,
-                          dither, rotation};
+    Texture* slots[14] = {white,      black, red,   grey,  grey,  ramp,   ramp,
+                          flatNormal, black, black, black, black, dither, rotation};
     const int vectors[14] = {85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 99, 100};
     for (int i = 0; i < 14; ++i)
         SetSlot(device, i, vectors[i], slots[i]);
 }
 
-void ResetBuiltinTextures() { g_Builtins = BuiltinTextureState(); }
+void ResetBuiltinTextures() {
+    g_Builtins = BuiltinTextureState();
+}
 
-Texture2D* GetWhiteTexture() { return Resolve(g_Builtins.white); }
-Texture2D* GetBlackTexture() { return Resolve(g_Builtins.black); }
-Texture2D* GetAttenuationTexture() { return Resolve(g_Builtins.attenuation); }
-Texture2D* GetHaloFalloffTexture() { return Resolve(g_Builtins.halo); }
+Texture2D* GetWhiteTexture() {
+    return Resolve(g_Builtins.white);
+}
+Texture2D* GetBlackTexture() {
+    return Resolve(g_Builtins.black);
+}
+Texture2D* GetAttenuationTexture() {
+    return Resolve(g_Builtins.attenuation);
+}
+Texture2D* GetHaloFalloffTexture() {
+    return Resolve(g_Builtins.halo);
+}
 
 TextureID GetBuiltinTextureID(int index) {
     return index >= 0 && index < 6 ? g_Builtins.builtinIDs[index] : 0;
 }
 
-TextureID GetBlackTextureID() { return g_Builtins.blackID; }
+TextureID GetBlackTextureID() {
+    return g_Builtins.blackID;
+}

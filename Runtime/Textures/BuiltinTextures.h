@@ -31,15 +31,15 @@ float LightAttenuationCurve(float t);
 // Built-in texture makers: a new hidden texture filled by the pixel function, then uploaded.
 using BuiltinPixelFunction = void (*)(Texture2D& texture, uint8_t* pixel, int x, int y, int width,
                                       int height);
-using BuiltinPixelFunction16 = void (*)(Texture2D& texture, uint16_t* pixel, int x, int y, int width,
-                                        int height);
+using BuiltinPixelFunction16 = void (*)(Texture2D& texture, uint16_t* pixel, int x, int y,
+                                        int width, int height);
 using BuiltinPixelFunction3D = void (*)(uint8_t* pixel, int x, int y, int z, int width, int height,
                                         int depth);
 using BuiltinPixelFunctionCube = void (*)(uint8_t* pixel, float x, float y, float z);
 Texture2D* CreateBuiltinTexture2D(int width, int height, int format, BuiltinPixelFunction function,
                                   bool mipMap);
-Texture2D* CreateBuiltinTexture2D16(int width, int height, int format, BuiltinPixelFunction16 function,
-                                    bool mipMap);
+Texture2D* CreateBuiltinTexture2D16(int width, int height, int format,
+                                    BuiltinPixelFunction16 function, bool mipMap);
 Texture3D* CreateBuiltinTexture3D(int width, int height, int depth, int format,
                                   BuiltinPixelFunction3D function, bool mipMap);
 Cubemap* CreateBuiltinCubemap(int size, int format, BuiltinPixelFunctionCube function, bool mipMap);

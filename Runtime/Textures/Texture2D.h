@@ -68,6 +68,7 @@ public:
     bool IsUploaded() const { return m_Uploaded; }
     bool IsUnscaledUploaded() const { return m_UnscaledUploaded; }
     bool IsUnreloadable() const { return m_IsUnreloadable; }
+    void SetUnreloadable(bool unreloadable) { m_IsUnreloadable = unreloadable; }
 
     // A view of one mip level of one frame; false without pixels or for compressed formats.
     bool GetImageReference(ImageReference* image, int frame = 0, int mipLevel = 0) const;

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::atomic<int64_t> g_PixelLimit{int64_t{4096} * 4096};
+std::atomic<int64_t> g_PixelLimit{kDefaultImageDecodePixelLimit};
 
 bool WithinPixelLimit(uint64_t width, uint64_t height) {
     if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)

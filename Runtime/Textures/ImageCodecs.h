@@ -36,6 +36,7 @@ enum class ImageDecoderUsed { kNone, kJPEG, kPNG, kFallback };
 
 // Largest pixel count a decoder accepts, checked from the file's header before anything is
 // allocated (a small compressed file can ask for hundreds of megabytes). Default 4096 x 4096.
+constexpr int64_t kDefaultImageDecodePixelLimit = int64_t{4096} * 4096;
 void SetImageDecodePixelLimit(int64_t pixels);
 int64_t GetImageDecodePixelLimit();
 

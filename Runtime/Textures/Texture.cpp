@@ -232,3 +232,7 @@ void GetAnisoLimits(int& minAniso, int& maxAniso) {
     minAniso = g_TextureSettings.userMinAniso;
     maxAniso = g_TextureSettings.userMaxAniso;
 }
+
+void ResetTextureGlobalSettings() {
+    g_TextureSettings = TextureGlobalSettings();
+}

@@ -136,3 +136,5 @@ void SetAnisotropicFiltering(int mode);
 int GetAnisotropicFiltering();
 void SetAnisoLimits(int minAniso, int maxAniso);
 void GetAnisoLimits(int& minAniso, int& maxAniso);
+// Back to the settings before start-up (anisotropy, limits, master texture limit).
+void ResetTextureGlobalSettings();

@@ -477,6 +477,11 @@ void Texture2D::UploadPendingTextures() {
             texture->UploadTexture(false);
 }
 
+void Texture2D::ClearPendingUploads() {
+    std::lock_guard<std::mutex> lock(g_PendingUploadsMutex);
+    g_PendingUploads.clear();
+}
+
 void Texture2D::UploadToGfxDevice() {
     if (m_IsUnreloadable)
         return;

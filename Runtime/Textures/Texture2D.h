@@ -99,6 +99,8 @@ public:
 
     // Main thread: uploads the textures the loading thread read.
     static void UploadPendingTextures();
+    // Drops the pending list (shutdown).
+    static void ClearPendingUploads();
     // Image bytes above which integration holds the pending list's lock for the whole batch.
     static constexpr int kPendingUploadUnlockedBytes = 524288;
 

@@ -46,7 +46,8 @@ PackingNode* PackingNode::Insert(int w, int h, int padding, bool alignTo4) {
         if (node->taken)
             return nullptr;
         const float p = static_cast<float>(padding);
-        if ((node->width - p) + 0.5f < static_cast<float>(w) || (node->height - p) + 0.5f < static_cast<float>(h))
+        if ((node->width - p) + 0.5f < static_cast<float>(w) ||
+            (node->height - p) + 0.5f < static_cast<float>(h))
             return nullptr;
         const float dw = node->width - static_cast<float>(w);
         const float dh = node->height - static_cast<float>(h);
@@ -62,23 +63,25 @@ PackingNode* PackingNode::Insert(int w, int h, int padding, bool alignTo4) {
             int s = static_cast<int>(static_cast<float>(h) + p);
             if (alignTo4)
                 s = (s + 3) / 4 * 4;
-            a.x = node->x, a.y = node->y, a.width = node->width, a.height = static_cast<float>(h) + p;
+            a.x = node->x, a.y = node->y, a.width = node->width,
+            a.height = static_cast<float>(h) + p;
             b.x = node->x, b.y = node->y + static_cast<float>(s), b.width = node->width,
             b.height = node->height - static_cast<float>(s);
         } else {
             int s = static_cast<int>(static_cast<float>(w) + p);
             if (alignTo4)
                 s = (s + 3) / 4 * 4;
-            a.x = node->x, a.y = node->y, a.width = static_cast<float>(w) + p, a.height = node->height;
-            b.x = node->x + static_cast<float>(s), b.y = node->y, b.width = node->width - static_cast<float>(s),
-            b.height = node->height;
+            a.x = node->x, a.y = node->y, a.width = static_cast<float>(w) + p,
+            a.height = node->height;
+            b.x = node->x + static_cast<float>(s), b.y = node->y,
+            b.width = node->width - static_cast<float>(s), b.height = node->height;
         }
         node = &a;
     }
 }
 
-bool PackTexturesIntoAtlas(Texture2D& atlas, int maxSize, int count, Texture2D* const* textures, AtlasRect* rects,
-                           int padding, int extraInitFlags) {
+bool PackTexturesIntoAtlas(Texture2D& atlas, int maxSize, int count, Texture2D* const* textures,
+                           AtlasRect* rects, int padding, int extraInitFlags) {
     maxSize = std::max(maxSize, 8);
     std::vector<PackSource> sources;
     KeepCompressed keep = KeepCompressed::kDXT1;
@@ -114,14 +117,17 @@ bool PackTexturesIntoAtlas(Texture2D& atlas, int maxSize, int count, Texture2D* 
     }
     if (anyMips && anyNoMips)
         keep = KeepCompressed::kOff;
-    std::stable_sort(sources.begin(), sources.end(),
-                     [](const PackSource& a, const PackSource& b) { return a.w * a.h > b.w * b.h; });
+    std::stable_sort(sources.begin(), sources.end(), [](const PackSource& a, const PackSource& b) {
+        return a.w * a.h > b.w * b.h;
+    });
 
     int64_t total = 0;
     for (const PackSource& s : sources)
         total += int64_t{s.w} * s.h;
-    int atlasW = std::min(NextPowerOfTwoAtLeast(static_cast<int>(std::sqrt(static_cast<double>(total)))), maxSize);
-    int atlasH = std::min(NextPowerOfTwoAtLeast(static_cast<int>(total / std::max(atlasW, 1))), maxSize);
+    int atlasW = std::min(
+        NextPowerOfTwoAtLeast(static_cast<int>(std::sqrt(static_cast<double>(total)))), maxSize);
+    int atlasH =
+        std::min(NextPowerOfTwoAtLeast(static_cast<int>(total / std::max(atlasW, 1))), maxSize);
 
     std::unique_ptr<PackingNode> root;
     int shrinkRounds = 0;
@@ -174,7 +180,8 @@ bool PackTexturesIntoAtlas(Texture2D& atlas, int maxSize, int count, Texture2D* 
         format = kTexFormatARGB4444;
     else if (all16 && gGraphicsCaps.supportsTextureFormat[kTexFormatRGBA4444])
         format = kTexFormatRGBA4444;
-    if (!atlas.InitTexture(atlasW, atlasH, format, (anyMips ? Texture2D::kMipmapMask : 0) | extraInitFlags, 1, 0))
+    if (!atlas.InitTexture(atlasW, atlasH, format,
+                           (anyMips ? Texture2D::kMipmapMask : 0) | extraInitFlags, 1, 0))
         return false;
     std::memset(atlas.GetRawImageData(), 0, static_cast<size_t>(atlas.GetCompleteImageSize()));
     const int atlasLevels = atlas.CountDataMipmaps();
@@ -221,9 +228,10 @@ bool PackTexturesIntoAtlas(Texture2D& atlas, int maxSize, int count, Texture2D* 
 
     for (const PackSource& s : sources) {
         if (s.texture->GetRawImageData() == nullptr) {
-            ONDRA_ERROR(FormatString("Could not read texture data for texture '%s'. Make sure that Read/Write "
-                                     "access is enabled in the texture importer advanced settings\n",
-                                     s.texture->GetName()));
+            ONDRA_ERROR(FormatString(
+                "Could not read texture data for texture '%s'. Make sure that Read/Write "
+                "access is enabled in the texture importer advanced settings\n",
+                s.texture->GetName()));
             continue;
         }
         const TextureFormat sourceFormat = s.texture->GetTextureFormat();
@@ -237,7 +245,8 @@ bool PackTexturesIntoAtlas(Texture2D& atlas, int maxSize, int count, Texture2D* 
         const int blockBytes = format == kTexFormatDXT1 ? 8 : 16;
         for (int level = 0; level < levels; ++level) {
             const size_t dstRow = static_cast<size_t>(blockBytes) * ((levelW + 3) / 4);
-            uint8_t* at = dst + static_cast<size_t>(y / 4) * dstRow + static_cast<size_t>(x / 4) * blockBytes;
+            uint8_t* at =
+                dst + static_cast<size_t>(y / 4) * dstRow + static_cast<size_t>(x / 4) * blockBytes;
             if (sourceFormat == format)
                 CopyCompressedBlockRows(format, src, srcW, srcH, at, levelW, srcH, false);
             else
@@ -259,9 +268,10 @@ bool PackTexturesIntoAtlas(Texture2D& atlas, int maxSize, int count, Texture2D* 
     return true;
 }
 
-bool PackTextures(Texture2D& atlas, int maxSize, int count, Texture2D* const* textures, AtlasRect* rects,
-                  int padding, bool upload, bool makeNoLongerReadable) {
-    maxSize = std::min(maxSize, gGraphicsCaps.maxTextureSize > 0 ? gGraphicsCaps.maxTextureSize : maxSize);
+bool PackTextures(Texture2D& atlas, int maxSize, int count, Texture2D* const* textures,
+                  AtlasRect* rects, int padding, bool upload, bool makeNoLongerReadable) {
+    maxSize = std::min(maxSize,
+                       gGraphicsCaps.maxTextureSize > 0 ? gGraphicsCaps.maxTextureSize : maxSize);
     std::vector<Texture2D*> distinct;
     std::vector<int> position(static_cast<size_t>(std::max(count, 0)), -1);
     for (int i = 0; i < count; ++i) {
@@ -276,8 +286,9 @@ bool PackTextures(Texture2D& atlas, int maxSize, int count, Texture2D* const* te
     }
     if (!distinct.empty()) {
         std::vector<AtlasRect> packed(distinct.size());
-        if (!PackTexturesIntoAtlas(atlas, maxSize, static_cast<int>(distinct.size()), distinct.data(), packed.data(),
-                                   padding, upload ? 0 : Texture2D::kOwnsNoPreviousData))
+        if (!PackTexturesIntoAtlas(atlas, maxSize, static_cast<int>(distinct.size()),
+                                   distinct.data(), packed.data(), padding,
+                                   upload ? 0 : Texture2D::kOwnsNoPreviousData))
             return false;
         for (int i = 0; i < count; ++i)
             if (position[static_cast<size_t>(i)] >= 0)

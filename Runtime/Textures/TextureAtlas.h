@@ -28,5 +28,5 @@ bool PackTexturesIntoAtlas(Texture2D& atlas, int maxSize, int count, Texture2D* 
                            AtlasRect* rects, int padding, int extraInitFlags);
 // Duplicates share one place, null inputs get an empty rectangle; with upload the atlas
 // rebuilds its mips and uploads.
-bool PackTextures(Texture2D& atlas, int maxSize, int count, Texture2D* const* textures, AtlasRect* rects,
-                  int padding, bool upload, bool makeNoLongerReadable);
+bool PackTextures(Texture2D& atlas, int maxSize, int count, Texture2D* const* textures,
+                  AtlasRect* rects, int padding, bool upload, bool makeNoLongerReadable);

@@ -80,7 +80,8 @@ TEST_F(TextureAtlasTest, TwoSourcesSideBySide) {
 }
 
 TEST_F(TextureAtlasTest, ShrinksToFit) {
-    Texture2D* sources[3] = {Make(1024, 1024, kTexFormatRGBA32, false, 1), Make(1024, 1024, kTexFormatRGBA32, false, 2),
+    Texture2D* sources[3] = {Make(1024, 1024, kTexFormatRGBA32, false, 1),
+                             Make(1024, 1024, kTexFormatRGBA32, false, 2),
                              Make(1024, 1024, kTexFormatRGBA32, false, 3)};
     Texture2D* atlas = Make(4, 4, kTexFormatARGB32, false, 0);
     AtlasRect rects[3];
@@ -126,7 +127,8 @@ TEST_F(TextureAtlasTest, SixteenBitAtlas) {
     const bool rgba = gGraphicsCaps.supportsTextureFormat[kTexFormatRGBA4444];
     gGraphicsCaps.supportsTextureFormat[kTexFormatARGB4444] = false;
     gGraphicsCaps.supportsTextureFormat[kTexFormatRGBA4444] = true;
-    Texture2D* sources[2] = {Make(8, 8, kTexFormatRGBA4444, false, 1), Make(8, 8, kTexFormatRGBA4444, false, 2)};
+    Texture2D* sources[2] = {Make(8, 8, kTexFormatRGBA4444, false, 1),
+                             Make(8, 8, kTexFormatRGBA4444, false, 2)};
     Texture2D* atlas = Make(4, 4, kTexFormatARGB32, false, 0);
     AtlasRect rects[2];
     ASSERT_TRUE(PackTextures(*atlas, 64, 2, sources, rects, 0, false, false));

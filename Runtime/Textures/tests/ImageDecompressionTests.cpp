@@ -148,6 +148,26 @@ TEST(Decompression, ETC2ColourModes) {
     EXPECT_EQ(out[1], RGBA(0, 0, 0, 0));
     EXPECT_EQ(out[0], RGBA(0xFF, 0xAA, 0x55, 255));
 
+    // H mode: R fine (8 + 0), G overflows (0 - 4). Colour 1 = (R1 = 8, G1 = 0, B1 = 0),
+    // colour 2 = (0, 0xF, 0); colour 1 >= colour 2 makes the distance index 1 (6).
+    set(uint64_t{1} << 62 | uint64_t{1} << 50 | uint64_t{0xF} << 39 | uint64_t{1} << 33);
+    out = Decode(kTexFormatETC2_RGB, 4, 4, bytes, 4, 4);
+    EXPECT_EQ(out[0], RGBA(0x8E, 6, 6, 255));
+    // Selector 3 (both bits) of pixel index 0: colour 2 - 6.
+    set(uint64_t{1} << 62 | uint64_t{1} << 50 | uint64_t{0xF} << 39 | uint64_t{1} << 33 |
+        uint64_t{1} << 16 | 1);
+    out = Decode(kTexFormatETC2_RGB, 4, 4, bytes, 4, 4);
+    EXPECT_EQ(out[0], RGBA(0, 0xF9, 0, 255));
+
+    // Punch-through differential block with the opaque bit clear: selector 0 has no modifier,
+    // selector 2 is transparent black.
+    const uint64_t clear =
+        uint64_t{16 << 3} << 56 | uint64_t{16 << 3} << 48 | uint64_t{16 << 3} << 40;
+    set(clear | uint64_t{1} << 17);
+    out = Decode(kTexFormatETC2_RGBA1, 4, 4, bytes, 4, 4);
+    EXPECT_EQ(out[0], RGBA(0x84, 0x84, 0x84, 255));
+    EXPECT_EQ(out[4], RGBA(0, 0, 0, 0));
+
     // Planar mode: R and G fine, B overflows (B = 31, dB = +1); all origin values 0 and the
     // horizontal red slope 0x3F (255 at x = 4): red at x = 1 is (1 * 255 + 2) >> 2 = 64.
     const uint64_t planar = uint64_t{0x1F} << 43 | uint64_t{0x1} << 40 | uint64_t{1} << 33 |

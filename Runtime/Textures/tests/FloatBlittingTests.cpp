@@ -3,6 +3,7 @@
 #include "Textures/HalfFloat.h"
 #include "Textures/Image.h"
 
+#include <cpuid.h>
 #include <gtest/gtest.h>
 #include <immintrin.h>
 
@@ -20,6 +21,12 @@ __attribute__((target("f16c"))) uint16_t HardwareFloatToHalf(float f) {
         _mm_cvtsi128_si32(_mm_cvtps_ph(_mm_set_ss(f), _MM_FROUND_TO_NEAREST_INT)));
 }
 
+// F16C is bit 29 of ECX of CPUID leaf 1.
+bool HasF16C() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & (1u << 29)) != 0;
+}
+
 uint32_t Bits(float f) {
     uint32_t b;
     std::memcpy(&b, &f, 4);
@@ -33,7 +40,7 @@ float FromBits(uint32_t b) {
 }
 
 TEST(HalfFloat, AllHalvesReadAsTheHardwareReadsThem) {
-    if (!__builtin_cpu_supports("f16c"))
+    if (!HasF16C())
         GTEST_SKIP() << "no F16C";
     for (uint32_t h = 0; h < 65536; ++h) {
         const float ours = HalfToFloat(static_cast<uint16_t>(h));
@@ -46,7 +53,7 @@ TEST(HalfFloat, AllHalvesReadAsTheHardwareReadsThem) {
 }
 
 TEST(HalfFloat, StoresDifferFromNearestEvenOnlyAtTies) {
-    if (!__builtin_cpu_supports("f16c"))
+    if (!HasF16C())
         GTEST_SKIP() << "no F16C";
     // Every finite float whose top 20 bits vary, with a few low patterns (ties included).
     const uint32_t lows[] = {0x0000, 0x0FFF, 0x1000, 0x1001, 0x1FFF, 0x0001};

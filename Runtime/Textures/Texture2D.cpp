@@ -158,6 +158,11 @@ void Texture2D::FreeTextureData() {
     m_TexData = nullptr;
 }
 
+void Texture2D::FreeDetachedPixelData(uint8_t* data) const {
+    if (data != nullptr && data != m_TexData)
+        FreeWithLabel(data, TextureDataLabel());
+}
+
 void Texture2D::UpdatePowerOfTwoAndDeviceSize() {
     m_PowerOfTwo = IsPowerOfTwoOrZero(m_Width) && IsPowerOfTwoOrZero(m_Height);
     if (!m_PowerOfTwo && !m_MipMap && gGraphicsCaps.npot == 1)

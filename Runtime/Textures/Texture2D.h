@@ -69,6 +69,8 @@ public:
     bool IsUnscaledUploaded() const { return m_UnscaledUploaded; }
     bool IsUnreloadable() const { return m_IsUnreloadable; }
     void SetUnreloadable(bool unreloadable) { m_IsUnreloadable = unreloadable; }
+    // Frees pixel data that a re-initialisation with kOwnsNoPreviousData left behind.
+    void FreeDetachedPixelData(uint8_t* data) const;
 
     // A view of one mip level of one frame; false without pixels or for compressed formats.
     bool GetImageReference(ImageReference* image, int frame = 0, int mipLevel = 0) const;

@@ -77,14 +77,21 @@ void Decode(benchmark::State& state, TextureFormat format) {
         b = static_cast<uint8_t>(random());
     std::vector<uint32_t> out(static_cast<size_t>(size) * size);
     for (auto _ : state) {
-        DecompressNativeTextureFormat(format, size, size, data.data(), data.size(), size, size, out.data());
+        DecompressNativeTextureFormat(format, size, size, data.data(), data.size(), size, size,
+                                      out.data());
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * size * size);
 }
-void BM_DecodeDXT5(benchmark::State& state) { Decode(state, kTexFormatDXT5); }
-void BM_DecodeETC2RGBA8(benchmark::State& state) { Decode(state, kTexFormatETC2_RGBA8); }
-void BM_DecodePVRTC4(benchmark::State& state) { Decode(state, kTexFormatPVRTC_RGBA4); }
+void BM_DecodeDXT5(benchmark::State& state) {
+    Decode(state, kTexFormatDXT5);
+}
+void BM_DecodeETC2RGBA8(benchmark::State& state) {
+    Decode(state, kTexFormatETC2_RGBA8);
+}
+void BM_DecodePVRTC4(benchmark::State& state) {
+    Decode(state, kTexFormatPVRTC_RGBA4);
+}
 BENCHMARK(BM_DecodeDXT5);
 BENCHMARK(BM_DecodeETC2RGBA8);
 BENCHMARK(BM_DecodePVRTC4);

@@ -1,0 +1,7 @@
+#pragma once
+// Engine module descriptor of the textures (see Core/Modules/EngineModule.h): registers the
+// texture classes; shutdown forgets the built-in textures and puts the process-wide texture
+// settings back.
+
+struct EngineModule;
+const EngineModule& TexturesModule();

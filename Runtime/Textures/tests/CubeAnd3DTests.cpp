@@ -1,0 +1,117 @@
+// Cubemaps and 3D textures on the recording device.
+#include "Core/BaseObject/ObjectModelModule.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Testing/EngineWorldTest.h"
+#include "Textures/Cubemap.h"
+#include "Textures/Texture3D.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+RecordingGfxDevice* g_Device = nullptr;
+
+class CubeAnd3DTest : public EngineWorldTest {
+protected:
+    EngineWorldOptions WorldOptions() override {
+        EngineWorldOptions options;
+        options.modules = {&ObjectModelModule()};
+        options.registerClasses = [] {
+            Cubemap::RegisterClass();
+            Texture3D::RegisterClass();
+        };
+        options.installServices = [] {
+            g_Device = new RecordingGfxDevice();
+            SetGfxDevice(g_Device);
+            SetRealGfxDevice(g_Device);
+        };
+        options.uninstallServices = [] {
+            SetGfxDevice(nullptr);
+            SetRealGfxDevice(nullptr);
+            delete g_Device;
+        };
+        return options;
+    }
+    template <class T> T* Make(int classID) {
+        return static_cast<T*>(
+            CreateObjectFromClassID(classID, 0, kMemBaseObject, kCreateObjectDefault));
+    }
+};
+
+TEST_F(CubeAnd3DTest, CubemapInitAndUpload) {
+    Cubemap* cube = Make<Cubemap>(ClassID_Cubemap);
+    EngineLogCapture log;
+    EXPECT_FALSE(cube->InitTexture(64, 32, kTexFormatARGB32, 1, 1));
+    EXPECT_EQ(log.CountExact("Cubemap faces must be square"), 1);
+    EXPECT_FALSE(cube->InitTexture(48, 48, kTexFormatARGB32, 1, 1));
+    EXPECT_EQ(log.CountExact("Texture has non-power of two size"), 1);
+    ASSERT_TRUE(cube->InitTexture(64, 64, kTexFormatARGB32, 1, 1));
+    EXPECT_EQ(cube->GetImageCount(), 6);
+    EXPECT_EQ(cube->GetCompleteImageSize(), 21844);
+    EXPECT_EQ(cube->GetDimension(), kTexDimCube);
+    EXPECT_EQ(cube->GetWrapMode(), kTexWrapRepeat);
+    g_Device->ClearCalls();
+    cube->UploadTexture(false);
+    const auto uploads = g_Device->CallsNamed("UploadTextureCube");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].arguments.find(std::to_string(cube->GetTextureID()) + ", " +
+                                        std::to_string(6 * 21844) + ", 21844, 64, 5, 7"),
+              0u)
+        << uploads[0].arguments;
+    EXPECT_EQ(cube->GetWrapMode(), kTexWrapClamp);
+    EXPECT_EQ(cube->GetSourceTextures(), std::vector<int32_t>(6, 0));
+    // Six null source references follow the 2D fields.
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    cube->TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    // Empty name (4), the 2D fields (52), the byte count (4) and the six faces.
+    const size_t countAt = 4 + 52 + 4 + static_cast<size_t>(6 * 21844);
+    int32_t count = 0;
+    ASSERT_GT(bytes.size(), countAt + 4);
+    std::memcpy(&count, bytes.data() + countAt, 4);
+    EXPECT_EQ(count, 6);
+}
+
+TEST_F(CubeAnd3DTest, Texture3DSizesAndRefusals) {
+    Texture3D* t = Make<Texture3D>(ClassID_Texture3D);
+    ASSERT_TRUE(t->InitTexture(4, 4, 16, kTexFormatAlpha8, false));
+    EXPECT_EQ(t->GetDataSize(), 256u);
+    ASSERT_TRUE(t->InitTexture(4, 4, 16, kTexFormatAlpha8, true));
+    EXPECT_EQ(t->GetDataSize(), 295u);
+    EXPECT_EQ(t->CountMipmaps(), 5);
+    EngineLogCapture log;
+    EXPECT_FALSE(t->InitTexture(4, 4, 12, kTexFormatAlpha8, false));
+    EXPECT_EQ(log.CountExact("Texture3D has non-power of two size"), 1);
+    EXPECT_FALSE(t->InitTexture(4, 4, 2048, kTexFormatAlpha8, false));
+    EXPECT_EQ(log.CountExact("Texture3D has out of range width / height / depth"), 1);
+    EXPECT_FALSE(t->InitTexture(4, 4, 4, kTexFormatDXT1, false));
+    EXPECT_EQ(log.CountExact("Invalid texture format for Texture3D"), 1);
+    EXPECT_EQ(t->GetDataSize(), 295u);
+    // Mips average slices: 2x2x2 of 10 and 30 gives 20.
+    ASSERT_TRUE(t->InitTexture(2, 2, 2, kTexFormatAlpha8, true));
+    std::memset(t->GetImageData(), 10, 4);
+    std::memset(t->GetImageData() + 4, 30, 4);
+    g_Device->ClearCalls();
+    t->Apply(true);
+    EXPECT_EQ(t->GetImageData()[8], 20);
+    EXPECT_EQ(g_Device->Count("UploadTexture3D"), 1);
+    EXPECT_TRUE(t->IsUploaded());
+    // No 3D textures on GLES 2.0: uploads fail and the texture stays CPU-only.
+    Texture3D* cpu = Make<Texture3D>(ClassID_Texture3D);
+    ASSERT_TRUE(cpu->InitTexture(2, 2, 2, kTexFormatAlpha8, false));
+    g_Device->SetRenderer(kGfxRendererGLES20);
+    EXPECT_FALSE(cpu->UploadTexture(true));
+    EXPECT_FALSE(cpu->IsUploaded());
+    g_Device->SetRenderer(kGfxRendererNone);
+}
+
+} // namespace

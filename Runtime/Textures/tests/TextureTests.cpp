@@ -1,0 +1,230 @@
+// The texture base: sampler settings on the device, material-slot users, the process-wide
+// anisotropy and texture-limit passes over live textures.
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/BaseObject/ObjectModelModule.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "Testing/EngineWorldTest.h"
+#include "Textures/Texture.h"
+#include "Textures/TextureServices.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTestTextureClass = 28; // the 2D texture slot: class IDs lie below 236
+
+class TestTexture : public Texture {
+public:
+    TestTexture(MemLabelId label, ObjectCreationMode mode) : Texture(label, mode) {}
+    int GetClassID() const override { return kTestTextureClass; }
+    int GetDimension() const override { return kTexDim2D; }
+    bool ExtractImage(ImageReference*, int) const override { return false; }
+    int GetDataWidth() const override { return 4; }
+    int GetDataHeight() const override { return 4; }
+    bool HasMipMap() const override { return true; }
+    int CountMipmaps() const override { return 3; }
+    void UnloadFromGfxDevice(bool force) override {
+        events.push_back(force ? "unload!" : "unload");
+    }
+    void UploadToGfxDevice() override { events.push_back("upload"); }
+    std::vector<std::string> events;
+};
+
+struct SlotRecord {
+    Texture* owner = nullptr;
+    int index = -1;
+    float bias = -1.0f;
+    float texelX = 0.0f, texelY = 0.0f;
+};
+
+struct FakeSlots : TexEnvServices {
+    std::map<TexEnv*, SlotRecord> slots;
+    void SetOwner(TexEnv* slot, Texture* owner, int index) override {
+        slots[slot].owner = owner;
+        slots[slot].index = index;
+    }
+    void SetSamplerState(TexEnv* slot, float bias) override { slots[slot].bias = bias; }
+    void SetTexelSize(TexEnv* slot, float x, float y) override {
+        slots[slot].texelX = x;
+        slots[slot].texelY = y;
+    }
+};
+
+struct FakeColorSpace : TextureColorSpaceSource {
+    int space = 0;
+    int GetActiveColorSpace() override { return space; }
+};
+
+struct FakeReloadHooks : TextureReloadHooks {
+    std::vector<std::string> calls;
+    void ReloadProceduralMaterials(bool unload, bool reload) override {
+        calls.push_back(std::string("procedural ") + (unload ? "1" : "0") + (reload ? "1" : "0"));
+    }
+    void MarkAllSpriteUVsDirty() override { calls.push_back("sprites"); }
+};
+
+RecordingGfxDevice* g_Device = nullptr;
+FakeSlots g_Slots;
+FakeColorSpace g_ColorSpace;
+FakeReloadHooks g_Hooks;
+
+class TextureTest : public EngineWorldTest {
+protected:
+    EngineWorldOptions WorldOptions() override {
+        EngineWorldOptions options;
+        options.modules = {&ObjectModelModule()};
+        options.registerClasses = [] {
+            Texture::RegisterClass();
+            RegisterClass(kTestTextureClass, ClassID_Texture, "TestTexture", sizeof(TestTexture),
+                          &ProduceObject<TestTexture>, false);
+        };
+        options.installServices = [] {
+            g_Device = new RecordingGfxDevice();
+            SetGfxDevice(g_Device);
+            SetRealGfxDevice(g_Device);
+            TexEnvServicesSlot().Install(&g_Slots);
+            TextureColorSpaceSourceSlot().Install(&g_ColorSpace);
+            TextureReloadHooksSlot().Install(&g_Hooks);
+        };
+        options.uninstallServices = [] {
+            TexEnvServicesSlot().Reset();
+            TextureColorSpaceSourceSlot().Reset();
+            TextureReloadHooksSlot().Reset();
+            SetGfxDevice(nullptr);
+            SetRealGfxDevice(nullptr);
+            delete g_Device;
+            g_Device = nullptr;
+        };
+        return options;
+    }
+    void SetUp() override {
+        g_Slots.slots.clear();
+        g_Hooks.calls.clear();
+        g_ColorSpace.space = 0;
+        EngineWorldTest::SetUp();
+        SetAnisotropicFiltering(1);
+        SetAnisoLimits(1, 16);
+    }
+    TestTexture* Make() {
+        return static_cast<TestTexture*>(
+            CreateObjectFromClassID(kTestTextureClass, 0, kMemBaseObject, kCreateObjectDefault));
+    }
+    std::string LastParams() {
+        const auto calls = g_Device->CallsNamed("SetTextureParams");
+        return calls.empty() ? std::string() : calls.back().arguments;
+    }
+};
+
+TEST_F(TextureTest, AnisotropyLevels) {
+    TestTexture* t = Make();
+    ASSERT_NE(t->GetTextureID(), 0);
+    const std::string id = std::to_string(t->GetTextureID());
+    struct Case {
+        int mode, aniso, filter, level;
+    } cases[] = {
+        {2, 4, 1, 9},   {1, 4, 1, 4}, {0, 4, 1, 1}, {1, 30, 1, 16},
+        {2, 30, 2, 16}, {2, 0, 1, 1}, {2, 4, 0, 1}, {1, 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SetAnisotropicFiltering(c.mode);
+        t->GetSettings().m_Aniso = c.aniso;
+        t->GetSettings().m_FilterMode = c.filter;
+        t->ApplySettings();
+        EXPECT_EQ(LastParams(), id + ", 2, " + std::to_string(c.filter) + ", 0, " +
+                                    std::to_string(c.level) + ", true, 0")
+            << c.mode << " " << c.aniso;
+    }
+    SetAnisotropicFiltering(1);
+}
+
+TEST_F(TextureTest, SettersTouchTheDeviceOnlyOnChange) {
+    TestTexture* t = Make();
+    g_Device->ClearCalls();
+    t->SetFilterMode(1);
+    t->SetWrapMode(0);
+    t->SetMipMapBias(0.0f);
+    EXPECT_EQ(g_Device->Count("SetTextureParams"), 0);
+    t->SetWrapMode(1);
+    t->SetFilterMode(0);
+    t->SetMipMapBias(0.5f);
+    EXPECT_EQ(g_Device->Count("SetTextureParams"), 3);
+    t->GetSettings().m_FilterMode = 7;
+    t->GetSettings().m_WrapMode = -2;
+    t->CheckConsistency();
+    EXPECT_EQ(t->GetFilterMode(), 2);
+    EXPECT_EQ(t->GetWrapMode(), 0);
+}
+
+TEST_F(TextureTest, ColourSpaceForDevice) {
+    TestTexture* t = Make();
+    t->SetStoredColorSpace(1);
+    EXPECT_EQ(t->GetColorSpaceForDevice(), 0); // gamma project
+    EXPECT_EQ(LastParams().substr(LastParams().size() - 1), "0");
+    g_ColorSpace.space = 1;
+    EXPECT_EQ(t->GetColorSpaceForDevice(), 1);
+}
+
+TEST_F(TextureTest, Users) {
+    TestTexture* t = Make();
+    TexEnv* a = reinterpret_cast<TexEnv*>(0x10);
+    TexEnv* b = reinterpret_cast<TexEnv*>(0x20);
+    TexEnv* c = reinterpret_cast<TexEnv*>(0x30);
+    t->AddTexEnvUser(a);
+    t->AddTexEnvUser(b);
+    t->AddTexEnvUser(c);
+    EXPECT_EQ(g_Slots.slots[c].index, 2);
+    // Removing the middle user moves the last into its place.
+    t->RemoveTexEnvUser(a, 0);
+    EXPECT_EQ(t->GetTexEnvUsers(), (std::vector<TexEnv*>{c, b}));
+    EXPECT_EQ(g_Slots.slots[c].index, 0);
+    EXPECT_EQ(g_Slots.slots[a].owner, nullptr);
+    t->SetMipMapBias(-1.5f);
+    EXPECT_EQ(g_Slots.slots[b].bias, -1.5f);
+    t->SetUVScale(0.5f, 0.25f);
+    t->NotifyUsersOfTexelSize();
+    EXPECT_EQ(g_Slots.slots[c].texelY, 0.25f);
+    t->RemoveTexEnvUser(b, 1);
+    t->RemoveTexEnvUser(c, 0);
+    EXPECT_TRUE(t->GetTexEnvUsers().empty());
+    t->AddTexEnvUser(a);
+    DestroySingleObject(t);
+    EXPECT_EQ(g_Slots.slots[a].owner, nullptr);
+}
+
+TEST_F(TextureTest, MasterTextureLimitAndReloadAll) {
+    TestTexture* t = Make();
+    t->AddTexEnvUser(reinterpret_cast<TexEnv*>(0x40));
+    Texture::SetMasterTextureLimit(0, true);
+    EXPECT_TRUE(t->events.empty());
+    Texture::SetMasterTextureLimit(1, true);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"unload", "upload"}));
+    EXPECT_EQ(g_Hooks.calls, (std::vector<std::string>{"procedural 11", "sprites"}));
+    EXPECT_EQ(Texture::GetMasterTextureLimit(), 1);
+    Texture::SetMasterTextureLimit(0, false);
+    t->events.clear();
+    g_Hooks.calls.clear();
+    Texture::ReloadAll(true, true, false);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"unload", "upload"}));
+    EXPECT_TRUE(t->GetTexEnvUsers().empty());
+    EXPECT_EQ(g_Hooks.calls, (std::vector<std::string>{"procedural 11", "sprites"}));
+}
+
+TEST_F(TextureTest, AnisoLimitMessages) {
+    EngineLogCapture log;
+    SetAnisoLimits(0, 17);
+    EXPECT_EQ(log.CountExact("gUserMinAniso < 1"), 1);
+    EXPECT_EQ(log.CountExact("gUserMaxAniso > 16"), 1);
+    int lo = 0, hi = 0;
+    GetAnisoLimits(lo, hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 17);
+    SetAnisoLimits(1, 16);
+}
+
+} // namespace

@@ -33,8 +33,8 @@ void TransferScriptSet(TransferFunction& transfer, std::set<std::int32_t>& scrip
         for (std::int32_t id : scripts)
             references.emplace_back(id);
         transfer.Transfer(references, "m_Scripts");
-        if constexpr (TransferFunction::IsReading() || std::is_same_v<TransferFunction,
-                                                                       RemapPPtrTransfer>) {
+        if constexpr (TransferFunction::IsReading() ||
+                      std::is_same_v<TransferFunction, RemapPPtrTransfer>) {
             // Reading (or remapping) replaces the set; a reference read twice counts once.
             scripts.clear();
             for (const Ref& reference : references)

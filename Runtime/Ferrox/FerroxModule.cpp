@@ -2,6 +2,7 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
+#include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptingBridge.h"
@@ -15,8 +16,10 @@ void RegisterFerroxClasses() {
                            nullptr);
     RegisterClassCallbacks(FerroxScript::kClassID, &FerroxScript::RegisterClass, nullptr, nullptr,
                            nullptr);
-    RegisterClassCallbacks(FerroxManager::kClassID, &FerroxManager::RegisterClass, nullptr,
-                           nullptr, nullptr);
+    RegisterClassCallbacks(FerroxBehaviour::kClassID, &FerroxBehaviour::RegisterClass,
+                           &FerroxBehaviour::InitializeClass, nullptr, nullptr);
+    RegisterClassCallbacks(FerroxManager::kClassID, &FerroxManager::RegisterClass, nullptr, nullptr,
+                           nullptr);
 }
 
 void InstallFerroxServices() {

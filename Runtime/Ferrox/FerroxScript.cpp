@@ -79,8 +79,7 @@ std::string FerroxScript::GetFullClassName() const {
 }
 
 int GetScriptTypeOfCache(const FerroxScript& script) {
-    return script.GetCache() != nullptr ? script.GetCache()->scriptType
-                                        : kScriptTypeNotInitialized;
+    return script.GetCache() != nullptr ? script.GetCache()->scriptType : kScriptTypeNotInitialized;
 }
 
 FerroxScript* CreateFerroxScript(ScriptingClassPtr klass) {

@@ -17,14 +17,27 @@ constexpr const char* kCacheSourceFile = "Runtime/Ferrox/FerroxScriptCache";
 // Error, shown at the error log level.
 constexpr std::int32_t kCheckLogMode = 2052;
 
-const char* const kEntryNames[kScriptMethodEntryCount] = {
-    "Update",     "LateUpdate", "FixedUpdate",       "Awake",
-    "Start",      "Main",       "OnRenderObject",    "OnEnable",
-    "OnDisable",  "OnDisableINTERNAL",
-    "Start",      "Main",       "OnRenderImage",     "OnDrawGizmos",
-    "OnGUI",      "OnValidate", "OnSerializeNetworkView",
-    "OnNetworkInstantiate",     "OnDestroy",         "OnAudioFilterRead",
-    "OnDidApplyAnimationProperties"};
+const char* const kEntryNames[kScriptMethodEntryCount] = {"Update",
+                                                          "LateUpdate",
+                                                          "FixedUpdate",
+                                                          "Awake",
+                                                          "Start",
+                                                          "Main",
+                                                          "OnRenderObject",
+                                                          "OnEnable",
+                                                          "OnDisable",
+                                                          "OnDisableINTERNAL",
+                                                          "Start",
+                                                          "Main",
+                                                          "OnRenderImage",
+                                                          "OnDrawGizmos",
+                                                          "OnGUI",
+                                                          "OnValidate",
+                                                          "OnSerializeNetworkView",
+                                                          "OnNetworkInstantiate",
+                                                          "OnDestroy",
+                                                          "OnAudioFilterRead",
+                                                          "OnDidApplyAnimationProperties"};
 
 void LogCheck(const std::string& text, std::int32_t contextInstanceID) {
     FerroxManager* manager = GetFerroxManagerOrNull();
@@ -60,8 +73,7 @@ bool CheckMessageMethod(ScriptingMethodPtr method, const MessageIdentifier& mess
         ScriptingClassPtr scriptParameter = nullptr;
         if (message.scriptParameterTypeName != nullptr)
             scriptParameter = GetEngineScriptingClass(message.scriptParameterTypeName, true);
-        if (declared != nullptr &&
-            (declared == scriptParameter || declared == common.systemObject))
+        if (declared != nullptr && (declared == scriptParameter || declared == common.systemObject))
             return true;
         std::string expected =
             message.scriptParameterTypeName != nullptr ? message.scriptParameterTypeName : "";
@@ -91,8 +103,7 @@ bool CheckMessageMethod(ScriptingMethodPtr method, const MessageIdentifier& mess
             if (message.parameterType > 0 && message.parameterType < 100000) {
                 // An engine class: any script engine class deriving from it.
                 const int declaredID = GetEngineClassIDForScriptingClass(declared);
-                ok = declaredID >= 0 &&
-                     IsDerivedFromClassID(declaredID, message.parameterType);
+                ok = declaredID >= 0 && IsDerivedFromClassID(declaredID, message.parameterType);
                 expected = GetClassName(message.parameterType);
             }
             break;
@@ -208,8 +219,8 @@ std::string CheckScriptClass(int scriptType, const std::string& className) {
         return FormatString(
             "The class named '%s' is an interface. The script can't be an interface!", name);
     case kScriptTypeAbstract:
-        return FormatString(
-            "The class named '%s' is abstract. The script class can't be abstract!", name);
+        return FormatString("The class named '%s' is abstract. The script class can't be abstract!",
+                            name);
     case kScriptTypeClassMissing:
         return FormatString("The class named '%s' does not exist!", name);
     case kScriptTypeNotDerived:
@@ -275,13 +286,12 @@ void FillMethodTable(ScriptCache& cache, const CommonScriptingEntries& common,
                 cache.methods[entry] = method;
             continue;
         case kScriptOnSerializeNetworkView:
-            if (CheckScriptMethodSignature(method,
-                                           params == 1 ? std::vector<ScriptingClassPtr>{
-                                                             common.bitStream}
-                                                       : std::vector<ScriptingClassPtr>{
-                                                             common.bitStream,
-                                                             common.networkMessageInfo},
-                                           context))
+            if (CheckScriptMethodSignature(
+                    method,
+                    params == 1 ? std::vector<ScriptingClassPtr>{common.bitStream}
+                                : std::vector<ScriptingClassPtr>{common.bitStream,
+                                                                 common.networkMessageInfo},
+                    context))
                 cache.methods[entry] = method;
             continue;
         case kScriptOnNetworkInstantiate:

@@ -1,14 +1,15 @@
 #include "Ferrox/FerroxScriptingBridge.h"
 
+#include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Component.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
+#include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/ScriptingExceptions.h"
 #include "Ferrox/ScriptingInvocation.h"
 #include "Ferrox/ScriptingWrappers.h"
-#include "Core/BaseObject/ClassRegistry.h"
 #include "Serialize/TransferFlags.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Corlib.h"
@@ -221,30 +222,65 @@ FerroxScriptingBridge::GetRequiredComponents(ScriptingClassPtr klass) {
     return required;
 }
 
-// Script behaviours come with the behaviour part of the bridge; until then a component of
-// class 114 has no script instance, and these answer as the null bridge does.
-ScriptingClassPtr FerroxScriptingBridge::GetBehaviourClass(Component&) {
-    return nullptr;
+ScriptingClassPtr FerroxScriptingBridge::GetBehaviourClass(Component& behaviour) {
+    FerroxBehaviour* self = AsFerroxBehaviour(&behaviour);
+    return self != nullptr ? self->GetClass() : nullptr;
 }
-void FerroxScriptingBridge::SetScript(Component&, Object&) {}
-void FerroxScriptingBridge::CreateScriptInstance(Component&, ScriptingClassPtr) {}
-void FerroxScriptingBridge::InitializeClonedScript(Component&, Component&) {}
-bool FerroxScriptingBridge::IsBeingDestroyed(Component&) {
-    return false;
+
+void FerroxScriptingBridge::SetScript(Component& behaviour, Object& script) {
+    if (FerroxBehaviour* self = AsFerroxBehaviour(&behaviour))
+        self->SetScript(script.GetInstanceID());
 }
-int FerroxScriptingBridge::GetExecutionOrder(Object&) {
-    return 0;
+
+void FerroxScriptingBridge::CreateScriptInstance(Component& behaviour, ScriptingClassPtr klass) {
+    if (FerroxBehaviour* self = AsFerroxBehaviour(&behaviour))
+        self->CreateScriptInstance(klass);
 }
-std::string FerroxScriptingBridge::GetScriptClassName(Component&) {
-    return std::string();
+
+void FerroxScriptingBridge::InitializeClonedScript(Component& clone, Component& source) {
+    FerroxBehaviour* target = AsFerroxBehaviour(&clone);
+    FerroxBehaviour* from = AsFerroxBehaviour(&source);
+    if (target != nullptr && from != nullptr)
+        target->CopyScriptFrom(*from);
 }
-std::string FerroxScriptingBridge::GetScriptFullClassName(Component&) {
-    return std::string();
+
+bool FerroxScriptingBridge::IsBeingDestroyed(Component& behaviour) {
+    FerroxBehaviour* self = AsFerroxBehaviour(&behaviour);
+    return self != nullptr && self->IsDestroying();
 }
-int FerroxScriptingBridge::GetBehaviourScript(Component&) {
-    return 0;
+
+int FerroxScriptingBridge::GetExecutionOrder(Object& behaviour) {
+    FerroxBehaviour* self = AsFerroxBehaviour(&behaviour);
+    return self != nullptr ? self->GetExecutionOrder() : 0;
 }
-void FerroxScriptingBridge::WillUnload(Component&) {}
+
+std::string FerroxScriptingBridge::GetScriptClassName(Component& behaviour) {
+    FerroxBehaviour* self = AsFerroxBehaviour(&behaviour);
+    return self != nullptr ? self->GetScriptClassName() : std::string();
+}
+
+std::string FerroxScriptingBridge::GetScriptFullClassName(Component& behaviour) {
+    FerroxBehaviour* self = AsFerroxBehaviour(&behaviour);
+    return self != nullptr ? self->GetScriptFullClassName() : std::string();
+}
+
+int FerroxScriptingBridge::GetBehaviourScript(Component& behaviour) {
+    FerroxBehaviour* self = AsFerroxBehaviour(&behaviour);
+    return self != nullptr ? self->GetScriptInstanceID() : 0;
+}
+
+void FerroxScriptingBridge::WillUnload(Component& behaviour) {
+    FerroxBehaviour* self = AsFerroxBehaviour(&behaviour);
+    if (self == nullptr || self->GetScript() == nullptr || self->GetInstance() == nullptr)
+        return;
+    const int type = self->GetScriptType();
+    if (type != 1 && type != 2)
+        return;
+    for (int entry : {kScriptOnDisable, kScriptOnDisableInternal})
+        if (ScriptingMethodPtr method = self->GetMethod(entry))
+            if (self->IsInstanceAlive())
+                self->TryCallMethod(method);
+}
 
 bool FerroxScriptingBridge::BeginScriptLiveness(int capacity, LiveWrappersCallback callback,
                                                 void* user) {

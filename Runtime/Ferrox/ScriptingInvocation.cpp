@@ -219,8 +219,8 @@ ScriptingMethodPtr FindScriptingMethodByName(const char* assemblyName, const cha
                                       flags);
 }
 
-void GetScriptingMethodsMatchingFlags(ScriptingClassPtr klass,
-                                      std::vector<ScriptingMethodPtr>& out, std::uint32_t flags) {
+void GetScriptingMethodsMatchingFlags(ScriptingClassPtr klass, std::vector<ScriptingMethodPtr>& out,
+                                      std::uint32_t flags) {
     // Only the static/instance and parameter tests apply here.
     const std::uint32_t filter =
         flags & (kScriptingInstanceOnly | kScriptingStaticOnly | kScriptingNoParameters);

@@ -121,8 +121,8 @@ ScriptingMethodPtr FindMethodInClassOrParents(ScriptingClassPtr klass, const cha
 ScriptingMethodPtr FindScriptingMethodByName(const char* assemblyName, const char* ns,
                                              const char* className, const char* methodName,
                                              std::uint32_t flags);
-void GetScriptingMethodsMatchingFlags(ScriptingClassPtr klass,
-                                      std::vector<ScriptingMethodPtr>& out, std::uint32_t flags);
+void GetScriptingMethodsMatchingFlags(ScriptingClassPtr klass, std::vector<ScriptingMethodPtr>& out,
+                                      std::uint32_t flags);
 
 // Logs a script exception the engine caught (log mode 0x20104) with its script stack trace;
 // the extra text goes in front of the message.

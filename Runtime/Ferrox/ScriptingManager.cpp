@@ -157,9 +157,8 @@ void ScriptingManager::InitCommonClasses() {
             ScriptingMethodPtr method = FindScriptingMethodByName(
                 group.assembly, group.ns, className.c_str(), methodName.c_str(), 0);
             if (method == nullptr && logged)
-                LogMessage(FormatString("Unable to find method %s in [%s]%s.%s",
-                                        methodName.c_str(), group.assembly, group.ns,
-                                        className.c_str()),
+                LogMessage(FormatString("Unable to find method %s in [%s]%s.%s", methodName.c_str(),
+                                        group.assembly, group.ns, className.c_str()),
                            0, "", __LINE__, kLogModeError);
             m_CommonByName[MethodKey(group.ns, className.c_str(), methodName.c_str())] = method;
         }
@@ -247,9 +246,8 @@ void ScriptingManager::RebuildClassIDToScriptingClass() {
         if (name.empty() || engineObject == nullptr)
             return nullptr;
         for (const char* ns : {"OndraEngine", "OndraEngine.Audio"}) {
-            ScriptingClassPtr cls = manager != nullptr
-                                        ? manager->FindClass("", ns, name.c_str())
-                                        : FindScriptingClass("", ns, name.c_str());
+            ScriptingClassPtr cls = manager != nullptr ? manager->FindClass("", ns, name.c_str())
+                                                       : FindScriptingClass("", ns, name.c_str());
             if (cls != nullptr && ferrox::IsSubclassOf(cls, engineObject))
                 return cls;
         }
@@ -268,11 +266,10 @@ void ScriptingManager::RebuildClassIDToScriptingClass() {
     }
     std::stable_sort(m_ClassToClassID.begin(), m_ClassToClassID.end(),
                      [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
-    m_ClassToClassID.erase(std::unique(m_ClassToClassID.begin(), m_ClassToClassID.end(),
-                                       [](const auto& a, const auto& b) {
-                                           return a.first == b.first;
-                                       }),
-                           m_ClassToClassID.end());
+    m_ClassToClassID.erase(
+        std::unique(m_ClassToClassID.begin(), m_ClassToClassID.end(),
+                    [](const auto& a, const auto& b) { return a.first == b.first; }),
+        m_ClassToClassID.end());
 }
 
 ScriptingClassPtr ScriptingManager::ClassIDToScriptingClass(int classID) const {
@@ -340,11 +337,10 @@ int GetEngineClassIDForScriptingClass(ScriptingClassPtr klass) {
         if (cls->name == "ScriptableObject" && cls->namespaze == "OndraEngine")
             name = "FerroxBehaviour";
         int id = ClassNameToID(name);
-        const bool scriptClass =
-            (common.ferroxBehaviour != nullptr &&
-             ferrox::IsSubclassOf(cls, common.ferroxBehaviour)) ||
-            (common.scriptableObject != nullptr &&
-             ferrox::IsSubclassOf(cls, common.scriptableObject));
+        const bool scriptClass = (common.ferroxBehaviour != nullptr &&
+                                  ferrox::IsSubclassOf(cls, common.ferroxBehaviour)) ||
+                                 (common.scriptableObject != nullptr &&
+                                  ferrox::IsSubclassOf(cls, common.scriptableObject));
         if (id >= 0 && IsClassRegistered(id)) {
             const bool engineScript = IsDerivedFromClassID(id, ClassID_FerroxBehaviour);
             if (scriptClass != engineScript)

@@ -36,32 +36,24 @@ void SendMouseEvents::DoSendMouseEvents(std::int32_t used, std::int32_t mode) {
     s_Calls += std::to_string(used) + "," + std::to_string(mode) + ";";
 }
 
-FERROX_DESCRIBE(EngineObject) {
-    BRIDGETEST_OBJECT_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(EngineObject){BRIDGETEST_OBJECT_FIELDS(FERROX_RECORD_FIELD)}
 #define BRIDGETEST_EMPTY_DESCRIBE(Name_)                                                           \
     FERROX_DESCRIBE(Name_) {                                                                       \
         (void)builder;                                                                             \
     }
-BRIDGETEST_EMPTY_DESCRIBE(Component)
-BRIDGETEST_EMPTY_DESCRIBE(Behaviour)
-BRIDGETEST_EMPTY_DESCRIBE(FerroxBehaviour)
-BRIDGETEST_EMPTY_DESCRIBE(Transform)
-BRIDGETEST_EMPTY_DESCRIBE(GameObject)
-BRIDGETEST_EMPTY_DESCRIBE(ScriptableObject)
-BRIDGETEST_EMPTY_DESCRIBE(Texture)
-BRIDGETEST_EMPTY_DESCRIBE(RenderTexture)
-BRIDGETEST_EMPTY_DESCRIBE(BitStream)
-BRIDGETEST_EMPTY_DESCRIBE(NetworkMessageInfo)
-BRIDGETEST_EMPTY_DESCRIBE(Collision)
-BRIDGETEST_EMPTY_DESCRIBE(Plain)
-BRIDGETEST_EMPTY_DESCRIBE(Duplicate)
-BRIDGETEST_EMPTY_DESCRIBE(DuplicateSecond)
-BRIDGETEST_EMPTY_DESCRIBE(OndraException)
-BRIDGETEST_EMPTY_DESCRIBE(Unrelated)
-BRIDGETEST_EMPTY_DESCRIBE(FakeTransform)
+BRIDGETEST_EMPTY_DESCRIBE(Component) BRIDGETEST_EMPTY_DESCRIBE(Behaviour)
+    BRIDGETEST_EMPTY_DESCRIBE(FerroxBehaviour) BRIDGETEST_EMPTY_DESCRIBE(Transform)
+        BRIDGETEST_EMPTY_DESCRIBE(GameObject) BRIDGETEST_EMPTY_DESCRIBE(ScriptableObject)
+            BRIDGETEST_EMPTY_DESCRIBE(Texture) BRIDGETEST_EMPTY_DESCRIBE(RenderTexture)
+                BRIDGETEST_EMPTY_DESCRIBE(BitStream) BRIDGETEST_EMPTY_DESCRIBE(NetworkMessageInfo)
+                    BRIDGETEST_EMPTY_DESCRIBE(Collision) BRIDGETEST_EMPTY_DESCRIBE(Plain)
+                        BRIDGETEST_EMPTY_DESCRIBE(Duplicate)
+                            BRIDGETEST_EMPTY_DESCRIBE(DuplicateSecond)
+                                BRIDGETEST_EMPTY_DESCRIBE(OndraException)
+                                    BRIDGETEST_EMPTY_DESCRIBE(Unrelated)
+                                        BRIDGETEST_EMPTY_DESCRIBE(FakeTransform)
 
-FERROX_DESCRIBE(AbstractScript) {
+                                            FERROX_DESCRIBE(AbstractScript) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
 
@@ -79,9 +71,8 @@ FERROX_DESCRIBE(SendMouseEvents) {
 namespace {
 // Methods declared to return System.Collections.IEnumerator.
 void ReturnsEnumerator(ferrox::Method& method) {
-    method.returnType =
-        ferrox::Type{ferrox::TypeCode::Class, false,
-                     &ferrox::ClassOf<System::Collections::IEnumerator>, nullptr};
+    method.returnType = ferrox::Type{ferrox::TypeCode::Class, false,
+                                     &ferrox::ClassOf<System::Collections::IEnumerator>, nullptr};
 }
 } // namespace
 
@@ -122,6 +113,34 @@ FERROX_DESCRIBE(CalleeChild) {
     FERROX_METHOD(builder, Own);
 }
 
+void Lifecycle::Awake() {
+    Note("Awake");
+    if (s_AwakeThrows)
+        ferrox::RaiseArgument("awake failed");
+}
+
+void Lifecycle::Start() {
+    Note("Start");
+    if (s_OnStart != nullptr)
+        s_OnStart(this);
+}
+
+FERROX_DESCRIBE(Lifecycle) {
+    FERROX_METHOD(builder, Awake);
+    FERROX_METHOD(builder, OnEnable);
+    FERROX_METHOD(builder, Start);
+    FERROX_METHOD(builder, Update);
+    FERROX_METHOD(builder, LateUpdate);
+    FERROX_METHOD(builder, FixedUpdate);
+    FERROX_METHOD(builder, OnDisable);
+    FERROX_METHOD(builder, OnDestroy);
+}
+
+FERROX_DESCRIBE(MainAndStart) {
+    FERROX_METHOD(builder, Main);
+    FERROX_METHOD(builder, Start);
+}
+
 namespace {
 
 void RegisterEngineImage(ferrox::Image& image) {
@@ -156,6 +175,8 @@ void RegisterGameImage(ferrox::Image& image) {
     ferrox::RegisterClass<Plain>(image, ns);
     ferrox::RegisterClass<Callee>(image, ns);
     ferrox::RegisterClass<CalleeChild>(image, ns);
+    ferrox::RegisterClass<Lifecycle>(image, ns);
+    ferrox::RegisterClass<MainAndStart>(image, ns);
 }
 
 void RegisterSecondImage(ferrox::Image& image) {

@@ -150,6 +150,34 @@ public:
     void Own() {}
 };
 
+// Records every call of the behaviour life cycle into s_Log ("Awake Tag;...").
+class Lifecycle : public FerroxBehaviour {
+    FERROX_CLASS(Lifecycle, FerroxBehaviour)
+public:
+    Lifecycle() = default;
+    void Awake();
+    void OnEnable() { Note("OnEnable"); }
+    void Start();
+    void Update() { Note("Update"); }
+    void LateUpdate() { Note("LateUpdate"); }
+    void FixedUpdate() { Note("FixedUpdate"); }
+    void OnDisable() { Note("OnDisable"); }
+    void OnDestroy() { Note("OnDestroy"); }
+    void Note(const char* what) { s_Log += std::string(what) + ";"; }
+    static inline std::string s_Log;
+    static inline bool s_AwakeThrows = false;
+    static inline void (*s_OnStart)(System::Object* self) = nullptr;
+};
+
+// Main before Start.
+class MainAndStart : public FerroxBehaviour {
+    FERROX_CLASS(MainAndStart, FerroxBehaviour)
+public:
+    MainAndStart() = default;
+    void Main() { Lifecycle::s_Log += "Main;"; }
+    void Start() { Lifecycle::s_Log += "Start;"; }
+};
+
 } // namespace bridgetest
 
 // Starts the run time with the engine image "OndraEngine" and the game image "Game".

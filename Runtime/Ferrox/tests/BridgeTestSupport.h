@@ -10,19 +10,36 @@
 
 #include <memory>
 
+struct BridgeWorld {
+    // The script manager's awake installs its own log pre-filter: what it logged is in
+    // startLog; later reports go to the fixtures' own captures, made after the awake.
+    std::unique_ptr<EngineWorld> world;
+    std::unique_ptr<EngineLogCapture> startLog;
+    FerroxManager* manager = nullptr;
+
+    void Start();
+    void Stop();
+};
+
 class BridgeTest : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override {
+        bridge.Start();
+        manager = bridge.manager;
+        startLog = bridge.startLog.get();
+        log = std::make_unique<EngineLogCapture>();
+    }
+    void TearDown() override {
+        log.reset();
+        bridge.Stop();
+    }
 
     ScriptingClassPtr Class(const char* ns, const char* name) const {
         return manager->FindClass("", ns, name);
     }
 
-    std::unique_ptr<EngineWorld> world;
-    // The script manager's awake installs its own log pre-filter: what it logged is in
-    // startLog, later reports go to log (a capture made after the awake).
-    std::unique_ptr<EngineLogCapture> startLog;
-    std::unique_ptr<EngineLogCapture> log;
+    BridgeWorld bridge;
     FerroxManager* manager = nullptr;
+    EngineLogCapture* startLog = nullptr;
+    std::unique_ptr<EngineLogCapture> log;
 };

@@ -47,10 +47,9 @@ TEST_F(BridgeTest, RaisingOperationsUseTheirClasses) {
         {[] { ScriptingEnsureNotNull(static_cast<int*>(nullptr)); }, "System",
          "NullReferenceException", "(null)"},
         {[] { ScriptingEnsureNonZero(0); }, "System", "NullReferenceException", "(null)"},
-        {[] { RaiseIndexOutOfRangeException("at %d", 3); }, "System",
-         "IndexOutOfRangeException", "at 3"},
-        {[] { RaiseSecurityException("%s", "no"); }, "System.Security", "SecurityException",
-         "no"},
+        {[] { RaiseIndexOutOfRangeException("at %d", 3); }, "System", "IndexOutOfRangeException",
+         "at 3"},
+        {[] { RaiseSecurityException("%s", "no"); }, "System.Security", "SecurityException", "no"},
         {[] { RaiseExceptionByName("System", "ArgumentException", "%s", "%d"); }, "System",
          "ArgumentException", "%d"},
     };

@@ -48,7 +48,7 @@ TEST_F(BridgeTest, CommonClassesLogMissingEntriesExceptSilentOnes) {
     EXPECT_EQ(startLog->CountExact("Unable to find type [OndraEngine.dll]OndraEngine.Camera"), 1);
     EXPECT_EQ(startLog->Count("RaycastHit"), 0);
     EXPECT_EQ(startLog->CountExact("Unable to find method InvokeMember in "
-                              "[OndraEngine.dll]OndraEngine.SetupCoroutine"),
+                                   "[OndraEngine.dll]OndraEngine.SetupCoroutine"),
               1);
     const CommonScriptingEntries& common = manager->GetCommonClasses();
     EXPECT_EQ(common.ferroxBehaviour, Class("OndraEngine", "FerroxBehaviour"));
@@ -60,7 +60,8 @@ TEST_F(BridgeTest, CommonClassesLogMissingEntriesExceptSilentOnes) {
 }
 
 TEST_F(BridgeTest, ClassIDTableMapsEngineClassesAndTheirNearestBase) {
-    EXPECT_EQ(manager->ClassIDToScriptingClass(ClassID_Transform), Class("OndraEngine", "Transform"));
+    EXPECT_EQ(manager->ClassIDToScriptingClass(ClassID_Transform),
+              Class("OndraEngine", "Transform"));
     // An engine class without a script class of its name gets its nearest base's class.
     EXPECT_EQ(manager->ClassIDToScriptingClass(ClassID_GlobalGameManager),
               Class("OndraEngine", "Object"));

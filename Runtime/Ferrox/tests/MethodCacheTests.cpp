@@ -45,14 +45,17 @@ TEST_F(BridgeTest, MethodTableFollowsTheSignatureRules) {
         int entry;
         bool filled;
     } const entries[] = {
-        {kScriptUpdate, false},         // takes a parameter
-        {kScriptLateUpdate, false},     // a coroutine
-        {kScriptFixedUpdate, true},     {kScriptAwake, true},
-        {kScriptStart, false},          // returns an enumerator
-        {kScriptCoroutineStart, true},  {kScriptOnRenderImage, true}, // Texture accepts RenderTexture
+        {kScriptUpdate, false},     // takes a parameter
+        {kScriptLateUpdate, false}, // a coroutine
+        {kScriptFixedUpdate, true},
+        {kScriptAwake, true},
+        {kScriptStart, false}, // returns an enumerator
+        {kScriptCoroutineStart, true},
+        {kScriptOnRenderImage, true},          // Texture accepts RenderTexture
         {kScriptOnSerializeNetworkView, true}, // one-parameter form
         {kScriptOnAudioFilterRead, false},     // wrong parameter count
-        {kScriptOnDestroy, true},       {kScriptOnGUI, false},
+        {kScriptOnDestroy, true},
+        {kScriptOnGUI, false},
     };
     for (const Entry& e : entries)
         EXPECT_EQ(cache->GetMethod(e.entry) != nullptr, e.filled) << "entry " << e.entry;

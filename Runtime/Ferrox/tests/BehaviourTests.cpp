@@ -1,0 +1,173 @@
+#include "BridgeTestSupport.h"
+
+#include "BridgeTestImage.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/Object.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Input/InputManager.h"
+#include "Player/BuildSettings.h"
+#include "Player/PlayerLoop.h"
+#include "Scene/AddComponent.h"
+#include "Scene/DelayedCallManager.h"
+#include "Scene/DestroyObject.h"
+#include "Testing/FakeClock.h"
+#include "Time/TimeManager.h"
+#include "Time/TimeSource.h"
+
+namespace {
+
+using bridgetest::Lifecycle;
+
+// Script behaviours driven by real player-loop frames. The engine stays booted for the whole
+// suite: the delayed-call manager's node pool does not survive an engine shutdown.
+class BehaviourTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Bridge = new BridgeWorld;
+        s_Bridge->Start();
+        SetFakeClock(0.0);
+        SetTimeSinceStartupSource(&FakeClockNow);
+        for (int classID : {TimeManager::kClassID, DelayedCallManager::kClassID,
+                            InputManager::kClassID, BuildSettings::kClassID})
+            s_Managers.push_back(CreateGameManagerFromCode(classID));
+        SetManagerInContext(kTimeManager, s_Managers[0]);
+        SetManagerInContext(kDelayedCallManager, s_Managers[1]);
+        SetManagerInContext(kInputManager, s_Managers[2]);
+        SetManagerInContext(kBuildSettings, s_Managers[3]);
+        Frame();
+        Frame();
+    }
+    static void TearDownTestSuite() {
+        for (Object* manager : s_Managers)
+            DestroySingleObject(manager);
+        s_Managers.clear();
+        SetTimeSinceStartupSource(nullptr);
+        s_Bridge->Stop();
+        delete s_Bridge;
+        s_Bridge = nullptr;
+    }
+    void SetUp() override {
+        manager = s_Bridge->manager;
+        log = std::make_unique<EngineLogCapture>();
+        Lifecycle::s_Log.clear();
+        Lifecycle::s_AwakeThrows = false;
+        Lifecycle::s_OnStart = nullptr;
+    }
+    void TearDown() override {
+        Lifecycle::s_OnStart = nullptr;
+        Lifecycle::s_AwakeThrows = false;
+        log.reset();
+    }
+    ScriptingClassPtr Class(const char* ns, const char* name) const {
+        return manager->FindClass("", ns, name);
+    }
+    static void Frame() {
+        AdvanceFakeClock(0.02);
+        PlayerLoop(false, true, nullptr);
+    }
+    FerroxBehaviour* Add(GameObject& go, const char* ns, const char* name) {
+        return AsFerroxBehaviour(AddComponent(go, ClassID_FerroxBehaviour, Class(ns, name), nullptr));
+    }
+    static inline BridgeWorld* s_Bridge = nullptr;
+    static inline std::vector<Object*> s_Managers;
+    FerroxManager* manager = nullptr;
+    std::unique_ptr<EngineLogCapture> log;
+};
+
+TEST_F(BehaviourTest, AwakeEnableStartThenTheUpdatesInOrder) {
+    GameObject* go = CreateGameObject("A", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Lifecycle");
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(Lifecycle::s_Log, "Awake;OnEnable;");
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log.rfind("Awake;OnEnable;Start;", 0), 0u) << Lifecycle::s_Log;
+    EXPECT_NE(Lifecycle::s_Log.find("Update;LateUpdate;"), std::string::npos);
+    EXPECT_EQ(behaviour->GetScriptClassName(), "Lifecycle");
+    EXPECT_EQ(behaviour->GetScriptFullClassName(), "Game.Lifecycle");
+
+    Lifecycle::s_Log.clear();
+    behaviour->SetEnabled(false);
+    EXPECT_EQ(Lifecycle::s_Log, "OnDisable;");
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "OnDisable;");
+    behaviour->SetEnabled(true);
+    EXPECT_EQ(Lifecycle::s_Log, "OnDisable;OnEnable;");
+
+    Lifecycle::s_Log.clear();
+    DestroyObjectHighLevel(go);
+    EXPECT_EQ(Lifecycle::s_Log, "OnDisable;OnDestroy;");
+}
+
+TEST_F(BehaviourTest, AwakeThatThrowsRunsOnceAndDisables) {
+    Lifecycle::s_AwakeThrows = true;
+    GameObject* go = CreateGameObject("B", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Lifecycle");
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(Lifecycle::s_Log, "Awake;OnDisable;");
+    EXPECT_FALSE(behaviour->GetEnabled());
+    EXPECT_EQ(log->Count("awake failed"), 1);
+    Lifecycle::s_AwakeThrows = false;
+    Lifecycle::s_Log.clear();
+    behaviour->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log.find("Awake"), std::string::npos) << Lifecycle::s_Log;
+    EXPECT_EQ(Lifecycle::s_Log.rfind("OnEnable;Start;", 0), 0u) << Lifecycle::s_Log;
+    DestroyObjectHighLevel(go);
+}
+
+TEST_F(BehaviourTest, DestroyedInItsOwnStartGetsNoUpdate) {
+    Lifecycle::s_OnStart = [](System::Object* self) {
+        Object* behaviour = GetScriptingObjectCachedPtr(self);
+        DestroyObjectHighLevel(behaviour);
+    };
+    GameObject* go = CreateGameObject("C", "Transform", nullptr);
+    ASSERT_NE(Add(*go, "Game", "Lifecycle"), nullptr);
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "Awake;OnEnable;Start;OnDisable;OnDestroy;");
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log.find("Update"), std::string::npos);
+    DestroyObjectHighLevel(go);
+}
+
+TEST_F(BehaviourTest, DisabledBehaviourOnAnActiveObjectIsAwakeButNotEnabled) {
+    GameObject* go = CreateGameObjectWithFlags("D", false, 0, "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Lifecycle");
+    ASSERT_NE(behaviour, nullptr);
+    behaviour->SetEnabled(false);
+    Lifecycle::s_Log.clear();
+    go->Activate();
+    EXPECT_EQ(Lifecycle::s_Log, "Awake;");
+    behaviour->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log.rfind("Awake;OnEnable;Start;", 0), 0u) << Lifecycle::s_Log;
+    EXPECT_NE(Lifecycle::s_Log.find("Update;"), std::string::npos);
+    DestroyObjectHighLevel(go);
+}
+
+TEST_F(BehaviourTest, MainRunsBeforeStart) {
+    GameObject* go = CreateGameObject("E", "Transform", nullptr);
+    ASSERT_NE(Add(*go, "Game", "MainAndStart"), nullptr);
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "Main;Start;");
+    DestroyObjectHighLevel(go);
+}
+
+TEST_F(BehaviourTest, BridgeAnswersForScriptBehaviours) {
+    GameObject* go = CreateGameObject("F", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Lifecycle");
+    ASSERT_NE(behaviour, nullptr);
+    ScriptingBridge& bridge = ScriptingBridgeSlot().Get();
+    EXPECT_EQ(bridge.GetBehaviourClass(*behaviour), Class("Game", "Lifecycle"));
+    EXPECT_EQ(bridge.GetScriptClassName(*behaviour), "Lifecycle");
+    EXPECT_FALSE(bridge.IsBeingDestroyed(*behaviour));
+    ScriptingObjectPtr instance = behaviour->GetInstance();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(GetScriptingObjectCachedPtr(instance), behaviour);
+    EXPECT_EQ(GetScriptingWrapperForObject(behaviour), instance);
+    ferrox::ObjectRef keep(instance);
+    DestroyObjectHighLevel(go);
+    EXPECT_EQ(GetScriptingObjectCachedPtr(instance), nullptr);
+}
+
+} // namespace

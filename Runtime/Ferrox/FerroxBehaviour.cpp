@@ -7,6 +7,7 @@
 #include "Core/BaseObject/PPtr.h"
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
+#include "Ferrox/Coroutine.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptCache.h"
@@ -90,6 +91,7 @@ FerroxBehaviour::FerroxBehaviour(MemLabelId label, ObjectCreationMode mode)
 FerroxBehaviour::~FerroxBehaviour() {
     ObjectIDMapLock lock;
     ReleaseScriptInstance();
+    StopAllCoroutines();
     UnlinkNodes();
 }
 
@@ -399,6 +401,8 @@ ferrox::ObjectRef FerroxBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr meth
         LogScriptingException(exception.Get(), GetInstanceID());
         return nullptr;
     }
+    if (result)
+        StartCoroutineIfEnumerator(method, result.Get());
     return result;
 }
 
@@ -528,6 +532,7 @@ void FerroxBehaviour::RemoveFromManager() {
 }
 
 void FerroxBehaviour::Deactivate(DeactivateOperation mode) {
+    StopAllCoroutines();
     Behaviour::Deactivate(mode);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 class FerroxScript;
+struct Coroutine;
 class ScriptCache;
 struct MessageData;
 
@@ -80,6 +81,20 @@ public:
     void CallAwake();
     void CallUpdateMethod(int entry);
 
+    // Coroutines.
+    Coroutine* CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethodPtr creatingMethod);
+    Coroutine* StartCoroutineIfEnumerator(ScriptingMethodPtr method, ScriptingObjectPtr result);
+    Coroutine* StartCoroutineByName(const char* name, System::Object* argument = nullptr);
+    // The script side's StartCoroutine forms: a script Coroutine object, or null.
+    ferrox::ObjectRef StartCoroutineManaged(const char* name, System::Object* argument);
+    ferrox::ObjectRef StartCoroutineFromEnumerator(ScriptingObjectPtr enumerator);
+    void StopCoroutine(Coroutine* coroutine);
+    void StopCoroutineByEnumerator(ScriptingObjectPtr enumerator);
+    void StopAllCoroutines();
+    Coroutine* GetNewestCoroutine() const { return m_Coroutines; }
+    void LinkCoroutine(Coroutine* coroutine);
+    static void UnlinkCoroutine(Coroutine* coroutine);
+
     // Engine messages (the message handler of class 114).
     static void HandleMessage(Object* receiver, int messageID, MessageData& data);
     static bool WillHandleMessage(Object* receiver, int messageID, MessageData& data);
@@ -98,6 +113,7 @@ private:
     std::string m_Name;
     ScriptCache* m_Cache = nullptr;
     const std::vector<ScriptingMethodPtr>* m_Methods = nullptr;
+    Coroutine* m_Coroutines = nullptr; // newest first
     ListNode m_UpdateNode{this};
     ListNode m_FixedUpdateNode{this};
     ListNode m_LateUpdateNode{this};

@@ -3,9 +3,11 @@
 #include "BridgeTestImage.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
+#include "Ferrox/Coroutine.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Input/InputManager.h"
+#include "Player/AsyncOperation.h"
 #include "Player/BuildSettings.h"
 #include "Player/PlayerLoop.h"
 #include "Scene/AddComponent.h"
@@ -14,10 +16,15 @@
 #include "Testing/FakeClock.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeSource.h"
+#include "ferrox/runtime/Invoke.h"
+#include "ferrox/runtime/ReleaseQueue.h"
+
+#include <cstring>
 
 namespace {
 
 using bridgetest::Lifecycle;
+using bridgetest::Stepper;
 
 // Script behaviours driven by real player-loop frames. The engine stays booted for the whole
 // suite: the delayed-call manager's node pool does not survive an engine shutdown.
@@ -67,7 +74,8 @@ protected:
         PlayerLoop(false, true, nullptr);
     }
     FerroxBehaviour* Add(GameObject& go, const char* ns, const char* name) {
-        return AsFerroxBehaviour(AddComponent(go, ClassID_FerroxBehaviour, Class(ns, name), nullptr));
+        return AsFerroxBehaviour(
+            AddComponent(go, ClassID_FerroxBehaviour, Class(ns, name), nullptr));
     }
     static inline BridgeWorld* s_Bridge = nullptr;
     static inline std::vector<Object*> s_Managers;
@@ -168,6 +176,130 @@ TEST_F(BehaviourTest, BridgeAnswersForScriptBehaviours) {
     ferrox::ObjectRef keep(instance);
     DestroyObjectHighLevel(go);
     EXPECT_EQ(GetScriptingObjectCachedPtr(instance), nullptr);
+}
+
+// An operation that completes when the test says so.
+class ManualOperation : public AsyncOperation {
+public:
+    bool IsDone() override { return done; }
+    float GetProgress() override { return done ? 1.0f : 0.0f; }
+    bool done = false;
+};
+
+struct YieldCase {
+    const char* method;
+    const char* afterFirstFrame;
+    const char* afterSecondFrame;
+};
+
+TEST_F(BehaviourTest, CoroutineYieldsAcrossFrames) {
+    const YieldCase cases[] = {
+        // null and WaitForSeconds(0) resume in the next frame, after Update.
+        {"YieldNull", "Update;a;", "Update;a;Update;b;"},
+        {"WaitZero", "Update;a;", "Update;a;Update;b;"},
+        // The end of the frame comes in the same frame.
+        {"EndOfFrame", "Update;a;b;", "Update;a;b;Update;"},
+    };
+    for (const YieldCase& c : cases) {
+        SCOPED_TRACE(c.method);
+        GameObject* go = CreateGameObject("Y", "Transform", nullptr);
+        ASSERT_NE(Add(*go, "Game", "Stepper"), nullptr);
+        Frame(); // started; Start has no entry, so the first frame only updates
+        Lifecycle::s_Log.clear();
+        Stepper::s_StartInUpdate = c.method;
+        Frame();
+        EXPECT_EQ(Lifecycle::s_Log, c.afterFirstFrame);
+        Frame();
+        EXPECT_EQ(Lifecycle::s_Log, c.afterSecondFrame);
+        DestroyObjectHighLevel(go);
+    }
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
+}
+
+TEST_F(BehaviourTest, CoroutineWaitedOnTwiceAndResumedInsideTheOtherStep) {
+    GameObject* go = CreateGameObject("W", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Stepper");
+    ASSERT_NE(behaviour, nullptr);
+    Frame();
+    Lifecycle::s_Log.clear();
+    ferrox::ObjectRef inner = behaviour->StartCoroutineManaged("Inner", nullptr);
+    ASSERT_TRUE(inner);
+    Stepper::s_Awaited = inner;
+    Coroutine* outer = behaviour->StartCoroutineByName("Outer");
+    EXPECT_NE(outer, nullptr);
+    EXPECT_EQ(outer, behaviour->GetNewestCoroutine());
+    EXPECT_EQ(log->Count("Another coroutine is already waiting"), 0);
+    behaviour->StartCoroutineByName("Outer");
+    EXPECT_EQ(log->Count("Another coroutine is already waiting for this coroutine!\nCurrently "
+                         "only one coroutine can wait for another coroutine!"),
+              1);
+    EXPECT_EQ(Lifecycle::s_Log, "i1;o1;o1;");
+    Frame();
+    // The waiting coroutine resumes inside the step in which the awaited one finishes.
+    EXPECT_EQ(Lifecycle::s_Log, "i1;o1;o1;Update;i2;o2;");
+    Stepper::s_Awaited = nullptr;
+    inner = nullptr;
+    DestroyObjectHighLevel(go);
+    ferrox::DrainMainThreadReleases();
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
+}
+
+TEST_F(BehaviourTest, OperationYieldedTwice) {
+    auto* operation = new ManualOperation;
+    ferrox::ObjectRef holder = ferrox::NewObject(Class("OndraEngine", "AsyncOperation"));
+    void* pointer = static_cast<AsyncOperation*>(operation);
+    std::memcpy(reinterpret_cast<char*>(holder.Get()) + 16, &pointer, sizeof pointer);
+    Stepper::s_Operation = holder;
+
+    GameObject* go = CreateGameObject("O", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Stepper");
+    ASSERT_NE(behaviour, nullptr);
+    Frame();
+    Lifecycle::s_Log.clear();
+    behaviour->StartCoroutineByName("WaitOperation");
+    behaviour->StartCoroutineByName("WaitOperation");
+    EXPECT_EQ(log->Count("This asynchronous operation is already being yielded from another "
+                         "coroutine. An asynchronous operation can only be yielded once."),
+              1);
+    Frame(); // the second one goes on in the next frame
+    EXPECT_EQ(Lifecycle::s_Log, "w1;w1;Update;w2;");
+    operation->done = true;
+    operation->InvokeCompletionCallback();
+    EXPECT_EQ(Lifecycle::s_Log, "w1;w1;Update;w2;w2;");
+    Stepper::s_Operation = nullptr;
+    holder = nullptr;
+    operation->Release();
+    DestroyObjectHighLevel(go);
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
+}
+
+TEST_F(BehaviourTest, StopByEnumeratorAndByDeactivation) {
+    GameObject* go = CreateGameObject("S", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Stepper");
+    ASSERT_NE(behaviour, nullptr);
+    Frame();
+    Lifecycle::s_Log.clear();
+    Coroutine* forever = behaviour->StartCoroutineByName("Forever");
+    ASSERT_NE(forever, nullptr);
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "tick;Update;tick;");
+    behaviour->StopCoroutineByEnumerator(forever->enumerator);
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "tick;Update;tick;Update;");
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
+
+    behaviour->StartCoroutineByName("Forever");
+    EXPECT_EQ(GetLiveCoroutineCount(), 1);
+    go->Deactivate(kNormalDeactivate);
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
+    Lifecycle::s_Log.clear();
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "");
+    // On an inactive object nothing starts.
+    EXPECT_EQ(behaviour->StartCoroutineByName("Forever"), nullptr);
+    EXPECT_EQ(log->Count("couldn't be started because the the game object 'S' is inactive!"), 1);
+    EXPECT_EQ(Lifecycle::s_Log, "");
+    DestroyObjectHighLevel(go);
 }
 
 } // namespace

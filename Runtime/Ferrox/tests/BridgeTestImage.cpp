@@ -1,6 +1,10 @@
 #include "BridgeTestImage.h"
 
+#include "Ferrox/Coroutine.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScriptingBridge.h"
 #include "ferrox/corlib/System/Collections/Interfaces.h"
+#include "ferrox/corlib/System/Collections/Iterator.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Corlib.h"
 #include "ferrox/runtime/MethodThunk.h"
@@ -141,6 +145,111 @@ FERROX_DESCRIBE(MainAndStart) {
     FERROX_METHOD(builder, Start);
 }
 
+Coroutine::~Coroutine() {
+    ::Coroutine::ReleaseCoroutine(m_Ptr);
+}
+
+FERROX_DESCRIBE(WaitForSeconds){
+    BRIDGETEST_WAIT_FIELDS(FERROX_RECORD_FIELD)} BRIDGETEST_EMPTY_DESCRIBE(WaitForFixedUpdate)
+    BRIDGETEST_EMPTY_DESCRIBE(WaitForEndOfFrame) FERROX_DESCRIBE(Coroutine){
+        BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AsyncOperation) {
+    BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)
+}
+
+namespace {
+
+using ferrox::corlib::IteratorTask;
+
+void Note(const char* what) {
+    Lifecycle::s_Log += std::string(what) + ";";
+}
+
+IteratorTask YieldNullBody() {
+    Note("a");
+    co_yield nullptr;
+    Note("b");
+}
+
+IteratorTask WaitZeroBody() {
+    Note("a");
+    co_yield ferrox::New<WaitForSeconds>();
+    Note("b");
+}
+
+IteratorTask EndOfFrameBody() {
+    Note("a");
+    co_yield ferrox::New<WaitForEndOfFrame>();
+    Note("b");
+}
+
+IteratorTask ForeverBody() {
+    for (;;) {
+        Note("tick");
+        co_yield nullptr;
+    }
+}
+
+IteratorTask InnerBody() {
+    Note("i1");
+    co_yield nullptr;
+    Note("i2");
+}
+
+IteratorTask OuterBody() {
+    Note("o1");
+    co_yield Stepper::s_Awaited;
+    Note("o2");
+}
+
+IteratorTask WaitOperationBody() {
+    Note("w1");
+    co_yield Stepper::s_Operation;
+    Note("w2");
+}
+
+} // namespace
+
+void Stepper::Update() {
+    Note("Update");
+    if (s_StartInUpdate != nullptr) {
+        const char* name = s_StartInUpdate;
+        s_StartInUpdate = nullptr;
+        AsFerroxBehaviour(GetScriptingObjectCachedPtr(this))->StartCoroutineByName(name);
+    }
+}
+ferrox::ObjectRef Stepper::YieldNull() {
+    return YieldNullBody();
+}
+ferrox::ObjectRef Stepper::WaitZero() {
+    return WaitZeroBody();
+}
+ferrox::ObjectRef Stepper::EndOfFrame() {
+    return EndOfFrameBody();
+}
+ferrox::ObjectRef Stepper::Forever() {
+    return ForeverBody();
+}
+ferrox::ObjectRef Stepper::Inner() {
+    return InnerBody();
+}
+ferrox::ObjectRef Stepper::Outer() {
+    return OuterBody();
+}
+ferrox::ObjectRef Stepper::WaitOperation() {
+    return WaitOperationBody();
+}
+
+FERROX_DESCRIBE(Stepper) {
+    FERROX_METHOD(builder, Update);
+    ReturnsEnumerator(FERROX_METHOD(builder, YieldNull));
+    ReturnsEnumerator(FERROX_METHOD(builder, WaitZero));
+    ReturnsEnumerator(FERROX_METHOD(builder, EndOfFrame));
+    ReturnsEnumerator(FERROX_METHOD(builder, Forever));
+    ReturnsEnumerator(FERROX_METHOD(builder, Inner));
+    ReturnsEnumerator(FERROX_METHOD(builder, Outer));
+    ReturnsEnumerator(FERROX_METHOD(builder, WaitOperation));
+}
+
 namespace {
 
 void RegisterEngineImage(ferrox::Image& image) {
@@ -159,6 +268,11 @@ void RegisterEngineImage(ferrox::Image& image) {
     ferrox::RegisterClass<NetworkMessageInfo>(image, ns);
     ferrox::RegisterClass<Collision>(image, ns);
     ferrox::RegisterClass<OndraException>(image, ns);
+    ferrox::RegisterClass<WaitForSeconds>(image, ns);
+    ferrox::RegisterClass<WaitForFixedUpdate>(image, ns);
+    ferrox::RegisterClass<WaitForEndOfFrame>(image, ns);
+    ferrox::RegisterClass<Coroutine>(image, ns);
+    ferrox::RegisterClass<AsyncOperation>(image, ns);
     ferrox::RegisterClass<StackTraceUtility>(image, ns);
     ferrox::RegisterClass<SendMouseEvents>(image, ns);
     ferrox::RegisterClass<Duplicate>(image, "Shared");
@@ -177,6 +291,7 @@ void RegisterGameImage(ferrox::Image& image) {
     ferrox::RegisterClass<CalleeChild>(image, ns);
     ferrox::RegisterClass<Lifecycle>(image, ns);
     ferrox::RegisterClass<MainAndStart>(image, ns);
+    ferrox::RegisterClass<Stepper>(image, ns);
 }
 
 void RegisterSecondImage(ferrox::Image& image) {

@@ -45,6 +45,31 @@ BRIDGETEST_SIMPLE(Plain, System::Object)
 BRIDGETEST_SIMPLE(Duplicate, System::Object)
 BRIDGETEST_SIMPLE(DuplicateSecond, System::Object)
 
+// The yield instructions and the script-side holders of native records (first field).
+class WaitForSeconds : public System::Object {
+    FERROX_CLASS(WaitForSeconds, System::Object)
+public:
+#define BRIDGETEST_WAIT_FIELDS(F) F(float, m_Seconds, ferrox::kFieldPublic)
+    BRIDGETEST_WAIT_FIELDS(FERROX_DECLARE_FIELD)
+    WaitForSeconds() = default;
+};
+BRIDGETEST_SIMPLE(WaitForFixedUpdate, System::Object)
+BRIDGETEST_SIMPLE(WaitForEndOfFrame, System::Object)
+#define BRIDGETEST_PTR_FIELDS(F) F(void*, m_Ptr, ferrox::kFieldPrivate)
+class Coroutine : public System::Object {
+    FERROX_CLASS(Coroutine, System::Object)
+public:
+    BRIDGETEST_PTR_FIELDS(FERROX_DECLARE_FIELD)
+    Coroutine() = default;
+    ~Coroutine() override;
+};
+class AsyncOperation : public System::Object {
+    FERROX_CLASS(AsyncOperation, System::Object)
+public:
+    BRIDGETEST_PTR_FIELDS(FERROX_DECLARE_FIELD)
+    AsyncOperation() = default;
+};
+
 class OndraException : public System::Exception {
     FERROX_CLASS(OndraException, System::Exception)
 public:
@@ -176,6 +201,24 @@ public:
     MainAndStart() = default;
     void Main() { Lifecycle::s_Log += "Main;"; }
     void Start() { Lifecycle::s_Log += "Start;"; }
+};
+
+// Coroutines started from its Update (s_StartInUpdate names the method) or from the tests.
+class Stepper : public FerroxBehaviour {
+    FERROX_CLASS(Stepper, FerroxBehaviour)
+public:
+    Stepper() = default;
+    void Update();
+    ferrox::ObjectRef YieldNull();
+    ferrox::ObjectRef WaitZero();
+    ferrox::ObjectRef EndOfFrame();
+    ferrox::ObjectRef Forever();
+    ferrox::ObjectRef Inner();
+    ferrox::ObjectRef Outer();
+    ferrox::ObjectRef WaitOperation();
+    static inline const char* s_StartInUpdate = nullptr;
+    static inline ferrox::ObjectRef s_Awaited;   // a script Coroutine object
+    static inline ferrox::ObjectRef s_Operation; // a script AsyncOperation object
 };
 
 } // namespace bridgetest

@@ -305,15 +305,15 @@ void Coroutine::ProcessCurrent(Coroutine* coroutine) {
     }
     FerroxManager* manager = GetFerroxManagerOrNull();
     static const CommonScriptingEntries kNone;
-    const CommonScriptingEntries& common =
-        manager != nullptr ? manager->GetCommonClasses() : kNone;
+    const CommonScriptingEntries& common = manager != nullptr ? manager->GetCommonClasses() : kNone;
     ScriptingClassPtr cls = value->GetClass();
     auto is = [cls](ScriptingClassPtr common) {
         return common != nullptr && ferrox::IsSubclassOf(cls, common);
     };
     if (is(common.waitForSeconds)) {
         float seconds = 0;
-        std::memcpy(&seconds, reinterpret_cast<const char*>(value.Get()) + ferrox::kObjectHeaderSize,
+        std::memcpy(&seconds,
+                    reinterpret_cast<const char*>(value.Get()) + ferrox::kObjectHeaderSize,
                     sizeof seconds);
         Schedule(coroutine, seconds, kNextFrameAfterUpdate);
         return;
@@ -354,8 +354,8 @@ void Coroutine::ProcessCurrent(Coroutine* coroutine) {
             }
             if (!operation->HasCoroutineCallback()) {
                 ++coroutine->refCount;
-                operation->SetCoroutineCallback(&ContinueCoroutine, coroutine->behaviour,
-                                                coroutine, &CleanupCoroutine);
+                operation->SetCoroutineCallback(&ContinueCoroutine, coroutine->behaviour, coroutine,
+                                                &CleanupCoroutine);
                 operation->Retain();
                 coroutine->operation = operation;
                 return;

@@ -95,6 +95,12 @@ public:
     void LinkCoroutine(Coroutine* coroutine);
     static void UnlinkCoroutine(Coroutine* coroutine);
 
+    // Delayed invokes of the script's methods by name (Invoke, InvokeRepeating, CancelInvoke).
+    // A repeat rate in (0, 0.00001] or below 0 raises the engine's script exception.
+    void InvokeDelayed(System::String* methodName, float delay, float repeatRate);
+    void CancelInvoke(System::String* methodName);
+    static void DelayedInvokeCallback(Object* object, void* userData);
+
     // Engine messages (the message handler of class 114).
     static void HandleMessage(Object* receiver, int messageID, MessageData& data);
     static bool WillHandleMessage(Object* receiver, int messageID, MessageData& data);

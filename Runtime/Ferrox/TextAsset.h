@@ -3,6 +3,7 @@
 // files scripts read, and the base of the other text-backed assets (script assets, shaders).
 
 #include "Core/BaseObject/NamedObject.h"
+#include "Core/Seams/ScriptingHandles.h"
 #include "Serialize/TransferDeclare.h"
 
 #include <string>
@@ -45,3 +46,9 @@ template <class TransferFunction> void TextAsset::Transfer(TransferFunction& tra
     transfer.Transfer(m_PathName, "m_PathName");
     transfer.Align();
 }
+
+// What scripts read (TextAsset.text and TextAsset.bytes): a new script string made from the text
+// as a NUL-terminated text (it stops at the first zero byte), and a new array of System.Byte
+// holding every byte. The caller owns one count of each.
+ScriptingObjectPtr TextAssetTextForScripts(const TextAsset& asset);
+ScriptingArrayPtr TextAssetBytesForScripts(const TextAsset& asset);

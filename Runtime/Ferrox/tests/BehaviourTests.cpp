@@ -16,8 +16,10 @@
 #include "Testing/FakeClock.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeSource.h"
+#include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/ReleaseQueue.h"
+#include "ferrox/runtime/String.h"
 
 #include <cstring>
 
@@ -300,6 +302,72 @@ TEST_F(BehaviourTest, StopByEnumeratorAndByDeactivation) {
     EXPECT_EQ(log->Count("couldn't be started because the the game object 'S' is inactive!"), 1);
     EXPECT_EQ(Lifecycle::s_Log, "");
     DestroyObjectHighLevel(go);
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(BehaviourTest, DelayedInvokes) {
+    GameObject* go = CreateGameObject("I", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Stepper");
+    ASSERT_NE(behaviour, nullptr);
+    Frame();
+    ferrox::StringRef ping = ferrox::NewString("Ping");
+    ferrox::StringRef other = ferrox::NewString("Other");
+
+    // Rate 0 is one call; two invokes of a name are two records.
+    Lifecycle::s_Log.clear();
+    behaviour->InvokeDelayed(ping.Get(), 0.0f, 0.0f);
+    behaviour->InvokeDelayed(ping.Get(), 0.0f, 0.0f);
+    Frame();
+    Frame();
+    EXPECT_EQ(Occurrences(Lifecycle::s_Log, "Ping;"), 2);
+
+    // One cancel of the name removes both; another name or null leaves them.
+    Lifecycle::s_Log.clear();
+    behaviour->InvokeDelayed(ping.Get(), 0.01f, 0.0f);
+    behaviour->InvokeDelayed(ping.Get(), 0.01f, 0.0f);
+    behaviour->CancelInvoke(other.Get());
+    behaviour->CancelInvoke(nullptr);
+    behaviour->CancelInvoke(ping.Get());
+    Frame();
+    Frame();
+    EXPECT_EQ(Occurrences(Lifecycle::s_Log, "Ping;"), 0);
+
+    // A repeating invoke goes on until cancelled; a method with parameters is never called.
+    behaviour->InvokeDelayed(ping.Get(), 0.0f, 0.0001f);
+    ferrox::StringRef takes = ferrox::NewString("Takes");
+    behaviour->InvokeDelayed(takes.Get(), 0.0f, 0.0f);
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_GE(Occurrences(Lifecycle::s_Log, "Ping;"), 3);
+    EXPECT_EQ(Occurrences(Lifecycle::s_Log, "Takes;"), 0);
+    behaviour->CancelInvoke(ping.Get());
+    Lifecycle::s_Log.clear();
+    Frame();
+    EXPECT_EQ(Occurrences(Lifecycle::s_Log, "Ping;"), 0);
+
+    // Rates in (0, 0.00001] raise the engine's script exception.
+    bool raised = false;
+    try {
+        behaviour->InvokeDelayed(ping.Get(), 0.0f, 0.00001f);
+    } catch (const ferrox::ScriptException& e) {
+        raised = ferrox::ExceptionMessage(e.Get()) ==
+                 "Invoke repeat rate has to be larger than 0.00001F)";
+    }
+    EXPECT_TRUE(raised);
+
+    // An invoke of a destroyed behaviour never runs.
+    behaviour->InvokeDelayed(ping.Get(), 0.01f, 0.0f);
+    Lifecycle::s_Log.clear();
+    DestroyObjectHighLevel(go);
+    Frame();
+    EXPECT_EQ(Occurrences(Lifecycle::s_Log, "Ping;"), 0);
 }
 
 } // namespace

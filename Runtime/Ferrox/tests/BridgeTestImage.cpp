@@ -217,6 +217,12 @@ void Stepper::Update() {
         AsFerroxBehaviour(GetScriptingObjectCachedPtr(this))->StartCoroutineByName(name);
     }
 }
+void Stepper::Ping() {
+    Note("Ping");
+}
+void Stepper::Takes(std::int32_t) {
+    Note("Takes");
+}
 ferrox::ObjectRef Stepper::YieldNull() {
     return YieldNullBody();
 }
@@ -248,6 +254,8 @@ FERROX_DESCRIBE(Stepper) {
     ReturnsEnumerator(FERROX_METHOD(builder, Inner));
     ReturnsEnumerator(FERROX_METHOD(builder, Outer));
     ReturnsEnumerator(FERROX_METHOD(builder, WaitOperation));
+    FERROX_METHOD(builder, Ping);
+    FERROX_METHOD(builder, Takes);
 }
 
 namespace {

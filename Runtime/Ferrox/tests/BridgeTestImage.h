@@ -216,6 +216,8 @@ public:
     ferrox::ObjectRef Inner();
     ferrox::ObjectRef Outer();
     ferrox::ObjectRef WaitOperation();
+    void Ping();
+    void Takes(std::int32_t);
     static inline const char* s_StartInUpdate = nullptr;
     static inline ferrox::ObjectRef s_Awaited;   // a script Coroutine object
     static inline ferrox::ObjectRef s_Operation; // a script AsyncOperation object

@@ -6,9 +6,14 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/Seams/ScriptingBridge.h"
 #include "Ferrox/FerroxScript.h"
+#include "Ferrox/ScriptingWrappers.h"
+#include "Ferrox/TextAsset.h"
+#include "ferrox/runtime/String.h"
+
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/InternalCallRegistration.h"
 #include "ferrox/runtime/Runtime.h"
+#include <cstring>
 
 namespace {
 
@@ -158,6 +163,36 @@ TEST(InternalCallRegistration, LaterRegistrationReplacesAndParameterListsAreIgno
     AddInternalCallRegistration([] { ++runs; });
     RegisterInternalCallsAndModules();
     EXPECT_EQ(runs, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BridgeTest, TextAssetViewsForScripts) {
+    TextAsset* asset = CreateObjectOfClass<TextAsset>(TextAsset::kClassID);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(&asset->GetScriptClassName(), &asset->GetScriptClassName());
+    EXPECT_EQ(asset->GetScriptClassName(), "");
+    struct Case {
+        std::string text;
+        std::string shown;
+    } const cases[] = {{std::string("ab\0cd", 5), "ab"}, {"", ""}, {"plain", "plain"}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(asset->SetScript(c.text));
+        ferrox::ObjectRef text = ferrox::ObjectRef::Adopt(TextAssetTextForScripts(*asset));
+        EXPECT_EQ(ScriptingStringToStdString(static_cast<System::String*>(text.Get())), c.shown);
+        ferrox::ObjectRef bytes = ferrox::ObjectRef::Adopt(
+            reinterpret_cast<System::Object*>(TextAssetBytesForScripts(*asset)));
+        auto* array = reinterpret_cast<ScriptingArrayPtr>(bytes.Get());
+        ASSERT_EQ(GetScriptingArrayLength(array), static_cast<std::int32_t>(c.text.size()));
+        if (!c.text.empty()) {
+            EXPECT_EQ(
+                std::memcmp(GetScriptingArrayElementPtr(array, 0, 1), c.text.data(), c.text.size()),
+                0);
+        }
+    }
+    DestroySingleObject(asset);
 }
 
 } // namespace

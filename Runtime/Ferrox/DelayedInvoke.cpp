@@ -21,8 +21,7 @@ void FreeName(void* name) {
 }
 
 int CompareInvokeMethodName(void* recordName, void* wanted) {
-    return std::strcmp(static_cast<const char*>(recordName), static_cast<const char*>(wanted)) ==
-                   0
+    return std::strcmp(static_cast<const char*>(recordName), static_cast<const char*>(wanted)) == 0
                ? 1
                : 0;
 }

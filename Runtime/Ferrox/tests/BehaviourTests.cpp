@@ -6,6 +6,8 @@
 #include "Ferrox/Coroutine.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptObjects.h"
+#include "Ferrox/ScriptingWrappers.h"
 #include "Input/InputManager.h"
 #include "Player/AsyncOperation.h"
 #include "Player/BuildSettings.h"
@@ -13,6 +15,7 @@
 #include "Scene/AddComponent.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
 #include "Testing/FakeClock.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeSource.h"
@@ -368,6 +371,83 @@ TEST_F(BehaviourTest, DelayedInvokes) {
     DestroyObjectHighLevel(go);
     Frame();
     EXPECT_EQ(Occurrences(Lifecycle::s_Log, "Ping;"), 0);
+}
+
+TEST_F(BehaviourTest, FindObjectsOfTypeOrderAndFilters) {
+    GameObject* older = CreateGameObject("Older", "Transform", nullptr);
+    GameObject* newer = CreateGameObject("Newer", "Transform", nullptr);
+    GameObject* hidden = CreateGameObjectWithFlags("Hidden", false, 0, "Transform", nullptr);
+    GameObject* unsaved = CreateGameObject("Unsaved", "Transform", nullptr);
+    unsaved->SetHideFlags(4);
+    ScriptingClassPtr goClass = Class("OndraEngine", "GameObject");
+    auto names = [&](int mode) {
+        ferrox::ObjectRef array = ferrox::ObjectRef::Adopt(
+            reinterpret_cast<System::Object*>(FindObjectsOfTypeScripting(goClass, mode)));
+        std::string out;
+        auto* a = reinterpret_cast<ScriptingArrayPtr>(array.Get());
+        for (std::int32_t i = 0; i < GetScriptingArrayLength(a); ++i)
+            out += std::string(
+                       GetScriptingObjectCachedPtr(GetScriptingArrayElement(a, i))->GetName()) +
+                   ";";
+        return out;
+    };
+    // Objects made at run time have falling negative IDs: the newest come first.
+    EXPECT_EQ(names(1), "Newer;Older;");
+    // Every game object, inactive and unsaved ones too (earlier objects of the suite follow).
+    EXPECT_EQ(names(2).rfind("Unsaved;Hidden;Newer;Older;", 0), 0u);
+    EXPECT_EQ(FindObjectsOfTypeScripting(Class("Game", "Unrelated"), 1), nullptr);
+    EXPECT_EQ(log->Count("FindAllObjectsOfType: The type has to be derived from "
+                         "OndraEngine.Object. Type is Unrelated."),
+              1);
+    for (GameObject* go : {older, newer, hidden, unsaved})
+        DestroyObjectHighLevel(go);
+}
+
+TEST_F(BehaviourTest, ComponentQueriesByEngineClassScriptClassAndName) {
+    GameObject* go = CreateGameObject("Q", "Transform", nullptr);
+    FerroxBehaviour* stepper = Add(*go, "Game", "Stepper");
+    FerroxBehaviour* lifecycle = Add(*go, "Game", "Lifecycle");
+    ASSERT_NE(stepper, nullptr);
+    ASSERT_NE(lifecycle, nullptr);
+    Object* transform = go->QueryComponentOfClass(ClassID_Transform);
+    auto nativeOf = [](ScriptingObjectPtr wrapper) { return GetScriptingObjectCachedPtr(wrapper); };
+    EXPECT_EQ(nativeOf(GetComponentOfScriptingClass(*go, Class("OndraEngine", "Transform"))),
+              transform);
+    EXPECT_EQ(nativeOf(GetComponentOfScriptingClass(*go, Class("OndraEngine", "Component"))),
+              transform);
+    EXPECT_EQ(nativeOf(GetComponentOfScriptingClass(*go, Class("Game", "Lifecycle"))), lifecycle);
+    EXPECT_EQ(nativeOf(GetComponentOfScriptingClass(*go, Class("OndraEngine", "FerroxBehaviour"))),
+              stepper);
+    EXPECT_EQ(GetComponentOfScriptingClass(*go, Class("Game", "MainAndStart")), nullptr);
+    EXPECT_EQ(nativeOf(GetComponentByClassName(*go, "Transform")), transform);
+    EXPECT_EQ(nativeOf(GetComponentByClassName(*go, "Game.Lifecycle")), lifecycle);
+    EXPECT_EQ(GetComponentByClassName(*go, ""), nullptr);
+    ferrox::ObjectRef all =
+        ferrox::ObjectRef::Adopt(reinterpret_cast<System::Object*>(GetComponentsFromScripting(
+            *go, Class("OndraEngine", "FerroxBehaviour"), true, false, false, false)));
+    EXPECT_EQ(GetScriptingArrayLength(reinterpret_cast<ScriptingArrayPtr>(all.Get())), 2);
+    DestroyObjectHighLevel(go);
+}
+
+TEST_F(BehaviourTest, MessagesStopWhenTheReceiverDestroysItsObject) {
+    GameObject* parent = CreateGameObject("P", "Transform", nullptr);
+    GameObject* child = CreateGameObject("C", "Transform", nullptr);
+    static_cast<Transform*>(child->QueryComponentOfClass(ClassID_Transform))
+        ->SetParent(static_cast<Transform*>(parent->QueryComponentOfClass(ClassID_Transform)));
+    ASSERT_NE(Add(*parent, "Game", "Stepper"), nullptr);
+    ASSERT_NE(Add(*child, "Game", "Stepper"), nullptr);
+    Lifecycle::s_Log.clear();
+    EXPECT_TRUE(BroadcastScriptMessage(*parent, "Ping", nullptr));
+    EXPECT_EQ(Lifecycle::s_Log, "Ping;Ping;");
+    EXPECT_FALSE(SendScriptMessage(*parent, "Missing", nullptr));
+    Lifecycle::s_Log.clear();
+    EXPECT_TRUE(SendScriptMessageUpwards(*child, "Ping", nullptr));
+    EXPECT_EQ(Lifecycle::s_Log, "Ping;Ping;");
+    ASSERT_NE(Add(*parent, "Game", "Stepper"), nullptr);
+    Lifecycle::s_Log.clear();
+    // The first receiver destroys the hierarchy: nobody else hears the message.
+    EXPECT_TRUE(BroadcastScriptMessage(*parent, "Boom", nullptr));
+    EXPECT_EQ(Lifecycle::s_Log, "Boom;");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Ferrox/Coroutine.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Scene/DestroyObject.h"
 #include "ferrox/corlib/System/Collections/Interfaces.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -217,6 +218,11 @@ void Stepper::Update() {
         AsFerroxBehaviour(GetScriptingObjectCachedPtr(this))->StartCoroutineByName(name);
     }
 }
+void Stepper::Boom() {
+    Note("Boom");
+    auto* behaviour = AsFerroxBehaviour(GetScriptingObjectCachedPtr(this));
+    DestroyObjectHighLevel(behaviour->GetGameObjectPtr());
+}
 void Stepper::Ping() {
     Note("Ping");
 }
@@ -256,6 +262,7 @@ FERROX_DESCRIBE(Stepper) {
     ReturnsEnumerator(FERROX_METHOD(builder, WaitOperation));
     FERROX_METHOD(builder, Ping);
     FERROX_METHOD(builder, Takes);
+    FERROX_METHOD(builder, Boom);
 }
 
 namespace {

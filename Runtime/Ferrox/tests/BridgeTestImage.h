@@ -218,6 +218,7 @@ public:
     ferrox::ObjectRef WaitOperation();
     void Ping();
     void Takes(std::int32_t);
+    void Boom(); // destroys its own game object
     static inline const char* s_StartInUpdate = nullptr;
     static inline ferrox::ObjectRef s_Awaited;   // a script Coroutine object
     static inline ferrox::ObjectRef s_Operation; // a script AsyncOperation object

@@ -212,8 +212,8 @@ ScriptingObjectPtr GetComponentOfScriptingClass(GameObject& go, ScriptingClassPt
 }
 
 ScriptingArrayPtr GetComponentsFromScripting(GameObject& go, ScriptingClassPtr klass,
-                                             bool typedResult, bool recursive,
-                                             bool includeInactive, bool searchParents) {
+                                             bool typedResult, bool recursive, bool includeInactive,
+                                             bool searchParents) {
     FerroxManager* manager = GetFerroxManagerOrNull();
     ScriptingClassPtr componentClass =
         manager != nullptr ? manager->GetCommonClasses().component : nullptr;

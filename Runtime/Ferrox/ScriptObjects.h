@@ -28,8 +28,8 @@ ScriptingArrayPtr FindObjectsOfTypeScripting(ScriptingClassPtr klass, int mode);
 ScriptingObjectPtr GetComponentOfScriptingClass(GameObject& go, ScriptingClassPtr klass);
 // A new array (the caller owns one count) of the script objects of every match.
 ScriptingArrayPtr GetComponentsFromScripting(GameObject& go, ScriptingClassPtr klass,
-                                             bool typedResult, bool recursive,
-                                             bool includeInactive, bool searchParents);
+                                             bool typedResult, bool recursive, bool includeInactive,
+                                             bool searchParents);
 ScriptingObjectPtr GetComponentByClassName(GameObject& go, const char* name);
 
 // Messages by method name; true when at least one receiver was found.

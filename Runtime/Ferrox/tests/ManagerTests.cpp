@@ -6,14 +6,17 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/Seams/ScriptingBridge.h"
 #include "Ferrox/FerroxScript.h"
+#include "Ferrox/InternalCallConventions.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Ferrox/TextAsset.h"
+#include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/String.h"
 
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/InternalCallRegistration.h"
 #include "ferrox/runtime/Runtime.h"
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -193,6 +196,43 @@ TEST_F(BridgeTest, TextAssetViewsForScripts) {
         }
     }
     DestroySingleObject(asset);
+}
+
+} // namespace
+
+namespace {
+
+bool RaisesNullReference(const std::function<void()>& body, const char* message) {
+    try {
+        body();
+    } catch (const ferrox::ScriptException& e) {
+        return e.Get()->GetClass()->name == "NullReferenceException" &&
+               ferrox::ExceptionMessage(e.Get()) == message;
+    }
+    return false;
+}
+
+TEST_F(BridgeTest, BodyLookupsOfEngineObjects) {
+    Object* object = CreateObjectOfClass<Object>(ClassID_GameObject);
+    ScriptingObjectPtr wrapper = GetScriptingWrapperForObject(object);
+    ferrox::ObjectRef keep(wrapper);
+    EXPECT_EQ(ScriptingObjectToObject(wrapper, ClassID_GameObject), object);
+    // The cached pointer is taken without a class test.
+    EXPECT_EQ(ScriptingObjectToObject(wrapper, ClassID_Transform), object);
+    // With only the instance ID, the class decides.
+    SetScriptingObjectCachedPtr(wrapper, nullptr);
+    EXPECT_EQ(ScriptingObjectToObject(wrapper, ClassID_GameObject), object);
+    EXPECT_EQ(ScriptingObjectToObject(wrapper, ClassID_Object), object);
+    EXPECT_EQ(ScriptingObjectToObject(wrapper, ClassID_Transform), nullptr);
+    SetScriptingObjectCachedPtr(wrapper, object);
+    EXPECT_EQ(ScriptingObjectToInstanceID(wrapper), object->GetInstanceID());
+    EXPECT_EQ(ScriptingObjectToInstanceID(nullptr), 0);
+    DestroySingleObject(object);
+    EXPECT_TRUE(RaisesNullReference(
+        [&] { ScriptingObjectToObjectOrRaise(wrapper, ClassID_GameObject); }, ""));
+    EXPECT_TRUE(RaisesNullReference([] { GetNativePointerOrRaise(nullptr); }, "GetRef"));
+    EXPECT_EQ(ScriptingStringArgument(nullptr), "");
+    EXPECT_TRUE(ScriptingBoolArgument(2));
 }
 
 } // namespace

@@ -189,6 +189,7 @@ TEST_F(BridgeTest, TextAssetViewsForScripts) {
             reinterpret_cast<System::Object*>(TextAssetBytesForScripts(*asset)));
         auto* array = reinterpret_cast<ScriptingArrayPtr>(bytes.Get());
         ASSERT_EQ(GetScriptingArrayLength(array), static_cast<std::int32_t>(c.text.size()));
+        EXPECT_EQ(ScriptingArrayLengthUnchecked(array), GetScriptingArrayLength(array));
         if (!c.text.empty()) {
             EXPECT_EQ(
                 std::memcmp(GetScriptingArrayElementPtr(array, 0, 1), c.text.data(), c.text.size()),

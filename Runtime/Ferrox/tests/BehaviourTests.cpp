@@ -3,11 +3,14 @@
 #include "BridgeTestImage.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/Files/ApplicationState.h"
 #include "Ferrox/Coroutine.h"
 #include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptObjects.h"
 #include "Ferrox/ScriptingWrappers.h"
+#include "Ferrox/UserAuthorizationDialog.h"
 #include "Input/InputManager.h"
 #include "Player/AsyncOperation.h"
 #include "Player/BuildSettings.h"
@@ -448,6 +451,28 @@ TEST_F(BehaviourTest, MessagesStopWhenTheReceiverDestroysItsObject) {
     // The first receiver destroys the hierarchy: nobody else hears the message.
     EXPECT_TRUE(BroadcastScriptMessage(*parent, "Boom", nullptr));
     EXPECT_EQ(Lifecycle::s_Log, "Boom;");
+}
+
+TEST_F(BehaviourTest, UserAuthorizationDialogLivesWhileARequestIsPending) {
+    FerroxScript* script = CreateFerroxScript(Class("Game", "UserAuthorizationDialog"));
+    ASSERT_NE(script, nullptr);
+    UserAuthorizationState state;
+    EXPECT_EQ(UpdateUserAuthorizationDialog(state), nullptr);
+    state.pending = kUserAuthorizationWebCam;
+    FerroxBehaviour* dialog = UpdateUserAuthorizationDialog(state);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetScriptClassName(), "UserAuthorizationDialog");
+    GameObject* go = dialog->GetGameObjectPtr();
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(std::string(go->GetName()), "UserAuthorizationDialog");
+    EXPECT_EQ(go->GetHideFlags(), 1u);
+    EXPECT_NE(go->QueryComponentOfClass(ClassID_Transform), nullptr);
+    EXPECT_EQ(UpdateUserAuthorizationDialog(state), dialog);
+    const int id = go->GetInstanceID();
+    state.pending = 0;
+    EXPECT_EQ(UpdateUserAuthorizationDialog(state), nullptr);
+    EXPECT_EQ(FindObjectByInstanceIDNoLock(id), nullptr);
+    DestroySingleObject(script);
 }
 
 } // namespace

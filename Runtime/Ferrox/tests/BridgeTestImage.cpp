@@ -57,8 +57,9 @@ BRIDGETEST_EMPTY_DESCRIBE(Component) BRIDGETEST_EMPTY_DESCRIBE(Behaviour)
                                 BRIDGETEST_EMPTY_DESCRIBE(OndraException)
                                     BRIDGETEST_EMPTY_DESCRIBE(Unrelated)
                                         BRIDGETEST_EMPTY_DESCRIBE(FakeTransform)
+                                            BRIDGETEST_EMPTY_DESCRIBE(UserAuthorizationDialog)
 
-                                            FERROX_DESCRIBE(AbstractScript) {
+                                                FERROX_DESCRIBE(AbstractScript) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
 
@@ -307,6 +308,7 @@ void RegisterGameImage(ferrox::Image& image) {
     ferrox::RegisterClass<Lifecycle>(image, ns);
     ferrox::RegisterClass<MainAndStart>(image, ns);
     ferrox::RegisterClass<Stepper>(image, ns);
+    ferrox::RegisterClass<UserAuthorizationDialog>(image, ns);
 }
 
 void RegisterSecondImage(ferrox::Image& image) {

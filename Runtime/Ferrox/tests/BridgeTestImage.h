@@ -224,6 +224,8 @@ public:
     static inline ferrox::ObjectRef s_Operation; // a script AsyncOperation object
 };
 
+BRIDGETEST_SIMPLE(UserAuthorizationDialog, FerroxBehaviour)
+
 } // namespace bridgetest
 
 // Starts the run time with the engine image "OndraEngine" and the game image "Game".

@@ -173,10 +173,7 @@ std::string ScriptCacheKeyText(ScriptingClassPtr klass) {
 ScriptCache::ScriptCache(ScriptingClassPtr cls, std::uint32_t hash, std::string text)
     : klass(cls), keyHash(hash), keyText(std::move(text)) {}
 
-ScriptCache::~ScriptCache() {
-    if (fieldCommands != nullptr && fieldCommandsDeleter != nullptr)
-        fieldCommandsDeleter(fieldCommands);
-}
+ScriptCache::~ScriptCache() = default;
 
 void ScriptCache::Retain() {
     m_RefCount.fetch_add(1, std::memory_order_acq_rel);

@@ -89,11 +89,6 @@ public:
     std::uint32_t keyHash = 0;
     std::string keyText;
 
-    // The command lists of the script-field serializer for this class, built on first use
-    // and owned by the cache (freed with it through the deleter the serializer sets).
-    void* fieldCommands = nullptr;
-    void (*fieldCommandsDeleter)(void*) = nullptr;
-
 private:
     ~ScriptCache();
     std::atomic<int> m_RefCount{1};

@@ -4,6 +4,7 @@
 #include "Core/BaseObject/Component.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
+#include "Ferrox/Coroutine.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxScript.h"
@@ -304,6 +305,11 @@ void FerroxScriptingBridge::TraceFromBehaviour(Component& behaviour) {
         return;
     if (ScriptingObjectPtr wrapper = behaviour.GetCachedScriptingObject())
         ferrox::LivenessFromRoot(wrapper, m_Liveness);
+    // Running coroutines keep what their enumerators reach alive too.
+    if (FerroxBehaviour* self = AsFerroxBehaviour(&behaviour))
+        for (Coroutine* c = self->GetNewestCoroutine(); c != nullptr; c = c->next)
+            if (c->enumerator != nullptr)
+                ferrox::LivenessFromRoot(c->enumerator, m_Liveness);
 }
 
 void FerroxScriptingBridge::EndScriptLiveness() {

@@ -12,6 +12,7 @@
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptCache.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptFieldTransferHooks.h"
 #include "Ferrox/ScriptingInvocation.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Scene/DelayedCallManager.h"
@@ -121,6 +122,19 @@ template <class TransferFunction> void FerroxBehaviour::Transfer(TransferFunctio
         if (script.GetInstanceID() != m_Script)
             SetScript(script.GetInstanceID());
     }
+    // Then the fields of the script instance, when there is one.
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || m_Cache == nullptr)
+        return;
+    ScriptFieldTransferHooks& hooks = ScriptFieldTransferHooksSlot().Get();
+    if constexpr (std::is_same_v<TransferFunction, StreamedBinaryWrite>)
+        hooks.Write(transfer, instance, *m_Cache);
+    else if constexpr (std::is_same_v<TransferFunction, StreamedBinaryRead>)
+        hooks.Read(transfer, instance, *m_Cache);
+    else if constexpr (std::is_same_v<TransferFunction, RemapPPtrTransfer>)
+        hooks.Remap(transfer, instance, *m_Cache);
+    else
+        hooks.TypeTree(transfer, instance, *m_Cache);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(FerroxBehaviour)

@@ -5,6 +5,7 @@
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
 #include "Ferrox/FerroxManager.h"
+#include "Ferrox/ScriptFieldTransferHooks.h"
 #include "Ferrox/ScriptingInvocation.h"
 #include "ferrox/runtime/Class.h"
 
@@ -173,7 +174,11 @@ std::string ScriptCacheKeyText(ScriptingClassPtr klass) {
 ScriptCache::ScriptCache(ScriptingClassPtr cls, std::uint32_t hash, std::string text)
     : klass(cls), keyHash(hash), keyText(std::move(text)) {}
 
-ScriptCache::~ScriptCache() = default;
+ScriptCache::~ScriptCache() {
+    if (void* commands = fieldCommands.load(std::memory_order_acquire))
+        if (fieldCommandsDeleter != nullptr)
+            fieldCommandsDeleter(commands);
+}
 
 void ScriptCache::Retain() {
     m_RefCount.fetch_add(1, std::memory_order_acq_rel);
@@ -386,3 +391,6 @@ ScriptCache* BuildFerroxScriptCache(ScriptingClassPtr klass, std::int32_t contex
     FillMethodTable(*cache, common, contextInstanceID);
     return cache;
 }
+
+ONDRA_DEFINE_SERVICE_SLOT(ScriptFieldTransferHooksSlot, ScriptFieldTransferHooks,
+                          NullScriptFieldTransferHooks)

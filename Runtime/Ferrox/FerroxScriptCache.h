@@ -89,6 +89,11 @@ public:
     std::uint32_t keyHash = 0;
     std::string keyText;
 
+    // The serializer of script fields keeps its command lists for the class here: built on
+    // first use, freed with the cache through the deleter stored with them.
+    std::atomic<void*> fieldCommands{nullptr};
+    void (*fieldCommandsDeleter)(void*) = nullptr;
+
 private:
     ~ScriptCache();
     std::atomic<int> m_RefCount{1};

@@ -3,11 +3,14 @@
 #include "BridgeTestImage.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/BaseObject/ObjectTypeTree.h"
 #include "Core/Files/ApplicationState.h"
 #include "Ferrox/Coroutine.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
+#include "Ferrox/FerroxScriptCache.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptFieldTransferHooks.h"
 #include "Ferrox/ScriptObjects.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Ferrox/UserAuthorizationDialog.h"
@@ -19,6 +22,7 @@
 #include "Scene/DelayedCallManager.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "Serialize/TypeTree.h"
 #include "Testing/FakeClock.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeSource.h"
@@ -473,6 +477,29 @@ TEST_F(BehaviourTest, UserAuthorizationDialogLivesWhileARequestIsPending) {
     EXPECT_EQ(UpdateUserAuthorizationDialog(state), nullptr);
     EXPECT_EQ(FindObjectByInstanceIDNoLock(id), nullptr);
     DestroySingleObject(script);
+}
+
+// Records which script-field passes a script behaviour's transfer hands on.
+struct RecordingFieldHooks : NullScriptFieldTransferHooks {
+    void TypeTree(TypeTreeBuilder&, ScriptingObjectPtr instance, ScriptCache& cache) override {
+        calls += "typetree " + cache.GetClass()->name + ";";
+        lastInstance = instance;
+    }
+    std::string calls;
+    ScriptingObjectPtr lastInstance = nullptr;
+};
+
+TEST_F(BehaviourTest, TransferHandsTheScriptFieldsToTheSerializer) {
+    RecordingFieldHooks hooks;
+    ScopedServiceInstall<ScriptFieldTransferHooks> installed(ScriptFieldTransferHooksSlot(), hooks);
+    GameObject* go = CreateGameObject("T", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Lifecycle");
+    ASSERT_NE(behaviour, nullptr);
+    TypeTree tree;
+    GenerateTypeTreeOfObject(*behaviour, tree, 0);
+    EXPECT_EQ(hooks.calls, "typetree Lifecycle;");
+    EXPECT_EQ(hooks.lastInstance, behaviour->GetInstance());
+    DestroyObjectHighLevel(go);
 }
 
 } // namespace

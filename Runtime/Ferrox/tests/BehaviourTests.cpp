@@ -502,4 +502,29 @@ TEST_F(BehaviourTest, TransferHandsTheScriptFieldsToTheSerializer) {
     DestroyObjectHighLevel(go);
 }
 
+TEST_F(BehaviourTest, ScriptableObjectsByScriptName) {
+    FerroxScript* asset = CreateFerroxScript(Class("Game", "Asset"));
+    FerroxScript* behaviourScript = CreateFerroxScript(Class("Game", "PlainStart"));
+    ASSERT_NE(asset, nullptr);
+    ScriptingObjectPtr instance = CreateScriptableObjectInstance("Asset");
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->GetClass(), Class("Game", "Asset"));
+    FerroxBehaviour* native = AsFerroxBehaviour(GetScriptingObjectCachedPtr(instance));
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetGameObjectPtr(), nullptr);
+    EXPECT_EQ(native->GetScriptType(), kScriptTypeScriptableObject);
+    EXPECT_TRUE(native->WasAwakeCalled());
+    EXPECT_EQ(CreateScriptableObjectInstance("PlainStart"), nullptr);
+    EXPECT_EQ(log->CountExact("Instance of PlainStart couldn't be created. The the script class "
+                              "needs to derive from ScriptableObject."),
+              1);
+    EXPECT_EQ(CreateScriptableObjectInstance("Nothing"), nullptr);
+    EXPECT_EQ(log->CountExact("Instance of Nothing couldn't be created because there is no "
+                              "script with that name."),
+              1);
+    DestroySingleObject(native);
+    DestroySingleObject(asset);
+    DestroySingleObject(behaviourScript);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Seams/ScriptingBridge.h"
+#include "Ferrox/ScriptingInvocation.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Exception.h"
@@ -11,14 +12,6 @@
 #include "ferrox/runtime/String.h"
 
 #include <cstring>
-
-namespace {
-
-void LogScriptingException(const ferrox::ExceptionRef& exception) {
-    LogMessage(ferrox::ExceptionMessage(exception.Get()), 0, "", __LINE__, kLogModeError);
-}
-
-} // namespace
 
 const ferrox::Image* ScriptingGetCorlib() {
     return ferrox::CorlibImage();
@@ -82,7 +75,7 @@ void RunScriptingObjectConstructor(ScriptingObjectPtr object) {
         return;
     ferrox::ExceptionRef exception;
     if (!ferrox::RunConstructor(object, &exception))
-        LogScriptingException(exception);
+        LogScriptingException(exception.Get(), 0);
 }
 
 ScriptingObjectPtr ScriptingObjectNewConstructed(ScriptingClassPtr cls) {
@@ -97,7 +90,7 @@ void ScriptingInvokeNoArgs(ScriptingMethodPtr method, ScriptingObjectPtr target)
     ferrox::ExceptionRef exception;
     ferrox::Invoke(method, target, nullptr, &exception);
     if (exception)
-        LogScriptingException(exception);
+        LogScriptingException(exception.Get(), 0);
 }
 
 void ScriptingInvokeNoArgsOnValue(ScriptingMethodPtr method, ScriptingClassPtr cls, void* value) {

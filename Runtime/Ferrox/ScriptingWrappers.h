@@ -6,6 +6,7 @@
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Layout.h"
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -114,17 +115,29 @@ inline ScriptingObjectPtr GetReferenceSlot(const void* slot) {
 // Arrays. The caller of CreateScriptingArray owns one count.
 ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, int32_t length);
 int32_t GetScriptingArrayLength(ScriptingArrayPtr array);
+// Callers stay below the length; debug builds check it (an element address may be the end of
+// the array, an element read or write may not).
+inline int32_t ScriptingArrayLengthUnchecked(ScriptingArrayPtr array) {
+    int32_t length = 0;
+    __builtin_memcpy(&length, reinterpret_cast<const char*>(array) + ferrox::kObjectHeaderSize - 4,
+                     sizeof length);
+    return length;
+}
 inline void* GetScriptingArrayElementPtr(ScriptingArrayPtr array, int32_t index, size_t width) {
+    assert(index >= 0 && index <= ScriptingArrayLengthUnchecked(array) &&
+           "script array index out of range");
     return reinterpret_cast<char*>(array) + ferrox::kArrayDataOffset + index * width;
 }
 inline void* GetScriptingArrayObjectElementPtr(ScriptingArrayPtr array, int32_t index) {
     return GetScriptingArrayElementPtr(array, index, ferrox::kReferenceSize);
 }
 inline ScriptingObjectPtr GetScriptingArrayElement(ScriptingArrayPtr array, int32_t index) {
+    assert(index < ScriptingArrayLengthUnchecked(array) && "script array index out of range");
     return GetReferenceSlot(GetScriptingArrayObjectElementPtr(array, index));
 }
 inline void SetScriptingArrayObjectElement(ScriptingArrayPtr array, int32_t index,
                                            ScriptingObjectPtr object) {
+    assert(index < ScriptingArrayLengthUnchecked(array) && "script array index out of range");
     SetReferenceSlot(GetScriptingArrayObjectElementPtr(array, index), object);
 }
 

@@ -1,0 +1,651 @@
+#include "Ferrox/FerroxBehaviour.h"
+
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/BaseObject/PPtr.h"
+#include "Core/Log/FormatString.h"
+#include "Core/Log/LogMessage.h"
+#include "Ferrox/Coroutine.h"
+#include "Ferrox/FerroxManager.h"
+#include "Ferrox/FerroxScript.h"
+#include "Ferrox/FerroxScriptCache.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptFieldTransferHooks.h"
+#include "Ferrox/ScriptingInvocation.h"
+#include "Ferrox/ScriptingWrappers.h"
+#include "Scene/DelayedCallManager.h"
+#include "Serialize/TransferMacros.h"
+#include "ferrox/runtime/Box.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Invoke.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kWarningMode = 512;
+
+bool IsValidType(int type) {
+    return type >= 0 && type <= 2;
+}
+
+bool IsScriptableType(int type) {
+    return type == 1 || type == 2;
+}
+
+// A value of a primitive class converted to another primitive (toward zero for ints).
+bool ConvertNumber(System::Object* argument, ferrox::TypeCode target, std::uint64_t& cell) {
+    const ferrox::Class* cls = argument->GetClass();
+    if (cls == nullptr || !cls->valueType)
+        return false;
+    double value = 0;
+    const void* raw = ferrox::Unbox(argument);
+    switch (cls->type.code) {
+    case ferrox::TypeCode::I4:
+        value = *static_cast<const std::int32_t*>(raw);
+        break;
+    case ferrox::TypeCode::R4:
+        value = *static_cast<const float*>(raw);
+        break;
+    case ferrox::TypeCode::R8:
+        value = *static_cast<const double*>(raw);
+        break;
+    default:
+        return false;
+    }
+    cell = 0;
+    switch (target) {
+    case ferrox::TypeCode::I4: {
+        const auto v = static_cast<std::int32_t>(std::trunc(value));
+        std::memcpy(&cell, &v, sizeof v);
+        return true;
+    }
+    case ferrox::TypeCode::R4: {
+        const auto v = static_cast<float>(value);
+        std::memcpy(&cell, &v, sizeof v);
+        return true;
+    }
+    case ferrox::TypeCode::R8:
+        std::memcpy(&cell, &value, sizeof value);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+FerroxBehaviour* AsFerroxBehaviour(Object* object) {
+    return object != nullptr && object->IsDerivedFrom(FerroxBehaviour::kClassID)
+               ? static_cast<FerroxBehaviour*>(object)
+               : nullptr;
+}
+
+FerroxBehaviour::FerroxBehaviour(MemLabelId label, ObjectCreationMode mode)
+    : Behaviour(label, mode) {
+    SetEnabledFlagInternal(true);
+}
+
+FerroxBehaviour::~FerroxBehaviour() {
+    ObjectIDMapLock lock;
+    ReleaseScriptInstance();
+    StopAllCoroutines();
+    UnlinkNodes();
+}
+
+void FerroxBehaviour::RegisterClass() {
+    if (FindClassRecord(ClassID_Behaviour) == nullptr)
+        Behaviour::RegisterClass();
+    ::RegisterClass(kClassID, ClassID_Behaviour, "FerroxBehaviour", sizeof(FerroxBehaviour),
+                    &ProduceObject<FerroxBehaviour>, false);
+}
+
+void FerroxBehaviour::InitializeClass() {
+    RegisterMessageHandlerWithCheck(kClassID, &FerroxBehaviour::HandleMessage,
+                                    &FerroxBehaviour::WillHandleMessage);
+}
+
+template <class TransferFunction> void FerroxBehaviour::Transfer(TransferFunction& transfer) {
+    Behaviour::Transfer(transfer);
+    PPtr<FerroxScript> script(m_Script);
+    transfer.Transfer(script, "m_Script");
+    std::string name = m_Name;
+    transfer.Transfer(name, "m_Name");
+    transfer.Align();
+    if constexpr (TransferFunction::IsReading()) {
+        m_Name = name;
+        SetScript(script.GetInstanceID());
+    } else if constexpr (std::is_same_v<TransferFunction, RemapPPtrTransfer>) {
+        if (script.GetInstanceID() != m_Script)
+            SetScript(script.GetInstanceID());
+    }
+    // Then the fields of the script instance, when there is one.
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || m_Cache == nullptr)
+        return;
+    ScriptFieldTransferHooks& hooks = ScriptFieldTransferHooksSlot().Get();
+    if constexpr (std::is_same_v<TransferFunction, StreamedBinaryWrite>)
+        hooks.Write(transfer, instance, *m_Cache);
+    else if constexpr (std::is_same_v<TransferFunction, StreamedBinaryRead>)
+        hooks.Read(transfer, instance, *m_Cache);
+    else if constexpr (std::is_same_v<TransferFunction, RemapPPtrTransfer>)
+        hooks.Remap(transfer, instance, *m_Cache);
+    else
+        hooks.TypeTree(transfer, instance, *m_Cache);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(FerroxBehaviour)
+
+bool FerroxBehaviour::CleanupBeforeDelete() {
+    UnlinkNodes();
+    if (m_Cache != nullptr) {
+        m_Cache->Release();
+        m_Cache = nullptr;
+        m_Methods = nullptr;
+    }
+    Behaviour::CleanupBeforeDelete();
+    return true;
+}
+
+void FerroxBehaviour::UnlinkNodes() {
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+}
+
+const char* FerroxBehaviour::GetName() const {
+    if (GetGameObjectPtr() != nullptr)
+        return Behaviour::GetName();
+    return m_Name.c_str();
+}
+
+void FerroxBehaviour::SetName(const char* name) {
+    if (GetGameObjectPtr() != nullptr)
+        Behaviour::SetName(name);
+    else
+        m_Name = name != nullptr ? name : "";
+}
+
+FerroxScript* FerroxBehaviour::GetScript() const {
+    Object* object = m_Script != 0 ? ResolveInstanceID(m_Script) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(FerroxScript::kClassID)
+               ? static_cast<FerroxScript*>(object)
+               : nullptr;
+}
+
+ScriptingClassPtr FerroxBehaviour::GetClass() const {
+    return m_Cache != nullptr ? m_Cache->GetClass() : nullptr;
+}
+
+int FerroxBehaviour::GetScriptType() const {
+    return m_Cache != nullptr ? m_Cache->scriptType : kScriptTypeNotInitialized;
+}
+
+std::string FerroxBehaviour::GetScriptClassName() const {
+    if (FerroxScript* script = GetScript())
+        return script->GetScriptClassName();
+    ScriptingClassPtr cls = GetClass();
+    return cls != nullptr ? cls->name : std::string();
+}
+
+std::string FerroxBehaviour::GetScriptFullClassName() const {
+    if (FerroxScript* script = GetScript())
+        return script->GetFullClassName();
+    ScriptingClassPtr cls = GetClass();
+    if (cls == nullptr)
+        return std::string();
+    return cls->namespaze.empty() ? cls->name : cls->namespaze + "." + cls->name;
+}
+
+int FerroxBehaviour::GetExecutionOrder() const {
+    FerroxScript* script = GetScript();
+    return script != nullptr ? script->GetExecutionOrder() : 0;
+}
+
+bool FerroxBehaviour::IsInstanceAlive() const {
+    ScriptingObjectPtr instance = GetCachedScriptingObject();
+    return instance != nullptr && GetScriptingObjectCachedPtr(instance) == this;
+}
+
+ScriptingMethodPtr FerroxBehaviour::GetMethod(int entry) const {
+    if (m_Methods == nullptr || entry < 0 || static_cast<std::size_t>(entry) >= m_Methods->size())
+        return nullptr;
+    return (*m_Methods)[static_cast<std::size_t>(entry)];
+}
+
+ScriptingMethodPtr FerroxBehaviour::FindMethod(const char* name) const {
+    if (GetInstance() == nullptr)
+        return nullptr;
+    return ScriptingFindMethodWithFlags(GetClass(), name, -1, kScriptingInstanceOnly);
+}
+
+// --- instance set-up ---
+
+void FerroxBehaviour::SetScript(int scriptInstanceID, ScriptingObjectPtr instance) {
+    if (scriptInstanceID == m_Script && m_Cache != nullptr) {
+        GetScriptClassOrReportMissing();
+        return;
+    }
+    m_Script = scriptInstanceID;
+    FerroxScript* script = GetScript();
+    RebuildAndReregister(script != nullptr ? script->GetClass() : nullptr, instance, script);
+}
+
+void FerroxBehaviour::CreateScriptInstance(ScriptingClassPtr klass, ScriptingObjectPtr instance) {
+    if (klass == nullptr) {
+        GetScriptClassOrReportMissing();
+        return;
+    }
+    FerroxManager* manager = GetFerroxManagerOrNull();
+    FerroxScript* script = manager != nullptr ? manager->FindFerroxScriptForClass(klass) : nullptr;
+    if (script != nullptr) {
+        if (!IsValidType(GetScriptTypeOfCache(*script))) {
+            LogMessage(FormatString("Instance of %s couldn't be created. The the script class "
+                                    "needs to derive from ScriptableObject.",
+                                    klass->name.c_str()),
+                       0, "", __LINE__, kLogModeError);
+        } else if (script->GetClass() != nullptr) {
+            SetScript(script->GetInstanceID(), instance);
+            return;
+        } else {
+            LogMessage(FormatString("Instance of %s couldn't be created. All script needs to "
+                                    "successfully compile first!",
+                                    klass->name.c_str()),
+                       0, "", __LINE__, kLogModeError);
+        }
+    }
+    RebuildAndReregister(klass, instance, nullptr);
+}
+
+void FerroxBehaviour::CopyScriptFrom(FerroxBehaviour& other) {
+    if (FerroxScript* script = other.GetScript())
+        SetScript(script->GetInstanceID());
+    else
+        CreateScriptInstance(other.GetClass());
+}
+
+void FerroxBehaviour::RebuildAndReregister(ScriptingClassPtr klass, ScriptingObjectPtr instance,
+                                           FerroxScript* script) {
+    const bool registered = IsAddedToManager();
+    if (registered)
+        RemoveFromManager();
+    RebuildScriptInstance(klass, instance, script);
+    if (registered)
+        AddToManager();
+}
+
+void FerroxBehaviour::ReleaseScriptInstance() {
+    if (GetCachedScriptingObject() != nullptr)
+        SetCachedScriptingObject(nullptr);
+    m_Methods = nullptr;
+    if (m_Cache != nullptr) {
+        m_Cache->Release();
+        m_Cache = nullptr;
+    }
+}
+
+void FerroxBehaviour::RebuildScriptInstance(ScriptingClassPtr klass, ScriptingObjectPtr instance,
+                                            FerroxScript* script) {
+    ReleaseScriptInstance();
+    if (script != nullptr && script->GetCache() != nullptr) {
+        m_Cache = script->GetCache();
+        m_Cache->Retain();
+    } else {
+        m_Cache = BuildFerroxScriptCache(klass, GetInstanceID());
+    }
+    const int type = m_Cache->scriptType;
+    if (!IsValidType(type)) {
+        if (GetPlayStateFlag())
+            LogMessage(CheckScriptClass(type, GetScriptFullClassName()), 0, "", __LINE__,
+                       kWarningMode, GetInstanceID());
+        return;
+    }
+    m_Methods = &m_Cache->methods;
+    if (instance != nullptr) {
+        ConnectScriptingWrapperToObject(instance, this);
+        return;
+    }
+    ferrox::ObjectRef created = ferrox::ObjectRef::Adopt(ScriptingObjectNewOrNull(m_Cache->klass));
+    if (!created) {
+        if (GetPlayStateFlag())
+            LogMessage(FormatString("The script behaviour '%s' could not be instantiated!",
+                                    GetScriptFullClassName().c_str()),
+                       0, "", __LINE__, kWarningMode, GetInstanceID());
+        return;
+    }
+    ConnectScriptingWrapperToObject(created.Get(), this);
+    ferrox::ExceptionRef exception;
+    if (!ferrox::RunConstructor(created.Get(), &exception))
+        LogScriptingException(exception.Get(), GetInstanceID());
+}
+
+ScriptingClassPtr FerroxBehaviour::GetScriptClassOrReportMissing() {
+    ScriptingClassPtr cls = GetClass();
+    if (cls == nullptr && GetPlayStateFlag())
+        LogMessage("The referenced script on this Behaviour is missing!", 0, "", __LINE__,
+                   kWarningMode, GetInstanceID());
+    return cls;
+}
+
+void FerroxBehaviour::Reset() {
+    Behaviour::Reset();
+}
+
+void FerroxBehaviour::ResetAndAwake() {
+    Reset();
+    CallReset();
+    AwakeFromLoad(static_cast<AwakeFromLoadMode>(4));
+}
+
+// --- calling script methods ---
+
+bool FerroxBehaviour::TryCallMethod(ScriptingMethodPtr method) {
+    if (method == nullptr || GetInstance() == nullptr)
+        return false;
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.object = GetInstance();
+    invocation.logContextInstanceID = GetInstanceID();
+    ferrox::ExceptionRef exception;
+    invocation.Invoke(&exception);
+    return !exception;
+}
+
+ferrox::ObjectRef FerroxBehaviour::InvokeMethodChecked(ScriptingMethodPtr method,
+                                                       System::Object* argument,
+                                                       ferrox::ExceptionRef* exception) {
+    const int params = method->ParamCount();
+    ScriptingInvocation invocation(method);
+    invocation.object = GetInstance();
+    invocation.logException = false;
+    if (params == 0)
+        return invocation.Invoke(exception);
+    if (params >= 2 || argument == nullptr) {
+        const std::string head = FormatString("Failed to call function %s of class %s\n",
+                                              method->name.c_str(), GetScriptClassName().c_str());
+        const std::string tail =
+            argument != nullptr
+                ? FormatString("Calling function %s with 1 parameter but the function requires %d.",
+                               method->name.c_str(), params)
+                : FormatString(
+                      "Calling function %s with no parameters but the function requires %d.",
+                      method->name.c_str(), params);
+        LogMessage(head + tail, 0, "", __LINE__, kLogModeError, GetInstanceID());
+        return nullptr;
+    }
+    const ferrox::Type& param = method->params[0];
+    ScriptingClassPtr paramClass = ferrox::ClassFromType(param);
+    ScriptingClassPtr argClass = argument->GetClass();
+    std::uint64_t cell = 0;
+    if (paramClass != nullptr && paramClass->valueType) {
+        if (argClass == paramClass) {
+            invocation.arguments.AddStruct(ferrox::Unbox(argument));
+            return invocation.Invoke(exception);
+        }
+        if (ConvertNumber(argument, param.code, cell)) {
+            invocation.arguments.AddStruct(&cell);
+            return invocation.Invoke(exception);
+        }
+    } else if (paramClass != nullptr && argClass != nullptr &&
+               ferrox::IsSubclassOf(argClass, paramClass)) {
+        invocation.arguments.AddObject(argument);
+        return invocation.Invoke(exception);
+    }
+    // Does not fit: the script side converts by reflection.
+    FerroxManager* manager = GetFerroxManagerOrNull();
+    ScriptingMethodPtr invokeMember =
+        manager != nullptr ? manager->GetCommonClasses().invokeMember : nullptr;
+    if (invokeMember == nullptr)
+        return nullptr;
+    ScriptingInvocation viaReflection(invokeMember);
+    viaReflection.logException = false;
+    viaReflection.arguments.AddObject(GetInstance());
+    viaReflection.arguments.AddString(method->name.c_str());
+    viaReflection.arguments.AddObject(argument);
+    return viaReflection.Invoke(exception);
+}
+
+ferrox::ObjectRef FerroxBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr method,
+                                                         System::Object* argument) {
+    ferrox::ExceptionRef exception;
+    ferrox::ObjectRef result = InvokeMethodChecked(method, argument, &exception);
+    if (exception) {
+        LogScriptingException(exception.Get(), GetInstanceID());
+        return nullptr;
+    }
+    if (result)
+        StartCoroutineIfEnumerator(method, result.Get());
+    return result;
+}
+
+bool FerroxBehaviour::CallMethodByName(const char* name) {
+    ScriptingMethodPtr method =
+        ScriptingFindMethodWithFlags(GetClass(), name, -1, kScriptingNoParameters);
+    if (method == nullptr)
+        return false;
+    TryCallMethod(method);
+    return true;
+}
+
+void FerroxBehaviour::CallReset() {
+    if (GetInstance() != nullptr && !GetPlayStateFlag())
+        CallMethodByName("Reset");
+}
+
+void FerroxBehaviour::CallAwake() {
+    m_AwakeCalled = true;
+    if (ScriptingMethodPtr awake = GetMethod(kScriptAwake))
+        if (!TryCallMethod(awake) && IsInstanceAlive())
+            SetEnabled(false);
+}
+
+void FerroxBehaviour::CallStartIfNeeded() {
+    if (m_StartCalled)
+        return;
+    m_StartCalled = true;
+    if (ScriptingMethodPtr main = GetMethod(kScriptCoroutineMain)) {
+        CallMethodOrCoroutine(main);
+        if (!IsInstanceAlive())
+            return;
+    }
+    if (ScriptingMethodPtr start = GetMethod(kScriptCoroutineStart))
+        CallMethodOrCoroutine(start);
+}
+
+void FerroxBehaviour::DelayedStartCallback(Object* object, void*) {
+    if (FerroxBehaviour* behaviour = AsFerroxBehaviour(object))
+        behaviour->CallStartIfNeeded();
+}
+
+void FerroxBehaviour::CallUpdateMethod(int entry) {
+    if (GetInstance() == nullptr)
+        return;
+    CallStartIfNeeded();
+    if (!IsInstanceAlive())
+        return;
+    ScriptingMethodPtr method = GetMethod(entry);
+    GameObject* go = GetGameObjectPtr();
+    if (method != nullptr && go != nullptr && go->IsActiveInHierarchy())
+        TryCallMethod(method);
+}
+
+// --- awake, enable, disable ---
+
+void FerroxBehaviour::AwakeFromLoad(AwakeFromLoadMode mode) {
+    GameObject* go = GetGameObjectPtr();
+    if (go != nullptr)
+        go->UpdateComponentSupportFlags();
+    if (GetInstance() != nullptr) {
+        const bool active = go != nullptr && go->IsActiveInHierarchy();
+        if ((static_cast<int>(mode) & 16) != 0 && active)
+            if (ScriptingMethodPtr applied = GetMethod(kScriptOnDidApplyAnimationProperties))
+                TryCallMethod(applied);
+        if (!(GetEnabled() && active) && !m_AwakeCalled) {
+            const bool scriptable = IsScriptableType(GetScriptType());
+            if (active || scriptable) {
+                CallAwake();
+                if (!IsInstanceAlive())
+                    return;
+                if (scriptable)
+                    if (ScriptingMethodPtr onEnable = GetMethod(kScriptOnEnable)) {
+                        TryCallMethod(onEnable);
+                        if (!IsInstanceAlive())
+                            return;
+                    }
+            }
+        }
+    }
+    Behaviour::AwakeFromLoad(mode);
+}
+
+void FerroxBehaviour::AddToManager() {
+    if (GetInstance() == nullptr)
+        return;
+    if (GetMethod(kScriptCoroutineStart) != nullptr || GetMethod(kScriptCoroutineMain) != nullptr) {
+        if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
+            delayed->CallDelayed(&FerroxBehaviour::DelayedStartCallback, GetInstanceID(), -10.0f,
+                                 nullptr, 0.0f, nullptr,
+                                 kRunStartupFrame | kRunFixedFrameRate | kRunDynamicFrameRate);
+    }
+    const int order = GetExecutionOrder();
+    if (GetMethod(kScriptUpdate) != nullptr)
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
+    if (GetMethod(kScriptFixedUpdate) != nullptr)
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
+    if (GetMethod(kScriptLateUpdate) != nullptr)
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (!m_AwakeCalled) {
+        CallAwake();
+        if (!IsInstanceAlive() || !GetEnabled())
+            return;
+    }
+    GameObject* go = GetGameObjectPtr();
+    if (ScriptingMethodPtr onEnable = GetMethod(kScriptOnEnable))
+        if (go != nullptr && go->IsActiveInHierarchy())
+            TryCallMethod(onEnable);
+}
+
+void FerroxBehaviour::RemoveFromManager() {
+    UnlinkNodes();
+    if (GetInstance() == nullptr)
+        return;
+    if (IsInstanceAlive() && m_AwakeCalled) {
+        if (ScriptingMethodPtr onDisable = GetMethod(kScriptOnDisable))
+            TryCallMethod(onDisable);
+        if (ScriptingMethodPtr internal = GetMethod(kScriptOnDisableInternal))
+            if (IsInstanceAlive())
+                TryCallMethod(internal);
+    }
+    if (IsInstanceAlive() &&
+        (GetMethod(kScriptCoroutineStart) != nullptr || GetMethod(kScriptCoroutineMain) != nullptr))
+        if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
+            delayed->CancelCallDelayed(GetInstanceID(), &FerroxBehaviour::DelayedStartCallback,
+                                       nullptr, nullptr);
+}
+
+void FerroxBehaviour::Deactivate(DeactivateOperation mode) {
+    StopAllCoroutines();
+    Behaviour::Deactivate(mode);
+}
+
+void FerroxBehaviour::WillDestroyComponent() {
+    if (m_Destroying) {
+        LogMessage("DestroyImmediate should not be called on the same game object when "
+                   "destroying a FerroxBehaviour",
+                   0, "", __LINE__, kLogModeError);
+        return;
+    }
+    m_Destroying = true;
+    if (GetInstance() == nullptr || !m_AwakeCalled)
+        return;
+    if (IsScriptableType(GetScriptType())) {
+        if (ScriptingMethodPtr onDisable = GetMethod(kScriptOnDisable))
+            if (IsInstanceAlive())
+                TryCallMethod(onDisable);
+        if (ScriptingMethodPtr internal = GetMethod(kScriptOnDisableInternal))
+            if (IsInstanceAlive())
+                TryCallMethod(internal);
+    }
+    if (ScriptingMethodPtr onDestroy = GetMethod(kScriptOnDestroy))
+        if (IsInstanceAlive())
+            TryCallMethod(onDestroy);
+}
+
+unsigned FerroxBehaviour::GetSupportedMessages() {
+    if (m_Cache == nullptr || GetInstance() == nullptr)
+        return 0;
+    unsigned flags = 0;
+    auto has = [this](const char* name) { return m_Cache->FindMethod(name) != nullptr; };
+    if (has("OnCollisionStay"))
+        flags |= kHasCollisionStay;
+    if (has("OnCollisionEnter") || has("OnCollisionExit"))
+        flags |= kHasCollisionEnterExit;
+    if (has("OnWillRenderObject"))
+        flags |= kWantsOnWillRenderObject;
+    if (has("OnAnimatorMove"))
+        flags |= kHasOnAnimatorMove;
+    if (has("OnAnimatorIK"))
+        flags |= kHasOnAnimatorIK;
+    if (has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D"))
+        flags |= kHasCollision2D;
+    return flags;
+}
+
+// --- engine messages ---
+
+bool FerroxBehaviour::WillHandleMessage(Object* receiver, int messageID, MessageData&) {
+    FerroxBehaviour* self = AsFerroxBehaviour(receiver);
+    return self != nullptr && self->GetInstance() != nullptr &&
+           self->GetMethod(kScriptMethodEntryCount + messageID) != nullptr;
+}
+
+void FerroxBehaviour::HandleMessage(Object* receiver, int messageID, MessageData& data) {
+    FerroxBehaviour* self = AsFerroxBehaviour(receiver);
+    if (self == nullptr || self->GetInstance() == nullptr)
+        return;
+    ScriptingMethodPtr method = self->GetMethod(kScriptMethodEntryCount + messageID);
+    if (method == nullptr)
+        return;
+    const MessageIdentifier message = CopyMessageIdentifier(messageID);
+    if (!self->GetEnabled() && (message.options & MessageIdentifier::kScriptsOnlyWhenEnabled))
+        return;
+    ferrox::ObjectRef argument;
+    switch (data.type) {
+    case kMessageParamNone:
+        break;
+    case kMessageParamInt:
+        argument = ferrox::Box<std::int32_t>(data.GetInt());
+        break;
+    case kMessageParamBool:
+        argument = ferrox::Box<bool>(data.GetBool());
+        break;
+    case kMessageParamFloat:
+        argument = ferrox::Box<float>(data.GetFloat());
+        break;
+    case kMessageParamScriptObject: {
+        argument = ferrox::ObjectRef(data.scriptObject);
+        const ferrox::Type* param = method->ParamType(0);
+        ScriptingClassPtr paramClass = param != nullptr ? ferrox::ClassFromType(*param) : nullptr;
+        if (argument && paramClass != nullptr &&
+            !ferrox::IsSubclassOf(argument->GetClass(), paramClass)) {
+            LogMessage(FormatString("%s couldn't be called because the expected parameter %s "
+                                    "doesn't match %s.",
+                                    method->name.c_str(), paramClass->name.c_str(),
+                                    argument->GetClass()->name.c_str()),
+                       0, "", __LINE__, kLogModeError);
+            return;
+        }
+        break;
+    }
+    case kMessageParamCollision:
+    case kMessageParamCollision2D:
+        // Collisions are made by the physics modules, which are not part of this engine yet.
+        break;
+    default:
+        argument = ferrox::ObjectRef(GetScriptingWrapperForObject(data.GetPointer<Object>()));
+        break;
+    }
+    self->CallMethodOrCoroutine(method, method->ParamCount() > 0 ? argument.Get() : nullptr);
+}

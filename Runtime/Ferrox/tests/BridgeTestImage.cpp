@@ -1,0 +1,329 @@
+#include "BridgeTestImage.h"
+
+#include "Ferrox/Coroutine.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Scene/DestroyObject.h"
+#include "ferrox/corlib/System/Collections/Interfaces.h"
+#include "ferrox/corlib/System/Collections/Iterator.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Corlib.h"
+#include "ferrox/runtime/MethodThunk.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace bridgetest {
+
+Str StackTraceUtility::ExtractStackTrace() {
+    return ferrox::NewString("Script.Caller:Run ()");
+}
+
+Str StackTraceUtility::PostprocessStacktrace(System::String* text, bool) {
+    return ferrox::NewString("processed[" + ferrox::ToUtf8(text) + "]");
+}
+
+void StackTraceUtility::SetProjectFolder(System::String*) {
+    ++s_ProjectFolderCalls;
+}
+
+void StackTraceUtility::ExtractStringFromExceptionInternal(System::Object* exception,
+                                                           ferrox::ObjectRef* message,
+                                                           ferrox::ObjectRef* stackTrace) {
+    if (s_ExtractThrows)
+        ferrox::Throw<System::InvalidCastException>("while extracting");
+    auto* ex = static_cast<System::Exception*>(exception);
+    *message = ferrox::ObjectRef(ex->ToString().Get());
+    *stackTrace = ferrox::ObjectRef(ferrox::NewString("Game.Thrower:Go ()").Get());
+}
+
+void SendMouseEvents::DoSendMouseEvents(std::int32_t used, std::int32_t mode) {
+    s_Calls += std::to_string(used) + "," + std::to_string(mode) + ";";
+}
+
+FERROX_DESCRIBE(EngineObject){BRIDGETEST_OBJECT_FIELDS(FERROX_RECORD_FIELD)}
+#define BRIDGETEST_EMPTY_DESCRIBE(Name_)                                                           \
+    FERROX_DESCRIBE(Name_) {                                                                       \
+        (void)builder;                                                                             \
+    }
+BRIDGETEST_EMPTY_DESCRIBE(Component) BRIDGETEST_EMPTY_DESCRIBE(Behaviour)
+    BRIDGETEST_EMPTY_DESCRIBE(FerroxBehaviour) BRIDGETEST_EMPTY_DESCRIBE(Transform)
+        BRIDGETEST_EMPTY_DESCRIBE(GameObject) BRIDGETEST_EMPTY_DESCRIBE(ScriptableObject)
+            BRIDGETEST_EMPTY_DESCRIBE(Texture) BRIDGETEST_EMPTY_DESCRIBE(RenderTexture)
+                BRIDGETEST_EMPTY_DESCRIBE(BitStream) BRIDGETEST_EMPTY_DESCRIBE(NetworkMessageInfo)
+                    BRIDGETEST_EMPTY_DESCRIBE(Collision) BRIDGETEST_EMPTY_DESCRIBE(Plain)
+                        BRIDGETEST_EMPTY_DESCRIBE(Duplicate)
+                            BRIDGETEST_EMPTY_DESCRIBE(DuplicateSecond)
+                                BRIDGETEST_EMPTY_DESCRIBE(OndraException)
+                                    BRIDGETEST_EMPTY_DESCRIBE(Unrelated)
+                                        BRIDGETEST_EMPTY_DESCRIBE(FakeTransform)
+                                            BRIDGETEST_EMPTY_DESCRIBE(UserAuthorizationDialog)
+
+                                                FERROX_DESCRIBE(AbstractScript) {
+    builder.AddFlags(ferrox::kClassAbstract);
+}
+
+FERROX_DESCRIBE(StackTraceUtility) {
+    FERROX_METHOD(builder, ExtractStackTrace, ferrox::kMethodStatic);
+    FERROX_METHOD(builder, PostprocessStacktrace, ferrox::kMethodStatic);
+    FERROX_METHOD(builder, SetProjectFolder, ferrox::kMethodStatic);
+    FERROX_METHOD(builder, ExtractStringFromExceptionInternal, ferrox::kMethodStatic);
+}
+
+FERROX_DESCRIBE(SendMouseEvents) {
+    FERROX_METHOD(builder, DoSendMouseEvents, ferrox::kMethodStatic);
+}
+
+namespace {
+// Methods declared to return System.Collections.IEnumerator.
+void ReturnsEnumerator(ferrox::Method& method) {
+    method.returnType = ferrox::Type{ferrox::TypeCode::Class, false,
+                                     &ferrox::ClassOf<System::Collections::IEnumerator>, nullptr};
+}
+} // namespace
+
+FERROX_DESCRIBE(Methods) {
+    FERROX_METHOD(builder, Update);
+    ReturnsEnumerator(FERROX_METHOD(builder, LateUpdate));
+    FERROX_METHOD(builder, FixedUpdate);
+    ReturnsEnumerator(FERROX_METHOD(builder, Start));
+    FERROX_METHOD(builder, Awake);
+    FERROX_METHOD(builder, OnRenderImage);
+    FERROX_METHOD(builder, OnSerializeNetworkView);
+    FERROX_METHOD(builder, OnAudioFilterRead);
+    FERROX_METHOD(builder, OnDestroy);
+}
+
+FERROX_DESCRIBE(PlainStart) {
+    FERROX_METHOD(builder, Start);
+    FERROX_METHOD(builder, OnRenderImage);
+    FERROX_METHOD(builder, OnNetworkInstantiate);
+}
+
+FERROX_DESCRIBE(Asset) {
+    FERROX_METHOD(builder, OnEnable);
+}
+
+FERROX_DESCRIBE(Callee) {
+    FERROX_METHOD(builder, One);
+    FERROX_METHOD(builder, True);
+    FERROX_METHOD(builder, False);
+    FERROX_METHOD(builder, Throws);
+    FERROX_METHOD(builder, Mixed, ferrox::kMethodStatic);
+    FERROX_METHOD(builder, OnlyStatic, ferrox::kMethodStatic);
+    FERROX_METHOD(builder, Shadowed);
+}
+
+FERROX_DESCRIBE(CalleeChild) {
+    FERROX_METHOD(builder, Shadowed);
+    FERROX_METHOD(builder, Own);
+}
+
+void Lifecycle::Awake() {
+    Note("Awake");
+    if (s_AwakeThrows)
+        ferrox::RaiseArgument("awake failed");
+}
+
+void Lifecycle::Start() {
+    Note("Start");
+    if (s_OnStart != nullptr)
+        s_OnStart(this);
+}
+
+FERROX_DESCRIBE(Lifecycle) {
+    FERROX_METHOD(builder, Awake);
+    FERROX_METHOD(builder, OnEnable);
+    FERROX_METHOD(builder, Start);
+    FERROX_METHOD(builder, Update);
+    FERROX_METHOD(builder, LateUpdate);
+    FERROX_METHOD(builder, FixedUpdate);
+    FERROX_METHOD(builder, OnDisable);
+    FERROX_METHOD(builder, OnDestroy);
+}
+
+FERROX_DESCRIBE(MainAndStart) {
+    FERROX_METHOD(builder, Main);
+    FERROX_METHOD(builder, Start);
+}
+
+Coroutine::~Coroutine() {
+    ::Coroutine::ReleaseCoroutine(m_Ptr);
+}
+
+FERROX_DESCRIBE(WaitForSeconds){
+    BRIDGETEST_WAIT_FIELDS(FERROX_RECORD_FIELD)} BRIDGETEST_EMPTY_DESCRIBE(WaitForFixedUpdate)
+    BRIDGETEST_EMPTY_DESCRIBE(WaitForEndOfFrame) FERROX_DESCRIBE(Coroutine){
+        BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AsyncOperation) {
+    BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)
+}
+
+namespace {
+
+using ferrox::corlib::IteratorTask;
+
+void Note(const char* what) {
+    Lifecycle::s_Log += std::string(what) + ";";
+}
+
+IteratorTask YieldNullBody() {
+    Note("a");
+    co_yield nullptr;
+    Note("b");
+}
+
+IteratorTask WaitZeroBody() {
+    Note("a");
+    co_yield ferrox::New<WaitForSeconds>();
+    Note("b");
+}
+
+IteratorTask EndOfFrameBody() {
+    Note("a");
+    co_yield ferrox::New<WaitForEndOfFrame>();
+    Note("b");
+}
+
+IteratorTask ForeverBody() {
+    for (;;) {
+        Note("tick");
+        co_yield nullptr;
+    }
+}
+
+IteratorTask InnerBody() {
+    Note("i1");
+    co_yield nullptr;
+    Note("i2");
+}
+
+IteratorTask OuterBody() {
+    Note("o1");
+    co_yield Stepper::s_Awaited;
+    Note("o2");
+}
+
+IteratorTask WaitOperationBody() {
+    Note("w1");
+    co_yield Stepper::s_Operation;
+    Note("w2");
+}
+
+} // namespace
+
+void Stepper::Update() {
+    Note("Update");
+    if (s_StartInUpdate != nullptr) {
+        const char* name = s_StartInUpdate;
+        s_StartInUpdate = nullptr;
+        AsFerroxBehaviour(GetScriptingObjectCachedPtr(this))->StartCoroutineByName(name);
+    }
+}
+void Stepper::Boom() {
+    Note("Boom");
+    auto* behaviour = AsFerroxBehaviour(GetScriptingObjectCachedPtr(this));
+    DestroyObjectHighLevel(behaviour->GetGameObjectPtr());
+}
+void Stepper::Ping() {
+    Note("Ping");
+}
+void Stepper::Takes(std::int32_t) {
+    Note("Takes");
+}
+ferrox::ObjectRef Stepper::YieldNull() {
+    return YieldNullBody();
+}
+ferrox::ObjectRef Stepper::WaitZero() {
+    return WaitZeroBody();
+}
+ferrox::ObjectRef Stepper::EndOfFrame() {
+    return EndOfFrameBody();
+}
+ferrox::ObjectRef Stepper::Forever() {
+    return ForeverBody();
+}
+ferrox::ObjectRef Stepper::Inner() {
+    return InnerBody();
+}
+ferrox::ObjectRef Stepper::Outer() {
+    return OuterBody();
+}
+ferrox::ObjectRef Stepper::WaitOperation() {
+    return WaitOperationBody();
+}
+
+FERROX_DESCRIBE(Stepper) {
+    FERROX_METHOD(builder, Update);
+    ReturnsEnumerator(FERROX_METHOD(builder, YieldNull));
+    ReturnsEnumerator(FERROX_METHOD(builder, WaitZero));
+    ReturnsEnumerator(FERROX_METHOD(builder, EndOfFrame));
+    ReturnsEnumerator(FERROX_METHOD(builder, Forever));
+    ReturnsEnumerator(FERROX_METHOD(builder, Inner));
+    ReturnsEnumerator(FERROX_METHOD(builder, Outer));
+    ReturnsEnumerator(FERROX_METHOD(builder, WaitOperation));
+    FERROX_METHOD(builder, Ping);
+    FERROX_METHOD(builder, Takes);
+    FERROX_METHOD(builder, Boom);
+}
+
+namespace {
+
+void RegisterEngineImage(ferrox::Image& image) {
+    const char* ns = "OndraEngine";
+    OndraEngine::RegisterEngineValueTypes(image);
+    ferrox::RegisterClass<EngineObject>(image, ns, "Object");
+    ferrox::RegisterClass<Component>(image, ns);
+    ferrox::RegisterClass<Behaviour>(image, ns);
+    ferrox::RegisterClass<FerroxBehaviour>(image, ns);
+    ferrox::RegisterClass<Transform>(image, ns);
+    ferrox::RegisterClass<GameObject>(image, ns);
+    ferrox::RegisterClass<ScriptableObject>(image, ns);
+    ferrox::RegisterClass<Texture>(image, ns);
+    ferrox::RegisterClass<RenderTexture>(image, ns);
+    ferrox::RegisterClass<BitStream>(image, ns);
+    ferrox::RegisterClass<NetworkMessageInfo>(image, ns);
+    ferrox::RegisterClass<Collision>(image, ns);
+    ferrox::RegisterClass<OndraException>(image, ns);
+    ferrox::RegisterClass<WaitForSeconds>(image, ns);
+    ferrox::RegisterClass<WaitForFixedUpdate>(image, ns);
+    ferrox::RegisterClass<WaitForEndOfFrame>(image, ns);
+    ferrox::RegisterClass<Coroutine>(image, ns);
+    ferrox::RegisterClass<AsyncOperation>(image, ns);
+    ferrox::RegisterClass<StackTraceUtility>(image, ns);
+    ferrox::RegisterClass<SendMouseEvents>(image, ns);
+    ferrox::RegisterClass<Duplicate>(image, "Shared");
+}
+
+void RegisterGameImage(ferrox::Image& image) {
+    const char* ns = "Game";
+    ferrox::RegisterClass<Methods>(image, ns);
+    ferrox::RegisterClass<PlainStart>(image, ns);
+    ferrox::RegisterClass<Asset>(image, ns);
+    ferrox::RegisterClass<Unrelated>(image, ns);
+    ferrox::RegisterClass<AbstractScript>(image, ns);
+    ferrox::RegisterClass<FakeTransform>(image, ns, "Transform");
+    ferrox::RegisterClass<Plain>(image, ns);
+    ferrox::RegisterClass<Callee>(image, ns);
+    ferrox::RegisterClass<CalleeChild>(image, ns);
+    ferrox::RegisterClass<Lifecycle>(image, ns);
+    ferrox::RegisterClass<MainAndStart>(image, ns);
+    ferrox::RegisterClass<Stepper>(image, ns);
+    ferrox::RegisterClass<UserAuthorizationDialog>(image, ns);
+}
+
+void RegisterSecondImage(ferrox::Image& image) {
+    // The same class name as in the engine image: the earlier assembly wins.
+    ferrox::RegisterClass<DuplicateSecond>(image, "Shared", "Duplicate");
+}
+
+} // namespace
+
+} // namespace bridgetest
+
+void EnsureBridgeRuntime() {
+    static const ferrox::ImageDefinition images[] = {
+        {"OndraEngine", &bridgetest::RegisterEngineImage},
+        {"Game", &bridgetest::RegisterGameImage},
+        {"Second", &bridgetest::RegisterSecondImage}};
+    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::Core));
+}

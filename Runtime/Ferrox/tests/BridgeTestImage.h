@@ -1,0 +1,232 @@
+// Script classes of the bridge tests: a small engine side ("OndraEngine": objects, components,
+// behaviours, the stack-trace utility, attribute helper, parameter classes) and script classes
+// covering the method-table rules.
+#pragma once
+
+#include "engine-api/Values/ValueTypes.h"
+#include "ferrox/runtime/Declare.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/String.h"
+
+#include <cstdint>
+#include <string>
+
+namespace bridgetest {
+
+using Str = ferrox::Ref<System::String>;
+
+#define BRIDGETEST_OBJECT_FIELDS(F)                                                                \
+    F(OndraEngine::ReferenceData, m_OndraRuntimeReferenceData, ferrox::kFieldPrivate)
+
+class EngineObject : public System::Object {
+    FERROX_CLASS(EngineObject, System::Object)
+public:
+    BRIDGETEST_OBJECT_FIELDS(FERROX_DECLARE_FIELD)
+    EngineObject() = default;
+};
+#define BRIDGETEST_SIMPLE(Name_, Base_)                                                            \
+    class Name_ : public Base_ {                                                                   \
+        FERROX_CLASS(Name_, Base_)                                                                 \
+    public:                                                                                        \
+        Name_() = default;                                                                         \
+    };
+BRIDGETEST_SIMPLE(Component, EngineObject)
+BRIDGETEST_SIMPLE(Behaviour, Component)
+BRIDGETEST_SIMPLE(FerroxBehaviour, Behaviour)
+BRIDGETEST_SIMPLE(Transform, Component)
+BRIDGETEST_SIMPLE(GameObject, EngineObject)
+BRIDGETEST_SIMPLE(ScriptableObject, EngineObject)
+BRIDGETEST_SIMPLE(Texture, EngineObject)
+BRIDGETEST_SIMPLE(RenderTexture, Texture)
+BRIDGETEST_SIMPLE(BitStream, System::Object)
+BRIDGETEST_SIMPLE(NetworkMessageInfo, System::Object)
+BRIDGETEST_SIMPLE(Collision, System::Object)
+BRIDGETEST_SIMPLE(Plain, System::Object)
+BRIDGETEST_SIMPLE(Duplicate, System::Object)
+BRIDGETEST_SIMPLE(DuplicateSecond, System::Object)
+
+// The yield instructions and the script-side holders of native records (first field).
+class WaitForSeconds : public System::Object {
+    FERROX_CLASS(WaitForSeconds, System::Object)
+public:
+#define BRIDGETEST_WAIT_FIELDS(F) F(float, m_Seconds, ferrox::kFieldPublic)
+    BRIDGETEST_WAIT_FIELDS(FERROX_DECLARE_FIELD)
+    WaitForSeconds() = default;
+};
+BRIDGETEST_SIMPLE(WaitForFixedUpdate, System::Object)
+BRIDGETEST_SIMPLE(WaitForEndOfFrame, System::Object)
+#define BRIDGETEST_PTR_FIELDS(F) F(void*, m_Ptr, ferrox::kFieldPrivate)
+class Coroutine : public System::Object {
+    FERROX_CLASS(Coroutine, System::Object)
+public:
+    BRIDGETEST_PTR_FIELDS(FERROX_DECLARE_FIELD)
+    Coroutine() = default;
+    ~Coroutine() override;
+};
+class AsyncOperation : public System::Object {
+    FERROX_CLASS(AsyncOperation, System::Object)
+public:
+    BRIDGETEST_PTR_FIELDS(FERROX_DECLARE_FIELD)
+    AsyncOperation() = default;
+};
+
+class OndraException : public System::Exception {
+    FERROX_CLASS(OndraException, System::Exception)
+public:
+    OndraException() = default;
+};
+
+// Stands for the script-side utility: fixed texts so that the tests can see where they go.
+class StackTraceUtility : public System::Object {
+    FERROX_CLASS(StackTraceUtility, System::Object)
+public:
+    StackTraceUtility() = default;
+    static Str ExtractStackTrace();
+    static Str PostprocessStacktrace(System::String* text, bool strip);
+    static void SetProjectFolder(System::String* folder);
+    static void ExtractStringFromExceptionInternal(System::Object* exception,
+                                                   ferrox::ObjectRef* message,
+                                                   ferrox::ObjectRef* stackTrace);
+    static inline int s_ProjectFolderCalls = 0;
+    static inline bool s_ExtractThrows = false;
+};
+
+class SendMouseEvents : public System::Object {
+    FERROX_CLASS(SendMouseEvents, System::Object)
+public:
+    SendMouseEvents() = default;
+    static void DoSendMouseEvents(std::int32_t used, std::int32_t mode);
+    static inline std::string s_Calls;
+};
+
+// Script classes of the method-table rules.
+class Methods : public FerroxBehaviour {
+    FERROX_CLASS(Methods, FerroxBehaviour)
+public:
+    Methods() = default;
+    void Update(std::int32_t) {}
+    ferrox::ObjectRef LateUpdate() { return nullptr; } // returns an enumerator
+    void FixedUpdate() {}
+    ferrox::ObjectRef Start() { return nullptr; } // returns an enumerator
+    void Awake() {}
+    void OnRenderImage(Texture*, Texture*) {}
+    void OnSerializeNetworkView(BitStream*) {}
+    void OnAudioFilterRead(System::Object*) {}
+    void OnDestroy() {}
+};
+
+class PlainStart : public FerroxBehaviour {
+    FERROX_CLASS(PlainStart, FerroxBehaviour)
+public:
+    PlainStart() = default;
+    void Start() {}
+    void OnRenderImage(RenderTexture*) {}
+    void OnNetworkInstantiate(Plain*) {}
+};
+
+class Asset : public ScriptableObject {
+    FERROX_CLASS(Asset, ScriptableObject)
+public:
+    Asset() = default;
+    void OnEnable() {}
+};
+
+class Unrelated : public System::Object {
+    FERROX_CLASS(Unrelated, System::Object)
+public:
+    Unrelated() = default;
+};
+
+class AbstractScript : public FerroxBehaviour {
+    FERROX_CLASS(AbstractScript, FerroxBehaviour)
+public:
+    AbstractScript() = default;
+};
+
+// A script class named like an engine component.
+class FakeTransform : public FerroxBehaviour {
+    FERROX_CLASS(FakeTransform, FerroxBehaviour)
+public:
+    FakeTransform() = default;
+};
+
+// Invocation targets.
+class Callee : public System::Object {
+    FERROX_CLASS(Callee, System::Object)
+public:
+    Callee() = default;
+    std::int32_t One(std::int32_t a) { return a * 2; }
+    bool True() { return true; }
+    bool False() { return false; }
+    bool Throws() { ferrox::RaiseArgument("bad"); }
+    static std::int64_t Mixed(std::int64_t a, std::int32_t b, std::int32_t c) {
+        return a + b * 1000 + c;
+    }
+    static void OnlyStatic() {}
+    void Shadowed() {}
+    static inline std::int32_t s_Last = 0;
+};
+
+class CalleeChild : public Callee {
+    FERROX_CLASS(CalleeChild, Callee)
+public:
+    CalleeChild() = default;
+    void Shadowed() {}
+    void Own() {}
+};
+
+// Records every call of the behaviour life cycle into s_Log ("Awake Tag;...").
+class Lifecycle : public FerroxBehaviour {
+    FERROX_CLASS(Lifecycle, FerroxBehaviour)
+public:
+    Lifecycle() = default;
+    void Awake();
+    void OnEnable() { Note("OnEnable"); }
+    void Start();
+    void Update() { Note("Update"); }
+    void LateUpdate() { Note("LateUpdate"); }
+    void FixedUpdate() { Note("FixedUpdate"); }
+    void OnDisable() { Note("OnDisable"); }
+    void OnDestroy() { Note("OnDestroy"); }
+    void Note(const char* what) { s_Log += std::string(what) + ";"; }
+    static inline std::string s_Log;
+    static inline bool s_AwakeThrows = false;
+    static inline void (*s_OnStart)(System::Object* self) = nullptr;
+};
+
+// Main before Start.
+class MainAndStart : public FerroxBehaviour {
+    FERROX_CLASS(MainAndStart, FerroxBehaviour)
+public:
+    MainAndStart() = default;
+    void Main() { Lifecycle::s_Log += "Main;"; }
+    void Start() { Lifecycle::s_Log += "Start;"; }
+};
+
+// Coroutines started from its Update (s_StartInUpdate names the method) or from the tests.
+class Stepper : public FerroxBehaviour {
+    FERROX_CLASS(Stepper, FerroxBehaviour)
+public:
+    Stepper() = default;
+    void Update();
+    ferrox::ObjectRef YieldNull();
+    ferrox::ObjectRef WaitZero();
+    ferrox::ObjectRef EndOfFrame();
+    ferrox::ObjectRef Forever();
+    ferrox::ObjectRef Inner();
+    ferrox::ObjectRef Outer();
+    ferrox::ObjectRef WaitOperation();
+    void Ping();
+    void Takes(std::int32_t);
+    void Boom(); // destroys its own game object
+    static inline const char* s_StartInUpdate = nullptr;
+    static inline ferrox::ObjectRef s_Awaited;   // a script Coroutine object
+    static inline ferrox::ObjectRef s_Operation; // a script AsyncOperation object
+};
+
+BRIDGETEST_SIMPLE(UserAuthorizationDialog, FerroxBehaviour)
+
+} // namespace bridgetest
+
+// Starts the run time with the engine image "OndraEngine" and the game image "Game".
+void EnsureBridgeRuntime();

@@ -1,0 +1,26 @@
+#include "Shaders/Glazework/ShaderGlobals.h"
+
+#include "GfxDevice/ShaderProperties.h"
+#include "Shaders/Glazework/ShaderKeywords.h"
+
+namespace Glazework {
+
+namespace {
+bool g_GlobalSheetReady = false;
+} // namespace
+
+void InitializeGlobalPropertySheet() {
+    if (g_GlobalSheetReady)
+        return;
+    PropertySheet::Global();
+    g_GlobalSheetReady = true;
+}
+
+void CleanupGlobals() {
+    PropertySheet::ReleaseGlobal();
+    g_GlobalSheetReady = false;
+    FastPropertyName::Cleanup();
+    ShaderKeywordMap::Cleanup();
+}
+
+} // namespace Glazework

@@ -11,11 +11,11 @@
 namespace {
 
 const char* const kBuiltinKeywords[kBuiltinShaderKeywordCount] = {
-    "SPOT",          "DIRECTIONAL",           "DIRECTIONAL_COOKIE",  "POINT",
-    "POINT_COOKIE",  "SHADOWS_OFF",           "SHADOWS_DEPTH",       "SHADOWS_SCREEN",
-    "SHADOWS_CUBE",  "SHADOWS_SOFT",          "SHADOWS_SPLIT_SPHERES", "SHADOWS_NATIVE",
-    "LIGHTMAP_OFF",  "LIGHTMAP_ON",           "DIRLIGHTMAP_OFF",     "DIRLIGHTMAP_ON",
-    "VERTEXLIGHT_ON", "SOFTPARTICLES_ON",     "HDR_LIGHT_PREPASS_ON"};
+    "SPOT",           "DIRECTIONAL",      "DIRECTIONAL_COOKIE",    "POINT",
+    "POINT_COOKIE",   "SHADOWS_OFF",      "SHADOWS_DEPTH",         "SHADOWS_SCREEN",
+    "SHADOWS_CUBE",   "SHADOWS_SOFT",     "SHADOWS_SPLIT_SPHERES", "SHADOWS_NATIVE",
+    "LIGHTMAP_OFF",   "LIGHTMAP_ON",      "DIRLIGHTMAP_OFF",       "DIRLIGHTMAP_ON",
+    "VERTEXLIGHT_ON", "SOFTPARTICLES_ON", "HDR_LIGHT_PREPASS_ON"};
 
 struct KeywordMap {
     std::map<std::string, int> indices;

@@ -41,8 +41,7 @@ TEST(PropertyNames, BuiltinTables) {
     // Registered a second time: the same IDs.
     for (const Case& c : cases)
         EXPECT_EQ(uint32_t(Intern(c.name)), c.id) << c.name;
-    EXPECT_STREQ(FastPropertyName(Intern("glstate_light0_diffuse")).GetName(),
-                 "ondra_LightColor0");
+    EXPECT_STREQ(FastPropertyName(Intern("glstate_light0_diffuse")).GetName(), "ondra_LightColor0");
     EXPECT_STREQ(FastPropertyName(Intern("ondra_World2Shadow1")).GetName(), "_World2Shadow1");
     EXPECT_STREQ(FastPropertyName(int(0xC0000000u + 13)).GetName(), "ondra_RandomRotation16");
 }

@@ -167,8 +167,10 @@ TEST_F(SheetTest, LookupOrderAndSources) {
         int source;
     };
     const Case cases[] = {
-        {own, 1.5f, kPropertySourceSheet},       {global, 2.5f, kPropertySourceGlobal},
-        {missing, 0.0f, kPropertySourceDefault}, {-1, 0.0f, kPropertySourceConstant},
+        {own, 1.5f, kPropertySourceSheet},
+        {global, 2.5f, kPropertySourceGlobal},
+        {missing, 0.0f, kPropertySourceDefault},
+        {-1, 0.0f, kPropertySourceConstant},
         {Intern("_Time"), 7.0f, kPropertySourceBuiltin},
     };
     for (const Case& c : cases) {

@@ -23,9 +23,10 @@ TEST_F(KeywordTest, BuiltinsComeFirst) {
         const char* name;
         int index;
     };
-    const Case cases[] = {{"SPOT", 0},          {"POINT_COOKIE", 4},    {"SHADOWS_SCREEN", 7},
-                          {"LIGHTMAP_ON", 13},  {"VERTEXLIGHT_ON", 16}, {"HDR_LIGHT_PREPASS_ON", 18},
-                          {"MY_FIRST_NEW", 19}, {"shadows_screen", 20}, {"SHADOWS_SCREEN", 7}};
+    const Case cases[] = {
+        {"SPOT", 0},          {"POINT_COOKIE", 4},    {"SHADOWS_SCREEN", 7},
+        {"LIGHTMAP_ON", 13},  {"VERTEXLIGHT_ON", 16}, {"HDR_LIGHT_PREPASS_ON", 18},
+        {"MY_FIRST_NEW", 19}, {"shadows_screen", 20}, {"SHADOWS_SCREEN", 7}};
     ShaderKeywordMap::Cleanup();
     // The very first call registers the built-ins before the name asked for.
     EXPECT_EQ(ShaderKeywordMap::GetOrCreate("MY_FIRST_NEW"), 19);

@@ -2,6 +2,7 @@
 
 #include "GfxDevice/ShaderProperties.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
+#include "Shaders/Glazework/ShaderTags.h"
 
 namespace Glazework {
 
@@ -21,6 +22,7 @@ void CleanupGlobals() {
     g_GlobalSheetReady = false;
     FastPropertyName::Cleanup();
     ShaderKeywordMap::Cleanup();
+    CleanupShaderTags();
 }
 
 } // namespace Glazework

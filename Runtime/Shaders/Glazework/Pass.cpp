@@ -27,8 +27,8 @@ namespace {
 bool g_ApplyStencil = true;
 
 const char* const kLightModeNames[kLightModeCount] = {
-    "ALWAYS",      "VERTEX",       "VERTEXLM",     "VERTEXLMRGBM", "FORWARDBASE",
-    "FORWARDADD",  "PREPASSBASE",  "PREPASSFINAL", "SHADOWCASTER", "SHADOWCOLLECTOR"};
+    "ALWAYS",     "VERTEX",      "VERTEXLM",     "VERTEXLMRGBM", "FORWARDBASE",
+    "FORWARDADD", "PREPASSBASE", "PREPASSFINAL", "SHADOWCASTER", "SHADOWCOLLECTOR"};
 
 bool IsOrdinary(int id) {
     return id != -1 && (uint32_t(id) & kShaderPropBuiltinMask) == 0;
@@ -148,9 +148,8 @@ void PassState::CollectStatePropertyIDs(const PropertySheet& defaults) {
                                   &stencilBack.fail,
                                   &stencilBack.zFail};
     for (const FloatValue* v : values) {
-        if (!IsOrdinary(v->id) ||
-            std::find(m_StatePropertyIDs.begin(), m_StatePropertyIDs.end(), v->id) !=
-                m_StatePropertyIDs.end())
+        if (!IsOrdinary(v->id) || std::find(m_StatePropertyIDs.begin(), m_StatePropertyIDs.end(),
+                                            v->id) != m_StatePropertyIDs.end())
             continue;
         m_StatePropertyIDs.push_back(v->id);
         if (!defaults.HasFloat(v->id))
@@ -345,9 +344,9 @@ bool Pass::IsSupported(const PropertySheet& sheet, const char* shaderName) {
     }
     const bool needsColor = state.lighting || state.GetProgram(kProgramVertex) != nullptr ||
                             channels.GetSourceForTarget(2) >= 0 || state.colorMaterial != 0;
-    combiners = GetGfxDevice().CreateTextureCombiners(
-        int(stages.size()), envs.empty() ? nullptr : envs.data(), &sheet, needsColor,
-        state.separateSpecular);
+    combiners = GetGfxDevice().CreateTextureCombiners(int(stages.size()),
+                                                      envs.empty() ? nullptr : envs.data(), &sheet,
+                                                      needsColor, state.separateSpecular);
     if (combiners.object == nullptr) {
         PrintConsole("WARNING: Shader ");
         PrintConsole("Unsupported: '%s' - Invalid texture combiner\n", shaderName);

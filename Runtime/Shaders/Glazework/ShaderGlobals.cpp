@@ -1,6 +1,7 @@
 #include "Shaders/Glazework/ShaderGlobals.h"
 
 #include "GfxDevice/ShaderProperties.h"
+#include "Shaders/Glazework/RuntimeShader.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
 #include "Shaders/Glazework/ShaderTags.h"
 
@@ -14,6 +15,7 @@ void InitializeGlobalPropertySheet() {
     if (g_GlobalSheetReady)
         return;
     PropertySheet::Global();
+    SetGlobalMaximumShaderLOD(INT_MAX);
     g_GlobalSheetReady = true;
 }
 

@@ -196,9 +196,12 @@ TEST_F(PassTest, LightModes) {
         int mode;
     };
     const Case cases[] = {
-        {nullptr, true, kLightModeVertex},       {nullptr, false, kLightModeAlways},
-        {"forwardbase", false, kLightModeForwardBase}, {"ShadowCaster", true, kLightModeShadowCaster},
-        {"PrePassFinal", false, kLightModePrePassFinal}, {"Sideways", true, kLightModeAlways},
+        {nullptr, true, kLightModeVertex},
+        {nullptr, false, kLightModeAlways},
+        {"forwardbase", false, kLightModeForwardBase},
+        {"ShadowCaster", true, kLightModeShadowCaster},
+        {"PrePassFinal", false, kLightModePrePassFinal},
+        {"Sideways", true, kLightModeAlways},
     };
     for (const Case& c : cases) {
         EngineLogCapture log;

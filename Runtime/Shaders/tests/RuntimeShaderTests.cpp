@@ -23,9 +23,15 @@ TEST(QueueNames, Table) {
         int queue;
     };
     const Case cases[] = {
-        {"Transparent+1", true, 3001}, {"transparent", true, 3000}, {"Geometry-10", true, 1990},
-        {"Overlay", true, 4000},       {"Background", true, 1000},  {"AlphaTest+50x", true, 2500},
-        {"2000", false, 0},            {"Opaque", false, 0},        {"Geometryish", false, 0},
+        {"Transparent+1", true, 3001},
+        {"transparent", true, 3000},
+        {"Geometry-10", true, 1990},
+        {"Overlay", true, 4000},
+        {"Background", true, 1000},
+        {"AlphaTest+50x", true, 2500},
+        {"2000", false, 0},
+        {"Opaque", false, 0},
+        {"Geometryish", false, 0},
         {"", false, 0},
     };
     for (const Case& c : cases) {
@@ -139,8 +145,9 @@ TEST_F(PruneTest, FixedFunctionDevicesDropTheSubShader) {
     const std::vector<std::string> lines = Console(log);
     // Each pass check prints its combiner warning; the removal adds "All passes removed".
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Unsupported: 'Custom/S' - All passes removed\n"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "Unsupported: 'Custom/S' - All passes removed\n"),
+        lines.end());
 }
 
 TEST_F(PruneTest, WithoutFixedFunctionPassesAreRemoved) {
@@ -154,8 +161,9 @@ TEST_F(PruneTest, WithoutFixedFunctionPassesAreRemoved) {
     EXPECT_TRUE(s.IsSupported(defaults, "Custom/S"));
     EXPECT_TRUE(s.onlyShadowPassesLeft);
     const std::vector<std::string> lines = Console(log);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Unsupported: 'Custom/S' - Pass 'BASE' removed.\n"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "Unsupported: 'Custom/S' - Pass 'BASE' removed.\n"),
+        lines.end());
     // A normal pass left beside the removed one: unsupported.
     SubShader mixed;
     mixed.AppendPass(PassWithLightMode("Vertex"));

@@ -135,23 +135,25 @@ const Keyword kTextureOnlyKeywords[] = {
 };
 
 const Keyword kComparisons[] = {
-    {"Never", kTokCompareFunc, 1, kLexInitial},    {"Less", kTokCompareFunc, 2, kLexInitial},
-    {"Equal", kTokCompareFunc, 3, kLexInitial},    {"LEqual", kTokCompareFunc, 4, kLexInitial},
-    {"Greater", kTokCompareFunc, 5, kLexInitial},  {"NotEqual", kTokCompareFunc, 6, kLexInitial},
-    {"GEqual", kTokCompareFunc, 7, kLexInitial},   {"Always", kTokCompareFunc, 8, kLexInitial},
+    {"Never", kTokCompareFunc, 1, kLexInitial},   {"Less", kTokCompareFunc, 2, kLexInitial},
+    {"Equal", kTokCompareFunc, 3, kLexInitial},   {"LEqual", kTokCompareFunc, 4, kLexInitial},
+    {"Greater", kTokCompareFunc, 5, kLexInitial}, {"NotEqual", kTokCompareFunc, 6, kLexInitial},
+    {"GEqual", kTokCompareFunc, 7, kLexInitial},  {"Always", kTokCompareFunc, 8, kLexInitial},
 };
 
 const Keyword kTexGenModes[] = {
-    {"SphereMap", kTokTexGenMode, 1, kLexTexture},    {"ObjectLinear", kTokTexGenMode, 2, kLexTexture},
-    {"EyeLinear", kTokTexGenMode, 3, kLexTexture},    {"CubeReflect", kTokTexGenMode, 4, kLexTexture},
+    {"SphereMap", kTokTexGenMode, 1, kLexTexture},
+    {"ObjectLinear", kTokTexGenMode, 2, kLexTexture},
+    {"EyeLinear", kTokTexGenMode, 3, kLexTexture},
+    {"CubeReflect", kTokTexGenMode, 4, kLexTexture},
     {"CubeNormal", kTokTexGenMode, 5, kLexTexture},
 };
 
 const Keyword kFogKeywords[] = {
-    {"Color", kTokColor, 0, kKeep},    {"Mode", kTokMode, 0, kKeep},
-    {"Density", kTokDensity, 0, kKeep}, {"Range", kTokRange, 0, kKeep},
-    {"Off", kTokFogMode, 0, kKeep},    {"Linear", kTokFogMode, 1, kKeep},
-    {"Exp", kTokFogMode, 2, kKeep},    {"Exp2", kTokFogMode, 3, kKeep},
+    {"Color", kTokColor, 0, kKeep},      {"Mode", kTokMode, 0, kKeep},
+    {"Density", kTokDensity, 0, kKeep},  {"Range", kTokRange, 0, kKeep},
+    {"Off", kTokFogMode, 0, kKeep},      {"Linear", kTokFogMode, 1, kKeep},
+    {"Exp", kTokFogMode, 2, kKeep},      {"Exp2", kTokFogMode, 3, kKeep},
     {"Global", kTokFogMode, 255, kKeep},
 };
 
@@ -487,8 +489,8 @@ int GlazeworkLexer::ScanWord() {
         int mask = 0;
         // A keyword of the same length is listed first; a mask word beats an identifier.
         const Keyword* keyword = FindIn(kInitialKeywords, word);
-        const bool longerNumber = IsDigit(static_cast<unsigned char>(word[0])) && Peek() == '.' &&
-                                  IsDigit(Peek(1));
+        const bool longerNumber =
+            IsDigit(static_cast<unsigned char>(word[0])) && Peek() == '.' && IsDigit(Peek(1));
         if (keyword == nullptr && !longerNumber && IsMaskWord(word, mask)) {
             m_Value.integer = mask;
             m_State = kLexInitial;
@@ -511,9 +513,8 @@ int GlazeworkLexer::ScanWord() {
     }
     if (k != nullptr) {
         // "Previous Alpha" and the like: the two words separated by exactly one space.
-        if (k->token == kTokCombineSource && Peek() == ' ' &&
-            m_Pos + 6 <= m_Text.size() && strncasecmp(m_Text.c_str() + m_Pos + 1, "Alpha", 5) == 0 &&
-            !IsIdentChar(Peek(6))) {
+        if (k->token == kTokCombineSource && Peek() == ' ' && m_Pos + 6 <= m_Text.size() &&
+            strncasecmp(m_Text.c_str() + m_Pos + 1, "Alpha", 5) == 0 && !IsIdentChar(Peek(6))) {
             m_Pos += 6;
             m_Value.integer = k->value + 4;
             return kTokCombineSource;

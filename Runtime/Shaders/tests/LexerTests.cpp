@@ -27,8 +27,8 @@ std::vector<Scanned> Scan(const char* text, ShaderErrors& errors) {
         const int token = lexer.NextToken();
         if (token == kTokEnd)
             break;
-        out.push_back({token, lexer.Value().integer, lexer.Value().number, lexer.Value().text,
-                       lexer.Line()});
+        out.push_back(
+            {token, lexer.Value().integer, lexer.Value().number, lexer.Value().text, lexer.Line()});
     }
     lexer.EndText();
     return out;
@@ -72,13 +72,12 @@ TEST(Lexer, TokenStreams) {
         {"ColorMaterial { } junk AmbientAndDiffuse Pass",
          {kTokColorMaterial, kTokColorMaterialMode, kTokPass}},
         {"SetTexture [_MainTex] { combine texture * primary double }",
-         {kTokSetTexture, kTokPropRef, '{', kTokCombine, kTokCombineSource, '*',
-          kTokCombineSource, kTokDouble, '}'}},
+         {kTokSetTexture, kTokPropRef, '{', kTokCombine, kTokCombineSource, '*', kTokCombineSource,
+          kTokDouble, '}'}},
         {"SetTexture [_T] { TexGen SphereMap }",
          {kTokSetTexture, kTokPropRef, '{', kTokTexGen, kTokTexGenMode, '}'}},
         {"_MainTex (\"Base\", 2D) = \"white\" {}",
-         {kTokIdent, '(', kTokString, ',', kTokTextureDimension, ')', '=', kTokString, '{',
-          '}'}},
+         {kTokIdent, '(', kTokString, ',', kTokTextureDimension, ')', '=', kTokString, '{', '}'}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;

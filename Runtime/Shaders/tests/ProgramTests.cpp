@@ -1,0 +1,119 @@
+// Programs and keyword variants: scoring, the variant cache, dropped variants and channels.
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GpuProgram.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "Shaders/Glazework/Program.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+using Glazework::Program;
+using Glazework::SubProgram;
+
+ShaderKeywordSet Keywords(std::initializer_list<const char*> names) {
+    ShaderKeywordSet set;
+    for (const char* name : names)
+        set.Enable(ShaderKeywordMap::GetOrCreate(name));
+    return set;
+}
+
+struct ProgramTest : ::testing::Test {
+    RecordingGfxDevice device; // renderer 4: variants are kept even without a GPU program
+    ScopedServiceInstall<GfxDevice> installed{GfxDeviceSlot(), device};
+    ShaderErrors errors;
+    SubProgram* NewVariant() { return new SubProgram("", errors); }
+};
+
+TEST_F(ProgramTest, ScoringPicksTheBestVariant) {
+    Program* program = new Program(2, 1);
+    SubProgram* plain = NewVariant();
+    SubProgram* shadows = NewVariant();
+    program->AddSubProgram(plain, Keywords({}));
+    program->AddSubProgram(shadows, Keywords({"SHADOWS_SCREEN"}));
+    struct Case {
+        std::initializer_list<const char*> requested;
+        SubProgram* expected;
+    };
+    const Case cases[] = {
+        {{"SHADOWS_SCREEN", "LIGHTMAP_ON"}, shadows}, // 1 against 0
+        {{"LIGHTMAP_ON"}, plain},                     // 0 against -16
+        {{}, plain},
+        {{"SHADOWS_SCREEN"}, shadows},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(program->FindSubProgram(Keywords(c.requested)), c.expected);
+    EXPECT_EQ(program->GetScoringCount(), 4);
+    // Asked again: from the cache.
+    for (const Case& c : cases)
+        EXPECT_EQ(program->FindSubProgram(Keywords(c.requested)), c.expected);
+    EXPECT_EQ(program->GetScoringCount(), 4);
+    EXPECT_TRUE(program->IsUsable());
+    program->Release();
+}
+
+TEST_F(ProgramTest, TiesGoToTheFirstAndTheCacheGrows) {
+    Program program(2, 2);
+    SubProgram* first = NewVariant();
+    SubProgram* second = NewVariant();
+    program.AddSubProgram(first, Keywords({"POINT"}));
+    program.AddSubProgram(second, Keywords({"SPOT"}));
+    bool fallback = true;
+    EXPECT_EQ(program.FindSubProgram(Keywords({"DIRECTIONAL"}), &fallback), first);
+    EXPECT_FALSE(fallback);
+    // Many distinct requests: the cache rebuilds and keeps every answer.
+    for (int i = 0; i < 63; ++i) {
+        ShaderKeywordSet set;
+        set.Enable(i);
+        const SubProgram* expected = i == 0 ? second : first;
+        EXPECT_EQ(program.FindSubProgram(set), expected) << i;
+    }
+    const int scored = program.GetScoringCount();
+    for (int i = 0; i < 63; ++i) {
+        ShaderKeywordSet set;
+        set.Enable(i);
+        program.FindSubProgram(set);
+    }
+    EXPECT_EQ(program.GetScoringCount(), scored);
+}
+
+TEST_F(ProgramTest, EmptyProgramAndDroppedVariants) {
+    Program empty(0, 1);
+    EXPECT_EQ(empty.FindSubProgram(Keywords({"SPOT"})), nullptr);
+    EXPECT_EQ(empty.GetScoringCount(), 0);
+    EXPECT_FALSE(empty.IsUsable());
+    empty.SetGpuProgramID(3);
+    EXPECT_TRUE(empty.IsUsable());
+    empty.AddSubProgram(nullptr, Keywords({}));
+    EXPECT_FALSE(empty.HasVariants());
+
+    device.SetRenderer(kGfxRendererGLES20);
+    Program program(1, 1);
+    program.AddSubProgram(NewVariant(), Keywords({})); // no GPU program on this device
+    EXPECT_TRUE(program.HasVariants());
+    EXPECT_TRUE(program.HasUnsupportedVariant());
+    EXPECT_EQ(program.GetVariantCount(), 0);
+    EXPECT_FALSE(program.IsUsable());
+}
+
+TEST_F(ProgramTest, ChannelsAndShadowKeywords) {
+    Program program(2, 1);
+    SubProgram* a = NewVariant();
+    SubProgram* b = NewVariant();
+    a->GetChannels().Bind(0, 0);
+    b->GetChannels().Bind(1, 1);
+    program.AddSubProgram(a, Keywords({}));
+    program.AddSubProgram(b, Keywords({"LIGHTMAP_ON"}));
+    EXPECT_EQ(program.ComputeChannels(), 3u);
+    EXPECT_FALSE(program.UsesShadowKeywords());
+    program.AddSubProgram(NewVariant(), Keywords({"SHADOWS_CUBE"}));
+    program.ComputeChannels();
+    EXPECT_TRUE(program.UsesShadowKeywords());
+    EXPECT_EQ(Program(0, 1).ComputeChannels(), 0u);
+    EXPECT_FALSE(a->HasSeparateParams());
+}
+
+} // namespace

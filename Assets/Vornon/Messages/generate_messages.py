@@ -15,8 +15,8 @@ Schema lines (a '#' starts a comment):
     note CODE NAME FIELD...          a notification derived from AbstractVornonMessage
     rnote CODE NAME FIELD...         a notification derived from AbstractVornonResponseMessage
 A FIELD is key:type, with a trailing '!' when a request cannot be sent without it. Types:
-string int32 int64 double bool date binary any map, an enum or record name, [T] a list of T;
-int64? and bool? (may be absent or null) travel as any.
+string int32 int64 double bool date binary any map (text to text), anymap (text to any), an enum or record name, [T] a list of T;
+int64?, bool? and date? (may be absent or null) travel as any.
 """
 import os
 import subprocess
@@ -35,7 +35,9 @@ PRIMITIVE = {
     "any": "ferrox::ObjectRef",
     "int64?": "ferrox::ObjectRef",
     "bool?": "ferrox::ObjectRef",
+    "date?": "ferrox::ObjectRef",
     "map": "ferrox::Ref<Vorn::Vornon::TextMap>",
+    "anymap": "ferrox::Ref<Vorn::Vornon::ValueMap>",
 }
 # Records that the protocol library declares.
 KNOWN_RECORDS = {"PlayerInfo"}
@@ -119,7 +121,9 @@ def render(families, enums, records):
         h.append("\nnamespace ferrox {\nclass Image;\n}\n\nnamespace Vorn::Vornon {\n\n")
         if not index:
             h.append("using TextMap = System::Collections::Generic::Dictionary<"
-                     "ferrox::Ref<System::String>, ferrox::Ref<System::String>>;\n\n")
+                     "ferrox::Ref<System::String>, ferrox::Ref<System::String>>;\n"
+                     "using ValueMap = System::Collections::Generic::Dictionary<"
+                     "ferrox::Ref<System::String>, ferrox::ObjectRef>;\n\n")
         for enum, members in family["enums"]:
             h.append(f"enum class {enum} : std::int32_t {{ {', '.join(members)} }};\n")
             h.append(f"FERROX_ENUM({enum});\n")

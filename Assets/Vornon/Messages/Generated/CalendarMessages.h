@@ -14,6 +14,8 @@ namespace Vorn::Vornon {
 
 using TextMap = System::Collections::Generic::Dictionary<ferrox::Ref<System::String>,
                                                          ferrox::Ref<System::String>>;
+using ValueMap =
+    System::Collections::Generic::Dictionary<ferrox::Ref<System::String>, ferrox::ObjectRef>;
 
 enum class CalendarEventState : std::int32_t { ACTIVE, CONSUMING, CONSUMED };
 FERROX_ENUM(CalendarEventState);

@@ -6,6 +6,18 @@
 
 namespace Vorn::Vornon {
 
+FERROX_DESCRIBE(ExternalCredential) {
+    FERROX_RECORD_FIELD(Vorn::Vornon::PlayerCredentialType, credentialType, ferrox::kFieldPublic)
+    FERROX_RECORD_FIELD(ferrox::Ref<System::String>, credentialId, ferrox::kFieldPublic)
+    (void)builder;
+}
+FERROX_DESCRIBE(DetailedPlayerInfo) {
+    FERROX_RECORD_FIELD(
+        ferrox::Ref<
+            System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::ExternalCredential>>>,
+        credentials, ferrox::kFieldPublic)
+    (void)builder;
+}
 FERROX_DESCRIBE(PlayerAttribute) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, name, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::ObjectRef, value, ferrox::kFieldPublic)
@@ -20,6 +32,11 @@ FERROX_DESCRIBE(PlayerAndAttributes) {
 }
 
 void RegisterPlayerRecordsMessageClasses(ferrox::Image& image) {
+    ferrox::corlib::SetEnumConstants(
+        &ferrox::RegisterEnum<PlayerCredentialType>(image, "vorn.Vornon"),
+        {{"LOCAL", 0}, {"EMAIL", 1}, {"TWITTER", 2}, {"FACEBOOK", 3}, {"NICKNAME", 4}});
+    ferrox::RegisterClass<ExternalCredential>(image, "vorn.Vornon");
+    ferrox::RegisterClass<DetailedPlayerInfo>(image, "vorn.Vornon");
     ferrox::RegisterClass<PlayerAttribute>(image, "vorn.Vornon");
     ferrox::RegisterClass<PlayerAndAttributes>(image, "vorn.Vornon");
 }

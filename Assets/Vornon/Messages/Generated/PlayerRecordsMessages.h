@@ -10,6 +10,25 @@ class Image;
 
 namespace Vorn::Vornon {
 
+enum class PlayerCredentialType : std::int32_t { LOCAL, EMAIL, TWITTER, FACEBOOK, NICKNAME };
+FERROX_ENUM(PlayerCredentialType);
+
+class ExternalCredential : public System::Object {
+    FERROX_CLASS(ExternalCredential, System::Object)
+public:
+    Vorn::Vornon::PlayerCredentialType credentialType{};
+    ferrox::Ref<System::String> credentialId{};
+    ExternalCredential() = default;
+};
+
+class DetailedPlayerInfo : public PlayerInfo {
+    FERROX_CLASS(DetailedPlayerInfo, PlayerInfo)
+public:
+    ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::ExternalCredential>>>
+        credentials{};
+    DetailedPlayerInfo() = default;
+};
+
 class PlayerAttribute : public System::Object {
     FERROX_CLASS(PlayerAttribute, System::Object)
 public:

@@ -1,6 +1,6 @@
 // The service messages: type codes, fields in declared order, required fields, and the BSON
 // of every message class both through the codec and against libbson.
-#include "Vornon/Messages/Generated/GroupMessages.h"
+#include "Vornon/Messages/Generated/PlayerMessages.h"
 #include "Vornon/Messages/ServiceMessages.h"
 #include "Vornon/Protocol/EdgeMessageTypes.h"
 #include "Vornon/Serialization/Bson.h"
@@ -71,7 +71,24 @@ TEST(ServiceMessageCodeTest, CodesAndBasesOfTheTable) {
         {"gair", "GetGroupsAttributesByIdResponse", true},
         {"pgmr", "GetPaginatedGroupMemberAttributesResponse", true},
         {"mgmr", "GetMyGroupsMetaDataResponse", true},
+        {"ms", "SendMailResponse", true},
+        {"md", "DeleteMailResponse", true},
+        {"nmn", "MailMessageNotification", false},
+        {"scsr", "SetCurrenciesResponse", true},
+        {"viar", "ValidateInAppPurchaseResponse", true},
+        {"fprq", "ForgotEmailPasswordRequest", false},
+        {"uprp", "UpdateEmailPasswordResponse", true},
+        {"ruaq", "RegisterPushNotificationTokenRequest", false},
+        {"uapq", "SendIOSPlayerPushNotificationRequest", false},
+        {"glzp", "GetLeaderboardsSizeResponse", true},
+        {"wlrq", "GetPlayersWhoLockedMeRequest", false},
+        {"gmzp", "GetMatchmakingBoardsSizeResponse", true},
+        {"curq", "CheckNickNameRequest", false},
+        {"gasp", "GetAttributesForPlayersResponse", true},
     };
+    // With the 34 session, time, login and custom-game-server messages of the protocol library
+    // these are the 288 messages of the protocol.
+    EXPECT_EQ(ServiceMessageRows().size(), 288u - 34u);
     for (const Case& c : cases) {
         const ferrox::Class* cls = EdgeMessageTypes::GetTypeByCode(EdgeMessageType(c.code));
         ASSERT_NE(cls, nullptr) << c.code;
@@ -117,6 +134,24 @@ TEST(ServiceMessageFieldTest, FieldsInDeclaredOrderWithTheBackendsSpelling) {
         {ferrox::ClassOf<GetAllGroupMemberAttributesResponse>(),
          "groupName groupType pageIndex memberSize totalPages totalMemberSize "
          "membersWithAllAttributes"},
+        {ferrox::ClassOf<GetMailResponse>(), "page size totalSize totalPages messages"},
+        {ferrox::ClassOf<GetSentMailMessagesResponse>(), "page size totalPages totalSize messages"},
+        {ferrox::ClassOf<MailMessage>(),
+         "id fromPlayerInfo toPlayerInfo subject body isRead createDate tags"},
+        {ferrox::ClassOf<RankedLeaderboardEntry>(), "entryValueRank"},
+        {ferrox::ClassOf<GetMatchesByScoreRangeRequest>(),
+         "matchmakingId presenceType playerId minScore maxScore numMatches"},
+        {ferrox::ClassOf<LockDetail>(),
+         "playerInfo whenLocked attributesModifiedWhenLocked lockerAttributes reverseLockTime"},
+        {ferrox::ClassOf<ForgotEmailPasswordRequest>(),
+         "email gameId languageCode protocolVersion clientSdkVersion"},
+        {ferrox::ClassOf<UpdateEmailPasswordRequest>(),
+         "email oldPassword newPassword gameId protocolVersion clientSdkVersion"},
+        {ferrox::ClassOf<CreateWalletReceiptRequest>(),
+         "currencyType providerType receiptData initialState"},
+        {ferrox::ClassOf<SendIOSPlayerPushNotificationRequest>(),
+         "playerIds notification displayNumber soundFileName tags customData scheduledTime"},
+        {ferrox::ClassOf<DetailedPlayerInfo>(), "credentials"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FieldNames(c.cls), c.fields) << c.cls->name;
@@ -136,6 +171,15 @@ TEST(ServiceMessageFieldTest, RequiredFieldsRefuseAnIncompleteRequest) {
         {ferrox::ClassOf<RemoveAllPendingGroupJoinRequest>(), "playerId"},
         {ferrox::ClassOf<GetMyGroupsMetaDataRequest>(), ""},
         {ferrox::ClassOf<GetCatalogResponse>(), ""},
+        {ferrox::ClassOf<SendMailRequest>(), "fromPlayerId toPlayerId subject body"},
+        {ferrox::ClassOf<GetMailRequest>(), ""},
+        {ferrox::ClassOf<SetLeaderboardEntryRequest>(), ""},
+        {ferrox::ClassOf<SetLeaderboardEntryAsAccumulationRequest>(),
+         "sourceLeaderboardName sourceOwnerIds targetLeaderboardName targetOwnerId"},
+        {ferrox::ClassOf<UpdateEmailPasswordRequest>(), "email oldPassword newPassword gameId"},
+        {ferrox::ClassOf<CreateWalletReceiptRequest>(), "providerType receiptData"},
+        {ferrox::ClassOf<RegisterPushNotificationTokenRequest>(),
+         "deviceUDID pushNotificationDeviceToken"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -286,6 +330,25 @@ TEST(ServiceMessageBsonTest, LibbsonDocumentsDecodeIntoTheMessages) {
     bson_iter_t it;
     ASSERT_TRUE(bson_iter_init_find(&it, &read, "searchType"));
     EXPECT_STREQ(bson_iter_utf8(&it, nullptr), "CONTAINS");
+}
+
+TEST(ServiceMessageTextTest, PasswordsAreMaskedAndFieldsListed) {
+    auto request = ferrox::New<UpdateEmailPasswordRequest>();
+    request->email = ferrox::NewString("a@b.c");
+    request->oldPassword = ferrox::NewString("old-hash");
+    request->newPassword = ferrox::NewString("new-hash");
+    request->passthrough = ferrox::NewString("p-1");
+    const std::string text = request->ToString()->ToUtf8();
+    EXPECT_EQ(text.find("old-hash"), std::string::npos) << text;
+    EXPECT_EQ(text.find("new-hash"), std::string::npos) << text;
+    EXPECT_TRUE(
+        text.starts_with("UpdateEmailPasswordRequest: \n  email: a@b.c\n  oldPassword: ****"))
+        << text;
+    EXPECT_TRUE(text.ends_with("\n  passthrough: p-1")) << text;
+    auto response = ferrox::New<GetInboxStatusResponse>();
+    response->totalMailCount = 12;
+    EXPECT_EQ(response->ToString()->ToUtf8(), "GetInboxStatusResponse: \n  totalMailCount: 12\n  "
+                                              "unreadMailCount: 0\n  Status: Success");
 }
 
 } // namespace

@@ -4,7 +4,8 @@
     generate_messages.py [--check]
 
 Writes Generated/<Family>Messages.h/.cpp and Generated/ServiceMessageTable.cpp beside this
-script; --check compares instead and exits 1 when a generated file is not current.
+script, and the typed request methods ../Api/Generated/VornonApi.h/.cpp; --check compares
+instead and exits 1 when a generated file is not current.
 
 Schema lines (a '#' starts a comment):
     family NAME                      following declarations go to NAME's files
@@ -24,6 +25,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "Generated")
+API_OUT = os.path.join(os.path.dirname(HERE), "Api", "Generated")
 PRIMITIVE = {
     "string": "ferrox::Ref<System::String>",
     "int32": "std::int32_t",
@@ -180,22 +182,61 @@ def render(families, enums, records):
     return files
 
 
-def formatted(name, text):
+def param_type(kind, enums, records):
+    text = cpp_type(kind, enums, records)
+    return text
+
+
+def render_api(families, enums, records):
+    last = families[-1]["name"]
+    h = [HEADER, "// The backend's requests, one method each: the arguments fill the request's fields in\n"
+         "// declared order, then the callback and the time-out (the four sending rules of\n"
+         "// SendRequest). Each returns the operation, or null after an error it has logged.\n"
+         "#pragma once\n\n",
+         f'#include "Vornon/Api/VornonRequests.h"\n#include "Vornon/Messages/Generated/{last}Messages.h"\n\n',
+         "namespace Vorn::Vornon {\n\nstruct VornonRequests {\n    using OnResponse = VornonMessage::OnResponse;\n"]
+    c = [HEADER, '#include "Vornon/Api/Generated/VornonApi.h"\n\nnamespace Vorn::Vornon {\n\n']
+    for family in families:
+        for item in family["items"]:
+            name = item["name"]
+            if item["kind"] != "message" or not name.endswith("Request"):
+                continue
+            method = name[: -len("Request")]
+            params = [f"{param_type(kind, enums, records)} {key}" for key, kind, _ in item["fields"]]
+            sig_h = ", ".join(params + ["OnResponse deleg = nullptr",
+                                        "std::optional<float> timeoutInSeconds = {}"])
+            sig_c = ", ".join(params + ["OnResponse deleg", "std::optional<float> timeoutInSeconds"])
+            h.append(f"    static ferrox::Ref<VornonMessage> {method}({sig_h});\n")
+            c.append(f"ferrox::Ref<VornonMessage> VornonRequests::{method}({sig_c}) {{\n")
+            c.append(f"    auto request = ferrox::New<{name}>();\n")
+            for key, _, _ in item["fields"]:
+                c.append(f"    request->{key} = std::move({key});\n")
+            c.append("    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);\n}\n\n")
+    h.append("};\n\n} // namespace Vorn::Vornon\n")
+    c.append("} // namespace Vorn::Vornon\n")
+    return {"VornonApi.h": "".join(h), "VornonApi.cpp": "".join(c)}
+
+
+def formatted(path, text):
     """The text as clang-format (the project's style) writes it, so the check-in stays formatted."""
     tool = os.environ.get("CLANG_FORMAT", "clang-format")
-    return subprocess.run([tool, "--assume-filename=" + os.path.join(OUT, name)], input=text,
+    return subprocess.run([tool, "--assume-filename=" + path], input=text,
                           capture_output=True, text=True, check=True).stdout
 
 
 def main():
     families, enums, records = parse(os.path.join(HERE, "messages.schema"))
-    files = {name: formatted(name, text)
+    files = {os.path.join(OUT, name): text
              for name, text in render(families, enums, records).items()}
+    files.update({os.path.join(API_OUT, name): text
+                  for name, text in render_api(families, enums, records).items()})
+    files = {path: formatted(path, text) for path, text in files.items()}
     check = "--check" in sys.argv[1:]
     stale = []
     os.makedirs(OUT, exist_ok=True)
-    for name, text in sorted(files.items()):
-        path = os.path.join(OUT, name)
+    os.makedirs(API_OUT, exist_ok=True)
+    for path, text in sorted(files.items()):
+        name = os.path.relpath(path, os.path.dirname(HERE))
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
         if old == text:
             continue
@@ -203,13 +244,14 @@ def main():
             stale.append(name)
         else:
             open(path, "w", encoding="utf-8").write(text)
-    known = set(files)
-    for name in os.listdir(OUT):
-        if name not in known:
-            if check:
-                stale.append(name)
-            else:
-                os.remove(os.path.join(OUT, name))
+    for folder in (OUT, API_OUT):
+        for name in os.listdir(folder):
+            path = os.path.join(folder, name)
+            if path not in files:
+                if check:
+                    stale.append(name)
+                else:
+                    os.remove(path)
     if stale:
         print("generate_messages: not current: " + ", ".join(stale), file=sys.stderr)
         return 1

@@ -44,11 +44,11 @@ void VornonNotifications::Remove(Kind kind, ferrox::Ref<OnMessageDelegate> callb
 
 void VornonNotifications::Subscribe(VornonClient& client) {
     if (!m_Handler)
-        m_Handler = OnMessageDelegate::Bind(
-            ferrox::Ref<VornonNotifications>(this),
-            [](VornonNotifications* self, ferrox::ObjectRef notification) {
-                self->OnNotification(std::move(notification));
-            });
+        m_Handler =
+            OnMessageDelegate::Bind(ferrox::Ref<VornonNotifications>(this),
+                                    [](VornonNotifications* self, ferrox::ObjectRef notification) {
+                                        self->OnNotification(std::move(notification));
+                                    });
     for (std::size_t i = 0; i < m_Lists.size(); ++i)
         client.SubscribeToMessage(ClassOfKind(static_cast<Kind>(i)), m_Handler);
 }

@@ -54,7 +54,8 @@ ferrox::Ref<VornonMessage> SendRequest(ferrox::Ref<AbstractVornonMessage> reques
                                        VornonMessage::OnResponse deleg,
                                        std::optional<float> timeoutInSeconds) {
     try {
-        const ServiceMessageRow* row = request ? FindServiceMessageRow(request->GetClass()) : nullptr;
+        const ServiceMessageRow* row =
+            request ? FindServiceMessageRow(request->GetClass()) : nullptr;
         if (row && std::strcmp(row->family, "Document") == 0 && deleg && !timeoutInSeconds)
             timeoutInSeconds = VornonMessage::DEFAULT_DOCUMENT_TIMEOUT;
         ferrox::Ref<VornonMessage> operation = MakeRequestOperation(std::move(request));
@@ -62,8 +63,7 @@ ferrox::Ref<VornonMessage> SendRequest(ferrox::Ref<AbstractVornonMessage> reques
         return operation;
     } catch (const ferrox::ScriptException& e) {
         ferrox::StringRef stack = e.Get()->get_StackTrace();
-        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
-                                                             stack ? stack->ToUtf8() : "");
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(), stack ? stack->ToUtf8() : "");
         return {};
     }
 }

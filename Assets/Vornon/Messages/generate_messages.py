@@ -13,6 +13,8 @@ Schema lines (a '#' starts a comment):
     record NAME[:BASE] FIELD...      a plain record (no type code)
     msg CODE NAME FIELD...           a request (name ends in Request, base AbstractVornonMessage)
                                      or a response (name ends in Response, response base)
+    manual NAME...                   requests whose typed method is written by hand (they hash
+                                     passwords, fill client fields or warn)
     note CODE NAME FIELD...          a notification derived from AbstractVornonMessage
     rnote CODE NAME FIELD...         a notification derived from AbstractVornonResponseMessage
 A FIELD is key:type, with a trailing '!' when a request cannot be sent without it. Types:
@@ -41,12 +43,14 @@ PRIMITIVE = {
     "map": "ferrox::Ref<Vorn::Vornon::TextMap>",
     "anymap": "ferrox::Ref<Vorn::Vornon::ValueMap>",
 }
+MANUAL = set()
 # Records that the protocol library declares.
 KNOWN_RECORDS = {"PlayerInfo"}
 
 
 def parse(path):
     families, enums, records = [], {}, set(KNOWN_RECORDS)
+    global MANUAL
     family = None
     for number, raw in enumerate(open(path, encoding="utf-8"), 1):
         line = raw.split("#", 1)[0].strip()
@@ -57,6 +61,8 @@ def parse(path):
         if kind == "family":
             family = {"name": words[1], "enums": [], "items": []}
             families.append(family)
+        elif kind == "manual":
+            MANUAL.update(words[1:])
         elif kind == "enum":
             family["enums"].append((words[1], words[2:]))
             enums[words[1]] = family["name"]
@@ -199,7 +205,7 @@ def render_api(families, enums, records):
     for family in families:
         for item in family["items"]:
             name = item["name"]
-            if item["kind"] != "message" or not name.endswith("Request"):
+            if item["kind"] != "message" or not name.endswith("Request") or name in MANUAL:
                 continue
             method = name[: -len("Request")]
             params = [f"{param_type(kind, enums, records)} {key}" for key, kind, _ in item["fields"]]

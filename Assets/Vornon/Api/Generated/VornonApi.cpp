@@ -1096,48 +1096,6 @@ ferrox::Ref<VornonMessage> VornonRequests::GetMatchmakingBoardsSize(
     return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
 }
 
-ferrox::Ref<VornonMessage> VornonRequests::ForgotEmailPassword(
-    ferrox::Ref<System::String> email, ferrox::Ref<System::String> gameId,
-    ferrox::Ref<System::String> languageCode, std::int32_t protocolVersion,
-    ferrox::Ref<System::String> clientSdkVersion, OnResponse deleg,
-    std::optional<float> timeoutInSeconds) {
-    auto request = ferrox::New<ForgotEmailPasswordRequest>();
-    request->email = std::move(email);
-    request->gameId = std::move(gameId);
-    request->languageCode = std::move(languageCode);
-    request->protocolVersion = std::move(protocolVersion);
-    request->clientSdkVersion = std::move(clientSdkVersion);
-    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
-}
-
-ferrox::Ref<VornonMessage> VornonRequests::UpdateEmailPassword(
-    ferrox::Ref<System::String> email, ferrox::Ref<System::String> oldPassword,
-    ferrox::Ref<System::String> newPassword, ferrox::Ref<System::String> gameId,
-    std::int32_t protocolVersion, ferrox::Ref<System::String> clientSdkVersion, OnResponse deleg,
-    std::optional<float> timeoutInSeconds) {
-    auto request = ferrox::New<UpdateEmailPasswordRequest>();
-    request->email = std::move(email);
-    request->oldPassword = std::move(oldPassword);
-    request->newPassword = std::move(newPassword);
-    request->gameId = std::move(gameId);
-    request->protocolVersion = std::move(protocolVersion);
-    request->clientSdkVersion = std::move(clientSdkVersion);
-    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
-}
-
-ferrox::Ref<VornonMessage>
-VornonRequests::CheckNickName(ferrox::Ref<System::String> nickName,
-                              ferrox::Ref<System::String> gameId, std::int32_t protocolVersion,
-                              ferrox::Ref<System::String> clientSdkVersion, OnResponse deleg,
-                              std::optional<float> timeoutInSeconds) {
-    auto request = ferrox::New<CheckNickNameRequest>();
-    request->nickName = std::move(nickName);
-    request->gameId = std::move(gameId);
-    request->protocolVersion = std::move(protocolVersion);
-    request->clientSdkVersion = std::move(clientSdkVersion);
-    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
-}
-
 ferrox::Ref<VornonMessage> VornonRequests::SetAttributes(
     ferrox::Ref<System::String> playerId,
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
@@ -1271,52 +1229,6 @@ VornonRequests::ConsumeInAppPurchase(ferrox::Ref<System::String> receipt, OnResp
                                      std::optional<float> timeoutInSeconds) {
     auto request = ferrox::New<ConsumeInAppPurchaseRequest>();
     request->receipt = std::move(receipt);
-    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
-}
-
-ferrox::Ref<VornonMessage> VornonRequests::RegisterPushNotificationToken(
-    ferrox::Ref<System::String> deviceUDID, ferrox::Ref<System::String> pushNotificationDeviceToken,
-    ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-    OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto request = ferrox::New<RegisterPushNotificationTokenRequest>();
-    request->deviceUDID = std::move(deviceUDID);
-    request->pushNotificationDeviceToken = std::move(pushNotificationDeviceToken);
-    request->tags = std::move(tags);
-    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
-}
-
-ferrox::Ref<VornonMessage> VornonRequests::SendIOSPlayerPushNotification(
-    ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
-    ferrox::Ref<Vorn::Vornon::IOSNotification> notification, std::int32_t displayNumber,
-    ferrox::Ref<System::String> soundFileName,
-    ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-    ferrox::Ref<Vorn::Vornon::ValueMap> customData,
-    ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-    OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto request = ferrox::New<SendIOSPlayerPushNotificationRequest>();
-    request->playerIds = std::move(playerIds);
-    request->notification = std::move(notification);
-    request->displayNumber = std::move(displayNumber);
-    request->soundFileName = std::move(soundFileName);
-    request->tags = std::move(tags);
-    request->customData = std::move(customData);
-    request->scheduledTime = std::move(scheduledTime);
-    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
-}
-
-ferrox::Ref<VornonMessage> VornonRequests::SendAndroidPlayerPushNotification(
-    ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
-    ferrox::Ref<System::String> message,
-    ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-    ferrox::Ref<Vorn::Vornon::ValueMap> customData,
-    ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-    OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto request = ferrox::New<SendAndroidPlayerPushNotificationRequest>();
-    request->playerIds = std::move(playerIds);
-    request->message = std::move(message);
-    request->tags = std::move(tags);
-    request->customData = std::move(customData);
-    request->scheduledTime = std::move(scheduledTime);
     return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
 }
 

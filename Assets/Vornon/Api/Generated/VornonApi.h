@@ -444,20 +444,6 @@ struct VornonRequests {
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> matchmakingIds,
         Vorn::Vornon::PresenceType type, OnResponse deleg = nullptr,
         std::optional<float> timeoutInSeconds = {});
-    static ferrox::Ref<VornonMessage>
-    ForgotEmailPassword(ferrox::Ref<System::String> email, ferrox::Ref<System::String> gameId,
-                        ferrox::Ref<System::String> languageCode, std::int32_t protocolVersion,
-                        ferrox::Ref<System::String> clientSdkVersion, OnResponse deleg = nullptr,
-                        std::optional<float> timeoutInSeconds = {});
-    static ferrox::Ref<VornonMessage>
-    UpdateEmailPassword(ferrox::Ref<System::String> email, ferrox::Ref<System::String> oldPassword,
-                        ferrox::Ref<System::String> newPassword, ferrox::Ref<System::String> gameId,
-                        std::int32_t protocolVersion, ferrox::Ref<System::String> clientSdkVersion,
-                        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    static ferrox::Ref<VornonMessage>
-    CheckNickName(ferrox::Ref<System::String> nickName, ferrox::Ref<System::String> gameId,
-                  std::int32_t protocolVersion, ferrox::Ref<System::String> clientSdkVersion,
-                  OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     static ferrox::Ref<VornonMessage> SetAttributes(
         ferrox::Ref<System::String> playerId,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
@@ -514,26 +500,6 @@ struct VornonRequests {
     static ferrox::Ref<VornonMessage>
     ConsumeInAppPurchase(ferrox::Ref<System::String> receipt, OnResponse deleg = nullptr,
                          std::optional<float> timeoutInSeconds = {});
-    static ferrox::Ref<VornonMessage> RegisterPushNotificationToken(
-        ferrox::Ref<System::String> deviceUDID,
-        ferrox::Ref<System::String> pushNotificationDeviceToken,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    static ferrox::Ref<VornonMessage> SendIOSPlayerPushNotification(
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
-        ferrox::Ref<Vorn::Vornon::IOSNotification> notification, std::int32_t displayNumber,
-        ferrox::Ref<System::String> soundFileName,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::Ref<Vorn::Vornon::ValueMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    static ferrox::Ref<VornonMessage> SendAndroidPlayerPushNotification(
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
-        ferrox::Ref<System::String> message,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::Ref<Vorn::Vornon::ValueMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     static ferrox::Ref<VornonMessage> SendPlayerPushNotification(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,

@@ -2,6 +2,7 @@
 // answered through the transport, local failures (invalid parameters, cancel, time-out), and
 // the service notifications routed to their callbacks.
 #include "EdgePeer.h"
+#include "Vornon/Api/AccountRequests.h"
 #include "Vornon/Api/Generated/VornonApi.h"
 #include "Vornon/Api/VornonNotifications.h"
 #include "Vornon/Client/MonotonicClock.h"
@@ -106,10 +107,10 @@ protected:
         client->loadBalancerUrl.clear();
     }
     // Initialises the facade and connects it to the peer.
-    void ConnectTo(EdgePeer& peer) {
-        VornonImpl::Instance()->InitVornon("com.maker.spyagency.ios", nullptr, nullptr,
-                                           [](DisconnectReason, std::string) {}, nullptr, "",
-                                           "APP_STORE", true, true);
+    void ConnectTo(EdgePeer& peer, OnLogCallback log = nullptr) {
+        VornonImpl::Instance()->InitVornon(
+            "com.maker.spyagency.ios", nullptr, std::move(log),
+            [](DisconnectReason, std::string) {}, nullptr, "", "APP_STORE", true, true);
         VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
         bool connected = false;
         VornonImpl::Instance()->Connect([&](bool ok) { connected = ok; });
@@ -149,7 +150,8 @@ TEST(RequestOperationTest, EachServiceRequestHasItsResponseClass) {
 
 TEST_F(ApiTest, EachFamilyIsAnsweredThroughTheTransport) {
     EdgePeer peer;
-    peer.SetAnswer("gceq", {"gcep", Document([](bson_t* d) {
+    peer.SetAnswer("gceq", {"gcep",
+                            Document([](bson_t* d) {
                                 bson_t event;
                                 BSON_APPEND_DOCUMENT_BEGIN(d, "calendarEvent", &event);
                                 BSON_APPEND_UTF8(&event, "eventName", "spring");
@@ -157,21 +159,19 @@ TEST_F(ApiTest, EachFamilyIsAnsweredThroughTheTransport) {
                                 bson_append_document_end(d, &event);
                             }),
                             {}});
-    peer.SetAnswer("jrm", {"jrmx", Document([](bson_t* d) {
-                               BSON_APPEND_UTF8(d, "roomName", "lobby");
-                           }),
-                           {}});
-    peer.SetAnswer("cgrq", {"cgrp", Document([](bson_t* d) {
-                                BSON_APPEND_UTF8(d, "groupId", "g-17");
-                            }),
-                            {}});
-    peer.SetAnswer("gisq", {"gisp", Document([](bson_t* d) {
+    peer.SetAnswer(
+        "jrm", {"jrmx", Document([](bson_t* d) { BSON_APPEND_UTF8(d, "roomName", "lobby"); }), {}});
+    peer.SetAnswer(
+        "cgrq", {"cgrp", Document([](bson_t* d) { BSON_APPEND_UTF8(d, "groupId", "g-17"); }), {}});
+    peer.SetAnswer("gisq", {"gisp",
+                            Document([](bson_t* d) {
                                 BSON_APPEND_INT64(d, "totalMailCount", 5);
                                 BSON_APPEND_INT64(d, "unreadMailCount", 2);
                             }),
                             {}});
     peer.SetAnswer("glzq", {"glzp", {}, {}});
-    peer.SetAnswer("gxrq", {"gxrp", Document([](bson_t* d) {
+    peer.SetAnswer("gxrq", {"gxrp",
+                            Document([](bson_t* d) {
                                 bson_t list, currency;
                                 BSON_APPEND_ARRAY_BEGIN(d, "currencies", &list);
                                 BSON_APPEND_DOCUMENT_BEGIN(&list, "0", &currency);
@@ -189,10 +189,9 @@ TEST_F(ApiTest, EachFamilyIsAnsweredThroughTheTransport) {
     auto count = [&](VornonMessage&) { ++completions; };
     operations.push_back(VornonRequests::GetCalendarEvent(S("events"), S("spring"), 60, count));
     operations.push_back(VornonRequests::JoinRoom(S("lobby"), count));
-    operations.push_back(VornonRequests::CreateGroup(S("A1"), S("Alliance"),
-                                                     List<ferrox::Ref<GroupAttribute>>::New(),
-                                                     OwnerAbandonBehaviour::PROMOTE_ELDEST, true,
-                                                     {}, {}, count));
+    operations.push_back(VornonRequests::CreateGroup(
+        S("A1"), S("Alliance"), List<ferrox::Ref<GroupAttribute>>::New(),
+        OwnerAbandonBehaviour::PROMOTE_ELDEST, true, {}, {}, count));
     operations.push_back(VornonRequests::GetInboxStatus(Texts({"alliance"}), count));
     operations.push_back(VornonRequests::GetLeaderboardsSize(Texts({"power"}), count));
     operations.push_back(VornonRequests::GetCurrencies(count));
@@ -263,23 +262,22 @@ TEST_F(ApiTest, RequestsWithoutAConnectionReportASendError) {
 
 TEST_F(ApiTest, NotificationsReachTheirCallbacksAndAFailingOneStopsNoOther) {
     EdgePeer peer;
-    peer.SetAnswer(
-        "jrm", {"jrmx",
-                {},
-                {{"rrmg", Document([](bson_t* d) {
-                      BSON_APPEND_UTF8(d, "room", "lobby");
-                      BSON_APPEND_UTF8(d, "message", "hello");
-                  })},
-                 {"gsmn", Document([](bson_t* d) {
-                      BSON_APPEND_UTF8(d, "modificationType", "NAME_CHANGED");
-                      BSON_APPEND_UTF8(d, "currentValue", "A2");
-                  })},
-                 {"nmn", Document([](bson_t* d) {
-                      bson_t mail;
-                      BSON_APPEND_DOCUMENT_BEGIN(d, "message", &mail);
-                      BSON_APPEND_UTF8(&mail, "subject", "hi");
-                      bson_append_document_end(d, &mail);
-                  })}}});
+    peer.SetAnswer("jrm", {"jrmx",
+                           {},
+                           {{"rrmg", Document([](bson_t* d) {
+                                 BSON_APPEND_UTF8(d, "room", "lobby");
+                                 BSON_APPEND_UTF8(d, "message", "hello");
+                             })},
+                            {"gsmn", Document([](bson_t* d) {
+                                 BSON_APPEND_UTF8(d, "modificationType", "NAME_CHANGED");
+                                 BSON_APPEND_UTF8(d, "currentValue", "A2");
+                             })},
+                            {"nmn", Document([](bson_t* d) {
+                                 bson_t mail;
+                                 BSON_APPEND_DOCUMENT_BEGIN(d, "message", &mail);
+                                 BSON_APPEND_UTF8(&mail, "subject", "hi");
+                                 bson_append_document_end(d, &mail);
+                             })}}});
     ConnectTo(peer);
     auto router = ferrox::New<VornonNotifications>();
     router->Subscribe(*VornonClient::Instance());
@@ -294,15 +292,16 @@ TEST_F(ApiTest, NotificationsReachTheirCallbacksAndAFailingOneStopsNoOther) {
     });
     auto state = OnMessageDelegate::Static([](ferrox::ObjectRef o) {
         auto* note = static_cast<GroupStateModifiedNotification*>(o.Get());
-        s_Seen.push_back("state:" + std::string(note->modificationType ==
-                                                        GroupStateModificationType::NAME_CHANGED
-                                                    ? "name "
-                                                    : "other ") +
-                         note->currentValue->ToUtf8());
+        s_Seen.push_back(
+            "state:" +
+            std::string(note->modificationType == GroupStateModificationType::NAME_CHANGED
+                            ? "name "
+                            : "other ") +
+            note->currentValue->ToUtf8());
     });
     auto mail = OnMessageDelegate::Static([](ferrox::ObjectRef o) {
-        s_Seen.push_back("mail:" +
-                         static_cast<MailMessageNotification*>(o.Get())->message->subject->ToUtf8());
+        s_Seen.push_back(
+            "mail:" + static_cast<MailMessageNotification*>(o.Get())->message->subject->ToUtf8());
     });
     router->AddReceiveRoomMessageCallback(failing);
     router->AddReceiveRoomMessageCallback(room);
@@ -314,8 +313,8 @@ TEST_F(ApiTest, NotificationsReachTheirCallbacksAndAFailingOneStopsNoOther) {
     int done = 0;
     VornonRequests::JoinRoom(S("lobby"), [&](VornonMessage&) { ++done; });
     ASSERT_TRUE(Pump([&] { return done == 1 && s_Seen.size() == 4; }));
-    EXPECT_EQ(s_Seen, (std::vector<std::string>{"room:hello", "room:hello", "state:name A2",
-                                                "mail:hi"}));
+    EXPECT_EQ(s_Seen,
+              (std::vector<std::string>{"room:hello", "room:hello", "state:name A2", "mail:hi"}));
 
     // Removing one occurrence leaves the other; the next notification is delivered normally.
     router->RemoveReceiveRoomMessageCallback(room);
@@ -326,6 +325,67 @@ TEST_F(ApiTest, NotificationsReachTheirCallbacksAndAFailingOneStopsNoOther) {
     EXPECT_EQ(s_Seen.front(), "room:hello");
     EXPECT_EQ(std::count(s_Seen.begin(), s_Seen.end(), "room:hello"), 1);
     router->Unsubscribe(*VornonClient::Instance());
+}
+
+std::vector<std::string>& LogLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+TEST_F(ApiTest, AccountRequestsHashPasswordsAndWarnOnDeprecatedCalls) {
+    EdgePeer peer;
+    peer.SetAnswer("uprq", {"uprp", {}, {}});
+    peer.SetAnswer("ruaq", {"ruap", {}, {}});
+    LogLines().clear();
+    ConnectTo(peer, [](std::string text, LogLevel, std::int32_t) {
+        LogLines().push_back(std::move(text));
+    });
+    auto hasLine = [](const std::string& part) {
+        for (const std::string& line : LogLines())
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    };
+
+    int done = 0;
+    auto count = [&](VornonMessage&) { ++done; };
+    ferrox::Ref<VornonMessage> update = VornonAccountRequests::UpdateEmailPassword(
+        S("a@b.c"), S("secret"), S("n3w-p\xC3\xA4ssword"), S("game"), count);
+    ASSERT_TRUE(update);
+    EXPECT_EQ(VornonAccountRequests::UpdateEmailPassword(S("a@b.c"), {}, S("x"), S("game")),
+              nullptr);
+
+    VornonImpl::Instance()->loginId.clear();
+    EXPECT_EQ(VornonAccountRequests::RegisterPushNotification(S("token-1"), Texts({"t"})), nullptr);
+    EXPECT_TRUE(hasLine("RegisterPushNotification ERROR!"));
+    VornonImpl::Instance()->loginId = "login-9";
+    LogLines().clear();
+    ASSERT_TRUE(VornonAccountRequests::RegisterPushNotification(S("token-1"), Texts({"t"}), count));
+    EXPECT_FALSE(hasLine("DEPRECATED"));
+    ASSERT_TRUE(
+        VornonAccountRequests::RegisterPushNotificationToken(S("dev"), S("token-2"), {}, count));
+    EXPECT_TRUE(hasLine("DEPRECATED - RegisterPushNotification() should be used instead"));
+    VornonImpl::Instance()->loginId.clear();
+    ASSERT_TRUE(Pump([&] { return done == 3; }));
+    EXPECT_TRUE(update->succeeded());
+
+    std::vector<PeerMessage> pushes;
+    PeerMessage passwords;
+    for (const PeerMessage& m : peer.Received()) {
+        if (m.code == "uprq")
+            passwords = m;
+        if (m.code == "ruaq")
+            pushes.push_back(m);
+    }
+    EXPECT_EQ(passwords.strings["oldPassword"], "5E-BE-22-94-EC-D0-E0-F0-8E-AB-76-90-D2-A6-EE-69");
+    EXPECT_EQ(passwords.strings["newPassword"], "0B-47-67-ED-78-37-29-C2-74-EB-01-70-B8-58-71-73");
+    EXPECT_EQ(passwords.strings["clientSdkVersion"], kClientSdkVersion);
+    ASSERT_EQ(pushes.size(), 2u);
+    EXPECT_EQ(pushes[0].strings["deviceUDID"], "login-9");
+    EXPECT_EQ(pushes[0].strings["pushNotificationDeviceToken"], "token-1");
+    // Neither password reaches the log in clear.
+    for (const std::string& line : LogLines())
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
 } // namespace

@@ -27,17 +27,17 @@ ferrox::Ref<VornonMessage> Reported(const std::function<ferrox::Ref<VornonMessag
         return body();
     } catch (const ferrox::ScriptException& e) {
         ferrox::StringRef stack = e.Get()->get_StackTrace();
-        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
-                                                             stack ? stack->ToUtf8() : "");
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(), stack ? stack->ToUtf8() : "");
         return {};
     }
 }
 
 } // namespace
 
-ferrox::Ref<VornonMessage> VornonAccountRequests::ForgotEmailPassword(
-    ferrox::StringRef email, ferrox::StringRef gameId, ferrox::StringRef languageCode,
-    OnResponse deleg, std::optional<float> timeoutInSeconds) {
+ferrox::Ref<VornonMessage>
+VornonAccountRequests::ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                                           ferrox::StringRef languageCode, OnResponse deleg,
+                                           std::optional<float> timeoutInSeconds) {
     auto request = ferrox::New<ForgotEmailPasswordRequest>();
     request->email = std::move(email);
     request->gameId = std::move(gameId);
@@ -62,9 +62,9 @@ ferrox::Ref<VornonMessage> VornonAccountRequests::UpdateEmailPassword(
     });
 }
 
-ferrox::Ref<VornonMessage> VornonAccountRequests::CheckNickName(
-    ferrox::StringRef nickName, ferrox::StringRef gameId, OnResponse deleg,
-    std::optional<float> timeoutInSeconds) {
+ferrox::Ref<VornonMessage>
+VornonAccountRequests::CheckNickName(ferrox::StringRef nickName, ferrox::StringRef gameId,
+                                     OnResponse deleg, std::optional<float> timeoutInSeconds) {
     auto request = ferrox::New<CheckNickNameRequest>();
     request->nickName = std::move(nickName);
     request->gameId = std::move(gameId);
@@ -108,7 +108,8 @@ ferrox::Ref<VornonMessage> VornonAccountRequests::RegisterPushNotificationToken(
 
 ferrox::Ref<VornonMessage> VornonAccountRequests::SendAndroidPlayerPushNotification(
     ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
-    ferrox::StringRef message, ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+    ferrox::StringRef message,
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
     ferrox::Ref<ValueMap> customData,
     ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
     OnResponse deleg, std::optional<float> timeoutInSeconds) {

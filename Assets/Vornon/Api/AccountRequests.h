@@ -12,11 +12,10 @@ namespace Vorn::Vornon {
 
 struct VornonAccountRequests {
     using OnResponse = VornonMessage::OnResponse;
-    static ferrox::Ref<VornonMessage> ForgotEmailPassword(ferrox::StringRef email,
-                                                          ferrox::StringRef gameId,
-                                                          ferrox::StringRef languageCode,
-                                                          OnResponse deleg = nullptr,
-                                                          std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                        ferrox::StringRef languageCode, OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {});
     // Both passwords are replaced by their MD5 text before the request is built; a null
     // password fails the call (null result, exception report).
     static ferrox::Ref<VornonMessage>
@@ -29,10 +28,10 @@ struct VornonAccountRequests {
                                                     std::optional<float> timeoutInSeconds = {});
     // Registers the device's push token under the facade's login identifier; without a login
     // only an error line is logged and null returned.
-    static ferrox::Ref<VornonMessage>
-    RegisterPushNotification(ferrox::StringRef pushNotificationToken,
-                             ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
-                             OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage> RegisterPushNotification(
+        ferrox::StringRef pushNotificationToken,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     // Deprecated when called directly (a warning line); RegisterPushNotification is the way.
     static ferrox::Ref<VornonMessage> RegisterPushNotificationToken(
         ferrox::StringRef deviceUDID, ferrox::StringRef pushNotificationDeviceToken,

@@ -1,16 +1,22 @@
 // The BSON codec against libbson on a typical login response (encode, and decode into a typed
 // record against libbson's iterator into a plain struct), and the full frame write path (BSON,
 // LZ4, AES, signature) at 1 KB and 64 KB payloads.
+#include "Vornon/Messages/ServiceMessages.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Protocol/Messages.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Runtime.h"
 #include "ferrox/testing/RuntimeStart.h"
+#include "Json/Support/TypeModel.h"
+#include "Json/Support/Values.h"
 
 #include <benchmark/benchmark.h>
 #include <bson/bson.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +26,7 @@ using CoreLib::Serialization::Bson;
 void RegisterBenchClasses(ferrox::Image& image) {
     CoreLib::Serialization::RegisterSerializationClasses(image);
     RegisterVornonMessageClasses(image);
+    RegisterServiceMessageClasses(image);
     RegisterFrameClasses(image);
 }
 
@@ -29,6 +36,7 @@ void EnsureRuntime() {
         ferrox::harness::StartRuntimeOrAbort(images,
                                              ferrox::harness::ClassLibrary::CoreAndServices);
         RegisterVornonMessageCodes();
+        RegisterServiceMessageCodes();
         return true;
     }();
     (void)started;
@@ -170,6 +178,75 @@ void BM_FrameWritePath(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FrameWritePath)->Arg(1024)->Arg(64 * 1024);
+
+} // namespace
+
+namespace {
+
+// Two typical messages of each service family (its first request and its first response),
+// every member set: lists of one element, nested records filled in turn.
+namespace JS = Vorn::JsonSupport;
+
+ferrox::ObjectRef Sample(const ferrox::Class* cls, int depth) {
+    const JS::TypeInfo& info = JS::InfoOf(cls);
+    switch (info.kind) {
+    case JS::ValueKind::String:
+        return ferrox::NewString("sample-text-of-a-field");
+    case JS::ValueKind::Boolean:
+        return ferrox::Box(true);
+    case JS::ValueKind::Signed:
+        return info.byteSize == 8 ? ferrox::Box(std::int64_t{1} << 40) : ferrox::Box(12345);
+    case JS::ValueKind::DateTime:
+        return ferrox::Box(
+            System::DateTime::Create(2021, 3, 4, 5, 6, 7, 8, System::DateTimeKind::Utc));
+    case JS::ValueKind::Enum:
+    case JS::ValueKind::Array:
+        return {};
+    default:
+        break;
+    }
+    if (info.isObjectClass)
+        return ferrox::NewString("any");
+    ferrox::ObjectRef value = JS::CreateInstance(cls);
+    if (info.isDictionary)
+        JS::AddToDictionary(value.Get(), ferrox::NewString("k").Get(),
+                            ferrox::NewString("v").Get());
+    else if (info.isList && depth < 3) {
+        if (ferrox::ObjectRef element = Sample(info.genericArgs.at(0), depth + 1))
+            JS::AddToCollection(value.Get(), element.Get());
+    } else if (depth < 3)
+        for (const JS::Member& m : info.fields)
+            if (!m.isStatic)
+                if (ferrox::ObjectRef v = Sample(m.type, depth + 1))
+                    JS::SetMemberValue(m, value.Get(), v.Get());
+    return value;
+}
+
+std::vector<ferrox::ObjectRef> TypicalServiceMessages() {
+    std::vector<ferrox::ObjectRef> messages;
+    std::map<std::string, int> taken;
+    for (const ServiceMessageRow& row : ServiceMessageRows()) {
+        const std::string name = row.name;
+        const int bit = name.ends_with("Request") ? 1 : name.ends_with("Response") ? 2 : 0;
+        if (!bit || (taken[row.family] & bit))
+            continue;
+        taken[row.family] |= bit;
+        messages.push_back(Sample(row.cls(), 0));
+    }
+    return messages;
+}
+
+void BM_BsonServiceMessages_RoundTrip(benchmark::State& state) {
+    EnsureRuntime();
+    const std::vector<ferrox::ObjectRef> messages = TypicalServiceMessages();
+    for (auto _ : state)
+        for (const ferrox::ObjectRef& message : messages) {
+            const auto bytes = Bson::SerializeToByteArray(message.Get());
+            benchmark::DoNotOptimize(Bson::DeserializeFromBson(bytes, message->GetClass()));
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(messages.size()));
+}
+BENCHMARK(BM_BsonServiceMessages_RoundTrip);
 
 } // namespace
 

@@ -18,9 +18,9 @@ namespace {
 
 // Members whose values never reach the log.
 bool IsCredential(std::u16string_view name) {
-    static constexpr std::array<std::u16string_view, 8> kMasked = {
-        u"password", u"accessToken", u"clientSecret", u"s", u"sessionId",
-        u"session",  u"p",           u"loginId"};
+    static constexpr std::array<std::u16string_view, 10> kMasked = {
+        u"password", u"accessToken", u"clientSecret", u"s",           u"sessionId",
+        u"session",  u"p",           u"loginId",      u"oldPassword", u"newPassword"};
     for (std::u16string_view masked : kMasked)
         if (name == masked)
             return true;

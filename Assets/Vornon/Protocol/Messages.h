@@ -184,7 +184,7 @@ public:
 #define VORN_PLAYERINFO_FIELDS(F)                                                                  \
     F(ferrox::Ref<System::String>, playerId, ferrox::kFieldPublic)                                 \
     F(ferrox::Ref<System::String>, nickName, ferrox::kFieldPublic)
-class PlayerInfo final : public System::Object {
+class PlayerInfo : public System::Object {
     FERROX_CLASS(PlayerInfo, System::Object)
 public:
     VORN_PLAYERINFO_FIELDS(FERROX_DECLARE_FIELD)

@@ -468,7 +468,37 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             return;
         }
         WriteAll(fd, frame);
+    } else {
+        CannedAnswer answer;
+        {
+            std::lock_guard guard(m_Lock);
+            auto found = m_Answers.find(message.code);
+            if (found == m_Answers.end())
+                return;
+            answer = found->second;
+        }
+        auto append = [](bson_t* d, const Bytes& extra) {
+            if (extra.empty())
+                return;
+            bson_t more;
+            bson_init_static(&more, extra.data(), extra.size());
+            bson_concat(d, &more);
+        };
+        Reply(fd, version, answer.code.c_str(), [&](void* d) {
+            fillPassthrough(static_cast<bson_t*>(d));
+            append(static_cast<bson_t*>(d), answer.extra);
+        });
+        for (const auto& [code, extra] : answer.pushes)
+            Reply(fd, version, code.c_str(), [&](void* d) {
+                BSON_APPEND_UTF8(static_cast<bson_t*>(d), "status", "SUCCESS");
+                append(static_cast<bson_t*>(d), extra);
+            });
     }
+}
+
+void EdgePeer::SetAnswer(const std::string& requestCode, CannedAnswer answer) {
+    std::lock_guard guard(m_Lock);
+    m_Answers[requestCode] = std::move(answer);
 }
 
 void EdgePeer::Reply(int fd, int version, const char* code,

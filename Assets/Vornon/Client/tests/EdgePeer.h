@@ -62,6 +62,15 @@ public:
     Bytes SessionKey();
     // Closes the current connection from the server's side.
     void DropConnection();
+    // An answer to requests of a code the peer has no rule of its own for: the answer's code
+    // and extra keys (a BSON document, may be empty) after passthrough and status, then the
+    // notifications pushed after it (code and keys).
+    struct CannedAnswer {
+        std::string code;
+        Bytes extra;
+        std::vector<std::pair<std::string, Bytes>> pushes;
+    };
+    void SetAnswer(const std::string& requestCode, CannedAnswer answer);
 
 private:
     void AcceptLoop();
@@ -83,6 +92,7 @@ private:
     std::atomic<int> m_Current{-1};
     std::mutex m_Lock;
     std::vector<PeerMessage> m_Received;
+    std::map<std::string, CannedAnswer> m_Answers;
     Bytes m_SessionKey;
     void* m_Key = nullptr; // EVP_PKEY
     std::string m_PublicKeyBase64;

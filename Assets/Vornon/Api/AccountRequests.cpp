@@ -1,0 +1,148 @@
+#include "Vornon/Api/AccountRequests.h"
+
+#include "Vornon/Client/VornonClient.h"
+#include "Vornon/Facade/VornonImpl.h"
+#include "Vornon/Protocol/Protection.h"
+#include "ferrox/runtime/Exception.h"
+
+namespace Vorn::Vornon {
+
+namespace {
+
+// Set by RegisterPushNotification for the one call it makes.
+bool g_UsedNewRegisterPushNotification = false;
+
+void Log(std::string_view text, LogLevel level) {
+    VornonClient::Instance()->LogMessage(text, level);
+}
+
+ferrox::StringRef HashedPassword(const ferrox::StringRef& password) {
+    if (!password)
+        ferrox::RaiseArgument("An e-mail password is required");
+    return ferrox::NewString(Common::EncodeMD5(password->ToUtf8()));
+}
+
+ferrox::Ref<VornonMessage> Reported(const std::function<ferrox::Ref<VornonMessage>()>& body) {
+    try {
+        return body();
+    } catch (const ferrox::ScriptException& e) {
+        ferrox::StringRef stack = e.Get()->get_StackTrace();
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(), stack ? stack->ToUtf8() : "");
+        return {};
+    }
+}
+
+} // namespace
+
+ferrox::Ref<VornonMessage>
+VornonAccountRequests::ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                                           ferrox::StringRef languageCode, OnResponse deleg,
+                                           std::optional<float> timeoutInSeconds) {
+    auto request = ferrox::New<ForgotEmailPasswordRequest>();
+    request->email = std::move(email);
+    request->gameId = std::move(gameId);
+    request->languageCode = std::move(languageCode);
+    request->protocolVersion = 1;
+    request->clientSdkVersion = ferrox::NewString(kClientSdkVersion);
+    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> VornonAccountRequests::UpdateEmailPassword(
+    ferrox::StringRef email, ferrox::StringRef oldPassword, ferrox::StringRef newPassword,
+    ferrox::StringRef gameId, OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    return Reported([&] {
+        auto request = ferrox::New<UpdateEmailPasswordRequest>();
+        request->email = std::move(email);
+        request->oldPassword = HashedPassword(oldPassword);
+        request->newPassword = HashedPassword(newPassword);
+        request->gameId = std::move(gameId);
+        request->protocolVersion = 1;
+        request->clientSdkVersion = ferrox::NewString(kClientSdkVersion);
+        return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
+    });
+}
+
+ferrox::Ref<VornonMessage>
+VornonAccountRequests::CheckNickName(ferrox::StringRef nickName, ferrox::StringRef gameId,
+                                     OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    auto request = ferrox::New<CheckNickNameRequest>();
+    request->nickName = std::move(nickName);
+    request->gameId = std::move(gameId);
+    request->protocolVersion = 1;
+    request->clientSdkVersion = ferrox::NewString(kClientSdkVersion);
+    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> VornonAccountRequests::RegisterPushNotification(
+    ferrox::StringRef pushNotificationToken,
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags, OnResponse deleg,
+    std::optional<float> timeoutInSeconds) {
+    const std::string& loginId = VornonImpl::Instance()->loginId;
+    if (loginId.empty()) {
+        Log("[VornonImpl] RegisterPushNotification ERROR! Vornon.Instance.loginId is NULL! You "
+            "must login before calling RegisterPushNotification!",
+            LogLevel::LOG_LEVEL_ERROR);
+        return {};
+    }
+    g_UsedNewRegisterPushNotification = true;
+    return RegisterPushNotificationToken(ferrox::NewString(loginId),
+                                         std::move(pushNotificationToken), std::move(tags),
+                                         std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> VornonAccountRequests::RegisterPushNotificationToken(
+    ferrox::StringRef deviceUDID, ferrox::StringRef pushNotificationDeviceToken,
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags, OnResponse deleg,
+    std::optional<float> timeoutInSeconds) {
+    if (g_UsedNewRegisterPushNotification)
+        g_UsedNewRegisterPushNotification = false;
+    else
+        Log("[VornonImpl] DEPRECATED - RegisterPushNotification() should be used instead",
+            LogLevel::LOG_LEVEL_WARN);
+    auto request = ferrox::New<RegisterPushNotificationTokenRequest>();
+    request->deviceUDID = std::move(deviceUDID);
+    request->pushNotificationDeviceToken = std::move(pushNotificationDeviceToken);
+    request->tags = std::move(tags);
+    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> VornonAccountRequests::SendAndroidPlayerPushNotification(
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
+    ferrox::StringRef message,
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+    ferrox::Ref<ValueMap> customData,
+    ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+    OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    Log("[VornonImpl] DEPRECATED - SendPlayerPushNotification() should be used instead",
+        LogLevel::LOG_LEVEL_WARN);
+    auto request = ferrox::New<SendAndroidPlayerPushNotificationRequest>();
+    request->playerIds = std::move(playerIds);
+    request->message = std::move(message);
+    request->tags = std::move(tags);
+    request->customData = std::move(customData);
+    request->scheduledTime = std::move(scheduledTime);
+    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> VornonAccountRequests::SendIOSPlayerPushNotification(
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
+    ferrox::Ref<IOSNotification> notification, std::int32_t displayNumber,
+    ferrox::StringRef soundFileName,
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+    ferrox::Ref<ValueMap> customData,
+    ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+    OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    Log("[VornonImpl] DEPRECATED - SendPlayerPushNotification() should be used instead",
+        LogLevel::LOG_LEVEL_WARN);
+    auto request = ferrox::New<SendIOSPlayerPushNotificationRequest>();
+    request->playerIds = std::move(playerIds);
+    request->notification = std::move(notification);
+    request->displayNumber = displayNumber;
+    request->soundFileName = std::move(soundFileName);
+    request->tags = std::move(tags);
+    request->customData = std::move(customData);
+    request->scheduledTime = std::move(scheduledTime);
+    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
+}
+
+} // namespace Vorn::Vornon

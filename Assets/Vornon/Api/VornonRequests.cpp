@@ -1,0 +1,71 @@
+#include "Vornon/Api/VornonRequests.h"
+
+#include "Vornon/Client/VornonClient.h"
+#include "Vornon/Messages/ServiceMessages.h"
+#include "ferrox/runtime/Exception.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace Vorn::Vornon {
+
+namespace {
+
+const ServiceMessageRow* RowByName(const std::string& name) {
+    static const std::map<std::string, const ServiceMessageRow*> byName = [] {
+        std::map<std::string, const ServiceMessageRow*> table;
+        for (const ServiceMessageRow& row : ServiceMessageRows())
+            table.emplace(row.name, &row);
+        return table;
+    }();
+    auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second;
+}
+
+constexpr std::string_view kRequestSuffix = "Request";
+
+} // namespace
+
+const ferrox::Class* ResponseClassOf(const ferrox::Class* requestClass) {
+    const ServiceMessageRow* row = requestClass ? FindServiceMessageRow(requestClass) : nullptr;
+    if (!row)
+        return nullptr;
+    std::string name = row->name;
+    if (!name.ends_with(kRequestSuffix))
+        return nullptr;
+    name.resize(name.size() - kRequestSuffix.size());
+    const ServiceMessageRow* response = RowByName(name + "Response");
+    return response ? response->cls() : nullptr;
+}
+
+ferrox::Ref<VornonMessage> MakeRequestOperation(ferrox::Ref<AbstractVornonMessage> request) {
+    if (!request)
+        ferrox::RaiseArgument("A request operation needs a request");
+    const ferrox::Class* responseClass = ResponseClassOf(request->GetClass());
+    if (!responseClass)
+        ferrox::RaiseArgument("Not a service request: " + request->GetClass()->name);
+    return VornonMessage::Make(std::move(request), responseClass, [](System::Object& message) {
+        return FirstMissingField(&message).empty();
+    });
+}
+
+ferrox::Ref<VornonMessage> SendRequest(ferrox::Ref<AbstractVornonMessage> request,
+                                       VornonMessage::OnResponse deleg,
+                                       std::optional<float> timeoutInSeconds) {
+    try {
+        const ServiceMessageRow* row =
+            request ? FindServiceMessageRow(request->GetClass()) : nullptr;
+        if (row && std::strcmp(row->family, "Document") == 0 && deleg && !timeoutInSeconds)
+            timeoutInSeconds = VornonMessage::DEFAULT_DOCUMENT_TIMEOUT;
+        ferrox::Ref<VornonMessage> operation = MakeRequestOperation(std::move(request));
+        VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+        return operation;
+    } catch (const ferrox::ScriptException& e) {
+        ferrox::StringRef stack = e.Get()->get_StackTrace();
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(), stack ? stack->ToUtf8() : "");
+        return {};
+    }
+}
+
+} // namespace Vorn::Vornon

@@ -1,0 +1,26 @@
+// Sending a service request: the operation that carries it (its response class and its check
+// of required fields come from the message schema) and the facade's sending rules. The typed
+// request methods, one per request, are generated into Generated/VornonApi.h.
+#pragma once
+
+#include "Vornon/Facade/VornonMessage.h"
+
+#include <optional>
+
+namespace Vorn::Vornon {
+
+// The response class that answers a service request class; null for other classes.
+const ferrox::Class* ResponseClassOf(const ferrox::Class* requestClass);
+// An operation for the request: it is answered by ResponseClassOf and refuses to send (with
+// INVALID_PARAMETERS) while a required field is unset. System.ArgumentException when the
+// request is null or no service request.
+ferrox::Ref<VornonMessage> MakeRequestOperation(ferrox::Ref<AbstractVornonMessage> request);
+// Makes the operation and sends it by the four rules (callback and time-out, time-out only,
+// callback only, neither); document reads and writes sent with a callback and no time-out wait
+// DEFAULT_DOCUMENT_TIMEOUT. An error is reported through the client's exception log and
+// gives null.
+ferrox::Ref<VornonMessage> SendRequest(ferrox::Ref<AbstractVornonMessage> request,
+                                       VornonMessage::OnResponse deleg,
+                                       std::optional<float> timeoutInSeconds);
+
+} // namespace Vorn::Vornon

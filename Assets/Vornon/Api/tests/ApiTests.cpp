@@ -1,0 +1,392 @@
+// The backend API against the loopback edge peer: typed requests of each service family
+// answered through the transport, local failures (invalid parameters, cancel, time-out), and
+// the service notifications routed to their callbacks.
+#include "EdgePeer.h"
+#include "Vornon/Api/AccountRequests.h"
+#include "Vornon/Api/Generated/VornonApi.h"
+#include "Vornon/Api/VornonNotifications.h"
+#include "Vornon/Client/MonotonicClock.h"
+#include "Vornon/Facade/VornonImpl.h"
+#include "Vornon/Facade/VornonPlatform.h"
+#include "Vornon/Messages/ServiceMessages.h"
+#include "Vornon/Protocol/Frames.h"
+#include "Vornon/Serialization/Bson.h"
+#include "ferrox/corlib/System/Delegate.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
+
+#include <bson/bson.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+namespace Vorn::VornonTests {
+namespace {
+
+using namespace Vorn::Vornon;
+template <class T> using List = System::Collections::Generic::List<T>;
+
+void RegisterBackendClasses(ferrox::Image& image) {
+    CoreLib::Serialization::RegisterSerializationClasses(image);
+    RegisterVornonMessageClasses(image);
+    RegisterServiceMessageClasses(image);
+    RegisterFrameClasses(image);
+    RegisterClientClasses(image);
+    RegisterFacadeClasses(image);
+    RegisterApiClasses(image);
+}
+
+class BackendEnvironment : public ferrox::harness::RuntimeEnvironment {
+public:
+    BackendEnvironment()
+        : RuntimeEnvironment({{"vorn.Vornon", &RegisterBackendClasses}},
+                             ferrox::harness::ClassLibrary::CoreAndServices) {}
+    void SetUp() override {
+        RuntimeEnvironment::SetUp();
+        RegisterVornonMessageCodes();
+        RegisterServiceMessageCodes();
+    }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new BackendEnvironment);
+
+class MemoryPreferences final : public PlayerPreferences {
+public:
+    std::map<std::string, std::string> values;
+    std::string GetString(const std::string& key, const std::string& defaultValue) override {
+        auto it = values.find(key);
+        return it == values.end() ? defaultValue : it->second;
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        values[key] = value;
+    }
+    bool HasKey(const std::string& key) override { return values.count(key) != 0; }
+    void DeleteKey(const std::string& key) override { values.erase(key); }
+    void Save() override {}
+};
+
+class MemoryCredentials final : public CredentialStore {
+public:
+    std::optional<std::string> Get(const std::string&) override { return std::nullopt; }
+    bool Set(const std::string&, const std::string&) override { return true; }
+    void Delete(const std::string&) override {}
+};
+
+// bson_t carries an alignment attribute that a template argument would drop: the filler
+// takes the document as an untyped pointer.
+template <class F> Bytes Document(F fill) {
+    bson_t* doc = bson_new();
+    fill(doc);
+    Bytes bytes(bson_get_data(doc), bson_get_data(doc) + doc->len);
+    bson_destroy(doc);
+    return bytes;
+}
+
+ferrox::Ref<List<ferrox::StringRef>> Texts(std::initializer_list<const char*> items) {
+    auto list = List<ferrox::StringRef>::New();
+    for (const char* item : items)
+        list->Add(ferrox::NewString(item));
+    return list;
+}
+
+ferrox::StringRef S(const char* text) {
+    return ferrox::NewString(text);
+}
+
+class ApiTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetWorld(); }
+    void TearDown() override { ResetWorld(); }
+    static void ResetWorld() {
+        ferrox::Ref<VornonClient> client = VornonClient::Instance();
+        if (client->connection())
+            client->connection()->Close();
+        client->Disconnect();
+        client->Think();
+        client->SetEdgeAddress("", -1);
+        client->loadBalancerUrl.clear();
+    }
+    // Initialises the facade and connects it to the peer.
+    void ConnectTo(EdgePeer& peer, OnLogCallback log = nullptr) {
+        VornonImpl::Instance()->InitVornon(
+            "com.maker.spyagency.ios", nullptr, std::move(log),
+            [](DisconnectReason, std::string) {}, nullptr, "", "APP_STORE", true, true);
+        VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+        bool connected = false;
+        VornonImpl::Instance()->Connect([&](bool ok) { connected = ok; });
+        ASSERT_TRUE(Pump([&] { return connected; }));
+    }
+    bool Pump(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline) {
+            VornonImpl::Instance()->Think();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    MemoryPreferences m_Prefs;
+    MemoryCredentials m_Keychain;
+    ScopedServiceInstall<PlayerPreferences> m_InstallPrefs{PlayerPreferencesSlot(), m_Prefs};
+    ScopedServiceInstall<CredentialStore> m_InstallKeychain{CredentialStoreSlot(), m_Keychain};
+};
+
+TEST(RequestOperationTest, EachServiceRequestHasItsResponseClass) {
+    int requests = 0;
+    for (const ServiceMessageRow& row : ServiceMessageRows()) {
+        const std::string name = row.name;
+        if (!name.ends_with("Request"))
+            continue;
+        ++requests;
+        const ferrox::Class* response = ResponseClassOf(row.cls());
+        ASSERT_NE(response, nullptr) << name;
+        EXPECT_EQ(response->name, name.substr(0, name.size() - 7) + "Response");
+    }
+    EXPECT_EQ(requests, 123);
+    EXPECT_EQ(ResponseClassOf(ferrox::ClassOf<GetCatalogResponse>()), nullptr);
+}
+
+TEST_F(ApiTest, EachFamilyIsAnsweredThroughTheTransport) {
+    EdgePeer peer;
+    peer.SetAnswer("gceq", {"gcep",
+                            Document([](bson_t* d) {
+                                bson_t event;
+                                BSON_APPEND_DOCUMENT_BEGIN(d, "calendarEvent", &event);
+                                BSON_APPEND_UTF8(&event, "eventName", "spring");
+                                BSON_APPEND_UTF8(&event, "state", "CONSUMED");
+                                bson_append_document_end(d, &event);
+                            }),
+                            {}});
+    peer.SetAnswer(
+        "jrm", {"jrmx", Document([](bson_t* d) { BSON_APPEND_UTF8(d, "roomName", "lobby"); }), {}});
+    peer.SetAnswer(
+        "cgrq", {"cgrp", Document([](bson_t* d) { BSON_APPEND_UTF8(d, "groupId", "g-17"); }), {}});
+    peer.SetAnswer("gisq", {"gisp",
+                            Document([](bson_t* d) {
+                                BSON_APPEND_INT64(d, "totalMailCount", 5);
+                                BSON_APPEND_INT64(d, "unreadMailCount", 2);
+                            }),
+                            {}});
+    peer.SetAnswer("glzq", {"glzp", {}, {}});
+    peer.SetAnswer("gxrq", {"gxrp",
+                            Document([](bson_t* d) {
+                                bson_t list, currency;
+                                BSON_APPEND_ARRAY_BEGIN(d, "currencies", &list);
+                                BSON_APPEND_DOCUMENT_BEGIN(&list, "0", &currency);
+                                BSON_APPEND_INT32(&currency, "type", 3);
+                                BSON_APPEND_INT64(&currency, "value", 1LL << 40);
+                                bson_append_document_end(&list, &currency);
+                                bson_append_array_end(d, &list);
+                            }),
+                            {}});
+    peer.SetAnswer("gdiq", {"gdip", {}, {}});
+    ConnectTo(peer);
+
+    std::vector<ferrox::Ref<VornonMessage>> operations;
+    int completions = 0;
+    auto count = [&](VornonMessage&) { ++completions; };
+    operations.push_back(VornonRequests::GetCalendarEvent(S("events"), S("spring"), 60, count));
+    operations.push_back(VornonRequests::JoinRoom(S("lobby"), count));
+    operations.push_back(VornonRequests::CreateGroup(
+        S("A1"), S("Alliance"), List<ferrox::Ref<GroupAttribute>>::New(),
+        OwnerAbandonBehaviour::PROMOTE_ELDEST, true, {}, {}, count));
+    operations.push_back(VornonRequests::GetInboxStatus(Texts({"alliance"}), count));
+    operations.push_back(VornonRequests::GetLeaderboardsSize(Texts({"power"}), count));
+    operations.push_back(VornonRequests::GetCurrencies(count));
+    operations.push_back(VornonRequests::GetDocumentById(S("doc-1"), count));
+    for (const auto& operation : operations)
+        ASSERT_TRUE(operation);
+    ASSERT_TRUE(Pump([&] { return completions == static_cast<int>(operations.size()); }));
+    for (const auto& operation : operations) {
+        EXPECT_TRUE(operation->succeeded()) << operation->request()->GetClass()->name;
+        EXPECT_EQ(operation->response()->passthrough->ToUtf8(), operation->transaction());
+        EXPECT_EQ(operation->response()->GetClass(),
+                  ResponseClassOf(operation->request()->GetClass()));
+    }
+    auto* event = operations[0]->Response<GetCalendarEventResponse>()->calendarEvent.Get();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->state, CalendarEventState::CONSUMED);
+    EXPECT_EQ(operations[1]->Response<JoinRoomResponse>()->roomName->ToUtf8(), "lobby");
+    EXPECT_EQ(operations[2]->Response<CreateGroupResponse>()->groupId->ToUtf8(), "g-17");
+    EXPECT_EQ(operations[3]->Response<GetInboxStatusResponse>()->unreadMailCount, 2);
+    auto* currencies = operations[5]->Response<GetCurrenciesResponse>()->currencies.Get();
+    ASSERT_TRUE(currencies && currencies->Count() == 1);
+    EXPECT_EQ(currencies->get_Item(0)->value, 1LL << 40);
+    // The document read with a callback and no time-out waits the document time-out.
+    EXPECT_EQ(operations[6]->timeout, VornonMessage::DEFAULT_DOCUMENT_TIMEOUT);
+    EXPECT_EQ(operations[1]->timeout, VornonMessage::DEFAULT_TIMEOUT);
+
+    // What the peer read: the type codes and the keys of the requests.
+    std::map<std::string, PeerMessage> received;
+    for (const PeerMessage& m : peer.Received())
+        received[m.code] = m;
+    EXPECT_EQ(received["jrm"].strings["roomName"], "lobby");
+    EXPECT_EQ(received["cgrq"].strings["ownerAbandonBehaviour"], "PROMOTE_ELDEST");
+    EXPECT_EQ(received["gdiq"].strings["documentId"], "doc-1");
+}
+
+TEST_F(ApiTest, IncompleteRequestsFailLocallyAndCancelAndTimeOutComplete) {
+    EdgePeer peer; // no answer for "lgpq": the request can only time out or be cancelled
+    ConnectTo(peer);
+    int calls = 0;
+    ferrox::Ref<VornonMessage> invalid =
+        VornonRequests::SendRoomMessage(S("lobby"), {}, [&](VornonMessage&) { ++calls; });
+    ASSERT_TRUE(invalid);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(invalid->failed());
+    EXPECT_EQ(invalid->response()->errorType, ErrorType::INVALID_PARAMETERS);
+    EXPECT_EQ(invalid->response()->action, ErrorAction::FIX_AND_RESEND);
+
+    ferrox::Ref<VornonMessage> cancelled = VornonRequests::LeaveGroup(S("A1"), S("Alliance"));
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->state(), VornonMessage::State::WAITING);
+    cancelled->Cancel();
+    EXPECT_TRUE(cancelled->failed());
+    EXPECT_EQ(cancelled->response()->errorType, ErrorType::CANCELLED);
+
+    ferrox::Ref<VornonMessage> late =
+        VornonRequests::LeaveGroup(S("A1"), S("Alliance"), nullptr, 0.05f);
+    ASSERT_TRUE(Pump([&] { return late->complete(); }));
+    EXPECT_EQ(late->response()->errorType, ErrorType::TIMEOUT);
+    EXPECT_EQ(late->response()->action, ErrorAction::HOLD_AND_RESEND);
+}
+
+TEST_F(ApiTest, RequestsWithoutAConnectionReportASendError) {
+    ferrox::Ref<VornonMessage> operation = VornonRequests::GetJoinedRooms();
+    ASSERT_TRUE(operation);
+    EXPECT_TRUE(operation->failed());
+    EXPECT_EQ(operation->response()->errorType, ErrorType::SEND_ERROR);
+}
+
+TEST_F(ApiTest, NotificationsReachTheirCallbacksAndAFailingOneStopsNoOther) {
+    EdgePeer peer;
+    peer.SetAnswer("jrm", {"jrmx",
+                           {},
+                           {{"rrmg", Document([](bson_t* d) {
+                                 BSON_APPEND_UTF8(d, "room", "lobby");
+                                 BSON_APPEND_UTF8(d, "message", "hello");
+                             })},
+                            {"gsmn", Document([](bson_t* d) {
+                                 BSON_APPEND_UTF8(d, "modificationType", "NAME_CHANGED");
+                                 BSON_APPEND_UTF8(d, "currentValue", "A2");
+                             })},
+                            {"nmn", Document([](bson_t* d) {
+                                 bson_t mail;
+                                 BSON_APPEND_DOCUMENT_BEGIN(d, "message", &mail);
+                                 BSON_APPEND_UTF8(&mail, "subject", "hi");
+                                 bson_append_document_end(d, &mail);
+                             })}}});
+    ConnectTo(peer);
+    auto router = ferrox::New<VornonNotifications>();
+    router->Subscribe(*VornonClient::Instance());
+
+    static std::vector<std::string> s_Seen;
+    s_Seen.clear();
+    auto failing = OnMessageDelegate::Static(
+        [](ferrox::ObjectRef) { ferrox::RaiseArgument("a callback that fails"); });
+    auto room = OnMessageDelegate::Static([](ferrox::ObjectRef o) {
+        s_Seen.push_back("room:" +
+                         static_cast<ReceiveRoomMessageNotification*>(o.Get())->message->ToUtf8());
+    });
+    auto state = OnMessageDelegate::Static([](ferrox::ObjectRef o) {
+        auto* note = static_cast<GroupStateModifiedNotification*>(o.Get());
+        s_Seen.push_back(
+            "state:" +
+            std::string(note->modificationType == GroupStateModificationType::NAME_CHANGED
+                            ? "name "
+                            : "other ") +
+            note->currentValue->ToUtf8());
+    });
+    auto mail = OnMessageDelegate::Static([](ferrox::ObjectRef o) {
+        s_Seen.push_back(
+            "mail:" + static_cast<MailMessageNotification*>(o.Get())->message->subject->ToUtf8());
+    });
+    router->AddReceiveRoomMessageCallback(failing);
+    router->AddReceiveRoomMessageCallback(room);
+    router->AddReceiveRoomMessageCallback(room); // twice: called twice
+    router->AddGroupStateModifiedCallback(state);
+    router->AddMailMessageCallback(mail);
+    router->RemoveGroupInviteCallback(mail); // never added: no change, no error
+
+    int done = 0;
+    VornonRequests::JoinRoom(S("lobby"), [&](VornonMessage&) { ++done; });
+    ASSERT_TRUE(Pump([&] { return done == 1 && s_Seen.size() == 4; }));
+    EXPECT_EQ(s_Seen,
+              (std::vector<std::string>{"room:hello", "room:hello", "state:name A2", "mail:hi"}));
+
+    // Removing one occurrence leaves the other; the next notification is delivered normally.
+    router->RemoveReceiveRoomMessageCallback(room);
+    router->RemoveReceiveRoomMessageCallback(failing);
+    s_Seen.clear();
+    VornonRequests::JoinRoom(S("lobby"), [&](VornonMessage&) { ++done; });
+    ASSERT_TRUE(Pump([&] { return done == 2 && s_Seen.size() == 3; }));
+    EXPECT_EQ(s_Seen.front(), "room:hello");
+    EXPECT_EQ(std::count(s_Seen.begin(), s_Seen.end(), "room:hello"), 1);
+    router->Unsubscribe(*VornonClient::Instance());
+}
+
+std::vector<std::string>& LogLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+TEST_F(ApiTest, AccountRequestsHashPasswordsAndWarnOnDeprecatedCalls) {
+    EdgePeer peer;
+    peer.SetAnswer("uprq", {"uprp", {}, {}});
+    peer.SetAnswer("ruaq", {"ruap", {}, {}});
+    LogLines().clear();
+    ConnectTo(peer, [](std::string text, LogLevel, std::int32_t) {
+        LogLines().push_back(std::move(text));
+    });
+    auto hasLine = [](const std::string& part) {
+        for (const std::string& line : LogLines())
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    };
+
+    int done = 0;
+    auto count = [&](VornonMessage&) { ++done; };
+    ferrox::Ref<VornonMessage> update = VornonAccountRequests::UpdateEmailPassword(
+        S("a@b.c"), S("secret"), S("n3w-p\xC3\xA4ssword"), S("game"), count);
+    ASSERT_TRUE(update);
+    EXPECT_EQ(VornonAccountRequests::UpdateEmailPassword(S("a@b.c"), {}, S("x"), S("game")),
+              nullptr);
+
+    VornonImpl::Instance()->loginId.clear();
+    EXPECT_EQ(VornonAccountRequests::RegisterPushNotification(S("token-1"), Texts({"t"})), nullptr);
+    EXPECT_TRUE(hasLine("RegisterPushNotification ERROR!"));
+    VornonImpl::Instance()->loginId = "login-9";
+    LogLines().clear();
+    ASSERT_TRUE(VornonAccountRequests::RegisterPushNotification(S("token-1"), Texts({"t"}), count));
+    EXPECT_FALSE(hasLine("DEPRECATED"));
+    ASSERT_TRUE(
+        VornonAccountRequests::RegisterPushNotificationToken(S("dev"), S("token-2"), {}, count));
+    EXPECT_TRUE(hasLine("DEPRECATED - RegisterPushNotification() should be used instead"));
+    VornonImpl::Instance()->loginId.clear();
+    ASSERT_TRUE(Pump([&] { return done == 3; }));
+    EXPECT_TRUE(update->succeeded());
+
+    std::vector<PeerMessage> pushes;
+    PeerMessage passwords;
+    for (const PeerMessage& m : peer.Received()) {
+        if (m.code == "uprq")
+            passwords = m;
+        if (m.code == "ruaq")
+            pushes.push_back(m);
+    }
+    EXPECT_EQ(passwords.strings["oldPassword"], "5E-BE-22-94-EC-D0-E0-F0-8E-AB-76-90-D2-A6-EE-69");
+    EXPECT_EQ(passwords.strings["newPassword"], "0B-47-67-ED-78-37-29-C2-74-EB-01-70-B8-58-71-73");
+    EXPECT_EQ(passwords.strings["clientSdkVersion"], kClientSdkVersion);
+    ASSERT_EQ(pushes.size(), 2u);
+    EXPECT_EQ(pushes[0].strings["deviceUDID"], "login-9");
+    EXPECT_EQ(pushes[0].strings["pushNotificationDeviceToken"], "token-1");
+    // Neither password reaches the log in clear.
+    for (const std::string& line : LogLines())
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+}
+
+} // namespace
+} // namespace Vorn::VornonTests

@@ -1,7 +1,11 @@
 #include "Game/Model/State/StateRegistration.h"
 
+#include "Game/Model/State/Durables/Durables.h"
 #include "Game/Model/State/Dynamics/StateDynamics.h"
 #include "Game/Model/State/Infusions/InfusionRecords.h"
+#include "Game/Model/State/Notifications/Notifications.h"
+#include "Game/Model/State/Objectives/ObjectiveStates.h"
+#include "Game/Model/State/Seasons/SeasonRewards.h"
 #include "Game/Model/State/Terms/ValidationResult.h"
 #include "Game/Model/Warfare/WarfareRecords.h"
 
@@ -12,6 +16,11 @@ void RegisterStateClasses(ferrox::Image& image) {
     Warfare::RegisterWarfareClasses(image);
     Dynamics::RegisterDynamicsClasses(image);
     Infusions::RegisterInfusionClasses(image);
+    Rules::RegisterRulesInterfaces(image);
+    Objectives::RegisterObjectiveClasses(image);
+    Alliances::State::RegisterSeasonRecordClasses(image);
+    Notifications::RegisterNotificationClasses(image);
+    Activities::RegisterDurableClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::State

@@ -41,9 +41,7 @@ void TimeSlotRef::Link(IReference* reference) {
     EntityRef::Link(reference);
 }
 
-FERROX_DESCRIBE(SoldierState) {
-    VORN_SOLDIERSTATE_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(SoldierState){VORN_SOLDIERSTATE_FIELDS(FERROX_RECORD_FIELD)}
 
 FERROX_DESCRIBE(StructureState) {
     VORN_STRUCTURESTATE_FIELDS(FERROX_RECORD_FIELD)
@@ -71,10 +69,8 @@ ferrox::Ref<BastionState> BastionState::New() {
     return state;
 }
 
-FERROX_DESCRIBE(TimeSlotState) {
-    VORN_TIMESLOTSTATE_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::Ref<TimeSlotState> TimeSlotState::Clone() {
+FERROX_DESCRIBE(TimeSlotState){VORN_TIMESLOTSTATE_FIELDS(
+    FERROX_RECORD_FIELD)} ferrox::Ref<TimeSlotState> TimeSlotState::Clone() {
     ferrox::Ref<TimeSlotState> copy = ferrox::New<TimeSlotState>();
     copy->grid = grid;
     copy->timeSlotRef = timeSlotRef;
@@ -85,10 +81,8 @@ ferrox::Ref<TimeSlotState> TimeSlotState::Clone() {
     return copy;
 }
 
-FERROX_DESCRIBE(WarState) {
-    VORN_WARSTATE_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::Ref<WarState> WarState::Clone() {
+FERROX_DESCRIBE(WarState){
+    VORN_WARSTATE_FIELDS(FERROX_RECORD_FIELD)} ferrox::Ref<WarState> WarState::Clone() {
     ferrox::Ref<WarState> copy = ferrox::New<WarState>();
     copy->warResult = warResult;
     copy->opponentId = opponentId;
@@ -98,12 +92,9 @@ ferrox::Ref<WarState> WarState::Clone() {
     return copy;
 }
 
-FERROX_DESCRIBE(PreviousWarResult) {
-    VORN_PREVIOUSWARRESULT_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(AllianceWarReward) {
-    VORN_ALLIANCEWARREWARD_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(PreviousWarResult){
+    VORN_PREVIOUSWARRESULT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AllianceWarReward){
+    VORN_ALLIANCEWARREWARD_FIELDS(FERROX_RECORD_FIELD)}
 
 FERROX_DESCRIBE(HitSoldierResult) {
     VORN_HITSOLDIERRESULT_FIELDS(FERROX_RECORD_FIELD)
@@ -131,10 +122,8 @@ ferrox::Ref<HitSoldierResult> HitSoldierResult::New(bool isOpponent, ferrox::Str
     return result;
 }
 
-FERROX_DESCRIBE(StructureInfo) {
-    VORN_STRUCTUREINFO_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(SoldierInfo) {
+FERROX_DESCRIBE(StructureInfo){
+    VORN_STRUCTUREINFO_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SoldierInfo) {
     VORN_SOLDIERINFO_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&SoldierInfo::Ctor>();
 }

@@ -58,7 +58,8 @@ public:
 #define VORN_STRUCTURESTATE_FIELDS(F)                                                              \
     F(ferrox::StringRef, structureId, ferrox::kFieldPublic)                                        \
     F(bool, destroyed, ferrox::kFieldPublic)                                                       \
-    F(::Vorn::ClientKit::Reference::EntityList<::Vorn::Tarnwick::Game::Model::Warfare::SoldierState>, \
+    F(::Vorn::ClientKit::Reference::EntityList<                                                    \
+          ::Vorn::Tarnwick::Game::Model::Warfare::SoldierState>,                                   \
       soldiers, ferrox::kFieldPublic)                                                              \
     F(::Vorn::ClientKit::Reference::EntityList<                                                    \
           ::Vorn::Tarnwick::Game::Model::Warfare::StructureUpgradeRankRef>,                        \

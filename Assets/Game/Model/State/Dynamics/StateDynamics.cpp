@@ -79,7 +79,8 @@ StringMap RedisDynamicsProvider::RequestValues(StringList keys) {
     auto args = ParametersCallback::Bind(
         ferrox::Ref<RedisDynamicsProvider>(this),
         [](RedisDynamicsProvider* self, ferrox::Ref<Parameters> parameters) {
-            parameters->put(Text("keys"), ferrox::Ref<System::Object>(self->io->requestInput.Get()));
+            parameters->put(Text("keys"),
+                            ferrox::Ref<System::Object>(self->io->requestInput.Get()));
         });
     auto callback = ContextCallback::Bind(
         ferrox::Ref<RedisDynamicsProvider>(this),
@@ -154,8 +155,8 @@ std::int32_t RedisDynamicsProvider::RunCounter(const char* operation, RString fu
     executor->execute(factory->construct(nullptr, Text(operation), named, callback));
     _operationKey = {};
     // The low 32 bits, by explicit narrowing.
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(
-        static_cast<std::uint64_t>(io->longValueOutput) & 0xFFFFFFFFu));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(static_cast<std::uint64_t>(io->longValueOutput) & 0xFFFFFFFFu));
 }
 
 std::int32_t RedisDynamicsProvider::IncreaseValue(StateDynamics* dynamics, RString key,
@@ -194,8 +195,7 @@ void RedisDynamicsProvider::PacketRequestValues() {
     io->requestOutput = NewStringMap();
 }
 
-void RedisDynamicsProvider::AddPacketSetEntry(StateDynamics* dynamics, RString key,
-                                              RString value) {
+void RedisDynamicsProvider::AddPacketSetEntry(StateDynamics* dynamics, RString key, RString value) {
     // A key already pending takes the later value (last writer wins, as in the store).
     io->setInput->set_Item(dynamics->GetFullKey(key), std::move(value));
 }

@@ -19,9 +19,8 @@ using ::Vorn::ClientKit::Reference::StringMap;
 class StateDynamics;
 class RedisDynamicsProvider;
 
-using DynamicsMap =
-    ::Vorn::Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef,
-                                                        ferrox::Ref<StateDynamics>>;
+using DynamicsMap = ::Vorn::Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef,
+                                                                        ferrox::Ref<StateDynamics>>;
 
 #define VORN_IOSTATE_FIELDS(F)                                                                     \
     F(::Vorn::Tarnwick::Game::Model::State::Dynamics::StringList, requestInput,                    \

@@ -23,12 +23,10 @@ std::int64_t TotalMilliseconds(System::DateTime time) {
 }
 } // namespace
 
-FERROX_DESCRIBE(InfusionDynamics) {
-    VORN_INFUSIONDYNAMICS_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(InfusionDynamics){VORN_INFUSIONDYNAMICS_FIELDS(FERROX_RECORD_FIELD)}
 
-ferrox::Ref<InfusionDynamics>
-InfusionDynamics::New(RString baseKey, ferrox::Ref<Reference::Infusions::InfusionRef> infusionRef) {
+ferrox::Ref<InfusionDynamics> InfusionDynamics::New(
+    RString baseKey, ferrox::Ref<Reference::Infusions::InfusionRef> infusionRef) {
     ferrox::Ref<InfusionDynamics> dynamics = ferrox::New<InfusionDynamics>();
     dynamics->Ctor(std::move(baseKey), {});
     dynamics->_infusionRef = infusionRef;
@@ -47,9 +45,9 @@ InfusionDynamics::New(RString baseKey, ferrox::Ref<Reference::Infusions::Infusio
             auto targets = infusionRef->stages->get_Item(0)->targets;
             first = targets->Count();
             for (std::int32_t i = 0; i < first; ++i)
-                dynamics->SetupValue(GetTargetKey(i),
-                                     IntText(targets->get_Item(i) ? targets->get_Item(i)->maxPoints
-                                                                  : 0));
+                dynamics->SetupValue(
+                    GetTargetKey(i),
+                    IntText(targets->get_Item(i) ? targets->get_Item(i)->maxPoints : 0));
         }
         for (std::int32_t j = first; j < largest; ++j)
             dynamics->SetupValue(GetTargetKey(j), Text("0"));
@@ -151,8 +149,8 @@ void InfusionDynamics::AdjustCachedProgress(float progress) {
 }
 
 void InfusionDynamics::RegisterTimeStarted(System::DateTime time) {
-    SetStringValue(Text(STATE), Text(std::string(TIME_STARTED) +
-                                     std::to_string(TotalMilliseconds(time))));
+    SetStringValue(Text(STATE),
+                   Text(std::string(TIME_STARTED) + std::to_string(TotalMilliseconds(time))));
 }
 
 std::int32_t InfusionDynamics::RegisterTimeBeaten(System::DateTime time) {

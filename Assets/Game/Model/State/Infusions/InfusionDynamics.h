@@ -12,8 +12,8 @@ namespace Vorn::Tarnwick::Game::Model::State::Infusions {
 using ::Vorn::ClientKit::Reference::RString;
 
 #define VORN_INFUSIONDYNAMICS_FIELDS(F)                                                            \
-    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Infusions::InfusionRef>,               \
-      _infusionRef, ferrox::kFieldPrivate)
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Infusions::InfusionRef>, _infusionRef, \
+      ferrox::kFieldPrivate)
 
 class InfusionDynamics final : public Dynamics::StateDynamics {
     FERROX_CLASS(InfusionDynamics, Dynamics::StateDynamics)

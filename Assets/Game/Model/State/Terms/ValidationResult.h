@@ -47,7 +47,9 @@ namespace Vorn::Tarnwick::Game::Model::Terms {
 // clang-format on
 
 #define VORN_VALIDATION_RESULT_MEMBER(name_, value_) name_ = value_,
-enum class ValidationResult : std::int32_t { VORN_VALIDATION_RESULTS(VORN_VALIDATION_RESULT_MEMBER) };
+enum class ValidationResult : std::int32_t {
+    VORN_VALIDATION_RESULTS(VORN_VALIDATION_RESULT_MEMBER)
+};
 #undef VORN_VALIDATION_RESULT_MEMBER
 
 inline constexpr int kValidationResultCount = 70;

@@ -57,10 +57,8 @@ void MemoryDynamicsStore::Record(const std::string& operation) {
     _operations.push_back(operation);
 }
 
-FERROX_DESCRIBE(StoreParameters) {
-    VORN_STOREPARAMETERS_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::Ref<StoreParameters> StoreParameters::New() {
+FERROX_DESCRIBE(StoreParameters){VORN_STOREPARAMETERS_FIELDS(
+    FERROX_RECORD_FIELD)} ferrox::Ref<StoreParameters> StoreParameters::New() {
     ferrox::Ref<StoreParameters> parameters = ferrox::New<StoreParameters>();
     parameters->_values = ObjectMap::New();
     return parameters;
@@ -82,10 +80,8 @@ bool StoreParameters::contains(ferrox::StringRef key) {
     return _values->ContainsKey(key);
 }
 
-FERROX_DESCRIBE(StoreOperation) {
-    VORN_STOREOPERATION_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(StoreOperationsFactory) {}
+FERROX_DESCRIBE(StoreOperation){
+    VORN_STOREOPERATION_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(StoreOperationsFactory) {}
 
 ferrox::Ref<ClientKit::Orders::InstantOperation>
 StoreOperationsFactory::construct(const ferrox::Class*, ferrox::StringRef id,
@@ -98,10 +94,9 @@ StoreOperationsFactory::construct(const ferrox::Class*, ferrox::StringRef id,
     return operation;
 }
 
-FERROX_DESCRIBE(StoreOperationExecutor) {
-    VORN_STOREOPERATIONEXECUTOR_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::Ref<StoreOperationExecutor> StoreOperationExecutor::New(MemoryDynamicsStore* store) {
+FERROX_DESCRIBE(StoreOperationExecutor){
+    VORN_STOREOPERATIONEXECUTOR_FIELDS(FERROX_RECORD_FIELD)} ferrox::
+    Ref<StoreOperationExecutor> StoreOperationExecutor::New(MemoryDynamicsStore* store) {
     ferrox::Ref<StoreOperationExecutor> executor = ferrox::New<StoreOperationExecutor>();
     executor->_store = store;
     executor->_factory = ferrox::New<StoreOperationsFactory>();

@@ -41,8 +41,8 @@ private:
     std::vector<std::string> _operations;
 };
 
-using ObjectMap = Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef,
-                                                              ferrox::Ref<System::Object>>;
+using ObjectMap =
+    Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef, ferrox::Ref<System::Object>>;
 
 #define VORN_STOREPARAMETERS_FIELDS(F)                                                             \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::State::Testing::ObjectMap>, _values,              \

@@ -20,8 +20,8 @@ using Dynamics::StateDynamics;
 using Infusions::InfusionDynamics;
 using Testing::MemoryDynamicsStore;
 using Testing::StoreOperationExecutor;
-using StringDictionary = Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef,
-                                                                     ferrox::StringRef>;
+using StringDictionary =
+    Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef, ferrox::StringRef>;
 
 // A plain counter set (the base class has no constructor of its own).
 ferrox::Ref<StateDynamics> Counters(const char* baseKey,
@@ -52,7 +52,7 @@ TEST_F(DynamicsTest, LocalModeReadsWritesAndCounts) {
     EXPECT_EQ(set->AsFloat(S("missing")), 0.0f);
     EXPECT_FALSE(set->HasValue(S("missing")));
     EXPECT_THROW(set->AsString(S("missing")), ferrox::ScriptException);
-    EXPECT_EQ(set->IncreaseValue(S("n"), 5), 5); // a missing key starts from 0
+    EXPECT_EQ(set->IncreaseValue(S("n"), 5), 5);  // a missing key starts from 0
     EXPECT_EQ(set->DecreaseValue(S("n"), 8), -3); // nothing clamps below 0
     EXPECT_EQ(U(set->AsString(S("n"))), "-3");
     set->SetupValue(S("big"), S("2147483647"));
@@ -220,7 +220,8 @@ TEST_F(DynamicsTest, BossCounterSetStartsStagesAndTimes) {
     set->AdjustTargetHP(1, 1, 12);
     EXPECT_EQ(set->GetTargetPoints(1), 12);
 
-    const auto start = System::DateTime::Create(1970, 1, 1, 0, 0, 1, 234, System::DateTimeKind::Utc);
+    const auto start =
+        System::DateTime::Create(1970, 1, 1, 0, 0, 1, 234, System::DateTimeKind::Utc);
     set->RegisterTimeStarted(start);
     EXPECT_EQ(U(set->AsString(S("state"))), "timeStarted1234");
     EXPECT_EQ(set->GetTimeStartedMS(), 1234);

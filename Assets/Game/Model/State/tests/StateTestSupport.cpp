@@ -2,6 +2,7 @@
 
 #include "ClientKit/Common/SerializerRegistration.h"
 #include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/Notifications/NotificationsRegistration.h"
 #include "ClientKit/Orders/OrdersRegistration.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/DIRegistration.h"
@@ -22,6 +23,8 @@
 
 namespace Vorn::Tarnwick::Game::Model::State::Tests {
 
+void RegisterPlayerRecordTestClasses(ferrox::Image& image);
+
 namespace {
 void RegisterAll(ferrox::Image& image) {
     Plexa::RegisterPlexaClasses(image);
@@ -31,9 +34,11 @@ void RegisterAll(ferrox::Image& image) {
     ClientKit::Common::RegisterClientKitCommonClasses(image);
     ClientKit::Reference::RegisterReferenceClasses(image);
     ClientKit::Orders::RegisterOrdersClasses(image);
+    ClientKit::Notifications::RegisterNotificationsClasses(image);
     RegisterModelClasses(image);
     RegisterStateClasses(image);
     Testing::RegisterDynamicsStoreClasses(image);
+    RegisterPlayerRecordTestClasses(image);
 }
 } // namespace
 

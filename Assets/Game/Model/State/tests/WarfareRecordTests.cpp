@@ -46,7 +46,7 @@ TEST_F(WarfareRecordTest, SeventyCodesInOrderTravelByName) {
 TEST_F(WarfareRecordTest, ReferenceRecordsLoadDefaultsAndLink) {
     ferrox::Ref<ClientKit::Reference::Reference> reference;
     try {
-    reference = LoadRecords(R"(<r refClass="EffectRef" id="e1" values="1:10"/>
+        reference = LoadRecords(R"(<r refClass="EffectRef" id="e1" values="1:10"/>
         <r refClass="StructureRef" id="s" category="Specialized" countCap="2" hp="900"/>
         <r refClass="StructureUpgradeRef" id="g" parentId="s" effectIds="e1"/>
         <r refClass="StructureUpgradeRef" id="g0" parentId="s"/>
@@ -129,11 +129,12 @@ TEST_F(WarfareRecordTest, WarStateWireForm) {
     war->launchedWar->starting =
         System::DateTime::Create(2026, 1, 2, 18, 0, 0, 0, System::DateTimeKind::Utc);
     const std::string text = ToJson(war);
-    EXPECT_EQ(text, "{\"opponentId\":\"enemy\",\"opponentDisplayName\":null,\"warResult\":\"Pending\","
-                    "\"launchedWar\":{\"grid\":\"Configured\",\"timeSlotRef\":\"@slot18\","
-                    "\"timeSlotIndex\":0,\"timeStamp\":\"0001-01-01 00:00:00\","
-                    "\"starting\":\"2026-01-02 18:00:00\",\"ending\":\"0001-01-01 00:00:00\"},"
-                    "\"opponentBattleRank\":0,\"E_opponent\":0}");
+    EXPECT_EQ(text,
+              "{\"opponentId\":\"enemy\",\"opponentDisplayName\":null,\"warResult\":\"Pending\","
+              "\"launchedWar\":{\"grid\":\"Configured\",\"timeSlotRef\":\"@slot18\","
+              "\"timeSlotIndex\":0,\"timeStamp\":\"0001-01-01 00:00:00\","
+              "\"starting\":\"2026-01-02 18:00:00\",\"ending\":\"0001-01-01 00:00:00\"},"
+              "\"opponentBattleRank\":0,\"E_opponent\":0}");
     EXPECT_TRUE(PythonAcceptsJson(text));
     auto back = FromJson<W::WarState>(text);
     EXPECT_EQ(U(back->opponentId), "enemy");

@@ -5,6 +5,8 @@
 #include "Game/Model/State/Infusions/InfusionRecords.h"
 #include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Model/State/Objectives/ObjectiveStates.h"
+#include "Game/Model/State/PlayerClasses/PlayerClassStates.h"
+#include "Game/Model/State/Pushes/StatePatches.h"
 #include "Game/Model/State/Seasons/SeasonRewards.h"
 #include "Game/Model/State/Terms/ValidationResult.h"
 #include "Game/Model/Warfare/WarfareRecords.h"
@@ -21,6 +23,8 @@ void RegisterStateClasses(ferrox::Image& image) {
     Alliances::State::RegisterSeasonRecordClasses(image);
     Notifications::RegisterNotificationClasses(image);
     Activities::RegisterDurableClasses(image);
+    RegisterPatchClasses(image);
+    PlayerClasses::RegisterPlayerClassStateClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::State

@@ -11,21 +11,12 @@
 namespace Vorn::Tarnwick::Game::Model::State::Durables::Abstracts {
 
 FERROX_DESCRIBE(IActivity) {}
-FERROX_DESCRIBE(Durable) {
-    VORN_DURABLE_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(TimeDurable) {
-    VORN_TIMEDURABLE_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(CountDurable) {
-    VORN_COUNTDURABLE_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(Activity) {
+FERROX_DESCRIBE(Durable){VORN_DURABLE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(TimeDurable){
+    VORN_TIMEDURABLE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(CountDurable){
+    VORN_COUNTDURABLE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Activity) {
     builder.AddInterface(ferrox::ClassOf<IActivity>());
 }
-FERROX_DESCRIBE(LeaderboardEvent) {
-    VORN_LEADERBOARDEVENT_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(LeaderboardEvent){VORN_LEADERBOARDEVENT_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::StringRef TimeDurable::GetEntityId() {
     return ferrox::NewString("");
@@ -53,49 +44,33 @@ template <class R> ferrox::StringRef IdOf(const ferrox::Ref<R>& entity) {
 }
 } // namespace
 
-FERROX_DESCRIBE(CraftItem) {
-    VORN_CRAFTITEM_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::StringRef CraftItem::GetEntityId() {
+FERROX_DESCRIBE(CraftItem){
+    VORN_CRAFTITEM_FIELDS(FERROX_RECORD_FIELD)} ferrox::StringRef CraftItem::GetEntityId() {
     return IdOf(craftable);
 }
-FERROX_DESCRIBE(Delivery) {
-    VORN_DELIVERY_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::StringRef Delivery::GetEntityId() {
+FERROX_DESCRIBE(Delivery){
+    VORN_DELIVERY_FIELDS(FERROX_RECORD_FIELD)} ferrox::StringRef Delivery::GetEntityId() {
     return IdOf(item);
 }
-FERROX_DESCRIBE(UpgradeFacility) {
-    VORN_UPGRADEFACILITY_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::StringRef UpgradeFacility::GetEntityId() {
+FERROX_DESCRIBE(UpgradeFacility){VORN_UPGRADEFACILITY_FIELDS(FERROX_RECORD_FIELD)} ferrox::StringRef
+    UpgradeFacility::GetEntityId() {
     return IdOf(upgrade);
 }
-FERROX_DESCRIBE(UpgradePlayerClassAbilityActivity) {
-    VORN_UPGRADEPLAYERCLASSABILITYACTIVITY_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::StringRef UpgradePlayerClassAbilityActivity::GetEntityId() {
+FERROX_DESCRIBE(UpgradePlayerClassAbilityActivity){VORN_UPGRADEPLAYERCLASSABILITYACTIVITY_FIELDS(
+    FERROX_RECORD_FIELD)} ferrox::StringRef UpgradePlayerClassAbilityActivity::GetEntityId() {
     return IdOf(upgrade);
 }
-FERROX_DESCRIBE(UpgradeStructureActivity) {
-    VORN_UPGRADESTRUCTUREACTIVITY_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(SpecializeStructureActivity) {
-    VORN_SPECIALIZESTRUCTUREACTIVITY_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(UpgradeStructureRankActivity) {
-    VORN_UPGRADESTRUCTURERANKACTIVITY_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::StringRef UpgradeStructureRankActivity::GetEntityId() {
+FERROX_DESCRIBE(UpgradeStructureActivity){VORN_UPGRADESTRUCTUREACTIVITY_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SpecializeStructureActivity){
+    VORN_SPECIALIZESTRUCTUREACTIVITY_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(UpgradeStructureRankActivity){
+    VORN_UPGRADESTRUCTURERANKACTIVITY_FIELDS(FERROX_RECORD_FIELD)} ferrox::StringRef
+    UpgradeStructureRankActivity::GetEntityId() {
     return IdOf(upgradeRank);
 }
-FERROX_DESCRIBE(FactionActivity) {
-    VORN_FACTIONACTIVITY_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(IncapacitationActivity) {
-    VORN_INCAPACITATIONACTIVITY_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(LoyaltyCapActivity) {}
+FERROX_DESCRIBE(FactionActivity){
+    VORN_FACTIONACTIVITY_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(IncapacitationActivity){
+    VORN_INCAPACITATIONACTIVITY_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(LoyaltyCapActivity) {}
 
 void RegisterDurableClasses(ferrox::Image& image) {
     constexpr const char* abstracts = "Vorn.Tarnwick.Game.Model.State.Durables.Abstracts";

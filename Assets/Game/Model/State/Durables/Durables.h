@@ -102,14 +102,16 @@ ferrox::StringRef GetEntityId() override;
     F(std::int32_t, amount, ferrox::kFieldPublic)
 VORN_ACTIVITY_KIND(Delivery, Activity, VORN_DELIVERY_FIELDS)
 ferrox::StringRef GetEntityId() override;
-};
+}
+;
 
 #define VORN_UPGRADEFACILITY_FIELDS(F)                                                             \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Facilities::FacilityUpgradeRef>,       \
       upgrade, ferrox::kFieldPublic)
 VORN_ACTIVITY_KIND(UpgradeFacility, Activity, VORN_UPGRADEFACILITY_FIELDS)
 ferrox::StringRef GetEntityId() override;
-};
+}
+;
 
 #define VORN_UPGRADEPLAYERCLASSABILITYACTIVITY_FIELDS(F)                                           \
     F(ferrox::Ref<                                                                                 \
@@ -118,19 +120,22 @@ ferrox::StringRef GetEntityId() override;
 VORN_ACTIVITY_KIND(UpgradePlayerClassAbilityActivity, Activity,
                    VORN_UPGRADEPLAYERCLASSABILITYACTIVITY_FIELDS)
 ferrox::StringRef GetEntityId() override;
-};
+}
+;
 
 #define VORN_UPGRADESTRUCTUREACTIVITY_FIELDS(F)                                                    \
     F(ferrox::StringRef, structureId, ferrox::kFieldPublic)
 VORN_ACTIVITY_KIND(UpgradeStructureActivity, Activity, VORN_UPGRADESTRUCTUREACTIVITY_FIELDS)
-};
+}
+;
 
 #define VORN_SPECIALIZESTRUCTUREACTIVITY_FIELDS(F)                                                 \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Warfare::StructureRef>, newStructure,             \
       ferrox::kFieldPublic)
 VORN_ACTIVITY_KIND(SpecializeStructureActivity, UpgradeStructureActivity,
                    VORN_SPECIALIZESTRUCTUREACTIVITY_FIELDS)
-};
+}
+;
 
 #define VORN_UPGRADESTRUCTURERANKACTIVITY_FIELDS(F)                                                \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Warfare::StructureUpgradeRankRef>, upgradeRank,   \
@@ -138,21 +143,25 @@ VORN_ACTIVITY_KIND(SpecializeStructureActivity, UpgradeStructureActivity,
 VORN_ACTIVITY_KIND(UpgradeStructureRankActivity, UpgradeStructureActivity,
                    VORN_UPGRADESTRUCTURERANKACTIVITY_FIELDS)
 ferrox::StringRef GetEntityId() override;
-};
+}
+;
 
 #define VORN_FACTIONACTIVITY_FIELDS(F)                                                             \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Factions::FactionRef>, factionRef,     \
       ferrox::kFieldPublic)
 VORN_ACTIVITY_KIND(FactionActivity, Activity, VORN_FACTIONACTIVITY_FIELDS)
-};
+}
+;
 
 #define VORN_INCAPACITATIONACTIVITY_FIELDS(F) F(std::int32_t, agentId, ferrox::kFieldPublic)
 VORN_ACTIVITY_KIND(IncapacitationActivity, Activity, VORN_INCAPACITATIONACTIVITY_FIELDS)
-};
+}
+;
 
 #define VORN_LOYALTYCAPACTIVITY_FIELDS(F)
 VORN_ACTIVITY_KIND(LoyaltyCapActivity, Activity, VORN_LOYALTYCAPACTIVITY_FIELDS)
-};
+}
+;
 
 #undef VORN_ACTIVITY_KIND
 

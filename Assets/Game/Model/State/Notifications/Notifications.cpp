@@ -28,24 +28,18 @@ FERROX_DESCRIBE(Notification) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Notifications::IInvalidatingNotification>());
 }
 
-FERROX_DESCRIBE(LevelUpNotification) {
-    VORN_LEVELUPNOTIFICATION_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::StringRef LevelUpNotification::GetSpecificId() {
+FERROX_DESCRIBE(LevelUpNotification){VORN_LEVELUPNOTIFICATION_FIELDS(
+    FERROX_RECORD_FIELD)} ferrox::StringRef LevelUpNotification::GetSpecificId() {
     return Text("levelUp+" + std::to_string(newPlayerLevel));
 }
 
-FERROX_DESCRIBE(LoyaltyUpNotification) {
-    VORN_LOYALTYUPNOTIFICATION_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::StringRef LoyaltyUpNotification::GetSpecificId() {
+FERROX_DESCRIBE(LoyaltyUpNotification){VORN_LOYALTYUPNOTIFICATION_FIELDS(
+    FERROX_RECORD_FIELD)} ferrox::StringRef LoyaltyUpNotification::GetSpecificId() {
     return Text("loyaltyUp+" + std::to_string(newLoyaltyLevel));
 }
 
-FERROX_DESCRIBE(AgentLevelUpNotification) {
-    VORN_AGENTLEVELUPNOTIFICATION_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::StringRef AgentLevelUpNotification::GetSpecificId() {
+FERROX_DESCRIBE(AgentLevelUpNotification){VORN_AGENTLEVELUPNOTIFICATION_FIELDS(
+    FERROX_RECORD_FIELD)} ferrox::StringRef AgentLevelUpNotification::GetSpecificId() {
     return Text("agent[" + std::to_string(agentId) + "] levelUp+" + std::to_string(newAgentLevel));
 }
 bool AgentLevelUpNotification::Invalidate(ferrox::Ref<System::Object> oldNotification) {
@@ -59,24 +53,18 @@ bool AgentLevelUpNotification::Invalidate(ferrox::Ref<System::Object> oldNotific
     return false;
 }
 
-FERROX_DESCRIBE(AllianceWarDidNotStartNotification) {
-    VORN_ALLIANCEWARDIDNOTSTARTNOTIFICATION_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::StringRef AllianceWarDidNotStartNotification::GetSpecificId() {
+FERROX_DESCRIBE(AllianceWarDidNotStartNotification){VORN_ALLIANCEWARDIDNOTSTARTNOTIFICATION_FIELDS(
+    FERROX_RECORD_FIELD)} ferrox::StringRef AllianceWarDidNotStartNotification::GetSpecificId() {
     return Text(TimeId(timeSlot ? TimeText(timeSlot->starting) : "-"));
 }
 
-FERROX_DESCRIBE(AllianceWarRewardNotification) {
-    VORN_ALLIANCEWARREWARDNOTIFICATION_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::StringRef AllianceWarRewardNotification::GetSpecificId() {
+FERROX_DESCRIBE(AllianceWarRewardNotification){VORN_ALLIANCEWARREWARDNOTIFICATION_FIELDS(
+    FERROX_RECORD_FIELD)} ferrox::StringRef AllianceWarRewardNotification::GetSpecificId() {
     return Text(TimeId(reward ? TimeText(reward->warStartDateTime) : "-"));
 }
 
-FERROX_DESCRIBE(AllianceWarSeasonEndedNotification) {
-    VORN_ALLIANCEWARSEASONENDEDNOTIFICATION_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::StringRef AllianceWarSeasonEndedNotification::GetSpecificId() {
+FERROX_DESCRIBE(AllianceWarSeasonEndedNotification){VORN_ALLIANCEWARSEASONENDEDNOTIFICATION_FIELDS(
+    FERROX_RECORD_FIELD)} ferrox::StringRef AllianceWarSeasonEndedNotification::GetSpecificId() {
     return Text(TimeId(season ? TimeText(season->startDate) : "-"));
 }
 

@@ -85,9 +85,9 @@ void ObjectiveState::Latch(std::int32_t counter, std::int32_t target) {
 // The common start of every kind's New: a new state, the base fields copied from the
 // reference, and the previous state when it is of the same kind.
 #define VORN_OBJECTIVE_NEW(Class_)                                                                 \
-    FERROX_DESCRIBE(Class_) { VORN_OBJECTIVE_FIELDS_OF_##Class_(FERROX_RECORD_FIELD) }             \
-    ferrox::Ref<Class_> Class_::New(const ObjectiveRefPtr& objectiveRef,                           \
-                                    System::Object* previousObject) {                              \
+    FERROX_DESCRIBE(Class_){                                                                       \
+        VORN_OBJECTIVE_FIELDS_OF_##Class_(FERROX_RECORD_FIELD)} ferrox::Ref<Class_>                \
+    Class_::New(const ObjectiveRefPtr& objectiveRef, System::Object* previousObject) {             \
         ferrox::Ref<Class_> state = ferrox::New<Class_>();                                         \
         state->CtorFromRef(objectiveRef);                                                          \
         [[maybe_unused]] auto* previous = dynamic_cast<Class_*>(previousObject);
@@ -311,8 +311,8 @@ if (previous)
     state->_currentValue = previous->_currentValue;
 return state;
 }
-void InventoryAddedObjectiveState::OnItemAddedToInventory(ferrox::Ref<Reference::Items::ItemRef> item,
-                                                          std::int32_t count) {
+void InventoryAddedObjectiveState::OnItemAddedToInventory(
+    ferrox::Ref<Reference::Items::ItemRef> item, std::int32_t count) {
     if (IdIs(item.Get(), _itemId))
         _currentValue += count;
     complete = _currentValue >= _targetValue;

@@ -326,8 +326,7 @@ class InventoryAddedObjectiveState final : public ObjectiveState, public IInvent
 #define VORN_MBOXADDEDTOINVENTORYOBJECTIVESTATE_FIELDS(F)                                          \
     F(std::int32_t, currentValue, ferrox::kFieldPublic)                                            \
     F(std::int32_t, targetValue, ferrox::kFieldPublic)
-class MBoxAddedToInventoryObjectiveState final : public ObjectiveState,
-                                                 public IInventoryObjective {
+class MBoxAddedToInventoryObjectiveState final : public ObjectiveState, public IInventoryObjective {
     VORN_OBJECTIVE_KIND_BODY(MBoxAddedToInventoryObjectiveState, ObjectiveState,
                              VORN_MBOXADDEDTOINVENTORYOBJECTIVESTATE_FIELDS)
     void OnItemAddedToInventory(ferrox::Ref<Reference::Items::ItemRef>, std::int32_t) override {}
@@ -380,8 +379,7 @@ class ParticipateWarObjectiveState final : public ObjectiveState, public IAliian
     F(std::int32_t, _targetCount, ferrox::kFieldPublic)                                            \
     F(std::int32_t, _currentCount, ferrox::kFieldPublic)
 class WinWarObjectiveState final : public ObjectiveState, public IAliianceObjective {
-    VORN_OBJECTIVE_KIND_BODY(WinWarObjectiveState, ObjectiveState,
-                             VORN_WINWAROBJECTIVESTATE_FIELDS)
+    VORN_OBJECTIVE_KIND_BODY(WinWarObjectiveState, ObjectiveState, VORN_WINWAROBJECTIVESTATE_FIELDS)
     void OnWarFinished(ferrox::Ref<Warfare::AllianceWarReward> reward) override;
     std::int32_t GetCurrentCount() const { return _currentCount; }
 };

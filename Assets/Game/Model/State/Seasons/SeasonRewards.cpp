@@ -13,8 +13,8 @@ FERROX_DESCRIBE(SeasonRewards) {
     builder.Constructor<&SeasonRewards::Ctor>();
 }
 void SeasonRewards::Ctor() {
-    seasonRewards = Plexa::Collections::Generic::LinqList<
-        ferrox::Ref<Reference::Prizes::RewardRef>>::New();
+    seasonRewards =
+        Plexa::Collections::Generic::LinqList<ferrox::Ref<Reference::Prizes::RewardRef>>::New();
     leaguesRewards = Plexa::Collections::Generic::LinqDictionary<
         ferrox::Ref<Reference::Alliances::AWLeagueRef>,
         ferrox::Ref<Reference::Prizes::RewardRef>>::New();

@@ -24,6 +24,7 @@
 namespace Vorn::Tarnwick::Game::Model::State::Tests {
 
 void RegisterPlayerRecordTestClasses(ferrox::Image& image);
+void RegisterRuleOperationTestClasses(ferrox::Image& image);
 
 namespace {
 void RegisterAll(ferrox::Image& image) {
@@ -39,6 +40,7 @@ void RegisterAll(ferrox::Image& image) {
     RegisterStateClasses(image);
     Testing::RegisterDynamicsStoreClasses(image);
     RegisterPlayerRecordTestClasses(image);
+    RegisterRuleOperationTestClasses(image);
 }
 } // namespace
 

@@ -36,26 +36,18 @@ ferrox::Ref<ResourcePatch> ResourcePatch::New(ferrox::StringRef from, ferrox::St
     return patch;
 }
 
-FERROX_DESCRIBE(PlayerXpPatch) {
-    VORN_PLAYERXPPATCH_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::Ref<PlayerXpPatch> PlayerXpPatch::New(ferrox::StringRef from, ferrox::StringRef fromType) {
+FERROX_DESCRIBE(PlayerXpPatch){VORN_PLAYERXPPATCH_FIELDS(FERROX_RECORD_FIELD)} ferrox::Ref<
+    PlayerXpPatch> PlayerXpPatch::New(ferrox::StringRef from, ferrox::StringRef fromType) {
     ferrox::Ref<PlayerXpPatch> patch = ferrox::New<PlayerXpPatch>();
     patch->source = std::move(from);
     patch->sourceType = std::move(fromType);
     return patch;
 }
 
-FERROX_DESCRIBE(CoreStatPatch) {
-    VORN_CORESTATPATCH_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(MMRPatch) {
-    VORN_MMRPATCH_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(PvpInfoPatch) {
-    VORN_PVPINFOPATCH_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(PendingPushPatch) {
+FERROX_DESCRIBE(CoreStatPatch){
+    VORN_CORESTATPATCH_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MMRPatch){
+    VORN_MMRPATCH_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PvpInfoPatch){
+    VORN_PVPINFOPATCH_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PendingPushPatch) {
     VORN_PENDINGPUSHPATCH_FIELDS(FERROX_RECORD_FIELD)
 }
 

@@ -66,8 +66,8 @@ template <class Delegate, class... Args> void ThrowEvent(const Delegate& del, Ar
         del->Invoke(std::forward<Args>(args)...);
 }
 
-template <class Item> ferrox::Ref<Plexa::Collections::Generic::LinqList<Item>>
-CreateListFromSingleItem(Item item) {
+template <class Item>
+ferrox::Ref<Plexa::Collections::Generic::LinqList<Item>> CreateListFromSingleItem(Item item) {
     auto list = Plexa::Collections::Generic::LinqList<Item>::New();
     list->Add(std::move(item));
     return list;
@@ -125,7 +125,8 @@ void RemoveExclusion(const List& exclusions, Func&& func, Changed&& changed) {
 }
 template <class T, class List, class Changed>
 void RemoveExclusions(const List& exclusions, Changed&& changed) {
-    RemoveExclusion<T>(exclusions, [](const T&) { return true; }, std::forward<Changed>(changed));
+    RemoveExclusion<T>(
+        exclusions, [](const T&) { return true; }, std::forward<Changed>(changed));
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Rules

@@ -83,7 +83,8 @@ TEST_F(RuleOperationTest, LeaderboardBandsAndClassRecords) {
     auto board = reference->Get<Reference::Leaderboards::LeaderboardRef>(S("lb"));
     ASSERT_EQ(board->rewards->Count(), 3);
     auto band = board->rewards->get_Item(1);
-    EXPECT_EQ(band->GetClass()->FullName(), "Vorn.Tarnwick.Game.Model.State.Leaderboards.LeaderboardReward");
+    EXPECT_EQ(band->GetClass()->FullName(),
+              "Vorn.Tarnwick.Game.Model.State.Leaderboards.LeaderboardReward");
     EXPECT_EQ(band->startRank, 2);
     EXPECT_EQ(band->endRank, 10);
     EXPECT_EQ(U(band->rewardRef->id), "silver");
@@ -125,8 +126,8 @@ TEST_F(RuleOperationTest, CurrentObjectivesAndOngoingDurablesOfAKind) {
     auto durables = LinqList<ferrox::Ref<Durables::Abstracts::Durable>>::New();
     durables->Add(craft(11)); // its end has passed: finished though still listed
     durables->Add(craft(13));
-    durables->Add(ferrox::Ref<Durables::Abstracts::Durable>(
-        ferrox::New<Activities::Delivery>().Get()));
+    durables->Add(
+        ferrox::Ref<Durables::Abstracts::Durable>(ferrox::New<Activities::Delivery>().Get()));
     auto finished = [&](const Durables::Abstracts::TimeDurable& d) {
         return now >= d.durableToBeFinished;
     };
@@ -176,9 +177,8 @@ TEST_F(RuleOperationTest, ListHelpersAndExclusions) {
     exclusions->Add(ferrox::Ref<System::Object>(a.Get()));
     exclusions->Add(ferrox::Ref<System::Object>(b.Get()));
     EXPECT_TRUE(Rules::Has<OtherExclusion>(exclusions));
-    EXPECT_FALSE(Rules::Has<OtherExclusion>(exclusions, [](const OtherExclusion& e) {
-        return e.step == 1;
-    }));
+    EXPECT_FALSE(Rules::Has<OtherExclusion>(exclusions,
+                                            [](const OtherExclusion& e) { return e.step == 1; }));
     EXPECT_EQ(Rules::Get<TestExclusion>(exclusions).object.Get(), a.Get());
     EXPECT_EQ(Rules::GetSticky<OtherExclusion>(exclusions).object.Get(), b.Get());
     int changed = 0;

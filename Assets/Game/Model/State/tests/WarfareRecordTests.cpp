@@ -144,3 +144,19 @@ TEST_F(WarfareRecordTest, WarStateWireForm) {
 
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Model::State::Tests
+
+namespace Vorn::Tarnwick::Game::Model::State::Tests {
+namespace {
+
+TEST_F(WarfareRecordTest, ManifestListsTheRecordBasesInPlace) {
+    std::vector<std::string> names;
+    for (const ferrox::Class* cls : PolymorphicBases())
+        names.push_back(cls->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Durable", "StatePatch", "Order", "OrderResponse",
+                                               "Mail", "MailAttachment", "ClientPush",
+                                               "ChatMessage", "Notification", "IObjective",
+                                               "ObjectiveState", "PendingPush"}));
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Model::State::Tests

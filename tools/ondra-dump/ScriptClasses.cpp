@@ -14,6 +14,7 @@
 #include "Foundation/Logging/LoggingRegistration.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
 #include "Game/Model/ModelRegistration.h"
+#include "Game/Model/State/StateRegistration.h"
 #include "engine-api/Values/ValueTypes.h"
 #include "ferrox/corlib/ClassLibrary.h"
 #include "ferrox/runtime/Runtime.h"
@@ -43,6 +44,7 @@ void RegisterGameImage(ferrox::Image& image) {
     Assets::Scripts::Model::RegisterManifestClasses(image);
     Vorn::ClientKit::Reflection::RegisterReflectionClasses(image);
     Vorn::Tarnwick::Game::Model::RegisterModelClasses(image);
+    Vorn::Tarnwick::Game::Model::State::RegisterStateClasses(image);
 }
 
 const ferrox::ImageDefinition kImages[] = {

@@ -97,7 +97,8 @@ void RegisterModelClasses(ferrox::Image& image) {
     VORN_REGISTER(Alliances, AWLeagueRef)
     VORN_REGISTER(Alliances, AllianceRewardRef)
     VORN_REGISTER(Alliances, AllianceBannerRef)
-    VORN_REGISTER(Leaderboards, LeaderboardReward)
+    ferrox::RegisterClass<State::Leaderboards::LeaderboardReward>(
+        image, "Vorn.Tarnwick.Game.Model.State.Leaderboards");
     VORN_REGISTER(Leaderboards, LeaderboardRef)
     VORN_REGISTER(Infusions, InfusionRef)
     VORN_REGISTER(Infusions, InfusionStageRef)

@@ -72,11 +72,24 @@ void AllianceBannerRef::Ctor() {
 }
 } // namespace Alliances
 
-namespace Leaderboards {
-FERROX_DESCRIBE(LeaderboardReward){VORN_LEADERBOARDREWARD_FIELDS(FERROX_RECORD_FIELD)}
+} // namespace Vorn::Tarnwick::Game::Model::Reference
 
-VORN_DESCRIBE_ENTITY(LeaderboardRef, VORN_LEADERBOARDREF_FIELDS, ) void LeaderboardRef::Link(
-    IReference* reference) {
+namespace Vorn::Tarnwick::Game::Model::State::Leaderboards {
+FERROX_DESCRIBE(LeaderboardReward) {
+    VORN_LEADERBOARDREWARD_FIELDS(FERROX_RECORD_FIELD)
+}
+} // namespace Vorn::Tarnwick::Game::Model::State::Leaderboards
+
+namespace Vorn::Tarnwick::Game::Model::Reference {
+
+using namespace ::Vorn::ClientKit::Reference;
+using Plexa::Collections::Generic::LinqDictionary;
+using Plexa::Collections::Generic::LinqList;
+
+namespace Leaderboards {
+
+VORN_DESCRIBE_ENTITY(LeaderboardRef, VORN_LEADERBOARDREF_FIELDS, )
+void LeaderboardRef::Link(IReference* reference) {
     EntityRef::Link(reference);
     rewards = LinqList<ferrox::Ref<LeaderboardReward>>::New(3);
     rewards->Add(ferrox::New<LeaderboardReward>(t1_start, t1_end,

@@ -2,6 +2,7 @@
 // tiers.
 #pragma once
 
+#include "Game/Model/Reference/Leaderboards/LeaderboardReward.h"
 #include "Game/Model/Reference/ReferenceClasses.h"
 
 namespace Vorn::Tarnwick::Game::Model::Reference::Leaderboards {
@@ -13,21 +14,7 @@ using ::Vorn::ClientKit::Reference::kEmpty;
 using ::Vorn::ClientKit::Reference::RString;
 using ::Vorn::Tarnwick::Game::Model::Enums::TimeScope;
 
-// One prize tier of a leaderboard. Stand-in for the play rules' record of the same name until
-// the play rules land; only its constructor and fields are used here.
-#define VORN_LEADERBOARDREWARD_FIELDS(F)                                                           \
-    F(std::int32_t, startRank, ::ferrox::kFieldPublic)                                             \
-    F(std::int32_t, endRank, ::ferrox::kFieldPublic)                                               \
-    F(ferrox::Ref<Prizes::RewardRef>, rewardRef, ::ferrox::kFieldPublic)
-
-class LeaderboardReward final : public System::Object {
-    FERROX_CLASS(LeaderboardReward, System::Object)
-public:
-    VORN_LEADERBOARDREWARD_FIELDS(FERROX_DECLARE_FIELD)
-    LeaderboardReward() = default;
-    LeaderboardReward(std::int32_t start, std::int32_t end, ferrox::Ref<Prizes::RewardRef> reward)
-        : startRank(start), endRank(end), rewardRef(std::move(reward)) {}
-};
+using State::Leaderboards::LeaderboardReward;
 
 #define VORN_LEADERBOARDREF_FIELDS(F)                                                              \
     F(std::int32_t, t1_start, 0)                                                                   \

@@ -1,0 +1,46 @@
+// Vorn.Tarnwick.CustomEvent: a set of subscribers (delegates, compared by Delegate.Equals) in the
+// order they were added. Invoke calls each subscriber of a snapshot that is still subscribed at
+// its turn: one removed during the call is skipped, one added is called next time; an exception
+// from a call ends the invocation and reaches the invoker.
+#pragma once
+
+#include "ferrox/corlib/System/Delegate.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace Vorn::Tarnwick {
+
+template <class T> class CustomEvent {
+public:
+    std::int32_t Subscribers() const { return static_cast<std::int32_t>(_subscribers.size()); }
+    // A subscriber already present (or a null one) changes nothing.
+    void Add(const T& subscriber) {
+        if (subscriber && !Contains(subscriber))
+            _subscribers.push_back(subscriber);
+    }
+    void Remove(const T& subscriber) {
+        auto found = Find(subscriber);
+        if (found != _subscribers.end())
+            _subscribers.erase(found);
+    }
+    bool Contains(const T& subscriber) const { return Find(subscriber) != _subscribers.end(); }
+    template <class Caller> void Invoke(Caller&& caller) {
+        const std::vector<T> snapshot = _subscribers;
+        for (const T& subscriber : snapshot)
+            if (Contains(subscriber))
+                caller(subscriber);
+    }
+
+private:
+    typename std::vector<T>::const_iterator Find(const T& subscriber) const {
+        return std::find_if(_subscribers.begin(), _subscribers.end(), [&](const T& item) {
+            return item.Get() == subscriber.Get() ||
+                   (item && subscriber && item->Equals(subscriber.Get()));
+        });
+    }
+    std::vector<T> _subscribers;
+};
+
+} // namespace Vorn::Tarnwick

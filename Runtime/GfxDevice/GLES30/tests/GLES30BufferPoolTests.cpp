@@ -159,10 +159,10 @@ TEST_F(GLES30BufferPoolTest, FirstUploadAllocatesTheCapacity) {
 }
 
 TEST_F(GLES30BufferPoolTest, MappedRangesFlushAndEveryBindingKindHasItsTarget) {
-    const GLenum targets[] = {GL_ARRAY_BUFFER,         GL_ARRAY_BUFFER,
-                              GL_TRANSFORM_FEEDBACK_BUFFER, GL_ELEMENT_ARRAY_BUFFER,
-                              GL_ELEMENT_ARRAY_BUFFER, GL_UNIFORM_BUFFER,
-                              GL_UNIFORM_BUFFER};
+    const GLenum targets[] = {
+        GL_ARRAY_BUFFER,         GL_ARRAY_BUFFER,         GL_TRANSFORM_FEEDBACK_BUFFER,
+        GL_ELEMENT_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_UNIFORM_BUFFER,
+        GL_UNIFORM_BUFFER};
     const GLenum usages[] = {GL_STATIC_DRAW,  GL_DYNAMIC_DRAW, GL_STATIC_COPY, GL_STATIC_DRAW,
                              GL_DYNAMIC_DRAW, GL_STATIC_DRAW,  GL_DYNAMIC_DRAW};
     for (int b = 0; b < kDataBufferBindingCount; ++b) {

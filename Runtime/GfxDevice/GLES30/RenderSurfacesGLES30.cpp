@@ -63,9 +63,10 @@ const char* FramebufferStatusName(GLenum status) {
 
 uint32_t GLColorFormatGLES30(int renderTextureFormat) {
     static const uint32_t kFormats[20] = {
-        GL_RGBA8,   0,        GL_RGBA16F, 0,       GL_RGB565,   GL_RGBA4,   GL_RGB5_A1,
-        GL_RGBA8,   GL_RGB10_A2, GL_R11F_G11F_B10F, GL_RGBA8,  GL_RGBA32F, GL_RG32F,
-        GL_RG16F,   GL_R32F,  GL_R16F,    GL_R8,   GL_RGBA32I,  GL_RG32I,   GL_R32I,
+        GL_RGBA8, 0,          GL_RGBA16F, 0,           GL_RGB565,
+        GL_RGBA4, GL_RGB5_A1, GL_RGBA8,   GL_RGB10_A2, GL_R11F_G11F_B10F,
+        GL_RGBA8, GL_RGBA32F, GL_RG32F,   GL_RG16F,    GL_R32F,
+        GL_R16F,  GL_R8,      GL_RGBA32I, GL_RG32I,    GL_R32I,
     };
     if (renderTextureFormat < 0 || renderTextureFormat > 19)
         return GL_RGBA8;
@@ -74,8 +75,7 @@ uint32_t GLColorFormatGLES30(int renderTextureFormat) {
 
 uint32_t GLDepthFormatGLES30(int depthFormat, bool shadowMap) {
     static const uint32_t kShadow[3] = {0, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT24};
-    static const uint32_t kOther[3] = {GL_STENCIL_INDEX8, GL_DEPTH24_STENCIL8,
-                                       GL_DEPTH24_STENCIL8};
+    static const uint32_t kOther[3] = {GL_STENCIL_INDEX8, GL_DEPTH24_STENCIL8, GL_DEPTH24_STENCIL8};
     if (depthFormat < 0 || depthFormat > 2)
         return 0;
     return shadowMap ? kShadow[depthFormat] : kOther[depthFormat];
@@ -174,8 +174,8 @@ RenderTexture2DGLES30::~RenderTexture2DGLES30() {
 }
 
 void RenderTexture2DGLES30::AttachColor(int index, int) {
-    gGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + GLenum(index),
-                               GL_TEXTURE_2D, TextureNameOf(m_Device, textureID), 0);
+    gGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + GLenum(index), GL_TEXTURE_2D,
+                               TextureNameOf(m_Device, textureID), 0);
 }
 
 void RenderTexture2DGLES30::AttachDepth(int) {
@@ -212,8 +212,8 @@ void RenderTextureCubeGLES30::AttachDepth(int face) {
                                    name, 0);
 }
 
-RenderBufferGLES30::RenderBufferGLES30(uint32_t internalFormat, int width, int height,
-                                       int samples, uint32_t existingName) {
+RenderBufferGLES30::RenderBufferGLES30(uint32_t internalFormat, int width, int height, int samples,
+                                       uint32_t existingName) {
     kind = kSurfaceKindRenderBuffer;
     format = internalFormat;
     SetDescription(*this, 0, width, height, std::max(samples, 1), !IsDepthFormat(internalFormat));
@@ -243,8 +243,7 @@ void RenderBufferGLES30::AttachColor(int index, int) {
 void RenderBufferGLES30::AttachDepth(int) {
     gGL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, name);
     if (HasStencil(format))
-        gGL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      name);
+        gGL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, name);
 }
 
 RenderBufferCubeGLES30::RenderBufferCubeGLES30(uint32_t internalFormat, int width, int height,
@@ -335,8 +334,7 @@ FramebufferGLES30* FramebufferCacheGLES30::GetFramebuffer(const FramebufferAttac
     return result;
 }
 
-RenderBufferGLES30* FramebufferCacheGLES30::ResolveBuffer(uint32_t format, int width,
-                                                          int height) {
+RenderBufferGLES30* FramebufferCacheGLES30::ResolveBuffer(uint32_t format, int width, int height) {
     auto& slot = m_ResolveBuffers[std::make_tuple(format, width, height)];
     if (!slot)
         slot = std::make_unique<RenderBufferGLES30>(format, width, height, 1, 0);

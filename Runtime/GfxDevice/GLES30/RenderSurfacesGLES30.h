@@ -54,8 +54,8 @@ class RenderTexture2DGLES30 : public RenderSurfaceGLES30 {
 public:
     // Unless `wrap`, gives the ID a GL texture when it has none, binds it on unit 0 through
     // the device and allocates level 0.
-    RenderTexture2DGLES30(GfxDevice& device, TextureID texture, uint32_t internalFormat,
-                          int width, int height, bool wrap);
+    RenderTexture2DGLES30(GfxDevice& device, TextureID texture, uint32_t internalFormat, int width,
+                          int height, bool wrap);
     // Asks the device to delete the texture.
     ~RenderTexture2DGLES30() override;
     void AttachColor(int index, int face) override;
@@ -146,8 +146,8 @@ public:
     FramebufferGLES30* GetFramebuffer(const FramebufferAttachmentsGLES30& key,
                                       int64_t existingName = -1);
     // A framebuffer over cached single-sample renderbuffers of the formats (0: none).
-    FramebufferGLES30* GetResolveFramebuffer(uint32_t colorFormat, uint32_t depthFormat,
-                                             int width, int height);
+    FramebufferGLES30* GetResolveFramebuffer(uint32_t colorFormat, uint32_t depthFormat, int width,
+                                             int height);
     // Binds, selects the draw buffers and invalidates the attachments marked for it.
     void BindFramebuffer(FramebufferGLES30* framebuffer);
     // Deletes every framebuffer that holds the surface.
@@ -164,6 +164,5 @@ private:
     RenderBufferGLES30* ResolveBuffer(uint32_t format, int width, int height);
 
     std::map<FramebufferAttachmentsGLES30, std::unique_ptr<FramebufferGLES30>> m_Framebuffers;
-    std::map<std::tuple<uint32_t, int, int>, std::unique_ptr<RenderBufferGLES30>>
-        m_ResolveBuffers;
+    std::map<std::tuple<uint32_t, int, int>, std::unique_ptr<RenderBufferGLES30>> m_ResolveBuffers;
 };

@@ -167,8 +167,8 @@ TEST_F(GLES30FramebufferCacheTest, DepthStencilFormatsAttachAtBothPoints) {
     for (const Case& c : cases) {
         RenderTexture2DGLES30* color = Color2D();
         RenderBufferGLES30* buffer = DepthBuffer(c.format);
-        auto* texture = Make<RenderTexture2DGLES30>(device, device.CreateTextureID(), c.format, 4,
-                                                    4, false);
+        auto* texture =
+            Make<RenderTexture2DGLES30>(device, device.CreateTextureID(), c.format, 4, 4, false);
         for (RenderSurfaceGLES30* depth : {static_cast<RenderSurfaceGLES30*>(buffer),
                                            static_cast<RenderSurfaceGLES30*>(texture)}) {
             cache.BindFramebuffer(cache.GetFramebuffer(Key(color, depth)));
@@ -231,10 +231,10 @@ TEST_F(GLES30FramebufferCacheTest, AnIncompleteFramebufferIsLoggedAndCached) {
 }
 
 TEST(GLES30FormatTables, RenderTextureAndDepthFormats) {
-    const uint32_t colors[20] = {
-        GL_RGBA8,   0,        GL_RGBA16F, 0,       GL_RGB565,   GL_RGBA4,   GL_RGB5_A1,
-        GL_RGBA8,   GL_RGB10_A2, GL_R11F_G11F_B10F, GL_RGBA8,  GL_RGBA32F, GL_RG32F,
-        GL_RG16F,   GL_R32F,  GL_R16F,    GL_R8,   GL_RGBA32I,  GL_RG32I,   GL_R32I};
+    const uint32_t colors[20] = {GL_RGBA8, 0,          GL_RGBA16F, 0,           GL_RGB565,
+                                 GL_RGBA4, GL_RGB5_A1, GL_RGBA8,   GL_RGB10_A2, GL_R11F_G11F_B10F,
+                                 GL_RGBA8, GL_RGBA32F, GL_RG32F,   GL_RG16F,    GL_R32F,
+                                 GL_R16F,  GL_R8,      GL_RGBA32I, GL_RG32I,    GL_R32I};
     // The Khronos values themselves.
     EXPECT_EQ(GL_RGBA8, 0x8058);
     EXPECT_EQ(GL_R11F_G11F_B10F, 0x8C3A);
@@ -254,13 +254,36 @@ TEST(GLES30FormatTables, RenderTextureAndDepthFormats) {
 }
 
 TEST_F(GLES30FramebufferCacheTest, EveryStorageFormatAllocatesWithoutAGLError) {
-    const uint32_t formats[] = {
-        GL_R8,       GL_RG8,       GL_RGB8,      GL_RGBA8,       GL_SRGB8,       GL_SRGB8_ALPHA8,
-        GL_R8_SNORM, GL_RGBA8_SNORM, GL_RGB565,  GL_RGBA4,       GL_RGB5_A1,     GL_RGB10_A2,
-        GL_RGB10_A2UI, GL_R11F_G11F_B10F, GL_RGB9_E5, GL_R16F,   GL_RGBA16F,     GL_RG32F,
-        GL_RGBA32F,  GL_R8I,       GL_RGBA8UI,   GL_RG16I,       GL_RGB16UI,     GL_R32I,
-        GL_RGBA32UI, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT32F,
-        GL_DEPTH24_STENCIL8, GL_DEPTH32F_STENCIL8};
+    const uint32_t formats[] = {GL_R8,
+                                GL_RG8,
+                                GL_RGB8,
+                                GL_RGBA8,
+                                GL_SRGB8,
+                                GL_SRGB8_ALPHA8,
+                                GL_R8_SNORM,
+                                GL_RGBA8_SNORM,
+                                GL_RGB565,
+                                GL_RGBA4,
+                                GL_RGB5_A1,
+                                GL_RGB10_A2,
+                                GL_RGB10_A2UI,
+                                GL_R11F_G11F_B10F,
+                                GL_RGB9_E5,
+                                GL_R16F,
+                                GL_RGBA16F,
+                                GL_RG32F,
+                                GL_RGBA32F,
+                                GL_R8I,
+                                GL_RGBA8UI,
+                                GL_RG16I,
+                                GL_RGB16UI,
+                                GL_R32I,
+                                GL_RGBA32UI,
+                                GL_DEPTH_COMPONENT16,
+                                GL_DEPTH_COMPONENT24,
+                                GL_DEPTH_COMPONENT32F,
+                                GL_DEPTH24_STENCIL8,
+                                GL_DEPTH32F_STENCIL8};
     for (uint32_t format : formats) {
         Make<RenderTexture2DGLES30>(device, device.CreateTextureID(), format, 2, 2, false);
         EXPECT_EQ(DrainGLErrors(), GLenum(GL_NO_ERROR)) << std::hex << format;

@@ -35,9 +35,8 @@ struct Std140Member {
     const char* name;
     int offset;
 };
-const Std140Member kLayout[] = {{"mvp", 0},         {"tint", 64},
-                                {"scale", 76},      {"offset", 80},
-                                {"normalMatrix", 96}, {"tail[0]", 144}};
+const Std140Member kLayout[] = {{"mvp", 0},     {"tint", 64},         {"scale", 76},
+                                {"offset", 80}, {"normalMatrix", 96}, {"tail[0]", 144}};
 constexpr int kBlockSize = 176;
 
 GLuint Compile(GLenum stage, const std::string& text) {
@@ -56,8 +55,7 @@ GLuint MakeProgram() {
                                "in vec4 position;\n"
                                "void main() { gl_Position = mvp * position + vec4(offset, 0.0, "
                                "0.0) + vec4(normalMatrix[0], 0.0) * tail[1]; }\n";
-    const std::string fragment = std::string("#version 300 es\nprecision highp float;\n") +
-                                 kBlock +
+    const std::string fragment = std::string("#version 300 es\nprecision highp float;\n") + kBlock +
                                  "out vec4 color;\n"
                                  "void main() { color = vec4(tint, scale); }\n";
     const GLuint program = gGL.glCreateProgram();

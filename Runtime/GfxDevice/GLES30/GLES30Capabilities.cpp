@@ -125,8 +125,8 @@ void InitGLES30Capabilities(GraphicsCapabilities& caps) {
         rt[format] = true;
     rt[kRTUnnamed10] = false;
     if (Has("GL_EXT_color_buffer_float")) {
-        for (int format : {kRTARGBHalf, kRTDefaultHDR, kRTARGBFloat, kRTRGFloat, kRTRGHalf,
-                           kRTRFloat, kRTRHalf})
+        for (int format :
+             {kRTARGBHalf, kRTDefaultHDR, kRTARGBFloat, kRTRGFloat, kRTRGHalf, kRTRFloat, kRTRHalf})
             rt[format] = true;
     } else if (Has("GL_EXT_color_buffer_half_float")) {
         for (int format : {kRTARGBHalf, kRTRGHalf, kRTRHalf})

@@ -14,24 +14,6 @@
 
 namespace {
 
-// The device side the surfaces call: binds textures on unit 0 and deletes them.
-class SurfaceTestDevice : public NullGfxDevice {
-public:
-    void SetTexture(int, int, int, TextureID texture, int dimension, float) override {
-        const GLuint name = GLuint(reinterpret_cast<uintptr_t>(GetNativeTextureFromID(texture)));
-        gGL.glActiveTexture(GL_TEXTURE0);
-        gGL.glBindTexture(dimension == kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, name);
-    }
-    void DeleteTexture(TextureID texture) override {
-        const GLuint name = GLuint(reinterpret_cast<uintptr_t>(GetNativeTextureFromID(texture)));
-        if (name != 0)
-            gGL.glDeleteTextures(1, &name);
-        RegisterNativeTexture(texture, nullptr);
-        ++deleted;
-    }
-    int deleted = 0;
-};
-
 class GLES30FramebufferCacheTest : public GLES30Test {
 protected:
     void TearDown() override {

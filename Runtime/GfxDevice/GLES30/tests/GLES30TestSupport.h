@@ -4,6 +4,9 @@
 
 #include "../../GLES/tests/GLESTestSupport.h"
 
+#include "GfxDevice/NullGfxDevice.h"
+#include "GfxDevice/ShaderProperties.h"
+
 #include <map>
 #include <string>
 
@@ -42,8 +45,25 @@ struct GLES3CallCounter {
         ++Get().calls["glInvalidateFramebuffer"];
         Real().glInvalidateFramebuffer(target, n, attachments);
     }
+    static void GL_APIENTRY BlitFramebuffer(GLint a, GLint b, GLint c, GLint d, GLint e, GLint f,
+                                            GLint g, GLint h, GLbitfield mask, GLenum filter) {
+        ++Get().calls["glBlitFramebuffer"];
+        Real().glBlitFramebuffer(a, b, c, d, e, f, g, h, mask, filter);
+    }
+    static void GL_APIENTRY CopyTexSubImage2D(GLenum target, GLint level, GLint xo, GLint yo,
+                                              GLint x, GLint y, GLsizei w, GLsizei h) {
+        ++Get().calls["glCopyTexSubImage2D"];
+        Real().glCopyTexSubImage2D(target, level, xo, yo, x, y, w, h);
+    }
+    static void GL_APIENTRY GenRenderbuffers(GLsizei n, GLuint* out) {
+        Get().calls["glGenRenderbuffers"] += n;
+        Real().glGenRenderbuffers(n, out);
+    }
     void Install() {
         calls.clear();
+        gGL.glBlitFramebuffer = &BlitFramebuffer;
+        gGL.glCopyTexSubImage2D = &CopyTexSubImage2D;
+        gGL.glGenRenderbuffers = &GenRenderbuffers;
         gGL.glDeleteBuffers = &DeleteBuffers;
         gGL.glBufferData = &BufferData;
         gGL.glBufferSubData = &BufferSubData;
@@ -75,4 +95,22 @@ protected:
 
 private:
     GLESDispatchOverride* m_Override = nullptr;
+};
+
+// The device side render surfaces call: binds textures on unit 0 and deletes them.
+class SurfaceTestDevice : public NullGfxDevice {
+public:
+    void SetTexture(int, int, int, TextureID texture, int dimension, float) override {
+        const GLuint name = GLuint(reinterpret_cast<uintptr_t>(GetNativeTextureFromID(texture)));
+        gGL.glActiveTexture(GL_TEXTURE0);
+        gGL.glBindTexture(dimension == kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, name);
+    }
+    void DeleteTexture(TextureID texture) override {
+        const GLuint name = GLuint(reinterpret_cast<uintptr_t>(GetNativeTextureFromID(texture)));
+        if (name != 0)
+            gGL.glDeleteTextures(1, &name);
+        RegisterNativeTexture(texture, nullptr);
+        ++deleted;
+    }
+    int deleted = 0;
 };

@@ -85,8 +85,8 @@ void ResolveInto(FramebufferGLES30* resolve, int right, int top) {
 } // namespace
 
 uint32_t BackBufferFormatGLES30() {
-    const int r = CaptureGetInt(GL_RED_BITS), g = CaptureGetInt(GL_GREEN_BITS), b = CaptureGetInt(GL_BLUE_BITS),
-              a = CaptureGetInt(GL_ALPHA_BITS);
+    const int r = CaptureGetInt(GL_RED_BITS), g = CaptureGetInt(GL_GREEN_BITS),
+              b = CaptureGetInt(GL_BLUE_BITS), a = CaptureGetInt(GL_ALPHA_BITS);
     if (r == 4 && g == 4 && b == 4 && a == 4)
         return GL_RGBA4;
     if (r == 5 && g == 5 && b == 5 && a == 1)
@@ -118,8 +118,8 @@ bool IsScreenshotFormatGLES30(uint32_t format) {
     }
 }
 
-bool CaptureScreenshotGLES30(const CaptureSourceGLES30& source, int x, int y, int width,
-                             int height, uint8_t* rgba) {
+bool CaptureScreenshotGLES30(const CaptureSourceGLES30& source, int x, int y, int width, int height,
+                             uint8_t* rgba) {
     if (rgba == nullptr || width <= 0 || height <= 0 || source.cache == nullptr)
         return false;
     gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -27,8 +27,8 @@ bool IsScreenshotFormatGLES30(uint32_t format);
 
 // Reads the rectangle as RGBA bytes (bottom row first). False, with an error logged, when the
 // active framebuffer has no colour attachment or one of a format that cannot be read so.
-bool CaptureScreenshotGLES30(const CaptureSourceGLES30& source, int x, int y, int width,
-                             int height, uint8_t* rgba);
+bool CaptureScreenshotGLES30(const CaptureSourceGLES30& source, int x, int y, int width, int height,
+                             uint8_t* rgba);
 
 // Copies the rectangle into the lower-left corner of `destination` (copy into the texture
 // when the formats allow, else a blit, resolving a multisampled source first when needed).

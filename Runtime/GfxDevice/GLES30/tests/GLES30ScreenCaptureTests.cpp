@@ -215,10 +215,12 @@ TEST_F(GLES30ScreenCaptureTest, MultisampledAndIntegerMismatchedGrabsAreRefused)
 }
 
 TEST(GLES30CaptureFormats, ScreenshotFormatList) {
-    for (GLenum format : std::initializer_list<GLenum>{GL_RGB8, GL_RGBA4, GL_RGB5_A1, GL_RGBA8, GL_RGB10_A2, GL_R8, GL_RG8,
-                          GL_SRGB8, GL_SRGB8_ALPHA8, GL_RGB565})
+    for (GLenum format :
+         std::initializer_list<GLenum>{GL_RGB8, GL_RGBA4, GL_RGB5_A1, GL_RGBA8, GL_RGB10_A2, GL_R8,
+                                       GL_RG8, GL_SRGB8, GL_SRGB8_ALPHA8, GL_RGB565})
         EXPECT_TRUE(IsScreenshotFormatGLES30(format)) << std::hex << format;
-    for (GLenum format : std::initializer_list<GLenum>{GL_RGBA16F, GL_RGBA32F, GL_RGBA32I, GL_R11F_G11F_B10F, GLenum(0)})
+    for (GLenum format : std::initializer_list<GLenum>{GL_RGBA16F, GL_RGBA32F, GL_RGBA32I,
+                                                       GL_R11F_G11F_B10F, GLenum(0)})
         EXPECT_FALSE(IsScreenshotFormatGLES30(format)) << std::hex << format;
 }
 

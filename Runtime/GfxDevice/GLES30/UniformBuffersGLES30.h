@@ -5,6 +5,7 @@
 // every dirty block once and binds blocks to their binding points when another buffer holds
 // the point. Render thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -32,8 +32,8 @@ inline int RoundTFBoneCount(int count) {
 }
 // The vertex program text for a channel mask (bit 0 position, 1 normal, 5 tangent), bones per
 // vertex (1, 2, 4), method and rounded bone count.
-std::string BuildTFSkinningVertexShader(uint32_t channelMask, int bonesPerVertex,
-                                        TFMethodKind kind, int boneCount);
+std::string BuildTFSkinningVertexShader(uint32_t channelMask, int bonesPerVertex, TFMethodKind kind,
+                                        int boneCount);
 extern const char* const kTFSkinningFragmentShader;
 
 class TFMethod {

@@ -316,8 +316,8 @@ TEST_F(GLES30SkinningTest, AFailedCompileOrAMismatchedDestinationFallsBackToTheC
         EXPECT_EQ(log.Count("GPU skinning has no program"), 1);
         int printed = 0;
         for (const CapturedConsoleLine& line : log.Console())
-            printed += line.text.find("ERROR: Unable to compile Transform Feedback") !=
-                       std::string::npos;
+            printed +=
+                line.text.find("ERROR: Unable to compile Transform Feedback") != std::string::npos;
         EXPECT_GE(printed, 1);
         // The driver reports the forced compile failure itself; nothing else may follow.
         ResetGLESDebugErrorCount();

@@ -14,6 +14,9 @@ int LoadGLESDispatch(GLESDispatch& table, GLESProcLoader loader) {
         ++missing;
 #include "GfxDevice/GLES/GLESFunctionList.inc"
 #undef GLES_FUNCTION
+#define GLES3_FUNCTION(name, type) table.name = reinterpret_cast<type>(loader(#name));
+#include "GfxDevice/GLES/GLESFunctionList3.inc"
+#undef GLES3_FUNCTION
     return missing;
 }
 
@@ -44,4 +47,12 @@ GLenum DrainGLErrors() {
             first = error;
     }
     return first;
+}
+
+bool IsGLES3DispatchComplete(const GLESDispatch& table) {
+    bool complete = true;
+#define GLES3_FUNCTION(name, type) complete = complete && table.name != nullptr;
+#include "GfxDevice/GLES/GLESFunctionList3.inc"
+#undef GLES3_FUNCTION
+    return complete;
 }

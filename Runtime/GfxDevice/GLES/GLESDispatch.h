@@ -8,6 +8,7 @@
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 
 // Resolves an entry point by name; null when the driver has none.
 using GLESProcLoader = void* (*)(const char* name);
@@ -16,6 +17,10 @@ struct GLESDispatch {
 #define GLES_FUNCTION(name, type) type name = nullptr;
 #include "GfxDevice/GLES/GLESFunctionList.inc"
 #undef GLES_FUNCTION
+    // OpenGL ES 3.0 entry points (null on an ES 2 context).
+#define GLES3_FUNCTION(name, type) type name = nullptr;
+#include "GfxDevice/GLES/GLESFunctionList3.inc"
+#undef GLES3_FUNCTION
     // Resolves the optional entry points (extensions) by name.
     GLESProcLoader loader = nullptr;
 };
@@ -23,7 +28,8 @@ struct GLESDispatch {
 extern GLESDispatch gGL;
 
 // Fills every core entry of the table through the loader and keeps the loader for
-// LookupGLFunction. Returns the number of core entry points the loader did not find.
+// LookupGLFunction. Returns the number of core entry points the loader did not find. The
+// OpenGL ES 3.0 entries are filled when the loader finds them and are not counted.
 int LoadGLESDispatch(GLESDispatch& table, GLESProcLoader loader);
 
 // Resolves an optional entry point through the current table's loader (null without one).
@@ -49,3 +55,6 @@ private:
 // Reads and clears the GL error flags; returns the first error found (GL_NO_ERROR when
 // none). Debug builds and tests call it after GL work.
 GLenum DrainGLErrors();
+
+// True when every OpenGL ES 3.0 entry point of the table is set.
+bool IsGLES3DispatchComplete(const GLESDispatch& table);

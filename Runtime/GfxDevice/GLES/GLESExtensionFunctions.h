@@ -63,6 +63,16 @@ struct GraphicsCapabilitiesGLES {
     bool hasMRT = false;
     bool hasTextureRG = false;
     bool hasDepth24 = false;
+    // OpenGL ES 3.0 only.
+    bool hasETC2 = false;                   // ETC2 (three formats) and EAC (four formats)
+    bool hasASTC = false;                   // ASTC LDR (twelve formats)
+    bool mapDynamicBuffers = false;         // dynamic vertex buffers fill through mappings
+    bool uniformBuffersForSkinning = false; // bone matrices in a uniform block
+    bool transformFeedbackSkinning = false;
+    bool isMaliEmulator = false;
+    bool shaderBinariesAllowed = false;
+    int maxUniformBlockSize = 0;
+    int maxVertexUniformComponents = 0;
 };
 extern GraphicsCapabilitiesGLES gGraphicsCapsGLES;
 // The published pointer to the GL-specific part (null before the set-up ran).

@@ -1,0 +1,56 @@
+#pragma once
+// The uniform-block manager of the OpenGL ES 3.0 device: one GL uniform buffer per
+// (block name, size) with a CPU copy and a dirty flag. Draw-call set-up writes built-in values
+// into the copies (a write that changes nothing leaves the block clean), and Upload sends
+// every dirty block once and binds blocks to their binding points when another buffer holds
+// the point. Render thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class UniformBuffersGLES30 {
+public:
+    static constexpr int kBindingPoints = 16;
+
+    UniformBuffersGLES30() = default;
+    ~UniformBuffersGLES30();
+    UniformBuffersGLES30(const UniformBuffersGLES30&) = delete;
+    UniformBuffersGLES30& operator=(const UniformBuffersGLES30&) = delete;
+
+    // The key of a block: name identifier in the low 16 bits, size in the high 16 bits.
+    static uint32_t MakeKey(int nameID, int size);
+    // Registers a buffer (zeroed contents, a GL buffer of that size); an existing key is
+    // returned as it is.
+    uint32_t AddBuffer(int nameID, int size);
+    // The index of the buffer of (name, size), recording its binding point; -1 when none.
+    int FindBuffer(int nameID, int size, int binding);
+    // Forgets every buffer's binding point.
+    void ClearBindings();
+    // Writes bytes at an offset of buffer `index`; marks it dirty only when they differ.
+    // Writes outside the buffer are refused.
+    bool Write(int index, int offset, const void* data, int size);
+    // Uploads the dirty buffers and binds the buffers to their binding points.
+    void Upload();
+    // Deletes every GL buffer and forgets everything.
+    void Clear();
+    // After a lost context: forgets everything without a GL call.
+    void DiscardAll();
+
+    int Count() const { return int(m_Buffers.size()); }
+    uint32_t GLName(int index) const { return m_Buffers[size_t(index)].name; }
+    bool IsDirty(int index) const { return m_Buffers[size_t(index)].dirty; }
+    int Binding(int index) const { return m_Buffers[size_t(index)].binding; }
+    const std::vector<uint8_t>& Contents(int index) const { return m_Buffers[size_t(index)].data; }
+
+private:
+    struct Buffer {
+        uint32_t key = 0;
+        std::vector<uint8_t> data;
+        uint32_t name = 0;
+        int binding = -1;
+        bool dirty = false;
+    };
+    std::vector<Buffer> m_Buffers;
+    uint32_t m_Bound[kBindingPoints] = {};
+};

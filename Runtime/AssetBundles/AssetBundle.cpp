@@ -1,5 +1,6 @@
 #include "AssetBundles/AssetBundle.h"
 
+#include "AssetBundles/AssetBundleScripting.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Component.h"
@@ -8,7 +9,6 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Seams/ScriptingBridge.h"
-#include "AssetBundles/AssetBundleScripting.h"
 #include "Persistence/PersistentManager.h"
 #include "Player/PreloadManager.h"
 #include "Scene/DestroyObject.h"

@@ -163,7 +163,7 @@ AssetBundle* LoadAssetBundleFromFile(const std::string& path, uint32_t offset) {
     uint32_t completeSize = 0;
     uint32_t directorySize = 0;
     if (!headerCursor.Skip(uint64_t(levelCount) * 8 > headerSize ? SIZE_MAX
-                                                                   : size_t(levelCount) * 8) ||
+                                                                 : size_t(levelCount) * 8) ||
         !headerCursor.ReadU32(completeSize) || !headerCursor.ReadU32(directorySize))
         return nullptr;
     if (length < int64_t(offset) + completeSize) {
@@ -184,8 +184,8 @@ AssetBundle* LoadAssetBundleFromFile(const std::string& path, uint32_t offset) {
     file.Close();
 
     auto records = std::make_unique<std::vector<AssetBundleFileRecord>>();
-    if (!ParseAssetBundleDirectory(*records, directory.data(),
-                                   directory.data() + directory.size(), headerSize)) {
+    if (!ParseAssetBundleDirectory(*records, directory.data(), directory.data() + directory.size(),
+                                   headerSize)) {
         LogBundleError("Failed to parsed asset bundle header in file '%s'", path);
         return nullptr;
     }
@@ -210,9 +210,8 @@ AssetBundle* LoadAssetBundleFromFile(const std::string& path, uint32_t offset) {
         for (size_t i = 0; i < records->size(); ++i) {
             const AssetBundleFileRecord& record = (*records)[i];
             const uint64_t start = uint64_t(offset) + record.offset;
-            if (start > UINT32_MAX ||
-                !persistent->LoadStreamFromBundleFile(record.name, path, 0,
-                                                      static_cast<uint32_t>(start))) {
+            if (start > UINT32_MAX || !persistent->LoadStreamFromBundleFile(
+                                          record.name, path, 0, static_cast<uint32_t>(start))) {
                 // Files opened before the failing one are closed, so a later try can open them.
                 for (size_t j = 0; j < i; ++j) {
                     persistent->UnloadStream((*records)[j].name);
@@ -237,7 +236,8 @@ AssetBundle* CreateOrFindAssetBundle(const std::string& name, const std::string&
     if (persistent != nullptr) {
         for (int32_t pathID : {1, 2}) {
             if (persistent->GetClassIDOfObjectInFile(mainFile, pathID) == AssetBundle::kClassID) {
-                found = ResolveInstanceID(persistent->InstanceIDFromPathAndLocalID(mainFile, pathID));
+                found =
+                    ResolveInstanceID(persistent->InstanceIDFromPathAndLocalID(mainFile, pathID));
                 break;
             }
         }

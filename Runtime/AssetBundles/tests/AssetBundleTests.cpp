@@ -18,8 +18,8 @@
 #include "Player/PreloadManager.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
-#include "SerializedFileWriter.h"
 #include "Serialize/TransferFlags.h"
+#include "SerializedFileWriter.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 
@@ -174,8 +174,8 @@ public:
         return GetPersistentManager()->InstanceIDFromPathAndLocalID(m_Name, pathID);
     }
     template <class T> T* Create(int32_t pathID, int classID) {
-        Object* object = CreateObjectFromClassID(classID, ID(pathID), kMemBaseObject,
-                                                 kCreateObjectDefault);
+        Object* object =
+            CreateObjectFromClassID(classID, ID(pathID), kMemBaseObject, kCreateObjectDefault);
         m_Objects.emplace_back(pathID, classID);
         return static_cast<T*>(object);
     }
@@ -320,43 +320,61 @@ TEST_F(AssetBundleTest, MalformedBundleFilesAreRefusedWithTheirMessage) {
     };
     const std::vector<Case> cases = {
         {"offset not a multiple of 4", [&] { return good; }, 2, "must be a multiple of '4d'"},
-        {"exactly offset + 43 bytes", [&] { return std::vector<uint8_t>(good.begin(), good.begin() + 43); },
-         0, "is too small!"},
-        {"web signature", [&] {
+        {"exactly offset + 43 bytes",
+         [&] { return std::vector<uint8_t>(good.begin(), good.begin() + 43); }, 0, "is too small!"},
+        {"web signature",
+         [&] {
              BundleLayout layout;
              layout.signature = "OndraWeb";
              return BuildBundle({{"CAB-x", {1, 2, 3}}}, layout);
-         }, 0, "expected id 'OndraRaw', got 'OndraWeb'"},
+         },
+         0, "expected id 'OndraRaw', got 'OndraWeb'"},
         {"no files", [&] { return BuildBundle({}); }, 0, "is not a valid asset bundle."},
-        {"lower-case cab", [&] { return BuildBundle({{"cab-x", {1, 2, 3}}}); }, 0,
-         "is not a valid asset bundle."},
-        {"header beyond the file", [&] {
+        {"lower-case cab",
+         [&] {
+             return BuildBundle({{"cab-x", {1, 2, 3}}});
+         },
+         0, "is not a valid asset bundle."},
+        {"header beyond the file",
+         [&] {
              BundleLayout layout;
              layout.headerSizeOverride = 0x7FFFFFF0;
              return BuildBundle({{"CAB-x", {1}}}, layout);
-         }, 0, "Error while reading asset bundle header in file"},
-        {"directory beyond the bundle", [&] {
+         },
+         0, "Error while reading asset bundle header in file"},
+        {"directory beyond the bundle",
+         [&] {
              BundleLayout layout;
              layout.directorySizeOverride = 0xFFFFFFF0u;
              return BuildBundle({{"CAB-x", {1}}}, layout);
-         }, 0, "Failed to parsed asset bundle header"},
-        {"complete size beyond the file", [&] {
+         },
+         0, "Failed to parsed asset bundle header"},
+        {"complete size beyond the file",
+         [&] {
              BundleLayout layout;
              layout.completeSizeOverride = 0x10000000;
              return BuildBundle({{"CAB-x", {1}}}, layout);
-         }, 0, "File is too small!"},
-        {"level table beyond the header", [&] {
+         },
+         0, "File is too small!"},
+        {"level table beyond the header",
+         [&] {
              BundleLayout layout;
              layout.levelCount = 1000;
              layout.headerSizeOverride = 64;
              return BuildBundle({{"CAB-x", {1}}}, layout);
-         }, 0, ""},
-        {"directory entry past its block", [&] {
+         },
+         0, ""},
+        {"directory entry past its block",
+         [&] {
              BundleLayout layout;
              layout.directorySizeOverride = 6;
              return BuildBundle({{"CAB-x", {1}}}, layout);
-         }, 0, "Failed to parsed asset bundle header"},
-        {"file that is not serialized", [&] { return BuildBundle({{"CAB-x", std::vector<uint8_t>(64, 0xAB)}}); },
+         },
+         0, "Failed to parsed asset bundle header"},
+        {"file that is not serialized",
+         [&] {
+             return BuildBundle({{"CAB-x", std::vector<uint8_t>(64, 0xAB)}});
+         },
          0, "not built with the right version or build target."},
     };
     for (const Case& c : cases) {
@@ -412,11 +430,10 @@ TEST_F(AssetBundleTest, AnOffsetBundleOpensAndItsContentsLoadByNameAndType) {
     std::vector<int32_t> ids;
     for (Object* object : all)
         ids.push_back(object->GetInstanceID());
-    EXPECT_EQ(ids, (std::vector<int32_t>{IDIn("CAB-main", kShieldPathID),
-                                         IDIn("CAB-main", kHelmetPathID),
-                                         IDIn("CAB-main", kSecondHelmetPathID),
-                                         IDIn("CAB-main", kHeroPathID),
-                                         IDIn("CAB-main", kHeroTransformPathID)}));
+    EXPECT_EQ(ids, (std::vector<int32_t>{
+                       IDIn("CAB-main", kShieldPathID), IDIn("CAB-main", kHelmetPathID),
+                       IDIn("CAB-main", kSecondHelmetPathID), IDIn("CAB-main", kHeroPathID),
+                       IDIn("CAB-main", kHeroTransformPathID)}));
     EXPECT_EQ(bundle->LoadNamedObject("assets/hero", ClassOf(ClassID_Object))->GetInstanceID(),
               IDIn("CAB-main", kHeroPathID));
     EXPECT_EQ(bundle->LoadNamedObject("assets/hero", ClassOf(Transform::kClassID))->GetInstanceID(),
@@ -458,7 +475,8 @@ TEST_F(AssetBundleTest, ASecondLoadOfOneFileIsRefusedUntilTheFirstIsUnloaded) {
 }
 
 TEST_F(AssetBundleTest, IncompatibleBundlesAreRefusedAndLeaveNothingOpen) {
-    m_Scripting.scripts = {{"Hero", "Game", "Assembly-CSharp", 0x11}, {"Foe", "", "Assembly-CSharp", 0x22}};
+    m_Scripting.scripts = {{"Hero", "Game", "Assembly-CSharp", 0x11},
+                           {"Foe", "", "Assembly-CSharp", 0x22}};
     struct Case {
         const char* label;
         BundleContent content;
@@ -470,11 +488,14 @@ TEST_F(AssetBundleTest, IncompatibleBundlesAreRefusedAndLeaveNothingOpen) {
          "is not compatible with this newer version of the Ondra runtime", 0},
         {"run time 0", BundleContent{true, 0, {}},
          "is not compatible with this newer version of the Ondra runtime", 0},
-        {"two script mismatches", BundleContent{true, 1, {{"Hero", "Game", "Assembly-CSharp", 0x12},
-                                                         {"Foe", "", "Assembly-CSharp", 0x23}}},
+        {"two script mismatches",
+         BundleContent{
+             true,
+             1,
+             {{"Hero", "Game", "Assembly-CSharp", 0x12}, {"Foe", "", "Assembly-CSharp", 0x23}}},
          "references scripts that are not compatible", 2},
-        {"absent and matching scripts pass", BundleContent{true, 1, {{"Ghost", "", "X", 1},
-                                                                    {"Hero", "Game", "Assembly-CSharp", 0x11}}},
+        {"absent and matching scripts pass",
+         BundleContent{true, 1, {{"Ghost", "", "X", 1}, {"Hero", "Game", "Assembly-CSharp", 0x11}}},
          nullptr, 0},
     };
     int index = 0;
@@ -498,9 +519,9 @@ TEST_F(AssetBundleTest, IncompatibleBundlesAreRefusedAndLeaveNothingOpen) {
 }
 
 TEST_F(AssetBundleTest, AFailingSecondFileClosesTheFirst) {
-    const std::string path = Write(
-        "broken.bundle", BuildBundle({{"CAB-first", BuildMainFile("CAB-first", {})},
-                                      {"CAB-second", std::vector<uint8_t>(64, 0xAB)}}));
+    const std::string path =
+        Write("broken.bundle", BuildBundle({{"CAB-first", BuildMainFile("CAB-first", {})},
+                                            {"CAB-second", std::vector<uint8_t>(64, 0xAB)}}));
     EXPECT_EQ(LoadAssetBundleFromFile(path, 0), nullptr);
     EXPECT_FALSE(GetPersistentManager()->IsFileLoaded("CAB-first"));
     const std::string good = WriteStandardBundle("good.bundle", "CAB-first");

@@ -150,9 +150,8 @@ void FileStream::VerifyCrc() {
                 const size_t block = static_cast<size_t>(position / kWebStreamBlockSize);
                 const uint64_t blockEnd = uint64_t(block + 1) * kWebStreamBlockSize;
                 const uint64_t stepEnd = std::min<uint64_t>(blockEnd, entry.end);
-                const uint8_t* bytes = block < entry.blocks->blocks.size()
-                                           ? entry.blocks->blocks[block]
-                                           : nullptr;
+                const uint8_t* bytes =
+                    block < entry.blocks->blocks.size() ? entry.blocks->blocks[block] : nullptr;
                 if (bytes == nullptr)
                     break; // never written: the entry cannot be listed as complete
                 crc = Crc32Update(crc, bytes + position % kWebStreamBlockSize,
@@ -205,8 +204,7 @@ bool BlockStore::Write(uint64_t offset, const uint8_t* data, size_t length) {
 
 // Reads the directory from the first block, limited to what has arrived.
 template <class Reader>
-bool ReadDirectoryFromStore(Reader& reader, const BlockStore& store, uint32_t processed,
-                            int mode) {
+bool ReadDirectoryFromStore(Reader& reader, const BlockStore& store, uint32_t processed, int mode) {
     if (!store.HasTable() || store.Blocks().blocks.front() == nullptr)
         return true;
     const bool wasClean = reader.GetError().empty();
@@ -294,9 +292,9 @@ void CompressedFileStream::Decompress(const uint8_t* data, size_t length) {
         }
         SizeT sourceLength = length;
         ELzmaStatus status = LZMA_STATUS_NOT_SPECIFIED;
-        const int result = LzmaDec_DecodeToBuf(&m_Decoder->decoder, m_Output.get(),
-                                               &destinationLength, data, &sourceLength, finish,
-                                               &status);
+        const int result =
+            LzmaDec_DecodeToBuf(&m_Decoder->decoder, m_Output.get(), &destinationLength, data,
+                                &sourceLength, finish, &status);
         if (result != SZ_OK) {
             SetError("Invalid Ondra Web File (Decompression Failure).");
             return;

@@ -142,8 +142,7 @@ TEST(WebStreamHeaderTest, InvalidHeadersAndEdgeCases) {
 
 TEST(Crc32Test, MatchesZlibAndTheCheckValue) {
     const std::string check = "123456789";
-    EXPECT_EQ(Crc32Finish(Crc32Update(Crc32Begin(),
-                                      reinterpret_cast<const uint8_t*>(check.data()),
+    EXPECT_EQ(Crc32Finish(Crc32Update(Crc32Begin(), reinterpret_cast<const uint8_t*>(check.data()),
                                       check.size())),
               0xCBF43926u);
     std::mt19937 random(7);
@@ -284,8 +283,8 @@ TEST(FileStreamTest, CompressedContentDecodesInAnyPiecesBesideLiblzma) {
         const char* label;
         std::vector<uint8_t> (*compress)(const std::vector<uint8_t>&);
     };
-    for (const Encoder& encoder : {Encoder{"liblzma", &CompressWithLiblzma},
-                                   Encoder{"xz", &CompressWithXz}}) {
+    for (const Encoder& encoder :
+         {Encoder{"liblzma", &CompressWithLiblzma}, Encoder{"xz", &CompressWithXz}}) {
         const std::vector<uint8_t> compressed = encoder.compress(content.bytes);
         ASSERT_EQ(DecodeWithLiblzma(compressed, content.bytes.size()), content.bytes);
         for (size_t piece : {size_t(13), size_t(1000), size_t(65536), compressed.size()}) {
@@ -339,9 +338,9 @@ TEST(FileStreamTest, HeaderFailuresAndChecksums) {
         reader.SetExpectedCrc(content.crc ^ 1);
         reader.Feed(compressed.data(), compressed.size());
         reader.Finish();
-        EXPECT_EQ(reader.GetError(),
-                  "CRC Mismatch. Provided " + ToHex(content.crc ^ 1) + ", calculated " +
-                      ToHex(content.crc) + " from downloaded data. Will not load AssetBundle");
+        EXPECT_EQ(reader.GetError(), "CRC Mismatch. Provided " + ToHex(content.crc ^ 1) +
+                                         ", calculated " + ToHex(content.crc) +
+                                         " from downloaded data. Will not load AssetBundle");
     }
     {
         // A declared size beyond the setting is refused before anything is allocated.

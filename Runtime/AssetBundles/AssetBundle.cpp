@@ -13,6 +13,8 @@
 #include "Player/PreloadManager.h"
 #include "Scene/DestroyObject.h"
 #include "Serialize/TransferMacros.h"
+#include "WebStreams/FileStream.h"
+#include "WebStreams/WebStreamData.h"
 
 #include <algorithm>
 #include <set>
@@ -29,6 +31,15 @@ bool EntryNameLess(const AssetBundleContainerEntry& a, const AssetBundleContaine
 bool CollectBundleFileNames(const AssetBundle& bundle, std::vector<std::string>& names,
                             bool& fromRecords) {
     fromRecords = false;
+    if (bundle.m_StreamData != nullptr) {
+        const FileStream* reader = bundle.m_StreamData->GetReader();
+        if (reader != nullptr && (reader->GetKind() == kCompressedFileStreamMemory ||
+                                  reader->GetKind() == kUncompressedFileStream)) {
+            for (const FileStreamEntry& entry : reader->GetEntries())
+                names.push_back(entry.name);
+            return true;
+        }
+    }
     if (bundle.m_CachedFiles != nullptr) {
         names = bundle.m_CachedFiles->names;
         return true;
@@ -57,6 +68,8 @@ AssetBundle::AssetBundle(MemLabelId label, ObjectCreationMode mode) : NamedObjec
 }
 
 AssetBundle::~AssetBundle() {
+    if (m_StreamData != nullptr)
+        m_StreamData->Release();
     delete m_CachedFiles;
     delete m_FileRecords;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class AsyncOperation;
+class WebStreamData;
 
 struct AssetInfo {
     int32_t preloadIndex = 0;
@@ -117,7 +118,9 @@ public:
     std::vector<AssetBundleClassInfo> m_ClassCompatibility;
     uint32_t m_RuntimeCompatibility = 1;
 
-    // Run-time sources of the bundle's files (owned).
+    // Run-time sources of the bundle's files: the download it was opened from (one
+    // reference held), the cache's file list and the bundle file's records (owned).
+    WebStreamData* m_StreamData = nullptr;
     AssetBundleCachedFiles* m_CachedFiles = nullptr;
     std::vector<AssetBundleFileRecord>* m_FileRecords = nullptr;
 

@@ -9,6 +9,8 @@
 #include "Core/Log/LogMessage.h"
 #include "Persistence/PersistentManager.h"
 #include "Player/BuildSettings.h"
+#include "WebStreams/FileStream.h"
+#include "WebStreams/WebStreamData.h"
 
 #include <cstring>
 #include <memory>
@@ -229,8 +231,64 @@ AssetBundle* LoadAssetBundleFromFile(const std::string& path, uint32_t offset) {
     return CreateOrFindAssetBundle(path, mainFile, records.release());
 }
 
+AssetBundle* LoadAssetBundleFromMemory(WebStreamData* stream, const std::string& name) {
+    if (stream == nullptr || stream->GetReader() == nullptr)
+        return nullptr;
+    const FileStream& reader = *stream->GetReader();
+    const std::vector<FileStreamEntry> entries = reader.GetEntries();
+    if (!entries.empty() && stream->m_BundleInstanceID != 0) {
+        Object* existing = FindObjectByInstanceIDNoLock(stream->m_BundleInstanceID);
+        if (existing != nullptr && existing->IsDerivedFrom(AssetBundle::kClassID))
+            return static_cast<AssetBundle*>(existing);
+    }
+    const bool valid =
+        !entries.empty() &&
+        (StartsWith(entries[0].name, "BuildPlayer-") ||
+         (entries.size() >= 2 && StartsWith(entries[1].name, "BuildPlayer-")) ||
+         StartsWith(entries[0].name, "CustomAssetBundle") || StartsWith(entries[0].name, "CAB"));
+    // Only readers that keep the content in memory have blocks to open files from.
+    if (!valid || entries[0].blocks == nullptr) {
+        ONDRA_ERROR("The ondra3d file is not a valid asset bundle.");
+        return nullptr;
+    }
+    PersistentManager* persistent = GetPersistentManager();
+    if (persistent == nullptr)
+        return nullptr;
+    {
+        PersistentLock lock(*persistent);
+        for (const FileStreamEntry& entry : entries) {
+            if (persistent->IsFileLoaded(entry.name)) {
+                lock.Release();
+                LogBundleError("The asset bundle '%s' can't be loaded because another asset "
+                               "bundle with the same files are already loaded",
+                               name);
+                return nullptr;
+            }
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const FileStreamEntry& entry = entries[i];
+            if (entry.blocks == nullptr ||
+                !persistent->LoadMemoryStream(entry.name, entry.blocks->blocks, entry.start,
+                                              entry.end)) {
+                // Files opened before the failing one are closed, so a later try can open them.
+                for (size_t j = 0; j < i; ++j) {
+                    persistent->UnloadStream(entries[j].name);
+                    persistent->RemoveFileMappings(entries[j].name);
+                }
+                lock.Release();
+                LogBundleError("The asset bundle '%s' can't be loaded because it was not built "
+                               "with the right version or build target.",
+                               name);
+                return nullptr;
+            }
+        }
+    }
+    return CreateOrFindAssetBundle(name, entries[0].name, nullptr, stream);
+}
+
 AssetBundle* CreateOrFindAssetBundle(const std::string& name, const std::string& mainFile,
-                                     std::vector<AssetBundleFileRecord>* records) {
+                                     std::vector<AssetBundleFileRecord>* records,
+                                     WebStreamData* stream) {
     PersistentManager* persistent = GetPersistentManager();
     Object* found = nullptr;
     if (persistent != nullptr) {
@@ -259,10 +317,18 @@ AssetBundle* CreateOrFindAssetBundle(const std::string& name, const std::string&
     }
     delete bundle->m_FileRecords;
     bundle->m_FileRecords = records;
+    if (stream != nullptr) {
+        stream->Retain();
+        if (bundle->m_StreamData != nullptr)
+            bundle->m_StreamData->Release();
+        bundle->m_StreamData = stream;
+        stream->m_BundleInstanceID = bundle->GetInstanceID();
+    }
     std::string error;
     if (!CheckAssetBundleCompatibility(*bundle, name, error)) {
         ONDRA_ERROR(error);
-        if (bundle->m_FileRecords == nullptr && bundle->m_CachedFiles == nullptr)
+        if (bundle->m_FileRecords == nullptr && bundle->m_CachedFiles == nullptr &&
+            bundle->m_StreamData == nullptr)
             DestroySingleObject(bundle);
         else
             bundle->Unload(true);

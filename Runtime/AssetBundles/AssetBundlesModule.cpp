@@ -4,6 +4,7 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
 #include "Player/PlayerModule.h"
+#include "WebStreams/WebStreamsModule.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ void RegisterAssetBundleClasses() {
 } // namespace
 
 const EngineModule& AssetBundlesModule() {
-    static const EngineModuleAccessor needs[] = {&PlayerModule};
+    static const EngineModuleAccessor needs[] = {&PlayerModule, &WebStreamsModule};
     static const EngineModule module{
         .name = "asset bundles", .needs = needs, .registerClasses = &RegisterAssetBundleClasses};
     return module;

@@ -266,8 +266,8 @@ bool WebStreamData::ProcessChunk(const uint8_t* data, size_t length) {
 }
 
 bool WebStreamData::CheckLength() {
-    if (IsFailed() || (m_Reader && m_Reader->GetProcessedSize() == m_Reader->GetTotalSize() &&
-                       IsHeaderSkipped()))
+    if (IsFailed() ||
+        (m_Reader && m_Reader->GetProcessedSize() == m_Reader->GetTotalSize() && IsHeaderSkipped()))
         return false;
     Fail("Bad file length.");
     m_Finished.store(true, std::memory_order_release);

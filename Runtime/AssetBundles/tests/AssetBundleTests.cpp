@@ -22,6 +22,7 @@
 #include "SerializedFileWriter.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "WebStreams/WebStreamData.h"
 
 #include <gtest/gtest.h>
 
@@ -554,6 +555,58 @@ TEST_F(AssetBundleTest, LoadAsyncQueuesTheSliceOrAnswersADoneOperation) {
     again->Release();
     bundle->Unload(true);
     EXPECT_EQ(FindObjectByInstanceIDNoLock(IDIn("CAB-async", kHelmetPathID)), nullptr);
+}
+
+// A stored bundle file is also a stored web stream: the download decodes into memory blocks.
+WebStreamData* Download(const std::vector<uint8_t>& bytes) {
+    auto* stream = new WebStreamData("", 0, 0);
+    stream->Feed(bytes.data(), bytes.size(), true);
+    stream->Join();
+    EXPECT_EQ(stream->GetError(), "");
+    return stream;
+}
+
+TEST_F(AssetBundleTest, FinishedDownloadsOpenAsBundlesThatKeepTheirStream) {
+    WebStreamData* stream = Download(BuildBundle({{"CAB-web", BuildMainFile("CAB-web", {})}}));
+    AssetBundle* bundle = LoadAssetBundleFromMemory(stream, "http://host/web.bundle");
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->m_StreamData, stream);
+    EXPECT_EQ(stream->GetReferenceCount(), 2);
+    EXPECT_EQ(LoadAssetBundleFromMemory(stream, "http://host/web.bundle"), bundle);
+    EXPECT_EQ(ObjectName(bundle->LoadNamedObject("assets/helmet", ClassOf(ClassID_NamedObject))),
+              "Helmet");
+    bundle->Unload(true);
+    EXPECT_FALSE(GetPersistentManager()->IsFileLoaded("CAB-web"));
+    EXPECT_EQ(stream->GetReferenceCount(), 1);
+    stream->Release();
+
+    struct Case {
+        const char* label;
+        std::vector<BundleFile> files;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"no entries", {}, "The ondra3d file is not a valid asset bundle."},
+        {"other first name", {{"level0", {1, 2}}}, "The ondra3d file is not a valid asset bundle."},
+        {"not serialized",
+         {{"CAB-bad", std::vector<uint8_t>(64, 0xAB)}},
+         "can't be loaded because it was not built with the right version"},
+        {"no bundle object",
+         {{"CAB-none", BuildMainFile("CAB-none", BundleContent{false, 1, {}})}},
+         "is not compatible with this newer version of the Ondra runtime"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.Clear();
+        WebStreamData* download = Download(BuildBundle(c.files));
+        EXPECT_EQ(LoadAssetBundleFromMemory(download, "http://host/x"), nullptr);
+        EXPECT_EQ(log.Count(c.error), 1);
+        EXPECT_EQ(download->GetReferenceCount(), 1);
+        for (const BundleFile& file : c.files)
+            EXPECT_FALSE(GetPersistentManager()->IsFileLoaded(file.name));
+        download->Release();
+    }
+    EXPECT_EQ(LoadAssetBundleFromMemory(nullptr, "none"), nullptr);
 }
 
 TEST_F(AssetBundleTest, TheBundleObjectRoundTripsThroughItsTransfer) {

@@ -186,8 +186,8 @@ TEST_F(WebStreamDataTest, FailuresEndTheStreamWithTheirMessage) {
         } else {
             // Damage either fails decoding or the length or checksum; never a silent success
             // with the content it declared.
-            EXPECT_TRUE(data->IsFailed() || data->GetReader()->GetProcessedSize() ==
-                                                data->GetReader()->GetTotalSize());
+            EXPECT_TRUE(data->IsFailed() ||
+                        data->GetReader()->GetProcessedSize() == data->GetReader()->GetTotalSize());
         }
         data->Release();
     }

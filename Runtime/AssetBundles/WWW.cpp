@@ -81,8 +81,8 @@ void WWW::ProcessStreamData(bool ended) {
         const uint8_t* data = GetPartialData();
         const size_t size = GetPartialSize();
         WebStreamHeader header;
-        const int result =
-            data != nullptr ? ParseWebStreamHeader(header, data, data + size) : kWebStreamHeaderNeedsData;
+        const int result = data != nullptr ? ParseWebStreamHeader(header, data, data + size)
+                                           : kWebStreamHeaderNeedsData;
         UnlockPartialData();
         if (result == kWebStreamHeaderInvalid) {
             m_StreamChecked = true;

@@ -62,7 +62,8 @@ public:
 
 protected:
     WWW(bool cacheDownload, int cacheVersion, uint32_t expectedCrc)
-        : m_CacheDownload(cacheDownload), m_CacheVersion(cacheVersion), m_ExpectedCrc(expectedCrc) {}
+        : m_CacheDownload(cacheDownload), m_CacheVersion(cacheVersion), m_ExpectedCrc(expectedCrc) {
+    }
 
     WebStreamData* m_StreamData = nullptr;
     bool m_StreamChecked = false;

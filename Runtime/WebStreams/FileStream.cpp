@@ -205,7 +205,9 @@ bool BlockStore::Write(uint64_t offset, const uint8_t* data, size_t length) {
 // Reads the directory from the first block, limited to what has arrived.
 template <class Reader>
 bool ReadDirectoryFromStore(Reader& reader, const BlockStore& store, uint32_t processed, int mode) {
-    if (!store.HasTable() || store.Blocks().blocks.front() == nullptr)
+    // The table and the first block exist before the processed size grows past 0 (published
+    // with release order by the feeding thread).
+    if (processed == 0 || !store.HasTable() || store.Blocks().blocks.front() == nullptr)
         return true;
     const bool wasClean = reader.GetError().empty();
     const size_t length = std::min<uint32_t>(processed, kWebStreamBlockSize);
@@ -362,15 +364,17 @@ void UncompressedFileStream::Feed(const uint8_t* data, size_t length) {
         return;
     const uint32_t before = GetProcessedSize();
     const uint64_t after = uint64_t(before) + length;
-    m_ProcessedSize.store(after > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(after),
-                          std::memory_order_release);
+    const uint32_t stored = after > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(after);
     if (after > m_ExpectedSize) {
+        m_ProcessedSize.store(stored, std::memory_order_release);
         ONDRA_ERROR(FormatString("Processing more than expected, %d < %d", int(m_ExpectedSize),
                                  int(after > INT32_MAX ? INT32_MAX : after)));
         return;
     }
+    // The bytes are in place before the main thread can see the new size.
     if (!m_Store.Write(before, data, length))
         SetError("Invalid Ondra Web File (Decompression Failure).");
+    m_ProcessedSize.store(stored, std::memory_order_release);
 }
 
 bool UncompressedFileStream::ReadDirectoryFromBlocks(int mode) {

@@ -287,6 +287,8 @@ void WebStreamData::FinishReader() {
 }
 
 void WebStreamData::UpdateProgress() {
+    // The reader is created on the decompression thread under this mutex.
+    std::lock_guard<std::recursive_mutex> listLock(Streams().mutex);
     if (IsFailed() || m_Reader == nullptr ||
         m_LevelsComplete >= static_cast<int32_t>(m_Header.levels.size()))
         return;
@@ -310,10 +312,8 @@ void WebStreamData::UpdateProgress() {
     m_LevelsComplete = levels;
     m_Ready.store(static_cast<uint32_t>(levels) >= m_Header.levelsBeforeReady,
                   std::memory_order_release);
-    if (levels == static_cast<int32_t>(m_Header.levels.size())) {
-        std::lock_guard<std::recursive_mutex> lock(Streams().mutex);
+    if (levels == static_cast<int32_t>(m_Header.levels.size()))
         Unlink();
-    }
 }
 
 void PollWebStreams() {

@@ -24,8 +24,7 @@ namespace {
 class LoopbackServer {
 public:
     using Bodies = std::vector<std::pair<std::string, std::string>>;
-    explicit LoopbackServer(Bodies bodies)
-        : m_Bodies(std::move(bodies)) {
+    explicit LoopbackServer(Bodies bodies) : m_Bodies(std::move(bodies)) {
         m_Socket = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -70,7 +69,8 @@ private:
                 m_Requests.push_back(request);
             }
             const size_t pathStart = request.find(' ') + 1;
-            const std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
+            const std::string path =
+                request.substr(pathStart, request.find(' ', pathStart) - pathStart);
             std::string body;
             bool found = false;
             for (const auto& [p, b] : m_Bodies)
@@ -83,8 +83,8 @@ private:
                 "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
             size_t sent = 0;
             while (sent < response.size()) {
-                const ssize_t n = send(client, response.data() + sent, response.size() - sent,
-                                       MSG_NOSIGNAL);
+                const ssize_t n =
+                    send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
                 if (n <= 0)
                     break;
                 sent += static_cast<size_t>(n);
@@ -107,8 +107,10 @@ TEST(WWWTest, TheVersionHeaderRuleAndRefusedHeaders) {
         const char* url;
         bool versionHeader;
     };
-    const std::vector<Case> cases = {{"http://host/a", true},   {"https://host/a", true},
-                                     {"ftp://host/a", false},   {"htt", false},
+    const std::vector<Case> cases = {{"http://host/a", true},
+                                     {"https://host/a", true},
+                                     {"ftp://host/a", false},
+                                     {"htt", false},
                                      {"HTTP://host/a", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -131,8 +133,8 @@ TEST(WWWTest, TheVersionHeaderRuleAndRefusedHeaders) {
 
 TEST(WWWTest, DownloadsFromTheLoopbackServer) {
     LoopbackServer server(LoopbackServer::Bodies{{"/plain.txt", "hello"}});
-    WWW* request = WWW::Create(server.Url("/plain.txt").c_str(), nullptr, 0, {{"X-Test", "1"}},
-                               false, 0, 0);
+    WWW* request =
+        WWW::Create(server.Url("/plain.txt").c_str(), nullptr, 0, {{"X-Test", "1"}}, false, 0, 0);
     request->BlockUntilDone();
     EXPECT_TRUE(request->IsDone());
     EXPECT_EQ(request->GetError(), nullptr);
@@ -175,7 +177,9 @@ TEST(WWWTest, AWebStreamDownloadIsDecodedAsItArrives) {
     content += std::string(300000, 'z');
     std::string stream = std::string("OndraRaw", 9);
     putU32(stream, 3);
-    stream += std::string("3.x.x\0" "4.6.6p1", 14);
+    stream += std::string("3.x.x\0"
+                          "4.6.6p1",
+                          14);
     putU32(stream, 0);
     const size_t headerSizeAt = stream.size();
     putU32(stream, 0);

@@ -2,7 +2,10 @@
 
 #include "AssetBundles/AssetBundleLoading.h"
 #include "AssetBundles/CurlWWW.h"
+#include "Core/BaseObject/Object.h"
+#include "Core/Log/LogMessage.h"
 #include "Player/Player.h"
+#include "Scene/DelayedCallManager.h"
 #include "WebStreams/WebStreamData.h"
 #include "WebStreams/WebStreamHeader.h"
 
@@ -118,4 +121,54 @@ AssetBundle* WWW::GetAssetBundle() {
         return nullptr;
     BlockUntilDone();
     return LoadAssetBundleFromMemory(GetStreamData(), GetUrl());
+}
+
+namespace {
+
+struct WWWWait {
+    WWW* request;
+    void (*resume)(Object*, void*);
+    void* userData;
+    void (*cleanup)(void*);
+};
+
+int IsThisWait(void* userData, void* predicateData) {
+    return userData == predicateData ? 1 : 0;
+}
+
+void WaitForRequest(Object* object, void* userData) {
+    auto* wait = static_cast<WWWWait*>(userData);
+    if (!wait->request->IsDone())
+        return;
+    wait->resume(object, wait->userData);
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (object != nullptr && manager != nullptr)
+        manager->CancelCallDelayed(object->GetInstanceID(), &WaitForRequest, &IsThisWait, wait);
+}
+
+void EndWait(void* userData) {
+    auto* wait = static_cast<WWWWait*>(userData);
+    wait->request->Release();
+    if (wait->cleanup != nullptr)
+        wait->cleanup(wait->userData);
+    delete wait;
+}
+
+// Delayed-call passes after Update and LateUpdate (2), not before the next frame (8).
+constexpr int kWaitCallMode = 2 | 8;
+
+} // namespace
+
+void WWW::SetCoroutineCallback(void (*resume)(Object*, void*), Object* object, void* userData,
+                               void (*cleanup)(void*)) {
+    auto* wait = new WWWWait{this, resume, userData, cleanup};
+    Retain();
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (manager == nullptr) {
+        ONDRA_ERROR("A web request can't be waited for before the delayed-call manager exists.");
+        EndWait(wait);
+        return;
+    }
+    manager->CallDelayed(&WaitForRequest, object != nullptr ? object->GetInstanceID() : 0, 0.0f,
+                         wait, -1.0f, &EndWait, kWaitCallMode);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 class AssetBundle;
+class Object;
 class WebStreamData;
 
 class WWW {
@@ -56,6 +57,13 @@ public:
     void ProcessStreamData(bool ended);
     uint32_t GetStreamFileSize();
     AssetBundle* GetAssetBundle();
+    // Lets a coroutine of the object wait: `resume` (object, user data) runs in the delayed-call
+    // passes after Update and LateUpdate once the request is done, from the next frame on;
+    // `cleanup` (user data) runs when the wait ends or the object goes. The wait holds a
+    // reference on the request.
+    void SetCoroutineCallback(void (*resume)(Object*, void*), Object* object, void* userData,
+                              void (*cleanup)(void*));
+    int GetReferenceCount() const { return m_ReferenceCount.load(std::memory_order_acquire); }
 
     WWW(const WWW&) = delete;
     WWW& operator=(const WWW&) = delete;

@@ -5,8 +5,10 @@
 #include "AssetBundles/AssetBundleLoading.h"
 #include "AssetBundles/AssetBundleScripting.h"
 #include "AssetBundles/AssetBundlesModule.h"
+#include "AssetBundles/WWW.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/FileUtilities.h"
@@ -16,6 +18,7 @@
 #include "Player/AsyncOperation.h"
 #include "Player/PreloadData.h"
 #include "Player/PreloadManager.h"
+#include "Scene/DelayedCallManager.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferFlags.h"
@@ -607,6 +610,38 @@ TEST_F(AssetBundleTest, FinishedDownloadsOpenAsBundlesThatKeepTheirStream) {
         download->Release();
     }
     EXPECT_EQ(LoadAssetBundleFromMemory(nullptr, "none"), nullptr);
+}
+
+int g_WaitCleanups = 0;
+void CountWaitCleanup(void*) {
+    ++g_WaitCleanups;
+}
+void NoResume(Object*, void*) {}
+
+TEST_F(AssetBundleTest, ACoroutineWaitHoldsTheRequestUntilItsCleanUp) {
+    // A refused header ends the request at once, without a transfer.
+    WWW* request = WWW::Create("http://127.0.0.1:1/", nullptr, 0, {{"A", "\n"}}, false, 0, 0);
+    auto* owner = CreateObjectOfClass<PreloadData>(PreloadData::kClassID);
+    g_WaitCleanups = 0;
+    // Without the delayed-call manager the wait ends at once.
+    request->SetCoroutineCallback(&NoResume, owner, nullptr, &CountWaitCleanup);
+    EXPECT_EQ(g_WaitCleanups, 1);
+    EXPECT_EQ(request->GetReferenceCount(), 1);
+    EXPECT_EQ(log.Count("can't be waited for"), 1);
+
+    SetManagerInContext(kDelayedCallManager,
+                        CreateObjectFromClassID(DelayedCallManager::kClassID, 0, kMemBaseObject,
+                                                kCreateObjectDefault));
+    request->SetCoroutineCallback(&NoResume, owner, nullptr, &CountWaitCleanup);
+    EXPECT_EQ(request->GetReferenceCount(), 2);
+    request->Release(); // the script object lets go; the wait keeps the request
+    EXPECT_EQ(request->GetReferenceCount(), 1);
+    GetDelayedCallManager().ClearAll();
+    EXPECT_EQ(g_WaitCleanups, 2);
+    Object* manager = GetManagerFromContext(kDelayedCallManager);
+    SetManagerInContext(kDelayedCallManager, nullptr);
+    DestroySingleObject(manager);
+    DestroySingleObject(owner);
 }
 
 TEST_F(AssetBundleTest, TheBundleObjectRoundTripsThroughItsTransfer) {

@@ -429,3 +429,44 @@ TEST(FileStreamTest, TheDictionaryBlockIsSharedOneStreamAtATime) {
 }
 
 } // namespace
+
+namespace {
+
+// Random and mutated input never crashes the parser, the directory reader or the readers.
+TEST(WebStreamRobustnessTest, RandomAndMutatedInputIsRefusedCleanly) {
+    std::mt19937 random(1234);
+    const Content content = BuildContent({{"CAB-a", 20000}, {"CAB-b", 3000}}, 9);
+    const std::vector<uint8_t> compressed = CompressWithLiblzma(content.bytes);
+    const std::vector<uint8_t> header = BuildHeader(HeaderSpec());
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes = round % 3 == 0   ? header
+                                     : round % 3 == 1 ? content.bytes
+                                                      : compressed;
+        const int flips = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < flips; ++i)
+            bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+        if (random() % 4 == 0)
+            bytes.resize(random() % bytes.size());
+        WebStreamHeader parsed;
+        const int result = ParseWebStreamHeader(parsed, bytes.data(), bytes.data() + bytes.size());
+        EXPECT_TRUE(result >= 0 && result <= 2);
+
+        UncompressedFileStream stored;
+        stored.SetExpectedSize(static_cast<uint32_t>(bytes.size()));
+        FeedInPieces(stored, bytes, 1 + random() % 5000);
+        stored.ReadDirectoryFromBlocks(1);
+        stored.Finish();
+        for (const FileStreamEntry& entry : stored.GetEntries())
+            EXPECT_LE(entry.end, bytes.size());
+
+        CompressedFileStreamMemory decoded;
+        decoded.SetExpectedCrc(content.crc);
+        FeedInPieces(decoded, bytes, 1 + random() % 5000);
+        decoded.ReadDirectoryFromBlocks(1);
+        decoded.Finish();
+        for (const FileStreamEntry& entry : decoded.GetEntries())
+            EXPECT_LE(entry.end, decoded.GetProcessedSize());
+    }
+}
+
+} // namespace

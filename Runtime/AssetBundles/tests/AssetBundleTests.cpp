@@ -33,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <unistd.h>
 
 namespace {
@@ -610,6 +611,22 @@ TEST_F(AssetBundleTest, FinishedDownloadsOpenAsBundlesThatKeepTheirStream) {
         download->Release();
     }
     EXPECT_EQ(LoadAssetBundleFromMemory(nullptr, "none"), nullptr);
+}
+
+TEST_F(AssetBundleTest, MutatedBundleHeadersAreRefusedCleanly) {
+    const std::vector<uint8_t> good = BuildBundle({{"CAB-fuzz", BuildMainFile("CAB-fuzz", {})}});
+    std::mt19937 random(99);
+    const std::string path = m_Folder + "/fuzz.bundle";
+    for (int round = 0; round < 200; ++round) {
+        std::vector<uint8_t> bytes = good;
+        const int flips = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < flips; ++i)
+            bytes[random() % 120] = static_cast<uint8_t>(random());
+        Write("fuzz.bundle", bytes);
+        if (AssetBundle* bundle = LoadAssetBundleFromFile(path, 0))
+            bundle->Unload(true);
+        EXPECT_FALSE(GetPersistentManager()->IsFileLoaded("CAB-fuzz"));
+    }
 }
 
 int g_WaitCleanups = 0;

@@ -1,0 +1,3 @@
+#include "AssetBundles/AssetBundleScripting.h"
+
+ONDRA_DEFINE_SERVICE_SLOT(AssetBundleScriptingSlot, AssetBundleScripting, NullAssetBundleScripting)

@@ -488,10 +488,10 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             fillPassthrough(static_cast<bson_t*>(d));
             append(static_cast<bson_t*>(d), answer.extra);
         });
-        for (const auto& [code, extra] : answer.pushes)
-            Reply(fd, version, code.c_str(), [&](void* d) {
+        for (const auto& push : answer.pushes)
+            Reply(fd, version, push.first.c_str(), [&](void* d) {
                 BSON_APPEND_UTF8(static_cast<bson_t*>(d), "status", "SUCCESS");
-                append(static_cast<bson_t*>(d), extra);
+                append(static_cast<bson_t*>(d), push.second);
             });
     }
 }

@@ -5,15 +5,17 @@
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Effects/EffectsStack.h"
 #include "Game/Model/State/Infusions/InfusionRecords.h"
 #include "Game/Model/State/Pushes/StatePatches.h"
 #include "Game/Model/Warfare/WarfareRecords.h"
+#include "ferrox/corlib/System/GenericClass.h"
 #include "Json/JSON/Converters.h"
 #include "Json/JSON/JSONCodec.h"
 #include "Json/JSON/JSONSettings.h"
-#include "ferrox/corlib/System/GenericClass.h"
 
 #include <string>
+#include <vector>
 
 namespace Vorn::Tarnwick::Game::Model::State::Tests {
 namespace {
@@ -37,7 +39,8 @@ ferrox::Ref<PendingPushPatch> PushPatch(std::initializer_list<std::int32_t> amou
     return patch;
 }
 
-ferrox::Ref<ResourcePatch> ResourcesPatch(std::initializer_list<std::pair<Enums::Resource, int>> items) {
+ferrox::Ref<ResourcePatch>
+ResourcesPatch(std::initializer_list<std::pair<Enums::Resource, int>> items) {
     auto patch = ResourcePatch::New(S("PVP"), S("GAME"));
     for (const auto& [resource, amount] : items)
         patch->resources->set_Item(resource, amount);
@@ -46,7 +49,7 @@ ferrox::Ref<ResourcePatch> ResourcesPatch(std::initializer_list<std::pair<Enums:
 
 ferrox::Ref<Infusions::InfusionLocalState>
 LocalInfusion(std::initializer_list<std::pair<const char*, const char*>> dynamics,
-         std::initializer_list<const char*> log) {
+              std::initializer_list<const char*> log) {
     auto state = ferrox::New<Infusions::InfusionLocalState>();
     state->dynamics = LinqDictionary<ferrox::StringRef, ferrox::StringRef>::New();
     for (const auto& [key, value] : dynamics)
@@ -106,16 +109,19 @@ TEST_F(CollectionFieldJsonTest, ListAndDictionaryFieldsRoundTrip) {
     const Case cases[] = {
         {"empty list", PushPatch({}), "{\"@type\":\"PendingPushPatch\",\"pushes\":[]}"},
         {"one polymorphic element", PushPatch({40}),
-         "{\"@type\":\"PendingPushPatch\",\"pushes\":[{\"@type\":\"AddMoneyPush\",\"amount\":40}]}"},
+         "{\"@type\":\"PendingPushPatch\",\"pushes\":[{\"@type\":\"AddMoneyPush\",\"amount\":40}]"
+         "}"},
         {"several polymorphic elements", PushPatch({1, 2, 3}),
          "{\"@type\":\"PendingPushPatch\",\"pushes\":[{\"@type\":\"AddMoneyPush\",\"amount\":1},"
          "{\"@type\":\"AddMoneyPush\",\"amount\":2},{\"@type\":\"AddMoneyPush\",\"amount\":3}]}"},
         {"empty enum-keyed dictionary", ResourcesPatch({}),
-         "{\"@type\":\"ResourcePatch\",\"resources\":{},\"source\":\"PVP\",\"sourceType\":\"GAME\"}"},
+         "{\"@type\":\"ResourcePatch\",\"resources\":{},\"source\":\"PVP\",\"sourceType\":"
+         "\"GAME\"}"},
         {"one entry", ResourcesPatch({{Enums::Resource::Money, 25}}),
          "{\"@type\":\"ResourcePatch\",\"resources\":{\"Money\":25},\"source\":\"PVP\","
          "\"sourceType\":\"GAME\"}"},
-        {"several entries", ResourcesPatch({{Enums::Resource::Money, 25}, {Enums::Resource::HC, 3}}),
+        {"several entries",
+         ResourcesPatch({{Enums::Resource::Money, 25}, {Enums::Resource::HC, 3}}),
          "{\"@type\":\"ResourcePatch\",\"resources\":{\"Money\":25,\"HC\":3},\"source\":\"PVP\","
          "\"sourceType\":\"GAME\"}"},
         {"text dictionary and list", LocalInfusion({{"hp", "12"}, {"wave", "3"}}, {"a", "b"}),
@@ -127,7 +133,8 @@ TEST_F(CollectionFieldJsonTest, ListAndDictionaryFieldsRoundTrip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ferrox::Class* cls = c.record->GetClass();
-        const bool patch = ferrox::IsSubclassOf(cls, ferrox::ClassOf<ClientKit::Orders::StatePatch>());
+        const bool patch =
+            ferrox::IsSubclassOf(cls, ferrox::ClassOf<ClientKit::Orders::StatePatch>());
         const std::string text = ToJson(c.record);
         EXPECT_EQ(text, c.json);
         EXPECT_TRUE(PythonAcceptsJson(text));
@@ -143,6 +150,54 @@ TEST_F(CollectionFieldJsonTest, ListAndDictionaryFieldsRoundTrip) {
         EXPECT_EQ(plain, WithoutOuterType(c.json));
         ferrox::ObjectRef plainBack =
             PlainCodec()->Decode(ferrox::NewString(plain.c_str()).Get(), cls);
+        ASSERT_TRUE(plainBack);
+        EXPECT_EQ(PlainJson(plainBack.Get()), plain);
+    }
+}
+
+// A structure's soldiers are nested records, each holding its own list (an effects stack)
+// and maps: the list reads back as records of the element class, in order.
+TEST_F(CollectionFieldJsonTest, NestedRecordElementsRoundTrip) {
+    using Warfare::SoldierState;
+    using Warfare::StructureState;
+    for (const std::vector<const char*>& names :
+         std::vector<std::vector<const char*>>{{}, {"ana"}, {"ana", "bo", "cy"}}) {
+        SCOPED_TRACE(names.size());
+        auto structure = StructureState::New();
+        structure->structureId = S("tower");
+        for (const char* name : names) {
+            auto soldier = ferrox::New<SoldierState>();
+            soldier->name = S(name);
+            soldier->offence = 7;
+            soldier->effects = Effects::EffectsStack::New();
+            soldier->effects->effects->Add(Effects::EffectState::New());
+            structure->soldiers->Add(soldier);
+        }
+        const std::string text = ToJson(structure);
+        EXPECT_EQ(text.find("Count"), std::string::npos) << text;
+        EXPECT_NE(text.find(names.empty() ? "\"soldiers\":[]" : "\"soldiers\":[{\"playerId\""),
+                  std::string::npos)
+            << text;
+        EXPECT_TRUE(PythonAcceptsJson(text));
+        auto back = FromJson<StructureState>(text);
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(back->soldiers);
+        ASSERT_EQ(back->soldiers->Count(), static_cast<std::int32_t>(names.size()));
+        for (std::int32_t i = 0; i < back->soldiers->Count(); ++i) {
+            auto soldier = back->soldiers->get_Item(i);
+            ASSERT_TRUE(soldier);
+            EXPECT_EQ(soldier->GetClass(), ferrox::ClassOf<SoldierState>());
+            EXPECT_EQ(U(soldier->name), names[i]);
+            EXPECT_EQ(soldier->offence, 7);
+            ASSERT_TRUE(soldier->effects && soldier->effects->effects);
+            EXPECT_EQ(soldier->effects->effects->Count(), 1);
+        }
+        EXPECT_EQ(ToJson(back), text);
+
+        const std::string plain = PlainJson(structure.Get());
+        EXPECT_EQ(plain.find("Count"), std::string::npos) << plain;
+        ferrox::ObjectRef plainBack = PlainCodec()->Decode(ferrox::NewString(plain.c_str()).Get(),
+                                                           ferrox::ClassOf<StructureState>());
         ASSERT_TRUE(plainBack);
         EXPECT_EQ(PlainJson(plainBack.Get()), plain);
     }

@@ -141,7 +141,7 @@ public:
 
     static ferrox::Class* FerroxMakeClass() {
         return ferrox::corlib::MakeClosedClassOf<LinqDictionary, K, V>(
-            "Vorn.Plexa.Collections.Generic", "LinqDictionary`2");
+            detail::kCollectionsNamespace, "LinqDictionary`2");
     }
 
 private:

@@ -23,6 +23,12 @@ namespace detail {
 [[noreturn]] void ThrowNoMatch();
 [[noreturn]] void ThrowWrongItemType();
 
+// The namespace of the library's generic collections. Its definition sits beside the static
+// registration of their open definitions ("LinqList`1", "LinqDictionary`2") in the core-library
+// image, where a closed class looks its definition up; naming it here links that registration
+// into every program that makes one of these classes.
+extern const char kCollectionsNamespace[];
+
 template <class T> struct IsRef : std::false_type {};
 template <class X> struct IsRef<ferrox::Ref<X>> : std::true_type {};
 
@@ -303,7 +309,7 @@ public:
     }
 
     static ferrox::Class* FerroxMakeClass() {
-        return ferrox::corlib::MakeClosedClassOf<LinqList, T>("Vorn.Plexa.Collections.Generic",
+        return ferrox::corlib::MakeClosedClassOf<LinqList, T>(detail::kCollectionsNamespace,
                                                               "LinqList`1");
     }
 

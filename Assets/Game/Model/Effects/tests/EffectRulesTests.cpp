@@ -499,5 +499,30 @@ TEST_F(EffectRulesTest, MultiplyAddIsNotFused) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(result), std::bit_cast<std::uint32_t>(unfused));
 }
 
+// A packed stack travels in shared state as "JSON_1_0_0" text: its list of states is a JSON
+// array, and the text read back unpacks to the same effects.
+TEST_F(EffectRulesTest, PackedStackRoundTripsThroughJson) {
+    auto reference = LoadRecords(Records({{"a"}, {"b"}}));
+    auto stack = MakeStack(reference, {{"b", 2, 0.5f}, {"a", 1, 1.25f}});
+    ClientKit::Common::ISerializer* json = JsonSerializer();
+    ASSERT_TRUE(json);
+    const std::string text = ferrox::ToUtf8(json->Serialize(stack->Pack()).Get());
+    EXPECT_EQ(text, "{\"effects\":[{\"nid\":\"b\",\"eff\":null,\"contributorRef\":null,"
+                    "\"description\":null,\"rank\":2,\"ratio\":0.5},{\"nid\":\"a\",\"eff\":null,"
+                    "\"contributorRef\":null,\"description\":null,\"rank\":1,\"ratio\":1.25}]}");
+    auto back = json->Deserialize<ferrox::Ref<EffectsStack>>(ferrox::NewString(text).Get());
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->effects);
+    ASSERT_EQ(back->effects->Count(), 2);
+    auto live = EffectsStack::UnPack(back, reference.Get());
+    ASSERT_EQ(live->effects->Count(), 2);
+    for (std::int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(live->effects->get_Item(i)->eff.Get(), stack->effects->get_Item(i)->eff.Get());
+        EXPECT_EQ(live->effects->get_Item(i)->rank, stack->effects->get_Item(i)->rank);
+        EXPECT_EQ(live->effects->get_Item(i)->ratio, stack->effects->get_Item(i)->ratio);
+    }
+    EXPECT_EQ(ferrox::ToUtf8(json->Serialize(EffectsStack::New()).Get()), "{\"effects\":[]}");
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Model::Effects::Tests

@@ -3,6 +3,7 @@
 #include "ClientKit/Common/SerializerRegistration.h"
 #include "ClientKit/Orders/OrdersRegistration.h"
 #include "ClientKit/Reference/Reference.h"
+#include "Foundation/DI/Container.h"
 #include "Foundation/DI/DIRegistration.h"
 #include "Foundation/Logging/EngineLog.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -63,6 +64,19 @@ bool StartRuntime() {
         return static_cast<bool>(result);
     }();
     return started;
+}
+
+ClientKit::Common::ISerializer* JsonSerializer() {
+    static ferrox::Ref<DI::Container> container;
+    static ferrox::ObjectRef held;
+    if (!held) {
+        container = DI::Container::New();
+        ClientKit::Common::SerializerSetup setup;
+        setup.module = ferrox::OpenAssembly("Vorn.Game");
+        ClientKit::Common::RegisterSerializers(container.Get(), setup);
+        held = container->Resolve<ClientKit::Common::ISerializer>(ferrox::NewString("JSON_1_0_0"));
+    }
+    return dynamic_cast<ClientKit::Common::ISerializer*>(held.Get());
 }
 
 ferrox::Ref<ClientKit::Reference::Reference> LoadRecords(const std::string& records) {

@@ -3,6 +3,7 @@
 // records its draws.
 #pragma once
 
+#include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/Reference/Reference.h"
 #include "Game/Model/Effects/EffectRules.h"
 
@@ -27,6 +28,9 @@ public:
     std::int32_t next = 0;
     std::vector<std::int32_t> drawn;
 };
+
+// The "JSON_1_0_0" serializer over the game image, made once.
+ClientKit::Common::ISerializer* JsonSerializer();
 
 // A registry holding the records (EffectRef, EffectTargetRef ... elements written as
 // <r refClass="..." .../>), linked.

@@ -43,9 +43,15 @@ TEST_F(RuleOperationTest, PatchesAndPendingPushesTravelWithTheirType) {
     };
     auto rating = ferrox::New<MMRPatch>();
     rating->matchmakingRating = 1500;
-    // Patches whose fields are lists or maps (ResourcePatch, CoreStatPatch, PendingPushPatch)
-    // are left out: the codec writes LinqList and LinqDictionary fields as {"Count":n}.
+    // List and map fields travel as JSON arrays and objects (CollectionFieldJsonTests covers
+    // them in depth).
     const Case cases[] = {
+        {ferrox::Ref<ClientKit::Orders::StatePatch>(patch.Get()),
+         "{\"@type\":\"ResourcePatch\",\"resources\":{\"Money\":25},\"source\":\"PVP\","
+         "\"sourceType\":\"GAME\"}"},
+        {ferrox::Ref<ClientKit::Orders::StatePatch>(pending.Get()),
+         "{\"@type\":\"PendingPushPatch\",\"pushes\":[{\"@type\":\"AddMoneyPush\","
+         "\"amount\":40}]}"},
         {ferrox::Ref<ClientKit::Orders::StatePatch>(rating.Get()),
          "{\"@type\":\"MMRPatch\",\"matchmakingRating\":1500}"},
         {ferrox::Ref<ClientKit::Orders::StatePatch>(info.Get()),

@@ -151,33 +151,6 @@ void MergeAdditiveLightmaps(AwakeFromLoadQueue& queue) {
     }
 }
 
-// The objects a kept object references, its own hierarchy included. The reference walk
-// does not follow a transform's children on its own (their references are not marked as
-// strong in the remap pass), so the children's game objects are added here.
-void CollectKeptObjects(Object& object, std::set<int32_t>& ids) {
-    std::vector<Object*> pending{&object};
-    while (!pending.empty()) {
-        Object* next = pending.back();
-        pending.pop_back();
-        std::set<int32_t> found;
-        CollectReferencedInstanceIDs(*next, found);
-        for (int32_t id : found) {
-            if (!ids.insert(id).second)
-                continue;
-            Object* referenced = FindObjectByInstanceIDNoLock(id);
-            if (referenced == nullptr || !IsTransformClassID(referenced->GetClassID()))
-                continue;
-            auto* transform = static_cast<Transform*>(referenced);
-            for (int i = 0; i < transform->GetChildCount(); ++i)
-                if (Transform* child = transform->GetChild(i))
-                    if (ids.count(child->GetInstanceID()) == 0)
-                        pending.push_back(child->GetGameObjectPtr() != nullptr
-                                              ? static_cast<Object*>(child->GetGameObjectPtr())
-                                              : child);
-        }
-    }
-}
-
 } // namespace
 
 const char* GetLightmapsModeName(int mode) {
@@ -316,7 +289,7 @@ void PlayerLoadLevelFromThread(int levelIndex, const std::string& levelPath,
             keep.pop_back();
             continue;
         }
-        CollectKeptObjects(*object, referenced); // the object itself included
+        CollectReferencedInstanceIDs(*object, referenced); // itself and its hierarchy
         ++i;
     }
     std::vector<int32_t> protectedIDs;

@@ -2,6 +2,8 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/InitCallbacks.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Core/Memory/MemoryPool.h"
 #include "Time/TimeManager.h"
 
@@ -9,7 +11,16 @@
 
 namespace {
 
+// Owned by the pool registry, which frees it in the engine's shutdown clean-up; forgotten
+// there too, so the next boot makes a new one on first use.
 MemoryPool* g_Pool = nullptr;
+
+void ForgetDelayedCallPool() {
+    g_Pool = nullptr;
+}
+
+const int s_DelayedCallPoolCallbacks =
+    RegisterInitAndCleanupCallbacks(0, nullptr, &ForgetDelayedCallPool, 0);
 
 double ActiveTimeNow() {
     TimeManager* time = GetTimeManagerPtr();
@@ -25,8 +36,8 @@ int FrameCountNow() {
 
 MemoryPool& GetDelayedCallPool(std::size_t nodeSize) {
     if (g_Pool == nullptr) {
-        g_Pool = new MemoryPool(false, "mempoolalloc", static_cast<int32_t>(nodeSize), 32 * 1024,
-                                kMemPoolAlloc);
+        g_Pool = ONDRA_NEW(MemoryPool, kMemPoolAlloc)(
+            false, "mempoolalloc", static_cast<int32_t>(nodeSize), 32 * 1024, kMemPoolAlloc);
         MemoryPool::RegisterForStats(g_Pool);
     }
     return *g_Pool;
@@ -36,8 +47,10 @@ void* DelayedCallPoolAllocate(std::size_t nodeSize) {
     return GetDelayedCallPool(nodeSize).Allocate();
 }
 
-void DelayedCallPoolFree(void* block, std::size_t nodeSize) {
-    GetDelayedCallPool(nodeSize).Deallocate(block);
+void DelayedCallPoolFree(void* block, std::size_t) {
+    // Without a pool the block's pool is already gone with the engine: nothing to return.
+    if (g_Pool != nullptr)
+        g_Pool->Deallocate(block);
 }
 
 DelayedCallManager::DelayedCallManager(MemLabelId label, ObjectCreationMode mode)

@@ -38,7 +38,7 @@ struct DelayedCall {
     int passStamp = 0;
 };
 
-// Node allocator of the call map: one process-wide fixed-size pool ("mempoolalloc").
+// Node allocator of the call map: one fixed-size pool ("mempoolalloc") per engine boot.
 template <class T> struct DelayedCallPoolAllocator {
     using value_type = T;
     DelayedCallPoolAllocator() = default;
@@ -85,7 +85,7 @@ private:
 DelayedCallManager* GetDelayedCallManagerPtr();
 DelayedCallManager& GetDelayedCallManager();
 
-// The node pool, created on first use.
+// The node pool, created on first use after a boot; the engine's shutdown frees it.
 MemoryPool& GetDelayedCallPool(std::size_t nodeSize);
 
 void* DelayedCallPoolAllocate(std::size_t nodeSize);

@@ -69,12 +69,14 @@ template <class T> void TransferTransformFields(Transform& t, T& transfer) {
     for (std::int32_t i = 0; i < count; ++i) {
         Transform::Link& link = t.m_Children[static_cast<std::uint32_t>(i)];
         std::int32_t id = Transform::LinkInstanceID(link);
-        transfer.TransferPPtr(id, "PPtr<Transform>", "data", kMetaStrongLink);
+        // Through the shared helper, so the remap pass hands the strong flag on to its
+        // functor: collecting what an object references walks down into its children.
+        TransferObjectReference(transfer, id, "PPtr<Transform>", "data", kMetaStrongLink);
         if (!T::IsWriting())
             t.m_Children[static_cast<std::uint32_t>(i)] = Transform::UnresolvedLink(id);
     }
     std::int32_t father = Transform::LinkInstanceID(t.m_Father);
-    transfer.TransferPPtr(father, "PPtr<Transform>", "m_Father", kMetaWeakLink);
+    TransferObjectReference(transfer, father, "PPtr<Transform>", "m_Father", kMetaWeakLink);
     if (!T::IsWriting())
         t.m_Father = Transform::UnresolvedLink(father);
 }

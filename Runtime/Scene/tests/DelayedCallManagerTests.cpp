@@ -2,9 +2,12 @@
 // cancellation during a pass.
 #include "SceneTestWorld.h"
 
+#include "Core/Modules/EngineModule.h"
 #include "Scene/DelayedCallManager.h"
 #include "Testing/FakeClock.h"
 #include "Time/TimeManager.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -149,6 +152,36 @@ TEST_F(DelayedCallTest, FixedStepPassesReadTheFixedClock) {
     }
     ASSERT_EQ(stepsRunAt.size(), 1u);
     EXPECT_GE(stepsRunAt[0] + 1e-6, 0.02 + 0.05);
+}
+
+// The call map's node pool belongs to one boot: the engine's shutdown frees it, and the next
+// boot schedules into a new one. The test shuts the running world down with a call still
+// pending and boots the same modules again.
+TEST_F(DelayedCallTest, CallsScheduleAndRunAfterTheEngineIsBootedAgain) {
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 5.0f, (void*)"pending", 0, &Cleanup, 2);
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"first", 0, nullptr, 2);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"first"}));
+    DestroySingleObject(owner);
+
+    const std::vector<const EngineModule*> modules = BootedEngineModules();
+    ShutdownEngine(); // the manager goes with its pending call
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"first", "cleanup pending"}));
+    ASSERT_TRUE(BootEngine(modules));
+
+    g_Calls.clear();
+    SceneTest::SetUp();
+    owner = MakeObject("owner again", {});
+    Frame(0.0);
+    Frame(0.0);
+    // Many nodes from the new pool, and a repeating call that is re-inserted.
+    for (int i = 0; i < 64; ++i)
+        Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"again", 0, nullptr, 2);
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"repeat", 5.0f, nullptr, 2);
+    Manager().Update(2);
+    EXPECT_EQ(std::count(g_Calls.begin(), g_Calls.end(), "again"), 64);
+    EXPECT_EQ(std::count(g_Calls.begin(), g_Calls.end(), "repeat"), 1);
+    EXPECT_EQ(Manager().GetPendingCount(), 1u);
 }
 
 } // namespace

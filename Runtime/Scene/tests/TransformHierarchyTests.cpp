@@ -4,6 +4,7 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectTypeTree.h"
+#include "Persistence/SerializeUtility.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <set>
 #include <string>
 
 namespace {
@@ -387,6 +390,35 @@ TEST_F(TransformHierarchyTest, TypeTreeNamesTheVectorTypesAndTheHierarchyLinks) 
     copyFields.replace(0, std::string("Base Transform -1").size(),
                        "Base Transform 40"); // all fixed
     EXPECT_EQ(DumpTypeTree(*TransformOf(a), 0x4000), copyFields);
+}
+
+// The referenced-object collection follows strong references only: down the hierarchy
+// (children, their game objects and components), never up to the father.
+TEST_F(TransformHierarchyTest, ReferencedObjectsOfAnObjectIncludeItsWholeSubtree) {
+    auto idsOf = [](std::initializer_list<GameObject*> objects) {
+        std::set<int32_t> ids;
+        for (GameObject* go : objects) {
+            ids.insert(go->GetInstanceID());
+            for (int i = 0; i < go->GetComponentCount(); ++i)
+                ids.insert(go->GetComponentAtIndex(i)->GetInstanceID());
+        }
+        return ids;
+    };
+    const std::pair<GameObject*, std::set<int32_t>> cases[] = {
+        {root, idsOf({root, a, a1, b})},
+        {a, idsOf({a, a1})},
+        {a1, idsOf({a1})},
+        {b, idsOf({b})},
+    };
+    for (const auto& [start, expected] : cases) {
+        std::set<int32_t> ids;
+        CollectReferencedInstanceIDs(*start, ids);
+        EXPECT_EQ(ids, expected) << start->GetName();
+    }
+    // From a transform, too: its own game object is strongly referenced.
+    std::set<int32_t> ids;
+    CollectReferencedInstanceIDs(*TransformOf(a), ids);
+    EXPECT_EQ(ids, idsOf({a, a1}));
 }
 
 TEST_F(SceneTest, BehaviourTypeTreeEndsWithTheEnabledByte) {

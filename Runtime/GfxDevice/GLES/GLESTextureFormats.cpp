@@ -1,5 +1,8 @@
 #include "GfxDevice/GLES/GLESTextureFormats.h"
 
+#include "Textures/ImageBlitting.h"
+#include "Textures/ImageDecompression.h"
+
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GLES/GLESDispatch.h"
 #include "GfxDevice/GraphicsCapabilities.h"
@@ -52,11 +55,6 @@ int Blocks(int width, int height) {
 
 const GLESTextureFormat& GetGLESTextureFormat(int format) {
     return Entry(format);
-}
-
-bool IsCompressedTextureFormat(int format) {
-    return (format >= 10 && format <= 12) || (format >= 30 && format <= 36) ||
-           (format >= 38 && format <= 59);
 }
 
 CompressedFormatSupport CheckCompressedFormatSupportGLES(int format) {
@@ -129,11 +127,38 @@ int BytesPerPixelOfTextureFormat(int format) {
     }
 }
 
-int NullTextureFormatServices::CalculateImageSize(int width, int height, int format) {
+int TexturesFormatServices::CalculateImageSize(int width, int height, int format) {
     if (IsCompressedTextureFormat(format))
         return CompressedLevelSizeGLES(format, width, height);
     return width * height * BytesPerPixelOfTextureFormat(format);
 }
 
-ONDRA_DEFINE_SERVICE_SLOT(TextureFormatServicesSlot, TextureFormatServices,
-                          NullTextureFormatServices)
+bool TexturesFormatServices::DecompressNativeTextureFormat(int format, int width, int height,
+                                                           const uint8_t* source, int destWidth,
+                                                           int destHeight, uint8_t* destination) {
+    const int sourceBytes = CalculateImageSize(width, height, format);
+    if (sourceBytes <= 0)
+        return false;
+    return ::DecompressNativeTextureFormat(format, width, height, source, size_t(sourceBytes),
+                                           destWidth, destHeight,
+                                           reinterpret_cast<uint32_t*>(destination));
+}
+
+bool TexturesFormatServices::ConvertImage(int width, int height, int sourceFormat,
+                                          const uint8_t* source, int destFormat,
+                                          uint8_t* destination) {
+    const int sourcePixel = BytesPerPixelOfTextureFormat(sourceFormat);
+    const int destPixel = BytesPerPixelOfTextureFormat(destFormat);
+    const PixelFormatDesc sourceLayout = GetPixelFormatDescriptor(sourceFormat);
+    const PixelFormatDesc destLayout = GetPixelFormatDescriptor(destFormat);
+    if (sourcePixel == 0 || destPixel == 0 || sourceLayout.flags == 0 || destLayout.flags == 0)
+        return false;
+    PixelBlitDesc from;
+    from.Init(width, height, width * sourcePixel, sourceLayout, const_cast<uint8_t*>(source));
+    PixelBlitDesc to;
+    to.Init(width, height, width * destPixel, destLayout, destination);
+    ConvertImagePixels(to, from, kImageBlitCopy);
+    return true;
+}
+
+ONDRA_DEFINE_SERVICE_SLOT(TextureFormatServicesSlot, TextureFormatServices, TexturesFormatServices)

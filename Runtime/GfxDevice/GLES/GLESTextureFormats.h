@@ -5,6 +5,7 @@
 // decompression routines.
 
 #include "Core/Seams/ServiceSlot.h"
+#include "Textures/TextureFormat.h"
 
 #include <cstdint>
 
@@ -15,30 +16,8 @@ struct GLESTextureFormat {
     int fallback = -1;       // format to convert to when the GL has no entry
 };
 
-enum : int {
-    kTexFormatAlpha8 = 1,
-    kTexFormatARGB4444 = 2,
-    kTexFormatRGB24 = 3,
-    kTexFormatRGBA32 = 4,
-    kTexFormatARGB32 = 5,
-    kTexFormatRGB565 = 7,
-    kTexFormatDXT1 = 10,
-    kTexFormatDXT3 = 11,
-    kTexFormatDXT5 = 12,
-    kTexFormatRGBA4444 = 13,
-    kTexFormatBGRA32 = 14,
-    kTexFormatPVRTC_RGB2 = 30,
-    kTexFormatPVRTC_RGBA2 = 31,
-    kTexFormatPVRTC_RGB4 = 32,
-    kTexFormatPVRTC_RGBA4 = 33,
-    kTexFormatETC_RGB4 = 34,
-    kTexFormatATC_RGB4 = 35,
-    kTexFormatATC_RGBA8 = 36,
-};
-
 // The table entry of a format (an entry of zeros when it has none).
 const GLESTextureFormat& GetGLESTextureFormat(int format);
-bool IsCompressedTextureFormat(int format);
 
 // The format to upload in, and whether the upload is compressed / decompressed first.
 struct CompressedFormatSupport {
@@ -52,9 +31,9 @@ CompressedFormatSupport CheckCompressedFormatSupportGLES(int format);
 // sizes); 0 for other formats.
 int CompressedLevelSizeGLES(int format, int width, int height);
 
-// What the textures subsystem provides (its image routines). The default stands in until it
-// lands: sizes by the whole-block and bytes-per-pixel rules, and no conversion or
-// decompression (both answer false, so such levels are reported and not uploaded).
+// The image routines the devices use, from the textures library: level sizes as GL expects
+// them, software decompression and pixel conversion. A slot so that tests can put a decoder
+// of their own in.
 class TextureFormatServices {
 public:
     virtual ~TextureFormatServices() = default;
@@ -70,13 +49,14 @@ public:
     virtual bool ConvertImage(int width, int height, int sourceFormat, const uint8_t* source,
                               int destFormat, uint8_t* destination) = 0;
 };
-class NullTextureFormatServices : public TextureFormatServices {
+class TexturesFormatServices : public TextureFormatServices {
 public:
     int CalculateImageSize(int width, int height, int format) override;
-    bool DecompressNativeTextureFormat(int, int, int, const uint8_t*, int, int, uint8_t*) override {
-        return false;
-    }
-    bool ConvertImage(int, int, int, const uint8_t*, int, uint8_t*) override { return false; }
+    bool DecompressNativeTextureFormat(int format, int width, int height, const uint8_t* source,
+                                       int destWidth, int destHeight,
+                                       uint8_t* destination) override;
+    bool ConvertImage(int width, int height, int sourceFormat, const uint8_t* source,
+                      int destFormat, uint8_t* destination) override;
 };
 ServiceSlot<TextureFormatServices>& TextureFormatServicesSlot();
 

@@ -111,11 +111,22 @@ TEST_F(TextureTest, OversizedLevelsAreDroppedAndTheChainRenumbered) {
     device->DeleteTexture(texture);
 }
 
+// Image routines that can neither decompress nor convert.
+class FailingFormatServices : public TexturesFormatServices {
+public:
+    bool DecompressNativeTextureFormat(int, int, int, const uint8_t*, int, int, uint8_t*) override {
+        return false;
+    }
+    bool ConvertImage(int, int, int, const uint8_t*, int, uint8_t*) override { return false; }
+};
+
 TEST_F(TextureTest, FormatsNeedingTheTextureSubsystemAreReported) {
+    FailingFormatServices failing;
+    ScopedServiceInstall<TextureFormatServices> install(TextureFormatServicesSlot(), failing);
     EngineLogCapture log;
     const TextureID texture = device->CreateTextureID();
-    // PVRTC is not on Mesa: decompressed by the textures subsystem, whose stand-in decodes
-    // nothing; the level is reported and not uploaded.
+    // PVRTC is not on Mesa: decompressed by the textures library; when that fails the level
+    // is reported and not uploaded.
     std::vector<uint8_t> pvrtc(size_t(CompressedLevelSizeGLES(32, 8, 8)), 0);
     device->UploadTexture2D(texture, 2, pvrtc.data(), int(pvrtc.size()), 8, 8, 32, 1, 0, 0, 0, 0);
     bool warned = false;
@@ -135,8 +146,25 @@ TEST_F(TextureTest, FormatsNeedingTheTextureSubsystemAreReported) {
     device->DeleteTexture(texture);
 }
 
+// With the textures library's routines, a level GL can not take is decompressed or converted
+// and uploaded: nothing is reported.
+TEST_F(TextureTest, FormatsNeedingTheTextureSubsystemAreDecodedAndConverted) {
+    EngineLogCapture log;
+    const TextureID texture = device->CreateTextureID();
+    std::vector<uint8_t> pvrtc(size_t(CompressedLevelSizeGLES(32, 8, 8)), 0);
+    device->UploadTexture2D(texture, 2, pvrtc.data(), int(pvrtc.size()), 8, 8, 32, 1, 0, 0, 0, 0);
+    EXPECT_EQ(log.Count("could not be decompressed"), 0);
+    // ARGB32 (A, R, G, B bytes) arrives as RGBA32.
+    const std::vector<uint8_t> argb{40, 10, 20, 30};
+    device->UploadTexture2D(texture, 2, argb.data(), int(argb.size()), 1, 1, 5, 1, 0, 0, 0, 0);
+    EXPECT_EQ(log.Count("could not be converted"), 0);
+    EXPECT_EQ(ReadLevel0(GfxDeviceGLES20::GLTextureName(texture), 1, 1),
+              (std::vector<uint8_t>{10, 20, 30, 40}));
+    device->DeleteTexture(texture);
+}
+
 // A decoder that writes whole blocks of one colour into the rounded destination.
-class SolidDecoder : public NullTextureFormatServices {
+class SolidDecoder : public TexturesFormatServices {
 public:
     bool DecompressNativeTextureFormat(int, int width, int height, const uint8_t*, int destWidth,
                                        int destHeight, uint8_t* destination) override {

@@ -9,6 +9,7 @@
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Player/PlayerSeams.h"
 #include "Serialize/TransferMacros.h"
+#include "Textures/TextureServices.h"
 #include "Utilities/EngineServices.h"
 
 #include <algorithm>
@@ -24,6 +25,14 @@ public:
 };
 
 PlayerSettingsColorSpace g_ColorSpace;
+
+// The same answer for the textures, which sit below the utilities library.
+class PlayerSettingsTextureColorSpace final : public TextureColorSpaceSource {
+public:
+    int GetActiveColorSpace() override { return g_ColorSpace.GetDesiredColorSpace(); }
+};
+
+PlayerSettingsTextureColorSpace g_TextureColorSpace;
 
 // Values written by older versions, mended in every pass right after the field.
 void FixTargetIOSGraphics(int& value) {
@@ -197,4 +206,5 @@ PlayerSettings& GetPlayerSettings() {
 
 void InstallPlayerSettingsColorSpace(bool install) {
     ColorSpaceSettingsSlot().Install(install ? &g_ColorSpace : nullptr);
+    TextureColorSpaceSourceSlot().Install(install ? &g_TextureColorSpace : nullptr);
 }

@@ -17,6 +17,7 @@
 #include "Player/ResourceManager.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "Textures/TextureServices.h"
 #include "Utilities/EngineServices.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,11 @@ TEST_F(SettingsTest, PlayerSettingsRenamesAutorotationAndColorSpace) {
     EXPECT_EQ(GetActiveColorSpace(), 0);
     modules.SetSRGBReadWrite(true);
     EXPECT_EQ(GetActiveColorSpace(), 1);
+    // Textures read the same answer through their own slot.
+    EXPECT_EQ(TextureColorSpaceSourceSlot().Get().GetActiveColorSpace(), 1);
+    modules.SetSRGBReadWrite(false);
+    EXPECT_EQ(TextureColorSpaceSourceSlot().Get().GetActiveColorSpace(), 0);
+    modules.SetSRGBReadWrite(true);
 
     settings->allowedAutorotateToLandscapeLeft = false;
     EXPECT_TRUE(settings->GetAutorotationAllowed(0));

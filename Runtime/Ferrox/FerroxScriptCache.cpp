@@ -121,49 +121,6 @@ bool CheckMessageMethod(ScriptingMethodPtr method, const MessageIdentifier& mess
 
 } // namespace
 
-std::uint32_t MurmurHash2A(const void* key, std::size_t length, std::uint32_t seed) {
-    constexpr std::uint32_t m = 0x5bd1e995;
-    constexpr int r = 24;
-    auto mix = [](std::uint32_t& h, std::uint32_t k) {
-        k *= m;
-        k ^= k >> r;
-        k *= m;
-        h *= m;
-        h ^= k;
-    };
-    const auto* data = static_cast<const unsigned char*>(key);
-    std::uint32_t l = static_cast<std::uint32_t>(length);
-    std::uint32_t h = seed;
-    std::size_t len = length;
-    while (len >= 4) {
-        std::uint32_t k;
-        std::memcpy(&k, data, 4);
-        mix(h, k);
-        data += 4;
-        len -= 4;
-    }
-    std::uint32_t t = 0;
-    switch (len) {
-    case 3:
-        t ^= static_cast<std::uint32_t>(data[2]) << 16;
-        [[fallthrough]];
-    case 2:
-        t ^= static_cast<std::uint32_t>(data[1]) << 8;
-        [[fallthrough]];
-    case 1:
-        t ^= data[0];
-        break;
-    default:
-        break;
-    }
-    mix(h, t);
-    mix(h, l);
-    h ^= h >> 13;
-    h *= m;
-    h ^= h >> 15;
-    return h;
-}
-
 std::string ScriptCacheKeyText(ScriptingClassPtr klass) {
     if (klass == nullptr)
         return "ClassNotFound";

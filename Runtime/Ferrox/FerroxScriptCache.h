@@ -3,6 +3,7 @@
 // engine calls by name, checked once against the signatures the engine expects and shared by
 // every script asset and script behaviour of the class through the script manager's registry.
 
+#include "Core/Log/MurmurHash.h"
 #include "Core/Seams/ScriptingHandles.h"
 
 #include <atomic>
@@ -101,8 +102,6 @@ private:
     friend class ScriptingManager;
 };
 
-// 32-bit MurmurHash2A.
-std::uint32_t MurmurHash2A(const void* key, std::size_t length, std::uint32_t seed);
 inline constexpr std::uint32_t kScriptCacheSeed = 0xd00dd00d;
 // "image:namespace:class", or "ClassNotFound" without a class.
 std::string ScriptCacheKeyText(ScriptingClassPtr klass);

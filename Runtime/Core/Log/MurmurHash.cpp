@@ -81,3 +81,48 @@ uint64_t MurmurHash64A(const void* key, size_t length, uint32_t seedLow, uint32_
     h ^= h >> r;
     return h;
 }
+
+namespace {
+inline void MixMurmur2A(uint32_t& h, uint32_t k) {
+    constexpr uint32_t kM = 0x5bd1e995u;
+    k *= kM;
+    k ^= k >> 24;
+    k *= kM;
+    h *= kM;
+    h ^= k;
+}
+} // namespace
+
+uint32_t MurmurHash2A(const void* key, size_t length, uint32_t seed) {
+    const auto* data = static_cast<const unsigned char*>(key);
+    uint32_t l = uint32_t(length);
+    uint32_t h = seed;
+    size_t remaining = length;
+    while (remaining >= 4) {
+        uint32_t k = 0;
+        std::memcpy(&k, data, 4);
+        MixMurmur2A(h, k);
+        data += 4;
+        remaining -= 4;
+    }
+    uint32_t t = 0;
+    switch (remaining) {
+    case 3:
+        t ^= uint32_t(data[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        t ^= uint32_t(data[1]) << 8;
+        [[fallthrough]];
+    case 1:
+        t ^= uint32_t(data[0]);
+        break;
+    default:
+        break;
+    }
+    MixMurmur2A(h, t);
+    MixMurmur2A(h, l);
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h;
+}

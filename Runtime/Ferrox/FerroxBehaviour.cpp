@@ -12,9 +12,11 @@
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptCache.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptBehaviourModules.h"
 #include "Ferrox/ScriptFieldTransferHooks.h"
 #include "Ferrox/ScriptingInvocation.h"
 #include "Ferrox/ScriptingWrappers.h"
+#include "Persistence/RenamedFieldRegistry.h"
 #include "Scene/DelayedCallManager.h"
 #include "Serialize/TransferMacros.h"
 #include "ferrox/runtime/Box.h"
@@ -23,10 +25,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr int kWarningMode = 512;
+constexpr int kCameraClassID = 20;
+constexpr int kEventTypeUsed = 12;
+
+ScriptBehaviourModules& Modules() {
+    return ScriptBehaviourModulesSlot().Get();
+}
 
 bool IsValidType(int type) {
     return type >= 0 && type <= 2;
@@ -78,6 +87,9 @@ bool ConvertNumber(System::Object* argument, ferrox::TypeCode target, std::uint6
 
 } // namespace
 
+ONDRA_DEFINE_SERVICE_SLOT(ScriptBehaviourModulesSlot, ScriptBehaviourModules,
+                          NullScriptBehaviourModules)
+
 FerroxBehaviour* AsFerroxBehaviour(Object* object) {
     return object != nullptr && object->IsDerivedFrom(FerroxBehaviour::kClassID)
                ? static_cast<FerroxBehaviour*>(object)
@@ -90,10 +102,16 @@ FerroxBehaviour::FerroxBehaviour(MemLabelId label, ObjectCreationMode mode)
 }
 
 FerroxBehaviour::~FerroxBehaviour() {
-    ObjectIDMapLock lock;
-    ReleaseScriptInstance();
-    StopAllCoroutines();
+    {
+        ObjectIDMapLock lock;
+        ReleaseScriptInstance();
+        StopAllCoroutines();
+    }
     UnlinkNodes();
+    if (m_AudioCustomFilter != nullptr)
+        Modules().DestroyAudioCustomFilter(std::exchange(m_AudioCustomFilter, nullptr));
+    if (m_GUIKeyboardState != nullptr)
+        Modules().DestroyGUIKeyboardState(std::exchange(m_GUIKeyboardState, nullptr));
 }
 
 void FerroxBehaviour::RegisterClass() {
@@ -106,6 +124,10 @@ void FerroxBehaviour::RegisterClass() {
 void FerroxBehaviour::InitializeClass() {
     RegisterMessageHandlerWithCheck(kClassID, &FerroxBehaviour::HandleMessage,
                                     &FerroxBehaviour::WillHandleMessage);
+    // Field names of older data.
+    RegisterRenamedField("GUISkin", "customStyles", "m_CustomStyles");
+    RegisterRenamedField("FerroxBehaviour", "m_EditorClassIdentifier",
+                         "m_ScriptingClassIdentifier");
 }
 
 template <class TransferFunction> void FerroxBehaviour::Transfer(TransferFunction& transfer) {
@@ -141,6 +163,8 @@ IMPLEMENT_OBJECT_SERIALIZE(FerroxBehaviour)
 
 bool FerroxBehaviour::CleanupBeforeDelete() {
     UnlinkNodes();
+    if (m_AudioCustomFilter != nullptr)
+        Modules().DestroyAudioCustomFilter(std::exchange(m_AudioCustomFilter, nullptr));
     if (m_Cache != nullptr) {
         m_Cache->Release();
         m_Cache = nullptr;
@@ -154,6 +178,13 @@ void FerroxBehaviour::UnlinkNodes() {
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
+}
+
+Component* FerroxBehaviour::GetCameraComponent() const {
+    GameObject* go = GetGameObjectPtr();
+    return go != nullptr ? go->QueryComponentOfClass(kCameraClassID) : nullptr;
 }
 
 const char* FerroxBehaviour::GetName() const {
@@ -516,6 +547,10 @@ void FerroxBehaviour::AddToManager() {
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (GetMethod(kScriptLateUpdate) != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (GetMethod(kScriptOnRenderObject) != nullptr)
+        Modules().AddRenderObjectScript(m_RenderObjectNode);
+    if (GetMethod(kScriptOnGUI) != nullptr)
+        Modules().AddGUIScript(m_GUINode);
     if (!m_AwakeCalled) {
         CallAwake();
         if (!IsInstanceAlive() || !GetEnabled())
@@ -523,14 +558,34 @@ void FerroxBehaviour::AddToManager() {
     }
     GameObject* go = GetGameObjectPtr();
     if (ScriptingMethodPtr onEnable = GetMethod(kScriptOnEnable))
-        if (go != nullptr && go->IsActiveInHierarchy())
+        if (go != nullptr && go->IsActiveInHierarchy()) {
             TryCallMethod(onEnable);
+            if (!IsInstanceAlive() || !GetEnabled())
+                return;
+        }
+    if (ScriptingMethodPtr onRenderImage = GetMethod(kScriptOnRenderImage))
+        if (Component* camera = GetCameraComponent()) {
+            FerroxManager* manager = GetFerroxManagerOrNull();
+            auto hasAttribute = [&](const char* name) {
+                ScriptingClassPtr attribute =
+                    manager != nullptr ? manager->GetCommonClass("OndraEngine", name) : nullptr;
+                return attribute != nullptr &&
+                       ferrox::HasAttribute(onRenderImage->attributes, attribute);
+            };
+            Modules().AddImageFilter(*camera, *this, &FerroxBehaviour::RenderImageCallback,
+                                     hasAttribute("ImageEffectTransformsToLDR"),
+                                     hasAttribute("ImageEffectOpaque"));
+        }
+    SetAudioFilterBypass(false);
 }
 
 void FerroxBehaviour::RemoveFromManager() {
     UnlinkNodes();
     if (GetInstance() == nullptr)
         return;
+    if (GetMethod(kScriptOnRenderImage) != nullptr)
+        if (Component* camera = GetCameraComponent())
+            Modules().RemoveImageFilter(*camera, *this, &FerroxBehaviour::RenderImageCallback);
     if (IsInstanceAlive() && m_AwakeCalled) {
         if (ScriptingMethodPtr onDisable = GetMethod(kScriptOnDisable))
             TryCallMethod(onDisable);
@@ -543,6 +598,8 @@ void FerroxBehaviour::RemoveFromManager() {
         if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
             delayed->CancelCallDelayed(GetInstanceID(), &FerroxBehaviour::DelayedStartCallback,
                                        nullptr, nullptr);
+    if (IsInstanceAlive())
+        SetAudioFilterBypass(true);
 }
 
 void FerroxBehaviour::Deactivate(DeactivateOperation mode) {
@@ -640,12 +697,169 @@ void FerroxBehaviour::HandleMessage(Object* receiver, int messageID, MessageData
         break;
     }
     case kMessageParamCollision:
+        argument = ferrox::ObjectRef::Adopt(Modules().MakeCollision(data));
+        break;
     case kMessageParamCollision2D:
-        // Collisions are made by the physics modules, which are not part of this engine yet.
+        argument = ferrox::ObjectRef::Adopt(Modules().MakeCollision2D(data));
         break;
     default:
         argument = ferrox::ObjectRef(GetScriptingWrapperForObject(data.GetPointer<Object>()));
         break;
     }
     self->CallMethodOrCoroutine(method, method->ParamCount() > 0 ? argument.Get() : nullptr);
+}
+
+// --- rendering, GUI and audio ---
+
+void FerroxBehaviour::CallOnRenderObject() {
+    if (GetInstance() == nullptr)
+        return;
+    CallStartIfNeeded();
+    if (!IsInstanceAlive())
+        return;
+    ScriptingMethodPtr method = GetMethod(kScriptOnRenderObject);
+    GameObject* go = GetGameObjectPtr();
+    if (method != nullptr && go != nullptr && go->IsActiveInHierarchy())
+        TryCallMethod(method);
+}
+
+void FerroxBehaviour::RenderImageCallback(Object* object, Object* source, Object* destination) {
+    FerroxBehaviour* self = AsFerroxBehaviour(object);
+    if (self == nullptr || self->GetInstance() == nullptr)
+        return;
+    self->CallStartIfNeeded();
+    if (!self->IsInstanceAlive())
+        return;
+    ScriptingMethodPtr method = self->GetMethod(kScriptOnRenderImage);
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.object = self->GetInstance();
+    invocation.logContextInstanceID = self->GetInstanceID();
+    invocation.arguments.AddObject(GetScriptingWrapperForObject(source));
+    invocation.arguments.AddObject(GetScriptingWrapperForObject(destination));
+    invocation.AdjustArgumentCount();
+    invocation.InvokeNoExceptionOut();
+}
+
+void* FerroxBehaviour::GetOrCreateGUIKeyboardState() {
+    if (m_GUIKeyboardState == nullptr)
+        m_GUIKeyboardState = Modules().CreateGUIKeyboardState();
+    return m_GUIKeyboardState;
+}
+
+int FerroxBehaviour::CallOnGUI(int layoutMode, int skinMode) {
+    ScriptingMethodPtr onGUI = GetMethod(kScriptOnGUI);
+    if (GetInstance() == nullptr || onGUI == nullptr)
+        return 0;
+    CallStartIfNeeded();
+    if (!IsInstanceAlive())
+        return 0;
+    ScriptBehaviourModules& modules = Modules();
+    modules.BeginScriptGUI(GetOrCreateGUIKeyboardState());
+    FerroxManager* manager = GetFerroxManagerOrNull();
+    auto guiMethod = [&](const char* name) -> ScriptingMethodPtr {
+        return manager != nullptr ? manager->GetCommonMethod("OndraEngine", "GUIUtility", name)
+                                  : nullptr;
+    };
+    const int instanceID = GetInstanceID();
+    if (ScriptingMethodPtr begin = guiMethod("BeginGUI")) {
+        ScriptingInvocation invocation(begin);
+        invocation.logContextInstanceID = instanceID;
+        invocation.arguments.AddInt(skinMode);
+        invocation.arguments.AddInt(instanceID);
+        invocation.arguments.AddInt(layoutMode);
+        invocation.InvokeNoExceptionOut();
+    }
+    ScriptingInvocationNoArgs call(onGUI);
+    call.object = GetInstance();
+    call.logException = false;
+    ferrox::ExceptionRef exception;
+    call.Invoke(&exception);
+    bool handled = !exception;
+    if (exception) {
+        // The script side decides whether the exception only ended the GUI pass early.
+        ScriptingClassPtr utility =
+            manager != nullptr ? manager->GetEngineClass("GUIUtility", true) : nullptr;
+        ScriptingMethodPtr fromException =
+            utility != nullptr
+                ? FindMethodInClassOrParents(utility, "EndGUIFromException", kScriptingStaticOnly)
+                : nullptr;
+        if (fromException != nullptr) {
+            ScriptingInvocation invocation(fromException);
+            invocation.logContextInstanceID = instanceID;
+            invocation.arguments.AddObject(exception.Get());
+            handled = invocation.InvokeReturnsTrue();
+        }
+        modules.EndScriptGUI(true);
+        if (!handled) {
+            LogScriptingException(exception.Get(), instanceID);
+            return 0;
+        }
+    } else {
+        if (ScriptingMethodPtr end = guiMethod("EndGUI")) {
+            ScriptingInvocation invocation(end);
+            invocation.logContextInstanceID = instanceID;
+            invocation.arguments.AddInt(layoutMode);
+            invocation.InvokeNoExceptionOut();
+        }
+        modules.EndScriptGUI(false);
+    }
+    return modules.GetCurrentEventType() == kEventTypeUsed ? 1 : 0;
+}
+
+void* FerroxBehaviour::GetOrCreateAudioCustomFilter() {
+    ScriptBehaviourModules& modules = Modules();
+    if (!modules.HasAudio())
+        return nullptr;
+    if (m_AudioCustomFilter == nullptr) {
+        GameObject* go = GetGameObjectPtr();
+        if (GetMethod(kScriptOnAudioFilterRead) == nullptr || go == nullptr ||
+            !go->IsActiveInHierarchy())
+            return nullptr;
+        m_AudioCustomFilter = modules.CreateAudioCustomFilter(*this);
+        if (m_AudioCustomFilter == nullptr)
+            return nullptr;
+    }
+    return modules.GetAudioCustomFilterDSP(m_AudioCustomFilter);
+}
+
+void* FerroxBehaviour::GetAudioCustomFilterDSP() const {
+    return m_AudioCustomFilter != nullptr ? Modules().GetAudioCustomFilterDSP(m_AudioCustomFilter)
+                                          : nullptr;
+}
+
+void FerroxBehaviour::SetAudioFilterBypass(bool bypass) {
+    if (m_AudioCustomFilter != nullptr)
+        Modules().SetAudioFilterBypass(m_AudioCustomFilter, bypass);
+}
+
+bool FerroxBehaviour::CallOnAudioFilterRead(float* samples, int length, int channels) {
+    ScriptingMethodPtr method = GetMethod(kScriptOnAudioFilterRead);
+    FerroxManager* manager = GetFerroxManagerOrNull();
+    if (method == nullptr || GetInstance() == nullptr || manager == nullptr || length < 0 ||
+        (length > 0 && samples == nullptr))
+        return false;
+    ScriptingClassPtr single = manager->GetCommonClasses().single;
+    if (single == nullptr)
+        return false;
+    ferrox::ObjectRef array = ferrox::ObjectRef::Adopt(
+        reinterpret_cast<System::Object*>(CreateScriptingArray(single, length)));
+    auto* data = reinterpret_cast<ScriptingArrayPtr>(array.Get());
+    if (length > 0)
+        std::memcpy(GetScriptingArrayElementPtr(data, 0, sizeof(float)), samples,
+                    sizeof(float) * static_cast<std::size_t>(length));
+    ScriptingInvocation invocation(method);
+    invocation.object = GetInstance();
+    invocation.logContextInstanceID = GetInstanceID();
+    invocation.arguments.AddArray(data);
+    invocation.arguments.AddInt(channels);
+    ferrox::ExceptionRef exception;
+    invocation.Invoke(&exception);
+    if (exception)
+        return false;
+    if (length > 0)
+        std::memcpy(samples, GetScriptingArrayElementPtr(data, 0, sizeof(float)),
+                    sizeof(float) * static_cast<std::size_t>(length));
+    return true;
 }

@@ -81,6 +81,25 @@ public:
     void CallAwake();
     void CallUpdateMethod(int entry);
 
+    // Called by the render manager for the behaviours in its OnRenderObject list.
+    void CallOnRenderObject();
+    // The camera's image-filter callback (source and destination render textures).
+    static void RenderImageCallback(Object* behaviour, Object* source, Object* destination);
+    // Called by the GUI manager for each GUI event: 1 when the event was used, else 0.
+    int CallOnGUI(int layoutMode, int skinMode);
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
+    bool GetUseGUILayout() const { return m_UseGUILayout; }
+    void* GetOrCreateGUIKeyboardState();
+
+    // The audio module's custom filter that feeds OnAudioFilterRead: its DSP, made on first
+    // request for an active behaviour whose script has the method; none without audio.
+    void* GetOrCreateAudioCustomFilter();
+    void* GetAudioCustomFilterDSP() const;
+    void SetAudioFilterBypass(bool bypass);
+    // Runs OnAudioFilterRead on `length` interleaved samples of `channels` channels, in place;
+    // false when the method is missing or raised (the exception is logged).
+    bool CallOnAudioFilterRead(float* samples, int length, int channels);
+
     // Coroutines.
     Coroutine* CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethodPtr creatingMethod);
     Coroutine* StartCoroutineIfEnumerator(ScriptingMethodPtr method, ScriptingObjectPtr result);
@@ -113,6 +132,7 @@ private:
     void ReleaseScriptInstance();
     void CallStartIfNeeded();
     void UnlinkNodes();
+    Component* GetCameraComponent() const;
     static void DelayedStartCallback(Object* object, void* userData);
 
     std::int32_t m_Script = 0;
@@ -123,6 +143,10 @@ private:
     ListNode m_UpdateNode{this};
     ListNode m_FixedUpdateNode{this};
     ListNode m_LateUpdateNode{this};
+    ListNode m_GUINode{this};
+    ListNode m_RenderObjectNode{this};
+    void* m_GUIKeyboardState = nullptr;
+    void* m_AudioCustomFilter = nullptr;
     bool m_AwakeCalled = false;
     bool m_StartCalled = false;
     bool m_UseGUILayout = true;

@@ -2,6 +2,7 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
+#include "Ferrox/FerroxAssetBundleScripting.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxScript.h"
@@ -24,9 +25,11 @@ void RegisterFerroxClasses() {
 
 void InstallFerroxServices() {
     ScriptingBridgeSlot().Install(&GetFerroxScriptingBridge());
+    AssetBundleScriptingSlot().Install(&GetFerroxAssetBundleScripting());
 }
 
 void UninstallFerroxServices() {
+    AssetBundleScriptingSlot().Reset();
     ScriptingBridgeSlot().Reset();
 }
 

@@ -36,6 +36,9 @@ public:
     int GetExecutionOrder() const { return m_ExecutionOrder; }
     void SetExecutionOrder(int order) { m_ExecutionOrder = order; }
     bool IsEditorScript() const { return m_IsEditorScript; }
+    // The serialization hash of the script's fields, as written with the script.
+    std::uint32_t GetPropertiesHash() const { return m_PropertiesHash; }
+    void SetPropertiesHash(std::uint32_t hash) { m_PropertiesHash = hash; }
 
 private:
     std::int32_t m_ExecutionOrder = 0;

@@ -4,6 +4,7 @@
 #include "Core/BaseObject/Component.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Threads/CurrentThread.h"
 #include "Ferrox/Coroutine.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxManager.h"
@@ -85,8 +86,15 @@ ScriptingObjectPtr ConnectScriptingWrapperToObject(ScriptingObjectPtr wrapper, O
 ScriptingObjectPtr GetScriptingWrapperForObject(Object* object) {
     if (object == nullptr)
         return nullptr;
-    if (ScriptingObjectPtr bound = object->GetCachedScriptingObject())
-        return bound;
+    if (IsMainThread()) {
+        if (ScriptingObjectPtr bound = object->GetCachedScriptingObject())
+            return bound;
+    } else {
+        // A loading thread: the main thread may be binding a wrapper to the same object.
+        ObjectIDMapLock lock;
+        if (ScriptingObjectPtr bound = object->GetCachedScriptingObject())
+            return bound;
+    }
     if (object->GetClassID() == ClassID_FerroxBehaviour)
         return nullptr;
     // The new object's count passes to the garbage-collector handle made when it is bound.

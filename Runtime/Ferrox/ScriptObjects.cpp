@@ -9,13 +9,17 @@
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptingExceptions.h"
 #include "Ferrox/ScriptingInvocation.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "ferrox/runtime/Array.h"
+#include "ferrox/runtime/GCHandles.h"
+#include "ferrox/runtime/Layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -89,7 +93,79 @@ ScriptingArrayPtr ToArray(ScriptingClassPtr elementClass, const std::vector<Obje
     return array;
 }
 
+// The matches of a search by script class over one game object, its subtree or its ancestors.
+void CollectMatches(GameObject& go, ScriptingClassPtr klass, bool recursive, bool includeInactive,
+                    bool searchParents, std::vector<Component*>& found) {
+    if (klass == nullptr)
+        return;
+    const ComponentMatch match = ChooseSearch(klass);
+    if (!recursive) {
+        Collect(go, match, includeInactive, found);
+    } else if (!searchParents) {
+        CollectRecursive(go, match, includeInactive, found);
+    } else {
+        for (GameObject* at = &go; at != nullptr;) {
+            Collect(*at, match, includeInactive, found);
+            Transform* transform = TransformOf(*at);
+            Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+            at = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+        }
+    }
+}
+
+// A native script behaviour without game object for a scriptable object.
+FerroxBehaviour* NewScriptableObjectBehaviour() {
+    return CreateObjectOfClass<FerroxBehaviour>(FerroxBehaviour::kClassID);
+}
+
+// The script instance of a new scriptable object's behaviour after its awake. A behaviour that
+// ended without instance is destroyed again rather than left behind unreachable.
+ScriptingObjectPtr FinishScriptableObject(FerroxBehaviour& behaviour) {
+    behaviour.ResetAndAwake();
+    ScriptingObjectPtr instance = behaviour.GetInstance();
+    if (instance == nullptr)
+        DestroySingleObject(&behaviour);
+    return instance;
+}
+
 } // namespace
+
+ScriptingObjectPtr ScriptingObjectHandle::GetOrCreate(ScriptingObjectHandle* record,
+                                                      ScriptingClassPtr klass) {
+    if (record == nullptr)
+        return nullptr;
+    if (ScriptingObjectPtr target = ferrox::GCHandleTarget(record->handle))
+        return target;
+    record->Release();
+    if (klass == nullptr || klass->valueType ||
+        klass->instanceSize < ferrox::kObjectHeaderSize + sizeof(void*)) {
+        LogMessage(FormatString("The script class %s cannot hold a native record.",
+                                klass != nullptr ? klass->name.c_str() : "(null)"),
+                   0, "", __LINE__, kLogModeError);
+        return nullptr;
+    }
+    ferrox::ObjectRef created = ferrox::ObjectRef::Adopt(ScriptingObjectNewOrNull(klass));
+    if (!created)
+        return nullptr;
+    ScriptingObjectHandle* address = record;
+    std::memcpy(reinterpret_cast<char*>(created.Get()) + ferrox::kObjectHeaderSize, &address,
+                sizeof address);
+    record->handle = ferrox::NewGCHandle(created.Get(), true);
+    return created.Get();
+}
+
+void ScriptingObjectHandle::Release() {
+    if (handle == 0)
+        return;
+    if (ScriptingObjectPtr target = ferrox::GCHandleTarget(handle)) {
+        // The script object may outlive the record: it must not point at it any more.
+        ScriptingObjectHandle* none = nullptr;
+        std::memcpy(reinterpret_cast<char*>(target) + ferrox::kObjectHeaderSize, &none,
+                    sizeof none);
+    }
+    ferrox::FreeGCHandle(handle);
+    handle = 0;
+}
 
 ScriptingObjectPtr CreateScriptableObjectInstance(const char* className) {
     FerroxManager* manager = GetFerroxManagerOrNull();
@@ -108,12 +184,38 @@ ScriptingObjectPtr CreateScriptableObjectInstance(const char* className) {
         LogMessage(FormatString(problem, className), 0, "", __LINE__, kLogModeError);
         return nullptr;
     }
-    auto* behaviour = CreateObjectOfClass<FerroxBehaviour>(FerroxBehaviour::kClassID);
+    FerroxBehaviour* behaviour = NewScriptableObjectBehaviour();
     if (behaviour == nullptr)
         return nullptr;
     behaviour->SetScript(script->GetInstanceID());
-    behaviour->ResetAndAwake();
-    return behaviour->GetInstance();
+    return FinishScriptableObject(*behaviour);
+}
+
+ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingObjectPtr type) {
+    ScriptingClassPtr klass = type != nullptr ? ScriptingClassFromSystemTypeImpl(type) : nullptr;
+    if (klass == nullptr)
+        return nullptr;
+    FerroxBehaviour* behaviour = NewScriptableObjectBehaviour();
+    if (behaviour == nullptr)
+        return nullptr;
+    behaviour->CreateScriptInstance(klass);
+    return FinishScriptableObject(*behaviour);
+}
+
+void BindScriptableObjectCreatedWithNew(ScriptingObjectPtr object) {
+    if (object == nullptr || GetScriptingObjectInstanceID(object) != 0)
+        return;
+    ScriptingClassPtr klass = object->GetClass();
+    LogMessage(FormatString("%s%s%s must be instantiated using the ScriptableObject.CreateInstance "
+                            "method instead of new %s.",
+                            klass->namespaze.c_str(), klass->namespaze.empty() ? "" : ".",
+                            klass->name.c_str(), klass->name.c_str()),
+               0, "", __LINE__, kLogModeWarning);
+    FerroxBehaviour* behaviour = NewScriptableObjectBehaviour();
+    if (behaviour == nullptr)
+        return;
+    behaviour->CreateScriptInstance(klass, object);
+    FinishScriptableObject(*behaviour);
 }
 
 void DisableBehavioursOfGameObject(GameObject& go) {
@@ -200,15 +302,25 @@ ScriptingArrayPtr FindObjectsOfTypeScripting(ScriptingClassPtr klass, int mode) 
     return array;
 }
 
-ScriptingObjectPtr GetComponentOfScriptingClass(GameObject& go, ScriptingClassPtr klass) {
+Component* FindComponentOfScriptingClass(GameObject& go, ScriptingClassPtr klass) {
     if (klass == nullptr)
         return nullptr;
     const ComponentMatch match = ChooseSearch(klass);
     for (int i = 0; i < go.GetComponentCount(); ++i)
         if (Component* component = go.GetComponentAtIndex(i))
             if (match.Matches(*component))
-                return GetScriptingWrapperForObject(component);
+                return component;
     return nullptr;
+}
+
+ScriptingObjectPtr GetComponentOfScriptingClass(GameObject& go, ScriptingClassPtr klass) {
+    return GetScriptingWrapperForObject(FindComponentOfScriptingClass(go, klass));
+}
+
+ScriptingObjectPtr GetComponentOfScriptingType(GameObject& go, ScriptingObjectPtr type) {
+    if (type == nullptr)
+        RaiseArgumentException("%s", "Type cannot be null.");
+    return GetComponentOfScriptingClass(go, ScriptingClassFromSystemTypeImpl(type));
 }
 
 ScriptingArrayPtr GetComponentsFromScripting(GameObject& go, ScriptingClassPtr klass,
@@ -218,23 +330,54 @@ ScriptingArrayPtr GetComponentsFromScripting(GameObject& go, ScriptingClassPtr k
     ScriptingClassPtr componentClass =
         manager != nullptr ? manager->GetCommonClasses().component : nullptr;
     std::vector<Component*> found;
-    if (klass != nullptr) {
-        const ComponentMatch match = ChooseSearch(klass);
-        if (!recursive) {
-            Collect(go, match, includeInactive, found);
-        } else if (!searchParents) {
-            CollectRecursive(go, match, includeInactive, found);
-        } else {
-            for (GameObject* at = &go; at != nullptr;) {
-                Collect(*at, match, includeInactive, found);
-                Transform* transform = TransformOf(*at);
-                Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
-                at = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
-            }
-        }
-    }
+    CollectMatches(go, klass, recursive, includeInactive, searchParents, found);
     std::vector<Object*> objects(found.begin(), found.end());
     return ToArray(typedResult && klass != nullptr ? klass : componentClass, objects);
+}
+
+void GetComponentsForListFromScripting(GameObject& go, ScriptingObjectPtr searchType,
+                                       ScriptingObjectPtr listElementType, bool recursive,
+                                       bool includeInactive, bool searchParents,
+                                       ScriptingObjectPtr list) {
+    if (list == nullptr)
+        RaiseArgumentException("%s", "The results list cannot be null");
+    ScriptingClassPtr listClass = list->GetClass();
+    ScriptingFieldPtr itemsField = GetGenericListItemsField(listClass);
+    ScriptingFieldPtr sizeField = GetGenericListSizeField(listClass);
+    ScriptingFieldPtr versionField = GetGenericListVersionField(listClass);
+    if (itemsField == nullptr || sizeField == nullptr || versionField == nullptr)
+        RaiseArgumentException("%s", "The results list must be a List.");
+    std::vector<Component*> found;
+    found.reserve(10);
+    ScriptingClassPtr searchClass =
+        searchType != nullptr ? ScriptingClassFromSystemTypeImpl(searchType) : nullptr;
+    CollectMatches(go, searchClass, recursive, includeInactive, searchParents, found);
+
+    const ScriptingFieldHolder holder{true, list, listClass};
+    void* itemsSlot = ScriptingFieldAddress(holder, itemsField->offset);
+    const auto count = static_cast<std::int32_t>(found.size());
+    auto items = reinterpret_cast<ScriptingArrayPtr>(GetReferenceSlot(itemsSlot));
+    if (items == nullptr || GetScriptingArrayLength(items) < count) {
+        ScriptingClassPtr elementClass = listElementType != nullptr
+                                             ? ScriptingClassFromSystemTypeImpl(listElementType)
+                                             : itemsField->type.GetClassOrElementClass();
+        if (elementClass == nullptr)
+            elementClass = itemsField->type.GetClassOrElementClass();
+        ScriptingArrayPtr fresh = CreateScriptingArray(elementClass, count);
+        SetReferenceSlot(itemsSlot, reinterpret_cast<ScriptingObjectPtr>(fresh));
+        ferrox::Release(reinterpret_cast<ScriptingObjectPtr>(fresh));
+        items = fresh;
+    }
+    const std::int32_t length = GetScriptingArrayLength(items);
+    for (std::int32_t i = 0; i < length; ++i)
+        SetScriptingArrayObjectElement(
+            items, i,
+            i < count ? GetScriptingWrapperForObject(found[static_cast<std::size_t>(i)]) : nullptr);
+    std::int32_t version = 0;
+    std::memcpy(&version, ScriptingFieldAddress(holder, versionField->offset), sizeof version);
+    ++version;
+    std::memcpy(ScriptingFieldAddress(holder, sizeField->offset), &count, sizeof count);
+    std::memcpy(ScriptingFieldAddress(holder, versionField->offset), &version, sizeof version);
 }
 
 ScriptingObjectPtr GetComponentByClassName(GameObject& go, const char* name) {
@@ -307,6 +450,18 @@ bool BroadcastScriptMessage(GameObject& go, const char* name, ScriptingObjectPtr
             found = BroadcastScriptMessage(static_cast<GameObject&>(*object), name, value) || found;
     }
     return found;
+}
+
+bool SendScriptMessage(GameObject& go, const std::string& name, ScriptingObjectPtr value) {
+    return SendScriptMessage(go, name.c_str(), value);
+}
+
+bool BroadcastScriptMessage(GameObject& go, const std::string& name, ScriptingObjectPtr value) {
+    return BroadcastScriptMessage(go, name.c_str(), value);
+}
+
+bool SendScriptMessageUpwards(GameObject& go, const std::string& name, ScriptingObjectPtr value) {
+    return SendScriptMessageUpwards(go, name.c_str(), value);
 }
 
 bool SendScriptMessageUpwards(GameObject& go, const char* name, ScriptingObjectPtr value) {

@@ -4,6 +4,7 @@
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/ScriptingExceptions.h"
 #include "ferrox/runtime/Box.h"
+#include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/String.h"
 #include "ferrox/runtime/Type.h"

@@ -6,6 +6,7 @@
 #include "Ferrox/ScriptingInvocation.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Box.h"
+#include "ferrox/runtime/Corlib.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/Runtime.h"
@@ -57,6 +58,18 @@ ScriptingFieldPtr GetGenericListItemsField(ScriptingClassPtr cls) {
 
 ScriptingFieldPtr GetGenericListSizeField(ScriptingClassPtr cls) {
     return IsGenericListClass(cls) ? NthInstanceField(cls, 1) : nullptr;
+}
+
+ScriptingFieldPtr GetGenericListVersionField(ScriptingClassPtr cls) {
+    return IsGenericListClass(cls) ? NthInstanceField(cls, 2) : nullptr;
+}
+
+ScriptingClassPtr ScriptingClassFromSystemTypeImpl(ScriptingObjectPtr type) {
+    return ferrox::ClassFromTypeObject(type);
+}
+
+ScriptingObjectPtr ScriptingSystemTypeFromClass(ScriptingClassPtr cls) {
+    return cls != nullptr ? ferrox::TypeObjectOf(cls).Detach() : nullptr;
 }
 
 std::string FormatUnsupportedEnumTypeError(ScriptingFieldPtr field) {

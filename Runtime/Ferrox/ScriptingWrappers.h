@@ -52,6 +52,10 @@ inline const ferrox::Image* ScriptingClassGetImage(ScriptingClassPtr cls) {
 const ferrox::Image* ScriptingGetCorlib();
 bool ScriptingClassIsSubclassOf(ScriptingClassPtr cls, ScriptingClassPtr base);
 bool ScriptingClassHasAttribute(ScriptingClassPtr cls, ScriptingClassPtr attribute);
+// The class a script reflection type object (System.Type) stands for; null for null.
+ScriptingClassPtr ScriptingClassFromSystemTypeImpl(ScriptingObjectPtr type);
+// The reflection type object of a class; null for null. The caller owns one count.
+ScriptingObjectPtr ScriptingSystemTypeFromClass(ScriptingClassPtr cls);
 // Width of one array element of the class: the value size for values, a slot for references.
 inline uint32_t ScriptingClassArrayElementSize(ScriptingClassPtr cls) {
     return cls->ElementSizeInArray();
@@ -88,6 +92,8 @@ bool IsGenericListClass(ScriptingClassPtr cls);
 ScriptingFieldPtr GetGenericListItemsField(ScriptingClassPtr cls);
 // The size field of the core library's generic list (its third field); null otherwise.
 ScriptingFieldPtr GetGenericListSizeField(ScriptingClassPtr cls);
+// The version field of the core library's generic list (its fourth field); null otherwise.
+ScriptingFieldPtr GetGenericListVersionField(ScriptingClassPtr cls);
 std::string FormatUnsupportedEnumTypeError(ScriptingFieldPtr field);
 
 // Objects.

@@ -14,10 +14,10 @@ bool FerroxAssetBundleScripting::FindScriptPropertiesHash(const std::string& cla
                                                           const std::string& assemblyName,
                                                           uint32_t& propertiesHash) {
     FerroxManager* manager = GetFerroxManagerOrNull();
-    FerroxScript* script =
-        manager != nullptr ? manager->FindFerroxScriptByFullName(
-                                 className.c_str(), nameSpace.c_str(), assemblyName.c_str())
-                           : nullptr;
+    FerroxScript* script = manager != nullptr
+                               ? manager->FindFerroxScriptByFullName(
+                                     className.c_str(), nameSpace.c_str(), assemblyName.c_str())
+                               : nullptr;
     if (script == nullptr)
         return false;
     propertiesHash = script->GetPropertiesHash();

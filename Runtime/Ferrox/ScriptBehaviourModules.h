@@ -17,8 +17,7 @@ class Object;
 
 // The camera's image-filter callback: the behaviour, the source and destination render
 // textures.
-using ScriptRenderImageCallback = void (*)(Object* behaviour, Object* source,
-                                           Object* destination);
+using ScriptRenderImageCallback = void (*)(Object* behaviour, Object* source, Object* destination);
 
 class ScriptBehaviourModules {
 public:

@@ -2,6 +2,7 @@
 
 #include "BridgeTestImage.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageIdentifier.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/ObjectTypeTree.h"
 #include "Core/Files/ApplicationState.h"
@@ -10,8 +11,10 @@
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptCache.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptBehaviourModules.h"
 #include "Ferrox/ScriptFieldTransferHooks.h"
 #include "Ferrox/ScriptObjects.h"
+#include "Ferrox/ScriptingInvocation.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Ferrox/UserAuthorizationDialog.h"
 #include "Input/InputManager.h"
@@ -22,16 +25,22 @@
 #include "Scene/DelayedCallManager.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "Serialize/TransferFlags.h"
 #include "Serialize/TypeTree.h"
 #include "Testing/FakeClock.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeSource.h"
+#include "ferrox/corlib/System/Collections/Generic/List.h"
+#include "ferrox/runtime/Box.h"
+#include "ferrox/runtime/Corlib.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/ReleaseQueue.h"
 #include "ferrox/runtime/String.h"
 
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -525,6 +534,445 @@ TEST_F(BehaviourTest, ScriptableObjectsByScriptName) {
     DestroySingleObject(native);
     DestroySingleObject(asset);
     DestroySingleObject(behaviourScript);
+}
+
+// Records what script behaviours ask of the GUI, render, camera, audio and physics modules.
+struct RecordingModules : NullScriptBehaviourModules {
+    void AddGUIScript(ListNode& node) override {
+        calls += "AddGUIScript;";
+        guiList.PushBack(node);
+    }
+    void* CreateGUIKeyboardState() override {
+        calls += "CreateKeyboard;";
+        return &keyboard;
+    }
+    void DestroyGUIKeyboardState(void* state) override {
+        calls += state == &keyboard ? "DestroyKeyboard;" : "DestroyOther;";
+    }
+    void BeginScriptGUI(void* state) override {
+        calls += state == &keyboard ? "BeginGUIState;" : "BeginGUIState other;";
+    }
+    void EndScriptGUI(bool clear) override {
+        calls += clear ? "EndGUIState clear;" : "EndGUIState;";
+    }
+    int GetCurrentEventType() override { return eventType; }
+    void AddRenderObjectScript(ListNode& node) override {
+        calls += "AddRenderObject;";
+        renderList.PushBack(node);
+    }
+    void AddImageFilter(Component& camera, FerroxBehaviour& behaviour, ScriptRenderImageCallback cb,
+                        bool ldr, bool opaque) override {
+        calls += std::string("AddImageFilter ") + (ldr ? "ldr" : "-") + "," +
+                 (opaque ? "opaque" : "-") + ";";
+        filterOwner = &behaviour;
+        filterCamera = &camera;
+        callback = cb;
+    }
+    void RemoveImageFilter(Component&, FerroxBehaviour&, ScriptRenderImageCallback) override {
+        calls += "RemoveImageFilter;";
+        callback = nullptr;
+    }
+    bool HasAudio() override { return true; }
+    void* CreateAudioCustomFilter(FerroxBehaviour&) override {
+        calls += "CreateFilter;";
+        return &filter;
+    }
+    void DestroyAudioCustomFilter(void* f) override {
+        calls += f == &filter ? "DestroyFilter;" : "DestroyOther;";
+    }
+    void* GetAudioCustomFilterDSP(void* f) override { return f == &filter ? &dsp : nullptr; }
+    void SetAudioFilterBypass(void*, bool bypass) override {
+        calls += bypass ? "Bypass on;" : "Bypass off;";
+    }
+    ScriptingObjectPtr MakeCollision(const MessageData&) override {
+        return ferrox::NewObject(s_CollisionClass).Detach();
+    }
+
+    std::string calls;
+    int keyboard = 0;
+    int filter = 0;
+    int dsp = 0;
+    int eventType = 0;
+    BehaviourManagerList guiList;
+    BehaviourManagerList renderList;
+    FerroxBehaviour* filterOwner = nullptr;
+    Component* filterCamera = nullptr;
+    ScriptRenderImageCallback callback = nullptr;
+    static inline ScriptingClassPtr s_CollisionClass = nullptr;
+};
+
+TEST_F(BehaviourTest, RenderingGUIAndAudioEntryPoints) {
+    RecordingModules modules;
+    ScopedServiceInstall<ScriptBehaviourModules> installed(ScriptBehaviourModulesSlot(), modules);
+    GameObject* go = CreateGameObject("Painted", "Transform", nullptr);
+    std::string error;
+    ASSERT_NE(AddComponent(*go, kTestCameraClassID, nullptr, &error), nullptr) << error;
+    FerroxBehaviour* painter = Add(*go, "Game", "Painter");
+    ASSERT_NE(painter, nullptr);
+    // Enabling lists the behaviour with the render and GUI managers and adds its image
+    // filter with the method's attributes; the bypass of a filter not made yet is untouched.
+    EXPECT_EQ(modules.calls, "AddRenderObject;AddGUIScript;AddImageFilter -,opaque;");
+    EXPECT_EQ(modules.filterOwner, painter);
+    EXPECT_EQ(modules.filterCamera, go->QueryComponentOfClass(kTestCameraClassID));
+    EXPECT_EQ(Lifecycle::s_Log, "");
+
+    // Start runs before the first of them, once.
+    painter->CallOnRenderObject();
+    EXPECT_EQ(Lifecycle::s_Log, "Start;OnRenderObject;");
+    Lifecycle::s_Log.clear();
+    ASSERT_NE(modules.callback, nullptr);
+    modules.callback(painter, nullptr, nullptr);
+    EXPECT_EQ(Lifecycle::s_Log, "OnRenderImage null,null;");
+
+    // OnGUI between the script side's begin and end; a used event answers 1.
+    modules.calls.clear();
+    bridgetest::GUIUtility::s_Log.clear();
+    Lifecycle::s_Log.clear();
+    modules.eventType = 12;
+    EXPECT_EQ(painter->CallOnGUI(1, 2), 1);
+    EXPECT_EQ(bridgetest::GUIUtility::s_Log, "Begin 2,1,1;End 1;");
+    EXPECT_EQ(modules.calls, "CreateKeyboard;BeginGUIState;EndGUIState;");
+    EXPECT_EQ(Lifecycle::s_Log, "OnGUI;");
+    modules.eventType = 0;
+    EXPECT_EQ(painter->CallOnGUI(0, 0), 0);
+
+    // An exception that the script side takes as the end of the pass is not reported.
+    bridgetest::Painter::s_GUIThrows = true;
+    bridgetest::GUIUtility::s_ExceptionEndsGUI = true;
+    bridgetest::GUIUtility::s_Log.clear();
+    modules.calls.clear();
+    modules.eventType = 12;
+    EXPECT_EQ(painter->CallOnGUI(0, 0), 1);
+    EXPECT_EQ(bridgetest::GUIUtility::s_Log, "Begin 0,1,0;EndFromException exception;");
+    EXPECT_EQ(modules.calls, "BeginGUIState;EndGUIState clear;");
+    EXPECT_EQ(log->Count("gui failed"), 0);
+    // Otherwise it is logged against the behaviour and the event counts as unused.
+    bridgetest::GUIUtility::s_ExceptionEndsGUI = false;
+    EXPECT_EQ(painter->CallOnGUI(0, 0), 0);
+    EXPECT_EQ(log->Count("gui failed"), 1);
+    bridgetest::Painter::s_GUIThrows = false;
+
+    // The audio filter is made on first request and feeds OnAudioFilterRead.
+    modules.calls.clear();
+    EXPECT_EQ(painter->GetAudioCustomFilterDSP(), nullptr);
+    EXPECT_EQ(painter->GetOrCreateAudioCustomFilter(), &modules.dsp);
+    EXPECT_EQ(painter->GetOrCreateAudioCustomFilter(), &modules.dsp);
+    EXPECT_EQ(modules.calls, "CreateFilter;");
+    float samples[] = {0.25f, -0.5f, 1.0f, 0.0f};
+    EXPECT_TRUE(painter->CallOnAudioFilterRead(samples, 4, 2));
+    EXPECT_EQ(samples[0], 0.5f);
+    EXPECT_EQ(samples[1], -1.0f);
+    EXPECT_EQ(samples[2], 2.0f);
+
+    // Disabling unlists it, removes the filter and bypasses the audio filter; enabling again
+    // turns the bypass off.
+    modules.calls.clear();
+    painter->SetEnabled(false);
+    EXPECT_TRUE(modules.guiList.Empty());
+    EXPECT_TRUE(modules.renderList.Empty());
+    EXPECT_EQ(modules.calls, "RemoveImageFilter;Bypass on;");
+    modules.calls.clear();
+    painter->SetEnabled(true);
+    EXPECT_EQ(modules.calls, "AddRenderObject;AddGUIScript;AddImageFilter -,opaque;Bypass off;");
+    modules.calls.clear();
+    DestroyObjectHighLevel(go);
+    EXPECT_NE(modules.calls.find("DestroyFilter;"), std::string::npos);
+    EXPECT_NE(modules.calls.find("DestroyKeyboard;"), std::string::npos);
+}
+
+TEST_F(BehaviourTest, NoModulesMeansNoListsFiltersOrGUI) {
+    GameObject* go = CreateGameObject("Plain", "Transform", nullptr);
+    FerroxBehaviour* painter = Add(*go, "Game", "Painter");
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(painter->GetOrCreateAudioCustomFilter(), nullptr);
+    EXPECT_EQ(painter->CallOnGUI(0, 0), 0);
+    FerroxBehaviour* lifecycle = Add(*go, "Game", "Lifecycle");
+    EXPECT_EQ(lifecycle->CallOnGUI(0, 0), 0); // no OnGUI
+    DestroyObjectHighLevel(go);
+}
+
+MessageIdentifier kOnTestInt("OnTestInt", MessageIdentifier::kSendToScripts, kMessageParamInt);
+MessageIdentifier kOnTestBool("OnTestBool", MessageIdentifier::kSendToScripts, kMessageParamBool);
+MessageIdentifier kOnTestFloat("OnTestFloat", MessageIdentifier::kSendToScripts,
+                               kMessageParamFloat);
+MessageIdentifier kOnTestPlain("OnTestPlain", MessageIdentifier::kSendToScripts,
+                               kMessageParamScriptObject);
+MessageIdentifier kOnTestNone("OnTestNone", MessageIdentifier::kSendToScripts);
+MessageIdentifier kOnTestEnabledOnly("OnTestEnabledOnly",
+                                     MessageIdentifier::kSendToScripts |
+                                         MessageIdentifier::kScriptsOnlyWhenEnabled);
+MessageIdentifier kOnTestTransform("OnTestTransform", MessageIdentifier::kSendToScripts,
+                                   ClassID_Transform, "Transform");
+MessageIdentifier kOnTestCollision("OnTestCollision", MessageIdentifier::kSendToScripts,
+                                   kMessageParamCollision, "Collision");
+
+TEST_F(BehaviourTest, EngineMessagesPassTheirArgumentByKind) {
+    RecordingModules modules;
+    RecordingModules::s_CollisionClass = Class("OndraEngine", "Collision");
+    ScopedServiceInstall<ScriptBehaviourModules> installed(ScriptBehaviourModulesSlot(), modules);
+    GameObject* go = CreateGameObject("Messages", "Transform", nullptr);
+    FerroxBehaviour* receiver = Add(*go, "Game", "Receiver");
+    ASSERT_NE(receiver, nullptr);
+    ferrox::ObjectRef plain = ferrox::NewObject(Class("Game", "Plain"));
+    ferrox::ObjectRef unrelated = ferrox::NewObject(Class("Game", "Unrelated"));
+    auto send = [&](const MessageIdentifier& message, MessageData data) {
+        bridgetest::Receiver::s_Log.clear();
+        go->SendMessageToComponents(message, data);
+        return bridgetest::Receiver::s_Log;
+    };
+    MessageData withPlain;
+    withPlain.type = kMessageParamScriptObject;
+    withPlain.scriptObject = plain.Get();
+    MessageData withUnrelated = withPlain;
+    withUnrelated.scriptObject = unrelated.Get();
+    Object* transform = go->QueryComponentOfClass(ClassID_Transform);
+    MessageData collision;
+    collision.type = kMessageParamCollision;
+    struct Case {
+        const MessageIdentifier& message;
+        MessageData data;
+        const char* expected;
+    } const cases[] = {
+        {kOnTestNone, MessageData(), "None;"},
+        {kOnTestInt, MessageData::FromInt(-7), "TestInt -7;"},
+        {kOnTestBool, MessageData::FromBool(true), "TestBool true;"},
+        {kOnTestFloat, MessageData::FromFloat(0.5f), "TestFloat 0.500000;"},
+        {kOnTestPlain, withPlain, "TestPlain Plain;"},
+        // An object of another class than the parameter's: reported, nothing called.
+        {kOnTestPlain, withUnrelated, ""},
+        {kOnTestTransform, MessageData::FromPointer(transform, ClassID_Transform),
+         "TestTransform wrapper;"},
+        {kOnTestCollision, collision, "TestCollision collision;"},
+        {kOnTestEnabledOnly, MessageData(), "EnabledOnly;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(send(c.message, c.data), c.expected) << c.message.messageName;
+    EXPECT_EQ(log->CountExact("OnTestPlain couldn't be called because the expected parameter "
+                              "Plain doesn't match Unrelated."),
+              1);
+    // A disabled behaviour still gets messages, except those only for enabled ones.
+    receiver->SetEnabled(false);
+    EXPECT_EQ(send(kOnTestInt, MessageData::FromInt(3)), "TestInt 3;");
+    EXPECT_EQ(send(kOnTestEnabledOnly, MessageData()), "");
+    DestroyObjectHighLevel(go);
+    RecordingModules::s_CollisionClass = nullptr;
+}
+
+TEST_F(BehaviourTest, InvokeMethodCheckedFitsTheArgumentToTheParameter) {
+    GameObject* go = CreateGameObject("Checked", "Transform", nullptr);
+    FerroxBehaviour* receiver = Add(*go, "Game", "Receiver");
+    ASSERT_NE(receiver, nullptr);
+    ScriptingClassPtr klass = Class("Game", "Receiver");
+    ferrox::ObjectRef plain = ferrox::NewObject(Class("Game", "Plain"));
+    ferrox::ObjectRef child = ferrox::NewObject(Class("Game", "Lifecycle"));
+    ferrox::ObjectRef text = ferrox::NewString("hi");
+    struct Case {
+        const char* method;
+        ferrox::ObjectRef argument;
+        const char* received;
+        const char* viaReflection;
+    } const cases[] = {
+        {"TakesInt", ferrox::Box<std::int32_t>(5), "Int 5;", ""},
+        {"TakesInt", ferrox::Box<float>(-2.9f), "Int -2;", ""},
+        {"TakesInt", ferrox::Box<double>(7.99), "Int 7;", ""},
+        {"TakesFloat", ferrox::Box<std::int32_t>(3), "Float 3.000000;", ""},
+        {"TakesFloat", ferrox::Box<double>(0.25), "Float 0.250000;", ""},
+        {"TakesDouble", ferrox::Box<float>(1.5f), "Double 1.500000;", ""},
+        {"TakesDouble", ferrox::Box<std::int32_t>(-4), "Double -4.000000;", ""},
+        {"TakesBool", ferrox::Box<bool>(true), "Bool true;", ""},
+        {"TakesString", text, "String hi;", ""},
+        {"TakesObject", ferrox::Box<std::int32_t>(1), "Object Int32;", ""},
+        {"TakesObject", plain, "Object Plain;", ""},
+        {"TakesPlain", plain, "Plain Plain;", ""},
+        {"TakesVector", ferrox::Box(OndraEngine::Vector3{1, 2, 3}), "Vector 1,2,3;", ""},
+        // A method without parameters ignores the argument.
+        {"TakesNothing", plain, "Nothing;", ""},
+        // What does not fit goes to the script side's reflection helper.
+        {"TakesInt", text, "", "InvokeMember TakesInt String;"},
+        {"TakesBool", ferrox::Box<std::int32_t>(1), "", "InvokeMember TakesBool Int32;"},
+        {"TakesPlain", child, "", "InvokeMember TakesPlain Lifecycle;"},
+        {"TakesVector", ferrox::Box<float>(1.0f), "", "InvokeMember TakesVector Single;"},
+    };
+    for (const Case& c : cases) {
+        bridgetest::Receiver::s_Log.clear();
+        bridgetest::SetupCoroutine::s_Log.clear();
+        ScriptingMethodPtr method = FindMethodInClassOrParents(klass, c.method, 0);
+        ASSERT_NE(method, nullptr) << c.method;
+        ferrox::ExceptionRef exception;
+        receiver->InvokeMethodChecked(method, c.argument.Get(), &exception);
+        EXPECT_FALSE(exception) << c.method;
+        EXPECT_EQ(bridgetest::Receiver::s_Log, c.received) << c.method;
+        EXPECT_EQ(bridgetest::SetupCoroutine::s_Log, c.viaReflection) << c.method;
+    }
+    // Argument counts that cannot fit are reported and nothing is called.
+    bridgetest::Receiver::s_Log.clear();
+    ferrox::ExceptionRef exception;
+    EXPECT_FALSE(receiver->InvokeMethodChecked(FindMethodInClassOrParents(klass, "TakesTwo", 0),
+                                               plain.Get(), &exception));
+    EXPECT_FALSE(receiver->InvokeMethodChecked(FindMethodInClassOrParents(klass, "TakesInt", 0),
+                                               nullptr, &exception));
+    EXPECT_EQ(bridgetest::Receiver::s_Log, "");
+    EXPECT_EQ(log->CountExact("Failed to call function TakesTwo of class Receiver\nCalling "
+                              "function TakesTwo with 1 parameter but the function requires 2."),
+              1);
+    EXPECT_EQ(log->CountExact("Failed to call function TakesInt of class Receiver\nCalling "
+                              "function TakesInt with no parameters but the function requires 1."),
+              1);
+    DestroyObjectHighLevel(go);
+}
+
+TEST_F(BehaviourTest, ScriptableObjectsByTypeAndMadeWithNew) {
+    auto behaviourCount = [] {
+        std::vector<int> ids;
+        FindInstanceIDsOfClass(FerroxBehaviour::kClassID, &ids, false);
+        return ids.size();
+    };
+    const std::size_t before = behaviourCount();
+    ferrox::ObjectRef assetType =
+        ferrox::ObjectRef(ferrox::TypeObjectOf(Class("Game", "Asset")).Get());
+    ScriptingObjectPtr instance = CreateScriptableObjectFromType(assetType.Get());
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->GetClass(), Class("Game", "Asset"));
+    FerroxBehaviour* native = AsFerroxBehaviour(GetScriptingObjectCachedPtr(instance));
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetGameObjectPtr(), nullptr);
+    EXPECT_TRUE(native->WasAwakeCalled());
+    EXPECT_EQ(CreateScriptableObjectFromType(nullptr), nullptr);
+    // A class that cannot be a script instance leaves no native object behind.
+    ferrox::ObjectRef plainType =
+        ferrox::ObjectRef(ferrox::TypeObjectOf(Class("Game", "Plain")).Get());
+    EXPECT_EQ(CreateScriptableObjectFromType(plainType.Get()), nullptr);
+    EXPECT_EQ(behaviourCount(), before + 1);
+    DestroySingleObject(native);
+
+    // `new` works, with one warning naming the class with its namespace.
+    bridgetest::NewedAsset::s_Enabled = 0;
+    ferrox::ObjectRef made = ferrox::NewObject(Class("Game", "NewedAsset"));
+    ASSERT_TRUE(ferrox::RunConstructor(made.Get(), nullptr));
+    FerroxBehaviour* bound = AsFerroxBehaviour(GetScriptingObjectCachedPtr(made.Get()));
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->GetInstance(), made.Get());
+    EXPECT_EQ(bound->GetScriptType(), kScriptTypeScriptableObject);
+    EXPECT_EQ(bridgetest::NewedAsset::s_Enabled, 1);
+    const char* warning = "Game.NewedAsset must be instantiated using the "
+                          "ScriptableObject.CreateInstance method instead of new NewedAsset.";
+    EXPECT_EQ(log->CountExact(warning), 1);
+    // Made by CreateInstance, the constructor finds its object bound already: no warning.
+    FerroxScript* script = CreateFerroxScript(Class("Game", "NewedAsset"));
+    ASSERT_NE(script, nullptr);
+    ScriptingObjectPtr created = CreateScriptableObjectInstance("NewedAsset");
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(log->CountExact(warning), 1);
+    FerroxBehaviour* createdNative = AsFerroxBehaviour(GetScriptingObjectCachedPtr(created));
+    DestroySingleObject(createdNative);
+    DestroySingleObject(bound);
+    DestroySingleObject(script);
+}
+
+TEST_F(BehaviourTest, ComponentQueriesByInterfaceTypeAndIntoLists) {
+    using ComponentList = System::Collections::Generic::List<ferrox::Ref<bridgetest::Component>>;
+    GameObject* parent = CreateGameObject("Root", "Transform", nullptr);
+    GameObject* child = CreateGameObject("Leaf", "Transform", nullptr);
+    static_cast<Transform*>(child->QueryComponentOfClass(ClassID_Transform))
+        ->SetParent(static_cast<Transform*>(parent->QueryComponentOfClass(ClassID_Transform)));
+    FerroxBehaviour* painter = Add(*parent, "Game", "Painter");
+    FerroxBehaviour* childPainter = Add(*child, "Game", "Painter");
+    ASSERT_NE(painter, nullptr);
+    ASSERT_NE(childPainter, nullptr);
+    // An interface that a script class implements matches its behaviours.
+    EXPECT_EQ(GetComponentOfScriptingClass(*parent, Class("Game", "IPaintable")),
+              painter->GetInstance());
+    ferrox::ObjectRef transformType =
+        ferrox::ObjectRef(ferrox::TypeObjectOf(Class("OndraEngine", "Transform")).Get());
+    EXPECT_EQ(
+        GetScriptingObjectCachedPtr(GetComponentOfScriptingType(*parent, transformType.Get())),
+        parent->QueryComponentOfClass(ClassID_Transform));
+    auto raised = [](auto body) -> std::string {
+        try {
+            body();
+        } catch (const ferrox::ScriptException& e) {
+            return e.GetRef()->GetClass()->name + ": " + ferrox::ExceptionMessage(e.GetRef().Get());
+        }
+        return "";
+    };
+    EXPECT_EQ(raised([&] { GetComponentOfScriptingType(*parent, nullptr); }),
+              "ArgumentException: Type cannot be null.");
+
+    ferrox::ObjectRef paintableType =
+        ferrox::ObjectRef(ferrox::TypeObjectOf(Class("Game", "IPaintable")).Get());
+    ferrox::ObjectRef componentType =
+        ferrox::ObjectRef(ferrox::TypeObjectOf(Class("OndraEngine", "Component")).Get());
+    EXPECT_EQ(raised([&] {
+                  GetComponentsForListFromScripting(*parent, paintableType.Get(),
+                                                    componentType.Get(), true, false, false,
+                                                    nullptr);
+              }),
+              "ArgumentException: The results list cannot be null");
+    // A list with room keeps its array and has its tail nulled.
+    ferrox::Ref<ComponentList> roomy = ComponentList::New(4);
+    roomy->Add(ferrox::Ref<bridgetest::Component>(nullptr));
+    roomy->Add(ferrox::Ref<bridgetest::Component>(nullptr));
+    roomy->Add(ferrox::Ref<bridgetest::Component>(nullptr));
+    System::Array* kept = roomy->_items.Get();
+    const std::int32_t version = roomy->_version;
+    GetComponentsForListFromScripting(*parent, paintableType.Get(), componentType.Get(), true,
+                                      false, false, roomy.Get());
+    EXPECT_EQ(roomy->_items.Get(), kept);
+    EXPECT_EQ(roomy->_size, 2);
+    EXPECT_EQ(roomy->_version, version + 1);
+    EXPECT_EQ(roomy->_items.begin()[0].Get(), painter->GetInstance());
+    EXPECT_EQ(roomy->_items.begin()[1].Get(), childPainter->GetInstance());
+    EXPECT_EQ(roomy->_items.begin()[2].Get(), nullptr);
+    // A list too small gets an array of exactly the needed length.
+    ferrox::Ref<ComponentList> small = ComponentList::New(1);
+    GetComponentsForListFromScripting(*parent, paintableType.Get(), componentType.Get(), true,
+                                      false, false, small.Get());
+    ASSERT_TRUE(small->_items);
+    EXPECT_EQ(small->_items.Length(), 2);
+    EXPECT_EQ(small->_size, 2);
+    EXPECT_EQ(small->_items.begin()[1].Get(), childPainter->GetInstance());
+    // Not recursive, or an inactive object without include-inactive: fewer or no matches.
+    GetComponentsForListFromScripting(*parent, paintableType.Get(), componentType.Get(), false,
+                                      false, false, small.Get());
+    EXPECT_EQ(small->_size, 1);
+    EXPECT_EQ(small->_items.begin()[1].Get(), nullptr);
+    parent->SetActive(false);
+    GetComponentsForListFromScripting(*parent, paintableType.Get(), componentType.Get(), true,
+                                      false, false, small.Get());
+    EXPECT_EQ(small->_size, 0);
+    GetComponentsForListFromScripting(*parent, paintableType.Get(), componentType.Get(), true, true,
+                                      false, small.Get());
+    EXPECT_EQ(small->_size, 2);
+    // The engine-string forms of the messages.
+    parent->SetActive(true);
+    Lifecycle::s_Log.clear();
+    EXPECT_TRUE(BroadcastScriptMessage(*parent, std::string("OnRenderObject"), nullptr));
+    EXPECT_TRUE(SendScriptMessageUpwards(*child, std::string("OnRenderObject"), nullptr));
+    EXPECT_FALSE(SendScriptMessage(*parent, std::string("Missing"), nullptr));
+    EXPECT_EQ(Occurrences(Lifecycle::s_Log, "OnRenderObject;"), 4);
+    DestroyObjectHighLevel(parent);
+}
+
+TEST_F(BehaviourTest, LoadingThreadsAndTheMainThreadShareOneWrapper) {
+    GameObject* go = CreateGameObject("Shared", "Transform", nullptr);
+    const int id = go->GetInstanceID();
+    ScriptingObjectPtr fromThreads[4] = {};
+    std::vector<std::thread> threads;
+    for (ScriptingObjectPtr& out : fromThreads)
+        threads.emplace_back([&out, id] {
+            FerroxScriptingBridge& bridge = GetFerroxScriptingBridge();
+            bridge.AttachCurrentThread();
+            out = bridge.InstanceIDToWrapper(id, kTransferLoadingThread);
+            bridge.DetachCurrentThread();
+        });
+    ScriptingObjectPtr fromMain = GetScriptingWrapperForObject(go);
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_NE(fromMain, nullptr);
+    for (ScriptingObjectPtr wrapper : fromThreads)
+        EXPECT_EQ(wrapper, fromMain);
+    EXPECT_EQ(GetScriptingObjectInstanceID(fromMain), id);
+    DestroyObjectHighLevel(go);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Ferrox/Coroutine.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptObjects.h"
 #include "Scene/DestroyObject.h"
 #include "ferrox/corlib/System/Collections/Interfaces.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
@@ -266,6 +267,148 @@ FERROX_DESCRIBE(Stepper) {
     FERROX_METHOD(builder, Boom);
 }
 
+void GUIUtility::BeginGUI(std::int32_t skinMode, std::int32_t instanceID, std::int32_t layoutMode) {
+    s_Log += "Begin " + std::to_string(skinMode) + "," + std::to_string(instanceID != 0) + "," +
+             std::to_string(layoutMode) + ";";
+}
+void GUIUtility::EndGUI(std::int32_t layoutMode) {
+    s_Log += "End " + std::to_string(layoutMode) + ";";
+}
+bool GUIUtility::EndGUIFromException(System::Object* exception) {
+    s_Log += std::string("EndFromException ") + (exception != nullptr ? "exception" : "null") + ";";
+    return s_ExceptionEndsGUI;
+}
+FERROX_DESCRIBE(GUIUtility) {
+    FERROX_METHOD(builder, BeginGUI, ferrox::kMethodStatic);
+    FERROX_METHOD(builder, EndGUI, ferrox::kMethodStatic);
+    FERROX_METHOD(builder, EndGUIFromException, ferrox::kMethodStatic);
+}
+
+ferrox::ObjectRef SetupCoroutine::InvokeMember(System::Object* target, System::String* name,
+                                               System::Object* argument) {
+    s_Log += "InvokeMember " + ferrox::ToUtf8(name) + " " +
+             (argument != nullptr ? argument->GetClass()->name : std::string("null")) +
+             (target != nullptr ? "" : " no target") + ";";
+    return nullptr;
+}
+FERROX_DESCRIBE(SetupCoroutine) {
+    FERROX_METHOD(builder, InvokeMember, ferrox::kMethodStatic);
+}
+
+BRIDGETEST_EMPTY_DESCRIBE(ImageEffectOpaque)
+BRIDGETEST_EMPTY_DESCRIBE(ImageEffectTransformsToLDR)
+
+void NewedAsset::Construct() {
+    BindScriptableObjectCreatedWithNew(this);
+}
+FERROX_DESCRIBE(NewedAsset) {
+    builder.Constructor<&NewedAsset::Construct>();
+    FERROX_METHOD(builder, OnEnable);
+}
+
+void IPaintable::FerroxDescribe(ferrox::ClassBuilder&) {}
+
+void Painter::Start() {
+    Lifecycle::s_Log += "Start;";
+}
+void Painter::OnGUI() {
+    Lifecycle::s_Log += "OnGUI;";
+    if (s_GUIThrows)
+        ferrox::RaiseArgument("gui failed");
+}
+void Painter::OnRenderObject() {
+    Lifecycle::s_Log += "OnRenderObject;";
+}
+void Painter::OnRenderImage(RenderTexture* source, RenderTexture* destination) {
+    Lifecycle::s_Log += std::string("OnRenderImage ") + (source != nullptr ? "src" : "null") + "," +
+                        (destination != nullptr ? "dst" : "null") + ";";
+}
+void Painter::OnAudioFilterRead(ferrox::ArrayRef<float> data, std::int32_t channels) {
+    for (float& sample : data)
+        sample *= static_cast<float>(channels);
+    Lifecycle::s_Log += "OnAudioFilterRead;";
+}
+void Painter::OnCollisionEnter(Collision* collision) {
+    Lifecycle::s_Log +=
+        std::string("OnCollisionEnter ") + (collision != nullptr ? "collision" : "null") + ";";
+}
+FERROX_DESCRIBE(Painter) {
+    builder.AddInterface(ferrox::ClassOf<IPaintable>());
+    FERROX_METHOD(builder, Start);
+    FERROX_METHOD(builder, OnGUI);
+    FERROX_METHOD(builder, OnRenderObject);
+    FERROX_METHOD(builder, OnRenderImage)
+        .attributes.push_back({ferrox::ClassOf<ImageEffectOpaque>(), {}});
+    FERROX_METHOD(builder, OnAudioFilterRead);
+    FERROX_METHOD(builder, OnCollisionEnter);
+}
+
+void Receiver::TakesInt(std::int32_t value) {
+    s_Log += "Int " + std::to_string(value) + ";";
+}
+void Receiver::TakesFloat(float value) {
+    s_Log += "Float " + std::to_string(value) + ";";
+}
+void Receiver::TakesDouble(double value) {
+    s_Log += "Double " + std::to_string(value) + ";";
+}
+void Receiver::TakesBool(bool value) {
+    s_Log += std::string("Bool ") + (value ? "true" : "false") + ";";
+}
+void Receiver::TakesString(System::String* value) {
+    s_Log += "String " + (value != nullptr ? ferrox::ToUtf8(value) : std::string("null")) + ";";
+}
+void Receiver::TakesObject(System::Object* value) {
+    s_Log += "Object " + (value != nullptr ? value->GetClass()->name : std::string("null")) + ";";
+}
+void Receiver::TakesPlain(Plain* value) {
+    s_Log += "Plain " + (value != nullptr ? value->GetClass()->name : std::string("null")) + ";";
+}
+void Receiver::TakesVector(OndraEngine::Vector3 value) {
+    s_Log += "Vector " + std::to_string(static_cast<int>(value.x)) + "," +
+             std::to_string(static_cast<int>(value.y)) + "," +
+             std::to_string(static_cast<int>(value.z)) + ";";
+}
+void Receiver::OnTestInt(std::int32_t value) {
+    s_Log += "TestInt " + std::to_string(value) + ";";
+}
+void Receiver::OnTestBool(bool value) {
+    s_Log += std::string("TestBool ") + (value ? "true" : "false") + ";";
+}
+void Receiver::OnTestFloat(float value) {
+    s_Log += "TestFloat " + std::to_string(value) + ";";
+}
+void Receiver::OnTestPlain(Plain* value) {
+    s_Log +=
+        "TestPlain " + (value != nullptr ? value->GetClass()->name : std::string("null")) + ";";
+}
+void Receiver::OnTestTransform(Transform* value) {
+    s_Log += std::string("TestTransform ") + (value != nullptr ? "wrapper" : "null") + ";";
+}
+void Receiver::OnTestCollision(Collision* value) {
+    s_Log += std::string("TestCollision ") + (value != nullptr ? "collision" : "null") + ";";
+}
+FERROX_DESCRIBE(Receiver) {
+    FERROX_METHOD(builder, TakesInt);
+    FERROX_METHOD(builder, TakesFloat);
+    FERROX_METHOD(builder, TakesDouble);
+    FERROX_METHOD(builder, TakesBool);
+    FERROX_METHOD(builder, TakesString);
+    FERROX_METHOD(builder, TakesObject);
+    FERROX_METHOD(builder, TakesPlain);
+    FERROX_METHOD(builder, TakesVector);
+    FERROX_METHOD(builder, TakesTwo);
+    FERROX_METHOD(builder, TakesNothing);
+    FERROX_METHOD(builder, OnTestInt);
+    FERROX_METHOD(builder, OnTestBool);
+    FERROX_METHOD(builder, OnTestFloat);
+    FERROX_METHOD(builder, OnTestPlain);
+    FERROX_METHOD(builder, OnTestNone);
+    FERROX_METHOD(builder, OnTestEnabledOnly);
+    FERROX_METHOD(builder, OnTestTransform);
+    FERROX_METHOD(builder, OnTestCollision);
+}
+
 namespace {
 
 void RegisterEngineImage(ferrox::Image& image) {
@@ -291,6 +434,10 @@ void RegisterEngineImage(ferrox::Image& image) {
     ferrox::RegisterClass<AsyncOperation>(image, ns);
     ferrox::RegisterClass<StackTraceUtility>(image, ns);
     ferrox::RegisterClass<SendMouseEvents>(image, ns);
+    ferrox::RegisterClass<ImageEffectOpaque>(image, ns);
+    ferrox::RegisterClass<ImageEffectTransformsToLDR>(image, ns);
+    ferrox::RegisterClass<GUIUtility>(image, ns);
+    ferrox::RegisterClass<SetupCoroutine>(image, ns);
     ferrox::RegisterClass<Duplicate>(image, "Shared");
 }
 
@@ -309,6 +456,10 @@ void RegisterGameImage(ferrox::Image& image) {
     ferrox::RegisterClass<MainAndStart>(image, ns);
     ferrox::RegisterClass<Stepper>(image, ns);
     ferrox::RegisterClass<UserAuthorizationDialog>(image, ns);
+    ferrox::RegisterClass<NewedAsset>(image, ns);
+    ferrox::RegisterInterface<IPaintable>(image, ns);
+    ferrox::RegisterClass<Painter>(image, ns);
+    ferrox::RegisterClass<Receiver>(image, ns);
 }
 
 void RegisterSecondImage(ferrox::Image& image) {

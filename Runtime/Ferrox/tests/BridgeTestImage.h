@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine-api/Values/ValueTypes.h"
+#include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/String.h"
@@ -225,6 +226,91 @@ public:
 };
 
 BRIDGETEST_SIMPLE(UserAuthorizationDialog, FerroxBehaviour)
+
+// Image-effect attributes.
+BRIDGETEST_SIMPLE(ImageEffectOpaque, System::Object)
+BRIDGETEST_SIMPLE(ImageEffectTransformsToLDR, System::Object)
+
+// Stands for the script-side GUI entry points: records its calls into s_Log.
+class GUIUtility : public System::Object {
+    FERROX_CLASS(GUIUtility, System::Object)
+public:
+    GUIUtility() = default;
+    static void BeginGUI(std::int32_t skinMode, std::int32_t instanceID, std::int32_t layoutMode);
+    static void EndGUI(std::int32_t layoutMode);
+    static bool EndGUIFromException(System::Object* exception);
+    static inline std::string s_Log;
+    static inline bool s_ExceptionEndsGUI = false;
+};
+
+// Stands for the script-side reflection helper of messages whose argument does not fit.
+class SetupCoroutine : public System::Object {
+    FERROX_CLASS(SetupCoroutine, System::Object)
+public:
+    SetupCoroutine() = default;
+    static ferrox::ObjectRef InvokeMember(System::Object* target, System::String* name,
+                                          System::Object* argument);
+    static inline std::string s_Log;
+};
+
+// A scriptable object class whose constructor binds objects made with `new`.
+class NewedAsset : public ScriptableObject {
+    FERROX_CLASS(NewedAsset, ScriptableObject)
+public:
+    NewedAsset() = default;
+    void Construct();
+    void OnEnable() { ++s_Enabled; }
+    static inline int s_Enabled = 0;
+};
+
+// An interface of script classes.
+class IPaintable {
+    FERROX_INTERFACE(IPaintable)
+public:
+    virtual ~IPaintable() = default;
+};
+
+// The GUI, rendering, audio and collision methods; records into Lifecycle::s_Log.
+class Painter : public FerroxBehaviour, public IPaintable {
+    FERROX_CLASS(Painter, FerroxBehaviour)
+public:
+    Painter() = default;
+    void Start();
+    void OnGUI();
+    void OnRenderObject();
+    void OnRenderImage(RenderTexture* source, RenderTexture* destination);
+    void OnAudioFilterRead(ferrox::ArrayRef<float> data, std::int32_t channels);
+    void OnCollisionEnter(Collision* collision);
+    static inline bool s_GUIThrows = false;
+    static inline bool s_UseEvent = false;
+};
+
+// Receivers of one argument of every kind; record what they got into s_Log.
+class Receiver : public FerroxBehaviour {
+    FERROX_CLASS(Receiver, FerroxBehaviour)
+public:
+    Receiver() = default;
+    void TakesInt(std::int32_t value);
+    void TakesFloat(float value);
+    void TakesDouble(double value);
+    void TakesBool(bool value);
+    void TakesString(System::String* value);
+    void TakesObject(System::Object* value);
+    void TakesPlain(Plain* value);
+    void TakesVector(OndraEngine::Vector3 value);
+    void TakesTwo(std::int32_t, std::int32_t) { s_Log += "Two;"; }
+    void TakesNothing() { s_Log += "Nothing;"; }
+    // Engine messages of the tests.
+    void OnTestInt(std::int32_t value);
+    void OnTestBool(bool value);
+    void OnTestFloat(float value);
+    void OnTestPlain(Plain* value);
+    void OnTestNone() { s_Log += "None;"; }
+    void OnTestEnabledOnly() { s_Log += "EnabledOnly;"; }
+    void OnTestTransform(Transform* value);
+    void OnTestCollision(Collision* value);
+    static inline std::string s_Log;
+};
 
 } // namespace bridgetest
 

@@ -10,6 +10,9 @@
 
 #include <memory>
 
+// The class ID of the test worlds' camera component.
+inline constexpr int kTestCameraClassID = 20;
+
 struct BridgeWorld {
     // The script manager's awake installs its own log pre-filter: what it logged is in
     // startLog; later reports go to the fixtures' own captures, made after the awake.

@@ -55,7 +55,7 @@ TEST_F(BridgeTest, CommonClassesLogMissingEntriesExceptSilentOnes) {
     // Camera is a logged class the test image lacks; RaycastHit a silent one.
     EXPECT_EQ(startLog->CountExact("Unable to find type [OndraEngine.dll]OndraEngine.Camera"), 1);
     EXPECT_EQ(startLog->Count("RaycastHit"), 0);
-    EXPECT_EQ(startLog->CountExact("Unable to find method InvokeMember in "
+    EXPECT_EQ(startLog->CountExact("Unable to find method InvokeStatic in "
                                    "[OndraEngine.dll]OndraEngine.SetupCoroutine"),
               1);
     const CommonScriptingEntries& common = manager->GetCommonClasses();

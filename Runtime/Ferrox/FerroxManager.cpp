@@ -43,6 +43,43 @@ void TransferScriptSet(TransferFunction& transfer, std::set<std::int32_t>& scrip
     }
 }
 
+// One string of m_AssemblyNames: its bytes are padded to a multiple of 4, each on its own.
+struct AlignedStreamString {
+    std::string text;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(text, "data");
+        transfer.Align();
+    }
+};
+
+template <class TransferFunction>
+void TransferAlignedStrings(TransferFunction& transfer, std::vector<std::string>& strings,
+                            const char* name) {
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeBuilder>) {
+        transfer.BeginTransfer(name, "vector", &strings, 0);
+        transfer.BeginArrayTransfer("Array", "Array", nullptr, 0);
+        std::string element;
+        transfer.Transfer(element, "data");
+        transfer.Align();
+        transfer.EndArrayTransfer();
+        transfer.EndTransfer();
+    } else {
+        std::vector<AlignedStreamString> items;
+        if constexpr (!TransferFunction::IsReading()) {
+            items.reserve(strings.size());
+            for (const std::string& text : strings)
+                items.push_back({text});
+        }
+        transfer.Transfer(items, name);
+        if constexpr (TransferFunction::IsReading()) {
+            strings.clear();
+            strings.reserve(items.size());
+            for (AlignedStreamString& item : items)
+                strings.push_back(std::move(item.text));
+        }
+    }
+}
+
 } // namespace
 
 FerroxManager::FerroxManager(MemLabelId label, ObjectCreationMode mode)
@@ -63,7 +100,7 @@ template <class TransferFunction> void FerroxManager::Transfer(TransferFunction&
     GlobalGameManager::Transfer(transfer);
     SetTransferVersion(transfer, kVersion);
     TransferScriptSet(transfer, m_Scripts);
-    transfer.Transfer(m_AssemblyNames, "m_AssemblyNames");
+    TransferAlignedStrings(transfer, m_AssemblyNames, "m_AssemblyNames");
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(FerroxManager)

@@ -195,16 +195,17 @@ TEST_F(BridgeTest, AssetBundlesReachScriptsThroughTheBridge) {
     script->SetPropertiesHash(0x1234abcdu);
     AssetBundleScripting& scripting = AssetBundleScriptingSlot().Get();
     std::uint32_t hash = 0;
-    EXPECT_TRUE(scripting.FindScriptPropertiesHash("Painter", "Game", script->GetAssemblyName(),
-                                                   hash));
+    EXPECT_TRUE(
+        scripting.FindScriptPropertiesHash("Painter", "Game", script->GetAssemblyName(), hash));
     EXPECT_EQ(hash, 0x1234abcdu);
-    EXPECT_FALSE(scripting.FindScriptPropertiesHash("Painter", "Other", script->GetAssemblyName(),
-                                                    hash));
-    EXPECT_FALSE(scripting.FindScriptPropertiesHash("Missing", "Game", script->GetAssemblyName(),
-                                                    hash));
+    EXPECT_FALSE(
+        scripting.FindScriptPropertiesHash("Painter", "Other", script->GetAssemblyName(), hash));
+    EXPECT_FALSE(
+        scripting.FindScriptPropertiesHash("Missing", "Game", script->GetAssemblyName(), hash));
 
     GameObject* go = CreateGameObject("Bundled", "Transform", nullptr);
-    Component* painter = AddComponent(*go, ClassID_FerroxBehaviour, Class("Game", "Painter"), nullptr);
+    Component* painter =
+        AddComponent(*go, ClassID_FerroxBehaviour, Class("Game", "Painter"), nullptr);
     ASSERT_NE(painter, nullptr);
     EXPECT_EQ(scripting.FindComponentOfType(*go, Class("Game", "IPaintable")), painter);
     EXPECT_EQ(scripting.FindComponentOfType(*go, Class("OndraEngine", "Transform")),

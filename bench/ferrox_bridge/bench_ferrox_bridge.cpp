@@ -1,13 +1,14 @@
 // Script method calls through the bridge: the shared method-cache lookup of a class, a method
-// search by name, and Update over 10,000 script behaviours through their method tables (the
-// behaviour's own path and a bare invocation), against a direct C++ virtual call over 10,000
-// objects.
+// search by name, Update over 10,000 script behaviours through their method tables (the
+// behaviour's own path and a bare invocation) against a direct C++ virtual call over 10,000
+// objects, and GetComponent and SendMessage over 1,000 game objects.
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxModule.h"
 #include "Ferrox/FerroxScriptCache.h"
+#include "Ferrox/ScriptObjects.h"
 #include "Ferrox/ScriptingInvocation.h"
 #include "Scene/AddComponent.h"
 #include "Testing/EngineWorld.h"
@@ -169,6 +170,26 @@ void BM_UpdateThroughInvocations(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBehaviours);
 }
 
+// GetComponent by script class and SendMessage by name over the first 1,000 game objects.
+void BM_GetComponentOverObjects(benchmark::State& state) {
+    BridgeScene& scene = Scene();
+    for (auto _ : state)
+        for (int i = 0; i < 1000; ++i)
+            benchmark::DoNotOptimize(GetComponentOfScriptingClass(
+                *scene.behaviours[static_cast<std::size_t>(i)]->GetGameObjectPtr(), scene.ticker));
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+void BM_SendMessageOverObjects(benchmark::State& state) {
+    BridgeScene& scene = Scene();
+    for (auto _ : state)
+        for (int i = 0; i < 1000; ++i)
+            benchmark::DoNotOptimize(SendScriptMessage(
+                *scene.behaviours[static_cast<std::size_t>(i)]->GetGameObjectPtr(), "Ping",
+                nullptr));
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
 void BM_DirectVirtualCall(benchmark::State& state) {
     std::vector<std::unique_ptr<NativeBehaviour>> natives;
     natives.reserve(kBehaviours);
@@ -189,6 +210,8 @@ BENCHMARK(BM_MethodCacheLookup);
 BENCHMARK(BM_FindMethodByName);
 BENCHMARK(BM_UpdateThroughBehaviours);
 BENCHMARK(BM_UpdateThroughInvocations);
+BENCHMARK(BM_GetComponentOverObjects);
+BENCHMARK(BM_SendMessageOverObjects);
 BENCHMARK(BM_DirectVirtualCall);
 
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
 #include "Ferrox/Coroutine.h"
+#include "Ferrox/FerroxBehaviourPropertyBinding.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptCache.h"
@@ -128,6 +129,12 @@ void FerroxBehaviour::InitializeClass() {
     RegisterRenamedField("GUISkin", "customStyles", "m_CustomStyles");
     RegisterRenamedField("FerroxBehaviour", "m_EditorClassIdentifier",
                          "m_ScriptingClassIdentifier");
+    // Animation curves on the enabled flag.
+    RegisterFerroxBehaviourPropertyBinding();
+}
+
+void FerroxBehaviour::CleanupClass() {
+    UnregisterFerroxBehaviourPropertyBinding();
 }
 
 template <class TransferFunction> void FerroxBehaviour::Transfer(TransferFunction& transfer) {

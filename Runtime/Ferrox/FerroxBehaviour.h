@@ -46,6 +46,7 @@ public:
 
     static void RegisterClass();
     static void InitializeClass();
+    static void CleanupClass();
 
     // Instance set-up.
     void SetScript(int scriptInstanceID, ScriptingObjectPtr instance = nullptr);

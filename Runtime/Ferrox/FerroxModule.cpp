@@ -18,7 +18,8 @@ void RegisterFerroxClasses() {
     RegisterClassCallbacks(FerroxScript::kClassID, &FerroxScript::RegisterClass, nullptr, nullptr,
                            nullptr);
     RegisterClassCallbacks(FerroxBehaviour::kClassID, &FerroxBehaviour::RegisterClass,
-                           &FerroxBehaviour::InitializeClass, nullptr, nullptr);
+                           &FerroxBehaviour::InitializeClass, nullptr,
+                           &FerroxBehaviour::CleanupClass);
     RegisterClassCallbacks(FerroxManager::kClassID, &FerroxManager::RegisterClass, nullptr, nullptr,
                            nullptr);
 }

@@ -8,6 +8,7 @@
 #include "Core/Files/ApplicationState.h"
 #include "Ferrox/Coroutine.h"
 #include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxBehaviourPropertyBinding.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptCache.h"
 #include "Ferrox/FerroxScriptingBridge.h"
@@ -973,6 +974,61 @@ TEST_F(BehaviourTest, LoadingThreadsAndTheMainThreadShareOneWrapper) {
         EXPECT_EQ(wrapper, fromMain);
     EXPECT_EQ(GetScriptingObjectInstanceID(fromMain), id);
     DestroyObjectHighLevel(go);
+}
+
+TEST_F(BehaviourTest, AnimationCurvesOnTheEnabledFlag) {
+    const FerroxBehaviourPropertyBinding& binding = GetFerroxBehaviourPropertyBinding();
+    GameObject* go = CreateGameObject("Animated", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Lifecycle");
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(binding.GetFloatValue(behaviour), 1.0f);
+    struct Case {
+        float value;
+        bool enabled;
+    } const cases[] = {{0.0005f, false}, {-1.0f, true},     {0.0f, false},
+                       {0.002f, true},   {-0.0005f, false}, {-0.0011f, true}};
+    for (const Case& c : cases) {
+        binding.SetFloatValue(behaviour, c.value);
+        EXPECT_EQ(behaviour->GetEnabled(), c.enabled) << c.value;
+        EXPECT_EQ(binding.GetFloatValue(behaviour), c.enabled ? 1.0f : 0.0f) << c.value;
+    }
+    EXPECT_EQ(binding.GetFloatValue(go), 0.0f);
+    binding.SetFloatValue(nullptr, 1.0f);
+    binding.SetPPtrValue(behaviour, 5);
+    EXPECT_EQ(binding.GetPPtrValue(behaviour), 0);
+    EXPECT_TRUE(binding.GenerateBinding("m_Enabled", false));
+    EXPECT_FALSE(binding.GenerateBinding("m_Enabled", true));
+    EXPECT_FALSE(binding.GenerateBinding("m_Name", false));
+    EXPECT_EQ(binding.BindValue(behaviour), 100001);
+    EXPECT_EQ(binding.SerializedPropertyPathToCurveAttribute(behaviour, "m_Enabled"), "");
+    EXPECT_EQ(binding.CurveAttributeToSerializedPath(behaviour, "m_Enabled"), "");
+    DestroyObjectHighLevel(go);
+}
+
+// Records what the script behaviours register with the animation module.
+struct RecordingAnimationBindings : NullScriptAnimationBindings {
+    void RegisterBinding(int classID, int type,
+                         const FerroxBehaviourPropertyBinding& binding) override {
+        calls += "register " + std::to_string(classID) + "," + std::to_string(type) + ";";
+        registered = &binding;
+    }
+    void UnregisterBinding(int classID, int type) override {
+        calls += "unregister " + std::to_string(classID) + "," + std::to_string(type) + ";";
+    }
+    std::string calls;
+    const FerroxBehaviourPropertyBinding* registered = nullptr;
+};
+
+TEST(ScriptAnimationBinding, RegisteredForTheRunOfTheEngine) {
+    RecordingAnimationBindings bindings;
+    ScopedServiceInstall<ScriptAnimationBindings> installed(ScriptAnimationBindingsSlot(),
+                                                            bindings);
+    BridgeWorld world;
+    world.Start();
+    EXPECT_EQ(bindings.calls, "register 114,24;");
+    EXPECT_EQ(bindings.registered, &GetFerroxBehaviourPropertyBinding());
+    world.Stop();
+    EXPECT_EQ(bindings.calls, "register 114,24;unregister 114,24;");
 }
 
 } // namespace

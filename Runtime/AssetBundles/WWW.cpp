@@ -25,18 +25,6 @@ bool PrepareRequestHeaders(const std::string& url, const WWW::HeaderMap& headers
     return true;
 }
 
-std::string RedactUrlUserInfo(const std::string& url) {
-    const size_t scheme = url.find("://");
-    if (scheme == std::string::npos)
-        return url;
-    const size_t hostStart = scheme + 3;
-    const size_t hostEnd = url.find_first_of("/?#", hostStart);
-    const size_t at = url.rfind('@', hostEnd == std::string::npos ? url.size() : hostEnd);
-    if (at == std::string::npos || at < hostStart)
-        return url;
-    return url.substr(0, hostStart) + url.substr(at + 1);
-}
-
 WWW* WWW::Create(const char* url, const uint8_t* body, int bodyLength, const HeaderMap& headers,
                  bool cacheDownload, int cacheVersion, uint32_t expectedCrc) {
     const std::string target = url != nullptr ? url : "";
@@ -53,8 +41,8 @@ WWW::~WWW() {
 }
 
 bool WWW::IsCaching() {
-    // Streams are decoded into memory until the bundle cache exists.
-    return m_StreamData != nullptr ? false : m_CacheDownload;
+    // A stream whose cache reader gave up on its first chunk went on in memory.
+    return m_CacheDownload && (m_StreamData == nullptr || m_StreamData->IsCaching());
 }
 
 void WWW::SetThreadPriority(int priority) {

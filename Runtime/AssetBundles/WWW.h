@@ -5,6 +5,8 @@
 // the asset bundle of a finished download; it is shared through an atomic reference count.
 // The transfer itself is the subclass's (CurlWWW: libcurl, polled on the main thread).
 
+#include "WebStreams/BundleCache.h" // RedactUrlUserInfo
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -90,5 +92,3 @@ private:
 // or value holds CR, LF or NUL (header injection).
 bool PrepareRequestHeaders(const std::string& url, const WWW::HeaderMap& headers,
                            WWW::HeaderMap& out);
-// The URL without its user-info, for messages.
-std::string RedactUrlUserInfo(const std::string& url);

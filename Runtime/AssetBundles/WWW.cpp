@@ -2,6 +2,7 @@
 
 #include "AssetBundles/AssetBundleLoading.h"
 #include "AssetBundles/CurlWWW.h"
+#include "AssetBundles/WWWCached.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
 #include "Player/Player.h"
@@ -30,10 +31,18 @@ WWW* WWW::Create(const char* url, const uint8_t* body, int bodyLength, const Hea
     const std::string target = url != nullptr ? url : "";
     HeaderMap prepared;
     const bool headersValid = PrepareRequestHeaders(target, headers, prepared);
-    auto* request = new CurlWWW(target, body, bodyLength, prepared, cacheDownload, cacheVersion,
-                                expectedCrc, headersValid);
-    return request;
+    return WWWBackendSlot().Get().Create(target, body, bodyLength, prepared, cacheDownload,
+                                         cacheVersion, expectedCrc, headersValid);
 }
+
+WWW* CurlWWWBackend::Create(const std::string& url, const uint8_t* body, int bodyLength,
+                            const WWW::HeaderMap& headers, bool cacheDownload, int cacheVersion,
+                            uint32_t expectedCrc, bool headersValid) {
+    return new CurlWWW(url, body, bodyLength, headers, cacheDownload, cacheVersion, expectedCrc,
+                       headersValid);
+}
+
+ONDRA_DEFINE_SERVICE_SLOT(WWWBackendSlot, WWWBackend, CurlWWWBackend)
 
 WWW::~WWW() {
     if (m_StreamData != nullptr)
@@ -107,6 +116,8 @@ uint32_t WWW::GetStreamFileSize() {
 AssetBundle* WWW::GetAssetBundle() {
     if (!IsReadyToRead())
         return nullptr;
+    if (GetType() == kWWWCachedType)
+        return static_cast<WWWCached*>(this)->GetCachedAssetBundle();
     BlockUntilDone();
     return LoadAssetBundleFromMemory(GetStreamData(), GetUrl());
 }

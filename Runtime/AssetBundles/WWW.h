@@ -7,6 +7,8 @@
 
 #include "WebStreams/BundleCache.h" // RedactUrlUserInfo
 
+#include "Core/Seams/ServiceSlot.h"
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -87,6 +89,27 @@ protected:
 private:
     std::atomic<int> m_ReferenceCount{1};
 };
+
+// The platform side of requests: makes the request object that transfers the URL. Linux
+// builds use libcurl (CurlWWW); tests install a scripted stand-in (ScriptedWWW.h).
+class WWWBackend {
+public:
+    virtual ~WWWBackend() = default;
+    // `headers` are prepared (version header added); without `headersValid` the request must
+    // end at once with an error and transfer nothing.
+    virtual WWW* Create(const std::string& url, const uint8_t* body, int bodyLength,
+                        const WWW::HeaderMap& headers, bool cacheDownload, int cacheVersion,
+                        uint32_t expectedCrc, bool headersValid) = 0;
+};
+
+class CurlWWWBackend : public WWWBackend {
+public:
+    WWW* Create(const std::string& url, const uint8_t* body, int bodyLength,
+                const WWW::HeaderMap& headers, bool cacheDownload, int cacheVersion,
+                uint32_t expectedCrc, bool headersValid) override;
+};
+
+ServiceSlot<WWWBackend>& WWWBackendSlot();
 
 // The header map a request sends: "X-Ondra-Version" set for "http…" URLs. False when a name
 // or value holds CR, LF or NUL (header injection).

@@ -404,8 +404,8 @@ bool BundleCache::WriteInfoFile() {
         return false;
     const int64_t oldest = m_Entries.empty() ? 0 : m_Entries.begin()->second.lastAccess;
     const std::string text =
-        FormatString("%llu\n%d\n%llu\n", static_cast<unsigned long long>(uint32_t(m_ExpiryTime)),
-                     1, static_cast<unsigned long long>(oldest));
+        FormatString("%llu\n%d\n%llu\n", static_cast<unsigned long long>(uint32_t(m_ExpiryTime)), 1,
+                     static_cast<unsigned long long>(oldest));
     return ReplaceInfoFile(folder, text);
 }
 

@@ -267,8 +267,7 @@ void UncompressedFileStreamDiskCache::Feed(const uint8_t* data, size_t length) {
             if (!ReadDirectory(data, slice))
                 return;
             if (!m_Writer.Reserve(m_ExpectedSize, *this) ||
-                !m_Writer.CheckEntries(EntriesOf(m_Entries, m_EntriesMutex), m_ExpectedSize,
-                                       *this))
+                !m_Writer.CheckEntries(EntriesOf(m_Entries, m_EntriesMutex), m_ExpectedSize, *this))
                 return;
             m_DirectoryRead = true;
         }

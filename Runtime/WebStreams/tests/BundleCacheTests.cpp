@@ -70,8 +70,9 @@ WrittenStream Write(const std::vector<StreamFile>& files, bool compressed) {
 }
 
 // A stream whose content has a hand-made directory (names, offsets and sizes as given).
-WrittenStream WriteWithDirectory(const std::vector<std::tuple<std::string, uint32_t, uint32_t>>& list,
-                                 uint32_t contentSize, bool compressed) {
+WrittenStream
+WriteWithDirectory(const std::vector<std::tuple<std::string, uint32_t, uint32_t>>& list,
+                   uint32_t contentSize, bool compressed) {
     std::vector<uint8_t> content;
     auto put = [&](uint32_t value) {
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -256,8 +257,8 @@ TEST_F(BundleCacheTest, TheScanIndexesExpiresAndCleansLeftovers) {
     EXPECT_EQ(entries[0].lastAccess, 0);
     EXPECT_EQ(entries[1].path, older);
     EXPECT_EQ(entries[2].path, recent);
-    EXPECT_EQ(cache.GetUsedBytes(), GetFolderSize(noInfo) + GetFolderSize(older) +
-                                        GetFolderSize(recent));
+    EXPECT_EQ(cache.GetUsedBytes(),
+              GetFolderSize(noInfo) + GetFolderSize(older) + GetFolderSize(recent));
     EXPECT_TRUE(IsDirectory(held));
     EXPECT_FALSE(IsDirectory(dropped));
     EXPECT_FALSE(IsDirectory(noLock));
@@ -364,14 +365,14 @@ TEST_F(BundleCacheTest, ACacheThatCannotTakeTheDownloadLeavesItInMemory) {
     for (bool compressed : {true, false}) {
         cases.push_back({"no space", Write(files, compressed), noSpace});
         cases.push_back({"unwritable folder", Write(files, compressed), unwritable});
-        cases.push_back({"the info name",
-                         WriteWithDirectory({{"__info", 64, 100}}, 400, compressed), none});
-        cases.push_back({"the lock name",
-                         WriteWithDirectory({{"__lock", 64, 100}}, 400, compressed), none});
+        cases.push_back(
+            {"the info name", WriteWithDirectory({{"__info", 64, 100}}, 400, compressed), none});
+        cases.push_back(
+            {"the lock name", WriteWithDirectory({{"__lock", 64, 100}}, 400, compressed), none});
         cases.push_back({"empty after normalising",
                          WriteWithDirectory({{"a/..", 64, 100}}, 400, compressed), none});
-        cases.push_back({"a sub-folder",
-                         WriteWithDirectory({{"sub/file", 64, 100}}, 400, compressed), none});
+        cases.push_back(
+            {"a sub-folder", WriteWithDirectory({{"sub/file", 64, 100}}, 400, compressed), none});
         cases.push_back({"out of order",
                          WriteWithDirectory({{"b", 200, 10}, {"a", 64, 10}}, 400, compressed),
                          none});
@@ -381,8 +382,8 @@ TEST_F(BundleCacheTest, ACacheThatCannotTakeTheDownloadLeavesItInMemory) {
         cases.push_back({"twice the same name",
                          WriteWithDirectory({{"a", 64, 10}, {"a", 100, 10}}, 400, compressed),
                          none});
-        cases.push_back({"past the content",
-                         WriteWithDirectory({{"a", 64, 1000}}, 400, compressed), none});
+        cases.push_back(
+            {"past the content", WriteWithDirectory({{"a", 64, 1000}}, 400, compressed), none});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -110,8 +110,8 @@ void AsyncCachedOndraWebStream::LoadCachedBundle() {
     const std::string& first = names.front();
     const int32_t pathID =
         persistent->GetClassIDOfObjectInFile(first, 1) == PreloadData::kClassID ? 2 : 1;
-    const bool isBundle = persistent->GetClassIDOfObjectInFile(first, pathID) ==
-                          AssetBundle::kClassID;
+    const bool isBundle =
+        persistent->GetClassIDOfObjectInFile(first, pathID) == AssetBundle::kClassID;
     const int32_t instanceID =
         isBundle ? persistent->InstanceIDFromPathAndLocalID(first, pathID) : 0;
     persistent->Unlock();

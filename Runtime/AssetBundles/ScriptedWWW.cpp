@@ -72,8 +72,8 @@ void ScriptedWWW::BlockUntilDone() {
 }
 
 WWW* ScriptedWWWBackend::Create(const std::string& url, const uint8_t*, int,
-                                const WWW::HeaderMap& headers, bool cacheDownload,
-                                int cacheVersion, uint32_t expectedCrc, bool headersValid) {
+                                const WWW::HeaderMap& headers, bool cacheDownload, int cacheVersion,
+                                uint32_t expectedCrc, bool headersValid) {
     ++m_Requests[url];
     m_LastHeaders = headers;
     WWWScript script;

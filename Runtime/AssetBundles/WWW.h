@@ -5,9 +5,8 @@
 // the asset bundle of a finished download; it is shared through an atomic reference count.
 // The transfer itself is the subclass's (CurlWWW: libcurl, polled on the main thread).
 
-#include "WebStreams/BundleCache.h" // RedactUrlUserInfo
-
 #include "Core/Seams/ServiceSlot.h"
+#include "WebStreams/UrlRedaction.h"
 
 #include <atomic>
 #include <cstdint>

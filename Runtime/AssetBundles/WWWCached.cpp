@@ -57,8 +57,8 @@ void WWWCached::ReleaseCacheLoad() {
 void WWWCached::StartDownload(bool cache) {
     ReleaseDownload();
     PrintConsole("starting www download: %s\n", RedactUrlUserInfo(m_URL).c_str());
-    m_Download = WWW::Create(m_URL.c_str(), nullptr, 0, HeaderMap(), cache, m_CacheVersion,
-                             m_ExpectedCrc);
+    m_Download =
+        WWW::Create(m_URL.c_str(), nullptr, 0, HeaderMap(), cache, m_CacheVersion, m_ExpectedCrc);
     m_Download->SetThreadPriority(m_ThreadPriority);
 }
 

@@ -138,7 +138,7 @@ bool IsValidCachedFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos &&
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos &&
            name != "." && name != ".." && name != kInfoFileName && name != kLockFileName &&
-           name != kInfoWriteName;
+           name != kInfoWriteName && NormalizePath(name, true) == name;
 }
 
 std::string GetCacheRootFolder() {

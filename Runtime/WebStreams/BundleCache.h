@@ -11,6 +11,7 @@
 // guards used bytes and the entries; the information files take no lock.
 
 #include "Core/Threads/Thread.h"
+#include "WebStreams/UrlRedaction.h"
 
 #include <atomic>
 #include <cstdint>
@@ -142,8 +143,8 @@ bool ReadBundleInfoFile(const std::string& folder, int64_t* lastAccess,
 int64_t WriteBundleInfoFile(const std::string& folder, const std::vector<std::string>& files,
                             int64_t now);
 int64_t WriteBundleInfoFileNow(const std::string& folder, const std::vector<std::string>& files);
-// A content-file name of a cached folder: not empty, one path component, not "." or "..", not
-// an information or lock file name.
+// A content-file name of a cached folder: not empty, one path component that normalising
+// leaves unchanged, not "." or "..", not an information or lock file name.
 bool IsValidCachedFileName(const std::string& name);
 
 // Marks the path as skipped by the device backup: the extended attribute
@@ -155,5 +156,3 @@ bool IsExcludedFromBackup(const std::string& path);
 std::string Sha1Hex(const std::string& bytes);
 // The current time, Unix seconds.
 int64_t GetUnixTimeNow();
-// The URL without its user-info, for messages.
-std::string RedactUrlUserInfo(const std::string& url);

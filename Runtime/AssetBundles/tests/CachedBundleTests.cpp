@@ -70,8 +70,8 @@ protected:
         webstream_writer::StreamOptions options;
         options.compressed = compressed;
         webstream_writer::WrittenStream stream;
-        EXPECT_TRUE(webstream_writer::WriteStream(
-            {{mainName, BuildMainFile(mainName, content)}}, options, stream));
+        EXPECT_TRUE(webstream_writer::WriteStream({{mainName, BuildMainFile(mainName, content)}},
+                                                  options, stream));
         if (crc != nullptr)
             *crc = stream.crc;
         return stream.bytes;
@@ -138,8 +138,8 @@ TEST_F(CachedBundleTest, CachedLoadsFindTheBundleCheckTheCrcAndRenewTheTime) {
     AsyncCachedOndraWebStream* load = RunCacheLoad(url, 2, crc);
     ASSERT_TRUE(load->IsDone());
     EXPECT_EQ(load->GetError(), "");
-    auto* bundle = dynamic_cast<AssetBundle*>(FindObjectByInstanceIDNoLock(
-        load->GetBundleInstanceID()));
+    auto* bundle =
+        dynamic_cast<AssetBundle*>(FindObjectByInstanceIDNoLock(load->GetBundleInstanceID()));
     ASSERT_NE(bundle, nullptr);
     ASSERT_NE(bundle->m_CachedFiles, nullptr);
     EXPECT_EQ(bundle->m_CachedFiles->version, 2);
@@ -215,10 +215,10 @@ TEST_F(CachedBundleTest, CachedRequestWalks) {
     refused.runtimeCompatibility = 0;
     std::vector<Case> cases;
     cases.push_back({"hit", true, served("CAB-a", true, {}), {}, 0, true, "", true});
-    cases.push_back({"miss, cached then loaded", false, served("CAB-b", true, {}), {}, 1, true,
-                     "", true});
-    cases.push_back({"miss of a stored stream", false, served("CAB-c", false, {}), {}, 1, true,
-                     "", true});
+    cases.push_back(
+        {"miss, cached then loaded", false, served("CAB-b", true, {}), {}, 1, true, "", true});
+    cases.push_back(
+        {"miss of a stored stream", false, served("CAB-c", false, {}), {}, 1, true, "", true});
     WWWScript broken = served("CAB-d", false, {});
     broken.breakAfter = broken.body.size() / 2;
     broken.error = "Connection reset";
@@ -228,6 +228,14 @@ TEST_F(CachedBundleTest, CachedRequestWalks) {
     cases.push_back({"not found", false, missing, {}, 1, false, "404 Not Found", false});
     cases.push_back({"refused bundle", false, served("CAB-e", true, refused), refused, 1, false,
                      "is not compatible with this newer version", true});
+    WWWScript unopenable;
+    {
+        webstream_writer::WrittenStream stream;
+        webstream_writer::WriteStream({{"CAB-garbage", std::vector<uint8_t>(64, 0xAB)}}, {},
+                                      stream);
+        unopenable.body = stream.bytes;
+    }
+    cases.push_back({"cached but unopenable", false, unopenable, {}, 2, false, "", true});
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.label);

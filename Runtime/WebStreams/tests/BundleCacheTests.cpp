@@ -355,7 +355,7 @@ TEST_F(BundleCacheTest, ACacheThatCannotTakeTheDownloadLeavesItInMemory) {
         GetCachingManager().GetCache().WaitForScan();
         GetCachingManager().GetCache().SetMaximumBytes(100);
     };
-    auto unwritable = [this] {
+    auto unwritable = [] {
         GetCachingManager();
         DeleteFileOrDirectory(GetBundleCacheSettings().libraryDirectory);
         WriteAll(GetBundleCacheSettings().libraryDirectory, "a file, not a folder");
@@ -413,9 +413,12 @@ TEST_F(BundleCacheTest, ADiskCacheStreamReportsLevelsOnlyWhenFinished) {
     const WrittenStream stream = Write(TwoFiles(), false);
     auto* data = new WebStreamData("http://host/levels", 0, 0);
     data->Feed(stream.bytes.data(), stream.bytes.size() - 10, false);
-    for (int i = 0; i < 100 && data->GetReader() == nullptr; ++i)
+    // Polls (which take the stream list lock, as the reader's creation does) while the
+    // decoder writes everything but the last bytes.
+    for (int i = 0; i < 30; ++i) {
+        PollWebStreams();
         Thread::Sleep(0.01);
-    PollWebStreams();
+    }
     EXPECT_EQ(data->GetLevelsComplete(), 0);
     EXPECT_FALSE(data->IsReady());
     data->Feed(stream.bytes.data() + stream.bytes.size() - 10, 10, true);

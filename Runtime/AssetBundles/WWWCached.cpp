@@ -128,7 +128,15 @@ bool WWWCached::IsDownloadingDone() {
         if (!m_Download->IsDone())
             return false;
         const bool caching = m_Download->IsCaching();
+        // A transfer that ended well can still carry a stream that failed (bad data, checksum,
+        // cache writing): that counts as the download's error, so a failing stream is never
+        // reported as a success.
+        WebStreamData* stream = m_Download->GetStreamData();
+        const std::string streamError =
+            stream != nullptr && stream->IsFailed() ? stream->GetError() : std::string();
         const char* error = m_Download->GetError();
+        if (error == nullptr && !streamError.empty())
+            error = streamError.c_str();
         if (!caching) {
             if (error == nullptr)
                 return true; // the bundle is made from the download's stream
@@ -146,8 +154,7 @@ bool WWWCached::IsDownloadingDone() {
                 StartDownload(false);
             return false;
         }
-        WebStreamData* stream = m_Download->GetStreamData();
-        if (stream != nullptr && !stream->GetError().empty()) {
+        if (!streamError.empty()) {
             // The stream failed (bad data, checksum, cache writing): once more, uncached.
             StartDownload(false);
             return false;

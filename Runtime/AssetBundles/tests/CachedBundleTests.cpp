@@ -199,7 +199,7 @@ TEST_F(CachedBundleTest, CachedRequestWalks) {
         const char* label;
         bool cachedBefore;
         WWWScript script;
-        BundleContent content;
+        uint32_t crc;
         int expectedRequests;
         bool bundle;
         std::string error;
@@ -214,19 +214,19 @@ TEST_F(CachedBundleTest, CachedRequestWalks) {
     BundleContent refused;
     refused.runtimeCompatibility = 0;
     std::vector<Case> cases;
-    cases.push_back({"hit", true, served("CAB-a", true, {}), {}, 0, true, "", true});
+    cases.push_back({"hit", true, served("CAB-a", true, {}), 0, 0, true, "", true});
     cases.push_back(
-        {"miss, cached then loaded", false, served("CAB-b", true, {}), {}, 1, true, "", true});
+        {"miss, cached then loaded", false, served("CAB-b", true, {}), 0, 1, true, "", true});
     cases.push_back(
-        {"miss of a stored stream", false, served("CAB-c", false, {}), {}, 1, true, "", true});
+        {"miss of a stored stream", false, served("CAB-c", false, {}), 0, 1, true, "", true});
     WWWScript broken = served("CAB-d", false, {});
     broken.breakAfter = broken.body.size() / 2;
     broken.error = "Connection reset";
-    cases.push_back({"broken twice", false, broken, {}, 2, false, "Connection reset", false});
+    cases.push_back({"broken twice", false, broken, 0, 2, false, "Connection reset", false});
     WWWScript missing;
     missing.error = "404 Not Found";
-    cases.push_back({"not found", false, missing, {}, 1, false, "404 Not Found", false});
-    cases.push_back({"refused bundle", false, served("CAB-e", true, refused), refused, 1, false,
+    cases.push_back({"not found", false, missing, 0, 1, false, "404 Not Found", false});
+    cases.push_back({"refused bundle", false, served("CAB-e", true, refused), 0, 1, false,
                      "is not compatible with this newer version", true});
     WWWScript unopenable;
     {
@@ -235,7 +235,11 @@ TEST_F(CachedBundleTest, CachedRequestWalks) {
                                       stream);
         unopenable.body = stream.bytes;
     }
-    cases.push_back({"cached but unopenable", false, unopenable, {}, 2, false, "", true});
+    cases.push_back({"cached but unopenable", false, unopenable, 0, 2, false, "", true});
+    // The cached copy fails its checksum and goes; the download without caching fails it too,
+    // and the request reports the stream's error.
+    cases.push_back({"wrong checksum", false, served("CAB-f", true, {}), 0x1234, 2, false,
+                     "CRC Mismatch. Provided 1234", false});
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.label);
@@ -244,7 +248,7 @@ TEST_F(CachedBundleTest, CachedRequestWalks) {
         if (c.cachedBefore)
             Cache(url, 1, c.script.body);
         m_Backend.SetScript(url, c.script);
-        auto* request = new WWWCached(url, 1, 0);
+        auto* request = new WWWCached(url, 1, c.crc);
         RunUntilDone(*request);
         EXPECT_EQ(m_Backend.GetRequestCount(url), c.expectedRequests);
         EXPECT_EQ(ConsoleCount("starting www download: http://host/walk"), c.expectedRequests);

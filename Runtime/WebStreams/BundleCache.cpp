@@ -322,7 +322,11 @@ intptr_t BundleCache::ScanEntry(void* self) {
 
 void BundleCache::Scan() {
     std::set<std::string> entries;
-    ListDirectory(GetPath(std::string()), entries);
+    // Without a cache folder there is nothing to index (an empty path is never listed: it
+    // would name the current directory).
+    const std::string folder = GetPath(std::string());
+    if (!folder.empty())
+        ListDirectory(folder, entries);
     for (const std::string& entry : entries) {
         if (IsScanComplete() || m_ScanThread.IsQuitSignaled())
             break;

@@ -1,7 +1,6 @@
 #include "WebStreams/WebStreamData.h"
 
 #include "Core/Log/LogMessage.h"
-#include "WebStreams/BundleCache.h"
 #include "WebStreams/FileStreamDiskCache.h"
 
 #include <cstring>
@@ -383,7 +382,6 @@ void ShutdownWebStreams() {
         Pool().spare.clear();
     }
     ReleaseLzmaDictionaryCache();
-    DestroyCachingManager();
 }
 
 int GetSpareWebStreamChunkCount() {

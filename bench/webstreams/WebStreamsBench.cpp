@@ -25,7 +25,7 @@ constexpr size_t kContentSize = 64u << 20;
 // Text-like content: words drawn at random, so it compresses about as a bundle does.
 const std::vector<uint8_t>& Content() {
     static const std::vector<uint8_t> content = [] {
-        const char* const words[] = {"mesh ",  "texture ", "clip ",  "shader ", "prefab ",
+        const char* const words[] = {"mesh ",  "texture ", "clip ",  "shader ",      "prefab ",
                                      "0x1f2e", "\x01\x02", "level ", "\xff\x80\x7f", "bone "};
         std::mt19937 random(5);
         std::vector<uint8_t> out;

@@ -409,6 +409,31 @@ TEST_F(BundleCacheTest, ACacheThatCannotTakeTheDownloadLeavesItInMemory) {
     }
 }
 
+TEST_F(BundleCacheTest, AFolderThatCannotBeMovedIntoPlaceFailsTheStream) {
+    const std::string url = "http://host/blocked.bundle";
+    const std::string target = CachedFolder(url, 0);
+    ASSERT_TRUE(CreateDirectoryRecursive(Shared()));
+    // A file where the cached folder must go: the final move fails.
+    WriteAll(target, "in the way");
+    WebStreamData* data = Download(url, 0, Write(TwoFiles(), true));
+    EXPECT_EQ(data->GetError(), "Couldn't move cache data into place.");
+    EXPECT_TRUE(data->IsFailed());
+    data->Release();
+    EXPECT_TRUE(TempEntries().empty());
+    EXPECT_EQ(ReadAll(target), "in the way");
+}
+
+TEST_F(BundleCacheTest, WithoutALibraryFolderNothingIsIndexed) {
+    GetBundleCacheSettings().libraryDirectory.clear();
+    EXPECT_EQ(GetCacheRootFolder(), "");
+    EXPECT_EQ(GetCachePath("Shared", true), "");
+    BundleCache& cache = GetCachingManager().GetCache();
+    cache.WaitForScan();
+    EXPECT_TRUE(cache.GetEntries().empty());
+    EXPECT_EQ(cache.GetPath("x"), "");
+    EXPECT_FALSE(GetCachingManager().IsVersionCached("http://host/x", 0));
+}
+
 TEST_F(BundleCacheTest, ADiskCacheStreamReportsLevelsOnlyWhenFinished) {
     const WrittenStream stream = Write(TwoFiles(), false);
     auto* data = new WebStreamData("http://host/levels", 0, 0);

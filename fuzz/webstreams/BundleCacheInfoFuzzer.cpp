@@ -8,18 +8,24 @@
 #include "FuzzSeeds.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
+// A scratch folder of this process, removed at exit.
 const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/fuzz-bundle-info-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
+    static char folder[] = "/tmp/fuzz-bundle-info-XXXXXX";
+    static const std::string path = [] {
+        const bool made = ::mkdtemp(folder) != nullptr;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+        return made ? std::string(folder) : std::string();
     }();
-    return folder;
+    return path;
 }
 
 void Seed(const char* directory, const char* name, const std::string& text) {
@@ -39,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 1 << 16)
+    if (size > 1 << 16 || Folder().empty())
         return 0;
     WriteBytesToFile(data, size, AppendPathName(Folder(), "__info"));
     std::vector<std::string> names;

@@ -16,6 +16,7 @@
 #include "FuzzSeeds.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -31,11 +32,16 @@ void StartEngineOnce() {
     silence.Clear();
 }
 
+// A file in a scratch folder of this process, removed at exit.
 const std::string& BundlePath() {
+    static char folder[] = "/tmp/fuzz-bundle-file-XXXXXX";
     static const std::string path = [] {
-        char pattern[] = "/tmp/fuzz-bundle-file-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp") + "/fuzz.bundle";
+        const bool made = ::mkdtemp(folder) != nullptr;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+        return made ? std::string(folder) + "/fuzz.bundle" : std::string();
     }();
     return path;
 }
@@ -61,7 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 1 << 20)
+    if (size > 1 << 20 || BundlePath().empty())
         return 0;
     StartEngineOnce();
     std::vector<AssetBundleFileRecord> records;

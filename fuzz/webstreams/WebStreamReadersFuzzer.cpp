@@ -10,6 +10,7 @@
 #include "FuzzSeeds.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -25,9 +26,12 @@ void UseTemporaryLibrary() {
     if (done)
         return;
     done = true;
-    char pattern[] = "/tmp/fuzz-webstream-cache-XXXXXX";
-    const char* folder = ::mkdtemp(pattern);
-    GetBundleCacheSettings().libraryDirectory = folder != nullptr ? folder : "";
+    static char folder[] = "/tmp/fuzz-webstream-cache-XXXXXX";
+    GetBundleCacheSettings().libraryDirectory = ::mkdtemp(folder) != nullptr ? folder : "";
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
     // Small: eviction and "no space" are reached too.
     GetBundleCacheSettings().sharedMaximumBytes = 1 << 20;
 }

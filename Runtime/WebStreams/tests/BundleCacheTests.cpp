@@ -40,12 +40,13 @@ void WriteAll(const std::string& path, const std::string& text) {
 }
 
 std::string ShellSha1(const std::string& text) {
-    const std::string path = "/tmp/bundle-cache-sha1-input";
+    const std::string path = "/tmp/bundle-cache-sha1-input-" + std::to_string(::getpid());
     WriteAll(path, text);
     FILE* pipe = ::popen(("sha1sum " + path).c_str(), "r");
     char digest[41] = {};
     EXPECT_EQ(std::fread(digest, 1, 40, pipe), 40u);
     ::pclose(pipe);
+    std::remove(path.c_str());
     return digest;
 }
 

@@ -111,6 +111,7 @@ public:
     bool IsReady() const { return m_Ready.load(std::memory_order_acquire); }
     BundleCache& GetCache() { return *m_Cache; }
     // Replaces the open cache (its scan is stopped first) and opens the new one with a scan.
+    // Callers make sure no download is writing into the cache and no cached load runs.
     void SetCache(const std::string& name, int64_t maximumBytes);
     // The cached folder's "__info" reads as valid; its content files are not looked at.
     bool IsVersionCached(const std::string& url, int32_t version);

@@ -2,6 +2,7 @@
 
 #include "AssetBundles/AssetBundleLoading.h"
 #include "AssetBundles/CurlWWW.h"
+#include "AssetBundles/WWWCached.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
 #include "Player/Player.h"
@@ -25,27 +26,23 @@ bool PrepareRequestHeaders(const std::string& url, const WWW::HeaderMap& headers
     return true;
 }
 
-std::string RedactUrlUserInfo(const std::string& url) {
-    const size_t scheme = url.find("://");
-    if (scheme == std::string::npos)
-        return url;
-    const size_t hostStart = scheme + 3;
-    const size_t hostEnd = url.find_first_of("/?#", hostStart);
-    const size_t at = url.rfind('@', hostEnd == std::string::npos ? url.size() : hostEnd);
-    if (at == std::string::npos || at < hostStart)
-        return url;
-    return url.substr(0, hostStart) + url.substr(at + 1);
-}
-
 WWW* WWW::Create(const char* url, const uint8_t* body, int bodyLength, const HeaderMap& headers,
                  bool cacheDownload, int cacheVersion, uint32_t expectedCrc) {
     const std::string target = url != nullptr ? url : "";
     HeaderMap prepared;
     const bool headersValid = PrepareRequestHeaders(target, headers, prepared);
-    auto* request = new CurlWWW(target, body, bodyLength, prepared, cacheDownload, cacheVersion,
-                                expectedCrc, headersValid);
-    return request;
+    return WWWBackendSlot().Get().Create(target, body, bodyLength, prepared, cacheDownload,
+                                         cacheVersion, expectedCrc, headersValid);
 }
+
+WWW* CurlWWWBackend::Create(const std::string& url, const uint8_t* body, int bodyLength,
+                            const WWW::HeaderMap& headers, bool cacheDownload, int cacheVersion,
+                            uint32_t expectedCrc, bool headersValid) {
+    return new CurlWWW(url, body, bodyLength, headers, cacheDownload, cacheVersion, expectedCrc,
+                       headersValid);
+}
+
+ONDRA_DEFINE_SERVICE_SLOT(WWWBackendSlot, WWWBackend, CurlWWWBackend)
 
 WWW::~WWW() {
     if (m_StreamData != nullptr)
@@ -53,8 +50,8 @@ WWW::~WWW() {
 }
 
 bool WWW::IsCaching() {
-    // Streams are decoded into memory until the bundle cache exists.
-    return m_StreamData != nullptr ? false : m_CacheDownload;
+    // A stream whose cache reader gave up on its first chunk went on in memory.
+    return m_CacheDownload && (m_StreamData == nullptr || m_StreamData->IsCaching());
 }
 
 void WWW::SetThreadPriority(int priority) {
@@ -119,6 +116,8 @@ uint32_t WWW::GetStreamFileSize() {
 AssetBundle* WWW::GetAssetBundle() {
     if (!IsReadyToRead())
         return nullptr;
+    if (GetType() == kWWWCachedType)
+        return static_cast<WWWCached*>(this)->GetCachedAssetBundle();
     BlockUntilDone();
     return LoadAssetBundleFromMemory(GetStreamData(), GetUrl());
 }

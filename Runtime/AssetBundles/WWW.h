@@ -5,6 +5,9 @@
 // the asset bundle of a finished download; it is shared through an atomic reference count.
 // The transfer itself is the subclass's (CurlWWW: libcurl, polled on the main thread).
 
+#include "Core/Seams/ServiceSlot.h"
+#include "WebStreams/UrlRedaction.h"
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -86,9 +89,28 @@ private:
     std::atomic<int> m_ReferenceCount{1};
 };
 
+// The platform side of requests: makes the request object that transfers the URL. Linux
+// builds use libcurl (CurlWWW); tests install a scripted stand-in (ScriptedWWW.h).
+class WWWBackend {
+public:
+    virtual ~WWWBackend() = default;
+    // `headers` are prepared (version header added); without `headersValid` the request must
+    // end at once with an error and transfer nothing.
+    virtual WWW* Create(const std::string& url, const uint8_t* body, int bodyLength,
+                        const WWW::HeaderMap& headers, bool cacheDownload, int cacheVersion,
+                        uint32_t expectedCrc, bool headersValid) = 0;
+};
+
+class CurlWWWBackend : public WWWBackend {
+public:
+    WWW* Create(const std::string& url, const uint8_t* body, int bodyLength,
+                const WWW::HeaderMap& headers, bool cacheDownload, int cacheVersion,
+                uint32_t expectedCrc, bool headersValid) override;
+};
+
+ServiceSlot<WWWBackend>& WWWBackendSlot();
+
 // The header map a request sends: "X-Ondra-Version" set for "http…" URLs. False when a name
 // or value holds CR, LF or NUL (header injection).
 bool PrepareRequestHeaders(const std::string& url, const WWW::HeaderMap& headers,
                            WWW::HeaderMap& out);
-// The URL without its user-info, for messages.
-std::string RedactUrlUserInfo(const std::string& url);

@@ -12,14 +12,20 @@ uint32_t ReverseBits(uint32_t value) {
     return reversed;
 }
 
+// Eight tables for eight bytes a step: table k advances a byte by k further bytes of zeros.
 struct Crc32Table {
-    Crc32Table() { Crc32BuildTable(entries.data()); }
-    std::array<uint32_t, 256> entries{};
+    Crc32Table() {
+        Crc32BuildTable(entries[0].data());
+        for (size_t k = 1; k < entries.size(); ++k)
+            for (uint32_t i = 0; i < 256; ++i)
+                entries[k][i] = (entries[k - 1][i] >> 8) ^ entries[0][entries[k - 1][i] & 0xFFu];
+    }
+    std::array<std::array<uint32_t, 256>, 8> entries{};
 };
 
-const uint32_t* Table() {
+const Crc32Table& Tables() {
     static const Crc32Table table; // built once, before its first reader sees it
-    return table.entries.data();
+    return table;
 }
 
 } // namespace
@@ -35,8 +41,18 @@ void Crc32BuildTable(uint32_t* table) {
 }
 
 uint32_t Crc32Update(uint32_t crc, const uint8_t* bytes, size_t length) {
-    const uint32_t* table = Table();
+    const auto& t = Tables().entries;
+    // Eight bytes a step (read as two little-endian words, whatever the host order).
+    while (length >= 8) {
+        const uint32_t low = (uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) |
+                              (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24)) ^
+                             crc;
+        crc = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^
+              t[4][low >> 24] ^ t[3][bytes[4]] ^ t[2][bytes[5]] ^ t[1][bytes[6]] ^ t[0][bytes[7]];
+        bytes += 8;
+        length -= 8;
+    }
     for (size_t i = 0; i < length; ++i)
-        crc = table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
+        crc = t[0][(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
     return crc;
 }

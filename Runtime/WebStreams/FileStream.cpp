@@ -240,6 +240,14 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t* data, size_t length) {
                               int(length), int(kLzmaHeaderSize)));
         return false;
     }
+    const uint32_t dictionarySize = uint32_t(data[1]) | (uint32_t(data[2]) << 8) |
+                                    (uint32_t(data[3]) << 16) | (uint32_t(data[4]) << 24);
+    if (dictionarySize > GetWebStreamReaderSettings().maxDictionarySize) {
+        SetError(FormatString("Invalid Ondra Web File (LZMA dictionary of %u bytes exceeds the "
+                              "limit of %u bytes).",
+                              dictionarySize, GetWebStreamReaderSettings().maxDictionarySize));
+        return false;
+    }
     m_Decoder = std::make_unique<LzmaDecoderState>();
     LzmaDec_Construct(&m_Decoder->decoder);
     const int result = LzmaDec_Allocate(&m_Decoder->decoder, data, 5, &g_LzmaAllocator);

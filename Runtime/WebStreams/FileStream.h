@@ -21,6 +21,8 @@ constexpr uint32_t kLzmaHeaderSize = 13;
 struct WebStreamReaderSettings {
     // Largest content a reader accepts (a header may declare up to 4 GiB).
     uint32_t maxContentSize = 512u * 1024u * 1024u;
+    // Largest LZMA dictionary a stream may ask for (its properties may declare up to 4 GiB).
+    uint32_t maxDictionarySize = 64u * 1024u * 1024u;
 };
 WebStreamReaderSettings& GetWebStreamReaderSettings();
 

@@ -1,6 +1,7 @@
 #include "WebStreams/WebStreamData.h"
 
 #include "Core/Log/LogMessage.h"
+#include "WebStreams/FileStreamDiskCache.h"
 
 #include <cstring>
 #include <vector>
@@ -31,7 +32,7 @@ ChunkPool& Pool() {
 } // namespace
 
 WebStreamData::WebStreamData(const std::string& url, int32_t version, uint32_t expectedCrc)
-    : m_URL(url), m_Version(version), m_ExpectedCrc(expectedCrc) {
+    : m_URL(url), m_Version(version), m_ExpectedCrc(expectedCrc), m_Caching(!url.empty()) {
     m_Thread.SetName("OndraWebStream");
     m_Thread.Run(&ThreadEntry, this);
     std::lock_guard<std::recursive_mutex> lock(Streams().mutex);
@@ -221,12 +222,19 @@ void WebStreamData::CreateReader() {
     std::lock_guard<std::recursive_mutex> lock(Streams().mutex);
     if (!m_Header.complete)
         return;
-    // The cache readers write into the bundle cache; without it every stream is read into
-    // memory.
+    // A stream with a URL is written into the bundle cache while it is decoded.
+    const bool caching = IsCaching();
     if (m_Header.compressed) {
-        m_Reader = std::make_unique<CompressedFileStreamMemory>();
+        if (caching)
+            m_Reader = std::make_unique<CompressedFileStreamDiskCache>(m_URL, m_Version);
+        else
+            m_Reader = std::make_unique<CompressedFileStreamMemory>();
     } else {
-        auto reader = std::make_unique<UncompressedFileStream>();
+        std::unique_ptr<UncompressedFileStream> reader;
+        if (caching)
+            reader = std::make_unique<UncompressedFileStreamDiskCache>(m_URL, m_Version);
+        else
+            reader = std::make_unique<UncompressedFileStream>();
         const uint32_t size = m_Header.completeFileSize > m_Header.headerSize
                                   ? m_Header.completeFileSize - m_Header.headerSize
                                   : 0;
@@ -249,17 +257,36 @@ bool WebStreamData::ProcessChunk(const uint8_t* data, size_t length) {
         length -= header.headerSize;
         m_HeaderSkipped.store(true, std::memory_order_release);
     }
-    if (!m_Reader)
+    bool created = false;
+    if (!m_Reader) {
         CreateReader();
+        created = true;
+    }
     if (!m_Reader) {
         Fail("Invalid Ondra Web File (Can't parse header).");
         return false;
     }
     if (length > 0)
         m_Reader->Feed(data, length);
-    const std::string error = m_Reader->GetError();
+    std::string error = m_Reader->GetError();
     if (error.empty())
         return true;
+    if (created && IsCaching()) {
+        // The cache could not take the download (no space, no folder, a directory it cannot
+        // write): go on in memory, uncached.
+        m_Reader->Abort();
+        {
+            std::lock_guard<std::recursive_mutex> lock(Streams().mutex);
+            m_Reader.reset();
+        }
+        m_Caching.store(false, std::memory_order_release);
+        CreateReader();
+        if (length > 0)
+            m_Reader->Feed(data, length);
+        error = m_Reader->GetError();
+        if (error.empty())
+            return true;
+    }
     Fail(error);
     m_Reader->Abort();
     return false;

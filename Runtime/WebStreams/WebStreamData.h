@@ -44,6 +44,9 @@ public:
     bool IsFailed() const { return m_Failed.load(std::memory_order_acquire); }
     bool IsFinished() const { return m_Finished.load(std::memory_order_acquire); }
     bool IsReady() const { return m_Ready.load(std::memory_order_acquire); }
+    // The stream writes into the bundle cache: it has a URL and its disk-cache reader has not
+    // given up on the first chunk.
+    bool IsCaching() const { return m_Caching.load(std::memory_order_acquire); }
     bool IsHeaderSkipped() const { return m_HeaderSkipped.load(std::memory_order_acquire); }
     std::string GetError() const;
     int32_t GetLevelsComplete() const { return m_LevelsComplete; }
@@ -89,6 +92,7 @@ private:
     std::atomic<bool> m_AllDataReceived{false};
     std::atomic<bool> m_Finished{false};
     std::atomic<bool> m_Failed{false};
+    std::atomic<bool> m_Caching{false};
     std::string m_Error;
     mutable std::mutex m_ErrorMutex;
     WebStreamHeader m_Header;

@@ -350,6 +350,16 @@ TEST(FileStreamTest, HeaderFailuresAndChecksums) {
         reader.Feed(big.data(), big.size());
         EXPECT_NE(reader.GetError().find("exceeds the limit"), std::string::npos);
     }
+    {
+        // So is a dictionary of 4 GiB declared by the properties.
+        std::vector<uint8_t> big = compressed;
+        for (int i = 1; i <= 4; ++i)
+            big[static_cast<size_t>(i)] = 0xFF;
+        CompressedFileStreamMemory reader;
+        reader.Feed(big.data(), big.size());
+        EXPECT_EQ(reader.GetError(), "Invalid Ondra Web File (LZMA dictionary of 4294967295 bytes "
+                                     "exceeds the limit of 67108864 bytes).");
+    }
 }
 
 TEST(FileStreamTest, StoredContentAndDirectoryReads) {

@@ -34,7 +34,8 @@ ferrox::Ref<OrderCGSCommand> OrderCGSCommand::New(
     ferrox::StringRef cgsId, ferrox::Ref<System::Object> vornon,
     ferrox::Ref<VornOn::ClientVersion> version, ferrox::Ref<System::Object> timer,
     ferrox::Ref<System::Object> serializer, ferrox::Ref<System::Object> issueDispatcher,
-    ferrox::Ref<Issues::IssueFactory> issueFactory, ferrox::Ref<VornOn::ResyncFactory> resyncFactory,
+    ferrox::Ref<Issues::IssueFactory> issueFactory,
+    ferrox::Ref<VornOn::ResyncFactory> resyncFactory,
     ferrox::Ref<System::Object> fileOrderReponseLogger, ferrox::Ref<Order> order,
     ferrox::Ref<OrderResponseHandler> onResponse, ferrox::Ref<OrderFailHandler> onFail,
     ferrox::Ref<VornOn::ResyncHandler> onResync,
@@ -56,10 +57,10 @@ ferrox::Ref<OrderCGSCommand> OrderCGSCommand::New(
     ferrox::Ref<VornOn::CommandFailHandler> fail;
     if (onFail)
         fail = VornOn::CommandFailHandler::Bind(onFail, [](OrderFailHandler* f) { f->Invoke(); });
-    command->Init(std::move(cgsId), vornon, serializer, std::move(timer), std::move(issueDispatcher),
-                  std::move(issueFactory), std::move(resyncFactory), std::move(payload),
-                  VornOn::VornOnCommandFlow::Question, std::move(reply), std::move(fail),
-                  std::move(onResync), std::move(onInvalidVersion));
+    command->Init(std::move(cgsId), vornon, serializer, std::move(timer),
+                  std::move(issueDispatcher), std::move(issueFactory), std::move(resyncFactory),
+                  std::move(payload), VornOn::VornOnCommandFlow::Question, std::move(reply),
+                  std::move(fail), std::move(onResync), std::move(onInvalidVersion));
     command->_orderSerializer = std::move(serializer);
     command->_order = std::move(order);
     command->_orderPort = std::move(vornon);
@@ -85,18 +86,27 @@ ferrox::StringRef OrderCGSCommand::EmulateCGSAnswer(ferrox::StringRef) {
 
 void OrderCGSCommand::HandleReply(ferrox::StringRef payload) {
     ferrox::Ref<OrderCGSCommand> keep(this);
-    if (!payload)
-        ferrox::Throw<System::ArgumentNullException>("The order reply carries no text");
-    ferrox::Ref<OrderCGSResponse> reply =
-        Serializer().Deserialize<ferrox::Ref<OrderCGSResponse>>(payload.Get());
-    if (!reply || !reply->result)
-        ferrox::corlib::ThrowInvalidOperation("The order reply carries no order response");
-    ferrox::Ref<OrderResponse> result = reply->result;
+    ferrox::Ref<OrderResponse> result = DecodeReply(_orderSerializer.Get(), payload.Get());
     VornOn::AsPort(_orderPort.Get()).SetServerTime(result->utc);
     if (ferrox::Ref<OrderResponseHandler> handler = _onOrderResponse)
         handler->Invoke(result);
     if (auto* logger = dynamic_cast<IFileOrderReponseLogger*>(_fileOrderReponseLogger.Get()))
         logger->WriteLogEntries(result->log);
+}
+
+ferrox::Ref<OrderResponse> OrderCGSCommand::DecodeReply(System::Object* serializer,
+                                                        const System::String* payload) {
+    auto* codec = dynamic_cast<Common::ISerializer*>(serializer);
+    if (!codec)
+        ferrox::Throw<System::NullReferenceException>("The order command has no serializer");
+    if (!payload)
+        ferrox::Throw<System::ArgumentNullException>("The order reply carries no text");
+    ferrox::ObjectRef decoded =
+        codec->DeserializeObject(payload, ferrox::ClassOf<OrderCGSResponse>());
+    auto* reply = dynamic_cast<OrderCGSResponse*>(decoded.Get());
+    if (!reply || !reply->result)
+        ferrox::corlib::ThrowInvalidOperation("The order reply carries no order response");
+    return reply->result;
 }
 
 void RegisterOrderCommandClasses(ferrox::Image& image) {
@@ -110,26 +120,24 @@ void RegisterOrderCommandClasses(ferrox::Image& image) {
 void RegisterOrderCommandServices(DI::Container* container) {
     container
         ->Register<OrderCGSCommandFactory>([](ferrox::Ref<DI::Container> c) {
-            return OrderCGSCommandFactory::Bind(
-                c, [](DI::Container* from, ferrox::Ref<Order> order,
-                      ferrox::Ref<OrderResponseHandler> onResponse,
-                      ferrox::Ref<OrderFailHandler> onFail) {
-                    ferrox::Ref<DI::Container> self(from);
-                    ferrox::Ref<VornOn::ResyncHandler> onResync = VornOn::ResyncHandler::Bind(
-                        self, [](DI::Container* at) { at->Resolve<Issues::ResyncClient>()->Invoke(); });
-                    return OrderCGSCommand::New(
-                        from->Resolve<System::String>(ferrox::NewString("mainCgsId")),
-                        from->Resolve<VornOn::IVornOnPort>(),
-                        from->Resolve<VornOn::ClientVersion>(),
-                        from->Resolve<Common::ITimer>(), from->Resolve<Common::ISerializer>(),
-                        from->Resolve<Issues::IIssueDispatcher>(),
-                        from->Resolve<Issues::IssueFactory>(),
-                        from->Resolve<VornOn::ResyncFactory>(ferrox::NewString("resync")),
-                        from->Resolve<IFileOrderReponseLogger>(), std::move(order),
-                        std::move(onResponse), std::move(onFail), std::move(onResync),
-                        from->TryResolve<VornOn::InvalidVersionHandler>(
-                            ferrox::NewString("resyncVersion")));
-                });
+            return OrderCGSCommandFactory::Bind(c, [](DI::Container* from, ferrox::Ref<Order> order,
+                                                      ferrox::Ref<OrderResponseHandler> onResponse,
+                                                      ferrox::Ref<OrderFailHandler> onFail) {
+                ferrox::Ref<DI::Container> self(from);
+                ferrox::Ref<VornOn::ResyncHandler> onResync = VornOn::ResyncHandler::Bind(
+                    self, [](DI::Container* at) { at->Resolve<Issues::ResyncClient>()->Invoke(); });
+                return OrderCGSCommand::New(
+                    from->Resolve<System::String>(ferrox::NewString("mainCgsId")),
+                    from->Resolve<VornOn::IVornOnPort>(), from->Resolve<VornOn::ClientVersion>(),
+                    from->Resolve<Common::ITimer>(), from->Resolve<Common::ISerializer>(),
+                    from->Resolve<Issues::IIssueDispatcher>(),
+                    from->Resolve<Issues::IssueFactory>(),
+                    from->Resolve<VornOn::ResyncFactory>(ferrox::NewString("resync")),
+                    from->Resolve<IFileOrderReponseLogger>(), std::move(order),
+                    std::move(onResponse), std::move(onFail), std::move(onResync),
+                    from->TryResolve<VornOn::InvalidVersionHandler>(
+                        ferrox::NewString("resyncVersion")));
+            });
         })
         ->Scoped(DI::Scope::Hierarchy);
 }

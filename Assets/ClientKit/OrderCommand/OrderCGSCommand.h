@@ -87,6 +87,10 @@ public:
     // The reply's payload text: decoded (a text the serializer cannot read fails here, before
     // anything else happens), then the server time, the caller, the server-response log.
     void HandleReply(ferrox::StringRef payload);
+    // The order response of a reply text; the serializer's exception for a text it cannot
+    // read, ArgumentNullException for none, InvalidOperationException for a reply without one.
+    static ferrox::Ref<OrderResponse> DecodeReply(System::Object* serializer,
+                                                  const System::String* payload);
 };
 
 // (order, onResponse, onFail) → a new order command (not queued).

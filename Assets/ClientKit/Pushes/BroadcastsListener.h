@@ -83,7 +83,8 @@ public:
     EdgeBroadcastsListener() = default;
     // client: the IVornOnPort; commandsFactory: the IFactoryFactory.
     static ferrox::Ref<EdgeBroadcastsListener>
-    New(ferrox::Ref<System::Object> client, ferrox::Ref<Operations::IOperationsQueueFactory> queueFactory,
+    New(ferrox::Ref<System::Object> client,
+        ferrox::Ref<Operations::IOperationsQueueFactory> queueFactory,
         ferrox::Ref<System::Object> commandsFactory,
         ferrox::Ref<ChannelOrderFactory> subscribeOrderFactory,
         ferrox::Ref<ChannelOrderFactory> unsubscribeOrderFactory);

@@ -45,7 +45,8 @@ public:
     void HandleCGSPush(ferrox::ObjectRef cgsPush);
     // Decodes a push text: none for a text that decodes to nothing; FormatException for one
     // that is not a push.
-    static ferrox::Ref<ClientPush> DecodePush(System::Object* serializer, const System::String* text);
+    static ferrox::Ref<ClientPush> DecodePush(System::Object* serializer,
+                                              const System::String* text);
 
     // The callback registered with the facade.
     ferrox::Ref<Vornon::OnMessageDelegate> notificationCallback;

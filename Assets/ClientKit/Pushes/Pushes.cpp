@@ -39,8 +39,9 @@ FERROX_DESCRIBE(ClientPushTransmitter) {
     FERROX_METHOD(builder, HandleCGSPush);
 }
 
-ferrox::Ref<ClientPushTransmitter> ClientPushTransmitter::New(ferrox::Ref<System::Object> vornOnPort,
-                                                              ferrox::Ref<System::Object> serializer) {
+ferrox::Ref<ClientPushTransmitter>
+ClientPushTransmitter::New(ferrox::Ref<System::Object> vornOnPort,
+                           ferrox::Ref<System::Object> serializer) {
     ferrox::Ref<ClientPushTransmitter> transmitter = ferrox::New<ClientPushTransmitter>();
     transmitter->onClientPushed = ClientPushHandler::Static([](ferrox::Ref<ClientPush>) {});
     transmitter->_vornOnPort = std::move(vornOnPort);
@@ -79,8 +80,8 @@ ferrox::Ref<ClientPush> ClientPushTransmitter::DecodePush(System::Object* serial
     if (!decoded)
         return {};
     if (!ferrox::IsInstanceOf(decoded.Get(), ferrox::ClassOf<ClientPush>()))
-        ferrox::Throw<System::FormatException>(std::string("The push names a class that is no push: ") +
-                                               decoded->GetClass()->name);
+        ferrox::Throw<System::FormatException>(
+            std::string("The push names a class that is no push: ") + decoded->GetClass()->name);
     return ferrox::Ref<ClientPush>(static_cast<ClientPush*>(decoded.Get()));
 }
 
@@ -103,7 +104,8 @@ FERROX_DESCRIBE(ClientPushTransmitterOffline) {
 }
 
 ferrox::Ref<ClientPushTransmitterOffline> ClientPushTransmitterOffline::New() {
-    ferrox::Ref<ClientPushTransmitterOffline> transmitter = ferrox::New<ClientPushTransmitterOffline>();
+    ferrox::Ref<ClientPushTransmitterOffline> transmitter =
+        ferrox::New<ClientPushTransmitterOffline>();
     transmitter->onClientPushed = ClientPushHandler::Static([](ferrox::Ref<ClientPush>) {});
     return transmitter;
 }
@@ -135,9 +137,10 @@ void BroadcastsListener::Init(ferrox::Ref<System::Object> port,
             ferrox::Ref<BroadcastsListener>(this)));
 }
 
-ferrox::Ref<System::Object> BroadcastsListener::subscribeTo(ferrox::StringRef channelName,
-                                                            ferrox::Ref<ChannelCallback> onSubscribe,
-                                                            ferrox::Ref<ChannelCallback> onError) {
+ferrox::Ref<System::Object>
+BroadcastsListener::subscribeTo(ferrox::StringRef channelName,
+                                ferrox::Ref<ChannelCallback> onSubscribe,
+                                ferrox::Ref<ChannelCallback> onError) {
     if (joinedChannels->Contains(channelName)) {
         Call(onSubscribe);
         return Finished();
@@ -181,13 +184,13 @@ void BroadcastsListener::Resubscribe() {
 
 // EdgeBroadcastsListener
 
-FERROX_DESCRIBE(EdgeBroadcastsListener) {
-    VORN_EDGEBROADCASTSLISTENER_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(EdgeBroadcastsListener){VORN_EDGEBROADCASTSLISTENER_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<EdgeBroadcastsListener> EdgeBroadcastsListener::New(
-    ferrox::Ref<System::Object> client, ferrox::Ref<Operations::IOperationsQueueFactory> queueFactory,
-    ferrox::Ref<System::Object> commandsFactory, ferrox::Ref<ChannelOrderFactory> subscribeOrderFactory,
+    ferrox::Ref<System::Object> client,
+    ferrox::Ref<Operations::IOperationsQueueFactory> queueFactory,
+    ferrox::Ref<System::Object> commandsFactory,
+    ferrox::Ref<ChannelOrderFactory> subscribeOrderFactory,
     ferrox::Ref<ChannelOrderFactory> unsubscribeOrderFactory) {
     ferrox::Ref<EdgeBroadcastsListener> listener = ferrox::New<EdgeBroadcastsListener>();
     listener->Init(std::move(client), std::move(queueFactory));
@@ -197,10 +200,9 @@ ferrox::Ref<EdgeBroadcastsListener> EdgeBroadcastsListener::New(
     return listener;
 }
 
-ferrox::Ref<System::Object>
-EdgeBroadcastsListener::SendOrder(const ferrox::Ref<ChannelOrderFactory>& orders,
-                                  ferrox::StringRef channelName, ferrox::Ref<ChannelCallback> onDone,
-                                  ferrox::Ref<ChannelCallback> onError) {
+ferrox::Ref<System::Object> EdgeBroadcastsListener::SendOrder(
+    const ferrox::Ref<ChannelOrderFactory>& orders, ferrox::StringRef channelName,
+    ferrox::Ref<ChannelCallback> onDone, ferrox::Ref<ChannelCallback> onError) {
     auto* factories = dynamic_cast<Common::IFactoryFactory*>(commandsFactory.Get());
     if (!factories)
         ferrox::Throw<System::NullReferenceException>("The listener has no factory factory");
@@ -216,9 +218,10 @@ EdgeBroadcastsListener::SendOrder(const ferrox::Ref<ChannelOrderFactory>& orders
         factory->Invoke(std::move(order), std::move(onResponse), std::move(onFail)).Get());
 }
 
-ferrox::Ref<System::Object> EdgeBroadcastsListener::doSubscribe(ferrox::StringRef channelName,
-                                                                ferrox::Ref<ChannelCallback> onSubscribe,
-                                                                ferrox::Ref<ChannelCallback> onError) {
+ferrox::Ref<System::Object>
+EdgeBroadcastsListener::doSubscribe(ferrox::StringRef channelName,
+                                    ferrox::Ref<ChannelCallback> onSubscribe,
+                                    ferrox::Ref<ChannelCallback> onError) {
     return SendOrder(subscribeOrderFactory, std::move(channelName), std::move(onSubscribe),
                      std::move(onError));
 }
@@ -237,16 +240,15 @@ FERROX_DESCRIBE(BroadcastsListenerOffline) {
     builder.AddInterface(ferrox::ClassOf<IBroadcastsListener>());
 }
 
-ferrox::Ref<System::Object> BroadcastsListenerOffline::subscribeTo(ferrox::StringRef,
-                                                                   ferrox::Ref<ChannelCallback> onSubscribe,
-                                                                   ferrox::Ref<ChannelCallback>) {
+ferrox::Ref<System::Object>
+BroadcastsListenerOffline::subscribeTo(ferrox::StringRef, ferrox::Ref<ChannelCallback> onSubscribe,
+                                       ferrox::Ref<ChannelCallback>) {
     Call(onSubscribe);
     return Finished();
 }
 
-ferrox::Ref<System::Object>
-BroadcastsListenerOffline::unsubscribeFrom(ferrox::StringRef, ferrox::Ref<ChannelCallback> onUnsubscribe,
-                                           ferrox::Ref<ChannelCallback>) {
+ferrox::Ref<System::Object> BroadcastsListenerOffline::unsubscribeFrom(
+    ferrox::StringRef, ferrox::Ref<ChannelCallback> onUnsubscribe, ferrox::Ref<ChannelCallback>) {
     Call(onUnsubscribe);
     return Finished();
 }

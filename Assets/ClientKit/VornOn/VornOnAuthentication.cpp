@@ -54,8 +54,9 @@ void VornOnAuthenticationAttempt::Start() {
     GameAction::Start();
     ferrox::Ref<VornOnAuthenticationAttempt> self(this);
     // The facade holds the attempt through its callback until it answers.
-    const Vornon::LoginState state = AsPort(_vornon.Get()).VornOn()->Login(
-        [self](bool success) { self->HandleAuthenticationResult(success); });
+    const Vornon::LoginState state = AsPort(_vornon.Get()).VornOn()->Login([self](bool success) {
+        self->HandleAuthenticationResult(success);
+    });
     switch (state) {
     case Vornon::LoginState::LOGIN_IN_PROGRESS:
         return;
@@ -81,14 +82,11 @@ void VornOnAuthenticationAttempt::HandleAuthenticationResult(bool success) {
 
 // VornOnAuthenticationFlow
 
-FERROX_DESCRIBE(VornOnAuthenticationFlow) {
-    VORN_AUTHENTICATIONFLOW_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(VornOnAuthenticationFlow){VORN_AUTHENTICATIONFLOW_FIELDS(FERROX_RECORD_FIELD)}
 
-ferrox::Ref<VornOnAuthenticationFlow>
-VornOnAuthenticationFlow::New(ferrox::Ref<System::Object> timer, ferrox::Ref<System::Object> vornon,
-                              ferrox::Ref<AuthenticationCallback> onSuccess,
-                              ferrox::Ref<AuthenticationCallback> onFailed) {
+ferrox::Ref<VornOnAuthenticationFlow> VornOnAuthenticationFlow::New(
+    ferrox::Ref<System::Object> timer, ferrox::Ref<System::Object> vornon,
+    ferrox::Ref<AuthenticationCallback> onSuccess, ferrox::Ref<AuthenticationCallback> onFailed) {
     ferrox::Ref<VornOnAuthenticationFlow> flow = ferrox::New<VornOnAuthenticationFlow>();
     flow->_timer = std::move(timer);
     flow->_vornon = std::move(vornon);
@@ -117,12 +115,13 @@ void VornOnAuthenticationFlow::Attempt() {
     AuthenticationLogger::Debug("Authentication attempt {0}", _attemptCount + 1);
     ferrox::Ref<ActionSequence> sequence = ActionSequence::New(
         {VornOnAuthenticationAttempt::New(
-             _vornon, AuthenticationCallback::Create<&VornOnAuthenticationFlow::AttemptSucceeded>(self),
-             {}),
+             _vornon,
+             AuthenticationCallback::Create<&VornOnAuthenticationFlow::AttemptSucceeded>(self), {}),
          ActionCall::New(ActionCallback::Create<&VornOnAuthenticationFlow::CountAttempt>(self)),
          ActionConditional::New(
              ActionPredicate::Create<&VornOnAuthenticationFlow::IsAuthenticated>(self),
-             ActionCall::New(ActionCallback::Create<&VornOnAuthenticationFlow::ReportSuccess>(self)),
+             ActionCall::New(
+                 ActionCallback::Create<&VornOnAuthenticationFlow::ReportSuccess>(self)),
              ActionSequence::New(
                  {ActionDelayRealtimeSec::New(_timer, AUTHENTICATION_RETRY_WAIT_SEC),
                   ActionCall::New(

@@ -54,9 +54,10 @@ public:
     VORN_AUTHENTICATIONFLOW_FIELDS(FERROX_DECLARE_FIELD)
     VornOnAuthenticationFlow() = default;
     // timer: the ITimer; vornon: the IVornOnPort; either callback may be none.
-    static ferrox::Ref<VornOnAuthenticationFlow>
-    New(ferrox::Ref<System::Object> timer, ferrox::Ref<System::Object> vornon,
-        ferrox::Ref<AuthenticationCallback> onSuccess, ferrox::Ref<AuthenticationCallback> onFailed);
+    static ferrox::Ref<VornOnAuthenticationFlow> New(ferrox::Ref<System::Object> timer,
+                                                     ferrox::Ref<System::Object> vornon,
+                                                     ferrox::Ref<AuthenticationCallback> onSuccess,
+                                                     ferrox::Ref<AuthenticationCallback> onFailed);
 
     void Start() override;
     // Ends the current attempt sequence first when the flow runs; no callback runs afterwards.

@@ -27,9 +27,7 @@ ferrox::StringRef PayloadText(System::Object* response) {
 
 } // namespace
 
-FERROX_DESCRIBE(ClientVersion) {
-    VORN_CLIENTVERSION_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(ClientVersion){VORN_CLIENTVERSION_FIELDS(FERROX_RECORD_FIELD)}
 
 FERROX_DESCRIBE(VornOnCGSRequest) {
     VORN_VORNONCGSREQUEST_FIELDS(FERROX_RECORD_FIELD)
@@ -62,9 +60,7 @@ ferrox::Ref<VornOnCGSResponse> VornOnCGSResponse::New() {
     return response;
 }
 
-FERROX_DESCRIBE(VornOnCGSCommand) {
-    VORN_VORNONCGSCOMMAND_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(VornOnCGSCommand){VORN_VORNONCGSCOMMAND_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<Vornon::VornonMessage> VornOnCGSCommand::MakeMessage(ferrox::StringRef payload,
                                                                  ferrox::StringRef cgsId) {
@@ -72,20 +68,20 @@ ferrox::Ref<Vornon::VornonMessage> VornOnCGSCommand::MakeMessage(ferrox::StringR
     request->payload = ferrox::ObjectRef(payload.Get());
     request->cgsId = std::move(cgsId);
     return Vornon::VornonMessage::Make(
-        request, ferrox::ClassOf<Vornon::CustomGameServerMessageResponse>(),
-        [](System::Object& r) {
+        request, ferrox::ClassOf<Vornon::CustomGameServerMessageResponse>(), [](System::Object& r) {
             return static_cast<bool>(static_cast<Vornon::CustomGameServerMessageRequest&>(r).cgsId);
         });
 }
 
-ferrox::Ref<VornOnCGSCommand> VornOnCGSCommand::New(
-    ferrox::StringRef cgsId, ferrox::Ref<System::Object> vornonPort,
-    ferrox::Ref<System::Object> serializer, ferrox::Ref<System::Object> timer,
-    ferrox::Ref<System::Object> issueDispatcher, ferrox::Ref<Issues::IssueFactory> issueFactory,
-    ferrox::Ref<ResyncFactory> resyncFactory, ferrox::StringRef requestPayload,
-    VornOnCommandFlow flow, ferrox::Ref<CGSResponseHandler> onResponse,
-    ferrox::Ref<CommandFailHandler> onFail, ferrox::Ref<ResyncHandler> onResync,
-    ferrox::Ref<InvalidVersionHandler> onInvalidVersion) {
+ferrox::Ref<VornOnCGSCommand>
+VornOnCGSCommand::New(ferrox::StringRef cgsId, ferrox::Ref<System::Object> vornonPort,
+                      ferrox::Ref<System::Object> serializer, ferrox::Ref<System::Object> timer,
+                      ferrox::Ref<System::Object> issueDispatcher,
+                      ferrox::Ref<Issues::IssueFactory> issueFactory,
+                      ferrox::Ref<ResyncFactory> resyncFactory, ferrox::StringRef requestPayload,
+                      VornOnCommandFlow flow, ferrox::Ref<CGSResponseHandler> onResponse,
+                      ferrox::Ref<CommandFailHandler> onFail, ferrox::Ref<ResyncHandler> onResync,
+                      ferrox::Ref<InvalidVersionHandler> onInvalidVersion) {
     ferrox::Ref<VornOnCGSCommand> command = ferrox::New<VornOnCGSCommand>();
     command->Init(std::move(cgsId), std::move(vornonPort), std::move(serializer), std::move(timer),
                   std::move(issueDispatcher), std::move(issueFactory), std::move(resyncFactory),
@@ -103,8 +99,8 @@ void VornOnCGSCommand::Init(
     ferrox::Ref<CommandFailHandler> onFail, ferrox::Ref<ResyncHandler> onResync,
     ferrox::Ref<InvalidVersionHandler> onInvalidVersion) {
     // Every send and resend makes a fresh request operation with the same payload and server.
-    ferrox::Ref<VornonMessageFactory> factory = VornonMessageFactory::Bind(
-        Capture(requestPayload, cgsId), [](Closure* c) {
+    ferrox::Ref<VornonMessageFactory> factory =
+        VornonMessageFactory::Bind(Capture(requestPayload, cgsId), [](Closure* c) {
             return MakeMessage(ferrox::StringRef(c->Get<System::String>(0)),
                                ferrox::StringRef(c->Get<System::String>(1)));
         });

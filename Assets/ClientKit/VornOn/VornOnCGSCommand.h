@@ -65,7 +65,8 @@ using InvalidVersionHandler = System::Action<>;
 #define VORN_VORNONCGSCOMMAND_FIELDS(F)                                                            \
     F(ferrox::Ref<System::Object>, _serializer, ferrox::kFieldPrivate)                             \
     F(ferrox::Ref<::Vorn::ClientKit::VornOn::ResyncHandler>, _onResync, ferrox::kFieldPrivate)     \
-    F(ferrox::Ref<::Vorn::ClientKit::VornOn::ResyncFactory>, _resyncFactory, ferrox::kFieldPrivate) \
+    F(ferrox::Ref<::Vorn::ClientKit::VornOn::ResyncFactory>, _resyncFactory,                       \
+      ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::ClientKit::VornOn::InvalidVersionHandler>, _onInvalidVersion,            \
       ferrox::kFieldPrivate)
 

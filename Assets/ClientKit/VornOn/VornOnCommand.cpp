@@ -1,8 +1,8 @@
 #include "ClientKit/VornOn/VornOnCommand.h"
 
-#include "ClientKit/VornOn/VornOnSupport.h"
 #include "ClientKit/Issues/IssueDispatcher.h"
 #include "ClientKit/Timer/ITimer.h"
+#include "ClientKit/VornOn/VornOnSupport.h"
 #include "Foundation/Logging/EngineLog.h"
 #include "UI/Framework/GameActions/ActionGroups.h"
 #include "UI/Framework/GameActions/GameActionKinds.h"
@@ -73,7 +73,8 @@ void VornOnCommand::Init(ferrox::Ref<System::Object> vornon, ferrox::Ref<System:
     _successHandler = std::move(onResponse);
     _failHandler = std::move(failHandler);
     _errorHandler = std::move(errorHandler);
-    _update = CommandUpdateHandler::Create<&VornOnCommand::Update>(ferrox::Ref<VornOnCommand>(this));
+    _update =
+        CommandUpdateHandler::Create<&VornOnCommand::Update>(ferrox::Ref<VornOnCommand>(this));
     TimerOf(_timer.Get()).add_OnUpdate(_update);
 }
 
@@ -208,9 +209,9 @@ void VornOnCommand::CheckForResponse() {
             return;
         }
         // Wait before the next try, growing; the command stays Executing meanwhile.
-        const float delay = std::min(kFirstLockContentionDelaySec *
-                                         static_cast<float>(1 << (_lockContentions - 1)),
-                                     kMaxLockContentionDelaySec);
+        const float delay =
+            std::min(kFirstLockContentionDelaySec * static_cast<float>(1 << (_lockContentions - 1)),
+                     kMaxLockContentionDelaySec);
         _state = VornOnCommandState::PendingForSend;
         ferrox::Ref<ActionSequence> wait = ActionSequence::New(
             {ActionDelaySec::New(_timer, delay),
@@ -266,10 +267,10 @@ void VornOnCommand::StartIssueDispatch() {
 
 void VornOnCommand::ExecuteEmulated() {
     _status = OperationStatus::Executing;
-    ferrox::Ref<ActionSequence> emulation = ActionSequence::New(
-        {ActionDelaySec::New(_timer, 1.0f),
-         ActionCall::New(ActionCallback::Create<&VornOnCommand::EmulatedAnswer>(
-             ferrox::Ref<VornOnCommand>(this)))});
+    ferrox::Ref<ActionSequence> emulation =
+        ActionSequence::New({ActionDelaySec::New(_timer, 1.0f),
+                             ActionCall::New(ActionCallback::Create<&VornOnCommand::EmulatedAnswer>(
+                                 ferrox::Ref<VornOnCommand>(this)))});
     _pending = emulation;
     emulation->Start();
 }

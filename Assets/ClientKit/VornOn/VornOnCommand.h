@@ -75,7 +75,8 @@ using CommandUpdateHandler = System::Action<>;
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::ClientKit::Operations::StatusChangedHandler>, OnStatusChanged,           \
       ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::Vorn::ClientKit::VornOn::CommandUpdateHandler>, _update, ferrox::kFieldPrivate) \
+    F(ferrox::Ref<::Vorn::ClientKit::VornOn::CommandUpdateHandler>, _update,                       \
+      ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::UI::GameActions::GameAction>, _pending, ferrox::kFieldPrivate)           \
     F(std::int32_t, _lockContentions, ferrox::kFieldPrivate)
 

@@ -15,9 +15,9 @@
 
 namespace Vorn::ClientKit::VornOn {
 
+using Support::TimerOf;
 using UI::GameActions::ActionDelaySec;
 using UI::GameActions::ActionSequence;
-using Support::TimerOf;
 
 namespace {
 
@@ -45,9 +45,7 @@ IVornOnPort& AsPort(System::Object* port) {
 
 FERROX_DESCRIBE(IVornOnPort) {}
 
-FERROX_DESCRIBE(VornOnPlayerInfo) {
-    VORN_VORNONPLAYERINFO_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(VornOnPlayerInfo){VORN_VORNONPLAYERINFO_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<VornOnPlayerInfo> VornOnPlayerInfo::New(ferrox::StringRef id, ferrox::StringRef nick) {
     ferrox::Ref<VornOnPlayerInfo> info = ferrox::New<VornOnPlayerInfo>();
@@ -134,7 +132,8 @@ void VornOnPort::Update() {
 float VornOnPort::CycleDelay() const {
     if (_failedCycles <= 0)
         return kFirstCycleDelaySec;
-    const float grown = kFirstCycleDelaySec * std::pow(2.0f, static_cast<float>(std::min(_failedCycles, 16)));
+    const float grown =
+        kFirstCycleDelaySec * std::pow(2.0f, static_cast<float>(std::min(_failedCycles, 16)));
     return std::min(grown, kMaxCycleDelaySec);
 }
 

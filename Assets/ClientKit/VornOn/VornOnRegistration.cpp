@@ -56,17 +56,16 @@ void RegisterQueueServices(DI::Container* container) {
         ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<Operations::IOperationsQueueFactory>([](ferrox::Ref<DI::Container> c) {
-            return Operations::IOperationsQueueFactory::Bind(
-                c, [](DI::Container* from, ferrox::StringRef name) {
-                    ferrox::Ref<Operations::OperationsQueue> queue =
-                        Operations::OperationsQueue::New(
-                            from->Resolve<Common::ITimer>(), from->Resolve<IVornOnPort>(),
-                            from->Resolve<bool>(ferrox::NewString("useOfflineEmulation")));
-                    queue->set_id(std::move(name));
-                    Operations::AsQueue(from->Resolve<Operations::IOperationsQueue>().Get())
-                        .Enqueue(ferrox::Ref<System::Object>(queue.Get()));
-                    return queue;
-                });
+            return Operations::IOperationsQueueFactory::Bind(c, [](DI::Container* from,
+                                                                   ferrox::StringRef name) {
+                ferrox::Ref<Operations::OperationsQueue> queue = Operations::OperationsQueue::New(
+                    from->Resolve<Common::ITimer>(), from->Resolve<IVornOnPort>(),
+                    from->Resolve<bool>(ferrox::NewString("useOfflineEmulation")));
+                queue->set_id(std::move(name));
+                Operations::AsQueue(from->Resolve<Operations::IOperationsQueue>().Get())
+                    .Enqueue(ferrox::Ref<System::Object>(queue.Get()));
+                return queue;
+            });
         })
         ->Scoped(DI::Scope::Hierarchy);
 }

@@ -61,12 +61,13 @@ protected:
             Obj(serializer.Get()), Obj(dispatcher.Get()), Testing::TestIssueFactory(),
             VornOn::ResyncFactory::Static([] { return ferrox::Ref<System::Object>(); }),
             Obj(logger.Get()), std::move(order),
-            OrderResponseHandler::Static([](ferrox::Ref<OrderResponse> r) { g_Responses.push_back(r); }),
+            OrderResponseHandler::Static(
+                [](ferrox::Ref<OrderResponse> r) { g_Responses.push_back(r); }),
             {}, VornOn::ResyncHandler::Static([] {}), {});
     }
     std::string Payload(OrderCGSCommand& command) {
-        auto* request =
-            static_cast<Vornon::CustomGameServerMessageRequest*>(command.CurrentMessage()->request());
+        auto* request = static_cast<Vornon::CustomGameServerMessageRequest*>(
+            command.CurrentMessage()->request());
         return static_cast<System::String*>(request->payload.Get())->ToUtf8();
     }
     void Reply(OrderCGSCommand& command, const std::string& payload) {
@@ -110,7 +111,8 @@ TEST_F(OrderCommandTest, TheRequestNamesTheOrderClassAndCarriesTheOrderWithItsTy
         << payload;
     EXPECT_NE(payload.find(R"("amount":3)"), std::string::npos) << payload;
     // The same codec reads the order back as its own class.
-    auto read = serializer->Deserialize<ferrox::Ref<OrderCGSRequest>>(ferrox::NewString(payload).Get());
+    auto read =
+        serializer->Deserialize<ferrox::Ref<OrderCGSRequest>>(ferrox::NewString(payload).Get());
     ASSERT_TRUE(read && read->parameters && read->parameters->order);
     EXPECT_EQ(read->parameters->order->GetClass(), ferrox::ClassOf<GrantOrder>());
     EXPECT_EQ(ferrox::ToUtf8(command->Name().Get()), "GrantOrder");
@@ -200,17 +202,24 @@ TEST_F(OrderCommandTest, TheFactoryResolvesItsCollaboratorsAfreshForEveryCommand
     s_Logger = Obj(logger.Get());
     s_Version = version;
     s_CgsId = "cgs-one";
-    container->Register<System::String>(ferrox::NewString("mainCgsId"),
-                                        [](ferrox::Ref<DI::Container>) { return ferrox::NewString(s_CgsId); });
+    container->Register<System::String>(
+        ferrox::NewString("mainCgsId"),
+        [](ferrox::Ref<DI::Container>) { return ferrox::NewString(s_CgsId); });
     container->Register<VornOn::IVornOnPort>([](ferrox::Ref<DI::Container>) { return s_Port; });
-    container->Register<VornOn::ClientVersion>([](ferrox::Ref<DI::Container>) { return s_Version; });
-    container->Register<Common::ISerializer>([](ferrox::Ref<DI::Container>) { return s_Serializer; });
-    container->Register<Issues::IIssueDispatcher>([](ferrox::Ref<DI::Container>) { return s_Dispatcher; });
-    container->Register<Issues::IssueFactory>([](ferrox::Ref<DI::Container>) { return Testing::TestIssueFactory(); });
-    container->Register<VornOn::ResyncFactory>(ferrox::NewString("resync"), [](ferrox::Ref<DI::Container>) {
-        return VornOn::ResyncFactory::Static([] { return ferrox::Ref<System::Object>(); });
-    });
-    container->Register<IFileOrderReponseLogger>([](ferrox::Ref<DI::Container>) { return s_Logger; });
+    container->Register<VornOn::ClientVersion>(
+        [](ferrox::Ref<DI::Container>) { return s_Version; });
+    container->Register<Common::ISerializer>(
+        [](ferrox::Ref<DI::Container>) { return s_Serializer; });
+    container->Register<Issues::IIssueDispatcher>(
+        [](ferrox::Ref<DI::Container>) { return s_Dispatcher; });
+    container->Register<Issues::IssueFactory>(
+        [](ferrox::Ref<DI::Container>) { return Testing::TestIssueFactory(); });
+    container->Register<VornOn::ResyncFactory>(
+        ferrox::NewString("resync"), [](ferrox::Ref<DI::Container>) {
+            return VornOn::ResyncFactory::Static([] { return ferrox::Ref<System::Object>(); });
+        });
+    container->Register<IFileOrderReponseLogger>(
+        [](ferrox::Ref<DI::Container>) { return s_Logger; });
     RegisterOrderCommandServices(container.Get());
 
     auto factory = container->Resolve<OrderCGSCommandFactory>();

@@ -35,9 +35,10 @@ protected:
         BackendWorld::SetUp();
         g_Events.clear();
         serializer = Serialization::MarlJSONSerializer::New(
-            {}, std::vector<const ferrox::Class*>{
-                    ferrox::ClassOf<Tests::TestPush>(), ferrox::ClassOf<Orders::Tests::TestPatch>(),
-                    ferrox::ClassOf<GrantOrder>(), ferrox::ClassOf<Orders::Tests::GrantResponse>()});
+            {}, std::vector<const ferrox::Class*>{ferrox::ClassOf<Tests::TestPush>(),
+                                                  ferrox::ClassOf<Orders::Tests::TestPatch>(),
+                                                  ferrox::ClassOf<GrantOrder>(),
+                                                  ferrox::ClassOf<Orders::Tests::GrantResponse>()});
     }
     void TearDown() override {
         if (transmitter)
@@ -66,7 +67,8 @@ protected:
         response->passthrough = ferrox::NewString(command.CurrentMessage()->transaction());
         response->status = Vornon::VornonResponseStatus::SUCCESS;
         response->payload = ferrox::ObjectRef(
-            ferrox::NewString(R"({"result":{"validationPassed":true,"utc":"2026-12-17 05:00:00","log":[]}})")
+            ferrox::NewString(
+                R"({"result":{"validationPassed":true,"utc":"2026-12-17 05:00:00","log":[]}})")
                 .Get());
         Deliver(ferrox::ObjectRef(response.Get()));
     }
@@ -74,22 +76,25 @@ protected:
     ferrox::Ref<EdgeBroadcastsListener> Listener() {
         container = DI::Container::New();
         s_World = this;
-        container->Register<System::String>(ferrox::NewString("mainCgsId"),
-                                            [](ferrox::Ref<DI::Container>) { return ferrox::NewString("cgs-main"); });
+        container->Register<System::String>(
+            ferrox::NewString("mainCgsId"),
+            [](ferrox::Ref<DI::Container>) { return ferrox::NewString("cgs-main"); });
         container->Register<VornOn::IVornOnPort>(
             [](ferrox::Ref<DI::Container>) { return s_World->Obj(s_World->port.Get()); });
         container->Register<VornOn::ClientVersion>(
             [](ferrox::Ref<DI::Container>) { return ferrox::New<VornOn::ClientVersion>(); });
-        container->Register<Common::ITimer>([](ferrox::Ref<DI::Container>) { return s_World->TimerObject(); });
+        container->Register<Common::ITimer>(
+            [](ferrox::Ref<DI::Container>) { return s_World->TimerObject(); });
         container->Register<Common::ISerializer>(
             [](ferrox::Ref<DI::Container>) { return s_World->Obj(s_World->serializer.Get()); });
         container->Register<Issues::IIssueDispatcher>(
             [](ferrox::Ref<DI::Container>) { return s_World->Obj(s_World->dispatcher.Get()); });
         container->Register<Issues::IssueFactory>(
             [](ferrox::Ref<DI::Container>) { return Testing::TestIssueFactory(); });
-        container->Register<VornOn::ResyncFactory>(ferrox::NewString("resync"), [](ferrox::Ref<DI::Container>) {
-            return VornOn::ResyncFactory::Static([] { return ferrox::Ref<System::Object>(); });
-        });
+        container->Register<VornOn::ResyncFactory>(
+            ferrox::NewString("resync"), [](ferrox::Ref<DI::Container>) {
+                return VornOn::ResyncFactory::Static([] { return ferrox::Ref<System::Object>(); });
+            });
         container->Register<Orders::IFileOrderReponseLogger>([](ferrox::Ref<DI::Container>) {
             return ferrox::Ref<System::Object>(ferrox::New<Orders::ClientOrderLogger>().Get());
         });
@@ -118,9 +123,9 @@ protected:
                                                          return ferrox::Ref<Orders::Order>(order.Get());
                                                      });
         };
-        return EdgeBroadcastsListener::New(
-            Obj(port.Get()), queues,
-            Obj(Common::FactoryFactory::New(container).Get()), channelOrder(1), channelOrder(-1));
+        return EdgeBroadcastsListener::New(Obj(port.Get()), queues,
+                                           Obj(Common::FactoryFactory::New(container).Get()),
+                                           channelOrder(1), channelOrder(-1));
     }
     // The order command that has its request out (in the main queue or a sub-queue of it).
     VornOn::VornOnCommand* HeadCommand() {
@@ -164,8 +169,9 @@ TEST_F(PushesTest, APushReachesItsSubscribersAsItsOwnClass) {
     transmitter = ClientPushTransmitter::New(Obj(port.Get()), Obj(serializer.Get()));
     transmitter->add_onClientPushed(ClientPushHandler::Static([](ferrox::Ref<ClientPush> push) {
         auto* game = dynamic_cast<Tests::TestPush*>(push.Get());
-        Note(std::string("first ") + push->GetClass()->name + " " + ferrox::ToUtf8(push->playerId.Get()) +
-             " " + (game ? ferrox::ToUtf8(game->message.Get()) : "") + " patches " +
+        Note(std::string("first ") + push->GetClass()->name + " " +
+             ferrox::ToUtf8(push->playerId.Get()) + " " +
+             (game ? ferrox::ToUtf8(game->message.Get()) : "") + " patches " +
              std::to_string(push->statePatches->Count()));
     }));
     transmitter->add_onClientPushed(
@@ -182,11 +188,13 @@ TEST_F(PushesTest, TextsThatAreNoPushAreRefusedAndReachNobody) {
     transmitter = ClientPushTransmitter::New(Obj(port.Get()), Obj(serializer.Get()));
     transmitter->add_onClientPushed(
         ClientPushHandler::Static([](ferrox::Ref<ClientPush>) { Note("pushed"); }));
-    const char* refused[] = {"{not json", R"({"@type":"GrantOrder","amount":1})", "[1,2]", "\"text\""};
+    const char* refused[] = {"{not json", R"({"@type":"GrantOrder","amount":1})", "[1,2]",
+                             "\"text\""};
     for (const char* text : refused) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(ClientPushTransmitter::DecodePush(serializer.Get(), ferrox::NewString(text).Get()),
-                     ferrox::ScriptException);
+        EXPECT_THROW(
+            ClientPushTransmitter::DecodePush(serializer.Get(), ferrox::NewString(text).Get()),
+            ferrox::ScriptException);
         try {
             Push(text); // through the facade: logged there, nothing raised, no crash
             Frame();
@@ -194,9 +202,11 @@ TEST_F(PushesTest, TextsThatAreNoPushAreRefusedAndReachNobody) {
             ADD_FAILURE() << "escaped: " << ferrox::ExceptionMessage(e.Get());
         }
     }
-    EXPECT_THROW(ClientPushTransmitter::DecodePush(serializer.Get(), nullptr), ferrox::ScriptException);
+    EXPECT_THROW(ClientPushTransmitter::DecodePush(serializer.Get(), nullptr),
+                 ferrox::ScriptException);
     try {
-        EXPECT_FALSE(ClientPushTransmitter::DecodePush(serializer.Get(), ferrox::NewString("null").Get()));
+        EXPECT_FALSE(
+            ClientPushTransmitter::DecodePush(serializer.Get(), ferrox::NewString("null").Get()));
     } catch (const ferrox::ScriptException& e) {
         ADD_FAILURE() << "null: " << ferrox::ExceptionMessage(e.Get());
     }
@@ -224,15 +234,18 @@ TEST_F(PushesTest, ChannelsAreRecordedOnceTheServerAnswersAndLeftOnce) {
     // Joined already: at once, nothing sent, an operation finished from the start.
     ferrox::Ref<System::Object> again =
         listener->subscribeTo(ferrox::NewString("alliance-1"), Noting("joined again"), {});
-    EXPECT_EQ(Operations::AsOperation(again.Get()).Status(), Operations::OperationStatus::Finalized);
+    EXPECT_EQ(Operations::AsOperation(again.Get()).Status(),
+              Operations::OperationStatus::Finalized);
     EXPECT_EQ(g_Events.back(), "joined again");
     // Never joined: left at once.
     listener->unsubscribeFrom(ferrox::NewString("boss-9"), Noting("left boss"), {});
     EXPECT_EQ(g_Events.back(), "left boss");
 
     // Two overlapping subscriptions both send and record twice; one leave removes one record.
-    ferrox::Ref<System::Object> a = listener->subscribeTo(ferrox::NewString("boss-9"), Noting("a"), {});
-    ferrox::Ref<System::Object> b = listener->subscribeTo(ferrox::NewString("boss-9"), Noting("b"), {});
+    ferrox::Ref<System::Object> a =
+        listener->subscribeTo(ferrox::NewString("boss-9"), Noting("a"), {});
+    ferrox::Ref<System::Object> b =
+        listener->subscribeTo(ferrox::NewString("boss-9"), Noting("b"), {});
     EXPECT_NE(a.Get(), b.Get());
     queue->Enqueue(a);
     queue->Enqueue(b);
@@ -240,7 +253,7 @@ TEST_F(PushesTest, ChannelsAreRecordedOnceTheServerAnswersAndLeftOnce) {
         Frame();
         Frame();
         ASSERT_NE(HeadCommand(), nullptr);
-    AnswerOrder(*HeadCommand());
+        AnswerOrder(*HeadCommand());
         Frame();
     }
     EXPECT_EQ(Joined(*listener), (std::vector<std::string>{"alliance-1", "boss-9", "boss-9"}));
@@ -291,12 +304,14 @@ TEST_F(PushesTest, ANewLoginJoinsTheRecordedChannelsAgainThroughAQueueOfItsOwn) 
 
 TEST_F(PushesTest, OfflineNothingArrivesAndChannelsSucceedAtOnce) {
     auto offline = ClientPushTransmitterOffline::New();
-    offline->add_onClientPushed(ClientPushHandler::Static([](ferrox::Ref<ClientPush>) { Note("pushed"); }));
+    offline->add_onClientPushed(
+        ClientPushHandler::Static([](ferrox::Ref<ClientPush>) { Note("pushed"); }));
     auto listener = ferrox::New<BroadcastsListenerOffline>();
     for (int i = 0; i < 2; ++i) {
         ferrox::Ref<System::Object> join =
             listener->subscribeTo(ferrox::NewString("alliance-1"), Noting("joined"), {});
-        EXPECT_EQ(Operations::AsOperation(join.Get()).Status(), Operations::OperationStatus::Finalized);
+        EXPECT_EQ(Operations::AsOperation(join.Get()).Status(),
+                  Operations::OperationStatus::Finalized);
     }
     listener->unsubscribeFrom(ferrox::NewString("alliance-1"), Noting("left"), {});
     EXPECT_EQ(g_Events, (std::vector<std::string>{"joined", "joined", "left"}));

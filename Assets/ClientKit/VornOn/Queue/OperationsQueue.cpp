@@ -60,7 +60,8 @@ void OperationsQueue::Init(ferrox::Ref<System::Object> timer, ferrox::Ref<System
     _timer = std::move(timer);
     _vornOn = std::move(vornOn);
     _emulation = useOfflineEmulation;
-    _update = QueueUpdateHandler::Create<&OperationsQueue::Update>(ferrox::Ref<OperationsQueue>(this));
+    _update =
+        QueueUpdateHandler::Create<&OperationsQueue::Update>(ferrox::Ref<OperationsQueue>(this));
     if (auto* events = QueueTimerOf(_timer.Get()))
         events->add_OnUpdate(_update);
     else
@@ -265,7 +266,8 @@ void OperationsQueue::FinishTermination(const ferrox::Ref<TerminatedHandler>& on
 FERROX_DESCRIBE(MainQueue) {}
 
 ferrox::Ref<MainQueue> MainQueue::New(ferrox::Ref<System::Object> timer,
-                                      ferrox::Ref<System::Object> vornOn, bool useOfflineEmulation) {
+                                      ferrox::Ref<System::Object> vornOn,
+                                      bool useOfflineEmulation) {
     ferrox::Ref<MainQueue> queue = ferrox::New<MainQueue>();
     queue->Init(std::move(timer), std::move(vornOn), useOfflineEmulation);
     queue->_status = OperationStatus::Executing;

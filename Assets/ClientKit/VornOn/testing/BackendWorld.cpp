@@ -8,8 +8,6 @@
 #include "ClientKit/VornOn/VornOnRegistration.h"
 #include "Foundation/DI/DIRegistration.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
-#include "Json/JSON/JSONCodec.h"
-#include "Json/MarlJSON/JSONCodec.h"
 #include "UI/Framework/GameActions/GameActionsRegistration.h"
 #include "Vornon/Client/MonotonicClock.h"
 #include "Vornon/Facade/VornonImpl.h"
@@ -17,6 +15,8 @@
 #include "Vornon/Protocol/VornonSettings.h"
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
+#include "Json/JSON/JSONCodec.h"
+#include "Json/MarlJSON/JSONCodec.h"
 
 #include <chrono>
 #include <thread>
@@ -46,8 +46,9 @@ void RegisterGameImage(ferrox::Image& image) {
 class BackendRuntime : public ferrox::harness::RuntimeEnvironment {
 public:
     BackendRuntime()
-        : RuntimeEnvironment({{"vorn.Vornon", &RegisterBackendImage}, {"Vorn.Game", &RegisterGameImage}},
-                             ferrox::harness::ClassLibrary::CoreAndServices) {}
+        : RuntimeEnvironment(
+              {{"vorn.Vornon", &RegisterBackendImage}, {"Vorn.Game", &RegisterGameImage}},
+              ferrox::harness::ClassLibrary::CoreAndServices) {}
     void SetUp() override {
         RuntimeEnvironment::SetUp();
         Vornon::RegisterVornonMessageCodes();
@@ -157,15 +158,16 @@ void BackendWorld::TearDown() {
 }
 
 ferrox::Ref<VornOn::VornOnPort> BackendWorld::MakePort() {
-    return VornOn::VornOnPort::New(
-        VornOn::EnvironmentProvider::Static([] {
-            ferrox::Ref<VornOn::VornOnEnvironment> environment = VornOn::VornOnEnvironment::New();
-            environment->GameId = ferrox::NewString("com.maker.spyagency.ios");
-            environment->MainCgsId = ferrox::NewString("cgs-main");
-            environment->EdgeUri = ferrox::NewString("");
-            return environment;
-        }),
-        TimerObject(), Obj(dispatcher.Get()));
+    return VornOn::VornOnPort::New(VornOn::EnvironmentProvider::Static([] {
+                                       ferrox::Ref<VornOn::VornOnEnvironment> environment =
+                                           VornOn::VornOnEnvironment::New();
+                                       environment->GameId =
+                                           ferrox::NewString("com.maker.spyagency.ios");
+                                       environment->MainCgsId = ferrox::NewString("cgs-main");
+                                       environment->EdgeUri = ferrox::NewString("");
+                                       return environment;
+                                   }),
+                                   TimerObject(), Obj(dispatcher.Get()));
 }
 
 void BackendWorld::Frame(float seconds) {

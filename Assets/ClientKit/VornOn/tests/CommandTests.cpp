@@ -28,7 +28,8 @@ protected:
     void SetUp() override {
         BackendWorld::SetUp();
         g_Events.clear();
-        serializer = Serialization::MarlJSONSerializer::New({}, std::vector<const ferrox::Class*>{});
+        serializer =
+            Serialization::MarlJSONSerializer::New({}, std::vector<const ferrox::Class*>{});
     }
     void Online() {
         ASSERT_TRUE(Authenticate());
@@ -38,8 +39,8 @@ protected:
     ferrox::Ref<VornOnCGSCommand> Command(const char* payload, const char* note = "command") {
         return VornOnCGSCommand::New(
             ferrox::NewString("cgs-main"), Obj(port.Get()), Obj(serializer.Get()), TimerObject(),
-            Obj(dispatcher.Get()), Testing::TestIssueFactory(), Resync(), ferrox::NewString(payload),
-            VornOnCommandFlow::Question,
+            Obj(dispatcher.Get()), Testing::TestIssueFactory(), Resync(),
+            ferrox::NewString(payload), VornOnCommandFlow::Question,
             CGSResponseHandler::Bind(ferrox::NewString(note),
                                      [](System::String* who, ferrox::StringRef text) {
                                          g_Events.push_back(who->ToUtf8() + " answered " +
@@ -90,7 +91,8 @@ TEST_F(CommandTest, ASuccessfulExchangeReachesThePeerAndComesBack) {
     EXPECT_EQ(command->CommandState(), VornOnCommandState::SentAndWaitingForResponse);
     Answer(*command, Vornon::VornonResponseStatus::SUCCESS, R"({"result":"OK"})");
     Frame();
-    EXPECT_EQ(g_Events, (std::vector<std::string>{R"(command answered {"result":"OK"})", "successed"}));
+    EXPECT_EQ(g_Events,
+              (std::vector<std::string>{R"(command answered {"result":"OK"})", "successed"}));
     EXPECT_EQ(command->Status(), OperationStatus::Finalized);
     EXPECT_EQ(command->CommandState(), VornOnCommandState::CompletedWithSuccess);
     EXPECT_FLOAT_EQ(command->Progress(), 1.0f);
@@ -318,8 +320,7 @@ TEST_F(CommandTest, OfflineEmulationAnswersOneSecondLaterWithoutSending) {
     auto command = VornOnCGSCommand::New(
         ferrox::NewString("cgs-main"), Obj(offline.Get()), Obj(serializer.Get()), TimerObject(),
         Obj(dispatcher.Get()), Testing::TestIssueFactory(), Resync(), ferrox::NewString("{}"),
-        VornOnCommandFlow::Question,
-        CGSResponseHandler::Static([](ferrox::StringRef text) {
+        VornOnCommandFlow::Question, CGSResponseHandler::Static([](ferrox::StringRef text) {
             g_Events.push_back(text ? text->ToUtf8() : "(none)");
         }),
         {}, ResyncHandler::Static([] {}), {});
@@ -339,10 +340,10 @@ TEST_F(CommandTest, OfflineEmulationAnswersOneSecondLaterWithoutSending) {
 TEST_F(CommandTest, ACommandWithoutAResyncHandlerCannotBeMade) {
     port = MakePort();
     try {
-        VornOnCGSCommand::New(ferrox::NewString("cgs-main"), Obj(port.Get()),
-                              Obj(serializer.Get()), TimerObject(), Obj(dispatcher.Get()),
-                              Testing::TestIssueFactory(), Resync(), ferrox::NewString("{}"),
-                              VornOnCommandFlow::Question, {}, {}, {}, {});
+        VornOnCGSCommand::New(ferrox::NewString("cgs-main"), Obj(port.Get()), Obj(serializer.Get()),
+                              TimerObject(), Obj(dispatcher.Get()), Testing::TestIssueFactory(),
+                              Resync(), ferrox::NewString("{}"), VornOnCommandFlow::Question, {},
+                              {}, {}, {});
         FAIL() << "the resync handler is required";
     } catch (const ferrox::ScriptException& e) {
         EXPECT_EQ(ferrox::ExceptionMessage(e.Get()),
@@ -359,8 +360,9 @@ TEST_F(CommandTest, RequestsCopyTheVersionsWhenTheyAreBuilt) {
     later->Ctor({}, ferrox::NewString("serverUtcTime"), version.Get());
     EXPECT_FALSE(early->referenceVersion);
     EXPECT_EQ(ferrox::ToUtf8(later->referenceVersion.Get()), "r7");
-    EXPECT_EQ(ferrox::ToUtf8(serializer->Serialize(later).Get()),
-              R"({"command":"serverUtcTime","referenceVersion":"r7","clientDlcVersion":null,"contentDlcVersion":null})");
+    EXPECT_EQ(
+        ferrox::ToUtf8(serializer->Serialize(later).Get()),
+        R"({"command":"serverUtcTime","referenceVersion":"r7","clientDlcVersion":null,"contentDlcVersion":null})");
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(PortTest, AlreadyLoggedInSucceedsWithinStart) {
 
 TEST_F(PortTest, FailureThenSuccessAfterOneTwoSecondWait) {
     PreparePort();
-    port->_authenticationOpp->Terminate(); // the port's own flow stays out of this test
+    port->_authenticationOpp->Terminate();            // the port's own flow stays out of this test
     prefs.values["LastLoginType"] = "Carrier pigeon"; // the login cannot start: ERROR
     const int before = LoginCalls();
     auto flow = Flow();
@@ -93,9 +93,8 @@ TEST_F(PortTest, AFlowTerminatedDuringItsLoginReportsNothing) {
     auto flow = Flow();
     flow->Start(); // LOGIN_IN_PROGRESS
     flow->Terminate();
-    ASSERT_TRUE(PumpUntil([] {
-        return Vornon::VornonImpl::Instance()->loginType != Vornon::LoginType::NONE;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [] { return Vornon::VornonImpl::Instance()->loginType != Vornon::LoginType::NONE; }));
     Frame(5.0f);
     EXPECT_EQ(g_Successes + g_Failures, 0);
     EXPECT_EQ(flow->AttemptCount(), 0);
@@ -115,7 +114,7 @@ TEST_F(PortTest, ThePortAuthenticatesAfterADelayAndOpensTheQueueGate) {
     Vornon::VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer->Port());
     EXPECT_TRUE(port->Initialized());
     Frame(0.5f);
-    EXPECT_EQ(LoginCalls(), 0); // the one-second delay first
+    EXPECT_EQ(LoginCalls(), 0);   // the one-second delay first
     EXPECT_EQ(op->executions, 0); // held: initialised, not authenticated
     Frame(0.5f);
     EXPECT_EQ(LoginCalls(), 1);
@@ -139,7 +138,7 @@ TEST_F(PortTest, FailedCyclesBackOffUpToAMinuteAndASuccessResetsTheDelay) {
     }
     auto loginAt = [&](int second) { return logins[second - 1] - logins[second - 2]; };
     EXPECT_EQ(loginAt(3), 1);
-    EXPECT_EQ(loginAt(7), 1);  // 5 + 2
+    EXPECT_EQ(loginAt(7), 1); // 5 + 2
     EXPECT_EQ(loginAt(9), 1);
     EXPECT_EQ(loginAt(15), 1); // 11 + 4
     EXPECT_EQ(loginAt(17), 1);

@@ -101,7 +101,8 @@ TEST_F(QueueTest, TheHeadWaitsWhileThePortIsInitialisedButNotAuthenticated) {
     struct Case {
         bool initialized, authenticated, starts;
     };
-    for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
+    for (const Case c :
+         {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
         gate->initialized = c.initialized;
         gate->authenticated = c.authenticated;
         auto queue = Main();
@@ -212,8 +213,9 @@ TEST_F(QueueTest, TerminationWaitsForEveryOperationThenClears) {
 TEST_F(QueueTest, SubQueuesFromTheFactoryRunInTheMainQueueAndLeaveTheTimer) {
     ferrox::Ref<DI::Container> container = DI::Container::New();
     Common::RegisterSystemServices(container.Get());
-    container->Register<IVornOnPort>(
-        [](ferrox::Ref<DI::Container>) { return ferrox::Ref<System::Object>(ferrox::New<GatePort>().Get()); });
+    container->Register<IVornOnPort>([](ferrox::Ref<DI::Container>) {
+        return ferrox::Ref<System::Object>(ferrox::New<GatePort>().Get());
+    });
     container->Register<bool>(ferrox::NewString("useOfflineEmulation"),
                               [](ferrox::Ref<DI::Container>) { return false; });
     RegisterQueueServices(container.Get());

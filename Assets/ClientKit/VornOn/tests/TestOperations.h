@@ -3,9 +3,9 @@
 // double whose two flags the test sets.
 #pragma once
 
+#include "ClientKit/Operations/IOperation.h"
 #include "ClientKit/VornOn/IOperationEmulation.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
-#include "ClientKit/Operations/IOperation.h"
 
 #include <string>
 

@@ -12,7 +12,8 @@ const char* const kAddAfterStart =
     "Adding new actions to sequences once it started is not supported currenly";
 
 ferrox::Ref<GameActionList> ListOf(std::initializer_list<ferrox::Ref<GameAction>> actions) {
-    ferrox::Ref<GameActionList> list = GameActionList::New(static_cast<std::int32_t>(actions.size()));
+    ferrox::Ref<GameActionList> list =
+        GameActionList::New(static_cast<std::int32_t>(actions.size()));
     for (const ferrox::Ref<GameAction>& action : actions)
         list->Add(action);
     return list;
@@ -36,8 +37,7 @@ ferrox::Ref<GameAction> Member(GameActionList& list, std::int32_t index) {
 
 // Start of the groups whose members run together: subscribe and start every member in order.
 template <class G> void StartTogether(G& group) {
-    group._memberFinished =
-        GameActionHandler::Create<&G::ActionDone>(ferrox::Ref<G>(&group));
+    group._memberFinished = GameActionHandler::Create<&G::ActionDone>(ferrox::Ref<G>(&group));
     const std::int32_t count = group.actions->Count();
     for (std::int32_t i = 0; i < count; ++i) {
         ferrox::Ref<GameAction> member = Member(*group.actions, i);
@@ -100,8 +100,8 @@ void ActionSequence::Start() {
         Finish();
         return;
     }
-    _memberFinished = GameActionHandler::Create<&ActionSequence::NextAction>(
-        ferrox::Ref<ActionSequence>(this));
+    _memberFinished =
+        GameActionHandler::Create<&ActionSequence::NextAction>(ferrox::Ref<ActionSequence>(this));
     ferrox::Ref<GameAction> first = Member(*actions, 0);
     first->add_OnFinish(_memberFinished);
     first->Start();

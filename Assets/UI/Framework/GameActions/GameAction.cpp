@@ -115,9 +115,7 @@ void GameAction::AddChild(ferrox::Ref<GameAction> action) {
 
 // ActionCall, ActionCallCustom
 
-FERROX_DESCRIBE(ActionCall) {
-    VORN_ACTIONCALL_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(ActionCall){VORN_ACTIONCALL_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<ActionCall> ActionCall::New(ferrox::Ref<ActionCallback> toCall) {
     ferrox::Ref<ActionCall> action = ferrox::New<ActionCall>();
@@ -132,9 +130,7 @@ void ActionCall::Start() {
     Finish();
 }
 
-FERROX_DESCRIBE(ActionCallCustom) {
-    VORN_ACTIONCALL_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(ActionCallCustom){VORN_ACTIONCALL_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<ActionCallCustom> ActionCallCustom::New(ferrox::Ref<ActionCallback> toCall) {
     ferrox::Ref<ActionCallCustom> action = ferrox::New<ActionCallCustom>();
@@ -151,9 +147,7 @@ void ActionCallCustom::Start() {
 
 // ActionConditional
 
-FERROX_DESCRIBE(ActionConditional) {
-    VORN_ACTIONCONDITIONAL_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(ActionConditional){VORN_ACTIONCONDITIONAL_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<ActionConditional> ActionConditional::New(ferrox::Ref<ActionPredicate> predicate,
                                                       ferrox::Ref<GameAction> trueAction,
@@ -203,8 +197,8 @@ ferrox::Ref<ActionTrigger> ActionTrigger::New(ferrox::Ref<System::Object> timer,
 
 void ActionTrigger::Start() {
     GameAction::Start();
-    _updateHandler =
-        ActionUpdateHandler::Create<&ActionTrigger::Handle_Update>(ferrox::Ref<ActionTrigger>(this));
+    _updateHandler = ActionUpdateHandler::Create<&ActionTrigger::Handle_Update>(
+        ferrox::Ref<ActionTrigger>(this));
     Subscribe(_timer.Get(), _updateHandler);
     Handle_Update();
 }
@@ -346,9 +340,7 @@ void ActionWait1Frame::Release() {
 
 // ActionWrap
 
-FERROX_DESCRIBE(ActionWrap) {
-    VORN_ACTIONWRAP_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(ActionWrap){VORN_ACTIONWRAP_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<ActionWrap> ActionWrap::New(ferrox::Ref<GameAction> action) {
     ferrox::Ref<ActionWrap> wrap = ferrox::New<ActionWrap>();

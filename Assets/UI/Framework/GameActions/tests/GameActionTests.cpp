@@ -28,11 +28,10 @@ ferrox::Ref<ActionCall> Call(const char* note) {
 }
 
 ferrox::Ref<GameActionHandler> Note(const char* prefix) {
-    return GameActionHandler::Bind(ferrox::NewString(prefix),
-                                   [](System::String* s, ferrox::Ref<GameAction> action) {
-                                       g_Log.push_back(s->ToUtf8() + " " +
-                                                       action->GetClass()->name);
-                                   });
+    return GameActionHandler::Bind(
+        ferrox::NewString(prefix), [](System::String* s, ferrox::Ref<GameAction> action) {
+            g_Log.push_back(s->ToUtf8() + " " + action->GetClass()->name);
+        });
 }
 
 class GameActionTest : public ::testing::Test {
@@ -49,7 +48,9 @@ protected:
         engine.Frame();
     }
     ferrox::Ref<System::Object> Timer() { return ferrox::Ref<System::Object>(timer.Get()); }
-    ferrox::Ref<ActionDelaySec> Delay(float seconds) { return ActionDelaySec::New(Timer(), seconds); }
+    ferrox::Ref<ActionDelaySec> Delay(float seconds) {
+        return ActionDelaySec::New(Timer(), seconds);
+    }
 
     ClientKit::Testing::FakeEngine engine;
     Testing::FakeEngineTime clock;
@@ -57,7 +58,8 @@ protected:
 };
 
 TEST_F(GameActionTest, CallDelayCallRunsTheSecondCallAtTheFirstUpdateOneSecondLater) {
-    ferrox::Ref<ActionSequence> sequence = ActionSequence::New({Call("first"), Delay(1.0f), Call("second")});
+    ferrox::Ref<ActionSequence> sequence =
+        ActionSequence::New({Call("first"), Delay(1.0f), Call("second")});
     sequence->add_OnFinish(Note("finished"));
     sequence->Start();
     EXPECT_EQ(g_Log, std::vector<std::string>{"first"});
@@ -72,8 +74,8 @@ TEST_F(GameActionTest, CallDelayCallRunsTheSecondCallAtTheFirstUpdateOneSecondLa
 }
 
 TEST_F(GameActionTest, EmptyGroupsFinishWithinStart) {
-    const std::vector<ferrox::Ref<GameAction>> groups = {
-        ActionSequence::New(), ActionAccord::New(), ActionAny::New(), ActionWaitFirst::New()};
+    const std::vector<ferrox::Ref<GameAction>> groups = {ActionSequence::New(), ActionAccord::New(),
+                                                         ActionAny::New(), ActionWaitFirst::New()};
     for (const ferrox::Ref<GameAction>& group : groups) {
         group->add_OnFinish(Note("finished"));
         group->Start();
@@ -116,9 +118,9 @@ TEST_F(GameActionTest, AnyGroupEndsWithTheFasterDelayAndTerminatesTheSlower) {
         Frame(0.9f);
         EXPECT_TRUE(g_Log.empty());
         Frame(0.2f);
-        EXPECT_EQ(g_Log, (std::vector<std::string>{"terminated ActionDelaySec",
-                                                   std::string("finished ") +
-                                                       group->GetClass()->name}));
+        EXPECT_EQ(g_Log,
+                  (std::vector<std::string>{"terminated ActionDelaySec",
+                                            std::string("finished ") + group->GetClass()->name}));
         EXPECT_EQ(slow->actionState(), ActionState::Terminated);
         EXPECT_EQ(fast->actionState(), ActionState::Finished);
         Frame(3.0f); // the terminated delay left the timer

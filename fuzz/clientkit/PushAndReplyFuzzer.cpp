@@ -4,8 +4,8 @@
 #include "ClientKit/Common/MarlJSONSerializer.h"
 #include "ClientKit/Common/SerializerRegistration.h"
 #include "ClientKit/Issues/IssuesRegistration.h"
-#include "ClientKit/OrderCommand/OrderCommandRegistration.h"
 #include "ClientKit/Operations/OperationsRegistration.h"
+#include "ClientKit/OrderCommand/OrderCommandRegistration.h"
 #include "ClientKit/Orders/OrdersRegistration.h"
 #include "ClientKit/Pushes/BroadcastsListener.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
@@ -13,14 +13,14 @@
 #include "ClientKit/VornOn/VornOnRegistration.h"
 #include "Foundation/DI/DIRegistration.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
-#include "Json/JSON/JSONCodec.h"
-#include "Json/MarlJSON/JSONCodec.h"
 #include "UI/Framework/GameActions/GameActionsRegistration.h"
 #include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/testing/RuntimeStart.h"
+#include "Json/JSON/JSONCodec.h"
+#include "Json/MarlJSON/JSONCodec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,15 +30,13 @@
 #include <string>
 #include <string_view>
 
-namespace {
+// The fuzz target's own push, patch and response classes (outside an unnamed namespace, so the
+// class macros' helpers are seen as used).
+namespace FuzzClasses {
 
-using ferrox::Ref;
-using Vorn::ClientKit::Orders::OrderCGSCommand;
-using Vorn::ClientKit::Orders::OrderCGSResponse;
 using Vorn::ClientKit::Orders::OrderResponse;
 using Vorn::ClientKit::Orders::StatePatch;
 using Vorn::ClientKit::Pushes::ClientPush;
-using Vorn::ClientKit::Pushes::ClientPushTransmitter;
 
 #define FUZZ_PUSH_FIELDS(F) F(ferrox::StringRef, message, ferrox::kFieldPublic)
 class FuzzPush final : public ClientPush {
@@ -75,6 +73,20 @@ FERROX_DESCRIBE(FuzzResponse) {
     FUZZ_RESPONSE_FIELDS(FERROX_RECORD_FIELD)
     builder.AddFlags(ferrox::kClassSerializable);
 }
+
+} // namespace FuzzClasses
+
+namespace {
+
+using ferrox::Ref;
+using FuzzClasses::FuzzPatch;
+using FuzzClasses::FuzzPush;
+using FuzzClasses::FuzzResponse;
+using Vorn::ClientKit::Orders::OrderCGSCommand;
+using Vorn::ClientKit::Orders::OrderCGSResponse;
+using Vorn::ClientKit::Orders::OrderResponse;
+using Vorn::ClientKit::Pushes::ClientPush;
+using Vorn::ClientKit::Pushes::ClientPushTransmitter;
 
 void RegisterBackendImage(ferrox::Image& image) {
     CoreLib::Serialization::RegisterSerializationClasses(image);

@@ -14,13 +14,13 @@
 #include "ClientKit/VornOn/VornOnRegistration.h"
 #include "Foundation/DI/DIRegistration.h"
 #include "Foundation/Plexa/PlexaRegistration.h"
-#include "Json/JSON/JSONCodec.h"
-#include "Json/MarlJSON/JSONCodec.h"
 #include "UI/Framework/GameActions/GameActionsRegistration.h"
 #include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/testing/RuntimeStart.h"
+#include "Json/JSON/JSONCodec.h"
+#include "Json/MarlJSON/JSONCodec.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,7 +95,8 @@ void BM_QueueFrame100WaitingCommandsIn10SubQueues(benchmark::State& state) {
     FrameEngine engine;
     ScopedServiceInstall<Common::EngineScriptApi> installed(Common::EngineScriptApiSlot(), engine);
     auto timer = Common::Timer::Create();
-    auto serializer = Serialization::MarlJSONSerializer::New({}, std::vector<const ferrox::Class*>{});
+    auto serializer =
+        Serialization::MarlJSONSerializer::New({}, std::vector<const ferrox::Class*>{});
     auto main = Operations::MainQueue::New(Obj(timer.Get()), {}, false);
     std::vector<ferrox::Ref<VornOn::VornOnCGSCommand>> commands;
     for (int q = 0; q < 10; ++q) {
@@ -104,8 +105,8 @@ void BM_QueueFrame100WaitingCommandsIn10SubQueues(benchmark::State& state) {
         sub->Execute();
         for (int c = 0; c < 10; ++c) {
             auto command = VornOn::VornOnCGSCommand::New(
-                ferrox::NewString("cgs-main"), {}, Obj(serializer.Get()), Obj(timer.Get()), {},
-                {}, {}, ferrox::NewString("{}"), VornOn::VornOnCommandFlow::Question, {}, {},
+                ferrox::NewString("cgs-main"), {}, Obj(serializer.Get()), Obj(timer.Get()), {}, {},
+                {}, ferrox::NewString("{}"), VornOn::VornOnCommandFlow::Question, {}, {},
                 VornOn::ResyncHandler::Static([] {}), {});
             // Its request is out: the command polls it every frame (the operation is never
             // sent here, so it never completes).

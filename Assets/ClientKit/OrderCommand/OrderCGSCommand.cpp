@@ -115,6 +115,16 @@ void RegisterOrderCommandClasses(ferrox::Image& image) {
     ferrox::RegisterClass<OrderCGSRequest>(image, ns);
     ferrox::RegisterClass<OrderCGSResponse>(image, ns);
     ferrox::RegisterClass<OrderCGSCommand>(image, ns);
+    ferrox::RegisterClass<OrderCGSCommandRegistration>(image, ns);
+}
+
+FERROX_DESCRIBE(OrderCGSCommandRegistration) {
+    builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
+    builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
+}
+
+void OrderCGSCommandRegistration::Register(DI::Container* container) {
+    RegisterOrderCommandServices(container);
 }
 
 void RegisterOrderCommandServices(DI::Container* container) {

@@ -220,7 +220,7 @@ TEST_F(OrderCommandTest, TheFactoryResolvesItsCollaboratorsAfreshForEveryCommand
         });
     container->Register<IFileOrderReponseLogger>(
         [](ferrox::Ref<DI::Container>) { return s_Logger; });
-    RegisterOrderCommandServices(container.Get());
+    ferrox::New<OrderCGSCommandRegistration>()->Register(container.Get());
 
     auto factory = container->Resolve<OrderCGSCommandFactory>();
     auto first = factory->Invoke(GrantOrder::New({}, true), {}, {});

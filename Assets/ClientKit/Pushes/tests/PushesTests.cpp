@@ -250,16 +250,12 @@ TEST_F(PushesTest, ChannelsAreRecordedOnceTheServerAnswersAndLeftOnce) {
     queue->Enqueue(a);
     queue->Enqueue(b);
     for (int i = 0; i < 2; ++i) {
-        Frame();
-        Frame();
         ASSERT_NE(HeadCommand(), nullptr);
         AnswerOrder(*HeadCommand());
         Frame();
     }
     EXPECT_EQ(Joined(*listener), (std::vector<std::string>{"alliance-1", "boss-9", "boss-9"}));
     queue->Enqueue(listener->unsubscribeFrom(ferrox::NewString("boss-9"), Noting("left"), {}));
-    Frame();
-    Frame();
     ASSERT_NE(HeadCommand(), nullptr);
     AnswerOrder(*HeadCommand());
     Frame();
@@ -288,8 +284,6 @@ TEST_F(PushesTest, ANewLoginJoinsTheRecordedChannelsAgainThroughAQueueOfItsOwn) 
     EXPECT_EQ(ferrox::ToUtf8(sub->id().Get()), "broadcastsListener-resubscription");
     EXPECT_EQ(ferrox::ToUtf8(sub->Name().Get()),
               "broadcastsListener-resubscription{GrantOrder ,GrantOrder}");
-    Frame();
-    Frame();
     ASSERT_NE(HeadCommand(), nullptr);
     AnswerOrder(*HeadCommand());
     Frame();

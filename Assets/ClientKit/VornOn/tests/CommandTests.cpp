@@ -7,6 +7,7 @@
 #include "TestOperations.h"
 
 #include "ClientKit/Common/MarlJSONSerializer.h"
+#include "Foundation/Logging/EngineLog.h"
 #include "Vornon/Client/MonotonicClock.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -114,8 +115,20 @@ TEST_F(CommandTest, ASuccessfulExchangeReachesThePeerAndComesBack) {
     EXPECT_EQ(ferrox::ToUtf8(command->ProgressLabelLocalized().Get()), "Connecting");
 }
 
+std::vector<std::string> g_EngineErrors;
+
 TEST_F(CommandTest, MarkersDecideWhatAFailureMeans) {
     Online();
+    // The markers go to the engine log as errors.
+    g_EngineErrors.clear();
+    const Diagnostics::EngineLog saved = Diagnostics::GetEngineLog();
+    Diagnostics::EngineLog capture = saved;
+    capture.debugLog = [](Diagnostics::LogType type, const std::string& text,
+                          const System::Object*) {
+        if (type == Diagnostics::LogType::Error)
+            g_EngineErrors.push_back(text);
+    };
+    Diagnostics::SetEngineLog(capture);
     struct Case {
         const char* description;
         const char* outcome; // resync, outdated, issue
@@ -170,6 +183,10 @@ TEST_F(CommandTest, MarkersDecideWhatAFailureMeans) {
         }
         command->Terminate({});
     }
+    Diagnostics::SetEngineLog(saved);
+    EXPECT_EQ(g_EngineErrors,
+              (std::vector<std::string>{"CLIENT_RESYNC_REQUIRED", "CLIENT_RESYNC_REQUIRED",
+                                        "INVALID_VERSION"}));
 }
 
 TEST_F(CommandTest, ResyncGoesAheadOfTheFirstCommandAndTheSecond) {
@@ -194,10 +211,13 @@ TEST_F(CommandTest, ResyncGoesAheadOfTheFirstCommandAndTheSecond) {
     Frame(); // then the first command is sent again
     EXPECT_EQ(first->CommandState(), VornOnCommandState::SentAndWaitingForResponse);
     Answer(*first, Vornon::VornonResponseStatus::SUCCESS, "again");
-    Frame();
-    Frame();
+    Frame(); // the first finishes
+    // The second goes out next (checked before another frame could bring the peer's own echo).
+    ASSERT_TRUE(PumpUntil(
+        [&] { return second->CommandState() == VornOnCommandState::SentAndWaitingForResponse; }));
     EXPECT_EQ(second->Status(), OperationStatus::Executing);
     EXPECT_EQ(g_Events, std::vector<std::string>{"first answered again"});
+    second->Terminate({});
 }
 
 TEST_F(CommandTest, ATimeOutRaisesTheTimeoutIssueAndRetrySendsAgain) {
@@ -208,11 +228,17 @@ TEST_F(CommandTest, ATimeOutRaisesTheTimeoutIssueAndRetrySendsAgain) {
     queue->Enqueue(Obj(command.Get()));
     Frame();
     ferrox::Ref<Vornon::VornonMessage> sent(command->CurrentMessage());
+    // The client fires one expired time-out per check (as once per frame); time-outs of earlier
+    // requests of this process may expire first.
+    auto checkTimeouts = [&] {
+        for (int i = 0; i < 100 && !sent->complete(); ++i)
+            Vornon::VornonClient::Instance()->CheckTimeouts();
+    };
     g_Ticks += 290'000'000LL; // 29 s
-    Vornon::VornonClient::Instance()->CheckTimeouts();
+    checkTimeouts();
     EXPECT_FALSE(sent->complete());
     g_Ticks += 20'000'000LL; // 31 s
-    Vornon::VornonClient::Instance()->CheckTimeouts();
+    checkTimeouts();
     ASSERT_TRUE(sent->failed());
     Frame();
     ASSERT_EQ(issues.shown.size(), 1u);
@@ -224,10 +250,8 @@ TEST_F(CommandTest, ATimeOutRaisesTheTimeoutIssueAndRetrySendsAgain) {
     EXPECT_EQ(command->Status(), OperationStatus::Pending);
     EXPECT_NE(command->CurrentMessage(), sent.Get());
     EXPECT_EQ(command->CommandState(), VornOnCommandState::SentAndWaitingForResponse);
-    Frame(); // executed again without a second copy on the wire
-    EXPECT_EQ(command->Status(), OperationStatus::Executing);
     Answer(*command, Vornon::VornonResponseStatus::SUCCESS, "late");
-    Frame();
+    Frame(); // executed again (without a second copy on the wire), then answered
     EXPECT_EQ(g_Events, std::vector<std::string>{"command answered late"});
     EXPECT_EQ(command->Status(), OperationStatus::Finalized);
 }
@@ -247,9 +271,8 @@ TEST_F(CommandTest, LockContentionResendsAfterGrowingDelaysThenRaisesTheIssue) {
         Frame(delay - 0.01f);
         EXPECT_EQ(command->CurrentMessage(), before);
         Frame(0.01f);
-        EXPECT_NE(command->CurrentMessage(), before); // sent again
-        Frame();
-        EXPECT_EQ(command->Status(), OperationStatus::Executing);
+        EXPECT_NE(command->CurrentMessage(), before);           // sent again
+        EXPECT_EQ(command->Status(), OperationStatus::Pending); // the queue executes it next
     }
     EXPECT_TRUE(issues.shown.empty());
     Fail(*command, "LOCK_CONTENTION_ERROR"); // the fifth in a row

@@ -3,6 +3,7 @@
 #include "ClientKit/Pushes/BroadcastsListener.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
+#include "Vornon/Facade/VornonImpl.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"

@@ -4,11 +4,14 @@
 // VornOnPortOffline (offline emulation).
 #pragma once
 
-#include "Vornon/Facade/VornonImpl.h"
 #include "ferrox/corlib/System/DateTime.h"
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
+
+namespace Vorn::Vornon {
+class VornonImpl;
+}
 
 namespace Vorn::ClientKit::VornOn {
 
@@ -51,7 +54,7 @@ public:
     // Raised after every successful authentication.
     virtual void add_onAuthenticated(ferrox::Ref<AuthenticatedHandler> value) = 0;
     virtual void remove_onAuthenticated(ferrox::Ref<AuthenticatedHandler> value) = 0;
-    // The backend facade.
+    // The backend facade (Vornon/Facade/VornonImpl.h).
     virtual Vornon::VornonImpl* VornOn() = 0;
     virtual ferrox::Ref<VornOnPlayerInfo> PlayerInfo() = 0;
     virtual bool Authenticated() = 0;

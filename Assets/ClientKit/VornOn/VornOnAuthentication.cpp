@@ -3,6 +3,7 @@
 #include "ClientKit/VornOn/IVornOnPort.h"
 #include "Foundation/Logging/LoggerSingleton.h"
 #include "UI/Framework/GameActions/ActionGroups.h"
+#include "Vornon/Facade/VornonImpl.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/MethodThunk.h"

@@ -11,6 +11,7 @@
 #include "ClientKit/Timer/FlagSet.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
 #include "UI/Framework/GameActions/ActionGroups.h"
+#include "Vornon/Facade/VornonImpl.h"
 
 namespace Vorn::ClientKit::VornOn {
 

@@ -6,6 +6,9 @@
 #include "TestOperations.h"
 
 #include "ClientKit/VornOn/VornOnAuthentication.h"
+#include "Foundation/Logging/Handlers.h"
+#include "Foundation/Logging/Logger.h"
+#include "Foundation/Logging/Logging.h"
 #include "ferrox/runtime/Exception.h"
 
 namespace Vorn::ClientKit::VornOn::Tests {
@@ -176,6 +179,39 @@ TEST_F(PortTest, ADisconnectClearsTheFlagAndAuthenticatesAgain) {
     Frame(0.5f);
     EXPECT_TRUE(port->Authenticated());
     EXPECT_EQ(s_Authenticated, 2);
+}
+
+class RecordingHandler final : public Diagnostics::HandlerBase {
+public:
+    void Emit(const Diagnostics::LogRecord& record) override {
+        lines.push_back(std::to_string(record.Level) + "|" + std::string(record.Name) + "|" +
+                        Diagnostics::SimpleFormatter::FormatMessage(record.Format, *record.Args));
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(PortTest, BackendExceptionsAreLoggedAndARestartShutsThePreviousClientDown) {
+    auto handler = std::make_shared<RecordingHandler>();
+    Diagnostics::Logger* logger = Diagnostics::Logging::GetLogger("VornOnPort");
+    logger->AddHandler(handler);
+    ASSERT_TRUE(Authenticate());
+    ferrox::Ref<System::Exception> failure;
+    try {
+        ferrox::Throw<System::InvalidOperationException>("socket gone");
+    } catch (const ferrox::ScriptException& e) {
+        failure = ferrox::Ref<System::Exception>(e.Get());
+    }
+    port->HandleVornonException(failure, "at Receive ()");
+    logger->RemoveHandler(handler);
+    ASSERT_EQ(handler->lines.size(), 1u);
+    EXPECT_EQ(handler->lines[0].rfind("40|VornOnPort|", 0), 0u) << handler->lines[0];
+    EXPECT_NE(handler->lines[0].find("socket gone"), std::string::npos) << handler->lines[0];
+    EXPECT_NE(handler->lines[0].find("at Receive ()"), std::string::npos) << handler->lines[0];
+    // Starting the client again closes the connection of the one before.
+    EXPECT_EQ(peer->ClosedByClient(), 0);
+    port->Reset();
+    EXPECT_FALSE(port->Authenticated());
+    ASSERT_TRUE(PumpUntil([this] { return peer->ClosedByClient() == 1; }));
 }
 
 TEST_F(PortTest, TheOfflinePortIsAlwaysReadyAndRefusesTheFacade) {

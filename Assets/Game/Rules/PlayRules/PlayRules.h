@@ -434,7 +434,15 @@ private:
     // The bound state; misuse before binding raises NullReferenceException.
     PlayState& S();
     R::Game::GameRef& Cfg();
-    template <class T> ferrox::Ref<T> RequireEntity(const ferrox::StringRef& id);
+    // Every reference entity of class T in the store's order; none when the store has no table
+    // of that class.
+    template <class T> std::vector<ferrox::Ref<T>> AllOf() {
+        std::vector<ferrox::Ref<T>> all;
+        if (const auto* entities = reference->TrySortedEntities(ferrox::ClassOf<T>()))
+            for (ClientKit::Reference::EntityRef* entity : *entities)
+                all.push_back(ferrox::Ref<T>(static_cast<T*>(entity)));
+        return all;
+    }
     ferrox::Ref<Enums::AnalyticItemInfo> SourceRecord(const SourceFn& source);
     ferrox::Ref<Enums::AnalyticItemInfo> SinkRecord(const SinkFn& sink);
     std::int32_t Effective(const ferrox::Ref<Effects::EffectsStack>& stack,

@@ -142,7 +142,7 @@ PlayRules::GetPlayerClassAbilityState(R::PlayerClasses::PlayerClassAbilityRef* a
 // ---- Facilities and PvE progress ----
 
 ferrox::Ref<R::Facilities::FacilityRef> PlayRules::FindFacilityRef(const ferrox::StringRef& tag) {
-    for (const auto& facility : *reference->GetAll<R::Facilities::FacilityRef>())
+    for (const auto& facility : AllOf<R::Facilities::FacilityRef>())
         if (Text::Same(facility->tag, tag))
             return facility;
     return nullptr;

@@ -31,7 +31,7 @@ namespace Vorn::Tarnwick::Game::Model::Rules {
 using Plexa::Math;
 
 ferrox::Ref<R::Player::PlayerLevelupRef> PlayRules::GetPlayerLevelUpRef(std::int32_t level) {
-    for (const auto& entry : *reference->GetAll<R::Player::PlayerLevelupRef>())
+    for (const auto& entry : AllOf<R::Player::PlayerLevelupRef>())
         if (entry->level == level)
             return entry;
     return nullptr;
@@ -101,7 +101,7 @@ void PlayRules::GrantPlayerXP(std::int32_t amount, bool grantToClass, const Sour
 
 void PlayRules::GrantXpToAgentInActiveTeam(std::int32_t xp) {
     ferrox::Ref<R::Gear::TeamSlotRef> xpSlot;
-    for (const auto& slot : *reference->GetAll<R::Gear::TeamSlotRef>())
+    for (const auto& slot : AllOf<R::Gear::TeamSlotRef>())
         if (slot->bonusType == Enums::TeamSlotBonusType::GainXP) {
             xpSlot = slot;
             break;
@@ -135,7 +135,7 @@ void PlayRules::GrantXPToActivePlayerClass(std::int32_t classXP) {
 
 void PlayRules::CheckSlotUnlock(Enums::TeamSlotUnlockType type, std::int32_t threshold) {
     PlayState& s = S();
-    for (const auto& slot : *reference->GetAll<R::Gear::TeamSlotRef>()) {
+    for (const auto& slot : AllOf<R::Gear::TeamSlotRef>()) {
         if (slot->unlockType != type)
             continue;
         const std::int32_t index = SlotIndex(slot->slot);
@@ -269,6 +269,9 @@ void PlayRules::AnalyticsAPLost(std::int32_t amount, const SinkFn& sink) {
 // ---- Influence ranks ----
 
 ::Vorn::ClientKit::Reference::EntityList<R::Pvp::InfluenceRankRef> PlayRules::GetInfluenceRanks() {
+    if (!reference->TrySortedEntities(ferrox::ClassOf<R::Pvp::InfluenceRankRef>()))
+        return Plexa::Collections::Generic::LinqList<ferrox::Ref<R::Pvp::InfluenceRankRef>>::New();
+    // The store's list is the same object until the store changes; the sorted copy follows it.
     auto all = reference->GetAll<R::Pvp::InfluenceRankRef>();
     if (!_influenceRanks || _influenceRanksSource != all.Get() ||
         _influenceRanks->Count() != all->Count()) {

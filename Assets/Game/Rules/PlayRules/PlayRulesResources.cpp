@@ -175,7 +175,7 @@ std::int32_t PlayRules::GetIntel(ferrox::Ref<R::World::LocationRef> location) {
 ferrox::Ref<R::Economy::UpsellRef> PlayRules::GetUpsellForAmount(Enums::UpsellType type,
                                                                  std::int32_t amount) {
     std::vector<ferrox::Ref<R::Economy::UpsellRef>> brackets;
-    for (const auto& upsell : *reference->GetAll<R::Economy::UpsellRef>())
+    for (const auto& upsell : AllOf<R::Economy::UpsellRef>())
         if (upsell->resource == type)
             brackets.push_back(upsell);
     if (brackets.empty())

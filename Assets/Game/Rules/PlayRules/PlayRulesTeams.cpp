@@ -58,7 +58,7 @@ ferrox::Ref<AgentState> PlayRules::GetAgentStateAtSlot(std::int32_t teamIndex, T
 }
 
 ferrox::Ref<R::Gear::TeamSlotRef> PlayRules::GetTeamSlotRef(TeamSlot slot) {
-    for (const auto& entry : *reference->GetAll<R::Gear::TeamSlotRef>())
+    for (const auto& entry : AllOf<R::Gear::TeamSlotRef>())
         if (entry->slot == slot)
             return entry;
     return nullptr;
@@ -109,7 +109,7 @@ TeamSlot PlayRules::GetAgentTeamSlot(R::Agents::AgentRef* agent) {
 
 void PlayRules::CheckSlotUnlockByMission() {
     PlayState& s = S();
-    for (const auto& slot : *reference->GetAll<R::Gear::TeamSlotRef>()) {
+    for (const auto& slot : AllOf<R::Gear::TeamSlotRef>()) {
         if (slot->unlockType != Enums::TeamSlotUnlockType::MissionID)
             continue;
         const std::int32_t index = SlotIndex(slot->slot);

@@ -150,3 +150,99 @@ void Subscribe(PlayRules& rules, const ferrox::Ref<EventLog>& log) {
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Tests
+
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Rules/State/Miner.h"
+#include "Game/Rules/State/PlayerRecords.h"
+
+namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
+
+std::string BaseRecords(const std::string& gameAttributes) {
+    return R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8" )" +
+           gameAttributes + R"(/>
+        <r refClass="StatusUpdateRef" id="su_empty"/>
+        <r refClass="TeamSlotRef" id="slot1" slot="Slot1" bonusType="GainXP" unlockType="Undefined" unlockValue="0" nameId="Leader" descriptionId="Lead {e1value}"/>
+        <r refClass="TeamSlotRef" id="slot2" slot="Slot2" bonusType="Offense" unlockType="PlayerLevel" unlockValue="3" nameId="Second" unlockDescriptionId="At level 3"/>
+        <r refClass="TeamSlotRef" id="slot3" slot="Slot3" bonusType="Defense" unlockType="MissionID" unlockValue="m1"/>
+        <r refClass="TeamSlotRef" id="slot4" slot="Slot4" bonusType="Defense" unlockType="InfluenceRank" unlockValue="2"/>
+        <r refClass="TeamSlotRef" id="slot5" slot="Slot5" bonusType="Defense" unlockType="PlayerLevel" unlockValue="5"/>
+        <r refClass="RewardRef" id="rank1Reward" rewardHC="1"/>
+        <r refClass="RewardRef" id="rank2Reward" rewardHC="2" rewardMON="20"/>
+        <r refClass="RewardRef" id="rank3Reward" rewardHC="3" rewardMON="30"/>
+        <r refClass="InfluenceRankRef" id="rank3" rank="3" influence="30" rewardId="rank3Reward"/>
+        <r refClass="InfluenceRankRef" id="rank1" rank="1" influence="10" rewardId="rank1Reward"/>
+        <r refClass="InfluenceRankRef" id="rank0" rank="0" influence="0" rewardId="rank1Reward"/>
+        <r refClass="InfluenceRankRef" id="rank2" rank="2" influence="20" rewardId="rank2Reward"/>
+        <r refClass="PlayerLevelupRef" id="lvl1" level="1" nextLevelXp="100"/>
+        <r refClass="PlayerLevelupRef" id="lvl2" level="2" nextLevelXp="200"/>
+        <r refClass="PlayerLevelupRef" id="lvl3" level="3" nextLevelXp="300"/>)";
+}
+
+World::World(const std::string& extraRecords, const std::string& gameAttributes) {
+    EnsureRuntime();
+    reference = LoadRecords(BaseRecords(gameAttributes) + extraRecords);
+    clock = ferrox::New<TestClock>();
+    clock->now = At(2026, 3, 1, 12, 0, 0);
+    auto cfg = reference->Get<R::Game::GameRef>(S("default"));
+    rules = PlayRules::New(cfg, reference.Get(), clock.Get(), nullptr);
+    state = PlayState::New();
+    state->playerLevel = 1;
+    state->resources->set_Item(Resource::HC, 20);
+    state->resources->set_Item(Resource::Money, 100);
+    state->resources->set_Item(Resource::CF, 10);
+    const std::pair<CoreStat, int> stats[] = {{CoreStat::HP, 100},     {CoreStat::EPvE, 50},
+                                              {CoreStat::EPvP, 20},    {CoreStat::EAW, 70},
+                                              {CoreStat::Offense, 5},  {CoreStat::Defense, 5},
+                                              {CoreStat::Influence, 0}};
+    for (auto [stat, value] : stats) {
+        state->maxStats->set_Item(stat, stat == CoreStat::Influence ? 2147483647 : value);
+        state->curStats->set_Item(stat, value);
+    }
+    for (auto* miner : {&state->hpMiner, &state->pvpEnergyMiner, &state->pveEnergyMiner,
+                        &state->awEnergyMiner, &state->bossParticipationHpMiner}) {
+        *miner = State::Miner::New();
+        (*miner)->lastMineTime = clock->now;
+    }
+    auto preset = ferrox::New<State::Teams::TeamPreset>();
+    preset->agentPassports = Plexa::Collections::Generic::LinqList<std::int32_t>::New();
+    for (int i = 0; i < 5; ++i) {
+        preset->agentPassports->Add(0);
+        state->teamSlotLockStates->Add(i != 0);
+    }
+    state->teamPresets->Add(preset);
+    state->lastTimeDonated = clock->now;
+    rules->AssignGame(cfg, state);
+    log = ferrox::New<EventLog>();
+    Subscribe(*rules, log);
+}
+
+ferrox::Ref<AgentState> World::AddAgent(const char* agentId, std::int32_t trainingLevel,
+                                        std::int32_t xpLevel) {
+    auto agent = ferrox::New<AgentState>();
+    agent->agentRef = reference->Get<R::Agents::AgentRef>(S(agentId));
+    agent->trainingLevels = Plexa::Collections::Generic::LinqList<std::int32_t>::New();
+    agent->trainingLevels->Add(trainingLevel);
+    agent->xpLevel = xpLevel;
+    agent->passport = rules->RegisterDurable();
+    agent->miner = State::Miner::New();
+    state->agents->Add(agent);
+    return agent;
+}
+
+void World::Seat(std::int32_t slotIndex, std::int32_t passport) {
+    state->teamPresets->get_Item(state->activeTeamPreset)
+        ->agentPassports->set_Item(slotIndex, passport);
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ferrox::ScriptException& e) {
+        return e.Get()->GetClass()->name + ": " + ferrox::ExceptionMessage(e.Get());
+    }
+    return {};
+}
+
+} // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

@@ -6,6 +6,8 @@
 #include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "ferrox/runtime/String.h"
 
@@ -98,5 +100,40 @@ class RulesTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureRuntime(); }
 };
+
+} // namespace Vorn::Tarnwick::Game::Model::Rules::Tests
+
+namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
+
+// The base tables every rules fixture loads: the configuration, five team slots (slot 1 the XP
+// slot; 2 unlocked at level 3, 3 by mission "m1", 4 at influence rank 2, 5 at level 5),
+// influence ranks 0 to 3 with rewards, level requirements, the empty status update.
+std::string BaseRecords(const std::string& gameAttributes = "");
+
+// A reference store, a clock at 2026-03-01 12:00:00, an engine and a bound player state with
+// resources (HC 20, Money 100, CF 10), full stats (HP 100, EPvE 50, EPvP 20, EAW 70, Offense 5,
+// Defense 5, Influence 0), miners started now, one empty team preset and slots 2 to 5 locked.
+struct World {
+    ferrox::Ref<ClientKit::Reference::Reference> reference;
+    ferrox::Ref<TestClock> clock;
+    ferrox::Ref<PlayRules> rules;
+    ferrox::Ref<PlayState> state;
+    ferrox::Ref<EventLog> log;
+
+    explicit World(const std::string& extraRecords = "", const std::string& gameAttributes = "");
+    template <class T> ferrox::Ref<T> Get(const char* id) { return reference->Get<T>(S(id)); }
+    std::int32_t Cur(CoreStat stat) { return state->curStats->get_Item(stat); }
+    std::int32_t Max(CoreStat stat) { return state->maxStats->get_Item(stat); }
+    std::int32_t Res(Resource resource) { return state->resources->get_Item(resource); }
+    // An owned agent of the reference entity, registered with a new passport.
+    ferrox::Ref<AgentState> AddAgent(const char* agentId, std::int32_t trainingLevel = 1,
+                                     std::int32_t xpLevel = 1);
+    // Puts a passport into a slot of the active preset.
+    void Seat(std::int32_t slotIndex, std::int32_t passport);
+};
+
+// The message of the script exception that action raises, prefixed with the class name; empty
+// when it raises nothing.
+std::string MessageOf(const std::function<void()>& action);
 
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

@@ -73,11 +73,21 @@ ferrox::Ref<ClientKit::Reference::Reference> LoadRecords(const std::string& reco
     return reference;
 }
 
-ClientKit::Common::ISerializer* Json() {
+namespace {
+ferrox::ObjectRef g_JsonReference;
+} // namespace
+
+ClientKit::Common::ISerializer* Json(System::Object* reference) {
     static ferrox::Ref<DI::Container> container;
     static ferrox::ObjectRef held;
+    if (reference && reference != g_JsonReference.Get()) {
+        g_JsonReference = ferrox::ObjectRef(reference);
+        held = nullptr;
+    }
     if (!held) {
         container = DI::Container::New();
+        container->Register<ClientKit::Reference::IReference>(
+            [](ferrox::Ref<DI::Container>) { return g_JsonReference; });
         ClientKit::Common::SerializerSetup setup;
         setup.module = ferrox::OpenAssembly("Vorn.Game");
         setup.polymorphicBases = Assets::Scripts::Model::GameManifest::PolymorphicBaseClasses();

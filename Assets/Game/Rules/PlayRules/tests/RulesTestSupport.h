@@ -19,7 +19,9 @@ namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
 
 void EnsureRuntime();
 ferrox::Ref<ClientKit::Reference::Reference> LoadRecords(const std::string& records);
-ClientKit::Common::ISerializer* Json();
+// The container's "JSON_1_0_0" serializer, with "@" ids resolved in `reference` (remade when the
+// reference changes).
+ClientKit::Common::ISerializer* Json(System::Object* reference = nullptr);
 bool PythonAcceptsJson(const std::string& text);
 
 inline ferrox::StringRef S(const char* text) {
@@ -30,8 +32,9 @@ std::string U(const ferrox::StringRef& text);
 template <class T> std::string ToJson(const ferrox::Ref<T>& value) {
     return U(Json()->Serialize(value));
 }
-template <class T> ferrox::Ref<T> FromJson(const std::string& text) {
-    return Json()->Deserialize<ferrox::Ref<T>>(ferrox::NewString(text.c_str()).Get());
+template <class T>
+ferrox::Ref<T> FromJson(const std::string& text, System::Object* reference = nullptr) {
+    return Json(reference)->Deserialize<ferrox::Ref<T>>(ferrox::NewString(text.c_str()).Get());
 }
 
 System::DateTime At(int year, int month, int day, int hour, int minute, int second,

@@ -12,7 +12,8 @@ namespace Vorn::Tarnwick::Game::Model::Tutorial::Enums {
     E(AgentSelection, 1)                                                                           \
     E(NavigateToPve, 2)                                                                            \
     E(Intro, 3)                                                                                    \
-    E(Pve1, 4) E(Goals, 5) E(GoalsRestart, 6) E(Goals2, 7) E(Pve2, 8) E(NavigateToPvp, 9)          \
+    E(Pve1, 4)                                                                                     \
+    E(Goals, 5) E(GoalsRestart, 6) E(Goals2, 7) E(Pve2, 8) E(NavigateToPvp, 9)                     \
         E(PvpFindOpponentRestart, 10) E(PvpFindOpponent, 11) E(PvpBattle, 12)                      \
             E(PvpBattleRestart, 13) E(Goals3, 14) E(NavigateToFacilities, 15) E(BuildFacility, 16) \
                 E(Goals4, 17) E(FinalDialog, 18) E(AllianceBaseExplain, 19)                        \

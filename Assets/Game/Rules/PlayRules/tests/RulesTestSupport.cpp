@@ -169,30 +169,35 @@ void Subscribe(PlayRules& rules, const ferrox::Ref<EventLog>& log) {
 
 namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
 
-std::string BaseRecords(const std::string& gameAttributes) {
+std::string BaseRecords(const std::string& gameAttributes, const std::string& slot1Attributes,
+                        const std::string& slot2Attributes) {
     return R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8" )" +
            gameAttributes + R"(/>
         <r refClass="StatusUpdateRef" id="su_empty"/>
-        <r refClass="TeamSlotRef" id="slot1" slot="Slot1" bonusType="GainXP" unlockType="Undefined" unlockValue="0" nameId="Leader" descriptionId="Lead {e1value}"/>
-        <r refClass="TeamSlotRef" id="slot2" slot="Slot2" bonusType="Offense" unlockType="PlayerLevel" unlockValue="3" nameId="Second" unlockDescriptionId="At level 3"/>
+        <r refClass="TeamSlotRef" id="slot1" slot="Slot1" bonusType="GainXP" unlockType="Undefined" unlockValue="0" nameId="Leader" descriptionId="Lead {e1value}" )" +
+           slot1Attributes + R"(/>
+        <r refClass="TeamSlotRef" id="slot2" slot="Slot2" bonusType="Offense" unlockType="PlayerLevel" unlockValue="3" nameId="Second" unlockDescriptionId="At level 3" )" +
+           slot2Attributes + R"(/>
         <r refClass="TeamSlotRef" id="slot3" slot="Slot3" bonusType="Defense" unlockType="MissionID" unlockValue="m1"/>
         <r refClass="TeamSlotRef" id="slot4" slot="Slot4" bonusType="Defense" unlockType="InfluenceRank" unlockValue="2"/>
         <r refClass="TeamSlotRef" id="slot5" slot="Slot5" bonusType="Defense" unlockType="PlayerLevel" unlockValue="5"/>
         <r refClass="RewardRef" id="rank1Reward" rewardHC="1"/>
         <r refClass="RewardRef" id="rank2Reward" rewardHC="2" rewardMON="20"/>
         <r refClass="RewardRef" id="rank3Reward" rewardHC="3" rewardMON="30"/>
-        <r refClass="InfluenceRankRef" id="rank3" rank="3" influence="30" rewardId="rank3Reward"/>
-        <r refClass="InfluenceRankRef" id="rank1" rank="1" influence="10" rewardId="rank1Reward"/>
-        <r refClass="InfluenceRankRef" id="rank0" rank="0" influence="0" rewardId="rank1Reward"/>
-        <r refClass="InfluenceRankRef" id="rank2" rank="2" influence="20" rewardId="rank2Reward"/>
+        <r refClass="InfluenceRankRef" id="ir_d" rank="3" influence="30" rewardId="rank3Reward"/>
+        <r refClass="InfluenceRankRef" id="ir_b" rank="1" influence="10" rewardId="rank1Reward"/>
+        <r refClass="InfluenceRankRef" id="ir_c" rank="0" influence="0" rewardId="rank1Reward"/>
+        <r refClass="InfluenceRankRef" id="ir_a" rank="2" influence="20" rewardId="rank2Reward"/>
         <r refClass="PlayerLevelupRef" id="lvl1" level="1" nextLevelXp="100"/>
         <r refClass="PlayerLevelupRef" id="lvl2" level="2" nextLevelXp="200"/>
         <r refClass="PlayerLevelupRef" id="lvl3" level="3" nextLevelXp="300"/>)";
 }
 
-World::World(const std::string& extraRecords, const std::string& gameAttributes) {
+World::World(const std::string& extraRecords, const std::string& gameAttributes,
+             const std::string& slot1Attributes, const std::string& slot2Attributes) {
     EnsureRuntime();
-    reference = LoadRecords(BaseRecords(gameAttributes) + extraRecords);
+    reference =
+        LoadRecords(BaseRecords(gameAttributes, slot1Attributes, slot2Attributes) + extraRecords);
     clock = ferrox::New<TestClock>();
     clock->now = At(2026, 3, 1, 12, 0, 0);
     auto cfg = reference->Get<R::Game::GameRef>(S("default"));

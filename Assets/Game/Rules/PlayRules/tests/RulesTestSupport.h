@@ -111,7 +111,9 @@ namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
 // The base tables every rules fixture loads: the configuration, five team slots (slot 1 the XP
 // slot; 2 unlocked at level 3, 3 by mission "m1", 4 at influence rank 2, 5 at level 5),
 // influence ranks 0 to 3 with rewards, level requirements, the empty status update.
-std::string BaseRecords(const std::string& gameAttributes = "");
+std::string BaseRecords(const std::string& gameAttributes = "",
+                        const std::string& slot1Attributes = "",
+                        const std::string& slot2Attributes = "");
 
 // A reference store, a clock at 2026-03-01 12:00:00, an engine and a bound player state with
 // resources (HC 20, Money 100, CF 10), full stats (HP 100, EPvE 50, EPvP 20, EAW 70, Offense 5,
@@ -123,7 +125,9 @@ struct World {
     ferrox::Ref<PlayState> state;
     ferrox::Ref<EventLog> log;
 
-    explicit World(const std::string& extraRecords = "", const std::string& gameAttributes = "");
+    explicit World(const std::string& extraRecords = "", const std::string& gameAttributes = "",
+                   const std::string& slot1Attributes = "",
+                   const std::string& slot2Attributes = "");
     template <class T> ferrox::Ref<T> Get(const char* id) { return reference->Get<T>(S(id)); }
     std::int32_t Cur(CoreStat stat) { return state->curStats->get_Item(stat); }
     std::int32_t Max(CoreStat stat) { return state->maxStats->get_Item(stat); }

@@ -30,6 +30,7 @@
 namespace Vorn::Tarnwick::Game::Model::Effects {
 class EffectRules;
 class EffectsStack;
+class EffectContributor;
 } // namespace Vorn::Tarnwick::Game::Model::Effects
 namespace Vorn::Tarnwick::Game::Model::State::Durables::Abstracts {
 class TimeDurable;
@@ -327,6 +328,56 @@ public:
     StatMap GetCleanCoreMaxStats();
     StatMap GetDeltaCoreMaxStats();
     static bool IsAffectsCoreStat(R::Effects::EffectRef* effect, CoreStat stat);
+    std::int32_t GetEffectiveAgentOffence(AgentState* agent, Effects::EffectDomain context,
+                                          bool canProc);
+    std::int32_t GetEffectiveAgentDefence(AgentState* agent, Effects::EffectDomain context,
+                                          bool canProc);
+    std::int32_t GetEffectiveTeamOffence(Effects::EffectDomain context, bool canProc);
+    std::int32_t GetEffectiveTeamDefence(Effects::EffectDomain context, bool canProc);
+    std::int32_t GetEffectiveTotalOffence(Effects::EffectDomain context, bool canProc,
+                                          State::Pvp::PvpType type);
+    std::int32_t GetEffectiveTotalDefence(Effects::EffectDomain context, bool canProc,
+                                          State::Pvp::PvpType type);
+    std::int32_t GetEffectiveDamageDeal(std::int32_t baseDamageDeal, Effects::EffectDomain context,
+                                        bool canProc);
+    std::int32_t GetEffectiveDamageTaken(std::int32_t baseDamageTaken,
+                                         Effects::EffectDomain context, bool canProc);
+    std::int32_t GetEffectiveCounterClassBonusOffence(std::int32_t baseOffence,
+                                                      Effects::EffectDomain context, bool canProc);
+    std::int32_t GetEffectiveExecutionThreshold(Effects::EffectDomain context, bool canProc);
+    std::int32_t GetEffectiveExecutionCost(std::int32_t baseCost, Effects::EffectDomain context,
+                                           bool canProc);
+    std::int32_t GetEffectiveLoyaltyGain(std::int32_t baseValue, Effects::EffectDomain context,
+                                         const TagList& sourceTags, bool canProc);
+    std::int32_t GetEffectiveIncome(std::int32_t baseIncome, Effects::EffectDomain context,
+                                    const TagList& sourceTags, bool canProc);
+    ResourceMap GetEffectiveIncome(const ResourceMap& baseIncome, Effects::EffectDomain context,
+                                   const TagList& tags, bool canProc);
+    std::int32_t GetEffectiveCost(std::int32_t baseCost, Effects::EffectDomain context,
+                                  const TagList& itemTags);
+    ResourceMap GetEffectiveCost(const ResourceMap& baseCost, Effects::EffectDomain context,
+                                 const TagList& tags);
+    ResourceMap GetEffectiveHealingCost(const ResourceMap& baseCost, const TagList& tags);
+    std::int32_t GetEffectiveDuration(std::int32_t baseDuration, Effects::EffectDomain context,
+                                      const TagList& itemTags);
+    std::int32_t GetEffectiveSafeCapacity(R::Facilities::FacilityUpgradeRef* upgrade);
+    std::int32_t GetEffectiveAWFundsIncome(std::int32_t baseIncome, bool canProc);
+    std::int32_t GetEffectiveGearCost(R::Gear::GearRef* gear);
+    std::int32_t GetEffectiveCraftingTime(R::Gear::GearRef* gear);
+    std::int32_t GetEffectiveFacilityUpgradingTime(R::Facilities::FacilityUpgradeRef* upgrade);
+    std::int32_t GetEffectiveFacilityUpgradeCost(R::Facilities::FacilityUpgradeRef* upgrade);
+    std::int32_t GetEffectivePlayerClassAbilityUpgradeCost(
+        R::PlayerClasses::PlayerClassAbilityUpgradeRef* upgrade);
+    std::int32_t GetEffectiveDonationLimit();
+    std::int32_t GetTeamStat(CoreStat stat);
+    std::int32_t GetTotalStat(CoreStat stat, State::Pvp::PvpType type);
+    std::vector<ferrox::Ref<Effects::EffectContributor>> GetStatEffectContributors(CoreStat stat);
+    ferrox::Ref<Effects::EffectsStack> GetAllBakedAndPackedSoldierEffects();
+    ferrox::Ref<Effects::EffectsStack>
+    GetClassPowerEffects(R::PlayerClasses::PlayerClassAbilityUpgradeRef* classPower, bool baked);
+    ferrox::StringRef GetTalentsDescription(R::Agents::AgentRef* agent, std::int32_t rank);
+    ferrox::StringRef GetFacilityBonusDescription(R::Facilities::FacilityRef* facility,
+                                                  std::int32_t rank);
 
     // ---- Progression ----
     ferrox::Ref<R::Player::PlayerLevelupRef> GetPlayerLevelUpRef(std::int32_t level);
@@ -393,6 +444,10 @@ public:
     std::vector<std::pair<ferrox::Ref<AgentState>, std::int32_t>> GetActiveAgents();
     std::int32_t GetSpecificGearCount(R::Gear::GearRef* gear);
     std::int32_t GetGearCountWithTags(const TagList& tags);
+    // The owned gear, each as many times as owned, in inventory order.
+    std::vector<ferrox::Ref<R::Gear::GearRef>> GetOwnedGear();
+    // The strongest owned gear (attack plus defence boost), or none owned.
+    std::vector<ferrox::Ref<R::Gear::GearRef>> GetPvpGear(State::Pvp::PvpType type);
     ferrox::Ref<R::PlayerClasses::PlayerClassRef> GetActivePlayerClass();
     ferrox::Ref<State::PlayerClasses::PlayerClassState>
     GetPlayerClassState(R::PlayerClasses::PlayerClassRef* playerClass);

@@ -17,6 +17,7 @@
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Model/State/PlayerClasses/PlayerClassStates.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/PlayRules/RulesText.h"
 #include "Game/Rules/State/PlayerRecords.h"
 
 #include <string>
@@ -41,19 +42,6 @@ void Add(EffectsStack& stack, const ferrox::Ref<R::Effects::EffectRef>& effect, 
     entry->contributorRef = ferrox::Ref<ClientKit::Reference::EntityRef>(contributor);
     entry->description = description;
     stack.effects->Add(entry);
-}
-
-std::u16string Utf16(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
-// Replaces every occurrence of `what` in `text`.
-void ReplaceAll(std::u16string& text, const std::u16string& what, const std::u16string& with) {
-    if (what.empty())
-        return;
-    for (std::size_t at = text.find(what); at != std::u16string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
 }
 
 } // namespace
@@ -226,18 +214,20 @@ ferrox::StringRef PlayRules::GetEffectsDescription(
         if (effect->rankedValues && effect->rankedValues->TryGetValue(rank, &value)) {
             if (!text)
                 ferrox::RaiseNullReference();
-            ReplaceAll(result, Utf16(prefix + "value}"), Utf16(std::to_string(value)));
+            Text::ReplaceAll(result, Text::Utf16(prefix + "value}"),
+                             Text::Utf16(std::to_string(value)));
         }
         if (effect->rankedChances && effect->rankedChances->TryGetValue(rank, &value)) {
             if (!text)
                 ferrox::RaiseNullReference();
-            ReplaceAll(result, Utf16(prefix + "chance}"), Utf16(std::to_string(value)));
+            Text::ReplaceAll(result, Text::Utf16(prefix + "chance}"),
+                             Text::Utf16(std::to_string(value)));
         }
         if (effect->conditionTest != Effects::EffectConditionTest::Pass) {
             if (!text)
                 ferrox::RaiseNullReference();
-            ReplaceAll(result, Utf16(prefix + "condition}"),
-                       Utf16(std::to_string(effect->conditionTestValue)));
+            Text::ReplaceAll(result, Text::Utf16(prefix + "condition}"),
+                             Text::Utf16(std::to_string(effect->conditionTestValue)));
         }
     }
     if (!text)

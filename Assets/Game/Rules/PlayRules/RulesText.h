@@ -22,4 +22,19 @@ inline bool SameCode(const ferrox::StringRef& text, std::string_view code) {
     return text && ferrox::ToUtf8(text.Get()) == code;
 }
 
+// ASCII text as UTF-16.
+inline std::u16string Utf16(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+// Replaces every occurrence of `what` in `text`, left to right, not rescanning replacements.
+inline void ReplaceAll(std::u16string& text, const std::u16string& what,
+                       const std::u16string& with) {
+    if (what.empty())
+        return;
+    for (std::size_t at = text.find(what); at != std::u16string::npos;
+         at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Text

@@ -190,9 +190,12 @@ TEST_F(ProgressionTest, HealPrice) {
         int cur;
         int level;
         int price;
-    } cases[] = {{100, 100, 5, 0}, {100, 50, 2, 150}, {100, 0, 1, 150},
-                 {100, 99, 1, 2},  {0, 0, 3, 0}, // no maximum: nothing to heal rather than a
-                                                 // division by zero
+    } cases[] = {{100, 100, 5, 0},
+                 {100, 50, 2, 150},
+                 {100, 0, 1, 150},
+                 {100, 99, 1, 2},
+                 {0, 0, 3, 0}, // no maximum: nothing to heal rather than a
+                               // division by zero
                  {0, -5, 3, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.max) + "/" + std::to_string(c.cur));

@@ -289,6 +289,7 @@ public:
     void ProcessPush(const ferrox::Ref<State::Pushes::Abstracts::PendingPush>& push);
     std::int32_t ReEvaluateMMR(std::int32_t opponentRating, bool won);
     std::int32_t GetMMRCached();
+    ::Vorn::ClientKit::Reference::EntityList<R::Game::BannerRef> GetLandingPageBanners();
     void SetMMRCached(std::int32_t rating);
 
     // ---- Effects and effective values ----
@@ -385,6 +386,11 @@ public:
     std::int32_t GetPlayerXP();
     std::int32_t GetPlayerXpForAllTime();
     std::int32_t GetPlayerHC();
+    ferrox::Ref<R::World::LocationRef> GetPlayerCurrentLocation();
+    std::int32_t GetNormalMissionsComplete();
+    std::int32_t GetSecretMissionsComplete();
+    ferrox::StringRef GetPlayerNickname();
+    ferrox::StringRef GetPlayerMotto();
     void GrantPlayerXP(std::int32_t amount, bool grantToClass, const SourceFn& source);
     void GrantXpToAgentInActiveTeam(std::int32_t xp);
     void GrantXPToActivePlayerClass(std::int32_t classXP);

@@ -42,10 +42,14 @@ std::int32_t PlayRules::GetPlayerXPRequiredForLevel(std::int32_t level) {
             GetPlayerLevelUpRef(Plexa::WrapSub(level, 1)))
         return entry->nextLevelXp;
     R::Game::GameRef& c = Cfg();
-    const float n = static_cast<float>(level - 1);
+    const float n = static_cast<float>(Plexa::WrapSub(level, 1));
     const float value =
         (c.xpCoef_a * Math::Pow(n, c.xpPower_a) + c.xpCoef_b * Math::Pow(n, c.xpPower_b)) +
         c.xpCoef_c;
+    // A negative level under a fractional power (a state from elsewhere) has no requirement.
+    if (!std::isfinite(value))
+        Plexa::Exceptions::ThrowRuntime("PlayRules::GetPlayerXPRequiredForLevel() -> level " +
+                                        std::to_string(level) + " has no XP requirement");
     return Math::CeilToInt(value);
 }
 
@@ -61,6 +65,26 @@ std::int32_t PlayRules::GetPlayerHC() {
     return S().resources->get_Item(Resource::HC);
 }
 
+ferrox::Ref<R::World::LocationRef> PlayRules::GetPlayerCurrentLocation() {
+    return S().location;
+}
+
+std::int32_t PlayRules::GetNormalMissionsComplete() {
+    return S().normalMissionsComplete;
+}
+
+std::int32_t PlayRules::GetSecretMissionsComplete() {
+    return S().secretMissionsComplete;
+}
+
+ferrox::StringRef PlayRules::GetPlayerNickname() {
+    return S().nickname;
+}
+
+ferrox::StringRef PlayRules::GetPlayerMotto() {
+    return S().motto;
+}
+
 void PlayRules::GrantPlayerXP(std::int32_t amount, bool grantToClass, const SourceFn& source) {
     PlayState& s = S();
     s.playerXP = Plexa::WrapAdd(s.playerXP, amount);
@@ -71,9 +95,12 @@ void PlayRules::GrantPlayerXP(std::int32_t amount, bool grantToClass, const Sour
         const std::int32_t required = GetPlayerXPRequiredForLevel(Plexa::WrapAdd(s.playerLevel, 1));
         if (s.playerXP < required)
             break;
-        // A requirement of 0 or less would level up forever.
-        if (required <= 0 && s.playerLevel == 2147483647)
-            break;
+        // A requirement below 1 would level up without end.
+        if (required < 1)
+            Plexa::Exceptions::ThrowRuntime("PlayRules::GrantPlayerXP() -> the XP requirement of "
+                                            "level " +
+                                            std::to_string(Plexa::WrapAdd(s.playerLevel, 1)) +
+                                            " is below 1");
         s.playerLevel = Plexa::WrapAdd(s.playerLevel, 1);
         CheckSlotUnlockByPlayerLevel();
         s.playerXP = Plexa::WrapSub(s.playerXP, GetPlayerXPRequiredForLevel(s.playerLevel));

@@ -388,7 +388,7 @@ void PlayRules::SpendHitPointsForBosses() {
     float dps = 0;
     for (const auto& active : *s.activeInfusions)
         dps += active->state->eventRef->damagePerSecondAOE;
-    if (!(dps > 0))
+    if (!(dps > 0) || !std::isfinite(dps * 3600.0f))
         return;
     const std::int32_t units =
         s.bossParticipationHpMiner->Mine(DateTimeUtcNow(), Math::RoundToInt(dps * 3600.0f));

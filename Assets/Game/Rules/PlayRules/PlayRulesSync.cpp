@@ -116,6 +116,10 @@ std::int32_t PlayRules::GetMMRCached() {
     return S().matchmakingRating;
 }
 
+::Vorn::ClientKit::Reference::EntityList<R::Game::BannerRef> PlayRules::GetLandingPageBanners() {
+    return Cfg().landingPageBanners;
+}
+
 void PlayRules::SetMMRCached(std::int32_t rating) {
     S().matchmakingRating = rating;
 }

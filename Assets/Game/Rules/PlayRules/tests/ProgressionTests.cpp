@@ -37,6 +37,11 @@ TEST_F(ProgressionTest, OneGrantRaisesSeveralLevels) {
     EXPECT_EQ(w.state->playerLevel, 3);
     EXPECT_EQ(w.state->playerXP, 50);
     EXPECT_EQ(w.state->playerXpForAllTime, 350);
+    EXPECT_EQ(w.rules->GetPlayerXP(), 50);
+    EXPECT_EQ(w.rules->GetPlayerXpForAllTime(), 350);
+    EXPECT_EQ(w.rules->GetPlayerHC(), 20);
+    EXPECT_FALSE(w.rules->GetPlayerCurrentLocation());
+    EXPECT_EQ(w.rules->GetNormalMissionsComplete() + w.rules->GetSecretMissionsComplete(), 0);
     EXPECT_EQ(w.state->attributePoints, 10); // levelUpAP 5, twice
     EXPECT_EQ(w.Cur(CoreStat::HP), 100);
     EXPECT_EQ(w.Cur(CoreStat::EPvE), 50);
@@ -215,6 +220,20 @@ TEST_F(ProgressionTest, HealPrice) {
     EXPECT_EQ(U(w.log->items[0]->itemName), "health_refill");
     EXPECT_EQ(U(w.log->items[1]->source), "STORE");
     EXPECT_EQ(w.log->items[1]->quantity, 1);
+}
+
+TEST_F(ProgressionTest, BrokenXpCurvesRaiseInsteadOfLoopingOrRoundingNaN) {
+    // No table entries past level 3 and a curve that gives 0: levelling would never end.
+    World zero("", R"(xpCoef_a="0" xpCoef_b="0" xpCoef_c="0")");
+    zero.state->playerLevel = 4;
+    EXPECT_EQ(MessageOf([&] { zero.rules->GrantPlayerXP(10, false, nullptr); }),
+              "RuntimeException: PlayRules::GrantPlayerXP() -> the XP requirement of level 5 is "
+              "below 1");
+    // A negative level under a fractional power.
+    World curve("", R"(xpPower_a="1.5")");
+    EXPECT_EQ(MessageOf([&] { curve.rules->GetPlayerXPRequiredForLevel(-1); }),
+              "RuntimeException: PlayRules::GetPlayerXPRequiredForLevel() -> level -1 has no XP "
+              "requirement");
 }
 
 TEST_F(ProgressionTest, NotificationsCanBeSwitchedOff) {

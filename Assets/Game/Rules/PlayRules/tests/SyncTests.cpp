@@ -92,6 +92,8 @@ TEST_F(SyncTest, RatingStatAndPushPatches) {
         Patches({ferrox::Ref<StatePatch>(mmr.Get()), ferrox::Ref<StatePatch>(stats.Get()),
                  ferrox::Ref<StatePatch>(first.Get()), ferrox::Ref<StatePatch>(second.Get())}));
     EXPECT_EQ(w.rules->GetMMRCached(), 1234);
+    ASSERT_TRUE(w.rules->GetLandingPageBanners());
+    EXPECT_EQ(w.rules->GetLandingPageBanners()->Count(), 0);
     EXPECT_EQ(w.Cur(CoreStat::HP), 70);
     EXPECT_EQ(w.Cur(CoreStat::EPvE), 50);
     EXPECT_EQ(w.state->pendingPushes.Get(), second->pushes.Get());

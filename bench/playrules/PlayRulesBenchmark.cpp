@@ -38,15 +38,9 @@
 #include <span>
 #include <string>
 
-namespace {
+namespace BenchPlayRules {
 
-using namespace Vorn;
-namespace Model = Vorn::Tarnwick::Game::Model;
-namespace Rules = Model::Rules;
-using Model::Enums::CoreStat;
-using Model::Enums::Resource;
-
-class BenchClock final : public System::Object, public ClientKit::Common::ITimeProvider {
+class BenchClock final : public System::Object, public Vorn::ClientKit::Common::ITimeProvider {
     FERROX_CLASS(BenchClock, System::Object)
 public:
     BenchClock() = default;
@@ -55,7 +49,7 @@ public:
     System::DateTime GetUtcTime() override { return now; }
     bool HasValidUtcTime() override { return true; }
     ferrox::Ref<System::Object>
-    RequestUtcTime(bool, ferrox::Ref<ClientKit::Common::TimeRequestFinished>) override {
+    RequestUtcTime(bool, ferrox::Ref<Vorn::ClientKit::Common::TimeRequestFinished>) override {
         return nullptr;
     }
     void SetUtcTime(System::DateTime utcTime) override { now = utcTime; }
@@ -63,8 +57,18 @@ public:
     void UnfreezeTimeSync() override {}
 };
 FERROX_DESCRIBE(BenchClock) {
-    builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
+    builder.AddInterface(ferrox::ClassOf<Vorn::ClientKit::Common::ITimeProvider>());
 }
+
+} // namespace BenchPlayRules
+
+namespace {
+
+using namespace Vorn;
+namespace Model = Vorn::Tarnwick::Game::Model;
+namespace Rules = Model::Rules;
+using Model::Enums::CoreStat;
+using Model::Enums::Resource;
 
 void RegisterAll(ferrox::Image& image) {
     Plexa::RegisterPlexaClasses(image);
@@ -80,7 +84,7 @@ void RegisterAll(ferrox::Image& image) {
     Model::State::RegisterStateClasses(image);
     Model::State::RegisterPlayStateClasses(image);
     Rules::RegisterPlayRulesClasses(image);
-    ferrox::RegisterClass<BenchClock>(image, "Bench");
+    ferrox::RegisterClass<BenchPlayRules::BenchClock>(image, "Bench");
 }
 
 ferrox::StringRef S(const std::string& text) {
@@ -126,7 +130,7 @@ struct Fixture {
     ferrox::Ref<ClientKit::Reference::Reference> reference;
     ferrox::Ref<DI::Container> container;
     ferrox::ObjectRef serializer;
-    ferrox::Ref<BenchClock> clock;
+    ferrox::Ref<BenchPlayRules::BenchClock> clock;
     ferrox::Ref<Model::Reference::Game::GameRef> cfg;
 };
 ferrox::ObjectRef g_Reference;
@@ -150,7 +154,7 @@ Fixture& Setup() {
         setup.polymorphicBases = Assets::Scripts::Model::GameManifest::PolymorphicBaseClasses();
         ClientKit::Common::RegisterSerializers(f.container.Get(), setup);
         f.serializer = f.container->Resolve<ClientKit::Common::ISerializer>(S("JSON_1_0_0"));
-        f.clock = ferrox::New<BenchClock>();
+        f.clock = ferrox::New<BenchPlayRules::BenchClock>();
         f.cfg = f.reference->Get<Model::Reference::Game::GameRef>(S("default"));
         return f;
     }();

@@ -30,12 +30,9 @@
 #include <span>
 #include <string>
 
-namespace {
+namespace FuzzPlayState {
 
-using namespace Vorn;
-namespace Rules = Vorn::Tarnwick::Game::Model::Rules;
-
-class FixedClock final : public System::Object, public ClientKit::Common::ITimeProvider {
+class FixedClock final : public System::Object, public Vorn::ClientKit::Common::ITimeProvider {
     FERROX_CLASS(FixedClock, System::Object)
 public:
     FixedClock() = default;
@@ -44,7 +41,7 @@ public:
     }
     bool HasValidUtcTime() override { return true; }
     ferrox::Ref<System::Object>
-    RequestUtcTime(bool, ferrox::Ref<ClientKit::Common::TimeRequestFinished>) override {
+    RequestUtcTime(bool, ferrox::Ref<Vorn::ClientKit::Common::TimeRequestFinished>) override {
         return nullptr;
     }
     void SetUtcTime(System::DateTime) override {}
@@ -52,8 +49,15 @@ public:
     void UnfreezeTimeSync() override {}
 };
 FERROX_DESCRIBE(FixedClock) {
-    builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
+    builder.AddInterface(ferrox::ClassOf<Vorn::ClientKit::Common::ITimeProvider>());
 }
+
+} // namespace FuzzPlayState
+
+namespace {
+
+using namespace Vorn;
+namespace Rules = Vorn::Tarnwick::Game::Model::Rules;
 
 void RegisterAll(ferrox::Image& image) {
     Plexa::RegisterPlexaClasses(image);
@@ -69,7 +73,7 @@ void RegisterAll(ferrox::Image& image) {
     Tarnwick::Game::Model::State::RegisterStateClasses(image);
     Tarnwick::Game::Model::State::RegisterPlayStateClasses(image);
     Rules::RegisterPlayRulesClasses(image);
-    ferrox::RegisterClass<FixedClock>(image, "Fuzz");
+    ferrox::RegisterClass<FuzzPlayState::FixedClock>(image, "Fuzz");
 }
 
 // A small reference store: the configuration, slots, ranks, an agent and a gear.
@@ -89,7 +93,7 @@ struct Fixture {
     ferrox::Ref<ClientKit::Reference::Reference> reference;
     ferrox::Ref<DI::Container> container;
     ferrox::ObjectRef serializer;
-    ferrox::Ref<FixedClock> clock;
+    ferrox::Ref<FuzzPlayState::FixedClock> clock;
 };
 
 ferrox::ObjectRef g_Reference;
@@ -114,7 +118,7 @@ Fixture& Setup() {
         ClientKit::Common::RegisterSerializers(f.container.Get(), setup);
         f.serializer =
             f.container->Resolve<ClientKit::Common::ISerializer>(ferrox::NewString("JSON_1_0_0"));
-        f.clock = ferrox::New<FixedClock>();
+        f.clock = ferrox::New<FuzzPlayState::FixedClock>();
         return f;
     }();
     return fixture;

@@ -13,6 +13,7 @@
 #include "Game/Model/Reference/Gear/TeamSlotRef.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/Reference/Player/PlayerLevelupRef.h"
+#include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/Reference/Pvp/PvpRefs.h"
 #include "Game/Model/State/Notifications/Notifications.h"

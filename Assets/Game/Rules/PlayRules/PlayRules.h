@@ -466,6 +466,14 @@ public:
     void ConsumeHardCurrency(std::int32_t amount, const SinkFn& sink);
     void GrantFreeMbox(std::int32_t count);
     ferrox::StringRef GetEntityCategory(ClientKit::Reference::EntityRef* entity);
+    // PvP executions: the success chance in percent (at most 100), whether the player level and
+    // the prerequisites' chances unlock one, and the unlocked ones in store order.
+    float GetExecutionSuccessChance(R::Pvp::PvpExecutionRef* execution);
+    bool IsExecutionUnlocked(R::Pvp::PvpExecutionRef* execution);
+    std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>> GetUnlockedExecutions();
+    // Analytics of the executions unlocked since `before` was taken.
+    void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before,
+                              const SourceFn& source);
     // Operations of families not built yet: each raises RuntimeException "not built yet".
     void GrantAgentXP(std::int32_t passport, std::int32_t xp);
     void OpenMysteryBox(ferrox::Ref<R::Prizes::MysteryBoxRef> box, std::int32_t count);

@@ -4,6 +4,7 @@
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Foundation/Plexa/Exceptions.h"
+#include "Foundation/Plexa/Math.h"
 #include "Foundation/Plexa/WrappingArithmetic.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
@@ -15,6 +16,7 @@
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
+#include "Game/Model/Reference/Pvp/PvpRefs.h"
 #include "Game/Model/Reference/World/LocationRef.h"
 #include "Game/Model/State/Durables/Durables.h"
 #include "Game/Model/State/PlayerClasses/PlayerClassStates.h"
@@ -27,6 +29,8 @@
 #include <string>
 
 namespace Vorn::Tarnwick::Game::Model::Rules {
+
+using Plexa::Math;
 
 namespace {
 [[noreturn]] void NotBuiltYet(const char* operation) {
@@ -256,6 +260,53 @@ ferrox::StringRef PlayRules::GetEntityCategory(ClientKit::Reference::EntityRef* 
                dynamic_cast<R::Items::RecombinatorRef*>(entity))
         category = "CONSUMABLES";
     return category ? ferrox::NewString(category) : ferrox::StringRef();
+}
+
+// ---- PvP executions ----
+
+float PlayRules::GetExecutionSuccessChance(R::Pvp::PvpExecutionRef* execution) {
+    float bonus = 0;
+    S().executionChanceBonus->TryGetValue(execution->id, &bonus);
+    return Math::Min(100.0f, execution->baseSuccessRate + bonus);
+}
+
+bool PlayRules::IsExecutionUnlocked(R::Pvp::PvpExecutionRef* execution) {
+    if (GetPlayerLevel() < execution->unlockPlayerLevel)
+        return false;
+    if (execution->unlockExecutionRefs)
+        for (const auto& pair : execution->unlockExecutionRefs->GetKeyValueList())
+            if (GetExecutionSuccessChance(pair.Key.Get()) < pair.Value)
+                return false;
+    return true;
+}
+
+std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>> PlayRules::GetUnlockedExecutions() {
+    std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>> unlocked;
+    for (const auto& execution : AllOf<R::Pvp::PvpExecutionRef>())
+        if (IsExecutionUnlocked(execution.Get()))
+            unlocked.push_back(execution);
+    return unlocked;
+}
+
+void PlayRules::CheckExecutionUnlock(
+    const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before, const SourceFn& source) {
+    if (!analyticsIsOn || !source)
+        return;
+    ferrox::Ref<AnalyticSourceInfo> info = source();
+    if (!info)
+        return;
+    for (const auto& execution : GetUnlockedExecutions()) {
+        bool known = false;
+        for (const auto& old : before)
+            known = known || old.Get() == execution.Get();
+        if (known)
+            continue;
+        ferrox::Ref<Enums::AnalyticItemInfo> record = Enums::AnalyticItemInfo::New(info);
+        record->itemName = execution->id;
+        record->itemCategory = Text::Code(Enums::ItemCategory::FINISHING);
+        record->quantity = 1;
+        Raise(m_OnGameItemAcquired, record);
+    }
 }
 
 // ---- Families not built yet ----

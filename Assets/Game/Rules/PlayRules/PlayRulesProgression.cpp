@@ -90,8 +90,9 @@ void PlayRules::GrantPlayerXP(std::int32_t amount, bool grantToClass, const Sour
     PlayState& s = S();
     s.playerXP = Plexa::WrapAdd(s.playerXP, amount);
     s.playerXpForAllTime = Plexa::WrapAdd(s.playerXpForAllTime, amount);
-    // Execution unlocks are reported by the PvP family, which is not built yet: no list is
-    // remembered and none is reported.
+    std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>> unlockedBefore;
+    if (analyticsIsOn)
+        unlockedBefore = GetUnlockedExecutions();
     while (true) {
         const std::int32_t required = GetPlayerXPRequiredForLevel(Plexa::WrapAdd(s.playerLevel, 1));
         if (s.playerXP < required)
@@ -121,6 +122,8 @@ void PlayRules::GrantPlayerXP(std::int32_t amount, bool grantToClass, const Sour
             CheckObjectiveCompletion(entry.view);
         }
     }
+    if (analyticsIsOn)
+        CheckExecutionUnlock(unlockedBefore, source);
     GrantXpToAgentInActiveTeam(amount);
     if (grantToClass)
         GrantXPToActivePlayerClass(amount);

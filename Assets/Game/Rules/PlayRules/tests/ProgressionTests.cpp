@@ -236,6 +236,31 @@ TEST_F(ProgressionTest, BrokenXpCurvesRaiseInsteadOfLoopingOrRoundingNaN) {
               "requirement");
 }
 
+TEST_F(ProgressionTest, LevelUpsReportNewlyUnlockedExecutions) {
+    World w(R"(<r refClass="PvpExecutionRef" id="jab" unlockPlayerLevel="1" baseSuccessRate="40"/>
+        <r refClass="PvpExecutionRef" id="hook" unlockPlayerLevel="2" baseSuccessRate="30"/>
+        <r refClass="PvpExecutionRef" id="uppercut" unlockPlayerLevel="2" unlockExecutions="jab:50"/>)");
+    auto jab = w.Get<Reference::Pvp::PvpExecutionRef>("jab");
+    EXPECT_FLOAT_EQ(w.rules->GetExecutionSuccessChance(jab.Get()), 40.0f);
+    w.state->executionChanceBonus->set_Item(S("jab"), 90.0f);
+    EXPECT_FLOAT_EQ(w.rules->GetExecutionSuccessChance(jab.Get()), 100.0f);
+    w.state->executionChanceBonus->set_Item(S("jab"), 5.0f);
+    w.rules->EnableAnalytics(true);
+    w.rules->GrantPlayerXP(100, false, [] {
+        auto info = AnalyticSourceInfo::New();
+        info->source = S("PVP");
+        return info;
+    });
+    EXPECT_EQ(w.state->playerLevel, 2);
+    // The hook opens with the level; the uppercut waits for the jab's chance of 50.
+    std::vector<std::string> finishing;
+    for (const auto& item : w.log->items)
+        if (U(item->itemCategory) == "FINISHING")
+            finishing.push_back(U(item->itemName));
+    EXPECT_EQ(finishing, std::vector<std::string>{"hook"});
+    EXPECT_EQ(w.rules->GetUnlockedExecutions().size(), 2u);
+}
+
 TEST_F(ProgressionTest, NotificationsCanBeSwitchedOff) {
     World w("", R"(disableNotifications="true")");
     w.rules->GrantPlayerXP(100, false, nullptr);

@@ -204,5 +204,58 @@ TEST_F(PlayStateWireTest, FullStateRoundTrip) {
     EXPECT_EQ(w.rules->GetAgentStateAtSlot(0, Enums::TeamSlot::Slot1)->passport, agent->passport);
 }
 
+// Damaged and odd texts decode to a state or a script error, and a decoded state binds and runs
+// the durables check or fails with a script error: never a crash.
+TEST_F(PlayStateWireTest, DamagedTextsNeverCrash) {
+    World w(kWireRecords);
+    auto agent = w.AddAgent("a1");
+    w.Seat(0, agent->passport);
+    const std::string full = ToJson(w.state);
+    std::vector<std::string> inputs = {
+        "",
+        "{",
+        "}",
+        "[]",
+        "null",
+        "42",
+        "\"text\"",
+        "{\"durables\":{}}",
+        "{\"durables\":[{\"@type\":\"Delivery\",\"item\":\"@nothing\"}]}",
+        "{\"curStats\":null}",
+        "{\"teamPresets\":[{\"agentPassports\":null}]}",
+        "{\"resources\":{\"Gold\":1}}",
+        "{\"hpMiner\":{\"cart\":\"x\"}}",
+        "{\"lastTimeDonated\":\"2026-13-45 99:99:99\"}",
+        "{\"agents\":[null]}",
+        "{\"activeTeamPreset\":7}"};
+    std::uint32_t noise = 12345;
+    for (std::size_t cut = 0; cut < full.size(); cut += 97)
+        inputs.push_back(full.substr(0, cut));
+    for (int i = 0; i < 60; ++i) {
+        std::string damaged = full;
+        for (int k = 0; k < 3; ++k) {
+            noise = noise * 1103515245u + 12345u;
+            damaged[(noise >> 8) % damaged.size()] = "{}[]:,\"@0a-"[(noise >> 20) % 12];
+        }
+        inputs.push_back(damaged);
+    }
+    int decoded = 0;
+    for (const std::string& text : inputs) {
+        ferrox::Ref<PlayState> state;
+        MessageOf([&] { state = FromJson<PlayState>(text, w.reference.Get()); });
+        if (!state)
+            continue;
+        ++decoded;
+        MessageOf([&] {
+            w.rules->AssignPlayState(state);
+            w.rules->CheckDurables();
+            w.rules->GetEffectiveCoreMaxStats();
+            w.rules->GetActiveAgents();
+        });
+        MessageOf([&] { ToJson(state); });
+    }
+    EXPECT_GT(decoded, 0);
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

@@ -1,0 +1,563 @@
+// Vorn.Tarnwick.Game.Model.Rules.PlayRules: the rules engine over one player's state. Every
+// player action ends in one of its operations; the server runs the same rules on the same state,
+// so all randomness comes from seeds kept in the state and all time from the injected clock.
+// Families: core (binding, events, clock, names), resources and energy, durables, state
+// synchronisation, effects and effective values, progression, teams; the reads later families
+// make of each other are here too.
+#pragma once
+
+#include "ClientKit/Operations/TimeProvider.h"
+#include "ClientKit/Reference/IReference.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Effects/EffectEnums.h"
+#include "Game/Model/Effects/SeedProviders.h"
+#include "Game/Model/Enums/AnalyticCodes.h"
+#include "Game/Model/State/Durables/Durables.h"
+#include "Game/Model/State/Events/CustomEvent.h"
+#include "Game/Model/State/Objectives/ObjectiveStates.h"
+#include "Game/Model/State/Rules/GenericOperations.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Rules/PlayRules/RuleEvents.h"
+#include "Game/Rules/State/MissionRecords.h"
+#include "Game/Rules/State/PlayState.h"
+#include "Game/Rules/State/PlayerRecords.h"
+#include "Game/Rules/State/TutorialState.h"
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace Vorn::Tarnwick::Game::Model::Effects {
+class EffectRules;
+class EffectsStack;
+class EffectContributor;
+} // namespace Vorn::Tarnwick::Game::Model::Effects
+namespace Vorn::Tarnwick::Game::Model::State::Durables::Abstracts {
+class TimeDurable;
+class Activity;
+class IActivity;
+} // namespace Vorn::Tarnwick::Game::Model::State::Durables::Abstracts
+namespace Vorn::Tarnwick::Game::Model::State::Objectives {
+class IObjective;
+}
+namespace Vorn::Tarnwick::Game::Model::Reference::Prizes {
+class RewardInfo;
+}
+namespace Vorn::ClientKit::Orders {
+class StatePatch;
+}
+namespace Vorn::Tarnwick::Game::Model::State {
+class PvpInfoPatch;
+}
+
+namespace Vorn::Tarnwick::Game::Model::Rules {
+
+namespace R = ::Vorn::Tarnwick::Game::Model::Reference;
+using Enums::AnalyticSinkInfo;
+using Enums::AnalyticSourceInfo;
+using Enums::CoreStat;
+using Enums::Resource;
+using State::PlayState;
+using State::Agents::AgentState;
+using State::Durables::Abstracts::Durable;
+
+// Shared constants of the rules.
+struct PlayConst {
+    // The passport of an empty team slot and of an agent not yet registered.
+    static constexpr std::int32_t EMPTY_PASSPORT = 0;
+    static constexpr std::int32_t SERVER_TIME_JIT = 5;
+};
+
+// The kinds of the list-changed raise.
+enum class EventListType : std::int32_t {
+    Agents = 0,
+    Contacts = 1,
+    GearRecipies = 2,
+    GearOwned = 3,
+    Schematics = 4,
+    Operatives = 5,
+    Inventory = 6,
+    Structures = 7,
+    Missions = 8,
+};
+
+namespace PlayRulesTypes {
+using HcSpentHandler = System::Action<ferrox::StringRef, std::int32_t>;
+using PackageItemsHandler =
+    System::Action<::Vorn::ClientKit::Reference::EntityList<R::Items::PackageItemRef>>;
+using NotificationHandler = System::Action<ferrox::Ref<State::Notifications::Notification>>;
+using LeaderboardHandler =
+    System::Action<ferrox::Ref<State::Durables::Abstracts::LeaderboardEvent>>;
+using AgentHandler = System::Action<ferrox::Ref<AgentState>>;
+using PveMissionHandler = System::Action<ferrox::Ref<State::Pve::PveMissionState>>;
+using HealAgentHandler =
+    System::Action<ferrox::Ref<AgentState>, ::Vorn::ClientKit::Reference::EnumIntMap<Resource>>;
+using AgentPurchasedHandler = System::Action<ferrox::Ref<AgentState>, std::int32_t>;
+using GearPurchasedHandler =
+    System::Action<ferrox::Ref<R::Gear::GearRef>, std::int32_t, std::int32_t>;
+using FacilityUpgradeHandler = System::Action<ferrox::Ref<State::FacilityState>, std::int32_t>;
+using PvpAttackHandler = System::Action<State::Objectives::WardogRole,
+                                        State::Objectives::WardogRole, std::int32_t, std::int32_t>;
+using PendingPushHandler = System::Action<ferrox::Ref<State::Pushes::Abstracts::PendingPush>>;
+using ExclusionHandler = System::Action<ferrox::Ref<Tutorial::Exclusions::Exclusion>>;
+using TutorialStepHandler = System::Action<Tutorial::Enums::TutorialStep>;
+using IAPHandler = System::Action<ferrox::Ref<R::Items::IAPRef>>;
+using ItemInfoHandler = System::Action<ferrox::Ref<Enums::AnalyticItemInfo>>;
+} // namespace PlayRulesTypes
+
+// Analytics arguments: called only when analytics is on; may be empty or return null.
+using SourceFn = std::function<ferrox::Ref<AnalyticSourceInfo>()>;
+using SinkFn = std::function<ferrox::Ref<AnalyticSinkInfo>()>;
+
+using ResourceMap = ::Vorn::ClientKit::Reference::EnumIntMap<Resource>;
+using StatMap = ::Vorn::ClientKit::Reference::EnumIntMap<CoreStat>;
+using TagList = ::Vorn::ClientKit::Reference::StringList;
+
+class PlayRules;
+class TutorialRules;
+class AllianceRules;
+
+// Seeds for the effect rules: the state's seed (or server-only seed), advanced by one per draw.
+class PlayRulesSeedProvider final : public System::Object, public Effects::ISeedProvider {
+    FERROX_CLASS(PlayRulesSeedProvider, System::Object)
+public:
+    PlayRulesSeedProvider() = default;
+    static ferrox::Ref<PlayRulesSeedProvider> New(PlayRules* rules, bool serverOnly);
+    std::int32_t NextSeed() override;
+
+private:
+    ferrox::WeakRef<PlayRules> m_Rules;
+    bool m_ServerOnly = false;
+};
+
+// An agent with its stats (agents sorted by a stat).
+class AgentStat final : public System::Object {
+    FERROX_CLASS(AgentStat, System::Object)
+public:
+    ferrox::Ref<AgentState> agent;
+    StatMap stat;
+    AgentStat() = default;
+};
+
+// One faction effect in force.
+struct FactionEffect {
+    ferrox::Ref<R::Effects::EffectRef> effect;
+    ferrox::Ref<R::Factions::FactionRef> faction;
+};
+
+// The tutorial rules of one engine. Their step machine is not built yet: the engine holds them
+// and hands them the bound state and alliance, which they keep.
+class TutorialRules final : public System::Object {
+    FERROX_CLASS(TutorialRules, System::Object)
+public:
+    TutorialRules() = default;
+    void Setup() {}
+    void SetAllianceRules(const ferrox::Ref<AllianceRules>& alliance);
+    ferrox::WeakRef<PlayRules> playRules;
+    ferrox::Ref<System::Action<>> onTutorialEnd;
+
+private:
+    ferrox::WeakRef<AllianceRules> m_Alliance;
+};
+
+// The rules over the player's alliance. Their families are not built yet; the engine only holds
+// the instance (none while the player has no alliance).
+class AllianceRules : public System::Object {
+    FERROX_CLASS(AllianceRules, System::Object)
+public:
+    AllianceRules() = default;
+};
+
+class PlayRules final : public System::Object, public IPlayInfo {
+    FERROX_CLASS(PlayRules, System::Object)
+    VORN_PLAYRULES_EVENTS(VORN_PLAYRULES_EVENT_FIELD)
+
+public:
+    using StateChangedHandler = System::Action<>;
+    PlayRules() = default;
+
+    // ---- Construction and binding ----
+    static ferrox::Ref<PlayRules> New(ferrox::Ref<R::Game::GameRef> cfg,
+                                      ClientKit::Reference::IReference* reference,
+                                      ClientKit::Common::ITimeProvider* timeProvider,
+                                      ferrox::Ref<System::Action<>> onTutorialEnd);
+    void AssignGame(ferrox::Ref<R::Game::GameRef> cfg, ferrox::Ref<PlayState> state);
+    void AssignPlayState(ferrox::Ref<PlayState> state);
+    void AssignAlliance(ferrox::Ref<AllianceRules> alliance);
+    ferrox::Ref<PlayState> GetPlayState() const { return state; }
+    ClientKit::Reference::IReference* GetReference() const { return reference; }
+    ferrox::Ref<TutorialRules> GetTutorialRules() const { return tutorialRules; }
+    ferrox::Ref<Effects::EffectRules> GetEffectRules() const { return effectRules; }
+    ferrox::Ref<R::Game::GameRef> GetConfig() const { return cfg; }
+    void EnableAnalytics(bool on) { analyticsIsOn = on; }
+    bool IsAnalyticsEnabled() const { return analyticsIsOn; }
+    virtual System::DateTime DateTimeUtcNow();
+
+    // ---- Names ----
+    bool ValidateNickname(const ferrox::StringRef& nickname);
+    std::int32_t GetMaxNicknameLength();
+    void ChangeNickname(ferrox::StringRef nickname);
+    void ChangeMotto(ferrox::StringRef motto);
+    std::int32_t GetPlayerLevel();
+    std::int32_t GetPlayerBattleRank();
+
+    // ---- Events ----
+    void add_OnSomeStateChanged(const ferrox::Ref<StateChangedHandler>& handler);
+    void remove_OnSomeStateChanged(const ferrox::Ref<StateChangedHandler>& handler);
+    // The state-changed raise (deferred while deferral is on).
+    void ThrowEvent();
+    // The list-changed raise.
+    void ThrowEvent(EventListType type);
+    void ThrowResourceChangeEvent();
+    void InvalidateEffectsCache();
+    // Deferral of the state-changed raise (the durables check uses it).
+    PlayRules* EnableDefferentEventRaising();
+    void RaiseDefferedEvents();
+    bool IsDeferring() const { return _deferedEventRaising; }
+
+    // ---- Resources, currencies and energy ----
+    void GainResource(Resource resource, std::int32_t amount, const SourceFn& source);
+    void ConsumeResource(Resource resource, std::int32_t amount, const SinkFn& sink);
+    void GainResources(const ResourceMap& resources, const SourceFn& source);
+    void ApplyResourceChanges(const ResourceMap& changes, const SourceFn& source,
+                              const SinkFn& sink);
+    bool IsEnoughResource(Resource resource, std::int32_t amount);
+    bool IsEnoughResources(const ResourceMap& cost, ResourceMap* missing = nullptr);
+    bool IsEnoughHC(std::int32_t amount);
+    ResourceMap GetPlayerResources();
+    float GetResourceBoostCoef() { return 1.0f; }
+    void SyncResources(const ResourceMap& resources);
+    void AddItemToInventory(ferrox::Ref<R::Items::ItemRef> item, std::int32_t count,
+                            const SourceFn& source);
+    std::int32_t GetAttributePoints();
+    void GainIntel(ferrox::Ref<R::World::LocationRef> location, std::int32_t amount);
+    std::int32_t GetIntel(ferrox::Ref<R::World::LocationRef> location);
+    ferrox::Ref<R::Economy::UpsellRef> GetUpsellForAmount(Enums::UpsellType type,
+                                                          std::int32_t amount);
+    static std::int32_t CalcHCPrice(R::Economy::UpsellRef* upsell, std::int32_t amount);
+    std::int32_t GetHCPriceForSpeedup(std::int32_t seconds);
+    std::int32_t GetHCPriceForSpeedup(State::Durables::Abstracts::TimeDurable* durable);
+    std::int32_t GetHCPriceForSC(std::int32_t amount);
+    void PurchaseScForHc(std::int32_t scAmount, ferrox::Ref<AnalyticSinkInfo> purchaseSinkInfo);
+    void RegeneratePveEnergy();
+    void RegeneratePvpEnergy();
+    void RegenerateHP();
+    void RegenerateAWEnergy(float period);
+    void SpendHitPointsForBosses();
+    std::int32_t GetEnergyRefillRemainingSeconds(CoreStat stat);
+    float GetCurrentEAWRefillRemainingSeconds();
+    std::int32_t GetPvpEnergyRefillCost();
+    std::int32_t GetPvEEnergyRefillCost();
+    // Analytics records of this family.
+    void AnalyticsGameItemAcquired(R::Items::ItemRef* item, std::int32_t count,
+                                   const SourceFn& source);
+    void AnalyticsHCAcquired(std::int32_t amount, const SourceFn& source);
+    void AnalyticsHCLost(std::int32_t amount, const SinkFn& sink);
+    void AnalyticsResourceAcquired(Resource resource, std::int32_t amount, const SourceFn& source);
+    void AnalyticsResourceLost(Resource resource, std::int32_t amount, const SinkFn& sink);
+    void AnalyticsAPAcquired(std::int32_t amount, const SourceFn& source);
+    void AnalyticsReqPackAcquired(const SourceFn& source);
+
+    // ---- Durables ----
+    std::int32_t RegisterDurable();
+    void AddDurable(ferrox::Ref<Durable> durable);
+    void AddUnregisteredDurable(ferrox::Ref<Durable> durable);
+    template <class T> std::vector<ferrox::Ref<T>> GetOngoingDurables();
+    ferrox::Ref<State::Durables::Abstracts::Activity> GetActivity(std::int32_t passport);
+    bool IsDurableFinished(Durable* durable);
+    bool IsDurableGoing(Durable* durable);
+    std::int32_t GetActivityRemainingSeconds(State::Durables::Abstracts::IActivity* activity);
+    static std::int32_t GetActivityDurationSeconds(State::Durables::Abstracts::IActivity* activity);
+    void SpeedUpDurable(ferrox::Ref<State::Durables::Abstracts::TimeDurable> durable);
+    void SpeedUpDurable(ferrox::Ref<State::Durables::Abstracts::TimeDurable> durable,
+                        std::int32_t seconds);
+    void CheckDurables();
+    void HandleActivityDone(ferrox::Ref<State::Durables::Abstracts::Activity> activity);
+    void CheckLeaderboards();
+    void UpdateDonationLimits();
+    void HandleLoyaltyActivityDone(ferrox::Ref<State::Durables::Abstracts::Activity> previous);
+    void HandleGearDelivery(ferrox::Ref<R::Items::ItemRef> item, std::int32_t amount);
+    void HandleIncapacitationActivityDone();
+    void HandleFactionActivityDone();
+
+    // ---- State synchronisation ----
+    void ApplyPatches(
+        const ::Vorn::ClientKit::Reference::EntityList<::Vorn::ClientKit::Orders::StatePatch>&
+            patches);
+    void ApplyPatch(const ferrox::Ref<::Vorn::ClientKit::Orders::StatePatch>& patch);
+    void ProcessPushes();
+    void ProcessPush(const ferrox::Ref<State::Pushes::Abstracts::PendingPush>& push);
+    std::int32_t ReEvaluateMMR(std::int32_t opponentRating, bool won);
+    std::int32_t GetMMRCached();
+    ::Vorn::ClientKit::Reference::EntityList<R::Game::BannerRef> GetLandingPageBanners();
+    void SetMMRCached(std::int32_t rating);
+
+    // ---- Effects and effective values ----
+    ferrox::Ref<Effects::EffectsStack> GetPlayerEffectsByScope(R::Agents::AgentRef* agentScope,
+                                                               R::Gear::TeamSlotRef* slotScope,
+                                                               bool allTeamAndSlotsScope);
+    ferrox::Ref<Effects::EffectsStack> GetPlayerEffectsAll();
+    ferrox::Ref<Effects::EffectsStack> GetPlayerEffectsByAgent(R::Agents::AgentRef* agent);
+    ferrox::Ref<Effects::EffectsStack> GetPlayerEffectsBySlot(R::Gear::TeamSlotRef* slot);
+    std::int32_t GetPlayerEffectCounter(R::Effects::EffectRef* effect);
+    static std::int32_t
+    GetItemsCountWithTags(const std::vector<ClientKit::Reference::EntityRef*>& items,
+                          const TagList& tags);
+    ferrox::StringRef GetEffectsDescription(
+        const ferrox::StringRef& text,
+        const ::Vorn::ClientKit::Reference::EntityList<R::Effects::EffectRef>& effects,
+        std::int32_t rank);
+    ferrox::StringRef GetTalentDescription(R::Agents::AgentTalentRef* talent, std::int32_t rank);
+    ferrox::StringRef
+    GetClassAbilityDescription(R::PlayerClasses::PlayerClassAbilityUpgradeRef* classPower);
+    std::int32_t GetEffectivePlayerOffence(Effects::EffectDomain context, bool canProc);
+    std::int32_t GetEffectivePlayerDefence(Effects::EffectDomain context, bool canProc);
+    std::int32_t GetEffectiveHP();
+    std::int32_t GetEffectiveEPvE();
+    std::int32_t GetEffectiveEPvP();
+    std::int32_t GetEffectiveEAW();
+    std::int32_t GetEffectiveInfluence();
+    std::int32_t GetEffectivePvEEnergyCost(std::int32_t baseCost, bool canProc);
+    std::int32_t GetEffectivePvPEnergyCost(std::int32_t baseCost, Effects::EffectDomain context,
+                                           bool canProc);
+    std::int32_t GetEffectiveXPGained(R::Gear::TeamSlotRef* slot);
+    std::int32_t GetEffectiveXPGained(AgentState* agent);
+    std::int32_t GetEffectiveCoreMaxStat(CoreStat stat);
+    std::int32_t GetEffectiveCoreCurStat(CoreStat stat);
+    StatMap GetEffectiveCoreMaxStats();
+    StatMap GetEffectiveCoreCurStats();
+    StatMap GetCleanCoreMaxStats();
+    StatMap GetDeltaCoreMaxStats();
+    static bool IsAffectsCoreStat(R::Effects::EffectRef* effect, CoreStat stat);
+    std::int32_t GetEffectiveAgentOffence(AgentState* agent, Effects::EffectDomain context,
+                                          bool canProc);
+    std::int32_t GetEffectiveAgentDefence(AgentState* agent, Effects::EffectDomain context,
+                                          bool canProc);
+    std::int32_t GetEffectiveTeamOffence(Effects::EffectDomain context, bool canProc);
+    std::int32_t GetEffectiveTeamDefence(Effects::EffectDomain context, bool canProc);
+    std::int32_t GetEffectiveTotalOffence(Effects::EffectDomain context, bool canProc,
+                                          State::Pvp::PvpType type);
+    std::int32_t GetEffectiveTotalDefence(Effects::EffectDomain context, bool canProc,
+                                          State::Pvp::PvpType type);
+    std::int32_t GetEffectiveDamageDeal(std::int32_t baseDamageDeal, Effects::EffectDomain context,
+                                        bool canProc);
+    std::int32_t GetEffectiveDamageTaken(std::int32_t baseDamageTaken,
+                                         Effects::EffectDomain context, bool canProc);
+    std::int32_t GetEffectiveCounterClassBonusOffence(std::int32_t baseOffence,
+                                                      Effects::EffectDomain context, bool canProc);
+    std::int32_t GetEffectiveExecutionThreshold(Effects::EffectDomain context, bool canProc);
+    std::int32_t GetEffectiveExecutionCost(std::int32_t baseCost, Effects::EffectDomain context,
+                                           bool canProc);
+    std::int32_t GetEffectiveLoyaltyGain(std::int32_t baseValue, Effects::EffectDomain context,
+                                         const TagList& sourceTags, bool canProc);
+    std::int32_t GetEffectiveIncome(std::int32_t baseIncome, Effects::EffectDomain context,
+                                    const TagList& sourceTags, bool canProc);
+    ResourceMap GetEffectiveIncome(const ResourceMap& baseIncome, Effects::EffectDomain context,
+                                   const TagList& tags, bool canProc);
+    std::int32_t GetEffectiveCost(std::int32_t baseCost, Effects::EffectDomain context,
+                                  const TagList& itemTags);
+    ResourceMap GetEffectiveCost(const ResourceMap& baseCost, Effects::EffectDomain context,
+                                 const TagList& tags);
+    ResourceMap GetEffectiveHealingCost(const ResourceMap& baseCost, const TagList& tags);
+    std::int32_t GetEffectiveDuration(std::int32_t baseDuration, Effects::EffectDomain context,
+                                      const TagList& itemTags);
+    std::int32_t GetEffectiveSafeCapacity(R::Facilities::FacilityUpgradeRef* upgrade);
+    std::int32_t GetEffectiveAWFundsIncome(std::int32_t baseIncome, bool canProc);
+    std::int32_t GetEffectiveGearCost(R::Gear::GearRef* gear);
+    std::int32_t GetEffectiveCraftingTime(R::Gear::GearRef* gear);
+    std::int32_t GetEffectiveFacilityUpgradingTime(R::Facilities::FacilityUpgradeRef* upgrade);
+    std::int32_t GetEffectiveFacilityUpgradeCost(R::Facilities::FacilityUpgradeRef* upgrade);
+    std::int32_t GetEffectivePlayerClassAbilityUpgradeCost(
+        R::PlayerClasses::PlayerClassAbilityUpgradeRef* upgrade);
+    std::int32_t GetEffectiveDonationLimit();
+    std::int32_t GetTeamStat(CoreStat stat);
+    std::int32_t GetTotalStat(CoreStat stat, State::Pvp::PvpType type);
+    std::vector<ferrox::Ref<Effects::EffectContributor>> GetStatEffectContributors(CoreStat stat);
+    ferrox::Ref<Effects::EffectsStack> GetAllBakedAndPackedSoldierEffects();
+    ferrox::Ref<Effects::EffectsStack>
+    GetClassPowerEffects(R::PlayerClasses::PlayerClassAbilityUpgradeRef* classPower, bool baked);
+    ferrox::StringRef GetTalentsDescription(R::Agents::AgentRef* agent, std::int32_t rank);
+    ferrox::StringRef GetFacilityBonusDescription(R::Facilities::FacilityRef* facility,
+                                                  std::int32_t rank);
+
+    // ---- Progression ----
+    ferrox::Ref<R::Player::PlayerLevelupRef> GetPlayerLevelUpRef(std::int32_t level);
+    std::int32_t GetPlayerXPRequiredForLevel(std::int32_t level);
+    std::int32_t GetPlayerXP();
+    std::int32_t GetPlayerXpForAllTime();
+    std::int32_t GetPlayerHC();
+    ferrox::Ref<R::World::LocationRef> GetPlayerCurrentLocation();
+    std::int32_t GetNormalMissionsComplete();
+    std::int32_t GetSecretMissionsComplete();
+    ferrox::StringRef GetPlayerNickname();
+    ferrox::StringRef GetPlayerMotto();
+    void GrantPlayerXP(std::int32_t amount, bool grantToClass, const SourceFn& source);
+    void GrantXpToAgentInActiveTeam(std::int32_t xp);
+    void GrantXPToActivePlayerClass(std::int32_t classXP);
+    void CheckSlotUnlockByPlayerLevel();
+    void CheckSlotUnlockByInfluence();
+    void RefillStat(CoreStat stat);
+    void GrantStat(CoreStat stat, std::int32_t amount);
+    void IncreaseStat(CoreStat stat, std::int32_t amount);
+    void ConsumeStat(CoreStat stat, std::int32_t amount);
+    void ApplyStatChanges(const StatMap& stats);
+    void RefreshStats();
+    void GainAttributePoints(std::int32_t gainAmount, const SourceFn& source);
+    void SpendAttributePoint(CoreStat stat);
+    std::int32_t GetStatAttributePointCost(CoreStat stat);
+    void AnalyticsAPLost(std::int32_t amount, const SinkFn& sink);
+    // Every influence rank, by rank (ties in reference order): a copy the rules keep; the
+    // reference store's own list is never reordered.
+    ::Vorn::ClientKit::Reference::EntityList<R::Pvp::InfluenceRankRef> GetInfluenceRanks();
+    ferrox::Ref<R::Pvp::InfluenceRankRef> GetInfluenceRankByRank(std::int32_t rank);
+    ferrox::Ref<R::Pvp::InfluenceRankRef> GetInfluenceRank(std::int32_t influence);
+    ferrox::Ref<R::Pvp::InfluenceRankRef> GetCurrentInfluenceRankRef();
+    std::int32_t GetCurrentInfluenceRank();
+    ferrox::Ref<R::Pvp::InfluenceRankRef> GetNextInfluenceRankRef();
+    bool IsInfluenceRankWasGained(std::int32_t rank);
+    void GrantReward(R::Prizes::RewardInfo* reward, AgentState* agent, std::int32_t amount,
+                     bool grantXPtoClass, const SourceFn& source);
+    void PurchasePlayerHeal(std::int32_t cost);
+    std::int32_t GetPlayerHealingSCRequired();
+    void CreateNotification(ferrox::Ref<State::Notifications::Notification> notification);
+    void CheckObjectiveCompletion(State::Objectives::IObjective* objective);
+
+    // ---- Teams ----
+    std::int32_t GetTeamPresetsCount();
+    ferrox::Ref<State::Teams::TeamPreset> GetActiveTeamPreset();
+    ferrox::Ref<State::Teams::TeamPreset> GetTeamPreset(std::int32_t teamIndex);
+    bool IsTeamPresetActive(std::int32_t teamIndex);
+    std::int32_t GetTeamPresetIndx(State::Teams::TeamPreset* preset);
+    void SetActiveTeamPreset(std::int32_t presetIndx);
+    bool IsTeamSlotLocked(Enums::TeamSlot slot);
+    ferrox::Ref<AgentState> GetAgentStateAtSlot(std::int32_t teamIndex, Enums::TeamSlot slot);
+    ferrox::Ref<R::Gear::TeamSlotRef> GetTeamSlotRef(Enums::TeamSlot slot);
+    ferrox::Ref<R::Gear::TeamSlotRef> GetTeamSlotRef(std::int32_t slotIndex);
+    ferrox::StringRef GetSlotBonusDescription(Enums::TeamSlot slot);
+    ferrox::StringRef GetSlotUnlockDescription(Enums::TeamSlot slot);
+    ferrox::StringRef GetSlotName(Enums::TeamSlot slot);
+    bool IsAgentActive(R::Agents::AgentRef* agent);
+    Enums::TeamSlot GetAgentTeamSlot(R::Agents::AgentRef* agent);
+    void CheckSlotUnlockByMission();
+
+    // ---- Reads and operations of the later families that these families call ----
+    ferrox::Ref<AgentState> GetAgentState(std::int32_t passport);
+    ferrox::Ref<AgentState> GetAgentState(const ferrox::StringRef& agentRefId);
+    static std::int32_t GetTrainingLevel(AgentState* agent);
+    // Offense and Defense of an agent at its training and XP levels.
+    StatMap GetAgentStats(AgentState* agent);
+    // The active team's agents with their slot index, in slot order.
+    std::vector<std::pair<ferrox::Ref<AgentState>, std::int32_t>> GetActiveAgents();
+    std::int32_t GetSpecificGearCount(R::Gear::GearRef* gear);
+    std::int32_t GetGearCountWithTags(const TagList& tags);
+    // The owned gear, each as many times as owned, in inventory order.
+    std::vector<ferrox::Ref<R::Gear::GearRef>> GetOwnedGear();
+    // The strongest owned gear (attack plus defence boost), or none owned.
+    std::vector<ferrox::Ref<R::Gear::GearRef>> GetPvpGear(State::Pvp::PvpType type);
+    ferrox::Ref<R::PlayerClasses::PlayerClassRef> GetActivePlayerClass();
+    ferrox::Ref<State::PlayerClasses::PlayerClassState>
+    GetPlayerClassState(R::PlayerClasses::PlayerClassRef* playerClass);
+    ferrox::Ref<State::PlayerClasses::PlayerClassAbilityState>
+    GetPlayerClassAbilityState(R::PlayerClasses::PlayerClassAbilityRef* ability);
+    ferrox::Ref<R::Facilities::FacilityRef> FindFacilityRef(const ferrox::StringRef& tag);
+    bool IsMissionCompletedAtLeastOnce(R::Pve::PveMissionRef* mission);
+    std::vector<FactionEffect> GetFactionEffects();
+    void GrantHC(std::int32_t amount, const SourceFn& source);
+    void ConsumeHardCurrency(std::int32_t amount, const SinkFn& sink);
+    void GrantFreeMbox(std::int32_t count);
+    ferrox::StringRef GetEntityCategory(ClientKit::Reference::EntityRef* entity);
+    // PvP executions: the success chance in percent (at most 100), whether the player level and
+    // the prerequisites' chances unlock one, and the unlocked ones in store order.
+    float GetExecutionSuccessChance(R::Pvp::PvpExecutionRef* execution);
+    bool IsExecutionUnlocked(R::Pvp::PvpExecutionRef* execution);
+    std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>> GetUnlockedExecutions();
+    // Analytics of the executions unlocked since `before` was taken.
+    void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before,
+                              const SourceFn& source);
+    // Operations of families not built yet: each raises RuntimeException "not built yet".
+    void GrantAgentXP(std::int32_t passport, std::int32_t xp);
+    void OpenMysteryBox(ferrox::Ref<R::Prizes::MysteryBoxRef> box, std::int32_t count);
+    void AddUnlockedObjectives();
+    void ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>& patch);
+    void UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef> upgrade,
+                         System::DateTime when);
+    void AddUnknownItem(ferrox::Ref<R::Items::ItemRef> item);
+    void ResetDailyLoyaltyCap();
+    void SetPlayerClassAbilityUpgrade(
+        ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef> upgrade);
+
+    // ---- IPlayInfo ----
+    std::int32_t GetFacilityCount() override;
+    std::int32_t GetFacilityIncomePerHour() override;
+    ferrox::Ref<R::World::LocationRef> GetLocationById(ferrox::StringRef id) override;
+    float GetLocationProgress(ferrox::Ref<R::World::LocationRef> location) override;
+    bool IsLocationUnlocked(ferrox::Ref<R::World::LocationRef> location) override;
+
+    // Raises a typed event with its payload when someone subscribes.
+    template <class D, class... A> static void Raise(const ferrox::Ref<D>& handler, A&&... args) {
+        if (handler)
+            handler->Invoke(std::forward<A>(args)...);
+    }
+
+private:
+    // The bound state; misuse before binding raises NullReferenceException.
+    PlayState& S();
+    R::Game::GameRef& Cfg();
+    // Every reference entity of class T in the store's order; none when the store has no table
+    // of that class.
+    template <class T> std::vector<ferrox::Ref<T>> AllOf() {
+        std::vector<ferrox::Ref<T>> all;
+        if (const auto* entities = reference->TrySortedEntities(ferrox::ClassOf<T>()))
+            for (ClientKit::Reference::EntityRef* entity : *entities)
+                all.push_back(ferrox::Ref<T>(static_cast<T*>(entity)));
+        return all;
+    }
+    ferrox::Ref<Enums::AnalyticItemInfo> SourceRecord(const SourceFn& source);
+    ferrox::Ref<Enums::AnalyticItemInfo> SinkRecord(const SinkFn& sink);
+    std::int32_t Effective(const ferrox::Ref<Effects::EffectsStack>& stack,
+                           Effects::EffectTarget target, Effects::EffectDomain domain, float base,
+                           const TagList& tags, bool canProc);
+    std::int32_t RegenerationRate(float periodSeconds);
+    void Regenerate(ferrox::Ref<State::Miner>& miner, float periodSeconds, CoreStat stat);
+    static std::int32_t SlotIndex(Enums::TeamSlot slot);
+    static Enums::TeamSlot SlotAt(std::int32_t index);
+    void CheckSlotUnlock(Enums::TeamSlotUnlockType type, std::int32_t threshold);
+
+    CustomEvent<ferrox::Ref<StateChangedHandler>> _onSomeStateChanged;
+    ferrox::Ref<PlayState> state;
+    ferrox::Ref<R::Game::GameRef> cfg;
+    // The reference store and the clock are interfaces of script objects: the object is held,
+    // the interface is used.
+    ferrox::ObjectRef _referenceObject;
+    ClientKit::Reference::IReference* reference = nullptr;
+    ferrox::Ref<Effects::EffectRules> effectRules;
+    ferrox::Ref<AllianceRules> alliance;
+    ferrox::Ref<TutorialRules> tutorialRules;
+    bool analyticsIsOn = false;
+    ferrox::ObjectRef _timeProviderObject;
+    ClientKit::Common::ITimeProvider* timeProvider = nullptr;
+    bool _deferedEventRaising = false;
+    std::int32_t _defferedEvents = 0;
+    ferrox::Ref<Effects::EffectsStack> _effects;
+    std::vector<std::pair<ferrox::Ref<R::Agents::AgentRef>, ferrox::Ref<Effects::EffectsStack>>>
+        _effectsByAgent;
+    std::vector<std::pair<ferrox::Ref<R::Gear::TeamSlotRef>, ferrox::Ref<Effects::EffectsStack>>>
+        _effectsBySlot;
+    // The influence ranks sorted by rank (ties in reference order), made on first use from the
+    // reference data bound at that time.
+    ::Vorn::ClientKit::Reference::EntityList<R::Pvp::InfluenceRankRef> _influenceRanks;
+    const void* _influenceRanksSource = nullptr;
+};
+
+template <class T> std::vector<ferrox::Ref<T>> PlayRules::GetOngoingDurables() {
+    std::vector<ferrox::Ref<T>> out;
+    for (const auto& durable : *S().durables)
+        if (auto* kind = dynamic_cast<T*>(durable.Get()))
+            if (!IsDurableFinished(durable.Get()))
+                out.push_back(ferrox::Ref<T>(kind));
+    return out;
+}
+
+void RegisterPlayRulesClasses(ferrox::Image& image);
+
+} // namespace Vorn::Tarnwick::Game::Model::Rules

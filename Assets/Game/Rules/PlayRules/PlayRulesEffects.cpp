@@ -1,0 +1,424 @@
+// Effects and effective values: gathering the player's effect stack by scope, its cache, the
+// counters, descriptions and the effective core stats and costs.
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Foundation/Plexa/Exceptions.h"
+#include "Foundation/Plexa/Math.h"
+#include "Game/Model/Effects/EffectRules.h"
+#include "Game/Model/Effects/EffectsStack.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
+#include "Game/Model/Reference/Agents/AgentTalentRefs.h"
+#include "Game/Model/Reference/Effects/EffectRefs.h"
+#include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Model/Reference/Factions/FactionRef.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/Gear/TeamSlotRef.h"
+#include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
+#include "Game/Model/State/PlayerClasses/PlayerClassStates.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/PlayRules/RulesText.h"
+#include "Game/Rules/State/PlayerRecords.h"
+
+#include <string>
+
+namespace Vorn::Tarnwick::Game::Model::Rules {
+
+using Effects::EffectDomain;
+using Effects::EffectsStack;
+using Effects::EffectState;
+using Effects::EffectTarget;
+using Plexa::Math;
+
+namespace {
+
+void Add(EffectsStack& stack, const ferrox::Ref<R::Effects::EffectRef>& effect, std::int32_t rank,
+         float ratio, ClientKit::Reference::EntityRef* contributor,
+         const ferrox::StringRef& description) {
+    ferrox::Ref<EffectState> entry = EffectState::New();
+    entry->eff = effect;
+    entry->rank = rank;
+    entry->ratio = ratio;
+    entry->contributorRef = ferrox::Ref<ClientKit::Reference::EntityRef>(contributor);
+    entry->description = description;
+    stack.effects->Add(entry);
+}
+
+} // namespace
+
+ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsByScope(R::Agents::AgentRef* agentScope,
+                                                             R::Gear::TeamSlotRef* slotScope,
+                                                             bool allTeamAndSlotsScope) {
+    PlayState& s = S();
+    ferrox::Ref<EffectsStack> stack = EffectsStack::New();
+    auto counter = [this](const ferrox::Ref<R::Effects::EffectRef>& effect) {
+        return static_cast<float>(GetPlayerEffectCounter(effect.Get()));
+    };
+    // 1. Team slots: the talents of the agents in scope and the slot effects in scope.
+    {
+        ferrox::Ref<State::Teams::TeamPreset> preset = GetActiveTeamPreset();
+        for (std::int32_t i = 0; i < preset->agentPassports->Count(); ++i) {
+            const std::int32_t passport = preset->agentPassports->get_Item(i);
+            ferrox::Ref<R::Gear::TeamSlotRef> slotRef = GetTeamSlotRef(i);
+            if (passport == PlayConst::EMPTY_PASSPORT)
+                continue;
+            ferrox::Ref<AgentState> agent = GetAgentState(passport);
+            if (agent &&
+                (allTeamAndSlotsScope || !agentScope || agent->agentRef.Get() == agentScope)) {
+                for (const auto& talent : *agent->agentRef->talents)
+                    for (const auto& effect : *talent->effects)
+                        Add(*stack, effect, GetTrainingLevel(agent.Get()), counter(effect),
+                            agent->agentRef.Get(), GetTalentDescription(talent.Get(), 1));
+            }
+            if (!slotScope || slotRef.Get() == slotScope || allTeamAndSlotsScope) {
+                for (const auto& effect : *slotRef->effects)
+                    Add(*stack, effect, 1, counter(effect), slotRef.Get(),
+                        GetSlotBonusDescription(slotRef->slot));
+            }
+        }
+    }
+    // 2. Gear bonuses of every agent of the active team.
+    {
+        ferrox::Ref<State::Teams::TeamPreset> preset = GetActiveTeamPreset();
+        for (const std::int32_t passport : *preset->agentPassports) {
+            ferrox::Ref<AgentState> agent = GetAgentState(passport);
+            if (!agent || !agent->agentRef->gearEffects)
+                continue;
+            if (!agent->agentRef->gearEffectsRef)
+                continue;
+            for (const auto& pair : agent->agentRef->gearEffectsRef->GetKeyValueList()) {
+                ferrox::Ref<R::Gear::GearRef> gear = reference->Get<R::Gear::GearRef>(pair.Key);
+                if (GetSpecificGearCount(gear.Get()) < 1)
+                    continue;
+                for (const auto& effect : *pair.Value->effects)
+                    Add(*stack, effect, 1, counter(effect), gear.Get(), gear->get_description());
+            }
+        }
+    }
+    // 3. Built facilities at their level.
+    for (const auto& facility : *s.facilities) {
+        for (const auto& effect : *facility->facility->effects) {
+            if (!effect || !facility->upgrade)
+                continue;
+            Add(*stack, effect, facility->upgrade->level, counter(effect), facility->facility.Get(),
+                facility->facility->get_description());
+        }
+    }
+    // 4. Factions.
+    for (const FactionEffect& entry : GetFactionEffects())
+        Add(*stack, entry.effect, 1, 1.0f, entry.faction.Get(), entry.faction->get_description());
+    // 5. The active player class.
+    ferrox::Ref<R::PlayerClasses::PlayerClassRef> cls = GetActivePlayerClass();
+    if (!cls)
+        return stack;
+    if (cls->defaultEffects) {
+        const ferrox::StringRef description =
+            GetEffectsDescription(cls->get_description(), cls->defaultEffects, 1);
+        for (const auto& effect : *cls->defaultEffects)
+            if (effect)
+                Add(*stack, effect, 1, 1.0f, cls.Get(), description);
+    }
+    for (const auto& ability : *cls->passiveAbilityRefs) {
+        if (!ability->effects)
+            continue;
+        ferrox::Ref<State::PlayerClasses::PlayerClassAbilityState> abilityState =
+            GetPlayerClassAbilityState(ability.Get());
+        if (!abilityState || !abilityState->upgrade)
+            continue;
+        const ferrox::StringRef description =
+            GetClassAbilityDescription(abilityState->upgrade.Get());
+        for (const auto& effect : *ability->effects)
+            if (effect)
+                Add(*stack, effect, abilityState->upgrade->abilityLevel, 1.0f, ability.Get(),
+                    description);
+    }
+    return stack;
+}
+
+ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsAll() {
+    if (!_effects)
+        _effects = GetPlayerEffectsByScope(nullptr, nullptr, false);
+    return _effects;
+}
+
+ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsByAgent(R::Agents::AgentRef* agent) {
+    for (const auto& [key, stack] : _effectsByAgent)
+        if (key.Get() == agent)
+            return stack;
+    ferrox::Ref<EffectsStack> stack = GetPlayerEffectsByScope(agent, nullptr, false);
+    _effectsByAgent.emplace_back(ferrox::Ref<R::Agents::AgentRef>(agent), stack);
+    return stack;
+}
+
+ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsBySlot(R::Gear::TeamSlotRef* slot) {
+    for (const auto& [key, stack] : _effectsBySlot)
+        if (key.Get() == slot)
+            return stack;
+    ferrox::Ref<EffectsStack> stack = GetPlayerEffectsByScope(nullptr, slot, false);
+    _effectsBySlot.emplace_back(ferrox::Ref<R::Gear::TeamSlotRef>(slot), stack);
+    return stack;
+}
+
+std::int32_t PlayRules::GetPlayerEffectCounter(R::Effects::EffectRef* effect) {
+    const TagList& tags = effect->counterGroupTags;
+    if (!tags || tags->Count() == 0)
+        return 1;
+    PlayState& s = S();
+    std::vector<ClientKit::Reference::EntityRef*> facilities;
+    for (const auto& facility : *s.facilities)
+        facilities.push_back(facility->facility.Get());
+    std::vector<ClientKit::Reference::EntityRef*> agents;
+    for (const auto& agent : *s.agents)
+        agents.push_back(agent->agentRef.Get());
+    const std::int64_t total = static_cast<std::int64_t>(GetGearCountWithTags(tags)) +
+                               GetItemsCountWithTags(facilities, tags) +
+                               GetItemsCountWithTags(agents, tags);
+    return static_cast<std::int32_t>(total);
+}
+
+std::int32_t
+PlayRules::GetItemsCountWithTags(const std::vector<ClientKit::Reference::EntityRef*>& items,
+                                 const TagList& tags) {
+    if (!tags || tags->Count() == 0)
+        return 0;
+    std::int32_t count = 0;
+    for (ClientKit::Reference::EntityRef* item : items) {
+        if (!item)
+            ferrox::RaiseNullReference();
+        bool all = true;
+        for (const auto& tag : *tags) {
+            bool found = false;
+            if (item->tags)
+                for (const auto& own : *item->tags)
+                    found = found || (own && tag && own->View() == tag->View());
+            all = all && found;
+        }
+        if (all)
+            ++count;
+    }
+    return count;
+}
+
+ferrox::StringRef PlayRules::GetEffectsDescription(
+    const ferrox::StringRef& text,
+    const ::Vorn::ClientKit::Reference::EntityList<R::Effects::EffectRef>& effects,
+    std::int32_t rank) {
+    if (!effects)
+        return text;
+    std::u16string result = text ? std::u16string(text->View()) : std::u16string();
+    std::int32_t k = 0;
+    for (const auto& effect : *effects) {
+        ++k;
+        const std::string prefix = "{e" + std::to_string(k);
+        std::int32_t value = 0;
+        if (effect->rankedValues && effect->rankedValues->TryGetValue(rank, &value)) {
+            if (!text)
+                ferrox::RaiseNullReference();
+            Text::ReplaceAll(result, Text::Utf16(prefix + "value}"),
+                             Text::Utf16(std::to_string(value)));
+        }
+        if (effect->rankedChances && effect->rankedChances->TryGetValue(rank, &value)) {
+            if (!text)
+                ferrox::RaiseNullReference();
+            Text::ReplaceAll(result, Text::Utf16(prefix + "chance}"),
+                             Text::Utf16(std::to_string(value)));
+        }
+        if (effect->conditionTest != Effects::EffectConditionTest::Pass) {
+            if (!text)
+                ferrox::RaiseNullReference();
+            Text::ReplaceAll(result, Text::Utf16(prefix + "condition}"),
+                             Text::Utf16(std::to_string(effect->conditionTestValue)));
+        }
+    }
+    if (!text)
+        return text;
+    return ferrox::NewStringUtf16(result);
+}
+
+ferrox::StringRef PlayRules::GetTalentDescription(R::Agents::AgentTalentRef* talent,
+                                                  std::int32_t rank) {
+    return GetEffectsDescription(talent->get_description(), talent->effects, rank);
+}
+
+ferrox::StringRef
+PlayRules::GetClassAbilityDescription(R::PlayerClasses::PlayerClassAbilityUpgradeRef* classPower) {
+    ferrox::Ref<R::PlayerClasses::PlayerClassAbilityRef> ability = classPower->abilityRef;
+    ferrox::StringRef text = ability->get_description();
+    if (ability->effects)
+        return GetEffectsDescription(text, ability->effects, classPower->abilityLevel);
+    return text;
+}
+
+// ---- Effective values ----
+
+std::int32_t PlayRules::Effective(const ferrox::Ref<EffectsStack>& stack, EffectTarget target,
+                                  EffectDomain domain, float base, const TagList& tags,
+                                  bool canProc) {
+    const float value = effectRules->ModifyTargetValue(stack, target, domain, base, tags, canProc);
+    return Math::RoundToInt(value);
+}
+
+namespace {
+std::int32_t ClampLow(std::int32_t value, std::int32_t low) {
+    return Math::Clamp(value, low, 2147483647);
+}
+} // namespace
+
+std::int32_t PlayRules::GetEffectivePlayerOffence(EffectDomain context, bool canProc) {
+    return Effective(GetPlayerEffectsAll(), EffectTarget::PlayerOffense, context,
+                     static_cast<float>(S().maxStats->get_Item(CoreStat::Offense)), nullptr,
+                     canProc);
+}
+
+std::int32_t PlayRules::GetEffectivePlayerDefence(EffectDomain context, bool canProc) {
+    return Effective(GetPlayerEffectsAll(), EffectTarget::PlayerDefense, context,
+                     static_cast<float>(S().maxStats->get_Item(CoreStat::Defense)), nullptr,
+                     canProc);
+}
+
+std::int32_t PlayRules::GetEffectiveHP() {
+    return Effective(GetPlayerEffectsAll(), EffectTarget::HP, EffectDomain::None,
+                     static_cast<float>(S().maxStats->get_Item(CoreStat::HP)), nullptr, false);
+}
+
+std::int32_t PlayRules::GetEffectiveEPvE() {
+    return Effective(GetPlayerEffectsAll(), EffectTarget::EPvE, EffectDomain::None,
+                     static_cast<float>(S().maxStats->get_Item(CoreStat::EPvE)), nullptr, false);
+}
+
+std::int32_t PlayRules::GetEffectiveEPvP() {
+    return Effective(GetPlayerEffectsAll(), EffectTarget::EPvP, EffectDomain::None,
+                     static_cast<float>(S().maxStats->get_Item(CoreStat::EPvP)), nullptr, false);
+}
+
+std::int32_t PlayRules::GetEffectiveEAW() {
+    return Effective(GetPlayerEffectsAll(), EffectTarget::EAW, EffectDomain::None,
+                     static_cast<float>(S().maxStats->get_Item(CoreStat::EAW)), nullptr, false);
+}
+
+std::int32_t PlayRules::GetEffectiveInfluence() {
+    return S().maxStats->get_Item(CoreStat::Influence);
+}
+
+std::int32_t PlayRules::GetEffectivePvEEnergyCost(std::int32_t baseCost, bool canProc) {
+    return ClampLow(Effective(GetPlayerEffectsAll(), EffectTarget::PvEEnergySpendCost,
+                              EffectDomain::None, static_cast<float>(baseCost), nullptr, canProc),
+                    1);
+}
+
+std::int32_t PlayRules::GetEffectivePvPEnergyCost(std::int32_t baseCost, EffectDomain context,
+                                                  bool canProc) {
+    return ClampLow(Effective(GetPlayerEffectsAll(), EffectTarget::PvPEnergySpendCost, context,
+                              static_cast<float>(baseCost), nullptr, canProc),
+                    1);
+}
+
+std::int32_t PlayRules::GetEffectiveXPGained(R::Gear::TeamSlotRef* slot) {
+    return Effective(GetPlayerEffectsBySlot(slot), EffectTarget::XPGained, EffectDomain::TeamSlot,
+                     0.0f, nullptr, true);
+}
+
+std::int32_t PlayRules::GetEffectiveXPGained(AgentState* agent) {
+    return Effective(GetPlayerEffectsByAgent(agent->agentRef.Get()), EffectTarget::XPGained,
+                     EffectDomain::Agent, 0.0f, nullptr, true);
+}
+
+std::int32_t PlayRules::GetEffectiveCoreMaxStat(CoreStat stat) {
+    switch (stat) {
+    case CoreStat::Influence:
+        return GetEffectiveInfluence();
+    case CoreStat::Offense:
+        return GetEffectivePlayerOffence(EffectDomain::None, false);
+    case CoreStat::Defense:
+        return GetEffectivePlayerDefence(EffectDomain::None, false);
+    case CoreStat::EPvE:
+        return GetEffectiveEPvE();
+    case CoreStat::EPvP:
+        return GetEffectiveEPvP();
+    case CoreStat::HP:
+        return GetEffectiveHP();
+    case CoreStat::EAW:
+        return GetEffectiveEAW();
+    default:
+        Plexa::Exceptions::ThrowRuntime("Invalid state");
+    }
+}
+
+std::int32_t PlayRules::GetEffectiveCoreCurStat(CoreStat stat) {
+    switch (stat) {
+    case CoreStat::Influence:
+    case CoreStat::EPvE:
+    case CoreStat::EPvP:
+    case CoreStat::HP:
+    case CoreStat::EAW:
+        return S().curStats->get_Item(stat);
+    case CoreStat::Offense:
+    case CoreStat::Defense:
+        return GetEffectiveCoreMaxStat(stat);
+    default:
+        Plexa::Exceptions::ThrowRuntime("Invalid state");
+    }
+}
+
+namespace {
+constexpr CoreStat kCoreStats[] = {CoreStat::Offense,  CoreStat::Defense, CoreStat::HP,
+                                   CoreStat::EPvE,     CoreStat::EPvP,    CoreStat::EAW,
+                                   CoreStat::Influence};
+StatMap NewStatMap() {
+    return Plexa::Collections::Generic::LinqDictionary<CoreStat, std::int32_t>::New();
+}
+} // namespace
+
+StatMap PlayRules::GetEffectiveCoreMaxStats() {
+    StatMap stats = NewStatMap();
+    for (CoreStat stat : kCoreStats)
+        stats->set_Item(stat, GetEffectiveCoreMaxStat(stat));
+    return stats;
+}
+
+StatMap PlayRules::GetEffectiveCoreCurStats() {
+    StatMap stats = NewStatMap();
+    for (CoreStat stat : kCoreStats)
+        stats->set_Item(stat, GetEffectiveCoreCurStat(stat));
+    return stats;
+}
+
+StatMap PlayRules::GetCleanCoreMaxStats() {
+    StatMap stats = NewStatMap();
+    for (CoreStat stat : kCoreStats)
+        stats->set_Item(stat, S().maxStats->get_Item(stat));
+    return stats;
+}
+
+StatMap PlayRules::GetDeltaCoreMaxStats() {
+    StatMap stats = NewStatMap();
+    for (CoreStat stat : kCoreStats)
+        stats->set_Item(stat, static_cast<std::int32_t>(
+                                  static_cast<std::int64_t>(GetEffectiveCoreMaxStat(stat)) -
+                                  S().maxStats->get_Item(stat)));
+    return stats;
+}
+
+bool PlayRules::IsAffectsCoreStat(R::Effects::EffectRef* effect, CoreStat stat) {
+    const EffectTarget target = effect->target;
+    switch (stat) {
+    case CoreStat::Offense:
+        return target == EffectTarget::PlayerOffense || target == EffectTarget::AgentOffense ||
+               target == EffectTarget::TeamOffense || target == EffectTarget::TotalOffense;
+    case CoreStat::Defense:
+        return target == EffectTarget::PlayerDefense || target == EffectTarget::AgentDefense ||
+               target == EffectTarget::TeamDefense || target == EffectTarget::TotalDefense;
+    case CoreStat::EPvE:
+        return target == EffectTarget::EPvE;
+    case CoreStat::EPvP:
+        return target == EffectTarget::EPvP;
+    case CoreStat::HP:
+        return target == EffectTarget::HP;
+    case CoreStat::EAW:
+        return target == EffectTarget::EAW;
+    default:
+        return false;
+    }
+}
+
+} // namespace Vorn::Tarnwick::Game::Model::Rules

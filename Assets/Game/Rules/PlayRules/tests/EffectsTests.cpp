@@ -1,0 +1,270 @@
+// Gathering the player's effects by scope, the cache, counters, descriptions, effective values
+// and the seeds that chance-based effects draw.
+#include "Game/Model/Effects/EffectsStack.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
+#include "Game/Model/Reference/Effects/EffectRefs.h"
+#include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Model/Reference/Factions/FactionRef.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/Gear/TeamSlotRef.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
+#include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
+#include "Game/Model/State/Durables/Durables.h"
+#include "Game/Rules/State/StateDates.h"
+#include "RulesTestSupport.h"
+
+namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
+namespace {
+
+class EffectsTest : public RulesTest {};
+
+// hp10: +10/+20 HP by rank (a talent of a1 and the gear bonus of a1 with the knife); slotHp: +5
+// HP (slot 2's own effect); facHp: +1/+2/+3 HP by facility level; counted: +7 EPvE per owned
+// "blade"; xpChance: +50 % XP by a 50 % chance (slot 1's effect); cheap: -100 PvE energy cost.
+const char* kEffects = R"(<r refClass="AgentRarityRef" id="common" rarity="Common"/>
+    <r refClass="EffectRef" id="hp10" target="HP" operation="DeltaFixed" impact="Persistent" domainsIds="None" stacked="true" values="1:10,2:20"/>
+    <r refClass="EffectRef" id="slotHp" target="HP" operation="DeltaFixed" impact="Persistent" domainsIds="None" stacked="true" values="1:5"/>
+    <r refClass="EffectRef" id="facHp" target="HP" operation="DeltaFixed" impact="Persistent" domainsIds="None" stacked="true" values="1:1,2:2,3:3"/>
+    <r refClass="EffectRef" id="counted" target="EPvE" operation="DeltaFixed" impact="Persistent" domainsIds="None" stacked="true" values="1:7" counterGroupTags="blade"/>
+    <r refClass="EffectRef" id="xpChance" target="XPGained" operation="DeltaFixed" impact="InstantByChance" domainsIds="TeamSlot,Agent" stacked="true" values="1:50" chance="1:50"/>
+    <r refClass="EffectRef" id="cheap" target="PvEEnergySpendCost" operation="DeltaFixed" impact="Persistent" domainsIds="None" stacked="true" values="1:-100"/>
+    <r refClass="AgentTalentRef" id="tal" effectIds="hp10" descriptionId="+{e1value} HP"/>
+    <r refClass="AgentGearBonusRef" id="bonus" efectsIds="hp10"/>
+    <r refClass="GearRef" id="knife" tags="blade,steel" descriptionId="A knife"/>
+    <r refClass="GearRef" id="fork" tags="steel"/>
+    <r refClass="AgentRef" id="a1" talentIds="tal" gearEffects="knife:bonus" tDelta_O="1:5" tDelta_D="1:4" descriptionId="Agent one"/>
+    <r refClass="AgentRef" id="a2" tDelta_O="1:3" tDelta_D="1:3" tags="blade"/>
+    <r refClass="FacilityRef" id="gym" tag="gym" effectIds="facHp" descriptionId="Gym" effectDescriptionId="{e1_1} now, {e1_2} next"/>
+    <r refClass="FacilityUpgradeRef" id="gym3" tag="gym" level="3"/>
+    <r refClass="PlayerClassRef" id="pc" defaultEffectIds="slotHp" descriptionId="Class {e1value}"/>)";
+
+} // namespace
+struct EffectsWorld : World {
+    EffectsWorld()
+        : World(kEffects, "", R"(effectIds="xpChance")",
+                R"(effectIds="slotHp" descriptionId="Slot {e1value}")") {}
+    ferrox::Ref<State::FacilityState> AddFacility(const char* upgrade) {
+        auto facility = ferrox::New<State::FacilityState>();
+        facility->facility = Get<Reference::Facilities::FacilityRef>("gym");
+        if (upgrade)
+            facility->upgrade = Get<Reference::Facilities::FacilityUpgradeRef>(upgrade);
+        state->facilities->Add(facility);
+        return facility;
+    }
+};
+
+namespace {
+std::vector<std::string> Ids(const ferrox::Ref<Effects::EffectsStack>& stack) {
+    std::vector<std::string> ids;
+    for (const auto& entry : *stack->effects)
+        ids.push_back(U(entry->eff->id) + "@" + U(entry->contributorRef->id) + "#" +
+                      std::to_string(entry->rank));
+    return ids;
+}
+
+TEST_F(EffectsTest, ScopesNarrowOnlyTheirOwnSource) {
+    EffectsWorld w;
+    auto a1 = w.AddAgent("a1");
+    auto a2 = w.AddAgent("a2");
+    w.Seat(0, a1->passport);
+    w.Seat(1, a2->passport);
+    // Slot 3 is empty: no talents, no slot effects.
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Ids(w.rules->GetPlayerEffectsAll()),
+              (V{"hp10@a1#1", "xpChance@slot1#1", "slotHp@slot2#1"}));
+    // The agent scope keeps every occupied slot's effects.
+    EXPECT_EQ(Ids(w.rules->GetPlayerEffectsByAgent(a2->agentRef.Get())),
+              (V{"xpChance@slot1#1", "slotHp@slot2#1"}));
+    // The slot scope keeps every agent's talents.
+    EXPECT_EQ(
+        Ids(w.rules->GetPlayerEffectsBySlot(w.Get<Reference::Gear::TeamSlotRef>("slot2").Get())),
+        (V{"hp10@a1#1", "slotHp@slot2#1"}));
+    EXPECT_EQ(Ids(w.rules->GetPlayerEffectsByScope(a2->agentRef.Get(), nullptr, true)),
+              (V{"hp10@a1#1", "xpChance@slot1#1", "slotHp@slot2#1"}));
+    // Talents come at the agent's training level.
+    a1->trainingLevels->set_Item(0, 2);
+    EXPECT_EQ(Ids(w.rules->GetPlayerEffectsByScope(nullptr, nullptr, false))[0], "hp10@a1#2");
+    auto talent = w.rules->GetPlayerEffectsAll()->effects->get_Item(0);
+    EXPECT_EQ(U(talent->description), "+10 HP");
+}
+
+TEST_F(EffectsTest, GearBonusFacilitiesAndClass) {
+    EffectsWorld w;
+    auto a1 = w.AddAgent("a1");
+    w.Seat(2, a1->passport);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Ids(w.rules->GetPlayerEffectsByScope(nullptr, nullptr, false)), (V{"hp10@a1#1"}));
+    // The gear bonus counts while the knife is owned.
+    w.state->inventory->set_Item(w.Get<Reference::Items::ItemRef>("knife"), 1);
+    // A facility without a level gives nothing; a built one gives at its level.
+    w.AddFacility(nullptr);
+    w.AddFacility("gym3");
+    w.state->activePlayerClassRef = w.Get<Reference::PlayerClasses::PlayerClassRef>("pc");
+    auto stack = w.rules->GetPlayerEffectsByScope(nullptr, nullptr, false);
+    EXPECT_EQ(Ids(stack), (V{"hp10@a1#1", "hp10@knife#1", "facHp@gym#3", "slotHp@pc#1"}));
+    EXPECT_EQ(U(stack->effects->get_Item(3)->description), "Class 5");
+    EXPECT_EQ(w.rules->GetEffectiveHP(), 100 + 10 + 10 + 3 + 5);
+    EXPECT_EQ(U(w.rules->GetFacilityBonusDescription(
+                  w.Get<Reference::Facilities::FacilityRef>("gym").Get(), 0)),
+              "0 now, +1 next");
+}
+
+TEST_F(EffectsTest, CountersCountTaggedGearFacilitiesAndAgents) {
+    EffectsWorld w;
+    auto counted = w.Get<Reference::Effects::EffectRef>("counted");
+    EXPECT_EQ(w.rules->GetPlayerEffectCounter(counted.Get()), 0);
+    w.state->inventory->set_Item(w.Get<Reference::Items::ItemRef>("knife"), 2);
+    w.state->inventory->set_Item(w.Get<Reference::Items::ItemRef>("fork"), 5);
+    w.AddAgent("a2");
+    EXPECT_EQ(w.rules->GetPlayerEffectCounter(counted.Get()), 3);
+    EXPECT_EQ(w.rules->GetPlayerEffectCounter(w.Get<Reference::Effects::EffectRef>("hp10").Get()),
+              1);
+    auto steelBlade = Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
+    steelBlade->Add(S("steel"));
+    steelBlade->Add(S("blade"));
+    // A gear with two of the tags counts once per tag.
+    EXPECT_EQ(w.rules->GetGearCountWithTags(steelBlade), 2 + 5 + 2);
+    EXPECT_EQ(PlayRules::GetItemsCountWithTags({w.Get<Reference::Gear::GearRef>("knife").Get(),
+                                                w.Get<Reference::Gear::GearRef>("fork").Get()},
+                                               steelBlade),
+              1);
+}
+
+TEST_F(EffectsTest, CacheLivesUntilTheStateChangedRaise) {
+    EffectsWorld w;
+    auto a1 = w.AddAgent("a1");
+    EXPECT_EQ(w.rules->GetEffectiveHP(), 100);
+    w.Seat(0, a1->passport);
+    // Same stack until the raise; a deferred raise keeps it.
+    EXPECT_EQ(w.rules->GetEffectiveHP(), 100);
+    w.rules->EnableDefferentEventRaising();
+    w.rules->ThrowEvent();
+    EXPECT_EQ(w.rules->GetEffectiveHP(), 100);
+    w.rules->RaiseDefferedEvents();
+    EXPECT_EQ(w.rules->GetEffectiveHP(), 110);
+    auto max = w.rules->GetEffectiveCoreMaxStats();
+    auto clean = w.rules->GetCleanCoreMaxStats();
+    auto delta = w.rules->GetDeltaCoreMaxStats();
+    EXPECT_EQ(max->get_Item(CoreStat::HP), 110);
+    EXPECT_EQ(clean->get_Item(CoreStat::HP), 100);
+    EXPECT_EQ(delta->get_Item(CoreStat::HP), 10);
+    EXPECT_EQ(max->Count(), 7);
+    EXPECT_EQ(w.rules->GetEffectiveCoreCurStats()->get_Item(CoreStat::Offense), 5);
+}
+
+TEST_F(EffectsTest, CostsNeverFallBelowOne) {
+    EffectsWorld w;
+    w.state->activePlayerClassRef = w.Get<Reference::PlayerClasses::PlayerClassRef>("pc");
+    EXPECT_EQ(w.rules->GetEffectivePvEEnergyCost(5, false), 5);
+    // Class effects come through the class's default effects only; use a slot for "cheap".
+    EffectsWorld cheap;
+    cheap.reference = LoadRecords(BaseRecords("", R"(effectIds="cheap")") + kEffects);
+    auto rules = PlayRules::New(cheap.reference->Get<Reference::Game::GameRef>(S("default")),
+                                cheap.reference.Get(), cheap.clock.Get(), nullptr);
+    rules->AssignGame(cheap.reference->Get<Reference::Game::GameRef>(S("default")), cheap.state);
+    auto a2 = cheap.AddAgent("a2");
+    a2->agentRef = cheap.reference->Get<Reference::Agents::AgentRef>(S("a2"));
+    cheap.Seat(0, a2->passport);
+    EXPECT_EQ(rules->GetEffectivePvEEnergyCost(5, false), 1);
+    EXPECT_TRUE(PlayRules::IsAffectsCoreStat(w.Get<Reference::Effects::EffectRef>("hp10").Get(),
+                                             CoreStat::HP));
+    EXPECT_FALSE(PlayRules::IsAffectsCoreStat(w.Get<Reference::Effects::EffectRef>("hp10").Get(),
+                                              CoreStat::Influence));
+}
+
+// The seed counter after each read that lets chance effects roll: the XP share of a grant
+// evaluates each team agent's slot (result dropped) and then the agent, in slot order.
+TEST_F(EffectsTest, SeedTraceOfTheXpShare) {
+    EffectsWorld w;
+    auto a1 = w.AddAgent("a1");
+    auto a2 = w.AddAgent("a2");
+    w.Seat(0, a1->passport);
+    w.Seat(1, a2->passport);
+    w.state->seed = 100;
+    std::vector<std::int32_t> trace;
+    auto slot1 = w.Get<Reference::Gear::TeamSlotRef>("slot1");
+    auto slot2 = w.Get<Reference::Gear::TeamSlotRef>("slot2");
+    w.rules->GetEffectiveXPGained(slot1.Get());
+    trace.push_back(w.state->seed);
+    w.rules->GetEffectiveXPGained(a1.Get());
+    trace.push_back(w.state->seed);
+    w.rules->GetEffectiveXPGained(slot2.Get());
+    trace.push_back(w.state->seed);
+    w.rules->GetEffectiveXPGained(a2.Get());
+    trace.push_back(w.state->seed);
+    // slot 1's stack holds its own chance effect; a1's and a2's hold every occupied slot's;
+    // slot 2's holds only its own.
+    EXPECT_EQ(trace, (std::vector<std::int32_t>{101, 102, 102, 103}));
+    // The grant makes the same reads in the same order: an XP share of 0 grants nothing.
+    w.state->seed = 100;
+    w.rules->GrantXpToAgentInActiveTeam(0);
+    EXPECT_EQ(w.state->seed, 103);
+    // Reads without chance rolls draw nothing.
+    w.rules->GetEffectiveHP();
+    w.rules->GetEffectivePlayerOffence(Effects::EffectDomain::PvP, false);
+    EXPECT_EQ(w.state->seed, 103);
+}
+
+TEST_F(EffectsTest, FactionEffectsOnlyWhileABuffRuns) {
+    World w(
+        R"(<r refClass="EffectRef" id="hp10" target="HP" operation="DeltaFixed" impact="Persistent" domainsIds="None" stacked="true" values="1:10"/>
+        <r refClass="EffectRef" id="hp3" target="HP" operation="DeltaFixed" impact="Persistent" domainsIds="None" stacked="true" values="1:3"/>
+        <r refClass="FactionRef" id="red" modIds="hp3" fullModIds="hp10"/>
+        <r refClass="FactionRef" id="blue" modIds="hp3" fullModIds="hp10"/>)",
+        R"(maxLoyalty="100")");
+    auto red = w.Get<Reference::Factions::FactionRef>("red");
+    auto blue = w.Get<Reference::Factions::FactionRef>("blue");
+    w.state->loyalties->set_Item(red, 100);
+    w.state->loyalties->set_Item(blue, 5);
+    w.state->activeFaction = red;
+    w.state->permanentFaction = blue;
+    EXPECT_TRUE(w.rules->GetFactionEffects().empty());
+    auto buff = ferrox::New<State::Activities::FactionActivity>();
+    buff->durableToBeFinished = State::Dates::AddSeconds(w.clock->now, 60);
+    w.rules->AddDurable(buff);
+    const auto effects = w.rules->GetFactionEffects();
+    ASSERT_EQ(effects.size(), 3u); // red's mods and (full loyalty) full mods, blue's full mods
+    EXPECT_EQ(U(effects[0].effect->id), "hp3");
+    EXPECT_EQ(U(effects[1].effect->id), "hp10");
+    EXPECT_EQ(U(effects[2].faction->id), "blue");
+    EXPECT_EQ(w.rules->GetEffectiveHP(), 123);
+}
+
+TEST_F(EffectsTest, DescriptionsAndContributors) {
+    EffectsWorld w;
+    auto a1 = w.AddAgent("a1");
+    w.Seat(0, a1->passport);
+    w.Seat(1, w.AddAgent("a2")->passport);
+    auto agent = w.Get<Reference::Agents::AgentRef>("a1");
+    EXPECT_EQ(U(w.rules->GetTalentsDescription(agent.Get(), 2)), "+20 HP\n");
+    EXPECT_EQ(U(w.rules->GetTalentsDescription(w.Get<Reference::Agents::AgentRef>("a2").Get(), 1)),
+              "");
+    auto effects =
+        Plexa::Collections::Generic::LinqList<ferrox::Ref<Reference::Effects::EffectRef>>::New();
+    effects->Add(w.Get<Reference::Effects::EffectRef>("hp10"));
+    effects->Add(w.Get<Reference::Effects::EffectRef>("xpChance"));
+    EXPECT_EQ(U(w.rules->GetEffectsDescription(
+                  S("{e1value}/{e2value}/{e2chance}/{e3value}/{e1value}"), effects, 1)),
+              "10/50/50/{e3value}/10");
+    EXPECT_EQ(U(w.rules->GetEffectsDescription(S("{e1value}"), effects, 7)), "{e1value}");
+    // A missing template fails once there is something to put into it.
+    EXPECT_EQ(w.rules->GetEffectsDescription(nullptr, effects, 7).Get(), nullptr);
+    EXPECT_EQ(MessageOf([&] {
+                  w.rules->GetEffectsDescription(nullptr, effects, 1);
+              }).rfind("NullReferenceException", 0),
+              0u);
+    // One contributor per entity, the first description wins.
+    const auto contributors = w.rules->GetStatEffectContributors(CoreStat::HP);
+    ASSERT_EQ(contributors.size(), 2u);
+    EXPECT_EQ(U(contributors[0]->entityRef->id), "a1");
+    EXPECT_EQ(U(contributors[0]->description), "+10 HP");
+    EXPECT_EQ(U(contributors[1]->entityRef->id), "slot2");
+    EXPECT_TRUE(w.rules->GetStatEffectContributors(CoreStat::EAW).empty());
+    // Only alliance-war effects are baked for soldiers; none here.
+    EXPECT_EQ(w.rules->GetAllBakedAndPackedSoldierEffects()->effects->Count(), 0);
+    EXPECT_EQ(w.rules->GetClassPowerEffects(nullptr, true)->effects->Count(), 0);
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

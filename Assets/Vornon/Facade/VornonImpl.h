@@ -1,8 +1,13 @@
 // The implementation of the facade: initialisation, the protection switches, the per-frame
 // Think, connection, the three ways a connection closes, the reset, the server time, the login
-// decision, the device identity, logout and the small account operations.
+// decision, the device identity, logout and the small account operations; the request methods
+// (one per backend request and overload, from VornonFacadeRequests and below) and the
+// notification callbacks.
 #pragma once
 
+#include "Vornon/Api/AccountRequests.h"
+#include "Vornon/Api/Generated/VornonFacadeRequests.h"
+#include "Vornon/Api/VornonNotifications.h"
 #include "Vornon/Facade/AuthenticatePlayerFlow.h"
 #include "Vornon/Facade/LoginEmailFlow.h"
 #include "Vornon/Facade/LoginFacebookFlow.h"
@@ -10,7 +15,7 @@
 
 namespace Vorn::Vornon {
 
-class VornonImpl final : public Vornon {
+class VornonImpl final : public Vornon, public VornonFacadeRequests {
     FERROX_CLASS(VornonImpl, Vornon)
 public:
     using OnDisconnectedDelegateInternal = std::function<void()>;
@@ -55,6 +60,71 @@ public:
                                                        std::optional<float> timeoutInSeconds = {});
     void AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
     void RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
+
+    // The chat, group and mail pushes: each kind's callbacks run in the order added (one added
+    // twice runs twice; removing takes its last registration; null adds nothing). A failing
+    // callback is reported and the ones after it still run.
+#define VORN_FACADE_NOTIFICATION_METHODS(Kind_, Class_)                                            \
+    void Add##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) {                           \
+        Notifications().Add##Kind_##Callback(std::move(callback));                                 \
+    }                                                                                              \
+    void Remove##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) {                        \
+        Notifications().Remove##Kind_##Callback(std::move(callback));                              \
+    }
+    VORN_NOTIFICATION_KINDS(VORN_FACADE_NOTIFICATION_METHODS)
+#undef VORN_FACADE_NOTIFICATION_METHODS
+    VornonNotifications& Notifications();
+
+    // The player requests whose methods do more than fill fields (VornonAccountRequests).
+    ferrox::Ref<VornonMessage> CheckNickName(ferrox::StringRef nickName, ferrox::StringRef gameId,
+                                             OnResponse deleg = nullptr,
+                                             std::optional<float> timeoutInSeconds = {});
+    // Deprecated when called directly (a warning line): RegisterPushNotification is the way.
+    ferrox::Ref<VornonMessage> RegisterPushNotificationToken(
+        ferrox::StringRef deviceUDID, ferrox::StringRef pushNotificationDeviceToken,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    ferrox::Ref<VornonMessage> SendAndroidPlayerPushNotification(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
+        ferrox::StringRef message,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        ferrox::Ref<ValueMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    ferrox::Ref<VornonMessage> SendIOSPlayerPushNotification(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
+        ferrox::Ref<IOSNotification> notification, std::int32_t displayNumber,
+        ferrox::StringRef soundFileName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        ferrox::Ref<ValueMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    // Registers the push token under the login identifier; without a login only an error line.
+    ferrox::Ref<VornonMessage> RegisterPushNotification(
+        ferrox::StringRef pushNotificationToken,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+
+    // The e-mail password requests. Connected, they are sent at once; otherwise the operation
+    // is kept (one per kind: a later call replaces it), the facade connects and sends it then,
+    // or, when the connection fails, gives it a failure with the last login error and calls
+    // the callback. The returned operation is not sent yet in that case. A null password
+    // raises System.ArgumentException before anything is kept or sent.
+    ferrox::Ref<VornonMessage> ForgotEmailPassword(ferrox::StringRef email,
+                                                   ferrox::StringRef gameId,
+                                                   OnResponse deleg = nullptr,
+                                                   std::optional<float> timeoutInSeconds = {});
+    ferrox::Ref<VornonMessage> ForgotEmailPassword(ferrox::StringRef email,
+                                                   ferrox::StringRef gameId,
+                                                   ferrox::StringRef languageCode,
+                                                   OnResponse deleg = nullptr,
+                                                   std::optional<float> timeoutInSeconds = {});
+    ferrox::Ref<VornonMessage>
+    UpdateEmailPassword(ferrox::StringRef email, ferrox::StringRef oldPassword,
+                        ferrox::StringRef newPassword, ferrox::StringRef gameId,
+                        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    void OnConnectedForForgotEmailPassword(bool success);
+    void OnConnectedForUpdateEmailPassword(bool success);
     LoginState LoginEmailPlayer(const std::string& email, const std::string& emailPassword,
                                 OnLoginDelegate onEmailLoginComplete);
     LoginState LoginFacebookPlayer(OnLoginDelegate onFacebookLoginComplete);
@@ -67,13 +137,19 @@ public:
                                                 const std::string& emailPassword,
                                                 OnLoginDelegate onEmailLoginComplete);
 
-    bool IsAuthenticated() const { return loginType != LoginType::NONE; }
+    bool IsAuthenticated() const {
+        return loginType != LoginType::NONE;
+    }
     AuthenticationState AuthenticateDevice(AuthenticatePlayerFlow::OnAuthenticated onAuthenticated);
     std::string getDeviceIdentifier();
 
     // Internal connection services (also used by the account operations).
     void Connect(OnConnected onConnected);
     void ConnectForGetCurrentUTCTime(OnConnected onConnected);
+    // Run the connection for a kept e-mail password request; the handler is called at once
+    // with true when already connected, otherwise from the client's slot of that request.
+    void ConnectForForgotEmailPassword(ferrox::Ref<OnConnectedDelegate> handler);
+    void ConnectForUpdateEmailPassword(ferrox::Ref<OnConnectedDelegate> handler);
     void DisconnectInternal(OnDisconnectedDelegateInternal callersDelegate);
     void Reset(OnResetDelegate onReset);
 
@@ -121,7 +197,21 @@ private:
     void RegisterNotifications();
     void OnNotification(ferrox::ObjectRef notification);
 
+    // The kept e-mail password request of one kind, until its connection is decided.
+    struct PendingRequest {
+        ferrox::Ref<VornonMessage> message;
+        VornonMessage::OnResponse deleg;
+        std::optional<float> timeout;
+    };
+    ferrox::Ref<VornonMessage> SendOrKeep(const char* name, ferrox::Ref<VornonMessage> operation,
+                                          PendingRequest& pending, OnResponse deleg,
+                                          std::optional<float> timeoutInSeconds);
+    void OnConnectedForPending(const char* name, PendingRequest& pending, bool success);
+
     ferrox::Ref<OnMessageDelegate> m_OnCustomGameServer;
+    ferrox::Ref<VornonNotifications> m_Notifications;
+    PendingRequest m_ForgotEmailPassword;
+    PendingRequest m_UpdateEmailPassword;
     OnLoginDelegate m_CallersOnLogin;
     OnLogoutDelegate m_CallersOnLogout;
     OnDisconnectedDelegateInternal m_OnDisconnectedInternal;

@@ -4,7 +4,8 @@
     generate_messages.py [--check]
 
 Writes Generated/<Family>Messages.h/.cpp and Generated/ServiceMessageTable.cpp beside this
-script, and the typed request methods ../Api/Generated/VornonApi.h/.cpp; --check compares
+script, the typed request methods ../Api/Generated/VornonApi.h/.cpp and the facade's request
+methods ../Api/Generated/VornonFacadeRequests.h/.cpp; --check compares
 instead and exits 1 when a generated file is not current.
 
 Schema lines (a '#' starts a comment):
@@ -15,6 +16,15 @@ Schema lines (a '#' starts a comment):
                                      or a response (name ends in Response, response base)
     manual NAME...                   requests whose typed method is written by hand (they hash
                                      passwords, fill client fields or warn)
+    facade METHOD REQUEST PARAM...   a request method of the facade whose parameters are not the
+                                     request's fields in declared order: PARAMs are field names,
+                                     `field:type` for a plain value filling a nullable field;
+                                     fields not named keep their defaults. `facade!` marks a
+                                     shorter overload, whose errors reach its caller
+    deprecated METHOD INSTEAD        the facade method logs that INSTEAD should be used
+Every request not manual gets a facade method taking its fields in declared order, unless a
+`facade` (not `facade!`) line gives its parameters; the facade methods are written to
+../Api/Generated/VornonFacadeRequests.h/.cpp.
     note CODE NAME FIELD...          a notification derived from AbstractVornonMessage
     rnote CODE NAME FIELD...         a notification derived from AbstractVornonResponseMessage
 A FIELD is key:type, with a trailing '!' when a request cannot be sent without it. Types:
@@ -44,6 +54,9 @@ PRIMITIVE = {
     "anymap": "ferrox::Ref<Vorn::Vornon::ValueMap>",
 }
 MANUAL = set()
+# Facade methods with their own parameters: (method, request, [(field, override type)], short).
+FACADE = []
+DEPRECATED = {}
 # Records that the protocol library declares.
 KNOWN_RECORDS = {"PlayerInfo"}
 
@@ -63,6 +76,11 @@ def parse(path):
             families.append(family)
         elif kind == "manual":
             MANUAL.update(words[1:])
+        elif kind in ("facade", "facade!"):
+            params = [tuple(w.partition(":")[::2]) for w in words[3:]]
+            FACADE.append((words[1], words[2], params, kind == "facade!"))
+        elif kind == "deprecated":
+            DEPRECATED[words[1]] = words[2]
         elif kind == "enum":
             family["enums"].append((words[1], words[2:]))
             enums[words[1]] = family["name"]
@@ -223,6 +241,84 @@ def render_api(families, enums, records):
     return {"VornonApi.h": "".join(h), "VornonApi.cpp": "".join(c)}
 
 
+BOXED_OVERRIDE = {"bool": "bool", "int64": "std::int64_t", "date": "System::DateTime"}
+
+
+def render_facade(families, enums, records):
+    """The facade's request methods: a base of the facade implementation."""
+    requests = {}
+    for family in families:
+        for item in family["items"]:
+            if item["kind"] == "message" and item["name"].endswith("Request"):
+                requests[item["name"]] = item
+    custom_full = {request for _, request, _, short in FACADE if not short}
+    methods = []  # (method, request item, params [(field, kind, boxed)], short)
+    for family in families:
+        for item in family["items"]:
+            name = item["name"]
+            if item["kind"] != "message" or not name.endswith("Request") or name in MANUAL:
+                continue
+            method = name[: -len("Request")]
+            if name not in custom_full:
+                methods.append((method, item, [(k, t, False) for k, t, _ in item["fields"]], False))
+            for f_method, f_request, f_params, f_short in FACADE:
+                if f_request != name:
+                    continue
+                kinds = {k: t for k, t, _ in item["fields"]}
+                params = []
+                for key, override in f_params:
+                    if key not in kinds:
+                        sys.exit(f"messages.schema: facade {f_method}: {name} has no field {key}")
+                    if override:
+                        params.append((key, override, True))
+                    else:
+                        params.append((key, kinds[key], False))
+                methods.append((f_method, item, params, f_short))
+    h = [HEADER, "// The request methods of the backend facade, one per request and overload: each builds\n"
+         "// its request from the arguments (fields not taken keep their defaults), sends it by the\n"
+         "// four sending rules (callback and time-out, time-out only, callback only, neither) and\n"
+         "// returns the operation. Errors are reported through the client's exception log and give\n"
+         "// null, except in the shorter overloads (marked below), where they reach the caller.\n"
+         "#pragma once\n\n",
+         f'#include "Vornon/Api/VornonRequests.h"\n'
+         f'#include "Vornon/Messages/Generated/{families[-1]["name"]}Messages.h"\n\n',
+         "namespace Vorn::Vornon {\n\nclass VornonFacadeRequests {\npublic:\n"
+         "    using OnResponse = VornonMessage::OnResponse;\n"]
+    c = [HEADER, '#include "Vornon/Api/Generated/VornonFacadeRequests.h"\n\n',
+         '#include "Vornon/Client/VornonClient.h"\n#include "ferrox/runtime/Box.h"\n\n',
+         "namespace Vorn::Vornon {\n\n"]
+    for method, item, params, short in methods:
+        decl = []
+        for key, kind, boxed in params:
+            if boxed:
+                if kind not in BOXED_OVERRIDE:
+                    sys.exit(f"messages.schema: facade {method}: no plain type {kind}")
+                decl.append(f"{BOXED_OVERRIDE[kind]} {key}")
+            else:
+                decl.append(f"{param_type(kind, enums, records)} {key}")
+        sig_h = ", ".join(decl + ["OnResponse deleg = nullptr",
+                                  "std::optional<float> timeoutInSeconds = {}"])
+        sig_c = ", ".join(decl + ["OnResponse deleg", "std::optional<float> timeoutInSeconds"])
+        if short:
+            h.append("    // Shorter overload: errors reach the caller.\n")
+        h.append(f"    ferrox::Ref<VornonMessage> {method}({sig_h});\n")
+        c.append(f"ferrox::Ref<VornonMessage> VornonFacadeRequests::{method}({sig_c}) {{\n")
+        if method in DEPRECATED:
+            c.append(f'    VornonClient::Instance()->LogMessage("[VornonImpl] DEPRECATED - '
+                     f'{DEPRECATED[method]}() should be used instead", LogLevel::LOG_LEVEL_WARN);\n')
+        c.append(f"    auto request = ferrox::New<{item['name']}>();\n")
+        for key, kind, boxed in params:
+            if boxed:
+                c.append(f"    request->{key} = ferrox::Box({key});\n")
+            else:
+                c.append(f"    request->{key} = std::move({key});\n")
+        send = "SendRequestUnreported" if short else "SendRequest"
+        c.append(f"    return {send}(std::move(request), std::move(deleg), timeoutInSeconds);\n}}\n\n")
+    h.append("};\n\n} // namespace Vorn::Vornon\n")
+    c.append("} // namespace Vorn::Vornon\n")
+    return {"VornonFacadeRequests.h": "".join(h), "VornonFacadeRequests.cpp": "".join(c)}
+
+
 def formatted(path, text):
     """The text as clang-format (the project's style) writes it, so the check-in stays formatted."""
     tool = os.environ.get("CLANG_FORMAT", "clang-format")
@@ -236,6 +332,8 @@ def main():
              for name, text in render(families, enums, records).items()}
     files.update({os.path.join(API_OUT, name): text
                   for name, text in render_api(families, enums, records).items()})
+    files.update({os.path.join(API_OUT, name): text
+                  for name, text in render_facade(families, enums, records).items()})
     files = {path: formatted(path, text) for path, text in files.items()}
     check = "--check" in sys.argv[1:]
     stale = []

@@ -104,14 +104,15 @@ void VornonMessage::Send() {
     ferrox::Ref<VornonMessage> self(this);
     if (timeout != 0)
         client->SetTimeout([self] { self->CheckTimer(); }, timeout, m_Transaction);
-    if (m_State != State::WAITING) {
-        client->RegisterForMessage(
-            m_Transaction,
-            OnMessageDelegate::Bind(self, [](VornonMessage* op, ferrox::ObjectRef m) {
-                op->OnVornonResponse(std::move(m));
-            }));
-        m_State = State::WAITING;
-    }
+    // A waiting operation is neither registered nor sent a second time (Resend is the way to
+    // send it again).
+    if (m_State == State::WAITING)
+        return;
+    client->RegisterForMessage(
+        m_Transaction, OnMessageDelegate::Bind(self, [](VornonMessage* op, ferrox::ObjectRef m) {
+            op->OnVornonResponse(std::move(m));
+        }));
+    m_State = State::WAITING;
     if (!client->Send(m_Request.Get())) {
         static const char* kText =
             "Error attempting to send out a request (such that the request never actually sent)";

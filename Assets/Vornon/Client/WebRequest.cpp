@@ -105,6 +105,11 @@ void WebRequest::set_onWebRequestComplete(
 bool WebRequest::CompleteCallback() {
     if (!m_Done.load() && MonotonicTicks() - m_StartTicks < kTimeoutTicks)
         return false;
+    // A finished worker is joined here, on the main thread, so no thread outlives its request.
+    if (m_Done.load() && m_Worker) {
+        Join();
+        m_Worker = {}; // the thread object (which holds this request) goes and joins its thread
+    }
     if (m_OnComplete)
         m_OnComplete(*this);
     return true;

@@ -44,6 +44,14 @@ bool IsTransportError(ErrorType type) {
 
 // A callback the facade hands to one of its flows (which the facade owns) refers back to the
 // facade weakly: a strong reference inside a std::function is a cycle the collector cannot see.
+// Whether a request can go out now: the transport reports its socket connected from its own
+// thread before the client has taken the connection on, in between a send is refused.
+bool ClientTakesRequests() {
+    ferrox::Ref<VornonClient> client = VornonClient::Instance();
+    return client->IsConnected() && (client->state() == ClientState::Connected ||
+                                     client->state() == ClientState::Authorized);
+}
+
 template <class Body> auto Weakly(VornonImpl* impl, Body body) {
     return [owner = ferrox::WeakRef<VornonImpl>(impl), body](auto&&... args) {
         if (ferrox::Ref<VornonImpl> self = owner.Lock())
@@ -371,7 +379,7 @@ void VornonImpl::Connect(OnConnected onConnected) {
 
 void VornonImpl::ConnectForGetCurrentUTCTime(OnConnected onConnected) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
-    if (client->IsConnected()) {
+    if (ClientTakesRequests()) {
         onConnected(true);
         return;
     }
@@ -512,7 +520,7 @@ std::optional<System::DateTime> VornonImpl::GetUtcTime() {
 
 ferrox::Ref<VornonMessage> VornonImpl::GetCurrentUTCTime(VornonMessage::OnResponse deleg,
                                                          std::optional<float> timeoutInSeconds) {
-    if (VornonClient::Instance()->IsConnected())
+    if (ClientTakesRequests())
         return VornonInternal::GetCurrentUTCTime(std::move(deleg), timeoutInSeconds);
     Log("[VornonImpl] We need to connect in order to GetCurrentUTCTime...");
     ferrox::Ref<VornonMessage> operation = VornonMessage::Make(
@@ -1295,7 +1303,7 @@ ferrox::Ref<VornonMessage> VornonImpl::SendOrKeep(const char* name,
                                                   ferrox::Ref<VornonMessage> operation,
                                                   PendingRequest& pending, OnResponse deleg,
                                                   std::optional<float> timeoutInSeconds) {
-    if (VornonClient::Instance()->IsConnected()) {
+    if (ClientTakesRequests()) {
         VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
         return operation;
     }
@@ -1338,7 +1346,7 @@ ferrox::Ref<VornonMessage> VornonImpl::ForgotEmailPassword(ferrox::StringRef ema
                                                            std::optional<float> timeoutInSeconds) {
     ferrox::Ref<VornonMessage> operation = VornonAccountRequests::MakeForgotEmailPassword(
         std::move(email), std::move(gameId), std::move(languageCode));
-    const bool connected = VornonClient::Instance()->IsConnected();
+    const bool connected = ClientTakesRequests();
     operation = SendOrKeep("ForgotEmailPassword", std::move(operation), m_ForgotEmailPassword,
                            std::move(deleg), timeoutInSeconds);
     if (!connected)
@@ -1354,7 +1362,7 @@ VornonImpl::UpdateEmailPassword(ferrox::StringRef email, ferrox::StringRef oldPa
                                 OnResponse deleg, std::optional<float> timeoutInSeconds) {
     ferrox::Ref<VornonMessage> operation = VornonAccountRequests::MakeUpdateEmailPassword(
         std::move(email), std::move(oldPassword), std::move(newPassword), std::move(gameId));
-    const bool connected = VornonClient::Instance()->IsConnected();
+    const bool connected = ClientTakesRequests();
     operation = SendOrKeep("UpdateEmailPassword", std::move(operation), m_UpdateEmailPassword,
                            std::move(deleg), timeoutInSeconds);
     if (!connected)
@@ -1376,7 +1384,7 @@ void VornonImpl::OnConnectedForUpdateEmailPassword(bool success) {
 
 void VornonImpl::ConnectForForgotEmailPassword(ferrox::Ref<OnConnectedDelegate> handler) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
-    if (client->IsConnected()) {
+    if (ClientTakesRequests()) {
         handler->Invoke(true);
         return;
     }
@@ -1386,7 +1394,7 @@ void VornonImpl::ConnectForForgotEmailPassword(ferrox::Ref<OnConnectedDelegate> 
 
 void VornonImpl::ConnectForUpdateEmailPassword(ferrox::Ref<OnConnectedDelegate> handler) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
-    if (client->IsConnected()) {
+    if (ClientTakesRequests()) {
         handler->Invoke(true);
         return;
     }

@@ -159,6 +159,29 @@ TEST(ServiceMessageFieldTest, FieldsInDeclaredOrderWithTheBackendsSpelling) {
                                      ferrox::ClassOf<GroupDescriptor>()));
 }
 
+TEST(ServiceMessageFieldTest, ConstructorsTakeTheFieldsInDeclaredOrder) {
+    auto text = [](const char* t) { return ferrox::NewString(t); };
+    // A request: its fields in order, the passthrough null, or given last.
+    auto join = ferrox::New<JoinRoomRequest>(text("lobby"));
+    EXPECT_EQ(join->roomName->ToUtf8(), "lobby");
+    EXPECT_FALSE(join->passthrough);
+    auto leave = ferrox::New<LeaveGroupRequest>(text("A1"), text("Alliance"), text("tx-1"));
+    EXPECT_EQ(leave->groupName->ToUtf8(), "A1");
+    EXPECT_EQ(leave->groupType->ToUtf8(), "Alliance");
+    EXPECT_EQ(leave->passthrough->ToUtf8(), "tx-1");
+    auto currencies = ferrox::New<GetCurrenciesRequest>(text("tx-2"));
+    EXPECT_EQ(currencies->passthrough->ToUtf8(), "tx-2");
+    auto board = ferrox::New<GetLeaderboardEntriesByScoreRangeRequest>(
+        text("power"), 1, 99, 2, 25, EntityType{}, LeaderboardSortingOrder::DESCENDING);
+    EXPECT_EQ(board->maxScore, 99);
+    EXPECT_EQ(board->pageSize, 25);
+    EXPECT_EQ(board->sortOrder, LeaderboardSortingOrder::DESCENDING);
+    // A value record: all its fields.
+    auto currency = ferrox::New<Currency>(3, std::int64_t{1} << 40);
+    EXPECT_EQ(currency->type, 3);
+    EXPECT_EQ(currency->value, std::int64_t{1} << 40);
+}
+
 TEST(ServiceMessageFieldTest, RequiredFieldsRefuseAnIncompleteRequest) {
     struct Case {
         const ferrox::Class* cls;

@@ -510,6 +510,24 @@ ferrox::StringRef TextOf(std::string_view utf8) {
     return ferrox::NewStringUtf16(std::u16string_view(units, utf8.size()));
 }
 
+// Whether two short byte runs are equal: keys are a few bytes long, so they are compared eight
+// bytes at a time inline rather than through a library call.
+bool SameBytes(const void* a, const void* b, std::size_t size) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    for (; size >= 8; size -= 8, x += 8, y += 8) {
+        std::uint64_t u, v;
+        std::memcpy(&u, x, 8);
+        std::memcpy(&v, y, 8);
+        if (u != v)
+            return false;
+    }
+    for (; size > 0; --size, ++x, ++y)
+        if (*x != *y)
+            return false;
+    return true;
+}
+
 class Decoder {
 public:
     explicit Decoder(BsonReader& reader) : m_R(reader) {}
@@ -573,7 +591,7 @@ private:
             if (key.size() != bytes.size())
                 continue;
             // Keys are ASCII: equal bytes match; only a key holding '?' may match other bytes.
-            bool same = bytes.empty() || std::memcmp(key.data(), bytes.data(), bytes.size()) == 0;
+            bool same = SameBytes(key.data(), bytes.data(), bytes.size());
             if (!same && key.find('?') != std::string::npos) {
                 same = true;
                 for (std::size_t i = 0; i < bytes.size() && same; ++i)

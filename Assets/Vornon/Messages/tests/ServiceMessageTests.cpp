@@ -374,5 +374,22 @@ TEST(ServiceMessageTextTest, PasswordsAreMaskedAndFieldsListed) {
                                               "unreadMailCount: 0\n  Status: Success");
 }
 
+TEST(ServiceMessageTextTest, ListsAndRecordsFollowTheCommonLayout) {
+    auto rooms = ferrox::New<GetJoinedRoomsResponse>();
+    rooms->rooms = System::Collections::Generic::List<ferrox::StringRef>::New();
+    rooms->rooms->Add(ferrox::NewString("lobby"));
+    rooms->rooms->Add(ferrox::NewString("trade"));
+    EXPECT_EQ(rooms->ToString()->ToUtf8(),
+              "GetJoinedRoomsResponse: \n  rooms: lobby trade \n  Status: Success");
+    auto currencies = ferrox::New<GetCurrenciesResponse>();
+    currencies->currencies = System::Collections::Generic::List<ferrox::Ref<Currency>>::New();
+    currencies->currencies->Add(ferrox::New<Currency>(3, std::int64_t{5}));
+    currencies->SetFailure(ErrorType::UNKNOWN_ERROR, "no", ErrorAction::DISCARD);
+    EXPECT_EQ(currencies->ToString()->ToUtf8(),
+              "GetCurrenciesResponse: \n  playerInfo: \n  currencies: \n    type: 3\n    value: 5\n"
+              "\n  Status: Failure\n    errorType: UNKNOWN_ERROR\n    description: no\n"
+              "    action: DISCARD");
+}
+
 } // namespace
 } // namespace Vorn::Vornon

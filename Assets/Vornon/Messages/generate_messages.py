@@ -147,6 +147,17 @@ def constructors(item, enums, records):
     out = []
     if fields_:
         out.append(f"    explicit {name}({', '.join(params)}) : {inits} {{}}\n")
+    # The shorter constructors the facade's shorter overloads use: the fields they name (in
+    # their order), the others left at their defaults.
+    kinds = {key: kind for key, kind, _ in fields_}
+    for _, request, short_params, short in FACADE:
+        if request != name or not short or not short_params or len(short_params) == len(fields_):
+            continue
+        keys = [key for key, _ in short_params]
+        decl = ", ".join(f"{cpp_type(kinds[key], enums, records)} {key}" for key in keys)
+        # Members are initialised in their declared order, whatever the parameters' order.
+        init = ", ".join(f"{key}(std::move({key}))" for key, _, _ in fields_ if key in keys)
+        out.append(f"    explicit {name}({decl}) : {init} {{}}\n")
     if is_request:
         args = ", ".join(f"std::move({key})" for key, _, _ in fields_)
         passthrough = "ferrox::Ref<System::String> passthroughText"

@@ -162,6 +162,15 @@ public:
           ownerAbandonBehaviour(std::move(ownerAbandonBehaviour)),
           isGroupOpen(std::move(isGroupOpen)), uniqueInvitesOnly(std::move(uniqueInvitesOnly)),
           uniqueJoinRequestsOnly(std::move(uniqueJoinRequestsOnly)) {}
+    explicit CreateGroupRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes,
+        bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          attributes(std::move(attributes)),
+          ownerAbandonBehaviour(std::move(ownerAbandonBehaviour)),
+          isGroupOpen(std::move(isGroupOpen)) {}
     CreateGroupRequest(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
@@ -522,6 +531,11 @@ public:
                                         ferrox::ObjectRef expirationInMillis)
         : groupName(std::move(groupName)), groupType(std::move(groupType)),
           playerId(std::move(playerId)), expirationInMillis(std::move(expirationInMillis)) {}
+    explicit SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
+                                        ferrox::Ref<System::String> groupType,
+                                        ferrox::Ref<System::String> playerId)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          playerId(std::move(playerId)) {}
     SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
                                ferrox::Ref<System::String> groupType,
                                ferrox::Ref<System::String> playerId,
@@ -645,6 +659,11 @@ public:
         : groupName(std::move(groupName)), groupType(std::move(groupType)),
           maxGroupSize(std::move(maxGroupSize)), expirationInMillis(std::move(expirationInMillis)) {
     }
+    explicit SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
+                                         ferrox::Ref<System::String> groupType,
+                                         std::int32_t maxGroupSize)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          maxGroupSize(std::move(maxGroupSize)) {}
     SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
                                 ferrox::Ref<System::String> groupType, std::int32_t maxGroupSize,
                                 ferrox::ObjectRef expirationInMillis,
@@ -1053,6 +1072,15 @@ public:
           localizedMessageKeyArgs(std::move(localizedMessageKeyArgs)),
           launchImage(std::move(launchImage)), displayNumber(std::move(displayNumber)),
           soundFileName(std::move(soundFileName)), tags(std::move(tags)),
+          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
+    explicit SendGroupPushNotificationRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
+            groups,
+        ferrox::Ref<System::String> message,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<Vorn::Vornon::TextMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
+        : groups(std::move(groups)), message(std::move(message)), tags(std::move(tags)),
           customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
     SendGroupPushNotificationRequest(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>

@@ -127,6 +127,13 @@ public:
         : leaderboardName(std::move(leaderboardName)), minScore(std::move(minScore)),
           maxScore(std::move(maxScore)), page(std::move(page)), pageSize(std::move(pageSize)),
           type(std::move(type)), sortOrder(std::move(sortOrder)) {}
+    explicit GetLeaderboardEntriesByScoreRangeRequest(ferrox::Ref<System::String> leaderboardName,
+                                                      std::int64_t minScore, std::int64_t maxScore,
+                                                      std::int32_t page, std::int32_t pageSize,
+                                                      Vorn::Vornon::EntityType type)
+        : leaderboardName(std::move(leaderboardName)), minScore(std::move(minScore)),
+          maxScore(std::move(maxScore)), page(std::move(page)), pageSize(std::move(pageSize)),
+          type(std::move(type)) {}
     GetLeaderboardEntriesByScoreRangeRequest(ferrox::Ref<System::String> leaderboardName,
                                              std::int64_t minScore, std::int64_t maxScore,
                                              std::int32_t page, std::int32_t pageSize,

@@ -50,6 +50,12 @@ public:
         : fromPlayerId(std::move(fromPlayerId)), toPlayerId(std::move(toPlayerId)),
           subject(std::move(subject)), body(std::move(body)), tags(std::move(tags)),
           expiryDate(std::move(expiryDate)) {}
+    explicit SendMailRequest(
+        ferrox::Ref<System::String> fromPlayerId, ferrox::Ref<System::String> toPlayerId,
+        ferrox::Ref<System::String> subject, ferrox::Ref<System::String> body,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
+        : fromPlayerId(std::move(fromPlayerId)), toPlayerId(std::move(toPlayerId)),
+          subject(std::move(subject)), body(std::move(body)), tags(std::move(tags)) {}
     SendMailRequest(
         ferrox::Ref<System::String> fromPlayerId, ferrox::Ref<System::String> toPlayerId,
         ferrox::Ref<System::String> subject, ferrox::Ref<System::String> body,
@@ -81,6 +87,9 @@ public:
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
         : page(std::move(page)), size(std::move(size)),
           unreadMessagesOnly(std::move(unreadMessagesOnly)), tags(std::move(tags)) {}
+    explicit GetMailRequest(std::int32_t page, std::int32_t size, bool unreadMessagesOnly)
+        : page(std::move(page)), size(std::move(size)),
+          unreadMessagesOnly(std::move(unreadMessagesOnly)) {}
     GetMailRequest(
         std::int32_t page, std::int32_t size, bool unreadMessagesOnly,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
@@ -184,6 +193,8 @@ public:
         std::int32_t page, std::int32_t size,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
         : page(std::move(page)), size(std::move(size)), tags(std::move(tags)) {}
+    explicit GetSentMailMessagesRequest(std::int32_t page, std::int32_t size)
+        : page(std::move(page)), size(std::move(size)) {}
     GetSentMailMessagesRequest(
         std::int32_t page, std::int32_t size,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,

@@ -682,6 +682,14 @@ public:
           launchImage(std::move(launchImage)), displayNumber(std::move(displayNumber)),
           soundFileName(std::move(soundFileName)), tags(std::move(tags)),
           customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
+    explicit SendPlayerPushNotificationRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::String> message,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<Vorn::Vornon::TextMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
+        : playerIds(std::move(playerIds)), message(std::move(message)), tags(std::move(tags)),
+          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
     SendPlayerPushNotificationRequest(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,

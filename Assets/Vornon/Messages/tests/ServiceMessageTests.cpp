@@ -176,6 +176,17 @@ TEST(ServiceMessageFieldTest, ConstructorsTakeTheFieldsInDeclaredOrder) {
     EXPECT_EQ(board->maxScore, 99);
     EXPECT_EQ(board->pageSize, 25);
     EXPECT_EQ(board->sortOrder, LeaderboardSortingOrder::DESCENDING);
+    // The shorter constructors leave the fields they do not take at their defaults.
+    auto group = ferrox::New<CreateGroupRequest>(
+        text("A1"), text("Alliance"),
+        System::Collections::Generic::List<ferrox::Ref<GroupAttribute>>::New(), true,
+        OwnerAbandonBehaviour::PROMOTE_ELDEST);
+    EXPECT_TRUE(group->isGroupOpen);
+    EXPECT_EQ(group->ownerAbandonBehaviour, OwnerAbandonBehaviour::PROMOTE_ELDEST);
+    EXPECT_FALSE(group->uniqueInvitesOnly);
+    auto mail = ferrox::New<GetMailRequest>(2, 20, true);
+    EXPECT_EQ(mail->size, 20);
+    EXPECT_FALSE(mail->tags);
     // A value record: all its fields.
     auto currency = ferrox::New<Currency>(3, std::int64_t{1} << 40);
     EXPECT_EQ(currency->type, 3);

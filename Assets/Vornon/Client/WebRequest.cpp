@@ -6,6 +6,8 @@
 
 #include <curl/curl.h>
 
+#include <utility>
+
 namespace Vorn::Vornon {
 
 namespace {
@@ -110,8 +112,9 @@ bool WebRequest::CompleteCallback() {
         Join();
         m_Worker = {}; // the thread object (which holds this request) goes and joins its thread
     }
-    if (m_OnComplete)
-        m_OnComplete(*this);
+    // The callback runs once: it is released first, with whatever it holds.
+    if (OnWebRequestComplete callback = std::exchange(m_OnComplete, nullptr))
+        callback(*this);
     return true;
 }
 

@@ -3,6 +3,8 @@
 // `Vornon::Instance()` asks a replaceable factory; the shipped one gives the single VornonImpl.
 #pragma once
 
+#include "Vornon/Api/Generated/VornonFacadeRequests.h"
+#include "Vornon/Api/VornonNotifications.h"
 #include "Vornon/Client/VornonClient.h"
 #include "Vornon/Protocol/Messages.h"
 #include "ferrox/corlib/System/DateTime.h"
@@ -113,10 +115,47 @@ struct Config {
 };
 Config& VornonConfig();
 
-class Vornon : public System::Object {
+// The request API: one method per backend request and overload (VornonFacadeRequests,
+// generated from the message schema), the requests written by hand, and the add and remove
+// methods of the notification callbacks.
+class Vornon : public System::Object, public VornonFacadeRequests {
     FERROX_CLASS(Vornon, System::Object)
 public:
     Vornon() = default;
+
+    virtual ferrox::Ref<VornonMessage>
+    CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId,
+                            VornonMessage::OnResponse callback,
+                            std::optional<float> timeoutInSeconds = {}) = 0;
+    virtual void AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) = 0;
+    virtual void RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) = 0;
+#define VORN_FACADE_NOTIFICATION_SLOTS(Kind_, Class_)                                              \
+    virtual void Add##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) = 0;                \
+    virtual void Remove##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) = 0;
+    VORN_NOTIFICATION_KINDS(VORN_FACADE_NOTIFICATION_SLOTS)
+#undef VORN_FACADE_NOTIFICATION_SLOTS
+    virtual ferrox::Ref<VornonMessage>
+    CheckNickName(ferrox::StringRef nickName, ferrox::StringRef gameId, OnResponse deleg = nullptr,
+                  std::optional<float> timeoutInSeconds = {}) = 0;
+    virtual ferrox::Ref<VornonMessage> RegisterPushNotificationToken(
+        ferrox::StringRef deviceUDID, ferrox::StringRef pushNotificationDeviceToken,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {}) = 0;
+    virtual ferrox::Ref<VornonMessage> SendAndroidPlayerPushNotification(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
+        ferrox::StringRef message,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        ferrox::Ref<ValueMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {}) = 0;
+    virtual ferrox::Ref<VornonMessage> SendIOSPlayerPushNotification(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
+        ferrox::Ref<IOSNotification> notification, std::int32_t displayNumber,
+        ferrox::StringRef soundFileName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        ferrox::Ref<ValueMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {}) = 0;
 
     static Vornon* Instance();
     static void SetVornonFactory(std::shared_ptr<VornonFactory> factory);
@@ -142,7 +181,9 @@ public:
     const std::string& loginErrorDescription() const;
     void SetLoginError(ErrorType type, std::string description);
 
-    const std::string& LoginId() const { return loginId; }
+    const std::string& LoginId() const {
+        return loginId;
+    }
     bool encryption() const;
     bool compression() const;
     virtual void set_encryption(bool value) = 0;

@@ -6,8 +6,6 @@
 #pragma once
 
 #include "Vornon/Api/AccountRequests.h"
-#include "Vornon/Api/Generated/VornonFacadeRequests.h"
-#include "Vornon/Api/VornonNotifications.h"
 #include "Vornon/Facade/AuthenticatePlayerFlow.h"
 #include "Vornon/Facade/LoginEmailFlow.h"
 #include "Vornon/Facade/LoginFacebookFlow.h"
@@ -15,7 +13,7 @@
 
 namespace Vorn::Vornon {
 
-class VornonImpl final : public Vornon, public VornonFacadeRequests {
+class VornonImpl final : public Vornon {
     FERROX_CLASS(VornonImpl, Vornon)
 public:
     using OnDisconnectedDelegateInternal = std::function<void()>;
@@ -54,21 +52,21 @@ public:
     void RegisterCGSType(const ferrox::Class* type);
     // The custom game server: a command with its answer, and the pushes of the server (the
     // callbacks combine: one added twice runs twice; removing takes its last registration).
-    ferrox::Ref<VornonMessage> CustomGameServerMessage(ferrox::ObjectRef payload,
-                                                       const std::string& cgsId,
-                                                       VornonMessage::OnResponse callback,
-                                                       std::optional<float> timeoutInSeconds = {});
-    void AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
-    void RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
+    ferrox::Ref<VornonMessage>
+    CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId,
+                            VornonMessage::OnResponse callback,
+                            std::optional<float> timeoutInSeconds = {}) override;
+    void AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) override;
+    void RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) override;
 
     // The chat, group and mail pushes: each kind's callbacks run in the order added (one added
     // twice runs twice; removing takes its last registration; null adds nothing). A failing
     // callback is reported and the ones after it still run.
 #define VORN_FACADE_NOTIFICATION_METHODS(Kind_, Class_)                                            \
-    void Add##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) {                           \
+    void Add##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) override {                  \
         Notifications().Add##Kind_##Callback(std::move(callback));                                 \
     }                                                                                              \
-    void Remove##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) {                        \
+    void Remove##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) override {               \
         Notifications().Remove##Kind_##Callback(std::move(callback));                              \
     }
     VORN_NOTIFICATION_KINDS(VORN_FACADE_NOTIFICATION_METHODS)
@@ -78,19 +76,19 @@ public:
     // The player requests whose methods do more than fill fields (VornonAccountRequests).
     ferrox::Ref<VornonMessage> CheckNickName(ferrox::StringRef nickName, ferrox::StringRef gameId,
                                              OnResponse deleg = nullptr,
-                                             std::optional<float> timeoutInSeconds = {});
+                                             std::optional<float> timeoutInSeconds = {}) override;
     // Deprecated when called directly (a warning line): RegisterPushNotification is the way.
     ferrox::Ref<VornonMessage> RegisterPushNotificationToken(
         ferrox::StringRef deviceUDID, ferrox::StringRef pushNotificationDeviceToken,
         ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {}) override;
     ferrox::Ref<VornonMessage> SendAndroidPlayerPushNotification(
         ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
         ferrox::StringRef message,
         ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
         ferrox::Ref<ValueMap> customData,
         ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {}) override;
     ferrox::Ref<VornonMessage> SendIOSPlayerPushNotification(
         ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
         ferrox::Ref<IOSNotification> notification, std::int32_t displayNumber,
@@ -98,7 +96,7 @@ public:
         ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
         ferrox::Ref<ValueMap> customData,
         ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {}) override;
     // Registers the push token under the login identifier; without a login only an error line.
     ferrox::Ref<VornonMessage> RegisterPushNotification(
         ferrox::StringRef pushNotificationToken,

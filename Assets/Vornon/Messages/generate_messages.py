@@ -321,8 +321,10 @@ def render_facade(families, enums, records):
          "#pragma once\n\n",
          f'#include "Vornon/Api/VornonRequests.h"\n'
          f'#include "Vornon/Messages/Generated/{families[-1]["name"]}Messages.h"\n\n',
-         "namespace Vorn::Vornon {\n\nclass VornonFacadeRequests {\npublic:\n"
-         "    using OnResponse = VornonMessage::OnResponse;\n"]
+         "namespace Vorn::Vornon {\n\n// Virtual, so a replacement facade (a test double given by the factory) may answer them.\n"
+         "class VornonFacadeRequests {\npublic:\n"
+         "    using OnResponse = VornonMessage::OnResponse;\n"
+         "    virtual ~VornonFacadeRequests() = default;\n"]
     c = [HEADER, '#include "Vornon/Api/Generated/VornonFacadeRequests.h"\n\n',
          '#include "Vornon/Client/VornonClient.h"\n#include "ferrox/runtime/Box.h"\n\n',
          "namespace Vorn::Vornon {\n\n"]
@@ -340,7 +342,7 @@ def render_facade(families, enums, records):
         sig_c = ", ".join(decl + ["OnResponse deleg", "std::optional<float> timeoutInSeconds"])
         if short:
             h.append("    // Shorter overload: errors reach the caller.\n")
-        h.append(f"    ferrox::Ref<VornonMessage> {method}({sig_h});\n")
+        h.append(f"    virtual ferrox::Ref<VornonMessage> {method}({sig_h});\n")
         c.append(f"ferrox::Ref<VornonMessage> VornonFacadeRequests::{method}({sig_c}) {{\n")
         if method in DEPRECATED:
             c.append(f'    VornonClient::Instance()->LogMessage("[VornonImpl] DEPRECATED - '

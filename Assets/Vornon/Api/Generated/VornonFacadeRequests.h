@@ -11,102 +11,102 @@
 
 namespace Vorn::Vornon {
 
+// Virtual, so a replacement facade (a test double given by the factory) may answer them.
 class VornonFacadeRequests {
 public:
     using OnResponse = VornonMessage::OnResponse;
-    ferrox::Ref<VornonMessage> GetCalendarEvent(ferrox::Ref<System::String> calendarName,
-                                                ferrox::Ref<System::String> eventName,
-                                                std::int32_t timezone, OnResponse deleg = nullptr,
-                                                std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetCalendarEvents(
+    virtual ~VornonFacadeRequests() = default;
+    virtual ferrox::Ref<VornonMessage> GetCalendarEvent(ferrox::Ref<System::String> calendarName,
+                                                        ferrox::Ref<System::String> eventName,
+                                                        std::int32_t timezone,
+                                                        OnResponse deleg = nullptr,
+                                                        std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> GetCalendarEvents(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> calendarNames,
         std::int64_t startTime, std::int64_t endTime, std::int32_t timezone,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tagsFilter,
         ferrox::Ref<System::Collections::Generic::List<Vorn::Vornon::CalendarEventState>>
             stateFilter,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetCalendarEventSummaries(
+    virtual ferrox::Ref<VornonMessage> GetCalendarEventSummaries(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> calendarNames,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> eventNames,
         std::int32_t timezone, std::int64_t startTime, std::int64_t endTime,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetCalendarEventSummary(ferrox::Ref<System::String> calendarName,
-                                                       ferrox::Ref<System::String> eventName,
-                                                       std::int32_t timezone,
-                                                       OnResponse deleg = nullptr,
-                                                       std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage>
+    virtual ferrox::Ref<VornonMessage>
+    GetCalendarEventSummary(ferrox::Ref<System::String> calendarName,
+                            ferrox::Ref<System::String> eventName, std::int32_t timezone,
+                            OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
     GetCatalog(ferrox::Ref<System::String> baseCatalogName,
                ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
                    variantCatalogNames,
                ferrox::Ref<System::Collections::Generic::List<Vorn::Vornon::CatalogSort>> sorting,
                std::int32_t pageIndex, std::int32_t productsPerPage, OnResponse deleg = nullptr,
                std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetJoinedRooms(OnResponse deleg = nullptr,
-                                              std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetPlayersInRoom(ferrox::Ref<System::String> roomName,
+    virtual ferrox::Ref<VornonMessage> GetJoinedRooms(OnResponse deleg = nullptr,
+                                                      std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> GetPlayersInRoom(ferrox::Ref<System::String> roomName,
+                                                        OnResponse deleg = nullptr,
+                                                        std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> JoinRoom(ferrox::Ref<System::String> roomName,
                                                 OnResponse deleg = nullptr,
                                                 std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> JoinRoom(ferrox::Ref<System::String> roomName,
-                                        OnResponse deleg = nullptr,
-                                        std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> LeaveRoom(ferrox::Ref<System::String> roomName,
-                                         OnResponse deleg = nullptr,
-                                         std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SendRoomMessage(ferrox::Ref<System::String> room,
-                                               ferrox::Ref<System::String> message,
-                                               OnResponse deleg = nullptr,
-                                               std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SendPrivateMessage(ferrox::Ref<System::String> to,
-                                                  ferrox::Ref<System::String> message,
-                                                  OnResponse deleg = nullptr,
-                                                  std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage>
+    virtual ferrox::Ref<VornonMessage> LeaveRoom(ferrox::Ref<System::String> roomName,
+                                                 OnResponse deleg = nullptr,
+                                                 std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> SendRoomMessage(ferrox::Ref<System::String> room,
+                                                       ferrox::Ref<System::String> message,
+                                                       OnResponse deleg = nullptr,
+                                                       std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    SendPrivateMessage(ferrox::Ref<System::String> to, ferrox::Ref<System::String> message,
+                       OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
     SetDocument(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
                 ferrox::ArrayRef<std::uint8_t> document, Vorn::Vornon::ExistingDocumentMode mode,
                 OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetDocumentById(
+    virtual ferrox::Ref<VornonMessage> SetDocumentById(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         ferrox::ArrayRef<std::uint8_t> document, ferrox::Ref<System::String> documentId,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetDocumentById(ferrox::Ref<System::String> documentId,
-                                               OnResponse deleg = nullptr,
-                                               std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage>
+    virtual ferrox::Ref<VornonMessage> GetDocumentById(ferrox::Ref<System::String> documentId,
+                                                       OnResponse deleg = nullptr,
+                                                       std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
     GetDocuments(Vorn::Vornon::DocumentOwnerType ownerType, ferrox::Ref<System::String> ownerId,
                  ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
                  OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteDocumentById(ferrox::Ref<System::String> documentId,
-                                                  OnResponse deleg = nullptr,
-                                                  std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteDocuments(
+    virtual ferrox::Ref<VornonMessage>
+    DeleteDocumentById(ferrox::Ref<System::String> documentId, OnResponse deleg = nullptr,
+                       std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> DeleteDocuments(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> AddQueuedItems(
+    virtual ferrox::Ref<VornonMessage> AddQueuedItems(
         ferrox::Ref<Vorn::Vornon::EscrowAccount> ownerId,
         ferrox::Ref<Vorn::Vornon::EscrowAccount> targetId,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::EscrowItem>>>
             items,
         ferrox::Ref<System::String> queueName, std::int32_t queueMaxWeight,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetQueuedItems(ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
-                                              Vorn::Vornon::QueuedItemsFilter filter,
-                                              ferrox::Ref<System::String> queueName,
-                                              OnResponse deleg = nullptr,
-                                              std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ClaimQueuedItemsBegin(
+    virtual ferrox::Ref<VornonMessage>
+    GetQueuedItems(ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
+                   Vorn::Vornon::QueuedItemsFilter filter, ferrox::Ref<System::String> queueName,
+                   OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> ClaimQueuedItemsBegin(
         ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> itemIds,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ClaimQueuedItemsCommit(
+    virtual ferrox::Ref<VornonMessage> ClaimQueuedItemsCommit(
         ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> itemIds,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ClaimQueuedItemsRollback(
+    virtual ferrox::Ref<VornonMessage> ClaimQueuedItemsRollback(
         ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> itemIds,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> CreateGroup(
+    virtual ferrox::Ref<VornonMessage> CreateGroup(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
             attributes,
@@ -114,151 +114,144 @@ public:
         bool uniqueInvitesOnly, bool uniqueJoinRequestsOnly, OnResponse deleg = nullptr,
         std::optional<float> timeoutInSeconds = {});
     // Shorter overload: errors reach the caller.
-    ferrox::Ref<VornonMessage> CreateGroup(
+    virtual ferrox::Ref<VornonMessage> CreateGroup(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
             attributes,
         bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteGroup(ferrox::Ref<System::String> groupName,
-                                           ferrox::Ref<System::String> groupType,
-                                           OnResponse deleg = nullptr,
-                                           std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> LeaveGroup(ferrox::Ref<System::String> groupName,
-                                          ferrox::Ref<System::String> groupType,
-                                          OnResponse deleg = nullptr,
-                                          std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetMyGroupMembers(ferrox::Ref<System::String> groupName,
-                                                 ferrox::Ref<System::String> groupType,
-                                                 std::int32_t pageIndex, std::int32_t memberSize,
-                                                 OnResponse deleg = nullptr,
-                                                 std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetMyGroups(ferrox::Ref<System::String> groupType,
-                                           OnResponse deleg = nullptr,
-                                           std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> RemovePlayerFromGroup(ferrox::Ref<System::String> groupName,
-                                                     ferrox::Ref<System::String> groupType,
-                                                     ferrox::Ref<System::String> playerId,
-                                                     OnResponse deleg = nullptr,
-                                                     std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ChangeGroupOwner(ferrox::Ref<System::String> groupName,
-                                                ferrox::Ref<System::String> groupType,
-                                                ferrox::Ref<System::String> playerId,
-                                                OnResponse deleg = nullptr,
-                                                std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> CheckGroupName(ferrox::Ref<System::String> groupName,
-                                              ferrox::Ref<System::String> groupType,
-                                              OnResponse deleg = nullptr,
-                                              std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ChangeGroupName(ferrox::Ref<System::String> groupName,
-                                               ferrox::Ref<System::String> groupType,
-                                               ferrox::Ref<System::String> newGroupName,
-                                               OnResponse deleg = nullptr,
-                                               std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetGroupStatus(ferrox::Ref<System::String> groupName,
-                                              ferrox::Ref<System::String> groupType,
-                                              bool isGroupOpen, OnResponse deleg = nullptr,
-                                              std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetGroupStatus(ferrox::Ref<System::String> groupName,
-                                              ferrox::Ref<System::String> groupType,
-                                              OnResponse deleg = nullptr,
-                                              std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> AcceptJoinGroupInvite(ferrox::Ref<System::String> invitiationId,
-                                                     std::int32_t maxGroupSize,
-                                                     OnResponse deleg = nullptr,
-                                                     std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteJoinGroupInvite(ferrox::Ref<System::String> invitiationId,
-                                                     OnResponse deleg = nullptr,
-                                                     std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SendJoinGroupInvite(ferrox::Ref<System::String> groupName,
+    virtual ferrox::Ref<VornonMessage> DeleteGroup(ferrox::Ref<System::String> groupName,
                                                    ferrox::Ref<System::String> groupType,
-                                                   ferrox::Ref<System::String> playerId,
-                                                   std::int64_t expirationInMillis,
                                                    OnResponse deleg = nullptr,
                                                    std::optional<float> timeoutInSeconds = {});
-    // Shorter overload: errors reach the caller.
-    ferrox::Ref<VornonMessage> SendJoinGroupInvite(ferrox::Ref<System::String> groupName,
-                                                   ferrox::Ref<System::String> groupType,
-                                                   ferrox::Ref<System::String> playerId,
+    virtual ferrox::Ref<VornonMessage> LeaveGroup(ferrox::Ref<System::String> groupName,
+                                                  ferrox::Ref<System::String> groupType,
+                                                  OnResponse deleg = nullptr,
+                                                  std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    GetMyGroupMembers(ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+                      std::int32_t pageIndex, std::int32_t memberSize, OnResponse deleg = nullptr,
+                      std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> GetMyGroups(ferrox::Ref<System::String> groupType,
                                                    OnResponse deleg = nullptr,
                                                    std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage>
-    GetMyReceivedGroupInvites(ferrox::Ref<System::String> groupType, OnResponse deleg = nullptr,
-                              std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetMySentGroupInvites(ferrox::Ref<System::String> groupType,
-                                                     OnResponse deleg = nullptr,
-                                                     std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ApproveJoinGroupRequest(ferrox::Ref<System::String> requestId,
-                                                       std::int32_t maxGroupSize,
-                                                       OnResponse deleg = nullptr,
-                                                       std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteJoinGroupRequest(ferrox::Ref<System::String> requestId,
-                                                      OnResponse deleg = nullptr,
-                                                      std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SendJoinGroupRequest(ferrox::Ref<System::String> groupName,
-                                                    ferrox::Ref<System::String> groupType,
-                                                    std::int32_t maxGroupSize,
-                                                    std::int64_t expirationInMillis,
-                                                    OnResponse deleg = nullptr,
-                                                    std::optional<float> timeoutInSeconds = {});
-    // Shorter overload: errors reach the caller.
-    ferrox::Ref<VornonMessage> SendJoinGroupRequest(ferrox::Ref<System::String> groupName,
-                                                    ferrox::Ref<System::String> groupType,
-                                                    std::int32_t maxGroupSize,
-                                                    OnResponse deleg = nullptr,
-                                                    std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage>
-    GetReceivedJoinGroupRequests(ferrox::Ref<System::String> groupType, OnResponse deleg = nullptr,
-                                 std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetSentJoinGroupRequests(ferrox::Ref<System::String> groupType,
+    virtual ferrox::Ref<VornonMessage>
+    RemovePlayerFromGroup(ferrox::Ref<System::String> groupName,
+                          ferrox::Ref<System::String> groupType,
+                          ferrox::Ref<System::String> playerId, OnResponse deleg = nullptr,
+                          std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> ChangeGroupOwner(ferrox::Ref<System::String> groupName,
+                                                        ferrox::Ref<System::String> groupType,
+                                                        ferrox::Ref<System::String> playerId,
                                                         OnResponse deleg = nullptr,
                                                         std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage>
+    virtual ferrox::Ref<VornonMessage> CheckGroupName(ferrox::Ref<System::String> groupName,
+                                                      ferrox::Ref<System::String> groupType,
+                                                      OnResponse deleg = nullptr,
+                                                      std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> ChangeGroupName(ferrox::Ref<System::String> groupName,
+                                                       ferrox::Ref<System::String> groupType,
+                                                       ferrox::Ref<System::String> newGroupName,
+                                                       OnResponse deleg = nullptr,
+                                                       std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> SetGroupStatus(ferrox::Ref<System::String> groupName,
+                                                      ferrox::Ref<System::String> groupType,
+                                                      bool isGroupOpen, OnResponse deleg = nullptr,
+                                                      std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> GetGroupStatus(ferrox::Ref<System::String> groupName,
+                                                      ferrox::Ref<System::String> groupType,
+                                                      OnResponse deleg = nullptr,
+                                                      std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    AcceptJoinGroupInvite(ferrox::Ref<System::String> invitiationId, std::int32_t maxGroupSize,
+                          OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    DeleteJoinGroupInvite(ferrox::Ref<System::String> invitiationId, OnResponse deleg = nullptr,
+                          std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    SendJoinGroupInvite(ferrox::Ref<System::String> groupName,
+                        ferrox::Ref<System::String> groupType, ferrox::Ref<System::String> playerId,
+                        std::int64_t expirationInMillis, OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {});
+    // Shorter overload: errors reach the caller.
+    virtual ferrox::Ref<VornonMessage>
+    SendJoinGroupInvite(ferrox::Ref<System::String> groupName,
+                        ferrox::Ref<System::String> groupType, ferrox::Ref<System::String> playerId,
+                        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    GetMyReceivedGroupInvites(ferrox::Ref<System::String> groupType, OnResponse deleg = nullptr,
+                              std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    GetMySentGroupInvites(ferrox::Ref<System::String> groupType, OnResponse deleg = nullptr,
+                          std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    ApproveJoinGroupRequest(ferrox::Ref<System::String> requestId, std::int32_t maxGroupSize,
+                            OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    DeleteJoinGroupRequest(ferrox::Ref<System::String> requestId, OnResponse deleg = nullptr,
+                           std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    SendJoinGroupRequest(ferrox::Ref<System::String> groupName,
+                         ferrox::Ref<System::String> groupType, std::int32_t maxGroupSize,
+                         std::int64_t expirationInMillis, OnResponse deleg = nullptr,
+                         std::optional<float> timeoutInSeconds = {});
+    // Shorter overload: errors reach the caller.
+    virtual ferrox::Ref<VornonMessage>
+    SendJoinGroupRequest(ferrox::Ref<System::String> groupName,
+                         ferrox::Ref<System::String> groupType, std::int32_t maxGroupSize,
+                         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    GetReceivedJoinGroupRequests(ferrox::Ref<System::String> groupType, OnResponse deleg = nullptr,
+                                 std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    GetSentJoinGroupRequests(ferrox::Ref<System::String> groupType, OnResponse deleg = nullptr,
+                             std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
     RemoveAllPendingGroupJoin(ferrox::Ref<System::String> playerId,
                               ferrox::Ref<System::String> groupType, OnResponse deleg = nullptr,
                               std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> RemoveAllReceivedGroupInvites(
+    virtual ferrox::Ref<VornonMessage> RemoveAllReceivedGroupInvites(
         ferrox::Ref<System::String> playerId,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> groupIds,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetGroupAttributes(
+    virtual ferrox::Ref<VornonMessage> SetGroupAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
             attributes,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetGroupAttributesForGroups(
+    virtual ferrox::Ref<VornonMessage> SetGroupAttributesForGroups(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttributes>>>
             groupsAndAttributes,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetGroupAttributes(
+    virtual ferrox::Ref<VornonMessage> GetGroupAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetGroupsAttributes(
+    virtual ferrox::Ref<VornonMessage> GetGroupsAttributes(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
             groups,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteAllGroupAttributes(ferrox::Ref<System::String> groupName,
-                                                        ferrox::Ref<System::String> groupType,
-                                                        OnResponse deleg = nullptr,
-                                                        std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteGroupAttributes(
+    virtual ferrox::Ref<VornonMessage>
+    DeleteAllGroupAttributes(ferrox::Ref<System::String> groupName,
+                             ferrox::Ref<System::String> groupType, OnResponse deleg = nullptr,
+                             std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> DeleteGroupAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetAllGroupAttributes(ferrox::Ref<System::String> groupName,
-                                                     ferrox::Ref<System::String> groupType,
-                                                     OnResponse deleg = nullptr,
-                                                     std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ApplyDeltaToGroupAttribute(
+    virtual ferrox::Ref<VornonMessage>
+    GetAllGroupAttributes(ferrox::Ref<System::String> groupName,
+                          ferrox::Ref<System::String> groupType, OnResponse deleg = nullptr,
+                          std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> ApplyDeltaToGroupAttribute(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::String> attributeName, std::int64_t delta, OnResponse deleg = nullptr,
         std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetGroupsAttributesById(
+    virtual ferrox::Ref<VornonMessage> GetGroupsAttributesById(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> groupIds,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SendGroupPushNotification(
+    virtual ferrox::Ref<VornonMessage> SendGroupPushNotification(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
             groups,
         ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,
@@ -272,7 +265,7 @@ public:
         ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     // Shorter overload: errors reach the caller.
-    ferrox::Ref<VornonMessage> SendGroupPushNotification(
+    virtual ferrox::Ref<VornonMessage> SendGroupPushNotification(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
             groups,
         ferrox::Ref<System::String> message,
@@ -280,290 +273,286 @@ public:
         ferrox::Ref<Vorn::Vornon::TextMap> customData,
         ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SubscribeToGroupNotifications(
+    virtual ferrox::Ref<VornonMessage> SubscribeToGroupNotifications(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
             groups,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> UnsubscribeFromGroupNotifications(
+    virtual ferrox::Ref<VornonMessage> UnsubscribeFromGroupNotifications(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
             groups,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetMyGroupMemberAttributes(
+    virtual ferrox::Ref<VornonMessage> SetMyGroupMemberAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
             attributes,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetGroupMemberAttributes(
+    virtual ferrox::Ref<VornonMessage> SetGroupMemberAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
             attributes,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetMyGroupMemberAttributes(
+    virtual ferrox::Ref<VornonMessage> GetMyGroupMemberAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetGroupMemberAttributes(
+    virtual ferrox::Ref<VornonMessage> GetGroupMemberAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage>
+    virtual ferrox::Ref<VornonMessage>
     GetAllMyGroupMemberAttributes(ferrox::Ref<System::String> groupName,
                                   ferrox::Ref<System::String> groupType, std::int32_t pageIndex,
                                   std::int32_t attributeSize, OnResponse deleg = nullptr,
                                   std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetAllGroupMemberAttributes(
+    virtual ferrox::Ref<VornonMessage> GetAllGroupMemberAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         std::int32_t pageIndex, std::int32_t memberSize, OnResponse deleg = nullptr,
         std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteMyGroupMemberAttributes(
+    virtual ferrox::Ref<VornonMessage> DeleteMyGroupMemberAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteGroupMemberAttributes(
+    virtual ferrox::Ref<VornonMessage> DeleteGroupMemberAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteGroupMemberAttributesForAllMembers(
+    virtual ferrox::Ref<VornonMessage> DeleteGroupMemberAttributesForAllMembers(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteAllMyGroupMemberAttributes(
+    virtual ferrox::Ref<VornonMessage> DeleteAllMyGroupMemberAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteAllGroupMemberAttributes(
+    virtual ferrox::Ref<VornonMessage> DeleteAllGroupMemberAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetPaginatedGroupMemberAttributes(
+    virtual ferrox::Ref<VornonMessage> GetPaginatedGroupMemberAttributes(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         std::int32_t pageNumber, std::int32_t pageSize, OnResponse deleg = nullptr,
         std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetGroupMemberAttributesForPlayers(
+    virtual ferrox::Ref<VornonMessage> GetGroupMemberAttributesForPlayers(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SearchForGroups(Vorn::Vornon::GroupSearchType searchType,
-                                               ferrox::Ref<System::String> searchString,
-                                               ferrox::Ref<System::String> groupType,
-                                               std::int32_t pageSize, std::int32_t pageIndex,
-                                               OnResponse deleg = nullptr,
-                                               std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetRandomGroups(ferrox::Ref<System::String> groupType,
-                                               std::int32_t groupSizeMin, std::int32_t groupSizeMax,
-                                               std::int32_t maxGroupsReturned,
-                                               OnResponse deleg = nullptr,
-                                               std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetGroupsMetaData(
+    virtual ferrox::Ref<VornonMessage>
+    SearchForGroups(Vorn::Vornon::GroupSearchType searchType,
+                    ferrox::Ref<System::String> searchString, ferrox::Ref<System::String> groupType,
+                    std::int32_t pageSize, std::int32_t pageIndex, OnResponse deleg = nullptr,
+                    std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    GetRandomGroups(ferrox::Ref<System::String> groupType, std::int32_t groupSizeMin,
+                    std::int32_t groupSizeMax, std::int32_t maxGroupsReturned,
+                    OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> GetGroupsMetaData(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
             groups,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetMyGroupsMetaData(std::int32_t pageIndex, std::int32_t pageSize,
-                                                   OnResponse deleg = nullptr,
-                                                   std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ApplyDeltaToLeaderboardEntry(
+    virtual ferrox::Ref<VornonMessage>
+    GetMyGroupsMetaData(std::int32_t pageIndex, std::int32_t pageSize, OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> ApplyDeltaToLeaderboardEntry(
         ferrox::Ref<System::String> leaderboardName, ferrox::Ref<System::String> ownerId,
         std::int64_t delta, OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage>
+    virtual ferrox::Ref<VornonMessage>
     GetLeaderboardEntriesByRankRange(ferrox::Ref<System::String> leaderboardName,
                                      std::int64_t minRank, std::int64_t maxRank,
                                      Vorn::Vornon::EntityType type, OnResponse deleg = nullptr,
                                      std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetLeaderboardEntriesByScoreRange(
+    virtual ferrox::Ref<VornonMessage> GetLeaderboardEntriesByScoreRange(
         ferrox::Ref<System::String> leaderboardName, std::int64_t minScore, std::int64_t maxScore,
         std::int32_t page, std::int32_t pageSize, Vorn::Vornon::EntityType type,
         Vorn::Vornon::LeaderboardSortingOrder sortOrder, OnResponse deleg = nullptr,
         std::optional<float> timeoutInSeconds = {});
     // Shorter overload: errors reach the caller.
-    ferrox::Ref<VornonMessage> GetLeaderboardEntriesByScoreRange(
+    virtual ferrox::Ref<VornonMessage> GetLeaderboardEntriesByScoreRange(
         ferrox::Ref<System::String> leaderboardName, std::int64_t minScore, std::int64_t maxScore,
         std::int32_t page, std::int32_t pageSize, Vorn::Vornon::EntityType type,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetLeaderboardEntries(
+    virtual ferrox::Ref<VornonMessage> GetLeaderboardEntries(
         ferrox::Ref<System::String> leaderboardName,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> ownerIds,
         Vorn::Vornon::EntityType type, OnResponse deleg = nullptr,
         std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage>
+    virtual ferrox::Ref<VornonMessage>
     SetLeaderboardEntry(ferrox::Ref<Vorn::Vornon::LeaderboardEntry> entry,
                         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetLeaderboardEntryAsAccumulation(
+    virtual ferrox::Ref<VornonMessage> SetLeaderboardEntryAsAccumulation(
         ferrox::Ref<System::String> sourceLeaderboardName,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> sourceOwnerIds,
         ferrox::Ref<System::String> targetLeaderboardName,
         ferrox::Ref<System::String> targetOwnerId, OnResponse deleg = nullptr,
         std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> RemoveLeaderboardEntry(ferrox::Ref<System::String> leaderboardName,
-                                                      ferrox::Ref<System::String> ownerId,
-                                                      OnResponse deleg = nullptr,
-                                                      std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetLeaderboardEntries(
+    virtual ferrox::Ref<VornonMessage>
+    RemoveLeaderboardEntry(ferrox::Ref<System::String> leaderboardName,
+                           ferrox::Ref<System::String> ownerId, OnResponse deleg = nullptr,
+                           std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> SetLeaderboardEntries(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::LeaderboardEntry>>>
             entries,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage>
+    virtual ferrox::Ref<VornonMessage>
     GetLeaderboardsSize(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
                             leaderboardNames,
                         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage>
+    virtual ferrox::Ref<VornonMessage>
     SendMail(ferrox::Ref<System::String> fromPlayerId, ferrox::Ref<System::String> toPlayerId,
              ferrox::Ref<System::String> subject, ferrox::Ref<System::String> body,
              ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
              ferrox::ObjectRef expiryDate, OnResponse deleg = nullptr,
              std::optional<float> timeoutInSeconds = {});
     // Shorter overload: errors reach the caller.
-    ferrox::Ref<VornonMessage>
+    virtual ferrox::Ref<VornonMessage>
     SendMail(ferrox::Ref<System::String> fromPlayerId, ferrox::Ref<System::String> toPlayerId,
              ferrox::Ref<System::String> subject, ferrox::Ref<System::String> body,
              ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
              OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage>
+    virtual ferrox::Ref<VornonMessage>
     GetMail(std::int32_t page, std::int32_t size, bool unreadMessagesOnly,
             ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
             OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     // Shorter overload: errors reach the caller.
-    ferrox::Ref<VornonMessage> GetMail(std::int32_t page, std::int32_t size,
-                                       bool unreadMessagesOnly, OnResponse deleg = nullptr,
-                                       std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteMail(ferrox::Ref<System::String> id,
-                                          OnResponse deleg = nullptr,
-                                          std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> MarkMailAsRead(ferrox::Ref<System::String> id,
-                                              OnResponse deleg = nullptr,
-                                              std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetInboxStatus(
+    virtual ferrox::Ref<VornonMessage> GetMail(std::int32_t page, std::int32_t size,
+                                               bool unreadMessagesOnly, OnResponse deleg = nullptr,
+                                               std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> DeleteMail(ferrox::Ref<System::String> id,
+                                                  OnResponse deleg = nullptr,
+                                                  std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> MarkMailAsRead(ferrox::Ref<System::String> id,
+                                                      OnResponse deleg = nullptr,
+                                                      std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> GetInboxStatus(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     // Shorter overload: errors reach the caller.
-    ferrox::Ref<VornonMessage> GetInboxStatus(OnResponse deleg = nullptr,
-                                              std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetSentMailMessages(
+    virtual ferrox::Ref<VornonMessage> GetInboxStatus(OnResponse deleg = nullptr,
+                                                      std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> GetSentMailMessages(
         std::int32_t page, std::int32_t size,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     // Shorter overload: errors reach the caller.
-    ferrox::Ref<VornonMessage> GetSentMailMessages(std::int32_t page, std::int32_t size,
-                                                   OnResponse deleg = nullptr,
-                                                   std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> MarkMailMessagesAsRead(
+    virtual ferrox::Ref<VornonMessage>
+    GetSentMailMessages(std::int32_t page, std::int32_t size, OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> MarkMailMessagesAsRead(
         ferrox::Ref<System::String> recipientPlayerId,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteReadMailMessages(
+    virtual ferrox::Ref<VornonMessage> DeleteReadMailMessages(
         ferrox::Ref<System::String> recipientPlayerId,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetMailMessageById(ferrox::Ref<System::String> id,
-                                                  OnResponse deleg = nullptr,
-                                                  std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetPlayersWhoLockedMe(
+    virtual ferrox::Ref<VornonMessage>
+    GetMailMessageById(ferrox::Ref<System::String> id, OnResponse deleg = nullptr,
+                       std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> GetPlayersWhoLockedMe(
         std::int32_t maxResultsToReturn, std::int32_t firstResult,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> LockAndGetAttributes(
+    virtual ferrox::Ref<VornonMessage> LockAndGetAttributes(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         std::int32_t lockDurationSeconds, bool optimisticLocking,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetAttributesAndUnlock(
+    virtual ferrox::Ref<VornonMessage> SetAttributesAndUnlock(
         ferrox::Ref<
             System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAndAttributes>>>
             playerAndAttributes,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetMatchmakingScores(
+    virtual ferrox::Ref<VornonMessage> SetMatchmakingScores(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::MatchmakingScore>>>
             matchmakingScores,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetMatchmakingPlayersInactive(
+    virtual ferrox::Ref<VornonMessage> SetMatchmakingPlayersInactive(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
             listMatchmakingIds,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAndTTL>>>
             listPlayersAndTTLs,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetMatchmakingPlayersActive(
+    virtual ferrox::Ref<VornonMessage> SetMatchmakingPlayersActive(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
             listMatchmakingIds,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ApplyDeltaToMatchmakingScores(
+    virtual ferrox::Ref<VornonMessage> ApplyDeltaToMatchmakingScores(
         ferrox::Ref<
             System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::MatchmakingScoreDelta>>>
             matchmakingScores,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetMatchesByScoreRange(ferrox::Ref<System::String> matchmakingId,
-                                                      Vorn::Vornon::PresenceType presenceType,
-                                                      ferrox::Ref<System::String> playerId,
-                                                      std::int64_t minScore, std::int64_t maxScore,
-                                                      std::int32_t numMatches,
-                                                      OnResponse deleg = nullptr,
-                                                      std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetMatchmakingBoardsSize(
+    virtual ferrox::Ref<VornonMessage>
+    GetMatchesByScoreRange(ferrox::Ref<System::String> matchmakingId,
+                           Vorn::Vornon::PresenceType presenceType,
+                           ferrox::Ref<System::String> playerId, std::int64_t minScore,
+                           std::int64_t maxScore, std::int32_t numMatches,
+                           OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> GetMatchmakingBoardsSize(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> matchmakingIds,
         Vorn::Vornon::PresenceType type, OnResponse deleg = nullptr,
         std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetAttributes(
+    virtual ferrox::Ref<VornonMessage> SetAttributes(
         ferrox::Ref<System::String> playerId,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
             attributes,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetAttributesForPlayers(
+    virtual ferrox::Ref<VornonMessage> SetAttributesForPlayers(
         ferrox::Ref<
             System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAndAttributes>>>
             playerAndAttributes,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetAttributes(
+    virtual ferrox::Ref<VornonMessage> GetAttributes(
         ferrox::Ref<System::String> playerId,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteAllAttributes(ferrox::Ref<System::String> playerId,
-                                                   OnResponse deleg = nullptr,
-                                                   std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> DeleteAttributes(
+    virtual ferrox::Ref<VornonMessage>
+    DeleteAllAttributes(ferrox::Ref<System::String> playerId, OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> DeleteAttributes(
         ferrox::Ref<System::String> playerId,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetAllAttributes(ferrox::Ref<System::String> playerId,
-                                                OnResponse deleg = nullptr,
-                                                std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetAttributesForPlayers(
+    virtual ferrox::Ref<VornonMessage> GetAllAttributes(ferrox::Ref<System::String> playerId,
+                                                        OnResponse deleg = nullptr,
+                                                        std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> GetAttributesForPlayers(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SearchForPlayers(
+    virtual ferrox::Ref<VornonMessage> SearchForPlayers(
         Vorn::Vornon::PlayerCredentialType playerCredentialType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> identifiers,
         std::int32_t maxPlayersToReturn, OnResponse deleg = nullptr,
         std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetPlayersOnline(
+    virtual ferrox::Ref<VornonMessage> GetPlayersOnline(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SetCurrencies(
+    virtual ferrox::Ref<VornonMessage> SetCurrencies(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::Currency>>>
             currencies,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> GetCurrencies(OnResponse deleg = nullptr,
-                                             std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ApplyCurrencyDelta(std::int32_t currencyType, std::int32_t delta,
-                                                  OnResponse deleg = nullptr,
-                                                  std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> CreateWalletReceipt(std::int32_t currencyType,
-                                                   ferrox::Ref<System::String> providerType,
-                                                   ferrox::Ref<System::String> receiptData,
-                                                   Vorn::Vornon::ReceiptState initialState,
-                                                   OnResponse deleg = nullptr,
-                                                   std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ValidateInAppPurchase(ferrox::Ref<System::String> receipt,
-                                                     OnResponse deleg = nullptr,
+    virtual ferrox::Ref<VornonMessage> GetCurrencies(OnResponse deleg = nullptr,
                                                      std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ConsumeInAppPurchase(ferrox::Ref<System::String> receipt,
-                                                    OnResponse deleg = nullptr,
-                                                    std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> SendPlayerPushNotification(
+    virtual ferrox::Ref<VornonMessage>
+    ApplyCurrencyDelta(std::int32_t currencyType, std::int32_t delta, OnResponse deleg = nullptr,
+                       std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    CreateWalletReceipt(std::int32_t currencyType, ferrox::Ref<System::String> providerType,
+                        ferrox::Ref<System::String> receiptData,
+                        Vorn::Vornon::ReceiptState initialState, OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    ValidateInAppPurchase(ferrox::Ref<System::String> receipt, OnResponse deleg = nullptr,
+                          std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    ConsumeInAppPurchase(ferrox::Ref<System::String> receipt, OnResponse deleg = nullptr,
+                         std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> SendPlayerPushNotification(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,
         ferrox::Ref<System::String> localizedMessageKey,
@@ -576,7 +565,7 @@ public:
         ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     // Shorter overload: errors reach the caller.
-    ferrox::Ref<VornonMessage> SendPlayerPushNotification(
+    virtual ferrox::Ref<VornonMessage> SendPlayerPushNotification(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         ferrox::Ref<System::String> message,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,

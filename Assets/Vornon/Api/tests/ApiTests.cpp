@@ -527,7 +527,8 @@ TEST_F(ApiTest, TheFacadeRoutesTheChatGroupAndMailNotifications) {
                          static_cast<ReceiveRoomMessageNotification*>(o.Get())->message->ToUtf8());
     });
     auto invite = OnMessageDelegate::Static([](ferrox::ObjectRef) { s_Seen.push_back("invite"); });
-    VornonImpl& facade = *VornonImpl::Instance();
+    // Through the facade's interface, as the game reaches it.
+    Vorn::Vornon::Vornon& facade = *Vorn::Vornon::Vornon::Instance();
     facade.AddReceiveRoomMessageCallback(room);
     facade.AddGroupInviteCallback(invite);
     facade.AddGroupInviteCallback(invite);

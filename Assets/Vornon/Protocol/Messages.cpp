@@ -18,10 +18,16 @@ namespace Vorn::Vornon {
 namespace {
 
 // Members whose values never reach the log.
+// Besides passwords, tokens and session keys: the login identifier and what stands for it (the
+// device identifier a push token is registered under, a player's external credential), push
+// tokens and purchase receipts.
 bool IsCredential(std::u16string_view name) {
-    static constexpr std::array<std::u16string_view, 10> kMasked = {
-        u"password", u"accessToken", u"clientSecret", u"s",           u"sessionId",
-        u"session",  u"p",           u"loginId",      u"oldPassword", u"newPassword"};
+    static constexpr std::array<std::u16string_view, 15> kMasked = {
+        u"password",    u"accessToken", u"clientSecret",
+        u"s",           u"sessionId",   u"session",
+        u"p",           u"loginId",     u"oldPassword",
+        u"newPassword", u"deviceUDID",  u"pushNotificationDeviceToken",
+        u"receipt",     u"receiptData", u"credentialId"};
     for (std::u16string_view masked : kMasked)
         if (name == masked)
             return true;

@@ -394,10 +394,13 @@ TEST_F(ApiTest, AccountRequestsHashPasswordsAndWarnOnDeprecatedCalls) {
     ASSERT_EQ(pushes.size(), 2u);
     EXPECT_EQ(pushes[0].strings["deviceUDID"], "login-9");
     EXPECT_EQ(pushes[0].strings["pushNotificationDeviceToken"], "token-1");
-    // Neither password reaches the log in clear.
+    // Neither password, nor the login identifier or push token, reaches the log in clear.
     std::lock_guard guard(LogLinesLock());
-    for (const std::string& line : LogLines())
+    for (const std::string& line : LogLines()) {
         EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("login-9"), std::string::npos) << line;
+        EXPECT_EQ(line.find("token-1"), std::string::npos) << line;
+    }
 }
 
 struct LoggedLine {

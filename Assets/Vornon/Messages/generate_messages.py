@@ -22,6 +22,8 @@ Schema lines (a '#' starts a comment):
                                      fields not named keep their defaults. `facade!` marks a
                                      shorter overload, whose errors reach its caller
     deprecated METHOD INSTEAD        the facade method logs that INSTEAD should be used
+    nopassthrough NAME...            requests or notifications whose text form has no
+                                     passthrough line
 Every request not manual gets a facade method taking its fields in declared order, unless a
 `facade` (not `facade!`) line gives its parameters; the facade methods are written to
 ../Api/Generated/VornonFacadeRequests.h/.cpp.
@@ -57,6 +59,8 @@ MANUAL = set()
 # Facade methods with their own parameters: (method, request, [(field, override type)], short).
 FACADE = []
 DEPRECATED = {}
+# Requests and notifications whose text form has no passthrough line.
+NO_PASSTHROUGH = []
 # Records that the protocol library declares.
 KNOWN_RECORDS = {"PlayerInfo"}
 
@@ -81,6 +85,8 @@ def parse(path):
             FACADE.append((words[1], words[2], params, kind == "facade!"))
         elif kind == "deprecated":
             DEPRECATED[words[1]] = words[2]
+        elif kind == "nopassthrough":
+            NO_PASSTHROUGH.extend(words[1:])
         elif kind == "enum":
             family["enums"].append((words[1], words[2:]))
             enums[words[1]] = family["name"]
@@ -231,6 +237,8 @@ def render(families, enums, records):
     t.append("namespace Vorn::Vornon {\n\nvoid RegisterServiceMessageClasses(ferrox::Image& image) {\n")
     for family in families:
         t.append(f"    Register{family['name']}MessageClasses(image);\n")
+    for name in NO_PASSTHROUGH:
+        t.append(f"    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<{name}>());\n")
     t.append("}\n\nstd::span<const ServiceMessageRow> ServiceMessageRows() {\n")
     t.append("    static const ServiceMessageRow rows[] = {\n")
     for family in families:

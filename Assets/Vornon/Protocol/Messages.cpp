@@ -12,6 +12,8 @@
 #include "Json/Support/Values.h"
 
 #include <array>
+#include <set>
+#include <shared_mutex>
 
 namespace Vorn::Vornon {
 
@@ -114,6 +116,21 @@ std::string ValueText(const ferrox::Class* cls, System::Object* value, int depth
 
 } // namespace
 
+std::set<const ferrox::Class*>& ClassesWithoutPassthroughText() {
+    static std::set<const ferrox::Class*> classes;
+    return classes;
+}
+
+std::shared_mutex& ClassesWithoutPassthroughTextLock() {
+    static std::shared_mutex lock;
+    return lock;
+}
+
+void AbstractVornonMessage::OmitPassthroughInText(const ferrox::Class* cls) {
+    std::unique_lock guard(ClassesWithoutPassthroughTextLock());
+    ClassesWithoutPassthroughText().insert(cls);
+}
+
 ferrox::StringRef AbstractVornonMessage::ToString() {
     const ferrox::Class* cls = GetClass();
     std::string text = cls->name + ": ";
@@ -128,10 +145,13 @@ ferrox::StringRef AbstractVornonMessage::ToString() {
         else
             text += ValueText(m.type, value.Get());
     }
-    if (ferrox::IsInstanceOf(this, ferrox::ClassOf<AbstractVornonResponseMessage>()))
+    if (ferrox::IsInstanceOf(this, ferrox::ClassOf<AbstractVornonResponseMessage>())) {
         text += "\n  " + static_cast<AbstractVornonResponseMessage*>(this)->StatusToString();
-    else
-        text += "\n  passthrough: " + (passthrough ? passthrough->ToUtf8() : std::string());
+    } else {
+        std::shared_lock guard(ClassesWithoutPassthroughTextLock());
+        if (!ClassesWithoutPassthroughText().contains(cls))
+            text += "\n  passthrough: " + (passthrough ? passthrough->ToUtf8() : std::string());
+    }
     return ferrox::NewString(text);
 }
 

@@ -385,6 +385,21 @@ TEST(ServiceMessageTextTest, PasswordsAreMaskedAndFieldsListed) {
                                               "unreadMailCount: 0\n  Status: Success");
 }
 
+TEST(ServiceMessageTextTest, ChatAndGroupPushesHaveNoPassthroughLine) {
+    auto note = ferrox::New<ReceiveRoomMessageNotification>();
+    note->room = ferrox::NewString("lobby");
+    note->message = ferrox::NewString("hi");
+    note->passthrough = ferrox::NewString("p-9");
+    const std::string text = note->ToString()->ToUtf8();
+    EXPECT_TRUE(text.starts_with("ReceiveRoomMessageNotification: \n  fromPlayerInfo: \n  room: "
+                                 "lobby\n  message: hi\n  timestamp: "))
+        << text;
+    EXPECT_EQ(text.find("passthrough"), std::string::npos) << text;
+    auto mail = ferrox::New<MailMessageNotification>();
+    mail->passthrough = ferrox::NewString("p-10");
+    EXPECT_TRUE(mail->ToString()->ToUtf8().ends_with("\n  passthrough: p-10"));
+}
+
 TEST(ServiceMessageTextTest, ListsAndRecordsFollowTheCommonLayout) {
     auto rooms = ferrox::New<GetJoinedRoomsResponse>();
     rooms->rooms = System::Collections::Generic::List<ferrox::StringRef>::New();

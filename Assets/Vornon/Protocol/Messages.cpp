@@ -140,10 +140,17 @@ ferrox::StringRef AbstractVornonMessage::ToString() {
             continue;
         ferrox::ObjectRef value = Vorn::JsonSupport::GetMemberValue(m, this);
         text += "\n  " + Vorn::JsonSupport::Narrow(m.name) + ": ";
-        if (IsCredential(m.name))
+        if (IsCredential(m.name)) {
             text += value ? "****" : "";
-        else
-            text += ValueText(m.type, value.Get());
+            continue;
+        }
+        std::string valueText = ValueText(m.type, value.Get());
+        // The game server's command and answer put their payload on a line of its own (its
+        // push keeps it on the label's line).
+        if (m.name == u"payload" && cls != ferrox::ClassOf<CustomGameServerNotification>() &&
+            !valueText.starts_with('\n'))
+            text += '\n';
+        text += valueText;
     }
     if (ferrox::IsInstanceOf(this, ferrox::ClassOf<AbstractVornonResponseMessage>())) {
         text += "\n  " + static_cast<AbstractVornonResponseMessage*>(this)->StatusToString();

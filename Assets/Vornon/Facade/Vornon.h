@@ -123,31 +123,49 @@ class Vornon : public System::Object, public VornonFacadeRequests {
 public:
     Vornon() = default;
 
+    static Vornon* Instance();
+    static void SetVornonFactory(std::shared_ptr<VornonFactory> factory);
+
+    // The custom game server: a command with its answer, and the pushes of the server (the
+    // callbacks combine: one added twice runs twice; removing takes its last registration).
     virtual ferrox::Ref<VornonMessage>
     CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId,
                             VornonMessage::OnResponse callback,
-                            std::optional<float> timeoutInSeconds = {}) = 0;
-    virtual void AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) = 0;
-    virtual void RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) = 0;
-#define VORN_FACADE_NOTIFICATION_SLOTS(Kind_, Class_)                                              \
-    virtual void Add##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) = 0;                \
-    virtual void Remove##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) = 0;
-    VORN_NOTIFICATION_KINDS(VORN_FACADE_NOTIFICATION_SLOTS)
-#undef VORN_FACADE_NOTIFICATION_SLOTS
-    virtual ferrox::Ref<VornonMessage>
-    CheckNickName(ferrox::StringRef nickName, ferrox::StringRef gameId, OnResponse deleg = nullptr,
-                  std::optional<float> timeoutInSeconds = {}) = 0;
+                            std::optional<float> timeoutInSeconds = {});
+    virtual void AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
+    virtual void RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
+    // The chat, group and mail pushes: each kind's callbacks run in the order added (one added
+    // twice runs twice; removing takes its last registration; null adds nothing). A failing
+    // callback is reported and the ones after it still run.
+#define VORN_FACADE_NOTIFICATION_METHODS(Kind_, Class_)                                            \
+    virtual void Add##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) {                   \
+        Notifications().Add##Kind_##Callback(std::move(callback));                                 \
+    }                                                                                              \
+    virtual void Remove##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) {                \
+        Notifications().Remove##Kind_##Callback(std::move(callback));                              \
+    }
+    VORN_NOTIFICATION_KINDS(VORN_FACADE_NOTIFICATION_METHODS)
+#undef VORN_FACADE_NOTIFICATION_METHODS
+    // The router of the chat, group and mail pushes (made on first use).
+    VornonNotifications& Notifications();
+
+    // The player requests whose methods do more than fill fields (VornonAccountRequests).
+    virtual ferrox::Ref<VornonMessage> CheckNickName(ferrox::StringRef nickName,
+                                                     ferrox::StringRef gameId,
+                                                     OnResponse deleg = nullptr,
+                                                     std::optional<float> timeoutInSeconds = {});
+    // Deprecated when called directly (a warning line): RegisterPushNotification is the way.
     virtual ferrox::Ref<VornonMessage> RegisterPushNotificationToken(
         ferrox::StringRef deviceUDID, ferrox::StringRef pushNotificationDeviceToken,
         ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {}) = 0;
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     virtual ferrox::Ref<VornonMessage> SendAndroidPlayerPushNotification(
         ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
         ferrox::StringRef message,
         ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
         ferrox::Ref<ValueMap> customData,
         ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {}) = 0;
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     virtual ferrox::Ref<VornonMessage> SendIOSPlayerPushNotification(
         ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
         ferrox::Ref<IOSNotification> notification, std::int32_t displayNumber,
@@ -155,10 +173,7 @@ public:
         ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
         ferrox::Ref<ValueMap> customData,
         ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {}) = 0;
-
-    static Vornon* Instance();
-    static void SetVornonFactory(std::shared_ptr<VornonFactory> factory);
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
 
     // Session identity and state (main thread).
     std::string gameId;
@@ -194,6 +209,8 @@ public:
     std::optional<System::DateTime> currentUtc() const;
 
 protected:
+    ferrox::Ref<OnMessageDelegate> m_OnCustomGameServer;
+    ferrox::Ref<VornonNotifications> m_Notifications;
     std::optional<System::DateTime> lastServerTime;
     std::int64_t lastHeartbeatResponseTicks = 0;
 };

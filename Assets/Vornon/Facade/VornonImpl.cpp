@@ -1201,7 +1201,7 @@ void VornonImpl::RegisterNotifications() {
     });
 }
 
-VornonNotifications& VornonImpl::Notifications() {
+VornonNotifications& Vornon::Notifications() {
     if (!m_Notifications)
         m_Notifications = ferrox::New<VornonNotifications>();
     return *m_Notifications;
@@ -1225,38 +1225,40 @@ void VornonImpl::OnNotification(ferrox::ObjectRef notification) {
     });
 }
 
-void VornonImpl::AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) {
+void Vornon::AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) {
     m_OnCustomGameServer = ferrox::corlib::Combine(m_OnCustomGameServer, callback);
 }
 
-void VornonImpl::RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) {
+void Vornon::RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) {
     m_OnCustomGameServer = ferrox::corlib::Remove(m_OnCustomGameServer, callback);
 }
 
-ferrox::Ref<VornonMessage>
-VornonImpl::CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId,
-                                    VornonMessage::OnResponse callback,
-                                    std::optional<float> timeoutInSeconds) {
-    ferrox::Ref<VornonMessage> operation;
-    Guarded([&] {
-        operation = VornonInternal::CustomGameServerMessage(std::move(payload), cgsId,
-                                                            std::move(callback), timeoutInSeconds);
-    });
-    return operation;
+ferrox::Ref<VornonMessage> Vornon::CustomGameServerMessage(ferrox::ObjectRef payload,
+                                                           const std::string& cgsId,
+                                                           VornonMessage::OnResponse callback,
+                                                           std::optional<float> timeoutInSeconds) {
+    try {
+        return VornonInternal::CustomGameServerMessage(std::move(payload), cgsId,
+                                                       std::move(callback), timeoutInSeconds);
+    } catch (const ferrox::ScriptException& e) {
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
+                                                             ImplText(e.Get()->get_StackTrace()));
+        return {};
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // The player requests written by hand, and the e-mail password requests that may wait for a
 // connection
 
-ferrox::Ref<VornonMessage> VornonImpl::CheckNickName(ferrox::StringRef nickName,
-                                                     ferrox::StringRef gameId, OnResponse deleg,
-                                                     std::optional<float> timeoutInSeconds) {
+ferrox::Ref<VornonMessage> Vornon::CheckNickName(ferrox::StringRef nickName,
+                                                 ferrox::StringRef gameId, OnResponse deleg,
+                                                 std::optional<float> timeoutInSeconds) {
     return VornonAccountRequests::CheckNickName(std::move(nickName), std::move(gameId),
                                                 std::move(deleg), timeoutInSeconds);
 }
 
-ferrox::Ref<VornonMessage> VornonImpl::RegisterPushNotificationToken(
+ferrox::Ref<VornonMessage> Vornon::RegisterPushNotificationToken(
     ferrox::StringRef deviceUDID, ferrox::StringRef pushNotificationDeviceToken,
     ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags, OnResponse deleg,
     std::optional<float> timeoutInSeconds) {
@@ -1265,7 +1267,7 @@ ferrox::Ref<VornonMessage> VornonImpl::RegisterPushNotificationToken(
         std::move(deleg), timeoutInSeconds);
 }
 
-ferrox::Ref<VornonMessage> VornonImpl::SendAndroidPlayerPushNotification(
+ferrox::Ref<VornonMessage> Vornon::SendAndroidPlayerPushNotification(
     ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
     ferrox::StringRef message,
     ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
@@ -1277,7 +1279,7 @@ ferrox::Ref<VornonMessage> VornonImpl::SendAndroidPlayerPushNotification(
         std::move(scheduledTime), std::move(deleg), timeoutInSeconds);
 }
 
-ferrox::Ref<VornonMessage> VornonImpl::SendIOSPlayerPushNotification(
+ferrox::Ref<VornonMessage> Vornon::SendIOSPlayerPushNotification(
     ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
     ferrox::Ref<IOSNotification> notification, std::int32_t displayNumber,
     ferrox::StringRef soundFileName,

@@ -50,53 +50,8 @@ public:
                         AuthenticatePlayerFlow::OnChangedNickName onChangedNickName,
                         std::optional<float> timeoutInSeconds = {});
     void RegisterCGSType(const ferrox::Class* type);
-    // The custom game server: a command with its answer, and the pushes of the server (the
-    // callbacks combine: one added twice runs twice; removing takes its last registration).
-    ferrox::Ref<VornonMessage>
-    CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId,
-                            VornonMessage::OnResponse callback,
-                            std::optional<float> timeoutInSeconds = {}) override;
-    void AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) override;
-    void RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) override;
-
-    // The chat, group and mail pushes: each kind's callbacks run in the order added (one added
-    // twice runs twice; removing takes its last registration; null adds nothing). A failing
-    // callback is reported and the ones after it still run.
-#define VORN_FACADE_NOTIFICATION_METHODS(Kind_, Class_)                                            \
-    void Add##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) override {                  \
-        Notifications().Add##Kind_##Callback(std::move(callback));                                 \
-    }                                                                                              \
-    void Remove##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) override {               \
-        Notifications().Remove##Kind_##Callback(std::move(callback));                              \
-    }
-    VORN_NOTIFICATION_KINDS(VORN_FACADE_NOTIFICATION_METHODS)
-#undef VORN_FACADE_NOTIFICATION_METHODS
-    VornonNotifications& Notifications();
-
-    // The player requests whose methods do more than fill fields (VornonAccountRequests).
-    ferrox::Ref<VornonMessage> CheckNickName(ferrox::StringRef nickName, ferrox::StringRef gameId,
-                                             OnResponse deleg = nullptr,
-                                             std::optional<float> timeoutInSeconds = {}) override;
-    // Deprecated when called directly (a warning line): RegisterPushNotification is the way.
-    ferrox::Ref<VornonMessage> RegisterPushNotificationToken(
-        ferrox::StringRef deviceUDID, ferrox::StringRef pushNotificationDeviceToken,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {}) override;
-    ferrox::Ref<VornonMessage> SendAndroidPlayerPushNotification(
-        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
-        ferrox::StringRef message,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
-        ferrox::Ref<ValueMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {}) override;
-    ferrox::Ref<VornonMessage> SendIOSPlayerPushNotification(
-        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
-        ferrox::Ref<IOSNotification> notification, std::int32_t displayNumber,
-        ferrox::StringRef soundFileName,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
-        ferrox::Ref<ValueMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {}) override;
+    // The custom game server's requests and pushes, the chat, group and mail pushes and the
+    // player requests written by hand are the facade's (Vornon).
     // Registers the push token under the login identifier; without a login only an error line.
     ferrox::Ref<VornonMessage> RegisterPushNotification(
         ferrox::StringRef pushNotificationToken,
@@ -135,9 +90,7 @@ public:
                                                 const std::string& emailPassword,
                                                 OnLoginDelegate onEmailLoginComplete);
 
-    bool IsAuthenticated() const {
-        return loginType != LoginType::NONE;
-    }
+    bool IsAuthenticated() const { return loginType != LoginType::NONE; }
     AuthenticationState AuthenticateDevice(AuthenticatePlayerFlow::OnAuthenticated onAuthenticated);
     std::string getDeviceIdentifier();
 
@@ -206,8 +159,6 @@ private:
                                           std::optional<float> timeoutInSeconds);
     void OnConnectedForPending(const char* name, PendingRequest& pending, bool success);
 
-    ferrox::Ref<OnMessageDelegate> m_OnCustomGameServer;
-    ferrox::Ref<VornonNotifications> m_Notifications;
     PendingRequest m_ForgotEmailPassword;
     PendingRequest m_UpdateEmailPassword;
     OnLoginDelegate m_CallersOnLogin;

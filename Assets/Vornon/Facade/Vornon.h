@@ -174,6 +174,24 @@ public:
         ferrox::Ref<ValueMap> customData,
         ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    // Registers the push token under the login identifier; without a login only an error line.
+    virtual ferrox::Ref<VornonMessage> RegisterPushNotification(
+        ferrox::StringRef pushNotificationToken,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    // The e-mail password requests, sent at once (the implementation waits for a connection
+    // when there is none). A null password raises System.ArgumentException.
+    virtual ferrox::Ref<VornonMessage>
+    ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                        ferrox::StringRef languageCode, OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    UpdateEmailPassword(ferrox::StringRef email, ferrox::StringRef oldPassword,
+                        ferrox::StringRef newPassword, ferrox::StringRef gameId,
+                        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
 
     // Session identity and state (main thread).
     std::string gameId;

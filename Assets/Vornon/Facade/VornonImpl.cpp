@@ -1293,12 +1293,41 @@ ferrox::Ref<VornonMessage> Vornon::SendIOSPlayerPushNotification(
         timeoutInSeconds);
 }
 
-ferrox::Ref<VornonMessage> VornonImpl::RegisterPushNotification(
+ferrox::Ref<VornonMessage> Vornon::RegisterPushNotification(
     ferrox::StringRef pushNotificationToken,
     ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags, OnResponse deleg,
     std::optional<float> timeoutInSeconds) {
     return VornonAccountRequests::RegisterPushNotification(
         std::move(pushNotificationToken), std::move(tags), std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> Vornon::ForgotEmailPassword(ferrox::StringRef email,
+                                                       ferrox::StringRef gameId, OnResponse deleg,
+                                                       std::optional<float> timeoutInSeconds) {
+    return ForgotEmailPassword(std::move(email), std::move(gameId), ferrox::StringRef(),
+                               std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> Vornon::ForgotEmailPassword(ferrox::StringRef email,
+                                                       ferrox::StringRef gameId,
+                                                       ferrox::StringRef languageCode,
+                                                       OnResponse deleg,
+                                                       std::optional<float> timeoutInSeconds) {
+    ferrox::Ref<VornonMessage> operation = VornonAccountRequests::MakeForgotEmailPassword(
+        std::move(email), std::move(gameId), std::move(languageCode));
+    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+ferrox::Ref<VornonMessage> Vornon::UpdateEmailPassword(ferrox::StringRef email,
+                                                       ferrox::StringRef oldPassword,
+                                                       ferrox::StringRef newPassword,
+                                                       ferrox::StringRef gameId, OnResponse deleg,
+                                                       std::optional<float> timeoutInSeconds) {
+    ferrox::Ref<VornonMessage> operation = VornonAccountRequests::MakeUpdateEmailPassword(
+        std::move(email), std::move(oldPassword), std::move(newPassword), std::move(gameId));
+    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
 }
 
 ferrox::Ref<VornonMessage> VornonImpl::SendOrKeep(const char* name,

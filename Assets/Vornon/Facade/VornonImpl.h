@@ -52,30 +52,24 @@ public:
     void RegisterCGSType(const ferrox::Class* type);
     // The custom game server's requests and pushes, the chat, group and mail pushes and the
     // player requests written by hand are the facade's (Vornon).
-    // Registers the push token under the login identifier; without a login only an error line.
-    ferrox::Ref<VornonMessage> RegisterPushNotification(
-        ferrox::StringRef pushNotificationToken,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
-
     // The e-mail password requests. Connected, they are sent at once; otherwise the operation
     // is kept (one per kind: a later call replaces it), the facade connects and sends it then,
     // or, when the connection fails, gives it a failure with the last login error and calls
     // the callback. The returned operation is not sent yet in that case. A null password
     // raises System.ArgumentException before anything is kept or sent.
-    ferrox::Ref<VornonMessage> ForgotEmailPassword(ferrox::StringRef email,
-                                                   ferrox::StringRef gameId,
-                                                   OnResponse deleg = nullptr,
-                                                   std::optional<float> timeoutInSeconds = {});
-    ferrox::Ref<VornonMessage> ForgotEmailPassword(ferrox::StringRef email,
-                                                   ferrox::StringRef gameId,
-                                                   ferrox::StringRef languageCode,
-                                                   OnResponse deleg = nullptr,
-                                                   std::optional<float> timeoutInSeconds = {});
+    ferrox::Ref<VornonMessage>
+    ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                        OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {}) override;
+    ferrox::Ref<VornonMessage>
+    ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                        ferrox::StringRef languageCode, OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {}) override;
     ferrox::Ref<VornonMessage>
     UpdateEmailPassword(ferrox::StringRef email, ferrox::StringRef oldPassword,
                         ferrox::StringRef newPassword, ferrox::StringRef gameId,
-                        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+                        OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {}) override;
     void OnConnectedForForgotEmailPassword(bool success);
     void OnConnectedForUpdateEmailPassword(bool success);
     LoginState LoginEmailPlayer(const std::string& email, const std::string& emailPassword,

@@ -607,10 +607,12 @@ TEST_F(ApiTest, EmailPasswordRequestsWaitForTheConnection) {
     facade.TestSetEdgeUri("127.0.0.1", peer.Port());
     ASSERT_FALSE(VornonClient::Instance()->IsConnected());
 
-    // Two calls of one kind before the connection: only the later one is sent.
+    // Two calls of one kind before the connection: only the later one is sent. (Called through
+    // the facade's interface: the implementation's waiting answers.)
+    Vorn::Vornon::Vornon& api = facade;
     int forgotCalls = 0, updateCalls = 0;
     ferrox::Ref<VornonMessage> replaced =
-        facade.ForgotEmailPassword(S("a@b.c"), S("game"), [&](VornonMessage&) { ++forgotCalls; });
+        api.ForgotEmailPassword(S("a@b.c"), S("game"), [&](VornonMessage&) { ++forgotCalls; });
     ferrox::Ref<VornonMessage> forgot =
         facade.ForgotEmailPassword(S("a@b.c"), S("game"), [&](VornonMessage&) { ++forgotCalls; });
     ferrox::Ref<VornonMessage> update = facade.UpdateEmailPassword(

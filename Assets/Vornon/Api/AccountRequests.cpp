@@ -1,7 +1,6 @@
 #include "Vornon/Api/AccountRequests.h"
 
 #include "Vornon/Client/VornonClient.h"
-#include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Protocol/Protection.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -11,6 +10,11 @@ namespace {
 
 // Set by RegisterPushNotification for the one call it makes.
 bool g_UsedNewRegisterPushNotification = false;
+
+VornonAccountRequests::LoginIdSource& LoginIdSourceSlot() {
+    static VornonAccountRequests::LoginIdSource source;
+    return source;
+}
 
 void Log(std::string_view text, LogLevel level) {
     VornonClient::Instance()->LogMessage(text, level);
@@ -35,30 +39,50 @@ ferrox::Ref<VornonMessage> Reported(const std::function<ferrox::Ref<VornonMessag
 } // namespace
 
 ferrox::Ref<VornonMessage>
-VornonAccountRequests::ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
-                                           ferrox::StringRef languageCode, OnResponse deleg,
-                                           std::optional<float> timeoutInSeconds) {
+VornonAccountRequests::MakeForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                                               ferrox::StringRef languageCode) {
     auto request = ferrox::New<ForgotEmailPasswordRequest>();
     request->email = std::move(email);
     request->gameId = std::move(gameId);
     request->languageCode = std::move(languageCode);
     request->protocolVersion = 1;
     request->clientSdkVersion = ferrox::NewString(kClientSdkVersion);
-    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
+    return MakeRequestOperation(std::move(request));
+}
+
+ferrox::Ref<VornonMessage> VornonAccountRequests::MakeUpdateEmailPassword(
+    ferrox::StringRef email, ferrox::StringRef oldPassword, ferrox::StringRef newPassword,
+    ferrox::StringRef gameId) {
+    auto request = ferrox::New<UpdateEmailPasswordRequest>();
+    request->email = std::move(email);
+    request->oldPassword = HashedPassword(oldPassword);
+    request->newPassword = HashedPassword(newPassword);
+    request->gameId = std::move(gameId);
+    request->protocolVersion = 1;
+    request->clientSdkVersion = ferrox::NewString(kClientSdkVersion);
+    return MakeRequestOperation(std::move(request));
+}
+
+ferrox::Ref<VornonMessage>
+VornonAccountRequests::ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                                           ferrox::StringRef languageCode, OnResponse deleg,
+                                           std::optional<float> timeoutInSeconds) {
+    return Reported([&] {
+        ferrox::Ref<VornonMessage> operation =
+            MakeForgotEmailPassword(std::move(email), std::move(gameId), std::move(languageCode));
+        VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+        return operation;
+    });
 }
 
 ferrox::Ref<VornonMessage> VornonAccountRequests::UpdateEmailPassword(
     ferrox::StringRef email, ferrox::StringRef oldPassword, ferrox::StringRef newPassword,
     ferrox::StringRef gameId, OnResponse deleg, std::optional<float> timeoutInSeconds) {
     return Reported([&] {
-        auto request = ferrox::New<UpdateEmailPasswordRequest>();
-        request->email = std::move(email);
-        request->oldPassword = HashedPassword(oldPassword);
-        request->newPassword = HashedPassword(newPassword);
-        request->gameId = std::move(gameId);
-        request->protocolVersion = 1;
-        request->clientSdkVersion = ferrox::NewString(kClientSdkVersion);
-        return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
+        ferrox::Ref<VornonMessage> operation = MakeUpdateEmailPassword(
+            std::move(email), std::move(oldPassword), std::move(newPassword), std::move(gameId));
+        VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+        return operation;
     });
 }
 
@@ -73,11 +97,16 @@ VornonAccountRequests::CheckNickName(ferrox::StringRef nickName, ferrox::StringR
     return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
 }
 
+void VornonAccountRequests::SetLoginIdSource(LoginIdSource source) {
+    LoginIdSourceSlot() = std::move(source);
+}
+
 ferrox::Ref<VornonMessage> VornonAccountRequests::RegisterPushNotification(
     ferrox::StringRef pushNotificationToken,
     ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags, OnResponse deleg,
     std::optional<float> timeoutInSeconds) {
-    const std::string& loginId = VornonImpl::Instance()->loginId;
+    const LoginIdSource& source = LoginIdSourceSlot();
+    const std::string loginId = source ? source() : std::string();
     if (loginId.empty()) {
         Log("[VornonImpl] RegisterPushNotification ERROR! Vornon.Instance.loginId is NULL! You "
             "must login before calling RegisterPushNotification!",

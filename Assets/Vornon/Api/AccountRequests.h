@@ -6,12 +6,24 @@
 #include "Vornon/Api/VornonRequests.h"
 #include "Vornon/Messages/Generated/PlayerMessages.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace Vorn::Vornon {
 
 struct VornonAccountRequests {
     using OnResponse = VornonMessage::OnResponse;
+    // The e-mail password operations, built and not sent (the facade keeps them while it
+    // connects). The passwords are replaced by their MD5 text; a null one raises
+    // System.ArgumentException.
+    static ferrox::Ref<VornonMessage> MakeForgotEmailPassword(ferrox::StringRef email,
+                                                              ferrox::StringRef gameId,
+                                                              ferrox::StringRef languageCode);
+    static ferrox::Ref<VornonMessage> MakeUpdateEmailPassword(ferrox::StringRef email,
+                                                              ferrox::StringRef oldPassword,
+                                                              ferrox::StringRef newPassword,
+                                                              ferrox::StringRef gameId);
     static ferrox::Ref<VornonMessage>
     ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
                         ferrox::StringRef languageCode, OnResponse deleg = nullptr,
@@ -26,6 +38,10 @@ struct VornonAccountRequests {
                                                     ferrox::StringRef gameId,
                                                     OnResponse deleg = nullptr,
                                                     std::optional<float> timeoutInSeconds = {});
+    // The login identifier RegisterPushNotification registers under: the facade installs its
+    // own; absent, or giving an empty text, there is no login.
+    using LoginIdSource = std::function<std::string()>;
+    static void SetLoginIdSource(LoginIdSource source);
     // Registers the device's push token under the facade's login identifier; without a login
     // only an error line is logged and null returned.
     static ferrox::Ref<VornonMessage> RegisterPushNotification(

@@ -50,17 +50,22 @@ ferrox::Ref<VornonMessage> MakeRequestOperation(ferrox::Ref<AbstractVornonMessag
     });
 }
 
+ferrox::Ref<VornonMessage> SendRequestUnreported(ferrox::Ref<AbstractVornonMessage> request,
+                                                 VornonMessage::OnResponse deleg,
+                                                 std::optional<float> timeoutInSeconds) {
+    const ServiceMessageRow* row = request ? FindServiceMessageRow(request->GetClass()) : nullptr;
+    if (row && std::strcmp(row->family, "Document") == 0 && deleg && !timeoutInSeconds)
+        timeoutInSeconds = VornonMessage::DEFAULT_DOCUMENT_TIMEOUT;
+    ferrox::Ref<VornonMessage> operation = MakeRequestOperation(std::move(request));
+    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
 ferrox::Ref<VornonMessage> SendRequest(ferrox::Ref<AbstractVornonMessage> request,
                                        VornonMessage::OnResponse deleg,
                                        std::optional<float> timeoutInSeconds) {
     try {
-        const ServiceMessageRow* row =
-            request ? FindServiceMessageRow(request->GetClass()) : nullptr;
-        if (row && std::strcmp(row->family, "Document") == 0 && deleg && !timeoutInSeconds)
-            timeoutInSeconds = VornonMessage::DEFAULT_DOCUMENT_TIMEOUT;
-        ferrox::Ref<VornonMessage> operation = MakeRequestOperation(std::move(request));
-        VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
-        return operation;
+        return SendRequestUnreported(std::move(request), std::move(deleg), timeoutInSeconds);
     } catch (const ferrox::ScriptException& e) {
         ferrox::StringRef stack = e.Get()->get_StackTrace();
         VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(), stack ? stack->ToUtf8() : "");

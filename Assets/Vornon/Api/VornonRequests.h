@@ -3,7 +3,7 @@
 // request methods, one per request, are generated into Generated/VornonApi.h.
 #pragma once
 
-#include "Vornon/Facade/VornonMessage.h"
+#include "Vornon/Api/VornonMessage.h"
 
 #include <optional>
 
@@ -22,5 +22,9 @@ ferrox::Ref<VornonMessage> MakeRequestOperation(ferrox::Ref<AbstractVornonMessag
 ferrox::Ref<VornonMessage> SendRequest(ferrox::Ref<AbstractVornonMessage> request,
                                        VornonMessage::OnResponse deleg,
                                        std::optional<float> timeoutInSeconds);
+// As SendRequest, but an error reaches the caller (the facade's shorter overloads).
+ferrox::Ref<VornonMessage> SendRequestUnreported(ferrox::Ref<AbstractVornonMessage> request,
+                                                 VornonMessage::OnResponse deleg,
+                                                 std::optional<float> timeoutInSeconds);
 
 } // namespace Vorn::Vornon

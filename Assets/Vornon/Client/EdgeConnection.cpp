@@ -93,9 +93,14 @@ void EdgeConnection::Connect() {
         headers.emplace_back(Constants::PlayerIdHeaderName, playerId);
     }
     m_LoadBalancerRequest = WebRequest::Start("get", url, std::move(headers));
-    ferrox::Ref<EdgeConnection> self(this);
+    // The request is held by this connection, so its callback refers to the connection weakly:
+    // a connection dropped while the load balancer is asked goes, and nothing is reported.
+    ferrox::WeakRef<EdgeConnection> self(this);
     m_LoadBalancerRequest->set_onWebRequestComplete(
-        [self](WebRequest& request) { self->OnEdgeLoadBalancerResponse(request); },
+        [self](WebRequest& request) {
+            if (ferrox::Ref<EdgeConnection> connection = self.Lock())
+                connection->OnEdgeLoadBalancerResponse(request);
+        },
         [owner](std::function<bool()> check) { owner->AddConditional(std::move(check)); });
 }
 

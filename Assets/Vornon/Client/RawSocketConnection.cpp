@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace Vorn::Vornon {
 
@@ -53,6 +54,7 @@ void RawSocketConnection::Connect(const std::string& host, std::int32_t port) {
 
 void RawSocketConnection::ConnectThreadProc(System::Object* self) {
     auto* connection = static_cast<RawSocketConnection*>(self);
+    connection->m_ReceiveThreadId.store(std::this_thread::get_id());
     connection->ConnectAndReceive();
     connection->FinishReceiveThread();
 }
@@ -66,8 +68,12 @@ void RawSocketConnection::FinishReceiveThread() {
         m_Exit.store(true);
     }
     m_MessageWaiting.notify_one();
-    if (m_SendThreadStarted.load())
+    if (m_SendThreadStarted.load()) {
         m_SendThread->Join();
+        // The thread object joins its native thread when it goes: dropping it here (it holds
+        // this connection as its target) lets it go now rather than with a collection.
+        m_SendThread = {};
+    }
     std::lock_guard guard(m_SocketLock);
     if (m_Socket) {
         m_Socket->Close();
@@ -389,11 +395,14 @@ void RawSocketConnection::Close() {
     if (state != ConnectionState::Disconnected)
         SetState(ConnectionState::Disconnecting);
     // The send thread writes what is queued and shuts the socket down; the receive thread then
-    // waits for it and closes the socket. A connect still in progress ends on its own.
+    // waits for it and closes the socket. A connect still in progress is waited for too (it
+    // sees the exit flag when it returns), so no thread of the connection outlives Close;
+    // only the receive thread itself, closing from inside, cannot wait for itself.
     ShutdownSocket();
-    if (m_ReceiveThread && state != ConnectionState::Connecting &&
-        state != ConnectionState::ResolvingDNS && state != ConnectionState::ResolvedDNS)
+    if (m_ReceiveThread && m_ReceiveThreadId.load() != std::this_thread::get_id()) {
         m_ReceiveThread->Join();
+        m_ReceiveThread = {};
+    }
 }
 
 FERROX_DESCRIBE(RawSocketConnection) {

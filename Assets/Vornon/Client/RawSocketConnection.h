@@ -5,8 +5,10 @@
 
 #include "Vornon/Client/EdgeConnection.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace System::Net::Sockets {
@@ -61,6 +63,7 @@ private:
     ferrox::Ref<System::Threading::Thread> m_SendThread;
     std::atomic<bool> m_Exit{false};
     std::atomic<bool> m_SendThreadStarted{false};
+    std::atomic<std::thread::id> m_ReceiveThreadId{};
     std::mutex m_SendLock;
     std::condition_variable m_MessageWaiting;
     std::vector<ByteVector> m_PendingSendBuffers;

@@ -336,8 +336,9 @@ void VornonClient::OnEdgeConnect(bool success) {
 
 void VornonClient::OnEdgeDisconnect(DisconnectReason reason) {
     ResetHeartbeatState();
-    // The connection's own threads end with the disconnect; dropping it here only forgets it.
-    DropConnection(false);
+    // The connection's own threads end with the disconnect; closing waits for them, so none
+    // outlives the connection it served.
+    DropConnection(true);
     m_WasAuthorized = false;
     m_WasAuthenticated = false;
     m_State = ClientState::Disconnected;

@@ -6,6 +6,8 @@
 
 #include <curl/curl.h>
 
+#include <utility>
+
 namespace Vorn::Vornon {
 
 namespace {
@@ -105,8 +107,14 @@ void WebRequest::set_onWebRequestComplete(
 bool WebRequest::CompleteCallback() {
     if (!m_Done.load() && MonotonicTicks() - m_StartTicks < kTimeoutTicks)
         return false;
-    if (m_OnComplete)
-        m_OnComplete(*this);
+    // A finished worker is joined here, on the main thread, so no thread outlives its request.
+    if (m_Done.load() && m_Worker) {
+        Join();
+        m_Worker = {}; // the thread object (which holds this request) goes and joins its thread
+    }
+    // The callback runs once: it is released first, with whatever it holds.
+    if (OnWebRequestComplete callback = std::exchange(m_OnComplete, nullptr))
+        callback(*this);
     return true;
 }
 

@@ -4,8 +4,8 @@
 // outcome once. Also changes the nickname and disconnects on request.
 #pragma once
 
+#include "Vornon/Api/VornonMessage.h"
 #include "Vornon/Facade/Vornon.h"
-#include "Vornon/Facade/VornonMessage.h"
 #include "ferrox/runtime/Declare.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // credential goes to the keychain (never to the preferences).
 #pragma once
 
-#include "Vornon/Facade/VornonMessage.h"
+#include "Vornon/Api/VornonMessage.h"
 #include "ferrox/runtime/Declare.h"
 
 #include <functional>

@@ -4,8 +4,8 @@
 // facade without a wrapper; the flow then reports failure.
 #pragma once
 
+#include "Vornon/Api/VornonMessage.h"
 #include "Vornon/Facade/Vornon.h"
-#include "Vornon/Facade/VornonMessage.h"
 #include "ferrox/runtime/Declare.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "Vornon/Facade/OndraMocks.h"
 
-#include "Vornon/Facade/VornonMessage.h"
+#include "Vornon/Api/VornonMessage.h"
 #include "Vornon/Protocol/VornonSettings.h"
 
 namespace VornonSDK::OndraMocks {

@@ -3,6 +3,8 @@
 // `Vornon::Instance()` asks a replaceable factory; the shipped one gives the single VornonImpl.
 #pragma once
 
+#include "Vornon/Api/Generated/VornonFacadeRequests.h"
+#include "Vornon/Api/VornonNotifications.h"
 #include "Vornon/Client/VornonClient.h"
 #include "Vornon/Protocol/Messages.h"
 #include "ferrox/corlib/System/DateTime.h"
@@ -113,13 +115,83 @@ struct Config {
 };
 Config& VornonConfig();
 
-class Vornon : public System::Object {
+// The request API: one method per backend request and overload (VornonFacadeRequests,
+// generated from the message schema), the requests written by hand, and the add and remove
+// methods of the notification callbacks.
+class Vornon : public System::Object, public VornonFacadeRequests {
     FERROX_CLASS(Vornon, System::Object)
 public:
     Vornon() = default;
 
     static Vornon* Instance();
     static void SetVornonFactory(std::shared_ptr<VornonFactory> factory);
+
+    // The custom game server: a command with its answer, and the pushes of the server (the
+    // callbacks combine: one added twice runs twice; removing takes its last registration).
+    virtual ferrox::Ref<VornonMessage>
+    CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId,
+                            VornonMessage::OnResponse callback,
+                            std::optional<float> timeoutInSeconds = {});
+    virtual void AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
+    virtual void RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
+    // The chat, group and mail pushes: each kind's callbacks run in the order added (one added
+    // twice runs twice; removing takes its last registration; null adds nothing). A failing
+    // callback is reported and the ones after it still run.
+#define VORN_FACADE_NOTIFICATION_METHODS(Kind_, Class_)                                            \
+    virtual void Add##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) {                   \
+        Notifications().Add##Kind_##Callback(std::move(callback));                                 \
+    }                                                                                              \
+    virtual void Remove##Kind_##Callback(ferrox::Ref<OnMessageDelegate> callback) {                \
+        Notifications().Remove##Kind_##Callback(std::move(callback));                              \
+    }
+    VORN_NOTIFICATION_KINDS(VORN_FACADE_NOTIFICATION_METHODS)
+#undef VORN_FACADE_NOTIFICATION_METHODS
+    // The router of the chat, group and mail pushes (made on first use).
+    VornonNotifications& Notifications();
+
+    // The player requests whose methods do more than fill fields (VornonAccountRequests).
+    virtual ferrox::Ref<VornonMessage> CheckNickName(ferrox::StringRef nickName,
+                                                     ferrox::StringRef gameId,
+                                                     OnResponse deleg = nullptr,
+                                                     std::optional<float> timeoutInSeconds = {});
+    // Deprecated when called directly (a warning line): RegisterPushNotification is the way.
+    virtual ferrox::Ref<VornonMessage> RegisterPushNotificationToken(
+        ferrox::StringRef deviceUDID, ferrox::StringRef pushNotificationDeviceToken,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> SendAndroidPlayerPushNotification(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
+        ferrox::StringRef message,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        ferrox::Ref<ValueMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage> SendIOSPlayerPushNotification(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
+        ferrox::Ref<IOSNotification> notification, std::int32_t displayNumber,
+        ferrox::StringRef soundFileName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        ferrox::Ref<ValueMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    // Registers the push token under the login identifier; without a login only an error line.
+    virtual ferrox::Ref<VornonMessage> RegisterPushNotification(
+        ferrox::StringRef pushNotificationToken,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    // The e-mail password requests, sent at once (the implementation waits for a connection
+    // when there is none). A null password raises System.ArgumentException.
+    virtual ferrox::Ref<VornonMessage>
+    ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                        ferrox::StringRef languageCode, OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {});
+    virtual ferrox::Ref<VornonMessage>
+    UpdateEmailPassword(ferrox::StringRef email, ferrox::StringRef oldPassword,
+                        ferrox::StringRef newPassword, ferrox::StringRef gameId,
+                        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
 
     // Session identity and state (main thread).
     std::string gameId;
@@ -142,7 +214,9 @@ public:
     const std::string& loginErrorDescription() const;
     void SetLoginError(ErrorType type, std::string description);
 
-    const std::string& LoginId() const { return loginId; }
+    const std::string& LoginId() const {
+        return loginId;
+    }
     bool encryption() const;
     bool compression() const;
     virtual void set_encryption(bool value) = 0;
@@ -153,6 +227,8 @@ public:
     std::optional<System::DateTime> currentUtc() const;
 
 protected:
+    ferrox::Ref<OnMessageDelegate> m_OnCustomGameServer;
+    ferrox::Ref<VornonNotifications> m_Notifications;
     std::optional<System::DateTime> lastServerTime;
     std::int64_t lastHeartbeatResponseTicks = 0;
 };

@@ -44,6 +44,14 @@ bool IsTransportError(ErrorType type) {
 
 // A callback the facade hands to one of its flows (which the facade owns) refers back to the
 // facade weakly: a strong reference inside a std::function is a cycle the collector cannot see.
+// Whether a request can go out now: the transport reports its socket connected from its own
+// thread before the client has taken the connection on, in between a send is refused.
+bool ClientTakesRequests() {
+    ferrox::Ref<VornonClient> client = VornonClient::Instance();
+    return client->IsConnected() && (client->state() == ClientState::Connected ||
+                                     client->state() == ClientState::Authorized);
+}
+
 template <class Body> auto Weakly(VornonImpl* impl, Body body) {
     return [owner = ferrox::WeakRef<VornonImpl>(impl), body](auto&&... args) {
         if (ferrox::Ref<VornonImpl> self = owner.Lock())
@@ -160,6 +168,10 @@ VornonImpl* VornonImpl::Instance() {
     if (!s_Instance) {
         s_Instance = ferrox::New<VornonImpl>();
         s_Instance->playerInfo = ferrox::New<PlayerInfo>();
+        VornonAccountRequests::SetLoginIdSource([] {
+            Vornon* facade = Vornon::Instance();
+            return facade ? facade->loginId : std::string();
+        });
     }
     return s_Instance.Get();
 }
@@ -367,7 +379,7 @@ void VornonImpl::Connect(OnConnected onConnected) {
 
 void VornonImpl::ConnectForGetCurrentUTCTime(OnConnected onConnected) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
-    if (client->IsConnected()) {
+    if (ClientTakesRequests()) {
         onConnected(true);
         return;
     }
@@ -508,7 +520,7 @@ std::optional<System::DateTime> VornonImpl::GetUtcTime() {
 
 ferrox::Ref<VornonMessage> VornonImpl::GetCurrentUTCTime(VornonMessage::OnResponse deleg,
                                                          std::optional<float> timeoutInSeconds) {
-    if (VornonClient::Instance()->IsConnected())
+    if (ClientTakesRequests())
         return VornonInternal::GetCurrentUTCTime(std::move(deleg), timeoutInSeconds);
     Log("[VornonImpl] We need to connect in order to GetCurrentUTCTime...");
     ferrox::Ref<VornonMessage> operation = VornonMessage::Make(
@@ -1176,16 +1188,23 @@ std::string VornonImpl::GetFacebookName() {
 void VornonImpl::RegisterNotifications() {
     Guarded([&] {
         // The client keeps a handler once per class, so a repeated initialisation adds nothing.
-        // Of the eight notification classes only the custom game server's exists in this
-        // library; the chat, group and mail notifications join when their classes do.
+        // The custom game server's pushes are routed here; the chat, group and mail pushes by
+        // the notification router.
         static ferrox::Ref<OnMessageDelegate> s_Handler;
         if (!s_Handler)
             s_Handler = OnMessageDelegate::Static([](ferrox::ObjectRef notification) {
                 VornonImpl::Instance()->OnNotification(std::move(notification));
             });
-        VornonClient::Instance()->SubscribeToMessage(
-            ferrox::ClassOf<CustomGameServerNotification>(), s_Handler);
+        ferrox::Ref<VornonClient> client = VornonClient::Instance();
+        client->SubscribeToMessage(ferrox::ClassOf<CustomGameServerNotification>(), s_Handler);
+        Notifications().Subscribe(*client);
     });
+}
+
+VornonNotifications& Vornon::Notifications() {
+    if (!m_Notifications)
+        m_Notifications = ferrox::New<VornonNotifications>();
+    return *m_Notifications;
 }
 
 void VornonImpl::OnNotification(ferrox::ObjectRef notification) {
@@ -1193,31 +1212,225 @@ void VornonImpl::OnNotification(ferrox::ObjectRef notification) {
         if (!notification)
             return;
         auto* message = static_cast<AbstractVornonMessage*>(notification.Get());
-        Log("[VornonImpl] Received " + ImplText(message->ToString()), LogLevel::LOG_LEVEL_INFO);
+        // The pushes of the game server carry player state: the info line gives class and
+        // size only, the text goes to the debug level.
+        const std::string text = ImplText(message->ToString());
+        Log("[VornonImpl] Received " + message->GetClass()->name + " (" +
+                std::to_string(text.size()) + " characters of text)",
+            LogLevel::LOG_LEVEL_INFO);
+        Log("[VornonImpl] Received " + text, LogLevel::LOG_LEVEL_DEBUG);
         if (notification->GetClass() == ferrox::ClassOf<CustomGameServerNotification>() &&
             m_OnCustomGameServer)
             m_OnCustomGameServer->Invoke(notification);
     });
 }
 
-void VornonImpl::AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) {
+void Vornon::AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) {
     m_OnCustomGameServer = ferrox::corlib::Combine(m_OnCustomGameServer, callback);
 }
 
-void VornonImpl::RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) {
+void Vornon::RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback) {
     m_OnCustomGameServer = ferrox::corlib::Remove(m_OnCustomGameServer, callback);
 }
 
-ferrox::Ref<VornonMessage>
-VornonImpl::CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId,
-                                    VornonMessage::OnResponse callback,
-                                    std::optional<float> timeoutInSeconds) {
-    ferrox::Ref<VornonMessage> operation;
-    Guarded([&] {
-        operation = VornonInternal::CustomGameServerMessage(std::move(payload), cgsId,
-                                                            std::move(callback), timeoutInSeconds);
-    });
+ferrox::Ref<VornonMessage> Vornon::CustomGameServerMessage(ferrox::ObjectRef payload,
+                                                           const std::string& cgsId,
+                                                           VornonMessage::OnResponse callback,
+                                                           std::optional<float> timeoutInSeconds) {
+    try {
+        return VornonInternal::CustomGameServerMessage(std::move(payload), cgsId,
+                                                       std::move(callback), timeoutInSeconds);
+    } catch (const ferrox::ScriptException& e) {
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
+                                                             ImplText(e.Get()->get_StackTrace()));
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The player requests written by hand, and the e-mail password requests that may wait for a
+// connection
+
+ferrox::Ref<VornonMessage> Vornon::CheckNickName(ferrox::StringRef nickName,
+                                                 ferrox::StringRef gameId, OnResponse deleg,
+                                                 std::optional<float> timeoutInSeconds) {
+    return VornonAccountRequests::CheckNickName(std::move(nickName), std::move(gameId),
+                                                std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> Vornon::RegisterPushNotificationToken(
+    ferrox::StringRef deviceUDID, ferrox::StringRef pushNotificationDeviceToken,
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags, OnResponse deleg,
+    std::optional<float> timeoutInSeconds) {
+    return VornonAccountRequests::RegisterPushNotificationToken(
+        std::move(deviceUDID), std::move(pushNotificationDeviceToken), std::move(tags),
+        std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> Vornon::SendAndroidPlayerPushNotification(
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
+    ferrox::StringRef message,
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+    ferrox::Ref<ValueMap> customData,
+    ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+    OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    return VornonAccountRequests::SendAndroidPlayerPushNotification(
+        std::move(playerIds), std::move(message), std::move(tags), std::move(customData),
+        std::move(scheduledTime), std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> Vornon::SendIOSPlayerPushNotification(
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> playerIds,
+    ferrox::Ref<IOSNotification> notification, std::int32_t displayNumber,
+    ferrox::StringRef soundFileName,
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+    ferrox::Ref<ValueMap> customData,
+    ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+    OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    return VornonAccountRequests::SendIOSPlayerPushNotification(
+        std::move(playerIds), std::move(notification), displayNumber, std::move(soundFileName),
+        std::move(tags), std::move(customData), std::move(scheduledTime), std::move(deleg),
+        timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> Vornon::RegisterPushNotification(
+    ferrox::StringRef pushNotificationToken,
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags, OnResponse deleg,
+    std::optional<float> timeoutInSeconds) {
+    return VornonAccountRequests::RegisterPushNotification(
+        std::move(pushNotificationToken), std::move(tags), std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> Vornon::ForgotEmailPassword(ferrox::StringRef email,
+                                                       ferrox::StringRef gameId, OnResponse deleg,
+                                                       std::optional<float> timeoutInSeconds) {
+    return ForgotEmailPassword(std::move(email), std::move(gameId), ferrox::StringRef(),
+                               std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> Vornon::ForgotEmailPassword(ferrox::StringRef email,
+                                                       ferrox::StringRef gameId,
+                                                       ferrox::StringRef languageCode,
+                                                       OnResponse deleg,
+                                                       std::optional<float> timeoutInSeconds) {
+    ferrox::Ref<VornonMessage> operation = VornonAccountRequests::MakeForgotEmailPassword(
+        std::move(email), std::move(gameId), std::move(languageCode));
+    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
     return operation;
+}
+
+ferrox::Ref<VornonMessage> Vornon::UpdateEmailPassword(ferrox::StringRef email,
+                                                       ferrox::StringRef oldPassword,
+                                                       ferrox::StringRef newPassword,
+                                                       ferrox::StringRef gameId, OnResponse deleg,
+                                                       std::optional<float> timeoutInSeconds) {
+    ferrox::Ref<VornonMessage> operation = VornonAccountRequests::MakeUpdateEmailPassword(
+        std::move(email), std::move(oldPassword), std::move(newPassword), std::move(gameId));
+    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+ferrox::Ref<VornonMessage> VornonImpl::SendOrKeep(const char* name,
+                                                  ferrox::Ref<VornonMessage> operation,
+                                                  PendingRequest& pending, OnResponse deleg,
+                                                  std::optional<float> timeoutInSeconds) {
+    if (ClientTakesRequests()) {
+        VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+        return operation;
+    }
+    Log(std::string("[VornonImpl] We need to connect in order to call ") + name + "...");
+    pending = PendingRequest{operation, std::move(deleg), timeoutInSeconds};
+    return operation;
+}
+
+void VornonImpl::OnConnectedForPending(const char* name, PendingRequest& pending, bool success) {
+    // The facade keeps the operation and the caller's callback only until the connection is
+    // decided; from then on the operation (and whoever the caller gave it to) owns them.
+    PendingRequest kept = std::exchange(pending, PendingRequest{});
+    if (!kept.message)
+        return;
+    if (success) {
+        Log(std::string("[VornonImpl] Connected - now we can call ") + name);
+        VornonInternal::SendByRules(*kept.message, std::move(kept.deleg), kept.timeout);
+        return;
+    }
+    Log(std::string("[VornonImpl] Failed to connect to Edge for ") + name,
+        LogLevel::LOG_LEVEL_WARN);
+    // Nothing was sent: the operation completes with the facade's last login error.
+    kept.message->Fail(loginError(), loginErrorDescription(), ErrorAction::DISCARD);
+    if (kept.deleg)
+        kept.deleg(*kept.message);
+}
+
+ferrox::Ref<VornonMessage> VornonImpl::ForgotEmailPassword(ferrox::StringRef email,
+                                                           ferrox::StringRef gameId,
+                                                           OnResponse deleg,
+                                                           std::optional<float> timeoutInSeconds) {
+    return ForgotEmailPassword(std::move(email), std::move(gameId), ferrox::StringRef(),
+                               std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage> VornonImpl::ForgotEmailPassword(ferrox::StringRef email,
+                                                           ferrox::StringRef gameId,
+                                                           ferrox::StringRef languageCode,
+                                                           OnResponse deleg,
+                                                           std::optional<float> timeoutInSeconds) {
+    ferrox::Ref<VornonMessage> operation = VornonAccountRequests::MakeForgotEmailPassword(
+        std::move(email), std::move(gameId), std::move(languageCode));
+    const bool connected = ClientTakesRequests();
+    operation = SendOrKeep("ForgotEmailPassword", std::move(operation), m_ForgotEmailPassword,
+                           std::move(deleg), timeoutInSeconds);
+    if (!connected)
+        ConnectForForgotEmailPassword(
+            OnConnectedDelegate::Create<&VornonImpl::OnConnectedForForgotEmailPassword>(
+                ferrox::Ref<VornonImpl>(this)));
+    return operation;
+}
+
+ferrox::Ref<VornonMessage>
+VornonImpl::UpdateEmailPassword(ferrox::StringRef email, ferrox::StringRef oldPassword,
+                                ferrox::StringRef newPassword, ferrox::StringRef gameId,
+                                OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    ferrox::Ref<VornonMessage> operation = VornonAccountRequests::MakeUpdateEmailPassword(
+        std::move(email), std::move(oldPassword), std::move(newPassword), std::move(gameId));
+    const bool connected = ClientTakesRequests();
+    operation = SendOrKeep("UpdateEmailPassword", std::move(operation), m_UpdateEmailPassword,
+                           std::move(deleg), timeoutInSeconds);
+    if (!connected)
+        ConnectForUpdateEmailPassword(
+            OnConnectedDelegate::Create<&VornonImpl::OnConnectedForUpdateEmailPassword>(
+                ferrox::Ref<VornonImpl>(this)));
+    return operation;
+}
+
+void VornonImpl::OnConnectedForForgotEmailPassword(bool success) {
+    VornonClient::Instance()->OnConnectedForForgotEmailPassword = {};
+    OnConnectedForPending("ForgotEmailPassword", m_ForgotEmailPassword, success);
+}
+
+void VornonImpl::OnConnectedForUpdateEmailPassword(bool success) {
+    VornonClient::Instance()->OnConnectedForUpdateEmailPassword = {};
+    OnConnectedForPending("UpdateEmailPassword", m_UpdateEmailPassword, success);
+}
+
+void VornonImpl::ConnectForForgotEmailPassword(ferrox::Ref<OnConnectedDelegate> handler) {
+    ferrox::Ref<VornonClient> client = VornonClient::Instance();
+    if (ClientTakesRequests()) {
+        handler->Invoke(true);
+        return;
+    }
+    client->OnConnectedForForgotEmailPassword = std::move(handler);
+    client->Connect();
+}
+
+void VornonImpl::ConnectForUpdateEmailPassword(ferrox::Ref<OnConnectedDelegate> handler) {
+    ferrox::Ref<VornonClient> client = VornonClient::Instance();
+    if (ClientTakesRequests()) {
+        handler->Invoke(true);
+        return;
+    }
+    client->OnConnectedForUpdateEmailPassword = std::move(handler);
+    client->Connect();
 }
 
 FERROX_DESCRIBE(Vornon) {

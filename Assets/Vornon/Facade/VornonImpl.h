@@ -1,8 +1,11 @@
 // The implementation of the facade: initialisation, the protection switches, the per-frame
 // Think, connection, the three ways a connection closes, the reset, the server time, the login
-// decision, the device identity, logout and the small account operations.
+// decision, the device identity, logout and the small account operations; the request methods
+// (one per backend request and overload, from VornonFacadeRequests and below) and the
+// notification callbacks.
 #pragma once
 
+#include "Vornon/Api/AccountRequests.h"
 #include "Vornon/Facade/AuthenticatePlayerFlow.h"
 #include "Vornon/Facade/LoginEmailFlow.h"
 #include "Vornon/Facade/LoginFacebookFlow.h"
@@ -47,14 +50,28 @@ public:
                         AuthenticatePlayerFlow::OnChangedNickName onChangedNickName,
                         std::optional<float> timeoutInSeconds = {});
     void RegisterCGSType(const ferrox::Class* type);
-    // The custom game server: a command with its answer, and the pushes of the server (the
-    // callbacks combine: one added twice runs twice; removing takes its last registration).
-    ferrox::Ref<VornonMessage> CustomGameServerMessage(ferrox::ObjectRef payload,
-                                                       const std::string& cgsId,
-                                                       VornonMessage::OnResponse callback,
-                                                       std::optional<float> timeoutInSeconds = {});
-    void AddCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
-    void RemoveCustomGameServerCallback(ferrox::Ref<OnMessageDelegate> callback);
+    // The custom game server's requests and pushes, the chat, group and mail pushes and the
+    // player requests written by hand are the facade's (Vornon).
+    // The e-mail password requests. Connected, they are sent at once; otherwise the operation
+    // is kept (one per kind: a later call replaces it), the facade connects and sends it then,
+    // or, when the connection fails, gives it a failure with the last login error and calls
+    // the callback. The returned operation is not sent yet in that case. A null password
+    // raises System.ArgumentException before anything is kept or sent.
+    ferrox::Ref<VornonMessage>
+    ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                        OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {}) override;
+    ferrox::Ref<VornonMessage>
+    ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                        ferrox::StringRef languageCode, OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {}) override;
+    ferrox::Ref<VornonMessage>
+    UpdateEmailPassword(ferrox::StringRef email, ferrox::StringRef oldPassword,
+                        ferrox::StringRef newPassword, ferrox::StringRef gameId,
+                        OnResponse deleg = nullptr,
+                        std::optional<float> timeoutInSeconds = {}) override;
+    void OnConnectedForForgotEmailPassword(bool success);
+    void OnConnectedForUpdateEmailPassword(bool success);
     LoginState LoginEmailPlayer(const std::string& email, const std::string& emailPassword,
                                 OnLoginDelegate onEmailLoginComplete);
     LoginState LoginFacebookPlayer(OnLoginDelegate onFacebookLoginComplete);
@@ -74,6 +91,10 @@ public:
     // Internal connection services (also used by the account operations).
     void Connect(OnConnected onConnected);
     void ConnectForGetCurrentUTCTime(OnConnected onConnected);
+    // Run the connection for a kept e-mail password request; the handler is called at once
+    // with true when already connected, otherwise from the client's slot of that request.
+    void ConnectForForgotEmailPassword(ferrox::Ref<OnConnectedDelegate> handler);
+    void ConnectForUpdateEmailPassword(ferrox::Ref<OnConnectedDelegate> handler);
     void DisconnectInternal(OnDisconnectedDelegateInternal callersDelegate);
     void Reset(OnResetDelegate onReset);
 
@@ -121,7 +142,19 @@ private:
     void RegisterNotifications();
     void OnNotification(ferrox::ObjectRef notification);
 
-    ferrox::Ref<OnMessageDelegate> m_OnCustomGameServer;
+    // The kept e-mail password request of one kind, until its connection is decided.
+    struct PendingRequest {
+        ferrox::Ref<VornonMessage> message;
+        VornonMessage::OnResponse deleg;
+        std::optional<float> timeout;
+    };
+    ferrox::Ref<VornonMessage> SendOrKeep(const char* name, ferrox::Ref<VornonMessage> operation,
+                                          PendingRequest& pending, OnResponse deleg,
+                                          std::optional<float> timeoutInSeconds);
+    void OnConnectedForPending(const char* name, PendingRequest& pending, bool success);
+
+    PendingRequest m_ForgotEmailPassword;
+    PendingRequest m_UpdateEmailPassword;
     OnLoginDelegate m_CallersOnLogin;
     OnLogoutDelegate m_CallersOnLogout;
     OnDisconnectedDelegateInternal m_OnDisconnectedInternal;

@@ -2,6 +2,7 @@
 
 #include "Vornon/Protocol/EdgeMessageTypes.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/corlib/System/Collections/Interfaces.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/Box.h"
@@ -11,16 +12,24 @@
 #include "Json/Support/Values.h"
 
 #include <array>
+#include <set>
+#include <shared_mutex>
 
 namespace Vorn::Vornon {
 
 namespace {
 
 // Members whose values never reach the log.
+// Besides passwords, tokens and session keys: the login identifier and what stands for it (the
+// device identifier a push token is registered under, a player's external credential), push
+// tokens and purchase receipts.
 bool IsCredential(std::u16string_view name) {
-    static constexpr std::array<std::u16string_view, 10> kMasked = {
-        u"password", u"accessToken", u"clientSecret", u"s",           u"sessionId",
-        u"session",  u"p",           u"loginId",      u"oldPassword", u"newPassword"};
+    static constexpr std::array<std::u16string_view, 15> kMasked = {
+        u"password",    u"accessToken", u"clientSecret",
+        u"s",           u"sessionId",   u"session",
+        u"p",           u"loginId",     u"oldPassword",
+        u"newPassword", u"deviceUDID",  u"pushNotificationDeviceToken",
+        u"receipt",     u"receiptData", u"credentialId"};
     for (std::u16string_view masked : kMasked)
         if (name == masked)
             return true;
@@ -32,9 +41,44 @@ bool IsBaseMember(std::u16string_view name) {
            name == u"description" || name == u"action";
 }
 
-std::string ValueText(const ferrox::Class* cls, System::Object* value) {
+std::string ValueText(const ferrox::Class* cls, System::Object* value, int depth = 0);
+
+// A value record (no message, text, number or collection): each member on a line of its own,
+// four blanks, its name, ": " and its value (credentials masked as in messages).
+std::string RecordText(System::Object* record, int depth) {
+    std::string text;
+    const Vorn::JsonSupport::TypeInfo& info = Vorn::JsonSupport::InfoOf(record->GetClass());
+    for (const Vorn::JsonSupport::Member& m : info.fields) {
+        if (m.isStatic)
+            continue;
+        ferrox::ObjectRef value = Vorn::JsonSupport::GetMemberValue(m, record);
+        text += "\n    " + Vorn::JsonSupport::Narrow(m.name) + ": ";
+        if (IsCredential(m.name))
+            text += value ? "****" : "";
+        else
+            text += ValueText(m.type, value.Get(), depth + 1);
+    }
+    return text;
+}
+
+bool IsRecord(System::Object* value) {
+    const ferrox::Class* cls = value->GetClass();
+    return !cls->valueType && cls != ferrox::ClassOf<System::String>() && !cls->IsArray() &&
+           !ferrox::IsInstanceOf(value, ferrox::ClassOf<AbstractVornonMessage>()) &&
+           !System::Collections::As<System::Collections::IList>(value) &&
+           !System::Collections::As<System::Collections::IDictionary>(value);
+}
+
+// The text of a member's value in the log: numbers in decimal, booleans "True"/"False",
+// enumerations by member name, null as nothing; a list as its elements, each followed by a
+// blank (records each on lines of their own); a dictionary as "[key, value]" entries, each
+// followed by a blank; a value record as its member lines. Deep nesting stops at a marker.
+std::string ValueText(const ferrox::Class* cls, System::Object* value, int depth) {
+    (void)cls;
     if (!value)
         return {};
+    if (depth > 8)
+        return "...";
     const ferrox::Class* actual = value->GetClass();
     if (actual == ferrox::ClassOf<bool>())
         return ferrox::UnboxAs<bool>(value) ? "True" : "False";
@@ -42,12 +86,50 @@ std::string ValueText(const ferrox::Class* cls, System::Object* value) {
         return ferrox::UnboxAs<System::DateTime>(value).Format();
     if (actual->isEnum)
         return Vorn::JsonSupport::EnumText(actual, ferrox::Unbox(value));
-    (void)cls;
+    if (auto* list = System::Collections::As<System::Collections::IList>(value)) {
+        std::string text;
+        const std::int32_t count = list->get_Count();
+        for (std::int32_t i = 0; i < count; ++i) {
+            ferrox::ObjectRef item = list->GetItemObject(i);
+            if (item && IsRecord(item.Get()))
+                text += RecordText(item.Get(), depth + 1) + "\n";
+            else
+                text += ValueText(nullptr, item.Get(), depth + 1) + " ";
+        }
+        return text;
+    }
+    if (auto* map = System::Collections::As<System::Collections::IDictionary>(value)) {
+        std::string text;
+        ferrox::ObjectRef enumerator = map->GetDictionaryEnumerator();
+        auto* e =
+            System::Collections::As<System::Collections::IDictionaryEnumerator>(enumerator.Get());
+        while (e && e->MoveNext())
+            text += "[" + ValueText(nullptr, e->get_Key().Get(), depth + 1) + ", " +
+                    ValueText(nullptr, e->get_Value().Get(), depth + 1) + "] ";
+        return text;
+    }
+    if (!actual->IsArray() && IsRecord(value))
+        return RecordText(value, depth);
     ferrox::StringRef text = ferrox::corlib::ObjectToString(value);
     return text ? text->ToUtf8() : std::string();
 }
 
 } // namespace
+
+std::set<const ferrox::Class*>& ClassesWithoutPassthroughText() {
+    static std::set<const ferrox::Class*> classes;
+    return classes;
+}
+
+std::shared_mutex& ClassesWithoutPassthroughTextLock() {
+    static std::shared_mutex lock;
+    return lock;
+}
+
+void AbstractVornonMessage::OmitPassthroughInText(const ferrox::Class* cls) {
+    std::unique_lock guard(ClassesWithoutPassthroughTextLock());
+    ClassesWithoutPassthroughText().insert(cls);
+}
 
 ferrox::StringRef AbstractVornonMessage::ToString() {
     const ferrox::Class* cls = GetClass();
@@ -58,15 +140,25 @@ ferrox::StringRef AbstractVornonMessage::ToString() {
             continue;
         ferrox::ObjectRef value = Vorn::JsonSupport::GetMemberValue(m, this);
         text += "\n  " + Vorn::JsonSupport::Narrow(m.name) + ": ";
-        if (IsCredential(m.name))
+        if (IsCredential(m.name)) {
             text += value ? "****" : "";
-        else
-            text += ValueText(m.type, value.Get());
+            continue;
+        }
+        std::string valueText = ValueText(m.type, value.Get());
+        // The game server's command and answer put their payload on a line of its own (its
+        // push keeps it on the label's line).
+        if (m.name == u"payload" && cls != ferrox::ClassOf<CustomGameServerNotification>() &&
+            !valueText.starts_with('\n'))
+            text += '\n';
+        text += valueText;
     }
-    if (ferrox::IsInstanceOf(this, ferrox::ClassOf<AbstractVornonResponseMessage>()))
+    if (ferrox::IsInstanceOf(this, ferrox::ClassOf<AbstractVornonResponseMessage>())) {
         text += "\n  " + static_cast<AbstractVornonResponseMessage*>(this)->StatusToString();
-    else
-        text += "\n  passthrough: " + (passthrough ? passthrough->ToUtf8() : std::string());
+    } else {
+        std::shared_lock guard(ClassesWithoutPassthroughTextLock());
+        if (!ClassesWithoutPassthroughText().contains(cls))
+            text += "\n  passthrough: " + (passthrough ? passthrough->ToUtf8() : std::string());
+    }
     return ferrox::NewString(text);
 }
 

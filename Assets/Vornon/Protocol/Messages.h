@@ -162,6 +162,9 @@ public:
     // The text form written to the log: the class name, then one line per member (credentials
     // masked), a request ending with its passthrough, a response with its status text.
     ferrox::StringRef ToString();
+    // Marks a request or notification class whose text form has no passthrough line (the
+    // pushes of chat and groups, a few requests). Called while classes are registered.
+    static void OmitPassthroughInText(const ferrox::Class* cls);
 };
 
 #define VORN_RESPONSE_MESSAGE_FIELDS(F)                                                            \

@@ -20,11 +20,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <shared_mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace CoreLib::Serialization {
@@ -98,6 +100,8 @@ struct ClassPlan {
 struct EnumNames {
     std::map<std::int64_t, std::string> byValue;
     std::map<std::string, std::int64_t, std::less<>> byLowerName;
+    // The same names hashed (views of byLowerName's keys, whose nodes never move).
+    std::unordered_map<std::string_view, std::int64_t> byLowerView;
 };
 
 std::string AsciiKey(std::u16string_view name) {
@@ -119,6 +123,24 @@ std::string Lower(std::string_view text) {
 template <class T> class PerClassCache {
 public:
     template <class Make> const T& Get(const Class* cls, Make make) {
+        // Entries are never removed or moved, so each thread remembers the ones it looked up
+        // last (one slot per class pointer hash) and takes no lock for them.
+        struct Slot {
+            const PerClassCache* cache = nullptr;
+            const Class* cls = nullptr;
+            const T* item = nullptr;
+        };
+        thread_local Slot recent[16];
+        Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(cls) >> 4) % std::size(recent)];
+        if (slot.cache == this && slot.cls == cls)
+            return *slot.item;
+        const T& item = Find(cls, make);
+        slot = Slot{this, cls, &item};
+        return item;
+    }
+
+private:
+    template <class Make> const T& Find(const Class* cls, Make make) {
         {
             std::shared_lock lock(m_Lock);
             auto it = m_Items.find(cls);
@@ -131,7 +153,6 @@ public:
         return *it->second;
     }
 
-private:
     std::shared_mutex m_Lock;
     std::map<const Class*, std::unique_ptr<T>> m_Items;
 };
@@ -169,6 +190,8 @@ const EnumNames& NamesOf(const Class* cls) {
             names.byValue.emplace(value, name); // the first name of a value wins
             names.byLowerName.emplace(Lower(name), value);
         }
+        for (const auto& [name, value] : names.byLowerName)
+            names.byLowerView.emplace(name, value);
         return names;
     });
 }
@@ -176,8 +199,22 @@ const EnumNames& NamesOf(const Class* cls) {
 // The value of a member name, compared without regard to case; ArgumentException otherwise.
 std::int64_t ParseEnumName(const Class* cls, std::string_view text) {
     const EnumNames& names = NamesOf(cls);
-    auto it = names.byLowerName.find(Lower(text));
-    if (it != names.byLowerName.end())
+    // Member names are short: they are lowered in a buffer on the stack, not a new string.
+    char buffer[64];
+    std::string lowered;
+    std::string_view key;
+    if (text.size() <= sizeof buffer) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        key = std::string_view(buffer, text.size());
+    } else {
+        lowered = Lower(text);
+        key = lowered;
+    }
+    auto it = names.byLowerView.find(key);
+    if (it != names.byLowerView.end())
         return it->second;
     // Numbers and combined flags: the class library's parser.
     return ferrox::corlib::EnumParse(cls, text, true);
@@ -457,6 +494,40 @@ ObjectRef ToArray(const Class* arrayClass, const std::vector<ObjectRef>& items) 
 const Class* ResolveCustomType(std::string_view name);
 ObjectRef ParseDictionaryToObject(System::Object* map, const Class* cls);
 
+// The string of UTF-8 text. Most texts of the protocol (identifiers, names, member names) are
+// plain ASCII: those are widened in one pass into a buffer on the stack and copied once into
+// the new string; anything else goes through the class library's full UTF-8 decoder.
+ferrox::StringRef TextOf(std::string_view utf8) {
+    char16_t units[256];
+    if (utf8.size() > std::size(units))
+        return ferrox::NewString(utf8);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80)
+            return ferrox::NewString(utf8);
+        units[i] = c;
+    }
+    return ferrox::NewStringUtf16(std::u16string_view(units, utf8.size()));
+}
+
+// Whether two short byte runs are equal: keys are a few bytes long, so they are compared eight
+// bytes at a time inline rather than through a library call.
+bool SameBytes(const void* a, const void* b, std::size_t size) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    for (; size >= 8; size -= 8, x += 8, y += 8) {
+        std::uint64_t u, v;
+        std::memcpy(&u, x, 8);
+        std::memcpy(&v, y, 8);
+        if (u != v)
+            return false;
+    }
+    for (; size > 0; --size, ++x, ++y)
+        if (*x != *y)
+            return false;
+    return true;
+}
+
 class Decoder {
 public:
     explicit Decoder(BsonReader& reader) : m_R(reader) {}
@@ -470,11 +541,12 @@ public:
         m_R.ReadInt32(); // the length is not checked: the document runs to its terminator
         const ClassPlan& plan = PlanOf(target);
         ObjectRef obj = Create(target, plan);
+        std::size_t next = 0; // documents usually list their keys in declared order
         for (;;) {
             const std::uint8_t type = m_R.ReadByte();
             if (type == Bson::TERMINATOR)
                 break;
-            const Member* member = FindMember(plan, m_R.ReadCString());
+            const Member* member = FindMember(plan, m_R.ReadCString(), next);
             if (!member) {
                 ReadValue(type, nullptr);
                 continue;
@@ -507,16 +579,28 @@ private:
         return made;
     }
 
-    // The member a key names; a byte above 127 reads as '?', as the key was written.
-    static const Member* FindMember(const ClassPlan& plan, std::span<const std::uint8_t> bytes) {
-        for (const KeyedMember& entry : plan.settable) {
-            if (entry.key.size() != bytes.size())
+    // The member a key names; a byte above 127 reads as '?', as the key was written. The search
+    // starts at `next` (the member after the last one found) and wraps around, so keys in
+    // declared order are found at the first comparison.
+    static const Member* FindMember(const ClassPlan& plan, std::span<const std::uint8_t> bytes,
+                                    std::size_t& next) {
+        const std::size_t count = plan.settable.size();
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t index = next + n < count ? next + n : next + n - count;
+            const std::string& key = plan.settable[index].key;
+            if (key.size() != bytes.size())
                 continue;
-            bool same = true;
-            for (std::size_t i = 0; i < bytes.size() && same; ++i)
-                same = entry.key[i] == (bytes[i] < 128 ? static_cast<char>(bytes[i]) : '?');
-            if (same)
-                return entry.member;
+            // Keys are ASCII: equal bytes match; only a key holding '?' may match other bytes.
+            bool same = SameBytes(key.data(), bytes.data(), bytes.size());
+            if (!same && key.find('?') != std::string::npos) {
+                same = true;
+                for (std::size_t i = 0; i < bytes.size() && same; ++i)
+                    same = key[i] == (bytes[i] < 128 ? static_cast<char>(bytes[i]) : '?');
+            }
+            if (same) {
+                next = index + 1 < count ? index + 1 : 0;
+                return plan.settable[index].member;
+            }
         }
         return nullptr;
     }
@@ -584,7 +668,7 @@ private:
         case ferrox::TypeCode::String:
             if (type != Bson::TYPE_STRING)
                 return false;
-            static_cast<ferrox::RefBase*>(addr)->Assign(ferrox::NewString(ReadStringBytes()).Get());
+            static_cast<ferrox::RefBase*>(addr)->Assign(TextOf(ReadStringBytes()).Get());
             return true;
         default:
             return false;
@@ -604,7 +688,7 @@ private:
             if (target && target->isEnum) {
                 return EnumBox(target, ParseEnumName(target, text));
             }
-            return ferrox::NewString(text);
+            return TextOf(text);
         }
         case Bson::TYPE_OBJECT:
             if (IsMapType(target))

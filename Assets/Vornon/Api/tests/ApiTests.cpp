@@ -19,6 +19,8 @@
 
 #include <chrono>
 #include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 
 namespace Vorn::VornonTests {
@@ -331,6 +333,10 @@ std::vector<std::string>& LogLines() {
     static std::vector<std::string> lines;
     return lines;
 }
+std::mutex& LogLinesLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 TEST_F(ApiTest, AccountRequestsHashPasswordsAndWarnOnDeprecatedCalls) {
     EdgePeer peer;
@@ -338,9 +344,11 @@ TEST_F(ApiTest, AccountRequestsHashPasswordsAndWarnOnDeprecatedCalls) {
     peer.SetAnswer("ruaq", {"ruap", {}, {}});
     LogLines().clear();
     ConnectTo(peer, [](std::string text, LogLevel, std::int32_t) {
+        std::lock_guard guard(LogLinesLock());
         LogLines().push_back(std::move(text));
     });
     auto hasLine = [](const std::string& part) {
+        std::lock_guard guard(LogLinesLock());
         for (const std::string& line : LogLines())
             if (line.find(part) != std::string::npos)
                 return true;
@@ -359,7 +367,10 @@ TEST_F(ApiTest, AccountRequestsHashPasswordsAndWarnOnDeprecatedCalls) {
     EXPECT_EQ(VornonAccountRequests::RegisterPushNotification(S("token-1"), Texts({"t"})), nullptr);
     EXPECT_TRUE(hasLine("RegisterPushNotification ERROR!"));
     VornonImpl::Instance()->loginId = "login-9";
-    LogLines().clear();
+    {
+        std::lock_guard guard(LogLinesLock());
+        LogLines().clear();
+    }
     ASSERT_TRUE(VornonAccountRequests::RegisterPushNotification(S("token-1"), Texts({"t"}), count));
     EXPECT_FALSE(hasLine("DEPRECATED"));
     ASSERT_TRUE(
@@ -383,9 +394,273 @@ TEST_F(ApiTest, AccountRequestsHashPasswordsAndWarnOnDeprecatedCalls) {
     ASSERT_EQ(pushes.size(), 2u);
     EXPECT_EQ(pushes[0].strings["deviceUDID"], "login-9");
     EXPECT_EQ(pushes[0].strings["pushNotificationDeviceToken"], "token-1");
-    // Neither password reaches the log in clear.
-    for (const std::string& line : LogLines())
+    // Neither password, nor the login identifier or push token, reaches the log in clear.
+    std::lock_guard guard(LogLinesLock());
+    for (const std::string& line : LogLines()) {
         EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("login-9"), std::string::npos) << line;
+        EXPECT_EQ(line.find("token-1"), std::string::npos) << line;
+    }
+}
+
+struct LoggedLine {
+    std::string text;
+    LogLevel level;
+};
+// The client logs from its transport threads too: the lines are kept under a lock.
+std::mutex& LoggedLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::vector<LoggedLine>& Logged() {
+    static std::vector<LoggedLine> lines;
+    return lines;
+}
+void ClearLogged() {
+    std::lock_guard guard(LoggedLock());
+    Logged().clear();
+}
+void RecordLine(std::string text, LogLevel level, std::int32_t) {
+    std::lock_guard guard(LoggedLock());
+    Logged().push_back({std::move(text), level});
+}
+bool Logged(const std::string& part, LogLevel level) {
+    std::lock_guard guard(LoggedLock());
+    for (const LoggedLine& line : Logged())
+        if (line.level == level && line.text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::vector<PeerMessage> ReceivedWithCode(EdgePeer& peer, const std::string& code) {
+    std::vector<PeerMessage> out;
+    for (const PeerMessage& m : peer.Received())
+        if (m.code == code)
+            out.push_back(m);
+    return out;
+}
+
+TEST_F(ApiTest, TheFacadeSendsEveryKindOfRequestMethod) {
+    EdgePeer peer;
+    ClearLogged();
+    ConnectTo(peer, &RecordLine);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto noAttributes = [] { return List<ferrox::Ref<GroupAttribute>>::New(); };
+    struct Case {
+        const char* what;
+        std::function<ferrox::Ref<VornonMessage>()> call;
+        const char* code;
+    };
+    const std::vector<Case> cases = {
+        {"generated", [&] { return facade.JoinRoom(S("lobby")); }, "jrm"},
+        {"deprecated", [&] { return facade.GetCalendarEvent(S("events"), S("spring"), 60); },
+         "gceq"},
+        {"full, own order",
+         [&] {
+             return facade.CreateGroup(S("A1"), S("Alliance"), noAttributes(), true,
+                                       OwnerAbandonBehaviour::PROMOTE_ELDEST, false, true);
+         },
+         "cgrq"},
+        {"short",
+         [&] {
+             return facade.CreateGroup(S("A2"), S("Alliance"), noAttributes(), false,
+                                       OwnerAbandonBehaviour::PROMOTE_ELDEST);
+         },
+         "cgrq"},
+        {"with expiry",
+         [&] { return facade.SendJoinGroupInvite(S("A1"), S("Alliance"), S("p-2"), 0); }, "sjiq"},
+        {"without expiry",
+         [&] { return facade.SendJoinGroupInvite(S("A1"), S("Alliance"), S("p-3")); }, "sjiq"},
+        {"short, no arguments", [&] { return facade.GetInboxStatus(); }, "gisq"},
+        {"short mail", [&] { return facade.SendMail(S("p-1"), S("p-2"), S("hi"), S("body"), {}); },
+         "smmg"},
+        {"hand-written", [&] { return facade.CheckNickName(S("Rook"), S("game")); }, "curq"},
+        {"custom game server",
+         [&] { return facade.CustomGameServerMessage(S("{}"), "cgs-1", nullptr); }, "cgsq"},
+    };
+    for (const Case& c : cases) {
+        ferrox::Ref<VornonMessage> operation = c.call();
+        ASSERT_TRUE(operation) << c.what;
+        EXPECT_EQ(operation->state(), VornonMessage::State::WAITING) << c.what;
+        EXPECT_EQ(operation->timeout, VornonMessage::DEFAULT_TIMEOUT) << c.what;
+    }
+    EXPECT_TRUE(Logged("DEPRECATED - GetCalendarEventSummary() should be used instead",
+                       LogLevel::LOG_LEVEL_WARN));
+    std::map<std::string, int> expected;
+    for (const Case& c : cases)
+        ++expected[c.code];
+    ASSERT_TRUE(Pump([&] {
+        std::map<std::string, int> seen;
+        for (const PeerMessage& m : peer.Received())
+            ++seen[m.code];
+        for (const auto& [code, count] : expected)
+            if (seen[code] != count)
+                return false;
+        return true;
+    }));
+    const std::vector<PeerMessage> groups = ReceivedWithCode(peer, "cgrq");
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].strings.at("groupName"), "A1");
+    EXPECT_EQ(groups[0].strings.at("ownerAbandonBehaviour"), "PROMOTE_ELDEST");
+
+    // Disconnected, a request fails at once and its callback runs inside the call: a callback
+    // that raises is reported by the full overload (null result) and reaches the caller of the
+    // shorter one.
+    ResetWorld();
+    auto raising = [](VornonMessage&) { ferrox::RaiseArgument("a callback that fails"); };
+    EXPECT_EQ(facade.GetMail(1, 10, true, Texts({"alliance"}), raising), nullptr);
+    EXPECT_THROW(facade.GetMail(1, 10, true, raising), ferrox::ScriptException);
+}
+
+TEST_F(ApiTest, TheFacadeRoutesTheChatGroupAndMailNotifications) {
+    EdgePeer peer;
+    peer.SetAnswer(
+        "jrm", {"jrmx",
+                {},
+                {{"rrmg", Document([](bson_t* d) {
+                      BSON_APPEND_UTF8(d, "room", "lobby");
+                      BSON_APPEND_UTF8(d, "message", "hello");
+                  })},
+                 {"grin", Document([](bson_t* d) { BSON_APPEND_UTF8(d, "groupName", "A1"); })}}});
+    ConnectTo(peer);
+    static std::vector<std::string> s_Seen;
+    s_Seen.clear();
+    auto room = OnMessageDelegate::Static([](ferrox::ObjectRef o) {
+        s_Seen.push_back("room:" +
+                         static_cast<ReceiveRoomMessageNotification*>(o.Get())->message->ToUtf8());
+    });
+    auto invite = OnMessageDelegate::Static([](ferrox::ObjectRef) { s_Seen.push_back("invite"); });
+    // Through the facade's interface, as the game reaches it.
+    Vorn::Vornon::Vornon& facade = *Vorn::Vornon::Vornon::Instance();
+    facade.AddReceiveRoomMessageCallback(room);
+    facade.AddGroupInviteCallback(invite);
+    facade.AddGroupInviteCallback(invite);
+    facade.RemoveGroupInviteCallback(invite);
+    facade.RemoveMailMessageCallback(room); // never added: nothing changes
+
+    int done = 0;
+    facade.JoinRoom(S("lobby"), [&](VornonMessage&) { ++done; });
+    ASSERT_TRUE(Pump([&] { return done == 1 && s_Seen.size() == 2; }));
+    EXPECT_EQ(s_Seen, (std::vector<std::string>{"room:hello", "invite"}));
+    facade.RemoveReceiveRoomMessageCallback(room);
+    facade.RemoveGroupInviteCallback(invite);
+}
+
+TEST_F(ApiTest, ResendGoesOutUnderANewTransaction) {
+    EdgePeer peer; // "lgpq" is not answered until the answer is set below
+    ConnectTo(peer);
+    ferrox::Ref<VornonMessage> operation = VornonRequests::LeaveGroup(S("A1"), S("Alliance"));
+    ASSERT_TRUE(operation);
+    const std::string first = operation->transaction();
+    operation->Resend(); // still waiting: the first sending is given up
+    const std::string second = operation->transaction();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(operation->request()->passthrough->ToUtf8(), second);
+    EXPECT_EQ(operation->state(), VornonMessage::State::WAITING);
+    ASSERT_TRUE(Pump([&] { return ReceivedWithCode(peer, "lgpq").size() == 2; }));
+
+    peer.SetAnswer("lgpq", {"lgpp", {}, {}});
+    int calls = 0;
+    operation->Send([&](VornonMessage&) { ++calls; }); // waiting: neither registered nor sent
+    operation->Resend();
+    ASSERT_TRUE(Pump([&] { return operation->complete(); }));
+    EXPECT_TRUE(operation->succeeded());
+    EXPECT_EQ(operation->response()->passthrough->ToUtf8(), operation->transaction());
+    const std::string third = operation->transaction();
+    // A completed operation sent again takes a new identifier too.
+    operation->Resend();
+    EXPECT_NE(operation->transaction(), third);
+    ASSERT_TRUE(Pump([&] { return operation->complete(); }));
+    const std::vector<PeerMessage> sent = ReceivedWithCode(peer, "lgpq");
+    ASSERT_EQ(sent.size(), 4u);
+    std::set<std::string> passthroughs;
+    for (const PeerMessage& m : sent)
+        passthroughs.insert(m.strings.at("passthrough"));
+    EXPECT_EQ(passthroughs.size(), 4u);
+}
+
+TEST_F(ApiTest, TheInfoLogNamesRequestsAndTheDebugLogHasTheirText) {
+    EdgePeer peer;
+    peer.SetAnswer("srmg", {"srmq", {}, {}});
+    ClearLogged();
+    ConnectTo(peer, &RecordLine);
+    int done = 0;
+    ferrox::Ref<VornonMessage> operation = VornonImpl::Instance()->SendRoomMessage(
+        S("lobby"), S("meet at the gate"), [&](VornonMessage&) { ++done; });
+    ASSERT_TRUE(Pump([&] { return done == 1; }));
+    EXPECT_TRUE(Logged("Sending SendRoomMessageRequest (passthrough " + operation->transaction(),
+                       LogLevel::LOG_LEVEL_INFO));
+    EXPECT_TRUE(Logged("meet at the gate", LogLevel::LOG_LEVEL_DEBUG));
+    EXPECT_FALSE(Logged("meet at the gate", LogLevel::LOG_LEVEL_INFO));
+    EXPECT_TRUE(Logged("Received SendRoomMessageResponse (passthrough", LogLevel::LOG_LEVEL_INFO));
+}
+
+TEST_F(ApiTest, EmailPasswordRequestsWaitForTheConnection) {
+    EdgePeer peer;
+    peer.SetAnswer("fprq", {"fprp", {}, {}});
+    peer.SetAnswer("uprq", {"uprp", {}, {}});
+    VornonImpl& facade = *VornonImpl::Instance();
+    ClearLogged();
+    facade.InitVornon(
+        "com.maker.spyagency.ios", nullptr, &RecordLine, [](DisconnectReason, std::string) {},
+        nullptr, "", "APP_STORE", true, true);
+    facade.TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_FALSE(VornonClient::Instance()->IsConnected());
+
+    // Two calls of one kind before the connection: only the later one is sent. (Called through
+    // the facade's interface: the implementation's waiting answers.)
+    Vorn::Vornon::Vornon& api = facade;
+    int forgotCalls = 0, updateCalls = 0;
+    ferrox::Ref<VornonMessage> replaced =
+        api.ForgotEmailPassword(S("a@b.c"), S("game"), [&](VornonMessage&) { ++forgotCalls; });
+    ferrox::Ref<VornonMessage> forgot =
+        facade.ForgotEmailPassword(S("a@b.c"), S("game"), [&](VornonMessage&) { ++forgotCalls; });
+    ferrox::Ref<VornonMessage> update = facade.UpdateEmailPassword(
+        S("a@b.c"), S("old"), S("new"), S("game"), [&](VornonMessage&) { ++updateCalls; });
+    EXPECT_EQ(forgot->state(), VornonMessage::State::NOT_STARTED);
+    EXPECT_EQ(update->state(), VornonMessage::State::NOT_STARTED);
+    ASSERT_TRUE(Pump([&] { return forgot->complete() && update->complete(); }));
+    EXPECT_TRUE(forgot->succeeded());
+    EXPECT_TRUE(update->succeeded());
+    EXPECT_EQ(forgotCalls, 1);
+    EXPECT_EQ(updateCalls, 1);
+    EXPECT_EQ(replaced->state(), VornonMessage::State::NOT_STARTED);
+    const std::vector<PeerMessage> sent = ReceivedWithCode(peer, "fprq");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].strings.count("languageCode"), 0u); // null on the wire
+    EXPECT_EQ(ReceivedWithCode(peer, "uprq").size(), 1u);
+
+    // Connected: sent at once.
+    ferrox::Ref<VornonMessage> now = facade.ForgotEmailPassword(S("a@b.c"), S("game"), S("de"));
+    EXPECT_EQ(now->state(), VornonMessage::State::WAITING);
+    // A null password raises before anything is kept or sent.
+    EXPECT_THROW(facade.UpdateEmailPassword(S("a@b.c"), {}, S("new"), S("game")),
+                 ferrox::ScriptException);
+}
+
+TEST_F(ApiTest, AFailedConnectionGivesTheWaitingRequestTheLoginError) {
+    std::uint16_t closedPort = 0;
+    {
+        EdgePeer gone;
+        closedPort = gone.Port();
+    }
+    VornonImpl& facade = *VornonImpl::Instance();
+    facade.InitVornon(
+        "com.maker.spyagency.ios", nullptr, nullptr, [](DisconnectReason, std::string) {}, nullptr,
+        "", "APP_STORE", true, true);
+    facade.TestSetEdgeUri("127.0.0.1", closedPort);
+    facade.SetLoginError(ErrorType::UNKNOWN_ERROR, "no edge");
+    int calls = 0;
+    ferrox::Ref<VornonMessage> update = facade.UpdateEmailPassword(
+        S("a@b.c"), S("old"), S("new"), S("game"), [&](VornonMessage& op) {
+            ++calls;
+            EXPECT_EQ(op.response()->status, VornonResponseStatus::FAILURE);
+            EXPECT_EQ(op.response()->action, ErrorAction::DISCARD);
+        });
+    ASSERT_TRUE(Pump([&] { return calls == 1; }));
+    // The failure is reported as one: pollers see it too.
+    EXPECT_TRUE(update->failed());
+    EXPECT_EQ(update->response()->errorType, facade.loginError());
 }
 
 } // namespace

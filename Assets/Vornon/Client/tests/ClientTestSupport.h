@@ -27,6 +27,11 @@ struct Recorded {
     std::vector<ferrox::ObjectRef> messages;
     int heartbeats = 0;
 
+    // The log lines so far: the transport's threads log too, so they are copied under the lock.
+    std::vector<std::string> Logs() {
+        std::lock_guard guard(lock);
+        return logs;
+    }
     bool HasLog(const std::string& part) {
         std::lock_guard guard(lock);
         for (const std::string& line : logs)

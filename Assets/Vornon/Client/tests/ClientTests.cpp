@@ -148,7 +148,7 @@ TEST_F(ClientTest, LoginResponseIsHeldOneFrameThenAuthorizes) {
     EXPECT_EQ(login.strings.count("<signature>"), 0u);
     EXPECT_EQ(login.strings.at("loginId"), "device-login");
     // Credentials and identifiers never reach the log.
-    for (const std::string& line : Events().logs) {
+    for (const std::string& line : Events().Logs()) {
         EXPECT_EQ(line.find("device-login"), std::string::npos) << line;
         EXPECT_EQ(line.find("session-1"), std::string::npos) << line;
     }

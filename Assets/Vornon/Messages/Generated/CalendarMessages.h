@@ -36,6 +36,15 @@ public:
     Vorn::Vornon::CalendarEventState state{};
     ferrox::ArrayRef<std::uint8_t> data{};
     CalendarEvent() = default;
+    explicit CalendarEvent(
+        ferrox::Ref<System::String> calendarName, ferrox::Ref<System::String> eventName,
+        std::int64_t startTime, std::int64_t endTime, std::int32_t timezone,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        Vorn::Vornon::CalendarEventState state, ferrox::ArrayRef<std::uint8_t> data)
+        : calendarName(std::move(calendarName)), eventName(std::move(eventName)),
+          startTime(std::move(startTime)), endTime(std::move(endTime)),
+          timezone(std::move(timezone)), tags(std::move(tags)), state(std::move(state)),
+          data(std::move(data)) {}
 };
 
 class RecurringEventInstance : public System::Object {
@@ -49,6 +58,14 @@ public:
     ferrox::ArrayRef<std::uint8_t> data{};
     Vorn::Vornon::CalendarEventTransitionState transitionState{};
     RecurringEventInstance() = default;
+    explicit RecurringEventInstance(
+        ferrox::Ref<System::String> eventId, std::int64_t startTime, std::int64_t endTime,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        Vorn::Vornon::CalendarEventState state, ferrox::ArrayRef<std::uint8_t> data,
+        Vorn::Vornon::CalendarEventTransitionState transitionState)
+        : eventId(std::move(eventId)), startTime(std::move(startTime)), endTime(std::move(endTime)),
+          tags(std::move(tags)), state(std::move(state)), data(std::move(data)),
+          transitionState(std::move(transitionState)) {}
 };
 
 class CalendarEventSummary : public System::Object {
@@ -74,6 +91,27 @@ public:
         System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::RecurringEventInstance>>>
         instances{};
     CalendarEventSummary() = default;
+    explicit CalendarEventSummary(
+        ferrox::Ref<System::String> gameId, ferrox::Ref<System::String> calendarName,
+        ferrox::Ref<System::String> eventName, std::int64_t startTime, std::int64_t endTime,
+        std::int32_t timezone,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        Vorn::Vornon::CalendarEventState state, ferrox::ArrayRef<std::uint8_t> data,
+        Vorn::Vornon::RecurrenceType recurrenceType, std::int64_t recurrenceStartTime,
+        std::int64_t recurrenceEndTime, bool notifyCgs, ferrox::Ref<System::String> cgsId,
+        ferrox::Ref<System::String> cgsAlias,
+        Vorn::Vornon::CalendarEventTransitionState transitionState,
+        ferrox::Ref<
+            System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::RecurringEventInstance>>>
+            instances)
+        : gameId(std::move(gameId)), calendarName(std::move(calendarName)),
+          eventName(std::move(eventName)), startTime(std::move(startTime)),
+          endTime(std::move(endTime)), timezone(std::move(timezone)), tags(std::move(tags)),
+          state(std::move(state)), data(std::move(data)), recurrenceType(std::move(recurrenceType)),
+          recurrenceStartTime(std::move(recurrenceStartTime)),
+          recurrenceEndTime(std::move(recurrenceEndTime)), notifyCgs(std::move(notifyCgs)),
+          cgsId(std::move(cgsId)), cgsAlias(std::move(cgsAlias)),
+          transitionState(std::move(transitionState)), instances(std::move(instances)) {}
 };
 
 class GetCalendarEventRequest final : public AbstractVornonMessage {
@@ -83,6 +121,17 @@ public:
     ferrox::Ref<System::String> eventName{};
     std::int32_t timezone{};
     GetCalendarEventRequest() = default;
+    explicit GetCalendarEventRequest(ferrox::Ref<System::String> calendarName,
+                                     ferrox::Ref<System::String> eventName, std::int32_t timezone)
+        : calendarName(std::move(calendarName)), eventName(std::move(eventName)),
+          timezone(std::move(timezone)) {}
+    GetCalendarEventRequest(ferrox::Ref<System::String> calendarName,
+                            ferrox::Ref<System::String> eventName, std::int32_t timezone,
+                            ferrox::Ref<System::String> passthroughText)
+        : GetCalendarEventRequest(std::move(calendarName), std::move(eventName),
+                                  std::move(timezone)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetCalendarEventResponse final : public AbstractVornonResponseMessage {
@@ -102,6 +151,27 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tagsFilter{};
     ferrox::Ref<System::Collections::Generic::List<Vorn::Vornon::CalendarEventState>> stateFilter{};
     GetCalendarEventsRequest() = default;
+    explicit GetCalendarEventsRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> calendarNames,
+        std::int64_t startTime, std::int64_t endTime, std::int32_t timezone,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tagsFilter,
+        ferrox::Ref<System::Collections::Generic::List<Vorn::Vornon::CalendarEventState>>
+            stateFilter)
+        : calendarNames(std::move(calendarNames)), startTime(std::move(startTime)),
+          endTime(std::move(endTime)), timezone(std::move(timezone)),
+          tagsFilter(std::move(tagsFilter)), stateFilter(std::move(stateFilter)) {}
+    GetCalendarEventsRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> calendarNames,
+        std::int64_t startTime, std::int64_t endTime, std::int32_t timezone,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tagsFilter,
+        ferrox::Ref<System::Collections::Generic::List<Vorn::Vornon::CalendarEventState>>
+            stateFilter,
+        ferrox::Ref<System::String> passthroughText)
+        : GetCalendarEventsRequest(std::move(calendarNames), std::move(startTime),
+                                   std::move(endTime), std::move(timezone), std::move(tagsFilter),
+                                   std::move(stateFilter)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetCalendarEventsResponse final : public AbstractVornonResponseMessage {
@@ -121,6 +191,23 @@ public:
     std::int64_t startTime{};
     std::int64_t endTime{};
     GetCalendarEventSummariesRequest() = default;
+    explicit GetCalendarEventSummariesRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> calendarNames,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> eventNames,
+        std::int32_t timezone, std::int64_t startTime, std::int64_t endTime)
+        : calendarNames(std::move(calendarNames)), eventNames(std::move(eventNames)),
+          timezone(std::move(timezone)), startTime(std::move(startTime)),
+          endTime(std::move(endTime)) {}
+    GetCalendarEventSummariesRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> calendarNames,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> eventNames,
+        std::int32_t timezone, std::int64_t startTime, std::int64_t endTime,
+        ferrox::Ref<System::String> passthroughText)
+        : GetCalendarEventSummariesRequest(std::move(calendarNames), std::move(eventNames),
+                                           std::move(timezone), std::move(startTime),
+                                           std::move(endTime)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetCalendarEventSummariesResponse final : public AbstractVornonResponseMessage {
@@ -138,6 +225,18 @@ public:
     ferrox::Ref<System::String> eventName{};
     std::int32_t timezone{};
     GetCalendarEventSummaryRequest() = default;
+    explicit GetCalendarEventSummaryRequest(ferrox::Ref<System::String> calendarName,
+                                            ferrox::Ref<System::String> eventName,
+                                            std::int32_t timezone)
+        : calendarName(std::move(calendarName)), eventName(std::move(eventName)),
+          timezone(std::move(timezone)) {}
+    GetCalendarEventSummaryRequest(ferrox::Ref<System::String> calendarName,
+                                   ferrox::Ref<System::String> eventName, std::int32_t timezone,
+                                   ferrox::Ref<System::String> passthroughText)
+        : GetCalendarEventSummaryRequest(std::move(calendarName), std::move(eventName),
+                                         std::move(timezone)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetCalendarEventSummaryResponse final : public AbstractVornonResponseMessage {

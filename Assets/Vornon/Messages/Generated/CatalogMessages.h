@@ -33,6 +33,15 @@ public:
     ferrox::ArrayRef<std::uint8_t> data{};
     std::int32_t customOrder{};
     CatalogProduct() = default;
+    explicit CatalogProduct(ferrox::Ref<System::String> name, std::int32_t basePrice,
+                            ferrox::Ref<System::String> basePriceCurrency,
+                            std::int32_t currentPrice,
+                            ferrox::Ref<System::String> currentPriceCurrency,
+                            ferrox::ArrayRef<std::uint8_t> data, std::int32_t customOrder)
+        : name(std::move(name)), basePrice(std::move(basePrice)),
+          basePriceCurrency(std::move(basePriceCurrency)), currentPrice(std::move(currentPrice)),
+          currentPriceCurrency(std::move(currentPriceCurrency)), data(std::move(data)),
+          customOrder(std::move(customOrder)) {}
 };
 
 class GetCatalogRequest final : public AbstractVornonMessage {
@@ -45,6 +54,26 @@ public:
     std::int32_t pageIndex{};
     std::int32_t productsPerPage{};
     GetCatalogRequest() = default;
+    explicit GetCatalogRequest(
+        ferrox::Ref<System::String> baseCatalogName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            variantCatalogNames,
+        ferrox::Ref<System::Collections::Generic::List<Vorn::Vornon::CatalogSort>> sorting,
+        std::int32_t pageIndex, std::int32_t productsPerPage)
+        : baseCatalogName(std::move(baseCatalogName)),
+          variantCatalogNames(std::move(variantCatalogNames)), sorting(std::move(sorting)),
+          pageIndex(std::move(pageIndex)), productsPerPage(std::move(productsPerPage)) {}
+    GetCatalogRequest(
+        ferrox::Ref<System::String> baseCatalogName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            variantCatalogNames,
+        ferrox::Ref<System::Collections::Generic::List<Vorn::Vornon::CatalogSort>> sorting,
+        std::int32_t pageIndex, std::int32_t productsPerPage,
+        ferrox::Ref<System::String> passthroughText)
+        : GetCatalogRequest(std::move(baseCatalogName), std::move(variantCatalogNames),
+                            std::move(sorting), std::move(pageIndex), std::move(productsPerPage)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetCatalogResponse final : public AbstractVornonResponseMessage {

@@ -14,6 +14,9 @@ class GetJoinedRoomsRequest final : public AbstractVornonMessage {
     FERROX_CLASS(GetJoinedRoomsRequest, AbstractVornonMessage)
 public:
     GetJoinedRoomsRequest() = default;
+    explicit GetJoinedRoomsRequest(ferrox::Ref<System::String> passthroughText) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetJoinedRoomsResponse final : public AbstractVornonResponseMessage {
@@ -28,6 +31,13 @@ class GetPlayersInRoomRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> roomName{};
     GetPlayersInRoomRequest() = default;
+    explicit GetPlayersInRoomRequest(ferrox::Ref<System::String> roomName)
+        : roomName(std::move(roomName)) {}
+    GetPlayersInRoomRequest(ferrox::Ref<System::String> roomName,
+                            ferrox::Ref<System::String> passthroughText)
+        : GetPlayersInRoomRequest(std::move(roomName)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetPlayersInRoomResponse final : public AbstractVornonResponseMessage {
@@ -44,6 +54,13 @@ class JoinRoomRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> roomName{};
     JoinRoomRequest() = default;
+    explicit JoinRoomRequest(ferrox::Ref<System::String> roomName)
+        : roomName(std::move(roomName)) {}
+    JoinRoomRequest(ferrox::Ref<System::String> roomName,
+                    ferrox::Ref<System::String> passthroughText)
+        : JoinRoomRequest(std::move(roomName)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class JoinRoomResponse final : public AbstractVornonResponseMessage {
@@ -58,6 +75,13 @@ class LeaveRoomRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> roomName{};
     LeaveRoomRequest() = default;
+    explicit LeaveRoomRequest(ferrox::Ref<System::String> roomName)
+        : roomName(std::move(roomName)) {}
+    LeaveRoomRequest(ferrox::Ref<System::String> roomName,
+                     ferrox::Ref<System::String> passthroughText)
+        : LeaveRoomRequest(std::move(roomName)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class LeaveRoomResponse final : public AbstractVornonResponseMessage {
@@ -73,6 +97,14 @@ public:
     ferrox::Ref<System::String> room{};
     ferrox::Ref<System::String> message{};
     SendRoomMessageRequest() = default;
+    explicit SendRoomMessageRequest(ferrox::Ref<System::String> room,
+                                    ferrox::Ref<System::String> message)
+        : room(std::move(room)), message(std::move(message)) {}
+    SendRoomMessageRequest(ferrox::Ref<System::String> room, ferrox::Ref<System::String> message,
+                           ferrox::Ref<System::String> passthroughText)
+        : SendRoomMessageRequest(std::move(room), std::move(message)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SendRoomMessageResponse final : public AbstractVornonResponseMessage {
@@ -87,6 +119,14 @@ public:
     ferrox::Ref<System::String> to{};
     ferrox::Ref<System::String> message{};
     SendPrivateMessageRequest() = default;
+    explicit SendPrivateMessageRequest(ferrox::Ref<System::String> to,
+                                       ferrox::Ref<System::String> message)
+        : to(std::move(to)), message(std::move(message)) {}
+    SendPrivateMessageRequest(ferrox::Ref<System::String> to, ferrox::Ref<System::String> message,
+                              ferrox::Ref<System::String> passthroughText)
+        : SendPrivateMessageRequest(std::move(to), std::move(message)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SendPrivateMessageResponse final : public AbstractVornonResponseMessage {

@@ -27,6 +27,15 @@ public:
     System::DateTime startDate{};
     System::DateTime endDate{};
     Document() = default;
+    explicit Document(
+        Vorn::Vornon::DocumentOwnerType ownerType, ferrox::Ref<System::String> ownerId,
+        ferrox::Ref<System::String> id,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::ArrayRef<std::uint8_t> data, System::DateTime expires, System::DateTime startDate,
+        System::DateTime endDate)
+        : ownerType(std::move(ownerType)), ownerId(std::move(ownerId)), id(std::move(id)),
+          tags(std::move(tags)), data(std::move(data)), expires(std::move(expires)),
+          startDate(std::move(startDate)), endDate(std::move(endDate)) {}
 };
 
 class SetDocumentRequest final : public AbstractVornonMessage {
@@ -36,6 +45,17 @@ public:
     ferrox::ArrayRef<std::uint8_t> document{};
     Vorn::Vornon::ExistingDocumentMode mode{};
     SetDocumentRequest() = default;
+    explicit SetDocumentRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::ArrayRef<std::uint8_t> document, Vorn::Vornon::ExistingDocumentMode mode)
+        : tags(std::move(tags)), document(std::move(document)), mode(std::move(mode)) {}
+    SetDocumentRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::ArrayRef<std::uint8_t> document, Vorn::Vornon::ExistingDocumentMode mode,
+        ferrox::Ref<System::String> passthroughText)
+        : SetDocumentRequest(std::move(tags), std::move(document), std::move(mode)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetDocumentResponse final : public AbstractVornonResponseMessage {
@@ -52,6 +72,17 @@ public:
     ferrox::ArrayRef<std::uint8_t> document{};
     ferrox::Ref<System::String> documentId{};
     SetDocumentByIdRequest() = default;
+    explicit SetDocumentByIdRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::ArrayRef<std::uint8_t> document, ferrox::Ref<System::String> documentId)
+        : tags(std::move(tags)), document(std::move(document)), documentId(std::move(documentId)) {}
+    SetDocumentByIdRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::ArrayRef<std::uint8_t> document, ferrox::Ref<System::String> documentId,
+        ferrox::Ref<System::String> passthroughText)
+        : SetDocumentByIdRequest(std::move(tags), std::move(document), std::move(documentId)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetDocumentByIdResponse final : public AbstractVornonResponseMessage {
@@ -66,6 +97,13 @@ class GetDocumentByIdRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> documentId{};
     GetDocumentByIdRequest() = default;
+    explicit GetDocumentByIdRequest(ferrox::Ref<System::String> documentId)
+        : documentId(std::move(documentId)) {}
+    GetDocumentByIdRequest(ferrox::Ref<System::String> documentId,
+                           ferrox::Ref<System::String> passthroughText)
+        : GetDocumentByIdRequest(std::move(documentId)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetDocumentByIdResponse final : public AbstractVornonResponseMessage {
@@ -82,6 +120,17 @@ public:
     ferrox::Ref<System::String> ownerId{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     GetDocumentsRequest() = default;
+    explicit GetDocumentsRequest(
+        Vorn::Vornon::DocumentOwnerType ownerType, ferrox::Ref<System::String> ownerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
+        : ownerType(std::move(ownerType)), ownerId(std::move(ownerId)), tags(std::move(tags)) {}
+    GetDocumentsRequest(
+        Vorn::Vornon::DocumentOwnerType ownerType, ferrox::Ref<System::String> ownerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<System::String> passthroughText)
+        : GetDocumentsRequest(std::move(ownerType), std::move(ownerId), std::move(tags)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetDocumentsResponse final : public AbstractVornonResponseMessage {
@@ -97,6 +146,13 @@ class DeleteDocumentByIdRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> documentId{};
     DeleteDocumentByIdRequest() = default;
+    explicit DeleteDocumentByIdRequest(ferrox::Ref<System::String> documentId)
+        : documentId(std::move(documentId)) {}
+    DeleteDocumentByIdRequest(ferrox::Ref<System::String> documentId,
+                              ferrox::Ref<System::String> passthroughText)
+        : DeleteDocumentByIdRequest(std::move(documentId)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteDocumentByIdResponse final : public AbstractVornonResponseMessage {
@@ -110,6 +166,15 @@ class DeleteDocumentsRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     DeleteDocumentsRequest() = default;
+    explicit DeleteDocumentsRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
+        : tags(std::move(tags)) {}
+    DeleteDocumentsRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<System::String> passthroughText)
+        : DeleteDocumentsRequest(std::move(tags)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteDocumentsResponse final : public AbstractVornonResponseMessage {

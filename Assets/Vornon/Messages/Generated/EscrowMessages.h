@@ -21,6 +21,9 @@ public:
     Vorn::Vornon::EscrowOwnerType ownerType{};
     ferrox::Ref<System::String> ownerId{};
     EscrowAccount() = default;
+    explicit EscrowAccount(Vorn::Vornon::EscrowOwnerType ownerType,
+                           ferrox::Ref<System::String> ownerId)
+        : ownerType(std::move(ownerType)), ownerId(std::move(ownerId)) {}
 };
 
 class EscrowAttribute : public System::Object {
@@ -29,6 +32,8 @@ public:
     ferrox::Ref<System::String> name{};
     ferrox::Ref<System::String> value{};
     EscrowAttribute() = default;
+    explicit EscrowAttribute(ferrox::Ref<System::String> name, ferrox::Ref<System::String> value)
+        : name(std::move(name)), value(std::move(value)) {}
 };
 
 class EscrowItem : public System::Object {
@@ -42,6 +47,14 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::EscrowAttribute>>>
         attributes{};
     EscrowItem() = default;
+    explicit EscrowItem(
+        ferrox::Ref<System::String> id, std::int32_t weight, ferrox::Ref<System::String> type,
+        std::int32_t count, System::DateTime expirationDate,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::EscrowAttribute>>>
+            attributes)
+        : id(std::move(id)), weight(std::move(weight)), type(std::move(type)),
+          count(std::move(count)), expirationDate(std::move(expirationDate)),
+          attributes(std::move(attributes)) {}
 };
 
 class AddQueuedItemsRequest final : public AbstractVornonMessage {
@@ -53,6 +66,25 @@ public:
     ferrox::Ref<System::String> queueName{};
     std::int32_t queueMaxWeight{};
     AddQueuedItemsRequest() = default;
+    explicit AddQueuedItemsRequest(
+        ferrox::Ref<Vorn::Vornon::EscrowAccount> ownerId,
+        ferrox::Ref<Vorn::Vornon::EscrowAccount> targetId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::EscrowItem>>>
+            items,
+        ferrox::Ref<System::String> queueName, std::int32_t queueMaxWeight)
+        : ownerId(std::move(ownerId)), targetId(std::move(targetId)), items(std::move(items)),
+          queueName(std::move(queueName)), queueMaxWeight(std::move(queueMaxWeight)) {}
+    AddQueuedItemsRequest(
+        ferrox::Ref<Vorn::Vornon::EscrowAccount> ownerId,
+        ferrox::Ref<Vorn::Vornon::EscrowAccount> targetId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::EscrowItem>>>
+            items,
+        ferrox::Ref<System::String> queueName, std::int32_t queueMaxWeight,
+        ferrox::Ref<System::String> passthroughText)
+        : AddQueuedItemsRequest(std::move(ownerId), std::move(targetId), std::move(items),
+                                std::move(queueName), std::move(queueMaxWeight)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class AddQueuedItemsResponse final : public AbstractVornonResponseMessage {
@@ -68,6 +100,18 @@ public:
     Vorn::Vornon::QueuedItemsFilter filter{};
     ferrox::Ref<System::String> queueName{};
     GetQueuedItemsRequest() = default;
+    explicit GetQueuedItemsRequest(ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
+                                   Vorn::Vornon::QueuedItemsFilter filter,
+                                   ferrox::Ref<System::String> queueName)
+        : accountId(std::move(accountId)), filter(std::move(filter)),
+          queueName(std::move(queueName)) {}
+    GetQueuedItemsRequest(ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
+                          Vorn::Vornon::QueuedItemsFilter filter,
+                          ferrox::Ref<System::String> queueName,
+                          ferrox::Ref<System::String> passthroughText)
+        : GetQueuedItemsRequest(std::move(accountId), std::move(filter), std::move(queueName)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetQueuedItemsResponse final : public AbstractVornonResponseMessage {
@@ -83,6 +127,17 @@ public:
     ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> itemIds{};
     ClaimQueuedItemsBeginRequest() = default;
+    explicit ClaimQueuedItemsBeginRequest(
+        ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> itemIds)
+        : accountId(std::move(accountId)), itemIds(std::move(itemIds)) {}
+    ClaimQueuedItemsBeginRequest(
+        ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> itemIds,
+        ferrox::Ref<System::String> passthroughText)
+        : ClaimQueuedItemsBeginRequest(std::move(accountId), std::move(itemIds)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ClaimQueuedItemsBeginResponse final : public AbstractVornonResponseMessage {
@@ -99,6 +154,17 @@ public:
     ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> itemIds{};
     ClaimQueuedItemsCommitRequest() = default;
+    explicit ClaimQueuedItemsCommitRequest(
+        ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> itemIds)
+        : accountId(std::move(accountId)), itemIds(std::move(itemIds)) {}
+    ClaimQueuedItemsCommitRequest(
+        ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> itemIds,
+        ferrox::Ref<System::String> passthroughText)
+        : ClaimQueuedItemsCommitRequest(std::move(accountId), std::move(itemIds)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ClaimQueuedItemsCommitResponse final : public AbstractVornonResponseMessage {
@@ -113,6 +179,17 @@ public:
     ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> itemIds{};
     ClaimQueuedItemsRollbackRequest() = default;
+    explicit ClaimQueuedItemsRollbackRequest(
+        ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> itemIds)
+        : accountId(std::move(accountId)), itemIds(std::move(itemIds)) {}
+    ClaimQueuedItemsRollbackRequest(
+        ferrox::Ref<Vorn::Vornon::EscrowAccount> accountId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> itemIds,
+        ferrox::Ref<System::String> passthroughText)
+        : ClaimQueuedItemsRollbackRequest(std::move(accountId), std::move(itemIds)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ClaimQueuedItemsRollbackResponse final : public AbstractVornonResponseMessage {

@@ -42,6 +42,14 @@ public:
     System::DateTime createDate{};
     ferrox::ObjectRef expirationInMillis{};
     ReceivedGroupInvite() = default;
+    explicit ReceivedGroupInvite(ferrox::Ref<System::String> invitationId,
+                                 ferrox::Ref<Vorn::Vornon::PlayerInfo> senderPlayerInfo,
+                                 ferrox::Ref<System::String> groupName,
+                                 ferrox::Ref<System::String> groupType, System::DateTime createDate,
+                                 ferrox::ObjectRef expirationInMillis)
+        : invitationId(std::move(invitationId)), senderPlayerInfo(std::move(senderPlayerInfo)),
+          groupName(std::move(groupName)), groupType(std::move(groupType)),
+          createDate(std::move(createDate)), expirationInMillis(std::move(expirationInMillis)) {}
 };
 
 class SentGroupInvite : public System::Object {
@@ -54,6 +62,15 @@ public:
     System::DateTime createDate{};
     ferrox::ObjectRef expirationInMillis{};
     SentGroupInvite() = default;
+    explicit SentGroupInvite(ferrox::Ref<System::String> invitationId,
+                             ferrox::Ref<Vorn::Vornon::PlayerInfo> recipientPlayerInfo,
+                             ferrox::Ref<System::String> groupName,
+                             ferrox::Ref<System::String> groupType, System::DateTime createDate,
+                             ferrox::ObjectRef expirationInMillis)
+        : invitationId(std::move(invitationId)),
+          recipientPlayerInfo(std::move(recipientPlayerInfo)), groupName(std::move(groupName)),
+          groupType(std::move(groupType)), createDate(std::move(createDate)),
+          expirationInMillis(std::move(expirationInMillis)) {}
 };
 
 class ReceivedJoinGroupRequest : public System::Object {
@@ -66,6 +83,15 @@ public:
     System::DateTime createDate{};
     ferrox::ObjectRef expirationInMillis{};
     ReceivedJoinGroupRequest() = default;
+    explicit ReceivedJoinGroupRequest(ferrox::Ref<System::String> requestId,
+                                      ferrox::Ref<Vorn::Vornon::PlayerInfo> playerInfo,
+                                      ferrox::Ref<System::String> groupName,
+                                      ferrox::Ref<System::String> groupType,
+                                      System::DateTime createDate,
+                                      ferrox::ObjectRef expirationInMillis)
+        : requestId(std::move(requestId)), playerInfo(std::move(playerInfo)),
+          groupName(std::move(groupName)), groupType(std::move(groupType)),
+          createDate(std::move(createDate)), expirationInMillis(std::move(expirationInMillis)) {}
 };
 
 class SentJoinGroupRequest : public System::Object {
@@ -77,6 +103,13 @@ public:
     System::DateTime createDate{};
     ferrox::ObjectRef expirationInMillis{};
     SentJoinGroupRequest() = default;
+    explicit SentJoinGroupRequest(ferrox::Ref<System::String> requestId,
+                                  ferrox::Ref<System::String> groupName,
+                                  ferrox::Ref<System::String> groupType,
+                                  System::DateTime createDate, ferrox::ObjectRef expirationInMillis)
+        : requestId(std::move(requestId)), groupName(std::move(groupName)),
+          groupType(std::move(groupType)), createDate(std::move(createDate)),
+          expirationInMillis(std::move(expirationInMillis)) {}
 };
 
 class GroupMembershipModifiedNotification final : public AbstractVornonMessage {
@@ -118,6 +151,38 @@ public:
     ferrox::ObjectRef uniqueInvitesOnly{};
     ferrox::ObjectRef uniqueJoinRequestsOnly{};
     CreateGroupRequest() = default;
+    explicit CreateGroupRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes,
+        Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour, bool isGroupOpen,
+        ferrox::ObjectRef uniqueInvitesOnly, ferrox::ObjectRef uniqueJoinRequestsOnly)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          attributes(std::move(attributes)),
+          ownerAbandonBehaviour(std::move(ownerAbandonBehaviour)),
+          isGroupOpen(std::move(isGroupOpen)), uniqueInvitesOnly(std::move(uniqueInvitesOnly)),
+          uniqueJoinRequestsOnly(std::move(uniqueJoinRequestsOnly)) {}
+    explicit CreateGroupRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes,
+        bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          attributes(std::move(attributes)),
+          ownerAbandonBehaviour(std::move(ownerAbandonBehaviour)),
+          isGroupOpen(std::move(isGroupOpen)) {}
+    CreateGroupRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes,
+        Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour, bool isGroupOpen,
+        ferrox::ObjectRef uniqueInvitesOnly, ferrox::ObjectRef uniqueJoinRequestsOnly,
+        ferrox::Ref<System::String> passthroughText)
+        : CreateGroupRequest(std::move(groupName), std::move(groupType), std::move(attributes),
+                             std::move(ownerAbandonBehaviour), std::move(isGroupOpen),
+                             std::move(uniqueInvitesOnly), std::move(uniqueJoinRequestsOnly)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class CreateGroupResponse final : public AbstractVornonResponseMessage {
@@ -135,6 +200,14 @@ public:
     ferrox::Ref<System::String> groupName{};
     ferrox::Ref<System::String> groupType{};
     DeleteGroupRequest() = default;
+    explicit DeleteGroupRequest(ferrox::Ref<System::String> groupName,
+                                ferrox::Ref<System::String> groupType)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)) {}
+    DeleteGroupRequest(ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+                       ferrox::Ref<System::String> passthroughText)
+        : DeleteGroupRequest(std::move(groupName), std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteGroupResponse final : public AbstractVornonResponseMessage {
@@ -151,6 +224,14 @@ public:
     ferrox::Ref<System::String> groupName{};
     ferrox::Ref<System::String> groupType{};
     LeaveGroupRequest() = default;
+    explicit LeaveGroupRequest(ferrox::Ref<System::String> groupName,
+                               ferrox::Ref<System::String> groupType)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)) {}
+    LeaveGroupRequest(ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+                      ferrox::Ref<System::String> passthroughText)
+        : LeaveGroupRequest(std::move(groupName), std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class LeaveGroupResponse final : public AbstractVornonResponseMessage {
@@ -169,6 +250,18 @@ public:
     std::int32_t pageIndex{};
     std::int32_t memberSize{};
     GetMyGroupMembersRequest() = default;
+    explicit GetMyGroupMembersRequest(ferrox::Ref<System::String> groupName,
+                                      ferrox::Ref<System::String> groupType, std::int32_t pageIndex,
+                                      std::int32_t memberSize)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          pageIndex(std::move(pageIndex)), memberSize(std::move(memberSize)) {}
+    GetMyGroupMembersRequest(ferrox::Ref<System::String> groupName,
+                             ferrox::Ref<System::String> groupType, std::int32_t pageIndex,
+                             std::int32_t memberSize, ferrox::Ref<System::String> passthroughText)
+        : GetMyGroupMembersRequest(std::move(groupName), std::move(groupType), std::move(pageIndex),
+                                   std::move(memberSize)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetMyGroupMembersResponse final : public AbstractVornonResponseMessage {
@@ -189,6 +282,13 @@ class GetMyGroupsRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> groupType{};
     GetMyGroupsRequest() = default;
+    explicit GetMyGroupsRequest(ferrox::Ref<System::String> groupType)
+        : groupType(std::move(groupType)) {}
+    GetMyGroupsRequest(ferrox::Ref<System::String> groupType,
+                       ferrox::Ref<System::String> passthroughText)
+        : GetMyGroupsRequest(std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetMyGroupsResponse final : public AbstractVornonResponseMessage {
@@ -206,6 +306,19 @@ public:
     ferrox::Ref<System::String> groupType{};
     ferrox::Ref<System::String> playerId{};
     RemovePlayerFromGroupRequest() = default;
+    explicit RemovePlayerFromGroupRequest(ferrox::Ref<System::String> groupName,
+                                          ferrox::Ref<System::String> groupType,
+                                          ferrox::Ref<System::String> playerId)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          playerId(std::move(playerId)) {}
+    RemovePlayerFromGroupRequest(ferrox::Ref<System::String> groupName,
+                                 ferrox::Ref<System::String> groupType,
+                                 ferrox::Ref<System::String> playerId,
+                                 ferrox::Ref<System::String> passthroughText)
+        : RemovePlayerFromGroupRequest(std::move(groupName), std::move(groupType),
+                                       std::move(playerId)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class RemovePlayerFromGroupResponse final : public AbstractVornonResponseMessage {
@@ -224,6 +337,18 @@ public:
     ferrox::Ref<System::String> groupType{};
     ferrox::Ref<System::String> playerId{};
     ChangeGroupOwnerRequest() = default;
+    explicit ChangeGroupOwnerRequest(ferrox::Ref<System::String> groupName,
+                                     ferrox::Ref<System::String> groupType,
+                                     ferrox::Ref<System::String> playerId)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          playerId(std::move(playerId)) {}
+    ChangeGroupOwnerRequest(ferrox::Ref<System::String> groupName,
+                            ferrox::Ref<System::String> groupType,
+                            ferrox::Ref<System::String> playerId,
+                            ferrox::Ref<System::String> passthroughText)
+        : ChangeGroupOwnerRequest(std::move(groupName), std::move(groupType), std::move(playerId)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ChangeGroupOwnerResponse final : public AbstractVornonResponseMessage {
@@ -241,6 +366,15 @@ public:
     ferrox::Ref<System::String> groupName{};
     ferrox::Ref<System::String> groupType{};
     CheckGroupNameRequest() = default;
+    explicit CheckGroupNameRequest(ferrox::Ref<System::String> groupName,
+                                   ferrox::Ref<System::String> groupType)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)) {}
+    CheckGroupNameRequest(ferrox::Ref<System::String> groupName,
+                          ferrox::Ref<System::String> groupType,
+                          ferrox::Ref<System::String> passthroughText)
+        : CheckGroupNameRequest(std::move(groupName), std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class CheckGroupNameResponse final : public AbstractVornonResponseMessage {
@@ -258,6 +392,19 @@ public:
     ferrox::Ref<System::String> groupType{};
     ferrox::Ref<System::String> newGroupName{};
     ChangeGroupNameRequest() = default;
+    explicit ChangeGroupNameRequest(ferrox::Ref<System::String> groupName,
+                                    ferrox::Ref<System::String> groupType,
+                                    ferrox::Ref<System::String> newGroupName)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          newGroupName(std::move(newGroupName)) {}
+    ChangeGroupNameRequest(ferrox::Ref<System::String> groupName,
+                           ferrox::Ref<System::String> groupType,
+                           ferrox::Ref<System::String> newGroupName,
+                           ferrox::Ref<System::String> passthroughText)
+        : ChangeGroupNameRequest(std::move(groupName), std::move(groupType),
+                                 std::move(newGroupName)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ChangeGroupNameResponse final : public AbstractVornonResponseMessage {
@@ -276,6 +423,17 @@ public:
     ferrox::Ref<System::String> groupType{};
     bool isGroupOpen{};
     SetGroupStatusRequest() = default;
+    explicit SetGroupStatusRequest(ferrox::Ref<System::String> groupName,
+                                   ferrox::Ref<System::String> groupType, bool isGroupOpen)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          isGroupOpen(std::move(isGroupOpen)) {}
+    SetGroupStatusRequest(ferrox::Ref<System::String> groupName,
+                          ferrox::Ref<System::String> groupType, bool isGroupOpen,
+                          ferrox::Ref<System::String> passthroughText)
+        : SetGroupStatusRequest(std::move(groupName), std::move(groupType),
+                                std::move(isGroupOpen)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetGroupStatusResponse final : public AbstractVornonResponseMessage {
@@ -292,6 +450,15 @@ public:
     ferrox::Ref<System::String> groupName{};
     ferrox::Ref<System::String> groupType{};
     GetGroupStatusRequest() = default;
+    explicit GetGroupStatusRequest(ferrox::Ref<System::String> groupName,
+                                   ferrox::Ref<System::String> groupType)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)) {}
+    GetGroupStatusRequest(ferrox::Ref<System::String> groupName,
+                          ferrox::Ref<System::String> groupType,
+                          ferrox::Ref<System::String> passthroughText)
+        : GetGroupStatusRequest(std::move(groupName), std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetGroupStatusResponse final : public AbstractVornonResponseMessage {
@@ -309,6 +476,15 @@ public:
     ferrox::Ref<System::String> invitiationId{};
     std::int32_t maxGroupSize{};
     AcceptJoinGroupInviteRequest() = default;
+    explicit AcceptJoinGroupInviteRequest(ferrox::Ref<System::String> invitiationId,
+                                          std::int32_t maxGroupSize)
+        : invitiationId(std::move(invitiationId)), maxGroupSize(std::move(maxGroupSize)) {}
+    AcceptJoinGroupInviteRequest(ferrox::Ref<System::String> invitiationId,
+                                 std::int32_t maxGroupSize,
+                                 ferrox::Ref<System::String> passthroughText)
+        : AcceptJoinGroupInviteRequest(std::move(invitiationId), std::move(maxGroupSize)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class AcceptJoinGroupInviteResponse final : public AbstractVornonResponseMessage {
@@ -325,6 +501,13 @@ class DeleteJoinGroupInviteRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> invitiationId{};
     DeleteJoinGroupInviteRequest() = default;
+    explicit DeleteJoinGroupInviteRequest(ferrox::Ref<System::String> invitiationId)
+        : invitiationId(std::move(invitiationId)) {}
+    DeleteJoinGroupInviteRequest(ferrox::Ref<System::String> invitiationId,
+                                 ferrox::Ref<System::String> passthroughText)
+        : DeleteJoinGroupInviteRequest(std::move(invitiationId)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteJoinGroupInviteResponse final : public AbstractVornonResponseMessage {
@@ -342,6 +525,26 @@ public:
     ferrox::Ref<System::String> playerId{};
     ferrox::ObjectRef expirationInMillis{};
     SendJoinGroupInviteRequest() = default;
+    explicit SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
+                                        ferrox::Ref<System::String> groupType,
+                                        ferrox::Ref<System::String> playerId,
+                                        ferrox::ObjectRef expirationInMillis)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          playerId(std::move(playerId)), expirationInMillis(std::move(expirationInMillis)) {}
+    explicit SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
+                                        ferrox::Ref<System::String> groupType,
+                                        ferrox::Ref<System::String> playerId)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          playerId(std::move(playerId)) {}
+    SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
+                               ferrox::Ref<System::String> groupType,
+                               ferrox::Ref<System::String> playerId,
+                               ferrox::ObjectRef expirationInMillis,
+                               ferrox::Ref<System::String> passthroughText)
+        : SendJoinGroupInviteRequest(std::move(groupName), std::move(groupType),
+                                     std::move(playerId), std::move(expirationInMillis)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SendJoinGroupInviteResponse final : public AbstractVornonResponseMessage {
@@ -356,6 +559,13 @@ class GetMyReceivedGroupInvitesRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> groupType{};
     GetMyReceivedGroupInvitesRequest() = default;
+    explicit GetMyReceivedGroupInvitesRequest(ferrox::Ref<System::String> groupType)
+        : groupType(std::move(groupType)) {}
+    GetMyReceivedGroupInvitesRequest(ferrox::Ref<System::String> groupType,
+                                     ferrox::Ref<System::String> passthroughText)
+        : GetMyReceivedGroupInvitesRequest(std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetMyReceivedGroupInvitesResponse final : public AbstractVornonResponseMessage {
@@ -371,6 +581,13 @@ class GetMySentGroupInvitesRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> groupType{};
     GetMySentGroupInvitesRequest() = default;
+    explicit GetMySentGroupInvitesRequest(ferrox::Ref<System::String> groupType)
+        : groupType(std::move(groupType)) {}
+    GetMySentGroupInvitesRequest(ferrox::Ref<System::String> groupType,
+                                 ferrox::Ref<System::String> passthroughText)
+        : GetMySentGroupInvitesRequest(std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetMySentGroupInvitesResponse final : public AbstractVornonResponseMessage {
@@ -387,6 +604,14 @@ public:
     ferrox::Ref<System::String> requestId{};
     std::int32_t maxGroupSize{};
     ApproveJoinGroupRequestRequest() = default;
+    explicit ApproveJoinGroupRequestRequest(ferrox::Ref<System::String> requestId,
+                                            std::int32_t maxGroupSize)
+        : requestId(std::move(requestId)), maxGroupSize(std::move(maxGroupSize)) {}
+    ApproveJoinGroupRequestRequest(ferrox::Ref<System::String> requestId, std::int32_t maxGroupSize,
+                                   ferrox::Ref<System::String> passthroughText)
+        : ApproveJoinGroupRequestRequest(std::move(requestId), std::move(maxGroupSize)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ApproveJoinGroupRequestResponse final : public AbstractVornonResponseMessage {
@@ -403,6 +628,13 @@ class DeleteJoinGroupRequestRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> requestId{};
     DeleteJoinGroupRequestRequest() = default;
+    explicit DeleteJoinGroupRequestRequest(ferrox::Ref<System::String> requestId)
+        : requestId(std::move(requestId)) {}
+    DeleteJoinGroupRequestRequest(ferrox::Ref<System::String> requestId,
+                                  ferrox::Ref<System::String> passthroughText)
+        : DeleteJoinGroupRequestRequest(std::move(requestId)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteJoinGroupRequestResponse final : public AbstractVornonResponseMessage {
@@ -420,6 +652,26 @@ public:
     std::int32_t maxGroupSize{};
     ferrox::ObjectRef expirationInMillis{};
     SendJoinGroupRequestRequest() = default;
+    explicit SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
+                                         ferrox::Ref<System::String> groupType,
+                                         std::int32_t maxGroupSize,
+                                         ferrox::ObjectRef expirationInMillis)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          maxGroupSize(std::move(maxGroupSize)), expirationInMillis(std::move(expirationInMillis)) {
+    }
+    explicit SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
+                                         ferrox::Ref<System::String> groupType,
+                                         std::int32_t maxGroupSize)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          maxGroupSize(std::move(maxGroupSize)) {}
+    SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
+                                ferrox::Ref<System::String> groupType, std::int32_t maxGroupSize,
+                                ferrox::ObjectRef expirationInMillis,
+                                ferrox::Ref<System::String> passthroughText)
+        : SendJoinGroupRequestRequest(std::move(groupName), std::move(groupType),
+                                      std::move(maxGroupSize), std::move(expirationInMillis)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SendJoinGroupRequestResponse final : public AbstractVornonResponseMessage {
@@ -436,6 +688,13 @@ class GetReceivedJoinGroupRequestsRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> groupType{};
     GetReceivedJoinGroupRequestsRequest() = default;
+    explicit GetReceivedJoinGroupRequestsRequest(ferrox::Ref<System::String> groupType)
+        : groupType(std::move(groupType)) {}
+    GetReceivedJoinGroupRequestsRequest(ferrox::Ref<System::String> groupType,
+                                        ferrox::Ref<System::String> passthroughText)
+        : GetReceivedJoinGroupRequestsRequest(std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetReceivedJoinGroupRequestsResponse final : public AbstractVornonResponseMessage {
@@ -452,6 +711,13 @@ class GetSentJoinGroupRequestsRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> groupType{};
     GetSentJoinGroupRequestsRequest() = default;
+    explicit GetSentJoinGroupRequestsRequest(ferrox::Ref<System::String> groupType)
+        : groupType(std::move(groupType)) {}
+    GetSentJoinGroupRequestsRequest(ferrox::Ref<System::String> groupType,
+                                    ferrox::Ref<System::String> passthroughText)
+        : GetSentJoinGroupRequestsRequest(std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetSentJoinGroupRequestsResponse final : public AbstractVornonResponseMessage {
@@ -468,6 +734,15 @@ public:
     ferrox::Ref<System::String> playerId{};
     ferrox::Ref<System::String> groupType{};
     RemoveAllPendingGroupJoinRequest() = default;
+    explicit RemoveAllPendingGroupJoinRequest(ferrox::Ref<System::String> playerId,
+                                              ferrox::Ref<System::String> groupType)
+        : playerId(std::move(playerId)), groupType(std::move(groupType)) {}
+    RemoveAllPendingGroupJoinRequest(ferrox::Ref<System::String> playerId,
+                                     ferrox::Ref<System::String> groupType,
+                                     ferrox::Ref<System::String> passthroughText)
+        : RemoveAllPendingGroupJoinRequest(std::move(playerId), std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class RemoveAllPendingGroupJoinResponse final : public AbstractVornonResponseMessage {
@@ -482,6 +757,17 @@ public:
     ferrox::Ref<System::String> playerId{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> groupIds{};
     RemoveAllReceivedGroupInvitesRequest() = default;
+    explicit RemoveAllReceivedGroupInvitesRequest(
+        ferrox::Ref<System::String> playerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> groupIds)
+        : playerId(std::move(playerId)), groupIds(std::move(groupIds)) {}
+    RemoveAllReceivedGroupInvitesRequest(
+        ferrox::Ref<System::String> playerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> groupIds,
+        ferrox::Ref<System::String> passthroughText)
+        : RemoveAllReceivedGroupInvitesRequest(std::move(playerId), std::move(groupIds)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class RemoveAllReceivedGroupInvitesResponse final : public AbstractVornonResponseMessage {
@@ -498,6 +784,21 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
         attributes{};
     SetGroupAttributesRequest() = default;
+    explicit SetGroupAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          attributes(std::move(attributes)) {}
+    SetGroupAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes,
+        ferrox::Ref<System::String> passthroughText)
+        : SetGroupAttributesRequest(std::move(groupName), std::move(groupType),
+                                    std::move(attributes)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetGroupAttributesResponse final : public AbstractVornonResponseMessage {
@@ -514,6 +815,17 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttributes>>>
         groupsAndAttributes{};
     SetGroupAttributesForGroupsRequest() = default;
+    explicit SetGroupAttributesForGroupsRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttributes>>>
+            groupsAndAttributes)
+        : groupsAndAttributes(std::move(groupsAndAttributes)) {}
+    SetGroupAttributesForGroupsRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttributes>>>
+            groupsAndAttributes,
+        ferrox::Ref<System::String> passthroughText)
+        : SetGroupAttributesForGroupsRequest(std::move(groupsAndAttributes)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetGroupAttributesForGroupsResponse final : public AbstractVornonResponseMessage {
@@ -531,6 +843,19 @@ public:
     ferrox::Ref<System::String> groupType{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     GetGroupAttributesRequest() = default;
+    explicit GetGroupAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          attributeNames(std::move(attributeNames)) {}
+    GetGroupAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : GetGroupAttributesRequest(std::move(groupName), std::move(groupType),
+                                    std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetGroupAttributesResponse final : public AbstractVornonResponseMessage {
@@ -549,6 +874,17 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
         groups{};
     GetGroupsAttributesRequest() = default;
+    explicit GetGroupsAttributesRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
+            groups)
+        : groups(std::move(groups)) {}
+    GetGroupsAttributesRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
+            groups,
+        ferrox::Ref<System::String> passthroughText)
+        : GetGroupsAttributesRequest(std::move(groups)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetGroupsAttributesResponse final : public AbstractVornonResponseMessage {
@@ -565,6 +901,15 @@ public:
     ferrox::Ref<System::String> groupName{};
     ferrox::Ref<System::String> groupType{};
     DeleteAllGroupAttributesRequest() = default;
+    explicit DeleteAllGroupAttributesRequest(ferrox::Ref<System::String> groupName,
+                                             ferrox::Ref<System::String> groupType)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)) {}
+    DeleteAllGroupAttributesRequest(ferrox::Ref<System::String> groupName,
+                                    ferrox::Ref<System::String> groupType,
+                                    ferrox::Ref<System::String> passthroughText)
+        : DeleteAllGroupAttributesRequest(std::move(groupName), std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteAllGroupAttributesResponse final : public AbstractVornonResponseMessage {
@@ -582,6 +927,19 @@ public:
     ferrox::Ref<System::String> groupType{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     DeleteGroupAttributesRequest() = default;
+    explicit DeleteGroupAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          attributeNames(std::move(attributeNames)) {}
+    DeleteGroupAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : DeleteGroupAttributesRequest(std::move(groupName), std::move(groupType),
+                                       std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteGroupAttributesResponse final : public AbstractVornonResponseMessage {
@@ -598,6 +956,15 @@ public:
     ferrox::Ref<System::String> groupName{};
     ferrox::Ref<System::String> groupType{};
     GetAllGroupAttributesRequest() = default;
+    explicit GetAllGroupAttributesRequest(ferrox::Ref<System::String> groupName,
+                                          ferrox::Ref<System::String> groupType)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)) {}
+    GetAllGroupAttributesRequest(ferrox::Ref<System::String> groupName,
+                                 ferrox::Ref<System::String> groupType,
+                                 ferrox::Ref<System::String> passthroughText)
+        : GetAllGroupAttributesRequest(std::move(groupName), std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetAllGroupAttributesResponse final : public AbstractVornonResponseMessage {
@@ -618,6 +985,20 @@ public:
     ferrox::Ref<System::String> attributeName{};
     std::int64_t delta{};
     ApplyDeltaToGroupAttributeRequest() = default;
+    explicit ApplyDeltaToGroupAttributeRequest(ferrox::Ref<System::String> groupName,
+                                               ferrox::Ref<System::String> groupType,
+                                               ferrox::Ref<System::String> attributeName,
+                                               std::int64_t delta)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          attributeName(std::move(attributeName)), delta(std::move(delta)) {}
+    ApplyDeltaToGroupAttributeRequest(ferrox::Ref<System::String> groupName,
+                                      ferrox::Ref<System::String> groupType,
+                                      ferrox::Ref<System::String> attributeName, std::int64_t delta,
+                                      ferrox::Ref<System::String> passthroughText)
+        : ApplyDeltaToGroupAttributeRequest(std::move(groupName), std::move(groupType),
+                                            std::move(attributeName), std::move(delta)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ApplyDeltaToGroupAttributeResponse final : public AbstractVornonResponseMessage {
@@ -635,6 +1016,17 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> groupIds{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     GetGroupsAttributesByIdRequest() = default;
+    explicit GetGroupsAttributesByIdRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> groupIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : groupIds(std::move(groupIds)), attributeNames(std::move(attributeNames)) {}
+    GetGroupsAttributesByIdRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> groupIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : GetGroupsAttributesByIdRequest(std::move(groupIds), std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetGroupsAttributesByIdResponse final : public AbstractVornonResponseMessage {
@@ -662,6 +1054,54 @@ public:
     ferrox::Ref<Vorn::Vornon::TextMap> customData{};
     ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime{};
     SendGroupPushNotificationRequest() = default;
+    explicit SendGroupPushNotificationRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
+            groups,
+        ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,
+        ferrox::Ref<System::String> localizedMessageKey,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            localizedMessageKeyArgs,
+        ferrox::Ref<System::String> launchImage, std::int32_t displayNumber,
+        ferrox::Ref<System::String> soundFileName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<Vorn::Vornon::TextMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
+        : groups(std::move(groups)), message(std::move(message)),
+          localizedViewButtonKey(std::move(localizedViewButtonKey)),
+          localizedMessageKey(std::move(localizedMessageKey)),
+          localizedMessageKeyArgs(std::move(localizedMessageKeyArgs)),
+          launchImage(std::move(launchImage)), displayNumber(std::move(displayNumber)),
+          soundFileName(std::move(soundFileName)), tags(std::move(tags)),
+          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
+    explicit SendGroupPushNotificationRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
+            groups,
+        ferrox::Ref<System::String> message,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<Vorn::Vornon::TextMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
+        : groups(std::move(groups)), message(std::move(message)), tags(std::move(tags)),
+          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
+    SendGroupPushNotificationRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
+            groups,
+        ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,
+        ferrox::Ref<System::String> localizedMessageKey,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            localizedMessageKeyArgs,
+        ferrox::Ref<System::String> launchImage, std::int32_t displayNumber,
+        ferrox::Ref<System::String> soundFileName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<Vorn::Vornon::TextMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+        ferrox::Ref<System::String> passthroughText)
+        : SendGroupPushNotificationRequest(
+              std::move(groups), std::move(message), std::move(localizedViewButtonKey),
+              std::move(localizedMessageKey), std::move(localizedMessageKeyArgs),
+              std::move(launchImage), std::move(displayNumber), std::move(soundFileName),
+              std::move(tags), std::move(customData), std::move(scheduledTime)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SendGroupPushNotificationResponse final : public AbstractVornonResponseMessage {
@@ -685,6 +1125,17 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
         groups{};
     SubscribeToGroupNotificationsRequest() = default;
+    explicit SubscribeToGroupNotificationsRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
+            groups)
+        : groups(std::move(groups)) {}
+    SubscribeToGroupNotificationsRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
+            groups,
+        ferrox::Ref<System::String> passthroughText)
+        : SubscribeToGroupNotificationsRequest(std::move(groups)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SubscribeToGroupNotificationsResponse final : public AbstractVornonResponseMessage {
@@ -702,6 +1153,17 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
         groups{};
     UnsubscribeFromGroupNotificationsRequest() = default;
+    explicit UnsubscribeFromGroupNotificationsRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
+            groups)
+        : groups(std::move(groups)) {}
+    UnsubscribeFromGroupNotificationsRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
+            groups,
+        ferrox::Ref<System::String> passthroughText)
+        : UnsubscribeFromGroupNotificationsRequest(std::move(groups)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class UnsubscribeFromGroupNotificationsResponse final : public AbstractVornonResponseMessage {
@@ -721,6 +1183,21 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
         attributes{};
     SetMyGroupMemberAttributesRequest() = default;
+    explicit SetMyGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
+            attributes)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          attributes(std::move(attributes)) {}
+    SetMyGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
+            attributes,
+        ferrox::Ref<System::String> passthroughText)
+        : SetMyGroupMemberAttributesRequest(std::move(groupName), std::move(groupType),
+                                            std::move(attributes)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetMyGroupMemberAttributesResponse final : public AbstractVornonResponseMessage {
@@ -741,6 +1218,23 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
         attributes{};
     SetGroupMemberAttributesRequest() = default;
+    explicit SetGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
+            attributes)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          playerIds(std::move(playerIds)), attributes(std::move(attributes)) {}
+    SetGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
+            attributes,
+        ferrox::Ref<System::String> passthroughText)
+        : SetGroupMemberAttributesRequest(std::move(groupName), std::move(groupType),
+                                          std::move(playerIds), std::move(attributes)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetGroupMemberAttributesResponse final : public AbstractVornonResponseMessage {
@@ -760,6 +1254,19 @@ public:
     ferrox::Ref<System::String> groupType{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     GetMyGroupMemberAttributesRequest() = default;
+    explicit GetMyGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          attributeNames(std::move(attributeNames)) {}
+    GetMyGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : GetMyGroupMemberAttributesRequest(std::move(groupName), std::move(groupType),
+                                            std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetMyGroupMemberAttributesResponse final : public AbstractVornonResponseMessage {
@@ -779,6 +1286,21 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     GetGroupMemberAttributesRequest() = default;
+    explicit GetGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          playerIds(std::move(playerIds)), attributeNames(std::move(attributeNames)) {}
+    GetGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : GetGroupMemberAttributesRequest(std::move(groupName), std::move(groupType),
+                                          std::move(playerIds), std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetGroupMemberAttributesResponse final : public AbstractVornonResponseMessage {
@@ -799,6 +1321,20 @@ public:
     std::int32_t pageIndex{};
     std::int32_t attributeSize{};
     GetAllMyGroupMemberAttributesRequest() = default;
+    explicit GetAllMyGroupMemberAttributesRequest(ferrox::Ref<System::String> groupName,
+                                                  ferrox::Ref<System::String> groupType,
+                                                  std::int32_t pageIndex,
+                                                  std::int32_t attributeSize)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          pageIndex(std::move(pageIndex)), attributeSize(std::move(attributeSize)) {}
+    GetAllMyGroupMemberAttributesRequest(ferrox::Ref<System::String> groupName,
+                                         ferrox::Ref<System::String> groupType,
+                                         std::int32_t pageIndex, std::int32_t attributeSize,
+                                         ferrox::Ref<System::String> passthroughText)
+        : GetAllMyGroupMemberAttributesRequest(std::move(groupName), std::move(groupType),
+                                               std::move(pageIndex), std::move(attributeSize)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetAllMyGroupMemberAttributesResponse final : public AbstractVornonResponseMessage {
@@ -823,6 +1359,23 @@ public:
     std::int32_t pageIndex{};
     std::int32_t memberSize{};
     GetAllGroupMemberAttributesRequest() = default;
+    explicit GetAllGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        std::int32_t pageIndex, std::int32_t memberSize)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          playerIds(std::move(playerIds)), pageIndex(std::move(pageIndex)),
+          memberSize(std::move(memberSize)) {}
+    GetAllGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        std::int32_t pageIndex, std::int32_t memberSize,
+        ferrox::Ref<System::String> passthroughText)
+        : GetAllGroupMemberAttributesRequest(std::move(groupName), std::move(groupType),
+                                             std::move(playerIds), std::move(pageIndex),
+                                             std::move(memberSize)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetAllGroupMemberAttributesResponse final : public AbstractVornonResponseMessage {
@@ -846,6 +1399,19 @@ public:
     ferrox::Ref<System::String> groupType{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     DeleteMyGroupMemberAttributesRequest() = default;
+    explicit DeleteMyGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          attributeNames(std::move(attributeNames)) {}
+    DeleteMyGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : DeleteMyGroupMemberAttributesRequest(std::move(groupName), std::move(groupType),
+                                               std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteMyGroupMemberAttributesResponse final : public AbstractVornonResponseMessage {
@@ -865,6 +1431,21 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     DeleteGroupMemberAttributesRequest() = default;
+    explicit DeleteGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          playerIds(std::move(playerIds)), attributeNames(std::move(attributeNames)) {}
+    DeleteGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : DeleteGroupMemberAttributesRequest(std::move(groupName), std::move(groupType),
+                                             std::move(playerIds), std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteGroupMemberAttributesResponse final : public AbstractVornonResponseMessage {
@@ -884,6 +1465,19 @@ public:
     ferrox::Ref<System::String> groupType{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     DeleteGroupMemberAttributesForAllMembersRequest() = default;
+    explicit DeleteGroupMemberAttributesForAllMembersRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          attributeNames(std::move(attributeNames)) {}
+    DeleteGroupMemberAttributesForAllMembersRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : DeleteGroupMemberAttributesForAllMembersRequest(
+              std::move(groupName), std::move(groupType), std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteGroupMemberAttributesForAllMembersResponse final
@@ -903,6 +1497,15 @@ public:
     ferrox::Ref<System::String> groupName{};
     ferrox::Ref<System::String> groupType{};
     DeleteAllMyGroupMemberAttributesRequest() = default;
+    explicit DeleteAllMyGroupMemberAttributesRequest(ferrox::Ref<System::String> groupName,
+                                                     ferrox::Ref<System::String> groupType)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)) {}
+    DeleteAllMyGroupMemberAttributesRequest(ferrox::Ref<System::String> groupName,
+                                            ferrox::Ref<System::String> groupType,
+                                            ferrox::Ref<System::String> passthroughText)
+        : DeleteAllMyGroupMemberAttributesRequest(std::move(groupName), std::move(groupType)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteAllMyGroupMemberAttributesResponse final : public AbstractVornonResponseMessage {
@@ -921,6 +1524,19 @@ public:
     ferrox::Ref<System::String> groupType{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds{};
     DeleteAllGroupMemberAttributesRequest() = default;
+    explicit DeleteAllGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          playerIds(std::move(playerIds)) {}
+    DeleteAllGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::String> passthroughText)
+        : DeleteAllGroupMemberAttributesRequest(std::move(groupName), std::move(groupType),
+                                                std::move(playerIds)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteAllGroupMemberAttributesResponse final : public AbstractVornonResponseMessage {
@@ -942,6 +1558,22 @@ public:
     std::int32_t pageNumber{};
     std::int32_t pageSize{};
     GetPaginatedGroupMemberAttributesRequest() = default;
+    explicit GetPaginatedGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        std::int32_t pageNumber, std::int32_t pageSize)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          attributeNames(std::move(attributeNames)), pageNumber(std::move(pageNumber)),
+          pageSize(std::move(pageSize)) {}
+    GetPaginatedGroupMemberAttributesRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        std::int32_t pageNumber, std::int32_t pageSize, ferrox::Ref<System::String> passthroughText)
+        : GetPaginatedGroupMemberAttributesRequest(std::move(groupName), std::move(groupType),
+                                                   std::move(attributeNames), std::move(pageNumber),
+                                                   std::move(pageSize)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetPaginatedGroupMemberAttributesResponse final : public AbstractVornonResponseMessage {
@@ -964,6 +1596,22 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     GetGroupMemberAttributesForPlayersRequest() = default;
+    explicit GetGroupMemberAttributesForPlayersRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          playerIds(std::move(playerIds)), attributeNames(std::move(attributeNames)) {}
+    GetGroupMemberAttributesForPlayersRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : GetGroupMemberAttributesForPlayersRequest(std::move(groupName), std::move(groupType),
+                                                    std::move(playerIds),
+                                                    std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetGroupMemberAttributesForPlayersResponse final : public AbstractVornonResponseMessage {
@@ -985,6 +1633,21 @@ public:
     std::int32_t pageSize{};
     std::int32_t pageIndex{};
     SearchForGroupsRequest() = default;
+    explicit SearchForGroupsRequest(Vorn::Vornon::GroupSearchType searchType,
+                                    ferrox::Ref<System::String> searchString,
+                                    ferrox::Ref<System::String> groupType, std::int32_t pageSize,
+                                    std::int32_t pageIndex)
+        : searchType(std::move(searchType)), searchString(std::move(searchString)),
+          groupType(std::move(groupType)), pageSize(std::move(pageSize)),
+          pageIndex(std::move(pageIndex)) {}
+    SearchForGroupsRequest(Vorn::Vornon::GroupSearchType searchType,
+                           ferrox::Ref<System::String> searchString,
+                           ferrox::Ref<System::String> groupType, std::int32_t pageSize,
+                           std::int32_t pageIndex, ferrox::Ref<System::String> passthroughText)
+        : SearchForGroupsRequest(std::move(searchType), std::move(searchString),
+                                 std::move(groupType), std::move(pageSize), std::move(pageIndex)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SearchForGroupsResponse final : public AbstractVornonResponseMessage {
@@ -1004,6 +1667,18 @@ public:
     std::int32_t groupSizeMax{};
     std::int32_t maxGroupsReturned{};
     GetRandomGroupsRequest() = default;
+    explicit GetRandomGroupsRequest(ferrox::Ref<System::String> groupType,
+                                    std::int32_t groupSizeMin, std::int32_t groupSizeMax,
+                                    std::int32_t maxGroupsReturned)
+        : groupType(std::move(groupType)), groupSizeMin(std::move(groupSizeMin)),
+          groupSizeMax(std::move(groupSizeMax)), maxGroupsReturned(std::move(maxGroupsReturned)) {}
+    GetRandomGroupsRequest(ferrox::Ref<System::String> groupType, std::int32_t groupSizeMin,
+                           std::int32_t groupSizeMax, std::int32_t maxGroupsReturned,
+                           ferrox::Ref<System::String> passthroughText)
+        : GetRandomGroupsRequest(std::move(groupType), std::move(groupSizeMin),
+                                 std::move(groupSizeMax), std::move(maxGroupsReturned)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetRandomGroupsResponse final : public AbstractVornonResponseMessage {
@@ -1020,6 +1695,17 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
         groups{};
     GetGroupsMetaDataRequest() = default;
+    explicit GetGroupsMetaDataRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
+            groups)
+        : groups(std::move(groups)) {}
+    GetGroupsMetaDataRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
+            groups,
+        ferrox::Ref<System::String> passthroughText)
+        : GetGroupsMetaDataRequest(std::move(groups)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetGroupsMetaDataResponse final : public AbstractVornonResponseMessage {
@@ -1036,6 +1722,13 @@ public:
     std::int32_t pageIndex{};
     std::int32_t pageSize{};
     GetMyGroupsMetaDataRequest() = default;
+    explicit GetMyGroupsMetaDataRequest(std::int32_t pageIndex, std::int32_t pageSize)
+        : pageIndex(std::move(pageIndex)), pageSize(std::move(pageSize)) {}
+    GetMyGroupsMetaDataRequest(std::int32_t pageIndex, std::int32_t pageSize,
+                               ferrox::Ref<System::String> passthroughText)
+        : GetMyGroupsMetaDataRequest(std::move(pageIndex), std::move(pageSize)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetMyGroupsMetaDataResponse final : public AbstractVornonResponseMessage {

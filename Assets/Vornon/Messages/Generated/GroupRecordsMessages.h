@@ -25,6 +25,11 @@ public:
     ferrox::Ref<System::String> groupType{};
     ferrox::Ref<System::String> groupId{};
     GroupDescriptor() = default;
+    explicit GroupDescriptor(ferrox::Ref<System::String> groupName,
+                             ferrox::Ref<System::String> groupType,
+                             ferrox::Ref<System::String> groupId)
+        : groupName(std::move(groupName)), groupType(std::move(groupType)),
+          groupId(std::move(groupId)) {}
 };
 
 class GroupDescriptorWithStatus : public GroupDescriptor {
@@ -47,6 +52,18 @@ public:
     ferrox::Ref<System::String> ownerPlayerNickName{};
     System::DateTime attributeLastUpdatedDate{};
     GroupMetaData() = default;
+    explicit GroupMetaData(ferrox::Ref<System::String> groupId, ferrox::Ref<System::String> name,
+                           ferrox::Ref<System::String> ownerPlayerId,
+                           ferrox::Ref<System::String> type, std::int32_t groupSize, bool isOpen,
+                           System::DateTime lastUpdatedDate,
+                           ferrox::Ref<System::String> ownerPlayerNickName,
+                           System::DateTime attributeLastUpdatedDate)
+        : groupId(std::move(groupId)), name(std::move(name)),
+          ownerPlayerId(std::move(ownerPlayerId)), type(std::move(type)),
+          groupSize(std::move(groupSize)), isOpen(std::move(isOpen)),
+          lastUpdatedDate(std::move(lastUpdatedDate)),
+          ownerPlayerNickName(std::move(ownerPlayerNickName)),
+          attributeLastUpdatedDate(std::move(attributeLastUpdatedDate)) {}
 };
 
 class GroupAttribute : public System::Object {
@@ -55,6 +72,8 @@ public:
     ferrox::Ref<System::String> name{};
     ferrox::ObjectRef value{};
     GroupAttribute() = default;
+    explicit GroupAttribute(ferrox::Ref<System::String> name, ferrox::ObjectRef value)
+        : name(std::move(name)), value(std::move(value)) {}
 };
 
 class ModifiedGroupAttribute : public System::Object {
@@ -63,6 +82,8 @@ public:
     ferrox::Ref<System::String> name{};
     ferrox::ObjectRef value{};
     ModifiedGroupAttribute() = default;
+    explicit ModifiedGroupAttribute(ferrox::Ref<System::String> name, ferrox::ObjectRef value)
+        : name(std::move(name)), value(std::move(value)) {}
 };
 
 class GroupAttributes : public System::Object {
@@ -72,6 +93,11 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
         attributes{};
     GroupAttributes() = default;
+    explicit GroupAttributes(
+        ferrox::Ref<Vorn::Vornon::GroupDescriptor> group,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes)
+        : group(std::move(group)), attributes(std::move(attributes)) {}
 };
 
 class GroupAndModifiedAttributes : public System::Object {
@@ -84,6 +110,15 @@ public:
         System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::ModifiedGroupAttribute>>>
         modifiedAttributes{};
     GroupAndModifiedAttributes() = default;
+    explicit GroupAndModifiedAttributes(
+        ferrox::Ref<Vorn::Vornon::GroupDescriptor> group, std::int32_t currentMemberCount,
+        std::int32_t maxMemberLimit,
+        ferrox::Ref<
+            System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::ModifiedGroupAttribute>>>
+            modifiedAttributes)
+        : group(std::move(group)), currentMemberCount(std::move(currentMemberCount)),
+          maxMemberLimit(std::move(maxMemberLimit)),
+          modifiedAttributes(std::move(modifiedAttributes)) {}
 };
 
 class GroupSummary : public System::Object {
@@ -99,6 +134,16 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerInfo>>>
         members{};
     GroupSummary() = default;
+    explicit GroupSummary(
+        ferrox::Ref<System::String> name, ferrox::Ref<Vorn::Vornon::PlayerInfo> ownerPlayerInfo,
+        ferrox::Ref<System::String> type, std::int32_t groupSize, bool isOpen,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerInfo>>>
+            members)
+        : name(std::move(name)), ownerPlayerInfo(std::move(ownerPlayerInfo)), type(std::move(type)),
+          groupSize(std::move(groupSize)), isOpen(std::move(isOpen)),
+          attributes(std::move(attributes)), members(std::move(members)) {}
 };
 
 class MyGroupMember : public System::Object {
@@ -108,6 +153,11 @@ public:
     ferrox::Ref<System::String> role{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> permissions{};
     MyGroupMember() = default;
+    explicit MyGroupMember(
+        ferrox::Ref<Vorn::Vornon::PlayerInfo> playerInfo, ferrox::Ref<System::String> role,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> permissions)
+        : playerInfo(std::move(playerInfo)), role(std::move(role)),
+          permissions(std::move(permissions)) {}
 };
 
 // Registers the enumerations, records and messages above (namespace "vorn.Vornon").

@@ -23,6 +23,11 @@ public:
     std::int64_t value{};
     ferrox::Ref<System::String> extraInfo{};
     LeaderboardEntry() = default;
+    explicit LeaderboardEntry(ferrox::Ref<System::String> leaderboardName,
+                              ferrox::Ref<System::String> ownerId, std::int64_t value,
+                              ferrox::Ref<System::String> extraInfo)
+        : leaderboardName(std::move(leaderboardName)), ownerId(std::move(ownerId)),
+          value(std::move(value)), extraInfo(std::move(extraInfo)) {}
 };
 
 class RankedLeaderboardEntry : public LeaderboardEntry {
@@ -38,6 +43,8 @@ public:
     ferrox::Ref<System::String> leaderboardName{};
     std::int64_t size{};
     LeaderboardNameAndSize() = default;
+    explicit LeaderboardNameAndSize(ferrox::Ref<System::String> leaderboardName, std::int64_t size)
+        : leaderboardName(std::move(leaderboardName)), size(std::move(size)) {}
 };
 
 class ApplyDeltaToLeaderboardEntryRequest final : public AbstractVornonMessage {
@@ -47,6 +54,18 @@ public:
     ferrox::Ref<System::String> ownerId{};
     std::int64_t delta{};
     ApplyDeltaToLeaderboardEntryRequest() = default;
+    explicit ApplyDeltaToLeaderboardEntryRequest(ferrox::Ref<System::String> leaderboardName,
+                                                 ferrox::Ref<System::String> ownerId,
+                                                 std::int64_t delta)
+        : leaderboardName(std::move(leaderboardName)), ownerId(std::move(ownerId)),
+          delta(std::move(delta)) {}
+    ApplyDeltaToLeaderboardEntryRequest(ferrox::Ref<System::String> leaderboardName,
+                                        ferrox::Ref<System::String> ownerId, std::int64_t delta,
+                                        ferrox::Ref<System::String> passthroughText)
+        : ApplyDeltaToLeaderboardEntryRequest(std::move(leaderboardName), std::move(ownerId),
+                                              std::move(delta)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ApplyDeltaToLeaderboardEntryResponse final : public AbstractVornonResponseMessage {
@@ -64,6 +83,19 @@ public:
     std::int64_t maxRank{};
     Vorn::Vornon::EntityType type{};
     GetLeaderboardEntriesByRankRangeRequest() = default;
+    explicit GetLeaderboardEntriesByRankRangeRequest(ferrox::Ref<System::String> leaderboardName,
+                                                     std::int64_t minRank, std::int64_t maxRank,
+                                                     Vorn::Vornon::EntityType type)
+        : leaderboardName(std::move(leaderboardName)), minRank(std::move(minRank)),
+          maxRank(std::move(maxRank)), type(std::move(type)) {}
+    GetLeaderboardEntriesByRankRangeRequest(ferrox::Ref<System::String> leaderboardName,
+                                            std::int64_t minRank, std::int64_t maxRank,
+                                            Vorn::Vornon::EntityType type,
+                                            ferrox::Ref<System::String> passthroughText)
+        : GetLeaderboardEntriesByRankRangeRequest(std::move(leaderboardName), std::move(minRank),
+                                                  std::move(maxRank), std::move(type)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetLeaderboardEntriesByRankRangeResponse final : public AbstractVornonResponseMessage {
@@ -88,6 +120,31 @@ public:
     Vorn::Vornon::EntityType type{};
     Vorn::Vornon::LeaderboardSortingOrder sortOrder{};
     GetLeaderboardEntriesByScoreRangeRequest() = default;
+    explicit GetLeaderboardEntriesByScoreRangeRequest(
+        ferrox::Ref<System::String> leaderboardName, std::int64_t minScore, std::int64_t maxScore,
+        std::int32_t page, std::int32_t pageSize, Vorn::Vornon::EntityType type,
+        Vorn::Vornon::LeaderboardSortingOrder sortOrder)
+        : leaderboardName(std::move(leaderboardName)), minScore(std::move(minScore)),
+          maxScore(std::move(maxScore)), page(std::move(page)), pageSize(std::move(pageSize)),
+          type(std::move(type)), sortOrder(std::move(sortOrder)) {}
+    explicit GetLeaderboardEntriesByScoreRangeRequest(ferrox::Ref<System::String> leaderboardName,
+                                                      std::int64_t minScore, std::int64_t maxScore,
+                                                      std::int32_t page, std::int32_t pageSize,
+                                                      Vorn::Vornon::EntityType type)
+        : leaderboardName(std::move(leaderboardName)), minScore(std::move(minScore)),
+          maxScore(std::move(maxScore)), page(std::move(page)), pageSize(std::move(pageSize)),
+          type(std::move(type)) {}
+    GetLeaderboardEntriesByScoreRangeRequest(ferrox::Ref<System::String> leaderboardName,
+                                             std::int64_t minScore, std::int64_t maxScore,
+                                             std::int32_t page, std::int32_t pageSize,
+                                             Vorn::Vornon::EntityType type,
+                                             Vorn::Vornon::LeaderboardSortingOrder sortOrder,
+                                             ferrox::Ref<System::String> passthroughText)
+        : GetLeaderboardEntriesByScoreRangeRequest(
+              std::move(leaderboardName), std::move(minScore), std::move(maxScore), std::move(page),
+              std::move(pageSize), std::move(type), std::move(sortOrder)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetLeaderboardEntriesByScoreRangeResponse final : public AbstractVornonResponseMessage {
@@ -111,6 +168,20 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> ownerIds{};
     Vorn::Vornon::EntityType type{};
     GetLeaderboardEntriesRequest() = default;
+    explicit GetLeaderboardEntriesRequest(
+        ferrox::Ref<System::String> leaderboardName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> ownerIds,
+        Vorn::Vornon::EntityType type)
+        : leaderboardName(std::move(leaderboardName)), ownerIds(std::move(ownerIds)),
+          type(std::move(type)) {}
+    GetLeaderboardEntriesRequest(
+        ferrox::Ref<System::String> leaderboardName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> ownerIds,
+        Vorn::Vornon::EntityType type, ferrox::Ref<System::String> passthroughText)
+        : GetLeaderboardEntriesRequest(std::move(leaderboardName), std::move(ownerIds),
+                                       std::move(type)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetLeaderboardEntriesResponse final : public AbstractVornonResponseMessage {
@@ -128,6 +199,13 @@ class SetLeaderboardEntryRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<Vorn::Vornon::LeaderboardEntry> entry{};
     SetLeaderboardEntryRequest() = default;
+    explicit SetLeaderboardEntryRequest(ferrox::Ref<Vorn::Vornon::LeaderboardEntry> entry)
+        : entry(std::move(entry)) {}
+    SetLeaderboardEntryRequest(ferrox::Ref<Vorn::Vornon::LeaderboardEntry> entry,
+                               ferrox::Ref<System::String> passthroughText)
+        : SetLeaderboardEntryRequest(std::move(entry)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetLeaderboardEntryResponse final : public AbstractVornonResponseMessage {
@@ -145,6 +223,25 @@ public:
     ferrox::Ref<System::String> targetLeaderboardName{};
     ferrox::Ref<System::String> targetOwnerId{};
     SetLeaderboardEntryAsAccumulationRequest() = default;
+    explicit SetLeaderboardEntryAsAccumulationRequest(
+        ferrox::Ref<System::String> sourceLeaderboardName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> sourceOwnerIds,
+        ferrox::Ref<System::String> targetLeaderboardName,
+        ferrox::Ref<System::String> targetOwnerId)
+        : sourceLeaderboardName(std::move(sourceLeaderboardName)),
+          sourceOwnerIds(std::move(sourceOwnerIds)),
+          targetLeaderboardName(std::move(targetLeaderboardName)),
+          targetOwnerId(std::move(targetOwnerId)) {}
+    SetLeaderboardEntryAsAccumulationRequest(
+        ferrox::Ref<System::String> sourceLeaderboardName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> sourceOwnerIds,
+        ferrox::Ref<System::String> targetLeaderboardName,
+        ferrox::Ref<System::String> targetOwnerId, ferrox::Ref<System::String> passthroughText)
+        : SetLeaderboardEntryAsAccumulationRequest(
+              std::move(sourceLeaderboardName), std::move(sourceOwnerIds),
+              std::move(targetLeaderboardName), std::move(targetOwnerId)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetLeaderboardEntryAsAccumulationResponse final : public AbstractVornonResponseMessage {
@@ -160,6 +257,15 @@ public:
     ferrox::Ref<System::String> leaderboardName{};
     ferrox::Ref<System::String> ownerId{};
     RemoveLeaderboardEntryRequest() = default;
+    explicit RemoveLeaderboardEntryRequest(ferrox::Ref<System::String> leaderboardName,
+                                           ferrox::Ref<System::String> ownerId)
+        : leaderboardName(std::move(leaderboardName)), ownerId(std::move(ownerId)) {}
+    RemoveLeaderboardEntryRequest(ferrox::Ref<System::String> leaderboardName,
+                                  ferrox::Ref<System::String> ownerId,
+                                  ferrox::Ref<System::String> passthroughText)
+        : RemoveLeaderboardEntryRequest(std::move(leaderboardName), std::move(ownerId)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class RemoveLeaderboardEntryResponse final : public AbstractVornonResponseMessage {
@@ -175,6 +281,17 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::LeaderboardEntry>>>
         entries{};
     SetLeaderboardEntriesRequest() = default;
+    explicit SetLeaderboardEntriesRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::LeaderboardEntry>>>
+            entries)
+        : entries(std::move(entries)) {}
+    SetLeaderboardEntriesRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::LeaderboardEntry>>>
+            entries,
+        ferrox::Ref<System::String> passthroughText)
+        : SetLeaderboardEntriesRequest(std::move(entries)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetLeaderboardEntriesResponse final : public AbstractVornonResponseMessage {
@@ -189,6 +306,17 @@ class GetLeaderboardsSizeRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> leaderboardNames{};
     GetLeaderboardsSizeRequest() = default;
+    explicit GetLeaderboardsSizeRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            leaderboardNames)
+        : leaderboardNames(std::move(leaderboardNames)) {}
+    GetLeaderboardsSizeRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            leaderboardNames,
+        ferrox::Ref<System::String> passthroughText)
+        : GetLeaderboardsSizeRequest(std::move(leaderboardNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetLeaderboardsSizeResponse final : public AbstractVornonResponseMessage {

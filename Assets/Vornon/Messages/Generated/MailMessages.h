@@ -22,6 +22,14 @@ public:
     System::DateTime createDate{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     MailMessage() = default;
+    explicit MailMessage(
+        ferrox::Ref<System::String> id, ferrox::Ref<Vorn::Vornon::PlayerInfo> fromPlayerInfo,
+        ferrox::Ref<Vorn::Vornon::PlayerInfo> toPlayerInfo, ferrox::Ref<System::String> subject,
+        ferrox::Ref<System::String> body, bool isRead, System::DateTime createDate,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
+        : id(std::move(id)), fromPlayerInfo(std::move(fromPlayerInfo)),
+          toPlayerInfo(std::move(toPlayerInfo)), subject(std::move(subject)), body(std::move(body)),
+          isRead(std::move(isRead)), createDate(std::move(createDate)), tags(std::move(tags)) {}
 };
 
 class SendMailRequest final : public AbstractVornonMessage {
@@ -34,6 +42,29 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     ferrox::ObjectRef expiryDate{};
     SendMailRequest() = default;
+    explicit SendMailRequest(
+        ferrox::Ref<System::String> fromPlayerId, ferrox::Ref<System::String> toPlayerId,
+        ferrox::Ref<System::String> subject, ferrox::Ref<System::String> body,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::ObjectRef expiryDate)
+        : fromPlayerId(std::move(fromPlayerId)), toPlayerId(std::move(toPlayerId)),
+          subject(std::move(subject)), body(std::move(body)), tags(std::move(tags)),
+          expiryDate(std::move(expiryDate)) {}
+    explicit SendMailRequest(
+        ferrox::Ref<System::String> fromPlayerId, ferrox::Ref<System::String> toPlayerId,
+        ferrox::Ref<System::String> subject, ferrox::Ref<System::String> body,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
+        : fromPlayerId(std::move(fromPlayerId)), toPlayerId(std::move(toPlayerId)),
+          subject(std::move(subject)), body(std::move(body)), tags(std::move(tags)) {}
+    SendMailRequest(
+        ferrox::Ref<System::String> fromPlayerId, ferrox::Ref<System::String> toPlayerId,
+        ferrox::Ref<System::String> subject, ferrox::Ref<System::String> body,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::ObjectRef expiryDate, ferrox::Ref<System::String> passthroughText)
+        : SendMailRequest(std::move(fromPlayerId), std::move(toPlayerId), std::move(subject),
+                          std::move(body), std::move(tags), std::move(expiryDate)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SendMailResponse final : public AbstractVornonResponseMessage {
@@ -51,6 +82,22 @@ public:
     bool unreadMessagesOnly{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     GetMailRequest() = default;
+    explicit GetMailRequest(
+        std::int32_t page, std::int32_t size, bool unreadMessagesOnly,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
+        : page(std::move(page)), size(std::move(size)),
+          unreadMessagesOnly(std::move(unreadMessagesOnly)), tags(std::move(tags)) {}
+    explicit GetMailRequest(std::int32_t page, std::int32_t size, bool unreadMessagesOnly)
+        : page(std::move(page)), size(std::move(size)),
+          unreadMessagesOnly(std::move(unreadMessagesOnly)) {}
+    GetMailRequest(
+        std::int32_t page, std::int32_t size, bool unreadMessagesOnly,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<System::String> passthroughText)
+        : GetMailRequest(std::move(page), std::move(size), std::move(unreadMessagesOnly),
+                         std::move(tags)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetMailResponse final : public AbstractVornonResponseMessage {
@@ -70,6 +117,11 @@ class DeleteMailRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> id{};
     DeleteMailRequest() = default;
+    explicit DeleteMailRequest(ferrox::Ref<System::String> id) : id(std::move(id)) {}
+    DeleteMailRequest(ferrox::Ref<System::String> id, ferrox::Ref<System::String> passthroughText)
+        : DeleteMailRequest(std::move(id)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteMailResponse final : public AbstractVornonResponseMessage {
@@ -84,6 +136,12 @@ class MarkMailAsReadRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> id{};
     MarkMailAsReadRequest() = default;
+    explicit MarkMailAsReadRequest(ferrox::Ref<System::String> id) : id(std::move(id)) {}
+    MarkMailAsReadRequest(ferrox::Ref<System::String> id,
+                          ferrox::Ref<System::String> passthroughText)
+        : MarkMailAsReadRequest(std::move(id)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class MarkMailAsReadResponse final : public AbstractVornonResponseMessage {
@@ -105,6 +163,15 @@ class GetInboxStatusRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     GetInboxStatusRequest() = default;
+    explicit GetInboxStatusRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
+        : tags(std::move(tags)) {}
+    GetInboxStatusRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<System::String> passthroughText)
+        : GetInboxStatusRequest(std::move(tags)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetInboxStatusResponse final : public AbstractVornonResponseMessage {
@@ -122,6 +189,19 @@ public:
     std::int32_t size{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     GetSentMailMessagesRequest() = default;
+    explicit GetSentMailMessagesRequest(
+        std::int32_t page, std::int32_t size,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
+        : page(std::move(page)), size(std::move(size)), tags(std::move(tags)) {}
+    explicit GetSentMailMessagesRequest(std::int32_t page, std::int32_t size)
+        : page(std::move(page)), size(std::move(size)) {}
+    GetSentMailMessagesRequest(
+        std::int32_t page, std::int32_t size,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<System::String> passthroughText)
+        : GetSentMailMessagesRequest(std::move(page), std::move(size), std::move(tags)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetSentMailMessagesResponse final : public AbstractVornonResponseMessage {
@@ -142,6 +222,17 @@ public:
     ferrox::Ref<System::String> recipientPlayerId{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     MarkMailMessagesAsReadRequest() = default;
+    explicit MarkMailMessagesAsReadRequest(
+        ferrox::Ref<System::String> recipientPlayerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
+        : recipientPlayerId(std::move(recipientPlayerId)), tags(std::move(tags)) {}
+    MarkMailMessagesAsReadRequest(
+        ferrox::Ref<System::String> recipientPlayerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<System::String> passthroughText)
+        : MarkMailMessagesAsReadRequest(std::move(recipientPlayerId), std::move(tags)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class MarkMailMessagesAsReadResponse final : public AbstractVornonResponseMessage {
@@ -157,6 +248,17 @@ public:
     ferrox::Ref<System::String> recipientPlayerId{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     DeleteReadMailMessagesRequest() = default;
+    explicit DeleteReadMailMessagesRequest(
+        ferrox::Ref<System::String> recipientPlayerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
+        : recipientPlayerId(std::move(recipientPlayerId)), tags(std::move(tags)) {}
+    DeleteReadMailMessagesRequest(
+        ferrox::Ref<System::String> recipientPlayerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<System::String> passthroughText)
+        : DeleteReadMailMessagesRequest(std::move(recipientPlayerId), std::move(tags)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteReadMailMessagesResponse final : public AbstractVornonResponseMessage {
@@ -171,6 +273,12 @@ class GetMailMessageByIdRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> id{};
     GetMailMessageByIdRequest() = default;
+    explicit GetMailMessageByIdRequest(ferrox::Ref<System::String> id) : id(std::move(id)) {}
+    GetMailMessageByIdRequest(ferrox::Ref<System::String> id,
+                              ferrox::Ref<System::String> passthroughText)
+        : GetMailMessageByIdRequest(std::move(id)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetMailMessageByIdResponse final : public AbstractVornonResponseMessage {

@@ -28,6 +28,10 @@ public:
     ferrox::Ref<System::String> playerId{};
     std::int64_t score{};
     MatchmakingScore() = default;
+    explicit MatchmakingScore(ferrox::Ref<System::String> matchmakingId,
+                              ferrox::Ref<System::String> playerId, std::int64_t score)
+        : matchmakingId(std::move(matchmakingId)), playerId(std::move(playerId)),
+          score(std::move(score)) {}
 };
 
 class MatchmakingScoreDelta : public System::Object {
@@ -37,6 +41,10 @@ public:
     ferrox::Ref<System::String> playerId{};
     std::int64_t delta{};
     MatchmakingScoreDelta() = default;
+    explicit MatchmakingScoreDelta(ferrox::Ref<System::String> matchmakingId,
+                                   ferrox::Ref<System::String> playerId, std::int64_t delta)
+        : matchmakingId(std::move(matchmakingId)), playerId(std::move(playerId)),
+          delta(std::move(delta)) {}
 };
 
 class RankedMatchmakingScore : public System::Object {
@@ -48,6 +56,11 @@ public:
     std::int64_t rank{};
     ferrox::Ref<System::String> nickname{};
     RankedMatchmakingScore() = default;
+    explicit RankedMatchmakingScore(ferrox::Ref<System::String> matchmakingId,
+                                    ferrox::Ref<System::String> playerId, std::int64_t score,
+                                    std::int64_t rank, ferrox::Ref<System::String> nickname)
+        : matchmakingId(std::move(matchmakingId)), playerId(std::move(playerId)),
+          score(std::move(score)), rank(std::move(rank)), nickname(std::move(nickname)) {}
 };
 
 class MatchmakingIdAndSize : public System::Object {
@@ -56,6 +69,8 @@ public:
     ferrox::Ref<System::String> matchmakingId{};
     std::int64_t size{};
     MatchmakingIdAndSize() = default;
+    explicit MatchmakingIdAndSize(ferrox::Ref<System::String> matchmakingId, std::int64_t size)
+        : matchmakingId(std::move(matchmakingId)), size(std::move(size)) {}
 };
 
 class PlayerAndStatus : public System::Object {
@@ -64,6 +79,9 @@ public:
     ferrox::Ref<System::String> playerId{};
     Vorn::Vornon::MatchmakingErrorType errorStatus{};
     PlayerAndStatus() = default;
+    explicit PlayerAndStatus(ferrox::Ref<System::String> playerId,
+                             Vorn::Vornon::MatchmakingErrorType errorStatus)
+        : playerId(std::move(playerId)), errorStatus(std::move(errorStatus)) {}
 };
 
 class PlayerAndTTL : public System::Object {
@@ -72,6 +90,8 @@ public:
     ferrox::Ref<System::String> playerId{};
     std::int64_t timeToLiveInSeconds{};
     PlayerAndTTL() = default;
+    explicit PlayerAndTTL(ferrox::Ref<System::String> playerId, std::int64_t timeToLiveInSeconds)
+        : playerId(std::move(playerId)), timeToLiveInSeconds(std::move(timeToLiveInSeconds)) {}
 };
 
 class LockDetail : public System::Object {
@@ -85,6 +105,17 @@ public:
         lockerAttributes{};
     System::DateTime reverseLockTime{};
     LockDetail() = default;
+    explicit LockDetail(
+        ferrox::Ref<Vorn::Vornon::PlayerInfo> playerInfo, System::DateTime whenLocked,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
+            attributesModifiedWhenLocked,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
+            lockerAttributes,
+        System::DateTime reverseLockTime)
+        : playerInfo(std::move(playerInfo)), whenLocked(std::move(whenLocked)),
+          attributesModifiedWhenLocked(std::move(attributesModifiedWhenLocked)),
+          lockerAttributes(std::move(lockerAttributes)),
+          reverseLockTime(std::move(reverseLockTime)) {}
 };
 
 class GetPlayersWhoLockedMeRequest final : public AbstractVornonMessage {
@@ -94,6 +125,19 @@ public:
     std::int32_t firstResult{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     GetPlayersWhoLockedMeRequest() = default;
+    explicit GetPlayersWhoLockedMeRequest(
+        std::int32_t maxResultsToReturn, std::int32_t firstResult,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : maxResultsToReturn(std::move(maxResultsToReturn)), firstResult(std::move(firstResult)),
+          attributeNames(std::move(attributeNames)) {}
+    GetPlayersWhoLockedMeRequest(
+        std::int32_t maxResultsToReturn, std::int32_t firstResult,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : GetPlayersWhoLockedMeRequest(std::move(maxResultsToReturn), std::move(firstResult),
+                                       std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetPlayersWhoLockedMeResponse final : public AbstractVornonResponseMessage {
@@ -112,6 +156,22 @@ public:
     bool optimisticLocking{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds{};
     LockAndGetAttributesRequest() = default;
+    explicit LockAndGetAttributesRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        std::int32_t lockDurationSeconds, bool optimisticLocking,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds)
+        : attributeNames(std::move(attributeNames)),
+          lockDurationSeconds(std::move(lockDurationSeconds)),
+          optimisticLocking(std::move(optimisticLocking)), playerIds(std::move(playerIds)) {}
+    LockAndGetAttributesRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        std::int32_t lockDurationSeconds, bool optimisticLocking,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::String> passthroughText)
+        : LockAndGetAttributesRequest(std::move(attributeNames), std::move(lockDurationSeconds),
+                                      std::move(optimisticLocking), std::move(playerIds)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class LockAndGetAttributesResponse final : public AbstractVornonResponseMessage {
@@ -128,6 +188,19 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAndAttributes>>>
         playerAndAttributes{};
     SetAttributesAndUnlockRequest() = default;
+    explicit SetAttributesAndUnlockRequest(
+        ferrox::Ref<
+            System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAndAttributes>>>
+            playerAndAttributes)
+        : playerAndAttributes(std::move(playerAndAttributes)) {}
+    SetAttributesAndUnlockRequest(
+        ferrox::Ref<
+            System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAndAttributes>>>
+            playerAndAttributes,
+        ferrox::Ref<System::String> passthroughText)
+        : SetAttributesAndUnlockRequest(std::move(playerAndAttributes)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetAttributesAndUnlockResponse final : public AbstractVornonResponseMessage {
@@ -144,6 +217,17 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::MatchmakingScore>>>
         matchmakingScores{};
     SetMatchmakingScoresRequest() = default;
+    explicit SetMatchmakingScoresRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::MatchmakingScore>>>
+            matchmakingScores)
+        : matchmakingScores(std::move(matchmakingScores)) {}
+    SetMatchmakingScoresRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::MatchmakingScore>>>
+            matchmakingScores,
+        ferrox::Ref<System::String> passthroughText)
+        : SetMatchmakingScoresRequest(std::move(matchmakingScores)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetMatchmakingScoresResponse final : public AbstractVornonResponseMessage {
@@ -161,6 +245,23 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAndTTL>>>
         listPlayersAndTTLs{};
     SetMatchmakingPlayersInactiveRequest() = default;
+    explicit SetMatchmakingPlayersInactiveRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            listMatchmakingIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAndTTL>>>
+            listPlayersAndTTLs)
+        : listMatchmakingIds(std::move(listMatchmakingIds)),
+          listPlayersAndTTLs(std::move(listPlayersAndTTLs)) {}
+    SetMatchmakingPlayersInactiveRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            listMatchmakingIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAndTTL>>>
+            listPlayersAndTTLs,
+        ferrox::Ref<System::String> passthroughText)
+        : SetMatchmakingPlayersInactiveRequest(std::move(listMatchmakingIds),
+                                               std::move(listPlayersAndTTLs)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetMatchmakingPlayersInactiveResponse final : public AbstractVornonResponseMessage {
@@ -178,6 +279,19 @@ public:
         listMatchmakingIds{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds{};
     SetMatchmakingPlayersActiveRequest() = default;
+    explicit SetMatchmakingPlayersActiveRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            listMatchmakingIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds)
+        : listMatchmakingIds(std::move(listMatchmakingIds)), playerIds(std::move(playerIds)) {}
+    SetMatchmakingPlayersActiveRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            listMatchmakingIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::String> passthroughText)
+        : SetMatchmakingPlayersActiveRequest(std::move(listMatchmakingIds), std::move(playerIds)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetMatchmakingPlayersActiveResponse final : public AbstractVornonResponseMessage {
@@ -195,6 +309,19 @@ public:
         System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::MatchmakingScoreDelta>>>
         matchmakingScores{};
     ApplyDeltaToMatchmakingScoresRequest() = default;
+    explicit ApplyDeltaToMatchmakingScoresRequest(
+        ferrox::Ref<
+            System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::MatchmakingScoreDelta>>>
+            matchmakingScores)
+        : matchmakingScores(std::move(matchmakingScores)) {}
+    ApplyDeltaToMatchmakingScoresRequest(
+        ferrox::Ref<
+            System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::MatchmakingScoreDelta>>>
+            matchmakingScores,
+        ferrox::Ref<System::String> passthroughText)
+        : ApplyDeltaToMatchmakingScoresRequest(std::move(matchmakingScores)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ApplyDeltaToMatchmakingScoresResponse final : public AbstractVornonResponseMessage {
@@ -214,6 +341,24 @@ public:
     std::int64_t maxScore{};
     std::int32_t numMatches{};
     GetMatchesByScoreRangeRequest() = default;
+    explicit GetMatchesByScoreRangeRequest(ferrox::Ref<System::String> matchmakingId,
+                                           Vorn::Vornon::PresenceType presenceType,
+                                           ferrox::Ref<System::String> playerId,
+                                           std::int64_t minScore, std::int64_t maxScore,
+                                           std::int32_t numMatches)
+        : matchmakingId(std::move(matchmakingId)), presenceType(std::move(presenceType)),
+          playerId(std::move(playerId)), minScore(std::move(minScore)),
+          maxScore(std::move(maxScore)), numMatches(std::move(numMatches)) {}
+    GetMatchesByScoreRangeRequest(ferrox::Ref<System::String> matchmakingId,
+                                  Vorn::Vornon::PresenceType presenceType,
+                                  ferrox::Ref<System::String> playerId, std::int64_t minScore,
+                                  std::int64_t maxScore, std::int32_t numMatches,
+                                  ferrox::Ref<System::String> passthroughText)
+        : GetMatchesByScoreRangeRequest(std::move(matchmakingId), std::move(presenceType),
+                                        std::move(playerId), std::move(minScore),
+                                        std::move(maxScore), std::move(numMatches)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetMatchesByScoreRangeResponse final : public AbstractVornonResponseMessage {
@@ -232,6 +377,16 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> matchmakingIds{};
     Vorn::Vornon::PresenceType type{};
     GetMatchmakingBoardsSizeRequest() = default;
+    explicit GetMatchmakingBoardsSizeRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> matchmakingIds,
+        Vorn::Vornon::PresenceType type)
+        : matchmakingIds(std::move(matchmakingIds)), type(std::move(type)) {}
+    GetMatchmakingBoardsSizeRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> matchmakingIds,
+        Vorn::Vornon::PresenceType type, ferrox::Ref<System::String> passthroughText)
+        : GetMatchmakingBoardsSizeRequest(std::move(matchmakingIds), std::move(type)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetMatchmakingBoardsSizeResponse final : public AbstractVornonResponseMessage {

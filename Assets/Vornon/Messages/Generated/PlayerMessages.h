@@ -19,6 +19,8 @@ public:
     std::int32_t type{};
     std::int64_t value{};
     Currency() = default;
+    explicit Currency(std::int32_t type, std::int64_t value)
+        : type(std::move(type)), value(std::move(value)) {}
 };
 
 class IOSNotification : public System::Object {
@@ -31,6 +33,16 @@ public:
         localizedMessageKeyArgs{};
     ferrox::Ref<System::String> launchImage{};
     IOSNotification() = default;
+    explicit IOSNotification(
+        ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,
+        ferrox::Ref<System::String> localizedMessageKey,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            localizedMessageKeyArgs,
+        ferrox::Ref<System::String> launchImage)
+        : message(std::move(message)), localizedViewButtonKey(std::move(localizedViewButtonKey)),
+          localizedMessageKey(std::move(localizedMessageKey)),
+          localizedMessageKeyArgs(std::move(localizedMessageKeyArgs)),
+          launchImage(std::move(launchImage)) {}
 };
 
 class ForgotEmailPasswordRequest final : public AbstractVornonMessage {
@@ -42,6 +54,24 @@ public:
     std::int32_t protocolVersion{};
     ferrox::Ref<System::String> clientSdkVersion{};
     ForgotEmailPasswordRequest() = default;
+    explicit ForgotEmailPasswordRequest(ferrox::Ref<System::String> email,
+                                        ferrox::Ref<System::String> gameId,
+                                        ferrox::Ref<System::String> languageCode,
+                                        std::int32_t protocolVersion,
+                                        ferrox::Ref<System::String> clientSdkVersion)
+        : email(std::move(email)), gameId(std::move(gameId)), languageCode(std::move(languageCode)),
+          protocolVersion(std::move(protocolVersion)),
+          clientSdkVersion(std::move(clientSdkVersion)) {}
+    ForgotEmailPasswordRequest(ferrox::Ref<System::String> email,
+                               ferrox::Ref<System::String> gameId,
+                               ferrox::Ref<System::String> languageCode,
+                               std::int32_t protocolVersion,
+                               ferrox::Ref<System::String> clientSdkVersion,
+                               ferrox::Ref<System::String> passthroughText)
+        : ForgotEmailPasswordRequest(std::move(email), std::move(gameId), std::move(languageCode),
+                                     std::move(protocolVersion), std::move(clientSdkVersion)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ForgotEmailPasswordResponse final : public AbstractVornonResponseMessage {
@@ -60,6 +90,27 @@ public:
     std::int32_t protocolVersion{};
     ferrox::Ref<System::String> clientSdkVersion{};
     UpdateEmailPasswordRequest() = default;
+    explicit UpdateEmailPasswordRequest(ferrox::Ref<System::String> email,
+                                        ferrox::Ref<System::String> oldPassword,
+                                        ferrox::Ref<System::String> newPassword,
+                                        ferrox::Ref<System::String> gameId,
+                                        std::int32_t protocolVersion,
+                                        ferrox::Ref<System::String> clientSdkVersion)
+        : email(std::move(email)), oldPassword(std::move(oldPassword)),
+          newPassword(std::move(newPassword)), gameId(std::move(gameId)),
+          protocolVersion(std::move(protocolVersion)),
+          clientSdkVersion(std::move(clientSdkVersion)) {}
+    UpdateEmailPasswordRequest(ferrox::Ref<System::String> email,
+                               ferrox::Ref<System::String> oldPassword,
+                               ferrox::Ref<System::String> newPassword,
+                               ferrox::Ref<System::String> gameId, std::int32_t protocolVersion,
+                               ferrox::Ref<System::String> clientSdkVersion,
+                               ferrox::Ref<System::String> passthroughText)
+        : UpdateEmailPasswordRequest(std::move(email), std::move(oldPassword),
+                                     std::move(newPassword), std::move(gameId),
+                                     std::move(protocolVersion), std::move(clientSdkVersion)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class UpdateEmailPasswordResponse final : public AbstractVornonResponseMessage {
@@ -76,6 +127,19 @@ public:
     std::int32_t protocolVersion{};
     ferrox::Ref<System::String> clientSdkVersion{};
     CheckNickNameRequest() = default;
+    explicit CheckNickNameRequest(ferrox::Ref<System::String> nickName,
+                                  ferrox::Ref<System::String> gameId, std::int32_t protocolVersion,
+                                  ferrox::Ref<System::String> clientSdkVersion)
+        : nickName(std::move(nickName)), gameId(std::move(gameId)),
+          protocolVersion(std::move(protocolVersion)),
+          clientSdkVersion(std::move(clientSdkVersion)) {}
+    CheckNickNameRequest(ferrox::Ref<System::String> nickName, ferrox::Ref<System::String> gameId,
+                         std::int32_t protocolVersion, ferrox::Ref<System::String> clientSdkVersion,
+                         ferrox::Ref<System::String> passthroughText)
+        : CheckNickNameRequest(std::move(nickName), std::move(gameId), std::move(protocolVersion),
+                               std::move(clientSdkVersion)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class CheckNickNameResponse final : public AbstractVornonResponseMessage {
@@ -92,6 +156,19 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
         attributes{};
     SetAttributesRequest() = default;
+    explicit SetAttributesRequest(
+        ferrox::Ref<System::String> playerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
+            attributes)
+        : playerId(std::move(playerId)), attributes(std::move(attributes)) {}
+    SetAttributesRequest(
+        ferrox::Ref<System::String> playerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
+            attributes,
+        ferrox::Ref<System::String> passthroughText)
+        : SetAttributesRequest(std::move(playerId), std::move(attributes)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetAttributesResponse final : public AbstractVornonResponseMessage {
@@ -107,6 +184,19 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAndAttributes>>>
         playerAndAttributes{};
     SetAttributesForPlayersRequest() = default;
+    explicit SetAttributesForPlayersRequest(
+        ferrox::Ref<
+            System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAndAttributes>>>
+            playerAndAttributes)
+        : playerAndAttributes(std::move(playerAndAttributes)) {}
+    SetAttributesForPlayersRequest(
+        ferrox::Ref<
+            System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAndAttributes>>>
+            playerAndAttributes,
+        ferrox::Ref<System::String> passthroughText)
+        : SetAttributesForPlayersRequest(std::move(playerAndAttributes)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetAttributesForPlayersResponse final : public AbstractVornonResponseMessage {
@@ -123,6 +213,17 @@ public:
     ferrox::Ref<System::String> playerId{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     GetAttributesRequest() = default;
+    explicit GetAttributesRequest(
+        ferrox::Ref<System::String> playerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : playerId(std::move(playerId)), attributeNames(std::move(attributeNames)) {}
+    GetAttributesRequest(
+        ferrox::Ref<System::String> playerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : GetAttributesRequest(std::move(playerId), std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetAttributesResponse final : public AbstractVornonResponseMessage {
@@ -139,6 +240,13 @@ class DeleteAllAttributesRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> playerId{};
     DeleteAllAttributesRequest() = default;
+    explicit DeleteAllAttributesRequest(ferrox::Ref<System::String> playerId)
+        : playerId(std::move(playerId)) {}
+    DeleteAllAttributesRequest(ferrox::Ref<System::String> playerId,
+                               ferrox::Ref<System::String> passthroughText)
+        : DeleteAllAttributesRequest(std::move(playerId)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteAllAttributesResponse final : public AbstractVornonResponseMessage {
@@ -154,6 +262,17 @@ public:
     ferrox::Ref<System::String> playerId{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     DeleteAttributesRequest() = default;
+    explicit DeleteAttributesRequest(
+        ferrox::Ref<System::String> playerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : playerId(std::move(playerId)), attributeNames(std::move(attributeNames)) {}
+    DeleteAttributesRequest(
+        ferrox::Ref<System::String> playerId,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : DeleteAttributesRequest(std::move(playerId), std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class DeleteAttributesResponse final : public AbstractVornonResponseMessage {
@@ -168,6 +287,13 @@ class GetAllAttributesRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> playerId{};
     GetAllAttributesRequest() = default;
+    explicit GetAllAttributesRequest(ferrox::Ref<System::String> playerId)
+        : playerId(std::move(playerId)) {}
+    GetAllAttributesRequest(ferrox::Ref<System::String> playerId,
+                            ferrox::Ref<System::String> passthroughText)
+        : GetAllAttributesRequest(std::move(playerId)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetAllAttributesResponse final : public AbstractVornonResponseMessage {
@@ -185,6 +311,17 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames{};
     GetAttributesForPlayersRequest() = default;
+    explicit GetAttributesForPlayersRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames)
+        : playerIds(std::move(playerIds)), attributeNames(std::move(attributeNames)) {}
+    GetAttributesForPlayersRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> attributeNames,
+        ferrox::Ref<System::String> passthroughText)
+        : GetAttributesForPlayersRequest(std::move(playerIds), std::move(attributeNames)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetAttributesForPlayersResponse final : public AbstractVornonResponseMessage {
@@ -202,6 +339,20 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> identifiers{};
     std::int32_t maxPlayersToReturn{};
     SearchForPlayersRequest() = default;
+    explicit SearchForPlayersRequest(
+        Vorn::Vornon::PlayerCredentialType playerCredentialType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> identifiers,
+        std::int32_t maxPlayersToReturn)
+        : playerCredentialType(std::move(playerCredentialType)),
+          identifiers(std::move(identifiers)), maxPlayersToReturn(std::move(maxPlayersToReturn)) {}
+    SearchForPlayersRequest(
+        Vorn::Vornon::PlayerCredentialType playerCredentialType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> identifiers,
+        std::int32_t maxPlayersToReturn, ferrox::Ref<System::String> passthroughText)
+        : SearchForPlayersRequest(std::move(playerCredentialType), std::move(identifiers),
+                                  std::move(maxPlayersToReturn)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SearchForPlayersResponse final : public AbstractVornonResponseMessage {
@@ -217,6 +368,15 @@ class GetPlayersOnlineRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds{};
     GetPlayersOnlineRequest() = default;
+    explicit GetPlayersOnlineRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds)
+        : playerIds(std::move(playerIds)) {}
+    GetPlayersOnlineRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::String> passthroughText)
+        : GetPlayersOnlineRequest(std::move(playerIds)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetPlayersOnlineResponse final : public AbstractVornonResponseMessage {
@@ -233,6 +393,17 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::Currency>>>
         currencies{};
     SetCurrenciesRequest() = default;
+    explicit SetCurrenciesRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::Currency>>>
+            currencies)
+        : currencies(std::move(currencies)) {}
+    SetCurrenciesRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::Currency>>>
+            currencies,
+        ferrox::Ref<System::String> passthroughText)
+        : SetCurrenciesRequest(std::move(currencies)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SetCurrenciesResponse final : public AbstractVornonResponseMessage {
@@ -246,6 +417,9 @@ class GetCurrenciesRequest final : public AbstractVornonMessage {
     FERROX_CLASS(GetCurrenciesRequest, AbstractVornonMessage)
 public:
     GetCurrenciesRequest() = default;
+    explicit GetCurrenciesRequest(ferrox::Ref<System::String> passthroughText) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetCurrenciesResponse final : public AbstractVornonResponseMessage {
@@ -263,6 +437,13 @@ public:
     std::int32_t currencyType{};
     std::int32_t delta{};
     ApplyCurrencyDeltaRequest() = default;
+    explicit ApplyCurrencyDeltaRequest(std::int32_t currencyType, std::int32_t delta)
+        : currencyType(std::move(currencyType)), delta(std::move(delta)) {}
+    ApplyCurrencyDeltaRequest(std::int32_t currencyType, std::int32_t delta,
+                              ferrox::Ref<System::String> passthroughText)
+        : ApplyCurrencyDeltaRequest(std::move(currencyType), std::move(delta)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ApplyCurrencyDeltaResponse final : public AbstractVornonResponseMessage {
@@ -281,6 +462,20 @@ public:
     ferrox::Ref<System::String> receiptData{};
     Vorn::Vornon::ReceiptState initialState{};
     CreateWalletReceiptRequest() = default;
+    explicit CreateWalletReceiptRequest(std::int32_t currencyType,
+                                        ferrox::Ref<System::String> providerType,
+                                        ferrox::Ref<System::String> receiptData,
+                                        Vorn::Vornon::ReceiptState initialState)
+        : currencyType(std::move(currencyType)), providerType(std::move(providerType)),
+          receiptData(std::move(receiptData)), initialState(std::move(initialState)) {}
+    CreateWalletReceiptRequest(std::int32_t currencyType, ferrox::Ref<System::String> providerType,
+                               ferrox::Ref<System::String> receiptData,
+                               Vorn::Vornon::ReceiptState initialState,
+                               ferrox::Ref<System::String> passthroughText)
+        : CreateWalletReceiptRequest(std::move(currencyType), std::move(providerType),
+                                     std::move(receiptData), std::move(initialState)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class CreateWalletReceiptResponse final : public AbstractVornonResponseMessage {
@@ -299,6 +494,13 @@ class ValidateInAppPurchaseRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> receipt{};
     ValidateInAppPurchaseRequest() = default;
+    explicit ValidateInAppPurchaseRequest(ferrox::Ref<System::String> receipt)
+        : receipt(std::move(receipt)) {}
+    ValidateInAppPurchaseRequest(ferrox::Ref<System::String> receipt,
+                                 ferrox::Ref<System::String> passthroughText)
+        : ValidateInAppPurchaseRequest(std::move(receipt)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ValidateInAppPurchaseResponse final : public AbstractVornonResponseMessage {
@@ -315,6 +517,13 @@ class ConsumeInAppPurchaseRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::String> receipt{};
     ConsumeInAppPurchaseRequest() = default;
+    explicit ConsumeInAppPurchaseRequest(ferrox::Ref<System::String> receipt)
+        : receipt(std::move(receipt)) {}
+    ConsumeInAppPurchaseRequest(ferrox::Ref<System::String> receipt,
+                                ferrox::Ref<System::String> passthroughText)
+        : ConsumeInAppPurchaseRequest(std::move(receipt)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class ConsumeInAppPurchaseResponse final : public AbstractVornonResponseMessage {
@@ -334,6 +543,22 @@ public:
     ferrox::Ref<System::String> pushNotificationDeviceToken{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     RegisterPushNotificationTokenRequest() = default;
+    explicit RegisterPushNotificationTokenRequest(
+        ferrox::Ref<System::String> deviceUDID,
+        ferrox::Ref<System::String> pushNotificationDeviceToken,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
+        : deviceUDID(std::move(deviceUDID)),
+          pushNotificationDeviceToken(std::move(pushNotificationDeviceToken)),
+          tags(std::move(tags)) {}
+    RegisterPushNotificationTokenRequest(
+        ferrox::Ref<System::String> deviceUDID,
+        ferrox::Ref<System::String> pushNotificationDeviceToken,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<System::String> passthroughText)
+        : RegisterPushNotificationTokenRequest(
+              std::move(deviceUDID), std::move(pushNotificationDeviceToken), std::move(tags)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class RegisterPushNotificationTokenResponse final : public AbstractVornonResponseMessage {
@@ -353,6 +578,31 @@ public:
     ferrox::Ref<Vorn::Vornon::ValueMap> customData{};
     ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime{};
     SendIOSPlayerPushNotificationRequest() = default;
+    explicit SendIOSPlayerPushNotificationRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<Vorn::Vornon::IOSNotification> notification, std::int32_t displayNumber,
+        ferrox::Ref<System::String> soundFileName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<Vorn::Vornon::ValueMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
+        : playerIds(std::move(playerIds)), notification(std::move(notification)),
+          displayNumber(std::move(displayNumber)), soundFileName(std::move(soundFileName)),
+          tags(std::move(tags)), customData(std::move(customData)),
+          scheduledTime(std::move(scheduledTime)) {}
+    SendIOSPlayerPushNotificationRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<Vorn::Vornon::IOSNotification> notification, std::int32_t displayNumber,
+        ferrox::Ref<System::String> soundFileName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<Vorn::Vornon::ValueMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+        ferrox::Ref<System::String> passthroughText)
+        : SendIOSPlayerPushNotificationRequest(std::move(playerIds), std::move(notification),
+                                               std::move(displayNumber), std::move(soundFileName),
+                                               std::move(tags), std::move(customData),
+                                               std::move(scheduledTime)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SendIOSPlayerPushNotificationResponse final : public AbstractVornonResponseMessage {
@@ -370,6 +620,26 @@ public:
     ferrox::Ref<Vorn::Vornon::ValueMap> customData{};
     ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime{};
     SendAndroidPlayerPushNotificationRequest() = default;
+    explicit SendAndroidPlayerPushNotificationRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::String> message,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<Vorn::Vornon::ValueMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
+        : playerIds(std::move(playerIds)), message(std::move(message)), tags(std::move(tags)),
+          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
+    SendAndroidPlayerPushNotificationRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::String> message,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<Vorn::Vornon::ValueMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+        ferrox::Ref<System::String> passthroughText)
+        : SendAndroidPlayerPushNotificationRequest(std::move(playerIds), std::move(message),
+                                                   std::move(tags), std::move(customData),
+                                                   std::move(scheduledTime)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SendAndroidPlayerPushNotificationResponse final : public AbstractVornonResponseMessage {
@@ -394,6 +664,51 @@ public:
     ferrox::Ref<Vorn::Vornon::TextMap> customData{};
     ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime{};
     SendPlayerPushNotificationRequest() = default;
+    explicit SendPlayerPushNotificationRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,
+        ferrox::Ref<System::String> localizedMessageKey,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            localizedMessageKeyArgs,
+        ferrox::Ref<System::String> launchImage, std::int32_t displayNumber,
+        ferrox::Ref<System::String> soundFileName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<Vorn::Vornon::TextMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
+        : playerIds(std::move(playerIds)), message(std::move(message)),
+          localizedViewButtonKey(std::move(localizedViewButtonKey)),
+          localizedMessageKey(std::move(localizedMessageKey)),
+          localizedMessageKeyArgs(std::move(localizedMessageKeyArgs)),
+          launchImage(std::move(launchImage)), displayNumber(std::move(displayNumber)),
+          soundFileName(std::move(soundFileName)), tags(std::move(tags)),
+          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
+    explicit SendPlayerPushNotificationRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::String> message,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<Vorn::Vornon::TextMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
+        : playerIds(std::move(playerIds)), message(std::move(message)), tags(std::move(tags)),
+          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
+    SendPlayerPushNotificationRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
+        ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,
+        ferrox::Ref<System::String> localizedMessageKey,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
+            localizedMessageKeyArgs,
+        ferrox::Ref<System::String> launchImage, std::int32_t displayNumber,
+        ferrox::Ref<System::String> soundFileName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<Vorn::Vornon::TextMap> customData,
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
+        ferrox::Ref<System::String> passthroughText)
+        : SendPlayerPushNotificationRequest(
+              std::move(playerIds), std::move(message), std::move(localizedViewButtonKey),
+              std::move(localizedMessageKey), std::move(localizedMessageKeyArgs),
+              std::move(launchImage), std::move(displayNumber), std::move(soundFileName),
+              std::move(tags), std::move(customData), std::move(scheduledTime)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class SendPlayerPushNotificationResponse final : public AbstractVornonResponseMessage {

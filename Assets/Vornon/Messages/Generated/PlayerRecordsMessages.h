@@ -19,6 +19,9 @@ public:
     Vorn::Vornon::PlayerCredentialType credentialType{};
     ferrox::Ref<System::String> credentialId{};
     ExternalCredential() = default;
+    explicit ExternalCredential(Vorn::Vornon::PlayerCredentialType credentialType,
+                                ferrox::Ref<System::String> credentialId)
+        : credentialType(std::move(credentialType)), credentialId(std::move(credentialId)) {}
 };
 
 class DetailedPlayerInfo : public PlayerInfo {
@@ -35,6 +38,8 @@ public:
     ferrox::Ref<System::String> name{};
     ferrox::ObjectRef value{};
     PlayerAttribute() = default;
+    explicit PlayerAttribute(ferrox::Ref<System::String> name, ferrox::ObjectRef value)
+        : name(std::move(name)), value(std::move(value)) {}
 };
 
 class PlayerAndAttributes : public System::Object {
@@ -44,6 +49,11 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
         attributes{};
     PlayerAndAttributes() = default;
+    explicit PlayerAndAttributes(
+        ferrox::Ref<Vorn::Vornon::PlayerInfo> playerInfo,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
+            attributes)
+        : playerInfo(std::move(playerInfo)), attributes(std::move(attributes)) {}
 };
 
 // Registers the enumerations, records and messages above (namespace "vorn.Vornon").

@@ -18,6 +18,17 @@ void RegisterServiceMessageClasses(ferrox::Image& image) {
     RegisterMailMessageClasses(image);
     RegisterMatchmakingMessageClasses(image);
     RegisterPlayerMessageClasses(image);
+    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<GetCalendarEventRequest>());
+    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<GetCalendarEventSummaryRequest>());
+    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<ReceiveRoomMessageNotification>());
+    AbstractVornonMessage::OmitPassthroughInText(
+        ferrox::ClassOf<ReceivePrivateMessageNotification>());
+    AbstractVornonMessage::OmitPassthroughInText(
+        ferrox::ClassOf<GroupMembershipModifiedNotification>());
+    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<GroupStateModifiedNotification>());
+    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<GroupInviteNotification>());
+    AbstractVornonMessage::OmitPassthroughInText(
+        ferrox::ClassOf<GroupAttributesModifiedNotification>());
 }
 
 std::span<const ServiceMessageRow> ServiceMessageRows() {

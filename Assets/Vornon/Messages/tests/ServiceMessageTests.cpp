@@ -159,6 +159,40 @@ TEST(ServiceMessageFieldTest, FieldsInDeclaredOrderWithTheBackendsSpelling) {
                                      ferrox::ClassOf<GroupDescriptor>()));
 }
 
+TEST(ServiceMessageFieldTest, ConstructorsTakeTheFieldsInDeclaredOrder) {
+    auto text = [](const char* t) { return ferrox::NewString(t); };
+    // A request: its fields in order, the passthrough null, or given last.
+    auto join = ferrox::New<JoinRoomRequest>(text("lobby"));
+    EXPECT_EQ(join->roomName->ToUtf8(), "lobby");
+    EXPECT_FALSE(join->passthrough);
+    auto leave = ferrox::New<LeaveGroupRequest>(text("A1"), text("Alliance"), text("tx-1"));
+    EXPECT_EQ(leave->groupName->ToUtf8(), "A1");
+    EXPECT_EQ(leave->groupType->ToUtf8(), "Alliance");
+    EXPECT_EQ(leave->passthrough->ToUtf8(), "tx-1");
+    auto currencies = ferrox::New<GetCurrenciesRequest>(text("tx-2"));
+    EXPECT_EQ(currencies->passthrough->ToUtf8(), "tx-2");
+    auto board = ferrox::New<GetLeaderboardEntriesByScoreRangeRequest>(
+        text("power"), 1, 99, 2, 25, EntityType{}, LeaderboardSortingOrder::DESCENDING);
+    EXPECT_EQ(board->maxScore, 99);
+    EXPECT_EQ(board->pageSize, 25);
+    EXPECT_EQ(board->sortOrder, LeaderboardSortingOrder::DESCENDING);
+    // The shorter constructors leave the fields they do not take at their defaults.
+    auto group = ferrox::New<CreateGroupRequest>(
+        text("A1"), text("Alliance"),
+        System::Collections::Generic::List<ferrox::Ref<GroupAttribute>>::New(), true,
+        OwnerAbandonBehaviour::PROMOTE_ELDEST);
+    EXPECT_TRUE(group->isGroupOpen);
+    EXPECT_EQ(group->ownerAbandonBehaviour, OwnerAbandonBehaviour::PROMOTE_ELDEST);
+    EXPECT_FALSE(group->uniqueInvitesOnly);
+    auto mail = ferrox::New<GetMailRequest>(2, 20, true);
+    EXPECT_EQ(mail->size, 20);
+    EXPECT_FALSE(mail->tags);
+    // A value record: all its fields.
+    auto currency = ferrox::New<Currency>(3, std::int64_t{1} << 40);
+    EXPECT_EQ(currency->type, 3);
+    EXPECT_EQ(currency->value, std::int64_t{1} << 40);
+}
+
 TEST(ServiceMessageFieldTest, RequiredFieldsRefuseAnIncompleteRequest) {
     struct Case {
         const ferrox::Class* cls;
@@ -349,6 +383,38 @@ TEST(ServiceMessageTextTest, PasswordsAreMaskedAndFieldsListed) {
     response->totalMailCount = 12;
     EXPECT_EQ(response->ToString()->ToUtf8(), "GetInboxStatusResponse: \n  totalMailCount: 12\n  "
                                               "unreadMailCount: 0\n  Status: Success");
+}
+
+TEST(ServiceMessageTextTest, ChatAndGroupPushesHaveNoPassthroughLine) {
+    auto note = ferrox::New<ReceiveRoomMessageNotification>();
+    note->room = ferrox::NewString("lobby");
+    note->message = ferrox::NewString("hi");
+    note->passthrough = ferrox::NewString("p-9");
+    const std::string text = note->ToString()->ToUtf8();
+    EXPECT_TRUE(text.starts_with("ReceiveRoomMessageNotification: \n  fromPlayerInfo: \n  room: "
+                                 "lobby\n  message: hi\n  timestamp: "))
+        << text;
+    EXPECT_EQ(text.find("passthrough"), std::string::npos) << text;
+    auto mail = ferrox::New<MailMessageNotification>();
+    mail->passthrough = ferrox::NewString("p-10");
+    EXPECT_TRUE(mail->ToString()->ToUtf8().ends_with("\n  passthrough: p-10"));
+}
+
+TEST(ServiceMessageTextTest, ListsAndRecordsFollowTheCommonLayout) {
+    auto rooms = ferrox::New<GetJoinedRoomsResponse>();
+    rooms->rooms = System::Collections::Generic::List<ferrox::StringRef>::New();
+    rooms->rooms->Add(ferrox::NewString("lobby"));
+    rooms->rooms->Add(ferrox::NewString("trade"));
+    EXPECT_EQ(rooms->ToString()->ToUtf8(),
+              "GetJoinedRoomsResponse: \n  rooms: lobby trade \n  Status: Success");
+    auto currencies = ferrox::New<GetCurrenciesResponse>();
+    currencies->currencies = System::Collections::Generic::List<ferrox::Ref<Currency>>::New();
+    currencies->currencies->Add(ferrox::New<Currency>(3, std::int64_t{5}));
+    currencies->SetFailure(ErrorType::UNKNOWN_ERROR, "no", ErrorAction::DISCARD);
+    EXPECT_EQ(currencies->ToString()->ToUtf8(),
+              "GetCurrenciesResponse: \n  playerInfo: \n  currencies: \n    type: 3\n    value: 5\n"
+              "\n  Status: Failure\n    errorType: UNKNOWN_ERROR\n    description: no\n"
+              "    action: DISCARD");
 }
 
 } // namespace

@@ -70,5 +70,19 @@ TEST(MessageTextTest, CredentialsAreMaskedInTheLogText) {
     EXPECT_EQ(login->ToString()->ToUtf8().find("hunter22"), std::string::npos);
 }
 
+TEST(MessageTextTest, TheGameServersPayloadLines) {
+    auto request = ferrox::New<CustomGameServerMessageRequest>();
+    request->payload = ferrox::NewString("{\"order\":1}");
+    request->cgsId = ferrox::NewString("cgs-1");
+    request->passthrough = ferrox::NewString("p-2");
+    EXPECT_EQ(request->ToString()->ToUtf8(),
+              "CustomGameServerMessageRequest: \n  payload: \n{\"order\":1}\n  cgsId: cgs-1\n"
+              "  passthrough: p-2");
+    auto push = ferrox::New<CustomGameServerNotification>();
+    push->payload = ferrox::NewString("tick");
+    EXPECT_EQ(push->ToString()->ToUtf8(),
+              "CustomGameServerNotification: \n  payload: tick\n  Status: Success");
+}
+
 } // namespace
 } // namespace Vorn::Vornon

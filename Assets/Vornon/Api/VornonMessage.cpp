@@ -1,4 +1,4 @@
-#include "Vornon/Facade/VornonMessage.h"
+#include "Vornon/Api/VornonMessage.h"
 
 #include "Vornon/Client/VornonClient.h"
 #include "ferrox/corlib/System/Security/Cryptography/HashAlgorithm.h"
@@ -68,10 +68,32 @@ void VornonMessage::FailLocally(ErrorType type, const char* text, ErrorAction ac
     CompleteRequest();
 }
 
+static void LogMessageText(VornonClient& client, const char* verb, AbstractVornonMessage& message) {
+    // Requests and responses carry player state, chat and mail: the info line names the class,
+    // the transaction and the size of the text; the text itself (credentials masked by the
+    // messages' text forms) goes to the debug level.
+    ferrox::StringRef text = message.ToString();
+    const std::string full = text ? text->ToUtf8() : std::string();
+    const std::string passthrough = message.passthrough ? message.passthrough->ToUtf8() : "null";
+    client.LogMessage(std::string(verb) + message.GetClass()->name + " (passthrough " +
+                          passthrough + ", " + std::to_string(full.size()) + " characters of text)",
+                      LogLevel::LOG_LEVEL_INFO);
+    client.LogMessage(std::string(verb) + full, LogLevel::LOG_LEVEL_DEBUG);
+}
+
+void VornonMessage::RenewTransaction() {
+    m_Transaction = NewGuidText();
+    m_Request->passthrough = S(m_Transaction);
+}
+
 void VornonMessage::Send() {
     std::lock_guard guard(m_Mutex);
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
-    client->LogMessage("Sending " + m_Request->ToString()->ToUtf8(), LogLevel::LOG_LEVEL_INFO);
+    // A new sending of a completed request goes under a new transaction: the backend treats a
+    // repeated identifier as a duplicate, which could then only time out.
+    if (complete())
+        RenewTransaction();
+    LogMessageText(*client, "Sending ", *m_Request);
     if (m_Validate && !m_Validate(*m_Request)) {
         static const char* kText = "The value of a parameter in the request was not within an "
                                    "expected range, or was null where a value was needed.";
@@ -82,14 +104,15 @@ void VornonMessage::Send() {
     ferrox::Ref<VornonMessage> self(this);
     if (timeout != 0)
         client->SetTimeout([self] { self->CheckTimer(); }, timeout, m_Transaction);
-    if (m_State != State::WAITING) {
-        client->RegisterForMessage(
-            m_Transaction,
-            OnMessageDelegate::Bind(self, [](VornonMessage* op, ferrox::ObjectRef m) {
-                op->OnVornonResponse(std::move(m));
-            }));
-        m_State = State::WAITING;
-    }
+    // A waiting operation is neither registered nor sent a second time (Resend is the way to
+    // send it again).
+    if (m_State == State::WAITING)
+        return;
+    client->RegisterForMessage(
+        m_Transaction, OnMessageDelegate::Bind(self, [](VornonMessage* op, ferrox::ObjectRef m) {
+            op->OnVornonResponse(std::move(m));
+        }));
+    m_State = State::WAITING;
     if (!client->Send(m_Request.Get())) {
         static const char* kText =
             "Error attempting to send out a request (such that the request never actually sent)";
@@ -122,6 +145,19 @@ void VornonMessage::CheckTimer() {
                 ErrorAction::HOLD_AND_RESEND);
 }
 
+void VornonMessage::Resend() {
+    std::lock_guard guard(m_Mutex);
+    if (m_State == State::WAITING) {
+        // Still waiting: the earlier sending is given up (its registration and time-out go,
+        // so a late answer to it is dropped) and the request goes out again under a new
+        // transaction.
+        VornonClient::Instance()->UnregisterFromMessage(m_Transaction);
+        m_State = State::NOT_STARTED;
+        RenewTransaction();
+    }
+    Send();
+}
+
 void VornonMessage::Cancel() {
     std::lock_guard guard(m_Mutex);
     VornonClient::Instance()->LogMessage("Request cancelled.", LogLevel::LOG_LEVEL_INFO);
@@ -152,7 +188,7 @@ void VornonMessage::OnVornonResponse(ferrox::ObjectRef message) {
         return;
     }
     m_Response = ferrox::Ref<AbstractVornonResponseMessage>(response);
-    client->LogMessage("Received " + response->ToString()->ToUtf8(), LogLevel::LOG_LEVEL_INFO);
+    LogMessageText(*client, "Received ", *response);
     m_State = response->status == VornonResponseStatus::FAILURE ? State::ERROR : State::DONE;
     CompleteRequest();
 }

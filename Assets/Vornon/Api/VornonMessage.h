@@ -1,0 +1,140 @@
+// The request operation every backend request goes through: it gives the request a fresh
+// passthrough (a GUID), checks its required fields, sets a time-out, registers for the answer
+// with the backend client, sends, and completes exactly once with a response present (the
+// real one, or a failure for a time-out, a cancel, a refusal or a send error). Also the login
+// request methods of VornonInternal.
+#pragma once
+
+#include "Vornon/Protocol/Messages.h"
+#include "ferrox/runtime/Declare.h"
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace Vorn::Vornon {
+
+class VornonMessage final : public System::Object {
+    FERROX_CLASS(VornonMessage, System::Object)
+public:
+    enum class State : std::int32_t { NOT_STARTED = 0, WAITING = 1, DONE = 2, ERROR = 3 };
+    using OnResponse = std::function<void(VornonMessage&)>;
+    using Validator = std::function<bool(System::Object& request)>;
+
+    static constexpr float DEFAULT_TIMEOUT = 7.5f;
+    static constexpr float DEFAULT_DOCUMENT_TIMEOUT = 35.0f;
+
+    VornonMessage() = default;
+    // An operation for `request` answered by a response of `responseClass`; `validate` tests
+    // the request's required fields (absent: always valid).
+    static ferrox::Ref<VornonMessage> Make(ferrox::Ref<AbstractVornonMessage> request,
+                                           const ferrox::Class* responseClass,
+                                           Validator validate = nullptr);
+
+    void Send();
+    void Send(float seconds);
+    void Send(OnResponse callback);
+    void Send(OnResponse callback, float seconds);
+    // Sends the request again under a new transaction identifier (a waiting sending is given
+    // up first). The callback is released when the operation completes: a request sent again
+    // after its completion is given its callback again (Send(callback)); Resend sends without
+    // one. Any Send of a completed operation also takes a new identifier.
+    void Resend();
+    void Cancel();
+    // Completes the operation with a failure the client reports itself (a request that could
+    // not be sent because no connection came up).
+    void Fail(ErrorType type, const std::string& description, ErrorAction action);
+
+    AbstractVornonMessage* request() const { return m_Request.Get(); }
+    AbstractVornonResponseMessage* response() const { return m_Response.Get(); }
+    template <class T> T* Response() const { return static_cast<T*>(m_Response.Get()); }
+    const std::string& transaction() const { return m_Transaction; }
+    State state() const { return m_State; }
+    bool succeeded() const { return m_State == State::DONE; }
+    bool failed() const { return m_State == State::ERROR; }
+    bool complete() const { return succeeded() || failed(); }
+    float timeout = DEFAULT_TIMEOUT;
+
+private:
+    void CheckTimer();
+    void RenewTransaction();
+    void OnVornonResponse(ferrox::ObjectRef message);
+    void FailLocally(ErrorType type, const char* text, ErrorAction action);
+    void CompleteRequest();
+    void EnsureResponse();
+
+    ferrox::Ref<AbstractVornonMessage> m_Request;
+    ferrox::Ref<AbstractVornonResponseMessage> m_Response;
+    const ferrox::Class* m_ResponseClass = nullptr;
+    Validator m_Validate;
+    OnResponse m_OnResponse;
+    State m_State = State::NOT_STARTED;
+    std::string m_Transaction;
+    std::recursive_mutex m_Mutex;
+};
+
+// The login request methods: each builds its request, sends it by the four sending rules
+// (callback and time-out, time-out only, callback only, neither) and returns the operation.
+struct VornonInternal {
+    using OnResponse = VornonMessage::OnResponse;
+    static ferrox::Ref<VornonMessage>
+    AuthenticatePlayer(const std::string& loginId, const std::string& password,
+                       const std::string& gameId, const std::string& platform,
+                       const std::string& store, OnResponse deleg,
+                       std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    CreatePlayer(const std::string& loginId, const std::string& password, const std::string& gameId,
+                 const std::string& platform, const std::string& store, OnResponse deleg,
+                 std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    AuthenticateSession(const std::string& loginId, const std::string& sessionId,
+                        const std::string& gameId, OnResponse deleg,
+                        std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage> ChangeNickName(const std::string& currentName,
+                                                     const std::string& proposedName,
+                                                     OnResponse deleg,
+                                                     std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    AuthenticateEmailPlayer(const std::string& loginId, const std::string& email,
+                            const std::string& password, const std::string& gameId,
+                            const std::string& platform, const std::string& store, OnResponse deleg,
+                            std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    RegisterEmailPlayer(const std::string& loginId, const std::string& email,
+                        const std::string& password, const std::string& gameId, OnResponse deleg,
+                        std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    AssociateEmailToAdditionalPlayer(const std::string& loginId, const std::string& email,
+                                     const std::string& password, const std::string& gameId,
+                                     const std::string& platform, const std::string& store,
+                                     OnResponse deleg, std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage> AuthenticateFacebookPlayer(
+        const std::string& loginId, const std::string& accessToken, const std::string& clientId,
+        const std::string& clientSecret, const std::string& gameId, const std::string& platform,
+        const std::string& store, OnResponse deleg, std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    RegisterFacebookPlayer(const std::string& loginId, const std::string& accessToken,
+                           const std::string& clientId, const std::string& clientSecret,
+                           const std::string& gameId, OnResponse deleg,
+                           std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage> AssociateFacebookToAdditionalPlayer(
+        const std::string& loginId, const std::string& accessToken, const std::string& clientId,
+        const std::string& clientSecret, const std::string& gameId, const std::string& platform,
+        const std::string& store, OnResponse deleg, std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage>
+    CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId, OnResponse deleg,
+                            std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage> GetCurrentUTCTime(OnResponse deleg,
+                                                        std::optional<float> timeoutInSeconds = {});
+    // Sends by the four rules.
+    static void SendByRules(VornonMessage& operation, OnResponse deleg,
+                            std::optional<float> timeoutInSeconds);
+};
+
+// A new GUID in its 36-character lower-case text form.
+std::string NewGuidText();
+
+void RegisterVornonMessageClass(ferrox::Image& image);
+
+} // namespace Vorn::Vornon

@@ -5,6 +5,7 @@
 
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDeviceTypes.h"
+#include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Shaders/Glazework/ShaderTags.h"
 
@@ -200,6 +201,9 @@ public:
     TextureCombinersHandle combiners;
     uint32_t lightModeAndOptions = 0;
     int grabTextureNameID = -1;
+    // Ordinary property IDs the pass reads (state values, stages, program parameters) and
+    // the bytes their values take.
+    PropertyNamesSet propertyReferences;
 
     // Light mode from the "LIGHTMODE" tag (VERTEX with lighting, else ALWAYS without one),
     // the soft-vegetation option from "REQUIREOPTIONS"; stored and returned.

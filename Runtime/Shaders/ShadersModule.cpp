@@ -1,9 +1,15 @@
 #include "Shaders/ShadersModule.h"
 
+#include "Core/BaseObject/ObjectModelModule.h"
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GfxDeviceModule.h"
 #include "GfxDevice/ShaderProperties.h"
+#include "Scene/Renderer/Renderer.h"
+#include "Scene/Renderer/RendererScene.h"
 #include "Shaders/Glazework/ShaderGlobals.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
+#include "Textures/TexturesModule.h"
 #include "Utilities/EngineServices.h"
 #include "Utilities/UtilitiesModule.h"
 
@@ -19,27 +25,85 @@ public:
     }
 };
 
+Ondra::Material* MaterialOf(int instanceID) {
+    Object* object = ResolveInstanceID(instanceID);
+    return object != nullptr && object->GetClassID() == Ondra::Material::kClassID
+               ? static_cast<Ondra::Material*>(object)
+               : nullptr;
+}
+
+// What renderers ask of materials.
+class ShaderMaterialServices final : public MaterialServices {
+public:
+    int CreateInstance(int materialID, Renderer& owner) override {
+        Ondra::Material* instance =
+            Ondra::Material::CreateInstance(MaterialOf(materialID), owner.GetInstanceID(), false);
+        return instance != nullptr ? instance->GetInstanceID() : 0;
+    }
+    bool HasProperty(int materialID, int propertyID) override {
+        Ondra::Material* material = MaterialOf(materialID);
+        return material != nullptr && material->HasProperty(propertyID);
+    }
+    float GetFloat(int materialID, int propertyID) override {
+        Ondra::Material* material = MaterialOf(materialID);
+        return material != nullptr ? material->GetFloat(propertyID) : 0.0f;
+    }
+    void GetColor(int materialID, int propertyID, float out[4]) override {
+        Ondra::Material* material = MaterialOf(materialID);
+        const ColorRGBAf c =
+            material != nullptr ? material->GetColor(propertyID) : ColorRGBAf(0, 0, 0, 0);
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+        out[3] = c.a;
+    }
+    void GetVector(int materialID, int propertyID, float out[4]) override {
+        out[0] = out[1] = out[2] = out[3] = 0.0f;
+        Ondra::Material* material = MaterialOf(materialID);
+        PropertySheet* sheet = material != nullptr ? material->GetProperties() : nullptr;
+        if (sheet != nullptr && sheet->HasVector(propertyID)) {
+            const float* v = sheet->FindVector(propertyID);
+            for (int i = 0; i < 4; ++i)
+                out[i] = v[i];
+        }
+    }
+    int FindPropertyByHash(std::uint32_t hash) override {
+        return FastPropertyName::FindByHash(hash);
+    }
+    bool IsLinearColorSpace() override { return GetActiveColorSpace() == 1; }
+};
+
 RegistryPropertyNames g_PropertyNames;
+ShaderMaterialServices g_MaterialServices;
+
+void RegisterShaderClasses() {
+    Shader::RegisterClass();
+    Ondra::Material::RegisterClass();
+}
 
 void InstallShaderServices() {
     ShaderPropertyNamesSlot().Install(&g_PropertyNames);
+    MaterialServicesSlot().Install(&g_MaterialServices);
 }
 
 void UninstallShaderServices() {
     ShaderPropertyNamesSlot().Reset();
+    MaterialServicesSlot().Reset();
 }
 
 void ShutdownShaders() {
-    Glazework::CleanupGlobals();
+    Ondra::ResetDefaultMaterials();
+    Glazework::CleanupAll();
 }
 
 } // namespace
 
 const EngineModule& ShadersModule() {
-    static const EngineModuleAccessor needs[] = {&CoreBaseModule, &GfxDeviceModule,
-                                                 &UtilitiesModule};
+    static const EngineModuleAccessor needs[] = {
+        &CoreBaseModule, &ObjectModelModule, &GfxDeviceModule, &TexturesModule, &UtilitiesModule};
     static const EngineModule module{.name = "shaders",
                                      .needs = needs,
+                                     .registerClasses = &RegisterShaderClasses,
                                      .installServices = &InstallShaderServices,
                                      .uninstallServices = &UninstallShaderServices,
                                      .shutdown = &ShutdownShaders};

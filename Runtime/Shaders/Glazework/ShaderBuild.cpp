@@ -114,9 +114,8 @@ void ConvertState(const ParserState& p, PassState& s) {
     s.stencilFront =
         StencilBlock{ToFloatValue(p.stencilCompFront), ToFloatValue(p.stencilPassFront),
                      ToFloatValue(p.stencilFailFront), ToFloatValue(p.stencilZFailFront)};
-    s.stencilBack =
-        StencilBlock{ToFloatValue(p.stencilCompBack), ToFloatValue(p.stencilPassBack),
-                     ToFloatValue(p.stencilFailBack), ToFloatValue(p.stencilZFailBack)};
+    s.stencilBack = StencilBlock{ToFloatValue(p.stencilCompBack), ToFloatValue(p.stencilPassBack),
+                                 ToFloatValue(p.stencilFailBack), ToFloatValue(p.stencilZFailBack)};
 }
 
 int InternName(const std::string& name) {
@@ -155,7 +154,8 @@ std::unique_ptr<ParserShader> ParseShaderText(const char* text, size_t length, i
     if (text == nullptr)
         length = 0;
     if (length > 2 && static_cast<unsigned char>(text[0]) == 0xEF &&
-        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF) {
+        static_cast<unsigned char>(text[1]) == 0xBB &&
+        static_cast<unsigned char>(text[2]) == 0xBF) {
         text += 3;
         length -= 3;
     }
@@ -355,8 +355,7 @@ SubShader* BuildSubShaders(const ParserSubShader& parsed, ShaderLookup* lookup,
                              -1, false);
             } else if (slash > 255) {
                 // Shader names are at most 255 characters here.
-                AddErrorOnce(errors, "UsePass: shader name too long in '" + text + "'", -1,
-                             false);
+                AddErrorOnce(errors, "UsePass: shader name too long in '" + text + "'", -1, false);
             } else if (lookup != nullptr) {
                 const std::string shaderName = text.substr(0, slash);
                 const std::string passName = text.substr(slash + 1);
@@ -437,8 +436,8 @@ RuntimeShader* BuildShaderFromParseTree(const ParserShader& tree, ShaderLookup* 
     }
 
     if (!shader->fallbackName.empty()) {
-        RuntimeShader* fallback = lookup != nullptr ? lookup->FindShader(shader->fallbackName)
-                                                    : nullptr;
+        RuntimeShader* fallback =
+            lookup != nullptr ? lookup->FindShader(shader->fallbackName) : nullptr;
         SetCurrentShaderName(shaderName);
         if (fallback != nullptr && fallback != shader) {
             for (int i = 0; i < fallback->GetSubShaderCount(); ++i)
@@ -452,8 +451,8 @@ RuntimeShader* BuildShaderFromParseTree(const ParserShader& tree, ShaderLookup* 
         RuntimeShader* found = lookup != nullptr ? lookup->FindShader(dependency) : nullptr;
         SetCurrentShaderName(shaderName);
         if (found == nullptr)
-            PrintConsole("Shader '%s': dependency '%s' shader '%s' not found\n",
-                         shaderName.c_str(), name.c_str(), dependency.c_str());
+            PrintConsole("Shader '%s': dependency '%s' shader '%s' not found\n", shaderName.c_str(),
+                         name.c_str(), dependency.c_str());
     }
 
     shader->PruneUnsupportedSubShaders(shaderName.c_str());

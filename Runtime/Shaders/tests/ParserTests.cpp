@@ -13,8 +13,7 @@ namespace {
 
 using namespace Glazework;
 
-std::unique_ptr<ParserShader> Parse(const std::string& text, ShaderErrors& errors,
-                                    int target = 8) {
+std::unique_ptr<ParserShader> Parse(const std::string& text, ShaderErrors& errors, int target = 8) {
     return ParseShaderText(text.data(), text.size(), target, errors);
 }
 
@@ -35,8 +34,8 @@ int ID(const char* name) {
 
 TEST(Parser, SyntaxErrorsStopTheParse) {
     const char* const cases[] = {
-        "Shader \"T\" { SubShader { } }",                       // no pass
-        "Shader \"T\" { SubShader { Pass { } ZWrite Off } }",   // state after the last pass
+        "Shader \"T\" { SubShader { } }",                     // no pass
+        "Shader \"T\" { SubShader { Pass { } ZWrite Off } }", // state after the last pass
         "Shader \"T\" { SubShader { Pass { SetTexture [_A] ZWrite Off } } }",
         "Shader \"T\" { SubShader { Pass { } } Properties { } }",
         "Shader \"T\" { Properties { Range (\"r\", Float) = 1 } }",
@@ -83,16 +82,17 @@ TEST(Parser, ShaderLevel) {
 
 TEST(Parser, Properties) {
     ShaderErrors errors;
-    auto shader = Parse("Shader \"T\" { Properties {\n"
-                        " [HideInInspector] [Toggle] _C (\"Colour\", Color) = (1, 0.5, 0.25)\n"
-                        " _V (\"V\", Vector) = (1, 2, 3, 4)\n"
-                        " _F4 (\"F\", Float) = (1, 2, 3, 4)\n"
-                        " _F (\"F\", Float) = 0.5\n"
-                        " _R (\"R\", Range (0, 1)) = 0.5\n"
-                        " _T (\"T\", 2D) = \"white\" { TexGen SphereMap Matrix [_M] LightmapMode }\n"
-                        " _Cube (\"C\", Cube) = \"\" {}\n"
-                        "} }",
-                        errors);
+    auto shader =
+        Parse("Shader \"T\" { Properties {\n"
+              " [HideInInspector] [Toggle] _C (\"Colour\", Color) = (1, 0.5, 0.25)\n"
+              " _V (\"V\", Vector) = (1, 2, 3, 4)\n"
+              " _F4 (\"F\", Float) = (1, 2, 3, 4)\n"
+              " _F (\"F\", Float) = 0.5\n"
+              " _R (\"R\", Range (0, 1)) = 0.5\n"
+              " _T (\"T\", 2D) = \"white\" { TexGen SphereMap Matrix [_M] LightmapMode }\n"
+              " _Cube (\"C\", Cube) = \"\" {}\n"
+              "} }",
+              errors);
     ASSERT_NE(shader, nullptr) << (errors.Entries().empty() ? "" : errors.Entries()[0].message);
     ASSERT_EQ(shader->properties.size(), 7u);
     const auto& p = shader->properties;
@@ -119,16 +119,16 @@ TEST(Parser, Properties) {
 
 TEST(Parser, StateCommands) {
     ShaderErrors errors;
-    auto shader =
-        Parse(InSubShader("Pass { Name \"base\" LOD 150.9 ZTest On ZWrite Off Cull Front "
-                          "Blend SrcAlpha OneMinusSrcAlpha BlendOp Max, Min ColorMask RGB "
-                          "AlphaTest Greater 0.5 AlphaTest Off Offset -1, [_Units] "
-                          "Color (1, [_G], 0) Lighting On SeparateSpecular On "
-                          "ColorMaterial AmbientAndDiffuse GpuProgramID 7 "
-                          "Material { Diffuse [_D] Shininess 0.7 } "
-                          "Fog { Mode Linear Range 1, 2 Color (1, 1, 1, 1) Density 0.25 } "
-                          "Stencil { Ref 3 ReadMask 7 Comp Equal Pass Replace ZFailBack IncrWrap } }"),
-              errors);
+    auto shader = Parse(
+        InSubShader("Pass { Name \"base\" LOD 150.9 ZTest On ZWrite Off Cull Front "
+                    "Blend SrcAlpha OneMinusSrcAlpha BlendOp Max, Min ColorMask RGB "
+                    "AlphaTest Greater 0.5 AlphaTest Off Offset -1, [_Units] "
+                    "Color (1, [_G], 0) Lighting On SeparateSpecular On "
+                    "ColorMaterial AmbientAndDiffuse GpuProgramID 7 "
+                    "Material { Diffuse [_D] Shininess 0.7 } "
+                    "Fog { Mode Linear Range 1, 2 Color (1, 1, 1, 1) Density 0.25 } "
+                    "Stencil { Ref 3 ReadMask 7 Comp Equal Pass Replace ZFailBack IncrWrap } }"),
+        errors);
     ASSERT_NE(shader, nullptr) << (errors.Entries().empty() ? "" : errors.Entries()[0].message);
     const ParserState& s = PassOf(*shader).state;
     EXPECT_EQ(s.name, "BASE");
@@ -203,8 +203,7 @@ TEST(Parser, InheritanceAndTags) {
     EXPECT_EQ(first.cullMode.val, 2.0f);
     EXPECT_EQ(second.cullMode.val, 1.0f);
     EXPECT_EQ(first.lod, 200);
-    EXPECT_EQ(GetShaderTagName(first.tags.at(GetShaderTagID("renderType"))),
-              std::string("Opaque"));
+    EXPECT_EQ(GetShaderTagName(first.tags.at(GetShaderTagID("renderType"))), std::string("Opaque"));
     EXPECT_EQ(first.tags.count(GetShaderTagID("LightMode")), 1u);
     EXPECT_EQ(second.tags.count(GetShaderTagID("LightMode")), 0u);
     EXPECT_EQ(sub.tags.count(GetShaderTagID("LightMode")), 0u);

@@ -141,11 +141,11 @@ TEST_F(ShaderBuild, FallbackUsePassAndDependencies) {
     TextLookup lookup;
     lookup.texts["Base"] = "Shader \"Base\" { SubShader { Pass { Name \"Shared\" ZWrite Off } } }";
     ShaderErrors errors;
-    std::unique_ptr<RuntimeShader> shader(Build(
-        "Shader \"User\" { SubShader { UsePass \"Base/SHARED\" } "
-        "SubShader { UsePass \"Base/shared\" } SubShader { UsePass \"NoSlash\" } "
-        "Fallback \"Base\" Dependency \"Extra\" = \"Missing\" }",
-        errors, &lookup));
+    std::unique_ptr<RuntimeShader> shader(
+        Build("Shader \"User\" { SubShader { UsePass \"Base/SHARED\" } "
+              "SubShader { UsePass \"Base/shared\" } SubShader { UsePass \"NoSlash\" } "
+              "Fallback \"Base\" Dependency \"Extra\" = \"Missing\" }",
+              errors, &lookup));
     ASSERT_NE(shader, nullptr);
     // The first sub-shader shares the pass; the lower-case one and the bad one are dropped;
     // the fallback's sub-shader follows.

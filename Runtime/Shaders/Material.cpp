@@ -134,8 +134,7 @@ ColorRGBAf FromSaved(const SavedColor& c) {
 // A map keyed by property ID, serialized as (name, value) pairs sorted by name when
 // written; on reading the first entry of a name wins.
 template <class V, class Stored, class TransferFunction>
-void TransferPropertyMap(TransferFunction& transfer, std::map<int, Stored>& map,
-                         const char* name) {
+void TransferPropertyMap(TransferFunction& transfer, std::map<int, Stored>& map, const char* name) {
     if constexpr (std::is_same_v<TransferFunction, TypeTreeBuilder>) {
         transfer.BeginTransfer(name, "map", &map, 0);
         transfer.BeginArrayTransfer("Array", "Array", nullptr, 0);
@@ -147,7 +146,8 @@ void TransferPropertyMap(TransferFunction& transfer, std::map<int, Stored>& map,
         std::vector<SavedPair<V>> entries;
         entries.reserve(map.size());
         for (const auto& [id, value] : map)
-            entries.push_back(SavedPair<V>{SavedName{FastPropertyName(id).GetName()}, ToSaved(value)});
+            entries.push_back(
+                SavedPair<V>{SavedName{FastPropertyName(id).GetName()}, ToSaved(value)});
         std::sort(entries.begin(), entries.end(), [](const SavedPair<V>& a, const SavedPair<V>& b) {
             return std::strcmp(a.first.name.c_str(), b.first.name.c_str()) < 0;
         });
@@ -311,7 +311,8 @@ std::string Material::GetTag(const std::string& tagName, bool searchAllSubShader
     const Glazework::RuntimeShader* form = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     if (form == nullptr)
         return defaultValue;
-    const int value = form->GetTag(Glazework::GetShaderTagID(tagName.c_str()), !searchAllSubShaders);
+    const int value =
+        form->GetTag(Glazework::GetShaderTagID(tagName.c_str()), !searchAllSubShaders);
     return value == -1 ? defaultValue : std::string(Glazework::GetShaderTagName(value));
 }
 
@@ -545,8 +546,7 @@ void Material::SetShaderKeywords(const std::vector<std::string>& names) {
 }
 
 void Material::EnableKeyword(const std::string& name) {
-    if (std::find(m_ShaderKeywords.begin(), m_ShaderKeywords.end(), name) !=
-        m_ShaderKeywords.end())
+    if (std::find(m_ShaderKeywords.begin(), m_ShaderKeywords.end(), name) != m_ShaderKeywords.end())
         return;
     m_ShaderKeywords.push_back(name);
     RebuildKeywordSet();
@@ -649,8 +649,8 @@ const ChannelAssigns* Material::SetPassWithShaderForShadows(Shader* shader, int 
 const ChannelAssigns* Material::SetPassWithShaderForDepth(Shader* shader, int subShaderIndex) {
     ScopedMaterialKeywords keywords(m_KeywordSet);
     GetProperties();
-    return ApplyPassOf(
-        shader != nullptr ? shader->GetShadowCollectorPass(subShaderIndex) : nullptr, shader);
+    return ApplyPassOf(shader != nullptr ? shader->GetShadowCollectorPass(subShaderIndex) : nullptr,
+                       shader);
 }
 
 } // namespace Ondra

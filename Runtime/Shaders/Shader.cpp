@@ -29,7 +29,8 @@ void InitPending() {}
 void CleanupPending() {
     std::vector<int>().swap(g_PendingUnsupported);
 }
-const int s_PendingRegistered = RegisterInitAndCleanupCallbacks(0, &InitPending, &CleanupPending, 0);
+const int s_PendingRegistered =
+    RegisterInitAndCleanupCallbacks(0, &InitPending, &CleanupPending, 0);
 
 // Lookups for a build: names resolve through the shader's dependency list.
 class DependencyLookup final : public Glazework::ShaderLookup {
@@ -61,8 +62,8 @@ void ReleaseAllMaterialDisplayLists() {
 void Shader::RegisterClass() {
     if (FindClassRecord(ClassID_NamedObject) == nullptr)
         NamedObject::RegisterClass();
-    ::RegisterClass(kClassID, ClassID_NamedObject, "Shader", sizeof(Shader),
-                    &ProduceObject<Shader>, false);
+    ::RegisterClass(kClassID, ClassID_NamedObject, "Shader", sizeof(Shader), &ProduceObject<Shader>,
+                    false);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Shader)
@@ -285,7 +286,8 @@ void Shader::ReloadAll() {
 Shader* GetDefaultShader() {
     if (g_DefaultShader != nullptr)
         return g_DefaultShader;
-    g_DefaultShader = BuiltinShaderSourceSlot().Get().GetBuiltinShader("Internal-ErrorShader.shader");
+    g_DefaultShader =
+        BuiltinShaderSourceSlot().Get().GetBuiltinShader("Internal-ErrorShader.shader");
     if (g_DefaultShader != nullptr && g_ErrorForm == nullptr) {
         Glazework::RuntimeShader* form = g_DefaultShader->GetRuntimeShader();
         if (form == nullptr && !g_DefaultShader->GetScript().empty()) {

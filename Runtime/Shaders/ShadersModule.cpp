@@ -4,6 +4,8 @@
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GfxDeviceModule.h"
 #include "GfxDevice/ShaderProperties.h"
+#include "Player/BuiltinResourceManager.h"
+#include "Player/PlayerSeams.h"
 #include "Scene/Renderer/Renderer.h"
 #include "Scene/Renderer/RendererScene.h"
 #include "Shaders/Glazework/ShaderGlobals.h"
@@ -73,8 +75,37 @@ public:
     bool IsLinearColorSpace() override { return GetActiveColorSpace() == 1; }
 };
 
+// What the player's start-up, loop and shutdown ask of the shader system.
+class ShaderPlayerModule final : public PlayerShaderModule {
+public:
+    std::string GetGPUSupportError() override { return std::string(); }
+    void CreateGlobalProperties() override { Glazework::InitializeGlobalPropertySheet(); }
+    void LoadDefaultShader() override { InitializeDefaultShader(); }
+    void ProcessPendingUnsupported() override { Shader::ProcessPendingUnsupported(); }
+    void ReleaseGlobalData() override { Glazework::CleanupAll(); }
+    void UnloadAllMaterialsFromDevice() override {
+        std::vector<Object*> materials;
+        FindObjectsOfClass(Ondra::Material::kClassID, &materials, false);
+        for (Object* object : materials)
+            static_cast<Ondra::Material*>(object)->UnloadFromDevice();
+    }
+};
+
+// The built-in shaders of the player's built-in resource file.
+class PlayerBuiltinShaders final : public BuiltinShaderSource {
+public:
+    Shader* GetBuiltinShader(const char* fileName) override {
+        Object* object = GetBuiltinResourceManager().GetResource(Shader::kClassID, fileName);
+        return object != nullptr && object->GetClassID() == Shader::kClassID
+                   ? static_cast<Shader*>(object)
+                   : nullptr;
+    }
+};
+
 RegistryPropertyNames g_PropertyNames;
 ShaderMaterialServices g_MaterialServices;
+ShaderPlayerModule g_PlayerModule;
+PlayerBuiltinShaders g_BuiltinShaders;
 
 void RegisterShaderClasses() {
     Shader::RegisterClass();
@@ -84,11 +115,15 @@ void RegisterShaderClasses() {
 void InstallShaderServices() {
     ShaderPropertyNamesSlot().Install(&g_PropertyNames);
     MaterialServicesSlot().Install(&g_MaterialServices);
+    PlayerShaderModuleSlot().Install(&g_PlayerModule);
+    BuiltinShaderSourceSlot().Install(&g_BuiltinShaders);
 }
 
 void UninstallShaderServices() {
     ShaderPropertyNamesSlot().Reset();
     MaterialServicesSlot().Reset();
+    PlayerShaderModuleSlot().Reset();
+    BuiltinShaderSourceSlot().Reset();
 }
 
 void ShutdownShaders() {

@@ -2,9 +2,9 @@
 // conversion, keywords, queues, tags, set-pass, creation and instances, and the material
 // services renderers use.
 #include "Scene/Renderer/RendererScene.h"
+#include "ShaderAssetWorld.h"
 #include "Shaders/Glazework/RuntimeShader.h"
 #include "Utilities/EngineServices.h"
-#include "ShaderAssetWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // Shader assets: building from text, the shared error form and its console lines, the
 // pending-unsupported queue, reloads, shadow passes and the serialized form.
-#include "Shaders/Glazework/RuntimeShader.h"
+#include "Player/PlayerSeams.h"
 #include "ShaderAssetWorld.h"
+#include "Shaders/Glazework/RuntimeShader.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,8 @@ TEST_F(ShaderAsset, ShadowPassesAndTags) {
         "} }");
     ASSERT_TRUE(shader->IsSupported());
     ASSERT_NE(shader->GetCachedShadowCasterPass(), nullptr);
-    EXPECT_EQ(shader->GetShadowCasterPass(0), shader->GetRuntimeShader()->GetSubShader(0).GetPass(1));
+    EXPECT_EQ(shader->GetShadowCasterPass(0),
+              shader->GetRuntimeShader()->GetSubShader(0).GetPass(1));
     EXPECT_EQ(shader->GetShadowCollectorPass(0),
               shader->GetRuntimeShader()->GetSubShader(0).GetPass(2));
     shader->GetRuntimeShader()->GetSubShader(0).mayCastShadows = false;
@@ -125,6 +127,25 @@ TEST_F(ShaderAsset, SerializedFormWritesBakedTrue) {
     EXPECT_TRUE(copy->IsBaked());
     copy->AwakeFromLoad(kDidLoadFromDisk);
     EXPECT_STREQ(copy->GetName(), "X");
+}
+
+TEST_F(ShaderAsset, ThePlayerReachesTheShaderSystem) {
+    ASSERT_TRUE(PlayerShaderModuleSlot().IsInstalled());
+    PlayerShaderModule& player = PlayerShaderModuleSlot().Get();
+    EXPECT_EQ(player.GetGPUSupportError(), "");
+    player.CreateGlobalProperties();
+    player.LoadDefaultShader();
+    ASSERT_NE(GetDefaultShader(), nullptr);
+    auto* material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+    material->SetShader(MakeShader("Shader \"U\" { SubShader { Pass { } } }"));
+    ASSERT_NE(material->GetPropertiesIfBuilt(), nullptr);
+    player.UnloadAllMaterialsFromDevice();
+    EXPECT_EQ(material->GetPropertiesIfBuilt(), nullptr);
+    EXPECT_TRUE(material->AreDisplayListsStale());
+    Shader* pending = MakeShader("Shader \"Q\" { SubShader { Pass { } } }");
+    Shader::QueuePendingUnsupported(pending);
+    player.ProcessPendingUnsupported();
+    EXPECT_FALSE(pending->IsSupported());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Core/Log/LogMessage.h"
 #include "Shaders/Glazework/RuntimeShader.h"
 #include "Shaders/Material.h"
+#include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
 
 namespace Ondra {
@@ -112,7 +113,9 @@ void ResetDefaultMaterials() {
 Material* GetDefaultDiffuseMaterial() {
     if (Material* existing = g_DefaultDiffuseMaterial.Resolve())
         return existing;
-    Shader* shader = FindShaderByName("Diffuse");
+    ScriptMapper* mapper = GetScriptMapper();
+    Shader* shader =
+        mapper != nullptr ? mapper->FindShader("Diffuse") : FindShaderByName("Diffuse");
     if (shader == nullptr)
         shader = GetDefaultShader();
     if (shader == nullptr)

@@ -13,6 +13,7 @@
 #include "Shaders/Glazework/ShaderBuild.h"
 #include "Shaders/Glazework/ShaderGlobals.h"
 #include "Shaders/Material.h"
+#include "Shaders/ScriptMapper.h"
 
 #include <algorithm>
 
@@ -322,25 +323,46 @@ Shader* FindShaderByName(const std::string& name) {
     return nullptr;
 }
 
+namespace {
+void EnsureParsed(Shader& shader) {
+    if (!shader.NeedsParse())
+        return;
+    shader.ParseAndPostLoad(shader.GetScript().data(), shader.GetScript().size());
+    shader.FindShadowPasses();
+}
+} // namespace
+
 Shader* FindShaderForDependency(const std::string& name, std::vector<PPtr<Shader>>& dependencies,
-                                bool useListOnly) {
-    for (const PPtr<Shader>& reference : dependencies) {
-        Shader* shader = reference.Resolve();
-        if (shader == nullptr)
-            continue;
-        if (shader->NeedsParse()) {
-            shader->ParseAndPostLoad(shader->GetScript().data(), shader->GetScript().size());
-            shader->FindShadowPasses();
+                                bool baked) {
+    const std::string savedName = Glazework::CurrentShaderName();
+    Shader* result = nullptr;
+    if (baked) {
+        const char* current = FindShaderAlias(name);
+        for (const PPtr<Shader>& reference : dependencies) {
+            Shader* shader = reference.Resolve();
+            if (shader == nullptr)
+                continue;
+            EnsureParsed(*shader);
+            if (shader->GetScriptClassName() == name ||
+                (current != nullptr && shader->GetScriptClassName() == current)) {
+                result = shader;
+                break;
+            }
         }
-        if (shader->GetScriptClassName() == name)
-            return shader;
+    } else if (ScriptMapper* mapper = GetScriptMapper()) {
+        result = mapper->FindShader(name);
+    } else {
+        // No script mapper loaded: the loaded shaders answer by name.
+        result = FindShaderByName(name);
     }
-    if (useListOnly)
+    Glazework::SetCurrentShaderName(savedName);
+    if (result == nullptr)
         return nullptr;
-    Shader* shader = FindShaderByName(name);
-    if (shader != nullptr)
-        dependencies.push_back(PPtr<Shader>(shader));
-    return shader;
+    EnsureParsed(*result);
+    if (!baked && std::find(dependencies.begin(), dependencies.end(), PPtr<Shader>(result)) ==
+                      dependencies.end())
+        dependencies.push_back(PPtr<Shader>(result));
+    return result;
 }
 
 namespace Glazework {

@@ -123,11 +123,11 @@ Shader* GetClearShader();
 // The shader with that name among the loaded shaders, or null.
 Shader* FindShaderByName(const std::string& name);
 
-// Every shader name lookup used while building (fallbacks, UsePass, dependencies): names
-// resolve from a shader's dependency list, else among the loaded shaders (then the list
-// gains the shader).
+// Every shader name lookup used while building (fallbacks, UsePass, dependencies): with
+// `baked` only the dependency list answers (old names by their current names); otherwise
+// the script mapper (the loaded shaders when there is none), and the list gains the shader.
 Shader* FindShaderForDependency(const std::string& name, std::vector<PPtr<Shader>>& dependencies,
-                                bool useListOnly);
+                                bool baked);
 
 namespace Glazework {
 // Shutdown: the shared error form and the shader system's globals.

@@ -10,6 +10,7 @@
 #include "Scene/Renderer/RendererScene.h"
 #include "Shaders/Glazework/ShaderGlobals.h"
 #include "Shaders/Material.h"
+#include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
 #include "Textures/TexturesModule.h"
 #include "Utilities/EngineServices.h"
@@ -110,6 +111,7 @@ PlayerBuiltinShaders g_BuiltinShaders;
 void RegisterShaderClasses() {
     Shader::RegisterClass();
     Ondra::Material::RegisterClass();
+    ScriptMapper::RegisterClass();
 }
 
 void InstallShaderServices() {

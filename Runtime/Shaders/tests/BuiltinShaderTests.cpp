@@ -1,9 +1,9 @@
 // The built-in shader texts: they parse for both OpenGL ES targets, keep the program of
 // each target, and build into supported shaders.
+#include "ShaderAssetWorld.h"
 #include "Shaders/Glazework/ParseTree.h"
 #include "Shaders/Glazework/RuntimeShader.h"
 #include "Shaders/Glazework/ShaderBuild.h"
-#include "ShaderAssetWorld.h"
 
 #include <gtest/gtest.h>
 

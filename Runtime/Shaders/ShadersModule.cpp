@@ -8,6 +8,7 @@
 #include "Player/PlayerSeams.h"
 #include "Scene/Renderer/Renderer.h"
 #include "Scene/Renderer/RendererScene.h"
+#include "Shaders/Glazework/GLESPassStateObjects.h"
 #include "Shaders/Glazework/ShaderGlobals.h"
 #include "Shaders/Material.h"
 #include "Shaders/ScriptMapper.h"
@@ -107,6 +108,7 @@ RegistryPropertyNames g_PropertyNames;
 ShaderMaterialServices g_MaterialServices;
 ShaderPlayerModule g_PlayerModule;
 PlayerBuiltinShaders g_BuiltinShaders;
+Glazework::GLESPassStateObjects g_GLESPassStates;
 
 void RegisterShaderClasses() {
     Shader::RegisterClass();
@@ -119,6 +121,7 @@ void InstallShaderServices() {
     MaterialServicesSlot().Install(&g_MaterialServices);
     PlayerShaderModuleSlot().Install(&g_PlayerModule);
     BuiltinShaderSourceSlot().Install(&g_BuiltinShaders);
+    Glazework::PassStateObjectsSlot().Install(&g_GLESPassStates);
 }
 
 void UninstallShaderServices() {
@@ -126,6 +129,7 @@ void UninstallShaderServices() {
     MaterialServicesSlot().Reset();
     PlayerShaderModuleSlot().Reset();
     BuiltinShaderSourceSlot().Reset();
+    Glazework::PassStateObjectsSlot().Reset();
 }
 
 void ShutdownShaders() {

@@ -1,8 +1,8 @@
 // The script mapper: lookups with hidden built-ins, later shaders and old names, the
 // serialized form, and dependency resolution with and without a baked list.
 #include "Core/BaseObject/GameManager.h"
-#include "Shaders/ScriptMapper.h"
 #include "ShaderAssetWorld.h"
+#include "Shaders/ScriptMapper.h"
 
 #include <gtest/gtest.h>
 

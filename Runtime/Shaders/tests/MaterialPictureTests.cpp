@@ -178,12 +178,12 @@ TEST_F(MaterialPictureTest, StencilWriteThenMaskedRead) {
     Ondra::Material* writer = MakeMaterial(SolidShader(
         "StencilWrite", "ZTest Always ColorMask 0 Stencil { Ref 2 Comp Always Pass Replace }",
         GlslSubProgram("", "gl_FragColor = _Color;")));
-    Ondra::Material* equal = MakeMaterial(
-        SolidShader("StencilEqual", "ZTest Always Stencil { Ref 2 Comp Equal }",
-                    GlslSubProgram("", "gl_FragColor = _Color;")));
-    Ondra::Material* notEqual = MakeMaterial(
-        SolidShader("StencilNotEqual", "ZTest Always Stencil { Ref 2 Comp NotEqual }",
-                    GlslSubProgram("", "gl_FragColor = _Color;")));
+    Ondra::Material* equal =
+        MakeMaterial(SolidShader("StencilEqual", "ZTest Always Stencil { Ref 2 Comp Equal }",
+                                 GlslSubProgram("", "gl_FragColor = _Color;")));
+    Ondra::Material* notEqual =
+        MakeMaterial(SolidShader("StencilNotEqual", "ZTest Always Stencil { Ref 2 Comp NotEqual }",
+                                 GlslSubProgram("", "gl_FragColor = _Color;")));
     equal->SetColor(ID("_Color"), ColorRGBAf(0, 0, 1, 1));
     notEqual->SetColor(ID("_Color"), ColorRGBAf(1, 0, 0, 1));
     Clear(0, 0, 0, 1);

@@ -9,6 +9,7 @@
 #include "Scene/Renderer/Renderer.h"
 #include "Scene/Renderer/RendererScene.h"
 #include "Shaders/Glazework/GLESPassStateObjects.h"
+#include "Shaders/Glazework/GrabPass.h"
 #include "Shaders/Glazework/ShaderGlobals.h"
 #include "Shaders/Material.h"
 #include "Shaders/ScriptMapper.h"
@@ -133,6 +134,7 @@ void UninstallShaderServices() {
 }
 
 void ShutdownShaders() {
+    Glazework::ResetGrabPassTextures();
     Ondra::ResetDefaultMaterials();
     Glazework::CleanupAll();
 }

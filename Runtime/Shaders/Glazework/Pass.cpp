@@ -5,6 +5,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "Shaders/Glazework/GrabPass.h"
 #include "Shaders/Glazework/Program.h"
 #include "Shaders/Glazework/RuntimeShader.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
@@ -454,6 +455,10 @@ bool Pass::SelectProgramVariants(SubProgram* out[kProgramSlotCount], Shader*) {
 }
 
 const ChannelAssigns* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, Shader* shader) {
+    if (kind == kPassGrab) {
+        ApplyGrabPass(*this);
+        return nullptr;
+    }
     if (kind != kPassNormal)
         return nullptr;
     GfxDevice& device = GetGfxDevice();

@@ -1,9 +1,9 @@
 // The type trees of materials, shaders and the script mapper, node by node.
+#include "Serialize/TransferFlags.h"
 #include "Serialize/TypeTree.h"
 #include "Serialize/TypeTreeBuilder.h"
-#include "Serialize/TransferFlags.h"
-#include "Shaders/ScriptMapper.h"
 #include "ShaderAssetWorld.h"
+#include "Shaders/ScriptMapper.h"
 
 #include <gtest/gtest.h>
 
@@ -111,19 +111,38 @@ TEST_F(TypeTrees, Material) {
 TEST_F(TypeTrees, ShaderAndScriptMapper) {
     auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
     const std::vector<std::string> expected = {
-        " string m_Script align",   "  Array Array", "   int size", "   char data",
-        " string m_PathName align", "  Array Array", "   int size", "   char data",
-        " vector m_Dependencies",   "  Array Array", "   int size", "   PPtr<Shader> data",
-        "    int m_FileID",        "    int m_PathID",       " bool m_ShaderIsBaked align",
+        " string m_Script align",
+        "  Array Array",
+        "   int size",
+        "   char data",
+        " string m_PathName align",
+        "  Array Array",
+        "   int size",
+        "   char data",
+        " vector m_Dependencies",
+        "  Array Array",
+        "   int size",
+        "   PPtr<Shader> data",
+        "    int m_FileID",
+        "    int m_PathID",
+        " bool m_ShaderIsBaked align",
     };
     EXPECT_EQ(From(TreeOf(*shader), " string m_Script"), expected);
 
     auto* mapper = CreateObjectOfClass<ScriptMapper>(ScriptMapper::kClassID);
     const std::vector<std::string> mapperLines = {
-        " NameToObjectMap m_Shaders", "  map m_ObjectToName", "   Array Array", "    int size",
-        "    pair data",              "     PPtr<Shader> first", "      int m_FileID",
-        "      int m_PathID",         "     string second align", "      Array Array",
-        "       int size",                "       char data",
+        " NameToObjectMap m_Shaders",
+        "  map m_ObjectToName",
+        "   Array Array",
+        "    int size",
+        "    pair data",
+        "     PPtr<Shader> first",
+        "      int m_FileID",
+        "      int m_PathID",
+        "     string second align",
+        "      Array Array",
+        "       int size",
+        "       char data",
     };
     EXPECT_EQ(From(TreeOf(*mapper), " NameToObjectMap"), mapperLines);
 }

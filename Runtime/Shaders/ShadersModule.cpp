@@ -8,6 +8,7 @@
 #include "Player/PlayerSeams.h"
 #include "Scene/Renderer/Renderer.h"
 #include "Scene/Renderer/RendererScene.h"
+#include "Shaders/CGProgram.h"
 #include "Shaders/Glazework/GLESPassStateObjects.h"
 #include "Shaders/Glazework/GrabPass.h"
 #include "Shaders/Glazework/ShaderGlobals.h"
@@ -115,6 +116,7 @@ void RegisterShaderClasses() {
     Shader::RegisterClass();
     Ondra::Material::RegisterClass();
     ScriptMapper::RegisterClass();
+    CGProgram::RegisterClass();
 }
 
 void InstallShaderServices() {

@@ -1,8 +1,8 @@
 // Grab passes: the camera's rectangle copied into the shared or a named texture, reuse of
 // named grabs within a camera, the global texture with its matrix, and the release.
+#include "ShaderAssetWorld.h"
 #include "Shaders/Glazework/GrabPass.h"
 #include "Shaders/Glazework/Pass.h"
-#include "ShaderAssetWorld.h"
 #include "Textures/Texture2D.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,9 @@ struct FakeGrabs : Glazework::GrabPassServices {
         return CreateObjectOfClass<Texture2D>(ClassID_Texture2D);
     }
     void ReleaseTemporaryTexture(Texture*) override { ++released; }
-    void GrabPixels(Texture&, int x, int y, int w, int h) override { grabs.push_back({x, y, w, h}); }
+    void GrabPixels(Texture&, int x, int y, int w, int h) override {
+        grabs.push_back({x, y, w, h});
+    }
 };
 
 class GrabPass : public ShaderWorldTest {

@@ -2,6 +2,7 @@
 // pending-unsupported queue, reloads, shadow passes and the serialized form.
 #include "Player/PlayerSeams.h"
 #include "ShaderAssetWorld.h"
+#include "Shaders/CGProgram.h"
 #include "Shaders/Glazework/RuntimeShader.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,19 @@ TEST_F(ShaderAsset, SerializedFormWritesBakedTrue) {
     EXPECT_TRUE(copy->IsBaked());
     copy->AwakeFromLoad(kDidLoadFromDisk);
     EXPECT_STREQ(copy->GetName(), "X");
+}
+
+TEST_F(ShaderAsset, ProgramTextAssetsSerializeAsTextAssets) {
+    auto* program = CreateObjectOfClass<CGProgram>(CGProgram::kClassID);
+    program->SetName("p");
+    program->SetScript("abcde");
+    const std::vector<uint8_t> bytes = Write(*program);
+    // name (4 + 1 + 3), script (4 + 5 + 3), path (4).
+    EXPECT_EQ(bytes.size(), 8u + 12 + 4);
+    auto* copy = CreateObjectOfClass<CGProgram>(CGProgram::kClassID);
+    Read(*copy, bytes);
+    EXPECT_EQ(copy->GetScript(), "abcde");
+    EXPECT_EQ(copy->GetScriptClassName(), "");
 }
 
 TEST_F(ShaderAsset, ThePlayerReachesTheShaderSystem) {

@@ -1,6 +1,8 @@
-// The shader every material falls back to when its own shader cannot run: plain magenta.
+// The shader every material falls back to when its own shader cannot run: plain magenta,
+// on both faces.
 Shader "Hidden/InternalErrorShader" {
 SubShader {
+    Cull Off
     Pass {
         Program "vp" {
             SubProgram "gles " {
@@ -34,6 +36,7 @@ void main() { _glesFragData = vec4(1.0, 0.0, 1.0, 1.0); }
     }
 }
 SubShader {
+    Cull Off
     Pass {
         Color (1, 0, 1, 1)
     }

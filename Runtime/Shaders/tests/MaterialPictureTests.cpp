@@ -6,6 +6,7 @@
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
 #include "GfxDevice/VertexBuffer.h"
+#include "Shaders/Glazework/RuntimeShader.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
@@ -14,7 +15,10 @@
 #include "Utilities/EngineServices.h"
 
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -43,6 +47,23 @@ int ToByte(float value) {
 
 struct LinearSpace : ColorSpaceSettings {
     int GetDesiredColorSpace() override { return kLinearColorSpace; }
+};
+
+// The built-in error shader from its text file, as the built-in resources would give it.
+struct FileBuiltins : BuiltinShaderSource {
+    Shader* error = nullptr;
+    Shader* GetBuiltinShader(const char* fileName) override {
+        if (std::string(fileName) != "Internal-ErrorShader.shader")
+            return nullptr;
+        if (error == nullptr) {
+            std::ifstream file(std::string(TARNWICK_BUILTIN_SHADERS_DIR) + "/" + fileName);
+            std::stringstream text;
+            text << file.rdbuf();
+            error = CreateObjectOfClass<Shader>(Shader::kClassID);
+            error->SetScript(text.str());
+        }
+        return error;
+    }
 };
 
 class MaterialPictureTest : public GLESTest {
@@ -205,6 +226,28 @@ TEST_F(MaterialPictureTest, KeywordSwitchesTheVariant) {
     DrawQuad(*m);
     ExpectAll({255, 0, 0, 255});
     EXPECT_TRUE(GlobalShaderKeywords().IsEmpty());
+}
+
+TEST_F(MaterialPictureTest, ErrorShaderDrawsWhenProgramsCannotBeUsed) {
+    FileBuiltins builtins;
+    ScopedServiceInstall<BuiltinShaderSource> installed(BuiltinShaderSourceSlot(), builtins);
+    ASSERT_NE(GetDefaultShader(), nullptr);
+    // A GLSL program in the fragment slot only: the OpenGL ES device cannot use it.
+    const std::string text =
+        "Shader \"FragmentOnly\" { SubShader { Pass { Cull Off Program \"fp\" { " +
+        GlslSubProgram("", "gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0);") + " } } } }";
+    Ondra::Material* m = MakeMaterial(text);
+    Shader* shader = m->GetShader();
+    EXPECT_TRUE(shader->IsSupported());
+    Clear(0, 0, 0, 1);
+    DrawQuad(*m);
+    ExpectAll({255, 0, 255, 255});
+    EXPECT_EQ(Shader::GetPendingUnsupportedCount(), 1);
+    Shader::ProcessPendingUnsupported();
+    EXPECT_FALSE(shader->IsSupported());
+    Clear(0, 0, 0, 1);
+    DrawQuad(*m);
+    ExpectAll({255, 0, 255, 255});
 }
 
 TEST_F(MaterialPictureTest, LinearColorSpace) {

@@ -173,6 +173,20 @@ TEST_F(ShaderBuild, FallbackUsePassAndDependencies) {
               std::string::npos);
 }
 
+TEST_F(ShaderBuild, LongUsePassShaderNamesAreRefused) {
+    TextLookup lookup;
+    const std::string longName(300, 'n');
+    lookup.texts[longName] = "Shader \"" + longName + "\" { SubShader { Pass { Name \"P\" } } }";
+    ShaderErrors errors;
+    std::unique_ptr<RuntimeShader> shader(Build("Shader \"U\" { SubShader { UsePass \"" + longName +
+                                                    "/P\" } SubShader { Pass { } } }",
+                                                errors, &lookup));
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->GetSubShaderCount(), 1); // the UsePass sub-shader is dropped
+    ASSERT_EQ(errors.Entries().size(), 1u);
+    EXPECT_EQ(errors.Entries()[0].message, "UsePass: shader name too long in '" + longName + "/P'");
+}
+
 TEST_F(ShaderBuild, FallbackToItselfAndNoSubShaders) {
     ShaderErrors errors;
     std::unique_ptr<RuntimeShader> self(

@@ -445,8 +445,11 @@ void Material::SetColorIndexed(int id, int component, float value) {
     if (component < 0 || component > 3)
         return;
     const auto saved = m_SavedProperties.colors.find(id);
-    if (saved != m_SavedProperties.colors.end())
-        (&saved->second.r)[component] = value;
+    if (saved != m_SavedProperties.colors.end()) {
+        ColorRGBAf& c = saved->second;
+        float* const channels[4] = {&c.r, &c.g, &c.b, &c.a};
+        *channels[component] = value;
+    }
     PropertySheet& sheet = EnsureProperties();
     m_DisplayListsStale = true;
     if (IsLinear() && sheet.IsColorProperty(id))

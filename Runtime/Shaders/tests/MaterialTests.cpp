@@ -141,6 +141,10 @@ TEST_F(MaterialTest, LinearColorSpaceConvertsTheSheetOnly) {
     EXPECT_NEAR(stored[0], 0.2140f, 1e-4);
     EXPECT_EQ(stored[3], 0.5f);
     EXPECT_NEAR(m->GetColor(id).r, 0.5f, 1e-4);
+    // Indexed writes convert any component, alpha included; the saved value stays as given.
+    m->SetColorIndexed(id, 3, 0.5f);
+    EXPECT_EQ(m->GetSavedProperties().colors.at(id).a, 0.5f);
+    EXPECT_NEAR(m->GetProperties()->FindVector(id)[3], 0.2140f, 1e-4);
 }
 
 TEST_F(MaterialTest, NoShaderUsesTheDefaultShader) {

@@ -40,7 +40,7 @@ public:
         : m_List(list), m_UseListOnly(useListOnly) {}
     Glazework::RuntimeShader* FindShader(const std::string& name) override {
         Shader* shader = FindShaderForDependency(name, m_List, m_UseListOnly);
-        return shader != nullptr && shader->IsSupported() ? shader->GetRuntimeShader() : nullptr;
+        return shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     }
 
 private:

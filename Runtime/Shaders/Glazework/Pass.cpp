@@ -5,9 +5,12 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "Shaders/Glazework/GrabPass.h"
 #include "Shaders/Glazework/Program.h"
+#include "Shaders/Glazework/RuntimeShader.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
 #include "Shaders/Glazework/StateHash.h"
+#include "Shaders/Shader.h"
 
 #include <strings.h>
 
@@ -16,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 ONDRA_DEFINE_SERVICE_SLOT(Glazework::PassStateObjectsSlot, Glazework::PassStateObjects,
                           Glazework::NullPassStateObjects)
@@ -397,7 +401,64 @@ uint32_t Pass::ComputeChannels(const PropertySheet& sheet) {
     return channels.sourceMap | programChannels;
 }
 
-const ChannelAssigns* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet) {
+namespace {
+// Room for a program's prepared values: the values, then a texture record per texture and a
+// word per buffer, as the device reads them.
+size_t PreparedValuesSize(const GpuProgramParameters& params) {
+    return size_t(std::max(params.GetValuesSize(), 0)) +
+           params.GetTextureParams().size() * sizeof(TexEnvData) +
+           params.GetBufferParams().size() * sizeof(uint32_t) + 16;
+}
+} // namespace
+
+uint32_t Pass::ComputeProgramValuesHash(const ShaderKeywordSet& materialKeywords,
+                                        const PropertySheet& sheet) {
+    std::vector<uint8_t> buffer(sizeof(uintptr_t) + 2 * sizeof(uint32_t));
+    const uintptr_t identity = reinterpret_cast<uintptr_t>(this);
+    std::memcpy(buffer.data(), &identity, sizeof(identity));
+    const uint32_t words[2] = {materialKeywords.GetWord(0), materialKeywords.GetWord(1)};
+    std::memcpy(buffer.data() + sizeof(identity), words, sizeof(words));
+    const int fog = state.fogMode == -1 ? 0 : state.fogMode;
+    for (int slot = 1; slot < kProgramSlotCount; ++slot) {
+        Program* program = state.GetProgram(slot);
+        SubProgram* variant =
+            program != nullptr ? program->FindSubProgram(GlobalShaderKeywords()) : nullptr;
+        if (variant == nullptr)
+            continue;
+        GpuProgramParameters& params = variant->GetParams(fog & 3);
+        params.MakeReadyIfNeeded();
+        const size_t start = buffer.size();
+        buffer.resize(start + PreparedValuesSize(params));
+        bool missing = false;
+        uint8_t* end = params.PrepareValuesForDevice(sheet, buffer.data() + start,
+                                                     buffer.data() + start, nullptr, &missing);
+        buffer.resize(size_t(end - buffer.data()));
+    }
+    return MurmurHash2A(buffer.data(), buffer.size(), kStateHashSeed);
+}
+
+bool Pass::SelectProgramVariants(SubProgram* out[kProgramSlotCount], Shader*) {
+    bool fits = true;
+    for (int slot = 1; slot < kProgramSlotCount; ++slot) {
+        Program* program = state.GetProgram(slot);
+        if (program == nullptr)
+            continue;
+        out[slot] = program->FindSubProgram(GlobalShaderKeywords());
+        if (out[slot] == nullptr)
+            fits = false;
+    }
+    const SubProgram* fragment = out[kProgramFragment];
+    if (out[kProgramVertex] == nullptr && fragment != nullptr &&
+        fragment->GetGpuProgram() != nullptr && fragment->GetGpuProgram()->implType == 6)
+        fits = false;
+    return fits;
+}
+
+const ChannelAssigns* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, Shader* shader) {
+    if (kind == kPassGrab) {
+        ApplyGrabPass(*this);
+        return nullptr;
+    }
     if (kind != kPassNormal)
         return nullptr;
     GfxDevice& device = GetGfxDevice();
@@ -410,20 +471,53 @@ const ChannelAssigns* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet) 
         device.DisableFog();
     // Program variants for the active keywords.
     GpuProgramSet programs;
-    SubProgram* vertexVariant = nullptr;
-    for (int slot = 1; slot < kProgramSlotCount; ++slot) {
-        Program* program = state.GetProgram(slot);
-        if (program == nullptr)
-            continue;
-        SubProgram* variant = program->FindSubProgram(GlobalShaderKeywords());
-        if (variant == nullptr)
-            continue;
-        if (slot == kProgramVertex)
-            vertexVariant = variant;
-        programs.programs[slot] = variant->GetGpuProgram();
-        programs.params[slot] = &variant->GetParams(fog & 3);
+    SubProgram* variants[kProgramSlotCount] = {};
+    if (!SelectProgramVariants(variants, shader)) {
+        // The error shader's programs draw instead; the shader switches at the next safe
+        // point.
+        Shader::QueuePendingUnsupported(shader);
+        for (SubProgram*& v : variants)
+            v = nullptr;
+        Shader* fallback = GetDefaultShader();
+        RuntimeShader* form = fallback != nullptr ? fallback->GetRuntimeShader() : nullptr;
+        if (form != nullptr && form->GetSubShaderCount() > 0 &&
+            form->GetActiveSubShader().GetPassCount() > 0) {
+            const PassState& errorState = form->GetActiveSubShader().GetPass(0)->state;
+            for (int slot = 1; slot < kProgramSlotCount; ++slot) {
+                Program* program = errorState.GetProgram(slot);
+                if (program != nullptr && program->GetVariantCount() > 0)
+                    variants[slot] = program->GetVariant(0);
+            }
+        }
     }
-    device.SetShadersMainThread(programs, &sheet);
+    for (int slot = 1; slot < kProgramSlotCount; ++slot) {
+        if (variants[slot] == nullptr)
+            continue;
+        programs.programs[slot] = variants[slot]->GetGpuProgram();
+        programs.params[slot] = &variants[slot]->GetParams(fog & 3);
+    }
+    SubProgram* vertexVariant = variants[kProgramVertex];
+    if (device.IsThreadable()) {
+        // The device takes prepared values: one buffer per program, filled from the sheet.
+        std::vector<uint8_t> buffers[kShaderTypeCount];
+        const uint8_t* values[kShaderTypeCount] = {};
+        for (int slot = 1; slot < kProgramSlotCount && slot < kShaderTypeCount; ++slot) {
+            if (variants[slot] == nullptr)
+                continue;
+            GpuProgramParameters& params = variants[slot]->GetParams(fog & 3);
+            params.MakeReadyIfNeeded();
+            buffers[slot].resize(PreparedValuesSize(params));
+            bool missing = false;
+            params.PrepareValuesForDevice(sheet, buffers[slot].data(), buffers[slot].data(),
+                                          nullptr, &missing);
+            values[slot] = buffers[slot].data();
+        }
+        static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(
+            vertexVariant != nullptr ? vertexVariant->GetChannels() : channels, programs.programs,
+            programs.params, values);
+    } else {
+        device.SetShadersMainThread(programs, &sheet);
+    }
     // Fixed-function lighting and colours.
     device.SetFFLighting(state.lighting, state.separateSpecular, state.colorMaterial);
     if (state.lighting || state.GetProgram(kProgramVertex) != nullptr)

@@ -5,16 +5,21 @@
 
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDeviceTypes.h"
+#include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/ShaderProperties.h"
+#include "Shaders/Glazework/ShaderKeywords.h"
 #include "Shaders/Glazework/ShaderTags.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class Shader;
+
 namespace Glazework {
 
 class Program;
+class SubProgram;
 
 // A float constant or a float property (ID -1: the constant).
 struct FloatValue {
@@ -200,6 +205,9 @@ public:
     TextureCombinersHandle combiners;
     uint32_t lightModeAndOptions = 0;
     int grabTextureNameID = -1;
+    // Ordinary property IDs the pass reads (state values, stages, program parameters) and
+    // the bytes their values take.
+    PropertyNamesSet propertyReferences;
 
     // Light mode from the "LIGHTMODE" tag (VERTEX with lighting, else ALWAYS without one),
     // the soft-vegetation option from "REQUIREOPTIONS"; stored and returned.
@@ -209,8 +217,21 @@ public:
     bool IsSupported(const PropertySheet& sheet, const char* shaderName);
     uint32_t ComputeChannels(const PropertySheet& sheet);
     // Applies a normal pass to the current device; the channels to draw with, or null.
-    const ChannelAssigns* ApplyPass(uint32_t key, const PropertySheet& sheet);
+    // When no variant fits the active keywords (or a GLSL fragment program has no vertex
+    // program), the error shader's first programs are used and `shader` is queued as
+    // pending unsupported.
+    const ChannelAssigns* ApplyPass(uint32_t key, const PropertySheet& sheet,
+                                    Shader* shader = nullptr);
     void ReleaseDeviceResources();
+    // Hash of the pass identity, the material's keywords and the prepared parameter values
+    // of the variants chosen for the global keywords (MurmurHash2A, the state-hash seed).
+    uint32_t ComputeProgramValuesHash(const ShaderKeywordSet& materialKeywords,
+                                      const PropertySheet& sheet);
+
+private:
+    // The variant of every program slot for the global keywords; false when a program has
+    // no fitting variant, or a GLSL fragment program has no vertex program.
+    bool SelectProgramVariants(SubProgram* out[kProgramSlotCount], Shader* shader);
 };
 
 // The parser's initial pass state (depth LEqual with writes, cull back, blend One Zero,

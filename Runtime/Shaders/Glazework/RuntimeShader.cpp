@@ -263,6 +263,15 @@ RuntimeShader::~RuntimeShader() {
         delete subShader;
 }
 
+void RuntimeShader::PruneUnsupportedSubShaders(const char* shaderName) {
+    for (size_t i = m_SubShaders.size(); i-- > 0;) {
+        if (m_SubShaders[i]->IsSupported(*m_Defaults, shaderName))
+            continue;
+        delete m_SubShaders[i];
+        m_SubShaders.erase(m_SubShaders.begin() + long(i));
+    }
+}
+
 void RuntimeShader::SelectActiveSubShader() {
     for (SubShader* subShader : m_SubShaders)
         subShader->ComputeRenderPathFlags();

@@ -93,6 +93,8 @@ public:
     // deferred), or -1.
     int GetRenderPathSubShader(int path) const { return m_RenderPathSubShaders[path & 3]; }
 
+    // Destroys, from the last to the first, every sub-shader the device cannot run.
+    void PruneUnsupportedSubShaders(const char* shaderName);
     void SelectActiveSubShader();
     int GetTag(int keyID, bool activeOnly) const;
     int GetSubShaderQueue(int index) const;

@@ -1,0 +1,86 @@
+// The script mapper: lookups with hidden built-ins, later shaders and old names, the
+// serialized form, and dependency resolution with and without a baked list.
+#include "Core/BaseObject/GameManager.h"
+#include "ShaderAssetWorld.h"
+#include "Shaders/ScriptMapper.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace shader_test;
+
+class ScriptMapperTest : public ShaderWorldTest {
+protected:
+    ScriptMapper* MakeMapper() {
+        auto* mapper = CreateObjectOfClass<ScriptMapper>(ScriptMapper::kClassID);
+        SetManagerInContext(kScriptMapper, mapper);
+        return mapper;
+    }
+};
+
+TEST_F(ScriptMapperTest, LookupsHiddenShadersAndOldNames) {
+    ScriptMapper* mapper = MakeMapper();
+    Shader* first = MakeShader("Shader \"Diffuse\" { SubShader { Pass { } } }");
+    Shader* hidden = MakeShader("Shader \"Diffuse\" { SubShader { Pass { } } }");
+    hidden->SetHideFlags(13);
+    mapper->AddShader(first, "Diffuse");
+    mapper->AddShader(hidden, "Diffuse");
+    EXPECT_EQ(mapper->FindShader("Diffuse"), first);
+    // Of two ordinary shaders the one with the larger key (instance ID) wins.
+    Shader* other = MakeShader("Shader \"Diffuse\" { SubShader { Pass { } } }");
+    mapper->AddShader(other, "Diffuse");
+    EXPECT_EQ(mapper->FindShader("Diffuse"),
+              other->GetInstanceID() > first->GetInstanceID() ? other : first);
+
+    Shader* specular = MakeShader("Shader \"Specular\" { SubShader { Pass { } } }");
+    mapper->AddShader(specular, "Specular");
+    EXPECT_EQ(mapper->FindShader(" Glossy"), specular);
+    EXPECT_EQ(mapper->FindShader("Glossy"), nullptr);
+    EXPECT_STREQ(FindShaderAlias("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass"),
+                 "Nature/Terrain/Diffuse");
+    EXPECT_EQ(FindShaderAlias("Diffuse"), nullptr);
+    EXPECT_EQ(GetScriptMapper(), mapper);
+}
+
+TEST_F(ScriptMapperTest, SerializedFormInKeyOrder) {
+    ScriptMapper* mapper = MakeMapper();
+    Shader* a = MakeShader("Shader \"A\" { SubShader { Pass { } } }");
+    Shader* b = MakeShader("Shader \"B\" { SubShader { Pass { } } }");
+    mapper->AddShader(b, "Bee");
+    mapper->AddShader(a, "A");
+    mapper->AddShader(a, "Again"); // a reference keeps its first name
+    const std::vector<uint8_t> bytes = Write(*mapper);
+    // count, then (file ID, path ID, name) per entry; with plain transfers the file ID is the
+    // instance ID.
+    ASSERT_EQ(bytes.size(), 4u + (8 + 4 + 4) + (8 + 4 + 4));
+    int32_t word = 0;
+    std::memcpy(&word, bytes.data(), 4);
+    EXPECT_EQ(word, 2);
+    std::memcpy(&word, bytes.data() + 4, 4);
+    EXPECT_EQ(word, std::min(a->GetInstanceID(), b->GetInstanceID()));
+    auto* copy = CreateObjectOfClass<ScriptMapper>(ScriptMapper::kClassID);
+    Read(*copy, bytes);
+    EXPECT_EQ(copy->GetShaderCount(), 2u);
+    EXPECT_EQ(copy->FindShader("Bee"), b);
+    EXPECT_EQ(copy->FindShader("A"), a);
+}
+
+TEST_F(ScriptMapperTest, DependenciesBakedAndNot) {
+    ScriptMapper* mapper = MakeMapper();
+    Shader* specular = MakeShader("Shader \"Specular\" { SubShader { Pass { } } }");
+    mapper->AddShader(specular, "Specular");
+    std::vector<PPtr<Shader>> list;
+    EXPECT_EQ(FindShaderForDependency("Specular", list, false), specular);
+    EXPECT_EQ(FindShaderForDependency("Specular", list, false), specular);
+    EXPECT_EQ(list.size(), 1u);
+    std::vector<PPtr<Shader>> baked{PPtr<Shader>(specular)};
+    EXPECT_EQ(FindShaderForDependency(" Glossy", baked, true), specular);
+    std::vector<PPtr<Shader>> empty;
+    EXPECT_EQ(FindShaderForDependency("Specular", empty, true), nullptr);
+    EXPECT_TRUE(empty.empty());
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// Building run-time shaders from text: defaults, passes and their state, grab passes,
+// UsePass, fallbacks and dependencies with their messages, and the no-subshader warning.
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "Shaders/Glazework/Parser.h"
+#include "Shaders/Glazework/Program.h"
+#include "Shaders/Glazework/RuntimeShader.h"
+#include "Shaders/Glazework/ShaderBuild.h"
+#include "Testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Glazework;
+
+int ID(const char* name) {
+    FastPropertyName property;
+    property.Init(name);
+    return property.index;
+}
+
+// A headless device that makes texture combiners (the null device makes none), with render
+// textures for grab passes.
+struct CombinerDevice : RecordingGfxDevice {
+    int made = 0;
+    TextureCombinersHandle CreateTextureCombiners(int, const TexEnv*, const PropertySheet*, bool,
+                                                  bool) override {
+        return TextureCombinersHandle{&made};
+    }
+    void DeleteTextureCombiners(TextureCombinersHandle& handle) override {
+        handle.object = nullptr;
+    }
+};
+
+struct ShaderBuild : ::testing::Test {
+    CombinerDevice device;
+    ScopedServiceInstall<GfxDevice> installed{GfxDeviceSlot(), device};
+    GraphicsCapabilities savedCaps = gGraphicsCaps;
+    ShaderBuild() {
+        gGraphicsCaps.hasRenderTextures = true;
+        gGraphicsCaps.npotRT = 1;
+    }
+    ~ShaderBuild() override { gGraphicsCaps = savedCaps; }
+};
+
+// Shaders by name, built from texts on first request.
+class TextLookup : public ShaderLookup {
+public:
+    std::map<std::string, std::string> texts;
+    std::map<std::string, std::unique_ptr<RuntimeShader>> built;
+    RuntimeShader* FindShader(const std::string& name) override {
+        auto found = built.find(name);
+        if (found != built.end())
+            return found->second.get();
+        auto text = texts.find(name);
+        if (text == texts.end())
+            return nullptr;
+        ShaderErrors errors;
+        RuntimeShader* shader = CreateRuntimeShaderFromText(
+            text->second.data(), text->second.size(), this, nullptr, errors, 4);
+        built[name].reset(shader);
+        return shader;
+    }
+};
+
+RuntimeShader* Build(const std::string& text, ShaderErrors& errors,
+                     ShaderLookup* lookup = nullptr) {
+    return CreateRuntimeShaderFromText(text.data(), text.size(), lookup, nullptr, errors, 4);
+}
+
+TEST_F(ShaderBuild, DefaultsPassesAndState) {
+    ShaderErrors errors;
+    std::unique_ptr<RuntimeShader> shader(
+        Build("Shader \"B\" { Properties { _Color (\"C\", Color) = (1, 0, 0, 1) "
+              "_Cut (\"Cut\", Range (0, 1)) = 0.25 _V (\"V\", Vector) = (1, 2, 3, 4) "
+              "_MainTex (\"T\", 2D) = \"white\" { TexGen EyeLinear } } "
+              "SubShader { Tags { Queue = Transparent } LOD 300 Pass { Name \"main\" "
+              "Blend SrcAlpha OneMinusSrcAlpha ZWrite [_Z] Color [_Color] AlphaTest Greater [_Cut] "
+              "SetTexture [_MainTex] { Combine Texture * Primary } } "
+              "GrabPass { \"_GrabTex\" Name \"grab\" } } }",
+              errors));
+    ASSERT_NE(shader, nullptr) << (errors.Entries().empty() ? "" : errors.Entries()[0].message);
+    const PropertySheet& defaults = shader->GetDefaultProperties();
+    EXPECT_TRUE(defaults.IsColorProperty(ID("_Color")));
+    EXPECT_EQ(defaults.FindVector(ID("_Color"))[0], 1.0f);
+    EXPECT_EQ(*defaults.FindFloat(ID("_Cut")), 0.25f);
+    EXPECT_EQ(defaults.FindVector(ID("_V"))[3], 4.0f);
+    ASSERT_NE(defaults.FindTexEnv(ID("_MainTex")), nullptr);
+    EXPECT_EQ(defaults.FindTexEnv(ID("_MainTex"))->texGen, 3);
+    EXPECT_EQ(defaults.FindTexEnv(ID("_MainTex"))->defaultNameID, ID("white"));
+
+    ASSERT_EQ(shader->GetSubShaderCount(), 1);
+    SubShader& sub = shader->GetSubShader(0);
+    EXPECT_EQ(sub.lod, 300);
+    ASSERT_EQ(sub.GetPassCount(), 2);
+    Pass& pass = *sub.GetPass(0);
+    EXPECT_EQ(pass.name, "MAIN");
+    EXPECT_EQ(pass.state.srcColor.value, 5.0f);
+    EXPECT_EQ(pass.state.dstAlpha.value, 10.0f);
+    EXPECT_EQ(pass.state.depthWrite.id, ID("_Z"));
+    EXPECT_EQ(pass.state.color.id, ID("_Color"));
+    EXPECT_EQ(pass.state.alphaRef.id, ID("_Cut"));
+    ASSERT_EQ(pass.stages.size(), 1u);
+    EXPECT_EQ(pass.stages[0].colorCombiner, MakeCombiner(1, 1, 1, 3));
+    // The pass reads _Color (16), _Cut (4) and _MainTex (80).
+    EXPECT_EQ(pass.propertyReferences.names.size(), 3u);
+    EXPECT_EQ(pass.propertyReferences.valueSize, 100);
+    EXPECT_EQ(shader->statePropertyIDs, std::vector<int>{ID("_Z")});
+    EXPECT_EQ(pass.state.GetDeviceStateCount(), 1);
+    Pass& grab = *sub.GetPass(1);
+    EXPECT_EQ(grab.kind, kPassGrab);
+    EXPECT_EQ(grab.name, "GRAB");
+    EXPECT_EQ(grab.grabTextureNameID, ID("_GrabTex"));
+}
+
+TEST_F(ShaderBuild, ProgramsBecomeVariants) {
+    ShaderErrors errors;
+    std::unique_ptr<RuntimeShader> shader(
+        Build("Shader \"P\" { SubShader { Pass { Program \"vp\" { "
+              "SubProgram { Keywords { \"SPOT\" } \"a\" Vector 0 [_Tint] } "
+              "SubProgram { Keywords { \"POINT\" } \"b\" } SubProgram { \"c\" } } } } }",
+              errors));
+    ASSERT_NE(shader, nullptr);
+    Program* program = shader->GetSubShader(0).GetPass(0)->state.GetProgram(kProgramVertex);
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->GetVariantCount(), 3);
+    EXPECT_EQ(program->GetVariantKeywords(0).GetMask(), 1u);
+    ShaderKeywordSet wanted;
+    wanted.Enable(ShaderKeywordMap::GetOrCreate("POINT"));
+    EXPECT_EQ(program->FindSubProgram(wanted), program->GetVariant(1));
+    EXPECT_EQ(shader->GetSubShader(0).GetPass(0)->propertyReferences.names.count(ID("_Tint")), 1u);
+}
+
+TEST_F(ShaderBuild, FallbackUsePassAndDependencies) {
+    TextLookup lookup;
+    lookup.texts["Base"] = "Shader \"Base\" { SubShader { Pass { Name \"Shared\" ZWrite Off } } }";
+    ShaderErrors errors;
+    std::unique_ptr<RuntimeShader> shader(
+        Build("Shader \"User\" { SubShader { UsePass \"Base/SHARED\" } "
+              "SubShader { UsePass \"Base/shared\" } SubShader { UsePass \"NoSlash\" } "
+              "Fallback \"Base\" Dependency \"Extra\" = \"Missing\" }",
+              errors, &lookup));
+    ASSERT_NE(shader, nullptr);
+    // The first sub-shader shares the pass; the lower-case one and the bad one are dropped;
+    // the fallback's sub-shader follows.
+    ASSERT_EQ(shader->GetSubShaderCount(), 2);
+    RuntimeShader* base = lookup.FindShader("Base");
+    EXPECT_EQ(shader->GetSubShader(0).GetPass(0), base->GetSubShader(0).GetPass(0));
+    EXPECT_EQ(shader->GetSubShader(1).GetPass(0), base->GetSubShader(0).GetPass(0));
+    ASSERT_EQ(errors.Entries().size(), 1u);
+    EXPECT_EQ(errors.Entries()[0].message,
+              "UsePass: unable to separate shader/passname part in 'NoSlash'");
+    EXPECT_EQ(errors.Entries()[0].line, -1);
+
+    EngineLogCapture capture;
+    ShaderErrors more;
+    std::unique_ptr<RuntimeShader> lonely(
+        Build("Shader \"L\" { SubShader { Pass { } } Fallback \"Nowhere\" "
+              "Dependency \"Extra\" = \"Missing\" }",
+              more, &lookup));
+    ASSERT_NE(lonely, nullptr);
+    std::string text;
+    for (const CapturedConsoleLine& line : capture.Console())
+        text += line.text;
+    EXPECT_NE(text.find("Shader 'L': fallback shader 'Nowhere' not found"), std::string::npos);
+    EXPECT_NE(text.find("Shader 'L': dependency 'Extra' shader 'Missing' not found"),
+              std::string::npos);
+}
+
+TEST_F(ShaderBuild, LongUsePassShaderNamesAreRefused) {
+    TextLookup lookup;
+    const std::string longName(300, 'n');
+    lookup.texts[longName] = "Shader \"" + longName + "\" { SubShader { Pass { Name \"P\" } } }";
+    ShaderErrors errors;
+    std::unique_ptr<RuntimeShader> shader(Build("Shader \"U\" { SubShader { UsePass \"" + longName +
+                                                    "/P\" } SubShader { Pass { } } }",
+                                                errors, &lookup));
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->GetSubShaderCount(), 1); // the UsePass sub-shader is dropped
+    ASSERT_EQ(errors.Entries().size(), 1u);
+    EXPECT_EQ(errors.Entries()[0].message, "UsePass: shader name too long in '" + longName + "/P'");
+}
+
+TEST_F(ShaderBuild, FallbackToItselfAndNoSubShaders) {
+    ShaderErrors errors;
+    std::unique_ptr<RuntimeShader> self(
+        Build("Shader \"S\" { SubShader { Pass { } } Fallback \"S\" }", errors));
+    ASSERT_NE(self, nullptr);
+    EXPECT_TRUE(self->fallbackName.empty());
+    ASSERT_EQ(errors.Entries().size(), 1u);
+    EXPECT_EQ(errors.Entries()[0].message, "can't fallback to the same shader name 'S'");
+    EXPECT_TRUE(errors.Entries()[0].warning);
+
+    ShaderErrors none;
+    EXPECT_EQ(Build("Shader \"N\" { }", none), nullptr);
+    ASSERT_EQ(none.Entries().size(), 1u);
+    EXPECT_EQ(none.Entries()[0].message, "No subshaders can run on this graphics card");
+    EXPECT_EQ(none.Entries()[0].line, -1);
+    ShaderErrors off;
+    EXPECT_EQ(Build("Shader \"N\" { Fallback Off }", off), nullptr);
+    EXPECT_TRUE(off.Entries().empty());
+    // A parse tree is handed back even when the build gives nothing.
+    std::unique_ptr<ParserShader> tree;
+    const std::string text = "Shader \"N\" { Fallback Off }";
+    EXPECT_EQ(CreateRuntimeShaderFromText(text.data(), text.size(), nullptr, &tree, off, 4),
+              nullptr);
+    EXPECT_NE(tree, nullptr);
+}
+
+TEST(ShaderErrorList, ErrorsAreRecordedOnce) {
+    ShaderErrors errors;
+    AddErrorOnce(errors, "x", 3, false);
+    AddErrorOnce(errors, "x", 3, false);
+    AddErrorOnce(errors, "x", 3, true);
+    EXPECT_EQ(errors.Entries().size(), 2u);
+    EXPECT_TRUE(HasErrorRecords(errors));
+    ShaderErrors warnings;
+    AddErrorOnce(warnings, "w", 1, true);
+    EXPECT_FALSE(HasErrorRecords(warnings));
+}
+
+} // namespace

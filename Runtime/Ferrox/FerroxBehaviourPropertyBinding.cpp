@@ -30,13 +30,14 @@ int FerroxBehaviourPropertyBinding::BindValue(Object*) const {
     return kBoolValueType;
 }
 
-std::string FerroxBehaviourPropertyBinding::SerializedPropertyPathToCurveAttribute(
-    Object*, const std::string&) const {
+std::string
+FerroxBehaviourPropertyBinding::SerializedPropertyPathToCurveAttribute(Object*,
+                                                                       const std::string&) const {
     return std::string();
 }
 
-std::string FerroxBehaviourPropertyBinding::CurveAttributeToSerializedPath(
-    Object*, const std::string&) const {
+std::string
+FerroxBehaviourPropertyBinding::CurveAttributeToSerializedPath(Object*, const std::string&) const {
     return std::string();
 }
 
@@ -46,9 +47,9 @@ const FerroxBehaviourPropertyBinding& GetFerroxBehaviourPropertyBinding() {
 }
 
 void RegisterFerroxBehaviourPropertyBinding() {
-    ScriptAnimationBindingsSlot().Get().RegisterBinding(FerroxBehaviourPropertyBinding::kClassID,
-                                                        FerroxBehaviourPropertyBinding::kBindingType,
-                                                        GetFerroxBehaviourPropertyBinding());
+    ScriptAnimationBindingsSlot().Get().RegisterBinding(
+        FerroxBehaviourPropertyBinding::kClassID, FerroxBehaviourPropertyBinding::kBindingType,
+        GetFerroxBehaviourPropertyBinding());
 }
 
 void UnregisterFerroxBehaviourPropertyBinding() {

@@ -7,18 +7,12 @@
 // bodies here with its optimised ones. Keep the signatures and the record's fields; results
 // must stay equal to the scalar reference within float rounding.
 
+#include "Core/Math/VertexKernels.h" // BoneInfluence2, BoneInfluence and the kernels
+
 #include <cstdint>
 
-// Four bone influences of one vertex (weights sum to 1).
-struct BoneInfluence4 {
-    float weight[4];
-    int32_t boneIndex[4];
-};
-// Two bone influences of one vertex.
-struct BoneInfluence2 {
-    float weight[2];
-    int32_t boneIndex[2];
-};
+// Four bone influences of one vertex (weights sum to 1); two are BoneInfluence2.
+using BoneInfluence4 = BoneInfluence;
 
 // One CPU skinning job: skins `vertexCount` source vertices into `outVertices`.
 // Source and destination share one layout: position (3 floats) at offset 0, then the normal

@@ -1,0 +1,75 @@
+#include "Camera/CameraModule.h"
+
+#include "Camera/EngineServices.h"
+#include "Camera/IntermediateRenderer.h"
+#include "Camera/NoiseAndWind.h"
+#include "Camera/RendererSetup.h"
+#include "Core/Modules/EngineModule.h"
+#include "Player/EngineCallbacks.h"
+#include "Player/PlayerModule.h"
+#include "Player/PlayerSeams.h"
+#include "Shaders/ShadersModule.h"
+
+namespace {
+
+// The player's frame step that empties the scene's one-frame renderers; the other render
+// steps stay the player's defaults until the render manager installs its own.
+class CameraPlayerRenderModule final : public NullPlayerRenderModule {
+public:
+    void ClearIntermediateRenderers() override { ClearSceneIntermediateRenderers(); }
+};
+CameraPlayerRenderModule g_PlayerRenderModule;
+
+void InvokeDidLoadLevel() { GetGlobalCallbacks().lists[kCallbackDidLoadLevel].Invoke(); }
+void InvokeDidUnloadScene() { GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Invoke(); }
+void InvokeGraphicsInitialized() {
+    GetGlobalCallbacks().lists[kCallbackInitializedEngineGraphics].Invoke();
+}
+
+void InstallCameraServices() {
+    PlayerRenderModuleSlot().Install(&g_PlayerRenderModule);
+    GlobalEngineCallbacks& player = GetGlobalEngineCallbacks();
+    player.didLoadLevel.Register(&InvokeDidLoadLevel);
+    player.didUnloadScene.Register(&InvokeDidUnloadScene);
+    player.afterGraphicsInitialized.Register(&InvokeGraphicsInitialized);
+}
+
+void UninstallCameraServices() {
+    GlobalEngineCallbacks& player = GetGlobalEngineCallbacks();
+    player.didLoadLevel.Unregister(&InvokeDidLoadLevel);
+    player.didUnloadScene.Unregister(&InvokeDidUnloadScene);
+    player.afterGraphicsInitialized.Unregister(&InvokeGraphicsInitialized);
+    if (&PlayerRenderModuleSlot().Get() == &g_PlayerRenderModule)
+        PlayerRenderModuleSlot().Reset();
+}
+
+void InitCamera() {
+    CreateIntermediateRendererPools();
+    InitializeConstantStringPool();
+    GetRendererKeywords();
+}
+
+void ShutdownCamera() {
+    DestroyIntermediateRendererPools();
+    CleanupConstantStringPool();
+    ResetRuntimeModules();
+    for (CallbackArray& list : GetGlobalCallbacks().lists)
+        list.Clear();
+    GetWindZones().Clear();
+    ResetRendererKeywords();
+}
+
+const EngineModuleAccessor kNeeds[] = {&PlayerModule, &ShadersModule};
+
+const EngineModule kCameraModule{
+    .name = "Camera",
+    .needs = kNeeds,
+    .installServices = &InstallCameraServices,
+    .uninstallServices = &UninstallCameraServices,
+    .init = &InitCamera,
+    .shutdown = &ShutdownCamera,
+};
+
+} // namespace
+
+const EngineModule& CameraModule() { return kCameraModule; }

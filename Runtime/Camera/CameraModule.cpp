@@ -20,8 +20,12 @@ public:
 };
 CameraPlayerRenderModule g_PlayerRenderModule;
 
-void InvokeDidLoadLevel() { GetGlobalCallbacks().lists[kCallbackDidLoadLevel].Invoke(); }
-void InvokeDidUnloadScene() { GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Invoke(); }
+void InvokeDidLoadLevel() {
+    GetGlobalCallbacks().lists[kCallbackDidLoadLevel].Invoke();
+}
+void InvokeDidUnloadScene() {
+    GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Invoke();
+}
 void InvokeGraphicsInitialized() {
     GetGlobalCallbacks().lists[kCallbackInitializedEngineGraphics].Invoke();
 }
@@ -72,4 +76,6 @@ const EngineModule kCameraModule{
 
 } // namespace
 
-const EngineModule& CameraModule() { return kCameraModule; }
+const EngineModule& CameraModule() {
+    return kCameraModule;
+}

@@ -1,8 +1,8 @@
 #include "Camera/EngineServices.h"
 
 #include <atomic>
-#include <new>
 #include <cstring>
+#include <new>
 
 // --- event callback lists ---
 
@@ -62,8 +62,12 @@ std::atomic<std::uint32_t>& CountWord(std::uintptr_t handle) {
 
 } // namespace
 
-void InitializeConstantStringPool() { g_Pool = kPoolTexts; }
-void CleanupConstantStringPool() { g_Pool = nullptr; }
+void InitializeConstantStringPool() {
+    g_Pool = kPoolTexts;
+}
+void CleanupConstantStringPool() {
+    g_Pool = nullptr;
+}
 
 void ConstantString::Assign(const char* text, MemLabelId label) {
     Release();
@@ -139,13 +143,15 @@ void RegisterRuntimeModule(const RuntimeModuleRecord& record) {
         g_Modules[g_ModuleCount++] = record;
 }
 
-int GetRuntimeModuleCount() { return g_ModuleCount; }
+int GetRuntimeModuleCount() {
+    return g_ModuleCount;
+}
 
 void InitializeRuntimeModules() {
     if (g_ModuleCount == 0) {
         const BuiltinModuleRegistrations& r = GetBuiltinModuleRegistrations();
-        void (*const order[])() = {r.navMesh, r.animation, r.physics, r.terrain,
-                                   r.physics2D, r.audio, r.ui};
+        void (*const order[])() = {r.navMesh,   r.animation, r.physics, r.terrain,
+                                   r.physics2D, r.audio,     r.ui};
         for (void (*registration)() : order)
             if (registration != nullptr)
                 registration();
@@ -155,7 +161,9 @@ void InitializeRuntimeModules() {
             g_Modules[i].initialize(g_Modules[i].moduleData);
 }
 
-void SetInternalCallRegistration(void (*registerAll)()) { g_RegisterInternalCalls = registerAll; }
+void SetInternalCallRegistration(void (*registerAll)()) {
+    g_RegisterInternalCalls = registerAll;
+}
 
 void RegisterInternalCallsAndModules() {
     if (g_RegisterInternalCalls != nullptr)

@@ -47,7 +47,9 @@ void MeshUserLink::Unlink() {
     prev = next = nullptr;
 }
 
-MeshUserList::MeshUserList() { head.prev = head.next = &head; }
+MeshUserList::MeshUserList() {
+    head.prev = head.next = &head;
+}
 
 MeshUserList::~MeshUserList() {
     while (!IsEmpty())
@@ -120,8 +122,7 @@ PropertyBlock& IntermediateRenderer::GetOverrides() {
 
 void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh,
                                           const AABB& localBounds, int materialID, int layer,
-                                          bool castShadows, bool receiveShadows,
-                                          int subMeshIndex) {
+                                          bool castShadows, bool receiveShadows, int subMeshIndex) {
     m_Mesh = mesh;
     if (mesh != nullptr) {
         IntermediateMeshServices& meshes = IntermediateMeshServicesSlot().Get();
@@ -146,8 +147,7 @@ void MeshIntermediateRenderer::Render(int, const ChannelAssigns& channels) {
         for (int i = 0; i < count; ++i) {
             const PropertyBlock::Record r = block.GetRecord(i);
             records.PushBack(PropertyRecord{r.id, r.rows == 4 ? 2 : (r.columns == 4 ? 1 : 0),
-                                            int(r.values - block.GetValues()),
-                                            r.rows * r.columns});
+                                            int(r.values - block.GetValues()), r.rows * r.columns});
         }
         MaterialPropertyBlock deviceBlock;
         deviceBlock.records = records.data();
@@ -163,7 +163,9 @@ MeshIntermediateRenderer* MeshIntermediateRenderer::Create() {
     return MakeFromPool<MeshIntermediateRenderer>(g_MeshPool);
 }
 
-void MeshIntermediateRenderer::Destroy() { ReturnToPool(this, g_MeshPool); }
+void MeshIntermediateRenderer::Destroy() {
+    ReturnToPool(this, g_MeshPool);
+}
 
 MeshIntermediateRendererWithDistanceSortingOrder*
 MeshIntermediateRendererWithDistanceSortingOrder::Create() {
@@ -179,7 +181,9 @@ void MeshIntermediateRendererWithDistanceSortingOrder::Destroy() {
 IntermediateRendererList::IntermediateRendererList()
     : m_Nodes(kIntermediateRendererLabel), m_Bounds(kIntermediateRendererLabel) {}
 
-IntermediateRendererList::~IntermediateRendererList() { ClearFrom(0); }
+IntermediateRendererList::~IntermediateRendererList() {
+    ClearFrom(0);
+}
 
 void IntermediateRendererList::Add(IntermediateRenderer& renderer, int layer) {
     RendererNodeInfo node;
@@ -226,9 +230,9 @@ T* AddIntermediate(T* renderer, const Matrix4x4f& matrix, Mesh* mesh, const AABB
 
 } // namespace
 
-MeshIntermediateRenderer* DrawMeshIntermediate(const Matrix4x4f& matrix, Mesh* mesh,
-                                               int materialID, int layer, bool castShadows,
-                                               bool receiveShadows, int subMeshIndex,
+MeshIntermediateRenderer* DrawMeshIntermediate(const Matrix4x4f& matrix, Mesh* mesh, int materialID,
+                                               int layer, bool castShadows, bool receiveShadows,
+                                               int subMeshIndex,
                                                IntermediateRendererList* cameraList) {
     const AABB bounds =
         mesh != nullptr ? IntermediateMeshServicesSlot().Get().GetLocalBounds(*mesh) : AABB{};

@@ -96,9 +96,8 @@ class MeshIntermediateRenderer : public IntermediateRenderer {
 public:
     // Stores the mesh (joining its user list) and the sub-mesh index (0 when negative or not
     // below the mesh's sub-mesh count), then the base initialisation.
-    void Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds,
-                    int materialID, int layer, bool castShadows, bool receiveShadows,
-                    int subMeshIndex);
+    void Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds, int materialID,
+                    int layer, bool castShadows, bool receiveShadows, int subMeshIndex);
     void Render(int subMeshIndex, const ChannelAssigns& channels) override;
     int GetSubsetIndex(int) const override { return m_SubMeshIndex; }
     void OnMeshDeleted() override { m_Mesh = nullptr; }
@@ -161,9 +160,9 @@ IntermediateRendererList& GetSceneIntermediateRenderers();
 void ClearSceneIntermediateRenderers();
 
 // Draws a mesh for one frame: into `cameraList` when given, else the scene's list.
-MeshIntermediateRenderer* DrawMeshIntermediate(const Matrix4x4f& matrix, Mesh* mesh,
-                                               int materialID, int layer, bool castShadows,
-                                               bool receiveShadows, int subMeshIndex,
+MeshIntermediateRenderer* DrawMeshIntermediate(const Matrix4x4f& matrix, Mesh* mesh, int materialID,
+                                               int layer, bool castShadows, bool receiveShadows,
+                                               int subMeshIndex,
                                                IntermediateRendererList* cameraList);
 MeshIntermediateRenderer* DrawMeshWithDistanceSorting(const Matrix4x4f& matrix, Mesh* mesh,
                                                       int distanceSortingOrder,

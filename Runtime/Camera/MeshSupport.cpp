@@ -6,8 +6,7 @@
 
 #include <limits>
 
-ONDRA_DEFINE_SERVICE_SLOT(PhysicsShapeServicesSlot, PhysicsShapeServices,
-                          NullPhysicsShapeServices)
+ONDRA_DEFINE_SERVICE_SLOT(PhysicsShapeServicesSlot, PhysicsShapeServices, NullPhysicsShapeServices)
 
 void MeshPhysicsShapeCache::Clear() {
     m_Convex = 0;

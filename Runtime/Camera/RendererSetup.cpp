@@ -9,8 +9,7 @@
 #include "Shaders/Glazework/ShaderKeywords.h"
 #include "Textures/BuiltinTextures.h"
 
-ONDRA_DEFINE_SERVICE_SLOT(RendererDrawServicesSlot, RendererDrawServices,
-                          NullRendererDrawServices)
+ONDRA_DEFINE_SERVICE_SLOT(RendererDrawServicesSlot, RendererDrawServices, NullRendererDrawServices)
 
 namespace {
 

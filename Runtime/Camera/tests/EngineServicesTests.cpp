@@ -9,7 +9,9 @@
 namespace {
 
 std::vector<int> g_Calls;
-template <int N> void Record() { g_Calls.push_back(N); }
+template <int N> void Record() {
+    g_Calls.push_back(N);
+}
 
 class EngineServicesTest : public CameraWorldTest {
 protected:
@@ -82,12 +84,12 @@ TEST_F(EngineServicesTest, ModuleTableRunsBuiltinsOnceThenEveryInitialiser) {
     };
     r.audio = [] {
         order.push_back("audio");
-        RegisterRuntimeModule({nullptr, [](void*) {
-                                   order.push_back("audio.init");
-                                   // An initialiser may register another module.
-                                   RegisterRuntimeModule(
-                                       {nullptr, [](void*) { order.push_back("late.init"); }});
-                               }});
+        RegisterRuntimeModule(
+            {nullptr, [](void*) {
+                 order.push_back("audio.init");
+                 // An initialiser may register another module.
+                 RegisterRuntimeModule({nullptr, [](void*) { order.push_back("late.init"); }});
+             }});
     };
     r.ui = [] { order.push_back("ui"); };
     SetInternalCallRegistration([] { order.push_back("calls"); });

@@ -84,8 +84,8 @@ TEST_F(IntermediateRendererTest, CameraListsAreSeparateAndPartialClearKeepsTheFr
     IntermediateRendererList cameraA;
     IntermediateRendererList cameraB;
     DrawMeshIntermediate(m_Matrix, nullptr, 1, 0, true, true, 0, &cameraA);
-    MeshIntermediateRenderer* sorted = DrawMeshWithDistanceSorting(
-        m_Matrix, nullptr, 42, AABB{}, 1, 2, true, true, 0, &cameraA);
+    MeshIntermediateRenderer* sorted =
+        DrawMeshWithDistanceSorting(m_Matrix, nullptr, 42, AABB{}, 1, 2, true, true, 0, &cameraA);
     EXPECT_EQ(sorted->GetDistanceSortingOrder(), 42);
     EXPECT_EQ(cameraA.Size(), 2u);
     EXPECT_EQ(cameraB.Size(), 0u);

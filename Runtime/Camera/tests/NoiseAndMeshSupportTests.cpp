@@ -61,12 +61,12 @@ TEST(DownloadEstimate, Cases) {
         double start, now, result;
     };
     const Case cases[] = {
-        {100, 300, 10.0, 10.05, 0.2},  // first 0.1 s: elapsed 0.1, rate 1000/s
-        {100, 300, 10.0, 11.0, 2.0},   // rate 100/s, 200 left
-        {300, 300, 10.0, 11.0, 0.0},   // everything in
-        {0, 0, 10.0, 10.0, 0.0},       // nothing expected: no 0/0
-        {0, 300, 10.0, 12.0, inf},     // nothing arrived yet
-        {400, 300, 10.0, 11.0, 0.0},   // more than expected
+        {100, 300, 10.0, 10.05, 0.2}, // first 0.1 s: elapsed 0.1, rate 1000/s
+        {100, 300, 10.0, 11.0, 2.0},  // rate 100/s, 200 left
+        {300, 300, 10.0, 11.0, 0.0},  // everything in
+        {0, 0, 10.0, 10.0, 0.0},      // nothing expected: no 0/0
+        {0, 300, 10.0, 12.0, inf},    // nothing arrived yet
+        {400, 300, 10.0, 11.0, 0.0},  // more than expected
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(EstimateRemainingDownloadTime(c.received, c.expected, c.start, c.now),
@@ -119,11 +119,10 @@ TEST(MeshPhysicsShapeCache, CookStaleRebuildAndRelease) {
     EXPECT_EQ(cache.GetConvexHandle(), 103u);
     cache.Release();
     EXPECT_EQ(cache.GetConvexHandle(), 0u);
-    EXPECT_EQ(physics.calls,
-              (std::vector<std::string>{"cook mesh", "cook convex", "rebuild mesh",
-                                        "release replaced 100", "rebuild convex",
-                                        "release replaced 101", "release mesh 102",
-                                        "release convex 103"}));
+    EXPECT_EQ(physics.calls, (std::vector<std::string>{"cook mesh", "cook convex", "rebuild mesh",
+                                                       "release replaced 100", "rebuild convex",
+                                                       "release replaced 101", "release mesh 102",
+                                                       "release convex 103"}));
 }
 
 class GameObjectCallsTest : public CameraWorldTest {};

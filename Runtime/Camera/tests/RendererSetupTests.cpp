@@ -135,7 +135,8 @@ TEST_F(RendererSetupTest, LightmapKeywordsTexturesAndMatrix) {
         EXPECT_EQ(keywords.IsEnabled(k.dirLightmapOff), !c.dir);
     }
     const std::int32_t one[3] = {11, 0, 0};
-    ASSERT_TRUE(SetupObjectLightmaps(LightmapTextureTable{one, 1, 1}, 0, Vector4f(2, 3, 4, 5), true));
+    ASSERT_TRUE(
+        SetupObjectLightmaps(LightmapTextureTable{one, 1, 1}, 0, Vector4f(2, 3, 4, 5), true));
     const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
     int texEnv = -1, st = -1, matrix = -1;
     ASSERT_TRUE(FindBuiltinTexEnvParam("ondra_Lightmap", texEnv));

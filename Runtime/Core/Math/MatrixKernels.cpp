@@ -45,16 +45,15 @@ void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& o
     MultiplyInto(a.m_Data, b.m_Data, out.m_Data);
 }
 
-void MultiplyMatrixArray4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
-                            int count) {
+void MultiplyMatrixArray4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, int count) {
     using namespace SimdLanes;
     using namespace MatrixKernelsImpl;
     for (int i = 0; i < count; ++i)
         MultiplyInto(a[i].m_Data, b[i].m_Data, out[i].m_Data);
 }
 
-void MultiplyMatrixArrayWithBase(const Matrix4x4f& base, const Matrix4x4f* a,
-                                 const Matrix4x4f* b, Matrix4x4f* out, int count) {
+void MultiplyMatrixArrayWithBase(const Matrix4x4f& base, const Matrix4x4f* a, const Matrix4x4f* b,
+                                 Matrix4x4f* out, int count) {
     using namespace SimdLanes;
     using namespace MatrixKernelsImpl;
     const Columns cb = LoadColumns(base.m_Data);

@@ -12,11 +12,10 @@ void CopyMatrix4x4(const float* source, float* destination);
 void TransposeMatrix4x4(const float* source, float* destination);
 void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);
 // out[i] = a[i] x b[i] for i < count; count >= 1 (0 or less does nothing).
-void MultiplyMatrixArray4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
-                            int count);
+void MultiplyMatrixArray4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, int count);
 // out[i] = base x (a[i] x b[i]) for i < count; count >= 1 (0 or less does nothing).
-void MultiplyMatrixArrayWithBase(const Matrix4x4f& base, const Matrix4x4f* a,
-                                 const Matrix4x4f* b, Matrix4x4f* out, int count);
+void MultiplyMatrixArrayWithBase(const Matrix4x4f& base, const Matrix4x4f* a, const Matrix4x4f* b,
+                                 Matrix4x4f* out, int count);
 
 inline void CopyMatrix4x4(const Matrix4x4f& source, Matrix4x4f& destination) {
     CopyMatrix4x4(source.m_Data, destination.m_Data);

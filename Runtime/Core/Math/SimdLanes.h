@@ -15,12 +15,24 @@ namespace SimdLanes {
 struct Lanes {
     __m128 v;
 };
-inline Lanes Load4(const float* p) { return {_mm_loadu_ps(p)}; }
-inline void Store4(float* p, Lanes a) { _mm_storeu_ps(p, a.v); }
-inline Lanes Splat(float s) { return {_mm_set1_ps(s)}; }
-inline Lanes Add(Lanes a, Lanes b) { return {_mm_add_ps(a.v, b.v)}; }
-inline Lanes Mul(Lanes a, Lanes b) { return {_mm_mul_ps(a.v, b.v)}; }
-inline Lanes MulAdd(Lanes a, Lanes b, Lanes c) { return {_mm_add_ps(_mm_mul_ps(a.v, b.v), c.v)}; }
+inline Lanes Load4(const float* p) {
+    return {_mm_loadu_ps(p)};
+}
+inline void Store4(float* p, Lanes a) {
+    _mm_storeu_ps(p, a.v);
+}
+inline Lanes Splat(float s) {
+    return {_mm_set1_ps(s)};
+}
+inline Lanes Add(Lanes a, Lanes b) {
+    return {_mm_add_ps(a.v, b.v)};
+}
+inline Lanes Mul(Lanes a, Lanes b) {
+    return {_mm_mul_ps(a.v, b.v)};
+}
+inline Lanes MulAdd(Lanes a, Lanes b, Lanes c) {
+    return {_mm_add_ps(_mm_mul_ps(a.v, b.v), c.v)};
+}
 // Writes lanes 0-2 (12 bytes) to an address of any alignment.
 inline void Store3(void* p, Lanes a) {
     float* f = static_cast<float*>(p);
@@ -40,16 +52,24 @@ inline Lanes Load4(const float* p) {
     std::memcpy(r.f, p, sizeof(r.f));
     return r;
 }
-inline void Store4(float* p, Lanes a) { std::memcpy(p, a.f, sizeof(a.f)); }
-inline Lanes Splat(float s) { return {{s, s, s, s}}; }
+inline void Store4(float* p, Lanes a) {
+    std::memcpy(p, a.f, sizeof(a.f));
+}
+inline Lanes Splat(float s) {
+    return {{s, s, s, s}};
+}
 inline Lanes Add(Lanes a, Lanes b) {
     return {{a.f[0] + b.f[0], a.f[1] + b.f[1], a.f[2] + b.f[2], a.f[3] + b.f[3]}};
 }
 inline Lanes Mul(Lanes a, Lanes b) {
     return {{a.f[0] * b.f[0], a.f[1] * b.f[1], a.f[2] * b.f[2], a.f[3] * b.f[3]}};
 }
-inline Lanes MulAdd(Lanes a, Lanes b, Lanes c) { return Add(Mul(a, b), c); }
-inline void Store3(void* p, Lanes a) { std::memcpy(p, a.f, 12); }
+inline Lanes MulAdd(Lanes a, Lanes b, Lanes c) {
+    return Add(Mul(a, b), c);
+}
+inline void Store3(void* p, Lanes a) {
+    std::memcpy(p, a.f, 12);
+}
 inline void Transpose(Lanes& r0, Lanes& r1, Lanes& r2, Lanes& r3) {
     Lanes t[4] = {r0, r1, r2, r3};
     for (int i = 0; i < 4; ++i) {

@@ -17,8 +17,8 @@ inline void Prefetch(const void* p) {
 
 template <int Extra, bool Normal, bool Tangent>
 void TransformVerticesT(const std::uint8_t* positionIn, const std::uint8_t* positionInEnd,
-                        const std::uint8_t* extraIn, const Matrix4x4f& matrix,
-                        std::uint8_t* output, int inputStride, const std::uint8_t* tangentIn) {
+                        const std::uint8_t* extraIn, const Matrix4x4f& matrix, std::uint8_t* output,
+                        int inputStride, const std::uint8_t* tangentIn) {
     const Columns m = LoadColumns(matrix.m_Data);
     const std::size_t stride = static_cast<std::size_t>(inputStride);
     do {
@@ -27,9 +27,9 @@ void TransformVerticesT(const std::uint8_t* positionIn, const std::uint8_t* posi
                                       LoadFloat(positionIn + 8)));
         output += 12;
         if constexpr (Normal) {
-            Store3(output, TransformDirection(m, LoadFloat(positionIn + 12),
-                                              LoadFloat(positionIn + 16),
-                                              LoadFloat(positionIn + 20)));
+            Store3(output,
+                   TransformDirection(m, LoadFloat(positionIn + 12), LoadFloat(positionIn + 16),
+                                      LoadFloat(positionIn + 20)));
             output += 12;
         }
         if constexpr (Extra > 0) {
@@ -57,8 +57,8 @@ void TransformSpriteT(const std::uint8_t* input, const std::uint8_t* inputEnd,
     const float normal[3] = {-matrix.m_Data[8], -matrix.m_Data[9], -matrix.m_Data[10]};
     const float tangent[4] = {matrix.m_Data[0], matrix.m_Data[1], matrix.m_Data[2], -1.0f};
     do {
-        Store3(output, TransformPoint(m, LoadFloat(input), LoadFloat(input + 4),
-                                      LoadFloat(input + 8)));
+        Store3(output,
+               TransformPoint(m, LoadFloat(input), LoadFloat(input + 4), LoadFloat(input + 8)));
         output += 12;
         if constexpr (Normal) {
             std::memcpy(output, normal, 12);
@@ -164,11 +164,11 @@ void TransformSpriteVerticesWithNormalTangent(const std::uint8_t* input,
     VertexKernelsImpl::TransformSpriteT<true, true>(input, inputEnd, matrix, output, color);
 }
 
-#define ONDRA_SKIN_KERNEL(name, Influence, normal, tangent)                                       \
-    void name(const Matrix4x4f* bones, const std::uint8_t* inBegin, const std::uint8_t* inEnd,    \
-              const Influence* influences, std::uint8_t* output) {                                \
-        VertexKernelsImpl::SkinT<Influence, normal, tangent>(bones, inBegin, inEnd, influences,   \
-                                                             output);                             \
+#define ONDRA_SKIN_KERNEL(name, Influence, normal, tangent)                                        \
+    void name(const Matrix4x4f* bones, const std::uint8_t* inBegin, const std::uint8_t* inEnd,     \
+              const Influence* influences, std::uint8_t* output) {                                 \
+        VertexKernelsImpl::SkinT<Influence, normal, tangent>(bones, inBegin, inEnd, influences,    \
+                                                             output);                              \
     }
 ONDRA_SKIN_KERNEL(SkinVertices1Bone, std::int32_t, false, false)
 ONDRA_SKIN_KERNEL(SkinVertices1BoneNormal, std::int32_t, true, false)

@@ -34,9 +34,9 @@ void BaseRenderer::SetLightmapIndex(int index) {
 std::uint32_t BaseRenderer::UpdateCustomPropertiesHash() {
     const PropertyBlock* block = m_Base.customProperties;
     m_Base.customPropertiesHash =
-        block == nullptr ? 0u
-                         : MurmurHash2A(block->GetValues(),
-                                        std::size_t(block->GetValueCount()) * sizeof(float),
-                                        kCustomPropertiesHashSeed);
+        block == nullptr
+            ? 0u
+            : MurmurHash2A(block->GetValues(), std::size_t(block->GetValueCount()) * sizeof(float),
+                           kCustomPropertiesHashSeed);
     return m_Base.customPropertiesHash;
 }

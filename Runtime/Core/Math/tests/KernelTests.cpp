@@ -17,7 +17,9 @@
 namespace {
 
 std::mt19937 g_Rng(4242);
-float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(g_Rng); }
+float Uniform(float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(g_Rng);
+}
 
 Matrix4x4f RandomMatrix() {
     Matrix4x4f m;
@@ -37,7 +39,9 @@ void ExpectMatrixEq(const Matrix4x4f& a, const glm::mat4& b) {
         ExpectClose(p[i], a.m_Data[i], "element", i);
 }
 
-glm::mat4 ToGlm(const Matrix4x4f& m) { return glm::make_mat4(m.m_Data); }
+glm::mat4 ToGlm(const Matrix4x4f& m) {
+    return glm::make_mat4(m.m_Data);
+}
 
 // Double-precision M (x, y, z, w) rows 0-2.
 void RefTransform(const double m[16], const double v[4], double out[3]) {
@@ -53,7 +57,9 @@ float ReadFloat(const std::uint8_t* p) {
     std::memcpy(&f, p, 4);
     return f;
 }
-void WriteFloat(std::uint8_t* p, float f) { std::memcpy(p, &f, 4); }
+void WriteFloat(std::uint8_t* p, float f) {
+    std::memcpy(p, &f, 4);
+}
 
 TEST(MatrixKernels, CopyTransposeAndProductsMatchGlm) {
     for (int i = 0; i < 20; ++i) {
@@ -135,8 +141,7 @@ Stream MakeStream(int count, int extra, bool normal, bool tangent) {
         WriteFloat(s.bytes.data() + i * 4, Uniform(-5.0f, 5.0f));
     if (tangent)
         for (int v = 0; v < count; ++v)
-            WriteFloat(s.bytes.data() + v * s.stride + s.tangentOffset + 12,
-                       v % 2 ? -1.0f : 1.0f);
+            WriteFloat(s.bytes.data() + v * s.stride + s.tangentOffset + 12, v % 2 ? -1.0f : 1.0f);
     return s;
 }
 
@@ -169,8 +174,8 @@ TEST(VertexKernels, EveryTableEntryAgainstTheReference) {
                     ExpectClose(r[k], ReadFloat(o + 4 * k), "position", index);
                 int at = 12;
                 if (normal) {
-                    const double n[4] = {ReadFloat(in + 12), ReadFloat(in + 16),
-                                         ReadFloat(in + 20), 0.0};
+                    const double n[4] = {ReadFloat(in + 12), ReadFloat(in + 16), ReadFloat(in + 20),
+                                         0.0};
                     RefTransform(md, n, r);
                     for (int k = 0; k < 3; ++k)
                         ExpectClose(r[k], ReadFloat(o + at + 4 * k), "normal", index);

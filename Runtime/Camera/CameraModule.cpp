@@ -1,5 +1,7 @@
 #include "Camera/CameraModule.h"
 
+#include "Camera/CullingScene.h"
+
 #include "Camera/EngineServices.h"
 #include "Camera/IntermediateRenderer.h"
 #include "Camera/NoiseAndWind.h"
@@ -8,6 +10,7 @@
 #include "Player/EngineCallbacks.h"
 #include "Player/PlayerModule.h"
 #include "Player/PlayerSeams.h"
+#include "Scene/Renderer/RendererScene.h"
 #include "Shaders/ShadersModule.h"
 
 namespace {
@@ -17,6 +20,19 @@ namespace {
 class CameraPlayerRenderModule final : public NullPlayerRenderModule {
 public:
     void ClearIntermediateRenderers() override { ClearSceneIntermediateRenderers(); }
+    void SendBecameInvisible() override {
+        if (CullingRendererScene* scene = GetRendererScene())
+            scene->SendBecameInvisible();
+    }
+    bool HasLODManager() override { return GetLODGroupManager() != nullptr; }
+    void SetLODBias(float bias) override {
+        if (LODGroupManager* lod = GetLODGroupManager())
+            lod->SetLODBias(bias);
+    }
+    void SetMaximumLODLevel(int level) override {
+        if (LODGroupManager* lod = GetLODGroupManager())
+            lod->SetMaximumLODLevel(level);
+    }
 };
 CameraPlayerRenderModule g_PlayerRenderModule;
 
@@ -31,6 +47,8 @@ void InvokeGraphicsInitialized() {
 }
 
 void InstallCameraServices() {
+    CreateRendererScene();
+    RendererSceneSlot().Install(GetRendererScene());
     PlayerRenderModuleSlot().Install(&g_PlayerRenderModule);
     GlobalEngineCallbacks& player = GetGlobalEngineCallbacks();
     player.didLoadLevel.Register(&InvokeDidLoadLevel);
@@ -45,6 +63,9 @@ void UninstallCameraServices() {
     player.afterGraphicsInitialized.Unregister(&InvokeGraphicsInitialized);
     if (&PlayerRenderModuleSlot().Get() == &g_PlayerRenderModule)
         PlayerRenderModuleSlot().Reset();
+    if (&RendererSceneSlot().Get() == GetRendererScene())
+        RendererSceneSlot().Reset();
+    DestroyRendererScene();
 }
 
 void InitCamera() {

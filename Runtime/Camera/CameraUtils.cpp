@@ -165,8 +165,8 @@ void SetCameraWorldClipPlanes(GfxDevice& device) {
     }
 }
 
-bool ProjectPoint(const Vector3f& p, const Matrix4x4f& cameraToWorld,
-                  const Matrix4x4f& worldToClip, const RectInt& rect, Vector3f& out) {
+bool ProjectPoint(const Vector3f& p, const Matrix4x4f& cameraToWorld, const Matrix4x4f& worldToClip,
+                  const RectInt& rect, Vector3f& out) {
     const float* m = worldToClip.m_Data;
     const float cx = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
     const float cy = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];

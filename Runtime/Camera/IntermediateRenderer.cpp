@@ -178,8 +178,7 @@ void MeshIntermediateRendererWithDistanceSortingOrder::Destroy() {
 
 // --- lists ---
 
-IntermediateRendererList::IntermediateRendererList()
-    : m_Nodes(kIntermediateRendererLabel), m_Bounds(kIntermediateRendererLabel) {}
+IntermediateRendererList::IntermediateRendererList() : m_Nodes(kIntermediateRendererLabel) {}
 
 IntermediateRendererList::~IntermediateRendererList() {
     ClearFrom(0);
@@ -189,18 +188,16 @@ void IntermediateRendererList::Add(IntermediateRenderer& renderer, int layer) {
     RendererNodeInfo node;
     node.renderer = &renderer;
     node.layer = static_cast<std::uint32_t>(layer);
+    node.bounds = renderer.GetWorldAABB();
     m_Nodes.PushBack(node);
-    m_Bounds.PushBack(renderer.GetWorldAABB());
 }
 
 void IntermediateRendererList::ClearFrom(std::uint32_t first) {
     const std::uint32_t size = m_Nodes.size();
     for (std::uint32_t i = first; i < size; ++i)
         static_cast<IntermediateRenderer*>(m_Nodes[i].renderer)->Destroy();
-    if (first < size) {
+    if (first < size)
         m_Nodes.Resize(first);
-        m_Bounds.Resize(first);
-    }
 }
 
 IntermediateRendererList& GetSceneIntermediateRenderers() {

@@ -11,6 +11,7 @@
 #include "Core/Seams/ServiceSlot.h"
 #include "Scene/Renderer/BaseRenderer.h"
 #include "Scene/Renderer/PropertyBlock.h"
+#include "Scene/Renderer/RendererScene.h"
 
 #include <cstdint>
 
@@ -123,17 +124,10 @@ private:
     std::int32_t m_DistanceSortingOrder = 0;
 };
 
-// One node of a renderer list (the renderer scene's node layout).
-struct RendererNodeInfo {
-    BaseRenderer* renderer = nullptr;
-    std::uint32_t layer = 0;
-    std::int32_t occlusionIndex = -1;
-    std::int32_t lodGroupIndex = 0;
-    std::uint32_t lodMask = 0;
-    std::uint32_t flags = 0;
-};
+// One node of a renderer list: the renderer scene's node layout (bounds included).
+using RendererNodeInfo = RendererSceneNode;
 
-// A one-frame renderer list: node infos and their world bounds, in parallel.
+// A one-frame renderer list: node infos with their world bounds.
 class IntermediateRendererList {
 public:
     IntermediateRendererList();
@@ -141,17 +135,15 @@ public:
     IntermediateRendererList(const IntermediateRendererList&) = delete;
     IntermediateRendererList& operator=(const IntermediateRendererList&) = delete;
 
-    // Appends the renderer's node info and world bounds.
+    // Appends the renderer's node info with its world bounds.
     void Add(IntermediateRenderer& renderer, int layer);
-    // Destroys every renderer from `first` on and shortens both arrays to `first`.
+    // Destroys every renderer from `first` on and shortens the list to `first`.
     void ClearFrom(std::uint32_t first);
     std::uint32_t Size() const { return m_Nodes.size(); }
     const RendererNodeInfo* GetNodes() const { return m_Nodes.data(); }
-    const AABB* GetBounds() const { return m_Bounds.data(); }
 
 private:
     DynamicArray<RendererNodeInfo> m_Nodes;
-    DynamicArray<AABB> m_Bounds;
 };
 
 // The renderer scene's one-frame list (seen by every camera); the player loop clears it

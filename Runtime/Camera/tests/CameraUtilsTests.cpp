@@ -79,13 +79,15 @@ TEST(CameraUtils, PlanesFromIdentityAndFromAPerspectiveMatchGlm) {
     std::memcpy(m.m_Data, glm::value_ptr(clip), 64);
     ExtractProjectionPlanes(m, planes);
     for (int i = 0; i < 200; ++i) {
-        const glm::vec3 p(std::sin(i * 1.3f) * 30, std::cos(i * 0.7f) * 30, -std::fabs(std::sin(i * 0.9f)) * 60);
+        const glm::vec3 p(std::sin(i * 1.3f) * 30, std::cos(i * 0.7f) * 30,
+                          -std::fabs(std::sin(i * 0.9f)) * 60);
         const glm::vec4 c = clip * glm::vec4(p, 1);
-        const bool inside = c.w > 0 && std::fabs(c.x) <= c.w && std::fabs(c.y) <= c.w &&
-                            std::fabs(c.z) <= c.w;
+        const bool inside =
+            c.w > 0 && std::fabs(c.x) <= c.w && std::fabs(c.y) <= c.w && std::fabs(c.z) <= c.w;
         bool planesInside = true;
         for (const Plane& plane : planes)
-            planesInside = planesInside && plane.GetDistanceToPoint(Vector3f(p.x, p.y, p.z)) >= -1e-4f;
+            planesInside =
+                planesInside && plane.GetDistanceToPoint(Vector3f(p.x, p.y, p.z)) >= -1e-4f;
         EXPECT_EQ(inside, planesInside) << i;
     }
 }

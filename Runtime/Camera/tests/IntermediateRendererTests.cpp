@@ -61,7 +61,7 @@ TEST_F(IntermediateRendererTest, InitialisationStoresLayerSubMeshBoundsAndFlags)
         EXPECT_FLOAT_EQ(world.extent.z, 3.0f);
     }
     EXPECT_EQ(GetSceneIntermediateRenderers().Size(), 3u);
-    EXPECT_EQ(GetSceneIntermediateRenderers().GetBounds()[0].center.x, 11.0f);
+    EXPECT_EQ(GetSceneIntermediateRenderers().GetNodes()[0].bounds.center.x, 11.0f);
 }
 
 TEST_F(IntermediateRendererTest, ClearingDestroysEveryRendererAndEmptiesBothArrays) {

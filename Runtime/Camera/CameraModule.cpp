@@ -1,6 +1,8 @@
 #include "Camera/CameraModule.h"
 
+#include "Camera/Camera.h"
 #include "Camera/CullingScene.h"
+#include "Camera/RenderManager.h"
 
 #include "Camera/EngineServices.h"
 #include "Camera/IntermediateRenderer.h"
@@ -20,6 +22,8 @@ namespace {
 class CameraPlayerRenderModule final : public NullPlayerRenderModule {
 public:
     void ClearIntermediateRenderers() override { ClearSceneIntermediateRenderers(); }
+    void RenderOffscreenCameras() override { GetRenderManager().RenderOffscreenCameras(); }
+    void RenderCameras() override { GetRenderManager().RenderCameras(); }
     void SendBecameInvisible() override {
         if (CullingRendererScene* scene = GetRendererScene())
             scene->SendBecameInvisible();
@@ -69,12 +73,14 @@ void UninstallCameraServices() {
 }
 
 void InitCamera() {
+    CreateRenderManager();
     CreateIntermediateRendererPools();
     InitializeConstantStringPool();
     GetRendererKeywords();
 }
 
 void ShutdownCamera() {
+    DestroyRenderManager();
     DestroyIntermediateRendererPools();
     CleanupConstantStringPool();
     ResetRuntimeModules();
@@ -89,6 +95,7 @@ const EngineModuleAccessor kNeeds[] = {&PlayerModule, &ShadersModule};
 const EngineModule kCameraModule{
     .name = "Camera",
     .needs = kNeeds,
+    .registerClasses = &RegisterCameraClasses,
     .installServices = &InstallCameraServices,
     .uninstallServices = &UninstallCameraServices,
     .init = &InitCamera,

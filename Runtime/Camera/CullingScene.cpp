@@ -47,7 +47,9 @@ int CullingRendererScene::AddBaseRenderer(BaseRenderer& renderer, const AABB& bo
     return int(m_Nodes.size()) - 1;
 }
 
-void CullingRendererScene::RemoveRenderer(int handle) { RemoveNode(handle); }
+void CullingRendererScene::RemoveRenderer(int handle) {
+    RemoveNode(handle);
+}
 
 BaseRenderer* CullingRendererScene::RemoveNode(int handle) {
     if (handle < 0 || handle >= GetNodeCount()) {
@@ -85,7 +87,9 @@ RendererSceneNode& CullingRendererScene::GetNode(int handle) {
     return m_Nodes[std::uint32_t(handle)];
 }
 
-void CullingRendererScene::AppendDirty(int handle) { m_DirtyBounds.PushBack(handle); }
+void CullingRendererScene::AppendDirty(int handle) {
+    m_DirtyBounds.PushBack(handle);
+}
 
 void CullingRendererScene::UpdateDirtyBounds() {
     for (const int index : m_DirtyBounds) {
@@ -153,7 +157,9 @@ void CullingRendererScene::FillNodeLists(SceneCullingParameters& p) {
         CullNodeListView{intermediate.GetNodes(), int(intermediate.Size())};
 }
 
-CullingRendererScene* GetRendererScene() { return g_Scene; }
+CullingRendererScene* GetRendererScene() {
+    return g_Scene;
+}
 
 void CreateRendererScene() {
     if (g_Scene == nullptr)
@@ -171,7 +177,9 @@ void DestroyRendererScene() {
 
 // --- level of detail ---
 
-LODGroupManager::LODGroupManager() : m_Groups(kSceneLabel) { m_Groups.PushBack(LODGroupRecord{}); }
+LODGroupManager::LODGroupManager() : m_Groups(kSceneLabel) {
+    m_Groups.PushBack(LODGroupRecord{});
+}
 
 int LODGroupManager::AddGroup(const LODGroupRecord& record) {
     m_Groups.PushBack(record);
@@ -225,7 +233,9 @@ void LODGroupManager::CalculateLODMasks(const SceneCullingParameters& p, std::ui
     }
 }
 
-LODGroupManager* GetLODGroupManager() { return g_LODGroups; }
+LODGroupManager* GetLODGroupManager() {
+    return g_LODGroups;
+}
 
 // --- scene cull ---
 

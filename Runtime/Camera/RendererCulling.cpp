@@ -60,8 +60,8 @@ void CullSceneWithOcclusion(SceneCullingParameters& p, CullVisibleLists& out) {
     const int extra = p.planeCount > 6 ? p.planeCount - 6 : 0;
     kit.SetupFrustum(p.worldToClip, p.viewPosition, extra > 0 ? p.planes + 6 : nullptr, extra);
     std::vector<int>& statics = out.indices[kStaticSceneNodes];
-    const int status = kit.QueryVisibleStaticObjects(p.occlusionData, p.occlusionQueryFlags | 2u,
-                                                     statics);
+    const int status =
+        kit.QueryVisibleStaticObjects(p.occlusionData, p.occlusionQueryFlags | 2u, statics);
     if (status == OcclusionKit::kStatusCannotAnswer) {
         p.useOcclusionCulling = 0;
         p.useShadowOcclusion = 0;

@@ -73,8 +73,8 @@ struct SceneCullingParameters {
     CullNodeListView lists[kCullNodeListCount];
     const std::uint8_t* lodMasks = nullptr; // current level mask per LOD group
     int lodMaskCount = 0;
-    std::uint8_t useOcclusionCulling = 0;    // first byte of the occlusion switch
-    std::uint8_t useShadowOcclusion = 0;     // second byte
+    std::uint8_t useOcclusionCulling = 0; // first byte of the occlusion switch
+    std::uint8_t useShadowOcclusion = 0;  // second byte
     std::uint32_t occlusionQueryFlags = 0;
     const void* occlusionData = nullptr;
     bool forwardWithoutDualLightmaps = false;

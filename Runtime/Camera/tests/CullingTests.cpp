@@ -92,9 +92,9 @@ TEST(RendererCulling, RandomBoxesAgainstTheOracle) {
         int mode;
         float distanceLayer1;
     };
-    for (const Case c : {Case{0xFFFFFFFFu, kLayerCullNone, 0.0f},
-                         Case{0x1Bu, kLayerCullSpherical, 20.0f},
-                         Case{0xFFFFFFFFu, kLayerCullSpherical, 0.0f}}) {
+    for (const Case c :
+         {Case{0xFFFFFFFFu, kLayerCullNone, 0.0f}, Case{0x1Bu, kLayerCullSpherical, 20.0f},
+          Case{0xFFFFFFFFu, kLayerCullSpherical, 0.0f}}) {
         SceneCullingParameters p = PerspectiveParameters(60.0f, Vector3f(1, 2, 3));
         p.layerMask = c.layerMask;
         p.layerCullMode = c.mode;

@@ -72,13 +72,13 @@ Camera::~Camera() = default;
 void Camera::RegisterClass() {
     if (FindClassRecord(Behaviour::kClassID) == nullptr)
         Behaviour::RegisterClass();
-    ::RegisterClass(kClassID, Behaviour::kClassID, "Camera", sizeof(Camera),
-                    &ProduceObject<Camera>, false);
+    ::RegisterClass(kClassID, Behaviour::kClassID, "Camera", sizeof(Camera), &ProduceObject<Camera>,
+                    false);
 }
 
 void Camera::InitializeClass() {
-    RegisterMessageHandler(kClassID, EngineMessages::kOnTransformChanged,
-                           &OnCameraTransformChanged, kMessageParamInt);
+    RegisterMessageHandler(kClassID, EngineMessages::kOnTransformChanged, &OnCameraTransformChanged,
+                           kMessageParamInt);
     RegisterRenamedField("Camera", "is ortho graphic", "orthographic");
 }
 
@@ -122,8 +122,7 @@ template <class TransferFunction> void Camera::Transfer(TransferFunction& transf
     if constexpr (kIsTypeTree<TransferFunction>)
         transfer.EndTransfer();
     transfer.Transfer(m_RenderingPath, "m_RenderingPath");
-    TransferObjectReference(transfer, m_TargetTexture, "PPtr<RenderTexture>", "m_TargetTexture",
-                            0);
+    TransferObjectReference(transfer, m_TargetTexture, "PPtr<RenderTexture>", "m_TargetTexture", 0);
     transfer.Transfer(m_TargetDisplay, "m_TargetDisplay");
     bool hdr = m_HDR != 0;
     transfer.Transfer(hdr, "m_HDR");
@@ -346,7 +345,9 @@ Rectf Camera::GetCameraTargetRect(bool zeroOrigin) const {
     return r;
 }
 
-Rectf Camera::GetRenderRectangle() const { return GetCameraTargetRect(false); }
+Rectf Camera::GetRenderRectangle() const {
+    return GetCameraTargetRect(false);
+}
 
 bool Camera::IsValidToRender() const {
     const Rectf& v = m_NormalizedViewPortRect;
@@ -385,11 +386,11 @@ void Camera::SetNormalizedViewportRect(const Rectf& rect) {
     RecomputeAspectIfAutomatic();
 }
 
-#define ONDRA_CAMERA_PROJECTION_SETTER(Name, field, Type, convert)                                \
-    void Camera::Name(Type value) {                                                               \
-        field = convert;                                                                          \
-        m_DirtyProjection = true;                                                                 \
-        m_DirtyClip = true;                                                                       \
+#define ONDRA_CAMERA_PROJECTION_SETTER(Name, field, Type, convert)                                 \
+    void Camera::Name(Type value) {                                                                \
+        field = convert;                                                                           \
+        m_DirtyProjection = true;                                                                  \
+        m_DirtyClip = true;                                                                        \
     }
 ONDRA_CAMERA_PROJECTION_SETTER(SetNear, m_NearClip, float, value)
 ONDRA_CAMERA_PROJECTION_SETTER(SetFar, m_FarClip, float, value)
@@ -525,8 +526,8 @@ void Camera::ScreenPointToRay(const Vector3f& p, Vector3f& origin, Vector3f& dir
     InvertMatrix4x4_Full(GetWorldToClipMatrix(), clipToWorld);
     const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
     Vector3f nearPoint, farPoint;
-    const bool okNear = UnprojectPoint(Vector3f(p.x, p.y, m_NearClip), cameraToWorld, clipToWorld,
-                                       rect, nearPoint);
+    const bool okNear =
+        UnprojectPoint(Vector3f(p.x, p.y, m_NearClip), cameraToWorld, clipToWorld, rect, nearPoint);
     const bool okFar = UnprojectPoint(Vector3f(p.x, p.y, m_NearClip + 1000.0f), cameraToWorld,
                                       clipToWorld, rect, farPoint);
     if (!okNear || !okFar) {
@@ -648,10 +649,12 @@ void Camera::SetCameraShaderProps() {
     const TimeManager* time = GetTimeManagerPtr();
     const float now = time != nullptr ? float(time->GetCurTime()) : 0.0f;
     SetVector(values, "_Time", Vector4f(now / 20.0f, now, now * 2.0f, now * 3.0f));
-    SetVector(values, "_SinTime", Vector4f(std::sin(now / 8.0f), std::sin(now / 4.0f),
-                                           std::sin(now / 2.0f), std::sin(now)));
-    SetVector(values, "_CosTime", Vector4f(std::cos(now / 8.0f), std::cos(now / 4.0f),
-                                           std::cos(now / 2.0f), std::cos(now)));
+    SetVector(
+        values, "_SinTime",
+        Vector4f(std::sin(now / 8.0f), std::sin(now / 4.0f), std::sin(now / 2.0f), std::sin(now)));
+    SetVector(
+        values, "_CosTime",
+        Vector4f(std::cos(now / 8.0f), std::cos(now / 4.0f), std::cos(now / 2.0f), std::cos(now)));
     SetVector(values, "_PiTime",
               Vector4f(std::fmod(now, kPi), std::fmod(2.0f * now, kPi), std::fmod(3.0f * now, kPi),
                        std::fmod(4.0f * now, kPi)));
@@ -666,8 +669,7 @@ void Camera::SetCameraShaderProps() {
               Vector4f(r.width, r.height, 1.0f + 1.0f / r.width, 1.0f + 1.0f / r.height));
     SetVector(values, "_ZBufferParams",
               Vector4f(1.0f - f / n, f / n, (1.0f - f / n) / f, (f / n) / f));
-    const float grey =
-        GetActiveColorSpace() == 1 ? std::pow((0.5f + 0.055f) / 1.055f, 2.4f) : 0.5f;
+    const float grey = GetActiveColorSpace() == 1 ? std::pow((0.5f + 0.055f) / 1.055f, 2.4f) : 0.5f;
     SetVector(values, "ondra_ColorSpaceGrey", Vector4f(grey, grey, grey, 0.5f));
 }
 
@@ -715,8 +717,7 @@ void Camera::CustomCull(int requestFlags, CullResults& results, int shaderID,
     m_IsCulling = false;
 }
 
-void Camera::PrepareSceneCullingParameters(int requestFlags, int renderPath,
-                                           CullResults& results) {
+void Camera::PrepareSceneCullingParameters(int requestFlags, int renderPath, CullResults& results) {
     SceneCullingParameters& p = results.parameters;
     if (CullingRendererScene* scene = GetRendererScene())
         scene->FillNodeLists(p);
@@ -797,15 +798,14 @@ void Camera::Render(int renderFlags, int replacementShaderID, const std::string&
             return;
         }
     }
-    RenderWithCullResults(results, renderFlags | kRenderFlagStandalone |
-                                       (replacementShaderID != 0 ? kRenderFlagReplacementShader
-                                                                 : 0));
+    RenderWithCullResults(results,
+                          renderFlags | kRenderFlagStandalone |
+                              (replacementShaderID != 0 ? kRenderFlagReplacementShader : 0));
     if (restore) {
         manager.SetCurrentCamera(savedCamera);
         if (savedCamera != nullptr)
             savedCamera->SetupRender(0);
-        device.SetViewport(savedViewport[0], savedViewport[1], savedViewport[2],
-                           savedViewport[3]);
+        device.SetViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
         device.SetProjectionMatrix(projection.m_Data);
         device.SetViewMatrix(view.m_Data);
         device.SetWorldMatrix(world.m_Data);

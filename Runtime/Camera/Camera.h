@@ -21,7 +21,12 @@ class RenderLoop;
 struct CullResults;
 struct SceneCullingParameters;
 
-enum CameraClearFlags { kClearSkybox = 1, kClearSolidColor = 2, kClearDepthOnly = 3, kClearNothing = 4 };
+enum CameraClearFlags {
+    kClearSkybox = 1,
+    kClearSolidColor = 2,
+    kClearDepthOnly = 3,
+    kClearNothing = 4
+};
 enum CameraRenderFlags {
     kRenderFlagStandalone = 1,
     kRenderFlagSetRenderTarget = 2,
@@ -32,7 +37,12 @@ enum CameraRenderFlags {
     kRenderFlagKeepIntermediates = 64,
 };
 enum CullRequestFlags { kCullStandalone = 1, kCullOcclusion = 2, kCullLightsAndShadows = 4 };
-enum RenderingPathValue { kRenderPathDefault = -1, kRenderPathVertex = 0, kRenderPathForward = 1, kRenderPathPrePass = 2 };
+enum RenderingPathValue {
+    kRenderPathDefault = -1,
+    kRenderPathVertex = 0,
+    kRenderPathForward = 1,
+    kRenderPathPrePass = 2
+};
 
 class Camera : public Behaviour {
 public:

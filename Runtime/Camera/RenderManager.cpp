@@ -11,8 +11,7 @@
 #include <algorithm>
 
 ONDRA_DEFINE_SERVICE_SLOT(RenderPathLoopsSlot, RenderPathLoops, NullRenderPathLoops)
-ONDRA_DEFINE_SERVICE_SLOT(CameraRenderServicesSlot, CameraRenderServices,
-                          NullCameraRenderServices)
+ONDRA_DEFINE_SERVICE_SLOT(CameraRenderServicesSlot, CameraRenderServices, NullCameraRenderServices)
 
 namespace {
 
@@ -102,13 +101,17 @@ void RenderSceneForCamera(RenderLoop& loop, int renderPath, CullResults& results
     device.SetWireframe(wireframe);
 }
 
-void UpdateAllRenderers() { Renderer::ProcessUpdateList(); }
+void UpdateAllRenderers() {
+    Renderer::ProcessUpdateList();
+}
 
 // --- render manager ---
 
 RenderManager::RenderManager() = default;
 
-Camera* RenderManager::GetCurrentCamera() const { return ResolveCamera(m_CurrentCamera); }
+Camera* RenderManager::GetCurrentCamera() const {
+    return ResolveCamera(m_CurrentCamera);
+}
 
 void RenderManager::SetCurrentCamera(Camera* camera) {
     m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0;
@@ -220,7 +223,9 @@ RenderManager& GetRenderManager() {
         CreateRenderManager();
     return *g_RenderManager;
 }
-RenderManager* GetRenderManagerPtr() { return g_RenderManager; }
+RenderManager* GetRenderManagerPtr() {
+    return g_RenderManager;
+}
 void CreateRenderManager() {
     if (g_RenderManager == nullptr)
         g_RenderManager = new RenderManager();

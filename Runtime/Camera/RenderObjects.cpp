@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-ONDRA_DEFINE_SERVICE_SLOT(RenderObjectServicesSlot, RenderObjectServices,
-                          NullRenderObjectServices)
+ONDRA_DEFINE_SERVICE_SLOT(RenderObjectServicesSlot, RenderObjectServices, NullRenderObjectServices)
 
 namespace {
 
@@ -60,8 +59,7 @@ void DrawReplacementEntries(const std::vector<ReplacementEntry>& entries,
     for (const ReplacementEntry& e : entries) {
         device.SetInverseScale(1.0f);
         BaseRenderer& renderer = *e.visibleNode->renderer;
-        ApplyRendererCustomProperties(renderer, e.material, e.replacementShader,
-                                      e.subShaderIndex);
+        ApplyRendererCustomProperties(renderer, e.material, e.replacementShader, e.subShaderIndex);
         const int passes = s.GetPassCount(e.replacementShader, e.subShaderIndex);
         for (int pass = 0; pass < passes; ++pass) {
             const ChannelAssigns* channels =
@@ -173,8 +171,8 @@ void RenderObjectListWithReplacement(const DynamicArray<RenderObjectEntry>& list
     std::vector<ReplacementEntry> entries;
     entries.reserve(list.size() / 4);
     for (const RenderObjectEntry& e : list)
-        AppendReplacementEntries(s, *e.visibleNode, e.distance, e.materialSlot,
-                                 e.materialSlot + 1, replacementShader, tagID, hasTag, entries);
+        AppendReplacementEntries(s, *e.visibleNode, e.distance, e.materialSlot, e.materialSlot + 1,
+                                 replacementShader, tagID, hasTag, entries);
     std::sort(entries.begin(), entries.end(), ReplacementEntryLess);
     DrawReplacementEntries(entries, worldToCamera);
 }

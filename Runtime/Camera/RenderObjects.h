@@ -109,5 +109,5 @@ void RenderObjectListWithReplacement(const DynamicArray<RenderObjectEntry>& list
                                      const std::string& tag);
 // The ordered replacement entries (what the two calls above draw), for inspection.
 void CollectReplacementEntries(const std::vector<VisibleNode>& nodes,
-                               const Matrix4x4f& worldToCamera, int replacementShader,
-                               int tagID, bool hasTag, std::vector<ReplacementEntry>& out);
+                               const Matrix4x4f& worldToCamera, int replacementShader, int tagID,
+                               bool hasTag, std::vector<ReplacementEntry>& out);

@@ -92,7 +92,8 @@ TEST_F(CameraTest, SerializedBytesAreExact) {
     Put(expected, 10.0f);
     Put(expected, 0.022f);
     ASSERT_GT(bytes.size(), expected.size());
-    const std::vector<std::uint8_t> tail(bytes.end() - std::ptrdiff_t(expected.size()), bytes.end());
+    const std::vector<std::uint8_t> tail(bytes.end() - std::ptrdiff_t(expected.size()),
+                                         bytes.end());
     EXPECT_EQ(tail, expected);
 
     Camera* copy = MakeCamera("Copy");
@@ -198,8 +199,8 @@ TEST_F(CameraTest, ClearFlagsAndLinearBackground) {
         int clearFlags;
         const char* flags;
     };
-    for (const Case c : {Case{0, "7"}, Case{1, "7"}, Case{2, "7"}, Case{3, "6"}, Case{4, nullptr},
-                         Case{5, "7"}}) {
+    for (const Case c :
+         {Case{0, "7"}, Case{1, "7"}, Case{2, "7"}, Case{3, "6"}, Case{4, nullptr}, Case{5, "7"}}) {
         device.ClearCalls();
         camera->SetClearFlags(c.clearFlags);
         camera->ClearRenderTarget(false);

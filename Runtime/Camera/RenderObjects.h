@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class ChannelAssigns;
+struct ChannelAssigns;
 struct VisibleNode;
 
 constexpr int kQueueTransparentAbove = 2500;

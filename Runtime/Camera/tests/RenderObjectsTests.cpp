@@ -88,7 +88,7 @@ TEST_F(RenderObjectsTest, QueuesSlotsCustomQueueDefaultMaterialAndZeroScale) {
         NodeAt(missing, Vector3f(0, 0, -7)),
         NodeAt(zeroScale, Vector3f(0, 0, -8), std::numeric_limits<float>::infinity())};
     BuildRenderObjectLists(input, nodes, opaque, transparent);
-    ASSERT_EQ(opaque.size(), 3u);   // queue 2000, 2500 (opaque), default material
+    ASSERT_EQ(opaque.size(), 3u);      // queue 2000, 2500 (opaque), default material
     ASSERT_EQ(transparent.size(), 2u); // queue 2501 and the custom 2501
     struct Expect {
         int material, queue, slot, subMesh;

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-class ChannelAssigns;
+struct ChannelAssigns;
 class PropertyBlock;
 
 // Renderer type of every one-frame (intermediate) renderer.

@@ -1,0 +1,186 @@
+// Cameras drawing real pictures through the OpenGL ES 2.0 device on Mesa's software
+// rasteriser: two cameras clearing their own viewports, and culled boxes drawn by a render
+// path of the test's own, read back and compared byte for byte.
+
+#include "../../../GfxDevice/GLES/tests/GLESTestSupport.h"
+
+#include "Camera/Camera.h"
+#include "Camera/CameraModule.h"
+#include "Camera/CullingScene.h"
+#include "Camera/RenderManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
+#include "GfxDevice/GLES20/HeadlessDisplayGLES20.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+
+#include <array>
+
+namespace {
+
+constexpr int kSize = 16;
+
+using Pixel = std::array<int, 4>;
+
+class CameraPictureTest : public GLESTest {
+protected:
+    void SetUp() override {
+        GLESTest::SetUp();
+        EngineWorldOptions options;
+        options.modules = {&CameraModule(), &GfxDeviceGLES20Module()};
+        m_World = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(m_World->IsBooted());
+        {
+            EngineLogCapture quiet;
+            ASSERT_TRUE(InitializeGfxDevice());
+        }
+        ASSERT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererGLES20);
+        gGraphicsCaps.hasProgramBinaryCache = false;
+        ASSERT_TRUE(m_Display.Create(kSize, kSize, true));
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+    }
+    void TearDown() override {
+        m_Display.Destroy();
+        {
+            EngineLogCapture quiet;
+            ShutdownGfxDevice();
+        }
+        m_World.reset();
+        GLESTest::TearDown();
+    }
+    Camera* MakeCamera(const char* name, const Rectf& viewport, const ColorRGBAf& color,
+                       float depth) {
+        GameObject* go = CreateGameObject(name, "Transform", "Camera", nullptr);
+        auto* camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+        camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(color);
+        camera->SetNormalizedViewportRect(viewport);
+        camera->SetDepth(depth);
+        return camera;
+    }
+    Pixel At(const std::vector<uint8_t>& pixels, int x, int y) const {
+        const uint8_t* p = &pixels[(size_t(y) * kSize + size_t(x)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    std::vector<uint8_t> RenderFrame() {
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        GetRenderManager().RenderOffscreenCameras();
+        GetRenderManager().RenderCameras();
+        device.EndFrame();
+        static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).PresentFrame();
+        return m_Display.ReadPixels();
+    }
+
+    std::unique_ptr<EngineWorld> m_World;
+    HeadlessDisplayGLES20 m_Display;
+};
+
+TEST_F(CameraPictureTest, TwoCamerasClearTheirViewports) {
+    MakeCamera("Left", Rectf(0, 0, 0.5f, 1), ColorRGBAf(1, 0, 0, 1), 0);
+    // The right camera covers the top right quarter only and renders later (depth 1).
+    MakeCamera("Right", Rectf(0.5f, 0.5f, 0.5f, 0.5f), ColorRGBAf(0, 0, 1, 1), 1);
+    MakeCamera("Back", Rectf(0, 0, 1, 1), ColorRGBAf(0, 1, 0, 1), -1);
+    const std::vector<uint8_t> pixels = RenderFrame();
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            Pixel expected{0, 255, 0, 255}; // the back camera (depth -1) first
+            if (x < kSize / 2)
+                expected = {255, 0, 0, 255};
+            else if (y >= kSize / 2)
+                expected = {0, 0, 255, 255};
+            ASSERT_EQ(At(pixels, x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+// A renderer of the test: an axis-aligned box drawn as one immediate quad of its bounds'
+// front face in a fixed colour.
+class BoxRenderer final : public BaseRenderer {
+public:
+    BoxRenderer(const AABB& box, const float color[4]) : BaseRenderer(1) {
+        m_Base.worldAABB = box;
+        m_Base.localAABB = box;
+        m_Base.transformDirty = m_Base.boundsDirty = 0;
+        std::copy(color, color + 4, m_Color);
+    }
+    void Render(int, const ChannelAssigns&) override {
+        GfxDevice& device = GetGfxDevice();
+        const AABB& b = m_Base.worldAABB;
+        const float z = b.center.z - b.extent.z;
+        device.ImmediateColor(m_Color[0], m_Color[1], m_Color[2], m_Color[3]);
+        device.ImmediateBegin(2);
+        device.ImmediateVertex(b.center.x - b.extent.x, b.center.y - b.extent.y, z);
+        device.ImmediateVertex(b.center.x + b.extent.x, b.center.y - b.extent.y, z);
+        device.ImmediateVertex(b.center.x + b.extent.x, b.center.y + b.extent.y, z);
+        device.ImmediateVertex(b.center.x - b.extent.x, b.center.y + b.extent.y, z);
+        device.ImmediateEnd();
+        ++draws;
+    }
+    void UpdateTransformInfo() override {}
+    int GetLayer() override { return 0; }
+    int draws = 0;
+
+private:
+    float m_Color[4];
+};
+
+// The forward path of the test: clear, then every visible node with an identity world matrix.
+class BoxLoops final : public NullRenderPathLoops {
+public:
+    void RenderForward(RenderLoop& loop, DynamicArray<RenderObjectEntry>&, bool opaque) override {
+        if (!opaque)
+            return;
+        loop.GetCamera().ClearRenderTarget(false);
+        GfxDevice& device = GetGfxDevice();
+        TextureUnitList none;
+        static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).SetTexturesThreadable(none, nullptr, nullptr);
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        ChannelAssigns channels;
+        for (const VisibleNode& node : loop.GetCullResults()->nodes) {
+            device.SetWorldMatrix(identity.m_Data);
+            node.renderer->Render(0, channels);
+        }
+    }
+};
+
+TEST_F(CameraPictureTest, CulledBoxesDrawInsideTheFrustumOnly) {
+    BoxLoops loops;
+    ScopedServiceInstall<RenderPathLoops> installed(RenderPathLoopsSlot(), loops);
+    Camera* camera = MakeCamera("Main", Rectf(0, 0, 1, 1), ColorRGBAf(0, 0, 0, 1), 0);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(8.0f); // one world unit per pixel, origin at the centre
+    const float white[4] = {1, 1, 1, 1};
+    // In front of the camera (it looks along +z): x 0..4, y 0..4 in pixels 8..11.
+    BoxRenderer inside(AABB{Vector3f(2, 2, 5), Vector3f(2, 2, 1)}, white);
+    BoxRenderer behind(AABB{Vector3f(-4, -4, -5), Vector3f(2, 2, 1)}, white);
+    CullingRendererScene& scene = *GetRendererScene();
+    scene.AddBaseRenderer(inside, inside.GetBaseData().worldAABB, 0);
+    scene.AddBaseRenderer(behind, behind.GetBaseData().worldAABB, 0);
+    const std::vector<uint8_t> pixels = RenderFrame();
+    EXPECT_EQ(inside.draws, 1);
+    EXPECT_EQ(behind.draws, 0);
+    EXPECT_TRUE(inside.IsVisibleInScene());
+    // The camera-space x axis points to the left of the picture (the view flips z):
+    // world x 0..4 lands in pixels 4..7, world y 0..4 in pixels 8..11.
+    int covered = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const Pixel p = At(pixels, x, y);
+            const bool white = p == Pixel{255, 255, 255, 255};
+            ASSERT_TRUE(white || p == (Pixel{0, 0, 0, 255})) << x << "," << y;
+            covered += white ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(covered, 16);
+    scene.RemoveNode(1);
+    scene.RemoveNode(0);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "Camera/Camera.h"
 
 #include "Camera/CullingScene.h"
+#include "Camera/GUILayer.h"
 #include "Camera/RenderManager.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/EngineMessages.h"
@@ -846,7 +847,7 @@ void Camera::RenderWithCullResults(CullResults& results, int renderFlags) {
     const bool gui = !(renderFlags & kRenderFlagReplacementShader) &&
                      ((renderFlags & kRenderFlagStandalone) || IsActiveAndEnabled());
     if (gui)
-        services.RenderGUILayer(*this);
+        RenderCameraGUILayer(*this);
     if (!(renderFlags & kRenderFlagKeepIntermediates))
         m_IntermediateRenderers.ClearFrom(0);
 }

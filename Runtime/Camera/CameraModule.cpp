@@ -2,6 +2,7 @@
 
 #include "Camera/Camera.h"
 #include "Camera/CullingScene.h"
+#include "Camera/GUILayer.h"
 #include "Camera/RenderManager.h"
 
 #include "Camera/EngineServices.h"
@@ -90,12 +91,17 @@ void ShutdownCamera() {
     ResetRendererKeywords();
 }
 
+void RegisterCameraModuleClasses() {
+    RegisterCameraClasses();
+    RegisterGUILayerClasses();
+}
+
 const EngineModuleAccessor kNeeds[] = {&PlayerModule, &ShadersModule};
 
 const EngineModule kCameraModule{
     .name = "Camera",
     .needs = kNeeds,
-    .registerClasses = &RegisterCameraClasses,
+    .registerClasses = &RegisterCameraModuleClasses,
     .installServices = &InstallCameraServices,
     .uninstallServices = &UninstallCameraServices,
     .init = &InitCamera,

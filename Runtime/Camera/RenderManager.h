@@ -89,9 +89,7 @@ public:
     virtual bool SupportsLightPrePass() { return false; }
     virtual bool SupportsRenderTextures() { return true; }
     virtual int GetDisplayCount() { return 1; }
-    // OnPreCull, OnPreRender and OnPostRender go to the camera's game object; the GUI layer
-    // and lens flares are drawn by their modules.
-    virtual void RenderGUILayer(Camera&) {}
+    // Lens flares and OnRenderObject listeners belong to their modules.
     virtual void RenderFlares(Camera&) {}
     virtual void InvokeOnRenderObject() {}
 };

@@ -139,7 +139,8 @@ public:
         loop.GetCamera().ClearRenderTarget(false);
         GfxDevice& device = GetGfxDevice();
         TextureUnitList none;
-        static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).SetTexturesThreadable(none, nullptr, nullptr);
+        static_cast<GfxDeviceGLES20&>(GetRealGfxDevice())
+            .SetTexturesThreadable(none, nullptr, nullptr);
         Matrix4x4f identity;
         identity.SetIdentity();
         ChannelAssigns channels;

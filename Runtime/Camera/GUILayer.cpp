@@ -43,8 +43,8 @@ void GUIElement::RemoveFromManager() {
 
 float GUIElement::GetDepthKey() {
     GameObject* go = GetGameObjectPtr();
-    const Transform* t = go != nullptr ? static_cast<Transform*>(go->GetTransformComponent())
-                                       : nullptr;
+    const Transform* t =
+        go != nullptr ? static_cast<Transform*>(go->GetTransformComponent()) : nullptr;
     return t != nullptr ? t->GetLocalPosition().z : 0.0f;
 }
 
@@ -58,7 +58,9 @@ void GUIElementRegistry::ApplyPendingChanges() {
     m_Pending.clear();
 }
 
-GUIElementRegistry* GetGUIElementRegistry() { return g_Registry; }
+GUIElementRegistry* GetGUIElementRegistry() {
+    return g_Registry;
+}
 
 GUILayer::GUILayer(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode) {
     SetEnabledFlagInternal(true);

@@ -62,7 +62,8 @@ protected:
         GameObject* go = CreateGameObject("Element", "Transform", "BoxElement", nullptr);
         go->SetLayer(layerIndex);
         static_cast<Transform*>(go->GetTransformComponent())->SetLocalPosition(Vector3f(0, 0, z));
-        auto* element = static_cast<BoxElement*>(go->QueryComponentExactClass(BoxElement::kClassID));
+        auto* element =
+            static_cast<BoxElement*>(go->QueryComponentExactClass(BoxElement::kClassID));
         EXPECT_NE(element, nullptr);
         if (element != nullptr)
             element->rect = rect;

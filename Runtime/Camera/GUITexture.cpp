@@ -35,9 +35,13 @@ struct NinePatchTable {
 const NinePatchTable kNinePatch;
 constexpr std::uint16_t kQuadIndices[6] = {0, 2, 1, 1, 2, 3};
 
-float Snap(float v) { return std::floor(v + 0.5f); }
+float Snap(float v) {
+    return std::floor(v + 0.5f);
+}
 
-bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool IsPowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 bool IsUsableAtNPOTSize(const Texture& texture) {
     if (gGraphicsCaps.npot >= 2)
@@ -50,7 +54,9 @@ bool IsUsableAtNPOTSize(const Texture& texture) {
 
 } // namespace
 
-const std::uint16_t* GetNinePatchIndices() { return kNinePatch.indices; }
+const std::uint16_t* GetNinePatchIndices() {
+    return kNinePatch.indices;
+}
 
 void GetGUITextureScale(const Texture& texture, float& sx, float& sy, bool& raw) {
     sx = texture.GetUVScaleX();

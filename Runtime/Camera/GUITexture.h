@@ -50,9 +50,8 @@ constexpr std::uint32_t kGUITextureChannelMask = 13; // position, colour, first 
 // `color` is the four bytes r, g, b, a in memory order; material 0 uses the default one.
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int left,
                     int right, int top, int bottom, std::uint32_t color, int material);
-void DrawGUITextureDefaultSourceRect(const Rectf& screenRect, Texture* texture, int left,
-                                     int right, int top, int bottom, std::uint32_t color,
-                                     int material);
+void DrawGUITextureDefaultSourceRect(const Rectf& screenRect, Texture* texture, int left, int right,
+                                     int top, int bottom, std::uint32_t color, int material);
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, std::uint32_t color, int material);
 
 // The nine-patch index table (54 entries) of the 4 x 4 grid.

@@ -59,7 +59,7 @@ protected:
     }
     CountingMaterials materials;
     ScopedServiceInstall<GUITextureMaterialServices> installed{GUITextureMaterialServicesSlot(),
-                                                                materials};
+                                                               materials};
 
 private:
     std::unique_ptr<EngineWorld> m_World;

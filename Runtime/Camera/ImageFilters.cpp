@@ -1,0 +1,111 @@
+#include "Camera/ImageFilters.h"
+
+#include "Camera/CameraUtils.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/Log/LogMessage.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "Textures/Texture.h"
+
+#include <algorithm>
+
+ONDRA_DEFINE_SERVICE_SLOT(BlitServicesSlot, BlitServices, NullBlitServices)
+
+namespace {
+
+int ComponentIndex(Component* component) {
+    GameObject* go = component != nullptr ? component->GetGameObjectPtr() : nullptr;
+    if (go == nullptr)
+        return -1;
+    for (int i = 0; i < go->GetComponentCount(); ++i)
+        if (go->GetComponentAtIndex(i) == component)
+            return i;
+    return -1;
+}
+
+void DrawBlitQuad(float u, float v, bool flipped) {
+    GfxDevice& device = GetGfxDevice();
+    const float a = flipped ? v : 0.0f, b = flipped ? 0.0f : v;
+    device.ImmediateColor(1, 1, 1, 1);
+    device.ImmediateBegin(2);
+    device.ImmediateTexCoordAll(0, a, 0);
+    device.ImmediateVertex(0, 0, 0.1f);
+    device.ImmediateTexCoordAll(0, b, 0);
+    device.ImmediateVertex(0, 1, 0.1f);
+    device.ImmediateTexCoordAll(u, b, 0);
+    device.ImmediateVertex(1, 1, 0.1f);
+    device.ImmediateTexCoordAll(u, a, 0);
+    device.ImmediateVertex(1, 0, 0.1f);
+    device.ImmediateEnd();
+}
+
+} // namespace
+
+void ImageFilters::AddFilter(const ImageFilter& filter) {
+    std::vector<ImageFilter>& list = filter.afterOpaque ? m_Opaque : m_Final;
+    const int k = ComponentIndex(filter.component);
+    auto at = list.begin();
+    for (auto it = list.end(); it != list.begin();) {
+        --it;
+        if (ComponentIndex(it->component) <= k) {
+            at = it + 1;
+            break;
+        }
+    }
+    list.insert(at, filter);
+}
+
+void ImageFilters::RemoveFilter(Component& component, ImageFilter::Function function) {
+    auto matches = [&](const ImageFilter& f) {
+        return f.component == &component && f.function == function;
+    };
+    m_Opaque.erase(std::remove_if(m_Opaque.begin(), m_Opaque.end(), matches), m_Opaque.end());
+    m_Final.erase(std::remove_if(m_Final.begin(), m_Final.end(), matches), m_Final.end());
+}
+
+void ImageFilters::Blit(Texture* source, Texture* destination) {
+    BlitWithMaterial(source, destination, BlitServicesSlot().Get().GetBlitMaterial(), -1, true);
+}
+
+void BlitWithMaterial(Texture* source, Texture* destination, int material, int pass,
+                      bool setTarget) {
+    GfxDevice& device = GetGfxDevice();
+    BlitServices& services = BlitServicesSlot().Get();
+    const bool beginFrame = !device.IsInsideFrame();
+    if (beginFrame) {
+        device.BeginFrame();
+        if (!device.IsValidState()) {
+            device.EndFrame();
+            return;
+        }
+    }
+    if (setTarget)
+        services.SetRenderTarget(destination);
+    bool flipped = false;
+    float u = 1.0f, v = 1.0f;
+    if (source != nullptr) {
+        if (material != 0)
+            services.SetMainTexture(material, *source);
+        flipped = services.IsFlipped(*source);
+        if (source->GetUsageMode() == 6 && source->GetGLWidth() > 0 && source->GetGLHeight() > 0) {
+            u = float(source->GetDataWidth()) / float(source->GetGLWidth());
+            v = float(source->GetDataHeight()) / float(source->GetGLHeight());
+        }
+    }
+    {
+        DeviceMatrixScope matrices;
+        LoadFullScreenOrthoMatrix(-1.0f, 100.0f, false, device);
+        const int passes = material != 0 ? services.GetPassCount(material) : 0;
+        if (pass == -1) {
+            for (int p = 0; p < passes; ++p)
+                if (services.SetPass(material, p) != nullptr)
+                    DrawBlitQuad(u, v, flipped);
+        } else if (pass < 0 || pass >= passes) {
+            ONDRA_ERROR("Invalid pass number for Graphics.Blit");
+        } else if (services.SetPass(material, pass) != nullptr) {
+            DrawBlitQuad(u, v, flipped);
+        }
+    }
+    if (beginFrame)
+        device.EndFrame();
+}

@@ -1,0 +1,111 @@
+#include "Camera/CameraModule.h"
+#include "Camera/ImageFilters.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Textures/Texture2D.h"
+#include "Textures/TexturesModule.h"
+#include "Core/BaseObject/GameObject.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "Scene/AddComponent.h"
+#include "Testing/LogCapture.h"
+
+#include "CameraTestWorld.h"
+
+namespace {
+
+void FilterA(Component&, Texture*, Texture*) {}
+void FilterB(Component&, Texture*, Texture*) {}
+
+class OnePassBlit final : public NullBlitServices {
+public:
+    ChannelAssigns channels;
+    int passes = 1;
+    bool flipped = false;
+    int GetBlitMaterial() override { return 5; }
+    int GetPassCount(int) override { return passes; }
+    const ChannelAssigns* SetPass(int, int) override { return &channels; }
+    bool IsFlipped(Texture&) override { return flipped; }
+};
+
+class ImageFiltersTest : public CameraWorldTest {};
+
+TEST_F(ImageFiltersTest, FiltersRunInComponentOrder) {
+    GameObject* go = CreateGameObject("Filters", "Transform", "Camera", "GUILayer", nullptr);
+    // Components 1 and 2 of the game object (0 is the transform).
+    Component* c1 = go->GetComponentAtIndex(1);
+    Component* c2 = go->GetComponentAtIndex(2);
+    ASSERT_NE(c2, nullptr);
+    ImageFilters chain;
+    chain.AddFilter({c2, &FilterA, false, false});
+    chain.AddFilter({c1, &FilterA, false, false}); // an earlier component goes before
+    chain.AddFilter({c1, &FilterB, false, false}); // after the equal one
+    chain.AddFilter({c2, &FilterB, false, true});
+    const std::vector<ImageFilter>& final = chain.GetFinalFilters();
+    ASSERT_EQ(final.size(), 3u);
+    EXPECT_TRUE(final[0].component == c1 && final[0].function == &FilterA);
+    EXPECT_TRUE(final[1].component == c1 && final[1].function == &FilterB);
+    EXPECT_TRUE(final[2].component == c2);
+    EXPECT_EQ(chain.GetOpaqueFilters().size(), 1u);
+    chain.RemoveFilter(*c1, &FilterA);
+    ASSERT_EQ(final.size(), 2u);
+    EXPECT_EQ(final[0].function, &FilterB);
+    EXPECT_EQ(chain.GetOpaqueFilters().size(), 1u);
+}
+
+TEST_F(ImageFiltersTest, BlitPassesAndFlippedSources) {
+    RecordingGfxDevice device;
+    ScopedServiceInstall<GfxDevice> installedDevice(GfxDeviceSlot(), device);
+    OnePassBlit blit;
+    ScopedServiceInstall<BlitServices> installed(BlitServicesSlot(), blit);
+    struct Case {
+        int passes, pass, quads, errors;
+    };
+    for (const Case c : {Case{1, 0, 1, 0}, Case{1, 1, 0, 1}, Case{2, -1, 2, 0}}) {
+        blit.passes = c.passes;
+        device.ClearCalls();
+        EngineLogCapture log;
+        BlitWithMaterial(nullptr, nullptr, 5, c.pass, true);
+        EXPECT_EQ(device.Count("ImmediateBegin"), c.quads) << c.pass;
+        EXPECT_EQ(log.Count("Invalid pass number for Graphics.Blit"), c.errors);
+    }
+    // The quad's texture coordinates: v runs 0..1 upwards, reversed for a flipped source.
+    device.ClearCalls();
+    blit.passes = 1;
+    ImageFilters::Blit(nullptr, nullptr);
+    std::vector<RecordedGfxCall> coords = device.CallsNamed("ImmediateTexCoordAll");
+    ASSERT_EQ(coords.size(), 4u);
+    EXPECT_EQ(coords[0].arguments.substr(0, 4), "0, 0");
+    EXPECT_EQ(coords[1].arguments.substr(0, 4), "0, 1");
+}
+
+class FlippedBlitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineWorldOptions options;
+        options.modules = {&CameraModule(), &TexturesModule()};
+        m_World = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(m_World->IsBooted());
+    }
+    void TearDown() override { m_World.reset(); }
+
+private:
+    std::unique_ptr<EngineWorld> m_World;
+};
+
+TEST_F(FlippedBlitTest, FlippedSourceReversesV) {
+    RecordingGfxDevice device;
+    ScopedServiceInstall<GfxDevice> installedDevice(GfxDeviceSlot(), device);
+    OnePassBlit blit;
+    blit.flipped = true;
+    ScopedServiceInstall<BlitServices> installed(BlitServicesSlot(), blit);
+    auto* source = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    source->InitTexture(8, 8, kTexFormatARGB32, 0);
+    ImageFilters::Blit(source, nullptr);
+    const std::vector<RecordedGfxCall> coords = device.CallsNamed("ImmediateTexCoordAll");
+    ASSERT_EQ(coords.size(), 4u);
+    EXPECT_EQ(coords[0].arguments.substr(0, 4), "0, 1");
+    EXPECT_EQ(coords[1].arguments.substr(0, 4), "0, 0");
+}
+
+} // namespace

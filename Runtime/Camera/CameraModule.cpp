@@ -4,6 +4,7 @@
 #include "Camera/CullingScene.h"
 #include "Camera/GUILayer.h"
 #include "Camera/RenderManager.h"
+#include "Camera/SceneSettings.h"
 
 #include "Camera/EngineServices.h"
 #include "Camera/IntermediateRenderer.h"
@@ -94,6 +95,7 @@ void ShutdownCamera() {
 void RegisterCameraModuleClasses() {
     RegisterCameraClasses();
     RegisterGUILayerClasses();
+    RegisterSceneSettingsClasses();
 }
 
 const EngineModuleAccessor kNeeds[] = {&PlayerModule, &ShadersModule};

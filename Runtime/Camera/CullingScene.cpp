@@ -148,6 +148,23 @@ void CullingRendererScene::SendBecameInvisible() {
         m_Visibility[n] = (m_Visibility[n] & kVisibleNow) ? kVisibleBefore : 0;
 }
 
+void CullingRendererScene::ResetOcclusion() {
+    m_OcclusionData = nullptr;
+    for (RendererSceneNode& node : m_Nodes)
+        node.occlusionIndex = -1;
+    // Nodes without a renderer only held static slots; remove them from the back.
+    for (int i = GetNodeCount() - 1; i >= 0; --i) {
+        if (m_Nodes[std::uint32_t(i)].renderer != nullptr)
+            continue;
+        const int saved = m_StaticCount;
+        m_StaticCount = 0;
+        RemoveNode(i);
+        m_StaticCount = saved;
+    }
+    m_StaticCount = 0;
+    m_RebuildOcclusion = true;
+}
+
 void CullingRendererScene::FillNodeLists(SceneCullingParameters& p) {
     p.lists[kStaticSceneNodes] = CullNodeListView{m_Nodes.data(), m_StaticCount};
     p.lists[kDynamicSceneNodes] =

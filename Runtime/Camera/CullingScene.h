@@ -46,6 +46,10 @@ public:
     int GetStaticNodeCount() const { return m_StaticCount; }
     const RendererSceneNode* GetNodes() const { return m_Nodes.data(); }
     std::uint8_t GetVisibility(int handle) const { return m_Visibility[std::uint32_t(handle)]; }
+    // Forgets the static occlusion layout; the next camera pass rebuilds it.
+    void ResetOcclusion();
+    bool NeedsRebuild() const { return m_RebuildOcclusion; }
+    const void* GetOcclusionData() const { return m_OcclusionData; }
     // Fills lists 0 and 1 of culling parameters (and list 2, the scene's one-frame renderers).
     void FillNodeLists(SceneCullingParameters& parameters);
 
@@ -58,6 +62,8 @@ private:
     DynamicArray<int> m_DirtyBounds;
     int m_StaticCount = 0;
     int m_LockCount = 0;
+    const void* m_OcclusionData = nullptr;
+    bool m_RebuildOcclusion = false;
 };
 // The scene the camera module installs (null before start-up and after shutdown).
 CullingRendererScene* GetRendererScene();

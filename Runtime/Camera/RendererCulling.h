@@ -43,6 +43,12 @@ public:
                                           std::vector<int>& outIndices) = 0;
     // Whether a world box may be visible behind the query's occluders.
     virtual bool IsBoxVisible(const Vector3f& minimum, const Vector3f& maximum) = 0;
+
+    // Occlusion data of a scene file (outside input): the kit's loaded form, or null with
+    // `deprecated` set when the bytes are not data the kit reads.
+    virtual void* LoadData(const std::uint8_t* bytes, std::size_t size, bool& deprecated) = 0;
+    virtual void ReleaseData(void* data) = 0;
+    virtual std::vector<std::uint8_t> SerializeData(const void* data) = 0;
 };
 class NullOcclusionKit : public OcclusionKit {
 public:
@@ -52,6 +58,13 @@ public:
         return kStatusCannotAnswer;
     }
     bool IsBoxVisible(const Vector3f&, const Vector3f&) override { return true; }
+    // No kit reads no format: any bytes count as deprecated data.
+    void* LoadData(const std::uint8_t*, std::size_t, bool& deprecated) override {
+        deprecated = true;
+        return nullptr;
+    }
+    void ReleaseData(void*) override {}
+    std::vector<std::uint8_t> SerializeData(const void*) override { return {}; }
 };
 ServiceSlot<OcclusionKit>& OcclusionKitSlot();
 

@@ -1,13 +1,13 @@
 #include "Camera/CameraModule.h"
 #include "Camera/ImageFilters.h"
-#include "Core/BaseObject/ObjectFactory.h"
-#include "Textures/Texture2D.h"
-#include "Textures/TexturesModule.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectFactory.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "Scene/AddComponent.h"
 #include "Testing/LogCapture.h"
+#include "Textures/Texture2D.h"
+#include "Textures/TexturesModule.h"
 
 #include "CameraTestWorld.h"
 

@@ -1,5 +1,7 @@
 #include "Camera/RendererCulling.h"
 
+#include <cmath>
+
 ONDRA_DEFINE_SERVICE_SLOT(OcclusionKitSlot, OcclusionKit, NullOcclusionKit)
 
 int CullVisibleLists::TotalCount() const {
@@ -43,15 +45,52 @@ void FilterVisibleNodes(std::vector<int>& indices, const CullNodeListView& list,
     indices.resize(kept);
 }
 
+namespace {
+
+// Plane test of one box (inside unless wholly behind one plane), inlined for the hot loop.
+inline bool BoxInsidePlanes(const AABB& b, const Plane* planes, int count) {
+    for (int k = 0; k < count; ++k) {
+        const Plane& p = planes[k];
+        const float d = p.normal.x * b.center.x + p.normal.y * b.center.y +
+                        p.normal.z * b.center.z + p.distance;
+        const float r = std::fabs(p.normal.x) * b.extent.x + std::fabs(p.normal.y) * b.extent.y +
+                        std::fabs(p.normal.z) * b.extent.z;
+        if (d + r < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void CullSceneWithoutOcclusion(const SceneCullingParameters& p, CullVisibleLists& out) {
+    // One pass per list: the node filter's cheap tests (layer, renderer, LOD) run before the
+    // planes; the result is the same as planes first and the filter after.
     for (int l = 0; l < kCullNodeListCount; ++l) {
         std::vector<int>& visible = out.indices[l];
         visible.clear();
         const CullNodeListView& list = p.lists[l];
-        for (int i = 0; i < list.count; ++i)
-            if (TestPlanesAABB(p.planes, p.planeCount, list.nodes[i].bounds))
-                visible.push_back(i);
-        FilterVisibleNodes(visible, list, p);
+        visible.reserve(std::size_t(list.count));
+        for (int i = 0; i < list.count; ++i) {
+            const RendererSceneNode& node = list.nodes[i];
+            if (node.layer >= 32 || !(p.layerMask & (1u << node.layer)) ||
+                node.renderer == nullptr || node.hidden)
+                continue;
+            if (node.lodMask != 0) {
+                const std::uint8_t current = node.lodGroupIndex >= 0 &&
+                                                     node.lodGroupIndex < p.lodMaskCount &&
+                                                     p.lodMasks != nullptr
+                                                 ? p.lodMasks[node.lodGroupIndex]
+                                                 : 0;
+                if ((node.lodMask & current) == 0)
+                    continue;
+            }
+            if (!BoxInsidePlanes(node.bounds, p.planes, p.planeCount))
+                continue;
+            if (p.layerCullMode != kLayerCullNone && !IsNodeVisible(node, p))
+                continue;
+            visible.push_back(i);
+        }
     }
 }
 

@@ -109,6 +109,6 @@ SceneSettings* GetSceneSettings() {
 }
 
 void RegisterSceneSettingsClasses() {
-    RegisterClassCallbacks(SceneSettings::kClassID, &SceneSettings::RegisterClass, nullptr,
-                           nullptr, nullptr);
+    RegisterClassCallbacks(SceneSettings::kClassID, &SceneSettings::RegisterClass, nullptr, nullptr,
+                           nullptr);
 }

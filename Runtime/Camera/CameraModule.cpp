@@ -3,6 +3,7 @@
 #include "Camera/Camera.h"
 #include "Camera/CullingScene.h"
 #include "Camera/GUILayer.h"
+#include "Camera/LightmapSettings.h"
 #include "Camera/RenderManager.h"
 #include "Camera/SceneSettings.h"
 
@@ -29,6 +30,20 @@ public:
     void SendBecameInvisible() override {
         if (CullingRendererScene* scene = GetRendererScene())
             scene->SendBecameInvisible();
+    }
+    bool GetLightmapSettings(Object& object, int& mode, int& lightmapCount) override {
+        auto* settings = dynamic_cast<LightmapSettings*>(&object);
+        if (settings == nullptr)
+            return false;
+        mode = settings->GetLightmapsMode();
+        lightmapCount = int(settings->GetLightmaps().size());
+        return true;
+    }
+    void AppendLightmaps(Object& current, Object& loaded) override {
+        auto* into = dynamic_cast<LightmapSettings*>(&current);
+        auto* from = dynamic_cast<LightmapSettings*>(&loaded);
+        if (into != nullptr && from != nullptr)
+            into->AppendLightmaps(from->GetLightmaps());
     }
     bool HasLODManager() override { return GetLODGroupManager() != nullptr; }
     void SetLODBias(float bias) override {
@@ -96,6 +111,7 @@ void RegisterCameraModuleClasses() {
     RegisterCameraClasses();
     RegisterGUILayerClasses();
     RegisterSceneSettingsClasses();
+    RegisterLightmapSettingsClasses();
 }
 
 const EngineModuleAccessor kNeeds[] = {&PlayerModule, &ShadersModule};

@@ -169,7 +169,8 @@ void BM_SkinFourBonesPNT(benchmark::State& state) {
     std::vector<float> in(std::size_t(kVertices) * 10, 0.5f), out(in.size());
     std::vector<BoneInfluence> influences(kVertices);
     for (int v = 0; v < kVertices; ++v)
-        influences[std::size_t(v)] = {{0.4f, 0.3f, 0.2f, 0.1f}, {v % 32, (v + 1) % 32, (v + 5) % 32, (v + 9) % 32}};
+        influences[std::size_t(v)] = {{0.4f, 0.3f, 0.2f, 0.1f},
+                                      {v % 32, (v + 1) % 32, (v + 5) % 32, (v + 9) % 32}};
     const auto* begin = reinterpret_cast<const std::uint8_t*>(in.data());
     for (auto _ : state) {
         SkinVertices4BonesNormalTangent(bones.data(), begin, begin + in.size() * 4,
@@ -190,7 +191,8 @@ void BM_SkinFourBonesPNTGlm(benchmark::State& state) {
     std::vector<float> in(std::size_t(kVertices) * 10, 0.5f), out(in.size());
     std::vector<BoneInfluence> influences(kVertices);
     for (int v = 0; v < kVertices; ++v)
-        influences[std::size_t(v)] = {{0.4f, 0.3f, 0.2f, 0.1f}, {v % 32, (v + 1) % 32, (v + 5) % 32, (v + 9) % 32}};
+        influences[std::size_t(v)] = {{0.4f, 0.3f, 0.2f, 0.1f},
+                                      {v % 32, (v + 1) % 32, (v + 5) % 32, (v + 9) % 32}};
     for (auto _ : state) {
         for (int v = 0; v < kVertices; ++v) {
             const BoneInfluence& b = influences[std::size_t(v)];

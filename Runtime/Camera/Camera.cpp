@@ -756,9 +756,11 @@ void Camera::PrepareSceneCullingParameters(int requestFlags, int renderPath, Cul
         }
         p.layerCullMode = kLayerCullPlanar;
     }
-    // Occlusion data comes with the scene settings' occlusion data; none is loaded yet.
-    p.useOcclusionCulling = 0;
-    p.useShadowOcclusion = 0;
+    const CullingRendererScene* scene = GetRendererScene();
+    p.occlusionData =
+        (requestFlags & kCullOcclusion) && scene != nullptr ? scene->GetOcclusionData() : nullptr;
+    p.useOcclusionCulling = p.occlusionData != nullptr ? 1 : 0;
+    p.useShadowOcclusion = p.useOcclusionCulling;
     p.cullLightsAndShadows = (requestFlags & kCullLightsAndShadows) != 0;
     p.forwardWithoutDualLightmaps = renderPath == kRenderPathForward;
     p.needsForwardLighting = renderPath != kRenderPathPrePass;

@@ -1,5 +1,7 @@
 #include "Camera/CullingScene.h"
 
+#include "Camera/SceneSettings.h"
+
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Log/LogMessage.h"
@@ -163,6 +165,67 @@ void CullingRendererScene::ResetOcclusion() {
     }
     m_StaticCount = 0;
     m_RebuildOcclusion = true;
+}
+
+void CullingRendererScene::SwapNodes(int a, int b) {
+    std::swap(m_Nodes[std::uint32_t(a)], m_Nodes[std::uint32_t(b)]);
+    std::swap(m_Visibility[std::uint32_t(a)], m_Visibility[std::uint32_t(b)]);
+    SetHandle(m_Nodes[std::uint32_t(a)].renderer, a);
+    SetHandle(m_Nodes[std::uint32_t(b)].renderer, b);
+}
+
+void CullingRendererScene::RebuildIfNeeded() {
+    if (!m_RebuildOcclusion)
+        return;
+    m_RebuildOcclusion = false;
+    RebuildStaticOcclusion();
+}
+
+void CullingRendererScene::RebuildStaticOcclusion() {
+    ResetOcclusion();
+    m_RebuildOcclusion = false;
+    const SceneSettings* settings = GetSceneSettings();
+    if (settings == nullptr || settings->GetOcclusionData() == nullptr)
+        return;
+    OcclusionKit& kit = OcclusionKitSlot().Get();
+    const void* data = settings->GetOcclusionData();
+    const std::vector<std::int32_t>& objects = settings->GetPVSObjects();
+    const int count = kit.GetStaticObjectCount(data);
+    for (int i = 0; i < count; ++i) {
+        const int user = kit.GetStaticObjectUserIndex(data, i);
+        int handle = -1;
+        if (user >= 0 && std::size_t(user) < objects.size()) {
+            auto* renderer = dynamic_cast<Renderer*>(ResolveInstanceID(objects[std::size_t(user)]));
+            if (renderer != nullptr)
+                handle = renderer->GetSceneHandle();
+        }
+        if (handle < 0 || handle >= GetNodeCount() ||
+            m_Nodes[std::uint32_t(handle)].occlusionIndex != -1) {
+            // Unresolved (or out-of-range) user indices keep the static layout aligned with
+            // an empty placeholder.
+            m_Nodes.PushBack(RendererSceneNode{});
+            m_Visibility.PushBack(0);
+            handle = GetNodeCount() - 1;
+        }
+        m_Nodes[std::uint32_t(handle)].occlusionIndex = i;
+    }
+    // Node with occlusion index i to index i, following the swaps.
+    std::vector<int> position(std::size_t(count), -1);
+    for (int n = 0; n < GetNodeCount(); ++n)
+        if (m_Nodes[std::uint32_t(n)].occlusionIndex >= 0)
+            position[std::size_t(m_Nodes[std::uint32_t(n)].occlusionIndex)] = n;
+    for (int i = 0; i < count; ++i) {
+        const int from = position[std::size_t(i)];
+        if (from == i)
+            continue;
+        const int displaced = m_Nodes[std::uint32_t(i)].occlusionIndex;
+        SwapNodes(i, from);
+        if (displaced >= 0)
+            position[std::size_t(displaced)] = from;
+        position[std::size_t(i)] = i;
+    }
+    m_StaticCount = count;
+    m_OcclusionData = data;
 }
 
 void CullingRendererScene::FillNodeLists(SceneCullingParameters& p) {

@@ -49,12 +49,18 @@ public:
     // Forgets the static occlusion layout; the next camera pass rebuilds it.
     void ResetOcclusion();
     bool NeedsRebuild() const { return m_RebuildOcclusion; }
+    // When marked, rebuilds the static occlusion layout from the scene settings: the
+    // occlusion data's static objects become nodes 0 .. N-1 in the data's order (renderers
+    // that do not resolve get empty placeholder nodes). Before each on-screen camera.
+    void RebuildIfNeeded();
     const void* GetOcclusionData() const { return m_OcclusionData; }
     // Fills lists 0 and 1 of culling parameters (and list 2, the scene's one-frame renderers).
     void FillNodeLists(SceneCullingParameters& parameters);
 
 private:
     void SetHandle(BaseRenderer* renderer, int handle);
+    void SwapNodes(int a, int b);
+    void RebuildStaticOcclusion();
 
     DynamicArray<RendererSceneNode> m_Nodes;
     DynamicArray<std::uint8_t> m_Visibility;

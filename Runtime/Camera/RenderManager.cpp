@@ -121,6 +121,8 @@ void RenderManager::RenderList(const std::vector<int>& cameras, bool onscreen) {
     // The list may not change while it is walked: changes are pending while inside.
     for (const int id : cameras) {
         CullingRendererScene* scene = GetRendererScene();
+        if (onscreen && scene != nullptr)
+            scene->RebuildIfNeeded();
         Camera* camera = ResolveCamera(id);
         SetCurrentCamera(camera);
         CullResults results;

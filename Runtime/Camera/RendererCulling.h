@@ -49,6 +49,9 @@ public:
     virtual void* LoadData(const std::uint8_t* bytes, std::size_t size, bool& deprecated) = 0;
     virtual void ReleaseData(void* data) = 0;
     virtual std::vector<std::uint8_t> SerializeData(const void* data) = 0;
+    // The static objects of loaded data, in the data's order, with their user indices.
+    virtual int GetStaticObjectCount(const void* data) = 0;
+    virtual int GetStaticObjectUserIndex(const void* data, int object) = 0;
 };
 class NullOcclusionKit : public OcclusionKit {
 public:
@@ -65,6 +68,8 @@ public:
     }
     void ReleaseData(void*) override {}
     std::vector<std::uint8_t> SerializeData(const void*) override { return {}; }
+    int GetStaticObjectCount(const void*) override { return 0; }
+    int GetStaticObjectUserIndex(const void*, int) override { return -1; }
 };
 ServiceSlot<OcclusionKit>& OcclusionKitSlot();
 

@@ -67,9 +67,9 @@ TEST_F(LightmapSettingsTest, BytesRoundTrip) {
     }
     // Light probes (2 ints), count, one set of two references, mode, colour space, the flag
     // and its alignment; the third texture is not written.
-    const std::vector<std::uint8_t> expected = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0,
-                                                0, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0,
-                                                0, 0, 0, 0, 1, 0, 0, 0};
+    const std::vector<std::uint8_t> expected = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 5, 0,
+                                                0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0,
+                                                2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
     EXPECT_EQ(bytes, expected);
     LightmapSettings* copy = Make();
     MemoryCacheReader source(bytes);

@@ -1,7 +1,11 @@
 #include "Camera/MeshSupport.h"
 
+#include "Core/BaseObject/ClassIDs.h"
+#include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Seams/ScriptingBridge.h"
 #include "Scene/AddComponent.h"
 
 #include <limits>
@@ -75,6 +79,30 @@ GameObject* CreateGameObjectForScript(const char* name) {
 Component* AddComponentForScript(GameObject& go, const char* className) {
     std::string error;
     Component* component = AddComponentByName(go, className != nullptr ? className : "", &error);
+    if (component == nullptr)
+        LogMessage(error, 0, "", 0, 4, go.GetInstanceID());
+    return component;
+}
+
+Component* AddComponentWithTypeForScript(GameObject& go, ScriptingClassPtr scriptClass) {
+    ScriptingBridge& bridge = ScriptingBridgeSlot().Get();
+    std::string error;
+    Component* component = nullptr;
+    const ScriptingClassPtr behaviourBase =
+        bridge.GetCommonClassForEngineClass(ClassID_FerroxBehaviour);
+    if (scriptClass == nullptr) {
+        error = "AddComponent asking for invalid type";
+    } else if (behaviourBase != nullptr && bridge.IsSubclassOf(scriptClass, behaviourBase)) {
+        component = AddComponent(go, ClassID_FerroxBehaviour, scriptClass, &error);
+    } else {
+        const std::string name = bridge.GetClassName(scriptClass);
+        const int classID = ClassNameToID(name.c_str());
+        if (classID >= 0)
+            component = AddComponent(go, classID, nullptr, &error);
+        else
+            error =
+                FormatString("Can't add component because class '%s' doesn't exist!", name.c_str());
+    }
     if (component == nullptr)
         LogMessage(error, 0, "", 0, 4, go.GetInstanceID());
     return component;

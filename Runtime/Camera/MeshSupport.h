@@ -3,6 +3,7 @@
 // native bodies of the game-object creation calls, and the remaining-download-time estimate
 // of web requests.
 
+#include "Core/Seams/ScriptingHandles.h"
 #include "Core/Seams/ServiceSlot.h"
 
 #include <cstdint>
@@ -70,6 +71,11 @@ GameObject* CreateGameObjectForScript(const char* name);
 // "OndraEngine.GameObject::AddComponent": the new component, or null after logging the add's
 // error text (mode 4) with the game object as context.
 Component* AddComponentForScript(GameObject& go, const char* className);
+
+// "OndraEngine.GameObject::Internal_AddComponentWithType": a script class deriving from the
+// script behaviour base adds a script behaviour with that class's script; any other class adds
+// the engine class of the same name. Null after logging the add's error text (mode 4).
+Component* AddComponentWithTypeForScript(GameObject& go, ScriptingClassPtr scriptClass);
 
 // Seconds left of a download: elapsed = now - start (at least 0.1 s), rate = received /
 // elapsed; result = max(expected - received, 0) / rate. 0 when nothing remains (also when

@@ -1,13 +1,16 @@
 #include "Camera/MeshSupport.h"
 #include "Camera/NoiseAndWind.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/Seams/ScriptingBridge.h"
 #include "Testing/LogCapture.h"
 
 #include "CameraTestWorld.h"
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
+#include <string>
 
 class Mesh {};
 
@@ -138,6 +141,34 @@ TEST_F(GameObjectCallsTest, CreateWithoutNameAndAddUnknownClass) {
     EngineLogCapture log;
     EXPECT_EQ(AddComponentForScript(*go, "NoSuchClassAnywhere"), nullptr);
     EXPECT_GE(log.Count("NoSuchClassAnywhere"), 1);
+}
+
+// Script classes of the test: their names only.
+class NamedClasses final : public NullScriptingBridge {
+public:
+    std::map<ScriptingClassPtr, std::string> names;
+    std::string GetClassName(ScriptingClassPtr klass) override {
+        auto found = names.find(klass);
+        return found != names.end() ? found->second : std::string();
+    }
+};
+
+TEST_F(GameObjectCallsTest, AddComponentWithTypeAddsTheEngineClassOfThatName) {
+    NamedClasses bridge;
+    int a = 0, b = 0;
+    const auto cameraClass = reinterpret_cast<ScriptingClassPtr>(&a);
+    const auto unknownClass = reinterpret_cast<ScriptingClassPtr>(&b);
+    bridge.names = {{cameraClass, "Camera"}, {unknownClass, "Nope"}};
+    ScopedServiceInstall<ScriptingBridge> installed(ScriptingBridgeSlot(), bridge);
+    GameObject* go = CreateGameObjectForScript("Holder");
+    Component* added = AddComponentWithTypeForScript(*go, cameraClass);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetClassID(), 20);
+    EngineLogCapture log;
+    EXPECT_EQ(AddComponentWithTypeForScript(*go, unknownClass), nullptr);
+    EXPECT_EQ(log.Count("Can't add component because class 'Nope' doesn't exist!"), 1);
+    EXPECT_EQ(AddComponentWithTypeForScript(*go, nullptr), nullptr);
+    EXPECT_EQ(go->GetComponentCount(), 2);
 }
 
 } // namespace

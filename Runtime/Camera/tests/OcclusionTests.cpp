@@ -27,7 +27,9 @@ public:
     static constexpr int kClassID = 231; // no engine class uses it
     BoxRenderer(MemLabelId label, ObjectCreationMode mode) : Renderer(label, mode) {}
     int GetClassID() const override { return kClassID; }
-    void UpdateLocalAABB() override { GetBaseData().localAABB = AABB{Vector3f(0, 0, 0), Vector3f(1, 1, 1)}; }
+    void UpdateLocalAABB() override {
+        GetBaseData().localAABB = AABB{Vector3f(0, 0, 0), Vector3f(1, 1, 1)};
+    }
     static void RegisterClass() {
         ::RegisterClass(kClassID, Renderer::kClassID, "BoxRenderer", sizeof(BoxRenderer),
                         &ProduceObject<BoxRenderer>, false);
@@ -106,8 +108,8 @@ TEST_F(OcclusionTest, StaticOrderPlaceholdersAndVisibleStaticObjects) {
     CullingRendererScene& scene = *GetRendererScene();
     ASSERT_EQ(scene.GetNodeCount(), 4);
 
-    auto* settings = static_cast<SceneSettings*>(CreateObjectFromClassID(
-        SceneSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* settings = static_cast<SceneSettings*>(
+        CreateObjectFromClassID(SceneSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     SetManagerInContext(kSceneSettings, settings);
     // Objects: user 0 (r2, visible), 2 (r1), 7 (past the end: a placeholder, visible),
     // 1 (r0, visible).
@@ -115,7 +117,7 @@ TEST_F(OcclusionTest, StaticOrderPlaceholdersAndVisibleStaticObjects) {
     const std::vector<std::uint8_t> blob = {'O', 'K', 4, 0, 1, 2, 0, 7, 1, 1, 1};
     std::vector<std::uint8_t> stream = {std::uint8_t(blob.size()), 0, 0, 0};
     stream.insert(stream.end(), blob.begin(), blob.end());
-    stream.push_back(0); // alignment
+    stream.push_back(0);                                   // alignment
     stream.insert(stream.end(), {0, 0, 0, 0, 0, 0, 0, 0}); // empty object and portal lists
     {
         MemoryCacheReader source(stream);

@@ -7,6 +7,7 @@
 #include "Core/Log/LogMessage.h"
 #include "Core/Seams/ScriptingBridge.h"
 #include "Scene/AddComponent.h"
+#include "Time/TimeSource.h"
 
 #include <limits>
 
@@ -121,4 +122,10 @@ double EstimateRemainingDownloadTime(std::uint32_t bytesReceived, std::uint32_t 
         elapsed = 0.1;
     const double rate = double(bytesReceived) / elapsed;
     return remaining / rate;
+}
+
+double EstimateRemainingDownloadTime(std::uint32_t bytesReceived, std::uint32_t bytesExpected,
+                                     double startTime) {
+    return EstimateRemainingDownloadTime(bytesReceived, bytesExpected, startTime,
+                                         GetTimeSinceStartup());
 }

@@ -82,3 +82,6 @@ Component* AddComponentWithTypeForScript(GameObject& go, ScriptingClassPtr scrip
 // nothing was expected); +infinity while nothing has arrived and something remains.
 double EstimateRemainingDownloadTime(std::uint32_t bytesReceived, std::uint32_t bytesExpected,
                                      double startTime, double now);
+// The same at the current time since start-up.
+double EstimateRemainingDownloadTime(std::uint32_t bytesReceived, std::uint32_t bytesExpected,
+                                     double startTime);

@@ -12,8 +12,9 @@ int CullVisibleLists::TotalCount() const {
 }
 
 bool IsNodeVisible(const RendererSceneNode& node, const SceneCullingParameters& p) {
+    // A node whose removal waits for the end of the camera may lose its renderer meanwhile.
     if (node.layer >= 32 || !(p.layerMask & (1u << node.layer)) || node.renderer == nullptr ||
-        node.hidden)
+        node.hidden || node.removalPending)
         return false;
     if (node.lodMask != 0) {
         const std::uint8_t current =
@@ -74,7 +75,7 @@ void CullSceneWithoutOcclusion(const SceneCullingParameters& p, CullVisibleLists
         for (int i = 0; i < list.count; ++i) {
             const RendererSceneNode& node = list.nodes[i];
             if (node.layer >= 32 || !(p.layerMask & (1u << node.layer)) ||
-                node.renderer == nullptr || node.hidden)
+                node.renderer == nullptr || node.hidden || node.removalPending)
                 continue;
             if (node.lodMask != 0) {
                 const std::uint8_t current = node.lodGroupIndex >= 0 &&

@@ -136,6 +136,9 @@ TEST(RendererCulling, PlanarLayerDistanceAndHiddenNodes) {
     EXPECT_TRUE(IsNodeVisible(near, p));
     EXPECT_FALSE(IsNodeVisible(far, p));
     EXPECT_FALSE(IsNodeVisible(hidden, p));
+    RendererSceneNode pending = near;
+    pending.removalPending = true;
+    EXPECT_FALSE(IsNodeVisible(pending, p));
 }
 
 class CullingSceneTest : public CameraWorldTest {};

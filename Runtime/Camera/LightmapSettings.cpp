@@ -119,3 +119,8 @@ void RegisterLightmapSettingsClasses() {
     RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass, nullptr,
                            nullptr, nullptr);
 }
+
+LightmapTextureTable GetCurrentLightmapTable() {
+    const LightmapSettings* settings = GetLightmapSettings();
+    return settings != nullptr ? settings->GetTextureTable() : LightmapTextureTable{};
+}

@@ -33,8 +33,12 @@ struct LightmapTextureTable {
     int mode = 1;
 };
 
+// The current scene's lightmap sets (an empty table without lightmap settings).
+LightmapTextureTable GetCurrentLightmapTable();
+
 // What the draw set-up asks of materials and shaders (built by the shader system) and of
-// the scene's lightmap settings. A service slot (docs/SEAMS.md).
+// the scene's lightmap settings (by default the current LightmapSettings). A service slot
+// (docs/SEAMS.md).
 class RendererDrawServices {
 public:
     virtual ~RendererDrawServices() = default;
@@ -46,8 +50,8 @@ public:
     virtual void SetMaterialMatrix(int materialID, int propertyID, const float value[16]) = 0;
     // Whether the pass of the material's shader (active sub-shader) needs soft vegetation.
     virtual bool PassRequiresSoftVegetation(int materialID, int passIndex) = 0;
-    // The scene's lightmap sets (an empty table without lightmap settings).
-    virtual LightmapTextureTable GetLightmaps() = 0;
+    // The scene's lightmap sets.
+    virtual LightmapTextureTable GetLightmaps() { return GetCurrentLightmapTable(); }
 };
 class NullRendererDrawServices : public RendererDrawServices {
 public:
@@ -60,7 +64,6 @@ public:
     void SetMaterialColor(int, int, const float*) override {}
     void SetMaterialMatrix(int, int, const float*) override {}
     bool PassRequiresSoftVegetation(int, int) override { return false; }
-    LightmapTextureTable GetLightmaps() override { return LightmapTextureTable{}; }
 };
 ServiceSlot<RendererDrawServices>& RendererDrawServicesSlot();
 

@@ -248,4 +248,94 @@ TEST_F(CameraTest, CamerasRenderByDepthOffscreenFirstWithDeferredChanges) {
     EXPECT_EQ(device.Count("Clear"), 3);
 }
 
+// A camera added and one disabled while the cameras render: both changes wait for the end of
+// the pass; the disabled camera is still skipped when its turn comes.
+TEST_F(CameraTest, ChangesDuringThePassWaitForItsEnd) {
+    RecordingGfxDevice device;
+    ScopedServiceInstall<GfxDevice> installed(GfxDeviceSlot(), device);
+    Camera* first = MakeCamera("First");
+    Camera* second = MakeCamera("Second");
+    second->SetDepth(1.0f);
+    Camera* late = MakeCamera("Late");
+    late->SetEnabled(false);
+    RenderManager& manager = GetRenderManager();
+    class Changer final : public NullRenderPathLoops {
+    public:
+        Camera* disable = nullptr;
+        Camera* enable = nullptr;
+        std::vector<int> rendered;
+        void RenderForward(RenderLoop& loop, DynamicArray<RenderObjectEntry>&,
+                           bool opaque) override {
+            if (!opaque)
+                return;
+            rendered.push_back(loop.GetCamera().GetInstanceID());
+            if (disable != nullptr)
+                disable->SetEnabled(false);
+            if (enable != nullptr)
+                enable->SetEnabled(true);
+            disable = enable = nullptr;
+        }
+    } loops;
+    loops.disable = second;
+    loops.enable = late;
+    ScopedServiceInstall<RenderPathLoops> installedLoops(RenderPathLoopsSlot(), loops);
+    manager.RenderCameras();
+    EXPECT_EQ(loops.rendered, (std::vector<int>{first->GetInstanceID()}));
+    EXPECT_EQ(manager.GetOnscreenCameras(),
+              (std::vector<int>{first->GetInstanceID(), late->GetInstanceID()}));
+}
+
+TEST_F(CameraTest, OffscreenCamerasRenderInTheirOwnPass) {
+    Camera* onscreen = MakeCamera("On");
+    Camera* offscreen = MakeCamera("Off");
+    offscreen->SetTargetTexture(999);
+    class Recorder final : public NullRenderPathLoops {
+    public:
+        std::vector<int> rendered;
+        void RenderForward(RenderLoop& loop, DynamicArray<RenderObjectEntry>&,
+                           bool opaque) override {
+            if (opaque)
+                rendered.push_back(loop.GetCamera().GetInstanceID());
+        }
+    } loops;
+    ScopedServiceInstall<RenderPathLoops> installedLoops(RenderPathLoopsSlot(), loops);
+    GetRenderManager().RenderOffscreenCameras();
+    EXPECT_EQ(loops.rendered, (std::vector<int>{offscreen->GetInstanceID()}));
+    loops.rendered.clear();
+    GetRenderManager().RenderCameras();
+    EXPECT_EQ(loops.rendered, (std::vector<int>{onscreen->GetInstanceID()}));
+}
+
+TEST_F(CameraTest, RenderingPathFallbacks) {
+    Camera* camera = MakeCamera();
+    class Caps final : public NullCameraRenderServices {
+    public:
+        int defaultPath = 1, shaderLevel = 30;
+        bool prePass = false;
+        int GetDefaultRenderingPath() override { return defaultPath; }
+        int GetShaderLevel() override { return shaderLevel; }
+        bool SupportsLightPrePass() override { return prePass; }
+    } caps;
+    ScopedServiceInstall<CameraRenderServices> installed(CameraRenderServicesSlot(), caps);
+    struct Case {
+        int setting, defaultPath, shaderLevel;
+        bool prePass, orthographic;
+        int expected;
+    };
+    const Case cases[] = {
+        {-1, 1, 30, false, false, 1}, {-1, 0, 30, false, false, 0}, {2, 1, 30, false, false, 1},
+        {2, 1, 30, true, false, 2},   {2, 1, 30, true, true, 1},    {1, 1, 10, false, false, 0},
+        {2, 1, 10, false, false, 0},  {0, 1, 30, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        camera->SetRenderingPathSetting(c.setting);
+        caps.defaultPath = c.defaultPath;
+        caps.shaderLevel = c.shaderLevel;
+        caps.prePass = c.prePass;
+        camera->SetOrthographic(c.orthographic);
+        EXPECT_EQ(camera->GetRenderingPath(), c.expected)
+            << c.setting << " " << c.shaderLevel << " " << c.prePass << " " << c.orthographic;
+    }
+}
+
 } // namespace

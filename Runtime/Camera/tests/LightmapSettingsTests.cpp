@@ -38,6 +38,19 @@ TEST_F(LightmapSettingsTest, AppendingStopsAtTheLimit) {
     DestroySingleObject(settings);
 }
 
+TEST_F(LightmapSettingsTest, TheDrawSetUpReadsTheCurrentSettings) {
+    EXPECT_EQ(RendererDrawServicesSlot().Get().GetLightmaps().count, 0);
+    LightmapSettings* settings = Make();
+    settings->SetLightmaps(std::vector<LightmapData>(3));
+    settings->SetLightmapsMode(2);
+    SetManagerInContext(kLightmapSettings, settings);
+    const LightmapTextureTable table = RendererDrawServicesSlot().Get().GetLightmaps();
+    EXPECT_EQ(table.count, 3);
+    EXPECT_EQ(table.mode, 2);
+    SetManagerInContext(kLightmapSettings, nullptr);
+    DestroySingleObject(settings);
+}
+
 TEST_F(LightmapSettingsTest, DualLightmapsInForwardOnlyInDualMode) {
     LightmapSettings* settings = Make();
     settings->SetUseDualLightmapsInForward(true);

@@ -2,10 +2,10 @@
 // CPU skinning and vertex transform kernels used by the device's skinning and batching.
 //
 // FROZEN INTERFACE. The mesh system owns `SkinMeshInfo` and `DeformSkinnedMeshJob` and
-// completes them (its skinned-mesh renderer fills the record); the camera and render manager
-// owns the `TransformVertices` and `SkinVertices` kernels and replaces the scalar reference
-// bodies here with its optimised ones. Keep the signatures and the record's fields; results
-// must stay equal to the scalar reference within float rounding.
+// completes them (its skinned-mesh renderer fills the record). `TransformVertices` and
+// `SkinVertices` run on the vector kernels of Core/Math/VertexKernels.h (one interleaved
+// stream; other layouts take the scalar loops) and keep their contract: unit normals and
+// tangents. Keep the signatures and the record's fields.
 
 #include "Core/Math/VertexKernels.h" // BoneInfluence2, BoneInfluence and the kernels
 

@@ -13,13 +13,17 @@
 #include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
 #include "GfxDevice/GLES20/HeadlessDisplayGLES20.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
+#include "Shaders/Glazework/Lexer.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 
 #include <array>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -182,6 +186,29 @@ TEST_F(CameraPictureTest, CulledBoxesDrawInsideTheFrustumOnly) {
     EXPECT_EQ(covered, 16);
     scene.RemoveNode(1);
     scene.RemoveNode(0);
+}
+
+// The GLSL programs of the engine's depth shaders compile and link on the device.
+TEST_F(CameraPictureTest, DepthShaderProgramsCompile) {
+    for (const char* file : {"Camera-DepthTexture.shader", "Camera-DepthNormalTexture.shader"}) {
+        std::ifstream in(std::string(ONDRA_CAMERA_SHADERS_DIR) + "/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        ShaderErrors errors;
+        Glazework::GlazeworkLexer lexer(errors);
+        lexer.BeginText(source.c_str(), source.size());
+        std::string program;
+        for (int token = lexer.NextToken(); token != Glazework::kTokEnd; token = lexer.NextToken())
+            if (lexer.Value().text.rfind("!!GLES", 0) == 0)
+                program = lexer.Value().text;
+        lexer.EndText();
+        ASSERT_FALSE(program.empty()) << file;
+        GpuProgramCreationOutput output;
+        std::unique_ptr<GpuProgram> gpu(CreateGpuProgramFromText(program.c_str(), output));
+        ASSERT_NE(gpu, nullptr) << file;
+        EXPECT_TRUE(gpu->IsSupported()) << file;
+    }
 }
 
 } // namespace

@@ -68,7 +68,9 @@ Camera::Camera(MemLabelId label, ObjectCreationMode mode)
     m_ExplicitProjectionCopy.SetIdentity();
 }
 
-Camera::~Camera() = default;
+Camera::~Camera() {
+    m_DepthTextures.Release();
+}
 
 void Camera::RegisterClass() {
     if (FindClassRecord(Behaviour::kClassID) == nullptr)
@@ -835,6 +837,7 @@ void Camera::RenderWithCullResults(CullResults& results, int renderFlags) {
     m_LastPosition = position;
 
     GetRenderManager().SetCurrentCamera(this);
+    RenderCameraDepthTextures(*this, results, m_DepthTextures);
     SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
     RenderCamera(results, renderFlags);
     CameraRenderServices& services = CameraRenderServicesSlot().Get();
@@ -852,6 +855,7 @@ void Camera::RenderWithCullResults(CullResults& results, int renderFlags) {
         RenderCameraGUILayer(*this);
     if (!(renderFlags & kRenderFlagKeepIntermediates))
         m_IntermediateRenderers.ClearFrom(0);
+    m_DepthTextures.Release();
 }
 
 void Camera::RenderCamera(CullResults& results, int renderFlags) {

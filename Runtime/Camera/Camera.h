@@ -7,6 +7,7 @@
 // Main thread only.
 
 #include "Camera/CameraUtils.h"
+#include "Camera/DepthTextures.h"
 #include "Camera/IntermediateRenderer.h"
 #include "Core/Math/Color.h"
 #include "Core/Math/Matrix4x4.h"
@@ -163,6 +164,7 @@ public:
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
     IntermediateRendererList& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     bool UsesHDR() const { return m_UsingHDR; }
+    const CameraDepthTextures& GetDepthTextures() const { return m_DepthTextures; }
 
 private:
     void RecomputeAspectIfAutomatic();
@@ -215,6 +217,7 @@ private:
     std::string m_ReplacementTag;
     std::unique_ptr<RenderLoop> m_RenderLoop;
     IntermediateRendererList m_IntermediateRenderers;
+    CameraDepthTextures m_DepthTextures;
 };
 
 // Enters Camera's class callbacks (register, init with the transform-changed handler).

@@ -23,11 +23,11 @@ TEST(BuiltinShaders, EveryTextScansAndCarriesItsName) {
         const char* name;
         bool renderType;
     };
-    for (const Case c : {Case{"BlitCopy.shader", "Hidden/BlitCopy", false},
-                         Case{"Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture", true},
-                         Case{"Camera-DepthNormalTexture.shader",
-                              "Hidden/Camera-DepthNormalTexture", true},
-                         Case{"Internal-GUITexture.shader", "Hidden/Internal-GUITexture", false}}) {
+    for (const Case c :
+         {Case{"BlitCopy.shader", "Hidden/BlitCopy", false},
+          Case{"Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture", true},
+          Case{"Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture", true},
+          Case{"Internal-GUITexture.shader", "Hidden/Internal-GUITexture", false}}) {
         const std::string text = ReadShader(c.file);
         ASSERT_FALSE(text.empty()) << c.file;
         ShaderErrors errors;

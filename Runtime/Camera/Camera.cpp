@@ -11,7 +11,9 @@
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "Persistence/RenamedFieldRegistry.h"
+#include "Player/QualitySettings.h"
 #include "Scene/Transform.h"
 #include "Scene/TransformTransfer.h"
 #include "Serialize/RemapPPtrTransfer.h"
@@ -19,6 +21,7 @@
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Serialize/TransferMacros.h"
 #include "Serialize/TypeTreeBuilder.h"
+#include "Textures/Texture.h"
 #include "Time/TimeManager.h"
 #include "Utilities/EngineServices.h"
 
@@ -583,10 +586,43 @@ int Camera::GetRenderingPath() const {
     return path;
 }
 
+bool Camera::UsesIntermediateTarget() const {
+    if (GetRenderingPath() == kRenderPathPrePass)
+        return true;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (gGraphicsCaps.hasMultiSample && quality != nullptr &&
+        quality->GetCurrent().antiAliasing > 1)
+        return false;
+    return !m_ImageFilters.GetOpaqueFilters().empty();
+}
+
+bool Camera::ImageFiltersNeedScreenGrab() const {
+    if (!m_ImageFilters.HasAnyFilter())
+        return false;
+    if (UsesIntermediateTarget() || m_TargetTexture != 0)
+        return false;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (gGraphicsCaps.hasMultiSample && quality != nullptr &&
+        quality->GetCurrent().antiAliasing > 1)
+        return true;
+    return m_ClearFlags != kClearSkybox && m_ClearFlags != kClearSolidColor;
+}
+
+void Camera::RunImageFilters(bool opaqueStage) {
+    if (opaqueStage && m_ImageFilters.GetOpaqueFilters().empty())
+        return;
+    const bool intermediate = UsesIntermediateTarget();
+    const bool grab = ImageFiltersNeedScreenGrab();
+    auto* target = dynamic_cast<Texture*>(ResolveInstanceID(m_TargetTexture));
+    m_ImageFilters.RunStage(target, intermediate, opaqueStage, grab, m_UsingHDR);
+}
+
 void Camera::SetupRender(int renderFlags) {
     GfxDevice& device = GetGfxDevice();
     m_UsingHDR = false; // HDR buffers come with render textures
     m_LastRenderTarget = 0;
+    if (renderFlags & kRenderFlagPrepareImageFilters)
+        m_ImageFilters.Prepare(UsesIntermediateTarget(), m_UsingHDR, 1);
     RenderManager& manager = GetRenderManager();
     manager.SetCurrentViewport(RoundRectToInt(GetCameraTargetRect(false)));
     if ((renderFlags & kRenderFlagSetRenderTarget) && m_TargetDisplay == 0) {
@@ -846,6 +882,7 @@ void Camera::RenderWithCullResults(CullResults& results, int renderFlags) {
             services.RenderFlares(*this);
             services.InvokeOnRenderObject();
         }
+        RunImageFilters(false);
     }
     m_LastRenderTarget = m_TargetTexture;
     m_IsRendering = false;

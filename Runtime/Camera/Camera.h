@@ -8,6 +8,7 @@
 
 #include "Camera/CameraUtils.h"
 #include "Camera/DepthTextures.h"
+#include "Camera/ImageFilters.h"
 #include "Camera/IntermediateRenderer.h"
 #include "Core/Math/Color.h"
 #include "Core/Math/Matrix4x4.h"
@@ -166,6 +167,19 @@ public:
     bool UsesHDR() const { return m_UsingHDR; }
     const CameraDepthTextures& GetDepthTextures() const { return m_DepthTextures; }
 
+    // --- image filters ---
+    void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.AddFilter(filter); }
+    void RemoveImageFilter(Component& component, ImageFilter::Function function) {
+        m_ImageFilters.RemoveFilter(component, function);
+    }
+    ImageFilters& GetImageFilters() { return m_ImageFilters; }
+    // The camera renders into an intermediate texture (light pre-pass, or opaque filters
+    // without multisampling).
+    bool UsesIntermediateTarget() const;
+    bool ImageFiltersNeedScreenGrab() const;
+    // The opaque stage (after the opaque objects) or the final stage of the chain.
+    void RunImageFilters(bool opaqueStage);
+
 private:
     void RecomputeAspectIfAutomatic();
     void ResortInManager();
@@ -218,6 +232,7 @@ private:
     std::unique_ptr<RenderLoop> m_RenderLoop;
     IntermediateRendererList m_IntermediateRenderers;
     CameraDepthTextures m_DepthTextures;
+    ImageFilters m_ImageFilters;
 };
 
 // Enters Camera's class callbacks (register, init with the transform-changed handler).

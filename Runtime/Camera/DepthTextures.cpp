@@ -8,8 +8,7 @@
 #include "Player/QualitySettings.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
 
-ONDRA_DEFINE_SERVICE_SLOT(DepthTextureServicesSlot, DepthTextureServices,
-                          NullDepthTextureServices)
+ONDRA_DEFINE_SERVICE_SLOT(DepthTextureServicesSlot, DepthTextureServices, NullDepthTextureServices)
 
 void CameraDepthTextures::Release() {
     DepthTextureServices& services = DepthTextureServicesSlot().Get();
@@ -75,9 +74,9 @@ void RenderCameraDepthTextures(Camera& camera, CullResults& results,
     bool rendered = false;
     if (modes & kDepthTextureDepth) {
         const float white[4] = {1, 1, 1, 1};
-        rendered |= RenderDepthTexture(camera, results, services.GetDepthShader(),
-                                       kDepthTextureDepthFormat, white, "_CameraDepthTexture",
-                                       textures.depth);
+        rendered |=
+            RenderDepthTexture(camera, results, services.GetDepthShader(), kDepthTextureDepthFormat,
+                               white, "_CameraDepthTexture", textures.depth);
     }
     if (modes & kDepthTextureDepthNormals) {
         const float normalsClear[4] = {0.5f, 0.5f, 1, 1};

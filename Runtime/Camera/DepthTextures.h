@@ -55,5 +55,4 @@ struct CameraDepthTextures {
 
 // Renders the textures the camera's depth-texture mode asks for (and the soft-particle
 // keyword); the light pre-pass supplies its own.
-void RenderCameraDepthTextures(Camera& camera, CullResults& results,
-                               CameraDepthTextures& textures);
+void RenderCameraDepthTextures(Camera& camera, CullResults& results, CameraDepthTextures& textures);

@@ -6,12 +6,22 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "Textures/Texture.h"
+#include "Utilities/EngineServices.h"
 
 #include <algorithm>
 
 ONDRA_DEFINE_SERVICE_SLOT(BlitServicesSlot, BlitServices, NullBlitServices)
+ONDRA_DEFINE_SERVICE_SLOT(ImageFilterTexturesSlot, ImageFilterTextures, NullImageFilterTextures)
 
 namespace {
+
+struct RunningStage {
+    bool running = false;
+    Texture* firstSource = nullptr;
+    Texture* destination = nullptr;
+};
+RunningStage g_Stage;
+bool g_LoggedUnavailable = false;
 
 int ComponentIndex(Component* component) {
     GameObject* go = component != nullptr ? component->GetGameObjectPtr() : nullptr;
@@ -61,6 +71,119 @@ void ImageFilters::RemoveFilter(Component& component, ImageFilter::Function func
     };
     m_Opaque.erase(std::remove_if(m_Opaque.begin(), m_Opaque.end(), matches), m_Opaque.end());
     m_Final.erase(std::remove_if(m_Final.begin(), m_Final.end(), matches), m_Final.end());
+}
+
+bool ImageFilters::IsFilterRunning() {
+    return g_Stage.running;
+}
+
+Texture* ImageFilters::GetOpaqueStageOutput(bool intermediate, bool grab) const {
+    if (!m_Opaque.empty() && (!m_Final.empty() || intermediate) && (intermediate || !grab))
+        return m_Second;
+    return m_First;
+}
+
+void ImageFilters::ReleaseChainTexture(Texture*& slot) {
+    if (slot != nullptr)
+        ImageFilterTexturesSlot().Get().Release(slot);
+    slot = nullptr;
+}
+
+void ImageFilters::Prepare(bool intermediate, bool hdr, int antiAliasing) {
+    if (!HasAnyFilter() && !intermediate)
+        return;
+    ImageFilterTextures& textures = ImageFilterTexturesSlot().Get();
+    if (!textures.IsAvailable()) {
+        if (!g_LoggedUnavailable) {
+            ONDRA_ERROR("can't use image filters (npot-RT are not supported or RT are disabled "
+                        "completely)");
+            g_LoggedUnavailable = true;
+        }
+        return;
+    }
+    const bool linear = GetActiveColorSpace() == 1;
+    ReleaseChainTexture(m_First);
+    ReleaseChainTexture(m_Second);
+    m_First = textures.GetTemporary(true, hdr, linear, antiAliasing);
+    bool convertsToLDR = false;
+    for (const ImageFilter& f : m_Opaque)
+        convertsToLDR |= f.convertsToLDR;
+    m_Second = textures.GetTemporary(false, hdr && !convertsToLDR, linear, antiAliasing);
+}
+
+void ImageFilters::RunStage(Texture* target, bool intermediate, bool opaqueStage, bool grab,
+                            bool hdr) {
+    ImageFilterTextures& textures = ImageFilterTexturesSlot().Get();
+    if (!textures.IsAvailable())
+        return;
+    m_CurrentTarget = textures.GetActive();
+    Texture* source;
+    Texture* destination;
+    if (opaqueStage) {
+        source = m_First;
+        destination = (!grab && !m_Final.empty()) || intermediate ? m_Second : target;
+    } else {
+        source = GetOpaqueStageOutput(intermediate, grab);
+        destination = target;
+    }
+    const std::vector<ImageFilter> list = opaqueStage ? m_Opaque : m_Final;
+    const RunningStage saved = g_Stage;
+    g_Stage.firstSource = source;
+    g_Stage.destination = destination;
+    const bool hdrAtStart = hdr;
+    Texture* spare = nullptr;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const ImageFilter& filter = list[i];
+        Texture* out = destination;
+        if (i + 1 < list.size()) {
+            if (filter.convertsToLDR && hdr) {
+                // Later filters work in low dynamic range.
+                Texture* ldr = textures.GetTemporary(false, false, false, 1);
+                if (spare != nullptr) {
+                    if (spare == m_First)
+                        m_First = ldr;
+                    else if (spare == m_Second)
+                        m_Second = ldr;
+                    textures.Release(spare);
+                }
+                spare = ldr;
+                hdr = false;
+            }
+            if (spare == nullptr)
+                spare = textures.GetTemporary(false, hdr, false, 1);
+            out = spare;
+        }
+        g_Stage.running = true;
+        filter.function(*filter.component, source, out);
+        g_Stage.running = false;
+        if (hdrAtStart && filter.convertsToLDR && !hdr && source != nullptr &&
+            !IsChainTexture(source) && source != spare) {
+            textures.Release(source);
+            source = nullptr;
+        }
+        textures.CorrectVerticalTexelSize(source);
+        Texture* oldSource = source;
+        source = out;
+        spare = oldSource == destination ? nullptr : oldSource;
+    }
+    if (list.empty()) {
+        if (!opaqueStage && intermediate) {
+            Blit(source, destination);
+            m_CurrentTarget = destination;
+        }
+    } else {
+        m_CurrentTarget = destination;
+    }
+    if (spare != nullptr && !IsChainTexture(spare) && spare != destination)
+        textures.Release(spare);
+    if (!opaqueStage) {
+        if (m_CurrentTarget == m_Second)
+            m_CurrentTarget = nullptr;
+        ReleaseChainTexture(m_First);
+        ReleaseChainTexture(m_Second);
+    }
+    GetGfxDevice().SetSRGBWrite(false);
+    g_Stage = saved;
 }
 
 void ImageFilters::Blit(Texture* source, Texture* destination) {

@@ -39,6 +39,30 @@ public:
 };
 ServiceSlot<BlitServices>& BlitServicesSlot();
 
+// The temporary render textures of the chain (the render-texture module provides them; a
+// service slot). Null: render textures unavailable, so filters do not run.
+class ImageFilterTextures {
+public:
+    virtual ~ImageFilterTextures() = default;
+    // Non-power-of-two render textures supported and render textures enabled.
+    virtual bool IsAvailable() = 0;
+    // Screen size, depth buffer when asked, default or HDR format, sRGB when linear and not
+    // HDR, the anti-aliasing; its vertical texel size corrected. Null when none is free.
+    virtual Texture* GetTemporary(bool withDepth, bool hdr, bool linear, int antiAliasing) = 0;
+    virtual void Release(Texture* texture) = 0;
+    virtual Texture* GetActive() = 0;
+    // The vertical texel orientation for a texture read upright.
+    virtual void CorrectVerticalTexelSize(Texture*) {}
+};
+class NullImageFilterTextures : public ImageFilterTextures {
+public:
+    bool IsAvailable() override { return false; }
+    Texture* GetTemporary(bool, bool, bool, int) override { return nullptr; }
+    void Release(Texture*) override {}
+    Texture* GetActive() override { return nullptr; }
+};
+ServiceSlot<ImageFilterTextures>& ImageFilterTexturesSlot();
+
 // One filter: the component, the function it runs (component, source, destination).
 struct ImageFilter {
     using Function = void (*)(Component& component, Texture* source, Texture* destination);
@@ -58,11 +82,31 @@ public:
     const std::vector<ImageFilter>& GetFinalFilters() const { return m_Final; }
     bool HasAnyFilter() const { return !m_Opaque.empty() || !m_Final.empty(); }
 
+    // The chain's textures for this render (intermediate target I, HDR, anti-aliasing).
+    void Prepare(bool intermediate, bool hdr, int antiAliasing);
+    // Runs the opaque or the final stage into `target` (null: the back buffer); `grab` is the
+    // camera's screen-grab decision.
+    void RunStage(Texture* target, bool intermediate, bool opaqueStage, bool grab, bool hdr);
+    Texture* GetFirstTexture() const { return m_First; }
+    Texture* GetSecondTexture() const { return m_Second; }
+    Texture* GetCurrentTarget() const { return m_CurrentTarget; }
+    Texture* GetOpaqueStageOutput(bool intermediate, bool grab) const;
+
     static void Blit(Texture* source, Texture* destination);
+    // While a filter runs: whether one does, and the stage's first source and destination.
+    static bool IsFilterRunning();
 
 private:
+    void ReleaseChainTexture(Texture*& slot);
+    bool IsChainTexture(const Texture* t) const {
+        return t != nullptr && (t == m_First || t == m_Second);
+    }
+
     std::vector<ImageFilter> m_Opaque;
     std::vector<ImageFilter> m_Final;
+    Texture* m_First = nullptr;
+    Texture* m_Second = nullptr;
+    Texture* m_CurrentTarget = nullptr;
 };
 
 // Draws the full-screen quad with the material: pass -1 every pass, else that pass ("Invalid

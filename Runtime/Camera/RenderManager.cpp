@@ -90,6 +90,7 @@ void RenderSceneForCamera(RenderLoop& loop, int renderPath, CullResults& results
     if (loop.GetCamera().GetClearFlags() == kClearSkybox)
         loops.RenderSkybox(loop.GetCamera());
     device.SetSRGBWrite(false);
+    loop.GetCamera().RunImageFilters(true);
 
     loop.SetQueueRange(2501, 5000);
     if (renderPath == kRenderPathVertex)

@@ -24,7 +24,8 @@ public:
     int GetDepthShader() override { return depthShader; }
     int GetDepthNormalsShader() override { return normalsShader; }
     void* BeginDepthTexture(Camera&, int format, const float color[4]) override {
-        calls.push_back("begin " + std::to_string(format) + " " + std::to_string(int(color[0] * 10)));
+        calls.push_back("begin " + std::to_string(format) + " " +
+                        std::to_string(int(color[0] * 10)));
         return &storage[textures++ % 8];
     }
     void Release(void*) override { calls.push_back("release"); }
@@ -88,7 +89,7 @@ protected:
     TaggedShaders shaders;
     ScopedServiceInstall<DepthTextureServices> installedDepth{DepthTextureServicesSlot(), depth};
     ScopedServiceInstall<RenderObjectServices> installedShaders{RenderObjectServicesSlot(),
-                                                               shaders};
+                                                                shaders};
 };
 
 TEST_F(DepthTexturesTest, ModesDrawTaggedObjectsAndReleaseAfterTheRender) {
@@ -102,8 +103,8 @@ TEST_F(DepthTexturesTest, ModesDrawTaggedObjectsAndReleaseAfterTheRender) {
         {1, {"begin 1 10", "_CameraDepthTexture", "release"}, 1},
         {2, {"begin 0 5", "_CameraDepthNormalsTexture", "release"}, 1},
         {3,
-         {"begin 1 10", "_CameraDepthTexture", "begin 0 5", "_CameraDepthNormalsTexture",
-          "release", "release"},
+         {"begin 1 10", "_CameraDepthTexture", "begin 0 5", "_CameraDepthNormalsTexture", "release",
+          "release"},
          2},
     };
     for (const Case& c : cases) {

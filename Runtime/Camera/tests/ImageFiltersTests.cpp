@@ -1,5 +1,7 @@
+#include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
 #include "Camera/ImageFilters.h"
+#include "Camera/RenderManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -106,6 +108,95 @@ TEST_F(FlippedBlitTest, FlippedSourceReversesV) {
     ASSERT_EQ(coords.size(), 4u);
     EXPECT_EQ(coords[0].arguments.substr(0, 4), "0, 1");
     EXPECT_EQ(coords[1].arguments.substr(0, 4), "0, 0");
+}
+
+} // namespace
+
+namespace {
+
+struct FilterCall {
+    Component* component;
+    Texture* source;
+    Texture* destination;
+};
+std::vector<FilterCall> g_Calls;
+void RecordFilter(Component& c, Texture* s, Texture* d) {
+    g_Calls.push_back({&c, s, d});
+}
+
+class PoolTextures final : public NullImageFilterTextures {
+public:
+    std::vector<Texture2D*> made;
+    std::vector<Texture*> released;
+    bool IsAvailable() override { return true; }
+    Texture* GetTemporary(bool, bool, bool, int) override {
+        auto* t = static_cast<Texture2D*>(
+            CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        t->InitTexture(4, 4, kTexFormatARGB32, 0);
+        made.push_back(t);
+        return t;
+    }
+    void Release(Texture* t) override { released.push_back(t); }
+};
+
+TEST_F(FlippedBlitTest, StagesPassThePictureAlongAndReleaseTheirTextures) {
+    PoolTextures pool;
+    ScopedServiceInstall<ImageFilterTextures> installed(ImageFilterTexturesSlot(), pool);
+    GameObject* go = CreateGameObject("Filters", "Transform", "Camera", "GUILayer", nullptr);
+    Component* c1 = go->GetComponentAtIndex(1);
+    Component* c2 = go->GetComponentAtIndex(2);
+    ImageFilters chain;
+    chain.AddFilter({c1, &RecordFilter, false, true}); // opaque
+    chain.AddFilter({c1, &RecordFilter, false, false});
+    chain.AddFilter({c2, &RecordFilter, false, false});
+    g_Calls.clear();
+    chain.Prepare(false, false, 1);
+    ASSERT_EQ(pool.made.size(), 2u);
+    Texture* first = chain.GetFirstTexture();
+    Texture* second = chain.GetSecondTexture();
+    // Opaque stage: first -> second (final filters follow).
+    chain.RunStage(nullptr, false, true, false, false);
+    ASSERT_EQ(g_Calls.size(), 1u);
+    EXPECT_EQ(g_Calls[0].source, first);
+    EXPECT_EQ(g_Calls[0].destination, second);
+    // Final stage: second -> spare -> the back buffer.
+    chain.RunStage(nullptr, false, false, false, false);
+    ASSERT_EQ(g_Calls.size(), 3u);
+    EXPECT_EQ(g_Calls[1].source, second);
+    EXPECT_EQ(g_Calls[1].component, c1);
+    Texture* spare = g_Calls[1].destination;
+    EXPECT_NE(spare, nullptr);
+    EXPECT_NE(spare, second);
+    EXPECT_EQ(g_Calls[2].source, spare);
+    EXPECT_EQ(g_Calls[2].destination, nullptr);
+    EXPECT_FALSE(ImageFilters::IsFilterRunning());
+    // Everything went back to the pool: the spare, then the chain's two textures.
+    EXPECT_EQ(pool.released.size(), 3u);
+    EXPECT_EQ(chain.GetFirstTexture(), nullptr);
+    for (Texture2D* t : pool.made)
+        DestroySingleObject(t);
+}
+
+TEST_F(FlippedBlitTest, CamerasRunTheirFinalFiltersAndUnavailableTexturesAreReportedOnce) {
+    GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    auto* camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+    camera->AddImageFilter({camera, &RecordFilter, false, false});
+    g_Calls.clear();
+    {
+        EngineLogCapture log;
+        GetRenderManager().RenderCameras();
+        GetRenderManager().RenderCameras();
+        EXPECT_LE(log.Count("can't use image filters"), 1);
+    }
+    EXPECT_TRUE(g_Calls.empty()); // no render textures: no filter runs
+    PoolTextures pool;
+    ScopedServiceInstall<ImageFilterTextures> installed(ImageFilterTexturesSlot(), pool);
+    GetRenderManager().RenderCameras();
+    ASSERT_EQ(g_Calls.size(), 1u);
+    EXPECT_EQ(g_Calls[0].source, pool.made.front());
+    EXPECT_EQ(g_Calls[0].destination, nullptr);
+    for (Texture2D* t : pool.made)
+        DestroySingleObject(t);
 }
 
 } // namespace

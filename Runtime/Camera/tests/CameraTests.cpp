@@ -2,6 +2,8 @@
 #include "Camera/CullingScene.h"
 #include "Camera/RenderManager.h"
 #include "Core/BaseObject/GameObject.h"
+#include "GfxDevice/BuiltinShaderParams.h"
+#include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "Persistence/RenamedFieldRegistry.h"
@@ -20,6 +22,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -336,6 +339,56 @@ TEST_F(CameraTest, RenderingPathFallbacks) {
         EXPECT_EQ(camera->GetRenderingPath(), c.expected)
             << c.setting << " " << c.shaderLevel << " " << c.prePass << " " << c.orthographic;
     }
+}
+
+TEST_F(CameraTest, ExplicitProjectionsNearFarAndTheSkyboxCopy) {
+    Camera* camera = MakeCamera();
+    camera->SetAspect(1.0f);
+    EXPECT_FLOAT_EQ(camera->GetProjectionNear(), 0.3f);
+    Matrix4x4f explicitProjection;
+    explicitProjection.SetPerspective(90.0f, 1.0f, 2.0f, 50.0f);
+    camera->SetProjectionMatrix(explicitProjection);
+    EXPECT_NEAR(camera->GetProjectionNear(), 2.0f, 1e-4f);
+    EXPECT_NEAR(camera->GetProjectionFar(), 50.0f, 1e-2f);
+    // The copy of the explicit projection shapes the skybox projection at another near.
+    const Matrix4x4f sky = camera->GetProjectionWithNear(0.5f);
+    EXPECT_NEAR(sky.m_Data[0], explicitProjection.m_Data[0], 1e-4f);
+    // An oblique projection (non-zero m2) is not copied.
+    Matrix4x4f oblique = explicitProjection;
+    oblique.m_Data[2] = 0.25f;
+    camera->SetProjectionMatrix(oblique);
+    EXPECT_NEAR(camera->GetProjectionWithNear(0.5f).m_Data[0], explicitProjection.m_Data[0], 1e-4f);
+    EXPECT_FLOAT_EQ(camera->GetProjectionNear(), 0.3f); // not diagonal: the fields
+    camera->ResetProjectionMatrix();
+    EXPECT_NEAR(camera->GetProjectionMatrix().m_Data[0], 1.0f / std::tan(0.5236f), 1e-3f);
+}
+
+TEST_F(CameraTest, ShaderValuesOfTheCamera) {
+    Camera* camera = MakeCamera();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 200, 100));
+    camera->SetNear(0.5f);
+    camera->SetFar(100.0f);
+    camera->SetupRender(kRenderFlagSetRenderTarget);
+    const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    auto vector = [&](const char* name) {
+        int index = -1;
+        EXPECT_TRUE(FindBuiltinVectorParam(name, index)) << name;
+        return index >= 0 ? values.GetVectorParam(index) : Vector4f(0, 0, 0, 0);
+    };
+    const Vector4f screen = vector("_ScreenParams");
+    EXPECT_FLOAT_EQ(screen.x, 200.0f);
+    EXPECT_FLOAT_EQ(screen.w, 1.01f);
+    const Vector4f projection = vector("_ProjectionParams");
+    EXPECT_FLOAT_EQ(projection.y, 0.5f);
+    EXPECT_FLOAT_EQ(projection.w, 0.01f);
+    const Vector4f z = vector("_ZBufferParams");
+    EXPECT_FLOAT_EQ(z.x, 1.0f - 200.0f);
+    EXPECT_FLOAT_EQ(z.y, 200.0f);
+    EXPECT_FLOAT_EQ(vector("ondra_ColorSpaceGrey").x, 0.5f);
+    int viewport[4];
+    GetGfxDevice().GetViewport(viewport);
+    EXPECT_EQ(viewport[2], 200);
+    EXPECT_EQ(GetRenderManager().GetCurrentViewport(), (RectInt{0, 0, 200, 100}));
 }
 
 } // namespace

@@ -336,9 +336,14 @@ float Camera::GetProjectionFar() {
 // --- rectangles ---
 
 Rectf Camera::GetCameraTargetRect(bool zeroOrigin) const {
-    // Render-texture targets come with the render-texture module; until then every camera
-    // draws into the render manager's window.
-    const Rectf window = GetRenderManager().GetWindowRect();
+    // A target surface of its own gives the size; otherwise the render manager's window.
+    Rectf window = GetRenderManager().GetWindowRect();
+    int width = 0, height = 0;
+    if (m_TargetColors[0] != nullptr &&
+        RenderTargetStateSlot().Get().GetSurfaceSize(m_TargetColors[0], width, height)) {
+        window = Rectf(0, 0, float(width), float(height));
+        zeroOrigin = true;
+    }
     const float ox = zeroOrigin ? 0.0f : window.x, oy = zeroOrigin ? 0.0f : window.y;
     const Rectf& v = m_NormalizedViewPortRect;
     Rectf r(ox + v.x * window.width, oy + v.y * window.height, v.width * window.width,
@@ -418,6 +423,53 @@ void Camera::SetTargetTexture(int renderTextureID) {
     RecomputeAspectIfAutomatic();
     if (IsActiveAndEnabled())
         ResortInManager();
+}
+
+bool Camera::SetTargetBuffers(RenderSurfaceBase* const* colors, int count,
+                              RenderSurfaceBase* depth) {
+    count = std::clamp(count, 1, 4);
+    int screen = 0;
+    for (int i = 0; i < count; ++i)
+        screen += colors[i] == nullptr ? 1 : 0;
+    if (screen != 0 && screen != count) {
+        LogMessage("You're trying to mix color buffers from RenderTexture and from screen.", 0, "",
+                   0, kLogModeError, GetInstanceID());
+        return false;
+    }
+    if ((screen != 0) != (depth == nullptr)) {
+        LogMessage("You're trying to mix color and depth buffers from RenderTexture and from "
+                   "screen.",
+                   0, "", 0, kLogModeError, GetInstanceID());
+        return false;
+    }
+    if (screen == 0) {
+        RenderTargetState& targets = RenderTargetStateSlot().Get();
+        int w0 = 0, h0 = 0;
+        const bool known = targets.GetSurfaceSize(colors[0], w0, h0);
+        for (int i = 1; i <= count && known; ++i) {
+            RenderSurfaceBase* other = i < count ? colors[i] : depth;
+            int w = 0, h = 0;
+            if (targets.GetSurfaceSize(other, w, h) && (w != w0 || h != h0)) {
+                LogMessage("Camera.SetTargetBuffers can only accept RenderBuffers with same size.",
+                           0, "", 0, kLogModeError, GetInstanceID());
+                return false;
+            }
+        }
+    }
+    bool changed = count != m_TargetColorCount || depth != m_TargetDepth;
+    for (int i = 0; i < 4; ++i) {
+        RenderSurfaceBase* value = i < count ? colors[i] : nullptr;
+        changed |= value != m_TargetColors[i];
+        m_TargetColors[i] = value;
+    }
+    m_TargetColorCount = count;
+    m_TargetDepth = depth;
+    if (changed) {
+        RecomputeAspectIfAutomatic();
+        if (IsActiveAndEnabled())
+            ResortInManager();
+    }
+    return true;
 }
 
 void Camera::SetLayerCullDistances(const float distances[32]) {
@@ -625,8 +677,21 @@ void Camera::SetupRender(int renderFlags) {
         m_ImageFilters.Prepare(UsesIntermediateTarget(), m_UsingHDR, 1);
     RenderManager& manager = GetRenderManager();
     manager.SetCurrentViewport(RoundRectToInt(GetCameraTargetRect(false)));
+    if (renderFlags & kRenderFlagSetRenderTarget) {
+        // The camera's own buffers (the back buffer's where it has none).
+        RenderSurfaceBase* colors[4];
+        for (int i = 0; i < 4; ++i)
+            colors[i] = m_TargetColors[i];
+        if (colors[0] == nullptr)
+            colors[0] = device.GetBackBufferColorSurface();
+        RenderSurfaceBase* depth =
+            m_TargetDepth != nullptr ? m_TargetDepth : device.GetBackBufferDepthSurface();
+        device.SetRenderTargets(m_TargetColorCount, colors, depth, 0, -1);
+    }
     if ((renderFlags & kRenderFlagSetRenderTarget) && m_TargetDisplay == 0) {
-        const RectInt viewport = FlipScreenRectIfNeeded(device, manager.GetCurrentViewport());
+        const RectInt viewport = m_TargetColors[0] == nullptr
+                                     ? FlipScreenRectIfNeeded(device, manager.GetCurrentViewport())
+                                     : RoundRectToInt(GetRenderRectangle());
         device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     }
     device.SetProjectionMatrix(GetProjectionMatrix().m_Data);

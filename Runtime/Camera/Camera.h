@@ -20,6 +20,7 @@
 #include <string>
 
 class RenderLoop;
+struct RenderSurfaceBase;
 struct CullResults;
 struct SceneCullingParameters;
 
@@ -112,6 +113,13 @@ public:
     // A render texture (instance ID, 0 = the back buffer); moves the camera between the
     // on-screen and off-screen lists.
     void SetTargetTexture(int renderTextureID);
+    // Colour buffers (1 to 4; null: the back buffer's) and the depth buffer the camera draws
+    // into. Mixed render-texture and screen buffers, or buffers of different sizes, are
+    // refused with an error and change nothing.
+    bool SetTargetBuffers(RenderSurfaceBase* const* colors, int count, RenderSurfaceBase* depth);
+    int GetTargetColorBufferCount() const { return m_TargetColorCount; }
+    RenderSurfaceBase* GetTargetColorBuffer(int index) const { return m_TargetColors[index]; }
+    RenderSurfaceBase* GetTargetDepthBuffer() const { return m_TargetDepth; }
     std::uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
     void SetTargetDisplay(std::uint32_t display) { m_TargetDisplay = display; }
     bool GetHDR() const { return m_HDR != 0; }
@@ -233,6 +241,9 @@ private:
     IntermediateRendererList m_IntermediateRenderers;
     CameraDepthTextures m_DepthTextures;
     ImageFilters m_ImageFilters;
+    RenderSurfaceBase* m_TargetColors[4] = {};
+    int m_TargetColorCount = 1;
+    RenderSurfaceBase* m_TargetDepth = nullptr; // null: the back buffer's
 };
 
 // Enters Camera's class callbacks (register, init with the transform-changed handler).

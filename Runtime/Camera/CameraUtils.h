@@ -26,6 +26,8 @@ public:
     virtual bool IsRenderTextureActive() = 0;
     // Whether the device draws with half-texel offsets (no device of this engine does).
     virtual bool UsesHalfTexelOffset() { return false; }
+    // Size of a render surface (false when unknown: the back buffer's size is the window's).
+    virtual bool GetSurfaceSize(const void* surface, int& width, int& height) { return false; }
 };
 class NullRenderTargetState : public RenderTargetState {
 public:

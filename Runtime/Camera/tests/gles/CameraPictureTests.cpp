@@ -23,6 +23,7 @@
 
 #include <array>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -101,6 +102,71 @@ TEST_F(CameraPictureTest, TwoCamerasClearTheirViewports) {
             ASSERT_EQ(At(pixels, x, y), expected) << x << "," << y;
         }
     }
+}
+
+// Surfaces of the test with their sizes.
+class SurfaceSizes final : public NullRenderTargetState {
+public:
+    std::map<const void*, std::pair<int, int>> sizes;
+    bool GetSurfaceSize(const void* surface, int& width, int& height) override {
+        auto found = sizes.find(surface);
+        if (found == sizes.end())
+            return false;
+        width = found->second.first;
+        height = found->second.second;
+        return true;
+    }
+};
+
+TEST_F(CameraPictureTest, CameraClearsItsOwnTargetBuffers) {
+    GfxDevice& device = GetGfxDevice();
+    const TextureID colorTexture = device.CreateTextureID();
+    const TextureID depthTexture = device.CreateTextureID();
+    RenderSurfaceHandle color =
+        device.CreateRenderColorSurface(colorTexture, 8, 8, 1, 0, 2, 0 /* ARGB32 */, 0);
+    RenderSurfaceHandle depth =
+        device.CreateRenderDepthSurface(depthTexture, 8, 8, 1, 2, 1 /* 16-bit */, 0);
+    ASSERT_NE(color, nullptr);
+    ASSERT_NE(depth, nullptr);
+    SurfaceSizes sizes;
+    sizes.sizes = {{color, {8, 8}}, {depth, {8, 8}}};
+    ScopedServiceInstall<RenderTargetState> installed(RenderTargetStateSlot(), sizes);
+    // The target starts black; the camera clears the left half of it.
+    device.SetRenderTargets(1, &color, depth, 0, -1);
+    device.SetViewport(0, 0, 8, 8);
+    const float black[4] = {0, 0, 0, 1};
+    device.Clear(7, black, 1.0f, 0);
+    Camera* camera = MakeCamera("Target", Rectf(0, 0, 0.5f, 1), ColorRGBAf(1, 0.5f, 0, 1), 0);
+    ASSERT_TRUE(camera->SetTargetBuffers(&color, 1, depth));
+    RenderSurfaceHandle mixed[2] = {color, nullptr};
+    {
+        EngineLogCapture log;
+        EXPECT_FALSE(camera->SetTargetBuffers(mixed, 2, depth));
+        EXPECT_EQ(log.Count("You're trying to mix color buffers from RenderTexture and from "
+                            "screen."),
+                  1);
+    }
+    EXPECT_FLOAT_EQ(camera->GetCameraTargetRect(false).width, 4.0f);
+    device.BeginFrame();
+    GetRenderManager().RenderCameras();
+    device.EndFrame();
+    device.SetRenderTargets(1, &color, depth, 0, -1);
+    std::vector<uint8_t> pixels(8 * 8 * 4);
+    gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gGL.glReadPixels(0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t* p = &pixels[(size_t(y) * 8 + size_t(x)) * 4];
+            const Pixel expected = x < 4 ? Pixel{255, 128, 0, 255} : Pixel{0, 0, 0, 255};
+            ASSERT_EQ((Pixel{p[0], p[1], p[2], p[3]}), expected) << x << "," << y;
+        }
+    }
+    RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+    device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
+    RenderSurfaceHandle none = nullptr;
+    EXPECT_TRUE(camera->SetTargetBuffers(&none, 1, nullptr)); // back to the screen
+    device.DestroyRenderSurface(color);
+    device.DestroyRenderSurface(depth);
 }
 
 // A renderer of the test: an axis-aligned box drawn as one immediate quad of its bounds'

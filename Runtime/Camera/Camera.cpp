@@ -881,6 +881,9 @@ void Camera::PrepareSceneCullingParameters(int requestFlags, int renderPath, Cul
 
 void Camera::Render(int renderFlags, int replacementShaderID, const std::string& tag) {
     UpdateAllRenderers();
+    CameraRenderServices& services = CameraRenderServicesSlot().Get();
+    services.UpdateCanvasesForRender();
+    services.RenderCanvasesForCamera(*this);
     RenderManager& manager = GetRenderManager();
     GfxDevice& device = GetGfxDevice();
     Camera* savedCamera = manager.GetCurrentCamera();

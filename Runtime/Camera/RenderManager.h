@@ -92,6 +92,10 @@ public:
     // Lens flares and OnRenderObject listeners belong to their modules.
     virtual void RenderFlares(Camera&) {}
     virtual void InvokeOnRenderObject() {}
+    // The canvas module's hooks for a script-requested render: bring every canvas up to date
+    // and raise the will-render-canvases event, then prepare the canvases of the camera.
+    virtual void UpdateCanvasesForRender() {}
+    virtual void RenderCanvasesForCamera(Camera&) {}
 };
 class NullCameraRenderServices : public CameraRenderServices {};
 ServiceSlot<CameraRenderServices>& CameraRenderServicesSlot();

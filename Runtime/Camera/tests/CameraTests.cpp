@@ -391,4 +391,27 @@ TEST_F(CameraTest, ShaderValuesOfTheCamera) {
     EXPECT_EQ(GetRenderManager().GetCurrentViewport(), (RectInt{0, 0, 200, 100}));
 }
 
+TEST_F(CameraTest, ScriptRenderAsksForCanvasesAndRestoresTheDevice) {
+    class Canvases final : public NullCameraRenderServices {
+    public:
+        std::vector<std::string> calls;
+        void UpdateCanvasesForRender() override { calls.push_back("update"); }
+        void RenderCanvasesForCamera(Camera&) override { calls.push_back("canvases"); }
+    } canvases;
+    ScopedServiceInstall<CameraRenderServices> installed(CameraRenderServicesSlot(), canvases);
+    Camera* camera = MakeCamera();
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f marker;
+    marker.SetTranslate(Vector3f(7, 8, 9));
+    device.SetViewMatrix(marker.m_Data);
+    device.SetViewport(1, 2, 3, 4);
+    camera->Render(kRenderFlagSetRenderTarget, 0, std::string());
+    EXPECT_EQ(canvases.calls, (std::vector<std::string>{"update", "canvases"}));
+    EXPECT_EQ(device.GetViewMatrix()[12], 7.0f);
+    int viewport[4];
+    device.GetViewport(viewport);
+    EXPECT_EQ(viewport[3], 4);
+    EXPECT_FALSE(device.IsInsideFrame());
+}
+
 } // namespace

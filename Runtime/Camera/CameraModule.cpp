@@ -56,6 +56,7 @@ public:
     }
 };
 CameraPlayerRenderModule g_PlayerRenderModule;
+CameraGfxDrawServices g_DrawServices;
 
 void InvokeDidLoadLevel() {
     GetGlobalCallbacks().lists[kCallbackDidLoadLevel].Invoke();
@@ -71,6 +72,8 @@ void InstallCameraServices() {
     CreateRendererScene();
     RendererSceneSlot().Install(GetRendererScene());
     PlayerRenderModuleSlot().Install(&g_PlayerRenderModule);
+    if (!GfxDrawServicesSlot().IsInstalled())
+        GfxDrawServicesSlot().Install(&g_DrawServices);
     GlobalEngineCallbacks& player = GetGlobalEngineCallbacks();
     player.didLoadLevel.Register(&InvokeDidLoadLevel);
     player.didUnloadScene.Register(&InvokeDidUnloadScene);
@@ -84,6 +87,8 @@ void UninstallCameraServices() {
     player.afterGraphicsInitialized.Unregister(&InvokeGraphicsInitialized);
     if (&PlayerRenderModuleSlot().Get() == &g_PlayerRenderModule)
         PlayerRenderModuleSlot().Reset();
+    if (&GfxDrawServicesSlot().Get() == &g_DrawServices)
+        GfxDrawServicesSlot().Reset();
     if (&RendererSceneSlot().Get() == GetRendererScene())
         RendererSceneSlot().Reset();
     DestroyRendererScene();

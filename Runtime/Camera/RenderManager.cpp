@@ -106,6 +106,15 @@ void UpdateAllRenderers() {
     Renderer::ProcessUpdateList();
 }
 
+bool CameraGfxDrawServices::GetCurrentCameraWorldToCamera(Matrix4x4f& out) {
+    const RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr)
+        return false;
+    out = camera->GetWorldToCameraMatrix();
+    return true;
+}
+
 // --- render manager ---
 
 RenderManager::RenderManager() = default;

@@ -11,6 +11,7 @@
 #include "Core/Containers/DynamicArray.h"
 #include "Core/Math/Rect.h"
 #include "Core/Seams/ServiceSlot.h"
+#include "GfxDevice/BoundsAndFrustum.h"
 
 #include <map>
 #include <vector>
@@ -99,6 +100,14 @@ public:
 };
 class NullCameraRenderServices : public CameraRenderServices {};
 ServiceSlot<CameraRenderServices>& CameraRenderServicesSlot();
+
+// The camera side of the device's draw services: the current camera's world-to-camera
+// matrix. Installed by the camera module; the mesh and shader modules derive from it for
+// their parts of the same slot.
+class CameraGfxDrawServices : public NullGfxDrawServices {
+public:
+    bool GetCurrentCameraWorldToCamera(Matrix4x4f& out) override;
+};
 
 class RenderManager {
 public:

@@ -2,6 +2,7 @@
 #include "Camera/CullingScene.h"
 #include "Camera/RenderManager.h"
 #include "Core/BaseObject/GameObject.h"
+#include "GfxDevice/BoundsAndFrustum.h"
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -412,6 +413,18 @@ TEST_F(CameraTest, ScriptRenderAsksForCanvasesAndRestoresTheDevice) {
     device.GetViewport(viewport);
     EXPECT_EQ(viewport[3], 4);
     EXPECT_FALSE(device.IsInsideFrame());
+}
+
+TEST_F(CameraTest, TheDeviceAsksForTheCurrentCamerasView) {
+    Camera* camera = MakeCamera();
+    auto* t = static_cast<Transform*>(camera->GetGameObjectPtr()->GetTransformComponent());
+    t->SetPositionAndRotation(Vector3f(4, 0, 0), Quaternionf(0, 0, 0, 1));
+    Matrix4x4f view;
+    GetRenderManager().SetCurrentCamera(nullptr);
+    EXPECT_FALSE(GfxDrawServicesSlot().Get().GetCurrentCameraWorldToCamera(view));
+    GetRenderManager().SetCurrentCamera(camera);
+    ASSERT_TRUE(GfxDrawServicesSlot().Get().GetCurrentCameraWorldToCamera(view));
+    EXPECT_FLOAT_EQ(view.m_Data[12], -4.0f);
 }
 
 } // namespace

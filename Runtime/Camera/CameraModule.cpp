@@ -3,6 +3,7 @@
 #include "Camera/Camera.h"
 #include "Camera/CullingScene.h"
 #include "Camera/GUILayer.h"
+#include "Camera/GraphicsSettings.h"
 #include "Camera/LightmapSettings.h"
 #include "Camera/RenderManager.h"
 #include "Camera/SceneSettings.h"
@@ -113,6 +114,7 @@ void ShutdownCamera() {
 }
 
 void RegisterCameraModuleClasses() {
+    GraphicsSettings::RegisterClass(); // before the player's stand-in of class 30
     RegisterCameraClasses();
     RegisterGUILayerClasses();
     RegisterSceneSettingsClasses();

@@ -1,4 +1,5 @@
 #include "Camera/CullingScene.h"
+#include "Camera/GraphicsSettings.h"
 #include "Camera/SceneSettings.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Serialize/MemoryCacheReaders.h"
@@ -119,6 +120,43 @@ TEST_F(SceneSettingsTest, TypeTreeFields) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->m_Type, "UInt8");
     DestroySingleObject(settings);
+}
+
+TEST_F(SceneSettingsTest, GraphicsSettingsReplacesTheStandInWithItsShaderList) {
+    auto* settings = dynamic_cast<GraphicsSettings*>(CreateObjectFromClassID(
+        GraphicsSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(settings, nullptr);
+    std::vector<std::uint8_t> bytes;
+    auto write = [&] {
+        bytes.clear();
+        MemoryCacheWriter sink(bytes);
+        StreamedBinaryWrite w(0);
+        w.GetCachedWriter().InitWrite(sink);
+        settings->TransferWrite(w);
+        w.GetCachedWriter().CompleteWriting();
+    };
+    write();
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0, 0, 0})); // an empty list: count 0
+    settings->GetAlwaysIncludedShaders() = {21, 0};
+    write();
+    const std::vector<std::uint8_t> expected = {2, 0, 0, 0, 21, 0, 0, 0, 0, 0,
+                                                0, 0, 0, 0, 0,  0, 0, 0, 0, 0};
+    EXPECT_EQ(bytes, expected);
+    auto* copy = dynamic_cast<GraphicsSettings*>(CreateObjectFromClassID(
+        GraphicsSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead read(0);
+    read.GetCachedReader().InitRead(source, 0, bytes.size());
+    copy->TransferRead(read);
+    read.GetCachedReader().End();
+    EXPECT_EQ(copy->GetAlwaysIncludedShaders(), (std::vector<std::int32_t>{21, 0}));
+    TypeTree tree;
+    TypeTreeBuilder builder(0, tree, settings, sizeof(GraphicsSettings));
+    settings->TransferTypeTree(builder);
+    EXPECT_EQ(tree.m_Version, 2);
+    EXPECT_NE(FindTypeTreeNodeByPath(tree, "m_AlwaysIncludedShaders.Array.data"), nullptr);
+    DestroySingleObject(settings);
+    DestroySingleObject(copy);
 }
 
 } // namespace

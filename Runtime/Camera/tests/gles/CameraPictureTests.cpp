@@ -7,8 +7,10 @@
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
 #include "Camera/CullingScene.h"
+#include "Camera/GUITexture.h"
 #include "Camera/RenderManager.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectFactory.h"
 #include "GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
 #include "GfxDevice/GLES20/HeadlessDisplayGLES20.h"
@@ -20,6 +22,8 @@
 #include "Shaders/Glazework/Lexer.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "Textures/Texture2D.h"
+#include "Textures/TexturesModule.h"
 
 #include <array>
 #include <fstream>
@@ -37,7 +41,7 @@ protected:
     void SetUp() override {
         GLESTest::SetUp();
         EngineWorldOptions options;
-        options.modules = {&CameraModule(), &GfxDeviceGLES20Module()};
+        options.modules = {&CameraModule(), &TexturesModule(), &GfxDeviceGLES20Module()};
         m_World = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(m_World->IsBooted());
         {
@@ -167,6 +171,96 @@ TEST_F(CameraPictureTest, CameraClearsItsOwnTargetBuffers) {
     EXPECT_TRUE(camera->SetTargetBuffers(&none, 1, nullptr)); // back to the screen
     device.DestroyRenderSurface(color);
     device.DestroyRenderSurface(depth);
+}
+
+// The GUI material of the test: the fixed-function "texture x vertex colour" on unit 0.
+class FixedFunctionGUIMaterial final : public NullGUITextureMaterialServices {
+public:
+    TextureID deviceTexture = 0;
+    ChannelAssigns channels;
+    FixedFunctionGUIMaterial() {
+        channels.Bind(kShaderChannelVertex, 1);
+        channels.Bind(kShaderChannelColor, 2);
+        channels.Bind(kShaderChannelTexCoord0, 5); // the first texture-coordinate input
+    }
+    int GetDefaultMaterial() override { return 1; }
+    int GetPassCount(int) override { return 1; }
+    const ChannelAssigns* SetPass(int, int) override {
+        TexEnvData data{};
+        data.textureID = deviceTexture;
+        data.flags = 2 | 0x100; // 2D, identity matrix
+        const Vector4f constant(0, 0, 0, 0);
+        // Modulate: texture x previous colour.
+        const uint32_t modulate = (1u << 24) | (1u << 16) | (1u << 8);
+        const uint32_t combiners[2] = {modulate, modulate};
+        TextureUnitList units;
+        units.count = 1;
+        units.combinerData = combiners;
+        static_cast<GfxDeviceGLES20&>(GetRealGfxDevice())
+            .SetTexturesThreadable(units, &data, &constant);
+        return &channels;
+    }
+};
+
+// A 4 x 4 texture drawn as a nine-patch with one-texel borders into whole-pixel rectangles;
+// the expected picture is computed here from the grid and nearest-texel sampling.
+TEST_F(CameraPictureTest, NinePatchAtIntegerRectangles) {
+    GfxDevice& device = GetGfxDevice();
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(texture, nullptr);
+    texture->InitTexture(4, 4, kTexFormatRGBA32, 0);
+    uint8_t texels[64];
+    for (int i = 0; i < 16; ++i) {
+        texels[i * 4 + 0] = uint8_t(16 * (i % 4) + 10); // column in red
+        texels[i * 4 + 1] = uint8_t(16 * (i / 4) + 20); // row in green
+        texels[i * 4 + 2] = uint8_t(i * 8);
+        texels[i * 4 + 3] = 255;
+    }
+    FixedFunctionGUIMaterial material;
+    material.deviceTexture = device.CreateTextureID();
+    device.UploadTexture2D(material.deviceTexture, 2, texels, 64, 4, 4, 4 /* RGBA32 */, 1, 0, 0, 0,
+                           0);
+    device.SetTextureParams(material.deviceTexture, 2, 0 /* point */, 1 /* clamp */, 1, false, 0);
+    ScopedServiceInstall<GUITextureMaterialServices> installed(GUITextureMaterialServicesSlot(),
+                                                               material);
+    device.BeginFrame();
+    device.SetViewport(0, 0, kSize, kSize);
+    const float black[4] = {0, 0, 0, 1};
+    device.Clear(7, black, 1.0f, 0);
+    LoadPixelMatrix(Rectf(0, 0, kSize, kSize), device, true, false);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetWorldMatrix(identity.m_Data);
+    DrawGUITextureDefaultSourceRect(Rectf(2, 2, 12, 12), texture, 1, 1, 1, 1, 0xFFFFFFFFu, 0);
+    device.EndFrame();
+    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).PresentFrame();
+    const std::vector<uint8_t> pixels = m_Display.ReadPixels();
+
+    // Texture coordinate of a pixel centre along one axis of the grid (edges e, coordinates t).
+    auto along = [](float c, const float e[4], const float t[4]) {
+        for (int k = 0; k < 3; ++k)
+            if ((c - e[k]) * (c - e[k + 1]) < 0)
+                return t[k] + (c - e[k]) / (e[k + 1] - e[k]) * (t[k + 1] - t[k]);
+        return -1.0f;
+    };
+    const float xs[4] = {2, 3, 13, 14}, us[4] = {0, 0.25f, 0.75f, 1};
+    const float ys[4] = {14, 13, 3, 2}, vs[4] = {0, 0.25f, 0.75f, 1};
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float u = along(x + 0.5f, xs, us), v = along(y + 0.5f, ys, vs);
+            Pixel expected{0, 0, 0, 255};
+            if (u >= 0 && v >= 0) {
+                const int texel = int(v * 4) * 4 + int(u * 4);
+                expected = {texels[texel * 4], texels[texel * 4 + 1], texels[texel * 4 + 2], 255};
+            }
+            ASSERT_EQ(At(pixels, x, y), expected) << x << "," << y;
+        }
+    }
+    TextureUnitList none;
+    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).SetTexturesThreadable(none, nullptr, nullptr);
+    device.DeleteTexture(material.deviceTexture);
+    DestroySingleObject(texture);
 }
 
 // A renderer of the test: an axis-aligned box drawn as one immediate quad of its bounds'

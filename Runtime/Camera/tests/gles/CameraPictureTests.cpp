@@ -8,6 +8,7 @@
 #include "Camera/CameraModule.h"
 #include "Camera/CullingScene.h"
 #include "Camera/GUITexture.h"
+#include "Camera/ImageFilters.h"
 #include "Camera/RenderManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -261,6 +262,74 @@ TEST_F(CameraPictureTest, NinePatchAtIntegerRectangles) {
     static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).SetTexturesThreadable(none, nullptr, nullptr);
     device.DeleteTexture(material.deviceTexture);
     DestroySingleObject(texture);
+}
+
+// The blit material of the test: the same fixed-function texturing, one pass.
+class FixedFunctionBlit final : public NullBlitServices {
+public:
+    FixedFunctionGUIMaterial texturing;
+    bool flipped = false;
+    int GetBlitMaterial() override { return 1; }
+    int GetPassCount(int) override { return 1; }
+    const ChannelAssigns* SetPass(int material, int pass) override {
+        return texturing.SetPass(material, pass);
+    }
+    bool IsFlipped(Texture&) override { return flipped; }
+};
+
+TEST_F(CameraPictureTest, BlitsWithPassesAndFlippedSources) {
+    GfxDevice& device = GetGfxDevice();
+    auto* source = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    source->InitTexture(4, 4, kTexFormatRGBA32, 0);
+    uint8_t texels[64];
+    for (int i = 0; i < 16; ++i) {
+        texels[i * 4 + 0] = uint8_t(40 * (i % 4) + 5);
+        texels[i * 4 + 1] = uint8_t(40 * (i / 4) + 7);
+        texels[i * 4 + 2] = 99;
+        texels[i * 4 + 3] = 255;
+    }
+    FixedFunctionBlit blit;
+    blit.texturing.deviceTexture = device.CreateTextureID();
+    device.UploadTexture2D(blit.texturing.deviceTexture, 2, texels, 64, 4, 4, 4, 1, 0, 0, 0, 0);
+    device.SetTextureParams(blit.texturing.deviceTexture, 2, 0, 1, 1, false, 0);
+    ScopedServiceInstall<BlitServices> installed(BlitServicesSlot(), blit);
+
+    struct Case {
+        int pass;
+        bool flipped;
+        bool drawn;
+        int errors;
+    };
+    for (const Case c : {Case{0, false, true, 0}, Case{1, false, false, 1},
+                         Case{-1, false, true, 0}, Case{-1, true, true, 0}}) {
+        blit.flipped = c.flipped;
+        device.BeginFrame();
+        device.SetViewport(0, 0, kSize, kSize);
+        const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+        device.Clear(7, grey, 1.0f, 0);
+        EngineLogCapture log;
+        BlitWithMaterial(source, nullptr, blit.GetBlitMaterial(), c.pass, true);
+        EXPECT_EQ(log.Count("Invalid pass number for Graphics.Blit"), c.errors);
+        device.EndFrame();
+        static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).PresentFrame();
+        const std::vector<uint8_t> pixels = m_Display.ReadPixels();
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                Pixel expected{128, 128, 128, 255};
+                if (c.drawn) {
+                    const int row = c.flipped ? 3 - y / 4 : y / 4;
+                    const int texel = row * 4 + x / 4;
+                    expected = {texels[texel * 4], texels[texel * 4 + 1], 99, 255};
+                }
+                ASSERT_EQ(At(pixels, x, y), expected) << c.pass << " " << x << "," << y;
+            }
+        }
+    }
+    TextureUnitList none;
+    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).SetTexturesThreadable(none, nullptr, nullptr);
+    device.DeleteTexture(blit.texturing.deviceTexture);
+    DestroySingleObject(source);
 }
 
 // A renderer of the test: an axis-aligned box drawn as one immediate quad of its bounds'

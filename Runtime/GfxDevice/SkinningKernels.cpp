@@ -109,8 +109,65 @@ int32_t DeformSkinnedMeshJob(void* data) {
     return 0;
 }
 
+namespace {
+
+// Renormalises `count` directions of 3 floats spaced `stride` bytes apart.
+void RenormaliseDirections(uint8_t* p, uint32_t count, size_t stride) {
+    for (uint32_t v = 0; v < count; ++v, p += stride)
+        Store3(p, Normalize(Load3(p)));
+}
+
+// One interleaved stream whose attributes sit where the vertex-transform table reads them:
+// the normal 12 bytes after the position, colour and texture coordinates adjacent in that
+// order. Then the table kernel does the work and only the renormalisation is left.
+bool TransformWithTable(const uint8_t* const sources[6], const int strides[6], uint8_t* destination,
+                        const float matrix[16], uint32_t vertexCount) {
+    static const int kSizes[6] = {12, 12, 4, 8, 8, 16};
+    const uint8_t* position = sources[0];
+    if (position == nullptr || vertexCount == 0)
+        return false;
+    const int stride = strides[0];
+    for (int c = 1; c < 6; ++c)
+        if (sources[c] != nullptr && strides[c] != stride)
+            return false;
+    const bool normal = sources[1] != nullptr;
+    const bool tangent = sources[5] != nullptr;
+    if (normal && sources[1] != position + 12)
+        return false;
+    if (tangent && !normal)
+        return false;
+    int extraWords = 0;
+    const uint8_t* extra = nullptr;
+    const uint8_t* expected = nullptr;
+    for (int c = 2; c <= 4; ++c) {
+        if (sources[c] == nullptr)
+            continue;
+        if (extra == nullptr)
+            extra = sources[c];
+        else if (sources[c] != expected)
+            return false;
+        expected = sources[c] + kSizes[c];
+        extraWords += kSizes[c] / 4;
+    }
+    Matrix4x4f m;
+    std::memcpy(m.m_Data, matrix, sizeof(m.m_Data));
+    const int index = TransformVerticesKernelIndex(extraWords, normal, tangent);
+    TransformVerticesKernels[index](position, position + size_t(vertexCount) * size_t(stride),
+                                    extra, m, destination, stride, sources[5]);
+    const size_t outStride = size_t(TransformVerticesOutputStride(index));
+    if (normal)
+        RenormaliseDirections(destination + 12, vertexCount, outStride);
+    if (tangent)
+        RenormaliseDirections(destination + 24 + extraWords * 4, vertexCount, outStride);
+    return true;
+}
+
+} // namespace
+
 void TransformVertices(const uint8_t* const sources[6], const int strides[6], uint8_t* destination,
-                       const float matrixIn[16], uint32_t vertexCount, bool) {
+                       const float matrixIn[16], uint32_t vertexCount, bool severalStreams) {
+    if (!severalStreams && TransformWithTable(sources, strides, destination, matrixIn, vertexCount))
+        return;
     static const int kSizes[6] = {12, 12, 4, 8, 8, 16};
     // A local copy: the byte stores below could alias the caller's matrix otherwise, which
     // would reload it for every vertex.
@@ -150,9 +207,12 @@ void TransformVertices(const uint8_t* const sources[6], const int strides[6], ui
     }
 }
 
-void SkinVertices(uint8_t* destination, const float matrix[16], const uint8_t* spriteVertices,
-                  const uint8_t* spriteVerticesEnd, uint32_t color, bool hasNormal,
-                  bool hasTangent) {
+namespace {
+
+// The reference loop, for the layout the kernels lack (a tangent without a normal).
+void SkinVerticesScalar(uint8_t* destination, const float matrix[16], const uint8_t* spriteVertices,
+                        const uint8_t* spriteVerticesEnd, uint32_t color, bool hasNormal,
+                        bool hasTangent) {
     const Float3 normal = Normalize(MulVector(matrix, Float3{0.0f, 0.0f, -1.0f}));
     const Float3 tangent = Normalize(MulVector(matrix, Float3{1.0f, 0.0f, 0.0f}));
     const float tangentW = -1.0f;
@@ -173,5 +233,47 @@ void SkinVertices(uint8_t* destination, const float matrix[16], const uint8_t* s
             std::memcpy(out + 12, &tangentW, 4);
             out += 16;
         }
+    }
+}
+
+} // namespace
+
+void SkinVertices(uint8_t* destination, const float matrixIn[16], const uint8_t* spriteVertices,
+                  const uint8_t* spriteVerticesEnd, uint32_t color, bool hasNormal,
+                  bool hasTangent) {
+    if (spriteVertices + 20 > spriteVerticesEnd)
+        return;
+    if (hasTangent && !hasNormal) {
+        SkinVerticesScalar(destination, matrixIn, spriteVertices, spriteVerticesEnd, color,
+                           hasNormal, hasTangent);
+        return;
+    }
+    // Whole vertices only: the sprite kernels run while the input is below the end.
+    const size_t count = size_t(spriteVerticesEnd - spriteVertices) / 20;
+    const uint8_t* end = spriteVertices + count * 20;
+    Matrix4x4f matrix;
+    std::memcpy(matrix.m_Data, matrixIn, sizeof(matrix.m_Data));
+    const Float3 normal = Normalize(MulVector(matrixIn, Float3{0.0f, 0.0f, -1.0f}));
+    const Float3 tangent = Normalize(MulVector(matrixIn, Float3{1.0f, 0.0f, 0.0f}));
+    size_t stride = 24;
+    if (hasNormal && hasTangent) {
+        TransformSpriteVerticesWithNormalTangent(spriteVertices, end, matrix, destination, color);
+        stride = 52;
+    } else if (hasNormal) {
+        TransformSpriteVerticesWithNormal(spriteVertices, end, matrix, destination, color);
+        stride = 36;
+    } else {
+        TransformSpriteVertices(spriteVertices, end, matrix, destination, color);
+    }
+    if (!hasNormal && !hasTangent)
+        return;
+    // The device's sprites carry unit normals and tangents: the kernels wrote the matrix's
+    // columns as they are.
+    uint8_t* out = destination;
+    for (size_t v = 0; v < count; ++v, out += stride) {
+        if (hasNormal)
+            Store3(out + 12, normal);
+        if (hasTangent)
+            Store3(out + 36, tangent);
     }
 }

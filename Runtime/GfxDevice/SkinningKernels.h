@@ -2,23 +2,17 @@
 // CPU skinning and vertex transform kernels used by the device's skinning and batching.
 //
 // FROZEN INTERFACE. The mesh system owns `SkinMeshInfo` and `DeformSkinnedMeshJob` and
-// completes them (its skinned-mesh renderer fills the record); the camera and render manager
-// owns the `TransformVertices` and `SkinVertices` kernels and replaces the scalar reference
-// bodies here with its optimised ones. Keep the signatures and the record's fields; results
-// must stay equal to the scalar reference within float rounding.
+// completes them (its skinned-mesh renderer fills the record). `TransformVertices` and
+// `SkinVertices` run on the vector kernels of Core/Math/VertexKernels.h (one interleaved
+// stream; other layouts take the scalar loops) and keep their contract: unit normals and
+// tangents. Keep the signatures and the record's fields.
+
+#include "Core/Math/VertexKernels.h" // BoneInfluence2, BoneInfluence and the kernels
 
 #include <cstdint>
 
-// Four bone influences of one vertex (weights sum to 1).
-struct BoneInfluence4 {
-    float weight[4];
-    int32_t boneIndex[4];
-};
-// Two bone influences of one vertex.
-struct BoneInfluence2 {
-    float weight[2];
-    int32_t boneIndex[2];
-};
+// Four bone influences of one vertex (weights sum to 1); two are BoneInfluence2.
+using BoneInfluence4 = BoneInfluence;
 
 // One CPU skinning job: skins `vertexCount` source vertices into `outVertices`.
 // Source and destination share one layout: position (3 floats) at offset 0, then the normal

@@ -70,3 +70,19 @@ const float* PropertyBlock::FindVector(int propertyID) const {
     const Property* p = Find(propertyID, 4);
     return p != nullptr ? &m_Values[p->offset] : nullptr;
 }
+
+void PropertyBlock::ReplaceMatrix(int propertyID, const float values[16]) {
+    for (int i = 0; i < 16; ++i)
+        ReplaceFloatComponent(propertyID, values[i], 16, i);
+}
+
+void PropertyBlock::Clear() {
+    m_Properties.clear();
+    m_Values.clear();
+}
+
+PropertyBlock::Record PropertyBlock::GetRecord(int index) const {
+    const Property& p = m_Properties[static_cast<std::uint32_t>(index)];
+    const std::int32_t rows = p.width == 16 ? 4 : 1;
+    return Record{p.id, rows, p.width / rows, &m_Values[p.offset]};
+}

@@ -61,11 +61,13 @@ struct RendererUpdateListAccess {
 ONDRA_DEFINE_SERVICE_SLOT(RendererSceneSlot, RendererScene, NullRendererScene)
 ONDRA_DEFINE_SERVICE_SLOT(MaterialServicesSlot, MaterialServices, NullMaterialServices)
 
-Renderer::Renderer(MemLabelId label, ObjectCreationMode mode)
-    : Component(label, mode), m_Materials(label), m_SubsetIndices(label) {
+Renderer::Renderer(MemLabelId label, ObjectCreationMode mode, std::uint8_t rendererType)
+    : Component(label, mode), BaseRenderer(rendererType), m_Materials(label),
+      m_SubsetIndices(label) {
     m_UpdateNode.owner = this;
-    m_Base.worldMatrix.SetIdentity();
 }
+
+void Renderer::Render(int, const ChannelAssigns&) {}
 
 Renderer::~Renderer() {
     RendererUpdateListAccess::Unlink(m_UpdateNode);
@@ -325,15 +327,6 @@ void Renderer::UpdateTransformInfo() {
     }
 }
 
-const AABB& Renderer::GetWorldAABB() {
-    if (m_Base.transformDirty != 0 || m_Base.boundsDirty != 0) {
-        UpdateTransformInfo();
-        m_Base.transformDirty = 0;
-        m_Base.boundsDirty = 0;
-    }
-    return m_Base.worldAABB;
-}
-
 Transform& Renderer::GetStaticBatchRootOrTransform() {
     if (!m_SubsetIndices.empty()) {
         Object* root = ResolveInstanceID(m_StaticBatchRoot);
@@ -461,17 +454,6 @@ void Renderer::SetLightmapTilingOffset(const Vector4f& v) {
     Vector4f& s = m_Base.lightmapTilingOffset;
     if (s.x != v.x || s.y != v.y || s.z != v.z || s.w != v.w)
         s = v;
-}
-
-void Renderer::SetLightmapIndex(int index) {
-    if (index == -1) {
-        m_Base.lightmapIndex = 255;
-    } else if (index >= 256 || index < 0) {
-        ONDRA_ERROR_OBJECT("Lightmap index must be less than 256", GetInstanceID());
-        m_Base.lightmapIndex = 255;
-    } else {
-        m_Base.lightmapIndex = static_cast<std::uint8_t>(index);
-    }
 }
 
 PropertyBlock* Renderer::GetPropertyBlock() {

@@ -11,6 +11,7 @@
 #include "Core/Math/AABB.h"
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Vector4.h"
+#include "Scene/Renderer/BaseRenderer.h"
 
 #include <cstdint>
 
@@ -18,30 +19,11 @@ class Transform;
 class PropertyBlock;
 class LODGroup;
 
-// The render-side data every renderer carries (lightmap, shadows, visibility, transform
-// cache, bounds, property block, sort key).
-struct BaseRendererData {
-    Vector4f lightmapTilingOffset{1.0f, 1.0f, 0.0f, 0.0f};
-    std::uint8_t lightmapIndex = 255;
-    std::uint8_t castShadows = 1;
-    std::uint8_t receiveShadows = 1;
-    std::uint8_t visible = 0; // a camera sees the renderer
-    std::uint8_t transformDirty = 1;
-    std::uint8_t boundsDirty = 1;
-    Matrix4x4f worldMatrix{};
-    AABB worldAABB{};
-    AABB localAABB{};
-    float inverseUniformScale = 1.0f;
-    std::int32_t worldTransformType = 0;
-    PropertyBlock* customProperties = nullptr;
-    std::int32_t sortKey = 0;
-};
-
-class Renderer : public Component {
+class Renderer : public Component, public BaseRenderer {
 public:
     static constexpr int kClassID = 25;
 
-    Renderer(MemLabelId label, ObjectCreationMode mode);
+    Renderer(MemLabelId label, ObjectCreationMode mode, std::uint8_t rendererType = 0);
     ~Renderer() override;
 
     int GetClassID() const override { return kClassID; }
@@ -54,26 +36,25 @@ public:
     DECLARE_OBJECT_SERIALIZE();
 
     // --- visibility events (from the renderer scene) ---
-    virtual void BecameVisible();
-    virtual void BecameInvisible();
-    bool IsVisibleInScene() const { return m_Base.visible != 0; }
-    virtual int GetLayer();
+    void BecameVisible() override;
+    void BecameInvisible() override;
+    int GetLayer() override;
+    // Concrete renderers draw their geometry; the component base draws nothing.
+    void Render(int subMeshIndex, const ChannelAssigns& channels) override;
 
     // --- transform data ---
-    virtual void UpdateTransformInfo();
+    void UpdateTransformInfo() override;
     // Subclasses compute their local bounds here.
     virtual void UpdateLocalAABB() {}
-    // World bounds, refreshing the transform data first when dirty.
-    const AABB& GetWorldAABB();
     void SetDirty();
     void SetTransformDirty();
 
     // --- materials and sub-meshes ---
-    virtual int GetMaterialCount() const { return static_cast<int>(m_Materials.size()); }
-    virtual int GetMaterial(int slot) const {
+    int GetMaterialCount() const override { return static_cast<int>(m_Materials.size()); }
+    int GetMaterial(int slot) const override {
         return m_Materials[static_cast<std::uint32_t>(slot)];
     }
-    virtual int GetSubsetIndex(int slot) const;
+    int GetSubsetIndex(int slot) const override;
     virtual void SetSubsetIndex(int slot, int subMesh);
     void SetMaterialCount(int count);
     void SetMaterial(int materialID, int slot);
@@ -105,7 +86,6 @@ public:
     int GetSortingOrder() const { return m_SortingOrder; }
     void SetSortingLayerIndex(int index);
     void SetLightmapTilingOffset(const Vector4f& v);
-    void SetLightmapIndex(int index);
     void SetLightmapIndexScripting(int index) { SetLightmapIndex(index); }
     PropertyBlock* GetPropertyBlock();
     PropertyBlock* GetPropertyBlockIfExists() const { return m_PropertyBlock; }
@@ -113,14 +93,14 @@ public:
     void SetLightProbeAnchor(int transformID) { m_LightProbeAnchor = transformID; }
     int GetLightProbeAnchor() const { return m_LightProbeAnchor; }
 
-    BaseRendererData& GetBaseData() { return m_Base; }
-    const BaseRendererData& GetBaseData() const { return m_Base; }
-
     static void RegisterClass();
     static void InitializeClass();
     static void CleanupClass();
     static void CreateDefaultStaticBatchRoot();
     static Transform* GetDefaultStaticBatchRoot();
+
+protected:
+    int GetLogContextID() const override { return GetInstanceID(); }
 
 private:
     struct UpdateListNode {
@@ -131,7 +111,6 @@ private:
     void RefreshSceneNode();
     void RecomputeSortKey();
 
-    BaseRendererData m_Base;
     std::int32_t m_SceneHandle = -1;
     UpdateListNode m_UpdateNode;
     DynamicArray<std::int32_t> m_Materials;

@@ -11,16 +11,22 @@
 #include <cstdint>
 
 class Renderer;
+class BaseRenderer;
 class LODGroup;
 
-// One node of the renderer scene.
+// One node of the renderer scene (and of the one-frame renderer lists, which share the
+// layout): world bounds, the renderer, layer, occlusion index and level-of-detail membership.
 struct RendererSceneNode {
     AABB bounds{};
     std::uint32_t layer = 0;
     bool needsCullCallback = false; // the game object wants OnWillRenderObject
     std::int32_t lodGroupIndex = 0;
-    std::uint32_t lodMask = 0;
-    bool dirty = false; // queued in the scene's dirty list
+    std::uint32_t lodMask = 0; // bit per level of the group listing the renderer; 0 = none
+    bool dirty = false;        // queued in the scene's dirty list
+    bool removalPending = false;
+    bool hidden = false;              // never visible
+    BaseRenderer* renderer = nullptr; // null: an empty slot
+    std::int32_t occlusionIndex = -1; // the object's index in the occlusion data, -1 none
 };
 
 class RendererScene {

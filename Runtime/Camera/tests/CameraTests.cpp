@@ -1,0 +1,430 @@
+#include "Camera/Camera.h"
+#include "Camera/CullingScene.h"
+#include "Camera/RenderManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "GfxDevice/BoundsAndFrustum.h"
+#include "GfxDevice/BuiltinShaderParams.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "Persistence/RenamedFieldRegistry.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTreeBuilder.h"
+#include "Testing/LogCapture.h"
+
+#include "CameraTestWorld.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+std::vector<std::uint8_t> Write(Camera& camera) {
+    std::vector<std::uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    camera.TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+void Read(Camera& camera, const std::vector<std::uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead read(0);
+    read.GetCachedReader().InitRead(source, 0, bytes.size());
+    camera.TransferRead(read);
+    read.GetCachedReader().End();
+}
+
+template <class T> void Put(std::vector<std::uint8_t>& out, T value) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+    out.insert(out.end(), p, p + sizeof(T));
+}
+
+class CameraTest : public CameraWorldTest {
+protected:
+    Camera* MakeCamera(const char* name = "Camera") {
+        GameObject* go = CreateGameObject(name, "Transform", "Camera", nullptr);
+        return static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+    }
+};
+
+TEST_F(CameraTest, SerializedBytesAreExact) {
+    Camera* camera = MakeCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetClearFlags(2);
+    camera->SetBackgroundColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    camera->SetNormalizedViewportRect(Rectf(0.0f, 0.5f, 1.0f, 0.5f));
+    camera->SetNear(0.5f);
+    camera->SetFar(200.0f);
+    camera->SetFov(45.0f);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(7.0f);
+    camera->SetDepth(-2.0f);
+    camera->SetCullingMask(0x0000FFFFu);
+    camera->SetRenderingPathSetting(0);
+    camera->SetOcclusionCulling(false);
+    const std::vector<std::uint8_t> bytes = Write(*camera);
+    std::vector<std::uint8_t> expected;
+    Put<std::uint32_t>(expected, 2);
+    for (float f : {0.25f, 0.5f, 0.75f, 1.0f, 0.0f, 0.5f, 1.0f, 0.5f, 0.5f, 200.0f, 45.0f})
+        Put(expected, f);
+    Put<std::uint8_t>(expected, 1);
+    for (int i = 0; i < 3; ++i)
+        Put<std::uint8_t>(expected, 0);
+    Put(expected, 7.0f);
+    Put(expected, -2.0f);
+    Put<std::uint32_t>(expected, 0x0000FFFFu);
+    Put<std::int32_t>(expected, 0);
+    Put<std::int32_t>(expected, 0); // target texture: file ID 0
+    Put<std::int32_t>(expected, 0); // path ID 0
+    Put<std::uint32_t>(expected, 0);
+    Put<std::uint8_t>(expected, 0); // HDR
+    Put<std::uint8_t>(expected, 0); // occlusion culling
+    Put<std::uint8_t>(expected, 0);
+    Put<std::uint8_t>(expected, 0);
+    Put(expected, 10.0f);
+    Put(expected, 0.022f);
+    ASSERT_GT(bytes.size(), expected.size());
+    const std::vector<std::uint8_t> tail(bytes.end() - std::ptrdiff_t(expected.size()),
+                                         bytes.end());
+    EXPECT_EQ(tail, expected);
+
+    Camera* copy = MakeCamera("Copy");
+    Read(*copy, bytes);
+    EXPECT_EQ(copy->GetClearFlags(), 2);
+    EXPECT_EQ(copy->GetNormalizedViewportRect().y, 0.5f);
+    EXPECT_TRUE(copy->GetOrthographic());
+    EXPECT_EQ(copy->GetOrthographicSize(), 7.0f);
+    EXPECT_EQ(copy->GetCullingMask(), 0x0000FFFFu);
+    EXPECT_FALSE(copy->GetOcclusionCulling());
+    EXPECT_EQ(Write(*copy), bytes);
+}
+
+TEST_F(CameraTest, TypeTreeNamesFlagsAndTheRename) {
+    Camera* camera = MakeCamera();
+    TypeTree tree;
+    TypeTreeBuilder builder(0, tree, camera, sizeof(Camera));
+    camera->TransferTypeTree(builder);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children) {
+        names.push_back(child.m_Name);
+        const bool plain = child.m_Name == "m_ClearFlags" || child.m_Name == "field of view";
+        if (child.m_Name != "m_Enabled" && child.m_Name != "m_GameObject") {
+            EXPECT_EQ(child.m_MetaFlag & 0x800u, plain ? 0x800u : 0u) << child.m_Name;
+        }
+    }
+    const std::vector<std::string> tail(names.end() - 17, names.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "m_ClearFlags", "m_BackGroundColor", "m_NormalizedViewPortRect",
+                        "near clip plane", "far clip plane", "field of view", "orthographic",
+                        "orthographic size", "m_Depth", "m_CullingMask", "m_RenderingPath",
+                        "m_TargetTexture", "m_TargetDisplay", "m_HDR", "m_OcclusionCulling",
+                        "m_StereoConvergence", "m_StereoSeparation"}));
+    ASSERT_NE(GetRenamedFieldRegistry(), nullptr);
+    EXPECT_NE(GetRenamedFieldRegistry()->Find("Camera", "orthographic"), nullptr);
+}
+
+TEST_F(CameraTest, MatricesMatchGlmAndFollowTheTransform) {
+    Camera* camera = MakeCamera();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 200, 100));
+    camera->WindowSizeChanged();
+    EXPECT_FLOAT_EQ(camera->GetAspect(), 2.0f);
+    auto* t = static_cast<Transform*>(camera->GetGameObjectPtr()->GetTransformComponent());
+    t->SetPositionAndRotation(Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1));
+    const glm::mat4 proj = glm::perspective(glm::radians(60.0f), 2.0f, 0.3f, 1000.0f);
+    const float* ours = camera->GetProjectionMatrix().m_Data;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(ours[i], glm::value_ptr(proj)[i], 1e-5f) << i;
+    const Matrix4x4f& view = camera->GetWorldToCameraMatrix();
+    EXPECT_FLOAT_EQ(view.m_Data[12], -1.0f);
+    EXPECT_FLOAT_EQ(view.m_Data[14], 3.0f); // z flipped: the camera looks down -z
+    t->SetPositionAndRotation(Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1));
+    EXPECT_FLOAT_EQ(camera->GetWorldToCameraMatrix().m_Data[12], 0.0f);
+
+    bool valid = true;
+    const Vector3f atCamera = camera->WorldToScreenPoint(Vector3f(0, 0, 0), &valid);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(atCamera.x, 0.0f);
+    // The camera looks along its transform's +z.
+    const Vector3f centre = camera->WorldToScreenPoint(Vector3f(0, 0, 10), &valid);
+    EXPECT_TRUE(valid);
+    EXPECT_NEAR(centre.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 50.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 10.0f, 1e-4f);
+    const Vector3f back = camera->ScreenToWorldPoint(centre);
+    EXPECT_NEAR(back.z, 10.0f, 1e-3f);
+    Vector3f origin, direction;
+    camera->ScreenPointToRay(Vector3f(100, 50, 0), origin, direction);
+    EXPECT_NEAR(direction.z, 1.0f, 1e-4f);
+
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5.0f);
+    const float* ortho = camera->GetProjectionMatrix().m_Data;
+    EXPECT_FLOAT_EQ(ortho[0], 1.0f / 10.0f);
+    EXPECT_FLOAT_EQ(ortho[5], 1.0f / 5.0f);
+    EXPECT_FLOAT_EQ(ortho[10], -2.0f / (1000.0f - 0.3f));
+}
+
+TEST_F(CameraTest, ConsistencyAndValidity) {
+    Camera* camera = MakeCamera();
+    camera->SetNear(0.0f);
+    camera->SetFar(0.005f);
+    camera->CheckConsistency();
+    EXPECT_FLOAT_EQ(camera->GetNear(), 0.01f);
+    EXPECT_FLOAT_EQ(camera->GetFar(), 0.02f);
+    EXPECT_TRUE(camera->IsValidToRender());
+    struct Case {
+        Rectf viewport;
+        bool valid;
+    };
+    for (const Case c : {Case{Rectf(0, 0, 0, 1), false}, Case{Rectf(1, 0, 1, 1), false},
+                         Case{Rectf(-1, 0, 1, 1), false}, Case{Rectf(0.5f, 0.5f, 1, 1), true}}) {
+        camera->SetNormalizedViewportRect(c.viewport);
+        EXPECT_EQ(camera->IsValidToRender(), c.valid) << c.viewport.x << " " << c.viewport.width;
+    }
+}
+
+TEST_F(CameraTest, ClearFlagsAndLinearBackground) {
+    RecordingGfxDevice device;
+    ScopedServiceInstall<GfxDevice> installed(GfxDeviceSlot(), device);
+    Camera* camera = MakeCamera();
+    struct Case {
+        int clearFlags;
+        const char* flags;
+    };
+    for (const Case c :
+         {Case{0, "7"}, Case{1, "7"}, Case{2, "7"}, Case{3, "6"}, Case{4, nullptr}, Case{5, "7"}}) {
+        device.ClearCalls();
+        camera->SetClearFlags(c.clearFlags);
+        camera->ClearRenderTarget(false);
+        const std::vector<RecordedGfxCall> clears = device.CallsNamed("Clear");
+        if (c.flags == nullptr) {
+            EXPECT_TRUE(clears.empty());
+            continue;
+        }
+        ASSERT_EQ(clears.size(), 1u) << c.clearFlags;
+        EXPECT_EQ(clears[0].arguments.substr(0, clears[0].arguments.find(',')), c.flags);
+        EXPECT_EQ(device.CallNames().front(), "SetScissorRect");
+        EXPECT_EQ(device.CallNames().back(), "DisableScissor");
+    }
+    EXPECT_NEAR(GammaToLinearSpace(0.5f), 0.214f, 1e-3f);
+}
+
+TEST_F(CameraTest, CamerasRenderByDepthOffscreenFirstWithDeferredChanges) {
+    RecordingGfxDevice device;
+    ScopedServiceInstall<GfxDevice> installed(GfxDeviceSlot(), device);
+    Camera* a = MakeCamera("A");
+    Camera* b = MakeCamera("B");
+    Camera* c = MakeCamera("C");
+    // Depths 1, 0, 1 in that order: B, then A, then C.
+    a->SetDepth(1.0f);
+    b->SetDepth(0.0f);
+    c->SetDepth(1.0f);
+    RenderManager& manager = GetRenderManager();
+    EXPECT_EQ(manager.GetOnscreenCameras(),
+              (std::vector<int>{b->GetInstanceID(), a->GetInstanceID(), c->GetInstanceID()}));
+    // A target texture moves a camera to the off-screen list.
+    c->SetTargetTexture(12345);
+    EXPECT_EQ(manager.GetOffscreenCameras(), (std::vector<int>{c->GetInstanceID()}));
+    c->SetTargetTexture(0);
+    EXPECT_EQ(manager.GetOnscreenCameras().back(), c->GetInstanceID());
+
+    // Removing the current camera makes the first on-screen camera current.
+    manager.SetCurrentCamera(a);
+    manager.RemoveCamera(*a);
+    EXPECT_EQ(manager.GetCurrentCamera(), b);
+    manager.AddCamera(*a);
+
+    device.ClearCalls();
+    manager.RenderCameras();
+    // Each camera clears its own viewport (the null render loops clear and draw nothing).
+    EXPECT_EQ(device.Count("Clear"), 3);
+}
+
+// A camera added and one disabled while the cameras render: both changes wait for the end of
+// the pass; the disabled camera is still skipped when its turn comes.
+TEST_F(CameraTest, ChangesDuringThePassWaitForItsEnd) {
+    RecordingGfxDevice device;
+    ScopedServiceInstall<GfxDevice> installed(GfxDeviceSlot(), device);
+    Camera* first = MakeCamera("First");
+    Camera* second = MakeCamera("Second");
+    second->SetDepth(1.0f);
+    Camera* late = MakeCamera("Late");
+    late->SetEnabled(false);
+    RenderManager& manager = GetRenderManager();
+    class Changer final : public NullRenderPathLoops {
+    public:
+        Camera* disable = nullptr;
+        Camera* enable = nullptr;
+        std::vector<int> rendered;
+        void RenderForward(RenderLoop& loop, DynamicArray<RenderObjectEntry>&,
+                           bool opaque) override {
+            if (!opaque)
+                return;
+            rendered.push_back(loop.GetCamera().GetInstanceID());
+            if (disable != nullptr)
+                disable->SetEnabled(false);
+            if (enable != nullptr)
+                enable->SetEnabled(true);
+            disable = enable = nullptr;
+        }
+    } loops;
+    loops.disable = second;
+    loops.enable = late;
+    ScopedServiceInstall<RenderPathLoops> installedLoops(RenderPathLoopsSlot(), loops);
+    manager.RenderCameras();
+    EXPECT_EQ(loops.rendered, (std::vector<int>{first->GetInstanceID()}));
+    EXPECT_EQ(manager.GetOnscreenCameras(),
+              (std::vector<int>{first->GetInstanceID(), late->GetInstanceID()}));
+}
+
+TEST_F(CameraTest, OffscreenCamerasRenderInTheirOwnPass) {
+    Camera* onscreen = MakeCamera("On");
+    Camera* offscreen = MakeCamera("Off");
+    offscreen->SetTargetTexture(999);
+    class Recorder final : public NullRenderPathLoops {
+    public:
+        std::vector<int> rendered;
+        void RenderForward(RenderLoop& loop, DynamicArray<RenderObjectEntry>&,
+                           bool opaque) override {
+            if (opaque)
+                rendered.push_back(loop.GetCamera().GetInstanceID());
+        }
+    } loops;
+    ScopedServiceInstall<RenderPathLoops> installedLoops(RenderPathLoopsSlot(), loops);
+    GetRenderManager().RenderOffscreenCameras();
+    EXPECT_EQ(loops.rendered, (std::vector<int>{offscreen->GetInstanceID()}));
+    loops.rendered.clear();
+    GetRenderManager().RenderCameras();
+    EXPECT_EQ(loops.rendered, (std::vector<int>{onscreen->GetInstanceID()}));
+}
+
+TEST_F(CameraTest, RenderingPathFallbacks) {
+    Camera* camera = MakeCamera();
+    class Caps final : public NullCameraRenderServices {
+    public:
+        int defaultPath = 1, shaderLevel = 30;
+        bool prePass = false;
+        int GetDefaultRenderingPath() override { return defaultPath; }
+        int GetShaderLevel() override { return shaderLevel; }
+        bool SupportsLightPrePass() override { return prePass; }
+    } caps;
+    ScopedServiceInstall<CameraRenderServices> installed(CameraRenderServicesSlot(), caps);
+    struct Case {
+        int setting, defaultPath, shaderLevel;
+        bool prePass, orthographic;
+        int expected;
+    };
+    const Case cases[] = {
+        {-1, 1, 30, false, false, 1}, {-1, 0, 30, false, false, 0}, {2, 1, 30, false, false, 1},
+        {2, 1, 30, true, false, 2},   {2, 1, 30, true, true, 1},    {1, 1, 10, false, false, 0},
+        {2, 1, 10, false, false, 0},  {0, 1, 30, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        camera->SetRenderingPathSetting(c.setting);
+        caps.defaultPath = c.defaultPath;
+        caps.shaderLevel = c.shaderLevel;
+        caps.prePass = c.prePass;
+        camera->SetOrthographic(c.orthographic);
+        EXPECT_EQ(camera->GetRenderingPath(), c.expected)
+            << c.setting << " " << c.shaderLevel << " " << c.prePass << " " << c.orthographic;
+    }
+}
+
+TEST_F(CameraTest, ExplicitProjectionsNearFarAndTheSkyboxCopy) {
+    Camera* camera = MakeCamera();
+    camera->SetAspect(1.0f);
+    EXPECT_FLOAT_EQ(camera->GetProjectionNear(), 0.3f);
+    Matrix4x4f explicitProjection;
+    explicitProjection.SetPerspective(90.0f, 1.0f, 2.0f, 50.0f);
+    camera->SetProjectionMatrix(explicitProjection);
+    EXPECT_NEAR(camera->GetProjectionNear(), 2.0f, 1e-4f);
+    EXPECT_NEAR(camera->GetProjectionFar(), 50.0f, 1e-2f);
+    // The copy of the explicit projection shapes the skybox projection at another near.
+    const Matrix4x4f sky = camera->GetProjectionWithNear(0.5f);
+    EXPECT_NEAR(sky.m_Data[0], explicitProjection.m_Data[0], 1e-4f);
+    // An oblique projection (non-zero m2) is not copied.
+    Matrix4x4f oblique = explicitProjection;
+    oblique.m_Data[2] = 0.25f;
+    camera->SetProjectionMatrix(oblique);
+    EXPECT_NEAR(camera->GetProjectionWithNear(0.5f).m_Data[0], explicitProjection.m_Data[0], 1e-4f);
+    EXPECT_FLOAT_EQ(camera->GetProjectionNear(), 0.3f); // not diagonal: the fields
+    camera->ResetProjectionMatrix();
+    EXPECT_NEAR(camera->GetProjectionMatrix().m_Data[0], 1.0f / std::tan(0.5236f), 1e-3f);
+}
+
+TEST_F(CameraTest, ShaderValuesOfTheCamera) {
+    Camera* camera = MakeCamera();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 200, 100));
+    camera->SetNear(0.5f);
+    camera->SetFar(100.0f);
+    camera->SetupRender(kRenderFlagSetRenderTarget);
+    const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    auto vector = [&](const char* name) {
+        int index = -1;
+        EXPECT_TRUE(FindBuiltinVectorParam(name, index)) << name;
+        return index >= 0 ? values.GetVectorParam(index) : Vector4f(0, 0, 0, 0);
+    };
+    const Vector4f screen = vector("_ScreenParams");
+    EXPECT_FLOAT_EQ(screen.x, 200.0f);
+    EXPECT_FLOAT_EQ(screen.w, 1.01f);
+    const Vector4f projection = vector("_ProjectionParams");
+    EXPECT_FLOAT_EQ(projection.y, 0.5f);
+    EXPECT_FLOAT_EQ(projection.w, 0.01f);
+    const Vector4f z = vector("_ZBufferParams");
+    EXPECT_FLOAT_EQ(z.x, 1.0f - 200.0f);
+    EXPECT_FLOAT_EQ(z.y, 200.0f);
+    EXPECT_FLOAT_EQ(vector("ondra_ColorSpaceGrey").x, 0.5f);
+    int viewport[4];
+    GetGfxDevice().GetViewport(viewport);
+    EXPECT_EQ(viewport[2], 200);
+    EXPECT_EQ(GetRenderManager().GetCurrentViewport(), (RectInt{0, 0, 200, 100}));
+}
+
+TEST_F(CameraTest, ScriptRenderAsksForCanvasesAndRestoresTheDevice) {
+    class Canvases final : public NullCameraRenderServices {
+    public:
+        std::vector<std::string> calls;
+        void UpdateCanvasesForRender() override { calls.push_back("update"); }
+        void RenderCanvasesForCamera(Camera&) override { calls.push_back("canvases"); }
+    } canvases;
+    ScopedServiceInstall<CameraRenderServices> installed(CameraRenderServicesSlot(), canvases);
+    Camera* camera = MakeCamera();
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f marker;
+    marker.SetTranslate(Vector3f(7, 8, 9));
+    device.SetViewMatrix(marker.m_Data);
+    device.SetViewport(1, 2, 3, 4);
+    camera->Render(kRenderFlagSetRenderTarget, 0, std::string());
+    EXPECT_EQ(canvases.calls, (std::vector<std::string>{"update", "canvases"}));
+    EXPECT_EQ(device.GetViewMatrix()[12], 7.0f);
+    int viewport[4];
+    device.GetViewport(viewport);
+    EXPECT_EQ(viewport[3], 4);
+    EXPECT_FALSE(device.IsInsideFrame());
+}
+
+TEST_F(CameraTest, TheDeviceAsksForTheCurrentCamerasView) {
+    Camera* camera = MakeCamera();
+    auto* t = static_cast<Transform*>(camera->GetGameObjectPtr()->GetTransformComponent());
+    t->SetPositionAndRotation(Vector3f(4, 0, 0), Quaternionf(0, 0, 0, 1));
+    Matrix4x4f view;
+    GetRenderManager().SetCurrentCamera(nullptr);
+    EXPECT_FALSE(GfxDrawServicesSlot().Get().GetCurrentCameraWorldToCamera(view));
+    GetRenderManager().SetCurrentCamera(camera);
+    ASSERT_TRUE(GfxDrawServicesSlot().Get().GetCurrentCameraWorldToCamera(view));
+    EXPECT_FLOAT_EQ(view.m_Data[12], -4.0f);
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include "Camera/CameraUtils.h"
+#include "Camera/CullingScene.h"
+#include "Scene/Renderer/RendererScene.h"
+#include "Testing/LogCapture.h"
+
+#include "CameraTestWorld.h"
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+class CountingRenderer final : public BaseRenderer {
+public:
+    CountingRenderer() : BaseRenderer(1) {}
+    void Render(int, const ChannelAssigns&) override {}
+    void UpdateTransformInfo() override {}
+    int GetLayer() override { return 0; }
+    void BecameVisible() override {
+        BaseRenderer::BecameVisible();
+        ++visible;
+    }
+    void BecameInvisible() override {
+        BaseRenderer::BecameInvisible();
+        ++invisible;
+    }
+    int visible = 0, invisible = 0;
+};
+
+SceneCullingParameters PerspectiveParameters(float fovDegrees, const Vector3f& position) {
+    SceneCullingParameters p;
+    Matrix4x4f projection;
+    projection.SetPerspective(fovDegrees, 1.0f, 0.5f, 100.0f);
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(-position.x, -position.y, -position.z));
+    Matrix4x4f clip = projection;
+    clip *= view;
+    ExtractProjectionPlanes(clip, p.planes);
+    p.planeCount = 6;
+    p.worldToClip = clip;
+    p.cameraPosition = position;
+    p.viewPosition = position;
+    p.fieldOfView = fovDegrees;
+    return p;
+}
+
+// The oracle: the six planes of the same frustum in doubles, then the node filter written
+// out again.
+bool OracleVisible(const RendererSceneNode& n, const SceneCullingParameters& p) {
+    for (int i = 0; i < p.planeCount; ++i) {
+        const Plane& pl = p.planes[i];
+        const double d = double(pl.normal.x) * n.bounds.center.x +
+                         double(pl.normal.y) * n.bounds.center.y +
+                         double(pl.normal.z) * n.bounds.center.z + pl.distance;
+        const double r = std::fabs(double(pl.normal.x)) * n.bounds.extent.x +
+                         std::fabs(double(pl.normal.y)) * n.bounds.extent.y +
+                         std::fabs(double(pl.normal.z)) * n.bounds.extent.z;
+        if (d + r < 0.0)
+            return false;
+    }
+    if (!(p.layerMask & (1u << n.layer)) || n.renderer == nullptr)
+        return false;
+    if (n.lodMask != 0 && !(n.lodMask & p.lodMasks[n.lodGroupIndex]))
+        return false;
+    const double limit = p.layerCullDistances[n.layer];
+    if (p.layerCullMode == kLayerCullSpherical && limit != 0.0) {
+        const double dx = double(n.bounds.center.x) - p.cameraPosition.x;
+        const double dy = double(n.bounds.center.y) - p.cameraPosition.y;
+        const double dz = double(n.bounds.center.z) - p.cameraPosition.z;
+        return dx * dx + dy * dy + dz * dz <= limit * limit;
+    }
+    return true;
+}
+
+TEST(RendererCulling, RandomBoxesAgainstTheOracle) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(-60.0f, 60.0f), size(0.1f, 3.0f);
+    CountingRenderer renderer;
+    std::vector<RendererSceneNode> nodes(2000);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        RendererSceneNode& n = nodes[i];
+        n.bounds = AABB{Vector3f(pos(rng), pos(rng), -std::fabs(pos(rng))),
+                        Vector3f(size(rng), size(rng), size(rng))};
+        n.layer = std::uint32_t(i % 5);
+        n.renderer = i % 97 == 0 ? nullptr : &renderer;
+        n.lodGroupIndex = int(i % 3);
+        n.lodMask = n.lodGroupIndex == 0 ? 0u : (i % 2 ? 1u : 2u);
+    }
+    const std::uint8_t lodMasks[3] = {0, 1, 2};
+    struct Case {
+        std::uint32_t layerMask;
+        int mode;
+        float distanceLayer1;
+    };
+    for (const Case c :
+         {Case{0xFFFFFFFFu, kLayerCullNone, 0.0f}, Case{0x1Bu, kLayerCullSpherical, 20.0f},
+          Case{0xFFFFFFFFu, kLayerCullSpherical, 0.0f}}) {
+        SceneCullingParameters p = PerspectiveParameters(60.0f, Vector3f(1, 2, 3));
+        p.layerMask = c.layerMask;
+        p.layerCullMode = c.mode;
+        p.layerCullDistances[1] = c.distanceLayer1;
+        p.lodMasks = lodMasks;
+        p.lodMaskCount = 3;
+        p.lists[kDynamicSceneNodes] = CullNodeListView{nodes.data(), int(nodes.size())};
+        CullVisibleLists out;
+        CullSceneWithoutOcclusion(p, out);
+        std::vector<int> expected;
+        for (int i = 0; i < int(nodes.size()); ++i)
+            if (OracleVisible(nodes[std::size_t(i)], p))
+                expected.push_back(i);
+        EXPECT_EQ(out.indices[kDynamicSceneNodes], expected);
+        EXPECT_FALSE(expected.empty());
+        // Occlusion that cannot answer gives the same lists and switches occlusion off.
+        p.useOcclusionCulling = 1;
+        p.useShadowOcclusion = 1;
+        CullVisibleLists withOcclusion;
+        CullSceneWithOcclusion(p, withOcclusion);
+        EXPECT_EQ(withOcclusion.indices[kDynamicSceneNodes], expected);
+        EXPECT_EQ(p.useOcclusionCulling, 0);
+        EXPECT_EQ(p.useShadowOcclusion, 0);
+    }
+}
+
+TEST(RendererCulling, PlanarLayerDistanceAndHiddenNodes) {
+    CountingRenderer renderer;
+    RendererSceneNode near, far, hidden;
+    near.renderer = far.renderer = hidden.renderer = &renderer;
+    near.bounds = AABB{Vector3f(0, 0, -5), Vector3f(1, 1, 1)};
+    far.bounds = AABB{Vector3f(0, 0, -50), Vector3f(1, 1, 1)};
+    hidden.bounds = near.bounds;
+    hidden.hidden = true;
+    SceneCullingParameters p;
+    p.layerCullMode = kLayerCullPlanar;
+    p.cullPlaneNormal = Vector3f(0, 0, 1); // plane through z = -d facing +z
+    p.layerCullDistances[0] = 10.0f;
+    EXPECT_TRUE(IsNodeVisible(near, p));
+    EXPECT_FALSE(IsNodeVisible(far, p));
+    EXPECT_FALSE(IsNodeVisible(hidden, p));
+    RendererSceneNode pending = near;
+    pending.removalPending = true;
+    EXPECT_FALSE(IsNodeVisible(pending, p));
+}
+
+class CullingSceneTest : public CameraWorldTest {};
+
+TEST_F(CullingSceneTest, SwapRemovalMovesTheLastNode) {
+    CullingRendererScene& scene = *GetRendererScene();
+    ASSERT_EQ(&RendererSceneSlot().Get(), &scene);
+    std::vector<CountingRenderer> renderers(10);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(scene.AddBaseRenderer(renderers[std::size_t(i)], AABB{}, 0), i);
+    scene.RemoveNode(3);
+    EXPECT_EQ(scene.GetNodeCount(), 9);
+    EXPECT_EQ(scene.GetNodes()[3].renderer, &renderers[9]);
+    EngineLogCapture log;
+    EXPECT_EQ(scene.RemoveNode(42), nullptr);
+    EXPECT_EQ(log.Count("Invalid SceneHandle"), 1);
+    // Locked: additions fail, removals wait for ApplyPendingRemovals.
+    scene.Lock();
+    CountingRenderer late;
+    EXPECT_EQ(scene.AddBaseRenderer(late, AABB{}, 0), -1);
+    scene.RemoveNode(1);
+    scene.RemoveNode(5);
+    EXPECT_EQ(scene.GetNodeCount(), 9);
+    scene.Unlock();
+    scene.ApplyPendingRemovals();
+    EXPECT_EQ(scene.GetNodeCount(), 7);
+}
+
+TEST_F(CullingSceneTest, TwoCamerasSendOneBecameVisibleAndOneBecameInvisible) {
+    CullingRendererScene& scene = *GetRendererScene();
+    CountingRenderer seen, unseen;
+    scene.AddBaseRenderer(seen, AABB{Vector3f(0, 0, -10), Vector3f(1, 1, 1)}, 0);
+    scene.AddBaseRenderer(unseen, AABB{Vector3f(0, 0, 50), Vector3f(1, 1, 1)}, 0);
+    auto cullOneCamera = [&](float fov) {
+        SceneCullingParameters p = PerspectiveParameters(fov, Vector3f(0, 0, 0));
+        scene.FillNodeLists(p);
+        CullResults results;
+        SceneCull(p, results);
+        return results.nodes.size();
+    };
+    EXPECT_EQ(cullOneCamera(60.0f), 1u);
+    EXPECT_EQ(cullOneCamera(90.0f), 1u);
+    EXPECT_EQ(seen.visible, 1);
+    EXPECT_TRUE(seen.IsVisibleInScene());
+    scene.SendBecameInvisible(); // frame end: still visible
+    EXPECT_EQ(seen.invisible, 0);
+    // Next frame nobody sees it: one became-invisible at that frame's end.
+    scene.SendBecameInvisible();
+    EXPECT_EQ(seen.invisible, 1);
+    scene.SendBecameInvisible();
+    EXPECT_EQ(seen.invisible, 1);
+    EXPECT_EQ(unseen.visible, 0);
+}
+
+TEST_F(CullingSceneTest, LodBiasForcedMaskAndCrossFade) {
+    LODGroupManager& lod = *GetLODGroupManager();
+    LODGroupRecord record;
+    record.referencePoint = Vector3f(0, 0, -10);
+    record.squaredCutoff = 1e6f;
+    record.levelCount = 3;
+    // Thresholds on the size-scaled distance s = F * distance.
+    const float f = 2.0f * std::tan(30.0f * 3.14159265358979f / 180.0f);
+    record.thresholds[0] = 5.0f * f;
+    record.thresholds[1] = 15.0f * f;
+    record.thresholds[2] = 40.0f * f;
+    const int group = lod.AddGroup(record);
+    LODGroupRecord forced = record;
+    forced.forcedLevelMask = 4;
+    const int forcedGroup = lod.AddGroup(forced);
+    SceneCullingParameters p = PerspectiveParameters(60.0f, Vector3f(0, 0, 0));
+    std::uint8_t masks[3];
+    float fades[3];
+    lod.CalculateLODMasks(p, masks, fades);
+    EXPECT_EQ(masks[group], 2); // distance 10: level 1
+    EXPECT_EQ(masks[forcedGroup], 4);
+    EXPECT_EQ(fades[forcedGroup], 1.0f);
+    lod.SetLODBias(2.0f); // halves the size factor: level 0 reaches to distance 10
+    lod.CalculateLODMasks(p, masks, fades);
+    EXPECT_EQ(masks[group], 2);
+    p.cameraPosition = Vector3f(0, 0, -1); // distance 9 -> 4.5 after the bias
+    lod.CalculateLODMasks(p, masks, fades);
+    EXPECT_EQ(masks[group], 1);
+    lod.SetLODBias(1.0f);
+    lod.GetGroup(group).crossFadeWidth = 100.0f;
+    lod.CalculateLODMasks(p, masks, fades);
+    EXPECT_EQ(masks[group], 2 | 4);
+    EXPECT_GT(fades[group], 0.0f);
+    EXPECT_LT(fades[group], 1.0f);
+}
+
+} // namespace

@@ -21,6 +21,7 @@
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Serialize/TransferMacros.h"
 #include "Serialize/TypeTreeBuilder.h"
+#include "Shaders/Material.h" // GammaToLinearSpace
 #include "Textures/Texture.h"
 #include "Time/TimeManager.h"
 #include "Utilities/EngineServices.h"
@@ -53,14 +54,6 @@ void SetMatrix(BuiltinShaderParamValues& values, const char* name, const Matrix4
 }
 
 } // namespace
-
-float GammaToLinearSpace(float c) {
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
-}
 
 Camera::Camera(MemLabelId label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_RenderLoop(std::make_unique<RenderLoop>(*this)) {

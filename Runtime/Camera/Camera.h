@@ -248,5 +248,3 @@ private:
 
 // Enters Camera's class callbacks (register, init with the transform-changed handler).
 void RegisterCameraClasses();
-// sRGB to linear for one channel (alpha is never converted).
-float GammaToLinearSpace(float value);

@@ -15,6 +15,7 @@
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Serialize/TypeTreeBuilder.h"
+#include "Shaders/Material.h" // GammaToLinearSpace
 #include "Testing/LogCapture.h"
 
 #include "CameraTestWorld.h"

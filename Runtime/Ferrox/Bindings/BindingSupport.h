@@ -1,0 +1,21 @@
+#pragma once
+// Helpers shared by the binding sources (not part of the bridge's interface).
+
+#include "Core/Seams/ScriptingHandles.h"
+#include "ferrox/runtime/Class.h"
+
+#include <cstdint>
+
+class Object;
+
+// The script object of an engine object as a counted reference (null for none).
+ferrox::ObjectRef WrapObject(Object* object);
+// Takes over the count of a new script object (strings, arrays) that the caller owns.
+inline ferrox::ObjectRef AdoptScriptObject(ScriptingObjectPtr object) {
+    return ferrox::ObjectRef::Adopt(object);
+}
+inline ferrox::ObjectRef AdoptScriptObject(ScriptingArrayPtr array) {
+    return ferrox::ObjectRef::Adopt(reinterpret_cast<ScriptingObjectPtr>(array));
+}
+// A new script string (empty text for null).
+ferrox::ObjectRef NewScriptString(const char* utf8);

@@ -1,0 +1,11 @@
+#pragma once
+// The table of each binding source (internal to the bindings library).
+
+#include "Ferrox/InternalCallRegistration.h"
+
+#include <span>
+
+std::span<const InternalCallEntry> ObjectBindingCalls();
+std::span<const InternalCallEntry> ComponentBindingCalls();
+std::span<const InternalCallEntry> GameObjectBindingCalls();
+std::span<const InternalCallEntry> TransformBindingCalls();

@@ -1,0 +1,13 @@
+#include "Ferrox/Bindings/ScriptBindingsModule.h"
+
+#include "Core/Modules/EngineModule.h"
+#include "Ferrox/Bindings/ScriptBindings.h"
+#include "Ferrox/FerroxModule.h"
+
+const EngineModule& ScriptBindingsModule() {
+    static const EngineModuleAccessor needs[] = {&FerroxModule};
+    static const EngineModule module{.name = "script bindings",
+                                     .needs = needs,
+                                     .installServices = &AddScriptBindingRegistrations};
+    return module;
+}

@@ -1,6 +1,9 @@
 #include "Ferrox/Bindings/BindingSupport.h"
 
+#include "Core/BaseObject/Object.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/InternalCallConventions.h"
+#include "Ferrox/ScriptingExceptions.h"
 #include "Ferrox/ScriptingWrappers.h"
 
 ferrox::ObjectRef WrapObject(Object* object) {
@@ -9,4 +12,16 @@ ferrox::ObjectRef WrapObject(Object* object) {
 
 ferrox::ObjectRef NewScriptString(const char* utf8) {
     return AdoptScriptObject(CreateScriptingString(utf8 != nullptr ? utf8 : ""));
+}
+
+Object& ReceiverOrRaise(ScriptingObjectPtr self, int classID) {
+    Object* object = ScriptingObjectToObjectOrRaise(self, classID);
+    if (!object->IsDerivedFrom(classID))
+        RaiseNullReferenceException();
+    return *object;
+}
+
+Object* ArgumentOfClass(ScriptingObjectPtr argument, int classID) {
+    Object* object = ScriptingObjectToObject(argument, classID);
+    return object != nullptr && object->IsDerivedFrom(classID) ? object : nullptr;
 }

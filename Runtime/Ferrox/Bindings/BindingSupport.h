@@ -17,5 +17,16 @@ inline ferrox::ObjectRef AdoptScriptObject(ScriptingObjectPtr object) {
 inline ferrox::ObjectRef AdoptScriptObject(ScriptingArrayPtr array) {
     return ferrox::ObjectRef::Adopt(reinterpret_cast<ScriptingObjectPtr>(array));
 }
+// The receiver of an instance call as an engine object of the class: the raising lookup, and
+// since a set cached pointer is taken without a class test, a receiver of another class
+// raises System.NullReferenceException too instead of being used as the wrong class.
+Object& ReceiverOrRaise(ScriptingObjectPtr self, int classID);
+template <class T> T& ReceiverOrRaise(ScriptingObjectPtr self, int classID) {
+    return static_cast<T&>(ReceiverOrRaise(self, classID));
+}
+
+// An argument looked up without raising: null for null, destroyed or another class.
+Object* ArgumentOfClass(ScriptingObjectPtr argument, int classID);
+
 // A new script string (empty text for null).
 ferrox::ObjectRef NewScriptString(const char* utf8);

@@ -46,16 +46,16 @@ constexpr int kColliderClassID = 56;
 constexpr int kKeepLocalValues = 2;
 
 Component& SelfComponent(ScriptingObjectPtr self) {
-    return *static_cast<Component*>(ScriptingObjectToObjectOrRaise(self, ClassID_Component));
+    return ReceiverOrRaise<Component>(self, ClassID_Component);
 }
 GameObject& SelfGameObject(ScriptingObjectPtr self) {
-    return *static_cast<GameObject*>(ScriptingObjectToObjectOrRaise(self, ClassID_GameObject));
+    return ReceiverOrRaise<GameObject>(self, ClassID_GameObject);
 }
 GameObject& GameObjectOfComponent(ScriptingObjectPtr self) {
     return GetGameObjectOrRaise(SelfComponent(self));
 }
 Transform& SelfTransform(ScriptingObjectPtr self) {
-    return *ScriptingObjectToOrRaise<Transform>(self);
+    return ReceiverOrRaise<Transform>(self, Transform::kClassID);
 }
 
 ScriptingClassPtr ClassOfTypeOrRaise(ScriptingObjectPtr type) {
@@ -98,7 +98,8 @@ void Object_set_name(ScriptingObjectPtr self, ScriptingObjectPtr name) {
 }
 
 void Object_set_hideFlags(ScriptingObjectPtr self, std::int32_t flags) {
-    ScriptingObjectToObjectOrRaise(self, ClassID_Object)->SetHideFlags(static_cast<unsigned>(flags));
+    ScriptingObjectToObjectOrRaise(self, ClassID_Object)
+        ->SetHideFlags(static_cast<unsigned>(flags));
 }
 
 void Object_DontDestroyOnLoad(ScriptingObjectPtr object) {
@@ -254,7 +255,8 @@ ObjectRef GameObject_AddComponent(ScriptingObjectPtr self, ScriptingObjectPtr cl
     GameObject& go = SelfGameObject(self);
     return ferrox::CallBody([&] {
         std::string error;
-        Component* added = AddComponentByName(go, ScriptingStringArgument(className).c_str(), &error);
+        Component* added =
+            AddComponentByName(go, ScriptingStringArgument(className).c_str(), &error);
         if (added == nullptr && !error.empty())
             LogMessage(error, 0, "", __LINE__, kLogModeError, go.GetInstanceID());
         return WrapObject(added);
@@ -262,7 +264,8 @@ ObjectRef GameObject_AddComponent(ScriptingObjectPtr self, ScriptingObjectPtr cl
 }
 
 // Adds the engine class the type stands for, or a script behaviour running the script class.
-ObjectRef GameObject_Internal_AddComponentWithType(ScriptingObjectPtr self, ScriptingObjectPtr type) {
+ObjectRef GameObject_Internal_AddComponentWithType(ScriptingObjectPtr self,
+                                                   ScriptingObjectPtr type) {
     GameObject& go = SelfGameObject(self);
     ScriptingClassPtr klass = ClassOfTypeOrRaise(type);
     return ferrox::CallBody([&]() -> ObjectRef {
@@ -340,12 +343,13 @@ ObjectRef Transform_get_parentInternal(ScriptingObjectPtr self) {
 }
 void Transform_set_parentInternal(ScriptingObjectPtr self, ScriptingObjectPtr parent) {
     Transform& transform = SelfTransform(self);
-    transform.SetParent(ScriptingObjectTo<Transform>(parent), kWorldPositionStays);
+    transform.SetParent(static_cast<Transform*>(ArgumentOfClass(parent, Transform::kClassID)),
+                        kWorldPositionStays);
 }
 void Transform_SetParent(ScriptingObjectPtr self, ScriptingObjectPtr parent,
                          std::int32_t worldPositionStays) {
     Transform& transform = SelfTransform(self);
-    transform.SetParent(ScriptingObjectTo<Transform>(parent),
+    transform.SetParent(static_cast<Transform*>(ArgumentOfClass(parent, Transform::kClassID)),
                         ScriptingBoolArgument(worldPositionStays) ? kWorldPositionStays
                                                                   : kKeepLocalValues);
 }
@@ -421,7 +425,8 @@ void Transform_SetAsFirstSibling(ScriptingObjectPtr self) {
 }
 ObjectRef Transform_Find(ScriptingObjectPtr self, ScriptingObjectPtr name) {
     Transform& transform = SelfTransform(self);
-    return WrapObject(transform.FindRelativeTransformWithPath(ScriptingStringArgument(name).c_str()));
+    return WrapObject(
+        transform.FindRelativeTransformWithPath(ScriptingStringArgument(name).c_str()));
 }
 void Transform_INTERNAL_get_lossyScale(ScriptingObjectPtr self, Vector3f* out) {
     *out = SelfTransform(self).GetWorldScaleLossy();
@@ -527,7 +532,8 @@ const InternalCallEntry kTransformCalls[] = {
      &Transform_INTERNAL_CALL_InverseTransformDirection},
     {"OndraEngine.Transform::INTERNAL_CALL_InverseTransformVector",
      &Transform_INTERNAL_CALL_InverseTransformVector},
-    {"OndraEngine.Transform::INTERNAL_CALL_TransformPoint", &Transform_INTERNAL_CALL_TransformPoint},
+    {"OndraEngine.Transform::INTERNAL_CALL_TransformPoint",
+     &Transform_INTERNAL_CALL_TransformPoint},
     {"OndraEngine.Transform::INTERNAL_CALL_InverseTransformPoint",
      &Transform_INTERNAL_CALL_InverseTransformPoint},
     {"OndraEngine.Transform::get_root", &Transform_get_root},

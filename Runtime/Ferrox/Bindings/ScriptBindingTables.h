@@ -9,3 +9,8 @@ std::span<const InternalCallEntry> ObjectBindingCalls();
 std::span<const InternalCallEntry> ComponentBindingCalls();
 std::span<const InternalCallEntry> GameObjectBindingCalls();
 std::span<const InternalCallEntry> TransformBindingCalls();
+std::span<const InternalCallEntry> BehaviourBindingCalls();
+std::span<const InternalCallEntry> FerroxBehaviourBindingCalls();
+std::span<const InternalCallEntry> TimeBindingCalls();
+std::span<const InternalCallEntry> RandomBindingCalls();
+std::span<const InternalCallEntry> DebugBindingCalls();

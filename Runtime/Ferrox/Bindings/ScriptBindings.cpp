@@ -9,12 +9,19 @@
 
 namespace {
 
-const std::array<ScriptBindingModule, 4>& Modules() {
-    static const std::array<ScriptBindingModule, 4> modules = {{
+constexpr std::size_t kModuleCount = 9;
+
+const std::array<ScriptBindingModule, kModuleCount>& Modules() {
+    static const std::array<ScriptBindingModule, kModuleCount> modules = {{
         {"objects", ObjectBindingCalls()},
         {"components", ComponentBindingCalls()},
         {"game objects", GameObjectBindingCalls()},
         {"transforms", TransformBindingCalls()},
+        {"behaviours", BehaviourBindingCalls()},
+        {"script behaviours", FerroxBehaviourBindingCalls()},
+        {"time", TimeBindingCalls()},
+        {"random", RandomBindingCalls()},
+        {"debug", DebugBindingCalls()},
     }};
     return modules;
 }
@@ -44,8 +51,7 @@ std::span<const ScriptBindingModule> ScriptBindingModules() {
 }
 
 void AddScriptBindingRegistrations() {
-    AddRegistrations(std::make_index_sequence<std::tuple_size_v<
-                         std::remove_cvref_t<decltype(Modules())>>>());
+    AddRegistrations(std::make_index_sequence<kModuleCount>());
 }
 
 std::span<const WaitingInternalCall> WaitingInternalCalls() {

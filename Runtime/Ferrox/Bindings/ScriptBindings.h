@@ -5,9 +5,9 @@
 // Calling conventions of every body (the script-side wrappers declare the same signatures):
 // - instance calls take the script object (`self`) first;
 // - booleans arrive as 32-bit values (any non-zero value is true) and leave as one byte;
-// - value types (vectors, quaternions, colours, matrices, bounds, rays) arrive and leave by
-//   pointer to the script variable; `INTERNAL_CALL_` bodies write their result through a
-//   trailing result pointer;
+// - value types (vectors, quaternions, colours, matrices, bounds, rays) arrive by pointer to
+//   the script variable; a value-type result is written through a trailing result pointer
+//   (matrices may be unaligned: bodies copy them as 16 floats);
 // - script objects, strings and arrays leave as `ferrox::ObjectRef`: the caller receives a
 //   counted reference (null for none).
 

@@ -37,8 +37,8 @@ void BindingTest::SetUpTestSuite() {
     s_Bridge->Start();
     SetFakeClock(0.0);
     SetTimeSinceStartupSource(&FakeClockNow);
-    for (int classID : {TimeManager::kClassID, DelayedCallManager::kClassID,
-                        InputManager::kClassID, BuildSettings::kClassID})
+    for (int classID : {TimeManager::kClassID, DelayedCallManager::kClassID, InputManager::kClassID,
+                        BuildSettings::kClassID})
         s_Managers.push_back(CreateGameManagerFromCode(classID));
     SetManagerInContext(kTimeManager, s_Managers[0]);
     SetManagerInContext(kDelayedCallManager, s_Managers[1]);

@@ -61,15 +61,15 @@ TEST_F(ObjectBindingTest, NullAndDestroyedReceiversRaise) {
           "OndraEngine.GameObject::get_camera", "OndraEngine.GameObject::get_renderer",
           "OndraEngine.Transform::get_root", "OndraEngine.Transform::get_parentInternal",
           "OndraEngine.Component::InternalGetTransform",
-          "OndraEngine.Component::InternalGetGameObject",
-          "OndraEngine.Component::get_rigidbody"}) {
+          "OndraEngine.Component::InternalGetGameObject", "OndraEngine.Component::get_rigidbody"}) {
         cases.push_back({name, [](const char* n) { Body<ObjectCall>(n)(nullptr); }, kNullRef});
     }
     cases.push_back({"OndraEngine.GameObject::get_transform",
                      [&](const char* n) { Body<ObjectCall>(n)(deadWrapper.Get()); }, kNullRef});
     cases.push_back({"OndraEngine.Transform::get_childCount",
                      [&](const char* n) { Body<int(Self)>(n)(deadTransform.Get()); }, kNullRef});
-    cases.push_back({"OndraEngine.Transform::INTERNAL_get_position", [&](const char* n) {
+    cases.push_back({"OndraEngine.Transform::INTERNAL_get_position",
+                     [&](const char* n) {
                          Vector3f out{};
                          Body<void(Self, Vector3f*)>(n)(deadTransform.Get(), &out);
                      },
@@ -81,18 +81,20 @@ TEST_F(ObjectBindingTest, NullAndDestroyedReceiversRaise) {
     cases.push_back({"OndraEngine.GameObject::GetComponentsInternal",
                      [&](const char* n) {
                          Body<ObjectRef(Self, Self, int, int, int, int)>(n)(Wrapper(go), nullptr, 0,
-                                                                           0, 0, 0);
+                                                                            0, 0, 0);
                      },
                      "System.NullReferenceException: (null)"});
     cases.push_back({"OndraEngine.GameObject::GetComponent",
                      [&](const char* n) { Body<ObjectRef(Self, Self)>(n)(Wrapper(go), nullptr); },
                      "System.ArgumentException: Type cannot be null."});
-    cases.push_back({"OndraEngine.Transform::GetChild",
-                     [&](const char* n) { Body<ObjectRef(Self, int)>(n)(Wrapper(TransformOf(go)), -1); },
-                     "OndraEngine.OndraException: Transform child out of bounds"});
-    cases.push_back({"OndraEngine.Transform::GetChild",
-                     [&](const char* n) { Body<ObjectRef(Self, int)>(n)(Wrapper(TransformOf(go)), 1); },
-                     "OndraEngine.OndraException: Transform child out of bounds"});
+    cases.push_back(
+        {"OndraEngine.Transform::GetChild",
+         [&](const char* n) { Body<ObjectRef(Self, int)>(n)(Wrapper(TransformOf(go)), -1); },
+         "OndraEngine.OndraException: Transform child out of bounds"});
+    cases.push_back(
+        {"OndraEngine.Transform::GetChild",
+         [&](const char* n) { Body<ObjectRef(Self, int)>(n)(Wrapper(TransformOf(go)), 1); },
+         "OndraEngine.OndraException: Transform child out of bounds"});
     ExpectRaises(cases);
     // ToString never raises: a destroyed object is "null".
     EXPECT_EQ(Text(Body<ObjectCall>("OndraEngine.Object::ToString()")(deadWrapper.Get())), "null");
@@ -157,9 +159,8 @@ TEST_F(ObjectBindingTest, GameObjectCalls) {
     // Find: a leading "/" means a root; "" and "/" find nothing; inactive objects never match.
     auto find = [](const char* path) {
         ObjectRef text = ObjectRef::Adopt(CreateScriptingString(path));
-        return GetScriptingObjectCachedPtr(Body<ObjectCall>("OndraEngine.GameObject::Find")(
-                                               text.Get())
-                                               .Get());
+        return GetScriptingObjectCachedPtr(
+            Body<ObjectCall>("OndraEngine.GameObject::Find")(text.Get()).Get());
     };
     EXPECT_EQ(find("/Root/Child"), child);
     EXPECT_EQ(find("Root/Child"), child);
@@ -178,13 +179,13 @@ TEST_F(ObjectBindingTest, GameObjectCalls) {
                       .Get()),
               TransformOf(go));
     ObjectRef missing = ObjectRef::Adopt(CreateScriptingString("NoSuchClass"));
-    EXPECT_EQ(Body<ObjectRef(Self, Self)>("OndraEngine.GameObject::AddComponent")(self,
-                                                                                  missing.Get()),
-              nullptr);
+    EXPECT_EQ(
+        Body<ObjectRef(Self, Self)>("OndraEngine.GameObject::AddComponent")(self, missing.Get()),
+        nullptr);
     EXPECT_EQ(log->Count("NoSuchClass"), 1);
     ObjectRef all = Body<ObjectRef(Self, Self, int, int, int, int)>(
-        "OndraEngine.GameObject::GetComponentsInternal")(self, Type("OndraEngine", "Transform"),
-                                                         1, 1, 1, 0);
+        "OndraEngine.GameObject::GetComponentsInternal")(self, Type("OndraEngine", "Transform"), 1,
+                                                         1, 1, 0);
     EXPECT_EQ(GetScriptingArrayLength(reinterpret_cast<ScriptingArrayPtr>(all.Get())), 2);
     ObjectRef added = Body<ObjectRef(Self, Self)>(
         "OndraEngine.GameObject::Internal_AddComponentWithType")(self, Type("Game", "Stepper"));
@@ -195,7 +196,7 @@ TEST_F(ObjectBindingTest, GameObjectCalls) {
 TEST_F(ObjectBindingTest, CreatingAGameObjectBindsTheScriptObject) {
     ObjectRef script = ObjectRef::Adopt(ScriptingObjectNew(Class("OndraEngine", "GameObject")));
     Body<void(Self, Self)>("OndraEngine.GameObject::Internal_CreateGameObject")(script.Get(),
-                                                                               nullptr);
+                                                                                nullptr);
     auto* created = static_cast<GameObject*>(GetScriptingObjectCachedPtr(script.Get()));
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(std::string(created->GetName()), "New Game Object");
@@ -206,25 +207,25 @@ TEST_F(ObjectBindingTest, CreatingAGameObjectBindsTheScriptObject) {
 
 TEST_F(ObjectBindingTest, ComponentShortcutsAndOrphans) {
     Self transform = Wrapper(TransformOf(go));
-    EXPECT_EQ(GetScriptingObjectCachedPtr(
-                  Body<ObjectCall>("OndraEngine.Component::InternalGetGameObject")(transform).Get()),
-              go);
+    EXPECT_EQ(
+        GetScriptingObjectCachedPtr(
+            Body<ObjectCall>("OndraEngine.Component::InternalGetGameObject")(transform).Get()),
+        go);
     EXPECT_EQ(Body<ObjectCall>("OndraEngine.Component::get_renderer")(transform), nullptr);
     ObjectRef components = Body<ObjectRef(Self, Self)>("OndraEngine.Component::GetComponents")(
         transform, Type("OndraEngine", "Component"));
     EXPECT_EQ(GetScriptingArrayLength(reinterpret_cast<ScriptingArrayPtr>(components.Get())), 1);
     EXPECT_EQ(components->GetClass()->elementClass, Class("OndraEngine", "Component"));
-    ObjectRef typed = Body<ObjectRef(Self, Self)>(
-        "OndraEngine.Component::GetComponentsWithCorrectReturnType")(
-        transform, Type("OndraEngine", "Transform"));
+    ObjectRef typed =
+        Body<ObjectRef(Self, Self)>("OndraEngine.Component::GetComponentsWithCorrectReturnType")(
+            transform, Type("OndraEngine", "Transform"));
     EXPECT_EQ(typed->GetClass()->elementClass, Class("OndraEngine", "Transform"));
     // Messages without receivers are dropped silently whatever the options.
     ObjectRef method = ObjectRef::Adopt(CreateScriptingString("Nobody"));
     Body<void(Self, Self, Self, int)>("OndraEngine.Component::SendMessage")(transform, method.Get(),
                                                                             nullptr, 0);
-    Body<void(Self, Self, Self, int)>("OndraEngine.GameObject::SendMessage")(Wrapper(go),
-                                                                             method.Get(), nullptr,
-                                                                             0);
+    Body<void(Self, Self, Self, int)>("OndraEngine.GameObject::SendMessage")(
+        Wrapper(go), method.Get(), nullptr, 0);
     EXPECT_TRUE(log->Logs().empty());
 }
 
@@ -268,8 +269,8 @@ TEST_F(ObjectBindingTest, TransformCalls) {
 
     // Matrices are written to unaligned script storage.
     alignas(16) float storage[17] = {};
-    Body<void(Self, float*)>("OndraEngine.Transform::INTERNAL_get_localToWorldMatrix")(
-        root, storage + 1);
+    Body<void(Self, float*)>("OndraEngine.Transform::INTERNAL_get_localToWorldMatrix")(root,
+                                                                                       storage + 1);
     EXPECT_FLOAT_EQ(storage[1 + 12], 1.0f);
     EXPECT_FLOAT_EQ(storage[1 + 15], 1.0f);
 }

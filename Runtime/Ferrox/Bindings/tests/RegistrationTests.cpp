@@ -48,7 +48,8 @@ TEST_F(RegistrationTest, StartUpSelfTestReportsOnlyUnboundNames) {
     for (const WaitingInternalCall& waiting : WaitingInternalCalls())
         names.push_back(waiting.name);
     names.push_back("OndraEngine.GameObject::get_transform()");
-    names.push_back("OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserName()");
+    names.push_back(
+        "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserName()");
     EXPECT_TRUE(FindUnboundInternalCalls(names).empty());
 
     const char* unknown[] = {"OndraEngine.Nowhere::Call(int)", "OndraEngine.GameObject::get_"};

@@ -40,7 +40,8 @@ FerroxBehaviour& CoroutineOwner(ScriptingObjectPtr self, const char* message) {
         RaiseArgumentException("%s", message);
     return *AsFerroxBehaviour(object);
 }
-constexpr const char* kStartOnlyOnBehaviour = "Coroutines can only be started from a FerroxBehaviour";
+constexpr const char* kStartOnlyOnBehaviour =
+    "Coroutines can only be started from a FerroxBehaviour";
 constexpr const char* kStopOnlyOnBehaviour = "Coroutines can only be stopped on a FerroxBehaviour";
 
 // ---- Behaviour ----
@@ -164,7 +165,8 @@ std::int32_t ScriptLogMode(std::int32_t level) {
     }
 }
 
-void Debug_Internal_Log(std::int32_t level, ScriptingObjectPtr message, ScriptingObjectPtr context) {
+void Debug_Internal_Log(std::int32_t level, ScriptingObjectPtr message,
+                        ScriptingObjectPtr context) {
     const std::string text = ScriptingStringArgument(message);
     LogMessage(text, 0, kDebugBindingSource, kDebugBindingLine, ScriptLogMode(level),
                ScriptingObjectToInstanceID(context));

@@ -14,3 +14,4 @@ std::span<const InternalCallEntry> FerroxBehaviourBindingCalls();
 std::span<const InternalCallEntry> TimeBindingCalls();
 std::span<const InternalCallEntry> RandomBindingCalls();
 std::span<const InternalCallEntry> DebugBindingCalls();
+std::span<const InternalCallEntry> MathsBindingCalls();

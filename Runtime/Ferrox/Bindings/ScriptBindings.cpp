@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kModuleCount = 9;
+constexpr std::size_t kModuleCount = 10;
 
 const std::array<ScriptBindingModule, kModuleCount>& Modules() {
     static const std::array<ScriptBindingModule, kModuleCount> modules = {{
@@ -22,6 +22,7 @@ const std::array<ScriptBindingModule, kModuleCount>& Modules() {
         {"time", TimeBindingCalls()},
         {"random", RandomBindingCalls()},
         {"debug", DebugBindingCalls()},
+        {"maths", MathsBindingCalls()},
     }};
     return modules;
 }

@@ -46,7 +46,8 @@ std::int32_t ScriptRandom::RangeInt(std::int32_t min, std::int32_t max) {
         return min;
     const std::uint32_t draw = Next();
     if (min < max) {
-        const std::uint32_t span = static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min);
+        const std::uint32_t span =
+            static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min);
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(min) + draw % span);
     }
     const std::uint32_t span = static_cast<std::uint32_t>(min) - static_cast<std::uint32_t>(max);

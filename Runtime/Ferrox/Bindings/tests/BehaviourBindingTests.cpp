@@ -110,7 +110,7 @@ TEST_F(BehaviourBindingTest, CoroutinesAndInvokes) {
     EXPECT_NE(Raised([&] {
                   Body<void(Self, Self, float, float)>(
                       "OndraEngine.FerroxBehaviour::InvokeRepeating")(self, ping.Get(), 0.0f,
-                                                                       0.000001f);
+                                                                      0.000001f);
               }),
               "");
 }

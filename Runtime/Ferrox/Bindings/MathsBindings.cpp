@@ -1,6 +1,7 @@
 // Bodies of OndraEngine.Vector3, Quaternion, Matrix4x4, Bounds and Mathf: stateless kernels
 // over values passed by reference, results written through the result pointer.
 
+#include "Ferrox/Bindings/MathsBindings.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Math/AABB.h"
 #include "Core/Math/AABBQueries.h"
@@ -9,7 +10,6 @@
 #include "Core/Math/Quaternion.h"
 #include "Core/Math/Rotation.h"
 #include "Core/Math/Vector3.h"
-#include "Ferrox/Bindings/MathsBindings.h"
 #include "Ferrox/Bindings/ScriptBindingTables.h"
 
 #include <cmath>
@@ -49,11 +49,10 @@ void Quaternion_INTERNAL_CALL_LookRotation(const Vector3f* forward, const Vector
                                            Quaternionf* result) {
     Quaternionf q{0.0f, 0.0f, 0.0f, 1.0f};
     if (!LookRotationToQuaternion(*forward, *upwards, q)) {
-        const float length = std::sqrt(forward->x * forward->x + forward->y * forward->y +
-                                       forward->z * forward->z);
+        const float length =
+            std::sqrt(forward->x * forward->x + forward->y * forward->y + forward->z * forward->z);
         if (length > 0.00001f) {
-            const Vector3f direction{forward->x / length, forward->y / length,
-                                     forward->z / length};
+            const Vector3f direction{forward->x / length, forward->y / length, forward->z / length};
             Matrix3x3f m;
             m.SetFromToRotation(Vector3f{0.0f, 0.0f, 1.0f}, direction);
             MatrixToQuaternion(m, q);
@@ -73,10 +72,9 @@ void Quaternion_INTERNAL_CALL_Inverse(const Quaternionf* rotation, Quaternionf* 
 void Quaternion_INTERNAL_CALL_Internal_ToEulerRad(const Quaternionf* rotation, Vector3f* result) {
     const Quaternionf& q = *rotation;
     const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    const Quaternionf unit = length < 0.00001f
-                                 ? Quaternionf{0.0f, 0.0f, 0.0f, 1.0f}
-                                 : Quaternionf{q.x / length, q.y / length, q.z / length,
-                                               q.w / length};
+    const Quaternionf unit =
+        length < 0.00001f ? Quaternionf{0.0f, 0.0f, 0.0f, 1.0f}
+                          : Quaternionf{q.x / length, q.y / length, q.z / length, q.w / length};
     Vector3f euler;
     QuaternionToEuler(unit, euler);
     *result = euler;
@@ -189,7 +187,8 @@ const InternalCallEntry kMathsCalls[] = {
     {"OndraEngine.Matrix4x4::INTERNAL_CALL_TRS", &Matrix4x4_INTERNAL_CALL_TRS},
     {"OndraEngine.Matrix4x4::Ortho", &Matrix4x4_Ortho},
     {"OndraEngine.Matrix4x4::Perspective", &Matrix4x4_Perspective},
-    {"OndraEngine.Bounds::INTERNAL_CALL_Internal_Contains", &Bounds_INTERNAL_CALL_Internal_Contains},
+    {"OndraEngine.Bounds::INTERNAL_CALL_Internal_Contains",
+     &Bounds_INTERNAL_CALL_Internal_Contains},
     {"OndraEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance",
      &Bounds_INTERNAL_CALL_Internal_SqrDistance},
     {"OndraEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay",

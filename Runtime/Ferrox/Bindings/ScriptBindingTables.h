@@ -15,3 +15,4 @@ std::span<const InternalCallEntry> TimeBindingCalls();
 std::span<const InternalCallEntry> RandomBindingCalls();
 std::span<const InternalCallEntry> DebugBindingCalls();
 std::span<const InternalCallEntry> MathsBindingCalls();
+std::span<const InternalCallEntry> ResourceBindingCalls();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kModuleCount = 10;
+constexpr std::size_t kModuleCount = 11;
 
 const std::array<ScriptBindingModule, kModuleCount>& Modules() {
     static const std::array<ScriptBindingModule, kModuleCount> modules = {{
@@ -23,6 +23,8 @@ const std::array<ScriptBindingModule, kModuleCount>& Modules() {
         {"random", RandomBindingCalls()},
         {"debug", DebugBindingCalls()},
         {"maths", MathsBindingCalls()},
+        {"layers, system information, coroutines, scriptable objects and resources",
+         ResourceBindingCalls()},
     }};
     return modules;
 }

@@ -159,12 +159,11 @@ TEST_F(MathsBindingTest, MatricesAgainstEigenAndGlm) {
 
     Body<void(float, float, float, float, float, float, ScriptMatrix4x4*)>(
         "OndraEngine.Matrix4x4::Ortho")(-2.0f, 3.0f, -1.0f, 4.0f, 0.5f, 20.0f, &out);
-    ExpectMatrixNear(out, glm::value_ptr(glm::ortho(-2.0f, 3.0f, -1.0f, 4.0f, 0.5f, 20.0f)),
-                     1e-6f);
+    ExpectMatrixNear(out, glm::value_ptr(glm::ortho(-2.0f, 3.0f, -1.0f, 4.0f, 0.5f, 20.0f)), 1e-6f);
     Body<void(float, float, float, float, ScriptMatrix4x4*)>("OndraEngine.Matrix4x4::Perspective")(
         60.0f, 1.5f, 0.3f, 1000.0f, &out);
-    ExpectMatrixNear(out, glm::value_ptr(glm::perspective(glm::radians(60.0f), 1.5f, 0.3f, 1000.0f)),
-                     1e-5f);
+    ExpectMatrixNear(
+        out, glm::value_ptr(glm::perspective(glm::radians(60.0f), 1.5f, 0.3f, 1000.0f)), 1e-5f);
 
     const Vector3f position{1.0f, -2.0f, 3.0f};
     const glm::quat gq = glm::angleAxis(0.6f, glm::normalize(glm::vec3(1, 1, 0)));
@@ -173,7 +172,8 @@ TEST_F(MathsBindingTest, MatricesAgainstEigenAndGlm) {
     Body<void(const Vector3f*, const Quaternionf*, const Vector3f*, ScriptMatrix4x4*)>(
         "OndraEngine.Matrix4x4::INTERNAL_CALL_TRS")(&position, &rotation, &scale, &out);
     const glm::mat4 trs = glm::translate(glm::mat4(1.0f), glm::vec3(1, -2, 3)) *
-                          glm::mat4_cast(gq) * glm::scale(glm::mat4(1.0f), glm::vec3(2, 0.5f, 1.5f));
+                          glm::mat4_cast(gq) *
+                          glm::scale(glm::mat4(1.0f), glm::vec3(2, 0.5f, 1.5f));
     ExpectMatrixNear(out, glm::value_ptr(trs), 1e-5f);
 }
 
@@ -188,11 +188,10 @@ TEST_F(MathsBindingTest, BoxRoutines) {
         bool inside;
         float sqrDistance;
     } points[] = {
-        {{1.0f, 2.0f, 3.0f}, true, 0.0f},  // centre
-        {{2.0f, 4.0f, 3.5f}, true, 0.0f},  // a corner: faces included
-        {{0.0f, 2.0f, 3.0f}, true, 0.0f},  // on the low x face
-        {{2.5f, 2.0f, 3.0f}, false, 0.25f},
-        {{3.0f, 7.0f, 3.0f}, false, 1.0f + 9.0f},
+        {{1.0f, 2.0f, 3.0f}, true, 0.0f}, // centre
+        {{2.0f, 4.0f, 3.5f}, true, 0.0f}, // a corner: faces included
+        {{0.0f, 2.0f, 3.0f}, true, 0.0f}, // on the low x face
+        {{2.5f, 2.0f, 3.0f}, false, 0.25f}, {{3.0f, 7.0f, 3.0f}, false, 1.0f + 9.0f},
         {{1.0f, 2.0f, 1.5f}, false, 1.0f},
     };
     for (const auto& p : points) {
@@ -213,7 +212,9 @@ TEST_F(MathsBindingTest, BoxRoutines) {
         {{{-4.0f, 5.0f, 3.0f}, {1.0f, 0.0f, 0.0f}}, false, 0.0f},  // parallel, outside
         {{{-4.0f, 4.0f, 3.5f}, {1.0f, 0.0f, 0.0f}}, true, 4.0f},   // along an edge
         {{{-1.0f, 2.0f, 3.0f}, {2.0f, 0.0f, 0.0f}}, true, 0.5f},   // in direction lengths
-        {{{-2.0f, -2.0f, 3.0f}, {1.0f, 1.0f, 0.0f}}, true, 2.0f},  // diagonal: through the edge x = y = 0
+        {{{-2.0f, -2.0f, 3.0f}, {1.0f, 1.0f, 0.0f}},
+         true,
+         2.0f}, // diagonal: through the edge x = y = 0
     };
     for (const auto& r : rays) {
         float distance = -1.0f;

@@ -4,7 +4,10 @@
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/InternalCallConventions.h"
 #include "Ferrox/ScriptingExceptions.h"
+#include "ferrox/runtime/Layout.h"
+
 #include "Ferrox/ScriptingWrappers.h"
+#include <cstring>
 
 ferrox::ObjectRef WrapObject(Object* object) {
     return ferrox::ObjectRef(GetScriptingWrapperForObject(object));
@@ -24,4 +27,18 @@ Object& ReceiverOrRaise(ScriptingObjectPtr self, int classID) {
 Object* ArgumentOfClass(ScriptingObjectPtr argument, int classID) {
     Object* object = ScriptingObjectToObject(argument, classID);
     return object != nullptr && object->IsDerivedFrom(classID) ? object : nullptr;
+}
+
+void* GetNativeRecordField(ScriptingObjectPtr holder) {
+    void* record = nullptr;
+    if (holder != nullptr)
+        std::memcpy(&record, reinterpret_cast<const char*>(holder) + ferrox::kObjectHeaderSize,
+                    sizeof record);
+    return record;
+}
+
+void SetNativeRecordField(ScriptingObjectPtr holder, void* record) {
+    if (holder != nullptr)
+        std::memcpy(reinterpret_cast<char*>(holder) + ferrox::kObjectHeaderSize, &record,
+                    sizeof record);
 }

@@ -28,5 +28,9 @@ template <class T> T& ReceiverOrRaise(ScriptingObjectPtr self, int classID) {
 // An argument looked up without raising: null for null, destroyed or another class.
 Object* ArgumentOfClass(ScriptingObjectPtr argument, int classID);
 
+// The first field (`m_Ptr`) of a script object holding a native record (null object: null).
+void* GetNativeRecordField(ScriptingObjectPtr holder);
+void SetNativeRecordField(ScriptingObjectPtr holder, void* record);
+
 // A new script string (empty text for null).
 ferrox::ObjectRef NewScriptString(const char* utf8);

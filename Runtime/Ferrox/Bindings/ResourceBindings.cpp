@@ -44,11 +44,7 @@ std::int32_t SystemInfo_get_processorCount() {
 
 // From the script coroutine object's finaliser: its record loses the script object's hold.
 void Coroutine_ReleaseCoroutine(ScriptingObjectPtr self) {
-    void* record = nullptr;
-    if (self != nullptr)
-        std::memcpy(&record, reinterpret_cast<const char*>(self) + ferrox::kObjectHeaderSize,
-                    sizeof record);
-    if (record != nullptr)
+    if (void* record = GetNativeRecordField(self))
         Coroutine::ReleaseCoroutine(record);
 }
 
@@ -59,7 +55,8 @@ void ScriptableObject_Internal_CreateScriptableObject(ScriptingObjectPtr self) {
 }
 ObjectRef ScriptableObject_CreateInstance(ScriptingObjectPtr className) {
     return ferrox::CallBody([&] {
-        return ObjectRef(CreateScriptableObjectInstance(ScriptingStringArgument(className).c_str()));
+        return ObjectRef(
+            CreateScriptableObjectInstance(ScriptingStringArgument(className).c_str()));
     });
 }
 ObjectRef ScriptableObject_CreateInstanceFromType(ScriptingObjectPtr type) {

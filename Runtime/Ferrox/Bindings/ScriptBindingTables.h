@@ -16,3 +16,4 @@ std::span<const InternalCallEntry> RandomBindingCalls();
 std::span<const InternalCallEntry> DebugBindingCalls();
 std::span<const InternalCallEntry> MathsBindingCalls();
 std::span<const InternalCallEntry> ResourceBindingCalls();
+std::span<const InternalCallEntry> GradientBindingCalls();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kModuleCount = 11;
+constexpr std::size_t kModuleCount = 12;
 
 const std::array<ScriptBindingModule, kModuleCount>& Modules() {
     static const std::array<ScriptBindingModule, kModuleCount> modules = {{
@@ -25,6 +25,7 @@ const std::array<ScriptBindingModule, kModuleCount>& Modules() {
         {"maths", MathsBindingCalls()},
         {"layers, system information, coroutines, scriptable objects and resources",
          ResourceBindingCalls()},
+        {"gradients", GradientBindingCalls()},
     }};
     return modules;
 }

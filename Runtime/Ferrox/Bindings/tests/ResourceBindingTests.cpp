@@ -11,7 +11,10 @@
 #include "Player/ResourceManager.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
+#include "Utilities/Gradient.h"
 #include "ferrox/runtime/String.h"
+
+#include <cstring>
 
 namespace {
 
@@ -29,7 +32,8 @@ class ResourceBindingTest : public BindingTest {
 protected:
     void SetUp() override {
         BindingTest::SetUp();
-        resources = static_cast<ResourceManager*>(CreateGameManagerFromCode(ResourceManager::kClassID));
+        resources =
+            static_cast<ResourceManager*>(CreateGameManagerFromCode(ResourceManager::kClassID));
         SetManagerInContext(kResourceManager, resources);
         first = CreateGameObject("First", "Transform", nullptr);
         second = CreateGameObject("Second", "Transform", nullptr);
@@ -111,8 +115,9 @@ TEST_F(BindingTest, ScriptableObjectsByNameAndType) {
     EXPECT_EQ(Body<ObjectRef(Self)>("OndraEngine.ScriptableObject::CreateInstance")(missing.Get()),
               nullptr);
     EXPECT_GE(log->Count("NoSuchAsset"), 1);
-    EXPECT_EQ(Body<ObjectRef(Self)>("OndraEngine.ScriptableObject::CreateInstanceFromType")(nullptr),
-              nullptr);
+    EXPECT_EQ(
+        Body<ObjectRef(Self)>("OndraEngine.ScriptableObject::CreateInstanceFromType")(nullptr),
+        nullptr);
     ObjectRef asset = Body<ObjectRef(Self)>("OndraEngine.ScriptableObject::CreateInstanceFromType")(
         Type("Game", "Asset"));
     ASSERT_NE(asset, nullptr);
@@ -123,6 +128,31 @@ TEST_F(BindingTest, ScriptableObjectsByNameAndType) {
     ObjectRef routine = ObjectRef::Adopt(ScriptingObjectNew(Class("OndraEngine", "Coroutine")));
     Body<void(Self)>("OndraEngine.Coroutine::ReleaseCoroutine")(routine.Get());
     Body<void(Self)>("OndraEngine.Coroutine::ReleaseCoroutine")(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BindingTest, GradientLifetime) {
+    // Any class whose first field is a pointer stands for the script gradient here.
+    ferrox::ObjectRef holder =
+        ferrox::ObjectRef::Adopt(ScriptingObjectNew(Class("OndraEngine", "AsyncOperation")));
+    Body<void(ScriptingObjectPtr)>("OndraEngine.Gradient::Init")(holder.Get());
+    void* record = nullptr;
+    std::memcpy(&record, reinterpret_cast<char*>(holder.Get()) + 16, sizeof record);
+    ASSERT_NE(record, nullptr);
+    // A new gradient is opaque white everywhere.
+    BakedGradient baked{};
+    GradientNEW::BakeKeys(*static_cast<GradientNEW*>(record), baked);
+    for (std::uint32_t t : {0u, 1000u, 32768u, 65535u})
+        EXPECT_EQ(EvaluateBakedGradient(baked, t), 0xFFFFFFFFu) << t;
+    auto cleanup = Body<void(ScriptingObjectPtr)>("OndraEngine.Gradient::Cleanup");
+    cleanup(holder.Get());
+    std::memcpy(&record, reinterpret_cast<char*>(holder.Get()) + 16, sizeof record);
+    EXPECT_EQ(record, nullptr);
+    cleanup(holder.Get()); // the second call frees nothing
+    cleanup(nullptr);
 }
 
 } // namespace

@@ -17,3 +17,5 @@ std::span<const InternalCallEntry> DebugBindingCalls();
 std::span<const InternalCallEntry> MathsBindingCalls();
 std::span<const InternalCallEntry> ResourceBindingCalls();
 std::span<const InternalCallEntry> GradientBindingCalls();
+std::span<const InternalCallEntry> WebBindingCalls();
+std::span<const InternalCallEntry> AssetBundleBindingCalls();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kModuleCount = 12;
+constexpr std::size_t kModuleCount = 14;
 
 const std::array<ScriptBindingModule, kModuleCount>& Modules() {
     static const std::array<ScriptBindingModule, kModuleCount> modules = {{
@@ -26,6 +26,8 @@ const std::array<ScriptBindingModule, kModuleCount>& Modules() {
         {"layers, system information, coroutines, scriptable objects and resources",
          ResourceBindingCalls()},
         {"gradients", GradientBindingCalls()},
+        {"web requests, asynchronous operations and text assets", WebBindingCalls()},
+        {"asset bundles", AssetBundleBindingCalls()},
     }};
     return modules;
 }

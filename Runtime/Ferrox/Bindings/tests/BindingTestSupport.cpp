@@ -1,5 +1,10 @@
 #include "BindingTestSupport.h"
 
+#include "AssetBundles/AssetBundlesModule.h"
+#include "BridgeTestImage.h"
+#include "Ferrox/Bindings/ScriptBindingsModule.h"
+#include "Ferrox/FerroxModule.h"
+
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/Object.h"
 #include "Ferrox/Bindings/ScriptBindings.h"
@@ -31,10 +36,21 @@ void ExpectRaises(const std::vector<RaiseCase>& cases) {
 }
 
 void BindingTest::SetUpTestSuite() {
+    // As at process entry: the registration groups, then the run time's registration.
     AddScriptBindingRegistrations();
     RegisterInternalCallsAndModules();
-    s_Bridge = new BridgeWorld;
-    s_Bridge->Start();
+    EnsureBridgeRuntime();
+    EngineWorldOptions options;
+    options.modules = {&FerroxModule(), &AssetBundlesModule(), &ScriptBindingsModule()};
+    s_World = new EngineWorld(options);
+    ASSERT_TRUE(s_World->IsBooted());
+    {
+        // The manager's awake reports its start.
+        EngineLogCapture startLog;
+        s_Manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
+        s_Manager->m_AssemblyNames = {"OndraEngine.dll", "", "Game.dll", "Second.dll"};
+        s_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+    }
     SetFakeClock(0.0);
     SetTimeSinceStartupSource(&FakeClockNow);
     for (int classID : {TimeManager::kClassID, DelayedCallManager::kClassID, InputManager::kClassID,
@@ -53,9 +69,10 @@ void BindingTest::TearDownTestSuite() {
         DestroySingleObject(manager);
     s_Managers.clear();
     SetTimeSinceStartupSource(nullptr);
-    s_Bridge->Stop();
-    delete s_Bridge;
-    s_Bridge = nullptr;
+    DestroySingleObject(s_Manager);
+    s_Manager = nullptr;
+    delete s_World;
+    s_World = nullptr;
 }
 
 void BindingTest::SetUp() {
@@ -67,7 +84,7 @@ void BindingTest::TearDown() {
 }
 
 ScriptingClassPtr BindingTest::Class(const char* ns, const char* name) {
-    return s_Bridge->manager->FindClass("", ns, name);
+    return s_Manager->FindClass("", ns, name);
 }
 
 ScriptingObjectPtr BindingTest::Type(const char* ns, const char* name) {

@@ -1,15 +1,19 @@
-// A booted engine with the scripting bridge, the frame managers and every binding registered,
-// and helpers that reach bodies through the internal-call table by name, as scripts do.
+// A booted engine with the scripting bridge, the asset bundles, the frame managers and every
+// binding registered, over the bridge tests' script images,
+// with helpers that reach bodies through the internal-call table by name, as scripts do.
 #pragma once
 
-#include "BridgeTestSupport.h"
 #include "Core/Seams/ScriptingHandles.h"
+#include "Ferrox/FerroxManager.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/InternalCalls.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +53,8 @@ protected:
     // Advances the fake clock by 0.02 s and runs one player-loop frame.
     static void Frame();
 
-    static inline BridgeWorld* s_Bridge = nullptr;
+    static inline EngineWorld* s_World = nullptr;
+    static inline FerroxManager* s_Manager = nullptr;
     static inline std::vector<Object*> s_Managers;
     std::unique_ptr<EngineLogCapture> log;
 };

@@ -19,3 +19,6 @@ std::span<const InternalCallEntry> ResourceBindingCalls();
 std::span<const InternalCallEntry> GradientBindingCalls();
 std::span<const InternalCallEntry> WebBindingCalls();
 std::span<const InternalCallEntry> AssetBundleBindingCalls();
+std::span<const InternalCallEntry> ApplicationBindingCalls();
+std::span<const InternalCallEntry> InputBindingCalls();
+std::span<const InternalCallEntry> PlayerPrefsBindingCalls();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kModuleCount = 14;
+constexpr std::size_t kModuleCount = 17;
 
 const std::array<ScriptBindingModule, kModuleCount>& Modules() {
     static const std::array<ScriptBindingModule, kModuleCount> modules = {{
@@ -28,6 +28,9 @@ const std::array<ScriptBindingModule, kModuleCount>& Modules() {
         {"gradients", GradientBindingCalls()},
         {"web requests, asynchronous operations and text assets", WebBindingCalls()},
         {"asset bundles", AssetBundleBindingCalls()},
+        {"application", ApplicationBindingCalls()},
+        {"input", InputBindingCalls()},
+        {"player preferences", PlayerPrefsBindingCalls()},
     }};
     return modules;
 }

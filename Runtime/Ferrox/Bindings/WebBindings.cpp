@@ -197,9 +197,8 @@ ObjectRef AssetBundle_Load(ScriptingObjectPtr self, ScriptingObjectPtr name,
     ScriptingEnsureNotNull(type);
     AssetBundle& bundle = SelfBundle(self);
     ScriptingClassPtr klass = ScriptingClassFromSystemTypeImpl(type);
-    return ferrox::CallBody([&] {
-        return WrapObject(bundle.LoadNamedObject(ScriptingStringArgument(name), klass));
-    });
+    return ferrox::CallBody(
+        [&] { return WrapObject(bundle.LoadNamedObject(ScriptingStringArgument(name), klass)); });
 }
 
 ObjectRef AssetBundle_LoadAsync(ScriptingObjectPtr self, ScriptingObjectPtr name,
@@ -222,9 +221,8 @@ ObjectRef AssetBundle_LoadAsync(ScriptingObjectPtr self, ScriptingObjectPtr name
         SetNativeRecordField(request.Get(), operation);
         auto setField = [&](const char* fieldName, ScriptingObjectPtr value) {
             if (const ferrox::Field* field = ferrox::FindField(requestClass, fieldName))
-                SetReferenceSlot(reinterpret_cast<char*>(request.Get()) +
-                                     ScriptingFieldGetOffset(field),
-                                 value);
+                SetReferenceSlot(
+                    reinterpret_cast<char*>(request.Get()) + ScriptingFieldGetOffset(field), value);
         };
         setField("m_AssetBundle", GetScriptingWrapperForObject(&bundle));
         setField("m_Path", name);

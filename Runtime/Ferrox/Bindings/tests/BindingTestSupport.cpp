@@ -1,7 +1,7 @@
 #include "BindingTestSupport.h"
 
 #include "AssetBundles/AssetBundlesModule.h"
-#include "BridgeTestImage.h"
+#include "BindingTestImage.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
 #include "Ferrox/FerroxModule.h"
 
@@ -39,7 +39,7 @@ void BindingTest::SetUpTestSuite() {
     // As at process entry: the registration groups, then the run time's registration.
     AddScriptBindingRegistrations();
     RegisterInternalCallsAndModules();
-    EnsureBridgeRuntime();
+    EnsureBindingRuntime();
     EngineWorldOptions options;
     options.modules = {&FerroxModule(), &AssetBundlesModule(), &ScriptBindingsModule()};
     s_World = new EngineWorld(options);

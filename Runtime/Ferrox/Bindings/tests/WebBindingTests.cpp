@@ -92,8 +92,8 @@ std::string Text(const ObjectRef& string) {
     return ScriptingStringToStdString(static_cast<const System::String*>(string.Get()));
 }
 ObjectRef Strings(std::initializer_list<const char*> texts) {
-    auto array = ferrox::ArrayRef<ferrox::Ref<System::String>>::New(
-        static_cast<std::int32_t>(texts.size()));
+    auto array =
+        ferrox::ArrayRef<ferrox::Ref<System::String>>::New(static_cast<std::int32_t>(texts.size()));
     std::int32_t i = 0;
     for (const char* text : texts)
         array[i++] = ferrox::NewString(text);
@@ -119,7 +119,7 @@ protected:
     ObjectRef Start(Self holder, Self postData, Self headers) {
         ObjectRef url = Str(server.Url().c_str());
         Body<void(Self, Self, Self, Self)>("OndraEngine.WWW::InitWWW")(holder, url.Get(), postData,
-                                                                      headers);
+                                                                       headers);
         static_cast<WWW*>(FirstField(holder))->BlockUntilDone();
         return ObjectRef(holder);
     }
@@ -161,10 +161,11 @@ TEST_F(WebBindingTest, HeaderPairsPostDataAndResults) {
     destroy(repeated.Get(), 1);
     const char* kDisposed = "System.NullReferenceException: WWW class has already been disposed.";
     std::vector<RaiseCase> cases;
-    for (const char* name : {"OndraEngine.WWW::get_error", "OndraEngine.WWW::get_bytes",
-                             "OndraEngine.WWW::get_assetBundle",
-                             "OndraEngine.WWW::get_responseHeadersString"})
-        cases.push_back({name, [&](const char* n) { Body<ObjectRef(Self)>(n)(www.Get()); }, kDisposed});
+    for (const char* name :
+         {"OndraEngine.WWW::get_error", "OndraEngine.WWW::get_bytes",
+          "OndraEngine.WWW::get_assetBundle", "OndraEngine.WWW::get_responseHeadersString"})
+        cases.push_back(
+            {name, [&](const char* n) { Body<ObjectRef(Self)>(n)(www.Get()); }, kDisposed});
     cases.push_back({"OndraEngine.WWW::get_isDone",
                      [&](const char* n) { Body<bool(Self)>(n)(www.Get()); }, kDisposed});
     cases.push_back({"OndraEngine.WWW::get_progress",
@@ -257,8 +258,8 @@ TEST_F(BindingTest, AssetBundleContainsLoadAndMisuse) {
          "System.NullReferenceException: "},
     });
     ObjectRef missingPath = Str("/no/such/bundle");
-    EXPECT_EQ(Body<ObjectRef(Self, std::uint32_t)>("OndraEngine.AssetBundle::Internal_CreateFromFile")(
-                  missingPath.Get(), 0),
+    EXPECT_EQ(Body<ObjectRef(Self, std::uint32_t)>(
+                  "OndraEngine.AssetBundle::Internal_CreateFromFile")(missingPath.Get(), 0),
               nullptr);
     Body<void(Self, int)>("OndraEngine.AssetBundle::Unload")(self, 0);
     DestroyObjectHighLevel(go);

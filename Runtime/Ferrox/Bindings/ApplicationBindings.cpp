@@ -58,10 +58,10 @@ ObjectRef Application_LoadLevelAsync(ScriptingObjectPtr levelName, std::int32_t 
             manager != nullptr ? manager->GetCommonClasses().asyncOperation : nullptr;
         if (operationClass == nullptr)
             return nullptr;
-        PreloadLevelOperation* operation = PreloadLevelAsync(
-            levelPath, assetsPath, levelIndex,
-            ScriptingBoolArgument(additive) ? kLoadAdditiveLevel : kLoadLevel,
-            ScriptingBoolArgument(mustCompleteNextFrame));
+        PreloadLevelOperation* operation =
+            PreloadLevelAsync(levelPath, assetsPath, levelIndex,
+                              ScriptingBoolArgument(additive) ? kLoadAdditiveLevel : kLoadLevel,
+                              ScriptingBoolArgument(mustCompleteNextFrame));
         // The script object takes the caller's reference; InternalDestroy releases it.
         ObjectRef result = AdoptScriptObject(ScriptingObjectNew(operationClass));
         SetNativeRecordField(result.Get(), static_cast<AsyncOperation*>(operation));
@@ -104,7 +104,8 @@ void Application_SetLogCallbackDefined(std::int32_t defined, std::int32_t thread
     SetScriptLogCallbackDefined(ScriptingBoolArgument(defined), ScriptingBoolArgument(threaded));
 }
 void Application_ReplyToUserAuthorizationRequest(std::int32_t granted, std::int32_t remember) {
-    ReplyToUserAuthorizationRequest(ScriptingBoolArgument(granted), ScriptingBoolArgument(remember));
+    ReplyToUserAuthorizationRequest(ScriptingBoolArgument(granted),
+                                    ScriptingBoolArgument(remember));
 }
 std::int32_t Application_GetUserAuthorizationRequestMode_Internal() {
     return GetUserAuthorizationRequestMode_Internal();
@@ -131,7 +132,8 @@ bool Input_GetKeyUpInt(std::int32_t key) {
 }
 
 float Input_GetAxis(ScriptingObjectPtr axisName) {
-    return ferrox::CallBody([&] { return GetInputManager().GetAxis(ScriptingStringArgument(axisName)); });
+    return ferrox::CallBody(
+        [&] { return GetInputManager().GetAxis(ScriptingStringArgument(axisName)); });
 }
 float Input_GetAxisRaw(ScriptingObjectPtr axisName) {
     return ferrox::CallBody(
@@ -206,8 +208,8 @@ float PlayerPrefs_GetFloat(ScriptingObjectPtr key, float defaultValue) {
 }
 ObjectRef PlayerPrefs_GetString(ScriptingObjectPtr key, ScriptingObjectPtr defaultValue) {
     return ferrox::CallBody([&] {
-        const std::string value =
-            Preferences().GetString(ScriptingStringArgument(key), ScriptingStringArgument(defaultValue));
+        const std::string value = Preferences().GetString(ScriptingStringArgument(key),
+                                                          ScriptingStringArgument(defaultValue));
         return NewScriptString(value.c_str());
     });
 }

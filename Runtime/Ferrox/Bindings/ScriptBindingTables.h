@@ -22,3 +22,4 @@ std::span<const InternalCallEntry> AssetBundleBindingCalls();
 std::span<const InternalCallEntry> ApplicationBindingCalls();
 std::span<const InternalCallEntry> InputBindingCalls();
 std::span<const InternalCallEntry> PlayerPrefsBindingCalls();
+std::span<const InternalCallEntry> ScreenBindingCalls();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kModuleCount = 17;
+constexpr std::size_t kModuleCount = 18;
 
 const std::array<ScriptBindingModule, kModuleCount>& Modules() {
     static const std::array<ScriptBindingModule, kModuleCount> modules = {{
@@ -31,6 +31,7 @@ const std::array<ScriptBindingModule, kModuleCount>& Modules() {
         {"application", ApplicationBindingCalls()},
         {"input", InputBindingCalls()},
         {"player preferences", PlayerPrefsBindingCalls()},
+        {"screen and quality settings", ScreenBindingCalls()},
     }};
     return modules;
 }

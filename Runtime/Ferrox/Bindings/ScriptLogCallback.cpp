@@ -30,7 +30,8 @@ void InvokeScriptCallback(const char* message, const char* stackTrace, std::int3
     FerroxManager* manager = GetFerroxManagerOrNull();
     if (manager == nullptr)
         return;
-    ScriptingMethodPtr method = manager->GetCommonMethod("OndraEngine", "Application", "CallLogCallback");
+    ScriptingMethodPtr method =
+        manager->GetCommonMethod("OndraEngine", "Application", "CallLogCallback");
     if (method == nullptr)
         return;
     ScriptingInvocation invocation(method);
@@ -45,8 +46,8 @@ void InvokeScriptCallback(const char* message, const char* stackTrace, std::int3
 void Trampoline(const char* message, const char* stackTrace, std::int32_t type) {
     if (!IsMainThread()) {
         std::lock_guard<std::mutex> lock(g_QueueMutex);
-        g_Queue.push_back({message != nullptr ? message : "",
-                           stackTrace != nullptr ? stackTrace : "", type});
+        g_Queue.push_back(
+            {message != nullptr ? message : "", stackTrace != nullptr ? stackTrace : "", type});
         return;
     }
     // Earlier entries of other threads first, so the script sees them in order.

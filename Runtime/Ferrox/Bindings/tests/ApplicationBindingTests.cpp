@@ -1,6 +1,8 @@
 #include "BindingTestSupport.h"
 
 #include "BindingTestImage.h"
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationState.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Math/Vector2.h"
@@ -9,6 +11,8 @@
 #include "Ferrox/Bindings/ScriptLogCallback.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Input/InputManager.h"
+#include "Player/PlayerSeams.h"
+#include "Player/QualitySettings.h"
 #include "ferrox/runtime/String.h"
 
 #include <map>
@@ -126,13 +130,13 @@ TEST_F(ApplicationBindingTest, PreferencesKeepTheirKinds) {
     ObjectRef nameKey = Str("name");
     ObjectRef value = Str("Ada");
     EXPECT_TRUE(Body<bool(Self, int)>("OndraEngine.PlayerPrefs::TrySetInt")(score.Get(), 42));
-    EXPECT_TRUE(
-        Body<bool(Self, Self)>("OndraEngine.PlayerPrefs::TrySetSetString")(nameKey.Get(), value.Get()));
+    EXPECT_TRUE(Body<bool(Self, Self)>("OndraEngine.PlayerPrefs::TrySetSetString")(nameKey.Get(),
+                                                                                   value.Get()));
     EXPECT_EQ(Body<int(Self, int)>("OndraEngine.PlayerPrefs::GetInt")(score.Get(), 7), 42);
     // A key stored as a string reads as the default through the integer read.
     EXPECT_EQ(Body<int(Self, int)>("OndraEngine.PlayerPrefs::GetInt")(nameKey.Get(), 7), 7);
     EXPECT_EQ(Text(Body<ObjectRef(Self, Self)>("OndraEngine.PlayerPrefs::GetString")(nameKey.Get(),
-                                                                                      nullptr)),
+                                                                                     nullptr)),
               "Ada");
     EXPECT_TRUE(Body<bool(Self)>("OndraEngine.PlayerPrefs::HasKey")(score.Get()));
     Body<void(Self)>("OndraEngine.PlayerPrefs::DeleteKey")(score.Get());
@@ -170,6 +174,36 @@ TEST_F(ApplicationBindingTest, LogCallbackOnTheMainThreadAndQueuedFromOthers) {
     Application::s_Received.clear();
     LogMessage("unheard", 0, "", 4, kLogModeLog);
     EXPECT_TRUE(Application::s_Received.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BindingTest, ScreenSizeAndQualitySettings) {
+    struct Screen : NullPlayerScreenModule {
+        int GetScreenWidth() override { return 1024; }
+        int GetScreenHeight() override { return 768; }
+        int limit = -1;
+        void SetMasterTextureLimit(int value) override { limit = value; }
+    } screen;
+    ScopedServiceInstall<PlayerScreenModule> installed(PlayerScreenModuleSlot(), screen);
+    EXPECT_EQ(Body<int()>("OndraEngine.Screen::get_width")(), 1024);
+    EXPECT_EQ(Body<int()>("OndraEngine.Screen::get_height")(), 768);
+
+    auto* quality =
+        static_cast<QualitySettings*>(CreateGameManagerFromCode(QualitySettings::kClassID));
+    SetManagerInContext(kQualitySettings, quality);
+    auto setLimit = Body<void(int)>("OndraEngine.QualitySettings::set_masterTextureLimit");
+    setLimit(2);
+    EXPECT_EQ(screen.limit, 2);
+    screen.limit = -1;
+    setLimit(2); // unchanged: not applied again
+    EXPECT_EQ(screen.limit, -1);
+    SetManagerInContext(kQualitySettings, nullptr);
+    DestroySingleObject(quality);
+    setLimit(3); // without quality settings nothing happens
+    EXPECT_EQ(Body<int()>("OndraEngine.QualitySettings::get_activeColorSpace")(), 0);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "BindingTestImage.h"
 
 #include "BridgeTestImage.h"
+#include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/MethodThunk.h"
-#include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Runtime.h"
 
 #include <gtest/gtest.h>

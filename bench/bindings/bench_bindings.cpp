@@ -53,10 +53,8 @@ public:
     GameObject() = default;
 };
 
-FERROX_DESCRIBE(EngineObject) {
-    BENCH_BINDINGS_OBJECT_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(Component) {
+FERROX_DESCRIBE(EngineObject){
+    BENCH_BINDINGS_OBJECT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Component) {
     (void)builder;
 }
 FERROX_DESCRIBE(Transform) {

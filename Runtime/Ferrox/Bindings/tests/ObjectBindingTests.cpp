@@ -2,6 +2,7 @@
 
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/Object.h"
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Quaternion.h"
 #include "Core/Math/Vector3.h"
@@ -227,6 +228,27 @@ TEST_F(ObjectBindingTest, ComponentShortcutsAndOrphans) {
     Body<void(Self, Self, Self, int)>("OndraEngine.GameObject::SendMessage")(
         Wrapper(go), method.Get(), nullptr, 0);
     EXPECT_TRUE(log->Logs().empty());
+}
+
+TEST_F(ObjectBindingTest, AComponentWithoutAGameObject) {
+    auto* orphan = CreateObjectOfClass<Transform>(ClassID_Transform);
+    Self self = Wrapper(orphan);
+    ASSERT_NE(self, nullptr);
+    const char* kNotAttached =
+        "OndraEngine.OndraException: The component is not attached to any game object!";
+    ExpectRaises({
+        {"OndraEngine.Component::InternalGetTransform",
+         [&](const char* n) { Body<ObjectCall>(n)(self); }, kNotAttached},
+        {"OndraEngine.Component::GetComponent",
+         [&](const char* n) {
+             Body<ObjectRef(Self, Self)>(n)(self, Type("OndraEngine", "Transform"));
+         },
+         kNotAttached},
+        {"OndraEngine.Component::get_collider", [&](const char* n) { Body<ObjectCall>(n)(self); },
+         kNotAttached},
+    });
+    EXPECT_EQ(Body<ObjectCall>("OndraEngine.Component::InternalGetGameObject")(self), nullptr);
+    DestroySingleObject(orphan);
 }
 
 TEST_F(ObjectBindingTest, TransformCalls) {

@@ -124,12 +124,15 @@ AsyncOperation& SelfOperation(ScriptingObjectPtr self) {
     return *static_cast<AsyncOperation*>(GetNativePointerOrRaise(self, "GetRef"));
 }
 
-// From the script object's finaliser: drops its reference. The field is cleared, so that a
-// second call releases nothing.
+// From the script object's finaliser: drops its reference. Finalisers must not raise, so an
+// object without an operation (never given one, or already released) is left alone; the field
+// is cleared, so that a second call releases nothing.
 void AsyncOperation_InternalDestroy(ScriptingObjectPtr self) {
-    AsyncOperation& operation = SelfOperation(self);
+    auto* operation = static_cast<AsyncOperation*>(GetNativeRecordField(self));
+    if (operation == nullptr)
+        return;
     SetNativeRecordField(self, nullptr);
-    operation.Release();
+    operation->Release();
 }
 bool AsyncOperation_get_isDone(ScriptingObjectPtr self) {
     return SelfOperation(self).IsDone();

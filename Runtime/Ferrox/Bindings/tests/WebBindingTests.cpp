@@ -203,12 +203,16 @@ TEST_F(WebBindingTest, OperationsAndReleasedOperations) {
     EXPECT_FALSE(operation->m_CompatibilityChecks);
     Body<void(Self)>("OndraEngine.AsyncOperation::InternalDestroy")(holder.Get());
     EXPECT_EQ(destroyed, 1);
+    // A second release (and one of nothing) releases nothing and raises nothing.
+    Body<void(Self)>("OndraEngine.AsyncOperation::InternalDestroy")(holder.Get());
+    Body<void(Self)>("OndraEngine.AsyncOperation::InternalDestroy")(nullptr);
+    EXPECT_EQ(destroyed, 1);
     const char* kGetRef = "System.NullReferenceException: GetRef";
     ExpectRaises({
         {"OndraEngine.AsyncOperation::get_isDone",
          [&](const char* n) { Body<bool(Self)>(n)(holder.Get()); }, kGetRef},
-        {"OndraEngine.AsyncOperation::InternalDestroy",
-         [&](const char* n) { Body<void(Self)>(n)(holder.Get()); }, kGetRef},
+        {"OndraEngine.AsyncOperation::get_progress",
+         [&](const char* n) { Body<float(Self)>(n)(nullptr); }, kGetRef},
         {"OndraEngine.AssetBundleCreateRequest::get_assetBundle",
          [&](const char* n) { Body<ObjectRef(Self)>(n)(nullptr); }, kGetRef},
     });

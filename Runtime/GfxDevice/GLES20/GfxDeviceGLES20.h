@@ -333,6 +333,10 @@ private:
     void RefreshTexGenMasks(int unit);
     void DiscardSurfaces(bool color, bool depth, bool stencil);
     void DestroyFramebuffersUsing(const RenderSurfaceGLES* surface);
+    // With APPLE multisampling and a multisampled bound colour target: resolves it into a
+    // new single-sample surface, leaves that surface's framebuffer bound and returns it (the
+    // caller destroys it); otherwise null with nothing changed.
+    RenderSurfaceGLES* ResolveBoundTargetForRead(unsigned boundFramebuffer);
     void UploadMatricesFor(const BuiltinShaderParamIndices& indices, const std::vector<int>* map,
                            UniformCacheGLES& cache);
     void ApplyPendingMaterialProperties(const std::vector<int>* map, UniformCacheGLES& cache);

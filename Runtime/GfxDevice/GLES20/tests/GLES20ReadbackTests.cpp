@@ -70,9 +70,9 @@ std::array<int, 4> InFormat(TextureFormat format, std::array<int, 4> rgba) {
 
 TEST_F(ReadbackTest, EachReadableFormatReadsTheRectangleAtTheDestination) {
     const ReadbackCase cases[] = {
-        {kTexFormatRGBA32, kSize, 0},   // straight into the image
+        {kTexFormatRGBA32, kSize, 0},     // straight into the image
         {kTexFormatRGBA32, kSize + 8, 8}, // through the temporary buffer
-        {kTexFormatARGB32, kSize, 0},   {kTexFormatRGB24, kSize, 0},
+        {kTexFormatARGB32, kSize, 0},     {kTexFormatRGB24, kSize, 0},
         {kTexFormatAlpha8, kSize + 3, 3}, {kTexFormatRGB565, kSize, 0},
     };
     device->BindPendingRenderTarget();

@@ -122,7 +122,8 @@ void GfxDeviceGLES20::BeforeDrawCall(bool) {
         inputs.alphaFunc = s.alphaFunc == 255 ? 0 : s.alphaFunc;
         FixedFunctionStateGLES key;
         BuildFixedFunctionState(inputs, key);
-        FixedFunctionProgramGLES* program = GetFixedFunctionProgramGLES(key, 200);
+        FixedFunctionProgramGLES* program =
+            GetFixedFunctionProgramGLES(key, FixedFunctionShaderVersion());
         ApplyFixedFunctionProgramGLES(*program);
         indices = &program->params.GetBuiltinParams();
         cache = &program->cache;

@@ -75,7 +75,9 @@ void TextureUnitStateGLES::Reset() {
     colorCombiner = alphaCombiner = 0;
 }
 
-GfxDeviceGLES20::GfxDeviceGLES20() {
+GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES20("Creating OpenGLES2.0 graphics device\n") {}
+
+GfxDeviceGLES20::GfxDeviceGLES20(const char* announcement) {
     // The immediate-mode quad indices: 2048 quads.
     m_QuadIndices.resize(2048 * 6);
     for (int k = 0; k < 2048; ++k) {
@@ -92,7 +94,7 @@ GfxDeviceGLES20::GfxDeviceGLES20() {
     std::memcpy(m_State.view, kIdentity, sizeof(kIdentity));
     std::memcpy(m_State.projection, kIdentity, sizeof(kIdentity));
     std::memcpy(m_State.worldView, kIdentity, sizeof(kIdentity));
-    PrintConsole("Creating OpenGLES2.0 graphics device\n");
+    PrintConsole(announcement);
     OnCreate();
     m_Renderer = kGfxRendererGLES20;
     m_UsesOpenGLTextureCoords = true;

@@ -303,7 +303,9 @@ public:
     int ThreadableProgramHook(TextureID, void*) override { return 0; }
 
     // Render targets (entry points of the display layer use these).
-    void BindPendingRenderTarget();
+    // Binds the requested target when it is not bound yet (the OpenGL ES 3.0 device binds at
+    // once and makes this do nothing).
+    virtual void BindPendingRenderTarget();
     void ReadDefaultFramebufferOnce();
     unsigned FramebufferForSet(const RenderTargetSet& set);
     void SetDisplayFramebuffer(const RenderTargetSet& set, unsigned framebuffer);
@@ -327,7 +329,12 @@ public:
     unsigned QuadIndexBuffer();
     GfxDeviceStats& Stats() { return m_Stats; }
 
-private:
+protected:
+    // For devices built on this one: announces `announcement` instead of this device's.
+    explicit GfxDeviceGLES20(const char* announcement);
+    // The GLSL ES version of the generated fixed-function shaders.
+    virtual int FixedFunctionShaderVersion() const { return 200; }
+
     void ApplyFrontFace();
     void ResetBuiltinFixedFunctionValues();
     void RefreshTexGenMasks(int unit);
@@ -341,8 +348,8 @@ private:
                            UniformCacheGLES& cache);
     void ApplyPendingMaterialProperties(const std::vector<int>* map, UniformCacheGLES& cache);
     void SetScissorEnabled(bool enabled);
-    bool TargetHasColor() const;
-    int CurrentColorSamples() const;
+    virtual bool TargetHasColor() const;
+    virtual int CurrentColorSamples() const;
     void SetViewportAndScissorNow();
 
     GLESDeviceState m_State;

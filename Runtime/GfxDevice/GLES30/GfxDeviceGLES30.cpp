@@ -1,0 +1,430 @@
+#include "GfxDevice/GLES30/GfxDeviceGLES30.h"
+
+#include "Core/Log/LogMessage.h"
+#include "GfxDevice/GLES/FixedFunctionGLES.h"
+#include "GfxDevice/GLES/GLESExtensionFunctions.h"
+#include "GfxDevice/GLES/GLESPlatformServices.h"
+#include "GfxDevice/GLES30/GLES30Capabilities.h"
+#include "GfxDevice/GLES30/ScreenCaptureGLES30.h"
+#include "GfxDevice/GLES30/TransformFeedbackSkinningGLES30.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
+#include "GfxDevice/ShaderProperties.h"
+#include "Textures/Image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+FramebufferGLES30* gDisplayFramebuffer = nullptr;
+
+constexpr uint32_t kSurfaceNoStorage = 0x40;
+
+TransformFeedbackSkinningInfo* SkinningOf(GPUSkinningInfo* info) {
+    // The device hands out transform-feedback skinning objects as the core's opaque handle.
+    return reinterpret_cast<TransformFeedbackSkinningInfo*>(info);
+}
+
+RenderSurfaceGLES30* FirstColorOf(const FramebufferGLES30* framebuffer) {
+    if (framebuffer == nullptr)
+        return nullptr;
+    const FramebufferAttachmentsGLES30& a = framebuffer->attachments;
+    for (int i = 0; i < std::clamp(a.colorCount, 0, 4); ++i)
+        if (a.colors[i] != nullptr)
+            return a.colors[i];
+    return nullptr;
+}
+
+} // namespace
+
+FramebufferGLES30* DisplayFramebufferGLES30() {
+    return gDisplayFramebuffer;
+}
+
+void SetDisplayFramebufferGLES30(FramebufferGLES30* framebuffer) {
+    gDisplayFramebuffer = framebuffer;
+}
+
+void BindDisplayFramebufferGLES30() {
+    const GLuint name = gDisplayFramebuffer != nullptr ? gDisplayFramebuffer->name : 0;
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, name);
+    const GLenum drawBuffer = name != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK;
+    gGL.glDrawBuffers(1, &drawBuffer);
+}
+
+GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20("Creating OpenGL ES 3.0 graphics device\n") {
+    m_Renderer = kGfxRendererGLES30;
+    m_BackColor.colorSurface = true;
+    m_BackColor.backBuffer = true;
+    m_BackDepth.colorSurface = false;
+    m_BackDepth.backBuffer = true;
+    SetBackBufferColorSurface(&m_BackColor);
+    SetBackBufferDepthSurface(&m_BackDepth);
+    InvalidateState();
+}
+
+GfxDeviceGLES30::~GfxDeviceGLES30() {
+    ReleaseTransformFeedbackPrograms();
+    m_UniformBuffers.Clear();
+    if (m_Cache)
+        m_Cache->Clear();
+    m_Cache.reset();
+    if (gDisplayFramebuffer == m_BackBuffer)
+        gDisplayFramebuffer = nullptr;
+}
+
+FramebufferCacheGLES30& GfxDeviceGLES30::Framebuffers() {
+    if (!m_Cache)
+        m_Cache = std::make_unique<FramebufferCacheGLES30>();
+    return *m_Cache;
+}
+
+void GfxDeviceGLES30::InvalidateState() {
+    GfxDeviceGLES20::InvalidateState();
+    m_Active = nullptr;
+}
+
+bool GfxDeviceGLES30::TargetHasColor() const {
+    return m_Active == nullptr || FirstColorOf(m_Active) != nullptr;
+}
+
+int GfxDeviceGLES30::CurrentColorSamples() const {
+    const RenderSurfaceGLES30* color = FirstColorOf(m_Active);
+    return color != nullptr ? color->samples : 1;
+}
+
+void GfxDeviceGLES30::Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) {
+    if (!TargetHasColor())
+        clearFlags &= ~1u;
+    GfxDeviceGLES20::Clear(clearFlags, color, depth, stencil);
+}
+
+void GfxDeviceGLES30::SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture,
+                                 int dimension, float mipBias) {
+    // An ID without a GL name, or "any dimension", leaves the unit as it is.
+    if (dimension == 1 || GLTextureName(texture) == 0)
+        return;
+    GfxDeviceGLES20::SetTexture(shaderType, unit, samplerUnit, texture, dimension, mipBias);
+}
+
+// --- GPU skinning ---------------------------------------------------------------------------
+
+GPUSkinningInfo* GfxDeviceGLES30::CreateGPUSkinningInfo() {
+    if (gGLESCaps == nullptr || !gGLESCaps->transformFeedbackSkinning)
+        return nullptr;
+    return reinterpret_cast<GPUSkinningInfo*>(new TransformFeedbackSkinningInfo());
+}
+
+void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info) {
+    delete SkinningOf(info);
+}
+
+void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) {
+    if (info != nullptr)
+        SkinningOf(info)->SkinOnGPU(lastThisFrame);
+}
+
+void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
+                                           const void* boneInfluences, bool dirty) {
+    if (info != nullptr)
+        SkinningOf(info)->UpdateSourceData(vertices, boneInfluences, dirty);
+}
+
+void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount,
+                                          const float* poses) {
+    if (info != nullptr)
+        SkinningOf(info)->UpdateBonePoses(boneCount, poses);
+}
+
+// --- render surfaces and targets -------------------------------------------------------------
+
+RenderSurfaceHandle GfxDeviceGLES30::CreateRenderColorSurface(TextureID texture, int width,
+                                                              int height, int samples, int,
+                                                              int dimension, int format,
+                                                              uint32_t flags) {
+    if ((flags & kSurfaceNoStorage) != 0)
+        return HandleFromSurface(new DummyRenderSurfaceGLES30(width, height));
+    const uint32_t internal =
+        (flags & kSurfaceSRGB) != 0 ? uint32_t(GL_SRGB8_ALPHA8) : GLColorFormatGLES30(format);
+    if (dimension != kTexDim2D && dimension != kTexDimCube)
+        return nullptr;
+    RenderSurfaceGLES30* surface = nullptr;
+    if (texture != 0 && samples < 2) {
+        if (dimension == kTexDim2D)
+            surface = new RenderTexture2DGLES30(*this, texture, internal, width, height, false);
+        else
+            surface = new RenderTextureCubeGLES30(*this, texture, internal, width, height);
+    } else {
+        const int clamped = std::clamp(samples, 1, std::max(gGraphicsCaps.maxSamples, 1));
+        if (dimension == kTexDim2D)
+            surface = new RenderBufferGLES30(internal, width, height, clamped, 0);
+        else
+            surface = new RenderBufferCubeGLES30(internal, width, height, clamped);
+    }
+    surface->colorSurface = true;
+    return HandleFromSurface(surface);
+}
+
+RenderSurfaceHandle GfxDeviceGLES30::CreateRenderDepthSurface(TextureID texture, int width,
+                                                              int height, int samples,
+                                                              int dimension, int depthFormat,
+                                                              uint32_t flags) {
+    if (depthFormat == 0 || (flags & kSurfaceNoStorage) != 0) {
+        auto* dummy = new DummyRenderSurfaceGLES30(width, height);
+        dummy->colorSurface = false;
+        return HandleFromSurface(dummy);
+    }
+    const bool shadowMap = (flags & kSurfaceShadowCompare) != 0;
+    const uint32_t internal = GLDepthFormatGLES30(depthFormat, shadowMap);
+    if (dimension != kTexDim2D && dimension != kTexDimCube)
+        return nullptr;
+    RenderSurfaceGLES30* surface = nullptr;
+    if (texture == 0 || samples >= 2) {
+        const int clamped = std::clamp(samples, 1, std::max(gGraphicsCaps.maxSamples, 1));
+        if (dimension == kTexDim2D)
+            surface = new RenderBufferGLES30(internal, width, height, clamped, 0);
+        else
+            surface = new RenderBufferCubeGLES30(internal, width, height, clamped);
+    } else {
+        const GLenum target = dimension == kTexDim2D ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP;
+        if (dimension == kTexDim2D)
+            surface = new RenderTexture2DGLES30(*this, texture, internal, width, height, false);
+        else
+            surface = new RenderTextureCubeGLES30(*this, texture, internal, width, height);
+        if (shadowMap) {
+            gGL.glTexParameteri(target, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            gGL.glTexParameteri(target, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        }
+    }
+    surface->colorSurface = false;
+    return HandleFromSurface(surface);
+}
+
+void GfxDeviceGLES30::BindAndActivate(FramebufferGLES30* framebuffer) {
+    if (framebuffer == nullptr) {
+        BindDisplayFramebufferGLES30();
+    } else {
+        Framebuffers().BindFramebuffer(framebuffer);
+    }
+    ++m_Stats.counterBlockA[kStatRenderTargetChanges];
+    m_Active = framebuffer == m_BackBuffer ? nullptr : framebuffer;
+}
+
+void GfxDeviceGLES30::ActivateBackBufferFramebuffer() {
+    BindAndActivate(m_BackBuffer);
+    m_Active = nullptr;
+}
+
+void GfxDeviceGLES30::SetBackBufferFramebuffer(FramebufferGLES30* framebuffer, int colorWidth,
+                                               int colorHeight, int depthWidth, int depthHeight) {
+    m_BackBuffer = framebuffer;
+    m_BackColor.width = colorWidth;
+    m_BackColor.height = colorHeight;
+    m_BackDepth.width = depthWidth;
+    m_BackDepth.height = depthHeight;
+}
+
+void GfxDeviceGLES30::DestroyRenderSurface(RenderSurfaceHandle& handle) {
+    RenderSurfaceGLES30* surface = SurfaceFromHandle(handle);
+    if (surface == nullptr || surface == &m_BackColor || surface == &m_BackDepth)
+        return;
+    if (m_Active != nullptr && m_Active->attachments.Holds(surface))
+        ActivateBackBufferFramebuffer();
+    Framebuffers().ForgetSurface(surface);
+    delete surface;
+    handle = nullptr;
+}
+
+void GfxDeviceGLES30::SetRenderTargets(int count, RenderSurfaceHandle* colors,
+                                       RenderSurfaceHandle depth, int, int face) {
+    RenderSurfaceHandle first = colors != nullptr && count > 0 ? colors[0] : nullptr;
+    if (first == GetBackBufferColorSurface() && depth == GetBackBufferDepthSurface()) {
+        GLint bound = 0;
+        gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        const GLuint backName = m_BackBuffer != nullptr ? m_BackBuffer->name : 0;
+        if (m_Active == nullptr && GLuint(bound) == backName)
+            return;
+        ActivateBackBufferFramebuffer();
+        return;
+    }
+    FramebufferAttachmentsGLES30 key;
+    key.colorCount = std::clamp(count, 1, 4);
+    for (int i = 0; i < key.colorCount && colors != nullptr; ++i)
+        key.colors[i] = SurfaceFromHandle(colors[i]);
+    key.depth = SurfaceFromHandle(depth);
+    key.face = face;
+    FramebufferGLES30* framebuffer = Framebuffers().GetFramebuffer(key);
+    if (framebuffer != m_Active)
+        BindAndActivate(framebuffer);
+}
+
+void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceHandle sourceHandle,
+                                          RenderSurfaceHandle destinationHandle) {
+    RenderSurfaceGLES30* source = SurfaceFromHandle(sourceHandle);
+    RenderSurfaceGLES30* destination = SurfaceFromHandle(destinationHandle);
+    if (source == nullptr || destination == nullptr || m_Active == nullptr) {
+        ONDRA_WARNING("RenderTexture: Resolving NULL buffers.");
+        return;
+    }
+    int index = -1;
+    for (int i = 0; i < std::clamp(m_Active->attachments.colorCount, 0, 4); ++i)
+        if (m_Active->attachments.colors[i] == source)
+            index = i;
+    if (index < 0 || !destination->colorSurface) {
+        ONDRA_WARNING("RenderTexture: Resolving non-color surfaces.");
+        return;
+    }
+    FramebufferAttachmentsGLES30 key;
+    key.colorCount = 1;
+    key.colors[0] = destination;
+    FramebufferGLES30* target = Framebuffers().GetFramebuffer(key);
+    GLint readBuffer = GL_COLOR_ATTACHMENT0;
+    gGL.glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    gGL.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Active->name);
+    gGL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->name);
+    gGL.glReadBuffer(GL_COLOR_ATTACHMENT0 + GLenum(index));
+    gGL.glBlitFramebuffer(0, 0, destination->width, destination->height, 0, 0, destination->width,
+                          destination->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, m_Active->name);
+    gGL.glReadBuffer(GLenum(readBuffer));
+}
+
+void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle colorHandle,
+                                              RenderSurfaceHandle depthHandle) {
+    RenderSurfaceGLES30* depth = SurfaceFromHandle(depthHandle);
+    if (m_Active == nullptr || depth == nullptr)
+        return;
+    FramebufferAttachmentsGLES30 key;
+    key.colorCount = 1;
+    key.colors[0] = SurfaceFromHandle(colorHandle);
+    key.depth = depth;
+    FramebufferGLES30* target = Framebuffers().GetFramebuffer(key);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, target->name);
+    gGL.glReadBuffer(GL_NONE);
+    gGL.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Active->name);
+    gGL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->name);
+    gGL.glBlitFramebuffer(0, 0, depth->width, depth->height, 0, 0, depth->width, depth->height,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, m_Active->name);
+}
+
+void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& handle) {
+    RenderSurfaceGLES30* surface = SurfaceFromHandle(handle);
+    if (surface == nullptr)
+        return;
+    GLenum attachments[5];
+    int count = 0;
+    if (m_Active != nullptr) {
+        const FramebufferAttachmentsGLES30& a = m_Active->attachments;
+        for (int i = 0; i < std::clamp(a.colorCount, 0, 4); ++i)
+            if (a.colors[i] == surface)
+                attachments[count++] = GL_COLOR_ATTACHMENT0 + GLenum(i);
+        if (a.depth == surface)
+            attachments[count++] = GL_DEPTH_STENCIL_ATTACHMENT;
+    }
+    if (count > 0)
+        gGL.glInvalidateFramebuffer(GL_FRAMEBUFFER, count, attachments);
+    else
+        surface->pending |= kSurfaceInvalidateOnBind;
+}
+
+RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderColorSurface(int index) {
+    if (m_Active == nullptr || index < 0 || index >= 4)
+        return nullptr;
+    return HandleFromSurface(m_Active->attachments.colors[index]);
+}
+
+RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderDepthSurface() {
+    return m_Active != nullptr ? HandleFromSurface(m_Active->attachments.depth) : nullptr;
+}
+
+// --- frames ----------------------------------------------------------------------------------
+
+void GfxDeviceGLES30::BeginFrame() {
+    m_InsideFrame = true;
+    if (gGLESCaps == nullptr || !gGLESCaps->clearOnFirstUse)
+        return;
+    if (m_Active != nullptr)
+        ActivateBackBufferFramebuffer();
+    const bool scissor = gGL.glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (scissor)
+        gGL.glDisable(GL_SCISSOR_TEST);
+    gGL.glViewport(0, 0, 4096, 4096);
+    gGL.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gGL.glClearStencil(0);
+    gGL.glClearDepthf(1.0f);
+    gGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const int* v = m_State.viewport;
+    gGL.glViewport(v[0], v[1], v[2], v[3]);
+    if (scissor)
+        gGL.glEnable(GL_SCISSOR_TEST);
+}
+
+void GfxDeviceGLES30::EndFrame() {
+    if (m_Active == nullptr) {
+        const GLenum depth = m_BackBuffer != nullptr && m_BackBuffer->name != 0
+                                 ? GLenum(GL_DEPTH_ATTACHMENT)
+                                 : GLenum(GL_DEPTH);
+        gGL.glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+    }
+    GetDataBufferPoolGLES30().EndFrame();
+    m_FinishedThisFrame = false;
+    m_InsideFrame = false;
+}
+
+void GfxDeviceGLES30::ResetDynamicResources() {
+    GetDataBufferPoolGLES30().DiscardAll();
+    m_UniformBuffers.DiscardAll();
+    if (m_Cache)
+        m_Cache->DiscardAll();
+    m_Active = nullptr;
+    GfxDeviceGLES20::ResetDynamicResources();
+}
+
+// --- reading the target ----------------------------------------------------------------------
+
+bool GfxDeviceGLES30::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) {
+    CaptureSourceGLES30 source;
+    source.cache = &Framebuffers();
+    source.active = m_Active;
+    source.displayFramebuffer = m_BackBuffer != nullptr ? m_BackBuffer->name : 0;
+    return CaptureScreenshotGLES30(source, x, y, width, height, rgba);
+}
+
+bool GfxDeviceGLES30::ReadbackImage(ImageReference& image, int x, int y, int width, int height,
+                                    int destX, int destY) {
+    if (!image.IsValid() || width <= 0 || height <= 0 || destX < 0 || destY < 0 ||
+        destX + width > image.GetWidth() || destY + height > image.GetHeight())
+        return false;
+    if (image.GetFormat() == kTexFormatRGBA32 && destX == 0 && image.GetRowBytes() == width * 4)
+        return CaptureScreenshot(x, y, width, height, image.GetRowPtr(destY));
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4u, 0);
+    if (!CaptureScreenshot(x, y, width, height, rgba.data()))
+        return false;
+    const ImageReference source(width, height, width * 4, kTexFormatRGBA32, rgba.data());
+    image.BlitIntoImage(destX, destY, source);
+    return true;
+}
+
+void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle, int x,
+                                            int y, int width, int height) {
+    RenderSurfaceGLES30* destination = SurfaceFromHandle(color);
+    if (destination == nullptr || destination->backBuffer)
+        return;
+    CaptureSourceGLES30 source;
+    source.cache = &Framebuffers();
+    source.active = m_Active;
+    source.displayFramebuffer = m_BackBuffer != nullptr ? m_BackBuffer->name : 0;
+    GrabIntoRenderTextureGLES30(*this, source, destination, x, y, width, height);
+}
+
+// --- creation and display entry points ------------------------------------------------------
+
+GfxDevice* CreateGfxDeviceGLES30() {
+    if (!GLESPlatformServicesSlot().Get().AcquireMainDisplayGLESSurface(2))
+        return nullptr;
+    InitGLES30Capabilities(gGraphicsCaps);
+    return new GfxDeviceGLES30();
+}

@@ -1,0 +1,231 @@
+// The OpenGL ES 3.0 device on Mesa's ES 3 context: immediate target binds, clears, frame
+// ends, GPU skinning objects, and a drawn scene read back single-sample and 4x multisampled.
+
+#include "GLES30TestSupport.h"
+
+#include "GfxDevice/BuiltinShaderParams.h"
+#include "GfxDevice/GLES/FixedFunctionGLES.h"
+#include "GfxDevice/GLES/GLESExtensionFunctions.h"
+#include "GfxDevice/GLES30/GLES30Capabilities.h"
+#include "GfxDevice/GLES30/GfxDeviceGLES30.h"
+#include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
+#include "Testing/LogCapture.h"
+#include "Textures/Image.h"
+
+#include <array>
+#include <set>
+
+namespace {
+
+class GLES30DeviceTest : public GLES30Test {
+protected:
+    static constexpr int kSize = 16;
+
+    void SetUp() override {
+        GLES30Test::SetUp();
+        BuiltinShaderParams::Initialize();
+        gGraphicsCaps.ResetToDefaults();
+        {
+            EngineLogCapture quiet;
+            InitGLES30Capabilities(gGraphicsCaps);
+            gGraphicsCaps.hasProgramBinaryCache = false;
+            device = new GfxDeviceGLES30();
+        }
+        SetRealGfxDevice(device);
+        SetGfxDevice(device);
+        ASSERT_TRUE(display.Create(kSize, kSize, true));
+        device->SetViewport(0, 0, kSize, kSize);
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        device->SetProjectionMatrix(identity);
+        device->SetViewMatrix(identity);
+        device->SetWorldMatrix(identity);
+    }
+    void TearDown() override {
+        display.Destroy();
+        SetGfxDevice(nullptr);
+        SetRealGfxDevice(nullptr);
+        delete device;
+        device = nullptr;
+        ClearFixedFunctionCaches();
+        gGraphicsCaps.ResetToDefaults();
+        SetGLExtensionStringSource(nullptr);
+        GLES30Test::TearDown();
+    }
+    // A triangle over the left half of the target split by the diagonal x = y (in the
+    // bottom-left to top-right sense): covers pixels whose centre lies below y = x.
+    void DrawLowerRightTriangle(float r, float g, float b) {
+        device->ImmediateColor(r, g, b, 1.0f);
+        device->ImmediateBegin(0);
+        device->ImmediateVertex(-1, -1, 0);
+        device->ImmediateVertex(1, -1, 0);
+        device->ImmediateVertex(1, 1, 0);
+        device->ImmediateEnd();
+    }
+    std::array<int, 4> ReadPixel(int x, int y) {
+        Image image(1, 1, kTexFormatRGBA32);
+        EXPECT_TRUE(device->ReadbackImage(image, x, y, 1, 1, 0, 0));
+        const uint8_t* p = image.GetImageData();
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    GfxDeviceGLES30* device = nullptr;
+    HeadlessDisplayGLES30 display;
+};
+
+TEST_F(GLES30DeviceTest, IsRendererElevenWithBackBufferSurfaces) {
+    EXPECT_EQ(device->GetRenderer(), kGfxRendererGLES30);
+    ASSERT_NE(device->GetBackBufferColorSurface(), nullptr);
+    EXPECT_EQ(device->GetBackBufferColorSurface()->width, kSize);
+    EXPECT_TRUE(device->GetBackBufferColorSurface()->backBuffer);
+    EXPECT_EQ(device->GetActiveRenderColorSurface(0), nullptr);
+    EXPECT_EQ(device->GetDefaultRTFormat(), 0);
+    EXPECT_EQ(device->GetDefaultHDRRTFormat(), 2);
+}
+
+TEST_F(GLES30DeviceTest, TargetsBindAtOnceAndTheBackBufferOnlyOnChange) {
+    RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+    RenderSurfaceHandle backDepth = device->GetBackBufferDepthSurface();
+    const int before = device->GetFrameStats().counterBlockA[kStatRenderTargetChanges];
+    device->SetRenderTargets(1, &backColor, backDepth, 0, -1);
+    device->SetRenderTargets(1, &backColor, backDepth, 0, -1);
+    EXPECT_EQ(device->GetFrameStats().counterBlockA[kStatRenderTargetChanges], before);
+
+    const TextureID texture = device->CreateTextureID();
+    RenderSurfaceHandle color = device->CreateRenderColorSurface(texture, 8, 8, 1, 0, 2, 0, 0);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, 8, 8, 1, 2, 2, 0);
+    device->SetRenderTargets(1, &color, depth, 0, -1);
+    GLint bound = 0;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    ASSERT_NE(device->ActiveFramebuffer(), nullptr);
+    EXPECT_EQ(GLuint(bound), device->ActiveFramebuffer()->name);
+    EXPECT_EQ(device->GetActiveRenderColorSurface(0), color);
+    EXPECT_EQ(device->GetActiveRenderDepthSurface(), depth);
+    device->SetRenderTargets(1, &color, depth, 0, -1);
+    EXPECT_EQ(device->GetFrameStats().counterBlockA[kStatRenderTargetChanges], before + 1);
+
+    // Destroying an attached surface returns to the back buffer.
+    device->DestroyRenderSurface(color);
+    EXPECT_EQ(color, nullptr);
+    EXPECT_EQ(device->ActiveFramebuffer(), nullptr);
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(GLuint(bound), display.Framebuffer());
+    device->DestroyRenderSurface(depth);
+}
+
+TEST_F(GLES30DeviceTest, DepthOnlyTargetsClearOnlyDepth) {
+    const float red[4] = {1, 0, 0, 1};
+    device->Clear(7, red, 1.0f, 0);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, kSize, kSize, 1, 2, 2, 0);
+    RenderSurfaceHandle none = nullptr;
+    device->SetRenderTargets(1, &none, depth, 0, -1);
+    GLES3CallCounter::Get().calls.clear();
+    const float green[4] = {0, 1, 0, 1};
+    device->Clear(7, green, 0.5f, 0);
+    GLint clearColor[4] = {};
+    gGL.glGetIntegerv(GL_COLOR_CLEAR_VALUE, clearColor);
+    float depthValue = 0;
+    gGL.glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depthValue);
+    EXPECT_EQ(depthValue, 0.5f);
+    RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1);
+    EXPECT_EQ(ReadPixel(4, 4), (std::array<int, 4>{255, 0, 0, 255}));
+    device->DestroyRenderSurface(depth);
+}
+
+TEST_F(GLES30DeviceTest, EndFrameInvalidatesBackBufferDepthOnlyWithoutATarget) {
+    GLES3CallCounter::Get().calls.clear();
+    device->BeginFrame();
+    device->EndFrame();
+    EXPECT_EQ(Calls("glInvalidateFramebuffer"), 1);
+    RenderSurfaceHandle color = device->CreateRenderColorSurface(0, 8, 8, 1, 0, 2, 0, 0);
+    device->SetRenderTargets(1, &color, nullptr, 0, -1);
+    GLES3CallCounter::Get().calls.clear();
+    device->EndFrame();
+    EXPECT_EQ(Calls("glInvalidateFramebuffer"), 0);
+    device->DestroyRenderSurface(color);
+}
+
+TEST_F(GLES30DeviceTest, SetTextureWithoutAGLNameLeavesTheUnit) {
+    GLuint name = 0;
+    gGL.glGenTextures(1, &name);
+    const TextureID texture = device->CreateTextureID();
+    device->RegisterNativeTexture(texture, reinterpret_cast<void*>(uintptr_t(name)));
+    device->SetTexture(kShaderFragment, 0, 0, texture, 2, 0.0f);
+    device->SetTexture(kShaderFragment, 0, 0, device->CreateTextureID(), 2, 0.0f);
+    GLint bound = 0;
+    gGL.glActiveTexture(GL_TEXTURE0);
+    gGL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), name);
+    device->DeleteTexture(texture);
+}
+
+TEST_F(GLES30DeviceTest, SkinningObjectsComeFromTheDevice) {
+    GPUSkinningInfo* info = device->CreateGPUSkinningInfo();
+    ASSERT_NE(info, nullptr);
+    EngineLogCapture log;
+    device->UpdateSkinSourceData(info, nullptr, nullptr, false);
+    device->DeleteGPUSkinningInfo(info);
+}
+
+TEST_F(GLES30DeviceTest, SingleSampleSceneReadsBack) {
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    DrawLowerRightTriangle(1.0f, 0.5f, 0.0f);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            // Edge function of (1,-1)->(1,1)->(-1,-1) at the pixel centre: inside when the
+            // centre lies strictly below the diagonal.
+            const bool inside = float(y) + 0.5f < float(x) + 0.5f;
+            const std::array<int, 4> expected =
+                inside ? std::array<int, 4>{255, 127, 0, 255} : std::array<int, 4>{0, 0, 0, 255};
+            if (x == y)
+                continue; // on the edge: the fill rule decides
+            EXPECT_EQ(ReadPixel(x, y), expected) << x << "," << y;
+        }
+    // Read into an image through the temporary buffer, at a destination offset.
+    Image image(kSize + 4, 2, kTexFormatRGBA32);
+    ASSERT_TRUE(device->ReadbackImage(image, 0, 0, kSize, 1, 4, 1));
+    const uint8_t* p = image.GetRowPtr(1) + (4 + 15) * 4;
+    EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), (std::array<int, 4>{255, 127, 0, 255}));
+}
+
+TEST_F(GLES30DeviceTest, MultisampledSceneResolvesOnReadback) {
+    ASSERT_GE(gGraphicsCaps.maxSamples, 4);
+    RenderSurfaceHandle color = device->CreateRenderColorSurface(0, kSize, kSize, 4, 0, 2, 0, 0);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, kSize, kSize, 4, 2, 2, 0);
+    device->SetRenderTargets(1, &color, depth, 0, -1);
+    GLint samples = 0;
+    gGL.glGetIntegerv(GL_SAMPLES, &samples);
+    ASSERT_EQ(samples, 4);
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    DrawLowerRightTriangle(1.0f, 1.0f, 1.0f);
+    const size_t resolveBuffers = device->Framebuffers().ResolveBufferCount();
+    // A flat colour inside and outside is exact; a pixel on the diagonal is one of the
+    // 4-sample coverage levels.
+    EXPECT_EQ(ReadPixel(12, 3), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(ReadPixel(3, 12), (std::array<int, 4>{0, 0, 0, 255}));
+    const std::array<int, 4> edge = ReadPixel(7, 7);
+    const std::set<int> levels = {0, 64, 127, 128, 191, 255};
+    EXPECT_TRUE(levels.count(edge[0]) == 1) << edge[0];
+    // The resolve buffer is made once and reused.
+    EXPECT_EQ(device->Framebuffers().ResolveBufferCount(), resolveBuffers + 1);
+    ReadPixel(1, 1);
+    EXPECT_EQ(device->Framebuffers().ResolveBufferCount(), resolveBuffers + 1);
+
+    // A grab of part of the multisampled target into a texture.
+    const TextureID texture = device->CreateTextureID();
+    RenderSurfaceHandle grab = device->CreateRenderColorSurface(texture, 4, 4, 1, 0, 2, 0, 0);
+    device->GrabIntoRenderTexture(grab, nullptr, 10, 1, 4, 4);
+    RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &grab, nullptr, 0, -1);
+    EXPECT_EQ(ReadPixel(1, 1), (std::array<int, 4>{255, 255, 255, 255}));
+    device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1);
+    device->DestroyRenderSurface(grab);
+    device->DestroyRenderSurface(color);
+    device->DestroyRenderSurface(depth);
+}
+
+} // namespace

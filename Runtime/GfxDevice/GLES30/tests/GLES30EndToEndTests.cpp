@@ -50,12 +50,20 @@ int ToByte(float value) {
     return int(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
 
+// The application layer reporting an OpenGL ES 3.0 context.
+class GLES30PlatformServices : public NullGfxPlatformServices {
+public:
+    int GetRenderingAPI() override { return 3; }
+};
+
 class EndToEndGLES30Test : public GLES30Test {};
 
 TEST_F(EndToEndGLES30Test, FirstFrameReadsBackAsComputed) {
     EngineWorldOptions options;
     options.modules = {&GfxDeviceGLES30Module()};
     EngineWorld world(options);
+    GLES30PlatformServices platform;
+    ScopedServiceInstall<GfxPlatformServices> install(GfxPlatformServicesSlot(), platform);
     ASSERT_TRUE(world.IsBooted());
     {
         EngineLogCapture quiet;
@@ -76,7 +84,7 @@ TEST_F(EndToEndGLES30Test, FirstFrameReadsBackAsComputed) {
     device.Clear(7, background, 1.0f, 0);
 
     // A GLSL program with a tint, drawn as a mesh moved by the world matrix.
-    const char* text = "!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 "
+    const char* text = "!!GLES3\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 "
                        "glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * "
                        "_glesVertex; }\n#endif\n#ifdef FRAGMENT\nuniform vec4 _Tint;\nvoid main() "
                        "{ gl_FragColor = _Tint; }\n#endif\n";

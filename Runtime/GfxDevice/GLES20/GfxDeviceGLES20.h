@@ -345,7 +345,7 @@ protected:
     // caller destroys it); otherwise null with nothing changed.
     RenderSurfaceGLES* ResolveBoundTargetForRead(unsigned boundFramebuffer);
     void UploadMatricesFor(const BuiltinShaderParamIndices& indices, const std::vector<int>* map,
-                           UniformCacheGLES& cache);
+                           UniformCacheGLES& cache, const GpuProgramParameters* params);
     void ApplyPendingMaterialProperties(const std::vector<int>* map, UniformCacheGLES& cache);
     void SetScissorEnabled(bool enabled);
     virtual bool TargetHasColor() const;

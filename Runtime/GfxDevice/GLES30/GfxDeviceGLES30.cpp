@@ -62,11 +62,15 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20("Creating OpenGL ES 3.0 gra
     m_BackDepth.backBuffer = true;
     SetBackBufferColorSurface(&m_BackColor);
     SetBackBufferDepthSurface(&m_BackDepth);
+    SetUniformBlockWriterGLES(&m_UniformBuffers);
     InvalidateState();
 }
 
 GfxDeviceGLES30::~GfxDeviceGLES30() {
     ReleaseTransformFeedbackPrograms();
+    ClearFixedFunctionCaches();
+    if (GetUniformBlockWriterGLES() == &m_UniformBuffers)
+        SetUniformBlockWriterGLES(nullptr);
     m_UniformBuffers.Clear();
     if (m_Cache)
         m_Cache->Clear();
@@ -107,6 +111,11 @@ void GfxDeviceGLES30::SetTexture(int shaderType, int unit, int samplerUnit, Text
     if (dimension == 1 || GLTextureName(texture) == 0)
         return;
     GfxDeviceGLES20::SetTexture(shaderType, unit, samplerUnit, texture, dimension, mipBias);
+}
+
+int GfxDeviceGLES30::RegisterConstantBuffer(int nameID, int size) {
+    m_UniformBuffers.AddBuffer(nameID, size);
+    return m_UniformBuffers.IndexOf(nameID, size);
 }
 
 // --- GPU skinning ---------------------------------------------------------------------------

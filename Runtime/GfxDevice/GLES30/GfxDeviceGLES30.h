@@ -61,6 +61,7 @@ public:
                                int width, int height) override;
 
     void ResetDynamicResources() override;
+    int RegisterConstantBuffer(int nameID, int size) override;
     int GetDefaultRTFormat() const override { return GfxDevice::GetDefaultRTFormat(); }
     int GetDefaultHDRRTFormat() const override { return GfxDevice::GetDefaultHDRRTFormat(); }
 

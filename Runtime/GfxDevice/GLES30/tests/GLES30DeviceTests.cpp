@@ -10,11 +10,14 @@
 #include "GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "Testing/LogCapture.h"
 #include "Textures/Image.h"
 
 #include <array>
+#include <cstring>
+#include <memory>
 #include <set>
 
 namespace {
@@ -226,6 +229,75 @@ TEST_F(GLES30DeviceTest, MultisampledSceneResolvesOnReadback) {
     device->DestroyRenderSurface(grab);
     device->DestroyRenderSurface(color);
     device->DestroyRenderSurface(depth);
+}
+
+TEST_F(GLES30DeviceTest, FixedFunctionMatricesGoThroughUniformBlocks) {
+    EXPECT_EQ(device->UniformBuffers().Count(), 0);
+    // A projection that halves x: the triangle then covers only the middle of the target.
+    const float projection[16] = {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device->SetProjectionMatrix(projection);
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    DrawLowerRightTriangle(1.0f, 1.0f, 1.0f);
+    ASSERT_EQ(device->UniformBuffers().Count(), 1);
+    // std140: the model-view-projection matrix is the block's first 64 bytes.
+    float mvp[16];
+    std::memcpy(mvp, device->UniformBuffers().Contents(0).data(), sizeof(mvp));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(mvp[i], projection[i]) << i;
+    EXPECT_FALSE(device->UniformBuffers().IsDirty(0));
+    EXPECT_EQ(device->UniformBuffers().Binding(0), 0);
+    // x in [-0.5, 0.5]: pixel 12 (centre 0.5625) is outside, pixel 11 (0.4375) right of
+    // the diagonal inside.
+    EXPECT_EQ(ReadPixel(12, 1), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(ReadPixel(11, 1), (std::array<int, 4>{255, 255, 255, 255}));
+}
+
+TEST_F(GLES30DeviceTest, ProgramBlocksTakeMaterialValuesAndBuiltIns) {
+    const char* text = "!!GLES3\n#version 300 es\n"
+                       "layout(std140) uniform Material {\n"
+                       "    highp mat4 glstate_matrix_mvp;\n"
+                       "    mediump vec4 _Tint;\n"
+                       "};\n"
+                       "#ifdef VERTEX\n"
+                       "in highp vec4 _glesVertex;\n"
+                       "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+                       "#endif\n"
+                       "#ifdef FRAGMENT\n"
+                       "out mediump vec4 color;\n"
+                       "void main() { color = _Tint; }\n"
+                       "#endif\n";
+    GpuProgramCreationOutput output;
+    std::unique_ptr<GpuProgram> program(CreateGpuProgramFromText(text, output));
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->IsSupported());
+    output.params->MakeReady();
+    ASSERT_EQ(output.params->GetConstantBuffers().size(), 1u);
+    const ConstantBufferParameters& block = output.params->GetConstantBuffers()[0];
+    EXPECT_EQ(block.size, 80);
+    ASSERT_EQ(device->UniformBuffers().Count(), 1);
+    // The tint travels in the value stream, the matrix is the device's.
+    ASSERT_EQ(output.params->GetValuesSize(), 16);
+    const float tint[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const uint8_t* values[kShaderTypeCount] = {};
+    programs[kShaderVertex] = program.get();
+    params[kShaderVertex] = output.params;
+    values[kShaderVertex] = reinterpret_cast<const uint8_t*>(tint);
+    device->SetShadersThreadable(*output.channelAssigns, programs, params, values);
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    DrawLowerRightTriangle(1.0f, 1.0f, 1.0f);
+    const std::vector<uint8_t>& contents = device->UniformBuffers().Contents(0);
+    float stored[4];
+    std::memcpy(stored, contents.data() + 64, sizeof(stored));
+    EXPECT_EQ(stored[1], 0.4f);
+    EXPECT_EQ(ReadPixel(12, 3), (std::array<int, 4>{51, 102, 153, 255}));
+    EXPECT_EQ(ReadPixel(3, 12), (std::array<int, 4>{0, 0, 0, 255}));
+    GpuProgram* none[kShaderTypeCount] = {};
+    device->SetShadersThreadable(*output.channelAssigns, none, params, values);
+    program.reset();
 }
 
 } // namespace

@@ -67,6 +67,9 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20("Creating OpenGL ES 3.0 gra
 }
 
 GfxDeviceGLES30::~GfxDeviceGLES30() {
+    if (m_QuadIndices != nullptr)
+        GetDataBufferPoolGLES30().Release(m_QuadIndices);
+    m_QuadIndices = nullptr;
     ReleaseTransformFeedbackPrograms();
     ClearFixedFunctionCaches();
     if (GetUniformBlockWriterGLES() == &m_UniformBuffers)
@@ -88,6 +91,144 @@ FramebufferCacheGLES30& GfxDeviceGLES30::Framebuffers() {
 void GfxDeviceGLES30::InvalidateState() {
     GfxDeviceGLES20::InvalidateState();
     m_Active = nullptr;
+    m_Immediate.clear();
+    m_ImmediateCurrent = ImmediateVertexGLES30{};
+    if (m_QuadIndices != nullptr) {
+        GetDataBufferPoolGLES30().Release(m_QuadIndices);
+        m_QuadIndices = nullptr;
+    }
+}
+
+// --- immediate mode --------------------------------------------------------------------------
+
+void GfxDeviceGLES30::ImmediateBegin(int primitive) {
+    m_ImmediateMode = primitive;
+    m_Immediate.clear();
+}
+
+void GfxDeviceGLES30::ImmediateVertex(float x, float y, float z) {
+    const size_t count = m_Immediate.size();
+    const size_t whole = m_ImmediateMode == 0 ? 3 : 4;
+    if (count > 2043 && count % whole == 0) {
+        ImmediateEnd();
+        ImmediateBegin(m_ImmediateMode);
+    }
+    ImmediateVertexGLES30 vertex = m_ImmediateCurrent;
+    vertex.position[0] = x;
+    vertex.position[1] = y;
+    vertex.position[2] = z;
+    m_Immediate.push_back(vertex);
+}
+
+void GfxDeviceGLES30::ImmediateNormal(float x, float y, float z) {
+    m_ImmediateCurrent.normal[0] = x;
+    m_ImmediateCurrent.normal[1] = y;
+    m_ImmediateCurrent.normal[2] = z;
+}
+
+void GfxDeviceGLES30::ImmediateColor(float r, float g, float b, float a) {
+    const auto pack = [](float v) -> uint32_t {
+        if (!(v >= 0.0f))
+            return 0;
+        if (v > 1.0f)
+            return 255;
+        return uint32_t(v * 255.0f);
+    };
+    m_ImmediateCurrent.color = pack(r) | pack(g) << 8 | pack(b) << 16 | pack(a) << 24;
+}
+
+void GfxDeviceGLES30::ImmediateTexCoordAll(float x, float y, float z) {
+    const int units = std::clamp(gGraphicsCaps.maxTexUnits, 0, 32);
+    for (int i = 0; i < units; ++i) {
+        m_ImmediateCurrent.texCoords[i][0] = x;
+        m_ImmediateCurrent.texCoords[i][1] = y;
+        m_ImmediateCurrent.texCoords[i][2] = z;
+    }
+}
+
+void GfxDeviceGLES30::ImmediateTexCoord(int unit, float x, float y, float z) {
+    if (unit < 0 || unit >= 8) {
+        ONDRA_ERROR("Invalid unit for texcoord");
+        return;
+    }
+    m_ImmediateCurrent.texCoords[unit][0] = x;
+    m_ImmediateCurrent.texCoords[unit][1] = y;
+    m_ImmediateCurrent.texCoords[unit][2] = z;
+}
+
+void GfxDeviceGLES30::ImmediateEnd() {
+    const int count = int(m_Immediate.size());
+    if (count == 0)
+        return;
+    DataBufferPoolGLES30& pool = GetDataBufferPoolGLES30();
+    const int32_t bytes = int32_t(size_t(count) * sizeof(ImmediateVertexGLES30));
+    DataBufferGLES30* vertices = nullptr;
+    const uint8_t* base = nullptr;
+    if (bytes >= 2048) {
+        vertices = pool.Acquire(bytes, kDataBufferDynamicVertex);
+        vertices->Upload(0, bytes, m_Immediate.data());
+    } else {
+        base = reinterpret_cast<const uint8_t*>(m_Immediate.data());
+    }
+    m_LastImmediateBuffer = vertices != nullptr ? vertices->GetName() : 0;
+    const bool quads = m_ImmediateMode == 2;
+    if (quads && m_QuadIndices == nullptr) {
+        std::vector<uint16_t> indices(512 * 6);
+        for (int k = 0; k < 512; ++k) {
+            const uint16_t b = uint16_t(4 * k);
+            const uint16_t quad[6] = {uint16_t(b + 1), uint16_t(b + 2), b,
+                                      uint16_t(b + 2), uint16_t(b + 3), b};
+            std::copy(quad, quad + 6, indices.begin() + 6 * k);
+        }
+        m_QuadIndices = pool.Acquire(6144, kDataBufferStaticIndex);
+        m_QuadIndices->Upload(0, 6144, indices.data());
+    }
+    DisableAllVertexAttributes();
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, vertices != nullptr ? vertices->GetName() : 0);
+    const GLsizei stride = GLsizei(sizeof(ImmediateVertexGLES30));
+    const auto point = [&](GLuint location, GLint components, GLenum type, GLboolean normalized,
+                           size_t offset) {
+        gGL.glEnableVertexAttribArray(location);
+        gGL.glVertexAttribPointer(location, components, type, normalized, stride, base + offset);
+        EnabledAttributes() |= 1u << location;
+    };
+    point(0, 3, GL_FLOAT, GL_FALSE, 0);
+    point(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, 24);
+    point(2, 3, GL_FLOAT, GL_FALSE, 12);
+    for (int i = 3; i <= 10 && i < gGraphicsCaps.maxVertexAttributes; ++i)
+        point(GLuint(i), 3, GL_FLOAT, GL_FALSE, 28 + 12 * size_t(i - 3));
+    m_State.primitive = m_ImmediateMode == 3 ? 3 : m_ImmediateMode == 1 ? 1 : 0;
+    m_State.vertexColor = true;
+    BeforeDrawCall(true);
+    int primitives = 0;
+    switch (m_ImmediateMode) {
+    case 1:
+        gGL.glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
+        primitives = std::max(count - 2, 0);
+        break;
+    case 2:
+        gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndices->GetName());
+        gGL.glDrawElements(GL_TRIANGLES, count / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
+        gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        m_QuadIndices->MarkUsed();
+        primitives = count / 4 * 2;
+        break;
+    case 3:
+        gGL.glDrawArrays(GL_LINES, 0, count);
+        primitives = count / 2;
+        break;
+    default:
+        gGL.glDrawArrays(GL_TRIANGLES, 0, count);
+        primitives = count / 3;
+        break;
+    }
+    m_Stats.AddDrawCall(primitives, count);
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (vertices != nullptr) {
+        vertices->MarkUsed();
+        pool.Release(vertices);
+    }
+    m_Immediate.clear();
 }
 
 bool GfxDeviceGLES30::TargetHasColor() const {
@@ -384,6 +525,10 @@ void GfxDeviceGLES30::EndFrame() {
 }
 
 void GfxDeviceGLES30::ResetDynamicResources() {
+    // The held quad index buffer goes back first so that the pool forgets it too.
+    if (m_QuadIndices != nullptr)
+        GetDataBufferPoolGLES30().Release(m_QuadIndices);
+    m_QuadIndices = nullptr;
     GetDataBufferPoolGLES30().DiscardAll();
     m_UniformBuffers.DiscardAll();
     if (m_Cache)

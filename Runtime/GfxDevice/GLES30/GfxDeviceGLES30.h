@@ -13,6 +13,7 @@
 #include "GfxDevice/GLES30/UniformBuffersGLES30.h"
 
 #include <memory>
+#include <vector>
 
 class GfxDeviceGLES30 : public GfxDeviceGLES20 {
 public:
@@ -50,6 +51,14 @@ public:
     void ClearDiscardMark(RenderSurfaceHandle) override {}
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
+
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(int primitive) override;
+    void ImmediateEnd() override;
 
     void BeginFrame() override;
     void EndFrame() override;
@@ -93,6 +102,28 @@ private:
     DummyRenderSurfaceGLES30 m_BackColor{0, 0};
     DummyRenderSurfaceGLES30 m_BackDepth{0, 0};
     UniformBuffersGLES30 m_UniformBuffers;
+
+    // Immediate mode: 412-byte vertices (32 texture coordinate sets), small batches drawn
+    // from client memory, larger ones from a pooled buffer; quads through a pooled index
+    // buffer made once.
+    struct ImmediateVertexGLES30 {
+        float position[3];
+        float normal[3];
+        uint32_t color;
+        float texCoords[32][3];
+    };
+    static_assert(sizeof(ImmediateVertexGLES30) == 412, "an immediate vertex is 412 bytes");
+    std::vector<ImmediateVertexGLES30> m_Immediate;
+    ImmediateVertexGLES30 m_ImmediateCurrent{};
+    int m_ImmediateMode = 0;
+    DataBufferGLES30* m_QuadIndices = nullptr;
+
+public:
+    // Where the last immediate batch came from (tests): 0 client memory, else the GL buffer.
+    uint32_t LastImmediateBuffer() const { return m_LastImmediateBuffer; }
+
+private:
+    uint32_t m_LastImmediateBuffer = 0;
 };
 
 // The device factory's creator for renderer 11: the main display surface, the OpenGL ES 3.0

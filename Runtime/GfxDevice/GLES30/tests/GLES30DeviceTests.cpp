@@ -300,4 +300,37 @@ TEST_F(GLES30DeviceTest, ProgramBlocksTakeMaterialValuesAndBuiltIns) {
     program.reset();
 }
 
+TEST_F(GLES30DeviceTest, ImmediateBatchesUseClientMemoryBelow2048Bytes) {
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    device->ImmediateColor(0.0f, 1.0f, 0.0f, 1.0f);
+    // Four vertices (1,648 bytes) as one quad over the left half: client memory.
+    device->ImmediateBegin(2);
+    device->ImmediateVertex(-1, -1, 0);
+    device->ImmediateVertex(0, -1, 0);
+    device->ImmediateVertex(0, 1, 0);
+    device->ImmediateVertex(-1, 1, 0);
+    device->ImmediateEnd();
+    EXPECT_EQ(device->LastImmediateBuffer(), 0u);
+    EXPECT_EQ(ReadPixel(3, 8), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(ReadPixel(12, 8), (std::array<int, 4>{0, 0, 0, 255}));
+    // Five vertices (2,060 bytes), a strip over the right half: a pooled buffer.
+    device->ImmediateColor(0.0f, 0.0f, 1.0f, 1.0f);
+    device->ImmediateBegin(1);
+    device->ImmediateVertex(0, -1, 0);
+    device->ImmediateVertex(1, -1, 0);
+    device->ImmediateVertex(0, 0, 0);
+    device->ImmediateVertex(1, 0, 0);
+    device->ImmediateVertex(0, 1, 0);
+    device->ImmediateEnd();
+    EXPECT_NE(device->LastImmediateBuffer(), 0u);
+    EXPECT_EQ(ReadPixel(12, 3), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(ReadPixel(9, 12), (std::array<int, 4>{0, 0, 255, 255}));
+    // The buffer went back to the pool, held until two frame ends pass.
+    EXPECT_GE(GetDataBufferPoolGLES30().PendingCount(), 1u);
+    EngineLogCapture log;
+    device->ImmediateTexCoord(8, 1, 1, 1);
+    EXPECT_EQ(log.Count("Invalid unit for texcoord"), 1);
+}
+
 } // namespace

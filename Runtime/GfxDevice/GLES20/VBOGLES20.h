@@ -18,6 +18,10 @@ struct VertexSourceGLES {
     int strides[kShaderChannelCount] = {};
     int formats[kShaderChannelCount] = {};    // channel formats: 0 float, 1 half, 2 byte, 3 sbyte
     int dimensions[kShaderChannelCount] = {}; // 0 = channel absent
+    // With per-channel buffers each channel reads its own GL buffer (its stream's), bound
+    // only when it differs from the one bound for the previous attribute.
+    bool perChannelBuffers = false;
+    unsigned channelBuffers[kShaderChannelCount] = {};
 };
 
 // Enables and points the vertex attributes of a draw; returns the enabled mask.

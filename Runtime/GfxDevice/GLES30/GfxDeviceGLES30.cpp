@@ -7,6 +7,7 @@
 #include "GfxDevice/GLES30/GLES30Capabilities.h"
 #include "GfxDevice/GLES30/ScreenCaptureGLES30.h"
 #include "GfxDevice/GLES30/TransformFeedbackSkinningGLES30.h"
+#include "GfxDevice/GLES30/VBOGLES30.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/ShaderProperties.h"
@@ -257,6 +258,19 @@ void GfxDeviceGLES30::SetTexture(int shaderType, int unit, int samplerUnit, Text
 int GfxDeviceGLES30::RegisterConstantBuffer(int nameID, int size) {
     m_UniformBuffers.AddBuffer(nameID, size);
     return m_UniformBuffers.IndexOf(nameID, size);
+}
+
+VBO* GfxDeviceGLES30::CreateVBO() {
+    auto* vbo = new GLES3VBO(*this);
+    RegisterVBO(*vbo);
+    return vbo;
+}
+
+void GfxDeviceGLES30::DeleteVBO(VBO* vbo) {
+    if (vbo == nullptr)
+        return;
+    UnregisterVBO(*vbo);
+    delete vbo;
 }
 
 // --- GPU skinning ---------------------------------------------------------------------------
@@ -577,7 +591,9 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSur
 // --- creation and display entry points ------------------------------------------------------
 
 GfxDevice* CreateGfxDeviceGLES30() {
-    if (!GLESPlatformServicesSlot().Get().AcquireMainDisplayGLESSurface(2))
+    // The rendering API asked for is 3: a host that makes contexts on request (the headless
+    // one) must keep an OpenGL ES 3 context, or the pooled buffers would outlive theirs.
+    if (!GLESPlatformServicesSlot().Get().AcquireMainDisplayGLESSurface(3))
         return nullptr;
     InitGLES30Capabilities(gGraphicsCaps);
     return new GfxDeviceGLES30();

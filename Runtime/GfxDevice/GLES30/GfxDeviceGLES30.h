@@ -52,6 +52,9 @@ public:
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
 
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+
     void ImmediateVertex(float x, float y, float z) override;
     void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;

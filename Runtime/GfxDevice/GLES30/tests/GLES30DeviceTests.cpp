@@ -9,6 +9,7 @@
 #include "GfxDevice/GLES30/GLES30Capabilities.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
+#include "GfxDevice/GLES30/VBOGLES30.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCapabilities.h"
@@ -331,6 +332,95 @@ TEST_F(GLES30DeviceTest, ImmediateBatchesUseClientMemoryBelow2048Bytes) {
     EngineLogCapture log;
     device->ImmediateTexCoord(8, 1, 1, 1);
     EXPECT_EQ(log.Count("Invalid unit for texcoord"), 1);
+}
+
+// Two streams: positions (12 bytes) in stream 0, colours (4 bytes) in stream 1.
+VertexBufferData TwoStreamMesh(std::vector<uint8_t>& storage, const std::vector<float>& positions,
+                               uint32_t color) {
+    const int count = int(positions.size() / 3);
+    storage.assign(size_t(count) * 16, 0);
+    std::memcpy(storage.data(), positions.data(), positions.size() * 4);
+    for (int i = 0; i < count; ++i)
+        std::memcpy(storage.data() + count * 12 + i * 4, &color, 4);
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+    data.channels[kShaderChannelColor] = ChannelInfo{1, 0, 2, 4};
+    data.streams[0].channelMask = 1u << kShaderChannelVertex;
+    data.streams[0].stride = 12;
+    data.streams[1].channelMask = 1u << kShaderChannelColor;
+    data.streams[1].offset = uint32_t(count * 12);
+    data.streams[1].stride = 4;
+    data.buffer = storage.data();
+    data.bufferSize = int(storage.size());
+    data.vertexCount = count;
+    return data;
+}
+
+ChannelAssigns PositionAndColor() {
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    channels.Bind(kShaderChannelColor, 2);
+    return channels;
+}
+
+TEST_F(GLES30DeviceTest, MeshQuadsDrawAsTrianglesFromTwoStreams) {
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    // Two quads: the left half and the right half of the lower half.
+    const std::vector<float> positions = {-1, -1, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0,
+                                          0,  -1, 0, 1, -1, 0, 1, 0, 0, 0,  0, 0};
+    std::vector<uint8_t> storage;
+    VBO* vbo = device->CreateVBO();
+    vbo->UpdateVertexData(TwoStreamMesh(storage, positions, 0xFF0000FFu));
+    const uint16_t indices[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    vbo->UpdateIndexData(IndexBufferData{indices, 8});
+    const int before = device->GetFrameStats().drawCalls;
+    vbo->DrawVBO(PositionAndColor(), 0, 8, 2, 0, 8);
+    EXPECT_EQ(device->GetFrameStats().drawCalls, before + 1);
+    EXPECT_EQ(ReadPixel(3, 3), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(ReadPixel(12, 3), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(ReadPixel(8, 12), (std::array<int, 4>{0, 0, 0, 255}));
+    auto* gles = static_cast<GLES3VBO*>(vbo);
+    EXPECT_NE(gles->CurrentStreamBuffer(0), gles->CurrentStreamBuffer(1));
+    EXPECT_GE(gles->GetSourceDataSize(), 8 * 12 + 8 * 4 + 16);
+    // New indices while the old buffer is in flight: another buffer.
+    vbo->DrawVBO(PositionAndColor(), 0, 6, 0, 0, 8);
+    const DataBufferGLES30* old = gles->IndexBuffer();
+    vbo->UpdateIndexData(IndexBufferData{indices, 4});
+    EXPECT_NE(gles->IndexBuffer(), old);
+    device->DeleteVBO(vbo);
+}
+
+TEST_F(GLES30DeviceTest, MappedStreamsRotateOverThreeBuffers) {
+    ASSERT_TRUE(gGLESCaps->mapDynamicBuffers);
+    const std::vector<float> positions = {-1, -1, 0, 1, -1, 0, 1, 1, 0};
+    std::vector<uint8_t> storage;
+    VBO* vbo = device->CreateVBO();
+    vbo->SetVertexStreamMode(0, 2);
+    vbo->UpdateVertexData(TwoStreamMesh(storage, positions, 0xFFFFFFFFu));
+    const uint16_t indices[3] = {0, 1, 2};
+    vbo->UpdateIndexData(IndexBufferData{indices, 3});
+    auto* gles = static_cast<GLES3VBO*>(vbo);
+    const auto mapDraw = [&]() {
+        VertexStreamData stream;
+        EXPECT_TRUE(vbo->MapVertexStream(stream, 0));
+        EXPECT_EQ(stream.stride, 12);
+        EXPECT_EQ(stream.vertexCount, 3);
+        std::memcpy(stream.buffer, positions.data(), 36);
+        vbo->UnmapVertexStream(0);
+        vbo->DrawVBO(PositionAndColor(), 0, 3, 0, 0, 3);
+        return gles->CurrentStreamBuffer(0);
+    };
+    const DataBufferGLES30* first = mapDraw();
+    const DataBufferGLES30* second = mapDraw();
+    EXPECT_NE(first, second);
+    device->EndFrame();
+    const DataBufferGLES30* third = mapDraw();
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+    device->EndFrame();
+    EXPECT_EQ(mapDraw(), first);
+    device->DeleteVBO(vbo);
 }
 
 } // namespace

@@ -83,6 +83,14 @@ int TopologyOfRenderMode(int mode, uint32_t maxIndices) {
 
 } // namespace
 
+int ChunkTopologyGLES(int renderMode, uint32_t maxIndices) {
+    return TopologyOfRenderMode(renderMode, maxIndices);
+}
+
+int ChunkChannelLayoutGLES(uint32_t mask, int offsets[kShaderChannelCount]) {
+    return FixedChannelLayout(mask, offsets);
+}
+
 unsigned GLPrimitiveOf(int topology) {
     switch (topology) {
     case 1:

@@ -71,6 +71,7 @@ GfxDeviceGLES30::~GfxDeviceGLES30() {
     if (m_QuadIndices != nullptr)
         GetDataBufferPoolGLES30().Release(m_QuadIndices);
     m_QuadIndices = nullptr;
+    m_DynamicGLES3VBO.reset();
     ReleaseTransformFeedbackPrograms();
     ClearFixedFunctionCaches();
     if (GetUniformBlockWriterGLES() == &m_UniformBuffers)
@@ -264,6 +265,12 @@ VBO* GfxDeviceGLES30::CreateVBO() {
     auto* vbo = new GLES3VBO(*this);
     RegisterVBO(*vbo);
     return vbo;
+}
+
+DynamicVBO& GfxDeviceGLES30::GetDynamicVBO() {
+    if (!m_DynamicGLES3VBO)
+        m_DynamicGLES3VBO = std::make_unique<DynamicGLES3VBO>(*this);
+    return *m_DynamicGLES3VBO;
 }
 
 void GfxDeviceGLES30::DeleteVBO(VBO* vbo) {
@@ -543,6 +550,8 @@ void GfxDeviceGLES30::ResetDynamicResources() {
     if (m_QuadIndices != nullptr)
         GetDataBufferPoolGLES30().Release(m_QuadIndices);
     m_QuadIndices = nullptr;
+    if (m_DynamicGLES3VBO)
+        m_DynamicGLES3VBO->Recreate(); // gives its buffers back before the pool forgets them
     GetDataBufferPoolGLES30().DiscardAll();
     m_UniformBuffers.DiscardAll();
     if (m_Cache)

@@ -54,6 +54,7 @@ public:
 
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
 
     void ImmediateVertex(float x, float y, float z) override;
     void ImmediateNormal(float x, float y, float z) override;
@@ -100,6 +101,7 @@ private:
     void BindAndActivate(FramebufferGLES30* framebuffer);
 
     std::unique_ptr<FramebufferCacheGLES30> m_Cache;
+    std::unique_ptr<DynamicVBO> m_DynamicGLES3VBO;
     FramebufferGLES30* m_Active = nullptr;     // null: the back buffer
     FramebufferGLES30* m_BackBuffer = nullptr; // the display's framebuffer
     DummyRenderSurfaceGLES30 m_BackColor{0, 0};

@@ -263,3 +263,210 @@ void GLES3VBO::Draw(const ChannelAssigns& channels, DataBufferGLES30& indices,
         if (s.buffers[s.current] != nullptr)
             s.buffers[s.current]->MarkUsed();
 }
+
+// ---- DynamicGLES3VBO ----
+
+namespace {
+
+int RoundUp64(int value) {
+    return (value + 63) / 64 * 64;
+}
+
+constexpr uint32_t kChunkMapAccess = GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_FLUSH_EXPLICIT_BIT |
+                                     GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_WRITE_BIT;
+
+bool MapChunks() {
+    return gGLESCaps != nullptr && gGLESCaps->mapDynamicBuffers;
+}
+
+} // namespace
+
+DynamicGLES3VBO::~DynamicGLES3VBO() {
+    ReleaseChunkBuffers();
+    ReleaseToPool(m_QuadIndices);
+}
+
+void DynamicGLES3VBO::ReleaseChunkBuffers() {
+    if (m_ChunkVertices != nullptr && m_VerticesMapped)
+        m_ChunkVertices->Unmap();
+    if (m_ChunkIndices != nullptr && m_IndicesMapped)
+        m_ChunkIndices->Unmap();
+    m_VerticesMapped = m_IndicesMapped = false;
+    ReleaseToPool(m_ChunkVertices);
+    ReleaseToPool(m_ChunkIndices);
+}
+
+void DynamicGLES3VBO::Recreate() {
+    ReleaseChunkBuffers();
+    ReleaseToPool(m_QuadIndices);
+}
+
+uint32_t DynamicGLES3VBO::ChunkVertexBuffer() const {
+    return m_ChunkVertices != nullptr ? m_ChunkVertices->GetName() : 0;
+}
+
+bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices,
+                               int renderMode, void** outVertices, void** outIndices) {
+    ReleaseChunkBuffers();
+    m_CpuVertices.clear();
+    m_CpuIndices.clear();
+    m_LendedChunk = true;
+    m_LastRenderMode = renderMode;
+    m_Topology = ChunkTopologyGLES(renderMode, maxIndices);
+    m_LastChunkShaderChannelMask = channelMask;
+    m_LastChunkStride = uint32_t(GetStrideForChannels(channelMask));
+    m_HasIndices = maxIndices > 0 && m_Topology != 1 && m_Topology != 2;
+    m_VertexBytes = RoundUp64(int(m_LastChunkStride) * int(maxVertices));
+    m_IndexBytes = m_HasIndices ? RoundUp64(int(maxIndices) * 2) : 0;
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    if (MapChunks() && m_VertexBytes >= 1024) {
+        m_ChunkVertices = Pool().Acquire(m_VertexBytes, kDataBufferDynamicVertex);
+        vertices = m_ChunkVertices->Map(0, m_VertexBytes, kChunkMapAccess);
+        m_VerticesMapped = vertices != nullptr;
+    } else if (m_VertexBytes > 0) {
+        m_CpuVertices.resize(size_t(m_VertexBytes));
+        vertices = m_CpuVertices.data();
+    }
+    if (MapChunks() && m_IndexBytes >= 1024) {
+        m_ChunkIndices = Pool().Acquire(m_IndexBytes, kDataBufferDynamicIndex);
+        indices = m_ChunkIndices->Map(0, m_IndexBytes, kChunkMapAccess);
+        m_IndicesMapped = indices != nullptr;
+    } else if (m_IndexBytes > 0) {
+        m_CpuIndices.resize(size_t(m_IndexBytes));
+        indices = m_CpuIndices.data();
+    }
+    if (outVertices != nullptr && m_VertexBytes > 0)
+        *outVertices = vertices;
+    if (outIndices != nullptr && m_IndexBytes > 0)
+        *outIndices = indices;
+    return true;
+}
+
+void DynamicGLES3VBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) {
+    m_LendedChunk = false;
+    // Counts beyond what the chunk was asked for are cut to it.
+    actualVertices = std::min<uint32_t>(
+        actualVertices, m_LastChunkStride > 0 ? uint32_t(m_VertexBytes) / m_LastChunkStride : 0);
+    actualIndices = std::min<uint32_t>(actualIndices, uint32_t(m_IndexBytes / 2));
+    const int vertexBytes = int(actualVertices * m_LastChunkStride);
+    const int indexBytes = int(actualIndices * 2);
+    if (m_VerticesMapped) {
+        m_ChunkVertices->FlushMapped(0, m_VertexBytes);
+        m_ChunkVertices->Unmap();
+        m_VerticesMapped = false;
+    } else if (vertexBytes >= 1024) {
+        m_ChunkVertices = Pool().Acquire(m_VertexBytes, kDataBufferDynamicVertex);
+        m_ChunkVertices->Upload(0, vertexBytes, m_CpuVertices.data());
+    }
+    if (m_IndicesMapped) {
+        m_ChunkIndices->FlushMapped(0, m_IndexBytes);
+        m_ChunkIndices->Unmap();
+        m_IndicesMapped = false;
+    } else if (indexBytes >= 1024) {
+        m_ChunkIndices = Pool().Acquire(m_IndexBytes, kDataBufferDynamicIndex);
+        m_ChunkIndices->Upload(0, indexBytes, m_CpuIndices.data());
+    }
+    m_LastChunkVertices = actualVertices;
+    m_LastChunkIndices = actualIndices;
+    ChunkChannelLayoutGLES(m_LastChunkShaderChannelMask, m_ChannelOffsets);
+}
+
+DataBufferGLES30* DynamicGLES3VBO::QuadIndices(int vertices) {
+    const int quads = vertices / 4;
+    const int needed = std::max(quads * 12, 12);
+    if (m_QuadIndices != nullptr && m_QuadIndices->GetCapacity() >= needed)
+        return m_QuadIndices;
+    std::vector<uint16_t> indices;
+    indices.reserve(size_t(quads) * 6);
+    for (int k = 0; k < quads; ++k) {
+        const uint16_t b = uint16_t(4 * k);
+        const uint16_t quad[6] = {uint16_t(b + 1), uint16_t(b + 2), b,
+                                  uint16_t(b + 2), uint16_t(b + 3), b};
+        indices.insert(indices.end(), quad, quad + 6);
+    }
+    if (m_QuadIndices != nullptr && m_QuadIndices->IsInFlight())
+        ReleaseToPool(m_QuadIndices);
+    if (m_QuadIndices == nullptr)
+        m_QuadIndices = Pool().Acquire(needed, kDataBufferStaticIndex);
+    m_QuadIndices->Allocate(needed, indices.empty() ? nullptr : indices.data());
+    return m_QuadIndices;
+}
+
+void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels) {
+    const int vertices = int(m_LastChunkVertices);
+    const int indexCount = int(m_LastChunkIndices);
+    if (vertices == 0 || m_LastChunkShaderChannelMask == 0 || m_Topology > 6)
+        return;
+    GLESDeviceState& state = m_Device.State();
+    state.primitive = m_Topology == 1 || m_Topology == 3 ? 1
+                      : m_Topology == 4                  ? 3
+                      : m_Topology == 5                  ? 5
+                                                         : 0;
+    state.vertexColor = channels.GetSourceForTarget(2) == kShaderChannelColor &&
+                        (m_LastChunkShaderChannelMask & (1u << kShaderChannelColor)) != 0;
+    m_Device.BeforeDrawCall(false);
+    VertexSourceGLES source;
+    source.buffer = m_ChunkVertices != nullptr ? m_ChunkVertices->GetName() : 0;
+    source.base = source.buffer == 0 ? m_CpuVertices.data() : nullptr;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel) {
+        if (m_ChannelOffsets[channel] < 0)
+            continue;
+        source.offsets[channel] = m_ChannelOffsets[channel];
+        source.strides[channel] = int(m_LastChunkStride);
+        source.formats[channel] = GetDefaultChannelFormat(channel);
+        source.dimensions[channel] = GetChannelDimension(channel);
+    }
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, source.buffer);
+    ApplyVertexAttributesGLES20(m_Device, channels, source);
+    const void* indices = nullptr;
+    bool boundIndices = false;
+    if (m_Topology == 2) {
+        DataBufferGLES30* quads = QuadIndices(vertices);
+        gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads->GetName());
+        boundIndices = true;
+        quads->MarkUsed();
+    } else if (m_ChunkIndices != nullptr) {
+        gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ChunkIndices->GetName());
+        boundIndices = true;
+    } else if (!m_CpuIndices.empty()) {
+        gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        indices = m_CpuIndices.data();
+    }
+    const uint64_t start = GetGfxTicks();
+    int primitives = 0;
+    switch (m_Topology) {
+    case 1:
+        gGL.glDrawArrays(GL_TRIANGLE_STRIP, 0, vertices);
+        primitives = std::max(vertices - 2, 0);
+        break;
+    case 2:
+        gGL.glDrawElements(GL_TRIANGLES, vertices / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
+        primitives = vertices / 2;
+        break;
+    case 3:
+        gGL.glDrawElements(GL_TRIANGLE_STRIP, indexCount, GL_UNSIGNED_SHORT, indices);
+        primitives = indexCount < 3 ? 0 : indexCount - 2;
+        break;
+    case 4:
+        gGL.glDrawElements(GL_LINES, indexCount, GL_UNSIGNED_SHORT, indices);
+        primitives = indexCount / 2;
+        break;
+    case 5:
+        gGL.glDrawElements(GL_POINTS, indexCount, GL_UNSIGNED_SHORT, indices);
+        primitives = indexCount;
+        break;
+    default:
+        gGL.glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, indices);
+        primitives = indexCount / 3;
+        break;
+    }
+    m_Device.Stats().AddDrawCall(primitives, vertices, GetGfxTicks() - start);
+    if (m_ChunkVertices != nullptr)
+        m_ChunkVertices->MarkUsed();
+    if (m_ChunkIndices != nullptr)
+        m_ChunkIndices->MarkUsed();
+    if (boundIndices)
+        gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
+}

@@ -63,3 +63,38 @@ private:
     std::vector<uint16_t> m_Indices;
     DataBufferGLES30* m_IndexBuffer = nullptr;
 };
+
+// The per-frame dynamic buffer: each chunk takes fresh pooled buffers (mapped when the
+// driver allows), or stays in CPU memory below 1,024 bytes and is drawn from there.
+class DynamicGLES3VBO : public DynamicVBO {
+public:
+    explicit DynamicGLES3VBO(GfxDeviceGLES30& device) : m_Device(device) {}
+    ~DynamicGLES3VBO() override;
+
+    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int renderMode,
+                  void** outVertices, void** outIndices) override;
+    void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override;
+    void DrawChunk(const ChannelAssigns& channels) override;
+    void Recreate() override;
+
+    // Tests: the GL buffer of the last chunk's vertices (0: CPU memory).
+    uint32_t ChunkVertexBuffer() const;
+
+private:
+    void ReleaseChunkBuffers();
+    DataBufferGLES30* QuadIndices(int vertices);
+
+    GfxDeviceGLES30& m_Device;
+    std::vector<uint8_t> m_CpuVertices;
+    std::vector<uint8_t> m_CpuIndices;
+    DataBufferGLES30* m_ChunkVertices = nullptr;
+    DataBufferGLES30* m_ChunkIndices = nullptr;
+    bool m_VerticesMapped = false;
+    bool m_IndicesMapped = false;
+    int m_Topology = 0;
+    bool m_HasIndices = false;
+    int m_VertexBytes = 0; // rounded sizes of the chunk
+    int m_IndexBytes = 0;
+    int m_ChannelOffsets[kShaderChannelCount] = {};
+    DataBufferGLES30* m_QuadIndices = nullptr;
+};

@@ -423,4 +423,60 @@ TEST_F(GLES30DeviceTest, MappedStreamsRotateOverThreeBuffers) {
     device->DeleteVBO(vbo);
 }
 
+TEST_F(GLES30DeviceTest, DynamicChunksUseClientMemoryOrMappedBuffers) {
+    ASSERT_TRUE(gGLESCaps->mapDynamicBuffers);
+    auto& dynamic = static_cast<DynamicGLES3VBO&>(device->GetDynamicVBO());
+    // Position and normal: 24 bytes a vertex.
+    const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal);
+    ASSERT_EQ(GetStrideForChannels(mask), 24);
+    const float black[4] = {0, 0, 0, 1};
+    struct Case {
+        uint32_t vertices;
+        bool mapped;
+    } cases[] = {{10, false} /* 240 bytes */, {100, true} /* 2,400, rounded to 2,432 */};
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    const float yellow[4] = {1, 1, 0, 1};
+    device->SetColor(yellow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vertices);
+        device->Clear(7, black, 1.0f, 0);
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        ASSERT_TRUE(
+            dynamic.GetChunk(mask, c.vertices, 3, kDrawIndexedTriangles, &vertices, &indices));
+        ASSERT_NE(vertices, nullptr);
+        ASSERT_NE(indices, nullptr);
+        auto* v = static_cast<float*>(vertices);
+        std::memset(v, 0, size_t(c.vertices) * 24);
+        const float corners[3][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+        for (int i = 0; i < 3; ++i)
+            std::memcpy(v + 6 * i, corners[i], 12);
+        const uint16_t triangle[3] = {0, 1, 2};
+        std::memcpy(indices, triangle, sizeof(triangle));
+        dynamic.ReleaseChunk(c.vertices, 3);
+        EXPECT_EQ(dynamic.ChunkVertexBuffer() != 0, c.mapped);
+        dynamic.DrawChunk(channels);
+        EXPECT_EQ(ReadPixel(12, 3), (std::array<int, 4>{255, 255, 0, 255}));
+        EXPECT_EQ(ReadPixel(3, 12), (std::array<int, 4>{0, 0, 0, 255}));
+    }
+    // Lines and points count their primitives from the indices.
+    const struct {
+        int mode;
+        int primitives;
+    } counts[] = {{kDrawIndexedLines, 5}, {kDrawIndexedPoints, 10}};
+    for (const auto& c : counts) {
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        ASSERT_TRUE(dynamic.GetChunk(mask, 10, 10, c.mode, &vertices, &indices));
+        std::memset(vertices, 0, 240);
+        uint16_t list[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        std::memcpy(indices, list, sizeof(list));
+        dynamic.ReleaseChunk(10, 10);
+        const int before = device->GetFrameStats().primitives;
+        dynamic.DrawChunk(channels);
+        EXPECT_EQ(device->GetFrameStats().primitives - before, c.primitives) << c.mode;
+    }
+}
+
 } // namespace

@@ -690,6 +690,8 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
         gGL.glBindTexture(GL_TEXTURE_CUBE_MAP, name);
     else if (dimension == 2)
         gGL.glBindTexture(GL_TEXTURE_2D, name);
+    else if (dimension == 3 && gGL.glTexImage3D != nullptr)
+        gGL.glBindTexture(0x806F /* GL_TEXTURE_3D */, name);
     s.activeUnitCount = std::max(s.activeUnitCount, unit + 1);
     u.texture = name;
     u.dimension = dimension;

@@ -162,6 +162,9 @@ struct GLESDeviceState {
     ChannelAssigns channels;
 };
 
+// Memory-registry key of a GL texture name (buffers use another range).
+uint32_t TextureMemoryKey(unsigned name);
+
 class GfxDeviceGLES20 : public GfxThreadableDevice {
 public:
     GfxDeviceGLES20();

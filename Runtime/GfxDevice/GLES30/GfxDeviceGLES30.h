@@ -52,6 +52,19 @@ public:
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
 
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize,
+                         int width, int height, int format, int mipCount, uint32_t uploadFlags,
+                         int skipMipLevels, int usageMode, int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel,
+                                int x, int y, int width, int height, int format,
+                                int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize,
+                           int size, int format, int mipCount, uint32_t uploadFlags,
+                           int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width,
+                         int height, int depth, int format, int mipCount,
+                         uint32_t uploadFlags) override;
+
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
@@ -99,6 +112,9 @@ protected:
 
 private:
     void BindAndActivate(FramebufferGLES30* framebuffer);
+    // Gives the ID a GL texture when it has none, binds it on unit 0, unpack alignment 1,
+    // and drops its memory record; returns the GL name.
+    unsigned BindForUpload(TextureID texture, int dimension);
 
     std::unique_ptr<FramebufferCacheGLES30> m_Cache;
     std::unique_ptr<DynamicVBO> m_DynamicGLES3VBO;

@@ -14,6 +14,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "Testing/LogCapture.h"
+#include "Textures/Image.h"
 
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
@@ -21,6 +22,7 @@
 #include "Testing/EngineWorld.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -29,8 +31,10 @@ constexpr int kSize = 16;
 struct Triangle {
     float x[3], y[3];
     // Inside when the pixel centre lies strictly inside (no test pixel sits on an edge).
-    bool Covers(int px, int py) const {
-        const float cx = (px + 0.5f) / kSize * 2 - 1, cy = (py + 0.5f) / kSize * 2 - 1;
+    bool Covers(int px, int py) const { return CoversPoint(px + 0.5f, py + 0.5f); }
+    // A point in pixel units.
+    bool CoversPoint(float fx, float fy) const {
+        const float cx = fx / kSize * 2 - 1, cy = fy / kSize * 2 - 1;
         float sign = 0;
         for (int i = 0; i < 3; ++i) {
             const int j = (i + 1) % 3;
@@ -56,9 +60,12 @@ public:
     int GetRenderingAPI() override { return 3; }
 };
 
-class EndToEndGLES30Test : public GLES30Test {};
+// Single-sample into the display, or 4x multisampled into a render target that the read-back
+// resolves.
+class EndToEndGLES30Test : public GLES30Test, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(EndToEndGLES30Test, FirstFrameReadsBackAsComputed) {
+TEST_P(EndToEndGLES30Test, FirstFrameReadsBackAsComputed) {
+    const bool multisampled = GetParam();
     EngineWorldOptions options;
     options.modules = {&GfxDeviceGLES30Module()};
     EngineWorld world(options);
@@ -76,6 +83,16 @@ TEST_F(EndToEndGLES30Test, FirstFrameReadsBackAsComputed) {
     ASSERT_TRUE(display.Create(kSize, kSize, true));
 
     device.BeginFrame();
+    RenderSurfaceHandle msaaColor = nullptr, msaaDepth = nullptr;
+    if (multisampled) {
+        ASSERT_GE(gGraphicsCaps.maxSamples, 4);
+        msaaColor = device.CreateRenderColorSurface(0, kSize, kSize, 4, 0, 2, 0, 0);
+        msaaDepth = device.CreateRenderDepthSurface(0, kSize, kSize, 4, 2, 2, 0);
+        device.SetRenderTargets(1, &msaaColor, msaaDepth, 0, -1);
+        GLint samples = 0;
+        gGL.glGetIntegerv(GL_SAMPLES, &samples);
+        ASSERT_EQ(samples, 4);
+    }
     device.SetViewport(0, 0, kSize, kSize);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     device.SetProjectionMatrix(identity);
@@ -152,7 +169,14 @@ TEST_F(EndToEndGLES30Test, FirstFrameReadsBackAsComputed) {
     device.PresentFrame();
     EXPECT_EQ(device.GetFrameStats().drawCalls, 3);
 
-    const std::vector<uint8_t> pixels = display.ReadPixels();
+    Image frame(kSize, kSize, kTexFormatRGBA32);
+    ASSERT_TRUE(device.ReadbackImage(frame, 0, 0, kSize, kSize, 0, 0));
+    const uint8_t* pixels = frame.GetImageData();
+    if (!multisampled) {
+        // The read-back equals what the display holds.
+        const std::vector<uint8_t> shown = display.ReadPixels();
+        EXPECT_EQ(std::memcmp(shown.data(), pixels, shown.size()), 0);
+    }
     const float fogFactor = std::clamp(-1.0f * 0.5f + 1.0f, 0.0f, 1.0f);
     const std::array<int, 4> meshColor = {ToByte(0.2f), ToByte(0.4f), ToByte(0.6f), 255};
     const std::array<int, 4> foggedColor = {ToByte(0.2f * fogFactor + 1 - fogFactor),
@@ -160,17 +184,32 @@ TEST_F(EndToEndGLES30Test, FirstFrameReadsBackAsComputed) {
                                             ToByte(0.6f * fogFactor), 255};
     const std::array<int, 4> quadColor = {0, 255, 127, 255};
     const std::array<int, 4> clearColor = {ToByte(0.1f), ToByte(0.1f), ToByte(0.1f), 255};
-    int mismatches = 0;
+    const auto expectedAt = [&](float fx, float fy) {
+        const float cx = fx / kSize * 2 - 1, cy = fy / kSize * 2 - 1;
+        std::array<int, 4> expected = clearColor;
+        if (meshTriangle.CoversPoint(fx, fy))
+            expected = meshColor;
+        if (foggedTriangle.CoversPoint(fx, fy))
+            expected = foggedColor;
+        if (cx > -0.55f && cx < 0.55f && cy > 0.3f && cy < 0.8f)
+            expected = quadColor;
+        return expected;
+    };
+    int mismatches = 0, edges = 0;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            const float cx = (x + 0.5f) / kSize * 2 - 1, cy = (y + 0.5f) / kSize * 2 - 1;
-            std::array<int, 4> expected = clearColor;
-            if (meshTriangle.Covers(x, y))
-                expected = meshColor;
-            if (foggedTriangle.Covers(x, y))
-                expected = foggedColor;
-            if (cx > -0.55f && cx < 0.55f && cy > 0.3f && cy < 0.8f)
-                expected = quadColor;
+            const std::array<int, 4> expected = expectedAt(x + 0.5f, y + 0.5f);
+            if (multisampled) {
+                // Pixels an edge crosses resolve to a blend of coverage; the others are exact.
+                bool uniform = true;
+                for (const float dx : {0.05f, 0.95f})
+                    for (const float dy : {0.05f, 0.95f})
+                        uniform = uniform && expectedAt(x + dx, y + dy) == expected;
+                if (!uniform) {
+                    ++edges;
+                    continue;
+                }
+            }
             const uint8_t* p = &pixels[(size_t(y) * kSize + size_t(x)) * 4];
             for (int c = 0; c < 4; ++c)
                 if (std::abs(int(p[c]) - expected[size_t(c)]) > 1) {
@@ -181,6 +220,11 @@ TEST_F(EndToEndGLES30Test, FirstFrameReadsBackAsComputed) {
                 }
         }
     EXPECT_EQ(mismatches, 0);
+    if (multisampled) {
+        EXPECT_GT(edges, 0);
+        device.DestroyRenderSurface(msaaColor);
+        device.DestroyRenderSurface(msaaDepth);
+    }
 
     device.DeleteVBO(vbo);
     device.SetShadersThreadable(*output.channelAssigns, programs, params, values);
@@ -188,5 +232,7 @@ TEST_F(EndToEndGLES30Test, FirstFrameReadsBackAsComputed) {
     display.Destroy();
     ShutdownGfxDevice();
 }
+
+INSTANTIATE_TEST_SUITE_P(SingleAndMultisampled, EndToEndGLES30Test, ::testing::Bool());
 
 } // namespace

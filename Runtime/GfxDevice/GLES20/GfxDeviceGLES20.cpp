@@ -266,9 +266,13 @@ DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const GfxBlendState& state) 
         slot->dstAlpha = GLBlendFactor(state.dstBlendAlpha);
         slot->op = GLBlendOperation(state.blendOp);
         slot->opAlpha = GLBlendOperation(state.blendOpAlpha);
-        slot->alphaFunc = GLCompareFunction(state.alphaTest);
+        slot->alphaFunc = CompareFunctionFor(state.alphaTest);
     }
     return slot.get();
+}
+
+unsigned GfxDeviceGLES20::CompareFunctionFor(int value) const {
+    return GLCompareFunction(value);
 }
 
 DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& state) {
@@ -276,7 +280,7 @@ DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& state) 
     if (!slot) {
         slot = std::make_unique<DeviceDepthState>();
         slot->desc = state;
-        slot->depthFunc = GLCompareFunction(state.depthFunc);
+        slot->depthFunc = CompareFunctionFor(state.depthFunc);
     }
     return slot.get();
 }
@@ -286,11 +290,11 @@ DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilState& s
     if (!slot) {
         slot = std::make_unique<DeviceStencilState>();
         slot->desc = state;
-        slot->funcFront = GLCompareFunction(state.stencilFuncFront);
+        slot->funcFront = CompareFunctionFor(state.stencilFuncFront);
         slot->passFront = GLStencilOperation(state.stencilPassOpFront);
         slot->failFront = GLStencilOperation(state.stencilFailOpFront);
         slot->zFailFront = GLStencilOperation(state.stencilZFailOpFront);
-        slot->funcBack = GLCompareFunction(state.stencilFuncBack);
+        slot->funcBack = CompareFunctionFor(state.stencilFuncBack);
         slot->passBack = GLStencilOperation(state.stencilPassOpBack);
         slot->failBack = GLStencilOperation(state.stencilFailOpBack);
         slot->zFailBack = GLStencilOperation(state.stencilZFailOpBack);

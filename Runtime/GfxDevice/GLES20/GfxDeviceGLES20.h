@@ -337,6 +337,9 @@ protected:
     explicit GfxDeviceGLES20(const char* announcement);
     // The GLSL ES version of the generated fixed-function shaders.
     virtual int FixedFunctionShaderVersion() const { return 200; }
+    // The GL comparison of an engine comparison (0 disabled, 1-8 never .. always); this
+    // device maps 0 to GL_ALWAYS.
+    virtual unsigned CompareFunctionFor(int value) const;
 
     void ApplyFrontFace();
     void ResetBuiltinFixedFunctionValues();

@@ -233,6 +233,10 @@ void GfxDeviceGLES30::ImmediateEnd() {
     m_Immediate.clear();
 }
 
+unsigned GfxDeviceGLES30::CompareFunctionFor(int value) const {
+    return value == 0 ? unsigned(GL_NEVER) : GfxDeviceGLES20::CompareFunctionFor(value);
+}
+
 bool GfxDeviceGLES30::TargetHasColor() const {
     return m_Active == nullptr || FirstColorOf(m_Active) != nullptr;
 }

@@ -107,6 +107,8 @@ public:
 
 protected:
     int FixedFunctionShaderVersion() const override { return 300; }
+    // Comparison 0 (disabled) is GL_NEVER here.
+    unsigned CompareFunctionFor(int value) const override;
     bool TargetHasColor() const override;
     int CurrentColorSamples() const override;
 

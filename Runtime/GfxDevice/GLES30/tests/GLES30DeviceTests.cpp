@@ -5,6 +5,7 @@
 
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GLES/FixedFunctionGLES.h"
+#include "GfxDevice/GLES/GLESDeviceTypes.h"
 #include "GfxDevice/GLES/GLESExtensionFunctions.h"
 #include "GfxDevice/GLES30/GLES30Capabilities.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30.h"
@@ -477,6 +478,20 @@ TEST_F(GLES30DeviceTest, DynamicChunksUseClientMemoryOrMappedBuffers) {
         dynamic.DrawChunk(channels);
         EXPECT_EQ(device->GetFrameStats().primitives - before, c.primitives) << c.mode;
     }
+}
+
+TEST_F(GLES30DeviceTest, DisabledComparisonIsNever) {
+    GfxDepthState depth;
+    depth.depthFunc = 0;
+    EXPECT_EQ(device->CreateDepthState(depth)->depthFunc, unsigned(GL_NEVER));
+    depth.depthFunc = 4;
+    EXPECT_EQ(device->CreateDepthState(depth)->depthFunc, unsigned(GL_LEQUAL));
+    GfxStencilState stencil;
+    stencil.stencilFuncFront = 0;
+    stencil.stencilFuncBack = 8;
+    const DeviceStencilState* made = device->CreateStencilState(stencil);
+    EXPECT_EQ(made->funcFront, unsigned(GL_NEVER));
+    EXPECT_EQ(made->funcBack, unsigned(GL_ALWAYS));
 }
 
 } // namespace

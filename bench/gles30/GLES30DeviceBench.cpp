@@ -13,6 +13,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "Textures/TextureFormat.h"
 
 #include <benchmark/benchmark.h>
 
@@ -190,5 +191,62 @@ void BM_ES3BufferSubDataChunks(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 BENCHMARK(BM_ES3BufferSubDataChunks);
+
+// A 512 x 512 RGBA32 texture with its 10 levels: the device's upload against plain
+// glTexImage2D calls of the same levels.
+constexpr int kTextureSize = 512;
+
+std::vector<uint8_t> MipChain(size_t& bytes) {
+    bytes = 0;
+    for (int i = 0; (kTextureSize >> i) > 0; ++i)
+        bytes += size_t(kTextureSize >> i) * size_t(kTextureSize >> i) * 4u;
+    return std::vector<uint8_t>(bytes, 0x7F);
+}
+
+void BM_ES3TextureUpload(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Create(true, 1)) {
+        state.SkipWithError("no headless GL context or program");
+        return;
+    }
+    size_t bytes = 0;
+    const std::vector<uint8_t> data = MipChain(bytes);
+    const TextureID texture = scene.device->CreateTextureID();
+    for (auto _ : state)
+        scene.device->UploadTexture2D(texture, 2, data.data(), int(bytes), kTextureSize,
+                                      kTextureSize, kTexFormatRGBA32, 10, 0, 0, 0, 0);
+    gGL.glFinish();
+    scene.device->DeleteTexture(texture);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_ES3TextureUpload);
+
+void BM_PlainTexImage2D(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Create(true, 1)) {
+        state.SkipWithError("no headless GL context or program");
+        return;
+    }
+    size_t bytes = 0;
+    const std::vector<uint8_t> data = MipChain(bytes);
+    GLuint name = 0;
+    gGL.glGenTextures(1, &name);
+    gGL.glActiveTexture(GL_TEXTURE0);
+    gGL.glBindTexture(GL_TEXTURE_2D, name);
+    gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (auto _ : state) {
+        size_t offset = 0;
+        for (int i = 0; (kTextureSize >> i) > 0; ++i) {
+            const int size = kTextureSize >> i;
+            gGL.glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             data.data() + offset);
+            offset += size_t(size) * size_t(size) * 4u;
+        }
+    }
+    gGL.glFinish();
+    gGL.glDeleteTextures(1, &name);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_PlainTexImage2D);
 
 } // namespace

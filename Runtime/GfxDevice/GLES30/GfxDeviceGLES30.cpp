@@ -92,6 +92,9 @@ FramebufferCacheGLES30& GfxDeviceGLES30::Framebuffers() {
 
 void GfxDeviceGLES30::InvalidateState() {
     GfxDeviceGLES20::InvalidateState();
+    // Binding is immediate: the target always counts as bound, so viewport and scissor
+    // reach GL at once.
+    m_TargetBound = true;
     m_Active = nullptr;
     m_Immediate.clear();
     m_ImmediateCurrent = ImmediateVertexGLES30{};

@@ -494,4 +494,19 @@ TEST_F(GLES30DeviceTest, DisabledComparisonIsNever) {
     EXPECT_EQ(made->funcBack, unsigned(GL_ALWAYS));
 }
 
+TEST_F(GLES30DeviceTest, ViewportAndScissorReachGLAtOnce) {
+    device->BeginFrame();
+    device->SetViewport(1, 2, 8, 9);
+    device->SetScissorRect(3, 4, 5, 6);
+    GLint viewport[4] = {}, scissor[4] = {};
+    gGL.glGetIntegerv(GL_VIEWPORT, viewport);
+    gGL.glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    EXPECT_EQ((std::array<int, 4>{viewport[0], viewport[1], viewport[2], viewport[3]}),
+              (std::array<int, 4>{1, 2, 8, 9}));
+    EXPECT_EQ((std::array<int, 4>{scissor[0], scissor[1], scissor[2], scissor[3]}),
+              (std::array<int, 4>{3, 4, 5, 6}));
+    device->DisableScissor();
+    device->EndFrame();
+}
+
 } // namespace

@@ -4,15 +4,18 @@
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GLES/FixedFunctionGLES.h"
 #include "GfxDevice/GLES/GLESCapabilities.h"
+#include "GfxDevice/GLES/GLESExtensionFunctions.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"
 #include "GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "GfxDevice/GLES20/HeadlessDisplayGLES20.h"
 #include "GfxDevice/GLES30/GLES30Capabilities.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
+#include "GfxDevice/GLES30/TransformFeedbackSkinningGLES30.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "GfxDevice/SkinningKernels.h"
 #include "Textures/TextureFormat.h"
 
 #include <benchmark/benchmark.h>
@@ -248,5 +251,112 @@ void BM_PlainTexImage2D(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 BENCHMARK(BM_PlainTexImage2D);
+
+// Skinning 4,096 vertices (position and normal) with 32 bones and 1, 2 or 4 bones per
+// vertex: transform feedback against the CPU kernel. Under llvmpipe both run on the CPU.
+constexpr int kSkinVertices = 4096;
+constexpr int kSkinBones = 32;
+
+struct SkinData {
+    std::vector<float> vertices;
+    std::vector<uint32_t> influences; // as the skinning object and the kernel read them
+    std::vector<float> poses;
+
+    explicit SkinData(int bonesPerVertex) {
+        for (int v = 0; v < kSkinVertices; ++v) {
+            const float vertex[6] = {float(v % 64) * 0.1f, float(v / 64) * 0.1f, 0.5f, 0, 0, 1};
+            vertices.insert(vertices.end(), vertex, vertex + 6);
+            if (bonesPerVertex == 1) {
+                influences.push_back(uint32_t(v % kSkinBones));
+                continue;
+            }
+            for (int i = 0; i < bonesPerVertex; ++i) {
+                const float weight = 1.0f / float(bonesPerVertex);
+                uint32_t word = 0;
+                std::memcpy(&word, &weight, 4);
+                influences.push_back(word);
+            }
+            for (int i = 0; i < bonesPerVertex; ++i)
+                influences.push_back(uint32_t((v + i) % kSkinBones));
+        }
+        for (int b = 0; b < kSkinBones; ++b) {
+            const float pose[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.01f * float(b), 0, 0, 1};
+            poses.insert(poses.end(), pose, pose + 16);
+        }
+    }
+};
+
+void BM_SkinningTransformFeedback(benchmark::State& state) {
+    const int bones = int(state.range(0));
+    if (!HeadlessEGLContext::Get().Create(3, false)) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    gGraphicsCaps.ResetToDefaults();
+    gGraphicsCaps.maxTextureSize = 4096;
+    gGraphicsCapsGLES.maxVertexUniformComponents = 1024;
+    gGraphicsCapsGLES.uniformBuffersForSkinning = true;
+    gGraphicsCapsGLES.maxUniformBlockSize = 65536;
+    gGraphicsCapsGLES.mapDynamicBuffers = true;
+    // Transform-feedback draws need a complete framebuffer bound.
+    GLuint color = 0, framebuffer = 0;
+    gGL.glGenRenderbuffers(1, &color);
+    gGL.glBindRenderbuffer(GL_RENDERBUFFER, color);
+    gGL.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
+    gGL.glGenFramebuffers(1, &framebuffer);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gGL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    const SkinData data(bones);
+    {
+        TransformFeedbackSkinningInfo info;
+        info.SetVertexCount(kSkinVertices);
+        info.SetChannelMask(1u | 2u);
+        info.SetStride(24);
+        info.SetBonesPerVertex(bones);
+        DataBufferGLES30* destination =
+            GetDataBufferPoolGLES30().Acquire(kSkinVertices * 24, kDataBufferTransformFeedback);
+        destination->EnsureStorage(kSkinVertices * 24);
+        info.SetDestination(destination, 24);
+        info.UpdateSourceData(data.vertices.data(), data.influences.data(), true);
+        for (auto _ : state) {
+            info.UpdateBonePoses(kSkinBones, data.poses.data());
+            if (!info.SkinOnGPU(true)) {
+                state.SkipWithError("skinning program failed");
+                break;
+            }
+            gGL.glFinish();
+        }
+        GetDataBufferPoolGLES30().Release(destination);
+    }
+    ReleaseTransformFeedbackPrograms();
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gGL.glDeleteFramebuffers(1, &framebuffer);
+    gGL.glDeleteRenderbuffers(1, &color);
+    gGraphicsCapsGLES = GraphicsCapabilitiesGLES();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSkinVertices);
+}
+BENCHMARK(BM_SkinningTransformFeedback)->Arg(1)->Arg(2)->Arg(4);
+
+void BM_SkinningCPU(benchmark::State& state) {
+    const int bones = int(state.range(0));
+    const SkinData data(bones);
+    std::vector<float> out(data.vertices.size());
+    SkinMeshInfo info;
+    info.inVertices = reinterpret_cast<const uint8_t*>(data.vertices.data());
+    info.outVertices = out.data();
+    info.inStride = info.outStride = 24;
+    info.vertexCount = kSkinVertices;
+    info.bonesPerVertex = bones;
+    info.influences = data.influences.data();
+    info.poses = data.poses.data();
+    info.boneCount = kSkinBones;
+    info.normalOffset = 12;
+    for (auto _ : state) {
+        DeformSkinnedMeshJob(&info);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSkinVertices);
+}
+BENCHMARK(BM_SkinningCPU)->Arg(1)->Arg(2)->Arg(4);
 
 } // namespace

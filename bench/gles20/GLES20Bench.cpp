@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -238,6 +239,71 @@ void BM_FixedFunctionFirstUse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FixedFunctionFirstUse)->Unit(benchmark::kMillisecond);
+
+// Dynamic chunks of N positions (a degenerate strip) through the device's dynamic buffer
+// against glBufferSubData into one buffer and the same draw written by hand.
+constexpr int kChunkVertices = 4096;
+
+void BindFirstProgram(Scene& scene) {
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const uint8_t* values[kShaderTypeCount] = {};
+    programs[kShaderVertex] = scene.programs[0].get();
+    params[kShaderVertex] = scene.outputs[0]->params;
+    values[kShaderVertex] = reinterpret_cast<const uint8_t*>(scene.tints[0].data());
+    scene.device->SetShadersThreadable(*scene.outputs[0]->channelAssigns, programs, params, values);
+}
+
+void BM_DynamicChunks(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Create(1)) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    BindFirstProgram(scene);
+    const std::vector<float> source(size_t(kChunkVertices) * 3, 0.0f);
+    DynamicVBO& dynamic = scene.device->GetDynamicVBO();
+    const uint32_t mask = 1u << kShaderChannelVertex;
+    for (auto _ : state) {
+        void* vertices = nullptr;
+        dynamic.GetChunk(mask, kChunkVertices, 0, kDrawTriangleStrip, &vertices, nullptr);
+        std::memcpy(vertices, source.data(), source.size() * sizeof(float));
+        dynamic.ReleaseChunk(kChunkVertices, 0);
+        dynamic.DrawChunk(*scene.outputs[0]->channelAssigns);
+        scene.device->EndFrame();
+    }
+    gGL.glFinish();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size() * sizeof(float)));
+}
+BENCHMARK(BM_DynamicChunks);
+
+void BM_BufferSubDataChunks(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Create(1)) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    BindFirstProgram(scene);
+    scene.vbo->DrawVBO(*scene.outputs[0]->channelAssigns, 0, 3, 0, 0, 3); // program current
+    const std::vector<float> source(size_t(kChunkVertices) * 3, 0.0f);
+    const GLsizeiptr bytes = GLsizeiptr(source.size() * sizeof(float));
+    GLuint buffer = 0;
+    gGL.glGenBuffers(1, &buffer);
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gGL.glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+    for (auto _ : state) {
+        gGL.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        gGL.glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, source.data());
+        gGL.glEnableVertexAttribArray(0);
+        gGL.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+        gGL.glDrawArrays(GL_TRIANGLE_STRIP, 0, kChunkVertices);
+    }
+    gGL.glFinish();
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gGL.glDeleteBuffers(1, &buffer);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_BufferSubDataChunks);
 
 } // namespace
 

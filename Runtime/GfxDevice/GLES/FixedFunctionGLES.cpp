@@ -328,18 +328,24 @@ std::string GenerateFixedFunctionVertexShaderGLES(const FixedFunctionStateGLES& 
     const bool modern = version >= 300;
     const std::string A = modern ? "in " : "attribute ";
     const std::string V = modern ? "out " : "varying ";
-    const std::string P = "uniform ";
+    // With uniform buffers (OpenGL ES 3.0) the built-in matrices live in uniform blocks.
+    const bool blocks = modern && gGraphicsCaps.hasUniformBuffers;
+    const std::string P = blocks ? " " : "uniform ";
     const bool eye = EyePositionNeeded(key);
     const bool sphere = SphereMapUsed(key);
     const bool lighting = (key.flags & kFFLighting) != 0;
     std::string t;
     if (modern)
         t += "#version " + N(version) + " es\n";
+    if (blocks)
+        t += "uniform _ffTransform {\n";
     t += "    " + P + "highp mat4 glstate_matrix_mvp;\n";
     if (eye)
         t += "    " + P + "highp mat4 glstate_matrix_modelview0;\n";
     if (sphere)
         t += "    " + P + "highp mat4 glstate_matrix_invtrans_modelview0;\n";
+    if (blocks)
+        t += "};\n";
     t += A + "highp vec4 _glesVertex;\n";
     t += A + "mediump vec3 _glesNormal;\n";
     if ((key.flags & kFFUniformColor) != 0)
@@ -365,10 +371,15 @@ std::string GenerateFixedFunctionVertexShaderGLES(const FixedFunctionStateGLES& 
         else
             t += V + "mediump vec2 v_texCoord" + N(i) + ";\n";
     }
-    if (anyMatrix)
+    if (anyMatrix) {
+        if (blocks)
+            t += "uniform _ffUVTransform {\n";
         for (int k = 0; k < key.unitCount; ++k)
             if ((key.textureMatrixBits & (1u << (2 * k))) != 0)
                 t += "    " + P + "highp mat4 glstate_matrix_texture" + N(k) + ";\n";
+        if (blocks)
+            t += "};\n";
+    }
     const std::string D = (key.flags & kFFColorMaterialAmbientDiffuse) != 0
                               ? "vertexColor"
                               : "_glesFrontMaterial.diffuse";

@@ -174,14 +174,17 @@ int SamplerDimensionOf(GLenum type) {
     }
 }
 
+UniformBlockWriterGLES* gUniformBlockWriter = nullptr;
+
+// A uniform at a location, or (block >= 0) a block member at an offset of that block.
 void RegisterUniform(GpuProgramParameters& params, const std::string& name, int location,
-                     GLenum type, bool registerSamplers) {
+                     GLenum type, bool registerSamplers, int block = -1) {
     int kind = 0, components = 0;
     if (VectorTypeOf(type, kind, components)) {
-        params.AddVectorParam(location, kind, components, name.c_str(), -1, nullptr);
+        params.AddVectorParam(location, kind, components, name.c_str(), block, nullptr);
     } else if (type == GL_FLOAT_MAT3 || type == GL_FLOAT_MAT4) {
         const int size = type == GL_FLOAT_MAT3 ? 3 : 4;
-        params.AddMatrixParam(location, 0, name.c_str(), size, size, -1, nullptr);
+        params.AddMatrixParam(location, 0, name.c_str(), size, size, block, nullptr);
     } else if (const int dimension = SamplerDimensionOf(type); dimension != 0 && registerSamplers) {
         const int unit = int(params.GetTextureParams().size());
         gGL.glUniform1i(location, unit);
@@ -480,8 +483,55 @@ bool CompileAndLinkGLSLProgram(GlslGpuProgramGLES& object, int variant,
     return true;
 }
 
+void SetUniformBlockWriterGLES(UniformBlockWriterGLES* writer) {
+    gUniformBlockWriter = writer;
+}
+
+UniformBlockWriterGLES* GetUniformBlockWriterGLES() {
+    return gUniformBlockWriter;
+}
+
+void SelectProgramBlocks(const GpuProgramParameters& params, std::vector<int>& out) {
+    out.clear();
+    for (const ConstantBufferParameters& cb : params.GetConstantBuffers())
+        out.push_back(gUniformBlockWriter != nullptr
+                          ? gUniformBlockWriter->SelectBlock(cb.nameID, cb.size, cb.bindIndex)
+                          : -1);
+}
+
+void WriteBlockMatrix(int buffer, int offset, const float* matrix, int rows) {
+    if (gUniformBlockWriter == nullptr || buffer < 0 || offset < 0)
+        return;
+    if (rows == 3) {
+        const float columns[12] = {matrix[0], matrix[1], matrix[2],  0.0f,
+                                   matrix[4], matrix[5], matrix[6],  0.0f,
+                                   matrix[8], matrix[9], matrix[10], 0.0f};
+        gUniformBlockWriter->WriteBlock(buffer, offset, columns, int(sizeof(columns)));
+    } else {
+        gUniformBlockWriter->WriteBlock(buffer, offset, matrix, 16 * int(sizeof(float)));
+    }
+}
+
 void DiscoverProgramUniforms(unsigned program, GpuProgramParameters& params,
                              bool registerSamplers) {
+    // Uniform blocks first (OpenGL ES 3.0): each becomes a constant buffer bound to the
+    // binding point equal to its index, registered with the device's uniform-buffer set.
+    if (gGraphicsCaps.hasUniformBuffers && gGL.glGetActiveUniformBlockiv != nullptr &&
+        gGL.glGetActiveUniformBlockName != nullptr) {
+        GLint blocks = 0;
+        gGL.glGetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
+        for (GLint b = 0; b < blocks; ++b) {
+            char name[1025] = {};
+            GLsizei length = 0;
+            gGL.glGetActiveUniformBlockName(program, GLuint(b), 1024, &length, name);
+            GLint size = 0;
+            gGL.glGetActiveUniformBlockiv(program, GLuint(b), GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+            gGL.glUniformBlockBinding(program, GLuint(b), GLuint(b));
+            params.AddConstantBuffer(name, size, b);
+            const int nameID = params.GetConstantBuffers().back().nameID;
+            GetRealGfxDevice().RegisterConstantBuffer(nameID, size);
+        }
+    }
     GLint count = 0;
     gGL.glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i) {
@@ -498,9 +548,17 @@ void DiscoverProgramUniforms(unsigned program, GpuProgramParameters& params,
             glslName.size() >= 3 && glslName.compare(glslName.size() - 3, 3, "[0]") == 0;
         if (size <= 1 && !endsWithZero) {
             const char* alias = AliasOf(glslName);
-            const GLint location = gGL.glGetUniformLocation(program, glslName.c_str());
+            GLint location = gGL.glGetUniformLocation(program, glslName.c_str());
+            GLint block = -1;
+            if (location == -1 && gGraphicsCaps.hasUniformBuffers &&
+                gGL.glGetActiveUniformsiv != nullptr) {
+                // A block member: registered at its byte offset in the block.
+                const GLuint index = GLuint(i);
+                gGL.glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_OFFSET, &location);
+                gGL.glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_BLOCK_INDEX, &block);
+            }
             RegisterUniform(params, alias != nullptr ? alias : glslName, location, type,
-                            registerSamplers);
+                            registerSamplers, block);
             continue;
         }
         if (size > 99) {
@@ -567,6 +625,49 @@ const uint8_t* UploadProgramUniforms(UniformCacheGLES& cache, const GpuProgramPa
             gGL.glUniformMatrix3fv(p.gpuIndex, 1, GL_FALSE, m3);
         } else {
             gGL.glUniformMatrix4fv(p.gpuIndex, 1, GL_FALSE, matrix);
+        }
+    }
+    // Block members follow in the stream, block by block.
+    const auto& blocks = params.GetConstantBuffers();
+    if (blocks.empty())
+        return stream;
+    std::vector<int> selected;
+    SelectProgramBlocks(params, selected);
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        for (const ValueParameter& p : blocks[b].valueParams) {
+            const uint32_t id = uint32_t(p.nameID);
+            const bool isVector = p.rows == 1;
+            float value[16] = {};
+            if (stream != nullptr) {
+                if (isVector) {
+                    std::memcpy(value, stream, 4 * sizeof(float));
+                    stream += sizeof(ValueBufferVector);
+                } else {
+                    std::memcpy(value, stream + sizeof(int), sizeof(value));
+                    stream += sizeof(ValueBufferMatrix);
+                }
+            } else if (isVector && (id & kBuiltinFlagMask) == kBuiltinVectorFlag) {
+                const Vector4f& v = builtins.GetVectorParam(int(id & ~kBuiltinFlagMask));
+                std::memcpy(value, &v, 4 * sizeof(float));
+            } else if (!isVector && (id & kBuiltinFlagMask) == kBuiltinMatrixFlag) {
+                std::memcpy(value, builtins.GetMatrixParam(int(id & ~kBuiltinFlagMask)),
+                            sizeof(value));
+            } else {
+                continue;
+            }
+            if (gUniformBlockWriter == nullptr || selected[b] < 0)
+                continue;
+            if (isVector) {
+                if (p.type == 1)
+                    for (int c = 0; c < 4; ++c) {
+                        const int32_t whole = int32_t(value[c]);
+                        std::memcpy(&value[c], &whole, sizeof(whole));
+                    }
+                gUniformBlockWriter->WriteBlock(selected[b], p.gpuIndex, value,
+                                                std::clamp(int(p.cols), 1, 4) * 4);
+            } else {
+                WriteBlockMatrix(selected[b], p.gpuIndex, value, p.rows);
+            }
         }
     }
     return stream;

@@ -83,6 +83,27 @@ bool BindGLSLAttributesByName(unsigned program, const std::string& vertexText,
                               ChannelAssigns* channels);
 // Registers the program's uniforms as parameters (samplers only when asked).
 void DiscoverProgramUniforms(unsigned program, GpuProgramParameters& params, bool registerSamplers);
+
+// Where the values of uniform-block members go: the OpenGL ES 3.0 device's uniform-buffer
+// set. Without one (OpenGL ES 2.0) programs have no blocks and block members are skipped.
+class UniformBlockWriterGLES {
+public:
+    virtual ~UniformBlockWriterGLES() = default;
+    // The buffer of the block (name identifier, size), recorded at the binding point; -1 when
+    // none is registered.
+    virtual int SelectBlock(int nameID, int size, int binding) = 0;
+    // Writes bytes at an offset of the buffer (only a change marks it for upload).
+    virtual bool WriteBlock(int buffer, int offset, const void* data, int size) = 0;
+    // Uploads the changed buffers and binds them to their binding points.
+    virtual void CommitBlocks() = 0;
+};
+void SetUniformBlockWriterGLES(UniformBlockWriterGLES* writer);
+UniformBlockWriterGLES* GetUniformBlockWriterGLES();
+// Selects the blocks of a program's parameters: out[i] is the buffer of constant buffer i.
+void SelectProgramBlocks(const GpuProgramParameters& params, std::vector<int>& out);
+// Writes a matrix into a block the std140 way: 4x4 as 64 bytes, 3x3 as three 16-byte
+// columns. `matrix` is column-major 4x4 (the upper-left block is taken for 3x3).
+void WriteBlockMatrix(int buffer, int offset, const float* matrix, int rows);
 // The size of a variant's uniform cache: one past the highest location the parameters and
 // the fog uniforms use.
 int UniformCacheSizeFor(const GpuProgramParameters& params, int fogParams, int fogColor);

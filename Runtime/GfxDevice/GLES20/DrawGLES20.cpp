@@ -90,7 +90,9 @@ void GfxDeviceGLES20::BeforeDrawCall(bool) {
     const BuiltinShaderParamIndices* indices = nullptr;
     const std::vector<int>* locationMap = nullptr;
     UniformCacheGLES* cache = nullptr;
+    const GpuProgramParameters* blockParams = nullptr;
     if (s.program != nullptr && s.programParams != nullptr) {
+        blockParams = s.programParams;
         const int variant = ApplyGlslProgram(*s.program, *s.programParams,
                                              s.hasProgramValues ? s.programValues.data() : nullptr);
         indices = &s.programParams->GetBuiltinParams();
@@ -122,39 +124,67 @@ void GfxDeviceGLES20::BeforeDrawCall(bool) {
         inputs.alphaFunc = s.alphaFunc == 255 ? 0 : s.alphaFunc;
         FixedFunctionStateGLES key;
         BuildFixedFunctionState(inputs, key);
-        FixedFunctionProgramGLES* program = GetFixedFunctionProgramGLES(key, 200);
+        FixedFunctionProgramGLES* program =
+            GetFixedFunctionProgramGLES(key, FixedFunctionShaderVersion());
         ApplyFixedFunctionProgramGLES(*program);
         indices = &program->params.GetBuiltinParams();
         cache = &program->cache;
+        blockParams = &program->params;
     }
     for (int stage = 0; stage < kShaderTypeCount; ++stage)
         m_CurrentBuiltinParamIndices[stage] = indices;
-    UploadMatricesFor(*indices, locationMap, *cache);
+    UploadMatricesFor(*indices, locationMap, *cache, blockParams);
     if (s.program != nullptr && s.programParams != nullptr)
         ApplyPendingMaterialProperties(locationMap, *cache);
     m_PendingPropertyRecords.clear();
     m_PendingPropertyValues.clear();
+    if (UniformBlockWriterGLES* writer = GetUniformBlockWriterGLES())
+        writer->CommitBlocks();
 }
 
 void GfxDeviceGLES20::UploadMatricesFor(const BuiltinShaderParamIndices& indices,
-                                        const std::vector<int>* map, UniformCacheGLES& cache) {
+                                        const std::vector<int>* map, UniformCacheGLES& cache,
+                                        const GpuProgramParameters* params) {
     const GLESDeviceState& s = m_State;
     const float* mv = s.worldView;
+    // Matrices that live in a uniform block (OpenGL ES 3.0) are written into the block's
+    // copy at their offset; the others go to their (variant-mapped) uniform location.
+    std::vector<int> blocks;
+    if (params != nullptr && !params->GetConstantBuffers().empty())
+        SelectProgramBlocks(*params, blocks);
+    const auto blockOf = [&](int builtin) {
+        const int cbID = indices.mat[builtin].cbID;
+        if (cbID < 0 || params == nullptr)
+            return -1;
+        const auto& cbs = params->GetConstantBuffers();
+        for (size_t i = 0; i < cbs.size() && i < blocks.size(); ++i)
+            if (cbs[i].nameID == cbID)
+                return blocks[i];
+        return -1;
+    };
     const auto location = [&](int builtin) {
+        if (indices.mat[builtin].cbID >= 0)
+            return blockOf(builtin) >= 0 ? indices.mat[builtin].gpuIndex : -1;
         return MapLocation(indices.mat[builtin].gpuIndex, map);
+    };
+    const auto send = [&](int builtin, int at, const float* matrix) {
+        if (indices.mat[builtin].cbID >= 0)
+            WriteBlockMatrix(blockOf(builtin), at, matrix, 4);
+        else
+            gGL.glUniformMatrix4fv(at, 1, GL_FALSE, matrix);
     };
     const bool uniformScale = (s.normalization & kTransformNormalizationMask) == 1;
     const float inverseScale = m_BuiltinParamValues.instanceScale.w;
     float m[16];
     if (int at = location(kShaderInstanceMatMVP); at >= 0) {
         Multiply(s.projection, mv, m);
-        gGL.glUniformMatrix4fv(at, 1, GL_FALSE, m);
+        send(kShaderInstanceMatMVP, at, m);
     }
     if (int at = location(kShaderInstanceMatMV); at >= 0)
-        gGL.glUniformMatrix4fv(at, 1, GL_FALSE, mv);
+        send(kShaderInstanceMatMV, at, mv);
     if (int at = location(kShaderInstanceMatTransMV); at >= 0) {
         Transpose(mv, m);
-        gGL.glUniformMatrix4fv(at, 1, GL_FALSE, m);
+        send(kShaderInstanceMatTransMV, at, m);
     }
     if (int at = location(kShaderInstanceMatInvTransMV); at >= 0) {
         float scaled[16], inverse[16];
@@ -163,24 +193,30 @@ void GfxDeviceGLES20::UploadMatricesFor(const BuiltinShaderParamIndices& indices
             ScaleUpper3x3(scaled, inverseScale);
         InvertMatrix4x4_Full(scaled, inverse);
         Transpose(inverse, m);
-        gGL.glUniformMatrix4fv(at, 1, GL_FALSE, m);
+        send(kShaderInstanceMatInvTransMV, at, m);
     }
     if (int at = location(kShaderInstanceMatObject2World); at >= 0)
-        gGL.glUniformMatrix4fv(at, 1, GL_FALSE, s.world);
+        send(kShaderInstanceMatObject2World, at, s.world);
     if (int at = location(kShaderInstanceMatWorld2Object); at >= 0) {
         float scaled[16];
         std::memcpy(scaled, s.world, sizeof(scaled));
         if (uniformScale)
             ScaleUpper3x3(scaled, inverseScale);
         InvertMatrix4x4_Full(scaled, m);
-        gGL.glUniformMatrix4fv(at, 1, GL_FALSE, m);
+        send(kShaderInstanceMatWorld2Object, at, m);
     }
     if (int at = location(kShaderInstanceMatNormalMatrix); at >= 0) {
         float n[9];
         for (int column = 0; column < 3; ++column)
             for (int row = 0; row < 3; ++row)
                 n[column * 3 + row] = mv[column * 4 + row] * (uniformScale ? inverseScale : 1.0f);
-        gGL.glUniformMatrix3fv(at, 1, GL_FALSE, n);
+        if (indices.mat[kShaderInstanceMatNormalMatrix].cbID >= 0) {
+            const float n4[16] = {n[0], n[1], n[2], 0, n[3], n[4], n[5], 0,
+                                  n[6], n[7], n[8], 0, 0,    0,    0,    1};
+            WriteBlockMatrix(blockOf(kShaderInstanceMatNormalMatrix), at, n4, 3);
+        } else {
+            gGL.glUniformMatrix3fv(at, 1, GL_FALSE, n);
+        }
     }
     if (int at = MapLocation(indices.vec[0].gpuIndex, map); at >= 0) {
         const Vector4f& scale = m_BuiltinParamValues.instanceScale;
@@ -193,7 +229,7 @@ void GfxDeviceGLES20::UploadMatricesFor(const BuiltinShaderParamIndices& indices
             continue;
         const TextureUnitStateGLES& u = s.units[unit];
         if (unit >= s.activeUnitCount) {
-            gGL.glUniformMatrix4fv(at, 1, GL_FALSE, kIdentity);
+            send(kShaderInstanceMatTexture0 + unit, at, kIdentity);
             continue;
         }
         switch (u.texGen) {
@@ -221,7 +257,7 @@ void GfxDeviceGLES20::UploadMatricesFor(const BuiltinShaderParamIndices& indices
             std::memcpy(m, kIdentity, sizeof(m));
             break;
         }
-        gGL.glUniformMatrix4fv(at, 1, GL_FALSE, m);
+        send(kShaderInstanceMatTexture0 + unit, at, m);
     }
 }
 

@@ -75,7 +75,9 @@ void TextureUnitStateGLES::Reset() {
     colorCombiner = alphaCombiner = 0;
 }
 
-GfxDeviceGLES20::GfxDeviceGLES20() {
+GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES20("Creating OpenGLES2.0 graphics device\n") {}
+
+GfxDeviceGLES20::GfxDeviceGLES20(const char* announcement) {
     // The immediate-mode quad indices: 2048 quads.
     m_QuadIndices.resize(2048 * 6);
     for (int k = 0; k < 2048; ++k) {
@@ -92,7 +94,7 @@ GfxDeviceGLES20::GfxDeviceGLES20() {
     std::memcpy(m_State.view, kIdentity, sizeof(kIdentity));
     std::memcpy(m_State.projection, kIdentity, sizeof(kIdentity));
     std::memcpy(m_State.worldView, kIdentity, sizeof(kIdentity));
-    PrintConsole("Creating OpenGLES2.0 graphics device\n");
+    PrintConsole(announcement);
     OnCreate();
     m_Renderer = kGfxRendererGLES20;
     m_UsesOpenGLTextureCoords = true;
@@ -264,9 +266,13 @@ DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const GfxBlendState& state) 
         slot->dstAlpha = GLBlendFactor(state.dstBlendAlpha);
         slot->op = GLBlendOperation(state.blendOp);
         slot->opAlpha = GLBlendOperation(state.blendOpAlpha);
-        slot->alphaFunc = GLCompareFunction(state.alphaTest);
+        slot->alphaFunc = CompareFunctionFor(state.alphaTest);
     }
     return slot.get();
+}
+
+unsigned GfxDeviceGLES20::CompareFunctionFor(int value) const {
+    return GLCompareFunction(value);
 }
 
 DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& state) {
@@ -274,7 +280,7 @@ DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& state) 
     if (!slot) {
         slot = std::make_unique<DeviceDepthState>();
         slot->desc = state;
-        slot->depthFunc = GLCompareFunction(state.depthFunc);
+        slot->depthFunc = CompareFunctionFor(state.depthFunc);
     }
     return slot.get();
 }
@@ -284,11 +290,11 @@ DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilState& s
     if (!slot) {
         slot = std::make_unique<DeviceStencilState>();
         slot->desc = state;
-        slot->funcFront = GLCompareFunction(state.stencilFuncFront);
+        slot->funcFront = CompareFunctionFor(state.stencilFuncFront);
         slot->passFront = GLStencilOperation(state.stencilPassOpFront);
         slot->failFront = GLStencilOperation(state.stencilFailOpFront);
         slot->zFailFront = GLStencilOperation(state.stencilZFailOpFront);
-        slot->funcBack = GLCompareFunction(state.stencilFuncBack);
+        slot->funcBack = CompareFunctionFor(state.stencilFuncBack);
         slot->passBack = GLStencilOperation(state.stencilPassOpBack);
         slot->failBack = GLStencilOperation(state.stencilFailOpBack);
         slot->zFailBack = GLStencilOperation(state.stencilZFailOpBack);
@@ -688,6 +694,8 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
         gGL.glBindTexture(GL_TEXTURE_CUBE_MAP, name);
     else if (dimension == 2)
         gGL.glBindTexture(GL_TEXTURE_2D, name);
+    else if (dimension == 3 && gGL.glTexImage3D != nullptr)
+        gGL.glBindTexture(0x806F /* GL_TEXTURE_3D */, name);
     s.activeUnitCount = std::max(s.activeUnitCount, unit + 1);
     u.texture = name;
     u.dimension = dimension;

@@ -162,6 +162,9 @@ struct GLESDeviceState {
     ChannelAssigns channels;
 };
 
+// Memory-registry key of a GL texture name (buffers use another range).
+uint32_t TextureMemoryKey(unsigned name);
+
 class GfxDeviceGLES20 : public GfxThreadableDevice {
 public:
     GfxDeviceGLES20();
@@ -303,7 +306,9 @@ public:
     int ThreadableProgramHook(TextureID, void*) override { return 0; }
 
     // Render targets (entry points of the display layer use these).
-    void BindPendingRenderTarget();
+    // Binds the requested target when it is not bound yet (the OpenGL ES 3.0 device binds at
+    // once and makes this do nothing).
+    virtual void BindPendingRenderTarget();
     void ReadDefaultFramebufferOnce();
     unsigned FramebufferForSet(const RenderTargetSet& set);
     void SetDisplayFramebuffer(const RenderTargetSet& set, unsigned framebuffer);
@@ -327,18 +332,30 @@ public:
     unsigned QuadIndexBuffer();
     GfxDeviceStats& Stats() { return m_Stats; }
 
-private:
+protected:
+    // For devices built on this one: announces `announcement` instead of this device's.
+    explicit GfxDeviceGLES20(const char* announcement);
+    // The GLSL ES version of the generated fixed-function shaders.
+    virtual int FixedFunctionShaderVersion() const { return 200; }
+    // The GL comparison of an engine comparison (0 disabled, 1-8 never .. always); this
+    // device maps 0 to GL_ALWAYS.
+    virtual unsigned CompareFunctionFor(int value) const;
+
     void ApplyFrontFace();
     void ResetBuiltinFixedFunctionValues();
     void RefreshTexGenMasks(int unit);
     void DiscardSurfaces(bool color, bool depth, bool stencil);
     void DestroyFramebuffersUsing(const RenderSurfaceGLES* surface);
+    // With APPLE multisampling and a multisampled bound colour target: resolves it into a
+    // new single-sample surface, leaves that surface's framebuffer bound and returns it (the
+    // caller destroys it); otherwise null with nothing changed.
+    RenderSurfaceGLES* ResolveBoundTargetForRead(unsigned boundFramebuffer);
     void UploadMatricesFor(const BuiltinShaderParamIndices& indices, const std::vector<int>* map,
-                           UniformCacheGLES& cache);
+                           UniformCacheGLES& cache, const GpuProgramParameters* params);
     void ApplyPendingMaterialProperties(const std::vector<int>* map, UniformCacheGLES& cache);
     void SetScissorEnabled(bool enabled);
-    bool TargetHasColor() const;
-    int CurrentColorSamples() const;
+    virtual bool TargetHasColor() const;
+    virtual int CurrentColorSamples() const;
     void SetViewportAndScissorNow();
 
     GLESDeviceState m_State;

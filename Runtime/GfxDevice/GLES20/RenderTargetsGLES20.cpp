@@ -8,6 +8,7 @@
 #include "GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "Textures/Image.h"
 
 #include <algorithm>
 #include <tuple>
@@ -512,6 +513,26 @@ void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle sourceHandle,
         m_Bound.colors[0]->shouldDiscard = false;
 }
 
+RenderSurfaceGLES* GfxDeviceGLES20::ResolveBoundTargetForRead(unsigned boundFramebuffer) {
+    RenderSurfaceGLES* color = m_Bound.colors[0];
+    if (color == nullptr || color->samples < 2 || !gGLESCaps->hasAppleMultisample ||
+        gGLESExt->glResolveMultisampleFramebufferAPPLE == nullptr)
+        return nullptr;
+    auto* resolved = static_cast<RenderSurfaceGLES*>(CreateRenderColorSurface(
+        CreateTextureID(), color->width, color->height, 1, 0, 2, color->format, 0));
+    if (resolved == nullptr)
+        return nullptr;
+    RenderTargetSet set;
+    set.colors[0] = resolved;
+    set.depth = &m_DefaultDepth;
+    const GLuint framebuffer = FramebufferForSet(set);
+    gGL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, framebuffer);
+    gGL.glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, boundFramebuffer);
+    gGLESExt->glResolveMultisampleFramebufferAPPLE();
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    return resolved;
+}
+
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, RenderSurfaceHandle,
                                             int x, int y, int width, int height) {
     auto* color = static_cast<RenderSurfaceGLES*>(colorHandle);
@@ -520,16 +541,93 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
     BindPendingRenderTarget();
     GLint previous = 0;
     gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    const RenderSurfaceGLES* bound = m_Bound.colors[0];
+    if (bound != nullptr && bound->samples > 1 && gGLESCaps->hasAppleMultisample &&
+        bound->renderBuffer != 0 && x == 0 && y == 0 && width == bound->width &&
+        height == bound->height) {
+        // The whole target: resolve straight into the destination.
+        ResolveColorSurface(m_Bound.colors[0], color);
+        gGL.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        return;
+    }
+    RenderSurfaceHandle resolved = ResolveBoundTargetForRead(unsigned(previous));
     SetTexture(kShaderFragment, 0, 0, color->textureID, 2, 0.0f);
     gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gGL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (resolved != nullptr)
+        DestroyRenderSurface(resolved);
 }
 
-bool GfxDeviceGLES20::ReadbackImage(ImageReference&, int, int, int, int, int, int) {
-    // Image views belong to the textures subsystem (not built yet): see CaptureScreenshot and
-    // ReadbackRGBA for reading pixels.
-    return false;
+namespace {
+
+// The GL format and type that read one image format's pixels directly (0 when GL has none).
+void ReadbackGLFormat(TextureFormat format, GLenum& glFormat, GLenum& glType) {
+    glFormat = 0;
+    glType = 0;
+    switch (format) {
+    case kTexFormatAlpha8:
+        glFormat = GL_ALPHA;
+        glType = GL_UNSIGNED_BYTE;
+        break;
+    case kTexFormatRGB24:
+        glFormat = GL_RGB;
+        glType = GL_UNSIGNED_BYTE;
+        break;
+    case kTexFormatRGBA32:
+        glFormat = GL_RGBA;
+        glType = GL_UNSIGNED_BYTE;
+        break;
+    case kTexFormatRGB565:
+        glFormat = GL_RGB;
+        glType = GL_UNSIGNED_SHORT_5_6_5;
+        break;
+    default: // ARGB32 has no GL read format: it always converts.
+        break;
+    }
+}
+
+} // namespace
+
+bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int x, int y, int width, int height,
+                                    int destX, int destY) {
+    const TextureFormat format = image.GetFormat();
+    if (format != kTexFormatAlpha8 && format != kTexFormatRGB24 && format != kTexFormatRGBA32 &&
+        format != kTexFormatARGB32 && format != kTexFormatRGB565)
+        return false;
+    // The rectangle must fit the image at the destination (nothing is written outside it).
+    if (!image.IsValid() || width <= 0 || height <= 0 || destX < 0 || destY < 0 ||
+        destX + width > image.GetWidth() || destY + height > image.GetHeight())
+        return false;
+    BindPendingRenderTarget();
+    GLint previous = 0;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    RenderSurfaceHandle resolved = ResolveBoundTargetForRead(unsigned(previous));
+    gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const int pixelSize = GetBytesFromTextureFormat(format);
+    uint8_t* destination = image.GetImageData() + ptrdiff_t(destY) * image.GetRowBytes() +
+                           ptrdiff_t(destX) * pixelSize;
+    GLenum glFormat = 0, glType = 0;
+    ReadbackGLFormat(format, glFormat, glType);
+    GLint readFormat = 0, readType = 0;
+    if (glFormat != 0) {
+        gGL.glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
+        gGL.glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
+    }
+    if (glFormat != 0 && GLenum(readFormat) == glFormat && GLenum(readType) == glType &&
+        width == image.GetWidth() && image.GetRowBytes() == width * pixelSize) {
+        gGL.glReadPixels(x, y, width, height, glFormat, glType, destination);
+    } else {
+        std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4u);
+        gGL.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        const ImageReference source(width, height, width * 4, kTexFormatRGBA32, rgba.data());
+        ImageReference target(width, height, image.GetRowBytes(), format, destination);
+        target.BlitImage(source);
+    }
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (resolved != nullptr)
+        DestroyRenderSurface(resolved);
+    return true;
 }
 
 void GfxDeviceGLES20::SetDisplayFramebuffer(const RenderTargetSet& set, unsigned framebuffer) {

@@ -14,12 +14,11 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-// Memory-registry keys of textures (buffers use another range).
 uint32_t TextureMemoryKey(unsigned name) {
     return 0x10000000u | name;
 }
+
+namespace {
 
 int RoundUp4(int value) {
     return std::max((value + 3) & ~3, 4);

@@ -83,6 +83,14 @@ int TopologyOfRenderMode(int mode, uint32_t maxIndices) {
 
 } // namespace
 
+int ChunkTopologyGLES(int renderMode, uint32_t maxIndices) {
+    return TopologyOfRenderMode(renderMode, maxIndices);
+}
+
+int ChunkChannelLayoutGLES(uint32_t mask, int offsets[kShaderChannelCount]) {
+    return FixedChannelLayout(mask, offsets);
+}
+
 unsigned GLPrimitiveOf(int topology) {
     switch (topology) {
     case 1:
@@ -146,6 +154,7 @@ void ApplyVertexAttributesGLES20(GfxDeviceGLES20& device, const ChannelAssigns& 
         pointers[3 + unit].channel = channel;
     }
     uint32_t& enabled = device.EnabledAttributes();
+    unsigned boundBuffer = source.buffer;
     for (int location = 0; location <= 10; ++location) {
         const uint32_t bit = 1u << location;
         if ((wanted & bit) == 0) {
@@ -164,6 +173,10 @@ void ApplyVertexAttributesGLES20(GfxDeviceGLES20& device, const ChannelAssigns& 
         }
         const int components = format == 2 ? 4 : source.dimensions[channel];
         const GLboolean normalized = location == 1 || type == GL_BYTE ? GL_TRUE : GL_FALSE;
+        if (source.perChannelBuffers && source.channelBuffers[channel] != boundBuffer) {
+            boundBuffer = source.channelBuffers[channel];
+            gGL.glBindBuffer(GL_ARRAY_BUFFER, boundBuffer);
+        }
         gGL.glVertexAttribPointer(GLuint(location), components, type, normalized,
                                   source.strides[channel], source.base + source.offsets[channel]);
     }

@@ -18,6 +18,10 @@ struct VertexSourceGLES {
     int strides[kShaderChannelCount] = {};
     int formats[kShaderChannelCount] = {};    // channel formats: 0 float, 1 half, 2 byte, 3 sbyte
     int dimensions[kShaderChannelCount] = {}; // 0 = channel absent
+    // With per-channel buffers each channel reads its own GL buffer (its stream's), bound
+    // only when it differs from the one bound for the previous attribute.
+    bool perChannelBuffers = false;
+    unsigned channelBuffers[kShaderChannelCount] = {};
 };
 
 // Enables and points the vertex attributes of a draw; returns the enabled mask.
@@ -25,6 +29,12 @@ void ApplyVertexAttributesGLES20(GfxDeviceGLES20& device, const ChannelAssigns& 
                                  const VertexSourceGLES& source);
 // The GL primitive and primitive count of a topology and index (or vertex) count.
 unsigned GLPrimitiveOf(int topology);
+// The device topology of a dynamic chunk's render mode: 0 indexed triangles, 1 strip of the
+// vertices, 2 quads of the vertices, 3 indexed strip, 4 indexed lines, 5 indexed points.
+int ChunkTopologyGLES(int renderMode, uint32_t maxIndices);
+// Offsets of the channels of a mask interleaved in channel order (-1 when absent); returns
+// the stride.
+int ChunkChannelLayoutGLES(uint32_t mask, int offsets[kShaderChannelCount]);
 int PrimitivesOf(int topology, int count);
 
 class GLES2VBO : public BufferedVBO {

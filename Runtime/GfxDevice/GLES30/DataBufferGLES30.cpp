@@ -56,6 +56,13 @@ DataBufferGLES30::~DataBufferGLES30() {
     gGL.glDeleteBuffers(1, &m_Name);
 }
 
+void DataBufferGLES30::ForgetLostName() {
+    if (m_Name != 0 && m_HasStorage)
+        UnregisterExternalAllocation(DataBufferMemoryKey(m_Name), "", __LINE__);
+    m_Name = 0;
+    m_HasStorage = false;
+}
+
 bool DataBufferGLES30::IsInFlight() const {
     return m_Pool.GetFrame() - m_LastUse < 2u;
 }

@@ -46,6 +46,10 @@ public:
     // reads or writes, right after issuing it.
     void MarkUsed();
 
+    // After a lost context: forgets the dead GL name (and its accounting) so that deleting
+    // the object makes no GL call.
+    void ForgetLostName();
+
     uint32_t GetName() const { return m_Name; }
     int32_t GetCapacity() const { return m_Capacity; }
     DataBufferBinding GetBinding() const { return m_Binding; }

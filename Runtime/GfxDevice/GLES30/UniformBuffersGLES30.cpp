@@ -55,6 +55,14 @@ int UniformBuffersGLES30::FindBuffer(int nameID, int size, int binding) {
     return -1;
 }
 
+int UniformBuffersGLES30::IndexOf(int nameID, int size) const {
+    const uint32_t key = MakeKey(nameID, size);
+    for (size_t i = 0; i < m_Buffers.size(); ++i)
+        if (m_Buffers[i].key == key)
+            return int(i);
+    return -1;
+}
+
 void UniformBuffersGLES30::ClearBindings() {
     for (Buffer& buffer : m_Buffers)
         buffer.binding = -1;

@@ -5,16 +5,18 @@
 // every dirty block once and binds blocks to their binding points when another buffer holds
 // the point. Render thread only.
 
+#include "GfxDevice/GLES/GlslGpuProgramGLES.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class UniformBuffersGLES30 {
+class UniformBuffersGLES30 : public UniformBlockWriterGLES {
 public:
     static constexpr int kBindingPoints = 16;
 
     UniformBuffersGLES30() = default;
-    ~UniformBuffersGLES30();
+    ~UniformBuffersGLES30() override;
     UniformBuffersGLES30(const UniformBuffersGLES30&) = delete;
     UniformBuffersGLES30& operator=(const UniformBuffersGLES30&) = delete;
 
@@ -25,6 +27,8 @@ public:
     uint32_t AddBuffer(int nameID, int size);
     // The index of the buffer of (name, size), recording its binding point; -1 when none.
     int FindBuffer(int nameID, int size, int binding);
+    // The index of the buffer of (name, size) without touching its binding; -1 when none.
+    int IndexOf(int nameID, int size) const;
     // Forgets every buffer's binding point.
     void ClearBindings();
     // Writes bytes at an offset of buffer `index`; marks it dirty only when they differ.
@@ -32,6 +36,14 @@ public:
     bool Write(int index, int offset, const void* data, int size);
     // Uploads the dirty buffers and binds the buffers to their binding points.
     void Upload();
+    // The writer interface of the GLSL programs and draw set-up.
+    int SelectBlock(int nameID, int size, int binding) override {
+        return FindBuffer(nameID, size, binding);
+    }
+    bool WriteBlock(int buffer, int offset, const void* data, int size) override {
+        return Write(buffer, offset, data, size);
+    }
+    void CommitBlocks() override { Upload(); }
     // Deletes every GL buffer and forgets everything.
     void Clear();
     // After a lost context: forgets everything without a GL call.

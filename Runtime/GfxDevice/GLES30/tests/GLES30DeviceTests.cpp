@@ -1,0 +1,512 @@
+// The OpenGL ES 3.0 device on Mesa's ES 3 context: immediate target binds, clears, frame
+// ends, GPU skinning objects, and a drawn scene read back single-sample and 4x multisampled.
+
+#include "GLES30TestSupport.h"
+
+#include "GfxDevice/BuiltinShaderParams.h"
+#include "GfxDevice/GLES/FixedFunctionGLES.h"
+#include "GfxDevice/GLES/GLESDeviceTypes.h"
+#include "GfxDevice/GLES/GLESExtensionFunctions.h"
+#include "GfxDevice/GLES30/GLES30Capabilities.h"
+#include "GfxDevice/GLES30/GfxDeviceGLES30.h"
+#include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
+#include "GfxDevice/GLES30/VBOGLES30.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GpuProgram.h"
+#include "GfxDevice/GraphicsCapabilities.h"
+#include "Testing/LogCapture.h"
+#include "Textures/Image.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <set>
+
+namespace {
+
+class GLES30DeviceTest : public GLES30Test {
+protected:
+    static constexpr int kSize = 16;
+
+    void SetUp() override {
+        GLES30Test::SetUp();
+        BuiltinShaderParams::Initialize();
+        gGraphicsCaps.ResetToDefaults();
+        {
+            EngineLogCapture quiet;
+            InitGLES30Capabilities(gGraphicsCaps);
+            gGraphicsCaps.hasProgramBinaryCache = false;
+            device = new GfxDeviceGLES30();
+        }
+        SetRealGfxDevice(device);
+        SetGfxDevice(device);
+        ASSERT_TRUE(display.Create(kSize, kSize, true));
+        device->SetViewport(0, 0, kSize, kSize);
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        device->SetProjectionMatrix(identity);
+        device->SetViewMatrix(identity);
+        device->SetWorldMatrix(identity);
+    }
+    void TearDown() override {
+        display.Destroy();
+        SetGfxDevice(nullptr);
+        SetRealGfxDevice(nullptr);
+        delete device;
+        device = nullptr;
+        ClearFixedFunctionCaches();
+        gGraphicsCaps.ResetToDefaults();
+        SetGLExtensionStringSource(nullptr);
+        GLES30Test::TearDown();
+    }
+    // A triangle over the left half of the target split by the diagonal x = y (in the
+    // bottom-left to top-right sense): covers pixels whose centre lies below y = x.
+    void DrawLowerRightTriangle(float r, float g, float b) {
+        device->ImmediateColor(r, g, b, 1.0f);
+        device->ImmediateBegin(0);
+        device->ImmediateVertex(-1, -1, 0);
+        device->ImmediateVertex(1, -1, 0);
+        device->ImmediateVertex(1, 1, 0);
+        device->ImmediateEnd();
+    }
+    std::array<int, 4> ReadPixel(int x, int y) {
+        Image image(1, 1, kTexFormatRGBA32);
+        EXPECT_TRUE(device->ReadbackImage(image, x, y, 1, 1, 0, 0));
+        const uint8_t* p = image.GetImageData();
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    GfxDeviceGLES30* device = nullptr;
+    HeadlessDisplayGLES30 display;
+};
+
+TEST_F(GLES30DeviceTest, IsRendererElevenWithBackBufferSurfaces) {
+    EXPECT_EQ(device->GetRenderer(), kGfxRendererGLES30);
+    ASSERT_NE(device->GetBackBufferColorSurface(), nullptr);
+    EXPECT_EQ(device->GetBackBufferColorSurface()->width, kSize);
+    EXPECT_TRUE(device->GetBackBufferColorSurface()->backBuffer);
+    EXPECT_EQ(device->GetActiveRenderColorSurface(0), nullptr);
+    EXPECT_EQ(device->GetDefaultRTFormat(), 0);
+    EXPECT_EQ(device->GetDefaultHDRRTFormat(), 2);
+}
+
+TEST_F(GLES30DeviceTest, TargetsBindAtOnceAndTheBackBufferOnlyOnChange) {
+    RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+    RenderSurfaceHandle backDepth = device->GetBackBufferDepthSurface();
+    const int before = device->GetFrameStats().counterBlockA[kStatRenderTargetChanges];
+    device->SetRenderTargets(1, &backColor, backDepth, 0, -1);
+    device->SetRenderTargets(1, &backColor, backDepth, 0, -1);
+    EXPECT_EQ(device->GetFrameStats().counterBlockA[kStatRenderTargetChanges], before);
+
+    const TextureID texture = device->CreateTextureID();
+    RenderSurfaceHandle color = device->CreateRenderColorSurface(texture, 8, 8, 1, 0, 2, 0, 0);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, 8, 8, 1, 2, 2, 0);
+    device->SetRenderTargets(1, &color, depth, 0, -1);
+    GLint bound = 0;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    ASSERT_NE(device->ActiveFramebuffer(), nullptr);
+    EXPECT_EQ(GLuint(bound), device->ActiveFramebuffer()->name);
+    EXPECT_EQ(device->GetActiveRenderColorSurface(0), color);
+    EXPECT_EQ(device->GetActiveRenderDepthSurface(), depth);
+    device->SetRenderTargets(1, &color, depth, 0, -1);
+    EXPECT_EQ(device->GetFrameStats().counterBlockA[kStatRenderTargetChanges], before + 1);
+
+    // Destroying an attached surface returns to the back buffer.
+    device->DestroyRenderSurface(color);
+    EXPECT_EQ(color, nullptr);
+    EXPECT_EQ(device->ActiveFramebuffer(), nullptr);
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(GLuint(bound), display.Framebuffer());
+    device->DestroyRenderSurface(depth);
+}
+
+TEST_F(GLES30DeviceTest, DepthOnlyTargetsClearOnlyDepth) {
+    const float red[4] = {1, 0, 0, 1};
+    device->Clear(7, red, 1.0f, 0);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, kSize, kSize, 1, 2, 2, 0);
+    RenderSurfaceHandle none = nullptr;
+    device->SetRenderTargets(1, &none, depth, 0, -1);
+    GLES3CallCounter::Get().calls.clear();
+    const float green[4] = {0, 1, 0, 1};
+    device->Clear(7, green, 0.5f, 0);
+    GLint clearColor[4] = {};
+    gGL.glGetIntegerv(GL_COLOR_CLEAR_VALUE, clearColor);
+    float depthValue = 0;
+    gGL.glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depthValue);
+    EXPECT_EQ(depthValue, 0.5f);
+    RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1);
+    EXPECT_EQ(ReadPixel(4, 4), (std::array<int, 4>{255, 0, 0, 255}));
+    device->DestroyRenderSurface(depth);
+}
+
+TEST_F(GLES30DeviceTest, EndFrameInvalidatesBackBufferDepthOnlyWithoutATarget) {
+    GLES3CallCounter::Get().calls.clear();
+    device->BeginFrame();
+    device->EndFrame();
+    EXPECT_EQ(Calls("glInvalidateFramebuffer"), 1);
+    RenderSurfaceHandle color = device->CreateRenderColorSurface(0, 8, 8, 1, 0, 2, 0, 0);
+    device->SetRenderTargets(1, &color, nullptr, 0, -1);
+    GLES3CallCounter::Get().calls.clear();
+    device->EndFrame();
+    EXPECT_EQ(Calls("glInvalidateFramebuffer"), 0);
+    device->DestroyRenderSurface(color);
+}
+
+TEST_F(GLES30DeviceTest, SetTextureWithoutAGLNameLeavesTheUnit) {
+    GLuint name = 0;
+    gGL.glGenTextures(1, &name);
+    const TextureID texture = device->CreateTextureID();
+    device->RegisterNativeTexture(texture, reinterpret_cast<void*>(uintptr_t(name)));
+    device->SetTexture(kShaderFragment, 0, 0, texture, 2, 0.0f);
+    device->SetTexture(kShaderFragment, 0, 0, device->CreateTextureID(), 2, 0.0f);
+    GLint bound = 0;
+    gGL.glActiveTexture(GL_TEXTURE0);
+    gGL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), name);
+    device->DeleteTexture(texture);
+}
+
+TEST_F(GLES30DeviceTest, SkinningObjectsComeFromTheDevice) {
+    GPUSkinningInfo* info = device->CreateGPUSkinningInfo();
+    ASSERT_NE(info, nullptr);
+    EngineLogCapture log;
+    device->UpdateSkinSourceData(info, nullptr, nullptr, false);
+    device->DeleteGPUSkinningInfo(info);
+}
+
+TEST_F(GLES30DeviceTest, SingleSampleSceneReadsBack) {
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    DrawLowerRightTriangle(1.0f, 0.5f, 0.0f);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            // Edge function of (1,-1)->(1,1)->(-1,-1) at the pixel centre: inside when the
+            // centre lies strictly below the diagonal.
+            const bool inside = float(y) + 0.5f < float(x) + 0.5f;
+            const std::array<int, 4> expected =
+                inside ? std::array<int, 4>{255, 127, 0, 255} : std::array<int, 4>{0, 0, 0, 255};
+            if (x == y)
+                continue; // on the edge: the fill rule decides
+            EXPECT_EQ(ReadPixel(x, y), expected) << x << "," << y;
+        }
+    // Read into an image through the temporary buffer, at a destination offset.
+    Image image(kSize + 4, 2, kTexFormatRGBA32);
+    ASSERT_TRUE(device->ReadbackImage(image, 0, 0, kSize, 1, 4, 1));
+    const uint8_t* p = image.GetRowPtr(1) + (4 + 15) * 4;
+    EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), (std::array<int, 4>{255, 127, 0, 255}));
+}
+
+TEST_F(GLES30DeviceTest, MultisampledSceneResolvesOnReadback) {
+    ASSERT_GE(gGraphicsCaps.maxSamples, 4);
+    RenderSurfaceHandle color = device->CreateRenderColorSurface(0, kSize, kSize, 4, 0, 2, 0, 0);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, kSize, kSize, 4, 2, 2, 0);
+    device->SetRenderTargets(1, &color, depth, 0, -1);
+    GLint samples = 0;
+    gGL.glGetIntegerv(GL_SAMPLES, &samples);
+    ASSERT_EQ(samples, 4);
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    DrawLowerRightTriangle(1.0f, 1.0f, 1.0f);
+    const size_t resolveBuffers = device->Framebuffers().ResolveBufferCount();
+    // A flat colour inside and outside is exact; a pixel on the diagonal is one of the
+    // 4-sample coverage levels.
+    EXPECT_EQ(ReadPixel(12, 3), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(ReadPixel(3, 12), (std::array<int, 4>{0, 0, 0, 255}));
+    const std::array<int, 4> edge = ReadPixel(7, 7);
+    const std::set<int> levels = {0, 64, 127, 128, 191, 255};
+    EXPECT_TRUE(levels.count(edge[0]) == 1) << edge[0];
+    // The resolve buffer is made once and reused.
+    EXPECT_EQ(device->Framebuffers().ResolveBufferCount(), resolveBuffers + 1);
+    ReadPixel(1, 1);
+    EXPECT_EQ(device->Framebuffers().ResolveBufferCount(), resolveBuffers + 1);
+
+    // A grab of part of the multisampled target into a texture.
+    const TextureID texture = device->CreateTextureID();
+    RenderSurfaceHandle grab = device->CreateRenderColorSurface(texture, 4, 4, 1, 0, 2, 0, 0);
+    device->GrabIntoRenderTexture(grab, nullptr, 10, 1, 4, 4);
+    RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &grab, nullptr, 0, -1);
+    EXPECT_EQ(ReadPixel(1, 1), (std::array<int, 4>{255, 255, 255, 255}));
+    device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1);
+    device->DestroyRenderSurface(grab);
+    device->DestroyRenderSurface(color);
+    device->DestroyRenderSurface(depth);
+}
+
+TEST_F(GLES30DeviceTest, FixedFunctionMatricesGoThroughUniformBlocks) {
+    EXPECT_EQ(device->UniformBuffers().Count(), 0);
+    // A projection that halves x: the triangle then covers only the middle of the target.
+    const float projection[16] = {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device->SetProjectionMatrix(projection);
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    DrawLowerRightTriangle(1.0f, 1.0f, 1.0f);
+    ASSERT_EQ(device->UniformBuffers().Count(), 1);
+    // std140: the model-view-projection matrix is the block's first 64 bytes.
+    float mvp[16];
+    std::memcpy(mvp, device->UniformBuffers().Contents(0).data(), sizeof(mvp));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(mvp[i], projection[i]) << i;
+    EXPECT_FALSE(device->UniformBuffers().IsDirty(0));
+    EXPECT_EQ(device->UniformBuffers().Binding(0), 0);
+    // x in [-0.5, 0.5]: pixel 12 (centre 0.5625) is outside, pixel 11 (0.4375) right of
+    // the diagonal inside.
+    EXPECT_EQ(ReadPixel(12, 1), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(ReadPixel(11, 1), (std::array<int, 4>{255, 255, 255, 255}));
+}
+
+TEST_F(GLES30DeviceTest, ProgramBlocksTakeMaterialValuesAndBuiltIns) {
+    const char* text = "!!GLES3\n#version 300 es\n"
+                       "layout(std140) uniform Material {\n"
+                       "    highp mat4 glstate_matrix_mvp;\n"
+                       "    mediump vec4 _Tint;\n"
+                       "};\n"
+                       "#ifdef VERTEX\n"
+                       "in highp vec4 _glesVertex;\n"
+                       "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+                       "#endif\n"
+                       "#ifdef FRAGMENT\n"
+                       "out mediump vec4 color;\n"
+                       "void main() { color = _Tint; }\n"
+                       "#endif\n";
+    GpuProgramCreationOutput output;
+    std::unique_ptr<GpuProgram> program(CreateGpuProgramFromText(text, output));
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->IsSupported());
+    output.params->MakeReady();
+    ASSERT_EQ(output.params->GetConstantBuffers().size(), 1u);
+    const ConstantBufferParameters& block = output.params->GetConstantBuffers()[0];
+    EXPECT_EQ(block.size, 80);
+    ASSERT_EQ(device->UniformBuffers().Count(), 1);
+    // The tint travels in the value stream, the matrix is the device's.
+    ASSERT_EQ(output.params->GetValuesSize(), 16);
+    const float tint[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const uint8_t* values[kShaderTypeCount] = {};
+    programs[kShaderVertex] = program.get();
+    params[kShaderVertex] = output.params;
+    values[kShaderVertex] = reinterpret_cast<const uint8_t*>(tint);
+    device->SetShadersThreadable(*output.channelAssigns, programs, params, values);
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    DrawLowerRightTriangle(1.0f, 1.0f, 1.0f);
+    const std::vector<uint8_t>& contents = device->UniformBuffers().Contents(0);
+    float stored[4];
+    std::memcpy(stored, contents.data() + 64, sizeof(stored));
+    EXPECT_EQ(stored[1], 0.4f);
+    EXPECT_EQ(ReadPixel(12, 3), (std::array<int, 4>{51, 102, 153, 255}));
+    EXPECT_EQ(ReadPixel(3, 12), (std::array<int, 4>{0, 0, 0, 255}));
+    GpuProgram* none[kShaderTypeCount] = {};
+    device->SetShadersThreadable(*output.channelAssigns, none, params, values);
+    program.reset();
+}
+
+TEST_F(GLES30DeviceTest, ImmediateBatchesUseClientMemoryBelow2048Bytes) {
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    device->ImmediateColor(0.0f, 1.0f, 0.0f, 1.0f);
+    // Four vertices (1,648 bytes) as one quad over the left half: client memory.
+    device->ImmediateBegin(2);
+    device->ImmediateVertex(-1, -1, 0);
+    device->ImmediateVertex(0, -1, 0);
+    device->ImmediateVertex(0, 1, 0);
+    device->ImmediateVertex(-1, 1, 0);
+    device->ImmediateEnd();
+    EXPECT_EQ(device->LastImmediateBuffer(), 0u);
+    EXPECT_EQ(ReadPixel(3, 8), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(ReadPixel(12, 8), (std::array<int, 4>{0, 0, 0, 255}));
+    // Five vertices (2,060 bytes), a strip over the right half: a pooled buffer.
+    device->ImmediateColor(0.0f, 0.0f, 1.0f, 1.0f);
+    device->ImmediateBegin(1);
+    device->ImmediateVertex(0, -1, 0);
+    device->ImmediateVertex(1, -1, 0);
+    device->ImmediateVertex(0, 0, 0);
+    device->ImmediateVertex(1, 0, 0);
+    device->ImmediateVertex(0, 1, 0);
+    device->ImmediateEnd();
+    EXPECT_NE(device->LastImmediateBuffer(), 0u);
+    EXPECT_EQ(ReadPixel(12, 3), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(ReadPixel(9, 12), (std::array<int, 4>{0, 0, 255, 255}));
+    // The buffer went back to the pool, held until two frame ends pass.
+    EXPECT_GE(GetDataBufferPoolGLES30().PendingCount(), 1u);
+    EngineLogCapture log;
+    device->ImmediateTexCoord(8, 1, 1, 1);
+    EXPECT_EQ(log.Count("Invalid unit for texcoord"), 1);
+}
+
+// Two streams: positions (12 bytes) in stream 0, colours (4 bytes) in stream 1.
+VertexBufferData TwoStreamMesh(std::vector<uint8_t>& storage, const std::vector<float>& positions,
+                               uint32_t color) {
+    const int count = int(positions.size() / 3);
+    storage.assign(size_t(count) * 16, 0);
+    std::memcpy(storage.data(), positions.data(), positions.size() * 4);
+    for (int i = 0; i < count; ++i)
+        std::memcpy(storage.data() + count * 12 + i * 4, &color, 4);
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+    data.channels[kShaderChannelColor] = ChannelInfo{1, 0, 2, 4};
+    data.streams[0].channelMask = 1u << kShaderChannelVertex;
+    data.streams[0].stride = 12;
+    data.streams[1].channelMask = 1u << kShaderChannelColor;
+    data.streams[1].offset = uint32_t(count * 12);
+    data.streams[1].stride = 4;
+    data.buffer = storage.data();
+    data.bufferSize = int(storage.size());
+    data.vertexCount = count;
+    return data;
+}
+
+ChannelAssigns PositionAndColor() {
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    channels.Bind(kShaderChannelColor, 2);
+    return channels;
+}
+
+TEST_F(GLES30DeviceTest, MeshQuadsDrawAsTrianglesFromTwoStreams) {
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    // Two quads: the left half and the right half of the lower half.
+    const std::vector<float> positions = {-1, -1, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0,
+                                          0,  -1, 0, 1, -1, 0, 1, 0, 0, 0,  0, 0};
+    std::vector<uint8_t> storage;
+    VBO* vbo = device->CreateVBO();
+    vbo->UpdateVertexData(TwoStreamMesh(storage, positions, 0xFF0000FFu));
+    const uint16_t indices[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    vbo->UpdateIndexData(IndexBufferData{indices, 8});
+    const int before = device->GetFrameStats().drawCalls;
+    vbo->DrawVBO(PositionAndColor(), 0, 8, 2, 0, 8);
+    EXPECT_EQ(device->GetFrameStats().drawCalls, before + 1);
+    EXPECT_EQ(ReadPixel(3, 3), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(ReadPixel(12, 3), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(ReadPixel(8, 12), (std::array<int, 4>{0, 0, 0, 255}));
+    auto* gles = static_cast<GLES3VBO*>(vbo);
+    EXPECT_NE(gles->CurrentStreamBuffer(0), gles->CurrentStreamBuffer(1));
+    EXPECT_GE(gles->GetSourceDataSize(), 8 * 12 + 8 * 4 + 16);
+    // New indices while the old buffer is in flight: another buffer.
+    vbo->DrawVBO(PositionAndColor(), 0, 6, 0, 0, 8);
+    const DataBufferGLES30* old = gles->IndexBuffer();
+    vbo->UpdateIndexData(IndexBufferData{indices, 4});
+    EXPECT_NE(gles->IndexBuffer(), old);
+    device->DeleteVBO(vbo);
+}
+
+TEST_F(GLES30DeviceTest, MappedStreamsRotateOverThreeBuffers) {
+    ASSERT_TRUE(gGLESCaps->mapDynamicBuffers);
+    const std::vector<float> positions = {-1, -1, 0, 1, -1, 0, 1, 1, 0};
+    std::vector<uint8_t> storage;
+    VBO* vbo = device->CreateVBO();
+    vbo->SetVertexStreamMode(0, 2);
+    vbo->UpdateVertexData(TwoStreamMesh(storage, positions, 0xFFFFFFFFu));
+    const uint16_t indices[3] = {0, 1, 2};
+    vbo->UpdateIndexData(IndexBufferData{indices, 3});
+    auto* gles = static_cast<GLES3VBO*>(vbo);
+    const auto mapDraw = [&]() {
+        VertexStreamData stream;
+        EXPECT_TRUE(vbo->MapVertexStream(stream, 0));
+        EXPECT_EQ(stream.stride, 12);
+        EXPECT_EQ(stream.vertexCount, 3);
+        std::memcpy(stream.buffer, positions.data(), 36);
+        vbo->UnmapVertexStream(0);
+        vbo->DrawVBO(PositionAndColor(), 0, 3, 0, 0, 3);
+        return gles->CurrentStreamBuffer(0);
+    };
+    const DataBufferGLES30* first = mapDraw();
+    const DataBufferGLES30* second = mapDraw();
+    EXPECT_NE(first, second);
+    device->EndFrame();
+    const DataBufferGLES30* third = mapDraw();
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+    device->EndFrame();
+    EXPECT_EQ(mapDraw(), first);
+    device->DeleteVBO(vbo);
+}
+
+TEST_F(GLES30DeviceTest, DynamicChunksUseClientMemoryOrMappedBuffers) {
+    ASSERT_TRUE(gGLESCaps->mapDynamicBuffers);
+    auto& dynamic = static_cast<DynamicGLES3VBO&>(device->GetDynamicVBO());
+    // Position and normal: 24 bytes a vertex.
+    const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal);
+    ASSERT_EQ(GetStrideForChannels(mask), 24);
+    const float black[4] = {0, 0, 0, 1};
+    struct Case {
+        uint32_t vertices;
+        bool mapped;
+    } cases[] = {{10, false} /* 240 bytes */, {100, true} /* 2,400, rounded to 2,432 */};
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    const float yellow[4] = {1, 1, 0, 1};
+    device->SetColor(yellow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vertices);
+        device->Clear(7, black, 1.0f, 0);
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        ASSERT_TRUE(
+            dynamic.GetChunk(mask, c.vertices, 3, kDrawIndexedTriangles, &vertices, &indices));
+        ASSERT_NE(vertices, nullptr);
+        ASSERT_NE(indices, nullptr);
+        auto* v = static_cast<float*>(vertices);
+        std::memset(v, 0, size_t(c.vertices) * 24);
+        const float corners[3][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+        for (int i = 0; i < 3; ++i)
+            std::memcpy(v + 6 * i, corners[i], 12);
+        const uint16_t triangle[3] = {0, 1, 2};
+        std::memcpy(indices, triangle, sizeof(triangle));
+        dynamic.ReleaseChunk(c.vertices, 3);
+        EXPECT_EQ(dynamic.ChunkVertexBuffer() != 0, c.mapped);
+        dynamic.DrawChunk(channels);
+        EXPECT_EQ(ReadPixel(12, 3), (std::array<int, 4>{255, 255, 0, 255}));
+        EXPECT_EQ(ReadPixel(3, 12), (std::array<int, 4>{0, 0, 0, 255}));
+    }
+    // Lines and points count their primitives from the indices.
+    const struct {
+        int mode;
+        int primitives;
+    } counts[] = {{kDrawIndexedLines, 5}, {kDrawIndexedPoints, 10}};
+    for (const auto& c : counts) {
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        ASSERT_TRUE(dynamic.GetChunk(mask, 10, 10, c.mode, &vertices, &indices));
+        std::memset(vertices, 0, 240);
+        uint16_t list[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        std::memcpy(indices, list, sizeof(list));
+        dynamic.ReleaseChunk(10, 10);
+        const int before = device->GetFrameStats().primitives;
+        dynamic.DrawChunk(channels);
+        EXPECT_EQ(device->GetFrameStats().primitives - before, c.primitives) << c.mode;
+    }
+}
+
+TEST_F(GLES30DeviceTest, DisabledComparisonIsNever) {
+    GfxDepthState depth;
+    depth.depthFunc = 0;
+    EXPECT_EQ(device->CreateDepthState(depth)->depthFunc, unsigned(GL_NEVER));
+    depth.depthFunc = 4;
+    EXPECT_EQ(device->CreateDepthState(depth)->depthFunc, unsigned(GL_LEQUAL));
+    GfxStencilState stencil;
+    stencil.stencilFuncFront = 0;
+    stencil.stencilFuncBack = 8;
+    const DeviceStencilState* made = device->CreateStencilState(stencil);
+    EXPECT_EQ(made->funcFront, unsigned(GL_NEVER));
+    EXPECT_EQ(made->funcBack, unsigned(GL_ALWAYS));
+}
+
+TEST_F(GLES30DeviceTest, ViewportAndScissorReachGLAtOnce) {
+    device->BeginFrame();
+    device->SetViewport(1, 2, 8, 9);
+    device->SetScissorRect(3, 4, 5, 6);
+    GLint viewport[4] = {}, scissor[4] = {};
+    gGL.glGetIntegerv(GL_VIEWPORT, viewport);
+    gGL.glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    EXPECT_EQ((std::array<int, 4>{viewport[0], viewport[1], viewport[2], viewport[3]}),
+              (std::array<int, 4>{1, 2, 8, 9}));
+    EXPECT_EQ((std::array<int, 4>{scissor[0], scissor[1], scissor[2], scissor[3]}),
+              (std::array<int, 4>{3, 4, 5, 6}));
+    device->DisableScissor();
+    device->EndFrame();
+}
+
+} // namespace

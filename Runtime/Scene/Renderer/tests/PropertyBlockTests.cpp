@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr char kShapeMismatch[] = "The material property is different from already stored property.";
+constexpr char kShapeMismatch[] =
+    "The material property is different from already stored property.";
 
 class PropertyBlockTest : public RendererTest {
 protected:
@@ -39,8 +40,8 @@ TEST_F(PropertyBlockTest, AddsRecordsOfEachShapeInOrder) {
     struct Expected {
         int nameID, rows, columns, dimension, offset;
     };
-    const Expected expected[] = {{5, 1, 1, 0, 0}, {6, 1, 4, 0, 1}, {7, 4, 4, 0, 5},
-                                 {8, 1, 1, 2, 21}, {9, 1, 4, 0, 22}};
+    const Expected expected[] = {
+        {5, 1, 1, 0, 0}, {6, 1, 4, 0, 1}, {7, 4, 4, 0, 5}, {8, 1, 1, 2, 21}, {9, 1, 4, 0, 22}};
     ASSERT_EQ(block.GetPropertyCount(), 5u);
     for (std::uint32_t i = 0; i < 5; ++i) {
         const PropertyBlock::Property& p = block.GetProperties()[i];
@@ -87,30 +88,82 @@ TEST_F(PropertyBlockTest, ReplaceUpdatesAMatchingShapeAndRefusesAnother) {
     const float v[4] = {1, 2, 3, 4};
     struct Case {
         const char* what;
-        int before;                         // 0 float, 1 vector, 2 texture, 3 absent
-        void (*replace)(PropertyBlock&);    // on name 4
-        std::vector<float> values;          // expected values afterwards
-        int records;                        // expected record count
+        int before;                      // 0 float, 1 vector, 2 texture, 3 absent
+        void (*replace)(PropertyBlock&); // on name 4
+        std::vector<float> values;       // expected values afterwards
+        int records;                     // expected record count
         bool refused;
     };
     const Case cases[] = {
-        {"vector over float", 0, [](PropertyBlock& b) { const float n[4] = {5, 6, 7, 8}; b.ReplaceVector(4, n); },
-         {0.5f}, 1, true},
-        {"vector over vector", 1, [](PropertyBlock& b) { const float n[4] = {5, 6, 7, 8}; b.ReplaceVector(4, n); },
-         {5, 6, 7, 8}, 1, false},
-        {"float over float", 0, [](PropertyBlock& b) { b.ReplaceFloat(4, 9.0f); }, {9.0f}, 1, false},
-        {"float over vector", 1, [](PropertyBlock& b) { b.ReplaceFloat(4, 9.0f); }, {1, 2, 3, 4}, 1, true},
-        {"component 2 of 4 on absent", 3,
-         [](PropertyBlock& b) { b.ReplaceFloatComponent(4, 6.0f, 4, 2); }, {0, 0, 6, 0}, 1, false},
-        {"component 1 of 4 on vector", 1,
-         [](PropertyBlock& b) { b.ReplaceFloatComponent(4, 6.0f, 4, 1); }, {1, 6, 3, 4}, 1, false},
-        {"component of width 3 on vector", 1,
-         [](PropertyBlock& b) { b.ReplaceFloatComponent(4, 6.0f, 3, 1); }, {1, 2, 3, 4}, 1, true},
-        {"component past the width", 1,
-         [](PropertyBlock& b) { b.ReplaceFloatComponent(4, 6.0f, 4, 4); }, {1, 2, 3, 4}, 1, false},
-        {"vector on absent", 3, [](PropertyBlock& b) { const float n[4] = {5, 6, 7, 8}; b.ReplaceVector(4, n); },
-         {5, 6, 7, 8}, 1, false},
-        {"texture over vector", 1, [](PropertyBlock& b) { b.ReplaceTexture(4, 3, 77u); }, {1, 2, 3, 4}, 1, true},
+        {"vector over float",
+         0,
+         [](PropertyBlock& b) {
+             const float n[4] = {5, 6, 7, 8};
+             b.ReplaceVector(4, n);
+         },
+         {0.5f},
+         1,
+         true},
+        {"vector over vector",
+         1,
+         [](PropertyBlock& b) {
+             const float n[4] = {5, 6, 7, 8};
+             b.ReplaceVector(4, n);
+         },
+         {5, 6, 7, 8},
+         1,
+         false},
+        {"float over float",
+         0,
+         [](PropertyBlock& b) { b.ReplaceFloat(4, 9.0f); },
+         {9.0f},
+         1,
+         false},
+        {"float over vector",
+         1,
+         [](PropertyBlock& b) { b.ReplaceFloat(4, 9.0f); },
+         {1, 2, 3, 4},
+         1,
+         true},
+        {"component 2 of 4 on absent",
+         3,
+         [](PropertyBlock& b) { b.ReplaceFloatComponent(4, 6.0f, 4, 2); },
+         {0, 0, 6, 0},
+         1,
+         false},
+        {"component 1 of 4 on vector",
+         1,
+         [](PropertyBlock& b) { b.ReplaceFloatComponent(4, 6.0f, 4, 1); },
+         {1, 6, 3, 4},
+         1,
+         false},
+        {"component of width 3 on vector",
+         1,
+         [](PropertyBlock& b) { b.ReplaceFloatComponent(4, 6.0f, 3, 1); },
+         {1, 2, 3, 4},
+         1,
+         true},
+        {"component past the width",
+         1,
+         [](PropertyBlock& b) { b.ReplaceFloatComponent(4, 6.0f, 4, 4); },
+         {1, 2, 3, 4},
+         1,
+         false},
+        {"vector on absent",
+         3,
+         [](PropertyBlock& b) {
+             const float n[4] = {5, 6, 7, 8};
+             b.ReplaceVector(4, n);
+         },
+         {5, 6, 7, 8},
+         1,
+         false},
+        {"texture over vector",
+         1,
+         [](PropertyBlock& b) { b.ReplaceTexture(4, 3, 77u); },
+         {1, 2, 3, 4},
+         1,
+         true},
     };
     for (const Case& c : cases) {
         PropertyBlock block;
@@ -173,8 +226,8 @@ TEST_F(PropertyBlockTest, RebuiltFromRecordedArraysBorrowsRecordsUntilTheFirstCh
     const float v[4] = {1, 2, 3, 4};
     source.AddFloat(1, 0.25f);
     source.AddVector(2, v);
-    std::vector<PropertyBlock::Property> records(source.GetProperties(),
-                                                 source.GetProperties() + source.GetPropertyCount());
+    std::vector<PropertyBlock::Property> records(
+        source.GetProperties(), source.GetProperties() + source.GetPropertyCount());
     const std::vector<PropertyBlock::Property> original = records;
     std::vector<float> values = Values(source);
 
@@ -202,8 +255,8 @@ TEST_F(PropertyBlockTest, RebuiltFromRecordedArraysBorrowsRecordsUntilTheFirstCh
 }
 
 TEST_F(PropertyBlockTest, RecordedRecordsPastTheValuesAreDropped) {
-    std::vector<PropertyBlock::Property> records = {{1, 1, 1, 0, 1, 0}, {2, 1, 4, 0, 1, 1},
-                                                    {3, 4, 4, 0, 1, 2}, {4, 1, 1, 0, 1, -1}};
+    std::vector<PropertyBlock::Property> records = {
+        {1, 1, 1, 0, 1, 0}, {2, 1, 4, 0, 1, 1}, {3, 4, 4, 0, 1, 2}, {4, 1, 1, 0, 1, -1}};
     const float values[5] = {1, 2, 3, 4, 5};
     PropertyBlock block(records.data(), records.size(), values, 5);
     EXPECT_EQ(block.GetPropertyCount(), 2u);

@@ -7,6 +7,7 @@
 #include "Core/BaseObject/NamedObject.h"
 #include "Core/BaseObject/PPtr.h"
 #include "Core/Math/Color.h"
+#include "Core/Utilities/ColorSpaceConversion.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Serialize/TransferDeclare.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
@@ -37,10 +38,6 @@ struct OndraPropertySheet {
     std::map<int, float> floats;
     std::map<int, ColorRGBAf> colors;
 };
-
-// sRGB <-> linear for colour properties (alpha is not converted by callers).
-float GammaToLinearSpace(float value);
-float LinearToGammaSpace(float value);
 
 namespace Ondra {
 

@@ -1,5 +1,6 @@
 #include "DataFolderWriter.h"
 
+#include "BuiltinShaderTexts.h"
 #include "SerializedFileWriter.h"
 
 #include "Core/BaseObject/ClassIDs.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int32_t kFirstGameObjectPathID = 100;
 constexpr int kChildrenPerRoot = 4;
+constexpr int32_t kShaderClassID = 48;
 
 struct PendingObject {
     int32_t pathID;
@@ -147,16 +149,45 @@ void AddSharedAssets(FileBuilder& file, const DataFolderSpec& spec, int level) {
             preload->m_Assets = assets;
 }
 
-// A named asset's stream form: "m_Name" (length, characters, padding to 4).
-std::vector<uint8_t> NamedAssetBytes(const std::string& name) {
-    std::vector<uint8_t> bytes(4 + name.size());
-    const uint32_t length = static_cast<uint32_t>(name.size());
+void AppendInt32(std::vector<uint8_t>& bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i)
-        bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
-    std::copy(name.begin(), name.end(), bytes.begin() + 4);
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void AlignTo4(std::vector<uint8_t>& bytes) {
     while (bytes.size() % 4 != 0)
         bytes.push_back(0);
+}
+
+// A string field: length (int32), characters, padding to 4.
+void AppendString(std::vector<uint8_t>& bytes, const std::string& text) {
+    AppendInt32(bytes, static_cast<uint32_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    AlignTo4(bytes);
+}
+
+// A named asset's stream form: "m_Name".
+std::vector<uint8_t> NamedAssetBytes(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    AppendString(bytes, name);
     return bytes;
+}
+
+// A shader asset's stream form: "m_Name", the text ("m_Script"), "m_PathName" (empty), no
+// dependencies, "m_ShaderIsBaked" true, padding to 4.
+std::vector<uint8_t> ShaderAssetBytes(const std::string& name, const std::string& text) {
+    std::vector<uint8_t> bytes = NamedAssetBytes(name);
+    AppendString(bytes, text);
+    AppendString(bytes, std::string());
+    AppendInt32(bytes, 0);
+    bytes.push_back(1);
+    AlignTo4(bytes);
+    return bytes;
+}
+
+std::vector<uint8_t> BuiltinObjectBytes(const BuiltinObject& object) {
+    return object.classID == kShaderClassID ? ShaderAssetBytes(object.name, object.script)
+                                            : NamedAssetBytes(object.name);
 }
 
 bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
@@ -190,7 +221,7 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
     if (!spec.builtinObjects.empty()) {
         serialized_file_writer::SerializedFileWriter builtin;
         for (const BuiltinObject& object : spec.builtinObjects)
-            builtin.AddObject(object.localIdentifier, object.classID, NamedAssetBytes(object.name));
+            builtin.AddObject(object.localIdentifier, object.classID, BuiltinObjectBytes(object));
         const std::string path = AppendPathName(dataFolder, "ondra default resources");
         if (!builtin.WriteToFile(path)) {
             error = "cannot write " + path;
@@ -227,7 +258,14 @@ DataFolderSpec SampleDataFolderSpec() {
                            {10100, 21, "Arial.ttf"},
                            {10103, 28, "Arial.ttf"},
                            {10411, 28, "WarningSign.psd"}};
+    for (BuiltinObject& shader : BuiltinShaderObjects())
+        spec.builtinObjects.push_back(std::move(shader));
     return spec;
+}
+
+std::vector<BuiltinObject> BuiltinShaderObjects() {
+    return {{17, kShaderClassID, "Internal-ErrorShader.shader", BuiltinErrorShaderText()},
+            {68, kShaderClassID, "Internal-Clear.shader", BuiltinClearShaderText()}};
 }
 
 } // namespace data_folder_writer

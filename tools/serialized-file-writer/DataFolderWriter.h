@@ -10,14 +10,24 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace data_folder_writer {
 
 struct BuiltinObject {
+    BuiltinObject() = default;
+    BuiltinObject(int32_t local, int32_t objectClassID, std::string objectName,
+                  std::string shaderText = std::string())
+        : localIdentifier(local), classID(objectClassID), name(std::move(objectName)),
+          script(std::move(shaderText)) {}
+
     int32_t localIdentifier = 0;
     int32_t classID = 0;
     std::string name; // written as a named asset ("m_Name")
+    // Shaders (class 48) only: the shader text. A shader is written in the shader asset's
+    // stream form (the text, no dependencies, marked baked).
+    std::string script;
 };
 
 struct DataFolderSpec {
@@ -40,7 +50,12 @@ struct DataFolderSpec {
 bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec& spec,
                      std::string& error);
 
-// The sample folder: levels 0 and 1 with a few hundred game objects each.
+// The sample folder: levels 0 and 1 with a few hundred game objects each, and the built-in
+// resource file with the built-in shaders.
 DataFolderSpec SampleDataFolderSpec();
+
+// The built-in shaders at their resource file identifiers: "Internal-ErrorShader.shader" (17)
+// and "Internal-Clear.shader" (68), with the texts of Runtime/Shaders/BuiltinShaders.
+std::vector<BuiltinObject> BuiltinShaderObjects();
 
 } // namespace data_folder_writer

@@ -1,0 +1,126 @@
+// The built-in resource file the data-folder writer produces, read the way the player starts:
+// the default (error) shader and the clear shader resolve by name and build from their texts.
+#include "BuiltinShaderTexts.h"
+#include "DataFolderWriter.h"
+
+#include "Core/Files/PathNames.h"
+#include "Core/Modules/EngineModule.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "Persistence/PersistentManager.h"
+#include "Player/BuiltinResourceManager.h"
+#include "Player/Player.h"
+#include "Player/PlayerModule.h"
+#include "Shaders/Shader.h"
+#include "Shaders/ShadersModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace data_folder_writer;
+
+// A headless device that makes texture combiners, so both sub-shader kinds can run.
+struct CombinerDevice : RecordingGfxDevice {
+    int made = 0;
+    TextureCombinersHandle CreateTextureCombiners(int, const TexEnv*, const PropertySheet*, bool,
+                                                  bool) override {
+        return TextureCombinersHandle{&made};
+    }
+    void DeleteTextureCombiners(TextureCombinersHandle& handle) override {
+        handle.object = nullptr;
+    }
+};
+
+class TemporaryApplicationFolder {
+public:
+    TemporaryApplicationFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "builtin-shaders-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_Path = pattern;
+    }
+    ~TemporaryApplicationFolder() {
+        std::error_code ignored;
+        if (!m_Path.empty())
+            std::filesystem::remove_all(m_Path, ignored);
+    }
+    const std::string& Path() const { return m_Path; }
+
+private:
+    std::string m_Path;
+};
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(BuiltinShaderResources, ThePlayersBuiltinResourcesResolveBothShaders) {
+    TemporaryApplicationFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    DataFolderSpec spec;
+    spec.gameObjectsPerLevel = {1};
+    spec.assetsPerLevel = 0;
+    spec.builtinObjects = BuiltinShaderObjects();
+    std::string error;
+    ASSERT_TRUE(WriteDataFolder(folder.Path(), spec, error)) << error;
+    const std::string resourceFile = AppendPathName(folder.Path(), "Data/ondra default resources");
+    const std::vector<uint8_t> bytes = ReadFile(resourceFile);
+    ASSERT_FALSE(bytes.empty());
+    // The texts are stored whole in the file.
+    const std::string contents(bytes.begin(), bytes.end());
+    EXPECT_NE(contents.find(BuiltinErrorShaderText()), std::string::npos);
+    EXPECT_NE(contents.find(BuiltinClearShaderText()), std::string::npos);
+
+    CombinerDevice device;
+    SetGfxDevice(&device);
+    SetRealGfxDevice(&device);
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &ShadersModule()}));
+    GetPersistentManager()->AddAllowedRoot(AppendPathName(folder.Path(), "Data"));
+    SetupBuiltinResourceFiles(folder.Path());
+    // The player's graphics start-up: global properties, the built-in resource table and the
+    // default shader.
+    ASSERT_TRUE(InitializeEngineGraphics());
+
+    struct Case {
+        const char* file;
+        const char* shaderName;
+        const char* text;
+        Shader* (*fetch)();
+    };
+    const Case cases[] = {
+        {"Internal-ErrorShader.shader", "Hidden/InternalErrorShader", BuiltinErrorShaderText(),
+         &GetDefaultShader},
+        {"Internal-Clear.shader", "Hidden/InternalClear", BuiltinClearShaderText(),
+         &GetClearShader},
+    };
+    for (const Case& c : cases) {
+        Object* resource = GetBuiltinResourceManager().GetResource(Shader::kClassID, c.file);
+        ASSERT_NE(resource, nullptr) << c.file;
+        ASSERT_EQ(resource->GetClassID(), Shader::kClassID) << c.file;
+        auto* shader = static_cast<Shader*>(resource);
+        EXPECT_EQ(c.fetch(), shader) << c.file;
+        EXPECT_STREQ(shader->GetName(), c.shaderName);
+        EXPECT_EQ(shader->GetScript(), c.text);
+        EXPECT_NE(shader->GetRuntimeShader(), nullptr) << c.file;
+    }
+    // The default shader's run-time form is the shared error form every unsupported shader
+    // uses (so it reports itself unsupported); the clear shader runs on its own form.
+    EXPECT_FALSE(GetDefaultShader()->IsSupported());
+    EXPECT_TRUE(GetClearShader()->IsSupported());
+    EXPECT_NE(GetClearShader()->GetRuntimeShader(), GetDefaultShader()->GetRuntimeShader());
+
+    ShutdownEngine();
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
+} // namespace

@@ -52,6 +52,11 @@ Texture2D::Texture2D(MemLabelId label, ObjectCreationMode mode) : Texture(label,
 }
 
 Texture2D::~Texture2D() {
+    {
+        // A texture destroyed before the main thread uploaded it leaves the pending list.
+        std::lock_guard<std::mutex> lock(g_PendingUploadsMutex);
+        std::erase(g_PendingUploads, this);
+    }
     FreeTextureData();
     Texture2D::CleanupBeforeDelete();
 }

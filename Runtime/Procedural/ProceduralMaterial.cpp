@@ -30,10 +30,10 @@ struct Hash128Field {
     uint8_t* bytes;
     static const char* GetTypeString() { return "Hash128"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer) {
-        static const char* const kNames[16] = {
-            "bytes[0]",  "bytes[1]",  "bytes[2]",  "bytes[3]", "bytes[4]",  "bytes[5]",
-            "bytes[6]",  "bytes[7]",  "bytes[8]",  "bytes[9]", "bytes[10]", "bytes[11]",
-            "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
+        static const char* const kNames[16] = {"bytes[0]",  "bytes[1]",  "bytes[2]",  "bytes[3]",
+                                               "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
+                                               "bytes[8]",  "bytes[9]",  "bytes[10]", "bytes[11]",
+                                               "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
         for (int i = 0; i < 16; ++i)
             transfer.Transfer(bytes[i], kNames[i]);
     }
@@ -184,7 +184,8 @@ void ProceduralMaterial::ResolveReferences(int mode) {
         m_Flags |= kBroken;
         return;
     }
-    m_Package = static_cast<SubstanceArchive*>(resolve(m_SubstancePackage, ClassID_SubstanceArchive));
+    m_Package =
+        static_cast<SubstanceArchive*>(resolve(m_SubstancePackage, ClassID_SubstanceArchive));
     if (m_Package == nullptr && m_LoadingBehavior != 3) {
         m_Flags |= kBroken;
         return;
@@ -248,7 +249,8 @@ void ProceduralMaterial::AwakeFromLoad(AwakeFromLoadMode mode) {
 }
 
 ProceduralMaterial* ProceduralMaterial::CloneForInstance(const ProceduralMaterial& source) {
-    ProceduralMaterial* clone = CreateProceduralMaterial(kProceduralCreatedAwakeMode, kMemBaseObject);
+    ProceduralMaterial* clone =
+        CreateProceduralMaterial(kProceduralCreatedAwakeMode, kMemBaseObject);
     if (clone == nullptr)
         return nullptr;
     clone->m_SubstancePackage = source.m_SubstancePackage;
@@ -259,9 +261,9 @@ ProceduralMaterial* ProceduralMaterial::CloneForInstance(const ProceduralMateria
     clone->m_AnimationUpdateRate = source.m_AnimationUpdateRate;
     clone->m_Inputs = source.m_Inputs;
     clone->m_LoadingBehavior = source.m_LoadingBehavior;
-    clone->m_Flags = (source.m_Flags & ~(kCloneTextures | kFixedOutputSizeAndSeed |
-                                         kSharedLinkedData)) |
-                     kCloneTextures | kSharedLinkedData;
+    clone->m_Flags =
+        (source.m_Flags & ~(kCloneTextures | kFixedOutputSizeAndSeed | kSharedLinkedData)) |
+        kCloneTextures | kSharedLinkedData;
     clone->ResolveReferences(0);
     return clone;
 }
@@ -333,7 +335,8 @@ void ProceduralMaterial::ApplyInputValue(const std::string& name, const Substanc
                 int rounded = static_cast<int>(v + 0.5f);
                 if ((input->flags & SubstanceInput::kClamp) != 0) {
                     const int low = static_cast<int>(input->minimum);
-                    rounded = rounded < low ? low : std::min(static_cast<int>(input->maximum), rounded);
+                    rounded =
+                        rounded < low ? low : std::min(static_cast<int>(input->maximum), rounded);
                 }
                 v = static_cast<float>(rounded);
             } else if ((input->flags & SubstanceInput::kClamp) != 0) {
@@ -365,7 +368,8 @@ void ProceduralMaterial::ApplyInputValue(const std::string& name, const Substanc
 void ProceduralMaterial::UpdateTime(float time) {
     if (m_AnimationUpdateRate <= 0)
         return;
-    if (time < m_LastTime || time > m_LastTime + static_cast<float>(m_AnimationUpdateRate) / 1000.0f) {
+    if (time < m_LastTime ||
+        time > m_LastTime + static_cast<float>(m_AnimationUpdateRate) / 1000.0f) {
         m_LastTime = time;
         const float values[4] = {time, 0, 0, 0};
         SetInput("$time", values);

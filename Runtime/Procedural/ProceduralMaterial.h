@@ -96,7 +96,8 @@ public:
 class NullProceduralMaterialSheet : public ProceduralMaterialSheet {
 public:
     void BuildProperties(ProceduralMaterial&) override {}
-    std::vector<std::pair<std::string, TextureID>> GetTextureProperties(ProceduralMaterial&) override {
+    std::vector<std::pair<std::string, TextureID>>
+    GetTextureProperties(ProceduralMaterial&) override {
         return {};
     }
     void SetTexture(ProceduralMaterial&, const std::string&, Texture*) override {}
@@ -173,7 +174,8 @@ public:
     // A destroyed texture leaves the resolved list (its entry becomes null).
     void ForgetTexture(const ProceduralTexture* texture) {
         std::replace(m_ResolvedTextures.begin(), m_ResolvedTextures.end(),
-                     const_cast<ProceduralTexture*>(texture), static_cast<ProceduralTexture*>(nullptr));
+                     const_cast<ProceduralTexture*>(texture),
+                     static_cast<ProceduralTexture*>(nullptr));
     }
     void SetPackageReference(PPtr<SubstanceArchive> package) { m_SubstancePackage = package; }
     SubstanceArchive* GetPackage() const { return m_Package; }

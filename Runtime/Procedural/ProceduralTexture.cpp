@@ -17,6 +17,8 @@ namespace {
 
 // The placeholder: one opaque blue ARGB32 texel.
 constexpr uint8_t kPlaceholderTexel[4] = {0xFF, 0x00, 0x00, 0xFF};
+// Baked sizes beyond the textures' own limit are refused.
+constexpr int kMaxBakedEdge = 10000;
 
 } // namespace
 
@@ -102,8 +104,8 @@ void ProceduralTexture::UploadPlaceholder() {
     Unload();
     if (!IsGfxDevice())
         return;
-    GetGfxDevice().UploadTexture2D(m_TexID, kTexDim2D, kPlaceholderTexel, 4, 1, 1,
-                                   kTexFormatARGB32, 1, 1, 0, m_LightmapFormat, 0);
+    GetGfxDevice().UploadTexture2D(m_TexID, kTexDim2D, kPlaceholderTexel, 4, 1, 1, kTexFormatARGB32,
+                                   1, 1, 0, m_LightmapFormat, 0);
     m_RuntimeFlags |= kHasDeviceCopy;
     m_UploadState = kPlaceholder;
     m_TextureSettings.Apply(m_TexID, kTexDim2D, false, 0);
@@ -115,19 +117,21 @@ void ProceduralTexture::UploadBakedData() {
         return;
     const TextureParameters& p = m_BakedParameters;
     // The baked bytes must hold the chain they claim; a short copy is not uploaded.
-    const int64_t needed = CalculateMipMapChainSize64(p.width, p.height, p.textureFormat,
-                                                      std::max(1, p.mipLevels));
-    if (p.width <= 0 || p.height <= 0 || needed <= 0 ||
-        needed > static_cast<int64_t>(m_BakedData.size())) {
-        ONDRA_ERROR_OBJECT("Procedural texture baked data is smaller than its size and format",
+    const bool sized = p.width > 0 && p.height > 0 && p.width <= kMaxBakedEdge &&
+                       p.height <= kMaxBakedEdge && p.mipLevels >= 0 &&
+                       p.mipLevels <= CalculateMipMapCount3D(p.width, p.height, 1);
+    const int64_t needed = sized ? CalculateMipMapChainSize64(p.width, p.height, p.textureFormat,
+                                                              std::max(1, p.mipLevels))
+                                 : 0;
+    if (needed <= 0 || needed > static_cast<int64_t>(m_BakedData.size())) {
+        ONDRA_ERROR_OBJECT("Procedural texture baked data does not match its size and format",
                            GetInstanceID());
         return;
     }
     const int colorSpace = GetColorSpaceForDevice();
-    GetGfxDevice().UploadTexture2D(m_TexID, kTexDim2D, m_BakedData.data(),
-                                   static_cast<int>(m_BakedData.size()), p.width, p.height,
-                                   p.textureFormat, p.mipLevels, 1, 0, m_LightmapFormat,
-                                   colorSpace);
+    GetGfxDevice().UploadTexture2D(
+        m_TexID, kTexDim2D, m_BakedData.data(), static_cast<int>(m_BakedData.size()), p.width,
+        p.height, p.textureFormat, p.mipLevels, 1, 0, m_LightmapFormat, colorSpace);
     m_RuntimeFlags |= kHasDeviceCopy;
     m_UploadState = kBaked;
     m_TextureSettings.Apply(m_TexID, kTexDim2D, p.mipLevels != 1, colorSpace);
@@ -167,8 +171,7 @@ void ProceduralTexture::IntegrateOutput(ProceduralOutputImage& image) {
             m_TexID, kTexDim2D, image.pixels,
             CalculateMipMapChainSize(width, height, m_TextureFormat, mipCount), width, height,
             m_TextureFormat, mipCount, uploadFlags,
-            std::min(Texture::GetMasterTextureLimit(), mipCount - 1), m_LightmapFormat,
-            colorSpace);
+            std::min(Texture::GetMasterTextureLimit(), mipCount - 1), m_LightmapFormat, colorSpace);
     m_RuntimeFlags |= kHasDeviceCopy;
     m_UploadedWidth = width;
     m_UploadedHeight = height;

@@ -212,8 +212,7 @@ int BuiltinSubstanceKit::SelectOutputs(SubstanceLinkerHandle* handle, int mode, 
         return 5;
     if (!handle->HasOutput(uid))
         return 4;
-    if (std::find(handle->selected.begin(), handle->selected.end(), uid) ==
-        handle->selected.end())
+    if (std::find(handle->selected.begin(), handle->selected.end(), uid) == handle->selected.end())
         handle->selected.push_back(uid);
     return 0;
 }
@@ -318,8 +317,8 @@ int BuiltinSubstanceKit::SetInputValue(SubstanceEngineHandle* handle, uint32_t i
     return 0;
 }
 
-int BuiltinSubstanceKit::RenderOutput(SubstanceEngineHandle* handle, uint32_t outputUID,
-                                      int width, int height, std::vector<uint8_t>& rgba) {
+int BuiltinSubstanceKit::RenderOutput(SubstanceEngineHandle* handle, uint32_t outputUID, int width,
+                                      int height, std::vector<uint8_t>& rgba) {
     if (handle == nullptr || width <= 0 || height <= 0)
         return 1;
     if (std::none_of(handle->outputs.begin(), handle->outputs.end(),

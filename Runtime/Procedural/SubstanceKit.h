@@ -55,8 +55,7 @@ public:
     virtual ~SubstanceKit() = default;
 
     // Linker.
-    virtual int CreateLinkerContext(SubstanceLinkerContext** out, int apiVersion,
-                                    int platform) = 0;
+    virtual int CreateLinkerContext(SubstanceLinkerContext** out, int apiVersion, int platform) = 0;
     virtual int SetLinkerCallback(SubstanceLinkerContext* context, int slot,
                                   SubstanceUIDCollisionCallback callback) = 0;
     virtual int CreateLinkerHandle(SubstanceLinkerHandle** out,
@@ -113,8 +112,7 @@ public:
                    void*) override {
         return 1;
     }
-    int GetInputDescription(SubstanceEngineHandle*, uint32_t,
-                            SubstanceInputDescription*) override {
+    int GetInputDescription(SubstanceEngineHandle*, uint32_t, SubstanceInputDescription*) override {
         return 1;
     }
     int SetInputValue(SubstanceEngineHandle*, uint32_t, const float[4]) override { return 1; }
@@ -145,8 +143,8 @@ public:
     int ReleaseLinkerContext(SubstanceLinkerContext* context) override;
     int CreateEngineContext(SubstanceEngineContext** out) override;
     int ReleaseEngineContext(SubstanceEngineContext* context) override;
-    int OpenHandle(SubstanceEngineHandle** out, SubstanceEngineContext* context,
-                   const void* binary, std::size_t size, void* reserved) override;
+    int OpenHandle(SubstanceEngineHandle** out, SubstanceEngineContext* context, const void* binary,
+                   std::size_t size, void* reserved) override;
     int GetInputDescription(SubstanceEngineHandle* handle, uint32_t index,
                             SubstanceInputDescription* out) override;
     int SetInputValue(SubstanceEngineHandle* handle, uint32_t index,

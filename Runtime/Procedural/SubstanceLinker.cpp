@@ -260,8 +260,8 @@ int ShuffleOutputs(SubstanceLinkerHandle* handle, const std::vector<ProceduralTe
             break;
         }
         uint32_t created = 0;
-        const int status = kit.CreateOutputWithShuffle(handle, &created, formatCode,
-                                                       texture->GetMipmaps(), kOutputFlags, shuffle);
+        const int status = kit.CreateOutputWithShuffle(
+            handle, &created, formatCode, texture->GetMipmaps(), kOutputFlags, shuffle);
         if (status != 0)
             return status;
         texture->SetUIDLow(created);
@@ -328,8 +328,9 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials) {
         package->m_PushedPrototypes.insert(prototype);
         const int status = ShuffleOutputs(session.handle, material->GetTextures(), inputs);
         if (status != 0) {
-            ONDRA_ERROR_OBJECT(FormatString("Failed to pack substance (ShuffleOutputs, %d)", status),
-                               material->GetInstanceID());
+            ONDRA_ERROR_OBJECT(
+                FormatString("Failed to pack substance (ShuffleOutputs, %d)", status),
+                material->GetInstanceID());
             material->AddFlags(ProceduralMaterial::kBroken);
             continue;
         }
@@ -379,7 +380,8 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials) {
     if (pushed.empty())
         return;
 
-    void* recordMemory = MallocWithLabel(sizeof(SubstanceLinkedData), kMemSubstance, kLinkedAlignment);
+    void* recordMemory =
+        MallocWithLabel(sizeof(SubstanceLinkedData), kMemSubstance, kLinkedAlignment);
     if (recordMemory == nullptr) {
         ONDRA_ERROR("Could not allocate memory for Substance data (PackSubstances)");
         MarkBroken(pushed);
@@ -391,7 +393,8 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials) {
         single != nullptr && (single->GetFlags() & ProceduralMaterial::kSharedLinkedData) != 0;
     SubstanceArchive* singlePackage = single != nullptr ? single->GetPackage() : nullptr;
     if (singleShared && singlePackage->HasLinkedData(single->GetPrototypeName())) {
-        record->binary = const_cast<uint8_t*>(singlePackage->GetLinkedData(single->GetPrototypeName()));
+        record->binary =
+            const_cast<uint8_t*>(singlePackage->GetLinkedData(single->GetPrototypeName()));
         record->size = singlePackage->GetLinkedDataSize(single->GetPrototypeName());
         record->packageOwned = true;
     } else {
@@ -413,8 +416,8 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials) {
                 record->size = size;
                 record->packageOwned = true;
             } else {
-                ONDRA_WARNING(FormatString("Failed to save SBSBIN data for material %s",
-                                           single->GetName()));
+                ONDRA_WARNING(
+                    FormatString("Failed to save SBSBIN data for material %s", single->GetName()));
             }
         }
         if (!saved) {
@@ -431,8 +434,9 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials) {
     session.Release();
 
     ProceduralMaterialSystem* system = GetProceduralMaterialSystem();
-    if (kit.OpenHandle(&record->engineHandle, system != nullptr ? system->GetEngineContext() : nullptr,
-                       record->binary, record->size, nullptr) != 0) {
+    if (kit.OpenHandle(&record->engineHandle,
+                       system != nullptr ? system->GetEngineContext() : nullptr, record->binary,
+                       record->size, nullptr) != 0) {
         record->engineHandle = nullptr;
         ONDRA_ERROR_OBJECT("Failed to pack substances (substanceHandleInit)",
                            pushed.front()->GetInstanceID());

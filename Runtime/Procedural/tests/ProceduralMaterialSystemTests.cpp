@@ -104,8 +104,8 @@ TEST_F(ProceduralSystemTest, RemovalTakesAMaterialOutOfEveryStageOnce) {
     SubstanceArchive* package = MakePackage({1, 2}, {});
     ProceduralMaterial* linked = MakeMaterial(package, {MakeTexture(1)});
     PackSubstances({linked});
-    ProceduralMaterial* waiting = MakeMaterial(package, {MakeTexture(2)}, {},
-                                               ProceduralMaterial::kAnimated, 1, "h");
+    ProceduralMaterial* waiting =
+        MakeMaterial(package, {MakeTexture(2)}, {}, ProceduralMaterial::kAnimated, 1, "h");
     system->RegisterAnimated(*waiting);
     system->RegisterAnimated(*waiting);
     EXPECT_EQ(system->GetAnimatedCount(), 1u);
@@ -143,8 +143,7 @@ TEST_F(ProceduralSystemTest, LinkGenerateAndIntegrateOnThisThread) {
     SubstanceArchive* package = MakePackage({1, 2}, {{10, 0}});
     ProceduralTexture* colour = MakeTexture(1);
     ProceduralTexture* height = MakeTexture(2, 0);
-    ProceduralMaterial* material =
-        MakeMaterial(package, {colour, height}, {Input("a", 10)}, 0, 1);
+    ProceduralMaterial* material = MakeMaterial(package, {colour, height}, {Input("a", 10)}, 0, 1);
     material->SetSize(3, 2);
     system->QueueLink(*material);
     system->RunWorkerOnce();

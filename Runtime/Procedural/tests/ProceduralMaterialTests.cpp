@@ -61,11 +61,10 @@ TEST_F(ProceduralMaterialTest, ReferencesThatDoNotResolveBreakTheMaterial) {
         std::vector<ProceduralTexture*> textures;
         if (c.textures)
             textures.push_back(MakeTexture(1));
-        ProceduralMaterial* material = MakeMaterial(c.withPackage ? package : nullptr, textures, {},
-                                                    0, c.behavior);
+        ProceduralMaterial* material =
+            MakeMaterial(c.withPackage ? package : nullptr, textures, {}, 0, c.behavior);
         if (c.wrongClassTexture) {
-            material->GetTextureReferences()[0] =
-                PPtr<ProceduralTexture>(package->GetInstanceID());
+            material->GetTextureReferences()[0] = PPtr<ProceduralTexture>(package->GetInstanceID());
             material->ResolveReferences(0);
         }
         EXPECT_EQ((material->GetFlags() & ProceduralMaterial::kBroken) != 0, c.broken) << c.what;
@@ -86,8 +85,8 @@ TEST_F(ProceduralMaterialTest, InputValuesAreRoundedClampedAndChosen) {
     SubstanceInput enumeration = Input("en", 4, 4);
     enumeration.type = 7;
     enumeration.enumValues = {{3, "a"}, {5, "b"}, {9, "c"}};
-    ProceduralMaterial* material = MakeMaterial(
-        package, {MakeTexture(1)}, {clampedInt, freeInt, clampedFloat2, enumeration});
+    ProceduralMaterial* material =
+        MakeMaterial(package, {MakeTexture(1)}, {clampedInt, freeInt, clampedFloat2, enumeration});
 
     const struct {
         const char* name;
@@ -120,8 +119,7 @@ TEST_F(ProceduralMaterialTest, OnlyChangesMarkInputsAndTexturesAlwaysDo) {
     number.value.scalar[0] = 0.5f;
     SubstanceInput image = Input("t", 2, 5);
     image.type = 8;
-    ProceduralMaterial* material =
-        MakeMaterial(package, {MakeTexture(1)}, {number, image}, 0, 5);
+    ProceduralMaterial* material = MakeMaterial(package, {MakeTexture(1)}, {number, image}, 0, 5);
     const float same[4] = {0.5f, 0, 0, 0};
     material->SetInput("n", same);
     EXPECT_EQ(material->FindInput("n")->flags & SubstanceInput::kValueChanged, 0u);
@@ -133,9 +131,9 @@ TEST_F(ProceduralMaterialTest, OnlyChangesMarkInputsAndTexturesAlwaysDo) {
 
 TEST_F(ProceduralMaterialTest, AFixedSeedRelinksEvenWithTheSameValue) {
     SubstanceArchive* package = MakePackage({1}, {{10, 4}, {11, 4}});
-    ProceduralMaterial* material =
-        MakeMaterial(package, {MakeTexture(1)}, {Input("a", 10, 4, 0), Input("$randomseed", 11, 4, 1)},
-                     ProceduralMaterial::kFixedOutputSizeAndSeed);
+    ProceduralMaterial* material = MakeMaterial(
+        package, {MakeTexture(1)}, {Input("a", 10, 4, 0), Input("$randomseed", 11, 4, 1)},
+        ProceduralMaterial::kFixedOutputSizeAndSeed);
     EXPECT_FALSE(material->IsLinked());
     material->ApplyInputValue("$randomseed", material->FindInput("$randomseed")->value);
     EXPECT_TRUE(material->IsLinked());

@@ -103,7 +103,7 @@ TEST_F(ProceduralTextureTest, BakedDataShorterThanItsSizeIsRefused) {
     EngineLogCapture log;
     texture->UploadBakedData();
     EXPECT_TRUE(Device().uploads.empty());
-    EXPECT_EQ(log.CountExact("Procedural texture baked data is smaller than its size and format"),
+    EXPECT_EQ(log.CountExact("Procedural texture baked data does not match its size and format"),
               1);
     EXPECT_EQ(texture->GetUploadState(), ProceduralTexture::kNothingUploaded);
 }

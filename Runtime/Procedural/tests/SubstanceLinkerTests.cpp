@@ -103,7 +103,7 @@ TEST_F(SubstanceLinkerTest, ShufflesAndFormatCodes) {
     const SubstanceShuffle& p = kit.shuffles[0];
     EXPECT_EQ(p.mode, 0);
     EXPECT_EQ(p.channels[1].sourceChannel, 1u);
-    EXPECT_EQ(p.channels[3].sourceUID, 1u);    // no alpha source: its own output
+    EXPECT_EQ(p.channels[3].sourceUID, 1u);     // no alpha source: its own output
     EXPECT_EQ(p.channels[3].sourceChannel, 0u); // grey by default
     const SubstanceShuffle& a = kit.shuffles[1];
     EXPECT_EQ(a.channels[3].sourceUID, 2u);
@@ -157,8 +157,8 @@ TEST_F(SubstanceLinkerTest, ASingleCloneReusesThePackagesLinkedBinary) {
     EngineLogCapture log;
     const uint8_t bytes[4] = {1, 2, 3, 4};
     EXPECT_FALSE(package->SaveLinkedData("g", bytes, 4));
-    EXPECT_EQ(log.CountExact("Trying to save linked substance data to a package that already has it"),
-              1);
+    EXPECT_EQ(
+        log.CountExact("Trying to save linked substance data to a package that already has it"), 1);
 }
 
 TEST_F(SubstanceLinkerTest, FixedInputsNeedNoIndexOnlyUnderBit0x20) {
@@ -168,9 +168,9 @@ TEST_F(SubstanceLinkerTest, FixedInputsNeedNoIndexOnlyUnderBit0x20) {
         bool broken;
     } cases[] = {{ProceduralMaterial::kFixedOutputSizeAndSeed, false}, {0, true}};
     for (const auto& c : cases) {
-        ProceduralMaterial* material = MakeMaterial(
-            package, {MakeTexture(1)}, {Input("a", 10, 0, 0), Input("$randomseed", 11, 4, 1)},
-            c.flags);
+        ProceduralMaterial* material =
+            MakeMaterial(package, {MakeTexture(1)},
+                         {Input("a", 10, 0, 0), Input("$randomseed", 11, 4, 1)}, c.flags);
         // Under bit 0x20 the seed is fixed into the link and leaves the engine's inputs;
         // without it, a seed the engine does not know is an error.
         if (c.flags == 0)
@@ -193,8 +193,9 @@ TEST_F(SubstanceLinkerTest, LinkerFailuresBreakTheBatch) {
         ProceduralMaterial* material = MakeMaterial(package, {MakeTexture(1)});
         EngineLogCapture log;
         PackSubstances({material});
-        EXPECT_EQ(log.CountExact("Failed to pack substance (substanceLinkerHandlePushAssemblyMemory)"),
-                  1);
+        EXPECT_EQ(
+            log.CountExact("Failed to pack substance (substanceLinkerHandlePushAssemblyMemory)"),
+            1);
         EXPECT_NE(material->GetFlags() & ProceduralMaterial::kBroken, 0u);
         kit.failPush = false;
     }

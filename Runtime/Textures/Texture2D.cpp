@@ -120,9 +120,7 @@ void Texture2D::ApplySettings() {
     m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), colorSpace);
     if (m_UnscaledUploaded)
         m_TextureSettings.Apply(m_UnscaledTexID, GetDimension(), HasMipMap(), colorSpace);
-    TexEnvServices& services = TexEnvServicesSlot().Get();
-    for (TexEnv* slot : GetTexEnvUsers())
-        services.SetSamplerState(slot, m_TextureSettings.m_MipBias);
+    NotifyUsersOfSamplerState();
 }
 
 void Texture2D::DeleteGfxTextures() {

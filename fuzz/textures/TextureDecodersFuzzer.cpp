@@ -19,11 +19,11 @@
 namespace {
 
 // The compressed formats the decompression knows, in a fixed order.
-const TextureFormat kFormats[] = {kTexFormatDXT1,        kTexFormatDXT3,        kTexFormatDXT5,
-                                  kTexFormatPVRTC_RGB2,  kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4,
-                                  kTexFormatPVRTC_RGBA4, kTexFormatETC_RGB4,    kTexFormatATC_RGB4,
-                                  kTexFormatATC_RGBA8,   kTexFormatEAC_R,       kTexFormatETC2_RGB,
-                                  kTexFormatETC2_RGBA1,  kTexFormatETC2_RGBA8};
+const TextureFormat kFormats[] = {
+    kTexFormatDXT1,        kTexFormatDXT3,       kTexFormatDXT5,        kTexFormatPVRTC_RGB2,
+    kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4, kTexFormatPVRTC_RGBA4, kTexFormatETC_RGB4,
+    kTexFormatATC_RGB4,    kTexFormatATC_RGBA8,  kTexFormatEAC_R,       kTexFormatETC2_RGB,
+    kTexFormatETC2_RGBA1,  kTexFormatETC2_RGBA8};
 constexpr int kMaxEdge = 128;
 
 std::vector<uint8_t> Gradient(int width, int height, int channels) {
@@ -49,9 +49,8 @@ std::vector<uint8_t> EncodeJPEG(int width, int height, bool colour) {
     jpeg_start_compress(&compress, TRUE);
     const std::vector<uint8_t> pixels = Gradient(width, height, colour ? 3 : 1);
     while (compress.next_scanline < compress.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + compress.next_scanline *
-                                                                 static_cast<size_t>(width) *
-                                                                 (colour ? 3 : 1));
+        JSAMPROW row = const_cast<JSAMPROW>(
+            pixels.data() + compress.next_scanline * static_cast<size_t>(width) * (colour ? 3 : 1));
         jpeg_write_scanlines(&compress, &row, 1);
     }
     jpeg_finish_compress(&compress);
@@ -90,7 +89,8 @@ void FuzzDecompression(const uint8_t* data, size_t size) {
     // The destination covers whole blocks; a guard word after it must stay untouched.
     const int destinationWidth = (width + 7) & ~7;
     const int destinationHeight = (height + 7) & ~7;
-    std::vector<uint32_t> destination(static_cast<size_t>(destinationWidth) * destinationHeight + 1);
+    std::vector<uint32_t> destination(static_cast<size_t>(destinationWidth) * destinationHeight +
+                                      1);
     destination.back() = 0xA5A5A5A5u;
     DecompressNativeTextureFormat(format, width, height, data + 5, size - 5, destinationWidth,
                                   destinationHeight, destination.data());

@@ -130,9 +130,10 @@ void Texture2D_SetPixels(ScriptingObjectPtr self, int32_t x, int32_t y, int32_t 
     const int32_t count = colors != nullptr ? GetScriptingArrayLength(colors) : 0;
     // Script colours and engine colours share their layout: four floats.
     static_assert(sizeof(Color) == sizeof(ColorRGBAf));
-    const auto* data = count != 0 ? static_cast<const ColorRGBAf*>(GetScriptingArrayElementPtr(
-                                        colors, 0, sizeof(Color)))
-                                  : nullptr;
+    const auto* data =
+        count != 0
+            ? static_cast<const ColorRGBAf*>(GetScriptingArrayElementPtr(colors, 0, sizeof(Color)))
+            : nullptr;
     texture.SetPixels(x, y, blockWidth, blockHeight, count, data, mipLevel, 0);
 }
 
@@ -149,9 +150,9 @@ ScriptingArrayPtr Texture2D_GetPixels(ScriptingObjectPtr self, int32_t x, int32_
     }
     ScriptingArrayPtr colors = CreateScriptingArray(colorClass, static_cast<int32_t>(count));
     if (colors != nullptr && count != 0)
-        texture.GetPixels(x, y, blockWidth, blockHeight, mipLevel, 0,
-                          static_cast<ColorRGBAf*>(
-                              GetScriptingArrayElementPtr(colors, 0, sizeof(Color))));
+        texture.GetPixels(
+            x, y, blockWidth, blockHeight, mipLevel, 0,
+            static_cast<ColorRGBAf*>(GetScriptingArrayElementPtr(colors, 0, sizeof(Color))));
     return colors;
 }
 

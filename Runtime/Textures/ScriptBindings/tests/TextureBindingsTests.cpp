@@ -75,22 +75,14 @@ public:
     OndraException() = default;
 };
 
-FERROX_DESCRIBE(EngineObject) {
-    TBT_OBJECT_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(Texture) {
+FERROX_DESCRIBE(EngineObject){TBT_OBJECT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Texture) {
     (void)builder;
 }
 FERROX_DESCRIBE(Texture2D) {
     (void)builder;
 }
-FERROX_DESCRIBE(WWW) {
-    TBT_PTR_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(Gradient) {
-    TBT_PTR_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(OndraException) {
+FERROX_DESCRIBE(WWW){TBT_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Gradient){
+    TBT_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(OndraException) {
     (void)builder;
 }
 
@@ -227,8 +219,8 @@ TEST_F(TextureBindingsTest, SizesAndSamplerSettings) {
 }
 
 TEST_F(TextureBindingsTest, ScriptsMakeTexturesOrAreToldTheParametersAreInvalid) {
-    using Create = void (*)(ScriptingObjectPtr, int32_t, int32_t, int32_t, int32_t, int32_t,
-                            intptr_t);
+    using Create =
+        void (*)(ScriptingObjectPtr, int32_t, int32_t, int32_t, int32_t, int32_t, intptr_t);
     auto create = Call<Create>("OndraEngine.Texture2D::Internal_Create");
     ferrox::ObjectRef made = New("Texture2D");
     create(made.Get(), 4, 2, kTexFormatARGB32, 1, 0, 0);
@@ -241,9 +233,9 @@ TEST_F(TextureBindingsTest, ScriptsMakeTexturesOrAreToldTheParametersAreInvalid)
     const int before = FindObjectsOfClass(ClassID_Texture2D, nullptr, false);
     ferrox::ObjectRef refused = New("Texture2D");
     std::string className;
-    EXPECT_EQ(Raised([&] { create(refused.Get(), 20000, 2, kTexFormatARGB32, 0, 1, 0); },
-                     &className),
-              "Failed to create texture because of invalid parameters.");
+    EXPECT_EQ(
+        Raised([&] { create(refused.Get(), 20000, 2, kTexFormatARGB32, 0, 1, 0); }, &className),
+        "Failed to create texture because of invalid parameters.");
     EXPECT_EQ(className, "OndraException");
     EXPECT_EQ(FindObjectsOfClass(ClassID_Texture2D, nullptr, false), before); // nothing left
     EXPECT_EQ(ScriptingObjectToObject(refused.Get(), ClassID_Texture2D), nullptr);
@@ -277,7 +269,7 @@ TEST_F(TextureBindingsTest, PixelsOfReadableTextures) {
         colors[i] = Color{0, 0, 1, 1};
     Call<void (*)(ScriptingObjectPtr, int32_t, int32_t, int32_t, int32_t, ScriptingArrayPtr,
                   int32_t)>("OndraEngine.Texture2D::SetPixels")(wrapper.Get(), 0, 0, 4, 2, block,
-                                                                 0);
+                                                                0);
     EXPECT_EQ(texture->GetPixel(0, 3, 1).b, 1.0f);
 
     // Apply, making it unreadable: the next pixel read raises the engine exception.
@@ -351,7 +343,8 @@ TEST_F(TextureBindingsTest, DownloadsBecomeTextures) {
         request->Release();
     }
     ferrox::ObjectRef disposed = New("WWW");
-    EXPECT_EQ(Raised([&] { getTexture(disposed.Get(), 0); }), "WWW class has already been disposed.");
+    EXPECT_EQ(Raised([&] { getTexture(disposed.Get(), 0); }),
+              "WWW class has already been disposed.");
 }
 
 } // namespace

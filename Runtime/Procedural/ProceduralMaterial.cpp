@@ -12,6 +12,7 @@
 #include "Serialize/TransferMacros.h"
 #include "Textures/Texture2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -122,6 +123,22 @@ bool SubstanceKindIsInteger(int internalType) {
     return internalType == 4 || (internalType >= 8 && internalType <= 10);
 }
 
+namespace {
+
+// Every live procedural material, so that a destroyed texture can leave all their lists.
+std::mutex g_LiveMaterialsMutex;
+std::vector<ProceduralMaterial*> g_LiveMaterials;
+
+} // namespace
+
+void ProceduralMaterial::ForgetTextureEverywhere(const ProceduralTexture* texture) {
+    std::lock_guard<std::mutex> lock(g_LiveMaterialsMutex);
+    for (ProceduralMaterial* material : g_LiveMaterials)
+        std::replace(material->m_ResolvedTextures.begin(), material->m_ResolvedTextures.end(),
+                     const_cast<ProceduralTexture*>(texture),
+                     static_cast<ProceduralTexture*>(nullptr));
+}
+
 std::recursive_mutex& ProceduralMaterial::InputMutex() {
     static std::recursive_mutex mutex;
     return mutex;
@@ -131,6 +148,8 @@ ProceduralMaterial::ProceduralMaterial(MemLabelId label, ObjectCreationMode mode
     : NamedObject(label, mode) {
     if (ProceduralMaterialSystem* system = GetProceduralMaterialSystem())
         m_LoadCounter = system->GetLoadCounter();
+    std::lock_guard<std::mutex> lock(g_LiveMaterialsMutex);
+    g_LiveMaterials.push_back(this);
 }
 
 ProceduralMaterial::~ProceduralMaterial() {
@@ -142,14 +161,12 @@ ProceduralMaterial::~ProceduralMaterial() {
     }
     ReleaseLinkedData();
     m_ImageInputs.clear();
-    // Textures that outlive their owner must not point back at it. Only live ones are asked
-    // (a texture being destroyed has already left the instance-ID map).
-    ObjectIDMapLock lock;
-    for (std::size_t i = 0; i < m_ResolvedTextures.size() && i < m_Textures.size(); ++i) {
-        Object* live = FindObjectByInstanceIDNoLock(m_Textures[i].GetInstanceID());
-        if (live != nullptr && live == m_ResolvedTextures[i])
-            m_ResolvedTextures[i]->ClearOwner(this);
+    {
+        std::lock_guard<std::mutex> lock(g_LiveMaterialsMutex);
+        std::erase(g_LiveMaterials, this);
     }
+    // Textures that outlive their owner must not point back at it.
+    ProceduralTexture::ForgetOwnerEverywhere(this);
 }
 
 void ProceduralMaterial::RegisterClass() {

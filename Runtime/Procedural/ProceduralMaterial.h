@@ -13,7 +13,6 @@
 #include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/GfxDeviceTypes.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -171,12 +170,9 @@ public:
     std::vector<PPtr<ProceduralTexture>>& GetTextureReferences() { return m_Textures; }
     // The resolved textures, same length and order as the references.
     const std::vector<ProceduralTexture*>& GetTextures() const { return m_ResolvedTextures; }
-    // A destroyed texture leaves the resolved list (its entry becomes null).
-    void ForgetTexture(const ProceduralTexture* texture) {
-        std::replace(m_ResolvedTextures.begin(), m_ResolvedTextures.end(),
-                     const_cast<ProceduralTexture*>(texture),
-                     static_cast<ProceduralTexture*>(nullptr));
-    }
+    // A destroyed texture leaves the resolved list of every live material (its entries become
+    // null), so that no list keeps a pointer to it.
+    static void ForgetTextureEverywhere(const ProceduralTexture* texture);
     void SetPackageReference(PPtr<SubstanceArchive> package) { m_SubstancePackage = package; }
     SubstanceArchive* GetPackage() const { return m_Package; }
     SubstanceLinkedData* GetLinkedData() const { return m_LinkedData; }

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -19,6 +21,10 @@ namespace {
 constexpr uint8_t kPlaceholderTexel[4] = {0xFF, 0x00, 0x00, 0xFF};
 // Baked sizes beyond the textures' own limit are refused.
 constexpr int kMaxBakedEdge = 10000;
+
+// Every live procedural texture, so that a destroyed owner can be forgotten by all of them.
+std::mutex g_LiveTexturesMutex;
+std::vector<ProceduralTexture*> g_LiveTextures;
 
 } // namespace
 
@@ -34,9 +40,23 @@ TextureFormat GetProceduralTextureFormat(int format) {
 }
 
 ProceduralTexture::ProceduralTexture(MemLabelId label, ObjectCreationMode mode)
-    : Texture(label, mode) {}
+    : Texture(label, mode) {
+    std::lock_guard<std::mutex> lock(g_LiveTexturesMutex);
+    g_LiveTextures.push_back(this);
+}
+
+void ProceduralTexture::ForgetOwnerEverywhere(const ProceduralMaterial* material) {
+    std::lock_guard<std::mutex> lock(g_LiveTexturesMutex);
+    for (ProceduralTexture* texture : g_LiveTextures)
+        if (texture->m_Owner == material)
+            texture->m_Owner = nullptr;
+}
 
 ProceduralTexture::~ProceduralTexture() {
+    {
+        std::lock_guard<std::mutex> lock(g_LiveTexturesMutex);
+        std::erase(g_LiveTextures, this);
+    }
     if (m_Owner == nullptr && !m_SubstanceMaterial.IsNull()) {
         // In memory only: a destroyed texture never loads its material.
         Object* owner = FindObjectByInstanceIDNoLock(m_SubstanceMaterial.GetInstanceID());
@@ -47,8 +67,7 @@ ProceduralTexture::~ProceduralTexture() {
     // cannot dead-lock.
     if (ProceduralMaterialSystem* system = GetProceduralMaterialSystem())
         system->RemoveTexture(*this);
-    if (m_Owner != nullptr)
-        m_Owner->ForgetTexture(this);
+    ProceduralMaterial::ForgetTextureEverywhere(this);
     if (IsGfxDevice())
         Unload();
 }

@@ -81,13 +81,8 @@ public:
             m_Owner = material;
     }
     ProceduralMaterial* GetOwner() const { return m_Owner; }
-    // Forgets the owner when it is `material` (the owner is being destroyed).
-    void ClearOwner(const ProceduralMaterial* material) {
-        if (m_Owner == material) {
-            m_Owner = nullptr;
-            m_SubstanceMaterial = PPtr<ProceduralMaterial>();
-        }
-    }
+    // Every live texture owned by `material` forgets it (the owner is being destroyed).
+    static void ForgetOwnerEverywhere(const ProceduralMaterial* material);
     void ResetUploadedSize();
     void RefreshMaterialReferences();
     void SetUIDLow(uint32_t value) {

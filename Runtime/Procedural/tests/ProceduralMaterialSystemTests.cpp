@@ -139,6 +139,26 @@ TEST_F(ProceduralSystemTest, ADestroyedMaterialLeavesEveryQueue) {
     EXPECT_TRUE(system->HasNoWork());
 }
 
+TEST_F(ProceduralSystemTest, TexturesAndMaterialsForgetEachOtherWhenDestroyed) {
+    SubstanceArchive* package = MakePackage({1, 2}, {});
+    ProceduralTexture* kept = MakeTexture(1);
+    ProceduralTexture* shared = MakeTexture(2);
+    ProceduralMaterial* owner = MakeMaterial(package, {kept, shared});
+    ProceduralMaterial* other = MakeMaterial(package, {shared}, {}, 0, 1, "h");
+    ASSERT_EQ(shared->GetOwner(), owner);
+    DestroySingleObject(owner);
+    EXPECT_EQ(kept->GetOwner(), nullptr);
+    EXPECT_EQ(shared->GetOwner(), nullptr);
+    DestroySingleObject(shared); // reaches no destroyed material
+    ASSERT_EQ(other->GetTextures().size(), 1u);
+    EXPECT_EQ(other->GetTextures()[0], nullptr);
+    PackSubstances({other});
+    system->QueueGeneration(*other);
+    system->RunWorkerOnce(); // a forgotten texture is skipped
+    system->Update(0);
+    EXPECT_TRUE(system->HasNoWork());
+}
+
 TEST_F(ProceduralSystemTest, LinkGenerateAndIntegrateOnThisThread) {
     SubstanceArchive* package = MakePackage({1, 2}, {{10, 0}});
     ProceduralTexture* colour = MakeTexture(1);

@@ -6,6 +6,7 @@
 #include "Player/PlayerSeams.h"
 #include "Player/PreloadData.h"
 #include "Player/PreloadManager.h"
+#include "Textures/Texture2D.h"
 
 #include <atomic>
 
@@ -108,7 +109,7 @@ void PreloadLevelOperation::Perform() {
 }
 
 bool PreloadLevelOperation::IntegrateMainThread() {
-    PlayerScreenModuleSlot().Get().UploadLoadedTextures();
+    Texture2D::UploadPendingTextures();
     switch (m_Mode) {
     case kLoadLevel:
         PlayerLoadLevelFromThread(m_LevelIndex, m_LevelPath, m_AwakeQueue);

@@ -6,6 +6,7 @@
 #include "Core/Seams/ScriptingBridge.h"
 #include "Persistence/PersistentManager.h"
 #include "Player/PlayerSeams.h"
+#include "Textures/Texture2D.h"
 
 #include <cerrno>
 #include <memory>
@@ -158,7 +159,7 @@ void PreloadManager::UpdatePreloadingSingleStep(bool stopAfterOneAsyncLoad) {
         if (queued)
             m_Thread.Run(&PreloadManager::ThreadEntry, this, kThreadStackSize);
     }
-    PlayerScreenModuleSlot().Get().UploadLoadedTextures();
+    Texture2D::UploadPendingTextures();
     if (PersistentManager* persistent = GetPersistentManager())
         persistent->IntegrateThreadedObjects(GetIntegrationBudgetMilliseconds() / 1000.0f);
     PreloadManagerOperation* waiting = m_WaitingForIntegration.load(std::memory_order_seq_cst);

@@ -7,8 +7,8 @@
 #include "Textures/TextureServices.h"
 
 #include <algorithm>
+#include <bit>
 
-ONDRA_DEFINE_SERVICE_SLOT(TexEnvServicesSlot, TexEnvServices, NullTexEnvServices)
 ONDRA_DEFINE_SERVICE_SLOT(TextureColorSpaceSourceSlot, TextureColorSpaceSource,
                           NullTextureColorSpaceSource)
 ONDRA_DEFINE_SERVICE_SLOT(TextureReloadHooksSlot, TextureReloadHooks, NullTextureReloadHooks)
@@ -83,17 +83,26 @@ bool Texture::CleanupBeforeDelete() {
 }
 
 void Texture::DetachAllUsers() {
-    TexEnvServices& services = TexEnvServicesSlot().Get();
-    for (TexEnv* slot : m_TexEnvUsers)
-        services.SetOwner(slot, nullptr, -1);
+    for (TexEnv* slot : m_TexEnvUsers) {
+        slot->texture = nullptr;
+        slot->textureUserIndex = -1;
+    }
     std::vector<TexEnv*>().swap(m_TexEnvUsers);
 }
 
 void Texture::ApplySettings() {
     m_TextureSettings.Apply(GetTextureID(), GetDimension(), HasMipMap(), GetColorSpaceForDevice());
-    TexEnvServices& services = TexEnvServicesSlot().Get();
+    NotifyUsersOfSamplerState();
+}
+
+uint32_t Texture::GetSamplerState() const {
+    return std::bit_cast<uint32_t>(m_TextureSettings.m_MipBias);
+}
+
+void Texture::NotifyUsersOfSamplerState() {
+    const uint32_t state = GetSamplerState();
     for (TexEnv* slot : m_TexEnvUsers)
-        services.SetSamplerState(slot, m_TextureSettings.m_MipBias);
+        slot->SetSamplerState(state);
 }
 
 void Texture::SetFilterMode(int mode) {
@@ -142,28 +151,23 @@ int Texture::GetColorSpaceForDevice() const {
     return TextureColorSpaceSourceSlot().Get().GetActiveColorSpace() == 1 ? m_ColorSpace : 0;
 }
 
-void Texture::AddTexEnvUser(TexEnv* slot) {
-    TexEnvServicesSlot().Get().SetOwner(slot, this, static_cast<int>(m_TexEnvUsers.size()));
+int Texture::AddTexEnvUser(TexEnv* slot) {
     m_TexEnvUsers.push_back(slot);
+    return static_cast<int>(m_TexEnvUsers.size()) - 1;
 }
 
-void Texture::RemoveTexEnvUser(TexEnv* slot, int index) {
-    if (index < 0 || index >= static_cast<int>(m_TexEnvUsers.size()) ||
-        m_TexEnvUsers[index] != slot)
+void Texture::RemoveTexEnvUser(int index) {
+    if (index < 0 || index >= static_cast<int>(m_TexEnvUsers.size()))
         return;
-    TexEnvServices& services = TexEnvServicesSlot().Get();
     TexEnv* last = m_TexEnvUsers.back();
     m_TexEnvUsers[static_cast<size_t>(index)] = last;
     m_TexEnvUsers.pop_back();
-    if (last != slot)
-        services.SetOwner(last, this, index);
-    services.SetOwner(slot, nullptr, -1);
+    last->textureUserIndex = index;
 }
 
 void Texture::NotifyUsersOfTexelSize() {
-    TexEnvServices& services = TexEnvServicesSlot().Get();
     for (TexEnv* slot : m_TexEnvUsers)
-        services.SetTexelSize(slot, m_UVScaleX, m_UVScaleY);
+        slot->SetUVScale(m_UVScaleX, m_UVScaleY);
 }
 
 int Texture::GetMasterTextureLimit() {

@@ -103,11 +103,16 @@ public:
         m_TexelSizeY = y;
     }
 
-    // Material texture slots that currently reference this texture.
-    void AddTexEnvUser(TexEnv* slot);
-    void RemoveTexEnvUser(TexEnv* slot, int index);
+    // Material texture slots that currently reference this texture. A slot keeps its index
+    // in this list (TexEnv::textureUserIndex); removal moves the last slot into the gap and
+    // tells it its new index.
+    int AddTexEnvUser(TexEnv* slot);
+    void RemoveTexEnvUser(int index);
     const std::vector<TexEnv*>& GetTexEnvUsers() const { return m_TexEnvUsers; }
+    // The UV scale, to every slot.
     void NotifyUsersOfTexelSize();
+    // The sampler state slots keep: the bits of the mip bias.
+    uint32_t GetSamplerState() const;
 
     // Process-wide settings.
     static int GetMasterTextureLimit();
@@ -117,6 +122,8 @@ public:
 protected:
     // Clears every user's back-reference and drops the list.
     void DetachAllUsers();
+    // The sampler state, to every slot.
+    void NotifyUsersOfSamplerState();
 
     GLTextureSettings m_TextureSettings;
     TextureID m_TexID = 0;

@@ -52,6 +52,11 @@ Texture2D::Texture2D(MemLabelId label, ObjectCreationMode mode) : Texture(label,
 }
 
 Texture2D::~Texture2D() {
+    {
+        // A texture destroyed before the main thread uploaded it leaves the pending list.
+        std::lock_guard<std::mutex> lock(g_PendingUploadsMutex);
+        std::erase(g_PendingUploads, this);
+    }
     FreeTextureData();
     Texture2D::CleanupBeforeDelete();
 }
@@ -115,9 +120,7 @@ void Texture2D::ApplySettings() {
     m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), colorSpace);
     if (m_UnscaledUploaded)
         m_TextureSettings.Apply(m_UnscaledTexID, GetDimension(), HasMipMap(), colorSpace);
-    TexEnvServices& services = TexEnvServicesSlot().Get();
-    for (TexEnv* slot : GetTexEnvUsers())
-        services.SetSamplerState(slot, m_TextureSettings.m_MipBias);
+    NotifyUsersOfSamplerState();
 }
 
 void Texture2D::DeleteGfxTextures() {

@@ -1,31 +1,17 @@
 #pragma once
-// What textures reach in the layers above them, through service slots (docs/SEAMS.md):
-// material texture slots (shaders and materials), the project's colour space (player
-// settings), and the passes that follow a reload of every texture (procedural materials,
-// sprites).
+// What textures reach in the layers above them, through service slots (docs/SEAMS.md): the
+// project's colour space (player settings) and the passes that follow a reload of every
+// texture (procedural materials, sprites). Material texture slots (TexEnv, below the
+// textures) are told directly; what they read of textures is TexturesTexEnvTextureServices.
 
 #include "Core/Seams/ServiceSlot.h"
 
 class Texture;
-struct TexEnv; // a material's texture slot
+class TexEnvTextureServices;
 
-// Material texture slots that reference a texture: the texture keeps each slot's owner and
-// index in its users array up to date and hands it sampler state and texel size.
-class TexEnvServices {
-public:
-    virtual ~TexEnvServices() = default;
-    virtual void SetOwner(TexEnv* slot, Texture* owner, int index) = 0;
-    virtual void SetSamplerState(TexEnv* slot, float mipBias) = 0;
-    virtual void SetTexelSize(TexEnv* slot, float x, float y) = 0;
-};
-// No materials: slots are neither told nor asked anything.
-class NullTexEnvServices final : public TexEnvServices {
-public:
-    void SetOwner(TexEnv*, Texture*, int) override {}
-    void SetSamplerState(TexEnv*, float) override {}
-    void SetTexelSize(TexEnv*, float, float) override {}
-};
-ServiceSlot<TexEnvServices>& TexEnvServicesSlot();
+// What material texture slots read of textures (GfxDevice/ShaderProperties.h): the textures'
+// own answers, installed by TexturesModule.
+TexEnvTextureServices& TexturesTexEnvTextureServices();
 
 // The project's active colour space (1 linear, 0 gamma, -1 not loaded).
 class TextureColorSpaceSource {

@@ -3,6 +3,7 @@
 #include "Core/BaseObject/ObjectModelModule.h"
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GfxDeviceModule.h"
+#include "GfxDevice/ShaderProperties.h"
 #include "Textures/BuiltinTextures.h"
 #include "Textures/Cubemap.h"
 #include "Textures/ImageCodecs.h"
@@ -25,8 +26,12 @@ void ShutdownTexturesModule() {
     SetImageDecodePixelLimit(kDefaultImageDecodePixelLimit);
 }
 
+void InstallTextureServices() {
+    TexEnvTextureServicesSlot().Install(&TexturesTexEnvTextureServices());
+}
+
 void UninstallTextureServices() {
-    TexEnvServicesSlot().Reset();
+    TexEnvTextureServicesSlot().Reset();
     TextureColorSpaceSourceSlot().Reset();
     TextureReloadHooksSlot().Reset();
 }
@@ -38,6 +43,7 @@ const EngineModule& TexturesModule() {
     static const EngineModule module{.name = "textures",
                                      .needs = needs,
                                      .registerClasses = &RegisterTextureClasses,
+                                     .installServices = &InstallTextureServices,
                                      .uninstallServices = &UninstallTextureServices,
                                      .shutdown = &ShutdownTexturesModule};
     return module;

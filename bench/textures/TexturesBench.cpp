@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <immintrin.h>
 #include <png.h>
+// After <cstdio>: the JPEG library's header uses FILE.
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <cstring>
 #include <memory>
@@ -186,6 +189,70 @@ void BM_PngDecodeLibpngAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PngDecodeLibpngAlone)->Unit(benchmark::kMillisecond);
+
+// The picture as a colour JPEG of quality 90, written by the JPEG library.
+std::vector<uint8_t> PictureJPEG() {
+    const std::unique_ptr<Image> picture = MakePicture();
+    jpeg_compress_struct compress{};
+    jpeg_error_mgr errors{};
+    compress.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&compress);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&compress, &buffer, &size);
+    compress.image_width = 2048;
+    compress.image_height = 1536;
+    compress.input_components = 3;
+    compress.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&compress);
+    jpeg_set_quality(&compress, 90, TRUE);
+    jpeg_start_compress(&compress, TRUE);
+    std::vector<uint8_t> row(2048 * 3);
+    while (compress.next_scanline < compress.image_height) {
+        const uint8_t* argb = picture->GetRowPtr(static_cast<int>(compress.next_scanline));
+        for (int x = 0; x < 2048; ++x)
+            std::memcpy(&row[x * 3], argb + x * 4 + 1, 3);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&compress, rows, 1);
+    }
+    jpeg_finish_compress(&compress);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    jpeg_destroy_compress(&compress);
+    std::free(buffer);
+    return bytes;
+}
+
+void BM_JpegDecode(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = PictureJPEG();
+    ImageTarget target;
+    for (auto _ : state) {
+        LoadJPEGIntoTexture(target, bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(target.image.GetImageData());
+    }
+}
+BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond);
+
+void BM_JpegDecodeLibjpegAlone(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = PictureJPEG();
+    std::vector<uint8_t> out(2048 * 1536 * 3);
+    for (auto _ : state) {
+        jpeg_decompress_struct decompress{};
+        jpeg_error_mgr errors{};
+        decompress.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&decompress);
+        jpeg_mem_src(&decompress, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(&decompress, TRUE);
+        jpeg_start_decompress(&decompress);
+        while (decompress.output_scanline < decompress.output_height) {
+            JSAMPROW rows[1] = {out.data() + decompress.output_scanline * 2048 * 3};
+            jpeg_read_scanlines(&decompress, rows, 1);
+        }
+        jpeg_finish_decompress(&decompress);
+        jpeg_destroy_decompress(&decompress);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_JpegDecodeLibjpegAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

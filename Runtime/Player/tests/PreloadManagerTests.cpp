@@ -7,6 +7,7 @@
 #include "Core/Threads/Thread.h"
 #include "Player/PreloadManager.h"
 #include "Testing/LogCapture.h"
+#include "Textures/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,16 @@ TEST_F(PreloadManagerTest, DoneOperationsAreNeverQueuedAndTheBudgetFollowsThePri
     EXPECT_EQ(GetPreloadManager().GetIntegrationBudgetMilliseconds(), 10.0f);
     EXPECT_EQ(PreloadManager::kThreadStackSize, 512u * 1024u);
     EXPECT_EQ(PreloadManager::kThreadTempAllocatorSize, 256u * 1024u);
+}
+
+// Textures that the loading thread read reach the device in the main thread's next step.
+TEST_F(PreloadManagerTest, TheStepUploadsTexturesThePreloadThreadRead) {
+    Texture2D texture(kMemBaseObject, kCreateObjectDefault);
+    ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatARGB32, 0, 1));
+    texture.AwakeFromLoadThreaded();
+    EXPECT_FALSE(texture.IsUploaded());
+    GetPreloadManager().UpdatePreloadingSingleStep(false);
+    EXPECT_TRUE(texture.IsUploaded());
 }
 
 } // namespace

@@ -240,6 +240,20 @@ TEST_F(Texture2DTest, PendingUploads) {
     }
 }
 
+TEST_F(Texture2DTest, ADestroyedPendingTextureLeavesTheList) {
+    Texture2D* kept = Make();
+    Texture2D* dropped = Make();
+    ASSERT_TRUE(kept->InitTexture(4, 4, kTexFormatARGB32, 0, 1));
+    ASSERT_TRUE(dropped->InitTexture(4, 4, kTexFormatARGB32, 0, 1));
+    kept->AwakeFromLoadThreaded();
+    dropped->AwakeFromLoadThreaded();
+    DestroySingleObject(dropped);
+    g_Device->ClearCalls();
+    Texture2D::UploadPendingTextures();
+    EXPECT_EQ(Uploads().size(), 1u);
+    EXPECT_TRUE(kept->IsUploaded());
+}
+
 TEST_F(Texture2DTest, DecodesIntoATexture) {
     gGraphicsCaps.npot = 2;
     Image source(3, 2, kTexFormatARGB32);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -43,19 +45,6 @@ struct SlotRecord {
     float texelX = 0.0f, texelY = 0.0f;
 };
 
-struct FakeSlots : TexEnvServices {
-    std::map<TexEnv*, SlotRecord> slots;
-    void SetOwner(TexEnv* slot, Texture* owner, int index) override {
-        slots[slot].owner = owner;
-        slots[slot].index = index;
-    }
-    void SetSamplerState(TexEnv* slot, float bias) override { slots[slot].bias = bias; }
-    void SetTexelSize(TexEnv* slot, float x, float y) override {
-        slots[slot].texelX = x;
-        slots[slot].texelY = y;
-    }
-};
-
 struct FakeColorSpace : TextureColorSpaceSource {
     int space = 0;
     int GetActiveColorSpace() override { return space; }
@@ -70,7 +59,6 @@ struct FakeReloadHooks : TextureReloadHooks {
 };
 
 RecordingGfxDevice* g_Device = nullptr;
-FakeSlots g_Slots;
 FakeColorSpace g_ColorSpace;
 FakeReloadHooks g_Hooks;
 
@@ -88,12 +76,12 @@ protected:
             g_Device = new RecordingGfxDevice();
             SetGfxDevice(g_Device);
             SetRealGfxDevice(g_Device);
-            TexEnvServicesSlot().Install(&g_Slots);
+            TexEnvTextureServicesSlot().Install(&TexturesTexEnvTextureServices());
             TextureColorSpaceSourceSlot().Install(&g_ColorSpace);
             TextureReloadHooksSlot().Install(&g_Hooks);
         };
         options.uninstallServices = [] {
-            TexEnvServicesSlot().Reset();
+            TexEnvTextureServicesSlot().Reset();
             TextureColorSpaceSourceSlot().Reset();
             TextureReloadHooksSlot().Reset();
             SetGfxDevice(nullptr);
@@ -104,7 +92,6 @@ protected:
         return options;
     }
     void SetUp() override {
-        g_Slots.slots.clear();
         g_Hooks.calls.clear();
         g_ColorSpace.space = 0;
         EngineWorldTest::SetUp();
@@ -172,34 +159,54 @@ TEST_F(TextureTest, ColourSpaceForDevice) {
 
 TEST_F(TextureTest, Users) {
     TestTexture* t = Make();
-    TexEnv* a = reinterpret_cast<TexEnv*>(0x10);
-    TexEnv* b = reinterpret_cast<TexEnv*>(0x20);
-    TexEnv* c = reinterpret_cast<TexEnv*>(0x30);
-    t->AddTexEnvUser(a);
-    t->AddTexEnvUser(b);
-    t->AddTexEnvUser(c);
-    EXPECT_EQ(g_Slots.slots[c].index, 2);
-    // Removing the middle user moves the last into its place.
-    t->RemoveTexEnvUser(a, 0);
-    EXPECT_EQ(t->GetTexEnvUsers(), (std::vector<TexEnv*>{c, b}));
-    EXPECT_EQ(g_Slots.slots[c].index, 0);
-    EXPECT_EQ(g_Slots.slots[a].owner, nullptr);
+    TexEnv a, b, c;
+    for (TexEnv* slot : {&a, &b, &c})
+        slot->AssignTexture(static_cast<int>(t->GetTextureID()), kTexDimAny, t, nullptr);
+    EXPECT_EQ(c.texture, t);
+    EXPECT_EQ(c.textureUserIndex, 2);
+    // Removing the first user moves the last into its place.
+    a.DetachFromTexture();
+    EXPECT_EQ(t->GetTexEnvUsers(), (std::vector<TexEnv*>{&c, &b}));
+    EXPECT_EQ(c.textureUserIndex, 0);
+    EXPECT_EQ(a.texture, nullptr);
     t->SetMipMapBias(-1.5f);
-    EXPECT_EQ(g_Slots.slots[b].bias, -1.5f);
+    EXPECT_EQ(b.samplerState, std::bit_cast<uint32_t>(-1.5f));
+    EXPECT_EQ(t->GetSamplerState(), b.samplerState);
     t->SetUVScale(0.5f, 0.25f);
     t->NotifyUsersOfTexelSize();
-    EXPECT_EQ(g_Slots.slots[c].texelY, 0.25f);
-    t->RemoveTexEnvUser(b, 1);
-    t->RemoveTexEnvUser(c, 0);
-    EXPECT_TRUE(t->GetTexEnvUsers().empty());
-    t->AddTexEnvUser(a);
+    EXPECT_EQ(c.uvScale[1], 0.25f);
+    // A copied slot joins the list; the destroyed texture lets go of every slot.
+    TexEnv copy(b);
+    EXPECT_EQ(copy.textureUserIndex, 2);
+    a.AssignTexture(static_cast<int>(t->GetTextureID()), kTexDimAny, t, nullptr);
     DestroySingleObject(t);
-    EXPECT_EQ(g_Slots.slots[a].owner, nullptr);
+    for (const TexEnv* slot : {&a, &b, &c, &copy}) {
+        EXPECT_EQ(slot->texture, nullptr);
+        EXPECT_EQ(slot->textureUserIndex, -1);
+    }
+}
+
+// What slots read of textures comes from the textures themselves.
+TEST_F(TextureTest, SlotsReadTheTexture) {
+    TestTexture* t = Make();
+    t->SetUVScale(0.5f, 2.0f);
+    t->SetTexelSize(0.25f, 0.125f);
+    TexEnvTextureServices& services = TexEnvTextureServicesSlot().Get();
+    float pair[2] = {0, 0};
+    services.GetUVScale(*t, pair);
+    EXPECT_EQ(pair[1], 2.0f);
+    services.GetTexelSize(*t, pair);
+    EXPECT_EQ(pair[0], 0.25f);
+    EXPECT_EQ(services.GetTextureID(*t), static_cast<int>(t->GetTextureID()));
+    EXPECT_EQ(services.GetDimension(*t), t->GetDimension());
+    EXPECT_EQ(services.GetDataWidth(*t), t->GetDataWidth());
+    EXPECT_TRUE(services.Supports3DTextures()); // the recording device is no GLES 2.0 one
 }
 
 TEST_F(TextureTest, MasterTextureLimitAndReloadAll) {
     TestTexture* t = Make();
-    t->AddTexEnvUser(reinterpret_cast<TexEnv*>(0x40));
+    TexEnv slot;
+    slot.AssignTexture(static_cast<int>(t->GetTextureID()), kTexDimAny, t, nullptr);
     Texture::SetMasterTextureLimit(0, true);
     EXPECT_TRUE(t->events.empty());
     Texture::SetMasterTextureLimit(1, true);
@@ -212,6 +219,7 @@ TEST_F(TextureTest, MasterTextureLimitAndReloadAll) {
     Texture::ReloadAll(true, true, false);
     EXPECT_EQ(t->events, (std::vector<std::string>{"unload", "upload"}));
     EXPECT_TRUE(t->GetTexEnvUsers().empty());
+    EXPECT_EQ(slot.texture, nullptr);
     EXPECT_EQ(g_Hooks.calls, (std::vector<std::string>{"procedural 11", "sprites"}));
 }
 

@@ -1,0 +1,143 @@
+#include "Classes/OndraAppController.h"
+
+#include "Classes/ApplicationServices.h"
+#include "Classes/Notifications.h"
+#include "Classes/OndraPlayerControl.h"
+
+#include "Core/Log/LogMessage.h"
+#include "Host/MainRunLoop.h"
+#include "Player/PlayerClock.h"
+
+#include <cstdio>
+
+using Tarnwick::Platform::DefaultNotificationCenter;
+using Tarnwick::Platform::GetMainRunLoop;
+using Tarnwick::Platform::UserInfo;
+
+namespace {
+
+OndraAppController* g_AppController = nullptr;
+
+// Each life-cycle callback writes its line to standard output.
+void Say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+OndraAppController* GetAppController() {
+    return g_AppController;
+}
+
+void SetAppController(OndraAppController* controller) {
+    g_AppController = controller;
+}
+
+OndraAppController::OndraAppController(std::string bundlePath)
+    : m_BundlePath(std::move(bundlePath)), m_Factory(std::make_unique<RenderingAPIFactory>()) {}
+
+OndraAppController::~OndraAppController() {
+    GetApplicationInput().StopMotionSensors();
+    if (g_AppController == this)
+        g_AppController = nullptr;
+}
+
+bool OndraAppController::DidFinishLaunching() {
+    Say("-> applicationDidFinishLaunching()");
+    OndraInitApplicationNoGraphics(m_BundlePath.c_str());
+    SelectRenderingAPI();
+    PreStartOndra();
+    return true;
+}
+
+void OndraAppController::DidBecomeActive() {
+    Say("-> applicationDidBecomeActive()");
+    if (m_Started) {
+        if (m_DidResignActive)
+            OndraPause(0);
+        OndraSetFocus(1);
+    } else if (!m_StartScheduled) {
+        m_StartScheduled = true;
+        GetMainRunLoop().Post([this] { StartOndra(); });
+    }
+    m_DidResignActive = false;
+}
+
+void OndraAppController::WillResignActive() {
+    Say("-> applicationWillResignActive()");
+    if (m_Started) {
+        OndraSetFocus(0);
+        OndraPause(1);
+        RunFrame(true);
+    }
+    m_DidResignActive = true;
+}
+
+void OndraAppController::DidEnterBackground() {
+    Say("-> applicationDidEnterBackground()");
+}
+
+void OndraAppController::WillEnterForeground() {
+    Say("-> applicationWillEnterForeground()");
+}
+
+void OndraAppController::DidReceiveMemoryWarning() {
+    Say("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+
+void OndraAppController::WillTerminate() {
+    Say("-> applicationWillTerminate()");
+    m_Displays.DestroyMainSurface();
+    OndraCleanup();
+}
+
+void OndraAppController::DidReceiveLocalNotification(const UserInfo& notification) {
+    DefaultNotificationCenter().Post(kOndraDidReceiveLocalNotification, notification);
+    OndraAddLocalNotification(notification);
+}
+
+void OndraAppController::DidReceiveRemoteNotification(const UserInfo& payload) {
+    DefaultNotificationCenter().Post(kOndraDidReceiveRemoteNotification, payload);
+    OndraAddRemoteNotification(payload);
+}
+
+bool OndraAppController::OpenURL(const std::optional<std::string>& url,
+                                 const std::optional<std::string>& sourceApplication,
+                                 const std::optional<std::string>& annotation) {
+    UserInfo info;
+    if (url)
+        info["url"] = *url;
+    if (sourceApplication)
+        info["sourceApplication"] = *sourceApplication;
+    if (annotation)
+        info["annotation"] = *annotation;
+    DefaultNotificationCenter().Post(kOndraOnOpenURL, info);
+    return true;
+}
+
+void OndraAppController::StartOndra() {
+    if (m_Started) {
+        PrintConsole("Assertion failure: %s\n",
+                     "[OndraAppController startOndra:] called after Ondra has been initialized");
+        return;
+    }
+    if (m_WithoutGraphics)
+        OndraInitApplicationWithoutDevice();
+    else
+        OndraInitApplicationGraphics();
+    const uint64_t loadStart = GetAbsoluteTime();
+    OndraLoadApplication();
+    DidLoadFirstLevel(AbsoluteTimeToMilliseconds(GetAbsoluteTime() - loadStart));
+    ShowGameUI();
+    CreateDisplayLink();
+    OndraSetFocus(1);
+}
+
+bool OndraAppController::IsPaused() const {
+    return OndraIsPaused();
+}
+
+void OndraAppController::SetPaused(bool paused) {
+    OndraPause(paused ? 1 : 0);
+}

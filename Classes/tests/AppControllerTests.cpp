@@ -1,0 +1,334 @@
+// The application controller and the frame driver on the headless host: frame intervals,
+// version flags, rendering API selection, and the life cycle over a written data folder with
+// the real engine and the OpenGL ES 2.0 device on Mesa's software rasteriser.
+#include "Classes/ApplicationServices.h"
+#include "Classes/HeadlessHost.h"
+#include "Classes/Notifications.h"
+#include "Classes/OndraAppController.h"
+#include "Classes/OndraPlayerControl.h"
+#include "Classes/Orientation.h"
+
+#include "DataFolderWriter.h"
+
+#include "Core/Files/ApplicationState.h"
+#include "Core/Modules/EngineModule.h"
+#include "Host/MainRunLoop.h"
+#include "Host/NotificationCenter.h"
+#include "Input/InputManager.h"
+#include "Player/Player.h"
+#include "Player/PlayerLoop.h"
+#include "Testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Tarnwick::Platform::DefaultNotificationCenter;
+using Tarnwick::Platform::GetMainRunLoop;
+using Tarnwick::Platform::UserInfo;
+
+std::vector<int> g_ExitCodes;
+void RecordExit(int code) {
+    g_ExitCodes.push_back(code);
+}
+
+class ScriptRuntimeEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_TRUE(StartScriptingRuntime(0, nullptr)); }
+};
+const auto* const g_Environment =
+    ::testing::AddGlobalTestEnvironment(new ScriptRuntimeEnvironment);
+
+TEST(FrameIntervals, AtStartAndOnChange) {
+    struct Case {
+        int rate, atStart, onChange;
+    };
+    const Case cases[] = {{0, 2, 1},  {-5, 2, 1},  {20, 3, 3},  {30, 2, 2}, {45, 1, 1},
+                          {60, 1, 1}, {120, 1, 1}, {1, 60, 60}, {31, 1, 1}, {21, 2, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(StartFrameInterval(c.rate), c.atStart) << c.rate;
+        EXPECT_EQ(ChangedFrameInterval(c.rate), c.onChange) << c.rate;
+    }
+}
+
+TEST(SystemVersion, FlagsFollowNumericComparison) {
+    struct Case {
+        const char* version;
+        bool v60, v70, v80, v81, v82;
+    };
+    const Case cases[] = {{"5.1.1", false, false, false, false, false},
+                          {"7.1", true, true, false, false, false},
+                          {"8.0", true, true, true, false, false},
+                          {"8.1.3", true, true, true, true, false},
+                          {"8.10", true, true, true, true, true},
+                          {"10.0", true, true, true, true, true}};
+    for (const Case& c : cases) {
+        ComputeSystemVersionFlags(c.version);
+        const SystemVersionFlags& f = GetSystemVersionFlags();
+        EXPECT_TRUE(f.videoTextureCache && f.gameCenterUI && f.systemFontTable);
+        EXPECT_EQ(f.atLeast60, c.v60) << c.version;
+        EXPECT_EQ(f.atLeast70, c.v70) << c.version;
+        EXPECT_EQ(f.atLeast80, c.v80) << c.version;
+        EXPECT_EQ(f.atLeast81, c.v81) << c.version;
+        EXPECT_EQ(f.atLeast82, c.v82) << c.version;
+    }
+    ComputeSystemVersionFlags("8.1");
+}
+
+// Creation steps that answer as told and record what was tried.
+class FakeFactory : public RenderingAPIFactory {
+public:
+    FakeFactory(std::vector<std::string>& tried, bool metal, bool gles3, bool gles2)
+        : m_Tried(tried), m_Metal(metal), m_GLES3(gles3), m_GLES2(gles2) {}
+    bool CreateMetal() override {
+        m_Tried.push_back("metal");
+        return m_Metal;
+    }
+    bool CreateGLESContext(int api) override {
+        m_Tried.push_back("gles" + std::to_string(api));
+        return api == 3 ? m_GLES3 : m_GLES2;
+    }
+    bool HasEngineDevice(int) override { return true; }
+
+private:
+    std::vector<std::string>& m_Tried;
+    bool m_Metal, m_GLES3, m_GLES2;
+};
+
+TEST(RenderingAPISelection, TriesTheRowsInOrder) {
+    struct Case {
+        const char* system;
+        bool metal, gles3, gles2;
+        int selected;
+        std::vector<std::string> tried;
+    };
+    const Case cases[] = {
+        {"8.1", true, true, true, 4, {"metal"}},
+        {"8.1", false, true, true, 3, {"metal", "gles3"}},
+        {"7.1", true, false, true, 2, {"gles3", "gles2"}},
+        {"6.1", true, true, true, 2, {"gles2"}},
+        {"8.1", false, false, false, 0, {"metal", "gles3", "gles2"}},
+    };
+    EngineLogCapture quiet;
+    for (const Case& c : cases) {
+        ComputeSystemVersionFlags(c.system);
+        std::vector<std::string> tried;
+        OndraAppController controller("/nonexistent");
+        controller.SetRenderingAPIFactory(
+            std::make_unique<FakeFactory>(tried, c.metal, c.gles3, c.gles2));
+        controller.SelectRenderingAPI();
+        EXPECT_EQ(controller.GetRenderingAPI(), c.selected) << c.system;
+        EXPECT_EQ(tried, c.tried) << c.system;
+        EXPECT_EQ(controller.IsWithoutGraphics(), c.selected == 0);
+    }
+    ComputeSystemVersionFlags("8.1");
+}
+
+TEST(RenderingAPISelection, TheRealFactoryFindsNoMetalAndOnlyTheEngineDevice) {
+    RenderingAPIFactory factory;
+    EXPECT_FALSE(factory.CreateMetal());
+    EXPECT_TRUE(factory.HasEngineDevice(2));
+    EXPECT_FALSE(factory.HasEngineDevice(3));
+    EXPECT_FALSE(factory.HasEngineDevice(4));
+}
+
+TEST(Orientation, SettingMapsToTheRequest) {
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 5}};
+    for (auto [setting, requested] : cases)
+        EXPECT_EQ(RequestedOrientationForSetting(setting), requested) << setting;
+}
+
+TEST(Notifications, StoredAndThePayloadErrorDefault) {
+    ClearReceivedNotifications();
+    OndraAddLocalNotification({{"alertBody", "hi"}});
+    OndraAddRemoteNotification({{"aps", "{}"}});
+    OndraSetDeviceToken("abcd");
+    OndraSetRemoteNotificationError("");
+    ASSERT_EQ(ReceivedLocalNotifications().size(), 1u);
+    EXPECT_EQ(ReceivedLocalNotifications()[0].at("alertBody"), "hi");
+    EXPECT_EQ(ReceivedRemoteNotifications().size(), 1u);
+    EXPECT_EQ(RemoteNotificationDeviceToken(), "abcd");
+    EXPECT_EQ(RemoteNotificationError(), "unknown error");
+    OndraSetRemoteNotificationError("no network");
+    EXPECT_EQ(RemoteNotificationError(), "no network");
+    ClearReceivedNotifications();
+}
+
+TEST(HostOptions, FramesArgument) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        int frames;
+    };
+    const Case cases[] = {{{"tarnwick"}, true, 0},
+                          {{"tarnwick", "-frames", "120"}, true, 120},
+                          {{"tarnwick", "-datafolder", "x", "-frames", "3"}, true, 3},
+                          {{"tarnwick", "-frames"}, false, 0},
+                          {{"tarnwick", "-frames", "-1"}, false, 0},
+                          {{"tarnwick", "-frames", "12x"}, false, 0}};
+    for (const Case& c : cases) {
+        HostOptions options;
+        EXPECT_EQ(ParseHostOptions(int(c.args.size()), c.args.data(), options), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(options.frames, c.frames);
+        }
+    }
+}
+
+// The application over a written sample folder, with the real engine modules.
+class LifeCycleTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        g_ExitCodes.clear();
+        SetProcessExitHandler(&RecordExit);
+        SetPlayerEngineModules({&ApplicationModule()});
+        folder = std::filesystem::temp_directory_path() /
+                 ("tarnwick-app-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ComputeSystemVersionFlags("8.1");
+    }
+    void TearDown() override {
+        if (IsEngineBooted() && controller && controller->IsStarted())
+            controller->WillTerminate();
+        RunStaticCleanup();
+        controller.reset();
+        SetPlayerEngineModules({});
+        SetProcessExitHandler(nullptr);
+        std::filesystem::remove_all(folder);
+        while (GetMainRunLoop().RunPending() != 0) {
+        }
+    }
+    void WriteSample() {
+        std::string error;
+        ASSERT_TRUE(data_folder_writer::WriteDataFolder(
+            folder.string(), data_folder_writer::SampleDataFolderSpec(), error))
+            << error;
+    }
+    void Launch(int frameLimit = 0) {
+        PlayerRuntimeInitialize();
+        controller = std::make_unique<HeadlessAppController>(folder.string(), frameLimit);
+        SetAppController(controller.get());
+        controller->DidFinishLaunching();
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<HeadlessAppController> controller;
+    EngineLogCapture log;
+};
+
+TEST_F(LifeCycleTest, NoMainDataEndsWithCodeOne) {
+    Launch();
+    ASSERT_FALSE(g_ExitCodes.empty());
+    EXPECT_EQ(g_ExitCodes.front(), 1);
+}
+
+TEST_F(LifeCycleTest, TwoActivationsStartOnceAndFramesRenderOnTheDevice) {
+    WriteSample();
+    Launch();
+    ASSERT_TRUE(g_ExitCodes.empty());
+    ASSERT_EQ(controller->GetRenderingAPI(), kRenderingAPIOpenGLES2);
+    controller->DidBecomeActive();
+    controller->DidBecomeActive();
+    EXPECT_TRUE(controller->IsStartScheduled());
+    EXPECT_FALSE(controller->IsStarted());
+    EXPECT_EQ(GetMainRunLoop().RunPending(), 1u); // one start queued
+    ASSERT_TRUE(controller->IsStarted());
+    EXPECT_EQ(controller->FramesRun(), 1); // the first frame of the game UI, not presented
+    EXPECT_EQ(controller->FramesPresented(), 0);
+    ASSERT_NE(controller->GetDisplayLink(), nullptr);
+    EXPECT_EQ(controller->GetDisplayLink()->FrameInterval(), 2); // no target rate: 30
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(controller->GetDisplayLink()->Fire());
+        EXPECT_TRUE(controller->GetDisplayLink()->IsPaused()); // a frame is queued
+        EXPECT_FALSE(controller->GetDisplayLink()->Fire());
+        GetMainRunLoop().RunPending();
+        EXPECT_FALSE(controller->GetDisplayLink()->IsPaused());
+    }
+    EXPECT_EQ(controller->FramesRun(), 4);
+    EXPECT_EQ(controller->FramesPresented(), 3);
+    const DisplayManager& displays = controller->GetDisplayManager();
+    EXPECT_EQ(displays.LastPresentedFrame().size(),
+              size_t(displays.RenderingWidth()) * displays.RenderingHeight() * 4);
+    EXPECT_TRUE(g_ExitCodes.empty());
+}
+
+TEST_F(LifeCycleTest, ResignPausesAfterALastFrameAndActivationResumes) {
+    WriteSample();
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    const int before = controller->FramesRun();
+    controller->WillResignActive();
+    EXPECT_EQ(controller->FramesRun(), before + 1); // the last frame
+    EXPECT_TRUE(controller->DidResignActiveFlag());
+    EXPECT_TRUE(OndraIsPaused());
+    // A tick while resigned runs nothing but un-pauses the link.
+    ASSERT_TRUE(controller->GetDisplayLink()->Fire());
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(controller->FramesRun(), before + 1);
+    EXPECT_FALSE(controller->GetDisplayLink()->IsPaused());
+    controller->DidBecomeActive();
+    EXPECT_FALSE(controller->DidResignActiveFlag());
+    EXPECT_FALSE(OndraIsPaused());
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(controller->FramesRun(), before + 2);
+}
+
+TEST_F(LifeCycleTest, ResignBeforeTheStartCallsNoEngineAndIsClearedByActivation) {
+    WriteSample();
+    Launch();
+    controller->WillResignActive();
+    EXPECT_TRUE(controller->DidResignActiveFlag());
+    EXPECT_EQ(controller->FramesRun(), 0);
+    controller->DidBecomeActive();
+    EXPECT_FALSE(controller->DidResignActiveFlag());
+    GetMainRunLoop().RunPending();
+    EXPECT_TRUE(controller->IsStarted());
+}
+
+TEST_F(LifeCycleTest, QuitAfterTheFrameLimitEndsWithCodeZero) {
+    WriteSample();
+    Launch(3);
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i) {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    }
+    ASSERT_EQ(g_ExitCodes, std::vector<int>{0});
+    EXPECT_EQ(controller->FramesRun(), 3);
+    EXPECT_FALSE(IsEngineBooted()); // cleaned up by the quit path
+    const HostFrameSummary& summary = controller->Summary();
+    EXPECT_EQ(summary.frames, 3);
+    EXPECT_EQ(summary.presented, 2);
+    EXPECT_GE(summary.longestMilliseconds, summary.meanMilliseconds);
+    controller.reset();
+}
+
+TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {
+    std::vector<UserInfo> posted;
+    const int token = DefaultNotificationCenter().AddObserver(
+        kOndraOnOpenURL, [&](const std::string&, const UserInfo& info) { posted.push_back(info); });
+    OndraAppController plain(folder.string());
+    EXPECT_TRUE(plain.OpenURL(std::string("game://x"), std::nullopt, std::nullopt));
+    EXPECT_TRUE(plain.OpenURL(std::string("game://y"), std::string("mail"), std::string("a")));
+    DefaultNotificationCenter().RemoveObserver(token);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0], (UserInfo{{"url", "game://x"}}));
+    EXPECT_EQ(posted[1], (UserInfo{{"url", "game://y"}, {"sourceApplication", "mail"},
+                                   {"annotation", "a"}}));
+    EXPECT_EQ(plain.SupportedInterfaceOrientations(), 30);
+}
+
+} // namespace

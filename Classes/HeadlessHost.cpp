@@ -1,6 +1,7 @@
 #include "Classes/HeadlessHost.h"
 
 #include "Classes/ApplicationServices.h"
+#include "Classes/DeviceInput.h"
 #include "Classes/OndraPlayerControl.h"
 
 #include "Core/BaseObject/ClassIDs.h"
@@ -95,8 +96,8 @@ std::string FormatFrameSummary(const HostFrameSummary& s, bool withoutGraphics) 
                   "rendering %.3f\n",
                   s.frames, withoutGraphics ? "batch mode, no render step" : "rendered",
                   s.presented, static_cast<long long>(s.fixedSteps), s.meanMilliseconds,
-                  s.longestMilliseconds, s.fixedBehaviourUpdate, s.fixedPhysics,
-                  s.behaviourUpdate, s.delayedCalls, s.skinning, s.animation, s.rendering);
+                  s.longestMilliseconds, s.fixedBehaviourUpdate, s.fixedPhysics, s.behaviourUpdate,
+                  s.delayedCalls, s.skinning, s.animation, s.rendering);
     return text;
 }
 
@@ -158,6 +159,7 @@ int RunHeadlessHost(const HostOptions& options) {
     SetPlayerEngineModules({&ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
+    SetApplicationInput(&GetHostApplicationInput());
 
     HeadlessAppController controller(GetDataFolderPath(), options.frames);
     SetAppController(&controller);

@@ -2,6 +2,7 @@
 // link and the frame it drives, and the engine's callbacks (graphics ready, present, frame
 // rate change).
 #include "Classes/ApplicationServices.h"
+#include "Classes/DeviceInput.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
 
@@ -155,6 +156,10 @@ void OndraAppController::CallbackGfxInited() {
     m_RenderingReady = true;
     ShouldAttachRenderDelegate();
     m_Displays.RequestRenderingResolution(0, 0);
+    // The main view is in points, two pixels each.
+    const float width = float(m_Displays.RenderingWidth());
+    const float height = float(m_Displays.RenderingHeight());
+    SetTouchViewGeometry(width / 2.0f, height / 2.0f, width, height);
     if (!m_Displays.CreateMainSurface(OndraUse32BitDisplayBuffer()))
         PrintConsole("The main display's surface could not be created\n");
     m_Displays.SetReadyForScreenshot(true);

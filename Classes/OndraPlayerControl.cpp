@@ -4,6 +4,7 @@
 #include "Classes/OndraAppController.h"
 #include "Classes/Orientation.h"
 
+#include "Core/Files/ApplicationState.h"
 #include "Core/Files/CommandLine.h"
 #include "Core/Files/PathNames.h"
 #include "Core/Log/LogMessage.h"
@@ -15,7 +16,6 @@
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerSettings.h"
 #include "Player/QualitySettings.h"
-#include "Player/PlayerLoop.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "Classes/ProcessEntry.h"
 
 #include "Classes/ApplicationServices.h"
+#include "Classes/DeviceInput.h"
 #include "Classes/HeadlessHost.h"
 #include "Classes/OndraPlayerControl.h"
 
@@ -73,6 +74,7 @@ int TarnwickMain(int argc, char** argv) {
         return -1;
     (void)StartScriptingRuntime(argc, argv);
     syslog(LOG_INFO, "-> registered ferrox modules %p\n", static_cast<const void*>(kConstantData));
+    SetGyroscopeEnabled(false);
     std::signal(SIGPIPE, SIG_IGN);
     return RunHeadlessHost(options);
 }

@@ -2,6 +2,7 @@
 // version flags, rendering API selection, and the life cycle over a written data folder with
 // the real engine and the OpenGL ES 2.0 device on Mesa's software rasteriser.
 #include "Classes/ApplicationServices.h"
+#include "Classes/DeviceInput.h"
 #include "Classes/HeadlessHost.h"
 #include "Classes/Notifications.h"
 #include "Classes/OndraAppController.h"
@@ -15,6 +16,8 @@
 #include "Host/MainRunLoop.h"
 #include "Host/NotificationCenter.h"
 #include "Input/InputManager.h"
+#include "Input/KeyCodeNames.h"
+#include "InputFeed/InputFeeder.h"
 #include "Player/Player.h"
 #include "Player/PlayerLoop.h"
 #include "Testing/LogCapture.h"
@@ -42,8 +45,7 @@ class ScriptRuntimeEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { ASSERT_TRUE(StartScriptingRuntime(0, nullptr)); }
 };
-const auto* const g_Environment =
-    ::testing::AddGlobalTestEnvironment(new ScriptRuntimeEnvironment);
+const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new ScriptRuntimeEnvironment);
 
 TEST(FrameIntervals, AtStartAndOnChange) {
     struct Case {
@@ -62,12 +64,10 @@ TEST(SystemVersion, FlagsFollowNumericComparison) {
         const char* version;
         bool v60, v70, v80, v81, v82;
     };
-    const Case cases[] = {{"5.1.1", false, false, false, false, false},
-                          {"7.1", true, true, false, false, false},
-                          {"8.0", true, true, true, false, false},
-                          {"8.1.3", true, true, true, true, false},
-                          {"8.10", true, true, true, true, true},
-                          {"10.0", true, true, true, true, true}};
+    const Case cases[] = {
+        {"5.1.1", false, false, false, false, false}, {"7.1", true, true, false, false, false},
+        {"8.0", true, true, true, false, false},      {"8.1.3", true, true, true, true, false},
+        {"8.10", true, true, true, true, true},       {"10.0", true, true, true, true, true}};
     for (const Case& c : cases) {
         ComputeSystemVersionFlags(c.version);
         const SystemVersionFlags& f = GetSystemVersionFlags();
@@ -316,6 +316,36 @@ TEST_F(LifeCycleTest, QuitAfterTheFrameLimitEndsWithCodeZero) {
     controller.reset();
 }
 
+TEST_F(LifeCycleTest, TouchesFromTheFeederArePublishedByTheFrameDriver) {
+    WriteSample();
+    SetApplicationInput(&GetHostApplicationInput());
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    int finger = 0;
+    PlatformTouch touch;
+    touch.handle = &finger;
+    touch.view = MainTouchView();
+    touch.phase = kTouchBegan;
+    Tarnwick::Platform::GetInputFeeder().FeedTouches({touch}, {touch});
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    ASSERT_EQ(GetTouchInput().GetTouchCount(), 1);
+    Touch published;
+    ASSERT_TRUE(GetTouchInput().GetTouch(0, published));
+    EXPECT_EQ(published.position.x, 0.0f);
+    EXPECT_EQ(published.position.y, float(controller->GetDisplayManager().RenderingHeight()));
+    // A pause press of the first controller holds joystick 1 button 0 for that frame.
+    Tarnwick::Platform::GetInputFeeder().SetControllers({GameControllerState()});
+    Tarnwick::Platform::GetInputFeeder().PressPause(0);
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_TRUE(GetInputManager().GetKey(StringToKeyCode("joystick 1 button 0")));
+    Tarnwick::Platform::GetInputFeeder().SetControllers({});
+    SetApplicationInput(nullptr);
+}
+
 TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {
     std::vector<UserInfo> posted;
     const int token = DefaultNotificationCenter().AddObserver(
@@ -326,8 +356,8 @@ TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {
     DefaultNotificationCenter().RemoveObserver(token);
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0], (UserInfo{{"url", "game://x"}}));
-    EXPECT_EQ(posted[1], (UserInfo{{"url", "game://y"}, {"sourceApplication", "mail"},
-                                   {"annotation", "a"}}));
+    EXPECT_EQ(posted[1],
+              (UserInfo{{"url", "game://y"}, {"sourceApplication", "mail"}, {"annotation", "a"}}));
     EXPECT_EQ(plain.SupportedInterfaceOrientations(), 30);
 }
 

@@ -79,12 +79,10 @@ TEST(NotificationCenter, PostsToTheObserversOfTheName) {
     const int first = center.AddObserver("a", [&](const std::string& name, const UserInfo& info) {
         seen.push_back("first " + name + " " + (info.count("url") ? info.at("url") : ""));
     });
-    center.AddObserver("a", [&](const std::string& name, const UserInfo&) {
-        seen.push_back("second " + name);
-    });
-    center.AddObserver("b", [&](const std::string& name, const UserInfo&) {
-        seen.push_back("b " + name);
-    });
+    center.AddObserver(
+        "a", [&](const std::string& name, const UserInfo&) { seen.push_back("second " + name); });
+    center.AddObserver(
+        "b", [&](const std::string& name, const UserInfo&) { seen.push_back("b " + name); });
     center.Post("a", {{"url", "x://y"}});
     center.RemoveObserver(first);
     center.Post("a");

@@ -1,6 +1,8 @@
 #include "Classes/ApplicationServices.h"
 
+#include "Classes/DeviceFacts.h"
 #include "Classes/OndraAppController.h"
+#include "Classes/OndraPlayerControl.h"
 #include "Classes/SendMessageQueue.h"
 
 #include "AssetBundles/AssetBundlesModule.h"
@@ -8,6 +10,7 @@
 #include "Core/Modules/EngineModule.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxModule.h"
+#include "GfxDevice/GLES/HeadlessEGLContext.h"
 #include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerModule.h"
@@ -19,17 +22,17 @@
 #include "ferrox/corlib/ClassLibrary.h"
 #include "ferrox/runtime/Runtime.h"
 
-#include <unistd.h>
-
 namespace {
 
 ApplicationInput g_NoInput;
 ApplicationInput* g_Input = nullptr;
 ApplicationPlatform g_Platform;
+ApplicationGLESServices g_GLESServices;
 
 void InstallApplicationServices() {
     PlayerPlatformSlot().Install(&g_Platform);
     GfxPlatformServicesSlot().Install(&g_Platform);
+    GLESPlatformServicesSlot().Install(&g_GLESServices);
 }
 
 // The main surface goes before the device does.
@@ -41,6 +44,7 @@ void ShutdownApplicationLayer() {
 void UninstallApplicationServices() {
     PlayerPlatformSlot().Reset();
     GfxPlatformServicesSlot().Reset();
+    GLESPlatformServicesSlot().Reset();
 }
 
 const ferrox::ImageDefinition kImages[] = {
@@ -83,16 +87,11 @@ int ApplicationPlatform::GetRenderingAPI() {
 }
 
 int ApplicationPlatform::GetProcessorCount() {
-    const long count = ::sysconf(_SC_NPROCESSORS_ONLN);
-    return count > 0 ? static_cast<int>(count) : 1;
+    return ::GetProcessorCount();
 }
 
 int ApplicationPlatform::GetSystemMemoryMB() {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 0;
-    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+    return ::GetSystemMemoryMB();
 }
 
 void ApplicationPlatform::PresentFrameCallback() {
@@ -111,6 +110,41 @@ void ApplicationPlatform::PresentFrameCallback() {
     stats.rendering = timings.rendering;
     stats.fixedSteps = timings.fixedSteps;
     controller->CallbackPresent(stats);
+}
+
+bool ApplicationGLESServices::AcquireMainDisplayGLESSurface(int api) {
+    // The main context exists once the rendering API was chosen; make it current here.
+    if (!HeadlessEGLContext::Get().IsCreated()) {
+        const int major = api >= kRenderingAPIOpenGLES3 ? 3 : 2;
+#ifdef NDEBUG
+        HeadlessEGLContext::Get().Create(major, false);
+#else
+        HeadlessEGLContext::Get().Create(major, true);
+#endif
+    }
+    return HeadlessEGLContext::Get().IsCreated() && HeadlessEGLContext::Get().MakeCurrent();
+}
+
+void ApplicationGLESServices::AcquireContext() {
+    HeadlessEGLContext::Get().MakeCurrent();
+}
+
+void ApplicationGLESServices::ReleaseContext() {
+    HeadlessEGLContext::Get().ReleaseCurrent();
+}
+
+int ApplicationGLESServices::GetDeviceGeneration() {
+    return ::GetDeviceGeneration();
+}
+
+bool ApplicationGLESServices::IsSystemVersionInRange(const char* from, const char* to) {
+    const std::string version = GetSystemVersion();
+    return CompareVersionNumerically(version, from != nullptr ? from : "") >= 0 &&
+           CompareVersionNumerically(version, to != nullptr ? to : "") < 0;
+}
+
+ApplicationGLESServices& GetApplicationGLESServices() {
+    return g_GLESServices;
 }
 
 ApplicationPlatform& GetApplicationPlatform() {

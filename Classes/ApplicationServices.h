@@ -5,6 +5,7 @@
 // module that installs them.
 #pragma once
 
+#include "GfxDevice/GLES/GLESPlatformServices.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "Player/PlayerSeams.h"
 
@@ -50,9 +51,22 @@ public:
 };
 ApplicationPlatform& GetApplicationPlatform();
 
+// The OpenGL ES devices' hooks: the main display's context made and made current at device
+// creation, taken and given up per thread; the device generation and system version from the
+// device facts.
+class ApplicationGLESServices final : public GLESPlatformServices {
+public:
+    bool AcquireMainDisplayGLESSurface(int api) override;
+    void AcquireContext() override;
+    void ReleaseContext() override;
+    int GetDeviceGeneration() override;
+    bool IsSystemVersionInRange(const char* from, const char* to) override;
+};
+ApplicationGLESServices& GetApplicationGLESServices();
+
 // The application layer's engine module: installs ApplicationPlatform into the player's and
-// the graphics devices' slots; needs the player, the OpenGL ES 2.0 device, the shaders, the
-// web streams, the asset bundles and the scripting bridge.
+// the graphics devices' slots and the OpenGL ES hooks; needs the player, the OpenGL ES 2.0 device,
+// the shaders, the web streams, the asset bundles and the scripting bridge.
 const EngineModule& ApplicationModule();
 
 // Starts the script run time with the engine's compiled-in image and the command line

@@ -3,10 +3,10 @@
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/Orientation.h"
 
-#include "InputFeed/InputFeeder.h"
 #include "Input/InputManager.h"
 #include "Input/KeyCodeNames.h"
 #include "Input/MotionInput.h"
+#include "InputFeed/InputFeeder.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ void HostApplicationInput::SetupTouches() {
     GetTouchInput().InitInputState();
     GetAccelerationQueue().Clear();
     GetInputFeeder().SetTouchHandler(&ProcessTouchEvent);
-    GetInputFeeder().SetPauseHandler([](int index) { GetGameControllers().OnControllerPaused(index); });
+    GetInputFeeder().SetPauseHandler(
+        [](int index) { GetGameControllers().OnControllerPaused(index); });
 }
 
 void HostApplicationInput::SampleMotion() {

@@ -21,8 +21,7 @@ public:
 HostApplicationInput& GetHostApplicationInput();
 
 // The main view's bounds in points and the screen's size in pixels, for the touch transform.
-void SetTouchViewGeometry(float viewWidth, float viewHeight, float screenWidth,
-                          float screenHeight);
+void SetTouchViewGeometry(float viewWidth, float viewHeight, float screenWidth, float screenHeight);
 // The main view handle touches name.
 const void* MainTouchView();
 

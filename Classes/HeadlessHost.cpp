@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ void HostExit(int code) {
     Tarnwick::Platform::UninstallPlatformStores();
     std::fflush(stdout);
     std::fflush(stderr);
+    // A start-up failure leaves the engine half started: nothing more is cleaned up.
+    if (code != 0)
+        std::_Exit(code);
     std::exit(code);
 }
 
@@ -161,7 +165,11 @@ int RunHeadlessHost(const HostOptions& options) {
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());
 
-    HeadlessAppController controller(GetDataFolderPath(), options.frames);
+    // The data folder becomes the current directory during start-up: keep the bundle absolute.
+    std::error_code error;
+    std::filesystem::path bundle = std::filesystem::absolute(GetDataFolderPath(), error);
+    HeadlessAppController controller(
+        error ? GetDataFolderPath() : bundle.lexically_normal().string(), options.frames);
     SetAppController(&controller);
     controller.DidFinishLaunching();
     if (controller.IsWithoutGraphics())

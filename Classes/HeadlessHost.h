@@ -13,7 +13,6 @@
 
 struct HostOptions {
     int frames = 0; // 0: until scripts quit
-    std::string systemVersion = "8.1";
 };
 // Reads the host's own options from the command line ("-frames N"); false on a bad value.
 bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options);

@@ -2,9 +2,11 @@
 // link and the frame it drives, and the engine's callbacks (graphics ready, present, frame
 // rate change).
 #include "Classes/ApplicationServices.h"
+#include "Classes/DeviceFacts.h"
 #include "Classes/DeviceInput.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
+#include "Device/DeviceProfile.h"
 
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"
@@ -155,7 +157,12 @@ void OndraAppController::RunFrame(bool lastFrame) {
 void OndraAppController::CallbackGfxInited() {
     m_RenderingReady = true;
     ShouldAttachRenderDelegate();
-    m_Displays.RequestRenderingResolution(0, 0);
+    const Tarnwick::Platform::DeviceProfile& profile = Tarnwick::Platform::GetDeviceProfile();
+    m_Displays.SetSystemResolution(profile.screenWidth, profile.screenHeight);
+    int renderWidth = 0, renderHeight = 0;
+    GetInitialRenderSize(OndraGetTargetResolution(), GetDeviceGeneration(), profile.screenWidth,
+                         profile.screenHeight, renderWidth, renderHeight);
+    m_Displays.RequestRenderingResolution(renderWidth, renderHeight);
     // The main view is in points, two pixels each.
     const float width = float(m_Displays.RenderingWidth());
     const float height = float(m_Displays.RenderingHeight());

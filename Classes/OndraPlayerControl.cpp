@@ -25,8 +25,13 @@ namespace {
 
 SystemVersionFlags g_VersionFlags;
 
+// A quit (0) has cleaned up already; a start-up failure ends without any clean-up, since the
+// engine may be half started.
 void DefaultExit(int code) {
     std::fflush(stdout);
+    std::fflush(stderr);
+    if (code != 0)
+        std::_Exit(code);
     std::exit(code);
 }
 ProcessExitHandler g_ExitHandler = &DefaultExit;

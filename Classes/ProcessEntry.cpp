@@ -7,6 +7,7 @@
 
 #include "Core/Files/PathNames.h"
 #include "Core/Log/LogMessage.h"
+#include "Device/DeviceProfile.h"
 
 #include <csignal>
 #include <cstdarg>
@@ -69,7 +70,7 @@ int TarnwickMain(int argc, char** argv) {
         std::fprintf(stderr, "usage: tarnwick [-datafolder FOLDER] [-frames N] [options]\n");
         return 2;
     }
-    PreMainSetup(options.systemVersion.c_str());
+    PreMainSetup(Tarnwick::Platform::GetDeviceProfile().systemVersion.c_str());
     if (OndraInitRuntime(argc, argv) != 1)
         return -1;
     (void)StartScriptingRuntime(argc, argv);

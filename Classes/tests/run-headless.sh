@@ -7,8 +7,9 @@ rm -rf "$work"
 mkdir -p "$work/documents"
 "$writer" "$work/app"
 status=0
-"$player" -datafolder "$work/app" -documentsfolder "$work/documents" -frames 5 \
-  >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
+# A relative data folder (the player changes directory during start-up).
+(cd "$work" && "$player" -datafolder app -documentsfolder "$work/documents" -frames 5 \
+  >"$work/stdout.txt" 2>"$work/stderr.txt") || status=$?
 cat "$work/stdout.txt"
 fail() {
   echo "FAILED: $*"

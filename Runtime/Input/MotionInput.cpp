@@ -41,7 +41,7 @@ QuaternionValue RemapAttitude(const QuaternionValue& q, int orientation) {
 }
 
 float RemapHeading(float heading, int orientation) {
-    const float offset = orientation == 2 ? -180.0f
+    const float offset = orientation == 2   ? -180.0f
                          : orientation == 3 ? -270.0f
                          : orientation == 4 ? -90.0f
                                             : 0.0f;

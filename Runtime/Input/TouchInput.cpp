@@ -103,8 +103,8 @@ void TouchInput::ProcessTouches(const std::vector<PlatformTouch>& changed,
                                        slot->positionDelta.y + position.y - previousPosition.y);
         slot->tapCount = touch.tapCount;
         const double t = touch.timestamp;
-        slot->timeDelta = static_cast<float>(slot->timeDelta +
-                                             std::max(0.0, t - double(slot->timeStamp)));
+        slot->timeDelta =
+            static_cast<float>(slot->timeDelta + std::max(0.0, t - double(slot->timeStamp)));
         slot->frameStamp = f;
         slot->timeStamp = static_cast<float>(std::max(0.0, t));
         slot->timeDelta = std::max(0.0f, slot->timeDelta);
@@ -228,8 +228,7 @@ void TouchInput::EmulateMouse(InputManager& input) {
 
     const Vector2f delta = input.GetMouseDelta();
     const Vector2f scroll = input.GetMouseScrollDelta();
-    if (delta.x * delta.x + delta.y * delta.y + scroll.x * scroll.x + scroll.y * scroll.y >
-        1e-6f) {
+    if (delta.x * delta.x + delta.y * delta.y + scroll.x * scroll.x + scroll.y * scroll.y > 1e-6f) {
         InputEvent event;
         FillEmulatedMouseEvent(event, input, active);
         event.type = InputEvent::kMouseMove;

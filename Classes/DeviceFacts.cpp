@@ -44,10 +44,9 @@ std::string MakeUUID() {
     bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3f) | 0x80);
     char text[37];
     std::snprintf(text, sizeof text,
-                  "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
-                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7],
-                  bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14],
-                  bytes[15]);
+                  "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
+                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+                  bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
     return text;
 }
 
@@ -192,10 +191,9 @@ int GetSystemMemoryMB() {
     if (g_Facts.memoryMB < 0) {
         const long pages = ::sysconf(_SC_PHYS_PAGES);
         const long pageSize = ::sysconf(_SC_PAGE_SIZE);
-        g_Facts.memoryMB =
-            pages > 0 && pageSize > 0
-                ? static_cast<int>(uint64_t(pages) * uint64_t(pageSize) / 1048576u)
-                : 0;
+        g_Facts.memoryMB = pages > 0 && pageSize > 0
+                               ? static_cast<int>(uint64_t(pages) * uint64_t(pageSize) / 1048576u)
+                               : 0;
     }
     return g_Facts.memoryMB;
 }
@@ -224,8 +222,8 @@ const char* GetAdvertisingIdentifier() {
     return g_Facts.advertising.c_str();
 }
 
-void GetInitialRenderSize(int targetResolution, int generation, int screenWidth,
-                          int screenHeight, int& width, int& height) {
+void GetInitialRenderSize(int targetResolution, int generation, int screenWidth, int screenHeight,
+                          int& width, int& height) {
     double scale = 1.0;
     switch (targetResolution) {
     case 3:

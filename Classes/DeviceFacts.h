@@ -59,8 +59,8 @@ const char* GetDeviceUniqueIdentifier();
 // All zeros while the profile does not allow advertising tracking.
 const char* GetAdvertisingIdentifier();
 // The first render target's size for a target-resolution setting on a generation's screen.
-void GetInitialRenderSize(int targetResolution, int generation, int screenWidth,
-                          int screenHeight, int& width, int& height);
+void GetInitialRenderSize(int targetResolution, int generation, int screenWidth, int screenHeight,
+                          int& width, int& height);
 // Writes the 16-byte MD5 digest; false when it could not be computed.
 bool ComputeMD5(const void* bytes, size_t length, uint8_t out[16]);
 // Forgets the kept facts (the profile changed; tests).

@@ -6,7 +6,7 @@ namespace {
 
 struct NotificationStore {
     std::vector<UserInfo> local;
-    std::vector<UserInfo> remote;
+    std::vector<RemoteNotificationData> remote;
     std::string deviceToken;
     std::string error;
 };
@@ -22,8 +22,8 @@ void OndraAddLocalNotification(const UserInfo& notification) {
     Store().local.push_back(notification);
 }
 
-void OndraAddRemoteNotification(const UserInfo& payload) {
-    Store().remote.push_back(payload);
+void OndraAddRemoteNotification(const PlatformValue& payload) {
+    Store().remote.push_back(ParseRemoteNotification(payload));
 }
 
 void OndraSetDeviceToken(const std::string& token) {
@@ -38,7 +38,7 @@ const std::vector<UserInfo>& ReceivedLocalNotifications() {
     return Store().local;
 }
 
-const std::vector<UserInfo>& ReceivedRemoteNotifications() {
+const std::vector<RemoteNotificationData>& ReceivedRemoteNotifications() {
     return Store().remote;
 }
 

@@ -97,9 +97,17 @@ void OndraAppController::DidReceiveLocalNotification(const UserInfo& notificatio
     OndraAddLocalNotification(notification);
 }
 
-void OndraAppController::DidReceiveRemoteNotification(const UserInfo& payload) {
-    DefaultNotificationCenter().Post(kOndraDidReceiveRemoteNotification, payload);
+bool OndraAppController::DidReceiveRemoteNotification(const std::string& payloadJSON) {
+    PlatformValue payload;
+    std::string error;
+    if (!ParsePushPayloadJSON(payloadJSON, payload, error)) {
+        PrintConsole("Remote notification dropped: %s\n", error.c_str());
+        return false;
+    }
+    DefaultNotificationCenter().Post(kOndraDidReceiveRemoteNotification,
+                                     {{"payload", payloadJSON}});
     OndraAddRemoteNotification(payload);
+    return true;
 }
 
 bool OndraAppController::OpenURL(const std::optional<std::string>& url,

@@ -75,7 +75,8 @@ public:
     void DidReceiveMemoryWarning();
     void WillTerminate();
     void DidReceiveLocalNotification(const Tarnwick::Platform::UserInfo& notification);
-    void DidReceiveRemoteNotification(const Tarnwick::Platform::UserInfo& payload);
+    // A push payload as JSON text; false (nothing stored) when it is not a JSON object.
+    bool DidReceiveRemoteNotification(const std::string& payloadJSON);
     bool OpenURL(const std::optional<std::string>& url,
                  const std::optional<std::string>& sourceApplication,
                  const std::optional<std::string>& annotation);

@@ -147,7 +147,7 @@ TEST(Orientation, SettingMapsToTheRequest) {
 TEST(Notifications, StoredAndThePayloadErrorDefault) {
     ClearReceivedNotifications();
     OndraAddLocalNotification({{"alertBody", "hi"}});
-    OndraAddRemoteNotification({{"aps", "{}"}});
+    OndraAddRemoteNotification(PlatformValue::Dictionary());
     OndraSetDeviceToken("abcd");
     OndraSetRemoteNotificationError("");
     ASSERT_EQ(ReceivedLocalNotifications().size(), 1u);

@@ -30,14 +30,14 @@ TEST(DeviceFacts, GenerationsAndDensities) {
         float dpi;
     };
     const Case cases[] = {
-        {"iPad4,7", kiPadMini3Gen, 326}, {"iPad4,4", kiPadMini2Gen, 326},
-        {"iPad4,1", kiPad5Gen, 264},     {"iPhone7,1", kiPhone6Plus, 401},
-        {"iPhone7,2", kiPhone6, 326},    {"iPhone5,3", kiPhone5C, 326},
-        {"iPhone5,2", kiPhone5, 326},    {"iPad5,3", kiPadAir2, 264},
-        {"iPad5,1", kiPadUnknown, 264},  {"iPhone1,1", kiPhoneUnknown, 326},
-        {"iPhone2,1", kiPhone3GS, 163},  {"iPod5,1", kiPodTouch5Gen, 326},
+        {"iPad4,7", kiPadMini3Gen, 326},     {"iPad4,4", kiPadMini2Gen, 326},
+        {"iPad4,1", kiPad5Gen, 264},         {"iPhone7,1", kiPhone6Plus, 401},
+        {"iPhone7,2", kiPhone6, 326},        {"iPhone5,3", kiPhone5C, 326},
+        {"iPhone5,2", kiPhone5, 326},        {"iPad5,3", kiPadAir2, 264},
+        {"iPad5,1", kiPadUnknown, 264},      {"iPhone1,1", kiPhoneUnknown, 326},
+        {"iPhone2,1", kiPhone3GS, 163},      {"iPod5,1", kiPodTouch5Gen, 326},
         {"iPod9,1", kiPodTouchUnknown, 326}, {"iPad2,5", kiPadMini1Gen, 163},
-        {"iPad2,1", kiPad2Gen, 132},     {"iPad3,4", kiPad4Gen, 264},
+        {"iPad2,1", kiPad2Gen, 132},         {"iPad3,4", kiPad4Gen, 264},
         {"Pixel7", kGenerationUnknown, -1},
     };
     for (const Case& c : cases) {
@@ -50,7 +50,7 @@ TEST(DeviceFacts, InitialRenderSize) {
     struct Case {
         int setting, generation, w, h, expectedW, expectedH;
     };
-    const Case cases[] = {{3, kiPhone4, 640, 960, 384, 576},  {3, kiPad1Gen, 768, 1024, 384, 512},
+    const Case cases[] = {{3, kiPhone4, 640, 960, 384, 576},   {3, kiPad1Gen, 768, 1024, 384, 512},
                           {3, kiPhone6, 750, 1334, 562, 1000}, {4, kiPhone4, 640, 960, 512, 768},
                           {4, kiPhone6, 750, 1334, 750, 1334}, {5, kiPhone6, 750, 1334, 320, 480},
                           {6, kiPhone6, 750, 1334, 640, 960},  {7, kiPhone6, 750, 1334, 768, 1024},

@@ -1,6 +1,7 @@
 #include "Classes/ApplicationServices.h"
 
 #include "Classes/DeviceFacts.h"
+#include "Classes/Ondra/WWWConnection.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/SendMessageQueue.h"
@@ -64,6 +65,7 @@ void SetApplicationInput(ApplicationInput* input) {
 void ApplicationPlatform::PollWebStreams() {
     ::PollWebStreams();
     PollCurlRequests();
+    PollWebConnections();
 }
 
 void ApplicationPlatform::DispatchPendingPlatformEvents() {}

@@ -166,7 +166,8 @@ ScriptingObjectPtr ConvertNativeObjectToScript(const PlatformValue& value) {
     case PlatformValue::kDictionary: {
         ferrox::Ref<System::Collections::Hashtable> table = System::Collections::Hashtable::New();
         for (const auto& [key, item] : value.entries) {
-            ferrox::ObjectRef converted = ferrox::ObjectRef::Adopt(ConvertNativeObjectToScript(item));
+            ferrox::ObjectRef converted =
+                ferrox::ObjectRef::Adopt(ConvertNativeObjectToScript(item));
             if (converted)
                 table->SetItemObject(Text(key), converted);
         }
@@ -176,7 +177,8 @@ ScriptingObjectPtr ConvertNativeObjectToScript(const PlatformValue& value) {
     case PlatformValue::kArray: {
         ferrox::Ref<System::Collections::ArrayList> list = System::Collections::ArrayList::New();
         for (const PlatformValue& item : value.items) {
-            ferrox::ObjectRef converted = ferrox::ObjectRef::Adopt(ConvertNativeObjectToScript(item));
+            ferrox::ObjectRef converted =
+                ferrox::ObjectRef::Adopt(ConvertNativeObjectToScript(item));
             if (converted)
                 list->AddObject(converted);
         }

@@ -14,14 +14,25 @@
 #include <vector>
 
 struct PlatformValue {
-    enum Kind { kNull, kBoolean, kInteger, kSingle, kDouble, kString, kData, kDate, kArray,
-                kDictionary, kUnsupported };
+    enum Kind {
+        kNull,
+        kBoolean,
+        kInteger,
+        kSingle,
+        kDouble,
+        kString,
+        kData,
+        kDate,
+        kArray,
+        kDictionary,
+        kUnsupported
+    };
     Kind kind = kNull;
     bool boolean = false;
     int64_t integer = 0;
-    double real = 0.0;   // kSingle and kDouble; kDate: seconds since 2001-01-01 UTC
-    std::string text;    // kString; kData: the bytes
-    std::vector<PlatformValue> items;                          // kArray
+    double real = 0.0;                // kSingle and kDouble; kDate: seconds since 2001-01-01 UTC
+    std::string text;                 // kString; kData: the bytes
+    std::vector<PlatformValue> items; // kArray
     std::vector<std::pair<std::string, PlatformValue>> entries; // kDictionary, in order
 
     const PlatformValue* Find(const std::string& key) const;

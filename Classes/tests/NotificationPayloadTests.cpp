@@ -33,7 +33,8 @@ TEST(PushPayload, Parse) {
         bool userInfo;
     };
     const Case cases[] = {
-        {R"({"aps":{"alert":"Hello","badge":3,"sound":"ping.caf"}})", "Hello", 3, "ping.caf", false},
+        {R"({"aps":{"alert":"Hello","badge":3,"sound":"ping.caf"}})", "Hello", 3, "ping.caf",
+         false},
         {R"({"aps":{"alert":{"body":"Body text","title":"t"}}})", "Body text", 0, "", false},
         {R"({"aps":{"alert":{"title":"no body"}}})", "", 0, "", false},
         {R"({"mission":"m1","count":2})", "", 0, "", true},
@@ -80,17 +81,16 @@ TEST(PushPayload, DatesAgainstPythonDatetime) {
 }
 
 TEST(PushPayload, UserInfoBecomesScriptValuesWithUnsupportedValuesSkipped) {
-    const PlatformValue payload = Parse(
-        R"({"aps":{"alert":"a"},"n":9007199254740993,"f":1.5,"ok":true,"s":"t","none":null,)"
-        R"("list":[1,null,"x"],"nested":{"k":"v"}})");
+    const PlatformValue payload =
+        Parse(R"({"aps":{"alert":"a"},"n":9007199254740993,"f":1.5,"ok":true,"s":"t","none":null,)"
+              R"("list":[1,null,"x"],"nested":{"k":"v"}})");
     const RemoteNotificationData data = ParseRemoteNotification(payload);
-    ferrox::ObjectRef converted = ferrox::ObjectRef::Adopt(ConvertNativeObjectToScript(data.userInfo));
+    ferrox::ObjectRef converted =
+        ferrox::ObjectRef::Adopt(ConvertNativeObjectToScript(data.userInfo));
     auto* table = dynamic_cast<System::Collections::Hashtable*>(converted.Get());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->get_Count(), 6); // "none" skipped
-    auto item = [&](const char* key) {
-        return table->GetItemObject(ferrox::NewString(key));
-    };
+    auto item = [&](const char* key) { return table->GetItemObject(ferrox::NewString(key)); };
     EXPECT_EQ(ferrox::UnboxAs<int64_t>(item("n").Get()), 9007199254740993LL);
     EXPECT_EQ(ferrox::UnboxAs<double>(item("f").Get()), 1.5);
     EXPECT_TRUE(ferrox::UnboxAs<bool>(item("ok").Get()));
@@ -141,11 +141,11 @@ TEST(PushPayload, TheControllerStoresAndPostsParsedPayloads) {
     ClearReceivedNotifications();
     std::vector<std::string> posted;
     auto& center = Tarnwick::Platform::DefaultNotificationCenter();
-    const int token = center.AddObserver(
-        kOndraDidReceiveRemoteNotification,
-        [&](const std::string&, const Tarnwick::Platform::UserInfo& info) {
-            posted.push_back(info.at("payload"));
-        });
+    const int token =
+        center.AddObserver(kOndraDidReceiveRemoteNotification,
+                           [&](const std::string&, const Tarnwick::Platform::UserInfo& info) {
+                               posted.push_back(info.at("payload"));
+                           });
     OndraAppController controller("/nonexistent");
     EXPECT_TRUE(controller.DidReceiveRemoteNotification(R"({"aps":{"alert":"hi","badge":1}})"));
     EXPECT_FALSE(controller.DidReceiveRemoteNotification("not json"));

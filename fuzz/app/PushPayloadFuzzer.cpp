@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ferrox::ObjectRef script = ferrox::ObjectRef::Adopt(ConvertNativeObjectToScript(payload));
     int skipped = 0;
     const PlatformValue back = ConvertScriptObjectToNative(script.Get(), &skipped);
-    ferrox::ObjectRef info =
-        ferrox::ObjectRef::Adopt(ConvertNativeObjectToScript(record.userInfo));
+    ferrox::ObjectRef info = ferrox::ObjectRef::Adopt(ConvertNativeObjectToScript(record.userInfo));
     (void)back;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "Classes/ApplicationServices.h"
 
 #include "Classes/DeviceFacts.h"
+#include "Classes/HardwareReport.h"
 #include "Classes/Ondra/WWWConnection.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
@@ -72,6 +73,14 @@ void ApplicationPlatform::DispatchPendingPlatformEvents() {}
 
 void ApplicationPlatform::DispatchSendMessageQueue() {
     ::DispatchSendMessageQueue();
+}
+
+void* ApplicationPlatform::SendHardwareStatistics() {
+    return ::SendHardwareStatistics();
+}
+
+void ApplicationPlatform::ReleaseHardwareReportRequest(void* request) {
+    ::ReleaseHardwareReportRequest(request);
 }
 
 void ApplicationPlatform::CleanupInputState() {

@@ -36,8 +36,8 @@ public:
     void DispatchPendingPlatformEvents() override;
     void DispatchSendMessageQueue() override;
     void ProcessGameCenterCallbacks() override {}
-    void* SendHardwareStatistics() override { return nullptr; }
-    void ReleaseHardwareReportRequest(void*) override {}
+    void* SendHardwareStatistics() override;
+    void ReleaseHardwareReportRequest(void* request) override;
     void CleanupInputState() override;
     void SetDisplayLinkFrameRate(int framesPerSecond) override;
     void HideKeyboard() override {}

@@ -2,6 +2,7 @@
 
 #include "Classes/ApplicationServices.h"
 #include "Classes/DeviceInput.h"
+#include "Classes/HardwareReport.h"
 #include "Classes/OndraPlayerControl.h"
 
 #include "Core/BaseObject/ClassIDs.h"
@@ -164,6 +165,13 @@ int RunHeadlessHost(const HostOptions& options) {
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());
+    // The statistics service is configured by the environment; without it no report is sent.
+    HardwareReportSettings report;
+    if (const char* host = std::getenv("TARNWICK_HWSTATS_HOST"))
+        report.host = host;
+    if (const char* salt = std::getenv("TARNWICK_HWSTATS_SALT"))
+        report.salt = salt;
+    SetHardwareReportSettings(report);
 
     // The data folder becomes the current directory during start-up: keep the bundle absolute.
     std::error_code error;

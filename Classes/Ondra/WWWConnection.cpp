@@ -45,27 +45,48 @@ std::string PercentDecode(const std::string& text) {
 // The platform's text for an HTTP status.
 const char* StatusText(int status) {
     switch (status) {
-    case 300: return "multiple choices";
-    case 301: return "moved permanently";
-    case 302: return "found";
-    case 303: return "see other";
-    case 304: return "not modified";
-    case 307: return "temporary redirect";
-    case 400: return "bad request";
-    case 401: return "unauthorized";
-    case 403: return "forbidden";
-    case 404: return "not found";
-    case 405: return "method not allowed";
-    case 408: return "request timed out";
-    case 409: return "conflict";
-    case 410: return "no longer exists";
-    case 413: return "request too large";
-    case 429: return "too many requests";
-    case 500: return "internal server error";
-    case 501: return "unimplemented";
-    case 502: return "bad gateway";
-    case 503: return "service unavailable";
-    case 504: return "gateway timed out";
+    case 300:
+        return "multiple choices";
+    case 301:
+        return "moved permanently";
+    case 302:
+        return "found";
+    case 303:
+        return "see other";
+    case 304:
+        return "not modified";
+    case 307:
+        return "temporary redirect";
+    case 400:
+        return "bad request";
+    case 401:
+        return "unauthorized";
+    case 403:
+        return "forbidden";
+    case 404:
+        return "not found";
+    case 405:
+        return "method not allowed";
+    case 408:
+        return "request timed out";
+    case 409:
+        return "conflict";
+    case 410:
+        return "no longer exists";
+    case 413:
+        return "request too large";
+    case 429:
+        return "too many requests";
+    case 500:
+        return "internal server error";
+    case 501:
+        return "unimplemented";
+    case 502:
+        return "bad gateway";
+    case 503:
+        return "service unavailable";
+    case 504:
+        return "gateway timed out";
     default:
         break;
     }
@@ -222,7 +243,8 @@ void WWWConnection::Start(const char* method, const WebHeaders& headers, const v
                       static_cast<int>(m_Body.size()));
         list = curl_slist_append(list, contentLength);
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, m_Body.empty() ? "" : (const char*)m_Body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                         m_Body.empty() ? "" : (const char*)m_Body.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_Body.size()));
     }
     m_HeaderList = list;
@@ -306,8 +328,8 @@ void WWWConnection::Done(int result) {
         m_Reports->OnFailure("Invalid request header: a name or value holds CR, LF or NUL");
         return;
     }
-    const bool stopped = m_ShouldAbort || (m_ResponseReported && m_HasHTTPResponse &&
-                                           !IsSuccess(m_Status));
+    const bool stopped =
+        m_ShouldAbort || (m_ResponseReported && m_HasHTTPResponse && !IsSuccess(m_Status));
     if (stopped)
         return;
     if (result == CURLE_OK) {

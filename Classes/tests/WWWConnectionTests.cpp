@@ -122,8 +122,8 @@ public:
         fs::remove_all(root);
     }
     std::string Url(const std::string& path, bool tls = false, const std::string& userInfo = "") {
-        return std::string(tls ? "https://" : "http://") + userInfo + (tls ? "localhost" : "127.0.0.1") +
-               ":" + std::to_string(tls ? https : http) + path;
+        return std::string(tls ? "https://" : "http://") + userInfo +
+               (tls ? "localhost" : "127.0.0.1") + ":" + std::to_string(tls ? https : http) + path;
     }
 
     fs::path root;
@@ -273,7 +273,8 @@ TEST(WWWConnection, CredentialsFromTheURLAreOfferedOnce) {
         const char* userInfo;
         int status;
     };
-    const Case cases[] = {{"agent:secret@", 200}, {"agent:wrong@", 401}, {"agent@", 401}, {"", 401}};
+    const Case cases[] = {
+        {"agent:secret@", 200}, {"agent:wrong@", 401}, {"agent@", 401}, {"", 401}};
     for (const Case& c : cases) {
         Recorder recorder;
         WWWConnection* connection = WWWConnection::OpenGet(
@@ -324,9 +325,8 @@ TEST(WWWConnection, CloseForgetsTheCredentials) {
 }
 
 TEST(WWWConnection, HeadersWithLineBreaksOrNulAreRefused) {
-    const WebHeaders bad[] = {{{"X-A", "v\r\nInjected: 1"}},
-                              {{"X\nB", "v"}},
-                              {{"X-C", std::string("a\0b", 3)}}};
+    const WebHeaders bad[] = {
+        {{"X-A", "v\r\nInjected: 1"}}, {{"X\nB", "v"}}, {{"X-C", std::string("a\0b", 3)}}};
     for (const WebHeaders& headers : bad) {
         Recorder recorder;
         WWWConnection* connection =
@@ -372,8 +372,7 @@ TEST(WWWConnection, SelfSignedCertificatesOnlyWhenTrusted) {
     WWWConnection* connection =
         WWWConnection::OpenGet(&recorder, {}, g_Server->Url("/hello.txt", true).c_str());
     RunUntilEnded(connection, recorder);
-    EXPECT_EQ(recorder.events,
-              (std::vector<std::string>{"response 200 11", "data", "finished"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 200 11", "data", "finished"}));
     WWWConnection::Close(connection);
     SetUseSelfSignedCertificateConnections(false);
     SetTrustedCertificatesFile("");

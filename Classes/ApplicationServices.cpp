@@ -5,6 +5,7 @@
 #include "Classes/Ondra/WWWConnection.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
+#include "Classes/PlatformServices.h"
 #include "Classes/SendMessageQueue.h"
 
 #include "AssetBundles/AssetBundlesModule.h"
@@ -69,7 +70,9 @@ void ApplicationPlatform::PollWebStreams() {
     PollWebConnections();
 }
 
-void ApplicationPlatform::DispatchPendingPlatformEvents() {}
+void ApplicationPlatform::DispatchPendingPlatformEvents() {
+    ::DispatchPendingPlatformEvents();
+}
 
 void ApplicationPlatform::DispatchSendMessageQueue() {
     ::DispatchSendMessageQueue();
@@ -149,9 +152,7 @@ int ApplicationGLESServices::GetDeviceGeneration() {
 }
 
 bool ApplicationGLESServices::IsSystemVersionInRange(const char* from, const char* to) {
-    const std::string version = GetSystemVersion();
-    return CompareVersionNumerically(version, from != nullptr ? from : "") >= 0 &&
-           CompareVersionNumerically(version, to != nullptr ? to : "") < 0;
+    return ::IsSystemVersionInRange(from, to);
 }
 
 ApplicationGLESServices& GetApplicationGLESServices() {

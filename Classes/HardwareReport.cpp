@@ -1,8 +1,8 @@
 #include "Classes/HardwareReport.h"
 
 #include "Classes/DeviceFacts.h"
-#include "Classes/OndraAppController.h"
 #include "Classes/Ondra/WWWConnection.h"
+#include "Classes/OndraAppController.h"
 
 #include "Core/Files/ApplicationState.h"
 #include "Core/Files/CommandLine.h"

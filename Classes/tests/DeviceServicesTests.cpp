@@ -2,6 +2,7 @@
 // the native player preferences over the platform's file store, and the OpenGL ES hooks.
 #include "Classes/ApplicationServices.h"
 #include "Classes/DeviceFacts.h"
+#include "Classes/PlatformServices.h"
 #include "Classes/PlayerPrefs.h"
 
 #include "Device/DeviceProfile.h"
@@ -15,8 +16,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -169,6 +172,78 @@ TEST(GLESHooks, ReleaseThenAcquireMakesTheMainContextCurrentAgain) {
     EXPECT_EQ(hooks.GetDeviceGeneration(), kiPhone6);
     EXPECT_TRUE(hooks.IsSystemVersionInRange("8.0", "9.0"));
     EXPECT_FALSE(hooks.IsSystemVersionInRange("4.3", "5.0"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlatformServices, LanguageTable) {
+    const std::pair<const char*, int> cases[] = {{"pt-BR", 28}, {"zh-Hans", 6}, {"hr", 31},
+                                                 {"sr", 31},    {"xx", 40},     {"", 40},
+                                                 {"en", 10},    {"nb-NO", 26},  {"iw", 17}};
+    for (auto [identifier, value] : cases)
+        EXPECT_EQ(LanguageForIdentifier(identifier), value) << identifier;
+    DeviceProfile profile;
+    profile.preferredLanguage = "de-AT";
+    SetDeviceProfile(profile);
+    ResetPlatformServices();
+    EXPECT_EQ(DetectSystemLanguage(), 15);
+    SetDeviceProfile(DeviceProfile());
+    EXPECT_EQ(DetectSystemLanguage(), 15); // read once
+    ResetPlatformServices();
+}
+
+TEST(PlatformServices, ReachabilityFlags) {
+    const std::pair<int64_t, int> cases[] = {
+        {-1, 0}, {0, 0}, {2, 2}, {2 | 0x40000, 1}, {2 | 4, 0}, {2 | 4 | 0x40000, 1}, {4, 0}};
+    for (auto [flags, reachability] : cases)
+        EXPECT_EQ(ReachabilityFromFlags(flags), reachability) << flags;
+}
+
+TEST(PlatformServices, BackupExclusionMark) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tarnwick-backup-" + std::to_string(::getpid()));
+    std::ofstream(file) << "x";
+    if (!SetExcludedFromBackup(file.string())) {
+        std::filesystem::remove(file);
+        GTEST_SKIP() << "no user extended attributes here";
+    }
+    EXPECT_TRUE(IsExcludedFromBackup(file.string()));
+    EXPECT_TRUE(ClearExcludedFromBackup(file.string()));
+    EXPECT_FALSE(IsExcludedFromBackup(file.string()));
+    std::filesystem::remove(file);
+    EXPECT_FALSE(SetExcludedFromBackup(file.string())); // gone: refused, no crash
+}
+
+TEST(PlatformServices, EventsAreDeliveredOncePerFrameInOrder) {
+    std::vector<std::string> calls;
+    SetPlatformEventInvoker([&](const char* cls, const char* method) {
+        calls.push_back(std::string(cls) + "." + method);
+    });
+    OndraAdBannerEvent(2);
+    OndraAdBannerEvent(0);
+    OndraAdBannerEvent(0);
+    SetPendingPlatformEvent(kDisplaysUpdatedEvent);
+    OndraAdBannerEvent(7); // no such event
+    DispatchPendingPlatformEvents();
+    DispatchPendingPlatformEvents();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Display.FireDisplaysUpdated",
+                                               "ADBannerView.FireBannerWasClicked",
+                                               "ADInterstitialAd.FireInterstitialWasLoaded"}));
+    SetPlatformEventInvoker(nullptr);
+}
+
+TEST(PlatformServices, VersionsAndDimming) {
+    ResetPlatformServices();
+    SetDeviceProfile(DeviceProfile());
+    ResetDeviceFacts();
+    EXPECT_TRUE(IsSystemVersionInRange("8.0", "8.2"));
+    EXPECT_FALSE(IsSystemVersionInRange("8.1.1", "9"));
+    EXPECT_TRUE(CanScreenDim());
+    SetScreenCanDim(false);
+    EXPECT_FALSE(CanScreenDim());
+    ResetPlatformServices();
 }
 
 } // namespace

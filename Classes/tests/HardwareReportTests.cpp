@@ -32,7 +32,8 @@ TEST(HardwareReport, Escaping) {
     const std::pair<const char*, const char*> cases[] = {
         {"iPhone OS 8.1", "iPhone+OS+8.1"},
         {"640 x 1136", "640+x+1136"},
-        {"a@b&c;d:e<f>g=h?i\"j'k/l\\m!n#o%p+q", "a%40b%26c%3bd%3ae%3cf%3eg%3dh%3fi%22j%27k%2fl%5cm%21n%23o%25p%2bq"},
+        {"a@b&c;d:e<f>g=h?i\"j'k/l\\m!n#o%p+q",
+         "a%40b%26c%3bd%3ae%3cf%3eg%3dh%3fi%22j%27k%2fl%5cm%21n%23o%25p%2bq"},
         {"-._,()*$[]{}^`|~", "-._,()*$[]{}^`|~"},
         {"\x01\x7f\xc3\xa9", "%01%7f%c3%a9"},
     };
@@ -209,8 +210,8 @@ TEST_F(ReportTest, SentOnceToTheConfiguredHost) {
 }
 
 TEST_F(ReportTest, NothingWithoutHostOrSalt) {
-    const HardwareReportSettings unset[] = {{"", std::string(28, 'k')}, {"127.0.0.1:1", ""},
-                                            {"127.0.0.1:1", "short"}};
+    const HardwareReportSettings unset[] = {
+        {"", std::string(28, 'k')}, {"127.0.0.1:1", ""}, {"127.0.0.1:1", "short"}};
     for (const HardwareReportSettings& settings : unset) {
         SetHardwareReportSettings(settings);
         RunOnce();

@@ -167,7 +167,9 @@ void OndraAppController::CallbackGfxInited() {
     const float width = float(m_Displays.RenderingWidth());
     const float height = float(m_Displays.RenderingHeight());
     SetTouchViewGeometry(width / 2.0f, height / 2.0f, width, height);
-    if (!m_Displays.CreateMainSurface(OndraUse32BitDisplayBuffer()))
+    if (!m_Displays.CreateMainSurface(m_RenderingAPI, OndraUse32BitDisplayBuffer(),
+                                      OndraUse24BitDepthBuffer(),
+                                      OndraGetDesiredMSAASampleCount(0)))
         PrintConsole("The main display's surface could not be created\n");
     m_Displays.SetReadyForScreenshot(true);
 }

@@ -1,7 +1,7 @@
 // Small platform services the engine asks for: the system language, the user's folders,
 // exclusion of files from backups, network reachability, the system-version range test, the
-// screen's idle dimming (the monotonic clock is the time library's), and the per-frame delivery of platform events to
-// script methods.
+// screen's idle dimming (the monotonic clock is the time library's), and the per-frame delivery of
+// platform events to script methods.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,11 @@
 #include "Classes/Ondra/DisplayManager.h"
 
-#include "GfxDevice/GLES20/HeadlessDisplayGLES20.h"
-
 DisplayManager::DisplayManager() = default;
-DisplayManager::~DisplayManager() = default;
+
+DisplayManager::~DisplayManager() {
+    // The surface's GL objects go with the engine's shutdown (DestroyMainSurface); here only
+    // the record is dropped.
+}
 
 void DisplayManager::SetSystemResolution(int width, int height) {
     m_SystemWidth = width;
@@ -15,21 +17,36 @@ void DisplayManager::RequestRenderingResolution(int width, int height) {
     m_Height = height > 0 ? height : m_SystemHeight;
 }
 
-bool DisplayManager::CreateMainSurface(bool color32) {
+bool DisplayManager::CreateMainSurface(int api, bool color32, bool depth24, int msaaSamples) {
     DestroyMainSurface();
-    auto surface = std::make_unique<HeadlessDisplayGLES20>();
-    if (!surface->Create(m_Width, m_Height, color32))
-        return false;
-    m_Surface = std::move(surface);
-    return true;
+    m_Caps = DetermineGlesSurfaceCaps(api);
+    m_Surface = OndraDisplaySurfaceGLES();
+    m_Surface.systemWidth = m_SystemWidth;
+    m_Surface.systemHeight = m_SystemHeight;
+    m_Surface.targetWidth = m_Width;
+    m_Surface.targetHeight = m_Height;
+    m_Surface.use32bitColor = color32;
+    m_Surface.use24bitDepth = depth24;
+    m_Surface.msaaSamples = msaaSamples;
+    m_HasSurface = CreateAllBuffers(m_Surface, m_Caps);
+    return m_HasSurface;
 }
 
 void DisplayManager::DestroyMainSurface() {
-    m_Surface.reset();
+    if (m_HasSurface)
+        DestroyAllBuffers(m_Surface);
+    m_HasSurface = false;
     m_ReadyForScreenshot = false;
 }
 
+void DisplayManager::PrepareFrameRendering() {
+    if (m_HasSurface)
+        StartFrameRendering(m_Surface);
+}
+
 void DisplayManager::Present() {
-    if (m_Surface)
-        m_LastFrame = m_Surface->ReadPixels();
+    if (!m_HasSurface)
+        return;
+    PreparePresent(m_Surface, m_Caps);
+    m_LastFrame = PresentSurface(m_Surface);
 }

@@ -1,14 +1,13 @@
-// The displays of the headless host: the main display's OpenGL ES surface (a framebuffer on
-// the headless EGL context, colour 32 or 16 bits, 24-bit depth with stencil) at the rendering
-// resolution, presented by reading it back. Frames are prepared and torn down around each
-// player-loop pass.
+// The displays of the headless host: the main display's OpenGL ES surface (system framebuffer
+// at the screen size, a target at the rendering resolution when that differs, multisampling
+// when supported and asked for; see GlesHelper.h), presented by reading it back. Frames are
+// prepared and torn down around each player-loop pass.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-class HeadlessDisplayGLES20;
+#include "Classes/Ondra/GlesHelper.h"
 
 class DisplayManager {
 public:
@@ -25,21 +24,27 @@ public:
     int SystemWidth() const { return m_SystemWidth; }
     int SystemHeight() const { return m_SystemHeight; }
 
-    // (Re)creates the main surface at the rendering resolution (the device must exist).
-    bool CreateMainSurface(bool color32);
+    // (Re)creates the main surface (the device must exist): the screen size, the rendering
+    // resolution, colour and depth bits and the sample count asked for.
+    bool CreateMainSurface(int api, bool color32, bool depth24, int msaaSamples);
     void DestroyMainSurface();
-    bool HasMainSurface() const { return m_Surface != nullptr; }
+    bool HasMainSurface() const { return m_HasSurface; }
+    const OndraDisplaySurfaceGLES& MainSurface() const { return m_Surface; }
+    const GlesSurfaceCaps& Caps() const { return m_Caps; }
     void SetReadyForScreenshot(bool ready) { m_ReadyForScreenshot = ready; }
     bool IsReadyForScreenshot() const { return m_ReadyForScreenshot; }
 
-    void PrepareFrameRendering() {}
+    // The engine renders into the main surface this frame.
+    void PrepareFrameRendering();
     void TeardownRendering() {}
     // Reads the main surface back (RGBA, bottom row first) as the presented frame.
     void Present();
     const std::vector<uint8_t>& LastPresentedFrame() const { return m_LastFrame; }
 
 private:
-    std::unique_ptr<HeadlessDisplayGLES20> m_Surface;
+    OndraDisplaySurfaceGLES m_Surface;
+    GlesSurfaceCaps m_Caps;
+    bool m_HasSurface = false;
     std::vector<uint8_t> m_LastFrame;
     int m_SystemWidth = 640;
     int m_SystemHeight = 1136;

@@ -257,7 +257,7 @@ TEST_F(LifeCycleTest, TwoActivationsStartOnceAndFramesRenderOnTheDevice) {
     EXPECT_EQ(controller->FramesPresented(), 3);
     const DisplayManager& displays = controller->GetDisplayManager();
     EXPECT_EQ(displays.LastPresentedFrame().size(),
-              size_t(displays.RenderingWidth()) * displays.RenderingHeight() * 4);
+              size_t(displays.SystemWidth()) * displays.SystemHeight() * 4);
     EXPECT_TRUE(g_ExitCodes.empty());
 }
 

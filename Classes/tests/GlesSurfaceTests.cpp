@@ -1,0 +1,176 @@
+// The OpenGL ES display surface on the headless context with the engine's OpenGL ES 2.0
+// device: the buffers each configuration makes, a frame straight into the system framebuffer,
+// the bilinear scaled copy of a target onto a 640x1136 system framebuffer checked pixel by
+// pixel, and the multisample resolve.
+#include "Classes/Ondra/GlesHelper.h"
+
+#include "Core/Modules/EngineModule.h"
+#include "GfxDevice/GLES/GLESDispatch.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class GlesSurfaceTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        EngineWorldOptions options;
+        options.modules = {&GfxDeviceGLES20Module()};
+        world = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(world->IsBooted());
+        EngineLogCapture quiet;
+        ASSERT_TRUE(InitializeGfxDevice());
+        ASSERT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererGLES20);
+    }
+    void TearDown() override {
+        DestroyAllBuffers(surface);
+        world.reset();
+    }
+    OndraDisplaySurfaceGLES Surface(int sw, int sh, int tw, int th, int samples = 0) {
+        OndraDisplaySurfaceGLES s;
+        s.systemWidth = sw;
+        s.systemHeight = sh;
+        s.targetWidth = tw;
+        s.targetHeight = th;
+        s.msaaSamples = samples;
+        return s;
+    }
+    void ClearThroughTheDevice(float r, float g, float b) {
+        StartFrameRendering(surface);
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        device.SetViewport(0, 0, surface.targetWidth, surface.targetHeight);
+        const float color[4] = {r, g, b, 1.0f};
+        device.Clear(7, color, 1.0f, 0);
+        device.EndFrame();
+    }
+
+    std::unique_ptr<EngineWorld> world;
+    OndraDisplaySurfaceGLES surface;
+};
+
+TEST_F(GlesSurfaceTest, SameSizeWithoutMultisamplingRendersIntoTheSystemFramebuffer) {
+    surface = Surface(16, 8, 16, 8);
+    ASSERT_TRUE(CreateAllBuffers(surface, DetermineGlesSurfaceCaps(2)));
+    EXPECT_NE(surface.systemFB, 0u);
+    EXPECT_EQ(surface.targetFB, 0u);
+    EXPECT_EQ(surface.msaaFB, 0u);
+    EXPECT_EQ(surface.systemColorBuffer, nullptr);
+    EXPECT_EQ(surface.systemDepthBuffer, nullptr);
+    ClearThroughTheDevice(1.0f, 0.0f, 0.0f);
+    PreparePresent(surface, DetermineGlesSurfaceCaps(2));
+    const std::vector<uint8_t> pixels = PresentSurface(surface);
+    ASSERT_EQ(pixels.size(), 16u * 8u * 4u);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        EXPECT_EQ(pixels[i], 255);
+        EXPECT_EQ(pixels[i + 1], 0);
+    }
+}
+
+TEST_F(GlesSurfaceTest, FormatsFollowTheCapabilities) {
+    struct Case {
+        bool depth24, packed, color32;
+        unsigned depthFormat, colorFormat;
+    };
+    const Case cases[] = {{true, true, true, GL_DEPTH24_STENCIL8_OES, GL_RGBA8_OES},
+                          {true, false, true, GL_DEPTH_COMPONENT24_OES, GL_RGBA8_OES},
+                          {false, true, false, GL_DEPTH_COMPONENT16, GL_RGB565}};
+    for (const Case& c : cases) {
+        DestroyAllBuffers(surface);
+        surface = Surface(8, 8, 8, 8);
+        surface.use24bitDepth = c.depth24;
+        surface.use32bitColor = c.color32;
+        GlesSurfaceCaps caps;
+        caps.packedDepthStencil = c.packed;
+        ASSERT_TRUE(CreateAllBuffers(surface, caps));
+        EXPECT_EQ(surface.depthFormat, c.depthFormat);
+        EXPECT_EQ(surface.colorFormat, c.colorFormat);
+    }
+}
+
+TEST_F(GlesSurfaceTest, WithoutMultisampleSupportTheSampleCountIsZero) {
+    surface = Surface(8, 8, 8, 8, 4);
+    GlesSurfaceCaps caps; // ES 2 without the multisample extension
+    ASSERT_TRUE(CreateAllBuffers(surface, caps));
+    EXPECT_EQ(surface.msaaFB, 0u);
+    EXPECT_EQ(surface.msaaSamples, 0);
+}
+
+// The texel value of the target pattern.
+uint8_t Pattern(int x, int y, int channel) {
+    return static_cast<uint8_t>((x * 7 + y * 3 + channel * 50) % 256);
+}
+
+TEST_F(GlesSurfaceTest, BilinearScaledCopyOntoA640By1136Screen) {
+    constexpr int kSW = 640, kSH = 1136, kTW = 320, kTH = 568;
+    surface = Surface(kSW, kSH, kTW, kTH);
+    const GlesSurfaceCaps caps = DetermineGlesSurfaceCaps(2);
+    ASSERT_TRUE(CreateAllBuffers(surface, caps));
+    ASSERT_NE(surface.targetColorRT, 0u);
+    ASSERT_NE(surface.systemColorBuffer, nullptr);
+    // A smooth pattern in the target (what the engine would have rendered).
+    std::vector<uint8_t> texels(size_t(kTW) * kTH * 4);
+    for (int y = 0; y < kTH; ++y)
+        for (int x = 0; x < kTW; ++x)
+            for (int c = 0; c < 4; ++c)
+                texels[(size_t(y) * kTW + x) * 4 + c] = c == 3 ? 255 : Pattern(x % 32, y % 64, c);
+    gGL.glBindTexture(GL_TEXTURE_2D, surface.targetColorRT);
+    gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gGL.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTW, kTH, GL_RGBA, GL_UNSIGNED_BYTE,
+                        texels.data());
+    gGL.glBindTexture(GL_TEXTURE_2D, 0);
+    PreparePresent(surface, caps);
+    const std::vector<uint8_t> pixels = PresentSurface(surface);
+
+    auto texel = [&](int x, int y, int c) {
+        x = std::clamp(x, 0, kTW - 1);
+        y = std::clamp(y, 0, kTH - 1);
+        return float(texels[(size_t(y) * kTW + x) * 4 + c]);
+    };
+    int mismatches = 0;
+    for (int y = 0; y < kSH; ++y)
+        for (int x = 0; x < kSW; ++x) {
+            // Bilinear sampling at the pixel centre, clamped at the edges.
+            const float u = (x + 0.5f) * kTW / kSW - 0.5f, v = (y + 0.5f) * kTH / kSH - 0.5f;
+            const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+            const float fx = u - x0, fy = v - y0;
+            for (int c = 0; c < 3; ++c) {
+                const float value =
+                    (texel(x0, y0, c) * (1 - fx) + texel(x0 + 1, y0, c) * fx) * (1 - fy) +
+                    (texel(x0, y0 + 1, c) * (1 - fx) + texel(x0 + 1, y0 + 1, c) * fx) * fy;
+                const int got = pixels[(size_t(y) * kSW + x) * 4 + c];
+                if (std::abs(got - int(std::lround(value))) > 1)
+                    ++mismatches;
+            }
+        }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(GlesSurfaceTest, MultisampledFrameResolvesIntoTheSystemFramebuffer) {
+    if (gGL.glBlitFramebuffer == nullptr || gGL.glRenderbufferStorageMultisample == nullptr)
+        GTEST_SKIP() << "no OpenGL ES 3 entry points";
+    surface = Surface(8, 8, 8, 8, 4);
+    const GlesSurfaceCaps caps = DetermineGlesSurfaceCaps(3);
+    ASSERT_TRUE(CreateAllBuffers(surface, caps));
+    ASSERT_NE(surface.msaaFB, 0u);
+    ASSERT_NE(surface.systemColorBuffer, nullptr);
+    ClearThroughTheDevice(0.0f, 0.0f, 1.0f);
+    PreparePresent(surface, caps);
+    const std::vector<uint8_t> pixels = PresentSurface(surface);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        EXPECT_EQ(pixels[i], 0);
+        EXPECT_EQ(pixels[i + 2], 255);
+    }
+}
+
+} // namespace

@@ -48,6 +48,7 @@ bool OndraAppController::DidFinishLaunching() {
     OndraInitApplicationNoGraphics(m_BundlePath.c_str());
     SelectRenderingAPI();
     PreStartOndra();
+    DefaultNotificationCenter().Post(kApplicationDidFinishLaunchingNotification);
     return true;
 }
 
@@ -62,6 +63,7 @@ void OndraAppController::DidBecomeActive() {
         GetMainRunLoop().Post([this] { StartOndra(); });
     }
     m_DidResignActive = false;
+    DefaultNotificationCenter().Post(kApplicationDidBecomeActiveNotification);
 }
 
 void OndraAppController::WillResignActive() {
@@ -72,14 +74,17 @@ void OndraAppController::WillResignActive() {
         RunFrame(true);
     }
     m_DidResignActive = true;
+    DefaultNotificationCenter().Post(kApplicationWillResignActiveNotification);
 }
 
 void OndraAppController::DidEnterBackground() {
     Say("-> applicationDidEnterBackground()");
+    DefaultNotificationCenter().Post(kApplicationDidEnterBackgroundNotification);
 }
 
 void OndraAppController::WillEnterForeground() {
     Say("-> applicationWillEnterForeground()");
+    DefaultNotificationCenter().Post(kApplicationWillEnterForegroundNotification);
 }
 
 void OndraAppController::DidReceiveMemoryWarning() {
@@ -88,6 +93,7 @@ void OndraAppController::DidReceiveMemoryWarning() {
 
 void OndraAppController::WillTerminate() {
     Say("-> applicationWillTerminate()");
+    DefaultNotificationCenter().Post(kApplicationWillTerminateNotification);
     m_Displays.DestroyMainSurface();
     OndraCleanup();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Classes/Ondra/DisplayManager.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Host/DisplayLink.h"
 #include "Host/NotificationCenter.h"
 
@@ -95,6 +96,10 @@ public:
     virtual void DidLoadFirstLevel(double) {}
     virtual void DidCompleteFrame(const OndraFrameStats&) {}
 
+    // The render delegate (none unless a subclass attaches one in ShouldAttachRenderDelegate).
+    RenderPluginDelegate* GetRenderDelegate() const { return m_RenderDelegate; }
+    void SetRenderDelegate(RenderPluginDelegate* delegate) { m_RenderDelegate = delegate; }
+
     bool IsStarted() const { return m_Started; }
     bool DidResignActiveFlag() const { return m_DidResignActive; }
     bool IsStartScheduled() const { return m_StartScheduled; }
@@ -128,6 +133,7 @@ private:
     std::unique_ptr<RenderingAPIFactory> m_Factory;
     std::unique_ptr<Tarnwick::Platform::DisplayLink> m_DisplayLink;
     DisplayManager m_Displays;
+    RenderPluginDelegate* m_RenderDelegate = nullptr;
     int m_RenderingAPI = kRenderingAPINone;
     bool m_RenderingAPISelected = false;
     bool m_Started = false;

@@ -171,6 +171,8 @@ void OndraAppController::CallbackGfxInited() {
                                       OndraUse24BitDepthBuffer(),
                                       OndraGetDesiredMSAASampleCount(0)))
         PrintConsole("The main display's surface could not be created\n");
+    if (m_RenderDelegate != nullptr)
+        m_RenderDelegate->MainDisplayInited(&m_Displays.MainSurface());
     m_Displays.SetReadyForScreenshot(true);
 }
 

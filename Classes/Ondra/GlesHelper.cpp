@@ -1,6 +1,7 @@
 #include "Classes/Ondra/GlesHelper.h"
 
 #include "Classes/OndraPlayerControl.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GLES/GLESDispatch.h"
@@ -333,6 +334,7 @@ void PreparePresent(OndraDisplaySurfaceGLES& s, const GlesSurfaceCaps& caps) {
         }
         GLES_CHK();
     }
+    OndraRenderDelegateSend(RenderEvent::kFrameResolved);
     if (s.targetColorRT != 0) {
         if (s.systemColorBuffer == nullptr || s.systemDepthBuffer == nullptr) {
             PrintConsole("Assertion failure: %s\n",

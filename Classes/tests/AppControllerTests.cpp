@@ -346,6 +346,71 @@ TEST_F(LifeCycleTest, TouchesFromTheFeederArePublishedByTheFrameDriver) {
     SetApplicationInput(nullptr);
 }
 
+// A render delegate that writes down what reaches it.
+class RecordingDelegate : public RenderPluginDelegate {
+public:
+    std::vector<std::string> events;
+    bool handlesFrames = true;
+    bool Handles(LifeCycleEvent event) const override {
+        return event == LifeCycleEvent::kWillResignActive ||
+               event == LifeCycleEvent::kDidBecomeActive;
+    }
+    void OnLifeCycleEvent(LifeCycleEvent event, const UserInfo&) override {
+        events.push_back(event == LifeCycleEvent::kWillResignActive ? "resign" : "active");
+    }
+    void MainDisplayInited(const OndraDisplaySurfaceGLES* surface) override {
+        RenderPluginDelegate::MainDisplayInited(surface);
+        events.push_back(surface != nullptr && surface->systemFB != 0 ? "inited" : "inited-empty");
+    }
+    bool HandlesRenderEvent(RenderEvent event) const override {
+        return handlesFrames && event == RenderEvent::kFrameResolved;
+    }
+    void OnRenderEvent(RenderEvent, const void*) override { events.push_back("frame"); }
+};
+
+class DelegatingController : public HeadlessAppController {
+public:
+    DelegatingController(std::string folder, RenderPluginDelegate* delegate)
+        : HeadlessAppController(std::move(folder), 0), m_Delegate(delegate) {}
+    void ShouldAttachRenderDelegate() override { SetRenderDelegate(m_Delegate); }
+
+private:
+    RenderPluginDelegate* m_Delegate;
+};
+
+TEST_F(LifeCycleTest, TheRenderDelegateFollowsTheSurfaceFramesAndLifeCycle) {
+    WriteSample();
+    PlayerRuntimeInitialize();
+    RecordingDelegate first, second;
+    second.handlesFrames = false;
+    RenderPluginArrayDelegate fanOut;
+    fanOut.delegateArray = {&first, &second};
+    controller = std::make_unique<DelegatingController>(folder.string(), &fanOut);
+    SetAppController(controller.get());
+    controller->DidFinishLaunching();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    controller->WillResignActive();
+    // The tick's frame and the last frame at resignation are resolved.
+    EXPECT_EQ(first.events, (std::vector<std::string>{"inited", "frame", "frame", "resign"}));
+    EXPECT_EQ(second.events, (std::vector<std::string>{"inited", "resign"}));
+    EXPECT_EQ(first.MainDisplaySurface(), &controller->GetDisplayManager().MainSurface());
+    controller->DidBecomeActive();
+    EXPECT_EQ(first.events.back(), "active");
+}
+
+TEST(RenderDelegate, WithoutADelegateSendsDoNothing) {
+    SetAppController(nullptr);
+    OndraRenderDelegateSend(RenderEvent::kFrameResolved);
+    OndraAppController plain("/nonexistent");
+    SetAppController(&plain);
+    OndraRenderDelegateSendWithArg(RenderEvent::kOrientationChange, nullptr);
+    SetAppController(nullptr);
+}
+
 TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {
     std::vector<UserInfo> posted;
     const int token = DefaultNotificationCenter().AddObserver(

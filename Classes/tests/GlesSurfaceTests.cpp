@@ -126,8 +126,7 @@ TEST_F(GlesSurfaceTest, BilinearScaledCopyOntoA640By1136Screen) {
                 texels[(size_t(y) * kTW + x) * 4 + c] = c == 3 ? 255 : Pattern(x % 32, y % 64, c);
     gGL.glBindTexture(GL_TEXTURE_2D, surface.targetColorRT);
     gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gGL.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTW, kTH, GL_RGBA, GL_UNSIGNED_BYTE,
-                        texels.data());
+    gGL.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTW, kTH, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     gGL.glBindTexture(GL_TEXTURE_2D, 0);
     PreparePresent(surface, caps);
     const std::vector<uint8_t> pixels = PresentSurface(surface);

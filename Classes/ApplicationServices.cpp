@@ -7,6 +7,7 @@
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/PlatformServices.h"
 #include "Classes/SendMessageQueue.h"
+#include "Classes/UI/Keyboard.h"
 
 #include "AssetBundles/AssetBundlesModule.h"
 #include "AssetBundles/CurlWWW.h"
@@ -84,6 +85,14 @@ void* ApplicationPlatform::SendHardwareStatistics() {
 
 void ApplicationPlatform::ReleaseHardwareReportRequest(void* request) {
     ::ReleaseHardwareReportRequest(request);
+}
+
+void ApplicationPlatform::HideKeyboard() {
+    OndraKeyboardHide();
+}
+
+bool ApplicationPlatform::IsTextFieldInputActive() {
+    return OndraKeyboardIsActive();
 }
 
 void ApplicationPlatform::CleanupInputState() {

@@ -40,8 +40,8 @@ public:
     void ReleaseHardwareReportRequest(void* request) override;
     void CleanupInputState() override;
     void SetDisplayLinkFrameRate(int framesPerSecond) override;
-    void HideKeyboard() override {}
-    bool IsTextFieldInputActive() override { return false; }
+    void HideKeyboard() override;
+    bool IsTextFieldInputActive() override;
 
     // GfxPlatformServices
     int GetRenderingAPI() override;

@@ -3,6 +3,7 @@
 #include "Classes/ApplicationServices.h"
 #include "Classes/Notifications.h"
 #include "Classes/OndraPlayerControl.h"
+#include "Classes/UI/Keyboard.h"
 
 #include "Core/Log/LogMessage.h"
 #include "Host/MainRunLoop.h"
@@ -47,6 +48,8 @@ bool OndraAppController::DidFinishLaunching() {
     Say("-> applicationDidFinishLaunching()");
     OndraInitApplicationNoGraphics(m_BundlePath.c_str());
     SelectRenderingAPI();
+    if (!KeyboardDelegate::Exists())
+        KeyboardDelegate::Initialize();
     PreStartOndra();
     DefaultNotificationCenter().Post(kApplicationDidFinishLaunchingNotification);
     return true;

@@ -32,8 +32,8 @@ void OndraRegisterLifeCycleListener(LifeCycleListener* listener) {
         const LifeCycleEvent event = entry.event;
         listener->m_ObserverTokens.push_back(
             Tarnwick::Platform::DefaultNotificationCenter().AddObserver(
-                entry.name, [listener, event](const std::string&,
-                                              const Tarnwick::Platform::UserInfo& info) {
+                entry.name,
+                [listener, event](const std::string&, const Tarnwick::Platform::UserInfo& info) {
                     listener->OnLifeCycleEvent(event, info);
                 }));
     }
@@ -63,7 +63,8 @@ void OndraRenderDelegateSend(RenderEvent event) {
 
 void OndraRenderDelegateSendWithArg(RenderEvent event, const void* argument) {
     OndraAppController* controller = GetAppController();
-    RenderPluginDelegate* delegate = controller != nullptr ? controller->GetRenderDelegate() : nullptr;
+    RenderPluginDelegate* delegate =
+        controller != nullptr ? controller->GetRenderDelegate() : nullptr;
     if (delegate != nullptr && delegate->HandlesRenderEvent(event))
         delegate->OnRenderEvent(event, argument);
 }

@@ -48,6 +48,7 @@ bool OndraAppController::DidFinishLaunching() {
     Say("-> applicationDidFinishLaunching()");
     OndraInitApplicationNoGraphics(m_BundlePath.c_str());
     SelectRenderingAPI();
+    InitOndraView();
     if (!KeyboardDelegate::Exists())
         KeyboardDelegate::Initialize();
     PreStartOndra();
@@ -87,6 +88,8 @@ void OndraAppController::DidEnterBackground() {
 
 void OndraAppController::WillEnterForeground() {
     Say("-> applicationWillEnterForeground()");
+    if (m_Started)
+        RecreateGLESSurfaceIfNeeded();
     DefaultNotificationCenter().Post(kApplicationWillEnterForegroundNotification);
 }
 

@@ -7,6 +7,7 @@
 
 #include "Classes/Ondra/DisplayManager.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/ViewHandling.h"
 #include "Host/DisplayLink.h"
 #include "Host/NotificationCenter.h"
 
@@ -123,6 +124,19 @@ public:
     void CallbackPresent(const OndraFrameStats& stats);
     void CallbackFramerateChange(int framesPerSecond);
     Tarnwick::Platform::DisplayLink* GetDisplayLink() { return m_DisplayLink.get(); }
+
+    // View handling (UI/OndraAppControllerViewHandling.cpp).
+    void InitOndraView();
+    void RecreateGLESSurfaceIfNeeded();
+    void RecreateGLESSurface();
+    void CheckOrientationRequest();
+    void OrientOndra(int orientation);
+    void OnForcedOrientation(int orientation);
+    // The main view laid out anew (the window's size changed), sizes in points.
+    void LayoutMainView(float widthPoints, float heightPoints);
+    OndraView& GetOndraView() { return m_View; }
+    RootController GetRootController() const { return m_RootController; }
+    int SurfaceRecreations() const { return m_SurfaceRecreations; }
     DisplayManager& GetDisplayManager() { return m_Displays; }
     int FramesRun() const { return m_FramesRun; }
     int FramesPresented() const { return m_FramesPresented; }
@@ -134,6 +148,10 @@ private:
     std::unique_ptr<Tarnwick::Platform::DisplayLink> m_DisplayLink;
     DisplayManager m_Displays;
     RenderPluginDelegate* m_RenderDelegate = nullptr;
+    OndraView m_View;
+    RootController m_RootController = RootController::kAutorotating;
+    bool m_AutorotationApplied = false;
+    int m_SurfaceRecreations = 0;
     int m_RenderingAPI = kRenderingAPINone;
     bool m_RenderingAPISelected = false;
     bool m_Started = false;

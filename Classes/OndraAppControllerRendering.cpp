@@ -6,7 +6,6 @@
 #include "Classes/DeviceInput.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
-#include "Device/DeviceProfile.h"
 
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"
@@ -134,6 +133,8 @@ void OndraAppController::RepaintDisplayLink() {
 }
 
 void OndraAppController::Repaint() {
+    CheckOrientationRequest();
+    RecreateGLESSurfaceIfNeeded();
     if (!OndraIsPaused())
         RunFrame(false);
 }
@@ -157,22 +158,16 @@ void OndraAppController::RunFrame(bool lastFrame) {
 void OndraAppController::CallbackGfxInited() {
     m_RenderingReady = true;
     ShouldAttachRenderDelegate();
-    const Tarnwick::Platform::DeviceProfile& profile = Tarnwick::Platform::GetDeviceProfile();
-    m_Displays.SetSystemResolution(profile.screenWidth, profile.screenHeight);
+    // The first render target's size follows the target-resolution setting.
+    const ScreenRecord& screen = GetScreenRecord();
     int renderWidth = 0, renderHeight = 0;
-    GetInitialRenderSize(OndraGetTargetResolution(), GetDeviceGeneration(), profile.screenWidth,
-                         profile.screenHeight, renderWidth, renderHeight);
-    m_Displays.RequestRenderingResolution(renderWidth, renderHeight);
-    // The main view is in points, two pixels each.
-    const float width = float(m_Displays.RenderingWidth());
-    const float height = float(m_Displays.RenderingHeight());
-    SetTouchViewGeometry(width / 2.0f, height / 2.0f, width, height);
-    if (!m_Displays.CreateMainSurface(m_RenderingAPI, OndraUse32BitDisplayBuffer(),
-                                      OndraUse24BitDepthBuffer(),
-                                      OndraGetDesiredMSAASampleCount(0)))
-        PrintConsole("The main display's surface could not be created\n");
+    GetInitialRenderSize(OndraGetTargetResolution(), GetDeviceGeneration(), screen.systemWidth,
+                         screen.systemHeight, renderWidth, renderHeight);
+    if (renderWidth != screen.systemWidth || renderHeight != screen.systemHeight)
+        GetScreenManagerIPhone().RequestResolution(renderWidth, renderHeight, true, 60);
     if (m_RenderDelegate != nullptr)
         m_RenderDelegate->MainDisplayInited(&m_Displays.MainSurface());
+    RecreateGLESSurface();
     m_Displays.SetReadyForScreenshot(true);
 }
 

@@ -1,11 +1,12 @@
 #include "Classes/Orientation.h"
 
+#include "Classes/UI/ViewHandling.h"
+
 #include "Player/PlayerSettings.h"
 
 namespace {
 
 int g_EnabledOrientations = 1 | 2 | 4 | 8;
-int g_RequestedOrientation = kPortrait;
 
 } // namespace
 
@@ -32,7 +33,11 @@ void ApplyOrientationSettings() {
                             (settings->allowedAutorotateToPortraitUpsideDown ? 2 : 0) |
                             (settings->allowedAutorotateToLandscapeLeft ? 4 : 0) |
                             (settings->allowedAutorotateToLandscapeRight ? 8 : 0);
-    g_RequestedOrientation = RequestedOrientationForSetting(settings->defaultScreenOrientation);
+    const int requested = RequestedOrientationForSetting(settings->defaultScreenOrientation);
+    if (requested == kAutoRotation)
+        GetScreenRecord().requestedOrientation = kAutoRotation;
+    else
+        GetScreenManagerIPhone().SetRequestedOrientation(requested);
 }
 
 bool OndraIsOrientationEnabled(int orientationBit) {
@@ -40,9 +45,9 @@ bool OndraIsOrientationEnabled(int orientationBit) {
 }
 
 int OndraRequestedScreenOrientation() {
-    return g_RequestedOrientation;
+    return GetScreenRecord().requestedOrientation;
 }
 
 void SetRequestedScreenOrientation(int orientation) {
-    g_RequestedOrientation = orientation;
+    GetScreenManagerIPhone().SetRequestedOrientation(orientation);
 }

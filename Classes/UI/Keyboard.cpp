@@ -151,8 +151,8 @@ void KeyboardDelegate::PositionInput(const KeyboardRect& area) {
 }
 
 void KeyboardDelegate::ShouldHideInput(bool hide) {
-    const bool hasReturnKey = m_KeyboardType == 0 || m_KeyboardType == 1 ||
-                              m_KeyboardType == 2 || m_KeyboardType == 3 || m_KeyboardType == 7;
+    const bool hasReturnKey = m_KeyboardType == 0 || m_KeyboardType == 1 || m_KeyboardType == 2 ||
+                              m_KeyboardType == 3 || m_KeyboardType == 7;
     m_InputHidden = hide && hasReturnKey;
 }
 

@@ -394,10 +394,12 @@ TEST_F(LifeCycleTest, TheRenderDelegateFollowsTheSurfaceFramesAndLifeCycle) {
     controller->GetDisplayLink()->Fire();
     GetMainRunLoop().RunPending();
     controller->WillResignActive();
-    // The tick's frame and the last frame at resignation are resolved.
-    EXPECT_EQ(first.events, (std::vector<std::string>{"inited", "frame", "frame", "resign"}));
-    EXPECT_EQ(second.events, (std::vector<std::string>{"inited", "resign"}));
-    EXPECT_EQ(first.MainDisplaySurface(), &controller->GetDisplayManager().MainSurface());
+    // The delegate hears of the surface before its buffers are made (they are by the first
+    // frame); the tick's frame and the last frame at resignation are resolved.
+    EXPECT_EQ(first.events, (std::vector<std::string>{"inited-empty", "frame", "frame", "resign"}));
+    EXPECT_EQ(second.events, (std::vector<std::string>{"inited-empty", "resign"}));
+    ASSERT_EQ(first.MainDisplaySurface(), &controller->GetDisplayManager().MainSurface());
+    EXPECT_NE(first.MainDisplaySurface()->systemFB, 0u);
     controller->DidBecomeActive();
     EXPECT_EQ(first.events.back(), "active");
 }
@@ -409,6 +411,30 @@ TEST(RenderDelegate, WithoutADelegateSendsDoNothing) {
     SetAppController(&plain);
     OndraRenderDelegateSendWithArg(RenderEvent::kOrientationChange, nullptr);
     SetAppController(nullptr);
+}
+
+TEST_F(LifeCycleTest, AnOrientationRequestTurnsTheViewAndRecreatesTheSurface) {
+    WriteSample();
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    const int recreations = controller->SurfaceRecreations();
+    const int systemWidth = controller->GetDisplayManager().SystemWidth();
+    const int systemHeight = controller->GetDisplayManager().SystemHeight();
+    SetRequestedScreenOrientation(kLandscapeLeft);
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(controller->GetOndraView().ContentOrientation(), kLandscapeLeft);
+    EXPECT_EQ(controller->GetRootController(), RootController::kLandscapeLeftOnly);
+    EXPECT_EQ(controller->SurfaceRecreations(), recreations + 1);
+    EXPECT_EQ(controller->GetDisplayManager().SystemWidth(), systemHeight);
+    EXPECT_EQ(controller->GetDisplayManager().SystemHeight(), systemWidth);
+    // The next tick has nothing to change.
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(controller->SurfaceRecreations(), recreations + 1);
+    SetRequestedScreenOrientation(kAutoRotation);
 }
 
 TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {

@@ -96,7 +96,8 @@ TEST_F(KeyboardTest, MultilineHeightFollowsTheDensity) {
         ResetDeviceFacts();
         KeyboardDelegate& keyboard = Open(0, true, "lines");
         keyboard.KeyboardDidShow(&kKeyboard);
-        EXPECT_EQ(keyboard.textView.frame, (KeyboardRect{0.0f, 352.0f - c.height, 320.0f, c.height}))
+        EXPECT_EQ(keyboard.textView.frame,
+                  (KeyboardRect{0.0f, 352.0f - c.height, 320.0f, c.height}))
             << c.model;
         EXPECT_EQ(OndraKeyboardGetText(), "lines");
     }

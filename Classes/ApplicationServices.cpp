@@ -1,6 +1,7 @@
 #include "Classes/ApplicationServices.h"
 
 #include "Classes/DeviceFacts.h"
+#include "Classes/GameCenter.h"
 #include "Classes/HardwareReport.h"
 #include "Classes/Ondra/WWWConnection.h"
 #include "Classes/OndraAppController.h"
@@ -77,6 +78,10 @@ void ApplicationPlatform::DispatchPendingPlatformEvents() {
 
 void ApplicationPlatform::DispatchSendMessageQueue() {
     ::DispatchSendMessageQueue();
+}
+
+void ApplicationPlatform::ProcessGameCenterCallbacks() {
+    GameCenter::ProcessCallbackQueue();
 }
 
 void* ApplicationPlatform::SendHardwareStatistics() {

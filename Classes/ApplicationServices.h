@@ -35,7 +35,7 @@ public:
     void PollWebStreams() override;
     void DispatchPendingPlatformEvents() override;
     void DispatchSendMessageQueue() override;
-    void ProcessGameCenterCallbacks() override {}
+    void ProcessGameCenterCallbacks() override;
     void* SendHardwareStatistics() override;
     void ReleaseHardwareReportRequest(void* request) override;
     void CleanupInputState() override;

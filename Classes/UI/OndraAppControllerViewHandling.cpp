@@ -78,8 +78,9 @@ void OndraAppController::RecreateGLESSurface() {
     ScreenRecord& screen = GetScreenRecord();
     screen.renderingWidth = m_Displays.RenderingWidth();
     screen.renderingHeight = m_Displays.RenderingHeight();
-    SetTouchViewGeometry(float(systemWidth) * kPointsPerPixel, float(systemHeight) * kPointsPerPixel,
-                         float(screen.renderingWidth), float(screen.renderingHeight));
+    SetTouchViewGeometry(float(systemWidth) * kPointsPerPixel,
+                         float(systemHeight) * kPointsPerPixel, float(screen.renderingWidth),
+                         float(screen.renderingHeight));
     OndraRenderDelegateSend(RenderEvent::kAfterMainDisplaySurfaceRecreate);
 
     if (m_Started) {
@@ -114,8 +115,8 @@ void OndraAppController::OrientOndra(int orientation) {
 
 void OndraAppController::OnForcedOrientation(int orientation) {
     m_View.WillRotateTo(orientation);
-    m_RootController = RootControllerFor(OndraRequestedScreenOrientation(),
-                                         GetSystemVersionFlags().atLeast80);
+    m_RootController =
+        RootControllerFor(OndraRequestedScreenOrientation(), GetSystemVersionFlags().atLeast80);
     // The window turns: the main view is laid out with its sides in the new orientation.
     const Tarnwick::Platform::DeviceProfile& profile = Tarnwick::Platform::GetDeviceProfile();
     const bool landscape = orientation == kLandscapeLeft || orientation == kLandscapeRight;

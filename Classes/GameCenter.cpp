@@ -319,8 +319,8 @@ void LoadScores(const std::string& category) {
             // The top score only (range location 1, length 1).
             for (const auto& s : kit.scores)
                 if (s.category == category) {
-                    result.push_back(
-                        ScoreData(s.category, s.value, s.date, s.formattedValue, s.playerID, s.rank));
+                    result.push_back(ScoreData(s.category, s.value, s.date, s.formattedValue,
+                                               s.playerID, s.rank));
                     break;
                 }
         }

@@ -37,8 +37,7 @@ public:
     // A method with one int32 argument, or none for kNoArgument.
     virtual void Call(const char* method, int32_t value);
     virtual void SetUser(const char* method, const GcUserProfileData& user, int32_t index);
-    virtual void SetAchievementDescription(const GcAchievementDescriptionData& data,
-                                           int32_t index);
+    virtual void SetAchievementDescription(const GcAchievementDescriptionData& data, int32_t index);
     virtual void AchievementCallback(const std::vector<GcAchievementData>& achievements);
     virtual void ScoreLoaderCallback(const std::vector<GcScoreData>& scores);
 };

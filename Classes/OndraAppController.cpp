@@ -3,6 +3,7 @@
 #include "Classes/ApplicationServices.h"
 #include "Classes/Notifications.h"
 #include "Classes/OndraPlayerControl.h"
+#include "Classes/SplashScreen.h"
 #include "Classes/UI/Keyboard.h"
 
 #include "Core/Log/LogMessage.h"
@@ -51,6 +52,9 @@ bool OndraAppController::DidFinishLaunching() {
     InitOndraView();
     if (!KeyboardDelegate::Exists())
         KeyboardDelegate::Initialize();
+    // The view hierarchy: the splash screen and the activity indicator until the first frame.
+    ShowSplashScreen(m_View.ContentOrientation());
+    ShowActivityIndicator(GetBundleInfo().loadingIndicatorStyle);
     PreStartOndra();
     DefaultNotificationCenter().Post(kApplicationDidFinishLaunchingNotification);
     return true;

@@ -6,6 +6,7 @@
 #include "Classes/DeviceInput.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
+#include "Classes/SplashScreen.h"
 
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"
@@ -107,6 +108,8 @@ int OndraAppController::GetRenderingAPI() const {
 }
 
 void OndraAppController::ShowGameUI() {
+    HideActivityIndicator();
+    HideSplashScreen();
     m_Started = true;
     // The first frame renders without being presented.
     m_SkipPresent = true;

@@ -8,6 +8,7 @@
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/Orientation.h"
+#include "Classes/SplashScreen.h"
 
 #include "DataFolderWriter.h"
 
@@ -235,12 +236,14 @@ TEST_F(LifeCycleTest, TwoActivationsStartOnceAndFramesRenderOnTheDevice) {
     Launch();
     ASSERT_TRUE(g_ExitCodes.empty());
     ASSERT_EQ(controller->GetRenderingAPI(), kRenderingAPIOpenGLES2);
+    EXPECT_TRUE(GetSplashState().splashShown); // until the game's first frame
     controller->DidBecomeActive();
     controller->DidBecomeActive();
     EXPECT_TRUE(controller->IsStartScheduled());
     EXPECT_FALSE(controller->IsStarted());
     EXPECT_EQ(GetMainRunLoop().RunPending(), 1u); // one start queued
     ASSERT_TRUE(controller->IsStarted());
+    EXPECT_FALSE(GetSplashState().splashShown);
     EXPECT_EQ(controller->FramesRun(), 1); // the first frame of the game UI, not presented
     EXPECT_EQ(controller->FramesPresented(), 0);
     ASSERT_NE(controller->GetDisplayLink(), nullptr);

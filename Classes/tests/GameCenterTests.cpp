@@ -84,10 +84,9 @@ TEST_F(GameCenterTest, OneQueuedAnswerPerFrameInOrder) {
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"ScoreCallbackWrapper 1"});
     GameCenter::ProcessCallbackQueue();
     GameCenter::ProcessCallbackQueue();
-    EXPECT_EQ(recorder.calls,
-              (std::vector<std::string>{"ScoreCallbackWrapper 1",
-                                        "TriggerResetAchievementCallback 1",
-                                        "ScoreCallbackWrapper 1"}));
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ScoreCallbackWrapper 1",
+                                                        "TriggerResetAchievementCallback 1",
+                                                        "ScoreCallbackWrapper 1"}));
     EXPECT_EQ(GetGameKit().reportedScores.size(), 2u);
 }
 
@@ -102,8 +101,8 @@ TEST_F(GameCenterTest, FriendsAndTheirPhotos) {
     recorder.calls.clear();
     auto& kit = GetGameKit();
     kit.friendIDs = {"p1", "p2", "p3"};
-    kit.players = {{"p1", {"Ann", "p1", true}}, {"p2", {"Bob", "p2", true}},
-                   {"p3", {"Cy", "p3", true}}};
+    kit.players = {
+        {"p1", {"Ann", "p1", true}}, {"p2", {"Bob", "p2", true}}, {"p3", {"Cy", "p3", true}}};
     GameCenter::LoadFriends();
     Settle();
     EXPECT_EQ(recorder.calls,
@@ -127,8 +126,8 @@ TEST_F(GameCenterTest, ProgressThroughTheAchievementCache) {
     GameCenter::ReportProgress("spy", 80.0);
     GameCenter::ReportProgress("new", 10.0);
     Settle();
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ProgressCallbackWrapper 1",
-                                                        "ProgressCallbackWrapper 1"}));
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"ProgressCallbackWrapper 1", "ProgressCallbackWrapper 1"}));
     ASSERT_EQ(kit.reportedAchievements.size(), 2u);
     EXPECT_EQ(kit.reportedAchievements[0].percentComplete, 80.0);
     EXPECT_TRUE(kit.reportedAchievements[1].showsCompletionBanner);

@@ -1,6 +1,7 @@
 #include "Classes/OndraAppController.h"
 
 #include "Classes/ApplicationServices.h"
+#include "Classes/FullScreenMovie.h"
 #include "Classes/Notifications.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/SplashScreen.h"
@@ -47,6 +48,7 @@ OndraAppController::~OndraAppController() {
 
 bool OndraAppController::DidFinishLaunching() {
     Say("-> applicationDidFinishLaunching()");
+    SetMovieBundlePath(m_BundlePath);
     OndraInitApplicationNoGraphics(m_BundlePath.c_str());
     SelectRenderingAPI();
     InitOndraView();
@@ -79,6 +81,7 @@ void OndraAppController::WillResignActive() {
     if (m_Started) {
         OndraSetFocus(0);
         OndraPause(1);
+        OndraStopFullScreenMovie();
         RunFrame(true);
     }
     m_DidResignActive = true;

@@ -3,6 +3,7 @@
 // the real engine and the OpenGL ES 2.0 device on Mesa's software rasteriser.
 #include "Classes/ApplicationServices.h"
 #include "Classes/DeviceInput.h"
+#include "Classes/FullScreenMovie.h"
 #include "Classes/HeadlessHost.h"
 #include "Classes/Notifications.h"
 #include "Classes/OndraAppController.h"
@@ -27,6 +28,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -438,6 +440,56 @@ TEST_F(LifeCycleTest, AnOrientationRequestTurnsTheViewAndRecreatesTheSurface) {
     GetMainRunLoop().RunPending();
     EXPECT_EQ(controller->SurfaceRecreations(), recreations + 1);
     SetRequestedScreenOrientation(kAutoRotation);
+}
+
+TEST_F(LifeCycleTest, AMovieHoldsThePlayerUntilItEnds) {
+    WriteSample();
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    std::filesystem::create_directories(folder / "Data" / "Raw");
+    std::ofstream(folder / "Data" / "Raw" / "intro.mp4") << "movie";
+    const uint8_t color[4] = {255, 0, 128, 255};
+    struct Case {
+        const char* path;
+        int mode;
+        std::string address;
+        int style;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {"intro.mp4", 2, (folder / "Data/Raw/intro.mp4").string(), 0, true},
+        {"https://cdn.example/intro.mp4", 0, "https://cdn.example/intro.mp4", 2, false},
+        {"/nonexistent/intro.mp4", 3, "/nonexistent/intro.mp4", 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(PlayFullScreenMovieEntry(c.path, color, c.mode, 1));
+        EXPECT_TRUE(IsMoviePlaying());
+        EXPECT_TRUE(OndraIsPaused());
+        EXPECT_EQ(CurrentMovie().address, c.address);
+        EXPECT_EQ(CurrentMovie().controlStyle, c.style);
+        EXPECT_EQ(CurrentMovie().cancelOnTouch, c.cancel);
+        EXPECT_FLOAT_EQ(CurrentMovie().background[2], 128.0f / 255.0f);
+        const uint8_t other[4] = {0, 0, 0, 0};
+        PlayFullScreenMovieEntry("second.mp4", other, 0, 0); // ignored while one plays
+        EXPECT_EQ(CurrentMovie().address, c.address);
+        GetMainRunLoop().RunPending();
+        if (std::string(c.path).rfind("/nonexistent", 0) == 0) {
+            EXPECT_FALSE(IsMoviePlaying()); // nothing to show: ended, the game goes on
+        } else {
+            EXPECT_TRUE(IsMoviePresented());
+            MovieScreenTapped();
+            if (IsMoviePlaying())
+                MoviePlaybackDidFinish();
+            EXPECT_FALSE(IsMoviePlaying());
+        }
+        EXPECT_FALSE(OndraIsPaused());
+    }
+    // Resigning active stops the movie.
+    PlayFullScreenMovieEntry("intro.mp4", color, 0, 0);
+    controller->WillResignActive();
+    EXPECT_FALSE(IsMoviePlaying());
 }
 
 TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {

@@ -17,10 +17,9 @@ SplashDevice Phone(float w, float h, float scale, bool v7 = true, bool v8 = true
 
 TEST(SplashScreen, APhoneSupportingBothIsPortraitOnly) {
     BundleInfo info;
-    info.supportedOrientations = {"UIInterfaceOrientationPortrait",
-                                  "UIInterfaceOrientationPortraitUpsideDown",
-                                  "UIInterfaceOrientationLandscapeLeft",
-                                  "UIInterfaceOrientationLandscapeRight"};
+    info.supportedOrientations = {
+        "UIInterfaceOrientationPortrait", "UIInterfaceOrientationPortraitUpsideDown",
+        "UIInterfaceOrientationLandscapeLeft", "UIInterfaceOrientationLandscapeRight"};
     const SplashFlags flags = ComputeSplashFlags(info, Phone(375, 667, 2));
     EXPECT_FALSE(flags.landscapeLeft);
     EXPECT_FALSE(flags.landscapeRight);

@@ -7,6 +7,7 @@
 #include "Classes/Orientation.h"
 #include "Classes/UI/Keyboard.h"
 
+#include "Core/Log/LogMessage.h"
 #include "Device/DeviceProfile.h"
 #include "Host/NotificationCenter.h"
 

@@ -173,3 +173,54 @@ TEST_F(GlesSurfaceTest, MultisampledFrameResolvesIntoTheSystemFramebuffer) {
 }
 
 } // namespace
+
+#include "Classes/Ondra/CVTextureCache.h"
+#include "Classes/OndraPlayerControl.h"
+
+namespace {
+
+TEST_F(GlesSurfaceTest, PixelBuffersBecomeTexturesAndFlushUploadsChanges) {
+    ComputeSystemVersionFlags("8.1");
+    VideoTextureCache* cache = OndraCreateVideoTextureCache();
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(OndraCreateTextureFromPixelBuffer(nullptr, nullptr, 1, 1), nullptr);
+    EXPECT_EQ(OndraCreateTextureFromPixelBuffer(cache, nullptr, 1, 1), nullptr);
+    PixelBuffer* buffer = nullptr;
+    CacheTexture* texture = OndraCreateTextureWithPixelBuffer(cache, 4, 2, &buffer);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(buffer, nullptr);
+    // Read the texture back through a framebuffer.
+    auto readBack = [&] {
+        GLuint fb = 0;
+        gGL.glGenFramebuffers(1, &fb);
+        gGL.glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        gGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                   OndraGetGLTextureFromCacheTexture(texture), 0);
+        std::vector<uint8_t> pixels(4 * 2 * 4);
+        gGL.glReadPixels(0, 0, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        gGL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gGL.glDeleteFramebuffers(1, &fb);
+        return pixels;
+    };
+    // Blue, green, red, alpha in the buffer: red 200, green 100, blue 50.
+    for (size_t i = 0; i < buffer->bgra.size(); i += 4) {
+        buffer->bgra[i] = 50;
+        buffer->bgra[i + 1] = 100;
+        buffer->bgra[i + 2] = 200;
+        buffer->bgra[i + 3] = 255;
+    }
+    buffer->changed = true;
+    OndraFlushVideoTextureCache(cache);
+    std::vector<uint8_t> pixels = readBack();
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        EXPECT_EQ(pixels[i], 200);
+        EXPECT_EQ(pixels[i + 1], 100);
+        EXPECT_EQ(pixels[i + 2], 50);
+    }
+    EXPECT_FALSE(OndraIsCacheTextureFlipped(texture));
+    OndraReleaseCacheTexture(texture);
+    OndraReleasePixelBuffer(buffer);
+    OndraReleaseVideoTextureCache(cache);
+}
+
+} // namespace

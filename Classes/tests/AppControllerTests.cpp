@@ -492,6 +492,31 @@ TEST_F(LifeCycleTest, AMovieHoldsThePlayerUntilItEnds) {
     EXPECT_FALSE(IsMoviePlaying());
 }
 
+TEST_F(LifeCycleTest, WithoutARenderingAPIFramesRunInBatchModeAndQuit) {
+    WriteSample();
+    PlayerRuntimeInitialize();
+    controller = std::make_unique<HeadlessAppController>(folder.string(), 3);
+    std::vector<std::string> tried;
+    controller->SetRenderingAPIFactory(std::make_unique<FakeFactory>(tried, false, false, false));
+    SetAppController(controller.get());
+    controller->DidFinishLaunching();
+    ASSERT_TRUE(controller->IsWithoutGraphics());
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i) {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    }
+    ASSERT_EQ(g_ExitCodes, std::vector<int>{0});
+    EXPECT_EQ(controller->FramesRun(), 3);
+    EXPECT_EQ(controller->FramesPresented(), 0);
+    EXPECT_FALSE(IsEngineBooted());
+    EXPECT_NE(FormatFrameSummary(controller->Summary(), true).find("batch mode, no render step"),
+              std::string::npos);
+    controller.reset();
+}
+
 TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {
     std::vector<UserInfo> posted;
     const int token = DefaultNotificationCenter().AddObserver(

@@ -43,7 +43,7 @@ void InstallApplicationServices() {
 // The main surface goes before the device does.
 void ShutdownApplicationLayer() {
     if (OndraAppController* controller = GetAppController())
-        controller->GetDisplayManager().DestroyMainSurface();
+        controller->GetDisplayManager().DestroyAllSurfaces();
 }
 
 void UninstallApplicationServices() {

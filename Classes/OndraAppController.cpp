@@ -107,7 +107,7 @@ void OndraAppController::DidReceiveMemoryWarning() {
 void OndraAppController::WillTerminate() {
     Say("-> applicationWillTerminate()");
     DefaultNotificationCenter().Post(kApplicationWillTerminateNotification);
-    m_Displays.DestroyMainSurface();
+    m_Displays.DestroyAllSurfaces();
     OndraCleanup();
 }
 
@@ -153,6 +153,7 @@ void OndraAppController::StartOndra() {
         OndraInitApplicationWithoutDevice();
     else
         OndraInitApplicationGraphics();
+    OndraUpdateDisplayList();
     const uint64_t loadStart = GetAbsoluteTime();
     OndraLoadApplication();
     DidLoadFirstLevel(AbsoluteTimeToMilliseconds(GetAbsoluteTime() - loadStart));

@@ -5,9 +5,21 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "Classes/Ondra/GlesHelper.h"
+
+// An external screen's connection: its size, a requested rendering size (applied after the
+// next present) and its surface, made when the display is first used.
+struct DisplayConnection {
+    int screenWidth = 0, screenHeight = 0;
+    int requestedWidth = -1, requestedHeight = -1;
+    bool needRecreateSurface = false;
+    bool hasSurface = false;
+    OndraDisplaySurfaceGLES surface;
+    std::vector<uint8_t> lastFrame;
+};
 
 class DisplayManager {
 public:
@@ -28,6 +40,8 @@ public:
     // resolution, colour and depth bits and the sample count asked for.
     bool CreateMainSurface(int api, bool color32, bool depth24, int msaaSamples);
     void DestroyMainSurface();
+    // Every display's surface (before the device goes).
+    void DestroyAllSurfaces();
     bool HasMainSurface() const { return m_HasSurface; }
     const OndraDisplaySurfaceGLES& MainSurface() const { return m_Surface; }
     const GlesSurfaceCaps& Caps() const { return m_Caps; }
@@ -41,7 +55,22 @@ public:
     void Present();
     const std::vector<uint8_t>& LastPresentedFrame() const { return m_LastFrame; }
 
+    // External screens (screen 0 is the main one).
+    void ScreenDidConnect(int screen, int width, int height);
+    void ScreenDidDisconnect(int screen);
+    int DisplayCount() const { return 1 + static_cast<int>(m_External.size()); }
+    bool DisplayAvailable(int screen) const;
+    // The connection of an external screen (null for the main screen or an unknown one).
+    DisplayConnection* External(int screen);
+    // Makes the display's surface when it has none; false when it cannot.
+    bool PrepareDisplay(int screen);
+    void RequestDisplayRenderingResolution(int screen, int width, int height);
+
 private:
+    bool RecreateExternalSurface(DisplayConnection& display);
+    std::map<int, DisplayConnection> m_External;
+    int m_Api = 2;
+    bool m_Color32 = true, m_Depth24 = true;
     OndraDisplaySurfaceGLES m_Surface;
     GlesSurfaceCaps m_Caps;
     bool m_HasSurface = false;
@@ -52,3 +81,14 @@ private:
     int m_Height = 1136;
     bool m_ReadyForScreenshot = false;
 };
+
+// Plain functions of the display list (the application controller's display manager).
+int OndraGetDisplayCount();
+bool OndraIsDisplayAvailable(int screen);
+void OndraGetDisplaySystemSize(int screen, int& width, int& height);
+void OndraSetDisplayRenderingResolution(int screen, int width, int height);
+// Prints "Requesting Resolution: WxH" and asks the screen manager for it.
+void OndraRequestRenderingResolution(int width, int height);
+// The display list changed: scripts hear of it at the next frame.
+void OndraUpdateDisplayList();
+int ActivateDisplay(int screen);

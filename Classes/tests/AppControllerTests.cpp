@@ -9,6 +9,7 @@
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/Orientation.h"
+#include "Classes/PlatformServices.h"
 #include "Classes/SplashScreen.h"
 
 #include "DataFolderWriter.h"
@@ -515,6 +516,46 @@ TEST_F(LifeCycleTest, WithoutARenderingAPIFramesRunInBatchModeAndQuit) {
     EXPECT_NE(FormatFrameSummary(controller->Summary(), true).find("batch mode, no render step"),
               std::string::npos);
     controller.reset();
+}
+
+TEST_F(LifeCycleTest, ExternalDisplaysAndRenderingResolutions) {
+    WriteSample();
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    std::vector<std::string> events;
+    SetPlatformEventInvoker([&](const char* cls, const char* method) {
+        events.push_back(std::string(cls) + "." + method);
+    });
+    DisplayManager& displays = controller->GetDisplayManager();
+    displays.ScreenDidConnect(7, 1024, 768);
+    EXPECT_EQ(OndraGetDisplayCount(), 2);
+    EXPECT_TRUE(OndraIsDisplayAvailable(7));
+    EXPECT_FALSE(OndraIsDisplayAvailable(8));
+    int w = 0, h = 0;
+    OndraGetDisplaySystemSize(7, w, h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    OndraSetDisplayRenderingResolution(7, 512, 384);
+    OndraSetDisplayRenderingResolution(0, 375, 667);
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(events, std::vector<std::string>{"Display.FireDisplaysUpdated"});
+    const DisplayConnection* external = displays.External(7);
+    ASSERT_NE(external, nullptr);
+    EXPECT_EQ(external->lastFrame.size(), 1024u * 768u * 4u);
+    EXPECT_EQ(external->surface.targetWidth, 512); // applied after that present
+    EXPECT_EQ(displays.MainSurface().targetWidth, 375);
+    EXPECT_EQ(displays.MainSurface().targetHeight, 667);
+    bool requested = false;
+    for (const CapturedConsoleLine& line : log.Console())
+        requested = requested || line.text == "Requesting Resolution: 375x667\n";
+    EXPECT_TRUE(requested);
+    displays.ScreenDidDisconnect(7);
+    EXPECT_EQ(OndraGetDisplayCount(), 1);
+    SetPlatformEventInvoker(nullptr);
+    OndraSetDisplayRenderingResolution(0, 0, 0);
 }
 
 TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {

@@ -14,7 +14,7 @@ struct VideoTextureCache {
 
 namespace {
 
-constexpr GLenum kBGRA = 0x80E1;
+constexpr GLenum kCacheBGRA = 0x80E1;
 
 int SelectedAPI() {
     OndraAppController* controller = GetAppController();
@@ -25,7 +25,7 @@ void Upload(CacheTexture& texture) {
     PixelBuffer& buffer = *texture.buffer;
     gGL.glBindTexture(GL_TEXTURE_2D, texture.glTexture);
     gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gGL.glTexImage2D(GL_TEXTURE_2D, 0, kBGRA, buffer.width, buffer.height, 0, kBGRA,
+    gGL.glTexImage2D(GL_TEXTURE_2D, 0, kCacheBGRA, buffer.width, buffer.height, 0, kCacheBGRA,
                      GL_UNSIGNED_BYTE, buffer.bgra.data());
     gGL.glBindTexture(GL_TEXTURE_2D, 0);
     buffer.changed = false;

@@ -224,3 +224,75 @@ TEST_F(GlesSurfaceTest, PixelBuffersBecomeTexturesAndFlushUploadsChanges) {
 }
 
 } // namespace
+
+#include "Camera/CameraFake.h"
+#include "Classes/Ondra/CameraCapture.h"
+
+namespace {
+
+TEST(CameraCapture, PresetsAndFrameRates) {
+    const std::vector<int> all = {352, 640, 1280, 1920};
+    EXPECT_EQ(PickPresetWidth(600, all), 640);
+    EXPECT_EQ(PickPresetWidth(496, all), 352); // a tie keeps the smaller
+    EXPECT_EQ(PickPresetWidth(4000, all), 1920);
+    EXPECT_EQ(PickPresetWidth(1280, {352, 640}), 640);
+    EXPECT_EQ(PickFrameRateRange(45, {1, 31}, {30, 60}), 1);
+    EXPECT_EQ(PickFrameRateRange(100, {1, 31}, {30, 60}), 1);
+    EXPECT_EQ(PickFrameRateRange(15, {1, 1}, {30, 60}), 0); // the first of equals
+    EXPECT_EQ(GetCaptureAuthorization(7), 2);
+}
+
+TEST_F(GlesSurfaceTest, CameraFramesBecomeTexturesAndReadBackBottomFirst) {
+    ComputeSystemVersionFlags("8.1");
+    auto& camera = Tarnwick::Platform::GetCameraFake();
+    camera.devices = {{"Back Camera", false, {{1, 30}}, {352, 640}},
+                      {"Front Camera", true, {{1, 30}}, {352, 640}}};
+    std::vector<std::string> names;
+    OndraListCaptureDevices(
+        [](void* data, const char* name, bool front) {
+            static_cast<std::vector<std::string>*>(data)->push_back(std::string(name) +
+                                                                    (front ? " front" : ""));
+        },
+        &names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Back Camera", "Front Camera front"}));
+
+    int userData = 0;
+    std::vector<uintptr_t> ready;
+    SetWebCamFrameReady([&](uintptr_t texture, void* data) {
+        EXPECT_EQ(data, &userData);
+        ready.push_back(texture);
+    });
+    CameraCaptureController* capture = OndraOpenCameraCapture(1, 600, 480, 24, &userData);
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(CameraCapturePresetWidth(capture), 640);
+    EXPECT_DOUBLE_EQ(CameraCaptureMinFrameDuration(capture), 1.0 / 24);
+    Tarnwick::Platform::CameraFrame frame;
+    frame.width = 2;
+    frame.height = 2;
+    frame.bgra = {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255, 4, 4, 4, 255};
+    EXPECT_FALSE(camera.DeliverFrame(frame)); // not running yet
+    OndraResumeCameraCapture(capture);
+    ASSERT_TRUE(camera.DeliverFrame(frame));
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_NE(ready[0], 0u);
+    unsigned w = 0, h = 0;
+    OndraCameraCaptureSize(capture, w, h);
+    EXPECT_EQ(w, 2u);
+    EXPECT_EQ(h, 2u);
+    std::vector<uint8_t> copy(16);
+    ASSERT_TRUE(OndraCameraCaptureReadToMemory(capture, copy.data(), 2, 2));
+    EXPECT_EQ(copy[0], 3); // the bottom row first
+    EXPECT_EQ(copy[8], 1);
+    EngineLogCapture quiet;
+    EXPECT_FALSE(OndraCameraCaptureReadToMemory(capture, copy.data(), 4, 4));
+    EXPECT_EQ(OndraCameraCaptureVideoRotationDeg(capture), 90); // portrait
+    OndraPauseCameraCapture(capture);
+    EXPECT_FALSE(camera.DeliverFrame(frame));
+    OndraCloseCameraCapture(capture);
+    SetWebCamFrameReady(nullptr);
+    camera.videoAuthorization = 2;
+    EXPECT_EQ(OndraOpenCameraCapture(0, 640, 480, 30, nullptr), nullptr);
+    camera.videoAuthorization = 1;
+}
+
+} // namespace

@@ -64,8 +64,7 @@ void ReleaseVideoSampling(CMVideoSampling& s) {
     s.glTex[0] = s.glTex[1] = 0;
 }
 
-uintptr_t SampleVideoBuffer(CMVideoSampling& s, const PixelBuffer& frame, int& width,
-                            int& height) {
+uintptr_t SampleVideoBuffer(CMVideoSampling& s, const PixelBuffer& frame, int& width, int& height) {
     OndraReleasePixelBuffer(s.cvImageBuffer);
     s.cvImageBuffer = new PixelBuffer(frame);
     s.cvImageBuffer->changed = true;
@@ -219,9 +218,8 @@ void OndraCameraCaptureSize(CameraCaptureController* controller, unsigned& width
 
 bool OndraCameraCaptureReadToMemory(CameraCaptureController* controller, void* destination,
                                     int width, int height) {
-    if (controller == nullptr || destination == nullptr ||
-        unsigned(width) != controller->width || unsigned(height) != controller->height ||
-        controller->sampling.cvImageBuffer == nullptr) {
+    if (controller == nullptr || destination == nullptr || unsigned(width) != controller->width ||
+        unsigned(height) != controller->height || controller->sampling.cvImageBuffer == nullptr) {
         PrintConsole("Assertion failure: %s\n",
                      "w == controller->_width && h == controller->_height");
         return false;
@@ -230,8 +228,7 @@ bool OndraCameraCaptureReadToMemory(CameraCaptureController* controller, void* d
     const size_t row = size_t(width) * 4;
     auto* out = static_cast<uint8_t*>(destination);
     for (int i = 0; i < height; ++i)
-        std::memcpy(out + size_t(i) * row, buffer.bgra.data() + size_t(height - 1 - i) * row,
-                    row);
+        std::memcpy(out + size_t(i) * row, buffer.bgra.data() + size_t(height - 1 - i) * row, row);
     return true;
 }
 

@@ -43,8 +43,7 @@ CameraCaptureController* OndraOpenCameraCapture(int deviceIndex, int width, int 
 void OndraResumeCameraCapture(CameraCaptureController* controller);
 void OndraPauseCameraCapture(CameraCaptureController* controller);
 void OndraCloseCameraCapture(CameraCaptureController* controller);
-void OndraCameraCaptureSize(CameraCaptureController* controller, unsigned& width,
-                            unsigned& height);
+void OndraCameraCaptureSize(CameraCaptureController* controller, unsigned& width, unsigned& height);
 // The last frame's pixels, bottom row first; false when the size does not match.
 bool OndraCameraCaptureReadToMemory(CameraCaptureController* controller, void* destination,
                                     int width, int height);

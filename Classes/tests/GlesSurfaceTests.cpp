@@ -296,3 +296,84 @@ TEST_F(GlesSurfaceTest, CameraFramesBecomeTexturesAndReadBackBottomFirst) {
 }
 
 } // namespace
+
+#include "Classes/VideoPlayer.h"
+#include "Host/MainRunLoop.h"
+#include "Media/MediaFake.h"
+
+namespace {
+
+class Ready : public VideoPlayerDelegate {
+public:
+    int ready = 0, finished = 0;
+    void OnPlayerReady() override { ++ready; }
+    void OnPlayerDidFinishPlayingVideo() override { ++finished; }
+};
+
+TEST_F(GlesSurfaceTest, AVideoPlaysIntoTexturesInStepWithThePlayerClock) {
+    ComputeSystemVersionFlags("8.1");
+    auto& media = Tarnwick::Platform::GetMediaFake();
+    Tarnwick::Platform::VideoAssetFake asset;
+    asset.naturalWidth = 2;
+    asset.naturalHeight = 1;
+    asset.duration = 2.0;
+    for (int i = 0; i < 4; ++i)
+        asset.frames.push_back({i * 0.5, 2, 1, std::vector<unsigned char>(8, uint8_t(i * 60))});
+    media.assets["file:///movie.mp4"] = asset;
+    media.assets["https://cdn/movie.mp4"] = asset;
+    Tarnwick::Platform::VideoAssetFake broken;
+    broken.tracksFail = true;
+    media.assets["file:///broken.mp4"] = broken;
+    media.playerTime = 0;
+
+    Ready delegate;
+    VideoPlayer player;
+    player.delegate = &delegate;
+    ASSERT_TRUE(player.LoadVideo("file:///movie.mp4"));
+    EXPECT_FALSE(player.ReadyToPlay());
+    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    ASSERT_TRUE(player.ReadyToPlay());
+    EXPECT_EQ(delegate.ready, 1);
+    EXPECT_FLOAT_EQ(player.DurationSeconds(), 2.0f);
+    EXPECT_EQ(player.CurFrameTexture(), 0u); // before playing to a texture
+    ASSERT_TRUE(player.PlayToTexture());
+    EXPECT_TRUE(player.IsPlaying());
+    media.playerTime = 0.25;
+    const uintptr_t first = player.CurFrameTexture();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(player.CurFrameTexture(), first); // the same time: the same texture
+    media.playerTime = 0.75;
+    EXPECT_NE(player.CurFrameTexture(), 0u);
+    player.SeekTo(2.7f);
+    EXPECT_DOUBLE_EQ(media.playerTime, 3.0);
+    EXPECT_EQ(player.CurFrameTexture(), 0u); // past the last frame
+    player.Pause();
+    EXPECT_FALSE(player.IsPlaying());
+    player.PlayerItemDidReachEnd();
+    EXPECT_EQ(delegate.finished, 1);
+    EXPECT_TRUE(player.SetAudioVolume(0.5f));
+    player.UnloadPlayer();
+    EXPECT_FALSE(player.ReadyToPlay());
+    EXPECT_FALSE(player.SetAudioVolume(0.5f));
+
+    EngineLogCapture log;
+    VideoPlayer remote;
+    remote.LoadVideo("https://cdn/movie.mp4");
+    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    ASSERT_TRUE(remote.PlayToTexture());
+    media.playerTime = 1.0;
+    EXPECT_EQ(remote.CurFrameTexture(), 0u); // no reader for a non-file URL
+    VideoPlayer failing;
+    failing.LoadVideo("file:///broken.mp4");
+    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    EXPECT_FALSE(failing.ReadyToPlay());
+    std::vector<std::string> lines;
+    for (const CapturedConsoleLine& line : log.Console())
+        lines.push_back(line.text);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "[prepareReader]Error: non-file url. no video to texture.\n");
+    EXPECT_EQ(lines[1].rfind("[prepareAsset]Error: ", 0), 0u);
+    remote.UnloadPlayer();
+}
+
+} // namespace

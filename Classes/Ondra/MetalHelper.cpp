@@ -4,8 +4,8 @@
 
 #include "Core/Log/LogMessage.h"
 
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -18,9 +18,8 @@ bool g_CommandBufferOpen = false;
 
 std::string Describe(const char* what, const MetalTexture& t) {
     char text[160];
-    std::snprintf(text, sizeof text, "%s %dx%d format %u samples %d%s%s", what, t.width,
-                  t.height, t.pixelFormat, t.samples, t.label.empty() ? "" : " label ",
-                  t.label.c_str());
+    std::snprintf(text, sizeof text, "%s %dx%d format %u samples %d%s%s", what, t.width, t.height,
+                  t.pixelFormat, t.samples, t.label.empty() ? "" : " label ", t.label.c_str());
     return text;
 }
 
@@ -35,10 +34,10 @@ MetalTexture MakeTexture(int w, int h, unsigned format, int samples, const char*
     return t;
 }
 
-MetalSurfaceRecord* NewRecord(const MetalTexture* texture, const MetalTexture* second, int w,
-                              int h, int samples) {
-    GetMetalRecorder().Record("createSurfaceRecord " + std::to_string(w) + "x" +
-                              std::to_string(h) + " samples " + std::to_string(samples));
+MetalSurfaceRecord* NewRecord(const MetalTexture* texture, const MetalTexture* second, int w, int h,
+                              int samples) {
+    GetMetalRecorder().Record("createSurfaceRecord " + std::to_string(w) + "x" + std::to_string(h) +
+                              " samples " + std::to_string(samples));
     return new MetalSurfaceRecord{texture, second, w, h, samples};
 }
 
@@ -80,8 +79,8 @@ void CreateTargetBuffersMTL(OndraDisplaySurfaceMTL& s) {
         s.hasTarget = true;
     }
     if (s.msaaSamples > 1) {
-        s.targetAAColorRT = MakeTexture(s.targetWidth, s.targetHeight, kBGRA8Unorm,
-                                        s.msaaSamples, "targetAAColorRT");
+        s.targetAAColorRT = MakeTexture(s.targetWidth, s.targetHeight, kBGRA8Unorm, s.msaaSamples,
+                                        "targetAAColorRT");
         s.hasAA = true;
     }
 }
@@ -112,7 +111,8 @@ void RegisterEngineSurfacesMTL(OndraDisplaySurfaceMTL& s) {
             NewRecord(&s.targetColorRT, nullptr, s.targetWidth, s.targetHeight, samples);
     else
         s.ondraColorBuffer = NewRecord(nullptr, nullptr, s.systemWidth, s.systemHeight, 1);
-    s.ondraDepthBuffer = NewRecord(&s.depthRB, &s.stencilRB, s.targetWidth, s.targetHeight, samples);
+    s.ondraDepthBuffer =
+        NewRecord(&s.depthRB, &s.stencilRB, s.targetWidth, s.targetHeight, samples);
     if (s.hasTarget) {
         s.systemColorBuffer = NewRecord(nullptr, nullptr, s.systemWidth, s.systemHeight, 1);
         s.systemDepthBuffer = NewRecord(nullptr, nullptr, s.systemWidth, s.systemHeight, 1);

@@ -2,7 +2,7 @@
 // arrival order), the device token of remote notifications and the registration error.
 #pragma once
 
-#include "Classes/NotificationPayload.h"
+#include "Classes/Notifications/NotificationPayload.h"
 #include "Host/NotificationCenter.h"
 
 #include <string>

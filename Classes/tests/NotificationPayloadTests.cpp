@@ -1,7 +1,7 @@
 // Push payloads: JSON reading, the parse into alert, badge, sound and user information, the
 // conversion into script values and back, and dates against Python's datetime.
-#include "Classes/NotificationPayload.h"
 #include "Classes/Notifications.h"
+#include "Classes/Notifications/NotificationPayload.h"
 #include "Classes/OndraAppController.h"
 
 #include "Host/NotificationCenter.h"

@@ -1,7 +1,7 @@
 // Feeds arbitrary text as a push payload: the JSON reading, the parse into alert, badge, sound
 // and user information, the conversion of the whole payload into script values and back. A
 // refused payload is an accepted answer; a crash, a leak or a sanitizer report is a fault.
-#include "Classes/NotificationPayload.h"
+#include "Classes/Notifications/NotificationPayload.h"
 
 #include "ferrox/runtime/Ref.h"
 #include "ferrox/runtime/Runtime.h"

@@ -1,4 +1,4 @@
-#include "Classes/NotificationPayload.h"
+#include "Classes/Notifications/NotificationPayload.h"
 
 #include "ferrox/corlib/System/Collections/Hashtable.h"
 #include "ferrox/corlib/System/DateTime.h"

@@ -78,7 +78,7 @@ PlatformValue FromJSON(const nlohmann::json& json) {
     case nlohmann::json::value_t::object:
         value.kind = PlatformValue::kDictionary;
         for (auto it = json.begin(); it != json.end(); ++it)
-            value.entries.emplace_back(it.key(), FromJSON(it.value()));
+            value.entries.push_back({it.key(), FromJSON(it.value())});
         break;
     default:
         value.kind = PlatformValue::kNull;
@@ -92,6 +92,12 @@ ferrox::ObjectRef Text(const std::string& text) {
 }
 
 } // namespace
+
+PlatformValue PlatformValue::Dictionary() {
+    PlatformValue value;
+    value.kind = kDictionary;
+    return value;
+}
 
 const PlatformValue* PlatformValue::Find(const std::string& key) const {
     for (const auto& [name, value] : entries)
@@ -124,7 +130,7 @@ RemoteNotificationData ParseRemoteNotification(const PlatformValue& payload) {
     for (const auto& [key, value] : payload.entries) {
         if (key != "aps") {
             data.hasUserInfo = true;
-            data.userInfo.entries.emplace_back(key, value);
+            data.userInfo.entries.push_back({key, value});
             continue;
         }
         if (value.kind != PlatformValue::kDictionary)
@@ -240,7 +246,7 @@ PlatformValue ConvertScriptObjectToNative(ScriptingObjectPtr object, int* skippe
             PlatformValue converted = ConvertScriptObjectToNative(item.Get(), skipped);
             if (converted.kind != PlatformValue::kNull &&
                 converted.kind != PlatformValue::kUnsupported)
-                value.entries.emplace_back(ferrox::ToUtf8(name), std::move(converted));
+                value.entries.push_back({ferrox::ToUtf8(name), std::move(converted)});
         }
         return value;
     }

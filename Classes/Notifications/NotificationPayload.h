@@ -10,8 +10,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
+
+struct PlatformValueEntry;
 
 struct PlatformValue {
     enum Kind {
@@ -33,14 +34,15 @@ struct PlatformValue {
     double real = 0.0;                // kSingle and kDouble; kDate: seconds since 2001-01-01 UTC
     std::string text;                 // kString; kData: the bytes
     std::vector<PlatformValue> items; // kArray
-    std::vector<std::pair<std::string, PlatformValue>> entries; // kDictionary, in order
+    std::vector<PlatformValueEntry> entries; // kDictionary, in order
 
     const PlatformValue* Find(const std::string& key) const;
-    static PlatformValue Dictionary() {
-        PlatformValue value;
-        value.kind = kDictionary;
-        return value;
-    }
+    static PlatformValue Dictionary();
+};
+
+struct PlatformValueEntry {
+    std::string key;
+    PlatformValue value;
 };
 
 // Reads a push payload (a JSON object); false with an error text for anything else, for

@@ -66,12 +66,12 @@ void DisplayManager::Present() {
     if (!m_HasSurface)
         return;
     PreparePresent(m_Surface, m_Caps);
-    m_LastFrame = PresentSurface(m_Surface);
+    PresentSurface(m_Surface, m_LastFrame);
     for (auto& [screen, display] : m_External) {
         if (!display.hasSurface)
             continue;
         PreparePresent(display.surface, m_Caps);
-        display.lastFrame = PresentSurface(display.surface);
+        PresentSurface(display.surface, display.lastFrame);
         // A rendering-resolution request takes effect after the present.
         if (display.needRecreateSurface)
             RecreateExternalSurface(display);

@@ -363,14 +363,19 @@ void PreparePresent(OndraDisplaySurfaceGLES& s, const GlesSurfaceCaps& caps) {
 }
 
 std::vector<uint8_t> PresentSurface(const OndraDisplaySurfaceGLES& s) {
-    std::vector<uint8_t> pixels(size_t(s.systemWidth) * size_t(s.systemHeight) * 4);
+    std::vector<uint8_t> pixels;
+    PresentSurface(s, pixels);
+    return pixels;
+}
+
+void PresentSurface(const OndraDisplaySurfaceGLES& s, std::vector<uint8_t>& pixels) {
+    pixels.resize(size_t(s.systemWidth) * size_t(s.systemHeight) * 4);
     if (s.systemFB == 0 || gGL.glReadPixels == nullptr)
-        return pixels;
+        return;
     GLint previous = 0;
     gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, s.systemFB);
     gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     gGL.glReadPixels(0, 0, s.systemWidth, s.systemHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    return pixels;
 }

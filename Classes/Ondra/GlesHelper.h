@@ -56,7 +56,9 @@ void DestroyAllBuffers(OndraDisplaySurfaceGLES& surface);
 void StartFrameRendering(OndraDisplaySurfaceGLES& surface);
 // Resolve, scaled copy and discards (end of frame).
 void PreparePresent(OndraDisplaySurfaceGLES& surface, const GlesSurfaceCaps& caps);
-// The system framebuffer as RGBA bytes, bottom row first.
+// The system framebuffer as RGBA bytes, bottom row first (into `pixels`, reused from frame to
+// frame, or as a new vector).
+void PresentSurface(const OndraDisplaySurfaceGLES& surface, std::vector<uint8_t>& pixels);
 std::vector<uint8_t> PresentSurface(const OndraDisplaySurfaceGLES& surface);
 // Draws the texture bilinearly over the whole of the bound framebuffer of the given size.
 void DrawScaledTexture(unsigned texture, int width, int height);

@@ -1,6 +1,7 @@
 #include "WebStreams/BundleCache.h"
 
 #include "Core/Files/ApplicationFolders.h"
+#include "Core/Files/BackupExclusion.h"
 #include "Core/Files/File.h"
 #include "Core/Files/FileUtilities.h"
 #include "Core/Files/PathNames.h"
@@ -8,7 +9,6 @@
 #include "Core/Log/StringUtilities.h"
 
 #include <openssl/evp.h>
-#include <sys/xattr.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kInfoFileName = "__info";
 constexpr const char* kLockFileName = "__lock";
 constexpr const char* kInfoWriteName = "__info.tmp";
-constexpr const char* kBackupAttribute = "user.com.apple.MobileBackup";
 
 std::mutex g_BackupMutex;
 std::set<std::string> g_BackupRecord;
@@ -70,7 +69,7 @@ bool ReplaceInfoFile(const std::string& folder, const std::string& text) {
         DeleteFileOrDirectory(staging);
         return false;
     }
-    SetExcludedFromBackup(target);
+    MarkCacheExcludedFromBackup(target);
     return true;
 }
 
@@ -118,18 +117,16 @@ std::string RedactUrlUserInfo(const std::string& url) {
     return url.substr(0, hostStart) + url.substr(at + 1);
 }
 
-void SetExcludedFromBackup(const std::string& path) {
-    const char value = 1;
-    if (::setxattr(MakeAbsolutePath(path).c_str(), kBackupAttribute, &value, 1, 0) == 0)
+void MarkCacheExcludedFromBackup(const std::string& path) {
+    if (SetExcludedFromBackup(MakeAbsolutePath(path)))
         return;
     std::lock_guard<std::mutex> lock(g_BackupMutex);
     g_BackupRecord.insert(MakeAbsolutePath(path));
 }
 
-bool IsExcludedFromBackup(const std::string& path) {
-    char value = 0;
-    if (::getxattr(MakeAbsolutePath(path).c_str(), kBackupAttribute, &value, 1) == 1)
-        return value == 1;
+bool IsCacheExcludedFromBackup(const std::string& path) {
+    if (IsExcludedFromBackup(MakeAbsolutePath(path)))
+        return true;
     std::lock_guard<std::mutex> lock(g_BackupMutex);
     return g_BackupRecord.count(MakeAbsolutePath(path)) != 0;
 }

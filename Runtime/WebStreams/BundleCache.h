@@ -150,8 +150,8 @@ bool IsValidCachedFileName(const std::string& name);
 
 // Marks the path as skipped by the device backup: the extended attribute
 // "user.com.apple.MobileBackup" where the file system allows it, else an in-process record.
-void SetExcludedFromBackup(const std::string& path);
-bool IsExcludedFromBackup(const std::string& path);
+void MarkCacheExcludedFromBackup(const std::string& path);
+bool IsCacheExcludedFromBackup(const std::string& path);
 
 // Lower-case hexadecimal SHA-1 of the bytes.
 std::string Sha1Hex(const std::string& bytes);

@@ -190,7 +190,7 @@ void DiskCacheWriter::Finish(const std::vector<FileStreamEntry>& entries, FileSt
     if (!aside.empty())
         DeleteFileOrDirectory(aside);
     for (const std::string& name : names)
-        SetExcludedFromBackup(AppendPathName(finalFolder, name));
+        MarkCacheExcludedFromBackup(AppendPathName(finalFolder, name));
     PrintConsole("%s cached to %s\n", RedactUrlUserInfo(m_URL).c_str(), finalFolder.c_str());
     cache.AddCachedFolder(finalFolder, m_BytesWritten);
 }

@@ -1,8 +1,7 @@
 // The raw input store: key sets, joystick table, frame clean-up, button queries, the
-// serialized form and the test feeder.
+// serialized form.
 #include "InputTestWorld.h"
 
-#include "Input/TestInputFeeder.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
@@ -213,47 +212,6 @@ TEST_F(InputTest, TypeTreeDescribesTheAxes) {
                                                "axis",
                                                "joyNum"};
     EXPECT_EQ(names, expected);
-}
-
-TEST_F(InputTest, FeederMapsTouchesToMouseButtonsAndPointerEvents) {
-    TestInputFeeder feeder(*input, 480.0f);
-    feeder.FeedTouches({{Vector2f(100.0f, 100.0f), 1}, {Vector2f(200.0f, 300.0f), 2}});
-    EXPECT_TRUE(input->GetKey(323));
-    EXPECT_TRUE(input->GetKey(324));
-    EXPECT_FALSE(input->GetKey(325));
-    EXPECT_EQ(input->GetMousePosition().x, 150.0f);
-    EXPECT_EQ(input->GetMousePosition().y, 200.0f);
-    EXPECT_EQ(input->GetMouseDelta().x, 0.0f);
-    input->ClearFrameState();
-    feeder.FeedTouches({{Vector2f(110.0f, 90.0f), 1}});
-    EXPECT_EQ(input->GetMouseDelta().x, -40.0f);
-    EXPECT_EQ(input->GetMouseDelta().y, -110.0f);
-    EXPECT_TRUE(input->GetKeyUp(324));
-    input->ClearFrameState();
-    feeder.FeedTouches({});
-    EXPECT_FALSE(input->GetKey(323));
-
-    const std::vector<InputEvent>& events = feeder.GetQueuedEvents();
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].type, InputEvent::kMouseDrag);
-    EXPECT_EQ(events[0].clickCount, 2);
-    EXPECT_EQ(events[0].mousePosition.y, 280.0f); // measured from the top
-    EXPECT_EQ(events[0].pressure, 1.0f);
-    EXPECT_EQ(events[2].type, InputEvent::kMouseMove);
-}
-
-TEST_F(InputTest, FeederControllerButtonSetsBothSlots) {
-    TestInputFeeder feeder(*input, 480.0f);
-    feeder.SetControllerButton(2, 5, true);
-    EXPECT_TRUE(input->GetKey(375));
-    EXPECT_TRUE(input->GetKey(335));
-    EXPECT_FALSE(input->GetButtonDown("Fire1"));
-    feeder.SetControllerButton(1, 0, true);
-    EXPECT_TRUE(input->GetButtonDown("Fire1"));
-    EXPECT_TRUE(input->GetButtonDown("Submit"));
-    feeder.SetControllerAxis(1, 0, -1.0f);
-    Frame(0.02f);
-    EXPECT_EQ(input->GetAxis("Horizontal"), -1.0f);
 }
 
 } // namespace

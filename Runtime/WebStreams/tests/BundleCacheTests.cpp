@@ -214,7 +214,7 @@ TEST_F(BundleCacheTest, BundleInfoFilesReadAsTheirLinesSay) {
     // Written whole: a failed write leaves the old file.
     EXPECT_GT(WriteBundleInfoFile(folder, {"a", "b"}, 77), 0);
     EXPECT_EQ(ReadAll(AppendPathName(folder, "__info")), "-1\n77\n2\na\nb\n");
-    EXPECT_TRUE(IsExcludedFromBackup(AppendPathName(folder, "__info")));
+    EXPECT_TRUE(IsCacheExcludedFromBackup(AppendPathName(folder, "__info")));
     ASSERT_TRUE(CreateDirectory(AppendPathName(folder, "__info.tmp")));
     ASSERT_TRUE(WriteBytesToFile("x", 1, AppendPathName(folder, "__info.tmp/x")));
     EXPECT_EQ(WriteBundleInfoFile(folder, {"c"}, 78), 0);
@@ -304,7 +304,7 @@ TEST_F(BundleCacheTest, CachingDownloadsLandInTheirFolderOnlyWhenFinished) {
         for (const StreamFile& file : TwoFiles()) {
             const std::string path = AppendPathName(folder, file.name);
             EXPECT_EQ(ReadAll(path), std::string(file.bytes.begin(), file.bytes.end()));
-            EXPECT_TRUE(IsExcludedFromBackup(path));
+            EXPECT_TRUE(IsCacheExcludedFromBackup(path));
         }
         EXPECT_TRUE(GetCachingManager().IsVersionCached(url, 5));
         EXPECT_FALSE(GetCachingManager().IsVersionCached(url, 6));

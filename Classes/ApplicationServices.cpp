@@ -1,0 +1,203 @@
+#include "Classes/ApplicationServices.h"
+
+#include "Classes/DeviceFacts.h"
+#include "Classes/GameCenter.h"
+#include "Classes/HardwareReport.h"
+#include "Classes/Ondra/WWWConnection.h"
+#include "Classes/OndraAppController.h"
+#include "Classes/OndraPlayerControl.h"
+#include "Classes/PlatformServices.h"
+#include "Classes/SendMessageQueue.h"
+#include "Classes/UI/Keyboard.h"
+
+#include "AssetBundles/AssetBundlesModule.h"
+#include "AssetBundles/CurlWWW.h"
+#include "Core/Modules/EngineModule.h"
+#include "Ferrox/FerroxManager.h"
+#include "Ferrox/FerroxModule.h"
+#include "GfxDevice/GLES/HeadlessEGLContext.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerModule.h"
+#include "Shaders/ShadersModule.h"
+#include "WebStreams/WebStreamData.h"
+#include "WebStreams/WebStreamsModule.h"
+
+#include "engine-api/Values/ValueTypes.h"
+#include "ferrox/corlib/ClassLibrary.h"
+#include "ferrox/runtime/Runtime.h"
+
+namespace {
+
+ApplicationInput g_NoInput;
+ApplicationInput* g_Input = nullptr;
+ApplicationPlatform g_Platform;
+ApplicationGLESServices g_GLESServices;
+
+void InstallApplicationServices() {
+    PlayerPlatformSlot().Install(&g_Platform);
+    GfxPlatformServicesSlot().Install(&g_Platform);
+    GLESPlatformServicesSlot().Install(&g_GLESServices);
+}
+
+// The main surface goes before the device does.
+void ShutdownApplicationLayer() {
+    if (OndraAppController* controller = GetAppController())
+        controller->GetDisplayManager().DestroyAllSurfaces();
+}
+
+void UninstallApplicationServices() {
+    PlayerPlatformSlot().Reset();
+    GfxPlatformServicesSlot().Reset();
+    GLESPlatformServicesSlot().Reset();
+}
+
+const ferrox::ImageDefinition kImages[] = {
+    {"OndraEngine", &OndraEngine::RegisterEngineValueTypes},
+};
+
+} // namespace
+
+ApplicationInput& GetApplicationInput() {
+    return g_Input != nullptr ? *g_Input : g_NoInput;
+}
+
+void SetApplicationInput(ApplicationInput* input) {
+    g_Input = input;
+}
+
+void ApplicationPlatform::PollWebStreams() {
+    ::PollWebStreams();
+    PollCurlRequests();
+    PollWebConnections();
+}
+
+void ApplicationPlatform::DispatchPendingPlatformEvents() {
+    ::DispatchPendingPlatformEvents();
+}
+
+void ApplicationPlatform::DispatchSendMessageQueue() {
+    ::DispatchSendMessageQueue();
+}
+
+void ApplicationPlatform::ProcessGameCenterCallbacks() {
+    GameCenter::ProcessCallbackQueue();
+}
+
+void* ApplicationPlatform::SendHardwareStatistics() {
+    return ::SendHardwareStatistics();
+}
+
+void ApplicationPlatform::ReleaseHardwareReportRequest(void* request) {
+    ::ReleaseHardwareReportRequest(request);
+}
+
+void ApplicationPlatform::HideKeyboard() {
+    OndraKeyboardHide();
+}
+
+bool ApplicationPlatform::IsTextFieldInputActive() {
+    return OndraKeyboardIsActive();
+}
+
+void ApplicationPlatform::CleanupInputState() {
+    GetApplicationInput().CleanupInputState();
+}
+
+void ApplicationPlatform::SetDisplayLinkFrameRate(int framesPerSecond) {
+    if (OndraAppController* controller = GetAppController())
+        controller->CallbackFramerateChange(framesPerSecond);
+}
+
+int ApplicationPlatform::GetRenderingAPI() {
+    OndraAppController* controller = GetAppController();
+    return controller != nullptr ? controller->SelectedRenderingAPI() : 0;
+}
+
+int ApplicationPlatform::GetProcessorCount() {
+    return ::GetProcessorCount();
+}
+
+int ApplicationPlatform::GetSystemMemoryMB() {
+    return ::GetSystemMemoryMB();
+}
+
+void ApplicationPlatform::PresentFrameCallback() {
+    OndraAppController* controller = GetAppController();
+    if (controller == nullptr)
+        return;
+    // Read before the player zeroes the frame's stage times.
+    const FrameTimings& timings = GetPlayerLoopTimings();
+    OndraFrameStats stats;
+    stats.fixedBehaviourUpdate = timings.fixedBehaviourUpdate;
+    stats.fixedPhysics = timings.fixedPhysics;
+    stats.behaviourUpdate = timings.behaviourUpdate;
+    stats.delayedCalls = timings.delayedCalls;
+    stats.skinning = timings.skinning;
+    stats.animation = timings.animation;
+    stats.rendering = timings.rendering;
+    stats.fixedSteps = timings.fixedSteps;
+    controller->CallbackPresent(stats);
+}
+
+bool ApplicationGLESServices::AcquireMainDisplayGLESSurface(int api) {
+    // The main context exists once the rendering API was chosen; make it current here.
+    if (!HeadlessEGLContext::Get().IsCreated()) {
+        const int major = api >= kRenderingAPIOpenGLES3 ? 3 : 2;
+#ifdef NDEBUG
+        HeadlessEGLContext::Get().Create(major, false);
+#else
+        HeadlessEGLContext::Get().Create(major, true);
+#endif
+    }
+    return HeadlessEGLContext::Get().IsCreated() && HeadlessEGLContext::Get().MakeCurrent();
+}
+
+void ApplicationGLESServices::AcquireContext() {
+    HeadlessEGLContext::Get().MakeCurrent();
+}
+
+void ApplicationGLESServices::ReleaseContext() {
+    HeadlessEGLContext::Get().ReleaseCurrent();
+}
+
+int ApplicationGLESServices::GetDeviceGeneration() {
+    return ::GetDeviceGeneration();
+}
+
+bool ApplicationGLESServices::IsSystemVersionInRange(const char* from, const char* to) {
+    return ::IsSystemVersionInRange(from, to);
+}
+
+ApplicationGLESServices& GetApplicationGLESServices() {
+    return g_GLESServices;
+}
+
+ApplicationPlatform& GetApplicationPlatform() {
+    return g_Platform;
+}
+
+const EngineModule& ApplicationModule() {
+    static const EngineModuleAccessor needs[] = {&PlayerModule,       &GfxDeviceGLES20Module,
+                                                 &ShadersModule,      &WebStreamsModule,
+                                                 &AssetBundlesModule, &FerroxModule};
+    static const EngineModule module{.name = "application layer",
+                                     .needs = needs,
+                                     .installServices = &InstallApplicationServices,
+                                     .uninstallServices = &UninstallApplicationServices,
+                                     .shutdown = &ShutdownApplicationLayer};
+    return module;
+}
+
+bool StartScriptingRuntime(int argc, const char* const* argv) {
+    if (ferrox::IsInitialized())
+        return true;
+    ferrox::corlib::AddClassLibraryRegistrations();
+    return InitializeScriptingRuntime(kImages, argc, argv);
+}
+
+bool StartScriptingRuntimeFolders(const std::string& managedFolder) {
+    if (!ferrox::IsInitialized())
+        return false;
+    return ScriptingRuntimeInit(managedFolder.c_str(), managedFolder.c_str()) == 1;
+}

@@ -1,0 +1,149 @@
+#include "Classes/DeviceInput.h"
+
+#include "Classes/OndraPlayerControl.h"
+#include "Classes/Orientation.h"
+
+#include "Input/InputManager.h"
+#include "Input/KeyCodeNames.h"
+#include "Input/MotionInput.h"
+#include "InputFeed/InputFeeder.h"
+
+namespace {
+
+using Tarnwick::Platform::GetInputFeeder;
+
+HostApplicationInput g_HostInput;
+const int g_MainViewTag = 0;
+Vector2f g_ViewBounds{320.0f, 568.0f};
+Vector2f g_ScreenSize{640.0f, 1136.0f};
+bool g_GyroscopeEnabled = false;
+bool g_SensorsStarted = false;
+
+void ProcessTouchEvent(const std::vector<PlatformTouch>& changed,
+                       const std::vector<PlatformTouch>& all) {
+    GetTouchInput().ProcessTouches(changed, all);
+}
+
+// The content orientation the vectors turn into: the requested one (autorotation counts as
+// portrait until a view turns).
+int ContentOrientation() {
+    const int requested = OndraRequestedScreenOrientation();
+    return requested >= 1 && requested <= 4 ? requested : 1;
+}
+
+} // namespace
+
+void SetTouchViewGeometry(float viewWidth, float viewHeight, float screenWidth,
+                          float screenHeight) {
+    g_ViewBounds = Vector2f(viewWidth, viewHeight);
+    g_ScreenSize = Vector2f(screenWidth, screenHeight);
+}
+
+const void* MainTouchView() {
+    return &g_MainViewTag;
+}
+
+void HostApplicationInput::StartMotionSensors() {
+    // The host has no gyroscope or device motion; an accelerometer exists when the feeder
+    // has one and the player asks for samples.
+    if (g_SensorsStarted)
+        return;
+    g_SensorsStarted = true;
+    if (OndraGetAccelerometerFrequency() > 0)
+        GetInputFeeder().SetAccelerometerHandler([](float x, float y, float z, double time) {
+            const Vector3Value turned = RemapToOrientation({x, y, z}, ContentOrientation());
+            OndraQueueAccelerationEvent(turned.x, turned.y, turned.z, time);
+        });
+}
+
+void HostApplicationInput::StopMotionSensors() {
+    GetInputFeeder().SetAccelerometerHandler(nullptr);
+    g_SensorsStarted = false;
+}
+
+void HostApplicationInput::SetupTouches() {
+    TouchGeometry geometry;
+    geometry.mainView = MainTouchView();
+    geometry.viewBounds = [](const void*) { return g_ViewBounds; };
+    geometry.screenSize = [] { return g_ScreenSize; };
+    GetTouchInput().SetGeometry(geometry);
+    GetTouchInput().SetFrameEndHook([] {
+        if (InputManager* input = GetInputManagerPtr())
+            GetGameControllers().Poll(*input, GetInputFeeder().Controllers());
+    });
+    GetTouchInput().InitInputState();
+    GetAccelerationQueue().Clear();
+    GetInputFeeder().SetTouchHandler(&ProcessTouchEvent);
+    GetInputFeeder().SetPauseHandler(
+        [](int index) { GetGameControllers().OnControllerPaused(index); });
+}
+
+void HostApplicationInput::SampleMotion() {
+    // No motion manager: zero vectors and the identity attitude.
+    SensorRecord& record = GetSensorRecord();
+    record = SensorRecord();
+}
+
+void HostApplicationInput::UpdateTouchPhases() {
+    GetTouchInput().UpdateTouchFrame(GetInputManagerPtr());
+}
+
+void HostApplicationInput::CleanupInputState() {
+    GetTouchInput().CleanupInputState();
+    GetAccelerationQueue().Clear();
+}
+
+HostApplicationInput& GetHostApplicationInput() {
+    return g_HostInput;
+}
+
+void OndraTouchesBegan(const std::vector<PlatformTouch>& changed,
+                       const std::vector<PlatformTouch>& all) {
+    ProcessTouchEvent(changed, all);
+}
+void OndraTouchesMoved(const std::vector<PlatformTouch>& changed,
+                       const std::vector<PlatformTouch>& all) {
+    ProcessTouchEvent(changed, all);
+}
+void OndraTouchesEnded(const std::vector<PlatformTouch>& changed,
+                       const std::vector<PlatformTouch>& all) {
+    ProcessTouchEvent(changed, all);
+}
+void OndraTouchesCancelled(const std::vector<PlatformTouch>& changed,
+                           const std::vector<PlatformTouch>& all) {
+    ProcessTouchEvent(changed, all);
+}
+
+void OndraRegisterTouchView(const void* view, int kind) {
+    GetTouchInput().SetTouchViewKind(view, kind);
+}
+
+void OndraUnregisterTouchView(const void* view) {
+    GetTouchInput().ClearTouchViewKind(view);
+}
+
+void OndraQueueAccelerationEvent(float x, float y, float z, double timestamp) {
+    GetAccelerationQueue().Queue(x, y, z, timestamp, GetTouchInput().InputFrameNumber());
+}
+
+void OndraSetJoystickAxis(int joystick, int axis, float value) {
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetJoystickAxis(joystick, axis, value);
+}
+
+void OndraSetKeyState(int key, bool down) {
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetKeyState(key, down);
+}
+
+int OndraStringToKeyCode(const char* name) {
+    return StringToKeyCode(name != nullptr ? name : "");
+}
+
+bool SupportsGyroscope() {
+    return false;
+}
+
+void SetGyroscopeEnabled(bool enabled) {
+    g_GyroscopeEnabled = enabled;
+}

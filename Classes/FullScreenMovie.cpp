@@ -1,0 +1,114 @@
+#include "Classes/FullScreenMovie.h"
+
+#include "Classes/OndraPlayerControl.h"
+#include "Classes/UI/Keyboard.h"
+
+#include "Core/Files/FileUtilities.h"
+#include "Core/Files/PathNames.h"
+#include "Host/MainRunLoop.h"
+#include "Player/Player.h"
+
+namespace {
+
+struct MovieState {
+    bool playing = false;
+    bool presented = false;
+    MovieRequest request;
+    unsigned generation = 0;
+};
+MovieState g_Movie;
+std::string g_BundlePath;
+
+void Finish() {
+    g_Movie.playing = false;
+    g_Movie.presented = false;
+    ++g_Movie.generation;
+    // The movie's view went: the player resumes.
+    OndraPause(0);
+}
+
+void ActuallyStartTheMovie(unsigned generation) {
+    if (!g_Movie.playing || generation != g_Movie.generation)
+        return;
+    // The host's player plays files that exist and every URL.
+    const bool playable = g_Movie.request.isURL || IsFile(g_Movie.request.address);
+    if (!playable) {
+        // Nothing can be shown: end at once rather than leave the game paused for good.
+        Finish();
+        return;
+    }
+    g_Movie.presented = true;
+}
+
+} // namespace
+
+void SetMovieBundlePath(const std::string& path) {
+    g_BundlePath = path;
+}
+
+bool PlayFullScreenMovieEntry(const char* path, const uint8_t color[4], int controlMode,
+                              int scalingMode) {
+    const std::string text = path != nullptr ? path : "";
+    if (g_Movie.playing || text.empty())
+        return true;
+    MovieRequest request;
+    request.isURL = text.find("://") != std::string::npos;
+    // URLs and absolute paths are used as they are; other paths are the bundle's raw data.
+    if (request.isURL || text[0] == '/')
+        request.address = text;
+    else
+        request.address = AppendPathName(g_BundlePath, AppendPathName("Data/Raw", text));
+    for (int i = 0; i < 4; ++i)
+        request.background[i] = color != nullptr ? float(color[i]) / 255.0f : 0.0f;
+    switch (controlMode) {
+    case 0:
+        request.controlStyle = 2;
+        break;
+    case 1:
+        request.controlStyle = 1;
+        break;
+    case 2:
+        request.controlStyle = 0;
+        request.cancelOnTouch = true;
+        break;
+    default:
+        request.controlStyle = 0;
+        break;
+    }
+    request.scalingMode = scalingMode;
+    OndraKeyboardHide();
+    g_Movie.request = request;
+    g_Movie.playing = true;
+    g_Movie.presented = false;
+    SetPlayerPause(kPlayerPaused);
+    const unsigned generation = ++g_Movie.generation;
+    Tarnwick::Platform::GetMainRunLoop().Post([generation] { ActuallyStartTheMovie(generation); });
+    return true;
+}
+
+void OndraStopFullScreenMovie() {
+    if (g_Movie.playing)
+        Finish();
+}
+
+bool IsMoviePlaying() {
+    return g_Movie.playing;
+}
+
+bool IsMoviePresented() {
+    return g_Movie.presented;
+}
+
+const MovieRequest& CurrentMovie() {
+    return g_Movie.request;
+}
+
+void MoviePlaybackDidFinish() {
+    if (g_Movie.playing)
+        Finish();
+}
+
+void MovieScreenTapped() {
+    if (g_Movie.presented && g_Movie.request.cancelOnTouch)
+        Finish();
+}

@@ -1,0 +1,33 @@
+// The full-screen movie: a movie from the bundle's "Data/Raw/" folder, a path or a URL, shown
+// over the whole screen with a background colour, control style and scaling mode while the
+// player is paused; it ends when it finishes, when the user leaves it, on a tap in the
+// cancel-on-input mode or when the application resigns active, and the player then resumes.
+// The host's movie player is a fake: it plays what exists and finishes when told.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct MovieRequest {
+    std::string address; // file path or URL
+    bool isURL = false;
+    float background[4] = {0, 0, 0, 1};
+    int controlStyle = 0; // 0 none, 1 embedded, 2 full screen
+    int scalingMode = 0;
+    bool cancelOnTouch = false;
+};
+
+// The script entry: colour as bytes, control mode 0 Full, 1 Minimal, 2 CancelOnInput,
+// 3 Hidden. Always answers true.
+bool PlayFullScreenMovieEntry(const char* path, const uint8_t color[4], int controlMode,
+                              int scalingMode);
+void OndraStopFullScreenMovie();
+bool IsMoviePlaying();
+// The movie on screen (presented after the next run-loop turn), or none.
+bool IsMoviePresented();
+const MovieRequest& CurrentMovie();
+// The fake player's events: the movie ended; a tap on the screen.
+void MoviePlaybackDidFinish();
+void MovieScreenTapped();
+// The bundle folder the relative paths are under (the application folder).
+void SetMovieBundlePath(const std::string& path);

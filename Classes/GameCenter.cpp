@@ -1,0 +1,371 @@
+#include "Classes/GameCenter.h"
+
+#include "Classes/OndraPlayerControl.h"
+#include "Classes/PlatformServices.h"
+
+#include "Core/Log/LogMessage.h"
+#include "Ferrox/FerroxManager.h"
+#include "Ferrox/ScriptingInvocation.h"
+#include "GameKit/GameKitFake.h"
+#include "ferrox/runtime/Runtime.h"
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+using Tarnwick::Platform::GetGameKit;
+
+struct QueuedCallback {
+    const char* method;
+    int32_t value;
+};
+
+std::recursive_mutex g_QueueMutex;
+std::deque<QueuedCallback> g_Queue;
+GameCenterScripts g_DefaultScripts;
+GameCenterScripts* g_Scripts = nullptr;
+std::optional<std::map<std::string, Tarnwick::Platform::GKAchievementInfo>> g_AchievementCache;
+bool g_CompletionBanner = false;
+int g_PhotoCounter = 0;
+
+GameCenterScripts& Scripts() {
+    return g_Scripts != nullptr ? *g_Scripts : g_DefaultScripts;
+}
+
+void Queue(const char* method, int32_t value) {
+    std::lock_guard<std::recursive_mutex> lock(g_QueueMutex);
+    g_Queue.push_back({method, value});
+}
+
+GcAchievementData AchievementData(const Tarnwick::Platform::GKAchievementInfo& a) {
+    GcAchievementData data;
+    data.identifier = a.identifier;
+    data.percentCompleted = a.percentComplete;
+    data.completed = a.completed ? 1 : 0;
+    data.hidden = a.hidden ? 1 : 0;
+    data.lastReportedDate = static_cast<int32_t>(a.lastReportedDate);
+    return data;
+}
+
+void FinishUsers(bool friends) {
+    if (friends)
+        Queue("TriggerFriendsCallbackWrapper", 1);
+    else
+        Queue("TriggerUsersCallbackWrapper", GameCenterScripts::kNoArgument);
+}
+
+void LoadUsersStep(std::vector<std::string> ids, bool friends) {
+    auto& kit = GetGameKit();
+    if (ids.empty()) {
+        FinishUsers(friends);
+        return;
+    }
+    kit.Answer([ids, friends] {
+        auto& kit = GetGameKit();
+        if (kit.TakeFailure()) {
+            FinishUsers(friends);
+            return;
+        }
+        std::vector<Tarnwick::Platform::GKPlayerInfo> players;
+        for (const std::string& id : ids) {
+            auto found = kit.players.find(id);
+            if (found != kit.players.end())
+                players.push_back(found->second);
+        }
+        const int n = static_cast<int>(players.size());
+        if (n == 0) {
+            FinishUsers(friends);
+            return;
+        }
+        Scripts().Call(friends ? "ClearFriends" : "ClearUsers", n);
+        for (int i = 0; i < n; ++i) {
+            GcUserProfileData user{players[size_t(i)].alias, players[size_t(i)].playerID,
+                                   players[size_t(i)].isFriend ? 1 : 0, nullptr};
+            Scripts().SetUser(friends ? "SetFriends" : "SetUser", user, i);
+        }
+        // Each photo answer (the host has no photos: an empty image) counts; the last ends the
+        // load.
+        for (int i = 0; i < n; ++i)
+            kit.Answer([i, n, friends] {
+                Scripts().Call(friends ? "SetFriendImage" : "SetUserImage", i);
+                if (++g_PhotoCounter == n) {
+                    g_PhotoCounter = 0;
+                    FinishUsers(friends);
+                }
+            });
+    });
+}
+
+void SendAchievement(Tarnwick::Platform::GKAchievementInfo achievement) {
+    GetGameKit().Answer([achievement] {
+        auto& kit = GetGameKit();
+        if (kit.TakeFailure()) {
+            Queue("ProgressCallbackWrapper", 0);
+            return;
+        }
+        kit.reportedAchievements.push_back(achievement);
+        Queue("ProgressCallbackWrapper", 1);
+    });
+}
+
+void ReportThroughCache(const std::string& identifier, double percent) {
+    auto& cache = *g_AchievementCache;
+    auto found = cache.find(identifier);
+    if (found != cache.end()) {
+        if (found->second.percentComplete >= 100.0 || percent <= found->second.percentComplete) {
+            Queue("ProgressCallbackWrapper", 0);
+            return;
+        }
+        found->second.percentComplete = percent;
+        SendAchievement(found->second);
+        return;
+    }
+    Tarnwick::Platform::GKAchievementInfo achievement;
+    achievement.identifier = identifier;
+    achievement.percentComplete = percent;
+    achievement.showsCompletionBanner = g_CompletionBanner;
+    cache[identifier] = achievement;
+    SendAchievement(achievement);
+}
+
+} // namespace
+
+void GameCenterScripts::Call(const char* method, int32_t value) {
+    if (!ferrox::IsInitialized())
+        return;
+    ScriptingClassPtr klass = GetEngineScriptingClassInNamespace(
+        "GameCenterPlatform", "OndraEngine.SocialPlatforms.GameCenter", true);
+    if (klass == nullptr)
+        return;
+    ScriptingInvocation invocation;
+    invocation.InitByName(klass, method);
+    if (invocation.method == nullptr)
+        return;
+    if (value != kNoArgument)
+        invocation.arguments.AddInt(value);
+    invocation.logException = false;
+    ferrox::ExceptionRef ignored;
+    invocation.Invoke(&ignored);
+}
+
+// The record-carrying calls need the script value types of the social platform, which the
+// engine's script library does not have yet: they reach no script.
+void GameCenterScripts::SetUser(const char*, const GcUserProfileData&, int32_t) {}
+void GameCenterScripts::SetAchievementDescription(const GcAchievementDescriptionData&, int32_t) {}
+void GameCenterScripts::AchievementCallback(const std::vector<GcAchievementData>&) {}
+void GameCenterScripts::ScoreLoaderCallback(const std::vector<GcScoreData>&) {}
+
+void SetGameCenterScripts(GameCenterScripts* scripts) {
+    g_Scripts = scripts;
+}
+
+namespace GameCenter {
+
+bool IsSupported() {
+    return GetGameKit().frameworkPresent && IsSystemVersionInRange("4.1", "999");
+}
+
+void Authenticate() {
+    auto& kit = GetGameKit();
+    if (!IsSupported()) {
+        Scripts().Call("AuthenticateCallbackWrapper", 0);
+        return;
+    }
+    if (kit.authenticated) {
+        Scripts().Call("AuthenticateCallbackWrapper", 1);
+        return;
+    }
+    kit.Answer([] {
+        auto& kit = GetGameKit();
+        kit.authenticated = kit.authenticationSucceeds;
+        Queue("AuthenticateCallbackWrapper", kit.authenticated ? 1 : 0);
+    });
+}
+
+bool IsAuthenticated() {
+    return IsSupported() && GetGameKit().authenticated;
+}
+
+std::string GetLocalUserName() {
+    return IsSupported() ? GetGameKit().localPlayer.alias : std::string();
+}
+
+std::string GetLocalUserID() {
+    return IsSupported() ? GetGameKit().localPlayer.playerID : std::string();
+}
+
+bool IsLocalUserUnderage() {
+    return IsSupported() && GetGameKit().underage;
+}
+
+void LoadFriends() {
+    if (!IsAuthenticated()) {
+        Scripts().Call("TriggerFriendsCallbackWrapper", 0);
+        return;
+    }
+    GetGameKit().Answer([] {
+        auto& kit = GetGameKit();
+        std::vector<std::string> ids;
+        if (!kit.TakeFailure())
+            ids = kit.friendIDs;
+        LoadUsersStep(ids, true);
+    });
+}
+
+void LoadUsers(const std::vector<std::string>& userIDs) {
+    LoadUsersStep(userIDs, false);
+}
+
+void LoadAchievementDescriptions() {
+    GetGameKit().Answer([] {
+        auto& kit = GetGameKit();
+        if (kit.TakeFailure()) {
+            PrintConsole("Failed to load achievement descriptions %s\n", "request failed");
+            Queue("ClearAchievementDescriptions", 0);
+            Queue("TriggerAchievementDescriptionCallback", GameCenterScripts::kNoArgument);
+            return;
+        }
+        const int n = static_cast<int>(kit.descriptions.size());
+        Scripts().Call("ClearAchievementDescriptions", n);
+        if (n == 0) {
+            Queue("TriggerAchievementDescriptionCallback", GameCenterScripts::kNoArgument);
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            const auto& d = kit.descriptions[size_t(i)];
+            Scripts().SetAchievementDescription({d.identifier, d.title, d.achievedDescription,
+                                                 d.unachievedDescription, d.hidden ? 1 : 0,
+                                                 d.maximumPoints},
+                                                i);
+        }
+        Queue("TriggerAchievementDescriptionCallback", GameCenterScripts::kNoArgument);
+    });
+}
+
+void LoadAchievements() {
+    GetGameKit().Answer([] {
+        auto& kit = GetGameKit();
+        std::vector<GcAchievementData> result;
+        if (kit.TakeFailure()) {
+            PrintConsole("Failed to load achievements %s\n", "request failed");
+        } else {
+            g_AchievementCache.emplace();
+            for (const auto& achievement : kit.achievements) {
+                (*g_AchievementCache)[achievement.identifier] = achievement;
+                result.push_back(AchievementData(achievement));
+            }
+        }
+        Scripts().AchievementCallback(result);
+    });
+}
+
+void ReportProgress(const std::string& identifier, double percent) {
+    if (g_AchievementCache) {
+        ReportThroughCache(identifier, percent);
+        return;
+    }
+    GetGameKit().Answer([identifier, percent] {
+        auto& kit = GetGameKit();
+        if (kit.TakeFailure())
+            return;
+        if (!g_AchievementCache) {
+            g_AchievementCache.emplace();
+            for (const auto& achievement : kit.achievements)
+                (*g_AchievementCache)[achievement.identifier] = achievement;
+        }
+        ReportThroughCache(identifier, percent);
+    });
+}
+
+void ResetAllAchievements() {
+    GetGameKit().Answer([] {
+        auto& kit = GetGameKit();
+        const bool failed = kit.TakeFailure();
+        if (!failed)
+            ++kit.resets;
+        Queue("TriggerResetAchievementCallback", failed ? 0 : 1);
+    });
+}
+
+void ShowDefaultAchievementBanner(bool show) {
+    g_CompletionBanner = show;
+}
+
+void ReportScore(int64_t score, const std::string& category) {
+    GetGameKit().Answer([score, category] {
+        auto& kit = GetGameKit();
+        if (kit.TakeFailure()) {
+            Queue("ScoreCallbackWrapper", 0);
+            return;
+        }
+        Tarnwick::Platform::GKScoreInfo info;
+        info.category = category;
+        info.value = score;
+        kit.reportedScores.push_back(info);
+        Queue("ScoreCallbackWrapper", 1);
+    });
+}
+
+void LoadScores(const std::string& category) {
+    GetGameKit().Answer([category] {
+        auto& kit = GetGameKit();
+        std::vector<GcScoreData> result;
+        if (kit.TakeFailure()) {
+            PrintConsole("Failed to load scores %s\n", "request failed");
+        } else {
+            // The top score only (range location 1, length 1).
+            for (const auto& s : kit.scores)
+                if (s.category == category) {
+                    result.push_back(ScoreData(s.category, s.value, s.date, s.formattedValue,
+                                               s.playerID, s.rank));
+                    break;
+                }
+        }
+        Scripts().ScoreLoaderCallback(result);
+    });
+}
+
+void ProcessCallbackQueue() {
+    QueuedCallback entry{nullptr, 0};
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_QueueMutex);
+        if (g_Queue.empty())
+            return;
+        entry = g_Queue.front();
+        g_Queue.pop_front();
+    }
+    // Called without the lock: a framework thread queueing an answer never waits for a script.
+    if (entry.method != nullptr)
+        Scripts().Call(entry.method, entry.value);
+}
+
+size_t QueuedCallbackCount() {
+    std::lock_guard<std::recursive_mutex> lock(g_QueueMutex);
+    return g_Queue.size();
+}
+
+void Reset() {
+    std::lock_guard<std::recursive_mutex> lock(g_QueueMutex);
+    g_Queue.clear();
+    g_AchievementCache.reset();
+    g_CompletionBanner = false;
+    g_PhotoCounter = 0;
+}
+
+GcScoreData ScoreData(const std::string& category, int64_t value, int64_t date,
+                      const std::string& formatted, const std::string& player, int32_t rank) {
+    GcScoreData data;
+    data.category = category;
+    data.valueLow = static_cast<int32_t>(static_cast<uint32_t>(uint64_t(value) & 0xffffffffu));
+    data.valueHigh = static_cast<int32_t>(static_cast<uint32_t>(uint64_t(value) >> 32));
+    data.date = static_cast<int32_t>(date);
+    data.formattedValue = formatted;
+    data.playerID = player;
+    data.rank = rank;
+    return data;
+}
+
+} // namespace GameCenter

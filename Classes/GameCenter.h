@@ -1,0 +1,73 @@
+// The game-centre bridge: the script-side social platform's operations over the platform's
+// game-centre service, whose asynchronous answers become calls of the script class
+// GameCenterPlatform's static methods, at once or through a queue delivered one entry per
+// frame on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GcUserProfileData {
+    std::string userName, userID;
+    int32_t isFriend = 0;
+    void* image = nullptr; // texture; none on this host yet
+};
+struct GcAchievementDescriptionData {
+    std::string identifier, title, achievedDescription, unachievedDescription;
+    int32_t hidden = 0, points = 0;
+};
+struct GcAchievementData {
+    std::string identifier;
+    double percentCompleted = 0.0;
+    int32_t completed = 0, hidden = 0, lastReportedDate = 0;
+};
+struct GcScoreData {
+    std::string category;
+    int32_t valueLow = 0, valueHigh = 0, date = 0;
+    std::string formattedValue, playerID;
+    int32_t rank = 0;
+};
+
+// The script side the bridge calls (the static methods of GameCenterPlatform by name).
+class GameCenterScripts {
+public:
+    virtual ~GameCenterScripts() = default;
+    static constexpr int32_t kNoArgument = -1000;
+    // A method with one int32 argument, or none for kNoArgument.
+    virtual void Call(const char* method, int32_t value);
+    virtual void SetUser(const char* method, const GcUserProfileData& user, int32_t index);
+    virtual void SetAchievementDescription(const GcAchievementDescriptionData& data, int32_t index);
+    virtual void AchievementCallback(const std::vector<GcAchievementData>& achievements);
+    virtual void ScoreLoaderCallback(const std::vector<GcScoreData>& scores);
+};
+void SetGameCenterScripts(GameCenterScripts* scripts); // null: the script class's methods
+
+namespace GameCenter {
+
+bool IsSupported();
+void Authenticate();
+bool IsAuthenticated();
+std::string GetLocalUserName();
+std::string GetLocalUserID();
+bool IsLocalUserUnderage();
+void LoadFriends();
+void LoadUsers(const std::vector<std::string>& userIDs);
+void LoadAchievementDescriptions();
+void LoadAchievements();
+void ReportProgress(const std::string& identifier, double percent);
+void ResetAllAchievements();
+void ShowDefaultAchievementBanner(bool show);
+void ReportScore(int64_t score, const std::string& category);
+void LoadScores(const std::string& category);
+// Delivers the oldest queued answer (main thread, once per frame).
+void ProcessCallbackQueue();
+size_t QueuedCallbackCount();
+// Back to the state at start (tests).
+void Reset();
+
+// The two 32-bit halves of a 64-bit score.
+GcScoreData ScoreData(const std::string& category, int64_t value, int64_t date,
+                      const std::string& formatted, const std::string& player, int32_t rank);
+
+} // namespace GameCenter

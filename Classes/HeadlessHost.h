@@ -1,0 +1,52 @@
+// The headless host: what the system does for an application on a device, done by this
+// process. It makes the application controller, delivers launch and activation, waits on the
+// display link and runs the main run loop's tasks, and quits after the requested number of
+// frames through the player's quit path. It prints the engine version, each level loaded
+// (index, name, objects, milliseconds), the modules not present, and at the end the frame
+// timings.
+#pragma once
+
+#include "Classes/OndraAppController.h"
+
+#include <cstdint>
+#include <string>
+
+struct HostOptions {
+    int frames = 0; // 0: until scripts quit
+};
+// Reads the host's own options from the command line ("-frames N"); false on a bad value.
+bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options);
+
+// Frame statistics the host prints at the end.
+struct HostFrameSummary {
+    int frames = 0;
+    int presented = 0;
+    int64_t fixedSteps = 0;
+    double meanMilliseconds = 0;
+    double longestMilliseconds = 0;
+    // Sums of the player's stage times, in milliseconds.
+    double fixedBehaviourUpdate = 0, fixedPhysics = 0, behaviourUpdate = 0, delayedCalls = 0,
+           skinning = 0, animation = 0, rendering = 0;
+};
+std::string FormatFrameSummary(const HostFrameSummary& summary, bool withoutGraphics);
+
+// The controller of the headless host: counts and times frames, sets the quit request
+// before the last one and reports levels as they load.
+class HeadlessAppController : public OndraAppController {
+public:
+    HeadlessAppController(std::string bundlePath, int frameLimit);
+    ~HeadlessAppController() override;
+    void WillRunFrame(int index) override;
+    void DidRunFrame(double milliseconds) override;
+    void DidLoadFirstLevel(double milliseconds) override;
+    void DidCompleteFrame(const OndraFrameStats& stats) override;
+    const HostFrameSummary& Summary();
+
+private:
+    int m_FrameLimit;
+    HostFrameSummary m_Summary;
+    double m_TotalMilliseconds = 0;
+};
+
+// Runs the application until it quits; returns the exit code.
+int RunHeadlessHost(const HostOptions& options);

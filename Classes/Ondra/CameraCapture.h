@@ -1,0 +1,54 @@
+// Camera capture: the cameras listed, one opened at a requested size and frame rate, every
+// frame turned into a texture of the rendering API (through the video texture cache, else by
+// uploading into one of two alternating textures) and handed to the engine's webcam texture,
+// with the frame's size, rotation and a copy of its pixels on request.
+#pragma once
+
+#include "Classes/Ondra/CVTextureCache.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct CMVideoSampling {
+    VideoTextureCache* cvTextureCache = nullptr;
+    CacheTexture* cvTextureCacheTexture = nullptr;
+    PixelBuffer* cvImageBuffer = nullptr;
+    unsigned glTex[2] = {0, 0};
+};
+void InitVideoSampling(CMVideoSampling& sampling, bool useCache);
+void ReleaseVideoSampling(CMVideoSampling& sampling);
+// The frame's texture (0 when none could be made); the size goes to the out-parameters.
+uintptr_t SampleVideoBuffer(CMVideoSampling& sampling, const PixelBuffer& frame, int& width,
+                            int& height);
+
+// 0 not decided, 1 authorised, 2 refused (kind 1 video, 2 audio; other kinds refused).
+int GetCaptureAuthorization(int kind);
+// The preset width closest to the requested width among those the session can use (a tie
+// keeps the smaller); -1 when none can be used.
+int PickPresetWidth(int requestedWidth, const std::vector<int>& usable);
+// The index of the frame-rate range closest to the rate (the first of equals); -1 when none.
+int PickFrameRateRange(double fps, const std::vector<double>& minRates,
+                       const std::vector<double>& maxRates);
+
+struct CameraCaptureController;
+// The webcam texture's hand-over of each frame's texture.
+using WebCamFrameReady = std::function<void(uintptr_t texture, void* userData)>;
+void SetWebCamFrameReady(WebCamFrameReady callback);
+
+void OndraListCaptureDevices(void (*callback)(void* data, const char* name, bool front),
+                             void* data);
+CameraCaptureController* OndraOpenCameraCapture(int deviceIndex, int width, int height, int fps,
+                                                void* userData);
+void OndraResumeCameraCapture(CameraCaptureController* controller);
+void OndraPauseCameraCapture(CameraCaptureController* controller);
+void OndraCloseCameraCapture(CameraCaptureController* controller);
+void OndraCameraCaptureSize(CameraCaptureController* controller, unsigned& width, unsigned& height);
+// The last frame's pixels, bottom row first; false when the size does not match.
+bool OndraCameraCaptureReadToMemory(CameraCaptureController* controller, void* destination,
+                                    int width, int height);
+int OndraCameraCaptureVideoRotationDeg(CameraCaptureController* controller);
+bool OndraIsCameraFrameFlipped(CameraCaptureController* controller);
+// The preset and frame rate the open capture chose (tests).
+int CameraCapturePresetWidth(CameraCaptureController* controller);
+double CameraCaptureMinFrameDuration(CameraCaptureController* controller);

@@ -1,0 +1,205 @@
+#include "Classes/Ondra/DisplayManager.h"
+
+#include "Classes/OndraAppController.h"
+#include "Classes/PlatformServices.h"
+#include "Classes/UI/ViewHandling.h"
+
+#include "Core/Log/LogMessage.h"
+
+DisplayManager::DisplayManager() = default;
+
+DisplayManager::~DisplayManager() {
+    // The surface's GL objects go with the engine's shutdown (DestroyMainSurface); here only
+    // the record is dropped.
+}
+
+void DisplayManager::SetSystemResolution(int width, int height) {
+    m_SystemWidth = width;
+    m_SystemHeight = height;
+}
+
+void DisplayManager::RequestRenderingResolution(int width, int height) {
+    m_Width = width > 0 ? width : m_SystemWidth;
+    m_Height = height > 0 ? height : m_SystemHeight;
+}
+
+bool DisplayManager::CreateMainSurface(int api, bool color32, bool depth24, int msaaSamples) {
+    DestroyMainSurface();
+    m_Api = api;
+    m_Color32 = color32;
+    m_Depth24 = depth24;
+    m_Caps = DetermineGlesSurfaceCaps(api);
+    m_Surface = OndraDisplaySurfaceGLES();
+    m_Surface.systemWidth = m_SystemWidth;
+    m_Surface.systemHeight = m_SystemHeight;
+    m_Surface.targetWidth = m_Width;
+    m_Surface.targetHeight = m_Height;
+    m_Surface.use32bitColor = color32;
+    m_Surface.use24bitDepth = depth24;
+    m_Surface.msaaSamples = msaaSamples;
+    m_HasSurface = CreateAllBuffers(m_Surface, m_Caps);
+    return m_HasSurface;
+}
+
+void DisplayManager::DestroyAllSurfaces() {
+    for (auto& [screen, display] : m_External)
+        if (display.hasSurface) {
+            DestroyAllBuffers(display.surface);
+            display.hasSurface = false;
+        }
+    DestroyMainSurface();
+}
+
+void DisplayManager::DestroyMainSurface() {
+    if (m_HasSurface)
+        DestroyAllBuffers(m_Surface);
+    m_HasSurface = false;
+    m_ReadyForScreenshot = false;
+}
+
+void DisplayManager::PrepareFrameRendering() {
+    if (m_HasSurface)
+        StartFrameRendering(m_Surface);
+}
+
+void DisplayManager::Present() {
+    if (!m_HasSurface)
+        return;
+    PreparePresent(m_Surface, m_Caps);
+    PresentSurface(m_Surface, m_LastFrame);
+    for (auto& [screen, display] : m_External) {
+        if (!display.hasSurface)
+            continue;
+        PreparePresent(display.surface, m_Caps);
+        PresentSurface(display.surface, display.lastFrame);
+        // A rendering-resolution request takes effect after the present.
+        if (display.needRecreateSurface)
+            RecreateExternalSurface(display);
+    }
+}
+
+void DisplayManager::ScreenDidConnect(int screen, int width, int height) {
+    if (screen == 0)
+        return;
+    DisplayConnection& display = m_External[screen];
+    display.screenWidth = width;
+    display.screenHeight = height;
+    OndraUpdateDisplayList();
+}
+
+void DisplayManager::ScreenDidDisconnect(int screen) {
+    auto found = m_External.find(screen);
+    if (found == m_External.end())
+        return;
+    if (found->second.hasSurface)
+        DestroyAllBuffers(found->second.surface);
+    m_External.erase(found);
+    OndraUpdateDisplayList();
+}
+
+bool DisplayManager::DisplayAvailable(int screen) const {
+    return screen == 0 || m_External.count(screen) != 0;
+}
+
+DisplayConnection* DisplayManager::External(int screen) {
+    auto found = m_External.find(screen);
+    return found != m_External.end() ? &found->second : nullptr;
+}
+
+bool DisplayManager::PrepareDisplay(int screen) {
+    if (screen == 0)
+        return m_HasSurface;
+    DisplayConnection* display = External(screen);
+    if (display == nullptr)
+        return false;
+    if (display->hasSurface)
+        return true;
+    return RecreateExternalSurface(*display);
+}
+
+bool DisplayManager::RecreateExternalSurface(DisplayConnection& display) {
+    if (!m_HasSurface)
+        return false; // no device and context yet
+    if (display.hasSurface)
+        DestroyAllBuffers(display.surface);
+    display.surface = OndraDisplaySurfaceGLES();
+    display.surface.systemWidth = display.screenWidth;
+    display.surface.systemHeight = display.screenHeight;
+    display.surface.targetWidth =
+        display.requestedWidth > 0 ? display.requestedWidth : display.screenWidth;
+    display.surface.targetHeight =
+        display.requestedHeight > 0 ? display.requestedHeight : display.screenHeight;
+    display.surface.use32bitColor = m_Color32;
+    display.surface.use24bitDepth = m_Depth24;
+    display.hasSurface = CreateAllBuffers(display.surface, m_Caps);
+    display.needRecreateSurface = false;
+    // The main display's surfaces stay the engine's back buffer.
+    PrepareFrameRendering();
+    return display.hasSurface;
+}
+
+void DisplayManager::RequestDisplayRenderingResolution(int screen, int width, int height) {
+    DisplayConnection* display = External(screen);
+    if (display == nullptr)
+        return;
+    display->requestedWidth = width;
+    display->requestedHeight = height;
+    display->needRecreateSurface = true;
+}
+
+namespace {
+
+DisplayManager* Manager() {
+    OndraAppController* controller = GetAppController();
+    return controller != nullptr ? &controller->GetDisplayManager() : nullptr;
+}
+
+} // namespace
+
+int OndraGetDisplayCount() {
+    DisplayManager* manager = Manager();
+    return manager != nullptr ? manager->DisplayCount() : 1;
+}
+
+bool OndraIsDisplayAvailable(int screen) {
+    DisplayManager* manager = Manager();
+    return manager != nullptr ? manager->DisplayAvailable(screen) : screen == 0;
+}
+
+void OndraGetDisplaySystemSize(int screen, int& width, int& height) {
+    width = height = 0;
+    DisplayManager* manager = Manager();
+    if (manager == nullptr || !manager->PrepareDisplay(screen))
+        return;
+    if (screen == 0) {
+        width = manager->SystemWidth();
+        height = manager->SystemHeight();
+    } else if (DisplayConnection* display = manager->External(screen)) {
+        width = display->surface.systemWidth;
+        height = display->surface.systemHeight;
+    }
+}
+
+void OndraSetDisplayRenderingResolution(int screen, int width, int height) {
+    DisplayManager* manager = Manager();
+    if (manager == nullptr)
+        return;
+    manager->PrepareDisplay(screen);
+    if (screen == 0)
+        OndraRequestRenderingResolution(width, height);
+    else
+        manager->RequestDisplayRenderingResolution(screen, width, height);
+}
+
+void OndraRequestRenderingResolution(int width, int height) {
+    PrintConsole("Requesting Resolution: %ux%u\n", unsigned(width), unsigned(height));
+    GetScreenManagerIPhone().RequestResolution(width, height, true, -1);
+}
+
+void OndraUpdateDisplayList() {
+    SetPendingPlatformEvent(kDisplaysUpdatedEvent);
+}
+
+int ActivateDisplay(int) {
+    return 0;
+}

@@ -1,0 +1,64 @@
+// The OpenGL ES display surface: the system framebuffer (what is presented), an optional target
+// framebuffer with a colour texture when the rendering size differs from the screen, an optional
+// multisampled framebuffer, the depth buffer, their registration with the engine's OpenGL ES 2.0
+// device, and the end of frame: multisample resolve, discards, the bilinear scaled copy of the
+// target onto the system framebuffer, and the present, which on this host reads the system
+// framebuffer back. All surfaces share the headless host's one OpenGL ES context.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct RenderSurfaceBase;
+
+struct GlesSurfaceCaps {
+    int api = 2; // 2 OpenGL ES 2.0, 3 OpenGL ES 3.0
+    bool discard = false;
+    bool multisample = false;
+    bool packedDepthStencil = false;
+};
+// ES 3: everything; ES 2: from the extensions (discard, APPLE multisample, packed depth).
+GlesSurfaceCaps DetermineGlesSurfaceCaps(int api);
+
+struct OndraDisplaySurfaceGLES {
+    int systemWidth = 0, systemHeight = 0;
+    int targetWidth = 0, targetHeight = 0;
+    bool use32bitColor = true;
+    bool use24bitDepth = true;
+    int msaaSamples = 0;
+    bool allowScreenshot = false;
+
+    unsigned systemFB = 0, systemColorRB = 0;
+    unsigned targetFB = 0, targetColorRT = 0;
+    unsigned msaaFB = 0, msaaColorRB = 0;
+    unsigned depthRB = 0;
+    unsigned colorFormat = 0, depthFormat = 0;
+
+    RenderSurfaceBase* ondraColorBuffer = nullptr;
+    RenderSurfaceBase* ondraDepthBuffer = nullptr;
+    RenderSurfaceBase* systemColorBuffer = nullptr;
+    RenderSurfaceBase* systemDepthBuffer = nullptr;
+};
+
+void CreateSystemBuffers(OndraDisplaySurfaceGLES& surface);
+void CreateTargetBuffers(OndraDisplaySurfaceGLES& surface, const GlesSurfaceCaps& caps);
+void CreateDepthBuffer(OndraDisplaySurfaceGLES& surface, const GlesSurfaceCaps& caps);
+void RegisterEngineSurfaces(OndraDisplaySurfaceGLES& surface);
+void DestroySystemBuffers(OndraDisplaySurfaceGLES& surface);
+void DestroyTargetBuffers(OndraDisplaySurfaceGLES& surface);
+void DestroyDepthBuffer(OndraDisplaySurfaceGLES& surface);
+void DestroyEngineSurfaces(OndraDisplaySurfaceGLES& surface);
+// All of it, in the order of creation; and all of it gone.
+bool CreateAllBuffers(OndraDisplaySurfaceGLES& surface, const GlesSurfaceCaps& caps);
+void DestroyAllBuffers(OndraDisplaySurfaceGLES& surface);
+
+// The engine renders into the surface's colour and depth from now on.
+void StartFrameRendering(OndraDisplaySurfaceGLES& surface);
+// Resolve, scaled copy and discards (end of frame).
+void PreparePresent(OndraDisplaySurfaceGLES& surface, const GlesSurfaceCaps& caps);
+// The system framebuffer as RGBA bytes, bottom row first (into `pixels`, reused from frame to
+// frame, or as a new vector).
+void PresentSurface(const OndraDisplaySurfaceGLES& surface, std::vector<uint8_t>& pixels);
+std::vector<uint8_t> PresentSurface(const OndraDisplaySurfaceGLES& surface);
+// Draws the texture bilinearly over the whole of the bound framebuffer of the given size.
+void DrawScaledTexture(unsigned texture, int width, int height);

@@ -1,0 +1,171 @@
+#include "Classes/OndraAppController.h"
+
+#include "Classes/ApplicationServices.h"
+#include "Classes/FullScreenMovie.h"
+#include "Classes/Notifications.h"
+#include "Classes/OndraPlayerControl.h"
+#include "Classes/SplashScreen.h"
+#include "Classes/UI/Keyboard.h"
+
+#include "Core/Log/LogMessage.h"
+#include "Host/MainRunLoop.h"
+#include "Player/PlayerClock.h"
+
+#include <cstdio>
+
+using Tarnwick::Platform::DefaultNotificationCenter;
+using Tarnwick::Platform::GetMainRunLoop;
+using Tarnwick::Platform::UserInfo;
+
+namespace {
+
+OndraAppController* g_AppController = nullptr;
+
+// Each life-cycle callback writes its line to standard output.
+void Say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+OndraAppController* GetAppController() {
+    return g_AppController;
+}
+
+void SetAppController(OndraAppController* controller) {
+    g_AppController = controller;
+}
+
+OndraAppController::OndraAppController(std::string bundlePath)
+    : m_BundlePath(std::move(bundlePath)), m_Factory(std::make_unique<RenderingAPIFactory>()) {}
+
+OndraAppController::~OndraAppController() {
+    GetApplicationInput().StopMotionSensors();
+    if (g_AppController == this)
+        g_AppController = nullptr;
+}
+
+bool OndraAppController::DidFinishLaunching() {
+    Say("-> applicationDidFinishLaunching()");
+    SetMovieBundlePath(m_BundlePath);
+    OndraInitApplicationNoGraphics(m_BundlePath.c_str());
+    SelectRenderingAPI();
+    InitOndraView();
+    if (!KeyboardDelegate::Exists())
+        KeyboardDelegate::Initialize();
+    // The view hierarchy: the splash screen and the activity indicator until the first frame.
+    ShowSplashScreen(m_View.ContentOrientation());
+    ShowActivityIndicator(GetBundleInfo().loadingIndicatorStyle);
+    PreStartOndra();
+    DefaultNotificationCenter().Post(kApplicationDidFinishLaunchingNotification);
+    return true;
+}
+
+void OndraAppController::DidBecomeActive() {
+    Say("-> applicationDidBecomeActive()");
+    if (m_Started) {
+        if (m_DidResignActive)
+            OndraPause(0);
+        OndraSetFocus(1);
+    } else if (!m_StartScheduled) {
+        m_StartScheduled = true;
+        GetMainRunLoop().Post([this] { StartOndra(); });
+    }
+    m_DidResignActive = false;
+    DefaultNotificationCenter().Post(kApplicationDidBecomeActiveNotification);
+}
+
+void OndraAppController::WillResignActive() {
+    Say("-> applicationWillResignActive()");
+    if (m_Started) {
+        OndraSetFocus(0);
+        OndraPause(1);
+        OndraStopFullScreenMovie();
+        RunFrame(true);
+    }
+    m_DidResignActive = true;
+    DefaultNotificationCenter().Post(kApplicationWillResignActiveNotification);
+}
+
+void OndraAppController::DidEnterBackground() {
+    Say("-> applicationDidEnterBackground()");
+    DefaultNotificationCenter().Post(kApplicationDidEnterBackgroundNotification);
+}
+
+void OndraAppController::WillEnterForeground() {
+    Say("-> applicationWillEnterForeground()");
+    if (m_Started)
+        RecreateGLESSurfaceIfNeeded();
+    DefaultNotificationCenter().Post(kApplicationWillEnterForegroundNotification);
+}
+
+void OndraAppController::DidReceiveMemoryWarning() {
+    Say("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+
+void OndraAppController::WillTerminate() {
+    Say("-> applicationWillTerminate()");
+    DefaultNotificationCenter().Post(kApplicationWillTerminateNotification);
+    m_Displays.DestroyAllSurfaces();
+    OndraCleanup();
+}
+
+void OndraAppController::DidReceiveLocalNotification(const UserInfo& notification) {
+    DefaultNotificationCenter().Post(kOndraDidReceiveLocalNotification, notification);
+    OndraAddLocalNotification(notification);
+}
+
+bool OndraAppController::DidReceiveRemoteNotification(const std::string& payloadJSON) {
+    PlatformValue payload;
+    std::string error;
+    if (!ParsePushPayloadJSON(payloadJSON, payload, error)) {
+        PrintConsole("Remote notification dropped: %s\n", error.c_str());
+        return false;
+    }
+    DefaultNotificationCenter().Post(kOndraDidReceiveRemoteNotification,
+                                     {{"payload", payloadJSON}});
+    OndraAddRemoteNotification(payload);
+    return true;
+}
+
+bool OndraAppController::OpenURL(const std::optional<std::string>& url,
+                                 const std::optional<std::string>& sourceApplication,
+                                 const std::optional<std::string>& annotation) {
+    UserInfo info;
+    if (url)
+        info["url"] = *url;
+    if (sourceApplication)
+        info["sourceApplication"] = *sourceApplication;
+    if (annotation)
+        info["annotation"] = *annotation;
+    DefaultNotificationCenter().Post(kOndraOnOpenURL, info);
+    return true;
+}
+
+void OndraAppController::StartOndra() {
+    if (m_Started) {
+        PrintConsole("Assertion failure: %s\n",
+                     "[OndraAppController startOndra:] called after Ondra has been initialized");
+        return;
+    }
+    if (m_WithoutGraphics)
+        OndraInitApplicationWithoutDevice();
+    else
+        OndraInitApplicationGraphics();
+    OndraUpdateDisplayList();
+    const uint64_t loadStart = GetAbsoluteTime();
+    OndraLoadApplication();
+    DidLoadFirstLevel(AbsoluteTimeToMilliseconds(GetAbsoluteTime() - loadStart));
+    ShowGameUI();
+    CreateDisplayLink();
+    OndraSetFocus(1);
+}
+
+bool OndraAppController::IsPaused() const {
+    return OndraIsPaused();
+}
+
+void OndraAppController::SetPaused(bool paused) {
+    OndraPause(paused ? 1 : 0);
+}

@@ -1,0 +1,174 @@
+// The application controller: the launch sequence (engine without graphics, rendering API,
+// main display), the engine's graphics and first level on the first activation, and the
+// life-cycle callbacks turned into player focus, pause and clean-up calls. Its rendering half
+// (OndraAppControllerRendering.cpp) chooses the rendering API and drives one frame per
+// display-link tick. Main thread only.
+#pragma once
+
+#include "Classes/Ondra/DisplayManager.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/ViewHandling.h"
+#include "Host/DisplayLink.h"
+#include "Host/NotificationCenter.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Rendering API numbers.
+enum RenderingAPI : int {
+    kRenderingAPINone = 0,
+    kRenderingAPIOpenGLES2 = 2,
+    kRenderingAPIOpenGLES3 = 3,
+    kRenderingAPIMetal = 4,
+};
+
+// Notification names posted on the default centre.
+inline constexpr const char* kOndraDidReceiveLocalNotification =
+    "kOndraDidReceiveLocalNotification";
+inline constexpr const char* kOndraDidReceiveRemoteNotification =
+    "kOndraDidReceiveRemoteNotification";
+inline constexpr const char* kOndraDidRegisterForRemoteNotificationsWithDeviceToken =
+    "kOndraDidRegisterForRemoteNotificationsWithDeviceToken";
+inline constexpr const char* kOndraDidFailToRegisterForRemoteNotificationsWithError =
+    "kOndraDidFailToRegisterForRemoteNotificationsWithError";
+inline constexpr const char* kOndraOnOpenURL = "kOndraOnOpenURL";
+
+// The record the engine's present hands to the controller: the player's stage times of the
+// frame (absolute-clock units) and its fixed steps.
+struct OndraFrameStats {
+    uint64_t fixedBehaviourUpdate = 0;
+    uint64_t fixedPhysics = 0;
+    uint64_t behaviourUpdate = 0;
+    uint64_t delayedCalls = 0;
+    uint64_t skinning = 0;
+    uint64_t animation = 0;
+    uint64_t rendering = 0;
+    int32_t fixedSteps = 0;
+};
+
+// The creation steps of the rendering API candidates (tests replace them).
+class RenderingAPIFactory {
+public:
+    virtual ~RenderingAPIFactory() = default;
+    // Loads the Metal framework and creates its device; false when either is missing.
+    virtual bool CreateMetal();
+    // Creates the main OpenGL ES context of the API (2 or 3); false when none can be made.
+    virtual bool CreateGLESContext(int api);
+    // True when the engine has a device for the API (a context alone draws nothing).
+    virtual bool HasEngineDevice(int api);
+};
+
+class OndraAppController {
+public:
+    // bundlePath: the application folder holding "Data".
+    explicit OndraAppController(std::string bundlePath);
+    virtual ~OndraAppController();
+    OndraAppController(const OndraAppController&) = delete;
+    OndraAppController& operator=(const OndraAppController&) = delete;
+
+    // System callbacks.
+    bool DidFinishLaunching();
+    void DidBecomeActive();
+    void WillResignActive();
+    void DidEnterBackground();
+    void WillEnterForeground();
+    void DidReceiveMemoryWarning();
+    void WillTerminate();
+    void DidReceiveLocalNotification(const Tarnwick::Platform::UserInfo& notification);
+    // A push payload as JSON text; false (nothing stored) when it is not a JSON object.
+    bool DidReceiveRemoteNotification(const std::string& payloadJSON);
+    bool OpenURL(const std::optional<std::string>& url,
+                 const std::optional<std::string>& sourceApplication,
+                 const std::optional<std::string>& annotation);
+    int SupportedInterfaceOrientations() const { return 30; }
+
+    // Runs on the first activation (scheduled on the main run loop).
+    void StartOndra();
+    // Hooks for subclasses.
+    virtual void PreStartOndra() {}
+    virtual void ShouldAttachRenderDelegate() {}
+    // Called before every frame the driver runs (index from 0), after it with its wall time,
+    // after the first level with its load time, and with the stage times of every frame
+    // presented (or, without a device, of every batch frame).
+    virtual void WillRunFrame(int) {}
+    virtual void DidRunFrame(double) {}
+    virtual void DidLoadFirstLevel(double) {}
+    virtual void DidCompleteFrame(const OndraFrameStats&) {}
+
+    // The render delegate (none unless a subclass attaches one in ShouldAttachRenderDelegate).
+    RenderPluginDelegate* GetRenderDelegate() const { return m_RenderDelegate; }
+    void SetRenderDelegate(RenderPluginDelegate* delegate) { m_RenderDelegate = delegate; }
+
+    bool IsStarted() const { return m_Started; }
+    bool DidResignActiveFlag() const { return m_DidResignActive; }
+    bool IsStartScheduled() const { return m_StartScheduled; }
+    bool IsPaused() const;
+    void SetPaused(bool paused);
+    // True when no rendering API could be made: frames run in batch mode without rendering.
+    bool IsWithoutGraphics() const { return m_WithoutGraphics; }
+
+    // Rendering half.
+    void SetRenderingAPIFactory(std::unique_ptr<RenderingAPIFactory> factory);
+    void SelectRenderingAPI();
+    // The selected API; not to be called before SelectRenderingAPI.
+    int GetRenderingAPI() const;
+    int SelectedRenderingAPI() const { return m_RenderingAPI; }
+    void ShowGameUI();
+    void CreateDisplayLink();
+    void RepaintDisplayLink();
+    void Repaint();
+    void RunFrame(bool lastFrame);
+    void CallbackGfxInited();
+    void CallbackPresent(const OndraFrameStats& stats);
+    void CallbackFramerateChange(int framesPerSecond);
+    Tarnwick::Platform::DisplayLink* GetDisplayLink() { return m_DisplayLink.get(); }
+
+    // View handling (UI/OndraAppControllerViewHandling.cpp).
+    void InitOndraView();
+    void RecreateGLESSurfaceIfNeeded();
+    void RecreateGLESSurface();
+    void CheckOrientationRequest();
+    void OrientOndra(int orientation);
+    void OnForcedOrientation(int orientation);
+    // The main view laid out anew (the window's size changed), sizes in points.
+    void LayoutMainView(float widthPoints, float heightPoints);
+    OndraView& GetOndraView() { return m_View; }
+    RootController GetRootController() const { return m_RootController; }
+    int SurfaceRecreations() const { return m_SurfaceRecreations; }
+    DisplayManager& GetDisplayManager() { return m_Displays; }
+    int FramesRun() const { return m_FramesRun; }
+    int FramesPresented() const { return m_FramesPresented; }
+    void SetSkipPresent(bool skip) { m_SkipPresent = skip; }
+
+private:
+    std::string m_BundlePath;
+    std::unique_ptr<RenderingAPIFactory> m_Factory;
+    std::unique_ptr<Tarnwick::Platform::DisplayLink> m_DisplayLink;
+    DisplayManager m_Displays;
+    RenderPluginDelegate* m_RenderDelegate = nullptr;
+    OndraView m_View;
+    RootController m_RootController = RootController::kAutorotating;
+    bool m_AutorotationApplied = false;
+    int m_SurfaceRecreations = 0;
+    int m_RenderingAPI = kRenderingAPINone;
+    bool m_RenderingAPISelected = false;
+    bool m_Started = false;
+    bool m_DidResignActive = false;
+    bool m_StartScheduled = false;
+    bool m_SkipPresent = false;
+    bool m_RenderingReady = false;
+    bool m_WithoutGraphics = false;
+    int m_FramesRun = 0;
+    int m_FramesPresented = 0;
+};
+
+// The application delegate (the controller the host made), null when none.
+OndraAppController* GetAppController();
+void SetAppController(OndraAppController* controller);
+
+// Frame intervals of the display link: at start from the target frame rate (below 1 counts
+// as 30, above 60 as 60), on a later change (below 1 gives 1).
+int StartFrameInterval(int targetFrameRate);
+int ChangedFrameInterval(int framesPerSecond);

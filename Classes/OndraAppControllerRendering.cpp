@@ -1,0 +1,188 @@
+// The rendering half of the application controller: rendering API selection, the display
+// link and the frame it drives, and the engine's callbacks (graphics ready, present, frame
+// rate change).
+#include "Classes/ApplicationServices.h"
+#include "Classes/DeviceFacts.h"
+#include "Classes/DeviceInput.h"
+#include "Classes/OndraAppController.h"
+#include "Classes/OndraPlayerControl.h"
+#include "Classes/SplashScreen.h"
+
+#include "Core/Log/LogMessage.h"
+#include "GfxDevice/GLES/HeadlessEGLContext.h"
+#include "Host/MainRunLoop.h"
+#include "Player/PlayerClock.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kMetalFrameworkPath = "/System/Library/Frameworks/Metal.framework";
+
+} // namespace
+
+int StartFrameInterval(int targetFrameRate) {
+    const int rate = targetFrameRate < 1 ? 30 : (targetFrameRate > 60 ? 60 : targetFrameRate);
+    return static_cast<int>(60.0 / rate);
+}
+
+int ChangedFrameInterval(int framesPerSecond) {
+    if (framesPerSecond < 1)
+        return 1;
+    const int interval = static_cast<int>(60.0 / framesPerSecond);
+    return interval < 1 ? 1 : interval;
+}
+
+bool RenderingAPIFactory::CreateMetal() {
+    // The framework bundle is looked for where the system keeps it; without it (always on this
+    // host) the row fails quietly and the next one is tried.
+    struct stat info {};
+    if (::stat(kMetalFrameworkPath, &info) != 0)
+        return false;
+    void* self = ::dlopen(nullptr, RTLD_LAZY | RTLD_LOCAL);
+    if (self == nullptr)
+        return false;
+    const bool found = ::dlsym(self, "MTLCreateSystemDefaultDevice") != nullptr;
+    ::dlclose(self);
+    // The engine has no Metal device to drive one with.
+    return found && false;
+}
+
+bool RenderingAPIFactory::CreateGLESContext(int api) {
+#ifdef NDEBUG
+    const bool debug = false;
+#else
+    const bool debug = true;
+#endif
+    return HeadlessEGLContext::Get().Create(api >= 3 ? 3 : 2, debug);
+}
+
+bool RenderingAPIFactory::HasEngineDevice(int api) {
+    // The engine registers a device for OpenGL ES 2.0 only.
+    return api == kRenderingAPIOpenGLES2;
+}
+
+void OndraAppController::SetRenderingAPIFactory(std::unique_ptr<RenderingAPIFactory> factory) {
+    m_Factory = std::move(factory);
+}
+
+void OndraAppController::SelectRenderingAPI() {
+    if (m_RenderingAPISelected) {
+        PrintConsole("Assertion failure: %s\n",
+                     "[OndraAppController selectRenderingApi] called twice");
+        return;
+    }
+    m_RenderingAPISelected = true;
+    const SystemVersionFlags& flags = GetSystemVersionFlags();
+    struct Row {
+        int api;
+        bool allowed;
+    };
+    const Row rows[] = {{kRenderingAPIMetal, flags.atLeast80},
+                        {kRenderingAPIOpenGLES3, flags.atLeast70},
+                        {kRenderingAPIOpenGLES2, true}};
+    m_RenderingAPI = kRenderingAPINone;
+    for (const Row& row : rows) {
+        if (!row.allowed || !OndraIsRenderingAPISupported(row.api) ||
+            !m_Factory->HasEngineDevice(row.api))
+            continue;
+        const bool made = row.api == kRenderingAPIMetal ? m_Factory->CreateMetal()
+                                                        : m_Factory->CreateGLESContext(row.api);
+        if (made) {
+            m_RenderingAPI = row.api;
+            break;
+        }
+    }
+    m_WithoutGraphics = m_RenderingAPI == kRenderingAPINone;
+    if (m_WithoutGraphics)
+        PrintConsole("No rendering API could be created: no graphics device, frames run in "
+                     "batch mode without rendering\n");
+}
+
+int OndraAppController::GetRenderingAPI() const {
+    if (!m_RenderingAPISelected)
+        PrintConsole("Assertion failure: %s\n", "[OndraAppController renderingAPI] called before "
+                                                "[OndraAppController selectRenderingApi]");
+    return m_RenderingAPI;
+}
+
+void OndraAppController::ShowGameUI() {
+    HideActivityIndicator();
+    HideSplashScreen();
+    m_Started = true;
+    // The first frame renders without being presented.
+    m_SkipPresent = true;
+    RunFrame(false);
+    m_SkipPresent = false;
+}
+
+void OndraAppController::CreateDisplayLink() {
+    if (m_DisplayLink)
+        return;
+    m_DisplayLink =
+        std::make_unique<Tarnwick::Platform::DisplayLink>([this] { RepaintDisplayLink(); });
+    m_DisplayLink->SetFrameInterval(StartFrameInterval(OndraGetTargetFPS()));
+}
+
+void OndraAppController::RepaintDisplayLink() {
+    m_DisplayLink->SetPaused(true);
+    Tarnwick::Platform::GetMainRunLoop().Post([this] {
+        if (!m_DidResignActive)
+            Repaint();
+        if (m_DisplayLink)
+            m_DisplayLink->SetPaused(false);
+    });
+}
+
+void OndraAppController::Repaint() {
+    CheckOrientationRequest();
+    RecreateGLESSurfaceIfNeeded();
+    if (!OndraIsPaused())
+        RunFrame(false);
+}
+
+void OndraAppController::RunFrame(bool lastFrame) {
+    WillRunFrame(m_FramesRun);
+    ++m_FramesRun;
+    const uint64_t start = GetAbsoluteTime();
+    OndraInputProcess();
+    m_Displays.PrepareFrameRendering();
+    if (lastFrame)
+        OndraPlayerLoopUnchecked();
+    else if (m_WithoutGraphics)
+        OndraPlayerLoopWithoutDevice();
+    else
+        OndraPlayerLoop();
+    m_Displays.TeardownRendering();
+    DidRunFrame(AbsoluteTimeToMilliseconds(GetAbsoluteTime() - start));
+}
+
+void OndraAppController::CallbackGfxInited() {
+    m_RenderingReady = true;
+    ShouldAttachRenderDelegate();
+    // The first render target's size follows the target-resolution setting.
+    const ScreenRecord& screen = GetScreenRecord();
+    int renderWidth = 0, renderHeight = 0;
+    GetInitialRenderSize(OndraGetTargetResolution(), GetDeviceGeneration(), screen.systemWidth,
+                         screen.systemHeight, renderWidth, renderHeight);
+    if (renderWidth != screen.systemWidth || renderHeight != screen.systemHeight)
+        GetScreenManagerIPhone().RequestResolution(renderWidth, renderHeight, true, 60);
+    if (m_RenderDelegate != nullptr)
+        m_RenderDelegate->MainDisplayInited(&m_Displays.MainSurface());
+    RecreateGLESSurface();
+    m_Displays.SetReadyForScreenshot(true);
+}
+
+void OndraAppController::CallbackPresent(const OndraFrameStats& stats) {
+    if (m_DidResignActive || m_SkipPresent)
+        return;
+    ++m_FramesPresented;
+    m_Displays.Present();
+    DidCompleteFrame(stats);
+}
+
+void OndraAppController::CallbackFramerateChange(int framesPerSecond) {
+    if (m_DisplayLink)
+        m_DisplayLink->SetFrameInterval(ChangedFrameInterval(framesPerSecond));
+}

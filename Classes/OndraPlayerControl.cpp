@@ -1,0 +1,264 @@
+#include "Classes/OndraPlayerControl.h"
+
+#include "Classes/ApplicationServices.h"
+#include "Classes/OndraAppController.h"
+#include "Classes/Orientation.h"
+
+#include "Core/Files/ApplicationState.h"
+#include "Core/Files/CommandLine.h"
+#include "Core/Files/PathNames.h"
+#include "Core/Log/LogMessage.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "Input/InputManager.h"
+#include "Player/Player.h"
+#include "Player/PlayerDriver.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerSettings.h"
+#include "Player/QualitySettings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+SystemVersionFlags g_VersionFlags;
+
+// A quit (0) has cleaned up already; a start-up failure ends without any clean-up, since the
+// engine may be half started.
+void DefaultExit(int code) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (code != 0)
+        std::_Exit(code);
+    std::exit(code);
+}
+ProcessExitHandler g_ExitHandler = &DefaultExit;
+
+// Start-up failure: one console line, then the process ends with 1 (nothing is cleaned up).
+void FailStartup(const char* what) {
+    PrintConsole("   %s\n", what);
+    ExitApplication(1);
+}
+
+// The next numeric part of a dotted version text (0 when absent).
+long NextPart(const std::string& text, size_t& at) {
+    long value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        value = value * 10 + (text[at++] - '0');
+    while (at < text.size() && (text[at] < '0' || text[at] > '9'))
+        ++at;
+    return value;
+}
+
+} // namespace
+
+SystemVersionFlags& GetSystemVersionFlags() {
+    return g_VersionFlags;
+}
+
+int CompareVersionNumerically(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        const long x = NextPart(a, i), y = NextPart(b, j);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+void ComputeSystemVersionFlags(const std::string& systemVersion) {
+    SystemVersionFlags& flags = g_VersionFlags;
+    flags.videoTextureCache = flags.gameCenterUI = flags.systemFontTable = true;
+    flags.atLeast60 = CompareVersionNumerically(systemVersion, "6.0") >= 0;
+    flags.atLeast70 = CompareVersionNumerically(systemVersion, "7.0") >= 0;
+    flags.atLeast80 = CompareVersionNumerically(systemVersion, "8.0") >= 0;
+    flags.atLeast81 = CompareVersionNumerically(systemVersion, "8.1") >= 0;
+    flags.atLeast82 = CompareVersionNumerically(systemVersion, "8.2") >= 0;
+}
+
+void SetProcessExitHandler(ProcessExitHandler handler) {
+    g_ExitHandler = handler != nullptr ? handler : &DefaultExit;
+}
+
+void ExitApplication(int code) {
+    g_ExitHandler(code);
+}
+
+int OndraInitRuntime(int argc, const char* const* argv) {
+    PlayerRuntimeInitialize();
+    ParseCommandLine(argc, argv);
+    return 1;
+}
+
+void OndraInitApplicationNoGraphics(const char* bundlePath) {
+    const std::string bundle = bundlePath != nullptr ? bundlePath : "";
+    const std::string dataFolder = AppendPathName(bundle, "Data");
+    const std::string managedFolder = AppendPathName(dataFolder, "Managed");
+    if (!StartScriptingRuntimeFolders(managedFolder)) {
+        FailStartup("FERROX intialization failed");
+        return;
+    }
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundle)) {
+        FailStartup("engine intialization failed");
+        return;
+    }
+    ApplyOrientationSettings();
+}
+
+void OndraInitApplicationGraphics() {
+    if (!InitializeGfxDevice()) {
+        FailStartup("gfx device intialization failed");
+        return;
+    }
+    if (OndraAppController* controller = GetAppController())
+        controller->CallbackGfxInited();
+    if (!PlayerInitEngineGraphics()) {
+        FailStartup("gfx intialization failed");
+        return;
+    }
+    GetApplicationInput().StartMotionSensors();
+    GetApplicationInput().SetupTouches();
+}
+
+void OndraInitApplicationWithoutDevice() {
+    if (!PlayerInitEngineGraphics()) {
+        FailStartup("gfx intialization failed");
+        return;
+    }
+    GetApplicationInput().StartMotionSensors();
+    GetApplicationInput().SetupTouches();
+}
+
+void OndraLoadApplication() {
+    PlayerLoadFirstLevel();
+    GetGfxDevice().BeginFrameStats();
+}
+
+void OndraPlayerLoop() {
+    if (PlayerLoopStep() == kPlayerStepQuit)
+        ExitApplication(0);
+}
+
+void OndraPlayerLoopWithoutDevice() {
+    if (GetPlayerPause() != kPlayerRunning)
+        return;
+    // Batch frames never present, so the stage times add up: each frame's are the difference.
+    static FrameTimings previous;
+    PlayerLoop(true, false, nullptr);
+    const FrameTimings& now = GetPlayerLoopTimings();
+    if (now.fixedSteps < previous.fixedSteps || now.behaviourUpdate < previous.behaviourUpdate)
+        previous = FrameTimings(); // the engine started again
+    if (OndraAppController* controller = GetAppController()) {
+        OndraFrameStats stats;
+        stats.fixedBehaviourUpdate = now.fixedBehaviourUpdate - previous.fixedBehaviourUpdate;
+        stats.fixedPhysics = now.fixedPhysics - previous.fixedPhysics;
+        stats.behaviourUpdate = now.behaviourUpdate - previous.behaviourUpdate;
+        stats.delayedCalls = now.delayedCalls - previous.delayedCalls;
+        stats.skinning = now.skinning - previous.skinning;
+        stats.animation = now.animation - previous.animation;
+        stats.rendering = now.rendering - previous.rendering;
+        stats.fixedSteps = now.fixedSteps - previous.fixedSteps;
+        controller->DidCompleteFrame(stats);
+    }
+    previous = now;
+    InputManager* input = GetInputManagerPtr();
+    if (input != nullptr && input->m_ShouldQuit) {
+        OndraCleanup();
+        ExitApplication(0);
+    }
+}
+
+void OndraPlayerLoopUnchecked() {
+    PlayerLoop(false, true, nullptr);
+}
+
+void OndraSetFocus(int focus) {
+    SetPlayerFocus(focus != 0);
+}
+
+void OndraPause(int pause) {
+    SetPlayerPause(pause != 0 ? kPlayerPaused : kPlayerRunning);
+    SyncPreferences();
+}
+
+bool OndraIsPaused() {
+    return GetPlayerPause() == kPlayerPaused;
+}
+
+void OndraInputProcess() {
+    if (GetPlayerPause() != kPlayerRunning)
+        return;
+    GetApplicationInput().SampleMotion();
+    GetApplicationInput().UpdateTouchPhases();
+}
+
+void OndraCleanup() {
+    PlayerCleanup(true, true);
+    RunStaticCleanup();
+}
+
+void OndraFinishRendering() {
+    GetGfxDevice().FinishRendering();
+}
+
+bool OndraIsRenderingAPISupported(int api) {
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    const int target = settings != nullptr ? settings->targetIOSGraphics : -1;
+    return target == -1 || target >= api;
+}
+
+int OndraGetTargetFPS() {
+    const int rate = GetTargetFrameRate();
+    return rate < 1 ? 30 : std::min(rate, 60);
+}
+
+bool OndraUse32BitDisplayBuffer() {
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings == nullptr || settings->use32BitDisplayBuffer;
+}
+
+bool OndraUse24BitDepthBuffer() {
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings == nullptr || settings->use24BitDepthBuffer;
+}
+
+bool OndraUseOSAutorotation() {
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings == nullptr || settings->useOSAutorotation;
+}
+
+int OndraGetTargetResolution() {
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->targetResolution : 0;
+}
+
+int OndraGetAccelerometerFrequency() {
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->accelerometerFrequency : 60;
+}
+
+int OndraGetDesiredMSAASampleCount(int defaultSampleCount) {
+    int samples = defaultSampleCount;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (quality != nullptr && quality->m_CurrentQuality >= 0 &&
+        quality->m_CurrentQuality < static_cast<int>(quality->m_QualitySettings.size()))
+        samples = quality->GetCurrent().antiAliasing;
+    return std::clamp(samples, 0, 4);
+}
+
+bool OndraHasGLExtension(const char* name) {
+    return IsGLExtensionSupported(name);
+}
+
+const char* const* OndraGetFontFolders() {
+    static const char* const folders[] = {
+        "/System/Library/Fonts/Cache", "/System/Library/Fonts/AppFonts",
+        "/System/Library/Fonts/Core", "/System/Library/Fonts/Extra", nullptr};
+    return folders;
+}
+
+void* PlatformStubReturnsNull() {
+    return nullptr;
+}

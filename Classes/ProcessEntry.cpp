@@ -1,0 +1,81 @@
+#include "Classes/ProcessEntry.h"
+
+#include "Classes/ApplicationServices.h"
+#include "Classes/DeviceInput.h"
+#include "Classes/HeadlessHost.h"
+#include "Classes/OndraPlayerControl.h"
+
+#include "Core/Files/PathNames.h"
+#include "Core/Log/LogMessage.h"
+#include "Device/DeviceProfile.h"
+
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <syslog.h>
+#include <unistd.h>
+
+namespace {
+
+std::terminate_handler g_PreviousTerminate = nullptr;
+
+// Logs an uncaught exception with its description, then hands over to the previous handler.
+[[noreturn]] void LogUncaughtException() {
+    std::string reason = "unknown";
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& error) {
+            reason = error.what();
+        } catch (...) {
+        }
+    }
+    syslog(LOG_ERR, "Uncaught exception: %s", reason.c_str());
+    std::fprintf(stderr, "Uncaught exception: %s\n", reason.c_str());
+    if (g_PreviousTerminate != nullptr)
+        g_PreviousTerminate();
+    std::abort();
+}
+
+// What the process keeps of the dummy "data" constant block it reports at start.
+const char kConstantData[] = "tarnwick";
+
+} // namespace
+
+int ConsolePrintHook(int, const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    vsyslog(LOG_INFO, format, copy);
+    va_end(copy);
+    return 1;
+}
+
+void PreMainSetup(const char* systemVersion) {
+    g_PreviousTerminate = std::set_terminate(&LogUncaughtException);
+    ComputeSystemVersionFlags(systemVersion != nullptr ? systemVersion : "");
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    if (::lseek(STDOUT_FILENO, 0, SEEK_CUR) < 0)
+        SetConsoleCallback(&ConsolePrintHook);
+    if (const char* home = std::getenv("HOME"))
+        ::setenv("XDG_CONFIG_HOME", AppendPathName(home, "Documents").c_str(), 1);
+}
+
+int TarnwickMain(int argc, char** argv) {
+    HostOptions options;
+    if (!ParseHostOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: tarnwick [-datafolder FOLDER] [-frames N] [options]\n");
+        return 2;
+    }
+    PreMainSetup(Tarnwick::Platform::GetDeviceProfile().systemVersion.c_str());
+    if (OndraInitRuntime(argc, argv) != 1)
+        return -1;
+    (void)StartScriptingRuntime(argc, argv);
+    syslog(LOG_INFO, "-> registered ferrox modules %p\n", static_cast<const void*>(kConstantData));
+    SetGyroscopeEnabled(false);
+    std::signal(SIGPIPE, SIG_IGN);
+    return RunHeadlessHost(options);
+}

@@ -1,0 +1,14 @@
+// Process entry of the player: the set-up before the engine (system version flags, the
+// terminate handler, the console hook, the configuration folder) and the start of the run
+// time and scripting, then the host's run loop with the application controller.
+#pragma once
+
+#include <cstdarg>
+
+// Set-up before anything else; systemVersion is the device profile's.
+void PreMainSetup(const char* systemVersion);
+// The console hook installed when standard output is not a seekable file: every console line
+// also goes to the system log; answers 1 so the console writes it as well.
+int ConsolePrintHook(int level, const char* format, va_list args);
+// The whole process: returns the exit code (-1 when the run time did not start).
+int TarnwickMain(int argc, char** argv);

@@ -1,0 +1,576 @@
+// The application controller and the frame driver on the headless host: frame intervals,
+// version flags, rendering API selection, and the life cycle over a written data folder with
+// the real engine and the OpenGL ES 2.0 device on Mesa's software rasteriser.
+#include "Classes/ApplicationServices.h"
+#include "Classes/DeviceInput.h"
+#include "Classes/FullScreenMovie.h"
+#include "Classes/HeadlessHost.h"
+#include "Classes/Notifications.h"
+#include "Classes/OndraAppController.h"
+#include "Classes/OndraPlayerControl.h"
+#include "Classes/Orientation.h"
+#include "Classes/PlatformServices.h"
+#include "Classes/SplashScreen.h"
+
+#include "DataFolderWriter.h"
+
+#include "Core/Files/ApplicationState.h"
+#include "Core/Modules/EngineModule.h"
+#include "Host/MainRunLoop.h"
+#include "Host/NotificationCenter.h"
+#include "Input/InputManager.h"
+#include "Input/KeyCodeNames.h"
+#include "InputFeed/InputFeeder.h"
+#include "Player/Player.h"
+#include "Player/PlayerLoop.h"
+#include "Testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Tarnwick::Platform::DefaultNotificationCenter;
+using Tarnwick::Platform::GetMainRunLoop;
+using Tarnwick::Platform::UserInfo;
+
+std::vector<int> g_ExitCodes;
+void RecordExit(int code) {
+    g_ExitCodes.push_back(code);
+}
+
+class ScriptRuntimeEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_TRUE(StartScriptingRuntime(0, nullptr)); }
+};
+const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new ScriptRuntimeEnvironment);
+
+TEST(FrameIntervals, AtStartAndOnChange) {
+    struct Case {
+        int rate, atStart, onChange;
+    };
+    const Case cases[] = {{0, 2, 1},  {-5, 2, 1},  {20, 3, 3},  {30, 2, 2}, {45, 1, 1},
+                          {60, 1, 1}, {120, 1, 1}, {1, 60, 60}, {31, 1, 1}, {21, 2, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(StartFrameInterval(c.rate), c.atStart) << c.rate;
+        EXPECT_EQ(ChangedFrameInterval(c.rate), c.onChange) << c.rate;
+    }
+}
+
+TEST(SystemVersion, FlagsFollowNumericComparison) {
+    struct Case {
+        const char* version;
+        bool v60, v70, v80, v81, v82;
+    };
+    const Case cases[] = {
+        {"5.1.1", false, false, false, false, false}, {"7.1", true, true, false, false, false},
+        {"8.0", true, true, true, false, false},      {"8.1.3", true, true, true, true, false},
+        {"8.10", true, true, true, true, true},       {"10.0", true, true, true, true, true}};
+    for (const Case& c : cases) {
+        ComputeSystemVersionFlags(c.version);
+        const SystemVersionFlags& f = GetSystemVersionFlags();
+        EXPECT_TRUE(f.videoTextureCache && f.gameCenterUI && f.systemFontTable);
+        EXPECT_EQ(f.atLeast60, c.v60) << c.version;
+        EXPECT_EQ(f.atLeast70, c.v70) << c.version;
+        EXPECT_EQ(f.atLeast80, c.v80) << c.version;
+        EXPECT_EQ(f.atLeast81, c.v81) << c.version;
+        EXPECT_EQ(f.atLeast82, c.v82) << c.version;
+    }
+    ComputeSystemVersionFlags("8.1");
+}
+
+// Creation steps that answer as told and record what was tried.
+class FakeFactory : public RenderingAPIFactory {
+public:
+    FakeFactory(std::vector<std::string>& tried, bool metal, bool gles3, bool gles2)
+        : m_Tried(tried), m_Metal(metal), m_GLES3(gles3), m_GLES2(gles2) {}
+    bool CreateMetal() override {
+        m_Tried.push_back("metal");
+        return m_Metal;
+    }
+    bool CreateGLESContext(int api) override {
+        m_Tried.push_back("gles" + std::to_string(api));
+        return api == 3 ? m_GLES3 : m_GLES2;
+    }
+    bool HasEngineDevice(int) override { return true; }
+
+private:
+    std::vector<std::string>& m_Tried;
+    bool m_Metal, m_GLES3, m_GLES2;
+};
+
+TEST(RenderingAPISelection, TriesTheRowsInOrder) {
+    struct Case {
+        const char* system;
+        bool metal, gles3, gles2;
+        int selected;
+        std::vector<std::string> tried;
+    };
+    const Case cases[] = {
+        {"8.1", true, true, true, 4, {"metal"}},
+        {"8.1", false, true, true, 3, {"metal", "gles3"}},
+        {"7.1", true, false, true, 2, {"gles3", "gles2"}},
+        {"6.1", true, true, true, 2, {"gles2"}},
+        {"8.1", false, false, false, 0, {"metal", "gles3", "gles2"}},
+    };
+    EngineLogCapture quiet;
+    for (const Case& c : cases) {
+        ComputeSystemVersionFlags(c.system);
+        std::vector<std::string> tried;
+        OndraAppController controller("/nonexistent");
+        controller.SetRenderingAPIFactory(
+            std::make_unique<FakeFactory>(tried, c.metal, c.gles3, c.gles2));
+        controller.SelectRenderingAPI();
+        EXPECT_EQ(controller.GetRenderingAPI(), c.selected) << c.system;
+        EXPECT_EQ(tried, c.tried) << c.system;
+        EXPECT_EQ(controller.IsWithoutGraphics(), c.selected == 0);
+    }
+    ComputeSystemVersionFlags("8.1");
+}
+
+TEST(RenderingAPISelection, TheRealFactoryFindsNoMetalAndOnlyTheEngineDevice) {
+    RenderingAPIFactory factory;
+    EXPECT_FALSE(factory.CreateMetal());
+    EXPECT_TRUE(factory.HasEngineDevice(2));
+    EXPECT_FALSE(factory.HasEngineDevice(3));
+    EXPECT_FALSE(factory.HasEngineDevice(4));
+}
+
+TEST(Orientation, SettingMapsToTheRequest) {
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 5}};
+    for (auto [setting, requested] : cases)
+        EXPECT_EQ(RequestedOrientationForSetting(setting), requested) << setting;
+}
+
+TEST(Notifications, StoredAndThePayloadErrorDefault) {
+    ClearReceivedNotifications();
+    OndraAddLocalNotification({{"alertBody", "hi"}});
+    OndraAddRemoteNotification(PlatformValue::Dictionary());
+    OndraSetDeviceToken("abcd");
+    OndraSetRemoteNotificationError("");
+    ASSERT_EQ(ReceivedLocalNotifications().size(), 1u);
+    EXPECT_EQ(ReceivedLocalNotifications()[0].at("alertBody"), "hi");
+    EXPECT_EQ(ReceivedRemoteNotifications().size(), 1u);
+    EXPECT_EQ(RemoteNotificationDeviceToken(), "abcd");
+    EXPECT_EQ(RemoteNotificationError(), "unknown error");
+    OndraSetRemoteNotificationError("no network");
+    EXPECT_EQ(RemoteNotificationError(), "no network");
+    ClearReceivedNotifications();
+}
+
+TEST(HostOptions, FramesArgument) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        int frames;
+    };
+    const Case cases[] = {{{"tarnwick"}, true, 0},
+                          {{"tarnwick", "-frames", "120"}, true, 120},
+                          {{"tarnwick", "-datafolder", "x", "-frames", "3"}, true, 3},
+                          {{"tarnwick", "-frames"}, false, 0},
+                          {{"tarnwick", "-frames", "-1"}, false, 0},
+                          {{"tarnwick", "-frames", "12x"}, false, 0}};
+    for (const Case& c : cases) {
+        HostOptions options;
+        EXPECT_EQ(ParseHostOptions(int(c.args.size()), c.args.data(), options), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(options.frames, c.frames);
+        }
+    }
+}
+
+// The application over a written sample folder, with the real engine modules.
+class LifeCycleTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        g_ExitCodes.clear();
+        SetProcessExitHandler(&RecordExit);
+        SetPlayerEngineModules({&ApplicationModule()});
+        folder = std::filesystem::temp_directory_path() /
+                 ("tarnwick-app-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ComputeSystemVersionFlags("8.1");
+    }
+    void TearDown() override {
+        if (IsEngineBooted() && controller && controller->IsStarted())
+            controller->WillTerminate();
+        RunStaticCleanup();
+        controller.reset();
+        SetPlayerEngineModules({});
+        SetProcessExitHandler(nullptr);
+        std::filesystem::remove_all(folder);
+        while (GetMainRunLoop().RunPending() != 0) {
+        }
+    }
+    void WriteSample() {
+        std::string error;
+        ASSERT_TRUE(data_folder_writer::WriteDataFolder(
+            folder.string(), data_folder_writer::SampleDataFolderSpec(), error))
+            << error;
+    }
+    void Launch(int frameLimit = 0) {
+        PlayerRuntimeInitialize();
+        controller = std::make_unique<HeadlessAppController>(folder.string(), frameLimit);
+        SetAppController(controller.get());
+        controller->DidFinishLaunching();
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<HeadlessAppController> controller;
+    EngineLogCapture log;
+};
+
+TEST_F(LifeCycleTest, NoMainDataEndsWithCodeOne) {
+    Launch();
+    ASSERT_FALSE(g_ExitCodes.empty());
+    EXPECT_EQ(g_ExitCodes.front(), 1);
+}
+
+TEST_F(LifeCycleTest, TwoActivationsStartOnceAndFramesRenderOnTheDevice) {
+    WriteSample();
+    Launch();
+    ASSERT_TRUE(g_ExitCodes.empty());
+    ASSERT_EQ(controller->GetRenderingAPI(), kRenderingAPIOpenGLES2);
+    EXPECT_TRUE(GetSplashState().splashShown); // until the game's first frame
+    controller->DidBecomeActive();
+    controller->DidBecomeActive();
+    EXPECT_TRUE(controller->IsStartScheduled());
+    EXPECT_FALSE(controller->IsStarted());
+    EXPECT_EQ(GetMainRunLoop().RunPending(), 1u); // one start queued
+    ASSERT_TRUE(controller->IsStarted());
+    EXPECT_FALSE(GetSplashState().splashShown);
+    EXPECT_EQ(controller->FramesRun(), 1); // the first frame of the game UI, not presented
+    EXPECT_EQ(controller->FramesPresented(), 0);
+    ASSERT_NE(controller->GetDisplayLink(), nullptr);
+    EXPECT_EQ(controller->GetDisplayLink()->FrameInterval(), 2); // no target rate: 30
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(controller->GetDisplayLink()->Fire());
+        EXPECT_TRUE(controller->GetDisplayLink()->IsPaused()); // a frame is queued
+        EXPECT_FALSE(controller->GetDisplayLink()->Fire());
+        GetMainRunLoop().RunPending();
+        EXPECT_FALSE(controller->GetDisplayLink()->IsPaused());
+    }
+    EXPECT_EQ(controller->FramesRun(), 4);
+    EXPECT_EQ(controller->FramesPresented(), 3);
+    const DisplayManager& displays = controller->GetDisplayManager();
+    EXPECT_EQ(displays.LastPresentedFrame().size(),
+              size_t(displays.SystemWidth()) * displays.SystemHeight() * 4);
+    EXPECT_TRUE(g_ExitCodes.empty());
+}
+
+TEST_F(LifeCycleTest, ResignPausesAfterALastFrameAndActivationResumes) {
+    WriteSample();
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    const int before = controller->FramesRun();
+    controller->WillResignActive();
+    EXPECT_EQ(controller->FramesRun(), before + 1); // the last frame
+    EXPECT_TRUE(controller->DidResignActiveFlag());
+    EXPECT_TRUE(OndraIsPaused());
+    // A tick while resigned runs nothing but un-pauses the link.
+    ASSERT_TRUE(controller->GetDisplayLink()->Fire());
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(controller->FramesRun(), before + 1);
+    EXPECT_FALSE(controller->GetDisplayLink()->IsPaused());
+    controller->DidBecomeActive();
+    EXPECT_FALSE(controller->DidResignActiveFlag());
+    EXPECT_FALSE(OndraIsPaused());
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(controller->FramesRun(), before + 2);
+}
+
+TEST_F(LifeCycleTest, ResignBeforeTheStartCallsNoEngineAndIsClearedByActivation) {
+    WriteSample();
+    Launch();
+    controller->WillResignActive();
+    EXPECT_TRUE(controller->DidResignActiveFlag());
+    EXPECT_EQ(controller->FramesRun(), 0);
+    controller->DidBecomeActive();
+    EXPECT_FALSE(controller->DidResignActiveFlag());
+    GetMainRunLoop().RunPending();
+    EXPECT_TRUE(controller->IsStarted());
+}
+
+TEST_F(LifeCycleTest, QuitAfterTheFrameLimitEndsWithCodeZero) {
+    WriteSample();
+    Launch(3);
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i) {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    }
+    ASSERT_EQ(g_ExitCodes, std::vector<int>{0});
+    EXPECT_EQ(controller->FramesRun(), 3);
+    EXPECT_FALSE(IsEngineBooted()); // cleaned up by the quit path
+    const HostFrameSummary& summary = controller->Summary();
+    EXPECT_EQ(summary.frames, 3);
+    EXPECT_EQ(summary.presented, 2);
+    EXPECT_GE(summary.longestMilliseconds, summary.meanMilliseconds);
+    controller.reset();
+}
+
+TEST_F(LifeCycleTest, TouchesFromTheFeederArePublishedByTheFrameDriver) {
+    WriteSample();
+    SetApplicationInput(&GetHostApplicationInput());
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    int finger = 0;
+    PlatformTouch touch;
+    touch.handle = &finger;
+    touch.view = MainTouchView();
+    touch.phase = kTouchBegan;
+    Tarnwick::Platform::GetInputFeeder().FeedTouches({touch}, {touch});
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    ASSERT_EQ(GetTouchInput().GetTouchCount(), 1);
+    Touch published;
+    ASSERT_TRUE(GetTouchInput().GetTouch(0, published));
+    EXPECT_EQ(published.position.x, 0.0f);
+    EXPECT_EQ(published.position.y, float(controller->GetDisplayManager().RenderingHeight()));
+    // A pause press of the first controller holds joystick 1 button 0 for that frame.
+    Tarnwick::Platform::GetInputFeeder().SetControllers({GameControllerState()});
+    Tarnwick::Platform::GetInputFeeder().PressPause(0);
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_TRUE(GetInputManager().GetKey(StringToKeyCode("joystick 1 button 0")));
+    Tarnwick::Platform::GetInputFeeder().SetControllers({});
+    SetApplicationInput(nullptr);
+}
+
+// A render delegate that writes down what reaches it.
+class RecordingDelegate : public RenderPluginDelegate {
+public:
+    std::vector<std::string> events;
+    bool handlesFrames = true;
+    bool Handles(LifeCycleEvent event) const override {
+        return event == LifeCycleEvent::kWillResignActive ||
+               event == LifeCycleEvent::kDidBecomeActive;
+    }
+    void OnLifeCycleEvent(LifeCycleEvent event, const UserInfo&) override {
+        events.push_back(event == LifeCycleEvent::kWillResignActive ? "resign" : "active");
+    }
+    void MainDisplayInited(const OndraDisplaySurfaceGLES* surface) override {
+        RenderPluginDelegate::MainDisplayInited(surface);
+        events.push_back(surface != nullptr && surface->systemFB != 0 ? "inited" : "inited-empty");
+    }
+    bool HandlesRenderEvent(RenderEvent event) const override {
+        return handlesFrames && event == RenderEvent::kFrameResolved;
+    }
+    void OnRenderEvent(RenderEvent, const void*) override { events.push_back("frame"); }
+};
+
+class DelegatingController : public HeadlessAppController {
+public:
+    DelegatingController(std::string folder, RenderPluginDelegate* delegate)
+        : HeadlessAppController(std::move(folder), 0), m_Delegate(delegate) {}
+    void ShouldAttachRenderDelegate() override { SetRenderDelegate(m_Delegate); }
+
+private:
+    RenderPluginDelegate* m_Delegate;
+};
+
+TEST_F(LifeCycleTest, TheRenderDelegateFollowsTheSurfaceFramesAndLifeCycle) {
+    WriteSample();
+    PlayerRuntimeInitialize();
+    RecordingDelegate first, second;
+    second.handlesFrames = false;
+    RenderPluginArrayDelegate fanOut;
+    fanOut.delegateArray = {&first, &second};
+    controller = std::make_unique<DelegatingController>(folder.string(), &fanOut);
+    SetAppController(controller.get());
+    controller->DidFinishLaunching();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    controller->WillResignActive();
+    // The delegate hears of the surface before its buffers are made (they are by the first
+    // frame); the tick's frame and the last frame at resignation are resolved.
+    EXPECT_EQ(first.events, (std::vector<std::string>{"inited-empty", "frame", "frame", "resign"}));
+    EXPECT_EQ(second.events, (std::vector<std::string>{"inited-empty", "resign"}));
+    ASSERT_EQ(first.MainDisplaySurface(), &controller->GetDisplayManager().MainSurface());
+    EXPECT_NE(first.MainDisplaySurface()->systemFB, 0u);
+    controller->DidBecomeActive();
+    EXPECT_EQ(first.events.back(), "active");
+}
+
+TEST(RenderDelegate, WithoutADelegateSendsDoNothing) {
+    SetAppController(nullptr);
+    OndraRenderDelegateSend(RenderEvent::kFrameResolved);
+    OndraAppController plain("/nonexistent");
+    SetAppController(&plain);
+    OndraRenderDelegateSendWithArg(RenderEvent::kOrientationChange, nullptr);
+    SetAppController(nullptr);
+}
+
+TEST_F(LifeCycleTest, AnOrientationRequestTurnsTheViewAndRecreatesTheSurface) {
+    WriteSample();
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    const int recreations = controller->SurfaceRecreations();
+    const int systemWidth = controller->GetDisplayManager().SystemWidth();
+    const int systemHeight = controller->GetDisplayManager().SystemHeight();
+    SetRequestedScreenOrientation(kLandscapeLeft);
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(controller->GetOndraView().ContentOrientation(), kLandscapeLeft);
+    EXPECT_EQ(controller->GetRootController(), RootController::kLandscapeLeftOnly);
+    EXPECT_EQ(controller->SurfaceRecreations(), recreations + 1);
+    EXPECT_EQ(controller->GetDisplayManager().SystemWidth(), systemHeight);
+    EXPECT_EQ(controller->GetDisplayManager().SystemHeight(), systemWidth);
+    // The next tick has nothing to change.
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(controller->SurfaceRecreations(), recreations + 1);
+    SetRequestedScreenOrientation(kAutoRotation);
+}
+
+TEST_F(LifeCycleTest, AMovieHoldsThePlayerUntilItEnds) {
+    WriteSample();
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    std::filesystem::create_directories(folder / "Data" / "Raw");
+    std::ofstream(folder / "Data" / "Raw" / "intro.mp4") << "movie";
+    const uint8_t color[4] = {255, 0, 128, 255};
+    struct Case {
+        const char* path;
+        int mode;
+        std::string address;
+        int style;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {"intro.mp4", 2, (folder / "Data/Raw/intro.mp4").string(), 0, true},
+        {"https://cdn.example/intro.mp4", 0, "https://cdn.example/intro.mp4", 2, false},
+        {"/nonexistent/intro.mp4", 3, "/nonexistent/intro.mp4", 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(PlayFullScreenMovieEntry(c.path, color, c.mode, 1));
+        EXPECT_TRUE(IsMoviePlaying());
+        EXPECT_TRUE(OndraIsPaused());
+        EXPECT_EQ(CurrentMovie().address, c.address);
+        EXPECT_EQ(CurrentMovie().controlStyle, c.style);
+        EXPECT_EQ(CurrentMovie().cancelOnTouch, c.cancel);
+        EXPECT_FLOAT_EQ(CurrentMovie().background[2], 128.0f / 255.0f);
+        const uint8_t other[4] = {0, 0, 0, 0};
+        PlayFullScreenMovieEntry("second.mp4", other, 0, 0); // ignored while one plays
+        EXPECT_EQ(CurrentMovie().address, c.address);
+        GetMainRunLoop().RunPending();
+        if (std::string(c.path).rfind("/nonexistent", 0) == 0) {
+            EXPECT_FALSE(IsMoviePlaying()); // nothing to show: ended, the game goes on
+        } else {
+            EXPECT_TRUE(IsMoviePresented());
+            MovieScreenTapped();
+            if (IsMoviePlaying())
+                MoviePlaybackDidFinish();
+            EXPECT_FALSE(IsMoviePlaying());
+        }
+        EXPECT_FALSE(OndraIsPaused());
+    }
+    // Resigning active stops the movie.
+    PlayFullScreenMovieEntry("intro.mp4", color, 0, 0);
+    controller->WillResignActive();
+    EXPECT_FALSE(IsMoviePlaying());
+}
+
+TEST_F(LifeCycleTest, WithoutARenderingAPIFramesRunInBatchModeAndQuit) {
+    WriteSample();
+    PlayerRuntimeInitialize();
+    controller = std::make_unique<HeadlessAppController>(folder.string(), 3);
+    std::vector<std::string> tried;
+    controller->SetRenderingAPIFactory(std::make_unique<FakeFactory>(tried, false, false, false));
+    SetAppController(controller.get());
+    controller->DidFinishLaunching();
+    ASSERT_TRUE(controller->IsWithoutGraphics());
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i) {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    }
+    ASSERT_EQ(g_ExitCodes, std::vector<int>{0});
+    EXPECT_EQ(controller->FramesRun(), 3);
+    EXPECT_EQ(controller->FramesPresented(), 0);
+    EXPECT_FALSE(IsEngineBooted());
+    EXPECT_NE(FormatFrameSummary(controller->Summary(), true).find("batch mode, no render step"),
+              std::string::npos);
+    controller.reset();
+}
+
+TEST_F(LifeCycleTest, ExternalDisplaysAndRenderingResolutions) {
+    WriteSample();
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    std::vector<std::string> events;
+    SetPlatformEventInvoker([&](const char* cls, const char* method) {
+        events.push_back(std::string(cls) + "." + method);
+    });
+    DisplayManager& displays = controller->GetDisplayManager();
+    displays.ScreenDidConnect(7, 1024, 768);
+    EXPECT_EQ(OndraGetDisplayCount(), 2);
+    EXPECT_TRUE(OndraIsDisplayAvailable(7));
+    EXPECT_FALSE(OndraIsDisplayAvailable(8));
+    int w = 0, h = 0;
+    OndraGetDisplaySystemSize(7, w, h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    OndraSetDisplayRenderingResolution(7, 512, 384);
+    OndraSetDisplayRenderingResolution(0, 375, 667);
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(events, std::vector<std::string>{"Display.FireDisplaysUpdated"});
+    const DisplayConnection* external = displays.External(7);
+    ASSERT_NE(external, nullptr);
+    EXPECT_EQ(external->lastFrame.size(), 1024u * 768u * 4u);
+    EXPECT_EQ(external->surface.targetWidth, 512); // applied after that present
+    EXPECT_EQ(displays.MainSurface().targetWidth, 375);
+    EXPECT_EQ(displays.MainSurface().targetHeight, 667);
+    bool requested = false;
+    for (const CapturedConsoleLine& line : log.Console())
+        requested = requested || line.text == "Requesting Resolution: 375x667\n";
+    EXPECT_TRUE(requested);
+    displays.ScreenDidDisconnect(7);
+    EXPECT_EQ(OndraGetDisplayCount(), 1);
+    SetPlatformEventInvoker(nullptr);
+    OndraSetDisplayRenderingResolution(0, 0, 0);
+}
+
+TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {
+    std::vector<UserInfo> posted;
+    const int token = DefaultNotificationCenter().AddObserver(
+        kOndraOnOpenURL, [&](const std::string&, const UserInfo& info) { posted.push_back(info); });
+    OndraAppController plain(folder.string());
+    EXPECT_TRUE(plain.OpenURL(std::string("game://x"), std::nullopt, std::nullopt));
+    EXPECT_TRUE(plain.OpenURL(std::string("game://y"), std::string("mail"), std::string("a")));
+    DefaultNotificationCenter().RemoveObserver(token);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0], (UserInfo{{"url", "game://x"}}));
+    EXPECT_EQ(posted[1],
+              (UserInfo{{"url", "game://y"}, {"sourceApplication", "mail"}, {"annotation", "a"}}));
+    EXPECT_EQ(plain.SupportedInterfaceOrientations(), 30);
+}
+
+} // namespace

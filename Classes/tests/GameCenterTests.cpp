@@ -1,0 +1,157 @@
+// The game-centre bridge over the platform fake: immediate and queued answers, one queued
+// answer per frame, friends and their photos, progress through the achievement cache, scores.
+#include "Classes/GameCenter.h"
+
+#include "GameKit/GameKitFake.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Tarnwick::Platform::GetGameKit;
+
+class Recorder : public GameCenterScripts {
+public:
+    std::vector<std::string> calls;
+    void Call(const char* method, int32_t value) override {
+        calls.push_back(value == kNoArgument ? std::string(method)
+                                             : std::string(method) + " " + std::to_string(value));
+    }
+    void SetUser(const char* method, const GcUserProfileData& user, int32_t index) override {
+        calls.push_back(std::string(method) + " " + user.userName + " " + std::to_string(index));
+    }
+    void AchievementCallback(const std::vector<GcAchievementData>& list) override {
+        calls.push_back("AchievementCallbackWrapper " + std::to_string(list.size()));
+    }
+    void ScoreLoaderCallback(const std::vector<GcScoreData>& list) override {
+        calls.push_back("ScoreLoaderCallbackWrapper " + std::to_string(list.size()));
+        scores = list;
+    }
+    std::vector<GcScoreData> scores;
+};
+
+class GameCenterTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        Tarnwick::Platform::ResetGameKit();
+        GameCenter::Reset();
+        SetGameCenterScripts(&recorder);
+        GetGameKit().frameworkPresent = true;
+    }
+    void TearDown() override {
+        SetGameCenterScripts(nullptr);
+        GameCenter::Reset();
+        Tarnwick::Platform::ResetGameKit();
+    }
+    // Delivers the framework's answers, then runs frames until the queue is empty.
+    void Settle() {
+        GetGameKit().DeliverAnswers();
+        while (GameCenter::QueuedCallbackCount() > 0)
+            GameCenter::ProcessCallbackQueue();
+    }
+    Recorder recorder;
+};
+
+TEST_F(GameCenterTest, AuthenticationAnswers) {
+    GetGameKit().frameworkPresent = false;
+    GameCenter::Authenticate();
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"AuthenticateCallbackWrapper 0"});
+    GetGameKit().frameworkPresent = true;
+    recorder.calls.clear();
+    GameCenter::Authenticate();
+    EXPECT_TRUE(recorder.calls.empty()); // waits for the framework
+    Settle();
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"AuthenticateCallbackWrapper 1"});
+    recorder.calls.clear();
+    GameCenter::Authenticate(); // already authenticated: during the same call
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"AuthenticateCallbackWrapper 1"});
+}
+
+TEST_F(GameCenterTest, OneQueuedAnswerPerFrameInOrder) {
+    GetGameKit().authenticated = true;
+    GameCenter::ReportScore(1, "a");
+    GameCenter::ResetAllAchievements();
+    GameCenter::ReportScore(2, "a");
+    // The framework answers on its own thread.
+    std::thread framework([] { GetGameKit().DeliverAnswers(); });
+    framework.join();
+    ASSERT_EQ(GameCenter::QueuedCallbackCount(), 3u);
+    GameCenter::ProcessCallbackQueue();
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"ScoreCallbackWrapper 1"});
+    GameCenter::ProcessCallbackQueue();
+    GameCenter::ProcessCallbackQueue();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ScoreCallbackWrapper 1",
+                                                        "TriggerResetAchievementCallback 1",
+                                                        "ScoreCallbackWrapper 1"}));
+    EXPECT_EQ(GetGameKit().reportedScores.size(), 2u);
+}
+
+TEST_F(GameCenterTest, FriendsAndTheirPhotos) {
+    GameCenter::LoadFriends(); // before authentication
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"TriggerFriendsCallbackWrapper 0"});
+    recorder.calls.clear();
+    GetGameKit().authenticated = true;
+    GameCenter::LoadFriends(); // no friends
+    Settle();
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"TriggerFriendsCallbackWrapper 1"});
+    recorder.calls.clear();
+    auto& kit = GetGameKit();
+    kit.friendIDs = {"p1", "p2", "p3"};
+    kit.players = {
+        {"p1", {"Ann", "p1", true}}, {"p2", {"Bob", "p2", true}}, {"p3", {"Cy", "p3", true}}};
+    GameCenter::LoadFriends();
+    Settle();
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"ClearFriends 3", "SetFriends Ann 0", "SetFriends Bob 1",
+                                        "SetFriends Cy 2", "SetFriendImage 0", "SetFriendImage 1",
+                                        "SetFriendImage 2", "TriggerFriendsCallbackWrapper 1"}));
+}
+
+TEST_F(GameCenterTest, ProgressThroughTheAchievementCache) {
+    auto& kit = GetGameKit();
+    Tarnwick::Platform::GKAchievementInfo cached;
+    cached.identifier = "spy";
+    cached.percentComplete = 60.0;
+    kit.achievements = {cached};
+    GameCenter::ReportProgress("spy", 50.0); // not above the cached 60
+    Settle();
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"ProgressCallbackWrapper 0"});
+    EXPECT_TRUE(kit.reportedAchievements.empty());
+    recorder.calls.clear();
+    GameCenter::ShowDefaultAchievementBanner(true);
+    GameCenter::ReportProgress("spy", 80.0);
+    GameCenter::ReportProgress("new", 10.0);
+    Settle();
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"ProgressCallbackWrapper 1", "ProgressCallbackWrapper 1"}));
+    ASSERT_EQ(kit.reportedAchievements.size(), 2u);
+    EXPECT_EQ(kit.reportedAchievements[0].percentComplete, 80.0);
+    EXPECT_TRUE(kit.reportedAchievements[1].showsCompletionBanner);
+    recorder.calls.clear();
+    GameCenter::LoadAchievements();
+    Settle();
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"AchievementCallbackWrapper 1"});
+}
+
+TEST_F(GameCenterTest, ScoresKeepBothHalves) {
+    const GcScoreData data = GameCenter::ScoreData("c", (int64_t(1) << 32) + 5, 7, "f", "p", 1);
+    EXPECT_EQ(data.valueLow, 5);
+    EXPECT_EQ(data.valueHigh, 1);
+    auto& kit = GetGameKit();
+    kit.scores = {{"c", -2, 100, "-2", "p1", 1}};
+    GameCenter::LoadScores("c");
+    Settle();
+    ASSERT_EQ(recorder.scores.size(), 1u);
+    EXPECT_EQ(recorder.scores[0].valueLow, -2);
+    EXPECT_EQ(recorder.scores[0].valueHigh, -1);
+    kit.failNextRequest = true;
+    GameCenter::LoadScores("c");
+    Settle();
+    EXPECT_EQ(recorder.calls.back(), "ScoreLoaderCallbackWrapper 0");
+}
+
+} // namespace

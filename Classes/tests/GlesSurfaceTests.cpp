@@ -1,0 +1,379 @@
+// The OpenGL ES display surface on the headless context with the engine's OpenGL ES 2.0
+// device: the buffers each configuration makes, a frame straight into the system framebuffer,
+// the bilinear scaled copy of a target onto a 640x1136 system framebuffer checked pixel by
+// pixel, and the multisample resolve.
+#include "Classes/Ondra/GlesHelper.h"
+
+#include "Core/Modules/EngineModule.h"
+#include "GfxDevice/GLES/GLESDispatch.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class GlesSurfaceTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        EngineWorldOptions options;
+        options.modules = {&GfxDeviceGLES20Module()};
+        world = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(world->IsBooted());
+        EngineLogCapture quiet;
+        ASSERT_TRUE(InitializeGfxDevice());
+        ASSERT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererGLES20);
+    }
+    void TearDown() override {
+        DestroyAllBuffers(surface);
+        world.reset();
+    }
+    OndraDisplaySurfaceGLES Surface(int sw, int sh, int tw, int th, int samples = 0) {
+        OndraDisplaySurfaceGLES s;
+        s.systemWidth = sw;
+        s.systemHeight = sh;
+        s.targetWidth = tw;
+        s.targetHeight = th;
+        s.msaaSamples = samples;
+        return s;
+    }
+    void ClearThroughTheDevice(float r, float g, float b) {
+        StartFrameRendering(surface);
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        device.SetViewport(0, 0, surface.targetWidth, surface.targetHeight);
+        const float color[4] = {r, g, b, 1.0f};
+        device.Clear(7, color, 1.0f, 0);
+        device.EndFrame();
+    }
+
+    std::unique_ptr<EngineWorld> world;
+    OndraDisplaySurfaceGLES surface;
+};
+
+TEST_F(GlesSurfaceTest, SameSizeWithoutMultisamplingRendersIntoTheSystemFramebuffer) {
+    surface = Surface(16, 8, 16, 8);
+    ASSERT_TRUE(CreateAllBuffers(surface, DetermineGlesSurfaceCaps(2)));
+    EXPECT_NE(surface.systemFB, 0u);
+    EXPECT_EQ(surface.targetFB, 0u);
+    EXPECT_EQ(surface.msaaFB, 0u);
+    EXPECT_EQ(surface.systemColorBuffer, nullptr);
+    EXPECT_EQ(surface.systemDepthBuffer, nullptr);
+    ClearThroughTheDevice(1.0f, 0.0f, 0.0f);
+    PreparePresent(surface, DetermineGlesSurfaceCaps(2));
+    const std::vector<uint8_t> pixels = PresentSurface(surface);
+    ASSERT_EQ(pixels.size(), 16u * 8u * 4u);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        EXPECT_EQ(pixels[i], 255);
+        EXPECT_EQ(pixels[i + 1], 0);
+    }
+}
+
+TEST_F(GlesSurfaceTest, FormatsFollowTheCapabilities) {
+    struct Case {
+        bool depth24, packed, color32;
+        unsigned depthFormat, colorFormat;
+    };
+    const Case cases[] = {{true, true, true, GL_DEPTH24_STENCIL8_OES, GL_RGBA8_OES},
+                          {true, false, true, GL_DEPTH_COMPONENT24_OES, GL_RGBA8_OES},
+                          {false, true, false, GL_DEPTH_COMPONENT16, GL_RGB565}};
+    for (const Case& c : cases) {
+        DestroyAllBuffers(surface);
+        surface = Surface(8, 8, 8, 8);
+        surface.use24bitDepth = c.depth24;
+        surface.use32bitColor = c.color32;
+        GlesSurfaceCaps caps;
+        caps.packedDepthStencil = c.packed;
+        ASSERT_TRUE(CreateAllBuffers(surface, caps));
+        EXPECT_EQ(surface.depthFormat, c.depthFormat);
+        EXPECT_EQ(surface.colorFormat, c.colorFormat);
+    }
+}
+
+TEST_F(GlesSurfaceTest, WithoutMultisampleSupportTheSampleCountIsZero) {
+    surface = Surface(8, 8, 8, 8, 4);
+    GlesSurfaceCaps caps; // ES 2 without the multisample extension
+    ASSERT_TRUE(CreateAllBuffers(surface, caps));
+    EXPECT_EQ(surface.msaaFB, 0u);
+    EXPECT_EQ(surface.msaaSamples, 0);
+}
+
+// The texel value of the target pattern.
+uint8_t Pattern(int x, int y, int channel) {
+    return static_cast<uint8_t>((x * 7 + y * 3 + channel * 50) % 256);
+}
+
+TEST_F(GlesSurfaceTest, BilinearScaledCopyOntoA640By1136Screen) {
+    constexpr int kSW = 640, kSH = 1136, kTW = 320, kTH = 568;
+    surface = Surface(kSW, kSH, kTW, kTH);
+    const GlesSurfaceCaps caps = DetermineGlesSurfaceCaps(2);
+    ASSERT_TRUE(CreateAllBuffers(surface, caps));
+    ASSERT_NE(surface.targetColorRT, 0u);
+    ASSERT_NE(surface.systemColorBuffer, nullptr);
+    // A smooth pattern in the target (what the engine would have rendered).
+    std::vector<uint8_t> texels(size_t(kTW) * kTH * 4);
+    for (int y = 0; y < kTH; ++y)
+        for (int x = 0; x < kTW; ++x)
+            for (int c = 0; c < 4; ++c)
+                texels[(size_t(y) * kTW + x) * 4 + c] = c == 3 ? 255 : Pattern(x % 32, y % 64, c);
+    gGL.glBindTexture(GL_TEXTURE_2D, surface.targetColorRT);
+    gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gGL.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTW, kTH, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    gGL.glBindTexture(GL_TEXTURE_2D, 0);
+    PreparePresent(surface, caps);
+    const std::vector<uint8_t> pixels = PresentSurface(surface);
+
+    auto texel = [&](int x, int y, int c) {
+        x = std::clamp(x, 0, kTW - 1);
+        y = std::clamp(y, 0, kTH - 1);
+        return float(texels[(size_t(y) * kTW + x) * 4 + c]);
+    };
+    int mismatches = 0;
+    for (int y = 0; y < kSH; ++y)
+        for (int x = 0; x < kSW; ++x) {
+            // Bilinear sampling at the pixel centre, clamped at the edges.
+            const float u = (x + 0.5f) * kTW / kSW - 0.5f, v = (y + 0.5f) * kTH / kSH - 0.5f;
+            const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+            const float fx = u - x0, fy = v - y0;
+            for (int c = 0; c < 3; ++c) {
+                const float value =
+                    (texel(x0, y0, c) * (1 - fx) + texel(x0 + 1, y0, c) * fx) * (1 - fy) +
+                    (texel(x0, y0 + 1, c) * (1 - fx) + texel(x0 + 1, y0 + 1, c) * fx) * fy;
+                const int got = pixels[(size_t(y) * kSW + x) * 4 + c];
+                if (std::abs(got - int(std::lround(value))) > 1)
+                    ++mismatches;
+            }
+        }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(GlesSurfaceTest, MultisampledFrameResolvesIntoTheSystemFramebuffer) {
+    if (gGL.glBlitFramebuffer == nullptr || gGL.glRenderbufferStorageMultisample == nullptr)
+        GTEST_SKIP() << "no OpenGL ES 3 entry points";
+    surface = Surface(8, 8, 8, 8, 4);
+    const GlesSurfaceCaps caps = DetermineGlesSurfaceCaps(3);
+    ASSERT_TRUE(CreateAllBuffers(surface, caps));
+    ASSERT_NE(surface.msaaFB, 0u);
+    ASSERT_NE(surface.systemColorBuffer, nullptr);
+    ClearThroughTheDevice(0.0f, 0.0f, 1.0f);
+    PreparePresent(surface, caps);
+    const std::vector<uint8_t> pixels = PresentSurface(surface);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        EXPECT_EQ(pixels[i], 0);
+        EXPECT_EQ(pixels[i + 2], 255);
+    }
+}
+
+} // namespace
+
+#include "Classes/Ondra/CVTextureCache.h"
+#include "Classes/OndraPlayerControl.h"
+
+namespace {
+
+TEST_F(GlesSurfaceTest, PixelBuffersBecomeTexturesAndFlushUploadsChanges) {
+    ComputeSystemVersionFlags("8.1");
+    VideoTextureCache* cache = OndraCreateVideoTextureCache();
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(OndraCreateTextureFromPixelBuffer(nullptr, nullptr, 1, 1), nullptr);
+    EXPECT_EQ(OndraCreateTextureFromPixelBuffer(cache, nullptr, 1, 1), nullptr);
+    PixelBuffer* buffer = nullptr;
+    CacheTexture* texture = OndraCreateTextureWithPixelBuffer(cache, 4, 2, &buffer);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(buffer, nullptr);
+    // Read the texture back through a framebuffer.
+    auto readBack = [&] {
+        GLuint fb = 0;
+        gGL.glGenFramebuffers(1, &fb);
+        gGL.glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        gGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                   OndraGetGLTextureFromCacheTexture(texture), 0);
+        std::vector<uint8_t> pixels(4 * 2 * 4);
+        gGL.glReadPixels(0, 0, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        gGL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gGL.glDeleteFramebuffers(1, &fb);
+        return pixels;
+    };
+    // Blue, green, red, alpha in the buffer: red 200, green 100, blue 50.
+    for (size_t i = 0; i < buffer->bgra.size(); i += 4) {
+        buffer->bgra[i] = 50;
+        buffer->bgra[i + 1] = 100;
+        buffer->bgra[i + 2] = 200;
+        buffer->bgra[i + 3] = 255;
+    }
+    buffer->changed = true;
+    OndraFlushVideoTextureCache(cache);
+    std::vector<uint8_t> pixels = readBack();
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        EXPECT_EQ(pixels[i], 200);
+        EXPECT_EQ(pixels[i + 1], 100);
+        EXPECT_EQ(pixels[i + 2], 50);
+    }
+    EXPECT_FALSE(OndraIsCacheTextureFlipped(texture));
+    OndraReleaseCacheTexture(texture);
+    OndraReleasePixelBuffer(buffer);
+    OndraReleaseVideoTextureCache(cache);
+}
+
+} // namespace
+
+#include "Camera/CameraFake.h"
+#include "Classes/Ondra/CameraCapture.h"
+
+namespace {
+
+TEST(CameraCapture, PresetsAndFrameRates) {
+    const std::vector<int> all = {352, 640, 1280, 1920};
+    EXPECT_EQ(PickPresetWidth(600, all), 640);
+    EXPECT_EQ(PickPresetWidth(496, all), 352); // a tie keeps the smaller
+    EXPECT_EQ(PickPresetWidth(4000, all), 1920);
+    EXPECT_EQ(PickPresetWidth(1280, {352, 640}), 640);
+    EXPECT_EQ(PickFrameRateRange(45, {1, 31}, {30, 60}), 1);
+    EXPECT_EQ(PickFrameRateRange(100, {1, 31}, {30, 60}), 1);
+    EXPECT_EQ(PickFrameRateRange(15, {1, 1}, {30, 60}), 0); // the first of equals
+    EXPECT_EQ(GetCaptureAuthorization(7), 2);
+}
+
+TEST_F(GlesSurfaceTest, CameraFramesBecomeTexturesAndReadBackBottomFirst) {
+    ComputeSystemVersionFlags("8.1");
+    auto& camera = Tarnwick::Platform::GetCameraFake();
+    camera.devices = {{"Back Camera", false, {{1, 30}}, {352, 640}},
+                      {"Front Camera", true, {{1, 30}}, {352, 640}}};
+    std::vector<std::string> names;
+    OndraListCaptureDevices(
+        [](void* data, const char* name, bool front) {
+            static_cast<std::vector<std::string>*>(data)->push_back(std::string(name) +
+                                                                    (front ? " front" : ""));
+        },
+        &names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Back Camera", "Front Camera front"}));
+
+    int userData = 0;
+    std::vector<uintptr_t> ready;
+    SetWebCamFrameReady([&](uintptr_t texture, void* data) {
+        EXPECT_EQ(data, &userData);
+        ready.push_back(texture);
+    });
+    CameraCaptureController* capture = OndraOpenCameraCapture(1, 600, 480, 24, &userData);
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(CameraCapturePresetWidth(capture), 640);
+    EXPECT_DOUBLE_EQ(CameraCaptureMinFrameDuration(capture), 1.0 / 24);
+    Tarnwick::Platform::CameraFrame frame;
+    frame.width = 2;
+    frame.height = 2;
+    frame.bgra = {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255, 4, 4, 4, 255};
+    EXPECT_FALSE(camera.DeliverFrame(frame)); // not running yet
+    OndraResumeCameraCapture(capture);
+    ASSERT_TRUE(camera.DeliverFrame(frame));
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_NE(ready[0], 0u);
+    unsigned w = 0, h = 0;
+    OndraCameraCaptureSize(capture, w, h);
+    EXPECT_EQ(w, 2u);
+    EXPECT_EQ(h, 2u);
+    std::vector<uint8_t> copy(16);
+    ASSERT_TRUE(OndraCameraCaptureReadToMemory(capture, copy.data(), 2, 2));
+    EXPECT_EQ(copy[0], 3); // the bottom row first
+    EXPECT_EQ(copy[8], 1);
+    EngineLogCapture quiet;
+    EXPECT_FALSE(OndraCameraCaptureReadToMemory(capture, copy.data(), 4, 4));
+    EXPECT_EQ(OndraCameraCaptureVideoRotationDeg(capture), 90); // portrait
+    OndraPauseCameraCapture(capture);
+    EXPECT_FALSE(camera.DeliverFrame(frame));
+    OndraCloseCameraCapture(capture);
+    SetWebCamFrameReady(nullptr);
+    camera.videoAuthorization = 2;
+    EXPECT_EQ(OndraOpenCameraCapture(0, 640, 480, 30, nullptr), nullptr);
+    camera.videoAuthorization = 1;
+}
+
+} // namespace
+
+#include "Classes/VideoPlayer.h"
+#include "Host/MainRunLoop.h"
+#include "Media/MediaFake.h"
+
+namespace {
+
+class Ready : public VideoPlayerDelegate {
+public:
+    int ready = 0, finished = 0;
+    void OnPlayerReady() override { ++ready; }
+    void OnPlayerDidFinishPlayingVideo() override { ++finished; }
+};
+
+TEST_F(GlesSurfaceTest, AVideoPlaysIntoTexturesInStepWithThePlayerClock) {
+    ComputeSystemVersionFlags("8.1");
+    auto& media = Tarnwick::Platform::GetMediaFake();
+    Tarnwick::Platform::VideoAssetFake asset;
+    asset.naturalWidth = 2;
+    asset.naturalHeight = 1;
+    asset.duration = 2.0;
+    for (int i = 0; i < 4; ++i)
+        asset.frames.push_back({i * 0.5, 2, 1, std::vector<unsigned char>(8, uint8_t(i * 60))});
+    media.assets["file:///movie.mp4"] = asset;
+    media.assets["https://cdn/movie.mp4"] = asset;
+    Tarnwick::Platform::VideoAssetFake broken;
+    broken.tracksFail = true;
+    media.assets["file:///broken.mp4"] = broken;
+    media.playerTime = 0;
+
+    Ready delegate;
+    VideoPlayer player;
+    player.delegate = &delegate;
+    ASSERT_TRUE(player.LoadVideo("file:///movie.mp4"));
+    EXPECT_FALSE(player.ReadyToPlay());
+    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    ASSERT_TRUE(player.ReadyToPlay());
+    EXPECT_EQ(delegate.ready, 1);
+    EXPECT_FLOAT_EQ(player.DurationSeconds(), 2.0f);
+    EXPECT_EQ(player.CurFrameTexture(), 0u); // before playing to a texture
+    ASSERT_TRUE(player.PlayToTexture());
+    EXPECT_TRUE(player.IsPlaying());
+    media.playerTime = 0.25;
+    const uintptr_t first = player.CurFrameTexture();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(player.CurFrameTexture(), first); // the same time: the same texture
+    media.playerTime = 0.75;
+    EXPECT_NE(player.CurFrameTexture(), 0u);
+    player.SeekTo(2.7f);
+    EXPECT_DOUBLE_EQ(media.playerTime, 3.0);
+    EXPECT_EQ(player.CurFrameTexture(), 0u); // past the last frame
+    player.Pause();
+    EXPECT_FALSE(player.IsPlaying());
+    player.PlayerItemDidReachEnd();
+    EXPECT_EQ(delegate.finished, 1);
+    EXPECT_TRUE(player.SetAudioVolume(0.5f));
+    player.UnloadPlayer();
+    EXPECT_FALSE(player.ReadyToPlay());
+    EXPECT_FALSE(player.SetAudioVolume(0.5f));
+
+    EngineLogCapture log;
+    VideoPlayer remote;
+    remote.LoadVideo("https://cdn/movie.mp4");
+    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    ASSERT_TRUE(remote.PlayToTexture());
+    media.playerTime = 1.0;
+    EXPECT_EQ(remote.CurFrameTexture(), 0u); // no reader for a non-file URL
+    VideoPlayer failing;
+    failing.LoadVideo("file:///broken.mp4");
+    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    EXPECT_FALSE(failing.ReadyToPlay());
+    std::vector<std::string> lines;
+    for (const CapturedConsoleLine& line : log.Console())
+        lines.push_back(line.text);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "[prepareReader]Error: non-file url. no video to texture.\n");
+    EXPECT_EQ(lines[1].rfind("[prepareAsset]Error: ", 0), 0u);
+    remote.UnloadPlayer();
+}
+
+} // namespace

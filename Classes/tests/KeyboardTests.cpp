@@ -1,0 +1,134 @@
+// The on-screen keyboard's model: show, the system keyboard's notifications, Done, Return and
+// Cancel, the hidden input for keyboards with a Return key, positions and the script records.
+#include "Classes/DeviceFacts.h"
+#include "Classes/UI/Keyboard.h"
+
+#include "Device/DeviceProfile.h"
+#include "Host/MainRunLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KeyboardTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        KeyboardDelegate::Destroy();
+        Tarnwick::Platform::SetDeviceProfile(Tarnwick::Platform::DeviceProfile());
+        ResetDeviceFacts();
+    }
+    void TearDown() override {
+        KeyboardDelegate::Destroy();
+        while (Tarnwick::Platform::GetMainRunLoop().RunPending() != 0) {
+        }
+    }
+    KeyboardDelegate& Open(int type, bool multiline, const char* text) {
+        OndraKeyboardShow(type, true, multiline, false, false, text, "name");
+        Tarnwick::Platform::GetMainRunLoop().RunPending(); // ShowUI on the next turn
+        return KeyboardDelegate::Instance();
+    }
+    const KeyboardRect kKeyboard{0.0f, 352.0f, 320.0f, 216.0f};
+};
+
+TEST_F(KeyboardTest, CancelKeepsTheInitialTextAndEndsTheInput) {
+    KeyboardDelegate& keyboard = Open(0, false, "Agent");
+    EXPECT_TRUE(keyboard.textField.firstResponder);
+    EXPECT_TRUE(OndraKeyboardIsActive());
+    keyboard.textField.text = "Agent Smith"; // typed
+    EXPECT_EQ(OndraKeyboardGetText(), "Agent Smith");
+    keyboard.TextInputCancel();
+    EXPECT_EQ(OndraKeyboardGetText(), "Agent");
+    EXPECT_TRUE(OndraKeyboardIsDone());
+    EXPECT_TRUE(OndraKeyboardWasCanceled());
+    keyboard.KeyboardWillHide();
+    EXPECT_FALSE(OndraKeyboardIsActive());
+    EXPECT_EQ(keyboard.QueryArea(), KeyboardRect());
+}
+
+TEST_F(KeyboardTest, ReturnEndsLikeDone) {
+    KeyboardDelegate& keyboard = Open(0, false, nullptr);
+    keyboard.textField.text = "x";
+    EXPECT_TRUE(keyboard.TextFieldShouldReturn());
+    EXPECT_TRUE(OndraKeyboardIsDone());
+    EXPECT_FALSE(OndraKeyboardWasCanceled());
+    EXPECT_EQ(OndraKeyboardGetText(), "x");
+    EXPECT_FALSE(keyboard.textField.firstResponder);
+}
+
+TEST_F(KeyboardTest, AFrameBelowTheViewIsTheKeyboardHiding) {
+    KeyboardDelegate& keyboard = Open(0, false, "");
+    keyboard.KeyboardDidShow(&kKeyboard);
+    EXPECT_EQ(keyboard.fieldToolbar.frame, (KeyboardRect{0.0f, 352.0f - 48.0f, 320.0f, 48.0f}));
+    EXPECT_EQ(keyboard.textField.frame.width, 320.0f - 54.0f - 100.0f);
+    EXPECT_FALSE(keyboard.fieldToolbar.hidden);
+    const KeyboardRect gone{0.0f, 568.0f, 320.0f, 216.0f};
+    keyboard.textField.firstResponder = false;
+    keyboard.KeyboardDidChangeFrame(&gone);
+    EXPECT_FALSE(keyboard.Active());
+    EXPECT_TRUE(keyboard.fieldToolbar.hidden);
+    EXPECT_EQ(keyboard.QueryArea(), KeyboardRect());
+}
+
+TEST_F(KeyboardTest, HiddenInputOnlyForKeyboardsWithAReturnKey) {
+    OndraKeyboardSetInputHidden(true);
+    KeyboardDelegate& numbers = Open(4, false, ""); // number pad
+    numbers.KeyboardDidShow(&kKeyboard);
+    EXPECT_FALSE(numbers.InputHidden());
+    EXPECT_FALSE(numbers.fieldToolbar.hidden);
+    EXPECT_EQ(numbers.textField.returnKeyType, 0);
+    KeyboardDelegate& text = Open(0, false, "");
+    text.KeyboardDidShow(&kKeyboard);
+    EXPECT_TRUE(text.InputHidden());
+    EXPECT_TRUE(text.fieldToolbar.hidden);
+    EXPECT_EQ(text.textField.returnKeyType, 9);
+    EXPECT_EQ(text.QueryArea(), kKeyboard);
+}
+
+TEST_F(KeyboardTest, MultilineHeightFollowsTheDensity) {
+    struct Case {
+        const char* model;
+        float height;
+    };
+    for (const Case& c : {Case{"iPhone7,2", 75.0f}, Case{"iPad3,1", 100.0f}}) {
+        Tarnwick::Platform::DeviceProfile profile;
+        profile.model = c.model;
+        Tarnwick::Platform::SetDeviceProfile(profile);
+        ResetDeviceFacts();
+        KeyboardDelegate& keyboard = Open(0, true, "lines");
+        keyboard.KeyboardDidShow(&kKeyboard);
+        EXPECT_EQ(keyboard.textView.frame,
+                  (KeyboardRect{0.0f, 352.0f - c.height, 320.0f, c.height}))
+            << c.model;
+        EXPECT_EQ(OndraKeyboardGetText(), "lines");
+    }
+}
+
+TEST_F(KeyboardTest, AScriptKeyboardReopensEmptyWithItsRecord) {
+    OnScreenKeyboard record;
+    record.Create("first", 7, false, false, true, true, "e-mail");
+    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    KeyboardDelegate& keyboard = KeyboardDelegate::Instance();
+    EXPECT_EQ(keyboard.textField.text, "first");
+    EXPECT_EQ(keyboard.textField.keyboardType, 7);
+    EXPECT_EQ(keyboard.textField.autocorrectionType, 1);
+    EXPECT_EQ(keyboard.textField.keyboardAppearance, 1);
+    EXPECT_TRUE(keyboard.textField.secure);
+    record.SetActive(false);
+    EXPECT_TRUE(OndraKeyboardIsDone());
+    record.SetActive(true);
+    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    EXPECT_EQ(keyboard.textField.text, "");
+    EXPECT_EQ(keyboard.textField.placeholder, "e-mail");
+    EXPECT_FALSE(OndraKeyboardIsDone());
+}
+
+TEST_F(KeyboardTest, WithoutAnInstanceNothingIsActive) {
+    EXPECT_FALSE(OndraKeyboardIsActive());
+    EXPECT_FALSE(OndraKeyboardIsDone());
+    EXPECT_FALSE(OndraKeyboardWasCanceled());
+    EXPECT_EQ(OndraKeyboardGetText(), "");
+    OndraKeyboardHide();
+    EXPECT_FALSE(KeyboardDelegate::Exists());
+}
+
+} // namespace

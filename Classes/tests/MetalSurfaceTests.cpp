@@ -1,0 +1,96 @@
+// The Metal display surface over the recording stand-in: what each configuration creates and
+// registers, the frame's drawable, copy, present and commit, and the completed frame numbers.
+#include "Classes/Ondra/MetalHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+OndraDisplaySurfaceMTL Make(int sw, int sh, int tw, int th, int samples) {
+    OndraDisplaySurfaceMTL s;
+    s.systemWidth = sw;
+    s.systemHeight = sh;
+    s.targetWidth = tw;
+    s.targetHeight = th;
+    s.msaaSamples = samples;
+    CreateSystemBuffersMTL(s);
+    CreateTargetBuffersMTL(s);
+    CreateDepthBufferMTL(s);
+    RegisterEngineSurfacesMTL(s);
+    return s;
+}
+
+bool Has(const std::string& call) {
+    const auto& calls = GetMetalRecorder().calls;
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+TEST(MetalSurface, SameSizeRendersStraightIntoTheDrawable) {
+    GetMetalRecorder() = MetalRecorder();
+    OndraDisplaySurfaceMTL s = Make(750, 1334, 750, 1334, 0);
+    EXPECT_FALSE(s.hasTarget);
+    EXPECT_EQ(s.colorFormat, 80u);
+    EXPECT_EQ(s.systemColorBuffer, nullptr);
+    EXPECT_TRUE(Has("newTexture 750x1334 format 252 samples 1"));
+    EXPECT_TRUE(Has("newTexture 750x1334 format 253 samples 1"));
+    const uint32_t frame = StartFrameMTL(s);
+    ASSERT_TRUE(StartDisplayFrameMTL(s));
+    EXPECT_EQ(s.ondraColorBuffer->texture, &s.drawableTexture);
+    PreparePresentMTL(s);
+    PresentMTL(s);
+    EndDisplayFrameMTL(s);
+    EndFrameMTL();
+    EXPECT_TRUE(Has("presentDrawable"));
+    EXPECT_TRUE(Has("commit"));
+    EXPECT_TRUE(GetMetalRecorder().completedFrames.empty());
+    GetMetalRecorder().FinishGPUWork(); // the GPU finished the frame
+    EXPECT_EQ(GetMetalRecorder().completedFrames, std::vector<uint32_t>{frame});
+    DestroyEngineSurfacesMTL(s);
+}
+
+TEST(MetalSurface, MultisamplingResolvesIntoTheDrawable) {
+    GetMetalRecorder() = MetalRecorder();
+    OndraDisplaySurfaceMTL s = Make(750, 1334, 750, 1334, 4);
+    EXPECT_TRUE(s.hasAA);
+    EXPECT_TRUE(Has("newTexture 750x1334 format 80 samples 4 label targetAAColorRT"));
+    StartFrameMTL(s);
+    ASSERT_TRUE(StartDisplayFrameMTL(s));
+    EXPECT_EQ(s.ondraColorBuffer->texture, &s.targetAAColorRT);
+    EXPECT_EQ(s.ondraColorBuffer->resolveOrStencil, &s.drawableTexture);
+    EndFrameMTL();
+    DestroyEngineSurfacesMTL(s);
+}
+
+TEST(MetalSurface, ASmallerTargetIsCopiedFlipped) {
+    GetMetalRecorder() = MetalRecorder();
+    OndraDisplaySurfaceMTL s = Make(640, 1136, 320, 568, 0);
+    ASSERT_TRUE(s.hasTarget);
+    ASSERT_NE(s.systemColorBuffer, nullptr);
+    StartFrameMTL(s);
+    ASSERT_TRUE(StartDisplayFrameMTL(s));
+    EXPECT_EQ(s.systemColorBuffer->texture, &s.drawableTexture);
+    PreparePresentMTL(s);
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "scaledCopy 320x568 -> 640x1136 texel (%g, %g)",
+                  1.0 / 320, -1.0 / 568);
+    EXPECT_TRUE(Has(expected));
+    EndFrameMTL();
+    DestroyEngineSurfacesMTL(s);
+}
+
+TEST(MetalSurface, WithoutADrawableNothingIsPresented) {
+    GetMetalRecorder() = MetalRecorder();
+    OndraDisplaySurfaceMTL s = Make(100, 100, 100, 100, 0);
+    GetMetalRecorder().drawableAvailable = false;
+    StartFrameMTL(s);
+    EXPECT_FALSE(StartDisplayFrameMTL(s));
+    PresentMTL(s);
+    EndFrameMTL();
+    EXPECT_FALSE(Has("presentDrawable"));
+    DestroyEngineSurfacesMTL(s);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// Push payloads: JSON reading, the parse into alert, badge, sound and user information, the
+// conversion into script values and back, and dates against Python's datetime.
+#include "Classes/Notifications.h"
+#include "Classes/Notifications/NotificationPayload.h"
+#include "Classes/OndraAppController.h"
+
+#include "Host/NotificationCenter.h"
+
+#include "ferrox/corlib/System/Collections/Hashtable.h"
+#include "ferrox/corlib/System/DateTime.h"
+#include "ferrox/runtime/Box.h"
+#include "ferrox/runtime/String.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+PlatformValue Parse(const std::string& json) {
+    PlatformValue payload;
+    std::string error;
+    EXPECT_TRUE(ParsePushPayloadJSON(json, payload, error)) << json << ": " << error;
+    return payload;
+}
+
+TEST(PushPayload, Parse) {
+    struct Case {
+        const char* json;
+        const char* alert;
+        int badge;
+        const char* sound;
+        bool userInfo;
+    };
+    const Case cases[] = {
+        {R"({"aps":{"alert":"Hello","badge":3,"sound":"ping.caf"}})", "Hello", 3, "ping.caf",
+         false},
+        {R"({"aps":{"alert":{"body":"Body text","title":"t"}}})", "Body text", 0, "", false},
+        {R"({"aps":{"alert":{"title":"no body"}}})", "", 0, "", false},
+        {R"({"mission":"m1","count":2})", "", 0, "", true},
+        {R"({"aps":{"alert":"x"},"extra":null})", "x", 0, "", true},
+    };
+    for (const Case& c : cases) {
+        const RemoteNotificationData data = ParseRemoteNotification(Parse(c.json));
+        EXPECT_EQ(data.alertBody, c.alert) << c.json;
+        EXPECT_EQ(data.badge, c.badge) << c.json;
+        EXPECT_EQ(data.soundName, c.sound) << c.json;
+        EXPECT_EQ(data.hasUserInfo, c.userInfo) << c.json;
+    }
+}
+
+TEST(PushPayload, RefusesWhatIsNotAnObject) {
+    const char* bad[] = {"", "[1,2]", "\"text\"", "{\"a\":", "{\"a\":1}}", "nul"};
+    for (const char* json : bad) {
+        PlatformValue payload;
+        std::string error;
+        EXPECT_FALSE(ParsePushPayloadJSON(json, payload, error)) << json;
+        EXPECT_FALSE(error.empty());
+    }
+    std::string deep = "{\"a\":";
+    for (int i = 0; i < 100; ++i)
+        deep += "[";
+    for (int i = 0; i < 100; ++i)
+        deep += "]";
+    deep += "}";
+    PlatformValue payload;
+    std::string error;
+    EXPECT_FALSE(ParsePushPayloadJSON(deep, payload, error));
+}
+
+TEST(PushPayload, DatesAgainstPythonDatetime) {
+    // (d - datetime(2001,1,1,tzinfo=utc)).total_seconds() and the ticks from 0001-01-01.
+    const std::pair<double, int64_t> cases[] = {{0.0, 631139040000000000},
+                                                {436887930.0, 635507919300000000},
+                                                {-31622400.5, 630822815995000000},
+                                                {1169176448.0, 642830804480000000}};
+    for (auto [seconds, ticks] : cases) {
+        EXPECT_EQ(DateSecondsToTicks(seconds), ticks) << seconds;
+        EXPECT_EQ(TicksToDateSeconds(ticks), seconds) << ticks;
+    }
+}
+
+TEST(PushPayload, UserInfoBecomesScriptValuesWithUnsupportedValuesSkipped) {
+    const PlatformValue payload =
+        Parse(R"({"aps":{"alert":"a"},"n":9007199254740993,"f":1.5,"ok":true,"s":"t","none":null,)"
+              R"("list":[1,null,"x"],"nested":{"k":"v"}})");
+    const RemoteNotificationData data = ParseRemoteNotification(payload);
+    ferrox::ObjectRef converted =
+        ferrox::ObjectRef::Adopt(ConvertNativeObjectToScript(data.userInfo));
+    auto* table = dynamic_cast<System::Collections::Hashtable*>(converted.Get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->get_Count(), 6); // "none" skipped
+    auto item = [&](const char* key) { return table->GetItemObject(ferrox::NewString(key)); };
+    EXPECT_EQ(ferrox::UnboxAs<int64_t>(item("n").Get()), 9007199254740993LL);
+    EXPECT_EQ(ferrox::UnboxAs<double>(item("f").Get()), 1.5);
+    EXPECT_TRUE(ferrox::UnboxAs<bool>(item("ok").Get()));
+    auto* list = dynamic_cast<System::Collections::ArrayList*>(item("list").Get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->get_Count(), 2);
+    EXPECT_NE(dynamic_cast<System::Collections::Hashtable*>(item("nested").Get()), nullptr);
+
+    // Back to platform values: the same user information.
+    int skipped = 0;
+    const PlatformValue back = ConvertScriptObjectToNative(converted.Get(), &skipped);
+    EXPECT_EQ(skipped, 0);
+    ASSERT_EQ(back.kind, PlatformValue::kDictionary);
+    ASSERT_NE(back.Find("n"), nullptr);
+    EXPECT_EQ(back.Find("n")->integer, 9007199254740993LL);
+    EXPECT_EQ(back.Find("s")->text, "t");
+    EXPECT_EQ(back.Find("list")->items.size(), 2u);
+
+    // An empty user information converts to an empty table, not null.
+    ferrox::ObjectRef empty =
+        ferrox::ObjectRef::Adopt(ConvertNativeObjectToScript(PlatformValue::Dictionary()));
+    ASSERT_NE(dynamic_cast<System::Collections::Hashtable*>(empty.Get()), nullptr);
+}
+
+TEST(PushPayload, ScriptDictionariesWithOtherKeysAndBytesAndDates) {
+    ferrox::Ref<System::Collections::Hashtable> table = System::Collections::Hashtable::New();
+    table->SetItemObject(ferrox::Box<int32_t>(5), ferrox::NewString("int key"));
+    ferrox::Ref<System::Collections::ArrayList> bytes = System::Collections::ArrayList::New();
+    bytes->AddObject(ferrox::Box<uint8_t>(1));
+    bytes->AddObject(ferrox::Box<uint8_t>(255));
+    table->SetItemObject(ferrox::NewString("data"), bytes);
+    table->SetItemObject(ferrox::NewString("empty"), System::Collections::ArrayList::New());
+    table->SetItemObject(ferrox::NewString("when"),
+                         ferrox::Box<System::DateTime>(System::DateTime::FromTicks(
+                             631139040000000000, System::DateTimeKind::Utc)));
+    int skipped = 0;
+    const PlatformValue value = ConvertScriptObjectToNative(table.Get(), &skipped);
+    EXPECT_EQ(skipped, 1); // the integer key
+    ASSERT_NE(value.Find("data"), nullptr);
+    EXPECT_EQ(value.Find("data")->kind, PlatformValue::kData);
+    EXPECT_EQ(value.Find("data")->text, std::string("\x01\xff", 2));
+    EXPECT_EQ(value.Find("empty")->kind, PlatformValue::kArray);
+    EXPECT_EQ(value.Find("when")->kind, PlatformValue::kDate);
+    EXPECT_EQ(value.Find("when")->real, 0.0);
+}
+
+TEST(PushPayload, TheControllerStoresAndPostsParsedPayloads) {
+    ClearReceivedNotifications();
+    std::vector<std::string> posted;
+    auto& center = Tarnwick::Platform::DefaultNotificationCenter();
+    const int token =
+        center.AddObserver(kOndraDidReceiveRemoteNotification,
+                           [&](const std::string&, const Tarnwick::Platform::UserInfo& info) {
+                               posted.push_back(info.at("payload"));
+                           });
+    OndraAppController controller("/nonexistent");
+    EXPECT_TRUE(controller.DidReceiveRemoteNotification(R"({"aps":{"alert":"hi","badge":1}})"));
+    EXPECT_FALSE(controller.DidReceiveRemoteNotification("not json"));
+    center.RemoveObserver(token);
+    ASSERT_EQ(ReceivedRemoteNotifications().size(), 1u);
+    EXPECT_EQ(ReceivedRemoteNotifications()[0].alertBody, "hi");
+    EXPECT_EQ(ReceivedRemoteNotifications()[0].badge, 1);
+    EXPECT_EQ(posted.size(), 1u);
+    ClearReceivedNotifications();
+}
+
+} // namespace

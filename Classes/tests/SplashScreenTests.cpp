@@ -1,0 +1,77 @@
+// The splash screen's flags, its orientation mask and launch image names, and the indicator.
+#include "Classes/SplashScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SplashDevice Phone(float w, float h, float scale, bool v7 = true, bool v8 = true) {
+    SplashDevice device;
+    device.widthPoints = w;
+    device.heightPoints = h;
+    device.scale = scale;
+    device.atLeast70 = v7;
+    device.atLeast80 = v8;
+    return device;
+}
+
+TEST(SplashScreen, APhoneSupportingBothIsPortraitOnly) {
+    BundleInfo info;
+    info.supportedOrientations = {
+        "UIInterfaceOrientationPortrait", "UIInterfaceOrientationPortraitUpsideDown",
+        "UIInterfaceOrientationLandscapeLeft", "UIInterfaceOrientationLandscapeRight"};
+    const SplashFlags flags = ComputeSplashFlags(info, Phone(375, 667, 2));
+    EXPECT_FALSE(flags.landscapeLeft);
+    EXPECT_FALSE(flags.landscapeRight);
+    EXPECT_EQ(SplashSupportedOrientations(flags), 2 | 4);
+}
+
+TEST(SplashScreen, LaunchImageNames) {
+    BundleInfo portrait;
+    struct Case {
+        SplashDevice device;
+        int orientation;
+        const char* name;
+    };
+    SplashDevice pad = Phone(768, 1024, 2);
+    pad.padIdiom = true;
+    const Case cases[] = {
+        {Phone(320, 480, 1, false, false), 1, "LaunchImage"},
+        {Phone(320, 568, 2, true, false), 1, "LaunchImage-700-568h@2x"},
+        {Phone(375, 667, 2), 1, "LaunchImage-800-667h@2x"},
+        {Phone(375, 667, 3), 1, "LaunchImage-800-667h@2x"},
+        {Phone(414, 736, 3), 1, "LaunchImage-800-Portrait-736h@3x"},
+        {pad, 1, "LaunchImage-700-Portrait@2x~ipad"},
+    };
+    for (const Case& c : cases) {
+        const SplashFlags flags = ComputeSplashFlags(portrait, c.device);
+        EXPECT_EQ(LaunchImageName(c.orientation, flags, c.device), c.name) << c.name;
+    }
+    BundleInfo landscape;
+    landscape.supportedOrientations = {"UIInterfaceOrientationLandscapeLeft"};
+    const SplashFlags flags = ComputeSplashFlags(landscape, pad);
+    EXPECT_EQ(LaunchImageName(1, flags, pad), "LaunchImage-700-Landscape@2x~ipad");
+}
+
+TEST(SplashScreen, TheNibOnNewerPhones) {
+    BundleInfo info;
+    info.launchStoryboardName = "LaunchScreen";
+    const SplashFlags flags = ComputeSplashFlags(info, Phone(375, 667, 2));
+    EXPECT_TRUE(flags.useNib);
+    EXPECT_EQ(LaunchImageName(1, flags, Phone(375, 667, 2)), "");
+    EXPECT_FALSE(ComputeSplashFlags(info, Phone(375, 667, 2, true, false)).useNib);
+}
+
+TEST(SplashScreen, IndicatorStyles) {
+    HideActivityIndicator();
+    ShowActivityIndicator(-1);
+    EXPECT_FALSE(GetSplashState().indicatorShown);
+    ShowActivityIndicator(2);
+    ShowActivityIndicator(0);
+    EXPECT_TRUE(GetSplashState().indicatorShown);
+    EXPECT_EQ(GetSplashState().indicatorStyle, 2);
+    HideActivityIndicator();
+    EXPECT_FALSE(GetSplashState().indicatorShown);
+}
+
+} // namespace

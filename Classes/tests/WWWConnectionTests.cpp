@@ -1,0 +1,381 @@
+// The web connection against a local nginx started by the test: statuses 199/200/299/300 and
+// 404 (the error first, then the response, nothing more), Content-Length of a POST, basic
+// authentication with the URL's user information offered once, abort, header refusal, and
+// TLS with an openssl certificate: refused unless trusted through the setting.
+#include "Classes/Ondra/WWWConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+bool PortOpen(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return open;
+}
+
+std::string NginxPath() {
+    for (const char* path : {"/usr/sbin/nginx", "/usr/bin/nginx"})
+        if (fs::exists(path))
+            return path;
+    return "";
+}
+
+// One nginx for the whole suite, in a folder of its own.
+class LocalServer {
+public:
+    bool Start() {
+        const std::string nginx = NginxPath();
+        if (nginx.empty())
+            return false;
+        root = fs::temp_directory_path() / ("tarnwick-www-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "logs");
+        fs::create_directories(root / "html");
+        std::ofstream(root / "html" / "hello.txt") << "hello world";
+        {
+            std::ofstream big(root / "html" / "big.bin", std::ios::binary);
+            const std::string block(65536, 'x');
+            for (int i = 0; i < 64; ++i)
+                big << block;
+        }
+        const std::string rootText = root.string();
+        if (std::system(("openssl passwd -apr1 secret | sed 's/^/agent:/' > " + rootText +
+                         "/htpasswd 2>/dev/null")
+                            .c_str()) != 0 ||
+            std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
+                         "-addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " +
+                         rootText + "/key.pem -out " + rootText + "/cert.pem 2>/dev/null")
+                            .c_str()) != 0)
+            return false;
+        http = FreePort();
+        https = FreePort();
+        std::ofstream conf(root / "nginx.conf");
+        conf << "worker_processes 1;\nerror_log " << rootText << "/logs/error.log;\npid "
+             << rootText << "/nginx.pid;\nevents { worker_connections 64; }\nhttp {\n"
+             << "  access_log off;\n  client_body_temp_path " << rootText << "/tmp;\n"
+             << "  server {\n    listen 127.0.0.1:" << http << ";\n"
+             << "    listen 127.0.0.1:" << https << " ssl;\n"
+             << "    ssl_certificate " << rootText << "/cert.pem;\n"
+             << "    ssl_certificate_key " << rootText << "/key.pem;\n"
+             << "    root " << rootText << "/html;\n"
+             << "    location = /status/199 { return 199 \"early\"; }\n"
+             << "    location = /status/200 { return 200 \"ok\"; }\n"
+             << "    location = /status/299 { return 299 \"odd\"; }\n"
+             << "    location = /status/300 { return 300 \"choices\"; }\n"
+             << "    location = /status/204 { return 204; }\n"
+             << "    location = /echo-length { return 200 \"$http_content_length\"; }\n"
+             << "    location /private/ { auth_basic \"agents\"; auth_basic_user_file " << rootText
+             << "/htpasswd; alias " << rootText << "/html/; }\n"
+             << "  }\n}\n";
+        conf.close();
+        fs::create_directories(root / "tmp");
+        pid = ::fork();
+        if (pid == 0) {
+            ::execl(nginx.c_str(), "nginx", "-p", rootText.c_str(), "-c",
+                    (rootText + "/nginx.conf").c_str(), "-g", "daemon off;", nullptr);
+            ::_exit(127);
+        }
+        for (int i = 0; i < 200 && !(PortOpen(http) && PortOpen(https)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        return PortOpen(http) && PortOpen(https);
+    }
+    void Stop() {
+        if (pid > 0) {
+            ::kill(pid, SIGQUIT);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            pid = -1;
+        }
+        fs::remove_all(root);
+    }
+    std::string Url(const std::string& path, bool tls = false, const std::string& userInfo = "") {
+        return std::string(tls ? "https://" : "http://") + userInfo +
+               (tls ? "localhost" : "127.0.0.1") + ":" + std::to_string(tls ? https : http) + path;
+    }
+
+    fs::path root;
+    int http = 0, https = 0;
+    pid_t pid = -1;
+};
+
+LocalServer* g_Server = nullptr;
+
+class ServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        g_Server = new LocalServer;
+        if (!g_Server->Start()) {
+            g_Server->Stop();
+            delete g_Server;
+            g_Server = nullptr;
+        }
+    }
+    void TearDown() override {
+        if (g_Server != nullptr) {
+            g_Server->Stop();
+            delete g_Server;
+            g_Server = nullptr;
+        }
+    }
+};
+const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+// Every report, as text, in order.
+class Recorder : public WebRequestReports {
+public:
+    std::vector<std::string> events;
+    bool ended = false;
+    std::string headers;
+    int status = 0;
+    void OnResponse(int s, int expected, const char* h) override {
+        status = s;
+        headers = h != nullptr ? h : "";
+        events.push_back("response " + std::to_string(s) + " " + std::to_string(expected));
+    }
+    void OnStatusError(int s, const char* text) override {
+        events.push_back("status-error " + std::to_string(s) + " " + text);
+    }
+    void OnData(size_t received, int) override {
+        if (events.empty() || events.back() != "data")
+            events.push_back("data");
+        last = received;
+    }
+    void OnFailure(const char* description) override {
+        events.push_back(std::string("failure ") + description);
+        ended = true;
+    }
+    void OnFinished() override {
+        events.push_back("finished");
+        ended = true;
+    }
+    void OnUploadProgress(int64_t written, int64_t expected) override {
+        uploaded = written;
+        uploadExpected = expected;
+    }
+    size_t last = 0;
+    int64_t uploaded = 0, uploadExpected = 0;
+};
+
+// Polls until the connection ends, stops or a time limit passes (no timed assertion: the
+// limit only keeps a broken server from hanging the test).
+void RunUntilEnded(WWWConnection* connection, Recorder& recorder) {
+    for (int i = 0; i < 2000 && !recorder.ended && ActiveWebConnectionCount() > 0; ++i)
+        WaitWebConnections(10);
+    (void)connection;
+}
+
+#define REQUIRE_SERVER()                                                                           \
+    if (g_Server == nullptr)                                                                       \
+    GTEST_SKIP() << "no local nginx"
+
+TEST(WWWConnection, StatusesAndTheirReports) {
+    REQUIRE_SERVER();
+    struct Case {
+        const char* path;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"/status/200", {"response 200 2", "data", "finished"}},
+        {"/status/299", {"response 299 3", "data", "finished"}},
+        {"/status/204", {"response 204 0", "finished"}},
+        {"/status/300", {"status-error 300 multiple choices", "response 300 7"}},
+        {"/missing.txt", {"status-error 404 not found", "response 404 153"}},
+        {"/hello.txt", {"response 200 11", "data", "finished"}},
+    };
+    for (const Case& c : cases) {
+        Recorder recorder;
+        WWWConnection* connection =
+            WWWConnection::OpenGet(&recorder, {}, g_Server->Url(c.path).c_str());
+        RunUntilEnded(connection, recorder);
+        EXPECT_EQ(recorder.events, c.events) << c.path;
+        WWWConnection::Close(connection);
+    }
+}
+
+TEST(WWWConnection, StatusBelowTwoHundredIsAnError) {
+    REQUIRE_SERVER();
+    Recorder recorder;
+    WWWConnection* connection =
+        WWWConnection::OpenGet(&recorder, {}, g_Server->Url("/status/199").c_str());
+    RunUntilEnded(connection, recorder);
+    // nginx sends 199 as a final answer; curl may treat a 1xx as interim and then fail.
+    ASSERT_FALSE(recorder.events.empty());
+    EXPECT_TRUE(recorder.events[0].rfind("status-error 199", 0) == 0 ||
+                recorder.events[0].rfind("failure", 0) == 0)
+        << recorder.events[0];
+    WWWConnection::Close(connection);
+}
+
+TEST(WWWConnection, ResponseHeadersAndData) {
+    REQUIRE_SERVER();
+    Recorder recorder;
+    WWWConnection* connection =
+        WWWConnection::OpenGet(&recorder, {{"X-Agent", "7"}}, g_Server->Url("/hello.txt").c_str());
+    RunUntilEnded(connection, recorder);
+    EXPECT_NE(recorder.headers.find("Content-Length: 11\n"), std::string::npos);
+    ASSERT_EQ(connection->DataLength(), 11u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(connection->DataBytes()), 11),
+              "hello world");
+    WWWConnection::Close(connection);
+}
+
+TEST(WWWConnection, PostCarriesItsOwnContentLength) {
+    REQUIRE_SERVER();
+    Recorder recorder;
+    WWWConnection* connection = WWWConnection::OpenPost(
+        &recorder, {{"Content-Length", "99"}, {"Content-Type", "text/plain"}},
+        g_Server->Url("/echo-length").c_str(), "12345", 5);
+    RunUntilEnded(connection, recorder);
+    ASSERT_EQ(recorder.events.back(), "finished");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(connection->DataBytes()),
+                          connection->DataLength()),
+              "5");
+    EXPECT_EQ(recorder.uploaded, 5);
+    WWWConnection::Close(connection);
+}
+
+TEST(WWWConnection, CredentialsFromTheURLAreOfferedOnce) {
+    REQUIRE_SERVER();
+    struct Case {
+        const char* userInfo;
+        int status;
+    };
+    const Case cases[] = {
+        {"agent:secret@", 200}, {"agent:wrong@", 401}, {"agent@", 401}, {"", 401}};
+    for (const Case& c : cases) {
+        Recorder recorder;
+        WWWConnection* connection = WWWConnection::OpenGet(
+            &recorder, {}, g_Server->Url("/private/hello.txt", false, c.userInfo).c_str());
+        EXPECT_EQ(connection->URL(), g_Server->Url("/private/hello.txt"));
+        RunUntilEnded(connection, recorder);
+        EXPECT_EQ(recorder.status, c.status) << c.userInfo;
+        WWWConnection::Close(connection);
+    }
+}
+
+TEST(WWWConnection, UserInformationIsTakenOutOfTheURL) {
+    struct Case {
+        const char* url;
+        const char* stripped;
+        const char* user;
+        bool hasUser;
+        const char* password;
+        bool hasPassword;
+    };
+    const Case cases[] = {
+        {"http://a:b@host:8080/p/q?x=1#frag", "http://host:8080/p/q?x=1#frag", "a", true, "b",
+         true},
+        {"http://name@host/p", "http://host/p", "name", true, "", false},
+        {"http://host/p", "http://host/p", "", false, "", false},
+        {"https://us%40er:p%3Ass@h", "https://h", "us@er", true, "p:ss", true},
+    };
+    for (const Case& c : cases) {
+        std::string stripped, user, password;
+        bool hasUser = false, hasPassword = false;
+        SplitURLUserInfo(c.url, stripped, user, hasUser, password, hasPassword);
+        EXPECT_EQ(stripped, c.stripped);
+        EXPECT_EQ(user, c.user);
+        EXPECT_EQ(hasUser, c.hasUser);
+        EXPECT_EQ(password, c.password);
+        EXPECT_EQ(hasPassword, c.hasPassword);
+    }
+}
+
+TEST(WWWConnection, CloseForgetsTheCredentials) {
+    Recorder recorder;
+    WWWConnection* connection =
+        WWWConnection::OpenGet(&recorder, {{"Bad\r\nHeader", "x"}}, "http://a:b@127.0.0.1:1/");
+    EXPECT_EQ(connection->User(), "a");
+    EXPECT_EQ(connection->Password(), "b");
+    WWWConnection::Close(connection);
+    EXPECT_EQ(ActiveWebConnectionCount(), 0);
+}
+
+TEST(WWWConnection, HeadersWithLineBreaksOrNulAreRefused) {
+    const WebHeaders bad[] = {
+        {{"X-A", "v\r\nInjected: 1"}}, {{"X\nB", "v"}}, {{"X-C", std::string("a\0b", 3)}}};
+    for (const WebHeaders& headers : bad) {
+        Recorder recorder;
+        WWWConnection* connection =
+            WWWConnection::OpenGet(&recorder, headers, "http://127.0.0.1:1/");
+        EXPECT_FALSE(connection->IsRunning());
+        PollWebConnections();
+        ASSERT_EQ(recorder.events.size(), 1u);
+        EXPECT_EQ(recorder.events[0].rfind("failure Invalid request header", 0), 0u);
+        WWWConnection::Close(connection);
+    }
+}
+
+TEST(WWWConnection, AbortStopsAfterTheChunkInHand) {
+    REQUIRE_SERVER();
+    Recorder recorder;
+    WWWConnection* connection =
+        WWWConnection::OpenGet(&recorder, {}, g_Server->Url("/big.bin").c_str());
+    connection->RequestAbort();
+    RunUntilEnded(connection, recorder);
+    for (int i = 0; i < 5; ++i)
+        WaitWebConnections(10);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 200 4194304", "data"}));
+    EXPECT_GT(connection->DataLength(), 0u);
+    EXPECT_LT(connection->DataLength(), 4194304u);
+    EXPECT_FALSE(connection->IsRunning());
+    WWWConnection::Close(connection);
+}
+
+TEST(WWWConnection, SelfSignedCertificatesOnlyWhenTrusted) {
+    REQUIRE_SERVER();
+    {
+        Recorder recorder;
+        WWWConnection* connection =
+            WWWConnection::OpenGet(&recorder, {}, g_Server->Url("/hello.txt", true).c_str());
+        RunUntilEnded(connection, recorder);
+        ASSERT_EQ(recorder.events.size(), 1u);
+        EXPECT_EQ(recorder.events[0].rfind("failure", 0), 0u);
+        WWWConnection::Close(connection);
+    }
+    SetTrustedCertificatesFile((g_Server->root / "cert.pem").string());
+    SetUseSelfSignedCertificateConnections(true);
+    Recorder recorder;
+    WWWConnection* connection =
+        WWWConnection::OpenGet(&recorder, {}, g_Server->Url("/hello.txt", true).c_str());
+    RunUntilEnded(connection, recorder);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 200 11", "data", "finished"}));
+    WWWConnection::Close(connection);
+    SetUseSelfSignedCertificateConnections(false);
+    SetTrustedCertificatesFile("");
+}
+
+} // namespace

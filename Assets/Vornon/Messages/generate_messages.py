@@ -24,6 +24,19 @@ Schema lines (a '#' starts a comment):
     deprecated METHOD INSTEAD        the facade method logs that INSTEAD should be used
     nopassthrough NAME...            requests or notifications whose text form has no
                                      passthrough line
+    text NAME "FORM"                 the text form of a message or record that departs from the
+                                     standard layout: a template of Vornon/Protocol/Messages.h
+                                     (literal text with {key}, {key|SEP}, {key*SEP}, {key^SEP}, {key:type},
+                                     {key:bytes}, {passthrough} and {status}); \n is a line feed
+    notext NAME...                   records without a text form of their own (they write their
+                                     full class name)
+Standard text forms: a message writes "NAME: ", then per field "\n  KEY: " and the value (a
+record, or a list of records, starts on the next line: "\n  KEY: \n" and the record's text, each
+listed record followed by a line feed; other lists write each element followed by a blank),
+then "\n  passthrough: " and the passthrough (requests and notifications derived from the
+request base) or "\n  " and the status text (responses). A record writes "    KEY: " and the
+value per field (a record, or a list of records, on the lines after its label, as in messages),
+the lines joined by line feeds, with no class-name line and no final line feed.
 Every request not manual gets a facade method taking its fields in declared order, unless a
 `facade` (not `facade!`) line gives its parameters; the facade methods are written to
 ../Api/Generated/VornonFacadeRequests.h/.cpp.
@@ -61,6 +74,9 @@ FACADE = []
 DEPRECATED = {}
 # Requests and notifications whose text form has no passthrough line.
 NO_PASSTHROUGH = []
+# Text forms that depart from the standard layout, by class; records without a text form.
+TEXT = {}
+NO_TEXT = set()
 # Records that the protocol library declares.
 KNOWN_RECORDS = {"PlayerInfo"}
 
@@ -70,12 +86,20 @@ def parse(path):
     global MANUAL
     family = None
     for number, raw in enumerate(open(path, encoding="utf-8"), 1):
+        if raw.startswith("text "):
+            _, name, form = raw.strip().split(" ", 2)
+            if len(form) < 2 or not (form.startswith('"') and form.endswith('"')):
+                sys.exit(f"messages.schema:{number}: the text form of {name} is not quoted")
+            TEXT[name] = form[1:-1]
+            continue
         line = raw.split("#", 1)[0].strip()
         if not line:
             continue
         words = line.split()
         kind = words[0]
-        if kind == "family":
+        if kind == "notext":
+            NO_TEXT.update(words[1:])
+        elif kind == "family":
             family = {"name": words[1], "enums": [], "items": []}
             families.append(family)
         elif kind == "manual":
@@ -176,6 +200,38 @@ def constructors(item, enums, records):
     return out
 
 
+def is_record_type(kind, records):
+    return kind in records
+
+
+def standard_form(item, records):
+    """The standard text form (a template, as C++ string literal text) of a message or record."""
+    name, fields_ = item["name"], item["fields"]
+    if item["kind"] == "record":
+        parts = []
+        for key, kind, _ in fields_:
+            if is_record_type(kind, records):
+                parts.append(f"    {key}: \\n{{{key}}}")
+            elif kind.startswith("[") and is_record_type(kind[1:-1], records):
+                parts.append(f"    {key}: \\n{{{key}|\\n}}")
+            else:
+                parts.append(f"    {key}: {{{key}}}")
+        return "\\n".join(parts)
+    text = f"{name}: "
+    for key, kind, _ in fields_:
+        if is_record_type(kind, records):
+            text += f"\\n  {key}: \\n{{{key}}}"
+        elif kind.startswith("[") and is_record_type(kind[1:-1], records):
+            text += f"\\n  {key}: \\n{{{key}|\\n}}"
+        else:
+            text += f"\\n  {key}: {{{key}}}"
+    if item["base"] == "AbstractVornonResponseMessage":
+        text += "\\n  {status}"
+    elif name not in NO_PASSTHROUGH:
+        text += "\\n  passthrough: {passthrough}"
+    return text
+
+
 def render(families, enums, records):
     files = {}
     for index, family in enumerate(families):
@@ -207,6 +263,8 @@ def render(families, enums, records):
                 h.append(f"    {cpp_type(kind, enums, records)} {key}{{}};\n")
             h.append(f"    {item['name']}() = default;\n")
             h.extend(constructors(item, enums, records))
+            if item["kind"] == "record" and item["name"] not in NO_TEXT:
+                h.append("    ferrox::StringRef ToString() { return TextFormOf(this); }\n")
             h.append("};\n\n")
         h.append(f"// Registers the enumerations, records and messages above (namespace \"vorn.Vornon\").\n")
         h.append(f"void Register{name}MessageClasses(ferrox::Image& image);\n\n")
@@ -215,12 +273,14 @@ def render(families, enums, records):
 
         c = [HEADER, f'#include "Vornon/Messages/Generated/{name}Messages.h"\n\n',
              '#include "ferrox/corlib/System/EnumInfo.h"\n',
-             '#include "ferrox/runtime/ClassBuilder.h"\n\nnamespace Vorn::Vornon {\n\n']
+             '#include "ferrox/runtime/ClassBuilder.h"\n#include "ferrox/runtime/MethodThunk.h"\n\nnamespace Vorn::Vornon {\n\n']
         for item in family["items"]:
             c.append(f"FERROX_DESCRIBE({item['name']}) {{\n")
             for key, kind, _ in item["fields"]:
                 c.append(f"    FERROX_RECORD_FIELD({cpp_type(kind, enums, records)}, {key}, "
                          "ferrox::kFieldPublic)\n")
+            if item["kind"] == "record" and item["name"] not in NO_TEXT:
+                c.append("    FERROX_METHOD(builder, ToString);\n")
             c.append("    (void)builder;\n}\n")
         c.append(f"\nvoid Register{name}MessageClasses(ferrox::Image& image) {{\n")
         for enum, members in family["enums"]:
@@ -237,8 +297,18 @@ def render(families, enums, records):
     t.append("namespace Vorn::Vornon {\n\nvoid RegisterServiceMessageClasses(ferrox::Image& image) {\n")
     for family in families:
         t.append(f"    Register{family['name']}MessageClasses(image);\n")
-    for name in NO_PASSTHROUGH:
-        t.append(f"    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<{name}>());\n")
+    # The text forms: the standard layout, or the class's own.
+    known = set()
+    for family in families:
+        for item in family["items"]:
+            known.add(item["name"])
+            if item["name"] in NO_TEXT:
+                continue
+            form = TEXT.get(item["name"]) or standard_form(item, records)
+            t.append(f'    RegisterTextForm(ferrox::ClassOf<{item["name"]}>(), "{form}");\n')
+    for name in list(TEXT) + list(NO_TEXT) + NO_PASSTHROUGH:
+        if name not in known:
+            sys.exit(f"messages.schema: text form for unknown class {name}")
     t.append("}\n\nstd::span<const ServiceMessageRow> ServiceMessageRows() {\n")
     t.append("    static const ServiceMessageRow rows[] = {\n")
     for family in families:

@@ -151,6 +151,25 @@ FERROX_ENUM(ServiceType);
 
 using StringRef = ferrox::Ref<System::String>;
 
+// Text forms for the log. A class's form is a template: literal text with placeholders in
+// braces naming a member by its key:
+//   {key}        the value: text unchanged, numbers in decimal, booleans "True"/"False",
+//                enumerations by member name, dates in their default form, null as nothing,
+//                a record as its own text form, a list as its elements (records each followed
+//                by a line feed, other values each by a blank), a map as "[key, value] " entries
+//   {key|SEP}    a list, each element followed by SEP
+//   {key*SEP}    a list, its elements separated by SEP
+//   {key^SEP}    a list, each element preceded by SEP
+//   {key:bytes}  the length in bytes of a binary or text value
+//   {key:type}   the full class name of the value (its default text form), not its content
+//   {passthrough}, {status}  a message's passthrough and a response's status text
+// Values of credential members (passwords, tokens, session keys, device and credential
+// identifiers, receipts) are never written: their placeholders write nothing.
+// Registered while classes are registered, before any text is written.
+void RegisterTextForm(const ferrox::Class* cls, std::string form);
+// The text form of a record or message: its registered form, else its full class name.
+ferrox::StringRef TextFormOf(System::Object* object);
+
 #define VORN_ABSTRACT_MESSAGE_FIELDS(F)                                                            \
     F(ferrox::Ref<System::String>, passthrough, ferrox::kFieldPublic)
 
@@ -159,12 +178,10 @@ class AbstractVornonMessage : public System::Object {
 public:
     VORN_ABSTRACT_MESSAGE_FIELDS(FERROX_DECLARE_FIELD)
     AbstractVornonMessage() = default;
-    // The text form written to the log: the class name, then one line per member (credentials
-    // masked), a request ending with its passthrough, a response with its status text.
+    // The text form written to the log (RegisterTextForm): by default the class name, then one
+    // line per member (credential values left out), a request ending with its passthrough, a
+    // response with its status text.
     ferrox::StringRef ToString();
-    // Marks a request or notification class whose text form has no passthrough line (the
-    // pushes of chat and groups, a few requests). Called while classes are registered.
-    static void OmitPassthroughInText(const ferrox::Class* cls);
 };
 
 #define VORN_RESPONSE_MESSAGE_FIELDS(F)                                                            \
@@ -192,6 +209,10 @@ class PlayerInfo : public System::Object {
 public:
     VORN_PLAYERINFO_FIELDS(FERROX_DECLARE_FIELD)
     PlayerInfo() = default;
+    explicit PlayerInfo(ferrox::StringRef id) : playerId(std::move(id)) {}
+    PlayerInfo(ferrox::StringRef id, ferrox::StringRef nick)
+        : playerId(std::move(id)), nickName(std::move(nick)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 // Declares a message class from its field list (VORN_<NAME>_FIELDS).

@@ -21,6 +21,7 @@ public:
     Currency() = default;
     explicit Currency(std::int32_t type, std::int64_t value)
         : type(std::move(type)), value(std::move(value)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class IOSNotification : public System::Object {
@@ -43,6 +44,7 @@ public:
           localizedMessageKey(std::move(localizedMessageKey)),
           localizedMessageKeyArgs(std::move(localizedMessageKeyArgs)),
           launchImage(std::move(launchImage)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class ForgotEmailPasswordRequest final : public AbstractVornonMessage {

@@ -22,6 +22,14 @@ Schema lines (a '#' starts a comment):
                                      fields not named keep their defaults. `facade!` marks a
                                      shorter overload, whose errors reach its caller
     deprecated METHOD INSTEAD        the facade method logs that INSTEAD should be used
+    ctor NAME [+versions] [+nopassthrough] PARAM...
+                                     a constructor of the request NAME taking the fields PARAM
+                                     in that order (`key:hash` stores the e-mail password hash
+                                     of the argument), with a second one that also takes the
+                                     passthrough unless +nopassthrough; +versions sets
+                                     protocolVersion 1 and clientSdkVersion "2.1.9". A request
+                                     with ctor lines has these instead of the one taking all
+                                     its fields
     nopassthrough NAME...            requests or notifications whose text form has no
                                      passthrough line
     text NAME "FORM"                 the text form of a message or record that departs from the
@@ -74,6 +82,8 @@ FACADE = []
 DEPRECATED = {}
 # Requests and notifications whose text form has no passthrough line.
 NO_PASSTHROUGH = []
+# Constructors of their own: name -> [(params [(key, hash)], versions, passthrough)].
+CTORS = {}
 # Text forms that depart from the standard layout, by class; records without a text form.
 TEXT = {}
 NO_TEXT = set()
@@ -107,6 +117,12 @@ def parse(path):
         elif kind in ("facade", "facade!"):
             params = [tuple(w.partition(":")[::2]) for w in words[3:]]
             FACADE.append((words[1], words[2], params, kind == "facade!"))
+        elif kind == "ctor":
+            flags = [w for w in words[2:] if w.startswith("+")]
+            params = [tuple(w.partition(":")[::2]) for w in words[2:] if not w.startswith("+")]
+            CTORS.setdefault(words[1], []).append(
+                ([(k, t == "hash") for k, t in params], "+versions" in flags,
+                 "+nopassthrough" not in flags))
         elif kind == "deprecated":
             DEPRECATED[words[1]] = words[2]
         elif kind == "nopassthrough":
@@ -172,6 +188,8 @@ def constructors(item, enums, records):
     is_record = item["kind"] == "record" and not item["base"]
     if not (is_request or is_record):
         return []
+    if name in CTORS:
+        return own_constructors(item, enums, records)
     params = [f"{cpp_type(kind, enums, records)} {key}" for key, kind, _ in fields_]
     inits = ", ".join(f"{key}(std::move({key}))" for key, _, _ in fields_)
     out = []
@@ -230,6 +248,34 @@ def standard_form(item, records):
     elif name not in NO_PASSTHROUGH:
         text += "\\n  passthrough: {passthrough}"
     return text
+
+
+def own_constructors(item, enums, records):
+    """The constructors a `ctor` line gives: the named fields (hashed where marked), the
+    versions where asked, and the passthrough in a second constructor."""
+    name = item["name"]
+    kinds = {key: kind for key, kind, _ in item["fields"]}
+    out = []
+    for params, versions, passthrough in CTORS[name]:
+        for key, _ in params:
+            if key not in kinds:
+                sys.exit(f"messages.schema: ctor {name}: no field {key}")
+        decl = [f"{cpp_type(kinds[key], enums, records)} {key}" for key, _ in params]
+        body = []
+        for key, hashed in params:
+            value = f"HashEmailPassword({key})" if hashed else f"std::move({key})"
+            body.append(f"        this->{key} = {value};\n")
+        if versions:
+            body.append("        protocolVersion = 1;\n"
+                        "        clientSdkVersion = ferrox::NewString(kClientSdkVersion);\n")
+        explicit = "explicit " if len(decl) == 1 else ""
+        out.append(f"    {explicit}{name}({', '.join(decl)}) {{\n{''.join(body)}    }}\n")
+        if passthrough:
+            args = ", ".join(f"std::move({key})" for key, _ in params)
+            out.append(f"    {name}({', '.join(decl + ['ferrox::Ref<System::String> passthroughText'])})"
+                       f" : {name}({args}) {{\n"
+                       f"        passthrough = std::move(passthroughText);\n    }}\n")
+    return out
 
 
 def render(families, enums, records):

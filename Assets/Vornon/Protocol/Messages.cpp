@@ -1,6 +1,7 @@
 #include "Vornon/Protocol/Messages.h"
 
 #include "Vornon/Protocol/EdgeMessageTypes.h"
+#include "Vornon/Protocol/Protection.h"
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/corlib/System/Collections/Interfaces.h"
 #include "ferrox/corlib/System/EnumInfo.h"
@@ -314,6 +315,169 @@ std::string StandardForm(const ferrox::Class* cls) {
 
 ferrox::StringRef AbstractVornonMessage::ToString() {
     return TextFormOf(this);
+}
+
+// Request constructors. The login and registration requests always carry the protocol and SDK
+// versions; the e-mail ones store the password's hash, never the password.
+namespace {
+template <class R> void SetVersions(R& request) {
+    request.protocolVersion = 1;
+    request.clientSdkVersion = ferrox::NewString(kClientSdkVersion);
+}
+} // namespace
+
+ferrox::StringRef HashEmailPassword(const ferrox::StringRef& password) {
+    if (!password)
+        return {};
+    return ferrox::NewString(Common::EncodeMD5(password->ToUtf8()));
+}
+
+GetPublicKeyRequest::GetPublicKeyRequest(ferrox::StringRef clientSdkVersion_,
+                                         ferrox::StringRef passthroughText) {
+    clientSdkVersion = std::move(clientSdkVersion_);
+    passthrough = std::move(passthroughText);
+}
+
+NewSessionRequest::NewSessionRequest(ferrox::StringRef clientSdkVersion_, ferrox::StringRef s_,
+                                     ferrox::StringRef passthroughText) {
+    clientSdkVersion = std::move(clientSdkVersion_);
+    s = std::move(s_);
+    passthrough = std::move(passthroughText);
+}
+
+AuthenticatePlayerRequest::AuthenticatePlayerRequest(
+    ferrox::StringRef loginId_, ferrox::StringRef password_, ferrox::StringRef gameId_,
+    ferrox::StringRef platform_, ferrox::StringRef store_, ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    password = std::move(password_);
+    gameId = std::move(gameId_);
+    platform = std::move(platform_);
+    store = std::move(store_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+AuthenticateSessionRequest::AuthenticateSessionRequest(ferrox::StringRef loginId_,
+                                                       ferrox::StringRef sessionId_,
+                                                       ferrox::StringRef gameId_,
+                                                       ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    sessionId = std::move(sessionId_);
+    gameId = std::move(gameId_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+CreatePlayerRequest::CreatePlayerRequest(ferrox::StringRef loginId_, ferrox::StringRef password_,
+                                         ferrox::StringRef gameId_, ferrox::StringRef platform_,
+                                         ferrox::StringRef store_,
+                                         ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    password = std::move(password_);
+    gameId = std::move(gameId_);
+    platform = std::move(platform_);
+    store = std::move(store_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+ChangeNickNameRequest::ChangeNickNameRequest(ferrox::StringRef currentName_,
+                                             ferrox::StringRef proposedName_,
+                                             ferrox::StringRef passthroughText) {
+    currentName = std::move(currentName_);
+    proposedName = std::move(proposedName_);
+    passthrough = std::move(passthroughText);
+}
+
+AuthenticateEmailPlayerRequest::AuthenticateEmailPlayerRequest(
+    ferrox::StringRef loginId_, ferrox::StringRef email_, ferrox::StringRef password_,
+    ferrox::StringRef gameId_, ferrox::StringRef platform_, ferrox::StringRef store_,
+    ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    email = std::move(email_);
+    password = HashEmailPassword(password_);
+    gameId = std::move(gameId_);
+    platform = std::move(platform_);
+    store = std::move(store_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+RegisterEmailPlayerRequest::RegisterEmailPlayerRequest(ferrox::StringRef loginId_,
+                                                       ferrox::StringRef email_,
+                                                       ferrox::StringRef password_,
+                                                       ferrox::StringRef gameId_,
+                                                       ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    email = std::move(email_);
+    password = HashEmailPassword(password_);
+    gameId = std::move(gameId_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+AssociateEmailToAdditionalPlayerRequest::AssociateEmailToAdditionalPlayerRequest(
+    ferrox::StringRef loginId_, ferrox::StringRef email_, ferrox::StringRef password_,
+    ferrox::StringRef gameId_, ferrox::StringRef platform_, ferrox::StringRef store_,
+    ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    email = std::move(email_);
+    password = HashEmailPassword(password_);
+    gameId = std::move(gameId_);
+    platform = std::move(platform_);
+    store = std::move(store_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+AuthenticateFacebookPlayerRequest::AuthenticateFacebookPlayerRequest(
+    ferrox::StringRef loginId_, ferrox::StringRef accessToken_, ferrox::StringRef clientId_,
+    ferrox::StringRef clientSecret_, ferrox::StringRef gameId_, ferrox::StringRef platform_,
+    ferrox::StringRef store_, ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    accessToken = std::move(accessToken_);
+    clientId = std::move(clientId_);
+    clientSecret = std::move(clientSecret_);
+    gameId = std::move(gameId_);
+    platform = std::move(platform_);
+    store = std::move(store_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+RegisterFacebookPlayerRequest::RegisterFacebookPlayerRequest(
+    ferrox::StringRef loginId_, ferrox::StringRef accessToken_, ferrox::StringRef clientId_,
+    ferrox::StringRef clientSecret_, ferrox::StringRef gameId_, ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    accessToken = std::move(accessToken_);
+    clientId = std::move(clientId_);
+    clientSecret = std::move(clientSecret_);
+    gameId = std::move(gameId_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+AssociateFacebookToAdditionalPlayerRequest::AssociateFacebookToAdditionalPlayerRequest(
+    ferrox::StringRef loginId_, ferrox::StringRef accessToken_, ferrox::StringRef clientId_,
+    ferrox::StringRef clientSecret_, ferrox::StringRef gameId_, ferrox::StringRef platform_,
+    ferrox::StringRef store_, ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    accessToken = std::move(accessToken_);
+    clientId = std::move(clientId_);
+    clientSecret = std::move(clientSecret_);
+    gameId = std::move(gameId_);
+    platform = std::move(platform_);
+    store = std::move(store_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+CustomGameServerMessageRequest::CustomGameServerMessageRequest(ferrox::ObjectRef payload_,
+                                                               ferrox::StringRef cgsId_,
+                                                               ferrox::StringRef passthroughText) {
+    payload = std::move(payload_);
+    cgsId = std::move(cgsId_);
+    passthrough = std::move(passthroughText);
 }
 
 std::string AbstractVornonResponseMessage::StatusToString() const {

@@ -170,6 +170,11 @@ void RegisterTextForm(const ferrox::Class* cls, std::string form);
 // The text form of a record or message: its registered form, else its full class name.
 ferrox::StringRef TextFormOf(System::Object* object);
 
+// What the request constructors store for an e-mail password: the MD5 digest of its UTF-8
+// bytes as 16 upper-case hexadecimal pairs joined by '-' (47 characters). Null stays null, so
+// the request fails its validity test instead of carrying the hash of nothing.
+ferrox::StringRef HashEmailPassword(const ferrox::StringRef& password);
+
 #define VORN_ABSTRACT_MESSAGE_FIELDS(F)                                                            \
     F(ferrox::Ref<System::String>, passthrough, ferrox::kFieldPublic)
 
@@ -215,12 +220,14 @@ public:
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
-// Declares a message class from its field list (VORN_<NAME>_FIELDS).
-#define VORN_DECLARE_MESSAGE(Name_, Base_, Fields_)                                                \
+// Declares a message class from its field list (VORN_<NAME>_FIELDS) and any further members
+// (its constructors).
+#define VORN_DECLARE_MESSAGE(Name_, Base_, Fields_, ...)                                           \
     class Name_ final : public Base_ {                                                             \
         FERROX_CLASS(Name_, Base_)                                                                 \
     public:                                                                                        \
         Fields_(FERROX_DECLARE_FIELD) Name_() = default;                                           \
+        __VA_ARGS__                                                                                \
     };
 
 #define VORN_NO_FIELDS(F)
@@ -252,10 +259,14 @@ public:
     F(ferrox::Ref<System::String>, reason, ferrox::kFieldPublic)
 
 VORN_DECLARE_MESSAGE(ErrorResponse, AbstractVornonResponseMessage, VORN_NO_FIELDS)
-VORN_DECLARE_MESSAGE(GetPublicKeyRequest, AbstractVornonMessage, VORN_GETPUBLICKEYREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(GetPublicKeyRequest, AbstractVornonMessage, VORN_GETPUBLICKEYREQUEST_FIELDS,
+                     GetPublicKeyRequest(ferrox::StringRef clientSdkVersion,
+                                         ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(GetPublicKeyResponse, AbstractVornonResponseMessage,
                      VORN_GETPUBLICKEYRESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(NewSessionRequest, AbstractVornonMessage, VORN_NEWSESSIONREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(NewSessionRequest, AbstractVornonMessage, VORN_NEWSESSIONREQUEST_FIELDS,
+                     NewSessionRequest(ferrox::StringRef clientSdkVersion, ferrox::StringRef s,
+                                       ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(NewSessionResponse, AbstractVornonResponseMessage,
                      VORN_NEWSESSIONRESPONSE_FIELDS)
 VORN_DECLARE_MESSAGE(GetCurrentUTCTimeRequest, AbstractVornonMessage, VORN_NO_FIELDS)
@@ -274,7 +285,10 @@ VORN_DECLARE_MESSAGE(DisconnectionNotification, AbstractVornonMessage,
     F(ferrox::Ref<System::String>, cgsId, ferrox::kFieldPublic)
 #define VORN_CGSPAYLOAD_FIELDS(F) F(ferrox::ObjectRef, payload, ferrox::kFieldPublic)
 
-VORN_DECLARE_MESSAGE(CustomGameServerMessageRequest, AbstractVornonMessage, VORN_CGSREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(CustomGameServerMessageRequest, AbstractVornonMessage, VORN_CGSREQUEST_FIELDS,
+                     CustomGameServerMessageRequest(ferrox::ObjectRef payload,
+                                                    ferrox::StringRef cgsId,
+                                                    ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(CustomGameServerMessageResponse, AbstractVornonResponseMessage,
                      VORN_CGSPAYLOAD_FIELDS)
 VORN_DECLARE_MESSAGE(CustomGameServerNotification, AbstractVornonResponseMessage,
@@ -364,42 +378,83 @@ VORN_DECLARE_MESSAGE(CustomGameServerNotification, AbstractVornonResponseMessage
     VORN_SDK_FIELDS(F)
 
 VORN_DECLARE_MESSAGE(AuthenticatePlayerRequest, AbstractVornonMessage,
-                     VORN_AUTHENTICATEPLAYERREQUEST_FIELDS)
+                     VORN_AUTHENTICATEPLAYERREQUEST_FIELDS,
+                     AuthenticatePlayerRequest(ferrox::StringRef loginId,
+                                               ferrox::StringRef password, ferrox::StringRef gameId,
+                                               ferrox::StringRef platform, ferrox::StringRef store,
+                                               ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(AuthenticatePlayerResponse, AbstractVornonResponseMessage,
                      VORN_AUTHENTICATEPLAYERRESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(AuthenticateSessionRequest, AbstractVornonMessage,
-                     VORN_AUTHENTICATESESSIONREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(
+    AuthenticateSessionRequest, AbstractVornonMessage, VORN_AUTHENTICATESESSIONREQUEST_FIELDS,
+    AuthenticateSessionRequest(ferrox::StringRef loginId, ferrox::StringRef sessionId,
+                               ferrox::StringRef gameId, ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(AuthenticateSessionResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(CreatePlayerRequest, AbstractVornonMessage, VORN_CREATEPLAYERREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(CreatePlayerRequest, AbstractVornonMessage, VORN_CREATEPLAYERREQUEST_FIELDS,
+                     CreatePlayerRequest(ferrox::StringRef loginId, ferrox::StringRef password,
+                                         ferrox::StringRef gameId, ferrox::StringRef platform,
+                                         ferrox::StringRef store,
+                                         ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(CreatePlayerResponse, AbstractVornonResponseMessage,
                      VORN_CREATEPLAYERRESPONSE_FIELDS)
 VORN_DECLARE_MESSAGE(ChangeNickNameRequest, AbstractVornonMessage,
-                     VORN_CHANGENICKNAMEREQUEST_FIELDS)
+                     VORN_CHANGENICKNAMEREQUEST_FIELDS,
+                     ChangeNickNameRequest(ferrox::StringRef currentName,
+                                           ferrox::StringRef proposedName,
+                                           ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(ChangeNickNameResponse, AbstractVornonResponseMessage,
                      VORN_CHANGENICKNAMERESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(AuthenticateEmailPlayerRequest, AbstractVornonMessage,
-                     VORN_AUTHENTICATEEMAILPLAYERREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(
+    AuthenticateEmailPlayerRequest, AbstractVornonMessage,
+    VORN_AUTHENTICATEEMAILPLAYERREQUEST_FIELDS,
+    AuthenticateEmailPlayerRequest(ferrox::StringRef loginId, ferrox::StringRef email,
+                                   ferrox::StringRef password, ferrox::StringRef gameId,
+                                   ferrox::StringRef platform, ferrox::StringRef store,
+                                   ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(AuthenticateEmailPlayerResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
 VORN_DECLARE_MESSAGE(RegisterEmailPlayerRequest, AbstractVornonMessage,
-                     VORN_REGISTEREMAILPLAYERREQUEST_FIELDS)
+                     VORN_REGISTEREMAILPLAYERREQUEST_FIELDS,
+                     RegisterEmailPlayerRequest(ferrox::StringRef loginId, ferrox::StringRef email,
+                                                ferrox::StringRef password,
+                                                ferrox::StringRef gameId,
+                                                ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(RegisterEmailPlayerResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(AssociateEmailToAdditionalPlayerRequest, AbstractVornonMessage,
-                     VORN_ASSOCIATEEMAILREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(
+    AssociateEmailToAdditionalPlayerRequest, AbstractVornonMessage,
+    VORN_ASSOCIATEEMAILREQUEST_FIELDS,
+    AssociateEmailToAdditionalPlayerRequest(ferrox::StringRef loginId, ferrox::StringRef email,
+                                            ferrox::StringRef password, ferrox::StringRef gameId,
+                                            ferrox::StringRef platform, ferrox::StringRef store,
+                                            ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(AssociateEmailToAdditionalPlayerResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
 VORN_DECLARE_MESSAGE(AuthenticateFacebookPlayerRequest, AbstractVornonMessage,
-                     VORN_AUTHENTICATEFACEBOOKPLAYERREQUEST_FIELDS)
+                     VORN_AUTHENTICATEFACEBOOKPLAYERREQUEST_FIELDS,
+                     AuthenticateFacebookPlayerRequest(
+                         ferrox::StringRef loginId, ferrox::StringRef accessToken,
+                         ferrox::StringRef clientId, ferrox::StringRef clientSecret,
+                         ferrox::StringRef gameId, ferrox::StringRef platform,
+                         ferrox::StringRef store, ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(AuthenticateFacebookPlayerResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(RegisterFacebookPlayerRequest, AbstractVornonMessage,
-                     VORN_REGISTERFACEBOOKPLAYERREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(
+    RegisterFacebookPlayerRequest, AbstractVornonMessage, VORN_REGISTERFACEBOOKPLAYERREQUEST_FIELDS,
+    RegisterFacebookPlayerRequest(ferrox::StringRef loginId, ferrox::StringRef accessToken,
+                                  ferrox::StringRef clientId, ferrox::StringRef clientSecret,
+                                  ferrox::StringRef gameId,
+                                  ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(RegisterFacebookPlayerResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
 VORN_DECLARE_MESSAGE(AssociateFacebookToAdditionalPlayerRequest, AbstractVornonMessage,
-                     VORN_ASSOCIATEFACEBOOKREQUEST_FIELDS)
+                     VORN_ASSOCIATEFACEBOOKREQUEST_FIELDS,
+                     AssociateFacebookToAdditionalPlayerRequest(
+                         ferrox::StringRef loginId, ferrox::StringRef accessToken,
+                         ferrox::StringRef clientId, ferrox::StringRef clientSecret,
+                         ferrox::StringRef gameId, ferrox::StringRef platform,
+                         ferrox::StringRef store, ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(AssociateFacebookToAdditionalPlayerResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
 

@@ -579,6 +579,60 @@ TEST(ServiceMessageTextTest, EachLayoutWritesItsExactText) {
     }
 }
 
+TEST(RequestConstructorTest, VersionsAndEmailPasswordHashes) {
+    // MD5 of the UTF-8 text "password".
+    const std::string hash = "5F-4D-CC-3B-5A-A7-65-D6-1D-83-27-DE-B8-82-CF-99";
+    auto update = ferrox::New<UpdateEmailPasswordRequest>(Text("a@b.c"), Text("password"),
+                                                          Text("password"), Text("g"));
+    EXPECT_EQ(update->oldPassword->ToUtf8(), hash);
+    EXPECT_EQ(update->newPassword->ToUtf8(), hash);
+    EXPECT_EQ(update->protocolVersion, 1);
+    EXPECT_EQ(update->clientSdkVersion->ToUtf8(), "2.1.9");
+    EXPECT_FALSE(update->passthrough);
+    auto changed = ferrox::New<UpdateEmailPasswordRequest>(
+        Text("a@b.c"), Text("p\u00e4ss"), Text("password"), Text("g"), Text("p-1"));
+    EXPECT_EQ(changed->oldPassword->ToUtf8().size(), 47u);
+    EXPECT_NE(changed->oldPassword->ToUtf8(), hash);
+    EXPECT_EQ(changed->passthrough->ToUtf8(), "p-1");
+    // A missing password stays missing (the request then fails its validity test).
+    EXPECT_FALSE(ferrox::New<UpdateEmailPasswordRequest>(Text("a"), ferrox::StringRef(), Text("x"),
+                                                         Text("g"))
+                     ->oldPassword);
+
+    auto forgot = ferrox::New<ForgotEmailPasswordRequest>(Text("a@b.c"), Text("g"));
+    EXPECT_FALSE(forgot->languageCode);
+    EXPECT_FALSE(forgot->passthrough);
+    EXPECT_EQ(forgot->protocolVersion, 1);
+    EXPECT_EQ(ferrox::New<ForgotEmailPasswordRequest>(Text("a@b.c"), Text("g"), Text("de"))
+                  ->languageCode->ToUtf8(),
+              "de");
+    auto nick = ferrox::New<CheckNickNameRequest>(Text("Rook"), Text("g"));
+    EXPECT_EQ(nick->clientSdkVersion->ToUtf8(), "2.1.9");
+
+    // The login requests: e-mail passwords hashed, the device login's password as given; the
+    // association requests take the game before the platform and store.
+    auto email = ferrox::New<AuthenticateEmailPlayerRequest>(
+        Text("l"), Text("a@b.c"), Text("password"), Text("g"), Text("IOS"), Text("APP_STORE"));
+    EXPECT_EQ(email->password->ToUtf8(), hash);
+    EXPECT_EQ(email->protocolVersion, 1);
+    auto device = ferrox::New<AuthenticatePlayerRequest>(Text("l"), Text("password"), Text("g"),
+                                                         Text("IOS"), Text("APP_STORE"));
+    EXPECT_EQ(device->password->ToUtf8(), "password");
+    EXPECT_EQ(device->clientSdkVersion->ToUtf8(), "2.1.9");
+    auto associate = ferrox::New<AssociateEmailToAdditionalPlayerRequest>(
+        Text("l"), Text("a@b.c"), Text("password"), Text("g"), Text("IOS"), Text("APP_STORE"),
+        Text("p-2"));
+    EXPECT_EQ(associate->gameId->ToUtf8(), "g");
+    EXPECT_EQ(associate->platform->ToUtf8(), "IOS");
+    EXPECT_EQ(associate->store->ToUtf8(), "APP_STORE");
+    EXPECT_EQ(associate->password->ToUtf8(), hash);
+    EXPECT_EQ(associate->passthrough->ToUtf8(), "p-2");
+    auto nickname = ferrox::New<ChangeNickNameRequest>(Text("a"), Text("b"));
+    EXPECT_EQ(nickname->proposedName->ToUtf8(), "b");
+    auto session = ferrox::New<NewSessionRequest>(Text("2.1.9"), Text("key"));
+    EXPECT_EQ(session->s->ToUtf8(), "key");
+}
+
 TEST(ServiceMessageTextTest, EveryClassWritesItsTextFieldsButNoCredential) {
     // Every text member of every message set to a value of its own: credentials never show
     // it, every other member does (a form naming a wrong key would leave it out), except the

@@ -3,6 +3,7 @@
 #include "Vornon/Client/VornonClient.h"
 #include "ferrox/corlib/System/Security/Cryptography/HashAlgorithm.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 #include "Json/Support/Values.h"
 
 #include <cstdio>
@@ -447,8 +448,18 @@ VornonInternal::GetCurrentUTCTime(OnResponse deleg, std::optional<float> timeout
     return operation;
 }
 
+ferrox::StringRef VornonMessage::ToString() {
+    std::lock_guard guard(m_Mutex);
+    static constexpr const char* kStates[] = {"NOT_STARTED", "WAITING", "DONE", "ERROR"};
+    auto text = [](AbstractVornonMessage* message) {
+        return message ? message->ToString()->ToUtf8() : std::string("null");
+    };
+    return S("transaction=" + m_Transaction + ", _state=" + kStates[static_cast<int>(m_State)] +
+             ", request=" + text(m_Request.Get()) + ", response=" + text(m_Response.Get()));
+}
+
 FERROX_DESCRIBE(VornonMessage) {
-    (void)builder;
+    FERROX_METHOD(builder, ToString);
 }
 FERROX_DESCRIBE(CustomGameServerMessageMessage) {
     (void)builder;

@@ -55,6 +55,9 @@ public:
     bool failed() const { return m_State == State::ERROR; }
     bool complete() const { return succeeded() || failed(); }
     float timeout = DEFAULT_TIMEOUT;
+    // "transaction=T, _state=S, request=R, response=P": the request's and response's text
+    // forms (credentials left out), or null.
+    ferrox::StringRef ToString();
 
 protected:
     // Binds a new operation to its request (whose passthrough becomes the operation's

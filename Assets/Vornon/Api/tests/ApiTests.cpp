@@ -12,6 +12,7 @@
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/corlib/System/Delegate.h"
+#include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <bson/bson.h>
@@ -736,6 +737,12 @@ TEST_F(ApiTest, TheCustomGameServerOperationSendsAndGetsItsTextPayload) {
                  ferrox::ScriptException);
     ASSERT_TRUE(Pump([&] { return empty->complete(); }));
     EXPECT_TRUE(empty->succeeded());
+    EXPECT_EQ(ferrox::corlib::ObjectToString(missing.Get())->ToUtf8(),
+              "transaction=" + missing->transaction() +
+                  ", _state=ERROR, request=CustomGameServerMessageRequest: \n  payload: \nx\n  "
+                  "cgsId: \n  passthrough: " +
+                  missing->transaction() +
+                  ", response=" + missing->response()->ToString()->ToUtf8());
 }
 
 } // namespace

@@ -20,10 +20,9 @@ void Log(std::string_view text, LogLevel level) {
     VornonClient::Instance()->LogMessage(text, level);
 }
 
-ferrox::StringRef HashedPassword(const ferrox::StringRef& password) {
+void RequirePassword(const ferrox::StringRef& password) {
     if (!password)
         ferrox::RaiseArgument("An e-mail password is required");
-    return ferrox::NewString(Common::EncodeMD5(password->ToUtf8()));
 }
 
 ferrox::Ref<VornonMessage> Reported(const std::function<ferrox::Ref<VornonMessage>()>& body) {
@@ -41,26 +40,18 @@ ferrox::Ref<VornonMessage> Reported(const std::function<ferrox::Ref<VornonMessag
 ferrox::Ref<VornonMessage>
 VornonAccountRequests::MakeForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
                                                ferrox::StringRef languageCode) {
-    auto request = ferrox::New<ForgotEmailPasswordRequest>();
-    request->email = std::move(email);
-    request->gameId = std::move(gameId);
-    request->languageCode = std::move(languageCode);
-    request->protocolVersion = 1;
-    request->clientSdkVersion = ferrox::NewString(kClientSdkVersion);
-    return MakeRequestOperation(std::move(request));
+    return MakeRequestOperation(ferrox::New<ForgotEmailPasswordRequest>(
+        std::move(email), std::move(gameId), std::move(languageCode)));
 }
 
 ferrox::Ref<VornonMessage> VornonAccountRequests::MakeUpdateEmailPassword(
     ferrox::StringRef email, ferrox::StringRef oldPassword, ferrox::StringRef newPassword,
     ferrox::StringRef gameId) {
-    auto request = ferrox::New<UpdateEmailPasswordRequest>();
-    request->email = std::move(email);
-    request->oldPassword = HashedPassword(oldPassword);
-    request->newPassword = HashedPassword(newPassword);
-    request->gameId = std::move(gameId);
-    request->protocolVersion = 1;
-    request->clientSdkVersion = ferrox::NewString(kClientSdkVersion);
-    return MakeRequestOperation(std::move(request));
+    RequirePassword(oldPassword);
+    RequirePassword(newPassword);
+    // The constructor stores each password as its hash.
+    return MakeRequestOperation(ferrox::New<UpdateEmailPasswordRequest>(
+        std::move(email), std::move(oldPassword), std::move(newPassword), std::move(gameId)));
 }
 
 ferrox::Ref<VornonMessage>
@@ -89,12 +80,8 @@ ferrox::Ref<VornonMessage> VornonAccountRequests::UpdateEmailPassword(
 ferrox::Ref<VornonMessage>
 VornonAccountRequests::CheckNickName(ferrox::StringRef nickName, ferrox::StringRef gameId,
                                      OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto request = ferrox::New<CheckNickNameRequest>();
-    request->nickName = std::move(nickName);
-    request->gameId = std::move(gameId);
-    request->protocolVersion = 1;
-    request->clientSdkVersion = ferrox::NewString(kClientSdkVersion);
-    return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
+    return SendRequest(ferrox::New<CheckNickNameRequest>(std::move(nickName), std::move(gameId)),
+                       std::move(deleg), timeoutInSeconds);
 }
 
 void VornonAccountRequests::SetLoginIdSource(LoginIdSource source) {

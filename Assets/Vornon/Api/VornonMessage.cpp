@@ -3,6 +3,7 @@
 #include "Vornon/Client/VornonClient.h"
 #include "ferrox/corlib/System/Security/Cryptography/HashAlgorithm.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 #include "Json/Support/Values.h"
 
 #include <cstdio>
@@ -45,11 +46,36 @@ ferrox::Ref<VornonMessage> VornonMessage::Make(ferrox::Ref<AbstractVornonMessage
                                                const ferrox::Class* responseClass,
                                                Validator validate) {
     auto operation = ferrox::New<VornonMessage>();
-    operation->m_Transaction = NewGuidText();
-    operation->m_Request = std::move(request);
-    operation->m_Request->passthrough = S(operation->m_Transaction);
-    operation->m_ResponseClass = responseClass;
-    operation->m_Validate = std::move(validate);
+    operation->Bind(std::move(request), responseClass, std::move(validate));
+    return operation;
+}
+
+void VornonMessage::Bind(ferrox::Ref<AbstractVornonMessage> request,
+                         const ferrox::Class* responseClass, Validator validate) {
+    m_Transaction = NewGuidText();
+    m_Request = std::move(request);
+    m_Request->passthrough = S(m_Transaction);
+    m_ResponseClass = responseClass;
+    m_Validate = std::move(validate);
+}
+
+ferrox::Ref<CustomGameServerMessageMessage>
+CustomGameServerMessageMessage::New(ferrox::ObjectRef payload, ferrox::StringRef cgsId) {
+    auto request = ferrox::New<CustomGameServerMessageRequest>();
+    request->payload = std::move(payload);
+    request->cgsId = std::move(cgsId);
+    return New(std::move(request));
+}
+
+ferrox::Ref<CustomGameServerMessageMessage>
+CustomGameServerMessageMessage::New(ferrox::Ref<CustomGameServerMessageRequest> req) {
+    if (!req)
+        ferrox::RaiseNullReference();
+    auto operation = ferrox::New<CustomGameServerMessageMessage>();
+    operation->Bind(std::move(req), ferrox::ClassOf<CustomGameServerMessageResponse>(),
+                    [](System::Object& r) {
+                        return Present(static_cast<CustomGameServerMessageRequest&>(r).cgsId);
+                    });
     return operation;
 }
 
@@ -422,26 +448,35 @@ VornonInternal::GetCurrentUTCTime(OnResponse deleg, std::optional<float> timeout
     return operation;
 }
 
+ferrox::StringRef VornonMessage::ToString() {
+    std::lock_guard guard(m_Mutex);
+    static constexpr const char* kStates[] = {"NOT_STARTED", "WAITING", "DONE", "ERROR"};
+    auto text = [](AbstractVornonMessage* message) {
+        return message ? message->ToString()->ToUtf8() : std::string("null");
+    };
+    return S("transaction=" + m_Transaction + ", _state=" + kStates[static_cast<int>(m_State)] +
+             ", request=" + text(m_Request.Get()) + ", response=" + text(m_Response.Get()));
+}
+
 FERROX_DESCRIBE(VornonMessage) {
+    FERROX_METHOD(builder, ToString);
+}
+FERROX_DESCRIBE(CustomGameServerMessageMessage) {
     (void)builder;
 }
 
 ferrox::Ref<VornonMessage>
 VornonInternal::CustomGameServerMessage(ferrox::ObjectRef payload, const std::string& cgsId,
                                         OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto request = ferrox::New<CustomGameServerMessageRequest>();
-    request->payload = std::move(payload);
-    request->cgsId = S(cgsId);
-    auto operation = VornonMessage::Make(
-        request, ferrox::ClassOf<CustomGameServerMessageResponse>(), [](System::Object& r) {
-            return Present(static_cast<CustomGameServerMessageRequest&>(r).cgsId);
-        });
+    ferrox::Ref<VornonMessage> operation =
+        CustomGameServerMessageMessage::New(std::move(payload), S(cgsId));
     SendByRules(*operation, std::move(deleg), timeoutInSeconds);
     return operation;
 }
 
 void RegisterVornonMessageClass(ferrox::Image& image) {
     ferrox::RegisterClass<VornonMessage>(image, "vorn.Vornon");
+    ferrox::RegisterClass<CustomGameServerMessageMessage>(image, "vorn.Vornon");
 }
 
 } // namespace Vorn::Vornon

@@ -15,7 +15,7 @@
 
 namespace Vorn::Vornon {
 
-class VornonMessage final : public System::Object {
+class VornonMessage : public System::Object {
     FERROX_CLASS(VornonMessage, System::Object)
 public:
     enum class State : std::int32_t { NOT_STARTED = 0, WAITING = 1, DONE = 2, ERROR = 3 };
@@ -55,6 +55,15 @@ public:
     bool failed() const { return m_State == State::ERROR; }
     bool complete() const { return succeeded() || failed(); }
     float timeout = DEFAULT_TIMEOUT;
+    // "transaction=T, _state=S, request=R, response=P": the request's and response's text
+    // forms (credentials left out), or null.
+    ferrox::StringRef ToString();
+
+protected:
+    // Binds a new operation to its request (whose passthrough becomes the operation's
+    // transaction), its response class and its validity test; what Make does.
+    void Bind(ferrox::Ref<AbstractVornonMessage> request, const ferrox::Class* responseClass,
+              Validator validate);
 
 private:
     void CheckTimer();
@@ -72,6 +81,26 @@ private:
     State m_State = State::NOT_STARTED;
     std::string m_Transaction;
     std::recursive_mutex m_Mutex;
+};
+
+// The operation of the custom game server's command ("cgsq", answered by "cgsp"): made from
+// the payload (usually the command's serialized text) and the game server's identifier, or
+// from a request; sent by the caller through any Send overload. Valid when cgsId is set (an
+// empty identifier is sent).
+class CustomGameServerMessageMessage final : public VornonMessage {
+    FERROX_CLASS(CustomGameServerMessageMessage, VornonMessage)
+public:
+    CustomGameServerMessageMessage() = default;
+    static ferrox::Ref<CustomGameServerMessageMessage> New(ferrox::ObjectRef payload,
+                                                           ferrox::StringRef cgsId);
+    static ferrox::Ref<CustomGameServerMessageMessage>
+    New(ferrox::Ref<CustomGameServerMessageRequest> req);
+    CustomGameServerMessageRequest* Request() const {
+        return static_cast<CustomGameServerMessageRequest*>(request());
+    }
+    CustomGameServerMessageResponse* Response() const {
+        return VornonMessage::Response<CustomGameServerMessageResponse>();
+    }
 };
 
 // The login request methods: each builds its request, sends it by the four sending rules

@@ -97,7 +97,12 @@ public:
 
     // Time-outs, heartbeat and conditional callbacks (run by Think).
     void SetTimeout(TimeoutCallback callback, float seconds, const std::string& passthrough);
+    // Fires at most one expired time-out per call (the others wait for the next frames).
     void CheckTimeouts();
+    // Whether a time-out is still registered under the passthrough.
+    bool HasTimeout(const std::string& passthrough) const {
+        return m_WaitingTimeouts.contains(passthrough);
+    }
     bool SendHeartbeat();
     void ResetHeartbeatState();
     void CheckConditions();

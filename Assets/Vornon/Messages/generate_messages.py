@@ -22,8 +22,29 @@ Schema lines (a '#' starts a comment):
                                      fields not named keep their defaults. `facade!` marks a
                                      shorter overload, whose errors reach its caller
     deprecated METHOD INSTEAD        the facade method logs that INSTEAD should be used
+    ctor NAME [+versions] [+nopassthrough] PARAM...
+                                     a constructor of the request NAME taking the fields PARAM
+                                     in that order (`key:hash` stores the e-mail password hash
+                                     of the argument), with a second one that also takes the
+                                     passthrough unless +nopassthrough; +versions sets
+                                     protocolVersion 1 and clientSdkVersion "2.1.9". A request
+                                     with ctor lines has these instead of the one taking all
+                                     its fields
     nopassthrough NAME...            requests or notifications whose text form has no
                                      passthrough line
+    text NAME "FORM"                 the text form of a message or record that departs from the
+                                     standard layout: a template of Vornon/Protocol/Messages.h
+                                     (literal text with {key}, {key|SEP}, {key*SEP}, {key^SEP}, {key:type},
+                                     {key:bytes}, {passthrough} and {status}); \n is a line feed
+    notext NAME...                   records without a text form of their own (they write their
+                                     full class name)
+Standard text forms: a message writes "NAME: ", then per field "\n  KEY: " and the value (a
+record, or a list of records, starts on the next line: "\n  KEY: \n" and the record's text, each
+listed record followed by a line feed; other lists write each element followed by a blank),
+then "\n  passthrough: " and the passthrough (requests and notifications derived from the
+request base) or "\n  " and the status text (responses). A record writes "    KEY: " and the
+value per field (a record, or a list of records, on the lines after its label, as in messages),
+the lines joined by line feeds, with no class-name line and no final line feed.
 Every request not manual gets a facade method taking its fields in declared order, unless a
 `facade` (not `facade!`) line gives its parameters; the facade methods are written to
 ../Api/Generated/VornonFacadeRequests.h/.cpp.
@@ -61,6 +82,11 @@ FACADE = []
 DEPRECATED = {}
 # Requests and notifications whose text form has no passthrough line.
 NO_PASSTHROUGH = []
+# Constructors of their own: name -> [(params [(key, hash)], versions, passthrough)].
+CTORS = {}
+# Text forms that depart from the standard layout, by class; records without a text form.
+TEXT = {}
+NO_TEXT = set()
 # Records that the protocol library declares.
 KNOWN_RECORDS = {"PlayerInfo"}
 
@@ -70,12 +96,20 @@ def parse(path):
     global MANUAL
     family = None
     for number, raw in enumerate(open(path, encoding="utf-8"), 1):
+        if raw.startswith("text "):
+            _, name, form = raw.strip().split(" ", 2)
+            if len(form) < 2 or not (form.startswith('"') and form.endswith('"')):
+                sys.exit(f"messages.schema:{number}: the text form of {name} is not quoted")
+            TEXT[name] = form[1:-1]
+            continue
         line = raw.split("#", 1)[0].strip()
         if not line:
             continue
         words = line.split()
         kind = words[0]
-        if kind == "family":
+        if kind == "notext":
+            NO_TEXT.update(words[1:])
+        elif kind == "family":
             family = {"name": words[1], "enums": [], "items": []}
             families.append(family)
         elif kind == "manual":
@@ -83,6 +117,12 @@ def parse(path):
         elif kind in ("facade", "facade!"):
             params = [tuple(w.partition(":")[::2]) for w in words[3:]]
             FACADE.append((words[1], words[2], params, kind == "facade!"))
+        elif kind == "ctor":
+            flags = [w for w in words[2:] if w.startswith("+")]
+            params = [tuple(w.partition(":")[::2]) for w in words[2:] if not w.startswith("+")]
+            CTORS.setdefault(words[1], []).append(
+                ([(k, t == "hash") for k, t in params], "+versions" in flags,
+                 "+nopassthrough" not in flags))
         elif kind == "deprecated":
             DEPRECATED[words[1]] = words[2]
         elif kind == "nopassthrough":
@@ -148,6 +188,8 @@ def constructors(item, enums, records):
     is_record = item["kind"] == "record" and not item["base"]
     if not (is_request or is_record):
         return []
+    if name in CTORS:
+        return own_constructors(item, enums, records)
     params = [f"{cpp_type(kind, enums, records)} {key}" for key, kind, _ in fields_]
     inits = ", ".join(f"{key}(std::move({key}))" for key, _, _ in fields_)
     out = []
@@ -172,6 +214,66 @@ def constructors(item, enums, records):
                        f"        passthrough = std::move(passthroughText);\n    }}\n")
         else:
             out.append(f"    explicit {name}({passthrough}) {{\n"
+                       f"        passthrough = std::move(passthroughText);\n    }}\n")
+    return out
+
+
+def is_record_type(kind, records):
+    return kind in records
+
+
+def standard_form(item, records):
+    """The standard text form (a template, as C++ string literal text) of a message or record."""
+    name, fields_ = item["name"], item["fields"]
+    if item["kind"] == "record":
+        parts = []
+        for key, kind, _ in fields_:
+            if is_record_type(kind, records):
+                parts.append(f"    {key}: \\n{{{key}}}")
+            elif kind.startswith("[") and is_record_type(kind[1:-1], records):
+                parts.append(f"    {key}: \\n{{{key}|\\n}}")
+            else:
+                parts.append(f"    {key}: {{{key}}}")
+        return "\\n".join(parts)
+    text = f"{name}: "
+    for key, kind, _ in fields_:
+        if is_record_type(kind, records):
+            text += f"\\n  {key}: \\n{{{key}}}"
+        elif kind.startswith("[") and is_record_type(kind[1:-1], records):
+            text += f"\\n  {key}: \\n{{{key}|\\n}}"
+        else:
+            text += f"\\n  {key}: {{{key}}}"
+    if item["base"] == "AbstractVornonResponseMessage":
+        text += "\\n  {status}"
+    elif name not in NO_PASSTHROUGH:
+        text += "\\n  passthrough: {passthrough}"
+    return text
+
+
+def own_constructors(item, enums, records):
+    """The constructors a `ctor` line gives: the named fields (hashed where marked), the
+    versions where asked, and the passthrough in a second constructor."""
+    name = item["name"]
+    kinds = {key: kind for key, kind, _ in item["fields"]}
+    out = []
+    for params, versions, passthrough in CTORS[name]:
+        for key, _ in params:
+            if key not in kinds:
+                sys.exit(f"messages.schema: ctor {name}: no field {key}")
+        decl = [f"{cpp_type(kinds[key], enums, records)} {key}" for key, _ in params]
+        body = []
+        for key, hashed in params:
+            value = f"HashEmailPassword({key})" if hashed else f"std::move({key})"
+            body.append(f"        this->{key} = {value};\n")
+        if versions:
+            body.append("        protocolVersion = 1;\n"
+                        "        clientSdkVersion = ferrox::NewString(kClientSdkVersion);\n")
+        explicit = "explicit " if len(decl) == 1 else ""
+        out.append(f"    {explicit}{name}({', '.join(decl)}) {{\n{''.join(body)}    }}\n")
+        if passthrough:
+            args = ", ".join(f"std::move({key})" for key, _ in params)
+            out.append(f"    {name}({', '.join(decl + ['ferrox::Ref<System::String> passthroughText'])})"
+                       f" : {name}({args}) {{\n"
                        f"        passthrough = std::move(passthroughText);\n    }}\n")
     return out
 
@@ -207,6 +309,8 @@ def render(families, enums, records):
                 h.append(f"    {cpp_type(kind, enums, records)} {key}{{}};\n")
             h.append(f"    {item['name']}() = default;\n")
             h.extend(constructors(item, enums, records))
+            if item["kind"] == "record" and item["name"] not in NO_TEXT:
+                h.append("    ferrox::StringRef ToString() { return TextFormOf(this); }\n")
             h.append("};\n\n")
         h.append(f"// Registers the enumerations, records and messages above (namespace \"vorn.Vornon\").\n")
         h.append(f"void Register{name}MessageClasses(ferrox::Image& image);\n\n")
@@ -215,12 +319,14 @@ def render(families, enums, records):
 
         c = [HEADER, f'#include "Vornon/Messages/Generated/{name}Messages.h"\n\n',
              '#include "ferrox/corlib/System/EnumInfo.h"\n',
-             '#include "ferrox/runtime/ClassBuilder.h"\n\nnamespace Vorn::Vornon {\n\n']
+             '#include "ferrox/runtime/ClassBuilder.h"\n#include "ferrox/runtime/MethodThunk.h"\n\nnamespace Vorn::Vornon {\n\n']
         for item in family["items"]:
             c.append(f"FERROX_DESCRIBE({item['name']}) {{\n")
             for key, kind, _ in item["fields"]:
                 c.append(f"    FERROX_RECORD_FIELD({cpp_type(kind, enums, records)}, {key}, "
                          "ferrox::kFieldPublic)\n")
+            if item["kind"] == "record" and item["name"] not in NO_TEXT:
+                c.append("    FERROX_METHOD(builder, ToString);\n")
             c.append("    (void)builder;\n}\n")
         c.append(f"\nvoid Register{name}MessageClasses(ferrox::Image& image) {{\n")
         for enum, members in family["enums"]:
@@ -237,8 +343,18 @@ def render(families, enums, records):
     t.append("namespace Vorn::Vornon {\n\nvoid RegisterServiceMessageClasses(ferrox::Image& image) {\n")
     for family in families:
         t.append(f"    Register{family['name']}MessageClasses(image);\n")
-    for name in NO_PASSTHROUGH:
-        t.append(f"    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<{name}>());\n")
+    # The text forms: the standard layout, or the class's own.
+    known = set()
+    for family in families:
+        for item in family["items"]:
+            known.add(item["name"])
+            if item["name"] in NO_TEXT:
+                continue
+            form = TEXT.get(item["name"]) or standard_form(item, records)
+            t.append(f'    RegisterTextForm(ferrox::ClassOf<{item["name"]}>(), "{form}");\n')
+    for name in list(TEXT) + list(NO_TEXT) + NO_PASSTHROUGH:
+        if name not in known:
+            sys.exit(f"messages.schema: text form for unknown class {name}")
     t.append("}\n\nstd::span<const ServiceMessageRow> ServiceMessageRows() {\n")
     t.append("    static const ServiceMessageRow rows[] = {\n")
     for family in families:

@@ -1,10 +1,12 @@
 #include "Vornon/Protocol/Messages.h"
 
 #include "Vornon/Protocol/EdgeMessageTypes.h"
+#include "Vornon/Protocol/Protection.h"
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/corlib/System/Collections/Interfaces.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/ObjectOps.h"
+#include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
@@ -12,6 +14,8 @@
 #include "Json/Support/Values.h"
 
 #include <array>
+#include <map>
+#include <optional>
 #include <set>
 #include <shared_mutex>
 
@@ -114,52 +118,366 @@ std::string ValueText(const ferrox::Class* cls, System::Object* value, int depth
     return text ? text->ToUtf8() : std::string();
 }
 
+// Registered text forms by class. Written while classes are registered, read afterwards
+// from any thread that logs.
+struct TextForms {
+    std::shared_mutex lock;
+    std::map<const ferrox::Class*, std::string> forms;
+};
+TextForms& Forms() {
+    static TextForms forms;
+    return forms;
+}
+
+std::string StandardForm(const ferrox::Class* cls);
+
+// The class's form; an empty registered form stands for the standard one, made on first use.
+std::optional<std::string> FormOf(const ferrox::Class* cls) {
+    {
+        std::shared_lock guard(Forms().lock);
+        auto it = Forms().forms.find(cls);
+        if (it == Forms().forms.end())
+            return std::nullopt;
+        if (!it->second.empty())
+            return it->second;
+    }
+    std::string form = StandardForm(cls);
+    std::unique_lock guard(Forms().lock);
+    Forms().forms.insert_or_assign(cls, form);
+    return form;
+}
+
+const Vorn::JsonSupport::Member* FindMember(const ferrox::Class* cls, std::string_view key) {
+    const Vorn::JsonSupport::TypeInfo& info = Vorn::JsonSupport::InfoOf(cls);
+    for (const Vorn::JsonSupport::Member& m : info.fields)
+        if (!m.isStatic && Vorn::JsonSupport::Narrow(m.name) == key)
+            return &m;
+    return nullptr;
+}
+
+std::string RenderForm(std::string_view form, System::Object* object, int depth);
+
+// One value in a form: a record by its own text form, everything else as ValueText writes it.
+std::string FormValueText(System::Object* value, int depth) {
+    if (!value)
+        return {};
+    if (depth > 8)
+        return "...";
+    if (IsRecord(value) && !value->GetClass()->IsArray()) {
+        // A record writes its own text form; one without writes its full class name.
+        ferrox::StringRef text = ferrox::corlib::ObjectToString(value);
+        return text ? text->ToUtf8() : std::string();
+    }
+    if (auto* list = System::Collections::As<System::Collections::IList>(value);
+        list && !value->GetClass()->IsArray()) {
+        std::string text;
+        const std::int32_t count = list->get_Count();
+        for (std::int32_t i = 0; i < count; ++i) {
+            ferrox::ObjectRef item = list->GetItemObject(i);
+            const bool record = item && IsRecord(item.Get());
+            text += FormValueText(item.Get(), depth + 1) + (record ? "\n" : " ");
+        }
+        return text;
+    }
+    if (value->GetClass()->IsArray())
+        return value->GetClass()->FullName();
+    return ValueText(nullptr, value, depth);
+}
+
+// A list placeholder with its own separator: each element followed or preceded by it, or the
+// separator between elements.
+std::string ListText(System::Object* value, std::string_view separator, bool between, int depth,
+                     bool before = false) {
+    auto* list = value ? System::Collections::As<System::Collections::IList>(value) : nullptr;
+    if (!list)
+        return FormValueText(value, depth);
+    std::string text;
+    const std::int32_t count = list->get_Count();
+    for (std::int32_t i = 0; i < count; ++i) {
+        if ((between && i) || before)
+            text += separator;
+        ferrox::ObjectRef item = list->GetItemObject(i);
+        text += FormValueText(item.Get(), depth + 1);
+        if (!between && !before)
+            text += separator;
+    }
+    return text;
+}
+
+std::string ByteLength(System::Object* value) {
+    if (!value)
+        return "0";
+    if (value->GetClass() == ferrox::ClassOf<System::String>())
+        return std::to_string(static_cast<System::String*>(value)->ToUtf8().size());
+    if (value->GetClass()->IsArray())
+        return std::to_string(ferrox::ArrayLength(static_cast<System::Array*>(value)));
+    if (auto* list = System::Collections::As<System::Collections::IList>(value))
+        return std::to_string(list->get_Count());
+    return "0";
+}
+
+std::string Placeholder(std::string_view spec, System::Object* object, int depth) {
+    if (spec == "passthrough") {
+        auto* message = ferrox::IsInstanceOf(object, ferrox::ClassOf<AbstractVornonMessage>())
+                            ? static_cast<AbstractVornonMessage*>(object)
+                            : nullptr;
+        return message && message->passthrough ? message->passthrough->ToUtf8() : std::string();
+    }
+    if (spec == "status") {
+        if (!ferrox::IsInstanceOf(object, ferrox::ClassOf<AbstractVornonResponseMessage>()))
+            return {};
+        return static_cast<AbstractVornonResponseMessage*>(object)->StatusToString();
+    }
+    const std::size_t mark = spec.find_first_of("|*^:");
+    const std::string_view key = spec.substr(0, mark);
+    const Vorn::JsonSupport::Member* member = FindMember(object->GetClass(), key);
+    if (!member)
+        return {};
+    if (IsCredential(member->name))
+        return {};
+    ferrox::ObjectRef value = Vorn::JsonSupport::GetMemberValue(*member, object);
+    if (mark == std::string_view::npos)
+        return FormValueText(value.Get(), depth);
+    const std::string_view rest = spec.substr(mark + 1);
+    switch (spec[mark]) {
+    case '|':
+        return ListText(value.Get(), rest, false, depth);
+    case '*':
+        return ListText(value.Get(), rest, true, depth);
+    case '^':
+        return ListText(value.Get(), rest, false, depth, true);
+    default:
+        if (rest == "bytes")
+            return ByteLength(value.Get());
+        if (rest == "type")
+            return value ? value->GetClass()->FullName() : std::string();
+        return FormValueText(value.Get(), depth);
+    }
+}
+
+std::string RenderForm(std::string_view form, System::Object* object, int depth) {
+    std::string text;
+    std::size_t at = 0;
+    while (at < form.size()) {
+        const std::size_t open = form.find('{', at);
+        if (open == std::string_view::npos) {
+            text += form.substr(at);
+            break;
+        }
+        text += form.substr(at, open - at);
+        const std::size_t close = form.find('}', open);
+        if (close == std::string_view::npos) {
+            text += form.substr(open);
+            break;
+        }
+        text += Placeholder(form.substr(open + 1, close - open - 1), object, depth);
+        at = close + 1;
+    }
+    return text;
+}
+
 } // namespace
 
-std::set<const ferrox::Class*>& ClassesWithoutPassthroughText() {
-    static std::set<const ferrox::Class*> classes;
-    return classes;
+void RegisterTextForm(const ferrox::Class* cls, std::string form) {
+    std::unique_lock guard(Forms().lock);
+    Forms().forms.insert_or_assign(cls, std::move(form));
 }
 
-std::shared_mutex& ClassesWithoutPassthroughTextLock() {
-    static std::shared_mutex lock;
-    return lock;
+ferrox::StringRef TextFormOf(System::Object* object) {
+    if (!object)
+        return ferrox::NewString("");
+    if (const std::optional<std::string> form = FormOf(object->GetClass()))
+        return ferrox::NewString(RenderForm(*form, object, 0));
+    return ferrox::NewString(object->GetClass()->FullName());
 }
 
-void AbstractVornonMessage::OmitPassthroughInText(const ferrox::Class* cls) {
-    std::unique_lock guard(ClassesWithoutPassthroughTextLock());
-    ClassesWithoutPassthroughText().insert(cls);
-}
+namespace {
 
-ferrox::StringRef AbstractVornonMessage::ToString() {
-    const ferrox::Class* cls = GetClass();
-    std::string text = cls->name + ": ";
+// The standard form of a message of this library: "NAME: ", then "\n  KEY: " and the value per
+// member (the player record on the line after its label), then the passthrough line of a
+// request or the status text of a response.
+std::string StandardForm(const ferrox::Class* cls) {
+    std::string form = cls->name + ": ";
     const Vorn::JsonSupport::TypeInfo& info = Vorn::JsonSupport::InfoOf(cls);
     for (const Vorn::JsonSupport::Member& m : info.fields) {
         if (m.isStatic || IsBaseMember(m.name))
             continue;
-        ferrox::ObjectRef value = Vorn::JsonSupport::GetMemberValue(m, this);
-        text += "\n  " + Vorn::JsonSupport::Narrow(m.name) + ": ";
-        if (IsCredential(m.name)) {
-            text += value ? "****" : "";
-            continue;
-        }
-        std::string valueText = ValueText(m.type, value.Get());
-        // The game server's command and answer put their payload on a line of its own (its
-        // push keeps it on the label's line).
-        if (m.name == u"payload" && cls != ferrox::ClassOf<CustomGameServerNotification>() &&
-            !valueText.starts_with('\n'))
-            text += '\n';
-        text += valueText;
+        const std::string key = Vorn::JsonSupport::Narrow(m.name);
+        form +=
+            "\n  " + key + (m.type == ferrox::ClassOf<PlayerInfo>() ? ": \n{" : ": {") + key + "}";
     }
-    if (ferrox::IsInstanceOf(this, ferrox::ClassOf<AbstractVornonResponseMessage>())) {
-        text += "\n  " + static_cast<AbstractVornonResponseMessage*>(this)->StatusToString();
-    } else {
-        std::shared_lock guard(ClassesWithoutPassthroughTextLock());
-        if (!ClassesWithoutPassthroughText().contains(cls))
-            text += "\n  passthrough: " + (passthrough ? passthrough->ToUtf8() : std::string());
-    }
-    return ferrox::NewString(text);
+    if (ferrox::IsSubclassOf(cls, ferrox::ClassOf<AbstractVornonResponseMessage>()))
+        return form + "\n  {status}";
+    return form + "\n  passthrough: {passthrough}";
+}
+
+} // namespace
+
+ferrox::StringRef AbstractVornonMessage::ToString() {
+    return TextFormOf(this);
+}
+
+// Request constructors. The login and registration requests always carry the protocol and SDK
+// versions; the e-mail ones store the password's hash, never the password.
+namespace {
+template <class R> void SetVersions(R& request) {
+    request.protocolVersion = 1;
+    request.clientSdkVersion = ferrox::NewString(kClientSdkVersion);
+}
+} // namespace
+
+ferrox::StringRef HashEmailPassword(const ferrox::StringRef& password) {
+    if (!password)
+        return {};
+    return ferrox::NewString(Common::EncodeMD5(password->ToUtf8()));
+}
+
+GetPublicKeyRequest::GetPublicKeyRequest(ferrox::StringRef clientSdkVersion_,
+                                         ferrox::StringRef passthroughText) {
+    clientSdkVersion = std::move(clientSdkVersion_);
+    passthrough = std::move(passthroughText);
+}
+
+NewSessionRequest::NewSessionRequest(ferrox::StringRef clientSdkVersion_, ferrox::StringRef s_,
+                                     ferrox::StringRef passthroughText) {
+    clientSdkVersion = std::move(clientSdkVersion_);
+    s = std::move(s_);
+    passthrough = std::move(passthroughText);
+}
+
+AuthenticatePlayerRequest::AuthenticatePlayerRequest(
+    ferrox::StringRef loginId_, ferrox::StringRef password_, ferrox::StringRef gameId_,
+    ferrox::StringRef platform_, ferrox::StringRef store_, ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    password = std::move(password_);
+    gameId = std::move(gameId_);
+    platform = std::move(platform_);
+    store = std::move(store_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+AuthenticateSessionRequest::AuthenticateSessionRequest(ferrox::StringRef loginId_,
+                                                       ferrox::StringRef sessionId_,
+                                                       ferrox::StringRef gameId_,
+                                                       ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    sessionId = std::move(sessionId_);
+    gameId = std::move(gameId_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+CreatePlayerRequest::CreatePlayerRequest(ferrox::StringRef loginId_, ferrox::StringRef password_,
+                                         ferrox::StringRef gameId_, ferrox::StringRef platform_,
+                                         ferrox::StringRef store_,
+                                         ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    password = std::move(password_);
+    gameId = std::move(gameId_);
+    platform = std::move(platform_);
+    store = std::move(store_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+ChangeNickNameRequest::ChangeNickNameRequest(ferrox::StringRef currentName_,
+                                             ferrox::StringRef proposedName_,
+                                             ferrox::StringRef passthroughText) {
+    currentName = std::move(currentName_);
+    proposedName = std::move(proposedName_);
+    passthrough = std::move(passthroughText);
+}
+
+AuthenticateEmailPlayerRequest::AuthenticateEmailPlayerRequest(
+    ferrox::StringRef loginId_, ferrox::StringRef email_, ferrox::StringRef password_,
+    ferrox::StringRef gameId_, ferrox::StringRef platform_, ferrox::StringRef store_,
+    ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    email = std::move(email_);
+    password = HashEmailPassword(password_);
+    gameId = std::move(gameId_);
+    platform = std::move(platform_);
+    store = std::move(store_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+RegisterEmailPlayerRequest::RegisterEmailPlayerRequest(ferrox::StringRef loginId_,
+                                                       ferrox::StringRef email_,
+                                                       ferrox::StringRef password_,
+                                                       ferrox::StringRef gameId_,
+                                                       ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    email = std::move(email_);
+    password = HashEmailPassword(password_);
+    gameId = std::move(gameId_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+AssociateEmailToAdditionalPlayerRequest::AssociateEmailToAdditionalPlayerRequest(
+    ferrox::StringRef loginId_, ferrox::StringRef email_, ferrox::StringRef password_,
+    ferrox::StringRef gameId_, ferrox::StringRef platform_, ferrox::StringRef store_,
+    ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    email = std::move(email_);
+    password = HashEmailPassword(password_);
+    gameId = std::move(gameId_);
+    platform = std::move(platform_);
+    store = std::move(store_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+AuthenticateFacebookPlayerRequest::AuthenticateFacebookPlayerRequest(
+    ferrox::StringRef loginId_, ferrox::StringRef accessToken_, ferrox::StringRef clientId_,
+    ferrox::StringRef clientSecret_, ferrox::StringRef gameId_, ferrox::StringRef platform_,
+    ferrox::StringRef store_, ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    accessToken = std::move(accessToken_);
+    clientId = std::move(clientId_);
+    clientSecret = std::move(clientSecret_);
+    gameId = std::move(gameId_);
+    platform = std::move(platform_);
+    store = std::move(store_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+RegisterFacebookPlayerRequest::RegisterFacebookPlayerRequest(
+    ferrox::StringRef loginId_, ferrox::StringRef accessToken_, ferrox::StringRef clientId_,
+    ferrox::StringRef clientSecret_, ferrox::StringRef gameId_, ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    accessToken = std::move(accessToken_);
+    clientId = std::move(clientId_);
+    clientSecret = std::move(clientSecret_);
+    gameId = std::move(gameId_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+AssociateFacebookToAdditionalPlayerRequest::AssociateFacebookToAdditionalPlayerRequest(
+    ferrox::StringRef loginId_, ferrox::StringRef accessToken_, ferrox::StringRef clientId_,
+    ferrox::StringRef clientSecret_, ferrox::StringRef gameId_, ferrox::StringRef platform_,
+    ferrox::StringRef store_, ferrox::StringRef passthroughText) {
+    loginId = std::move(loginId_);
+    accessToken = std::move(accessToken_);
+    clientId = std::move(clientId_);
+    clientSecret = std::move(clientSecret_);
+    gameId = std::move(gameId_);
+    platform = std::move(platform_);
+    store = std::move(store_);
+    SetVersions(*this);
+    passthrough = std::move(passthroughText);
+}
+
+CustomGameServerMessageRequest::CustomGameServerMessageRequest(ferrox::ObjectRef payload_,
+                                                               ferrox::StringRef cgsId_,
+                                                               ferrox::StringRef passthroughText) {
+    payload = std::move(payload_);
+    cgsId = std::move(cgsId_);
+    passthrough = std::move(passthroughText);
 }
 
 std::string AbstractVornonResponseMessage::StatusToString() const {
@@ -189,6 +507,7 @@ FERROX_DESCRIBE(AbstractVornonResponseMessage) {
 }
 FERROX_DESCRIBE(PlayerInfo) {
     VORN_PLAYERINFO_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, ToString);
 }
 
 #define VORN_DESCRIBE_MESSAGE(Name_, Base_, Fields_)                                               \
@@ -258,6 +577,61 @@ FERROX_DESCRIBE(PlayerInfo) {
 VORN_MESSAGES(VORN_DESCRIBE_ROW)
 #undef VORN_DESCRIBE_ROW
 
+namespace {
+
+// The text forms of this library's classes: the standard layout (an empty form) unless the
+// class has its own. The four connection notifications and ErrorResponse have none and write
+// their full class names. `p` (the server's key), `s` (the encrypted session key) and the
+// session members are credentials: their values are not written.
+void RegisterMessageTextForms() {
+#define VORN_STANDARD_FORM(Name_, Base_, Fields_, Code_)                                           \
+    RegisterTextForm(ferrox::ClassOf<Name_>(), {});
+    VORN_MESSAGES(VORN_STANDARD_FORM)
+#undef VORN_STANDARD_FORM
+    std::unique_lock guard(Forms().lock);
+    for (const ferrox::Class* none :
+         {ferrox::ClassOf<ServiceAttached>(), ferrox::ClassOf<SessionNotification>(),
+          ferrox::ClassOf<PlayerAuthorized>(), ferrox::ClassOf<DisconnectionNotification>(),
+          ferrox::ClassOf<ErrorResponse>()})
+        Forms().forms.erase(none);
+    guard.unlock();
+    const std::pair<const ferrox::Class*, const char*> own[] = {
+        {ferrox::ClassOf<PlayerInfo>(), "    playerId: {playerId}\n    nickName: {nickName}"},
+        {ferrox::ClassOf<GetPublicKeyResponse>(),
+         "GetPublicKeyResponse: \n  p (publicKey): {p}\n  {status}"},
+        {ferrox::ClassOf<NewSessionRequest>(),
+         "NewSessionRequest: \n  clientSdkVersion: {clientSdkVersion}\n  s (sessionKey): "
+         "{s}\n  passthrough: {passthrough}"},
+        {ferrox::ClassOf<NewSessionResponse>(),
+         "NewSessionResponse: \n  t (serverTime): {t}\n  e (allowEncryption): {e}\n  c "
+         "(allowCompression): {c}\n  {status}"},
+        {ferrox::ClassOf<CustomGameServerMessageRequest>(),
+         "CustomGameServerMessageRequest: \n  payload: \n{payload}\n  cgsId: {cgsId}\n  "
+         "passthrough: {passthrough}"},
+        {ferrox::ClassOf<CustomGameServerMessageResponse>(),
+         "CustomGameServerMessageResponse: \n  payload: \n{payload}\n  {status}"},
+        {ferrox::ClassOf<CustomGameServerNotification>(),
+         "CustomGameServerNotification: \n  payload: {payload}\n  {status}"},
+        {ferrox::ClassOf<AssociateEmailToAdditionalPlayerRequest>(),
+         "AssociateEmailToAdditionalPlayerRequest: \n  loginId: {loginId}\n  email: "
+         "{email}\n  password: {password}\n  gameId: {gameId}\n  platform: {platform}\n  "
+         "store: {store}\n  protocolVersion: {protocolVersion}\n  clientSdkVersion: "
+         "{clientSdkVersion}\n  passthrough: {passthrough}"},
+        {ferrox::ClassOf<AssociateFacebookToAdditionalPlayerRequest>(),
+         "AssociateFacebookToAdditionalPlayerRequest: \n  loginId: {loginId}\n  accessToken: "
+         "{accessToken}\n  clientId: {clientId}\n  clientSecret: {clientSecret}\n  gameId: "
+         "{gameId}\n  platform: {platform}\n  store: {store}\n  protocolVersion: "
+         "{protocolVersion}\n  clientSdkVersion: {clientSdkVersion}\n  passthrough: "
+         "{passthrough}"},
+        {ferrox::ClassOf<ChangeNickNameResponse>(),
+         "ChangeNickNameResponse: \n  suggestedNames: {suggestedNames|  }\n  {status}"},
+    };
+    for (const auto& [cls, form] : own)
+        RegisterTextForm(cls, form);
+}
+
+} // namespace
+
 void RegisterVornonMessageClasses(ferrox::Image& image) {
     const ferrox::Class& status = ferrox::RegisterEnum<VornonResponseStatus>(image, "vorn.Vornon");
     ferrox::corlib::SetEnumConstants(&status, {{"SUCCESS", 0}, {"FAILURE", 1}});
@@ -287,6 +661,7 @@ void RegisterVornonMessageClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Name_>(image, "vorn.Vornon");
     VORN_MESSAGES(VORN_REGISTER_ROW)
 #undef VORN_REGISTER_ROW
+    RegisterMessageTextForms();
 }
 
 // The code table and the "@customType" allowance need the finished class records, so they are

@@ -151,6 +151,30 @@ FERROX_ENUM(ServiceType);
 
 using StringRef = ferrox::Ref<System::String>;
 
+// Text forms for the log. A class's form is a template: literal text with placeholders in
+// braces naming a member by its key:
+//   {key}        the value: text unchanged, numbers in decimal, booleans "True"/"False",
+//                enumerations by member name, dates in their default form, null as nothing,
+//                a record as its own text form, a list as its elements (records each followed
+//                by a line feed, other values each by a blank), a map as "[key, value] " entries
+//   {key|SEP}    a list, each element followed by SEP
+//   {key*SEP}    a list, its elements separated by SEP
+//   {key^SEP}    a list, each element preceded by SEP
+//   {key:bytes}  the length in bytes of a binary or text value
+//   {key:type}   the full class name of the value (its default text form), not its content
+//   {passthrough}, {status}  a message's passthrough and a response's status text
+// Values of credential members (passwords, tokens, session keys, device and credential
+// identifiers, receipts) are never written: their placeholders write nothing.
+// Registered while classes are registered, before any text is written.
+void RegisterTextForm(const ferrox::Class* cls, std::string form);
+// The text form of a record or message: its registered form, else its full class name.
+ferrox::StringRef TextFormOf(System::Object* object);
+
+// What the request constructors store for an e-mail password: the MD5 digest of its UTF-8
+// bytes as 16 upper-case hexadecimal pairs joined by '-' (47 characters). Null stays null, so
+// the request fails its validity test instead of carrying the hash of nothing.
+ferrox::StringRef HashEmailPassword(const ferrox::StringRef& password);
+
 #define VORN_ABSTRACT_MESSAGE_FIELDS(F)                                                            \
     F(ferrox::Ref<System::String>, passthrough, ferrox::kFieldPublic)
 
@@ -159,12 +183,10 @@ class AbstractVornonMessage : public System::Object {
 public:
     VORN_ABSTRACT_MESSAGE_FIELDS(FERROX_DECLARE_FIELD)
     AbstractVornonMessage() = default;
-    // The text form written to the log: the class name, then one line per member (credentials
-    // masked), a request ending with its passthrough, a response with its status text.
+    // The text form written to the log (RegisterTextForm): by default the class name, then one
+    // line per member (credential values left out), a request ending with its passthrough, a
+    // response with its status text.
     ferrox::StringRef ToString();
-    // Marks a request or notification class whose text form has no passthrough line (the
-    // pushes of chat and groups, a few requests). Called while classes are registered.
-    static void OmitPassthroughInText(const ferrox::Class* cls);
 };
 
 #define VORN_RESPONSE_MESSAGE_FIELDS(F)                                                            \
@@ -192,14 +214,20 @@ class PlayerInfo : public System::Object {
 public:
     VORN_PLAYERINFO_FIELDS(FERROX_DECLARE_FIELD)
     PlayerInfo() = default;
+    explicit PlayerInfo(ferrox::StringRef id) : playerId(std::move(id)) {}
+    PlayerInfo(ferrox::StringRef id, ferrox::StringRef nick)
+        : playerId(std::move(id)), nickName(std::move(nick)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
-// Declares a message class from its field list (VORN_<NAME>_FIELDS).
-#define VORN_DECLARE_MESSAGE(Name_, Base_, Fields_)                                                \
+// Declares a message class from its field list (VORN_<NAME>_FIELDS) and any further members
+// (its constructors).
+#define VORN_DECLARE_MESSAGE(Name_, Base_, Fields_, ...)                                           \
     class Name_ final : public Base_ {                                                             \
         FERROX_CLASS(Name_, Base_)                                                                 \
     public:                                                                                        \
         Fields_(FERROX_DECLARE_FIELD) Name_() = default;                                           \
+        __VA_ARGS__                                                                                \
     };
 
 #define VORN_NO_FIELDS(F)
@@ -231,10 +259,14 @@ public:
     F(ferrox::Ref<System::String>, reason, ferrox::kFieldPublic)
 
 VORN_DECLARE_MESSAGE(ErrorResponse, AbstractVornonResponseMessage, VORN_NO_FIELDS)
-VORN_DECLARE_MESSAGE(GetPublicKeyRequest, AbstractVornonMessage, VORN_GETPUBLICKEYREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(GetPublicKeyRequest, AbstractVornonMessage, VORN_GETPUBLICKEYREQUEST_FIELDS,
+                     GetPublicKeyRequest(ferrox::StringRef clientSdkVersion,
+                                         ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(GetPublicKeyResponse, AbstractVornonResponseMessage,
                      VORN_GETPUBLICKEYRESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(NewSessionRequest, AbstractVornonMessage, VORN_NEWSESSIONREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(NewSessionRequest, AbstractVornonMessage, VORN_NEWSESSIONREQUEST_FIELDS,
+                     NewSessionRequest(ferrox::StringRef clientSdkVersion, ferrox::StringRef s,
+                                       ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(NewSessionResponse, AbstractVornonResponseMessage,
                      VORN_NEWSESSIONRESPONSE_FIELDS)
 VORN_DECLARE_MESSAGE(GetCurrentUTCTimeRequest, AbstractVornonMessage, VORN_NO_FIELDS)
@@ -253,7 +285,10 @@ VORN_DECLARE_MESSAGE(DisconnectionNotification, AbstractVornonMessage,
     F(ferrox::Ref<System::String>, cgsId, ferrox::kFieldPublic)
 #define VORN_CGSPAYLOAD_FIELDS(F) F(ferrox::ObjectRef, payload, ferrox::kFieldPublic)
 
-VORN_DECLARE_MESSAGE(CustomGameServerMessageRequest, AbstractVornonMessage, VORN_CGSREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(CustomGameServerMessageRequest, AbstractVornonMessage, VORN_CGSREQUEST_FIELDS,
+                     CustomGameServerMessageRequest(ferrox::ObjectRef payload,
+                                                    ferrox::StringRef cgsId,
+                                                    ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(CustomGameServerMessageResponse, AbstractVornonResponseMessage,
                      VORN_CGSPAYLOAD_FIELDS)
 VORN_DECLARE_MESSAGE(CustomGameServerNotification, AbstractVornonResponseMessage,
@@ -343,42 +378,83 @@ VORN_DECLARE_MESSAGE(CustomGameServerNotification, AbstractVornonResponseMessage
     VORN_SDK_FIELDS(F)
 
 VORN_DECLARE_MESSAGE(AuthenticatePlayerRequest, AbstractVornonMessage,
-                     VORN_AUTHENTICATEPLAYERREQUEST_FIELDS)
+                     VORN_AUTHENTICATEPLAYERREQUEST_FIELDS,
+                     AuthenticatePlayerRequest(ferrox::StringRef loginId,
+                                               ferrox::StringRef password, ferrox::StringRef gameId,
+                                               ferrox::StringRef platform, ferrox::StringRef store,
+                                               ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(AuthenticatePlayerResponse, AbstractVornonResponseMessage,
                      VORN_AUTHENTICATEPLAYERRESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(AuthenticateSessionRequest, AbstractVornonMessage,
-                     VORN_AUTHENTICATESESSIONREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(
+    AuthenticateSessionRequest, AbstractVornonMessage, VORN_AUTHENTICATESESSIONREQUEST_FIELDS,
+    AuthenticateSessionRequest(ferrox::StringRef loginId, ferrox::StringRef sessionId,
+                               ferrox::StringRef gameId, ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(AuthenticateSessionResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(CreatePlayerRequest, AbstractVornonMessage, VORN_CREATEPLAYERREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(CreatePlayerRequest, AbstractVornonMessage, VORN_CREATEPLAYERREQUEST_FIELDS,
+                     CreatePlayerRequest(ferrox::StringRef loginId, ferrox::StringRef password,
+                                         ferrox::StringRef gameId, ferrox::StringRef platform,
+                                         ferrox::StringRef store,
+                                         ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(CreatePlayerResponse, AbstractVornonResponseMessage,
                      VORN_CREATEPLAYERRESPONSE_FIELDS)
 VORN_DECLARE_MESSAGE(ChangeNickNameRequest, AbstractVornonMessage,
-                     VORN_CHANGENICKNAMEREQUEST_FIELDS)
+                     VORN_CHANGENICKNAMEREQUEST_FIELDS,
+                     ChangeNickNameRequest(ferrox::StringRef currentName,
+                                           ferrox::StringRef proposedName,
+                                           ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(ChangeNickNameResponse, AbstractVornonResponseMessage,
                      VORN_CHANGENICKNAMERESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(AuthenticateEmailPlayerRequest, AbstractVornonMessage,
-                     VORN_AUTHENTICATEEMAILPLAYERREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(
+    AuthenticateEmailPlayerRequest, AbstractVornonMessage,
+    VORN_AUTHENTICATEEMAILPLAYERREQUEST_FIELDS,
+    AuthenticateEmailPlayerRequest(ferrox::StringRef loginId, ferrox::StringRef email,
+                                   ferrox::StringRef password, ferrox::StringRef gameId,
+                                   ferrox::StringRef platform, ferrox::StringRef store,
+                                   ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(AuthenticateEmailPlayerResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
 VORN_DECLARE_MESSAGE(RegisterEmailPlayerRequest, AbstractVornonMessage,
-                     VORN_REGISTEREMAILPLAYERREQUEST_FIELDS)
+                     VORN_REGISTEREMAILPLAYERREQUEST_FIELDS,
+                     RegisterEmailPlayerRequest(ferrox::StringRef loginId, ferrox::StringRef email,
+                                                ferrox::StringRef password,
+                                                ferrox::StringRef gameId,
+                                                ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(RegisterEmailPlayerResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(AssociateEmailToAdditionalPlayerRequest, AbstractVornonMessage,
-                     VORN_ASSOCIATEEMAILREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(
+    AssociateEmailToAdditionalPlayerRequest, AbstractVornonMessage,
+    VORN_ASSOCIATEEMAILREQUEST_FIELDS,
+    AssociateEmailToAdditionalPlayerRequest(ferrox::StringRef loginId, ferrox::StringRef email,
+                                            ferrox::StringRef password, ferrox::StringRef gameId,
+                                            ferrox::StringRef platform, ferrox::StringRef store,
+                                            ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(AssociateEmailToAdditionalPlayerResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
 VORN_DECLARE_MESSAGE(AuthenticateFacebookPlayerRequest, AbstractVornonMessage,
-                     VORN_AUTHENTICATEFACEBOOKPLAYERREQUEST_FIELDS)
+                     VORN_AUTHENTICATEFACEBOOKPLAYERREQUEST_FIELDS,
+                     AuthenticateFacebookPlayerRequest(
+                         ferrox::StringRef loginId, ferrox::StringRef accessToken,
+                         ferrox::StringRef clientId, ferrox::StringRef clientSecret,
+                         ferrox::StringRef gameId, ferrox::StringRef platform,
+                         ferrox::StringRef store, ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(AuthenticateFacebookPlayerResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(RegisterFacebookPlayerRequest, AbstractVornonMessage,
-                     VORN_REGISTERFACEBOOKPLAYERREQUEST_FIELDS)
+VORN_DECLARE_MESSAGE(
+    RegisterFacebookPlayerRequest, AbstractVornonMessage, VORN_REGISTERFACEBOOKPLAYERREQUEST_FIELDS,
+    RegisterFacebookPlayerRequest(ferrox::StringRef loginId, ferrox::StringRef accessToken,
+                                  ferrox::StringRef clientId, ferrox::StringRef clientSecret,
+                                  ferrox::StringRef gameId,
+                                  ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(RegisterFacebookPlayerResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
 VORN_DECLARE_MESSAGE(AssociateFacebookToAdditionalPlayerRequest, AbstractVornonMessage,
-                     VORN_ASSOCIATEFACEBOOKREQUEST_FIELDS)
+                     VORN_ASSOCIATEFACEBOOKREQUEST_FIELDS,
+                     AssociateFacebookToAdditionalPlayerRequest(
+                         ferrox::StringRef loginId, ferrox::StringRef accessToken,
+                         ferrox::StringRef clientId, ferrox::StringRef clientSecret,
+                         ferrox::StringRef gameId, ferrox::StringRef platform,
+                         ferrox::StringRef store, ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(AssociateFacebookToAdditionalPlayerResponse, AbstractVornonResponseMessage,
                      VORN_LOGIN_RESPONSE_FIELDS)
 

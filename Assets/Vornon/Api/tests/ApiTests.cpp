@@ -12,6 +12,7 @@
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/corlib/System/Delegate.h"
+#include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <bson/bson.h>
@@ -661,6 +662,87 @@ TEST_F(ApiTest, AFailedConnectionGivesTheWaitingRequestTheLoginError) {
     // The failure is reported as one: pollers see it too.
     EXPECT_TRUE(update->failed());
     EXPECT_EQ(update->response()->errorType, facade.loginError());
+}
+
+TEST_F(ApiTest, EveryWayARequestCompletesDropsItsTimeout) {
+    EdgePeer peer; // answers "jrm" (below); "lgpq" stays unanswered
+    peer.SetAnswer("jrm", {"jrmx", {}, {}});
+    ConnectTo(peer);
+    VornonClient& client = *VornonClient::Instance();
+    ferrox::Ref<VornonMessage> answered = VornonRequests::JoinRoom(S("lobby"));
+    ferrox::Ref<VornonMessage> cancelled = VornonRequests::LeaveGroup(S("A1"), S("Alliance"));
+    ferrox::Ref<VornonMessage> timedOut =
+        VornonRequests::LeaveGroup(S("A2"), S("Alliance"), nullptr, 0.05f);
+    ferrox::Ref<VornonMessage> invalid = VornonRequests::SendRoomMessage(S("lobby"), {});
+    for (const auto& operation : {answered, cancelled, timedOut})
+        EXPECT_TRUE(client.HasTimeout(operation->transaction()));
+    cancelled->Cancel();
+    ASSERT_TRUE(Pump([&] { return answered->complete() && timedOut->complete(); }));
+    EXPECT_TRUE(answered->succeeded());
+    EXPECT_EQ(timedOut->response()->errorType, ErrorType::TIMEOUT);
+    for (const auto& operation : {answered, cancelled, timedOut, invalid})
+        EXPECT_FALSE(client.HasTimeout(operation->transaction()));
+
+    ResetWorld(); // no connection: the send error completes the request at once
+    ferrox::Ref<VornonMessage> unsent = VornonRequests::GetJoinedRooms();
+    EXPECT_EQ(unsent->response()->errorType, ErrorType::SEND_ERROR);
+    EXPECT_FALSE(client.HasTimeout(unsent->transaction()));
+}
+
+TEST_F(ApiTest, TheCustomGameServerOperationSendsAndGetsItsTextPayload) {
+    EdgePeer peer;
+    ConnectTo(peer);
+    struct Case {
+        const char* what;
+        ferrox::ObjectRef payload;
+        std::function<void(System::Object*)> check;
+    };
+    const std::vector<Case> cases = {
+        {"text", ferrox::ObjectRef(S("{\"command\":\"ping\"}").Get()),
+         [](System::Object* answer) {
+             ASSERT_NE(answer, nullptr);
+             ASSERT_EQ(answer->GetClass(), ferrox::ClassOf<System::String>());
+             EXPECT_EQ(static_cast<System::String*>(answer)->ToUtf8(), "{\"command\":\"ping\"}");
+         }},
+        {"empty text", ferrox::ObjectRef(S("").Get()),
+         [](System::Object* answer) {
+             ASSERT_NE(answer, nullptr);
+             EXPECT_EQ(static_cast<System::String*>(answer)->ToUtf8(), "");
+         }},
+    };
+    for (const Case& c : cases) {
+        ferrox::Ref<CustomGameServerMessageMessage> operation =
+            CustomGameServerMessageMessage::New(c.payload, S("cgs-1"));
+        EXPECT_EQ(operation->Request()->passthrough->ToUtf8(), operation->transaction()) << c.what;
+        operation->Send(30.0f); // polled, as the client kit's commands do
+        ASSERT_TRUE(Pump([&] { return operation->complete(); })) << c.what;
+        ASSERT_TRUE(operation->succeeded()) << c.what;
+        c.check(operation->Response()->payload.Get());
+    }
+
+    // An empty identifier is sent; a missing one fails before sending.
+    ferrox::Ref<CustomGameServerMessageMessage> empty =
+        CustomGameServerMessageMessage::New(ferrox::ObjectRef(S("x").Get()), S(""));
+    int calls = 0;
+    empty->Send([&](VornonMessage&) { ++calls; });
+    EXPECT_EQ(empty->state(), VornonMessage::State::WAITING);
+    auto request = ferrox::New<CustomGameServerMessageRequest>();
+    request->payload = ferrox::ObjectRef(S("x").Get());
+    ferrox::Ref<CustomGameServerMessageMessage> missing =
+        CustomGameServerMessageMessage::New(request);
+    missing->Send([&](VornonMessage&) { ++calls; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(missing->response()->errorType, ErrorType::INVALID_PARAMETERS);
+    EXPECT_THROW(CustomGameServerMessageMessage::New(ferrox::Ref<CustomGameServerMessageRequest>()),
+                 ferrox::ScriptException);
+    ASSERT_TRUE(Pump([&] { return empty->complete(); }));
+    EXPECT_TRUE(empty->succeeded());
+    EXPECT_EQ(ferrox::corlib::ObjectToString(missing.Get())->ToUtf8(),
+              "transaction=" + missing->transaction() +
+                  ", _state=ERROR, request=CustomGameServerMessageRequest: \n  payload: \nx\n  "
+                  "cgsId: \n  passthrough: " +
+                  missing->transaction() +
+                  ", response=" + missing->response()->ToString()->ToUtf8());
 }
 
 } // namespace

@@ -345,14 +345,14 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             BSON_APPEND_DATE_TIME(static_cast<bson_t*>(d), "time", 1700000001000);
         });
     } else if (message.code == "cgsq") {
-        // Echo the payload in the answer, then push it once more as a notification.
+        // Echo the payload in the answer, then push it once more as a notification. The
+        // payload is whatever the game server's command carried (usually its text, sometimes
+        // a document); it comes back with its own BSON type.
         bson_t request;
         bson_init_static(&request, bson.data(), bson.size());
-        bson_iter_t it;
-        const uint8_t* payload = nullptr;
-        uint32_t payloadLength = 0;
-        if (bson_iter_init_find(&it, &request, "payload") && BSON_ITER_HOLDS_DOCUMENT(&it))
-            bson_iter_document(&it, &payloadLength, &payload);
+        bson_iter_t payload;
+        const bool hasPayload =
+            bson_iter_init_find(&payload, &request, "payload") && !BSON_ITER_HOLDS_NULL(&payload);
         for (const char* answer : {"cgsp", "cgnc"}) {
             Reply(fd, version, answer, [&](void* d) {
                 auto* doc2 = static_cast<bson_t*>(d);
@@ -360,11 +360,8 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
                     fillPassthrough(doc2);
                 else
                     BSON_APPEND_UTF8(doc2, "status", "SUCCESS");
-                if (payload) {
-                    bson_t inner;
-                    bson_init_static(&inner, payload, payloadLength);
-                    BSON_APPEND_DOCUMENT(doc2, "payload", &inner);
-                }
+                if (hasPayload)
+                    bson_append_iter(doc2, "payload", -1, &payload);
             });
         }
     } else if (message.code == "aspq") {

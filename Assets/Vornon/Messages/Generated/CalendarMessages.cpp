@@ -3,6 +3,7 @@
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Vornon {
 
@@ -17,6 +18,7 @@ FERROX_DESCRIBE(CalendarEvent) {
         ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(Vorn::Vornon::CalendarEventState, state, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::ArrayRef<std::uint8_t>, data, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(RecurringEventInstance) {
@@ -56,6 +58,7 @@ FERROX_DESCRIBE(CalendarEventSummary) {
         ferrox::Ref<
             System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::RecurringEventInstance>>>,
         instances, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(GetCalendarEventRequest) {

@@ -45,6 +45,7 @@ public:
           startTime(std::move(startTime)), endTime(std::move(endTime)),
           timezone(std::move(timezone)), tags(std::move(tags)), state(std::move(state)),
           data(std::move(data)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class RecurringEventInstance : public System::Object {
@@ -112,6 +113,7 @@ public:
           recurrenceEndTime(std::move(recurrenceEndTime)), notifyCgs(std::move(notifyCgs)),
           cgsId(std::move(cgsId)), cgsAlias(std::move(cgsAlias)),
           transitionState(std::move(transitionState)), instances(std::move(instances)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class GetCalendarEventRequest final : public AbstractVornonMessage {

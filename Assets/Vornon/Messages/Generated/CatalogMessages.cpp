@@ -3,6 +3,7 @@
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Vornon {
 
@@ -14,6 +15,7 @@ FERROX_DESCRIBE(CatalogProduct) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, currentPriceCurrency, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::ArrayRef<std::uint8_t>, data, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(std::int32_t, customOrder, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(GetCatalogRequest) {

@@ -42,6 +42,7 @@ public:
           basePriceCurrency(std::move(basePriceCurrency)), currentPrice(std::move(currentPrice)),
           currentPriceCurrency(std::move(currentPriceCurrency)), data(std::move(data)),
           customOrder(std::move(customOrder)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class GetCatalogRequest final : public AbstractVornonMessage {

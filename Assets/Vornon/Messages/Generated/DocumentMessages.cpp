@@ -3,6 +3,7 @@
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Vornon {
 
@@ -17,6 +18,7 @@ FERROX_DESCRIBE(Document) {
     FERROX_RECORD_FIELD(System::DateTime, expires, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(System::DateTime, startDate, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(System::DateTime, endDate, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(SetDocumentRequest) {

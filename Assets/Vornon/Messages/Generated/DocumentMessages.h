@@ -36,6 +36,7 @@ public:
         : ownerType(std::move(ownerType)), ownerId(std::move(ownerId)), id(std::move(id)),
           tags(std::move(tags)), data(std::move(data)), expires(std::move(expires)),
           startDate(std::move(startDate)), endDate(std::move(endDate)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class SetDocumentRequest final : public AbstractVornonMessage {

@@ -3,17 +3,20 @@
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Vornon {
 
 FERROX_DESCRIBE(EscrowAccount) {
     FERROX_RECORD_FIELD(Vorn::Vornon::EscrowOwnerType, ownerType, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, ownerId, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(EscrowAttribute) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, name, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, value, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(EscrowItem) {
@@ -25,6 +28,7 @@ FERROX_DESCRIBE(EscrowItem) {
     FERROX_RECORD_FIELD(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::EscrowAttribute>>>,
         attributes, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(AddQueuedItemsRequest) {

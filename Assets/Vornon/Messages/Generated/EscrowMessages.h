@@ -24,6 +24,7 @@ public:
     explicit EscrowAccount(Vorn::Vornon::EscrowOwnerType ownerType,
                            ferrox::Ref<System::String> ownerId)
         : ownerType(std::move(ownerType)), ownerId(std::move(ownerId)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class EscrowAttribute : public System::Object {
@@ -34,6 +35,7 @@ public:
     EscrowAttribute() = default;
     explicit EscrowAttribute(ferrox::Ref<System::String> name, ferrox::Ref<System::String> value)
         : name(std::move(name)), value(std::move(value)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class EscrowItem : public System::Object {
@@ -55,6 +57,7 @@ public:
         : id(std::move(id)), weight(std::move(weight)), type(std::move(type)),
           count(std::move(count)), expirationDate(std::move(expirationDate)),
           attributes(std::move(attributes)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class AddQueuedItemsRequest final : public AbstractVornonMessage {

@@ -3,6 +3,7 @@
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Vornon {
 
@@ -14,6 +15,7 @@ FERROX_DESCRIBE(ReceivedGroupInvite) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, groupType, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(System::DateTime, createDate, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::ObjectRef, expirationInMillis, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(SentGroupInvite) {
@@ -24,6 +26,7 @@ FERROX_DESCRIBE(SentGroupInvite) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, groupType, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(System::DateTime, createDate, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::ObjectRef, expirationInMillis, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(ReceivedJoinGroupRequest) {
@@ -33,6 +36,7 @@ FERROX_DESCRIBE(ReceivedJoinGroupRequest) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, groupType, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(System::DateTime, createDate, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::ObjectRef, expirationInMillis, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(SentJoinGroupRequest) {
@@ -41,6 +45,7 @@ FERROX_DESCRIBE(SentJoinGroupRequest) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, groupType, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(System::DateTime, createDate, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::ObjectRef, expirationInMillis, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(GroupMembershipModifiedNotification) {

@@ -50,6 +50,7 @@ public:
         : invitationId(std::move(invitationId)), senderPlayerInfo(std::move(senderPlayerInfo)),
           groupName(std::move(groupName)), groupType(std::move(groupType)),
           createDate(std::move(createDate)), expirationInMillis(std::move(expirationInMillis)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class SentGroupInvite : public System::Object {
@@ -71,6 +72,7 @@ public:
           recipientPlayerInfo(std::move(recipientPlayerInfo)), groupName(std::move(groupName)),
           groupType(std::move(groupType)), createDate(std::move(createDate)),
           expirationInMillis(std::move(expirationInMillis)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class ReceivedJoinGroupRequest : public System::Object {
@@ -92,6 +94,7 @@ public:
         : requestId(std::move(requestId)), playerInfo(std::move(playerInfo)),
           groupName(std::move(groupName)), groupType(std::move(groupType)),
           createDate(std::move(createDate)), expirationInMillis(std::move(expirationInMillis)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class SentJoinGroupRequest : public System::Object {
@@ -110,6 +113,7 @@ public:
         : requestId(std::move(requestId)), groupName(std::move(groupName)),
           groupType(std::move(groupType)), createDate(std::move(createDate)),
           expirationInMillis(std::move(expirationInMillis)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class GroupMembershipModifiedNotification final : public AbstractVornonMessage {

@@ -3,6 +3,7 @@
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Vornon {
 
@@ -10,11 +11,13 @@ FERROX_DESCRIBE(GroupDescriptor) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, groupName, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, groupType, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, groupId, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(GroupDescriptorWithStatus) {
     FERROX_RECORD_FIELD(Vorn::Vornon::GroupSubscriptionStatus, subscriptionStatus,
                         ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(GroupMetaData) {
@@ -27,16 +30,19 @@ FERROX_DESCRIBE(GroupMetaData) {
     FERROX_RECORD_FIELD(System::DateTime, lastUpdatedDate, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, ownerPlayerNickName, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(System::DateTime, attributeLastUpdatedDate, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(GroupAttribute) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, name, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::ObjectRef, value, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(ModifiedGroupAttribute) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, name, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::ObjectRef, value, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(GroupAttributes) {
@@ -44,6 +50,7 @@ FERROX_DESCRIBE(GroupAttributes) {
     FERROX_RECORD_FIELD(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>,
         attributes, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(GroupAndModifiedAttributes) {
@@ -54,6 +61,7 @@ FERROX_DESCRIBE(GroupAndModifiedAttributes) {
         ferrox::Ref<
             System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::ModifiedGroupAttribute>>>,
         modifiedAttributes, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(GroupSummary) {
@@ -69,6 +77,7 @@ FERROX_DESCRIBE(GroupSummary) {
     FERROX_RECORD_FIELD(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerInfo>>>,
         members, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(MyGroupMember) {
@@ -77,6 +86,7 @@ FERROX_DESCRIBE(MyGroupMember) {
     FERROX_RECORD_FIELD(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>, permissions,
         ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 

@@ -30,6 +30,7 @@ public:
                              ferrox::Ref<System::String> groupId)
         : groupName(std::move(groupName)), groupType(std::move(groupType)),
           groupId(std::move(groupId)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class GroupDescriptorWithStatus : public GroupDescriptor {
@@ -37,6 +38,7 @@ class GroupDescriptorWithStatus : public GroupDescriptor {
 public:
     Vorn::Vornon::GroupSubscriptionStatus subscriptionStatus{};
     GroupDescriptorWithStatus() = default;
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class GroupMetaData : public System::Object {
@@ -64,6 +66,7 @@ public:
           lastUpdatedDate(std::move(lastUpdatedDate)),
           ownerPlayerNickName(std::move(ownerPlayerNickName)),
           attributeLastUpdatedDate(std::move(attributeLastUpdatedDate)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class GroupAttribute : public System::Object {
@@ -74,6 +77,7 @@ public:
     GroupAttribute() = default;
     explicit GroupAttribute(ferrox::Ref<System::String> name, ferrox::ObjectRef value)
         : name(std::move(name)), value(std::move(value)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class ModifiedGroupAttribute : public System::Object {
@@ -84,6 +88,7 @@ public:
     ModifiedGroupAttribute() = default;
     explicit ModifiedGroupAttribute(ferrox::Ref<System::String> name, ferrox::ObjectRef value)
         : name(std::move(name)), value(std::move(value)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class GroupAttributes : public System::Object {
@@ -98,6 +103,7 @@ public:
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
             attributes)
         : group(std::move(group)), attributes(std::move(attributes)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class GroupAndModifiedAttributes : public System::Object {
@@ -119,6 +125,7 @@ public:
         : group(std::move(group)), currentMemberCount(std::move(currentMemberCount)),
           maxMemberLimit(std::move(maxMemberLimit)),
           modifiedAttributes(std::move(modifiedAttributes)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class GroupSummary : public System::Object {
@@ -144,6 +151,7 @@ public:
         : name(std::move(name)), ownerPlayerInfo(std::move(ownerPlayerInfo)), type(std::move(type)),
           groupSize(std::move(groupSize)), isOpen(std::move(isOpen)),
           attributes(std::move(attributes)), members(std::move(members)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class MyGroupMember : public System::Object {
@@ -158,6 +166,7 @@ public:
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> permissions)
         : playerInfo(std::move(playerInfo)), role(std::move(role)),
           permissions(std::move(permissions)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 // Registers the enumerations, records and messages above (namespace "vorn.Vornon").

@@ -3,6 +3,7 @@
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Vornon {
 
@@ -11,15 +12,18 @@ FERROX_DESCRIBE(LeaderboardEntry) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, ownerId, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(std::int64_t, value, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, extraInfo, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(RankedLeaderboardEntry) {
     FERROX_RECORD_FIELD(std::int64_t, entryValueRank, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(LeaderboardNameAndSize) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, leaderboardName, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(std::int64_t, size, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(ApplyDeltaToLeaderboardEntryRequest) {

@@ -28,6 +28,7 @@ public:
                               ferrox::Ref<System::String> extraInfo)
         : leaderboardName(std::move(leaderboardName)), ownerId(std::move(ownerId)),
           value(std::move(value)), extraInfo(std::move(extraInfo)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class RankedLeaderboardEntry : public LeaderboardEntry {
@@ -35,6 +36,7 @@ class RankedLeaderboardEntry : public LeaderboardEntry {
 public:
     std::int64_t entryValueRank{};
     RankedLeaderboardEntry() = default;
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class LeaderboardNameAndSize : public System::Object {
@@ -45,6 +47,7 @@ public:
     LeaderboardNameAndSize() = default;
     explicit LeaderboardNameAndSize(ferrox::Ref<System::String> leaderboardName, std::int64_t size)
         : leaderboardName(std::move(leaderboardName)), size(std::move(size)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class ApplyDeltaToLeaderboardEntryRequest final : public AbstractVornonMessage {

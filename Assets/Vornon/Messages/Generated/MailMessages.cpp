@@ -3,6 +3,7 @@
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Vornon {
 
@@ -17,6 +18,7 @@ FERROX_DESCRIBE(MailMessage) {
     FERROX_RECORD_FIELD(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>, tags,
         ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(SendMailRequest) {

@@ -30,6 +30,7 @@ public:
         : id(std::move(id)), fromPlayerInfo(std::move(fromPlayerInfo)),
           toPlayerInfo(std::move(toPlayerInfo)), subject(std::move(subject)), body(std::move(body)),
           isRead(std::move(isRead)), createDate(std::move(createDate)), tags(std::move(tags)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class SendMailRequest final : public AbstractVornonMessage {

@@ -3,6 +3,7 @@
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Vornon {
 
@@ -10,12 +11,14 @@ FERROX_DESCRIBE(MatchmakingScore) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, matchmakingId, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, playerId, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(std::int64_t, score, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(MatchmakingScoreDelta) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, matchmakingId, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, playerId, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(std::int64_t, delta, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(RankedMatchmakingScore) {
@@ -24,21 +27,25 @@ FERROX_DESCRIBE(RankedMatchmakingScore) {
     FERROX_RECORD_FIELD(std::int64_t, score, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(std::int64_t, rank, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, nickname, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(MatchmakingIdAndSize) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, matchmakingId, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(std::int64_t, size, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(PlayerAndStatus) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, playerId, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(Vorn::Vornon::MatchmakingErrorType, errorStatus, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(PlayerAndTTL) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, playerId, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(std::int64_t, timeToLiveInSeconds, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(LockDetail) {
@@ -51,6 +58,7 @@ FERROX_DESCRIBE(LockDetail) {
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>,
         lockerAttributes, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(System::DateTime, reverseLockTime, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(GetPlayersWhoLockedMeRequest) {

@@ -32,6 +32,7 @@ public:
                               ferrox::Ref<System::String> playerId, std::int64_t score)
         : matchmakingId(std::move(matchmakingId)), playerId(std::move(playerId)),
           score(std::move(score)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class MatchmakingScoreDelta : public System::Object {
@@ -45,6 +46,7 @@ public:
                                    ferrox::Ref<System::String> playerId, std::int64_t delta)
         : matchmakingId(std::move(matchmakingId)), playerId(std::move(playerId)),
           delta(std::move(delta)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class RankedMatchmakingScore : public System::Object {
@@ -61,6 +63,7 @@ public:
                                     std::int64_t rank, ferrox::Ref<System::String> nickname)
         : matchmakingId(std::move(matchmakingId)), playerId(std::move(playerId)),
           score(std::move(score)), rank(std::move(rank)), nickname(std::move(nickname)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class MatchmakingIdAndSize : public System::Object {
@@ -71,6 +74,7 @@ public:
     MatchmakingIdAndSize() = default;
     explicit MatchmakingIdAndSize(ferrox::Ref<System::String> matchmakingId, std::int64_t size)
         : matchmakingId(std::move(matchmakingId)), size(std::move(size)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class PlayerAndStatus : public System::Object {
@@ -82,6 +86,7 @@ public:
     explicit PlayerAndStatus(ferrox::Ref<System::String> playerId,
                              Vorn::Vornon::MatchmakingErrorType errorStatus)
         : playerId(std::move(playerId)), errorStatus(std::move(errorStatus)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class PlayerAndTTL : public System::Object {
@@ -92,6 +97,7 @@ public:
     PlayerAndTTL() = default;
     explicit PlayerAndTTL(ferrox::Ref<System::String> playerId, std::int64_t timeToLiveInSeconds)
         : playerId(std::move(playerId)), timeToLiveInSeconds(std::move(timeToLiveInSeconds)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class LockDetail : public System::Object {
@@ -116,6 +122,7 @@ public:
           attributesModifiedWhenLocked(std::move(attributesModifiedWhenLocked)),
           lockerAttributes(std::move(lockerAttributes)),
           reverseLockTime(std::move(reverseLockTime)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class GetPlayersWhoLockedMeRequest final : public AbstractVornonMessage {

@@ -3,12 +3,14 @@
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Vornon {
 
 FERROX_DESCRIBE(Currency) {
     FERROX_RECORD_FIELD(std::int32_t, type, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(std::int64_t, value, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(IOSNotification) {
@@ -19,6 +21,7 @@ FERROX_DESCRIBE(IOSNotification) {
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>,
         localizedMessageKeyArgs, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, launchImage, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(ForgotEmailPasswordRequest) {

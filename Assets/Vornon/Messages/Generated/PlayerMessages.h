@@ -21,6 +21,7 @@ public:
     Currency() = default;
     explicit Currency(std::int32_t type, std::int64_t value)
         : type(std::move(type)), value(std::move(value)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class IOSNotification : public System::Object {
@@ -43,6 +44,7 @@ public:
           localizedMessageKey(std::move(localizedMessageKey)),
           localizedMessageKeyArgs(std::move(localizedMessageKeyArgs)),
           launchImage(std::move(launchImage)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class ForgotEmailPasswordRequest final : public AbstractVornonMessage {
@@ -54,23 +56,21 @@ public:
     std::int32_t protocolVersion{};
     ferrox::Ref<System::String> clientSdkVersion{};
     ForgotEmailPasswordRequest() = default;
-    explicit ForgotEmailPasswordRequest(ferrox::Ref<System::String> email,
-                                        ferrox::Ref<System::String> gameId,
-                                        ferrox::Ref<System::String> languageCode,
-                                        std::int32_t protocolVersion,
-                                        ferrox::Ref<System::String> clientSdkVersion)
-        : email(std::move(email)), gameId(std::move(gameId)), languageCode(std::move(languageCode)),
-          protocolVersion(std::move(protocolVersion)),
-          clientSdkVersion(std::move(clientSdkVersion)) {}
+    ForgotEmailPasswordRequest(ferrox::Ref<System::String> email,
+                               ferrox::Ref<System::String> gameId) {
+        this->email = std::move(email);
+        this->gameId = std::move(gameId);
+        protocolVersion = 1;
+        clientSdkVersion = ferrox::NewString(kClientSdkVersion);
+    }
     ForgotEmailPasswordRequest(ferrox::Ref<System::String> email,
                                ferrox::Ref<System::String> gameId,
-                               ferrox::Ref<System::String> languageCode,
-                               std::int32_t protocolVersion,
-                               ferrox::Ref<System::String> clientSdkVersion,
-                               ferrox::Ref<System::String> passthroughText)
-        : ForgotEmailPasswordRequest(std::move(email), std::move(gameId), std::move(languageCode),
-                                     std::move(protocolVersion), std::move(clientSdkVersion)) {
-        passthrough = std::move(passthroughText);
+                               ferrox::Ref<System::String> languageCode) {
+        this->email = std::move(email);
+        this->gameId = std::move(gameId);
+        this->languageCode = std::move(languageCode);
+        protocolVersion = 1;
+        clientSdkVersion = ferrox::NewString(kClientSdkVersion);
     }
 };
 
@@ -90,25 +90,24 @@ public:
     std::int32_t protocolVersion{};
     ferrox::Ref<System::String> clientSdkVersion{};
     UpdateEmailPasswordRequest() = default;
-    explicit UpdateEmailPasswordRequest(ferrox::Ref<System::String> email,
-                                        ferrox::Ref<System::String> oldPassword,
-                                        ferrox::Ref<System::String> newPassword,
-                                        ferrox::Ref<System::String> gameId,
-                                        std::int32_t protocolVersion,
-                                        ferrox::Ref<System::String> clientSdkVersion)
-        : email(std::move(email)), oldPassword(std::move(oldPassword)),
-          newPassword(std::move(newPassword)), gameId(std::move(gameId)),
-          protocolVersion(std::move(protocolVersion)),
-          clientSdkVersion(std::move(clientSdkVersion)) {}
     UpdateEmailPasswordRequest(ferrox::Ref<System::String> email,
                                ferrox::Ref<System::String> oldPassword,
                                ferrox::Ref<System::String> newPassword,
-                               ferrox::Ref<System::String> gameId, std::int32_t protocolVersion,
-                               ferrox::Ref<System::String> clientSdkVersion,
+                               ferrox::Ref<System::String> gameId) {
+        this->email = std::move(email);
+        this->oldPassword = HashEmailPassword(oldPassword);
+        this->newPassword = HashEmailPassword(newPassword);
+        this->gameId = std::move(gameId);
+        protocolVersion = 1;
+        clientSdkVersion = ferrox::NewString(kClientSdkVersion);
+    }
+    UpdateEmailPasswordRequest(ferrox::Ref<System::String> email,
+                               ferrox::Ref<System::String> oldPassword,
+                               ferrox::Ref<System::String> newPassword,
+                               ferrox::Ref<System::String> gameId,
                                ferrox::Ref<System::String> passthroughText)
         : UpdateEmailPasswordRequest(std::move(email), std::move(oldPassword),
-                                     std::move(newPassword), std::move(gameId),
-                                     std::move(protocolVersion), std::move(clientSdkVersion)) {
+                                     std::move(newPassword), std::move(gameId)) {
         passthrough = std::move(passthroughText);
     }
 };
@@ -127,17 +126,15 @@ public:
     std::int32_t protocolVersion{};
     ferrox::Ref<System::String> clientSdkVersion{};
     CheckNickNameRequest() = default;
-    explicit CheckNickNameRequest(ferrox::Ref<System::String> nickName,
-                                  ferrox::Ref<System::String> gameId, std::int32_t protocolVersion,
-                                  ferrox::Ref<System::String> clientSdkVersion)
-        : nickName(std::move(nickName)), gameId(std::move(gameId)),
-          protocolVersion(std::move(protocolVersion)),
-          clientSdkVersion(std::move(clientSdkVersion)) {}
+    CheckNickNameRequest(ferrox::Ref<System::String> nickName, ferrox::Ref<System::String> gameId) {
+        this->nickName = std::move(nickName);
+        this->gameId = std::move(gameId);
+        protocolVersion = 1;
+        clientSdkVersion = ferrox::NewString(kClientSdkVersion);
+    }
     CheckNickNameRequest(ferrox::Ref<System::String> nickName, ferrox::Ref<System::String> gameId,
-                         std::int32_t protocolVersion, ferrox::Ref<System::String> clientSdkVersion,
                          ferrox::Ref<System::String> passthroughText)
-        : CheckNickNameRequest(std::move(nickName), std::move(gameId), std::move(protocolVersion),
-                               std::move(clientSdkVersion)) {
+        : CheckNickNameRequest(std::move(nickName), std::move(gameId)) {
         passthrough = std::move(passthroughText);
     }
 };

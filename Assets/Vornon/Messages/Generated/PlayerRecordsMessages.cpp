@@ -3,12 +3,14 @@
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::Vornon {
 
 FERROX_DESCRIBE(ExternalCredential) {
     FERROX_RECORD_FIELD(Vorn::Vornon::PlayerCredentialType, credentialType, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, credentialId, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(DetailedPlayerInfo) {
@@ -16,11 +18,13 @@ FERROX_DESCRIBE(DetailedPlayerInfo) {
         ferrox::Ref<
             System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::ExternalCredential>>>,
         credentials, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(PlayerAttribute) {
     FERROX_RECORD_FIELD(ferrox::Ref<System::String>, name, ferrox::kFieldPublic)
     FERROX_RECORD_FIELD(ferrox::ObjectRef, value, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 FERROX_DESCRIBE(PlayerAndAttributes) {
@@ -28,6 +32,7 @@ FERROX_DESCRIBE(PlayerAndAttributes) {
     FERROX_RECORD_FIELD(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>,
         attributes, ferrox::kFieldPublic)
+    FERROX_METHOD(builder, ToString);
     (void)builder;
 }
 

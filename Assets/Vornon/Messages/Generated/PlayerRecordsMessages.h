@@ -22,6 +22,7 @@ public:
     explicit ExternalCredential(Vorn::Vornon::PlayerCredentialType credentialType,
                                 ferrox::Ref<System::String> credentialId)
         : credentialType(std::move(credentialType)), credentialId(std::move(credentialId)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class DetailedPlayerInfo : public PlayerInfo {
@@ -30,6 +31,7 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::ExternalCredential>>>
         credentials{};
     DetailedPlayerInfo() = default;
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class PlayerAttribute : public System::Object {
@@ -40,6 +42,7 @@ public:
     PlayerAttribute() = default;
     explicit PlayerAttribute(ferrox::Ref<System::String> name, ferrox::ObjectRef value)
         : name(std::move(name)), value(std::move(value)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 class PlayerAndAttributes : public System::Object {
@@ -54,6 +57,7 @@ public:
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
             attributes)
         : playerInfo(std::move(playerInfo)), attributes(std::move(attributes)) {}
+    ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
 // Registers the enumerations, records and messages above (namespace "vorn.Vornon").

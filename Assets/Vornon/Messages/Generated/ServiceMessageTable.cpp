@@ -18,17 +18,903 @@ void RegisterServiceMessageClasses(ferrox::Image& image) {
     RegisterMailMessageClasses(image);
     RegisterMatchmakingMessageClasses(image);
     RegisterPlayerMessageClasses(image);
-    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<GetCalendarEventRequest>());
-    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<GetCalendarEventSummaryRequest>());
-    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<ReceiveRoomMessageNotification>());
-    AbstractVornonMessage::OmitPassthroughInText(
-        ferrox::ClassOf<ReceivePrivateMessageNotification>());
-    AbstractVornonMessage::OmitPassthroughInText(
-        ferrox::ClassOf<GroupMembershipModifiedNotification>());
-    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<GroupStateModifiedNotification>());
-    AbstractVornonMessage::OmitPassthroughInText(ferrox::ClassOf<GroupInviteNotification>());
-    AbstractVornonMessage::OmitPassthroughInText(
-        ferrox::ClassOf<GroupAttributesModifiedNotification>());
+    RegisterTextForm(ferrox::ClassOf<CalendarEvent>(),
+                     "    calendarName: {calendarName}\n    eventName: {eventName}\n    startTime: "
+                     "{startTime}\n    endTime: {endTime}\n    timezone: {timezone}\n    tags: "
+                     "{tags| }\n    state: {state}\n    data: {data:type}\n");
+    RegisterTextForm(
+        ferrox::ClassOf<CalendarEventSummary>(),
+        "    gameId: {gameId}\n    calendarName: {calendarName}\n    eventName: {eventName}\n    "
+        "startTime: {startTime}\n    endTime: {endTime}\n    timezone: {timezone}\n    tags: "
+        "{tags| }\n    state: {state}\n    data: {data:type}\n    recurrenceType: "
+        "{recurrenceType}\n    recurrenceStartTime: {recurrenceStartTime}\n    recurrenceEndTime: "
+        "{recurrenceEndTime}\n    notifyCgs: {notifyCgs}\n    cgsId: {cgsId}\n    cgsAlias: "
+        "{cgsAlias}\n    transitionState: {transitionState}\n    instances: {instances|\n}\n");
+    RegisterTextForm(ferrox::ClassOf<GetCalendarEventRequest>(),
+                     "GetCalendarEventRequest: \n  calendarName: {calendarName}\n  eventName: "
+                     "{eventName}\n  timezone: {timezone}");
+    RegisterTextForm(ferrox::ClassOf<GetCalendarEventResponse>(),
+                     "GetCalendarEventResponse: \n  calendarEvent: \n{calendarEvent}  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetCalendarEventsRequest>(),
+                     "GetCalendarEventsRequest: \n  calendarNames: {calendarNames}\n  startTime: "
+                     "{startTime}\n  endTime: {endTime}\n  timezone: {timezone}\n  tagsFilter: "
+                     "{tagsFilter}\n  stateFilter: {stateFilter}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetCalendarEventsResponse>(),
+                     "GetCalendarEventsResponse: \n  events: \n{events|\n}  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetCalendarEventSummariesRequest>(),
+                     "GetCalendarEventSummariesRequest: \n  calendarNames: {calendarNames| }\n  "
+                     "eventNames: {eventNames| }\n  startTime: {startTime}\n  endTime: {endTime}\n "
+                     " timezone: {timezone}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetCalendarEventSummariesResponse>(),
+                     "GetCalendarEventSummariesResponse: \n  events: \n{events|\n}  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetCalendarEventSummaryRequest>(),
+                     "GetCalendarEventSummaryRequest: \n  calendarName: {calendarName}\n  "
+                     "eventName: {eventName}\n  timezone: {timezone}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetCalendarEventSummaryResponse>(),
+        "GetCalendarEventSummaryResponse: \n  calendarEventSummary: \n{eventSummary}  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<CatalogProduct>(),
+        "    name: {name}\n    basePrice: {basePrice}\n    basePriceCurrency: "
+        "{basePriceCurrency}\n    currentPrice: {currentPrice}\n    currentPriceCurrency: "
+        "{currentPriceCurrency}\n    data: {data:type}\n    customOrder: {customOrder}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetCatalogRequest>(),
+        "GetCatalogRequest: \n  baseCatalogName: {baseCatalogName}\n  variantCatalogNames: "
+        "{variantCatalogNames}\n  sorting: {sorting}\n  pageIndex: {pageIndex}\n  productsPerPage: "
+        "{productsPerPage}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetCatalogResponse>(),
+                     "GetCatalogResponse: \n  products: \n{products|\n}  pageIndex: {pageIndex}\n  "
+                     "totalNumberOfPages: {totalNumberOfPages}\n  totalNumberOfProducts: "
+                     "{totalNumberOfProducts}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetJoinedRoomsRequest>(),
+                     "GetJoinedRoomsRequest: \n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetJoinedRoomsResponse>(),
+                     "GetJoinedRoomsResponse: \n  rooms: {rooms}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetPlayersInRoomRequest>(),
+        "GetPlayersInRoomRequest: \n  roomName: {roomName}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetPlayersInRoomResponse>(),
+        "GetPlayersInRoomResponse: \n  roomName: {roomName}\n  players: {players|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<JoinRoomRequest>(),
+                     "JoinRoomRequest: \n  roomName: {roomName}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<JoinRoomResponse>(),
+                     "JoinRoomResponse: \n  roomName: {roomName}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<LeaveRoomRequest>(),
+                     "LeaveRoomRequest: \n  roomName: {roomName}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<LeaveRoomResponse>(),
+                     "LeaveRoomResponse: \n  roomName: {roomName}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SendRoomMessageRequest>(),
+                     "SendRoomMessageRequest: \n  room: {room}\n  message: {message}\n  "
+                     "passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SendRoomMessageResponse>(),
+                     "SendRoomMessageResponse: \n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SendPrivateMessageRequest>(),
+                     "SendPrivateMessageRequest: \n  to: {to}\n  message: {message}\n  "
+                     "passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SendPrivateMessageResponse>(),
+                     "SendPrivateMessageResponse: \n  {status}");
+    RegisterTextForm(ferrox::ClassOf<ReceiveRoomMessageNotification>(),
+                     "ReceiveRoomMessageNotification: \n  fromPlayerInfo: {fromPlayerInfo}\n  "
+                     "room: {room}\n  message: {message}\n  timestamp: {timestamp}");
+    RegisterTextForm(ferrox::ClassOf<ReceivePrivateMessageNotification>(),
+                     "ReceivePrivateMessageNotification: \n  fromPlayerInfo: {fromPlayerInfo}\n  "
+                     "message: {message}\n  timestamp: {timestamp}");
+    RegisterTextForm(ferrox::ClassOf<PlayerMutedNotification>(),
+                     "PlayerMutedNotification: \n  playerInfo: {playerInfo}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<Document>(),
+                     "    Total bytes: {data:bytes}\n    ownerType: {ownerType}\n    ownerId: "
+                     "{ownerId}\n    id: {id}\n    tags: {tags|  }\n    expires: {expires}\n    "
+                     "startDate: {startDate}\n    endDate: {endDate}");
+    RegisterTextForm(ferrox::ClassOf<SetDocumentRequest>(),
+                     "SetDocumentRequest: \n  total bytes: {document:bytes}\n  tags: {tags|  }\n  "
+                     "mode: {mode}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetDocumentResponse>(),
+                     "SetDocumentResponse: \n  documentId: {documentId}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SetDocumentByIdRequest>(),
+                     "SetDocumentByIdRequest: \n  total bytes: {document:bytes}\n  tags: {tags|  "
+                     "}\n  documentId: {documentId}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetDocumentByIdResponse>(),
+                     "SetDocumentByIdResponse: \n  documentId: {documentId}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetDocumentByIdRequest>(),
+        "GetDocumentByIdRequest: \n  documentId: {documentId}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetDocumentByIdResponse>(),
+                     "GetDocumentByIdResponse: \n  document: {document}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetDocumentsRequest>(),
+                     "GetDocumentsRequest: \n  ownerType: {ownerType}\n  ownerId: {ownerId}\n  "
+                     "tags: {tags|  }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetDocumentsResponse>(),
+                     "GetDocumentsResponse: \n  documents: {documents^\n}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<DeleteDocumentByIdRequest>(),
+        "DeleteDocumentByIdRequest: \n  documentId: {documentId}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteDocumentByIdResponse>(),
+                     "DeleteDocumentByIdResponse: \n  {status}");
+    RegisterTextForm(ferrox::ClassOf<DeleteDocumentsRequest>(),
+                     "DeleteDocumentsRequest: \n  tags: {tags|  }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteDocumentsResponse>(),
+                     "DeleteDocumentsResponse: \n  {status}");
+    RegisterTextForm(ferrox::ClassOf<EscrowAccount>(),
+                     "    ownerType: {ownerType}\n    ownerId: {ownerId}");
+    RegisterTextForm(ferrox::ClassOf<EscrowAttribute>(), "    name: {name}\n    value: {value}");
+    RegisterTextForm(ferrox::ClassOf<EscrowItem>(),
+                     "    id: {id}\n    weight: {weight}\n    type: {type}\n    count: {count}\n   "
+                     " expirationDate: {expirationDate}\n    attributes: \n{attributes| }");
+    RegisterTextForm(ferrox::ClassOf<AddQueuedItemsRequest>(),
+                     "AddQueuedItemsRequest: \n  ownerId: \n{ownerId}\n  targetId: \n{targetId}\n  "
+                     "items: \n{items|\n}\n  queueName: {queueName}\n  queueMaxWeight: "
+                     "{queueMaxWeight}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<AddQueuedItemsResponse>(),
+                     "AddQueuedItemsResponse: \n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetQueuedItemsRequest>(),
+                     "GetQueuedItemsRequest: \n  accountId: \n{accountId}\n  filter: {filter}\n  "
+                     "queueName: {queueName}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetQueuedItemsResponse>(),
+                     "GetQueuedItemsResponse: \n  items: \n{items|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<ClaimQueuedItemsBeginRequest>(),
+                     "ClaimQueuedItemsBeginRequest: \n  accountId: \n{accountId}\n  itemIds: "
+                     "\n{itemIds| }\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<ClaimQueuedItemsBeginResponse>(),
+        "ClaimQueuedItemsBeginResponse: \n  pendingItemIds: \n{pendingItemIds|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<ClaimQueuedItemsCommitRequest>(),
+                     "ClaimQueuedItemsCommitRequest: \n  accountId: \n{accountId}\n  itemIds: "
+                     "\n{itemIds| }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<ClaimQueuedItemsCommitResponse>(),
+                     "ClaimQueuedItemsCommitResponse: \n  {status}");
+    RegisterTextForm(ferrox::ClassOf<ClaimQueuedItemsRollbackRequest>(),
+                     "ClaimQueuedItemsRollbackRequest: \n  accountId: \n{accountId}\n  itemIds: "
+                     "\n{itemIds| }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<ClaimQueuedItemsRollbackResponse>(),
+                     "ClaimQueuedItemsRollbackResponse: \n  {status}");
+    RegisterTextForm(ferrox::ClassOf<ExternalCredential>(),
+                     "      credentialType: {credentialType}\n      credentialId: {credentialId}");
+    RegisterTextForm(
+        ferrox::ClassOf<DetailedPlayerInfo>(),
+        "    playerId: {playerId}\n    nickName: {nickName}\n    credentials:\n{credentials|\n}");
+    RegisterTextForm(ferrox::ClassOf<PlayerAttribute>(), "    name: {name}\n    value: {value}");
+    RegisterTextForm(ferrox::ClassOf<PlayerAndAttributes>(),
+                     "   playerInfo: \n{playerInfo}\n   attributes: \n{attributes|\n}");
+    RegisterTextForm(ferrox::ClassOf<GroupDescriptor>(),
+                     "    groupName: {groupName}\n    groupType: {groupType}");
+    RegisterTextForm(ferrox::ClassOf<GroupDescriptorWithStatus>(),
+                     "    groupName: {groupName}\n    groupType: {groupType}\n    "
+                     "subscriptionStatus: {subscriptionStatus}");
+    RegisterTextForm(ferrox::ClassOf<GroupMetaData>(),
+                     "  name: {name}\n   groupId: {groupId}\n   type: {type}\n   ownerPlayerId: "
+                     "{ownerPlayerId}\n   groupSize: {groupSize}\n   isOpen: {isOpen}\n   "
+                     "lastUpdatedDate: {lastUpdatedDate}\n   attributeLastUpdatedDate: "
+                     "{attributeLastUpdatedDate}\n   ownerPlayerNickName: {ownerPlayerNickName}");
+    RegisterTextForm(ferrox::ClassOf<GroupAttribute>(), "    name: {name}\n    value: {value}");
+    RegisterTextForm(ferrox::ClassOf<ModifiedGroupAttribute>(),
+                     "      name: {name}\n      value: {value}");
+    RegisterTextForm(ferrox::ClassOf<GroupAttributes>(),
+                     "   group: \n{group}\n   attributes: \n{attributes|\n}");
+    RegisterTextForm(
+        ferrox::ClassOf<GroupAndModifiedAttributes>(),
+        "    group:\n{group}\n    currentMemberCount: {currentMemberCount}\n    maxMemberLimit: "
+        "{maxMemberLimit}\n    modifiedAttributes:\n{modifiedAttributes|\n}");
+    RegisterTextForm(ferrox::ClassOf<GroupSummary>(),
+                     "    name: {name}\n    ownerPlayerInfo: \n{ownerPlayerInfo}\n    type: "
+                     "{type}\n    groupSize: {groupSize}\n    isOpen: {isOpen}\n    attributes: "
+                     "\n{attributes|\n}\n    members: \n{members|\n}");
+    RegisterTextForm(
+        ferrox::ClassOf<MyGroupMember>(),
+        "    playerInfo: \n{playerInfo}\n    role: {role}\n    permissions: {permissions}");
+    RegisterTextForm(
+        ferrox::ClassOf<ReceivedGroupInvite>(),
+        "    invitationId: {invitationId}\n    senderPlayerInfo: \n{senderPlayerInfo}\n    "
+        "groupName: {groupName}\n    groupType: {groupType}\n    createDate: {createDate}\n    "
+        "expirationInMillis: {expirationInMillis}");
+    RegisterTextForm(
+        ferrox::ClassOf<SentGroupInvite>(),
+        "    invitationId: {invitationId}\n    recipientPlayerInfo: \n{recipientPlayerInfo}\n    "
+        "groupName: {groupName}\n    groupType: {groupType}\n    createDate: {createDate}\n    "
+        "expirationInMillis: {expirationInMillis}");
+    RegisterTextForm(ferrox::ClassOf<ReceivedJoinGroupRequest>(),
+                     "    requestId: {requestId}\n    playerInfo: \n{playerInfo}\n    groupName: "
+                     "{groupName}\n    groupType: {groupType}\n    createDate: {createDate}\n    "
+                     "expirationInMillis: {expirationInMillis}");
+    RegisterTextForm(
+        ferrox::ClassOf<SentJoinGroupRequest>(),
+        "    requestId: {requestId}\n    groupName: {groupName}\n    groupType: {groupType}\n    "
+        "createDate: {createDate}\n    expirationInMillis: {expirationInMillis}");
+    RegisterTextForm(ferrox::ClassOf<GroupMembershipModifiedNotification>(),
+                     "GroupMembershipModifiedNotification: \n  group: \n{group}\n  "
+                     "modificationType: {modificationType}");
+    RegisterTextForm(
+        ferrox::ClassOf<GroupStateModifiedNotification>(),
+        "GroupStateModifiedNotification: \n  currentValue: {currentValue}\n  oldValue: "
+        "{oldValue}\n  group: \n{group}\n  modificationType: {modificationType}");
+    RegisterTextForm(ferrox::ClassOf<GroupInviteNotification>(),
+                     "GroupInviteNotification: \n  invitationId: \n{invitationId}\n  "
+                     "senderPlayerInfo: \n{senderPlayerInfo}\n  group: \n{group}");
+    RegisterTextForm(
+        ferrox::ClassOf<CreateGroupRequest>(),
+        "CreateGroupRequest: \n  groupName: {groupName}\n  groupType: {groupType}\n  attributes: "
+        "\n{attributes|\n}\n  isGroupOpen: {isGroupOpen}\n  ownerAbandonBehaviour: "
+        "{ownerAbandonBehaviour}\n  uniqueInvitesOnly: {uniqueInvitesOnly}\n  "
+        "uniqueJoinRequestsOnly: {uniqueJoinRequestsOnly}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<CreateGroupResponse>(),
+                     "CreateGroupResponse: \n  groupName: {groupName}\n  groupType: {groupType}\n  "
+                     "groupId: {groupId}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<DeleteGroupRequest>(),
+                     "DeleteGroupRequest: \n  groupName: {groupName}\n  groupType: {groupType}\n  "
+                     "passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteGroupResponse>(),
+                     "DeleteGroupResponse: \n  groupName: {groupName}\n  groupType: {groupType}\n  "
+                     "passthrough: {passthrough}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<LeaveGroupRequest>(),
+                     "LeaveGroupRequest: \n  groupName: {groupName}\n  groupType: {groupType}\n  "
+                     "passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<LeaveGroupResponse>(),
+        "LeaveGroupResponse: \n  groupName: {groupName}\n  groupType: {groupType}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetMyGroupMembersRequest>(),
+        "GetMyGroupMembersRequest: \n  groupName: {groupName}\n  groupType: {groupType}\n  "
+        "pageIndex: {pageIndex}\n  memberSize: {memberSize}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetMyGroupMembersResponse>(),
+                     "GetMyGroupMembersResponse: \n  group: \n{group}\n  pageIndex: {pageIndex}\n  "
+                     "memberSize: {memberSize}\n  totalPages: {totalPages}\n  totalMemberSize: "
+                     "{totalMemberSize}\n  members: \n{members|\n}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetMyGroupsRequest>(),
+        "GetMyGroupsRequest: \n  groupType: {groupType}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetMyGroupsResponse>(),
+                     "GetMyGroupsResponse: \n  groups: \n{groups|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<RemovePlayerFromGroupRequest>(),
+                     "RemovePlayerFromGroupRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  playerId: {playerId}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<RemovePlayerFromGroupResponse>(),
+                     "RemovePlayerFromGroupResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  playerInfo: \n{playerInfo}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<ChangeGroupOwnerRequest>(),
+                     "ChangeGroupOwnerRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  playerId: {playerId}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<ChangeGroupOwnerResponse>(),
+                     "ChangeGroupOwnerResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  playerInfo: \n{playerInfo}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<CheckGroupNameRequest>(),
+                     "CheckGroupNameRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<CheckGroupNameResponse>(),
+        "CheckGroupNameResponse: \n  groupName: {groupName}\n  groupType: {groupType}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<ChangeGroupNameRequest>(),
+                     "ChangeGroupNameRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  newGroupName: {newGroupName}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<ChangeGroupNameResponse>(),
+                     "ChangeGroupNameResponse: \n  oldGroupName: {oldGroupName}\n  groupType: "
+                     "{groupType}\n  groupName: {groupName}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SetGroupStatusRequest>(),
+                     "SetGroupStatusRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  isGroupOpen: {isGroupOpen}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<SetGroupStatusResponse>(),
+        "SetGroupStatusResponse: \n  groupName: {groupName}\n  groupType: {groupType}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetGroupStatusRequest>(),
+                     "GetGroupStatusRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetGroupStatusResponse>(),
+                     "GetGroupStatusResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  isGroupOpen: {isGroupOpen}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<AcceptJoinGroupInviteRequest>(),
+                     "AcceptJoinGroupInviteRequest: \n  invitiationId: {invitiationId}\n  "
+                     "maxGroupSize: {maxGroupSize}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<AcceptJoinGroupInviteResponse>(),
+                     "AcceptJoinGroupInviteResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  invitationId: {invitationId}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<DeleteJoinGroupInviteRequest>(),
+                     "DeleteJoinGroupInviteRequest: \n  invitiationId: {invitiationId}\n  "
+                     "passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteJoinGroupInviteResponse>(),
+                     "DeleteJoinGroupInviteResponse: \n  invitationId: {invitationId}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SendJoinGroupInviteRequest>(),
+                     "SendJoinGroupInviteRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  playerId: {playerId}\n  expirationInMillis: "
+                     "{expirationInMillis}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SendJoinGroupInviteResponse>(),
+                     "SendJoinGroupInviteResponse: \n  invitationId: {invitationId}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetMyReceivedGroupInvitesRequest>(),
+                     "GetMyReceivedGroupInvitesRequest: \n  groupType: {groupType}\n  passthrough: "
+                     "{passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetMyReceivedGroupInvitesResponse>(),
+                     "GetMyReceivedGroupInvitesResponse: \n  receivedGroupInvites: "
+                     "\n{receivedGroupInvites|\n}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetMySentGroupInvitesRequest>(),
+        "GetMySentGroupInvitesRequest: \n  groupType: {groupType}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetMySentGroupInvitesResponse>(),
+        "GetMySentGroupInvitesResponse: \n  sentGroupInvites: \n{sentGroupInvites|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<ApproveJoinGroupRequestRequest>(),
+                     "ApproveJoinGroupRequestRequest: \n  requestId: {requestId}\n  maxGroupSize: "
+                     "{maxGroupSize}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<ApproveJoinGroupRequestResponse>(),
+                     "ApproveJoinGroupRequestResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  requestId: {requestId}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<DeleteJoinGroupRequestRequest>(),
+        "DeleteJoinGroupRequestRequest: \n  requestId: {requestId}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteJoinGroupRequestResponse>(),
+                     "DeleteJoinGroupRequestResponse: \n  requestId: {requestId}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SendJoinGroupRequestRequest>(),
+                     "SendJoinGroupRequestRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  maxGroupSize: {maxGroupSize}\n  expirationInMillis: "
+                     "{expirationInMillis}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SendJoinGroupRequestResponse>(),
+                     "SendJoinGroupRequestResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  requestStatus: {requestStatus}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetReceivedJoinGroupRequestsRequest>(),
+                     "GetReceivedJoinGroupRequestsRequest: \n  groupType: {groupType}\n  "
+                     "passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetReceivedJoinGroupRequestsResponse>(),
+        "GetReceivedJoinGroupRequestsResponse: \n  requests: \n{requests|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetSentJoinGroupRequestsRequest>(),
+                     "GetSentJoinGroupRequestsRequest: \n  groupType: {groupType}\n  passthrough: "
+                     "{passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetSentJoinGroupRequestsResponse>(),
+                     "GetSentJoinGroupRequestsResponse: \n  requests: \n{requests|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<RemoveAllPendingGroupJoinRequest>(),
+                     "RemoveAllPendingGroupJoinRequest: \n  playerId: {playerId}\n  groupType: "
+                     "{groupType}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<RemoveAllPendingGroupJoinResponse>(),
+                     "RemoveAllPendingGroupJoinResponse: \n  {status}");
+    RegisterTextForm(ferrox::ClassOf<RemoveAllReceivedGroupInvitesRequest>(),
+                     "RemoveAllReceivedGroupInvitesRequest: \n  playerId: {playerId}\n  groupIds: "
+                     "{groupIds*,}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<RemoveAllReceivedGroupInvitesResponse>(),
+                     "RemoveAllReceivedGroupInvitesResponse: \n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SetGroupAttributesRequest>(),
+                     "SetGroupAttributesRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  attributes: \n{attributes|\n}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetGroupAttributesResponse>(),
+                     "SetGroupAttributesResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<SetGroupAttributesForGroupsRequest>(),
+        "SetGroupAttributesForGroupsRequest: \n  groupsAndAttributes:\n{groupsAndAttributes|\n}\n  "
+        "passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetGroupAttributesForGroupsResponse>(),
+                     "SetGroupAttributesForGroupsResponse: \n  "
+                     "groupsAndAttributes:\n{groupsAndAttributes|\n}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetGroupAttributesRequest>(),
+        "GetGroupAttributesRequest: \n  groupName: {groupName}\n  groupType: {groupType}\n  "
+        "attributeNames: {attributeNames}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetGroupAttributesResponse>(),
+                     "GetGroupAttributesResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  attributes: \n{attributes|\n}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetGroupsAttributesRequest>(),
+        "GetGroupsAttributesRequest: \n  groups: \n{groups|\n}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetGroupsAttributesResponse>(),
+                     "GetGroupsAttributesResponse: \n  attributes: \n{attributes|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<DeleteAllGroupAttributesRequest>(),
+                     "DeleteAllGroupAttributesRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteAllGroupAttributesResponse>(),
+                     "DeleteAllGroupAttributesResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<DeleteGroupAttributesRequest>(),
+        "DeleteGroupAttributesRequest: \n  groupName: {groupName}\n  groupType: {groupType}\n  "
+        "attributeNames: {attributeNames}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteGroupAttributesResponse>(),
+                     "DeleteGroupAttributesResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetAllGroupAttributesRequest>(),
+                     "GetAllGroupAttributesRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetAllGroupAttributesResponse>(),
+                     "GetAllGroupAttributesResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  attributes: \n{attributes|\n}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<ApplyDeltaToGroupAttributeRequest>(),
+        "ApplyDeltaToGroupAttributeRequest: \n  groupName: {groupName}\n  groupType: {groupType}\n "
+        " attributeName: {attributeName}\n  delta: {delta}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<ApplyDeltaToGroupAttributeResponse>(),
+                     "ApplyDeltaToGroupAttributeResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  attribute: {attribute}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetGroupsAttributesByIdRequest>(),
+                     "GetGroupsAttributesByIdRequest: \n  groupIds: {groupIds}\n  attributeNames: "
+                     "{attributeNames}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetGroupsAttributesByIdResponse>(),
+                     "GetGroupsAttributesByIdResponse: \n  groupsAndAttributes: "
+                     "\n{groupsAndAttributes|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SendGroupPushNotificationRequest>(),
+                     "SendGroupPushNotificationRequest: \n  groups: {groups| }\n  message: "
+                     "\n{message}\n  localizedMessageKeyArgs: \n{localizedMessageKeyArgs:type}\n  "
+                     "tags: {tags|  }\n  customData: {customData}\n  scheduledTime: "
+                     "{scheduledTime| }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SendGroupPushNotificationResponse>(),
+                     "SendGroupPushNotificationResponse: \n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GroupAttributesModifiedNotification>(),
+                     "GroupAttributesModifiedNotification: \n  "
+                     "listGroupAndModifiedAttributes:\n{listGroupAndModifiedAttributes|\n}");
+    RegisterTextForm(ferrox::ClassOf<SubscribeToGroupNotificationsRequest>(),
+                     "SubscribeToGroupNotificationsRequest: \n  groups: \n{groups|\n}\n  "
+                     "passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SubscribeToGroupNotificationsResponse>(),
+                     "SubscribeToGroupNotificationsResponse: \n  groupsWithStatus:\n "
+                     "{groupsWithStatus|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<UnsubscribeFromGroupNotificationsRequest>(),
+                     "UnsubscribeFromGroupNotificationsRequest: \n  groups: {groups|\n}\n  "
+                     "passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<UnsubscribeFromGroupNotificationsResponse>(),
+                     "UnsubscribeFromGroupNotificationsResponse: \n  "
+                     "groupsWithStatus:\n{groupsWithStatus|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SetMyGroupMemberAttributesRequest>(),
+                     "SetMyGroupMemberAttributesRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  attributes: \n{attributes|\n}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetMyGroupMemberAttributesResponse>(),
+                     "SetMyGroupMemberAttributesResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}  memberInfo: \n{memberInfo}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<SetGroupMemberAttributesRequest>(),
+        "SetGroupMemberAttributesRequest: \n  groupName: {groupName}\n  groupType: {groupType}\n  "
+        "playerIds: {playerIds| }\n  attributes: \n{attributes|\n}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetGroupMemberAttributesResponse>(),
+                     "SetGroupMemberAttributesResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  members: \n{members|\n}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetMyGroupMemberAttributesRequest>(),
+        "GetMyGroupMemberAttributesRequest: \n  groupName: {groupName}\n  groupType: {groupType}\n "
+        " attributeNames: {attributeNames}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetMyGroupMemberAttributesResponse>(),
+                     "GetMyGroupMemberAttributesResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  attributes: \n{attributes}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetGroupMemberAttributesRequest>(),
+        "GetGroupMemberAttributesRequest: \n  groupName: {groupName}\n  groupType: {groupType}\n  "
+        "playerIds: {playerIds}\n  attributeNames: {attributeNames}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetGroupMemberAttributesResponse>(),
+                     "GetGroupMemberAttributesResponse: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  attributes: \n{attributes|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetAllMyGroupMemberAttributesRequest>(),
+                     "GetAllMyGroupMemberAttributesRequest: \n  groupName: {groupName}\n  "
+                     "groupType: {groupType}\n  pageIndex: {pageIndex}\n  attributeSize: "
+                     "{attributeSize}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetAllMyGroupMemberAttributesResponse>(),
+                     "GetAllMyGroupMemberAttributesResponse: \n  groupName: {groupName}\n  "
+                     "groupType: {groupType}\n  pageIndex: {pageIndex}\n  attributeSize: "
+                     "{attributeSize}\n  totalPages: {totalPages}\n  totalAttributeSize: "
+                     "{totalAttributeSize}\n  attributes: \n{attributes}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetAllGroupMemberAttributesRequest>(),
+                     "GetAllGroupMemberAttributesRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  playerIds: {playerIds}\n  pageIndex: {pageIndex}\n  "
+                     "memberSize: {memberSize}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetAllGroupMemberAttributesResponse>(),
+        "GetAllGroupMemberAttributesResponse: \n  groupName: {groupName}\n  groupType: "
+        "{groupType}\n  pageIndex: {pageIndex}\n  memberSize: {memberSize}\n  totalPages: "
+        "{totalPages}\n  totalMemberSize: {totalMemberSize}\n  membersWithAllAttributes: "
+        "\n{membersWithAllAttributes|\n}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<DeleteMyGroupMemberAttributesRequest>(),
+        "DeleteMyGroupMemberAttributesRequest: \n  groupName: {groupName}\n  groupType: "
+        "{groupType}\n  attributeNames: {attributeNames}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteMyGroupMemberAttributesResponse>(),
+                     "DeleteMyGroupMemberAttributesResponse: \n  groupName: {groupName}\n  "
+                     "groupType: {groupType}\n  memberInfo: \n{memberInfo}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<DeleteGroupMemberAttributesRequest>(),
+                     "DeleteGroupMemberAttributesRequest: \n  groupName: {groupName}\n  groupType: "
+                     "{groupType}\n  playerIds: {playerIds}\n  attributeNames: {attributeNames}\n  "
+                     "passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteGroupMemberAttributesResponse>(),
+                     "DeleteGroupMemberAttributesResponse: \n  groupName: {groupName}\n  "
+                     "groupType: {groupType}\n  members: \n{members|\n}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<DeleteGroupMemberAttributesForAllMembersRequest>(),
+        "DeleteGroupMemberAttributesForAllMembersRequest: \n  groupName: {groupName}\n  groupType: "
+        "{groupType}\n  attributeNames: {attributeNames}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<DeleteGroupMemberAttributesForAllMembersResponse>(),
+        "DeleteGroupMemberAttributesForAllMembersResponse: \n  groupName: {groupName}\n  "
+        "groupType: {groupType}\n  members: \n{members|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<DeleteAllMyGroupMemberAttributesRequest>(),
+                     "DeleteAllMyGroupMemberAttributesRequest: \n  groupName: {groupName}\n  "
+                     "groupType: {groupType}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteAllMyGroupMemberAttributesResponse>(),
+                     "DeleteAllMyGroupMemberAttributesResponse: \n  groupName: {groupName}\n  "
+                     "groupType: {groupType}\n  memberInfo: \n{memberInfo}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<DeleteAllGroupMemberAttributesRequest>(),
+        "DeleteAllGroupMemberAttributesRequest: \n  groupName: {groupName}\n  groupType: "
+        "{groupType}\n  playerIds: {playerIds}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteAllGroupMemberAttributesResponse>(),
+                     "DeleteAllGroupMemberAttributesResponse: \n  groupName: {groupName}\n  "
+                     "groupType: {groupType}\n  members: \n{members|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetPaginatedGroupMemberAttributesRequest>(),
+                     "GetPaginatedGroupMemberAttributesRequest: \n  groupName: {groupName}\n  "
+                     "groupType: {groupType}\n  attributeNames: {attributeNames}\n  pageNumber: "
+                     "{pageNumber}\n  pageSize: {pageSize}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetPaginatedGroupMemberAttributesResponse>(),
+                     "GetPaginatedGroupMemberAttributesResponse: \n  groupName: {groupName}\n  "
+                     "groupType: {groupType}\n  playersAndAttributes: \n{playersAndAttributes|\n}  "
+                     "totalSize: {totalSize}\n  totalPages: {totalPages}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetGroupMemberAttributesForPlayersRequest>(),
+                     "GetGroupMemberAttributesForPlayersRequest: \n  groupName: {groupName}\n  "
+                     "groupType: {groupType}\n  playerIds: {playerIds}\n  attributeNames: "
+                     "{attributeNames}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetGroupMemberAttributesForPlayersResponse>(),
+        "GetGroupMemberAttributesForPlayersResponse: \n  groupName: {groupName}\n  groupType: "
+        "{groupType}\n  playersAndAttributes: \n{playersAndAttributes|\n}  {status}");
+    RegisterTextForm(ferrox::ClassOf<SearchForGroupsRequest>(),
+                     "SearchForGroupsRequest: \n  searchType: {searchType}\n  searchString: "
+                     "{searchString}\n  groupType: {groupType}\n  pageSize: {pageSize}\n  "
+                     "pageIndex: {pageIndex}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SearchForGroupsResponse>(),
+                     "SearchForGroupsResponse: \n  groups: \n{groups|\n}\n  totalGroupsFound: "
+                     "{totalGroupsFound}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetRandomGroupsRequest>(),
+                     "GetRandomGroupsRequest: \n  groupType: {groupType}\n  groupSizeMin: "
+                     "{groupSizeMin}\n  groupSizeMax: {groupSizeMax}\n  maxGroupsReturned: "
+                     "{maxGroupsReturned}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetRandomGroupsResponse>(),
+                     "GetRandomGroupsResponse: \n  groups: \n{groups|\n}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetGroupsMetaDataRequest>(),
+        "GetGroupsMetaDataRequest: \n  groups: \n{groups|\n}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetGroupsMetaDataResponse>(),
+                     "GetGroupsMetaDataResponse: \n  groups: \n{groups|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetMyGroupsMetaDataRequest>(),
+                     "GetMyGroupsMetaDataRequest: \n  pageIndex: {pageIndex}\n  pageSize: "
+                     "{pageSize}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetMyGroupsMetaDataResponse>(),
+                     "GetMyGroupsMetaDataResponse: \n  pageIndex: {pageIndex}\n  pageSize: "
+                     "{pageSize}\n  groups: \n{groups|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<LeaderboardEntry>(),
+                     "    leaderboardName: {leaderboardName}\n    ownerId: {ownerId}\n    value: "
+                     "{value}\n    extraInfo: {extraInfo}");
+    RegisterTextForm(ferrox::ClassOf<RankedLeaderboardEntry>(),
+                     "    leaderboardName: {leaderboardName}\n    ownerId: {ownerId}\n    value: "
+                     "{value}\n    extraInfo: {extraInfo}\n    entryValueRank: {entryValueRank}");
+    RegisterTextForm(ferrox::ClassOf<LeaderboardNameAndSize>(),
+                     "    leaderboardName: {leaderboardName}\n    size: {size}");
+    RegisterTextForm(
+        ferrox::ClassOf<ApplyDeltaToLeaderboardEntryRequest>(),
+        "ApplyDeltaToLeaderboardEntryRequest: \n  leaderboardName: {leaderboardName}\n  ownerId: "
+        "{ownerId}\n  delta: {delta}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<ApplyDeltaToLeaderboardEntryResponse>(),
+        "ApplyDeltaToLeaderboardEntryResponse: \n  leaderboardName: {leaderboardName}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetLeaderboardEntriesByRankRangeRequest>(),
+        "GetLeaderboardEntriesByRankRangeRequest: \n  leaderboardName: {leaderboardName}\n  "
+        "minRank: {minRank}\n  maxRank: {maxRank}\n  type: {type}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetLeaderboardEntriesByRankRangeResponse>(),
+        "GetLeaderboardEntriesByRankRangeResponse: \n  leaderboardName: {leaderboardName}\n  "
+        "entries: \n{entries|\n}  totalEntries: {totalEntries}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetLeaderboardEntriesByScoreRangeRequest>(),
+        "GetLeaderboardEntriesByScoreRangeRequest: \n  leaderboardName: {leaderboardName}\n  "
+        "minScore: {minScore}\n  maxScore: {maxScore}\n  page: {page}\n  pageSize: {pageSize}\n  "
+        "type: {type}\n  sortOrder: {sortOrder}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetLeaderboardEntriesByScoreRangeResponse>(),
+        "GetLeaderboardEntriesByScoreRangeResponse: \n  leaderboardName: {leaderboardName}\n  "
+        "entries: \n{entries|\n}  page: {page}\n  pageSize: {pageSize}\n  totalPages: "
+        "{totalPages}\n  totalEntries: {totalEntries}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetLeaderboardEntriesRequest>(),
+                     "GetLeaderboardEntriesRequest: \n  leaderboardName: {leaderboardName}\n  "
+                     "ownerIds: {ownerIds|  }\n  type: {type}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetLeaderboardEntriesResponse>(),
+                     "GetLeaderboardEntriesResponse: \n  leaderboardName: {leaderboardName}\n  "
+                     "entries: \n{entries|\n}  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<SetLeaderboardEntryRequest>(),
+        "SetLeaderboardEntryRequest: \n  entry: \n{entry}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<SetLeaderboardEntryResponse>(),
+        "SetLeaderboardEntryResponse: \n  leaderboardName: {leaderboardName}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<SetLeaderboardEntryAsAccumulationRequest>(),
+        "SetLeaderboardEntryAsAccumulationRequest: \n  sourceLeaderboardName: "
+        "{sourceLeaderboardName}\n  sourceOwnerIds: {sourceOwnerIds|  }\n  targetLeaderboardName: "
+        "{targetLeaderboardName}\n  targetOwnerId: {targetOwnerId}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetLeaderboardEntryAsAccumulationResponse>(),
+                     "SetLeaderboardEntryAsAccumulationResponse: \n  leaderboardName: "
+                     "{leaderboardName}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<RemoveLeaderboardEntryRequest>(),
+                     "RemoveLeaderboardEntryRequest: \n  leaderboardName: {leaderboardName}\n  "
+                     "ownerId: {ownerId}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<RemoveLeaderboardEntryResponse>(),
+        "RemoveLeaderboardEntryResponse: \n  leaderboardName: {leaderboardName}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<SetLeaderboardEntriesRequest>(),
+        "SetLeaderboardEntriesRequest: \n  entries: {entries|  }\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<SetLeaderboardEntriesResponse>(),
+        "SetLeaderboardEntriesResponse: \n  leaderboardNames: \n{leaderboardNames|\n}  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetLeaderboardsSizeRequest>(),
+                     "GetLeaderboardsSizeRequest: \n  leaderboardNames: {leaderboardNames|  }\n  "
+                     "passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetLeaderboardsSizeResponse>(),
+                     "GetLeaderboardsSizeResponse: \n  leaderboardNamesAndSize: "
+                     "\n{leaderboardNamesAndSize|\n}  {status}");
+    RegisterTextForm(ferrox::ClassOf<MailMessage>(),
+                     "    id: {id}\n    fromPlayerInfo: \n{fromPlayerInfo}\n    toPlayerInfo: "
+                     "\n{toPlayerInfo}\n    subject: {subject}\n    body: {body}\n    isRead: "
+                     "{isRead}\n    createDate: {createDate}\n    tags: {tags| }\n");
+    RegisterTextForm(
+        ferrox::ClassOf<SendMailRequest>(),
+        "SendMailRequest: \n  fromPlayerId: {fromPlayerId}\n  toPlayerId: {toPlayerId}\n  subject: "
+        "{subject}\n  body: {body}\n  tags: {tags| }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SendMailResponse>(),
+                     "SendMailResponse: \n  id: {id}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetMailRequest>(),
+                     "GetMailRequest: \n  page: {page}\n  size: {size}\n  unreadMessagesOnly: "
+                     "{unreadMessagesOnly}\n  tags: {tags}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetMailResponse>(),
+        "GetMailResponse: \n  page: {page}\n  size: {size}\n  totalSize: {totalSize}\n  "
+        "totalPages: {totalPages}\n  messages: {messages|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<DeleteMailRequest>(),
+                     "DeleteMailRequest: \n  id: {id}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteMailResponse>(),
+                     "DeleteMailResponse: \n  id: {id}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<MarkMailAsReadRequest>(),
+                     "MarkMailAsReadRequest: \n  id: {id}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<MarkMailAsReadResponse>(),
+                     "MarkMailAsReadResponse: \n  id: {id}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<MailMessageNotification>(),
+        "MailMessageNotification: \n  message: \n{message}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetInboxStatusRequest>(),
+                     "GetInboxStatusRequest: \n  tags: {tags*, }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetInboxStatusResponse>(),
+                     "GetInboxStatusResponse: \n  totalMailCount: {totalMailCount}\n  "
+                     "unreadMailCount: {unreadMailCount}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetSentMailMessagesRequest>(),
+                     "GetSentMailMessagesRequest: \n  page: {page}\n  size: {size}\n  tags: "
+                     "{tags}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetSentMailMessagesResponse>(),
+        "GetSentMailMessagesResponse: \n  page: {page}\n  size: {size}\n  totalPages: "
+        "{totalPages}\n  totalSize: {totalSize}\n  messages: {messages|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<MarkMailMessagesAsReadRequest>(),
+                     "MarkMailMessagesAsReadRequest: \n  recipientPlayerId: {recipientPlayerId}\n  "
+                     "tags: {tags*, }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<MarkMailMessagesAsReadResponse>(),
+                     "MarkMailMessagesAsReadResponse: \n  numberOfMessagesMarked: "
+                     "{numberOfMessagesMarked}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<DeleteReadMailMessagesRequest>(),
+                     "DeleteReadMailMessagesRequest: \n  recipientPlayerId: {recipientPlayerId}\n  "
+                     "tags: {tags*, }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteReadMailMessagesResponse>(),
+                     "DeleteReadMailMessagesResponse: \n  numberOfMessagesDeleted: "
+                     "{numberOfMessagesDeleted}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetMailMessageByIdRequest>(),
+                     "GetMailMessageByIdRequest: \n  id: {id}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetMailMessageByIdResponse>(),
+                     "GetMailMessageByIdResponse: \n  mail: {mail}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<MatchmakingScore>(),
+        "    matchmakingId: {matchmakingId}\n    playerId: {playerId}\n    score: {score}");
+    RegisterTextForm(
+        ferrox::ClassOf<MatchmakingScoreDelta>(),
+        "    matchmakingId: {matchmakingId}\n    playerId: {playerId}\n    delta: {delta}");
+    RegisterTextForm(ferrox::ClassOf<RankedMatchmakingScore>(),
+                     "    matchmakingId: {matchmakingId}\n    playerId: {playerId}\n    score: "
+                     "{score}\n    rank: {rank}\n    nickname: {nickname}");
+    RegisterTextForm(ferrox::ClassOf<MatchmakingIdAndSize>(),
+                     "    matchmakingId: {matchmakingId}\n    size: {size}");
+    RegisterTextForm(ferrox::ClassOf<PlayerAndStatus>(),
+                     "    playerId: {playerId}\n    errorStatus: {errorStatus}\n");
+    RegisterTextForm(ferrox::ClassOf<PlayerAndTTL>(),
+                     "    playerId: {playerId}\n    timeToLiveInSeconds: {timeToLiveInSeconds}\n");
+    RegisterTextForm(
+        ferrox::ClassOf<LockDetail>(),
+        "    playerInfo: {playerInfo}\n    whenLocked: {whenLocked}\n    "
+        "attributesModifiedWhenLocked: {attributesModifiedWhenLocked|\n}\n    lockerAttributes: "
+        "{lockerAttributes|\n}\n    reverseLockTime: {reverseLockTime}\n");
+    RegisterTextForm(ferrox::ClassOf<GetPlayersWhoLockedMeRequest>(),
+                     "GetPlayersWhoLockedMeRequest: \n  maxResultsToReturn: {maxResultsToReturn}\n "
+                     " firstResult: {firstResult}\n  attributeNames: {attributeNames}\n  "
+                     "passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetPlayersWhoLockedMeResponse>(),
+        "GetPlayersWhoLockedMeResponse: \n  lockDetails: {lockDetails|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<LockAndGetAttributesRequest>(),
+                     "LockAndGetAttributesRequest: \n  attributeNames: {attributeNames}\n  "
+                     "lockDurationSeconds: {lockDurationSeconds}\n  optimisticLocking: "
+                     "{optimisticLocking}\n  playerIds: {playerIds}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<LockAndGetAttributesResponse>(),
+                     "LockAndGetAttributesResponse: \n  playerAndAttributes: "
+                     "{playerAndAttributes|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SetAttributesAndUnlockRequest>(),
+                     "SetAttributesAndUnlockRequest: \n  playerAndAttributes: "
+                     "{playerAndAttributes|\n}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetAttributesAndUnlockResponse>(),
+                     "SetAttributesAndUnlockResponse: \n  playerAndAttributes: "
+                     "{playerAndAttributes|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SetMatchmakingScoresRequest>(),
+                     "SetMatchmakingScoresRequest: \n  matchmakingScores: \n{matchmakingScores|\n} "
+                     " passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<SetMatchmakingScoresResponse>(),
+        "SetMatchmakingScoresResponse: \n  matchmakingIds: \n{matchmakingIds|\n}  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<SetMatchmakingPlayersInactiveRequest>(),
+        "SetMatchmakingPlayersInactiveRequest: \n  listMatchmakingIds: \n{listMatchmakingIds|\n}  "
+        "listPlayersAndTTLs: \n{listPlayersAndTTLs|\n}  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetMatchmakingPlayersInactiveResponse>(),
+                     "SetMatchmakingPlayerInactiveResponse: \n  inactivePlayerIds: "
+                     "{inactivePlayerIds| }\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<SetMatchmakingPlayersActiveRequest>(),
+        "SetMatchmakingPlayerActiveRequest: \n  listMatchmakingIds: \n{listMatchmakingIds|\n}  "
+        "playerIdsString: {playerIds| }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetMatchmakingPlayersActiveResponse>(),
+                     "SetMatchmakingPlayersActiveResponse: \n  activatedPlayerIds: "
+                     "{activatedPlayerIds| }\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<ApplyDeltaToMatchmakingScoresRequest>(),
+                     "ApplyDeltaToMatchmakingScoresRequest: \n  matchmakingScores: "
+                     "\n{matchmakingScores|\n}  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<ApplyDeltaToMatchmakingScoresResponse>(),
+                     "ApplyDeltaToMatchmakingScoresResponse: \n  matchmakingIds: "
+                     "\n{matchmakingIds|\n}  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetMatchesByScoreRangeRequest>(),
+        "GetMatchesByScoreRangeRequest: \n  matchmakingId: {matchmakingId}\n  presenceType: "
+        "{presenceType}\n  playerId: {playerId}\n  minScore: {minScore}\n  maxScore: {maxScore}\n  "
+        "numMatches: {numMatches}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetMatchesByScoreRangeResponse>(),
+                     "GetMatchesByScoreRangeResponse: \n  matchmakingId: {matchmakingId}\n  "
+                     "entries: {entries|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetMatchmakingBoardsSizeRequest>(),
+                     "GetMatchmakingBoardsSizeRequest: \n  matchmakingIds: {matchmakingIds|  }\n  "
+                     "type: {type}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetMatchmakingBoardsSizeResponse>(),
+                     "GetMatchmakingBoardsSizeResponse: \n  matchmakingIdsAndSize: "
+                     "\n{matchmakingIdsAndSize|\n}  {status}");
+    RegisterTextForm(ferrox::ClassOf<Currency>(), "    type: {type}\n    value: {value}");
+    RegisterTextForm(
+        ferrox::ClassOf<IOSNotification>(),
+        "    message: {message}\n    localizedViewButtonKey: {localizedViewButtonKey}\n    "
+        "localizedMessageKey: {localizedMessageKey}\n    localizedMessageKeyArgs: "
+        "{localizedMessageKeyArgs| }\n    launchImage: {launchImage}");
+    RegisterTextForm(ferrox::ClassOf<ForgotEmailPasswordRequest>(),
+                     "ForgotEmailPasswordRequest: \n  email: {email}\n  gameId: {gameId}\n  "
+                     "languageCode: {languageCode}\n  protocolVersion: {protocolVersion}\n  "
+                     "clientSdkVersion: {clientSdkVersion}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<ForgotEmailPasswordResponse>(),
+                     "ForgotEmailPasswordResponse: \n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<UpdateEmailPasswordRequest>(),
+        "UpdateEmailPasswordRequest: \n  email: {email}\n  oldPassword: {oldPassword}\n  "
+        "newPassword: {newPassword}\n  gameId: {gameId}\n  protocolVersion: {protocolVersion}\n  "
+        "clientSdkVersion: {clientSdkVersion}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<UpdateEmailPasswordResponse>(),
+                     "UpdateEmailPasswordResponse: \n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<CheckNickNameRequest>(),
+        "CheckNickNameRequest: \n  nickName: {nickName}\n  gameId: {gameId}\n  protocolVersion: "
+        "{protocolVersion}\n  clientSdkVersion: {clientSdkVersion}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<CheckNickNameResponse>(),
+                     "CheckNickNameResponse: \n  nickName: {nickName}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SetAttributesRequest>(),
+                     "SetAttributesRequest: \n  playerId: {playerId}\n  attributes: "
+                     "\n{attributes|\n}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetAttributesResponse>(),
+                     "SetAttributesResponse: \n  playerInfo: \n{playerInfo}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SetAttributesForPlayersRequest>(),
+                     "SetAttributesForPlayersRequest: \n  playerAndAttributes: "
+                     "\n{playerAndAttributes|\n}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetAttributesForPlayersResponse>(),
+                     "SetAttributesForPlayersResponse: \n  playerAndAttributes: "
+                     "\n{playerAndAttributes|\n}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetAttributesRequest>(),
+                     "GetAttributesRequest: \n  playerId: {playerId}\n  attributeNames: "
+                     "{attributeNames|  }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetAttributesResponse>(),
+                     "GetAttributesResponse: \n  playerInfo: \n{playerInfo}\n  attributes: "
+                     "\n{attributes|\n}  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<DeleteAllAttributesRequest>(),
+        "DeleteAllAttributesRequest: \n  playerId: {playerId}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteAllAttributesResponse>(),
+                     "DeleteAllAttributesResponse: \n  playerInfo: \n{playerInfo}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<DeleteAttributesRequest>(),
+                     "DeleteAttributesRequest: \n  playerId: {playerId}\n  attributeNames: "
+                     "{attributeNames|  }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<DeleteAttributesResponse>(),
+                     "DeleteAttributesResponse: \n  playerInfo: \n{playerInfo}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetAllAttributesRequest>(),
+        "GetAllAttributesRequest: \n  playerId: {playerId}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetAllAttributesResponse>(),
+                     "GetAllAttributesResponse: \n  playerInfo: \n{playerInfo}\n  attributes: "
+                     "\n{attributes|\n}  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetAttributesForPlayersRequest>(),
+                     "GetAttributesForPlayersRequest: \n  playerIds: {playerIds|  }\n  "
+                     "attributeNames: {attributeNames|  }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetAttributesForPlayersResponse>(),
+                     "GetAttributesForPlayersResponse: \n  playerAndAttributesList: "
+                     "\n{playerAndAttributesList|  }\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SearchForPlayersRequest>(),
+                     "SearchForPlayersRequest: \n  playerCredentialType: {playerCredentialType}\n  "
+                     "identifiers: {identifiers|  }\n  maxPlayersToReturn: {maxPlayersToReturn}\n  "
+                     "passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SearchForPlayersResponse>(),
+                     "SearchForPlayersResponse: \n  players:\n{players|\n}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<GetPlayersOnlineRequest>(),
+        "GetPlayersOnlineRequest: \n  playerIds: {playerIds|  }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetPlayersOnlineResponse>(),
+                     "GetPlayersOnlineResponse: \n  players:\n{players|\n}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<SetCurrenciesRequest>(),
+        "SetCurrenciesRequest: \n  currencies: \n{currencies|\n}  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SetCurrenciesResponse>(),
+                     "SetCurrenciesResponse: \n  playerInfo: \n{playerInfo}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<GetCurrenciesRequest>(),
+                     "GetCurrenciesRequest: \n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<GetCurrenciesResponse>(),
+                     "GetCurrenciesResponse: \n  playerInfo: \n{playerInfo}\n  currencies: "
+                     "\n{currencies|\n}  {status}");
+    RegisterTextForm(ferrox::ClassOf<ApplyCurrencyDeltaRequest>(),
+                     "ApplyCurrencyDeltaRequest: \n  currencyType: {currencyType}\n  delta: "
+                     "{delta}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<ApplyCurrencyDeltaResponse>(),
+                     "ApplyCurrencyDeltaResponse: \n  playerInfo: \n{playerInfo}\n  currency: "
+                     "\n{currency}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<CreateWalletReceiptRequest>(),
+                     "CreateWalletReceiptRequest: \n  currencyType: {currencyType}\n  "
+                     "providerType: {providerType}\n  receiptData: {receiptData}\n  initialState: "
+                     "{initialState}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<CreateWalletReceiptResponse>(),
+                     "CreateWalletReceiptResponse: \n  playerInfo: \n{playerInfo}\n  currencyType: "
+                     "{currencyType}\n  providerType: {providerType}\n  receiptId: {receiptId}\n  "
+                     "initialState: {initialState}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<ValidateInAppPurchaseRequest>(),
+        "ValidateInAppPurchaseRequest: \n  receipt: {receipt}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<ValidateInAppPurchaseResponse>(),
+                     "ValidateInAppPurchaseResponse: \n  valid: {valid}\n  playerInfo: "
+                     "\n{playerInfo}\n  productId: {productId}\n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<ConsumeInAppPurchaseRequest>(),
+        "ConsumeInAppPurchaseRequest: \n  receipt: {receipt}\n  passthrough: {passthrough}");
+    RegisterTextForm(
+        ferrox::ClassOf<ConsumeInAppPurchaseResponse>(),
+        "ConsumeInAppPurchaseResponse: \n  consumed: {consumed}\n  whenConsumed: {whenConsumed}\n  "
+        "playerInfo: \n{playerInfo}\n  productId: {productId}\n  {status}");
+    RegisterTextForm(ferrox::ClassOf<RegisterPushNotificationTokenRequest>(),
+                     "RegisterPushNotificationTokenRequest: \n  deviceUDID: {deviceUDID}\n  "
+                     "pushNotificationDeviceToken: {pushNotificationDeviceToken}\n  tags: {tags|  "
+                     "}\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<RegisterPushNotificationTokenResponse>(),
+                     "RegisterPushNotificationTokenResponse: \n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<SendIOSPlayerPushNotificationRequest>(),
+        "SendIOSPlayerPushNotificationRequest: \n  playerIds: {playerIds| }\n  notification: "
+        "\n{notification}\n  soundFileName: {soundFileName}\n  displayNumber: {displayNumber}\n  "
+        "tags: {tags|  }\n  customData: {customData}\n  scheduledTime: {scheduledTime| }\n  "
+        "passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SendIOSPlayerPushNotificationResponse>(),
+                     "SendIOSPlayerPushNotificationResponse: \n  {status}");
+    RegisterTextForm(ferrox::ClassOf<SendAndroidPlayerPushNotificationRequest>(),
+                     "SendAndroidPlayerPushNotificationRequest: \n  playerIds: {playerIds| }\n  "
+                     "message: \n{message}\n  tags: {tags|  }\n  customData: {customData}\n  "
+                     "scheduledTime: {scheduledTime| }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SendAndroidPlayerPushNotificationResponse>(),
+                     "SendAndroidPlayerPushNotificationResponse: \n  {status}");
+    RegisterTextForm(
+        ferrox::ClassOf<SendPlayerPushNotificationRequest>(),
+        "SendPlayerPushNotificationRequest: \n  playerIds: {playerIds| }\n  message: \n{message}\n "
+        " localizedMessageKeyArgs: \n{localizedMessageKeyArgs| }\n  tags: {tags|  }\n  customData: "
+        "{customData}\n  scheduledTime: {scheduledTime| }\n  passthrough: {passthrough}");
+    RegisterTextForm(ferrox::ClassOf<SendPlayerPushNotificationResponse>(),
+                     "SendPlayerPushNotificationResponse: \n  {status}");
 }
 
 std::span<const ServiceMessageRow> ServiceMessageRows() {

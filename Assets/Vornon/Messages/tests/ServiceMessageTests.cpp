@@ -4,6 +4,7 @@
 #include "Vornon/Messages/ServiceMessages.h"
 #include "Vornon/Protocol/EdgeMessageTypes.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/Box.h"
 #include "Json/Support/TypeModel.h"
 #include "Json/Support/Values.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <set>
 
 namespace Vorn::Vornon {
@@ -366,55 +368,309 @@ TEST(ServiceMessageBsonTest, LibbsonDocumentsDecodeIntoTheMessages) {
     EXPECT_STREQ(bson_iter_utf8(&it, nullptr), "CONTAINS");
 }
 
-TEST(ServiceMessageTextTest, PasswordsAreMaskedAndFieldsListed) {
-    auto request = ferrox::New<UpdateEmailPasswordRequest>();
-    request->email = ferrox::NewString("a@b.c");
-    request->oldPassword = ferrox::NewString("old-hash");
-    request->newPassword = ferrox::NewString("new-hash");
-    request->passthrough = ferrox::NewString("p-1");
-    const std::string text = request->ToString()->ToUtf8();
-    EXPECT_EQ(text.find("old-hash"), std::string::npos) << text;
-    EXPECT_EQ(text.find("new-hash"), std::string::npos) << text;
-    EXPECT_TRUE(
-        text.starts_with("UpdateEmailPasswordRequest: \n  email: a@b.c\n  oldPassword: ****"))
-        << text;
-    EXPECT_TRUE(text.ends_with("\n  passthrough: p-1")) << text;
-    auto response = ferrox::New<GetInboxStatusResponse>();
-    response->totalMailCount = 12;
-    EXPECT_EQ(response->ToString()->ToUtf8(), "GetInboxStatusResponse: \n  totalMailCount: 12\n  "
-                                              "unreadMailCount: 0\n  Status: Success");
+template <class T> using List = System::Collections::Generic::List<T>;
+
+ferrox::StringRef Text(const char* text) {
+    return ferrox::NewString(text);
 }
 
-TEST(ServiceMessageTextTest, ChatAndGroupPushesHaveNoPassthroughLine) {
-    auto note = ferrox::New<ReceiveRoomMessageNotification>();
-    note->room = ferrox::NewString("lobby");
-    note->message = ferrox::NewString("hi");
-    note->passthrough = ferrox::NewString("p-9");
-    const std::string text = note->ToString()->ToUtf8();
-    EXPECT_TRUE(text.starts_with("ReceiveRoomMessageNotification: \n  fromPlayerInfo: \n  room: "
-                                 "lobby\n  message: hi\n  timestamp: "))
-        << text;
-    EXPECT_EQ(text.find("passthrough"), std::string::npos) << text;
-    auto mail = ferrox::New<MailMessageNotification>();
-    mail->passthrough = ferrox::NewString("p-10");
-    EXPECT_TRUE(mail->ToString()->ToUtf8().ends_with("\n  passthrough: p-10"));
+ferrox::Ref<List<ferrox::StringRef>> Texts(std::initializer_list<const char*> items) {
+    auto list = List<ferrox::StringRef>::New();
+    for (const char* item : items)
+        list->Add(ferrox::NewString(item));
+    return list;
 }
 
-TEST(ServiceMessageTextTest, ListsAndRecordsFollowTheCommonLayout) {
-    auto rooms = ferrox::New<GetJoinedRoomsResponse>();
-    rooms->rooms = System::Collections::Generic::List<ferrox::StringRef>::New();
-    rooms->rooms->Add(ferrox::NewString("lobby"));
-    rooms->rooms->Add(ferrox::NewString("trade"));
-    EXPECT_EQ(rooms->ToString()->ToUtf8(),
-              "GetJoinedRoomsResponse: \n  rooms: lobby trade \n  Status: Success");
-    auto currencies = ferrox::New<GetCurrenciesResponse>();
-    currencies->currencies = System::Collections::Generic::List<ferrox::Ref<Currency>>::New();
-    currencies->currencies->Add(ferrox::New<Currency>(3, std::int64_t{5}));
-    currencies->SetFailure(ErrorType::UNKNOWN_ERROR, "no", ErrorAction::DISCARD);
-    EXPECT_EQ(currencies->ToString()->ToUtf8(),
-              "GetCurrenciesResponse: \n  playerInfo: \n  currencies: \n    type: 3\n    value: 5\n"
-              "\n  Status: Failure\n    errorType: UNKNOWN_ERROR\n    description: no\n"
-              "    action: DISCARD");
+std::string FormText(System::Object* object) {
+    return ferrox::corlib::ObjectToString(object)->ToUtf8();
+}
+
+// One sample of each layout the message classes use, filled, with its exact text.
+TEST(ServiceMessageTextTest, EachLayoutWritesItsExactText) {
+    struct Case {
+        const char* layout;
+        std::function<ferrox::ObjectRef()> make;
+        const char* text;
+    };
+    auto player = [] { return ferrox::New<PlayerInfo>(Text("p-1"), Text("Rook")); };
+    const std::vector<Case> cases = {
+        {"standard request, credentials left out",
+         [] {
+             auto r = ferrox::New<UpdateEmailPasswordRequest>();
+             r->email = Text("a@b.c");
+             r->oldPassword = Text("old-hash");
+             r->newPassword = Text("new-hash");
+             r->gameId = Text("g");
+             r->passthrough = Text("p-1");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "UpdateEmailPasswordRequest: \n  email: a@b.c\n  oldPassword: \n  newPassword: \n  "
+         "gameId: g\n  protocolVersion: 0\n  clientSdkVersion: \n  passthrough: p-1"},
+        {"standard response",
+         [] {
+             auto r = ferrox::New<GetInboxStatusResponse>();
+             r->totalMailCount = 12;
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetInboxStatusResponse: \n  totalMailCount: 12\n  unreadMailCount: 0\n  Status: Success"},
+        {"texts each followed by a blank",
+         [] {
+             auto r = ferrox::New<GetJoinedRoomsResponse>();
+             r->rooms = Texts({"lobby", "trade"});
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetJoinedRoomsResponse: \n  rooms: lobby trade \n  Status: Success"},
+        {"record below its label, records each followed by a line feed, status right after",
+         [&] {
+             auto r = ferrox::New<GetCurrenciesResponse>();
+             r->playerInfo = player();
+             r->currencies = List<ferrox::Ref<Currency>>::New();
+             r->currencies->Add(ferrox::New<Currency>(3, std::int64_t{5}));
+             r->SetFailure(ErrorType::UNKNOWN_ERROR, "no", ErrorAction::DISCARD);
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetCurrenciesResponse: \n  playerInfo: \n    playerId: p-1\n    nickName: Rook\n  "
+         "currencies: \n    type: 3\n    value: 5\n  Status: Failure\n    errorType: "
+         "UNKNOWN_ERROR\n    description: no\n    action: DISCARD"},
+        {"push without passthrough, record on its label's line",
+         [&] {
+             auto r = ferrox::New<ReceivePrivateMessageNotification>();
+             r->fromPlayerInfo = player();
+             r->message = Text("hi");
+             r->passthrough = Text("p-9");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "ReceivePrivateMessageNotification: \n  fromPlayerInfo:     playerId: p-1\n    nickName: "
+         "Rook\n  message: hi\n  timestamp: 01/01/0001 00:00:00"},
+        {"texts joined by a comma",
+         [] {
+             auto r = ferrox::New<RemoveAllReceivedGroupInvitesRequest>(Text("p-1"),
+                                                                        Texts({"g1", "g2"}));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "RemoveAllReceivedGroupInvitesRequest: \n  playerId: p-1\n  groupIds: g1,g2\n  "
+         "passthrough: "},
+        {"texts joined by a comma and a blank",
+         [] {
+             auto r = ferrox::New<GetInboxStatusRequest>(Texts({"a", "b"}), Text("p-2"));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetInboxStatusRequest: \n  tags: a, b\n  passthrough: p-2"},
+        {"content as its length, tags each followed by two blanks",
+         [] {
+             auto r = ferrox::New<SetDocumentRequest>();
+             r->tags = Texts({"save"});
+             r->document = ferrox::ArrayRef<std::uint8_t>::New(5);
+             r->mode = ExistingDocumentMode::IGNORE;
+             return ferrox::ObjectRef(r.Get());
+         },
+         "SetDocumentRequest: \n  total bytes: 5\n  tags: save  \n  mode: IGNORE\n  passthrough: "},
+        {"records each after a line feed",
+         [] {
+             auto r = ferrox::New<GetDocumentsResponse>();
+             r->documents = List<ferrox::Ref<Document>>::New();
+             auto d = ferrox::New<Document>();
+             d->id = Text("d-1");
+             d->data = ferrox::ArrayRef<std::uint8_t>::New(2);
+             r->documents->Add(d);
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetDocumentsResponse: \n  documents: \n    Total bytes: 2\n    ownerType: PLAYER\n    "
+         "ownerId: \n    id: d-1\n    tags: \n    expires: 01/01/0001 00:00:00\n    startDate: "
+         "01/01/0001 00:00:00\n    endDate: 01/01/0001 00:00:00\n  Status: Success"},
+        {"fields in the constructor's order",
+         [] {
+             auto r = ferrox::New<CreateGroupRequest>();
+             r->groupName = Text("A1");
+             r->groupType = Text("Alliance");
+             r->ownerAbandonBehaviour = OwnerAbandonBehaviour::FORBID;
+             r->isGroupOpen = true;
+             return ferrox::ObjectRef(r.Get());
+         },
+         "CreateGroupRequest: \n  groupName: A1\n  groupType: Alliance\n  attributes: \n\n  "
+         "isGroupOpen: True\n  ownerAbandonBehaviour: FORBID\n  uniqueInvitesOnly: \n  "
+         "uniqueJoinRequestsOnly: \n  passthrough: "},
+        {"record of its own indentation",
+         [] {
+             auto r = ferrox::New<GroupMetaData>();
+             r->name = Text("Wolves");
+             r->groupSize = 3;
+             return ferrox::ObjectRef(r.Get());
+         },
+         "  name: Wolves\n   groupId: \n   type: \n   ownerPlayerId: \n   groupSize: 3\n   "
+         "isOpen: False\n   lastUpdatedDate: 01/01/0001 00:00:00\n   attributeLastUpdatedDate: "
+         "01/01/0001 00:00:00\n   ownerPlayerNickName: "},
+        {"nested records, credential identifier left out",
+         [] {
+             auto r = ferrox::New<DetailedPlayerInfo>();
+             r->playerId = Text("p-3");
+             r->credentials = List<ferrox::Ref<ExternalCredential>>::New();
+             auto c = ferrox::New<ExternalCredential>();
+             c->credentialType = PlayerCredentialType::EMAIL;
+             c->credentialId = Text("a@b.c");
+             r->credentials->Add(c);
+             return ferrox::ObjectRef(r.Get());
+         },
+         "    playerId: p-3\n    nickName: \n    credentials:\n      credentialType: EMAIL\n      "
+         "credentialId: \n"},
+        {"a record without a text form of its own writes its class name",
+         [] {
+             auto r = ferrox::New<GetCalendarEventSummaryResponse>();
+             r->eventSummary = ferrox::New<CalendarEventSummary>();
+             r->eventSummary->instances = List<ferrox::Ref<RecurringEventInstance>>::New();
+             r->eventSummary->instances->Add(ferrox::New<RecurringEventInstance>());
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetCalendarEventSummaryResponse: \n  calendarEventSummary: \n    gameId: \n    "
+         "calendarName: \n    eventName: \n    startTime: 0\n    endTime: 0\n    timezone: 0\n    "
+         "tags: \n    state: ACTIVE\n    data: \n    recurrenceType: HOURLY\n    "
+         "recurrenceStartTime: 0\n    recurrenceEndTime: 0\n    notifyCgs: False\n    cgsId: \n"
+         "    cgsAlias: \n    transitionState: NOT_STARTED\n    instances: "
+         "vorn.Vornon.RecurringEventInstance\n\n  Status: Success"},
+        {"map entries, device credentials left out",
+         [] {
+             auto r = ferrox::New<RegisterPushNotificationTokenRequest>();
+             r->deviceUDID = Text("udid-1");
+             r->pushNotificationDeviceToken = Text("token-1");
+             r->tags = Texts({"a"});
+             return ferrox::ObjectRef(r.Get());
+         },
+         "RegisterPushNotificationTokenRequest: \n  deviceUDID: \n  pushNotificationDeviceToken: "
+         "\n  tags: a  \n  passthrough: "},
+        {"the session key of the handshake left out",
+         [] {
+             auto r = ferrox::New<NewSessionRequest>();
+             r->clientSdkVersion = Text("2.1.9");
+             r->s = Text("c2VjcmV0");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "NewSessionRequest: \n  clientSdkVersion: 2.1.9\n  s (sessionKey): \n  passthrough: "},
+        {"the game server's payload on a line of its own",
+         [] {
+             auto r = ferrox::New<CustomGameServerMessageRequest>();
+             r->payload = ferrox::ObjectRef(Text("{}").Get());
+             r->cgsId = Text("cgs-1");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "CustomGameServerMessageRequest: \n  payload: \n{}\n  cgsId: cgs-1\n  passthrough: "},
+        {"the nicknames each followed by two blanks",
+         [] {
+             auto r = ferrox::New<ChangeNickNameResponse>();
+             r->suggestedNames = Texts({"a", "b"});
+             return ferrox::ObjectRef(r.Get());
+         },
+         "ChangeNickNameResponse: \n  suggestedNames: a  b  \n  Status: Success"},
+        {"a login answer: record below its label, session left out",
+         [&] {
+             auto r = ferrox::New<CreatePlayerResponse>();
+             r->session = Text("session-1");
+             r->playerInfo = player();
+             return ferrox::ObjectRef(r.Get());
+         },
+         "CreatePlayerResponse: \n  session: \n  playerInfo: \n    playerId: p-1\n    nickName: "
+         "Rook\n  expireTime: 01/01/0001 00:00:00\n  Status: Success"},
+        {"no text form of its own",
+         [] { return ferrox::ObjectRef(ferrox::New<ServiceAttached>().Get()); },
+         "vorn.Vornon.ServiceAttached"},
+    };
+    for (const Case& c : cases) {
+        ferrox::ObjectRef object = c.make();
+        EXPECT_EQ(FormText(object.Get()), c.text) << c.layout;
+    }
+}
+
+TEST(RequestConstructorTest, VersionsAndEmailPasswordHashes) {
+    // MD5 of the UTF-8 text "password".
+    const std::string hash = "5F-4D-CC-3B-5A-A7-65-D6-1D-83-27-DE-B8-82-CF-99";
+    auto update = ferrox::New<UpdateEmailPasswordRequest>(Text("a@b.c"), Text("password"),
+                                                          Text("password"), Text("g"));
+    EXPECT_EQ(update->oldPassword->ToUtf8(), hash);
+    EXPECT_EQ(update->newPassword->ToUtf8(), hash);
+    EXPECT_EQ(update->protocolVersion, 1);
+    EXPECT_EQ(update->clientSdkVersion->ToUtf8(), "2.1.9");
+    EXPECT_FALSE(update->passthrough);
+    auto changed = ferrox::New<UpdateEmailPasswordRequest>(
+        Text("a@b.c"), Text("p\u00e4ss"), Text("password"), Text("g"), Text("p-1"));
+    EXPECT_EQ(changed->oldPassword->ToUtf8().size(), 47u);
+    EXPECT_NE(changed->oldPassword->ToUtf8(), hash);
+    EXPECT_EQ(changed->passthrough->ToUtf8(), "p-1");
+    // A missing password stays missing (the request then fails its validity test).
+    EXPECT_FALSE(ferrox::New<UpdateEmailPasswordRequest>(Text("a"), ferrox::StringRef(), Text("x"),
+                                                         Text("g"))
+                     ->oldPassword);
+
+    auto forgot = ferrox::New<ForgotEmailPasswordRequest>(Text("a@b.c"), Text("g"));
+    EXPECT_FALSE(forgot->languageCode);
+    EXPECT_FALSE(forgot->passthrough);
+    EXPECT_EQ(forgot->protocolVersion, 1);
+    EXPECT_EQ(ferrox::New<ForgotEmailPasswordRequest>(Text("a@b.c"), Text("g"), Text("de"))
+                  ->languageCode->ToUtf8(),
+              "de");
+    auto nick = ferrox::New<CheckNickNameRequest>(Text("Rook"), Text("g"));
+    EXPECT_EQ(nick->clientSdkVersion->ToUtf8(), "2.1.9");
+
+    // The login requests: e-mail passwords hashed, the device login's password as given; the
+    // association requests take the game before the platform and store.
+    auto email = ferrox::New<AuthenticateEmailPlayerRequest>(
+        Text("l"), Text("a@b.c"), Text("password"), Text("g"), Text("IOS"), Text("APP_STORE"));
+    EXPECT_EQ(email->password->ToUtf8(), hash);
+    EXPECT_EQ(email->protocolVersion, 1);
+    auto device = ferrox::New<AuthenticatePlayerRequest>(Text("l"), Text("password"), Text("g"),
+                                                         Text("IOS"), Text("APP_STORE"));
+    EXPECT_EQ(device->password->ToUtf8(), "password");
+    EXPECT_EQ(device->clientSdkVersion->ToUtf8(), "2.1.9");
+    auto associate = ferrox::New<AssociateEmailToAdditionalPlayerRequest>(
+        Text("l"), Text("a@b.c"), Text("password"), Text("g"), Text("IOS"), Text("APP_STORE"),
+        Text("p-2"));
+    EXPECT_EQ(associate->gameId->ToUtf8(), "g");
+    EXPECT_EQ(associate->platform->ToUtf8(), "IOS");
+    EXPECT_EQ(associate->store->ToUtf8(), "APP_STORE");
+    EXPECT_EQ(associate->password->ToUtf8(), hash);
+    EXPECT_EQ(associate->passthrough->ToUtf8(), "p-2");
+    auto nickname = ferrox::New<ChangeNickNameRequest>(Text("a"), Text("b"));
+    EXPECT_EQ(nickname->proposedName->ToUtf8(), "b");
+    auto session = ferrox::New<NewSessionRequest>(Text("2.1.9"), Text("key"));
+    EXPECT_EQ(session->s->ToUtf8(), "key");
+}
+
+TEST(ServiceMessageTextTest, EveryClassWritesItsTextFieldsButNoCredential) {
+    // Every text member of every message set to a value of its own: credentials never show
+    // it, every other member does (a form naming a wrong key would leave it out), except the
+    // push fields the push requests do not write.
+    const std::set<std::string> credentials = {
+        "password", "accessToken", "clientSecret", "sessionId",  "session",
+        "loginId",  "oldPassword", "newPassword",  "deviceUDID", "pushNotificationDeviceToken",
+        "receipt",  "receiptData", "credentialId"};
+    const std::set<std::string> unwritten = {"localizedViewButtonKey", "localizedMessageKey",
+                                             "launchImage", "soundFileName"};
+    const std::set<std::string> pushes = {"SendGroupPushNotificationRequest",
+                                          "SendPlayerPushNotificationRequest"};
+    for (const ServiceMessageRow& row : ServiceMessageRows()) {
+        ferrox::ObjectRef object = Vorn::JsonSupport::CreateInstance(row.cls());
+        const Vorn::JsonSupport::TypeInfo& info = Vorn::JsonSupport::InfoOf(row.cls());
+        std::vector<std::string> keys;
+        for (const Vorn::JsonSupport::Member& m : info.fields) {
+            const std::string key = Vorn::JsonSupport::Narrow(m.name);
+            if (m.isStatic || m.type != ferrox::ClassOf<System::String>() || key == "description" ||
+                key == "passthrough")
+                continue;
+            Vorn::JsonSupport::SetMemberValue(m, object.Get(),
+                                              ferrox::NewString("value-of-" + key).Get());
+            keys.push_back(key);
+        }
+        const std::string text = FormText(object.Get());
+        EXPECT_TRUE(text.starts_with(std::string(row.name) + ": ") ||
+                    text.starts_with("SetMatchmakingPlayer"))
+            << text;
+        for (const std::string& key : keys) {
+            const bool shown = text.find("value-of-" + key) != std::string::npos;
+            if (credentials.contains(key)) {
+                EXPECT_FALSE(shown) << row.name << "." << key;
+            } else if (!(pushes.contains(row.name) && unwritten.contains(key))) {
+                EXPECT_TRUE(shown) << row.name << "." << key << "\n" << text;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 #include "Vornon/Protocol/EdgeMessageTypes.h"
 #include "Vornon/Protocol/Messages.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/corlib/System/ObjectOps.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace Vorn::Vornon {
 namespace {
@@ -63,11 +67,57 @@ TEST(MessageTextTest, CredentialsAreMaskedInTheLogText) {
     const std::string text = request->ToString()->ToUtf8();
     EXPECT_EQ(text.find("secret-session"), std::string::npos) << text;
     EXPECT_EQ(text.find("device-1"), std::string::npos) << text;
-    EXPECT_NE(text.find("  sessionId: ****"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n  sessionId: \n"), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with("\n  passthrough: p-1")) << text;
     auto login = ferrox::New<AuthenticatePlayerRequest>();
     login->password = ferrox::NewString("hunter22");
     EXPECT_EQ(login->ToString()->ToUtf8().find("hunter22"), std::string::npos);
+}
+
+TEST(MessageTextTest, LoginAndHandshakeTexts) {
+    struct Case {
+        const char* what;
+        std::function<ferrox::ObjectRef()> make;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"fields in the constructor's order, password left out",
+         [] {
+             auto r = ferrox::New<AssociateEmailToAdditionalPlayerRequest>();
+             r->email = ferrox::NewString("a@b.c");
+             r->password = ferrox::NewString("hash");
+             r->platform = ferrox::NewString("IOS");
+             r->store = ferrox::NewString("APP_STORE");
+             r->gameId = ferrox::NewString("g");
+             r->protocolVersion = 1;
+             return ferrox::ObjectRef(r.Get());
+         },
+         "AssociateEmailToAdditionalPlayerRequest: \n  loginId: \n  email: a@b.c\n  password: "
+         "\n  gameId: g\n  platform: IOS\n  store: APP_STORE\n  protocolVersion: 1\n  "
+         "clientSdkVersion: \n  passthrough: "},
+        {"labels naming the short keys",
+         [] {
+             auto r = ferrox::New<NewSessionResponse>();
+             r->e = true;
+             return ferrox::ObjectRef(r.Get());
+         },
+         "NewSessionResponse: \n  t (serverTime): 01/01/0001 00:00:00\n  e (allowEncryption): "
+         "True\n  c (allowCompression): False\n  Status: Success"},
+        {"login answer with the player below its label",
+         [] {
+             auto r = ferrox::New<AuthenticatePlayerResponse>();
+             r->playerInfo = ferrox::New<PlayerInfo>(ferrox::NewString("p-1"));
+             r->session = ferrox::NewString("s-1");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "AuthenticatePlayerResponse: \n  loginId: \n  playerInfo: \n    playerId: p-1\n    "
+         "nickName: \n  session: \n  expireTime: 01/01/0001 00:00:00\n  Status: Success"},
+        {"no text form of its own",
+         [] { return ferrox::ObjectRef(ferrox::New<ErrorResponse>().Get()); },
+         "vorn.Vornon.ErrorResponse"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ferrox::corlib::ObjectToString(c.make().Get())->ToUtf8(), c.text) << c.what;
 }
 
 TEST(MessageTextTest, TheGameServersPayloadLines) {

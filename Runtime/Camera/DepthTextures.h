@@ -12,9 +12,10 @@ struct CullResults;
 enum DepthTextureModeBits { kDepthTextureDepth = 1, kDepthTextureDepthNormals = 2 };
 enum DepthTextureFormat { kDepthTextureColorFormat = 0, kDepthTextureDepthFormat = 1 };
 
-// What the depth textures ask of render textures, capabilities and the shader lookup (their
-// modules provide it; a service slot). Null: render textures unavailable, so nothing is
-// rendered.
+// What the depth textures ask of render textures, capabilities and the shader lookup (a
+// service slot; the camera module installs the shader lookup, Camera/ShaderServices.h, and
+// the render-texture half stays the stand-in's until render textures exist). Null: render textures
+// unavailable, so nothing is rendered.
 class DepthTextureServices {
 public:
     virtual ~DepthTextureServices() = default;

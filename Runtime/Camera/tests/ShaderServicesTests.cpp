@@ -67,10 +67,10 @@ TEST(CameraBuiltinShaders, EveryTextBuildsWithTheShaderSystem) {
         bool renderTypeOpaque;
         int passes;
     };
-    for (const Case c : {Case{"BlitCopy.shader", false, 1},
-                         Case{"Camera-DepthTexture.shader", true, -1},
-                         Case{"Camera-DepthNormalTexture.shader", true, -1},
-                         Case{"Internal-GUITexture.shader", false, 1}}) {
+    for (const Case c :
+         {Case{"BlitCopy.shader", false, 1}, Case{"Camera-DepthTexture.shader", true, -1},
+          Case{"Camera-DepthNormalTexture.shader", true, -1},
+          Case{"Internal-GUITexture.shader", false, 1}}) {
         const std::string text = ReadBuiltinShader(c.file);
         ASSERT_FALSE(text.empty()) << c.file;
         ShaderErrors errors;
@@ -191,9 +191,9 @@ TEST_F(CameraShaderServicesTest, RenderObjectAnswersComeFromMaterialsAndShaders)
         int count;
         bool applies;
     };
-    for (const PassCase c : {PassCase{0, 0, 2, true}, PassCase{0, 1, 2, true},
-                             PassCase{0, 2, 2, false}, PassCase{1, 0, 1, true},
-                             PassCase{2, 0, 0, false}, PassCase{-1, 0, 0, false}}) {
+    for (const PassCase c :
+         {PassCase{0, 0, 2, true}, PassCase{0, 1, 2, true}, PassCase{0, 2, 2, false},
+          PassCase{1, 0, 1, true}, PassCase{2, 0, 0, false}, PassCase{-1, 0, 0, false}}) {
         EXPECT_EQ(s.GetPassCount(sh, c.subShader), c.count) << c.subShader;
         EXPECT_EQ(s.SetPassWithShader(m, sh, c.subShader, c.pass) != nullptr, c.applies)
             << c.subShader << " " << c.pass;

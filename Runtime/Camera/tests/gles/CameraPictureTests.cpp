@@ -474,11 +474,24 @@ public:
     }
 };
 
+// The texture answers of material texture environments (the texture module does not install
+// them yet): the texture's device ID and UV scale.
+class TextureIDs final : public NullTexEnvTextureServices {
+public:
+    int GetTextureID(const Texture& texture) override { return texture.GetTextureID(); }
+    void GetUVScale(const Texture& texture, float out[2]) override {
+        out[0] = texture.GetUVScaleX();
+        out[1] = texture.GetUVScaleY();
+    }
+};
+
 // The same nine-patch, drawn by the camera module's own GUI material services with the
 // material made from the built-in GUI shader: texture x vertex colour, blended by alpha.
 TEST_F(CameraPictureTest, NinePatchWithTheDefaultGUIMaterial) {
     GUITextureBuiltin builtin;
     ScopedServiceInstall<BuiltinShaderSource> source(BuiltinShaderSourceSlot(), builtin);
+    TextureIDs ids;
+    ScopedServiceInstall<TexEnvTextureServices> textureIDs(TexEnvTextureServicesSlot(), ids);
     GfxDevice& device = GetGfxDevice();
     auto* texture = static_cast<Texture2D*>(
         CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
@@ -519,6 +532,10 @@ TEST_F(CameraPictureTest, NinePatchWithTheDefaultGUIMaterial) {
     const TexEnv* env = made->GetProperties()->FindTexEnv(NameID("_MainTex"));
     ASSERT_NE(env, nullptr);
     EXPECT_EQ(env->texture, texture);
+    EXPECT_EQ(env->textureID, texture->GetTextureID());
+    EXPECT_NE(env->textureID, 0);
+    EXPECT_EQ(made->GetPassCount(), 1);
+    EXPECT_TRUE(builtin.shader->IsSupported());
 
     auto along = [](float c, const float e[4], const float t[4]) {
         for (int k = 0; k < 3; ++k)

@@ -1,6 +1,5 @@
 #include "Camera/ShaderServices.h"
 
-#include "Camera/DepthTextures.h"
 #include "Camera/GUITexture.h"
 #include "Camera/ImageFilters.h"
 #include "Camera/RenderObjects.h"
@@ -248,27 +247,10 @@ private:
     CachedMaterial m_Blit;
 };
 
-// The shader lookup half of depth textures; the render-texture half stays the stand-in's
-// (render textures unavailable), so no depth texture is rendered yet.
-class ShaderDepthTextureServices final : public NullDepthTextureServices {
-public:
-    int GetDepthShader() override { return SupportedShader("Hidden/Camera-DepthTexture"); }
-    int GetDepthNormalsShader() override {
-        return SupportedShader("Hidden/Camera-DepthNormalTexture");
-    }
-
-private:
-    static int SupportedShader(const char* name) {
-        Shader* shader = FindCameraShader(name);
-        return shader != nullptr && shader->IsSupported() ? shader->GetInstanceID() : 0;
-    }
-};
-
 ShaderRendererDrawServices g_RendererDraw;
 ShaderRenderObjectServices g_RenderObjects;
 ShaderGUITextureMaterialServices g_GUIMaterials;
 ShaderBlitServices g_Blits;
-ShaderDepthTextureServices g_DepthTextures;
 
 template <class Interface> void InstallIfEmpty(ServiceSlot<Interface>& slot, Interface& service) {
     if (!slot.IsInstalled())
@@ -295,7 +277,6 @@ void InstallCameraShaderServices() {
     InstallIfEmpty<RenderObjectServices>(RenderObjectServicesSlot(), g_RenderObjects);
     InstallIfEmpty<GUITextureMaterialServices>(GUITextureMaterialServicesSlot(), g_GUIMaterials);
     InstallIfEmpty<BlitServices>(BlitServicesSlot(), g_Blits);
-    InstallIfEmpty<DepthTextureServices>(DepthTextureServicesSlot(), g_DepthTextures);
 }
 
 void UninstallCameraShaderServices() {
@@ -303,7 +284,6 @@ void UninstallCameraShaderServices() {
     ResetIfOurs<RenderObjectServices>(RenderObjectServicesSlot(), g_RenderObjects);
     ResetIfOurs<GUITextureMaterialServices>(GUITextureMaterialServicesSlot(), g_GUIMaterials);
     ResetIfOurs<BlitServices>(BlitServicesSlot(), g_Blits);
-    ResetIfOurs<DepthTextureServices>(DepthTextureServicesSlot(), g_DepthTextures);
     // The materials belong to the object model, which destroys them; forget their IDs.
     g_GUIMaterials.Forget();
     g_Blits.Forget();

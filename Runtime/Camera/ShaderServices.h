@@ -1,9 +1,9 @@
 #pragma once
 // The camera code's material and shader services (render-object lists, renderer draw
-// set-up, GUI textures, blits and the depth shaders) answered by the shader system's
+// set-up, GUI textures and blits) answered by the shader system's
 // `Ondra::Material` and `Shader`. The camera module installs them at start-up; the
-// render-texture halves of the blit and depth-texture services stay what they were (render
-// textures are not built).
+// render-target half of the blit services stays the stand-in's (render textures are not
+// built).
 
 class Shader;
 

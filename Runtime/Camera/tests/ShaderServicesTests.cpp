@@ -3,7 +3,6 @@
 // draw set-up, the default GUI material and the blit material.
 
 #include "Camera/CameraModule.h"
-#include "Camera/DepthTextures.h"
 #include "Camera/GUITexture.h"
 #include "Camera/ImageFilters.h"
 #include "Camera/RenderObjects.h"
@@ -146,13 +145,11 @@ TEST_F(CameraShaderServicesTest, ModuleInstallsTheServices) {
     EXPECT_TRUE(RendererDrawServicesSlot().IsInstalled());
     EXPECT_TRUE(GUITextureMaterialServicesSlot().IsInstalled());
     EXPECT_TRUE(BlitServicesSlot().IsInstalled());
-    EXPECT_TRUE(DepthTextureServicesSlot().IsInstalled());
     m_World.reset();
     EXPECT_FALSE(RenderObjectServicesSlot().IsInstalled());
     EXPECT_FALSE(RendererDrawServicesSlot().IsInstalled());
     EXPECT_FALSE(GUITextureMaterialServicesSlot().IsInstalled());
     EXPECT_FALSE(BlitServicesSlot().IsInstalled());
-    EXPECT_FALSE(DepthTextureServicesSlot().IsInstalled());
 }
 
 TEST_F(CameraShaderServicesTest, RenderObjectAnswersComeFromMaterialsAndShaders) {
@@ -272,11 +269,9 @@ TEST_F(CameraShaderServicesTest, DefaultGUIMaterialComesFromTheBuiltinShader) {
     DestroySingleObject(texture);
 }
 
-TEST_F(CameraShaderServicesTest, BlitMaterialAndDepthShadersByName) {
+TEST_F(CameraShaderServicesTest, BlitMaterialByName) {
     BlitServices& blit = BlitServicesSlot().Get();
-    DepthTextureServices& depth = DepthTextureServicesSlot().Get();
     EXPECT_EQ(blit.GetBlitMaterial(), 0);
-    EXPECT_EQ(depth.GetDepthShader(), 0);
     Shader* copy = MakeShader(ReadBuiltinShader("BlitCopy.shader"));
     ASSERT_NE(FindCameraShader("Hidden/BlitCopy"), nullptr);
     EXPECT_EQ(FindCameraShader("Hidden/BlitCopy"), copy);
@@ -299,14 +294,6 @@ TEST_F(CameraShaderServicesTest, BlitMaterialAndDepthShadersByName) {
     // The render-target half is still the stand-in's.
     EXPECT_FALSE(blit.IsFlipped(*texture));
 
-    // Depth shaders are looked up by name; the render-texture half still has none.
-    EngineLogCapture quiet;
-    auto* depthShader = CreateObjectOfClass<Shader>(Shader::kClassID);
-    depthShader->SetScript(ReadBuiltinShader("Camera-DepthTexture.shader"));
-    const int expected = depthShader->IsSupported() ? depthShader->GetInstanceID() : 0;
-    EXPECT_EQ(depth.GetDepthShader(), expected);
-    EXPECT_EQ(depth.GetDepthNormalsShader(), 0);
-    EXPECT_FALSE(depth.CanRenderDepthTextures());
     DestroySingleObject(texture);
 }
 

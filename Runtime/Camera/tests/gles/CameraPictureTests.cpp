@@ -676,4 +676,48 @@ TEST_F(CameraPictureTest, ReplacementShaderDrawsByRenderType) {
     }
 }
 
+// Image filters' blit with the camera module's blit material, made from the engine's
+// "Hidden/BlitCopy": the source fills the back buffer texel for texel.
+TEST_F(CameraPictureTest, BlitCopiesWithTheBuiltinBlitMaterial) {
+    auto* copy = CreateObjectOfClass<Shader>(Shader::kClassID);
+    ASSERT_TRUE(copy->SetScript(ReadCameraShader("BlitCopy.shader")));
+    TextureIDs ids;
+    ScopedServiceInstall<TexEnvTextureServices> textureIDs(TexEnvTextureServicesSlot(), ids);
+    auto* source = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_TRUE(source->InitTexture(4, 4, kTexFormatRGBA32, 0));
+    uint8_t* texels = source->GetRawImageData();
+    for (int i = 0; i < 16; ++i) {
+        texels[i * 4 + 0] = uint8_t(40 * (i % 4) + 5);
+        texels[i * 4 + 1] = uint8_t(40 * (i / 4) + 7);
+        texels[i * 4 + 2] = 99;
+        texels[i * 4 + 3] = 255;
+    }
+    source->SetFilterMode(0);
+    source->SetWrapMode(1);
+    source->Apply(false, false);
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    device.SetViewport(0, 0, kSize, kSize);
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    device.Clear(7, grey, 1.0f, 0);
+    ImageFilters::Blit(source, nullptr);
+    device.EndFrame();
+    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).PresentFrame();
+    const std::vector<uint8_t> pixels = m_Display.ReadPixels();
+    const int material = BlitServicesSlot().Get().GetBlitMaterial();
+    ASSERT_NE(material, 0);
+    auto* made = dynamic_cast<Ondra::Material*>(ResolveInstanceID(material));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetShader(), copy);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const int texel = (y / 4) * 4 + x / 4;
+            const Pixel expected{texels[texel * 4], texels[texel * 4 + 1], 99, 255};
+            ASSERT_EQ(At(pixels, x, y), expected) << x << "," << y;
+        }
+    }
+    DestroySingleObject(source);
+}
+
 } // namespace

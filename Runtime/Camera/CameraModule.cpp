@@ -7,6 +7,7 @@
 #include "Camera/LightmapSettings.h"
 #include "Camera/RenderManager.h"
 #include "Camera/SceneSettings.h"
+#include "Camera/ShaderServices.h"
 
 #include "Camera/EngineServices.h"
 #include "Camera/IntermediateRenderer.h"
@@ -75,6 +76,7 @@ void InstallCameraServices() {
     PlayerRenderModuleSlot().Install(&g_PlayerRenderModule);
     if (!GfxDrawServicesSlot().IsInstalled())
         GfxDrawServicesSlot().Install(&g_DrawServices);
+    InstallCameraShaderServices();
     GlobalEngineCallbacks& player = GetGlobalEngineCallbacks();
     player.didLoadLevel.Register(&InvokeDidLoadLevel);
     player.didUnloadScene.Register(&InvokeDidUnloadScene);
@@ -86,6 +88,7 @@ void UninstallCameraServices() {
     player.didLoadLevel.Unregister(&InvokeDidLoadLevel);
     player.didUnloadScene.Unregister(&InvokeDidUnloadScene);
     player.afterGraphicsInitialized.Unregister(&InvokeGraphicsInitialized);
+    UninstallCameraShaderServices();
     if (&PlayerRenderModuleSlot().Get() == &g_PlayerRenderModule)
         PlayerRenderModuleSlot().Reset();
     if (&GfxDrawServicesSlot().Get() == &g_DrawServices)

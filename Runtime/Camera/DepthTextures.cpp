@@ -3,10 +3,12 @@
 #include "Camera/Camera.h"
 #include "Camera/CullingScene.h"
 #include "Camera/RenderObjects.h"
+#include "Camera/ShaderServices.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "Player/QualitySettings.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
+#include "Shaders/Shader.h"
 
 ONDRA_DEFINE_SERVICE_SLOT(DepthTextureServicesSlot, DepthTextureServices, NullDepthTextureServices)
 
@@ -20,6 +22,12 @@ void CameraDepthTextures::Release() {
 }
 
 namespace {
+
+// The depth shader of that name when loaded and supported, else 0.
+int SupportedDepthShader(const char* name) {
+    Shader* shader = FindCameraShader(name);
+    return shader != nullptr && shader->IsSupported() ? shader->GetInstanceID() : 0;
+}
 
 bool RenderDepthTexture(Camera& camera, CullResults& results, int shader, int format,
                         const float color[4], const char* name, void*& slot) {
@@ -74,13 +82,14 @@ void RenderCameraDepthTextures(Camera& camera, CullResults& results,
     bool rendered = false;
     if (modes & kDepthTextureDepth) {
         const float white[4] = {1, 1, 1, 1};
-        rendered |=
-            RenderDepthTexture(camera, results, services.GetDepthShader(), kDepthTextureDepthFormat,
-                               white, "_CameraDepthTexture", textures.depth);
+        rendered |= RenderDepthTexture(
+            camera, results, SupportedDepthShader("Hidden/Camera-DepthTexture"),
+            kDepthTextureDepthFormat, white, "_CameraDepthTexture", textures.depth);
     }
     if (modes & kDepthTextureDepthNormals) {
         const float normalsClear[4] = {0.5f, 0.5f, 1, 1};
-        rendered |= RenderDepthTexture(camera, results, services.GetDepthNormalsShader(),
+        rendered |= RenderDepthTexture(camera, results,
+                                       SupportedDepthShader("Hidden/Camera-DepthNormalTexture"),
                                        kDepthTextureColorFormat, normalsClear,
                                        "_CameraDepthNormalsTexture", textures.depthNormals);
     }

@@ -12,19 +12,15 @@ struct CullResults;
 enum DepthTextureModeBits { kDepthTextureDepth = 1, kDepthTextureDepthNormals = 2 };
 enum DepthTextureFormat { kDepthTextureColorFormat = 0, kDepthTextureDepthFormat = 1 };
 
-// What the depth textures ask of render textures, capabilities and the shader lookup (their
-// modules provide it; a service slot). Null: render textures unavailable, so nothing is
-// rendered.
+// What the depth textures ask of render textures and capabilities (the render-texture module
+// provides it; a service slot). Null: render textures unavailable, so nothing is rendered.
+// The depth shaders themselves are found by name among the loaded shaders.
 class DepthTextureServices {
 public:
     virtual ~DepthTextureServices() = default;
     // Render textures usable, shader level 20 or more, the depth render-texture format.
     virtual bool CanRenderDepthTextures() = 0;
     virtual bool HasNativeDepthTextures() = 0;
-    // "Hidden/Camera-DepthTexture" and "Hidden/Camera-DepthNormalTexture" (0 when missing
-    // or not supported).
-    virtual int GetDepthShader() = 0;
-    virtual int GetDepthNormalsShader() = 0;
     // A temporary texture of the camera's size with a 16-bit depth buffer, one sample, point
     // filtered; made the active target and cleared (colour, depth 1, stencil 0). Null when none.
     virtual void* BeginDepthTexture(Camera& camera, int format, const float clearColor[4]) = 0;
@@ -37,8 +33,6 @@ class NullDepthTextureServices : public DepthTextureServices {
 public:
     bool CanRenderDepthTextures() override { return false; }
     bool HasNativeDepthTextures() override { return false; }
-    int GetDepthShader() override { return 0; }
-    int GetDepthNormalsShader() override { return 0; }
     void* BeginDepthTexture(Camera&, int, const float*) override { return nullptr; }
     void Release(void*) override {}
     void SetGlobalTexture(const char*, void*) override {}

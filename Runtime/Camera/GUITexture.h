@@ -11,8 +11,9 @@
 class Texture;
 struct ChannelAssigns;
 
-// What the drawing asks of materials (the shader system provides it; a service slot).
-// Materials are instance IDs. Null: no default material and no passes, so nothing is drawn.
+// What the drawing asks of materials (a service slot; the camera module installs the
+// implementation over `Ondra::Material`, Camera/ShaderServices.h). Materials are instance IDs.
+// Null: no default material and no passes, so nothing is drawn.
 class GUITextureMaterialServices {
 public:
     virtual ~GUITextureMaterialServices() = default;

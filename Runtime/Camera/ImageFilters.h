@@ -12,8 +12,10 @@ class Component;
 class Texture;
 struct ChannelAssigns;
 
-// What the blit asks of materials and render textures (their modules provide it; a service
-// slot). Null: no blit material and no render textures, so blits draw nothing.
+// What the blit asks of materials and render textures (a service slot; the camera module
+// installs the material half over `Ondra::Material`, Camera/ShaderServices.h, and the
+// render-target half stays the stand-in's until render textures exist). Null: no blit material and
+// no render textures, so blits draw nothing.
 class BlitServices {
 public:
     virtual ~BlitServices() = default;

@@ -18,9 +18,10 @@ struct VisibleNode;
 
 constexpr int kQueueTransparentAbove = 2500;
 
-// What the lists ask of materials and shaders (the shader system provides it; a service
-// slot). Materials and shaders are instance IDs. Null: no material resolves and no default
-// material exists, so nothing is listed or drawn.
+// What the lists ask of materials and shaders (a service slot; the camera module installs
+// the implementation over `Ondra::Material` and `Shader`, Camera/ShaderServices.h). Materials and
+// shaders are instance IDs. Null: no material resolves and no default material exists, so nothing
+// is listed or drawn.
 class RenderObjectServices {
 public:
     virtual ~RenderObjectServices() = default;

@@ -36,9 +36,10 @@ struct LightmapTextureTable {
 // The current scene's lightmap sets (an empty table without lightmap settings).
 LightmapTextureTable GetCurrentLightmapTable();
 
-// What the draw set-up asks of materials and shaders (built by the shader system) and of
-// the scene's lightmap settings (by default the current LightmapSettings). A service slot
-// (docs/SEAMS.md).
+// What the draw set-up asks of materials and shaders and of the scene's lightmap settings
+// (by default the current LightmapSettings). A service slot (docs/SEAMS.md); the camera
+// module installs the implementation over `Ondra::Material` and `Shader`
+// (Camera/ShaderServices.h).
 class RendererDrawServices {
 public:
     virtual ~RendererDrawServices() = default;

@@ -3,7 +3,10 @@
 #include "Camera/DepthTextures.h"
 #include "Camera/RenderManager.h"
 #include "Core/BaseObject/GameObject.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
 #include "Scene/AddComponent.h"
+#include "Shaders/Shader.h"
 
 #include "CameraTestWorld.h"
 
@@ -15,14 +18,11 @@ namespace {
 class RecordingDepth final : public NullDepthTextureServices {
 public:
     bool native = false;
-    int depthShader = 50, normalsShader = 51;
     std::vector<std::string> calls;
     int storage[8] = {};
     int textures = 0;
     bool CanRenderDepthTextures() override { return true; }
     bool HasNativeDepthTextures() override { return native; }
-    int GetDepthShader() override { return depthShader; }
-    int GetDepthNormalsShader() override { return normalsShader; }
     void* BeginDepthTexture(Camera&, int format, const float color[4]) override {
         calls.push_back("begin " + std::to_string(format) + " " +
                         std::to_string(int(color[0] * 10)));
@@ -33,9 +33,10 @@ public:
 };
 
 // Materials 1 (shader 100, "RenderType" value 1) and 2 (shader 101 without the tag); the
-// depth shaders have sub-shader 0 for value 1.
+// depth shaders (found by name) have sub-shader 0 for value 1.
 class TaggedShaders final : public NullRenderObjectServices {
 public:
+    int depthShader = 0, normalsShader = 0;
     ChannelAssigns channels;
     int ResolveMaterialOrDefault(int id) override { return id; }
     int GetMaterialShader(int material) override { return material == 1 ? 100 : 101; }
@@ -45,10 +46,23 @@ public:
         return shader == 100 && tag == 7;
     }
     int GetSubShaderWithTagValue(int shader, int, int value) override {
-        return (shader == 50 || shader == 51) && value == 1 ? 0 : -1;
+        return shader != 0 && (shader == depthShader || shader == normalsShader) && value == 1 ? 0
+                                                                                               : -1;
     }
     int GetPassCount(int, int) override { return 1; }
     const ChannelAssigns* SetPassWithShader(int, int, int, int) override { return &channels; }
+};
+
+// A headless device that makes texture combiners, so the test's shaders can run.
+struct CombinerDevice : RecordingGfxDevice {
+    int made = 0;
+    TextureCombinersHandle CreateTextureCombiners(int, const TexEnv*, const PropertySheet*, bool,
+                                                  bool) override {
+        return TextureCombinersHandle{&made};
+    }
+    void DeleteTextureCombiners(TextureCombinersHandle& handle) override {
+        handle.object = nullptr;
+    }
 };
 
 class CountingRenderer final : public BaseRenderer {
@@ -77,6 +91,18 @@ protected:
         CullingRendererScene& scene = *GetRendererScene();
         scene.AddBaseRenderer(tagged, tagged.GetBaseData().worldAABB, 0);
         scene.AddBaseRenderer(untagged, untagged.GetBaseData().worldAABB, 0);
+        depthShader = MakeShader("Hidden/Camera-DepthTexture");
+        shaders.depthShader = depthShader->GetInstanceID();
+        shaders.normalsShader = MakeShader("Hidden/Camera-DepthNormalTexture")->GetInstanceID();
+    }
+    // A loaded shader of that name (the test's own text: only the name matters here).
+    static Shader* MakeShader(const std::string& name) {
+        static CombinerDevice device;
+        ScopedServiceInstall<GfxDevice> building(GfxDeviceSlot(), device);
+        auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+        EXPECT_TRUE(shader->SetScript("Shader \"" + name +
+                                      "\" { SubShader { Pass { Color (1, 1, 1, 1) } } }"));
+        return shader;
     }
     void TearDown() override {
         GetRendererScene()->RemoveNode(1);
@@ -84,6 +110,7 @@ protected:
         CameraWorldTest::TearDown();
     }
     Camera* camera = nullptr;
+    Shader* depthShader = nullptr;
     CountingRenderer tagged{1}, untagged{2};
     RecordingDepth depth;
     TaggedShaders shaders;
@@ -117,7 +144,7 @@ TEST_F(DepthTexturesTest, ModesDrawTaggedObjectsAndReleaseAfterTheRender) {
         EXPECT_EQ(untagged.draws, 0);
     }
     // A missing depth shader renders no texture.
-    depth.depthShader = 0;
+    DestroySingleObject(depthShader);
     depth.calls.clear();
     camera->SetDepthTextureMode(1);
     GetRenderManager().RenderCameras();

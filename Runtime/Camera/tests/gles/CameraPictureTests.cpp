@@ -10,6 +10,7 @@
 #include "Camera/GUITexture.h"
 #include "Camera/ImageFilters.h"
 #include "Camera/RenderManager.h"
+#include "Camera/RenderObjects.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "GfxDevice/GLES20/GfxDeviceGLES20.h"
@@ -18,9 +19,12 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "GfxDevice/VertexBuffer.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
 #include "Shaders/Glazework/Lexer.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
@@ -34,6 +38,19 @@
 namespace {
 
 constexpr int kSize = 16;
+
+int NameID(const char* name) {
+    FastPropertyName property;
+    property.Init(name);
+    return property.index;
+}
+
+std::string ReadCameraShader(const char* file) {
+    std::ifstream in(std::string(ONDRA_CAMERA_SHADERS_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 using Pixel = std::array<int, 4>;
 
@@ -438,6 +455,269 @@ TEST_F(CameraPictureTest, DepthShaderProgramsCompile) {
         ASSERT_NE(gpu, nullptr) << file;
         EXPECT_TRUE(gpu->IsSupported()) << file;
     }
+}
+
+// The engine's built-in GUI shader, as the built-in resource file would give it.
+class GUITextureBuiltin final : public BuiltinShaderSource {
+public:
+    Shader* shader = nullptr;
+    int requests = 0;
+    Shader* GetBuiltinShader(const char* fileName) override {
+        if (std::string(fileName) != "Internal-GUITexture.shader")
+            return nullptr;
+        ++requests;
+        if (shader == nullptr) {
+            shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+            shader->SetScript(ReadCameraShader(fileName));
+        }
+        return shader;
+    }
+};
+
+// The texture answers of material texture environments (the texture module does not install
+// them yet): the texture's device ID and UV scale.
+class TextureIDs final : public NullTexEnvTextureServices {
+public:
+    int GetTextureID(const Texture& texture) override { return texture.GetTextureID(); }
+    void GetUVScale(const Texture& texture, float out[2]) override {
+        out[0] = texture.GetUVScaleX();
+        out[1] = texture.GetUVScaleY();
+    }
+};
+
+// The same nine-patch, drawn by the camera module's own GUI material services with the
+// material made from the built-in GUI shader: texture x vertex colour, blended by alpha.
+TEST_F(CameraPictureTest, NinePatchWithTheDefaultGUIMaterial) {
+    GUITextureBuiltin builtin;
+    ScopedServiceInstall<BuiltinShaderSource> source(BuiltinShaderSourceSlot(), builtin);
+    TextureIDs ids;
+    ScopedServiceInstall<TexEnvTextureServices> textureIDs(TexEnvTextureServicesSlot(), ids);
+    GfxDevice& device = GetGfxDevice();
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0));
+    uint8_t* texels = texture->GetRawImageData();
+    ASSERT_NE(texels, nullptr);
+    for (int i = 0; i < 16; ++i) {
+        texels[i * 4 + 0] = uint8_t(16 * (i % 4) + 10);
+        texels[i * 4 + 1] = uint8_t(16 * (i / 4) + 20);
+        texels[i * 4 + 2] = uint8_t(i * 8);
+        texels[i * 4 + 3] = 255;
+    }
+    texture->SetFilterMode(0); // point
+    texture->SetWrapMode(1);   // clamp
+    texture->Apply(false, false);
+
+    const int material = GUITextureMaterialServicesSlot().Get().GetDefaultMaterial();
+    ASSERT_NE(material, 0);
+    EXPECT_EQ(GUITextureMaterialServicesSlot().Get().GetDefaultMaterial(), material); // kept
+    EXPECT_EQ(builtin.requests, 1);
+    auto* made = dynamic_cast<Ondra::Material*>(ResolveInstanceID(material));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetShader(), builtin.shader);
+
+    device.BeginFrame();
+    device.SetViewport(0, 0, kSize, kSize);
+    const float black[4] = {0, 0, 0, 1};
+    device.Clear(7, black, 1.0f, 0);
+    LoadPixelMatrix(Rectf(0, 0, kSize, kSize), device, true, false);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetWorldMatrix(identity.m_Data);
+    DrawGUITextureDefaultSourceRect(Rectf(2, 2, 12, 12), texture, 1, 1, 1, 1, 0xFFFFFFFFu, 0);
+    device.EndFrame();
+    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).PresentFrame();
+    const std::vector<uint8_t> pixels = m_Display.ReadPixels();
+    const TexEnv* env = made->GetProperties()->FindTexEnv(NameID("_MainTex"));
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->texture, texture);
+    EXPECT_EQ(env->textureID, texture->GetTextureID());
+    EXPECT_NE(env->textureID, 0);
+    EXPECT_EQ(made->GetPassCount(), 1);
+    EXPECT_TRUE(builtin.shader->IsSupported());
+
+    auto along = [](float c, const float e[4], const float t[4]) {
+        for (int k = 0; k < 3; ++k)
+            if ((c - e[k]) * (c - e[k + 1]) < 0)
+                return t[k] + (c - e[k]) / (e[k + 1] - e[k]) * (t[k + 1] - t[k]);
+        return -1.0f;
+    };
+    const float xs[4] = {2, 3, 13, 14}, us[4] = {0, 0.25f, 0.75f, 1};
+    const float ys[4] = {14, 13, 3, 2}, vs[4] = {0, 0.25f, 0.75f, 1};
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float u = along(x + 0.5f, xs, us), v = along(y + 0.5f, ys, vs);
+            Pixel expected{0, 0, 0, 255};
+            if (u >= 0 && v >= 0) {
+                const int texel = int(v * 4) * 4 + int(u * 4);
+                expected = {texels[texel * 4], texels[texel * 4 + 1], texels[texel * 4 + 2], 255};
+            }
+            ASSERT_EQ(At(pixels, x, y), expected) << x << "," << y;
+        }
+    }
+    DestroySingleObject(texture);
+}
+
+// A GLSL pass for OpenGL ES 2.0 writing the material's `_Color`.
+std::string SolidPass(const char* tags) {
+    return std::string("SubShader { Tags { ") + tags +
+           " } Pass { Cull Off ZTest Always ZWrite Off Program \"vp\" { SubProgram \"gles \" { "
+           "Bind \"vertex\" Vertex \"!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
+           "uniform mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * "
+           "_glesVertex; }\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() { "
+           "gl_FragColor = _Color; }\n#endif\n\" } } } }";
+}
+
+// A renderer drawing a rectangle in the xy plane through a vertex buffer with the channels
+// of the pass that is set.
+class RectRenderer final : public BaseRenderer {
+public:
+    RectRenderer(float x0, float y0, float x1, float y1, int material)
+        : BaseRenderer(1), m_Material(material) {
+        const float v[12] = {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0};
+        std::copy(v, v + 12, m_Vertices);
+        m_VBO = GetGfxDevice().CreateVBO();
+    }
+    ~RectRenderer() override { GetGfxDevice().DeleteVBO(m_VBO); }
+    void Render(int, const ChannelAssigns& channels) override {
+        VertexBufferData data;
+        data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+        data.streams[0].channelMask = 1u << kShaderChannelVertex;
+        data.streams[0].stride = 12;
+        data.buffer = reinterpret_cast<uint8_t*>(m_Vertices);
+        data.bufferSize = int(sizeof(m_Vertices));
+        data.vertexCount = 4;
+        m_VBO->UpdateVertexData(data);
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        m_VBO->UpdateIndexData(IndexBufferData{indices, 6});
+        m_VBO->DrawVBO(channels, 0, 6, 0, 0, 4);
+        ++draws;
+    }
+    void UpdateTransformInfo() override {}
+    int GetLayer() override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    int GetMaterial(int) const override { return m_Material; }
+    int draws = 0;
+
+private:
+    float m_Vertices[12];
+    int m_Material;
+    VBO* m_VBO = nullptr;
+};
+
+// Replacement rendering through the real materials: each object is drawn with the sub-shader
+// of the replacement shader whose "RenderType" matches its own shader's, with the object's
+// own material values; an object whose type the replacement lacks is not drawn.
+TEST_F(CameraPictureTest, ReplacementShaderDrawsByRenderType) {
+    auto makeShader = [](const std::string& text) {
+        auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+        EXPECT_TRUE(shader->SetScript(text)) << text;
+        return shader;
+    };
+    const std::string properties = "Properties { _Color (\"c\", Color) = (1, 1, 1, 1) } ";
+    Shader* opaque = makeShader("Shader \"Test/Opaque\" { " + properties +
+                                SolidPass("\"RenderType\" = \"Opaque\"") + " }");
+    Shader* cutout = makeShader("Shader \"Test/Cutout\" { " + properties +
+                                SolidPass("\"RenderType\" = \"TransparentCutout\"") + " }");
+    Shader* other = makeShader("Shader \"Test/Other\" { " + properties +
+                               SolidPass("\"RenderType\" = \"Sky\"") + " }");
+    // The replacement: Opaque draws the material's colour, TransparentCutout a fixed one.
+    Shader* replacement = makeShader(
+        "Shader \"Test/Replacement\" { " + properties + SolidPass("\"RenderType\" = \"Opaque\"") +
+        " SubShader { Tags { \"RenderType\" = \"TransparentCutout\" } Pass { Cull Off ZTest "
+        "Always ZWrite Off Color (1, 0, 1, 1) } } }");
+    auto makeMaterial = [](Shader* shader, const ColorRGBAf& color) {
+        Ondra::Material* material = Ondra::Material::CreateMaterial(*shader, 0);
+        material->SetColor(NameID("_Color"), color);
+        return material;
+    };
+    Ondra::Material* green = makeMaterial(opaque, ColorRGBAf(0, 1, 0, 1));
+    Ondra::Material* cut = makeMaterial(cutout, ColorRGBAf(0, 0, 1, 1));
+    Ondra::Material* sky = makeMaterial(other, ColorRGBAf(1, 1, 0, 1));
+
+    // Clip-space rectangles: left half, top right quarter, bottom right quarter.
+    RectRenderer left(-1, -1, 0, 1, green->GetInstanceID());
+    RectRenderer topRight(0, 0, 1, 1, cut->GetInstanceID());
+    RectRenderer bottomRight(0, -1, 1, 0, sky->GetInstanceID());
+    std::vector<VisibleNode> nodes(3);
+    RectRenderer* renderers[3] = {&left, &topRight, &bottomRight};
+    for (int i = 0; i < 3; ++i) {
+        nodes[size_t(i)].worldMatrix.SetIdentity();
+        nodes[size_t(i)].renderer = renderers[i];
+    }
+
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    device.SetViewport(0, 0, kSize, kSize);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetProjectionMatrix(identity.m_Data);
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    device.Clear(7, grey, 1.0f, 0);
+    TextureUnitList none;
+    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).SetTexturesThreadable(none, nullptr, nullptr);
+    RenderVisibleNodesWithReplacement(nodes, identity, replacement->GetInstanceID(), "RenderType");
+    device.EndFrame();
+    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).PresentFrame();
+    const std::vector<uint8_t> pixels = m_Display.ReadPixels();
+    EXPECT_EQ(left.draws, 1);
+    EXPECT_EQ(topRight.draws, 1);
+    EXPECT_EQ(bottomRight.draws, 0);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            Pixel expected{128, 128, 128, 255}; // the untouched clear
+            if (x < kSize / 2)
+                expected = {0, 255, 0, 255};
+            else if (y >= kSize / 2)
+                expected = {255, 0, 255, 255};
+            ASSERT_EQ(At(pixels, x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+// Image filters' blit with the camera module's blit material, made from the engine's
+// "Hidden/BlitCopy": the source fills the back buffer texel for texel.
+TEST_F(CameraPictureTest, BlitCopiesWithTheBuiltinBlitMaterial) {
+    auto* copy = CreateObjectOfClass<Shader>(Shader::kClassID);
+    ASSERT_TRUE(copy->SetScript(ReadCameraShader("BlitCopy.shader")));
+    TextureIDs ids;
+    ScopedServiceInstall<TexEnvTextureServices> textureIDs(TexEnvTextureServicesSlot(), ids);
+    auto* source = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_TRUE(source->InitTexture(4, 4, kTexFormatRGBA32, 0));
+    uint8_t* texels = source->GetRawImageData();
+    for (int i = 0; i < 16; ++i) {
+        texels[i * 4 + 0] = uint8_t(40 * (i % 4) + 5);
+        texels[i * 4 + 1] = uint8_t(40 * (i / 4) + 7);
+        texels[i * 4 + 2] = 99;
+        texels[i * 4 + 3] = 255;
+    }
+    source->SetFilterMode(0);
+    source->SetWrapMode(1);
+    source->Apply(false, false);
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    device.SetViewport(0, 0, kSize, kSize);
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    device.Clear(7, grey, 1.0f, 0);
+    ImageFilters::Blit(source, nullptr);
+    device.EndFrame();
+    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).PresentFrame();
+    const std::vector<uint8_t> pixels = m_Display.ReadPixels();
+    const int material = BlitServicesSlot().Get().GetBlitMaterial();
+    ASSERT_NE(material, 0);
+    auto* made = dynamic_cast<Ondra::Material*>(ResolveInstanceID(material));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetShader(), copy);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const int texel = (y / 4) * 4 + x / 4;
+            const Pixel expected{texels[texel * 4], texels[texel * 4 + 1], 99, 255};
+            ASSERT_EQ(At(pixels, x, y), expected) << x << "," << y;
+        }
+    }
+    DestroySingleObject(source);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "Game/Model/State/Objectives/ObjectiveStates.h"
 #include "Game/Model/State/Rules/GenericOperations.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Rules/PlayRules/ExclusionInfo.h"
 #include "Game/Rules/PlayRules/RuleEvents.h"
 #include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayState.h"
@@ -145,13 +146,18 @@ struct FactionEffect {
     ferrox::Ref<R::Factions::FactionRef> faction;
 };
 
-// The tutorial rules of one engine. Their step machine is not built yet: the engine holds them
-// and hands them the bound state and alliance, which they keep.
+// The tutorial rules of one engine. The engine holds them and hands them the bound state and
+// alliance, which they keep. A step's set-up records the step and clears the previous step's
+// exclusions and overlays; the exclusion lists of the individual steps are not built yet.
 class TutorialRules final : public System::Object {
     FERROX_CLASS(TutorialRules, System::Object)
 public:
     TutorialRules() = default;
     void Setup() {}
+    // Records `step` as the current step, then clears the exclusions, sends the overlay resets
+    // (arrow and blink to None, text box hidden) and clears the exclusions again.
+    void SetStep(Tutorial::Enums::TutorialStep step);
+    Tutorial::Enums::TutorialStep GetStep();
     void SetAllianceRules(const ferrox::Ref<AllianceRules>& alliance);
     ferrox::WeakRef<PlayRules> playRules;
     ferrox::Ref<System::Action<>> onTutorialEnd;
@@ -168,7 +174,9 @@ public:
     AllianceRules() = default;
 };
 
-class PlayRules final : public System::Object, public IPlayInfo {
+class PlayRules final : public System::Object,
+                        public IPlayInfo,
+                        public Tutorial::Exclusions::IExclusionInfo {
     FERROX_CLASS(PlayRules, System::Object)
     VORN_PLAYRULES_EVENTS(VORN_PLAYRULES_EVENT_FIELD)
 
@@ -485,6 +493,23 @@ public:
     void ResetDailyLoyaltyCap();
     void SetPlayerClassAbilityUpgrade(
         ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef> upgrade);
+
+    // ---- Tutorial state and exclusions ----
+    Tutorial::Exclusions::IExclusionInfo* GetExclusions() { return this; }
+    ferrox::Ref<Tutorial::State::TutorialState> GetTutorialState();
+    Tutorial::Enums::TutorialStep GetTutorialStep();
+    // Runs the step through the tutorial rules; raises OnTutorialStepChanged with `step` when the
+    // current step afterwards differs from the one before.
+    void SetTutorialStep(Tutorial::Enums::TutorialStep step);
+    void AddExclusion(ferrox::Ref<Tutorial::Exclusions::Exclusion> exclusion) override;
+    void RemoveAllExclusions() override;
+    void RemoveExclusion(const ferrox::Ref<Tutorial::Exclusions::Exclusion>& exclusion) override;
+    void RemoveAllStickyExclusions() override;
+    void AddStickyExclusion(ferrox::Ref<Tutorial::Exclusions::Exclusion> exclusion) override;
+    const Tutorial::Exclusions::ExclusionList& ExclusionsOfStep() override;
+    const Tutorial::Exclusions::ExclusionList& StickyExclusionsList() override;
+    void ExclusionsChanged() override { ThrowEvent(); }
+    using Tutorial::Exclusions::IExclusionInfo::RemoveExclusion;
 
     // ---- IPlayInfo ----
     std::int32_t GetFacilityCount() override;

@@ -12,8 +12,10 @@
 #include "Game/Model/Effects/EffectEnums.h"
 #include "Game/Model/Effects/SeedProviders.h"
 #include "Game/Model/Enums/AnalyticCodes.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/State/Durables/Durables.h"
 #include "Game/Model/State/Events/CustomEvent.h"
+#include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Model/State/Objectives/ObjectiveStates.h"
 #include "Game/Model/State/Rules/GenericOperations.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
@@ -67,6 +69,18 @@ struct PlayConst {
     // The passport of an empty team slot and of an agent not yet registered.
     static constexpr std::int32_t EMPTY_PASSPORT = 0;
     static constexpr std::int32_t SERVER_TIME_JIT = 5;
+};
+
+// What an agent is doing; every agent is Idle.
+enum class AgentOperatingState : std::int32_t {
+    Idle = 0,
+    Healing = 1,
+    Recruiting = 2,
+    Training = 3,
+    Promoting = 4,
+    Traveling = 5,
+    Investigating = 6,
+    Executing = 7,
 };
 
 // The kinds of the list-changed raise.
@@ -448,14 +462,69 @@ public:
     Enums::TeamSlot GetAgentTeamSlot(R::Agents::AgentRef* agent);
     void CheckSlotUnlockByMission();
 
-    // ---- Reads and operations of the later families that these families call ----
+    // ---- Agents: roster, purchase, XP and training ----
     ferrox::Ref<AgentState> GetAgentState(std::int32_t passport);
     ferrox::Ref<AgentState> GetAgentState(const ferrox::StringRef& agentRefId);
+    State::PlayStateTypes::AgentList GetAgents();
+    AgentOperatingState GetAgentOperatingState(AgentState* agent);
+    State::PlayStateTypes::AgentList GetAgentsByOperatingState(AgentOperatingState operatingState);
+    std::int32_t GetPossibleUniqueAgentsCount();
+    std::int32_t GetOwnedAgentCount(R::Agents::AgentRef* agentRef);
+    bool AgentIsBought(R::Agents::AgentRef* agentRef);
+    bool AgentIsUnlocked(R::Agents::AgentRef* agentRef);
+    std::vector<ferrox::Ref<R::Agents::AgentRef>> GetAgentsForPurchase();
+    std::vector<ferrox::Ref<R::Agents::AgentRef>> GetUnlockedAgents();
+    bool PurchaseAgent(const ferrox::StringRef& agentRefId);
+    void RegisterAgent(const ferrox::Ref<AgentState>& agent);
+    void UnregisterAgent(const ferrox::Ref<AgentState>& agent);
+    void TrainAgent(std::int32_t agentPassport, std::int32_t initialTrainingLevel);
+    void TrainingLevelUpAgent(AgentState* agent, std::int32_t levelNum);
+    std::vector<R::Agents::AgentToTrain> GetAgentsToTrain();
+    std::int32_t GetAgentsToTrainCount();
+    std::int32_t GetOwnedAgentsCountAtGivenTrainingLevel(R::Agents::AgentRef* agent,
+                                                         std::int32_t trainingLevel);
+    static std::int32_t AgentTrainingLevelCount(AgentState* agent, std::int32_t trainingLevel);
     static std::int32_t GetTrainingLevel(AgentState* agent);
-    // Offense and Defense of an agent at its training and XP levels.
-    StatMap GetAgentStats(AgentState* agent);
+    static std::int32_t GetAgentMaxTrainingLevel(R::Agents::AgentRef* agentRef);
+    static bool IsAgentAtMaxTrainingLevel(AgentState* agent);
+    static std::int32_t GetAgentMaxXpLevel(R::Agents::AgentRef* agentRef,
+                                           std::int32_t trainingLevel);
+    static bool IsAgentAtMaxXpLevel(AgentState* agent);
+    std::int32_t GetXPRequiredForLevel(R::Agents::AgentRef* agentRef, std::int32_t xpLevel);
+    std::vector<ferrox::Ref<R::Agents::AgentLevelRef>>
+    GetAllAgentLevelsUpToCurrent(R::Agents::AgentRef* agentRef, std::int32_t currentLevel);
+    std::int32_t GetAgentNextLevelXP(R::Agents::AgentRef* agentRef, std::int32_t trainingLevel,
+                                     std::int32_t xpLevel);
+    void GrantAgentXP(std::int32_t agentId, std::int32_t amount);
+    ferrox::Ref<State::Notifications::AgentLevelUpNotification>
+    XpLevelUpAgent(const ferrox::Ref<AgentState>& agent);
+    std::int32_t GetEffectiveXPShared(AgentState* agent);
     // The active team's agents with their slot index, in slot order.
     std::vector<std::pair<ferrox::Ref<AgentState>, std::int32_t>> GetActiveAgents();
+    // Offense and Defense of an agent at a training and an XP level.
+    static StatMap GetAgentStats(R::Agents::AgentRef* agent, std::int32_t trainingLevel,
+                                 std::int32_t xpLevel);
+    StatMap GetAgentStats(AgentState* agent);
+    StatMap GetAgentStats(std::int32_t agentId);
+    static StatMap GetAgentMaxStats(R::Agents::AgentRef* agentRef, std::int32_t trainingLevel);
+    static StatMap GetAgentInitialStats(R::Agents::AgentRef* agentRef);
+    std::vector<ferrox::Ref<R::Agents::AgentTalentRef>>
+    GetAgentTalents(R::Agents::AgentRef* agentRef, std::int32_t currentLevel);
+    std::vector<ferrox::Ref<AgentState>> GetAgentsSortedByStat(CoreStat sortStat);
+    void AnalyticsAgentAcquired(R::Agents::AgentRef* itemRef, bool isUpgrade,
+                                const SourceFn& getSourceInfo);
+    void AnalyticsGameItemLost(R::Items::ItemRef* itemRef, std::int32_t count,
+                               const SinkFn& getSinkInfo);
+    // A new agent registered with the next passport, or one more copy (training level 1) of the
+    // owned agent of that kind, which is returned.
+    ferrox::Ref<AgentState> CreateAgent(ferrox::Ref<R::Agents::AgentRef> agentRef,
+                                        const SourceFn& source, std::int32_t trainingLevel = 1);
+    // Copies the active team leader's id and training level into the state.
+    void UpdateTeamLeaderInfo();
+    ferrox::Ref<AgentState> GetActiveTeamLeader();
+    ferrox::Ref<AgentState> GetTeamLeader(std::int32_t teamIndex);
+
+    // ---- Reads and operations of the later families that these families call ----
     std::int32_t GetSpecificGearCount(R::Gear::GearRef* gear);
     std::int32_t GetGearCountWithTags(const TagList& tags);
     // The owned gear, each as many times as owned, in inventory order.
@@ -483,7 +552,6 @@ public:
     void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before,
                               const SourceFn& source);
     // Operations of families not built yet: each raises RuntimeException "not built yet".
-    void GrantAgentXP(std::int32_t passport, std::int32_t xp);
     void OpenMysteryBox(ferrox::Ref<R::Prizes::MysteryBoxRef> box, std::int32_t count);
     void AddUnlockedObjectives();
     void ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>& patch);
@@ -547,6 +615,7 @@ private:
     static std::int32_t SlotIndex(Enums::TeamSlot slot);
     static Enums::TeamSlot SlotAt(std::int32_t index);
     void CheckSlotUnlock(Enums::TeamSlotUnlockType type, std::int32_t threshold);
+    void GrantAgentXPShared(AgentState* agent, std::int32_t amount);
 
     CustomEvent<ferrox::Ref<StateChangedHandler>> _onSomeStateChanged;
     ferrox::Ref<PlayState> state;
@@ -572,6 +641,8 @@ private:
     // reference data bound at that time.
     ::Vorn::ClientKit::Reference::EntityList<R::Pvp::InfluenceRankRef> _influenceRanks;
     const void* _influenceRanksSource = nullptr;
+    // The XP shares passed on along the current chain of agent XP grants: {passport, share}.
+    std::vector<std::pair<std::int32_t, std::int32_t>> _xpShareChain;
 };
 
 template <class T> std::vector<ferrox::Ref<T>> PlayRules::GetOngoingDurables() {

@@ -18,10 +18,10 @@ void TutorialRules::SetStep(TutorialStep step) {
         ferrox::RaiseNullReference();
     rules->GetTutorialState()->currentStep = step;
     rules->RemoveAllExclusions();
-    rules->AddExclusion(Ex::UI_ShowArrow::Create(Tutorial::Enums::UIElement::None,
-                                                 ferrox::NewString("")));
-    rules->AddExclusion(Ex::UI_ShowBlink::Create(Tutorial::Enums::UIElement::None,
-                                                 ferrox::NewString("")));
+    rules->AddExclusion(
+        Ex::UI_ShowArrow::Create(Tutorial::Enums::UIElement::None, ferrox::NewString("")));
+    rules->AddExclusion(
+        Ex::UI_ShowBlink::Create(Tutorial::Enums::UIElement::None, ferrox::NewString("")));
     rules->AddExclusion(ferrox::New<Ex::UI_HideTextbox>());
     rules->RemoveAllExclusions();
 }

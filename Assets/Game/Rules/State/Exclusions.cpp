@@ -125,56 +125,70 @@ ferrox::Ref<Game_NextTutorialStep> Game_NextTutorialStep::Create(Enums::Tutorial
     return exclusion;
 }
 
-ferrox::Ref<Game_OnAWOpponentAttacked> Game_OnAWOpponentAttacked::Create(ferrox::Ref<System::Action<>> onAttacked) {
+ferrox::Ref<Game_OnAWOpponentAttacked>
+Game_OnAWOpponentAttacked::Create(ferrox::Ref<System::Action<>> onAttacked) {
     ferrox::Ref<Game_OnAWOpponentAttacked> exclusion = ferrox::New<Game_OnAWOpponentAttacked>();
     exclusion->onAttacked = std::move(onAttacked);
     return exclusion;
 }
 
-ferrox::Ref<Game_OnFacilityUpgradeComplete> Game_OnFacilityUpgradeComplete::Create(ferrox::StringRef id, ferrox::Ref<System::Action<ferrox::StringRef>> onComplete) {
-    ferrox::Ref<Game_OnFacilityUpgradeComplete> exclusion = ferrox::New<Game_OnFacilityUpgradeComplete>();
+ferrox::Ref<Game_OnFacilityUpgradeComplete>
+Game_OnFacilityUpgradeComplete::Create(ferrox::StringRef id,
+                                       ferrox::Ref<System::Action<ferrox::StringRef>> onComplete) {
+    ferrox::Ref<Game_OnFacilityUpgradeComplete> exclusion =
+        ferrox::New<Game_OnFacilityUpgradeComplete>();
     exclusion->id = std::move(id);
     exclusion->onComplete = std::move(onComplete);
     return exclusion;
 }
 
-ferrox::Ref<Game_OnKeycardAssigned> Game_OnKeycardAssigned::Create(ferrox::Ref<System::Action<>> onAssigned) {
+ferrox::Ref<Game_OnKeycardAssigned>
+Game_OnKeycardAssigned::Create(ferrox::Ref<System::Action<>> onAssigned) {
     ferrox::Ref<Game_OnKeycardAssigned> exclusion = ferrox::New<Game_OnKeycardAssigned>();
     exclusion->onAssigned = std::move(onAssigned);
     return exclusion;
 }
 
-ferrox::Ref<Game_OnSoldierAssignedToStructure> Game_OnSoldierAssignedToStructure::Create(ferrox::Ref<System::Action<ferrox::StringRef, ferrox::StringRef>> onAssigned) {
-    ferrox::Ref<Game_OnSoldierAssignedToStructure> exclusion = ferrox::New<Game_OnSoldierAssignedToStructure>();
+ferrox::Ref<Game_OnSoldierAssignedToStructure> Game_OnSoldierAssignedToStructure::Create(
+    ferrox::Ref<System::Action<ferrox::StringRef, ferrox::StringRef>> onAssigned) {
+    ferrox::Ref<Game_OnSoldierAssignedToStructure> exclusion =
+        ferrox::New<Game_OnSoldierAssignedToStructure>();
     exclusion->onAssigned = std::move(onAssigned);
     return exclusion;
 }
 
-ferrox::Ref<Game_OnStructureUpgradeStarted> Game_OnStructureUpgradeStarted::Create(ferrox::Ref<System::Action<ferrox::StringRef>> onStarted) {
-    ferrox::Ref<Game_OnStructureUpgradeStarted> exclusion = ferrox::New<Game_OnStructureUpgradeStarted>();
+ferrox::Ref<Game_OnStructureUpgradeStarted>
+Game_OnStructureUpgradeStarted::Create(ferrox::Ref<System::Action<ferrox::StringRef>> onStarted) {
+    ferrox::Ref<Game_OnStructureUpgradeStarted> exclusion =
+        ferrox::New<Game_OnStructureUpgradeStarted>();
     exclusion->onStarted = std::move(onStarted);
     return exclusion;
 }
 
-ferrox::Ref<Sticky_OnAllianceSummarySynced> Sticky_OnAllianceSummarySynced::Create(ferrox::Ref<System::Action<>> onSynced) {
-    ferrox::Ref<Sticky_OnAllianceSummarySynced> exclusion = ferrox::New<Sticky_OnAllianceSummarySynced>();
+ferrox::Ref<Sticky_OnAllianceSummarySynced>
+Sticky_OnAllianceSummarySynced::Create(ferrox::Ref<System::Action<>> onSynced) {
+    ferrox::Ref<Sticky_OnAllianceSummarySynced> exclusion =
+        ferrox::New<Sticky_OnAllianceSummarySynced>();
     exclusion->onSynced = std::move(onSynced);
     return exclusion;
 }
 
-ferrox::Ref<Sticky_OnAllianceWarStarted> Sticky_OnAllianceWarStarted::Create(ferrox::Ref<System::Action<ferrox::ObjectRef>> onStarted) {
+ferrox::Ref<Sticky_OnAllianceWarStarted>
+Sticky_OnAllianceWarStarted::Create(ferrox::Ref<System::Action<ferrox::ObjectRef>> onStarted) {
     ferrox::Ref<Sticky_OnAllianceWarStarted> exclusion = ferrox::New<Sticky_OnAllianceWarStarted>();
     exclusion->onStarted = std::move(onStarted);
     return exclusion;
 }
 
-ferrox::Ref<Sticky_OnAllianceWarEnded> Sticky_OnAllianceWarEnded::Create(ferrox::Ref<System::Action<ferrox::ObjectRef>> onEnded) {
+ferrox::Ref<Sticky_OnAllianceWarEnded>
+Sticky_OnAllianceWarEnded::Create(ferrox::Ref<System::Action<ferrox::ObjectRef>> onEnded) {
     ferrox::Ref<Sticky_OnAllianceWarEnded> exclusion = ferrox::New<Sticky_OnAllianceWarEnded>();
     exclusion->onEnded = std::move(onEnded);
     return exclusion;
 }
 
-ferrox::Ref<UI_CenterGlobeOnLocation> UI_CenterGlobeOnLocation::Create(ferrox::Ref<R::World::LocationRef> location) {
+ferrox::Ref<UI_CenterGlobeOnLocation>
+UI_CenterGlobeOnLocation::Create(ferrox::Ref<R::World::LocationRef> location) {
     ferrox::Ref<UI_CenterGlobeOnLocation> exclusion = ferrox::New<UI_CenterGlobeOnLocation>();
     exclusion->location = std::move(location);
     return exclusion;
@@ -204,7 +218,8 @@ ferrox::Ref<UI_EnableElement> UI_EnableElement::Create(Enums::UIElement element)
     return exclusion;
 }
 
-ferrox::Ref<UI_ForceStructureDeployTab> UI_ForceStructureDeployTab::Create(Enums::StructureDeploymentMode mode) {
+ferrox::Ref<UI_ForceStructureDeployTab>
+UI_ForceStructureDeployTab::Create(Enums::StructureDeploymentMode mode) {
     ferrox::Ref<UI_ForceStructureDeployTab> exclusion = ferrox::New<UI_ForceStructureDeployTab>();
     exclusion->mode = mode;
     return exclusion;
@@ -216,72 +231,89 @@ ferrox::Ref<UI_HideElement> UI_HideElement::Create(Enums::UIElement element) {
     return exclusion;
 }
 
-ferrox::Ref<UI_HideSoldiersInAssignList> UI_HideSoldiersInAssignList::Create(StringList soldierIds) {
+ferrox::Ref<UI_HideSoldiersInAssignList>
+UI_HideSoldiersInAssignList::Create(StringList soldierIds) {
     ferrox::Ref<UI_HideSoldiersInAssignList> exclusion = ferrox::New<UI_HideSoldiersInAssignList>();
     exclusion->soldierIds = std::move(soldierIds);
     return exclusion;
 }
 
-ferrox::Ref<UI_MoveFacilityInList> UI_MoveFacilityInList::Create(ferrox::StringRef id, std::int32_t index) {
+ferrox::Ref<UI_MoveFacilityInList> UI_MoveFacilityInList::Create(ferrox::StringRef id,
+                                                                 std::int32_t index) {
     ferrox::Ref<UI_MoveFacilityInList> exclusion = ferrox::New<UI_MoveFacilityInList>();
     exclusion->id = std::move(id);
     exclusion->index = index;
     return exclusion;
 }
 
-ferrox::Ref<UI_OnElementPressed> UI_OnElementPressed::Create(Enums::UIElement element, ferrox::Ref<System::Action<Enums::UIElement>> onPressed) {
+ferrox::Ref<UI_OnElementPressed>
+UI_OnElementPressed::Create(Enums::UIElement element,
+                            ferrox::Ref<System::Action<Enums::UIElement>> onPressed) {
     ferrox::Ref<UI_OnElementPressed> exclusion = ferrox::New<UI_OnElementPressed>();
     exclusion->element = element;
     exclusion->onPressed = std::move(onPressed);
     return exclusion;
 }
 
-ferrox::Ref<UI_OnElementPressedInterceptor> UI_OnElementPressedInterceptor::Create(Enums::UIElement element, ferrox::Ref<System::Func<bool, ferrox::Ref<Warfare::StructureInfo>>> isCanBePressed) {
-    ferrox::Ref<UI_OnElementPressedInterceptor> exclusion = ferrox::New<UI_OnElementPressedInterceptor>();
+ferrox::Ref<UI_OnElementPressedInterceptor> UI_OnElementPressedInterceptor::Create(
+    Enums::UIElement element,
+    ferrox::Ref<System::Func<bool, ferrox::Ref<Warfare::StructureInfo>>> isCanBePressed) {
+    ferrox::Ref<UI_OnElementPressedInterceptor> exclusion =
+        ferrox::New<UI_OnElementPressedInterceptor>();
     exclusion->element = element;
     exclusion->isCanBePressed = std::move(isCanBePressed);
     return exclusion;
 }
 
-ferrox::Ref<UI_OnMapSwitchedToWar> UI_OnMapSwitchedToWar::Create(ferrox::Ref<System::Action<>> onSwitch) {
+ferrox::Ref<UI_OnMapSwitchedToWar>
+UI_OnMapSwitchedToWar::Create(ferrox::Ref<System::Action<>> onSwitch) {
     ferrox::Ref<UI_OnMapSwitchedToWar> exclusion = ferrox::New<UI_OnMapSwitchedToWar>();
     exclusion->onSwitch = std::move(onSwitch);
     return exclusion;
 }
 
-ferrox::Ref<UI_OnPveAttackButtonPressed> UI_OnPveAttackButtonPressed::Create(ferrox::Ref<System::Action<>> onPressed) {
+ferrox::Ref<UI_OnPveAttackButtonPressed>
+UI_OnPveAttackButtonPressed::Create(ferrox::Ref<System::Action<>> onPressed) {
     ferrox::Ref<UI_OnPveAttackButtonPressed> exclusion = ferrox::New<UI_OnPveAttackButtonPressed>();
     exclusion->onPressed = std::move(onPressed);
     return exclusion;
 }
 
-ferrox::Ref<UI_OnPvpCardsAnimationEnded> UI_OnPvpCardsAnimationEnded::Create(ferrox::Ref<System::Action<>> onAnimationEnded) {
+ferrox::Ref<UI_OnPvpCardsAnimationEnded>
+UI_OnPvpCardsAnimationEnded::Create(ferrox::Ref<System::Action<>> onAnimationEnded) {
     ferrox::Ref<UI_OnPvpCardsAnimationEnded> exclusion = ferrox::New<UI_OnPvpCardsAnimationEnded>();
     exclusion->onAnimationEnded = std::move(onAnimationEnded);
     return exclusion;
 }
 
-ferrox::Ref<UI_OnScreenCreated> UI_OnScreenCreated::Create(Enums::UIScreen screen, ferrox::Ref<System::Action<Enums::UIScreen>> onCreated) {
+ferrox::Ref<UI_OnScreenCreated>
+UI_OnScreenCreated::Create(Enums::UIScreen screen,
+                           ferrox::Ref<System::Action<Enums::UIScreen>> onCreated) {
     ferrox::Ref<UI_OnScreenCreated> exclusion = ferrox::New<UI_OnScreenCreated>();
     exclusion->screen = screen;
     exclusion->onCreated = std::move(onCreated);
     return exclusion;
 }
 
-ferrox::Ref<UI_OnScreenDestroyed> UI_OnScreenDestroyed::Create(Enums::UIScreen screen, ferrox::Ref<System::Action<Enums::UIScreen>> onDestroyed) {
+ferrox::Ref<UI_OnScreenDestroyed>
+UI_OnScreenDestroyed::Create(Enums::UIScreen screen,
+                             ferrox::Ref<System::Action<Enums::UIScreen>> onDestroyed) {
     ferrox::Ref<UI_OnScreenDestroyed> exclusion = ferrox::New<UI_OnScreenDestroyed>();
     exclusion->screen = screen;
     exclusion->onDestroyed = std::move(onDestroyed);
     return exclusion;
 }
 
-ferrox::Ref<UI_OnWarTimeSlotCapReached> UI_OnWarTimeSlotCapReached::Create(ferrox::Ref<System::Action<bool>> onChanged) {
+ferrox::Ref<UI_OnWarTimeSlotCapReached>
+UI_OnWarTimeSlotCapReached::Create(ferrox::Ref<System::Action<bool>> onChanged) {
     ferrox::Ref<UI_OnWarTimeSlotCapReached> exclusion = ferrox::New<UI_OnWarTimeSlotCapReached>();
     exclusion->onChanged = std::move(onChanged);
     return exclusion;
 }
 
-ferrox::Ref<UI_OverrideScreen> UI_OverrideScreen::Create(Enums::UIScreen fromScreen, Enums::UIScreen toScreen, ferrox::StringRef param) {
+ferrox::Ref<UI_OverrideScreen> UI_OverrideScreen::Create(Enums::UIScreen fromScreen,
+                                                         Enums::UIScreen toScreen,
+                                                         ferrox::StringRef param) {
     ferrox::Ref<UI_OverrideScreen> exclusion = ferrox::New<UI_OverrideScreen>();
     exclusion->fromScreen = fromScreen;
     exclusion->toScreen = toScreen;
@@ -310,7 +342,9 @@ ferrox::Ref<UI_ShowBlink> UI_ShowBlink::Create(Enums::UIElement element, ferrox:
     return exclusion;
 }
 
-ferrox::Ref<UI_ShowDialog> UI_ShowDialog::Create(ferrox::StringRef label, ferrox::StringRef text, Rules::DialogAgent agent, bool isBlock, ferrox::Ref<System::Action<>> onClose) {
+ferrox::Ref<UI_ShowDialog> UI_ShowDialog::Create(ferrox::StringRef label, ferrox::StringRef text,
+                                                 Rules::DialogAgent agent, bool isBlock,
+                                                 ferrox::Ref<System::Action<>> onClose) {
     ferrox::Ref<UI_ShowDialog> exclusion = ferrox::New<UI_ShowDialog>();
     exclusion->label = std::move(label);
     exclusion->text = std::move(text);
@@ -320,7 +354,8 @@ ferrox::Ref<UI_ShowDialog> UI_ShowDialog::Create(ferrox::StringRef label, ferrox
     return exclusion;
 }
 
-ferrox::Ref<UI_ShowTextbox> UI_ShowTextbox::Create(ferrox::StringRef text, ferrox::StringRef anchorObjectName) {
+ferrox::Ref<UI_ShowTextbox> UI_ShowTextbox::Create(ferrox::StringRef text,
+                                                   ferrox::StringRef anchorObjectName) {
     ferrox::Ref<UI_ShowTextbox> exclusion = ferrox::New<UI_ShowTextbox>();
     exclusion->text = std::move(text);
     exclusion->anchorObjectName = std::move(anchorObjectName);

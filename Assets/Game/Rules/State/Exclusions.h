@@ -286,7 +286,8 @@ class Game_OnFacilityUpgradeComplete final : public Exclusion {
     FERROX_CLASS(Game_OnFacilityUpgradeComplete, Exclusion)
 public:
     Game_OnFacilityUpgradeComplete() = default;
-    static ferrox::Ref<Game_OnFacilityUpgradeComplete> Create(ferrox::StringRef id, ferrox::Ref<System::Action<ferrox::StringRef>> onComplete);
+    static ferrox::Ref<Game_OnFacilityUpgradeComplete>
+    Create(ferrox::StringRef id, ferrox::Ref<System::Action<ferrox::StringRef>> onComplete);
     ferrox::StringRef id{};
     ferrox::Ref<System::Action<ferrox::StringRef>> onComplete{};
 };
@@ -303,7 +304,8 @@ class Game_OnSoldierAssignedToStructure final : public Exclusion {
     FERROX_CLASS(Game_OnSoldierAssignedToStructure, Exclusion)
 public:
     Game_OnSoldierAssignedToStructure() = default;
-    static ferrox::Ref<Game_OnSoldierAssignedToStructure> Create(ferrox::Ref<System::Action<ferrox::StringRef, ferrox::StringRef>> onAssigned);
+    static ferrox::Ref<Game_OnSoldierAssignedToStructure>
+    Create(ferrox::Ref<System::Action<ferrox::StringRef, ferrox::StringRef>> onAssigned);
     ferrox::Ref<System::Action<ferrox::StringRef, ferrox::StringRef>> onAssigned{};
 };
 
@@ -311,7 +313,8 @@ class Game_OnStructureUpgradeStarted final : public Exclusion {
     FERROX_CLASS(Game_OnStructureUpgradeStarted, Exclusion)
 public:
     Game_OnStructureUpgradeStarted() = default;
-    static ferrox::Ref<Game_OnStructureUpgradeStarted> Create(ferrox::Ref<System::Action<ferrox::StringRef>> onStarted);
+    static ferrox::Ref<Game_OnStructureUpgradeStarted>
+    Create(ferrox::Ref<System::Action<ferrox::StringRef>> onStarted);
     ferrox::Ref<System::Action<ferrox::StringRef>> onStarted{};
 };
 
@@ -319,7 +322,8 @@ class Sticky_OnAllianceSummarySynced final : public Exclusion {
     FERROX_CLASS(Sticky_OnAllianceSummarySynced, Exclusion)
 public:
     Sticky_OnAllianceSummarySynced() = default;
-    static ferrox::Ref<Sticky_OnAllianceSummarySynced> Create(ferrox::Ref<System::Action<>> onSynced);
+    static ferrox::Ref<Sticky_OnAllianceSummarySynced>
+    Create(ferrox::Ref<System::Action<>> onSynced);
     ferrox::Ref<System::Action<>> onSynced{};
 };
 
@@ -327,7 +331,8 @@ class Sticky_OnAllianceWarStarted final : public Exclusion {
     FERROX_CLASS(Sticky_OnAllianceWarStarted, Exclusion)
 public:
     Sticky_OnAllianceWarStarted() = default;
-    static ferrox::Ref<Sticky_OnAllianceWarStarted> Create(ferrox::Ref<System::Action<ferrox::ObjectRef>> onStarted);
+    static ferrox::Ref<Sticky_OnAllianceWarStarted>
+    Create(ferrox::Ref<System::Action<ferrox::ObjectRef>> onStarted);
     ferrox::Ref<System::Action<ferrox::ObjectRef>> onStarted{};
 };
 
@@ -335,7 +340,8 @@ class Sticky_OnAllianceWarEnded final : public Exclusion {
     FERROX_CLASS(Sticky_OnAllianceWarEnded, Exclusion)
 public:
     Sticky_OnAllianceWarEnded() = default;
-    static ferrox::Ref<Sticky_OnAllianceWarEnded> Create(ferrox::Ref<System::Action<ferrox::ObjectRef>> onEnded);
+    static ferrox::Ref<Sticky_OnAllianceWarEnded>
+    Create(ferrox::Ref<System::Action<ferrox::ObjectRef>> onEnded);
     ferrox::Ref<System::Action<ferrox::ObjectRef>> onEnded{};
 };
 
@@ -343,7 +349,8 @@ class UI_CenterGlobeOnLocation final : public Exclusion {
     FERROX_CLASS(UI_CenterGlobeOnLocation, Exclusion)
 public:
     UI_CenterGlobeOnLocation() = default;
-    static ferrox::Ref<UI_CenterGlobeOnLocation> Create(ferrox::Ref<R::World::LocationRef> location);
+    static ferrox::Ref<UI_CenterGlobeOnLocation>
+    Create(ferrox::Ref<R::World::LocationRef> location);
     ferrox::Ref<R::World::LocationRef> location{};
 };
 
@@ -416,7 +423,8 @@ class UI_OnElementPressed final : public Exclusion {
     FERROX_CLASS(UI_OnElementPressed, Exclusion)
 public:
     UI_OnElementPressed() = default;
-    static ferrox::Ref<UI_OnElementPressed> Create(Enums::UIElement element, ferrox::Ref<System::Action<Enums::UIElement>> onPressed);
+    static ferrox::Ref<UI_OnElementPressed>
+    Create(Enums::UIElement element, ferrox::Ref<System::Action<Enums::UIElement>> onPressed);
     Enums::UIElement element{};
     ferrox::Ref<System::Action<Enums::UIElement>> onPressed{};
 };
@@ -425,7 +433,9 @@ class UI_OnElementPressedInterceptor final : public Exclusion {
     FERROX_CLASS(UI_OnElementPressedInterceptor, Exclusion)
 public:
     UI_OnElementPressedInterceptor() = default;
-    static ferrox::Ref<UI_OnElementPressedInterceptor> Create(Enums::UIElement element, ferrox::Ref<System::Func<bool, ferrox::Ref<Warfare::StructureInfo>>> isCanBePressed);
+    static ferrox::Ref<UI_OnElementPressedInterceptor>
+    Create(Enums::UIElement element,
+           ferrox::Ref<System::Func<bool, ferrox::Ref<Warfare::StructureInfo>>> isCanBePressed);
     Enums::UIElement element{};
     ferrox::Ref<System::Func<bool, ferrox::Ref<Warfare::StructureInfo>>> isCanBePressed{};
 };
@@ -450,7 +460,8 @@ class UI_OnPvpCardsAnimationEnded final : public Exclusion {
     FERROX_CLASS(UI_OnPvpCardsAnimationEnded, Exclusion)
 public:
     UI_OnPvpCardsAnimationEnded() = default;
-    static ferrox::Ref<UI_OnPvpCardsAnimationEnded> Create(ferrox::Ref<System::Action<>> onAnimationEnded);
+    static ferrox::Ref<UI_OnPvpCardsAnimationEnded>
+    Create(ferrox::Ref<System::Action<>> onAnimationEnded);
     ferrox::Ref<System::Action<>> onAnimationEnded{};
 };
 
@@ -458,7 +469,8 @@ class UI_OnScreenCreated final : public Exclusion {
     FERROX_CLASS(UI_OnScreenCreated, Exclusion)
 public:
     UI_OnScreenCreated() = default;
-    static ferrox::Ref<UI_OnScreenCreated> Create(Enums::UIScreen screen, ferrox::Ref<System::Action<Enums::UIScreen>> onCreated);
+    static ferrox::Ref<UI_OnScreenCreated>
+    Create(Enums::UIScreen screen, ferrox::Ref<System::Action<Enums::UIScreen>> onCreated);
     Enums::UIScreen screen{};
     ferrox::Ref<System::Action<Enums::UIScreen>> onCreated{};
 };
@@ -467,7 +479,8 @@ class UI_OnScreenDestroyed final : public Exclusion {
     FERROX_CLASS(UI_OnScreenDestroyed, Exclusion)
 public:
     UI_OnScreenDestroyed() = default;
-    static ferrox::Ref<UI_OnScreenDestroyed> Create(Enums::UIScreen screen, ferrox::Ref<System::Action<Enums::UIScreen>> onDestroyed);
+    static ferrox::Ref<UI_OnScreenDestroyed>
+    Create(Enums::UIScreen screen, ferrox::Ref<System::Action<Enums::UIScreen>> onDestroyed);
     Enums::UIScreen screen{};
     ferrox::Ref<System::Action<Enums::UIScreen>> onDestroyed{};
 };
@@ -476,7 +489,8 @@ class UI_OnWarTimeSlotCapReached final : public Exclusion {
     FERROX_CLASS(UI_OnWarTimeSlotCapReached, Exclusion)
 public:
     UI_OnWarTimeSlotCapReached() = default;
-    static ferrox::Ref<UI_OnWarTimeSlotCapReached> Create(ferrox::Ref<System::Action<bool>> onChanged);
+    static ferrox::Ref<UI_OnWarTimeSlotCapReached>
+    Create(ferrox::Ref<System::Action<bool>> onChanged);
     ferrox::Ref<System::Action<bool>> onChanged{};
 };
 
@@ -484,7 +498,8 @@ class UI_OverrideScreen final : public Exclusion {
     FERROX_CLASS(UI_OverrideScreen, Exclusion)
 public:
     UI_OverrideScreen() = default;
-    static ferrox::Ref<UI_OverrideScreen> Create(Enums::UIScreen fromScreen, Enums::UIScreen toScreen, ferrox::StringRef param);
+    static ferrox::Ref<UI_OverrideScreen> Create(Enums::UIScreen fromScreen,
+                                                 Enums::UIScreen toScreen, ferrox::StringRef param);
     Enums::UIScreen fromScreen{};
     Enums::UIScreen toScreen{};
     ferrox::StringRef param{};
@@ -521,7 +536,9 @@ class UI_ShowDialog final : public Exclusion {
     FERROX_CLASS(UI_ShowDialog, Exclusion)
 public:
     UI_ShowDialog() = default;
-    static ferrox::Ref<UI_ShowDialog> Create(ferrox::StringRef label, ferrox::StringRef text, Rules::DialogAgent agent, bool isBlock, ferrox::Ref<System::Action<>> onClose);
+    static ferrox::Ref<UI_ShowDialog> Create(ferrox::StringRef label, ferrox::StringRef text,
+                                             Rules::DialogAgent agent, bool isBlock,
+                                             ferrox::Ref<System::Action<>> onClose);
     ferrox::StringRef label{};
     ferrox::StringRef text{};
     Rules::DialogAgent agent{};
@@ -533,7 +550,8 @@ class UI_ShowTextbox final : public Exclusion {
     FERROX_CLASS(UI_ShowTextbox, Exclusion)
 public:
     UI_ShowTextbox() = default;
-    static ferrox::Ref<UI_ShowTextbox> Create(ferrox::StringRef text, ferrox::StringRef anchorObjectName);
+    static ferrox::Ref<UI_ShowTextbox> Create(ferrox::StringRef text,
+                                              ferrox::StringRef anchorObjectName);
     ferrox::StringRef text{};
     ferrox::StringRef anchorObjectName{};
 };

@@ -87,7 +87,8 @@ TEST_F(TutorialExclusionsTest, RemovalsRaiseTheStateChangedEventOnce) {
                  [](const Ex::UI_DisableElement& e) { return e.element == UIElement::MainBar; });
          },
          2},
-        {"an object not present", [&] { info->RemoveExclusion(ferrox::New<Ex::UI_HideChat>()); }, 2},
+        {"an object not present", [&] { info->RemoveExclusion(ferrox::New<Ex::UI_HideChat>()); },
+         2},
         {"that object", [&] { info->RemoveExclusion(hide); }, 1},
         {"every one of a type", [&] { info->RemoveExclusions<Ex::UI_DisableElement>(); }, 0},
         {"all of an empty list", [&] { info->RemoveAllExclusions(); }, 0},
@@ -133,15 +134,13 @@ TEST_F(TutorialExclusionsTest, StepRunRecordsTheStepClearsOverlaysAndRaisesTheCh
     EXPECT_EQ(w.rules->GetTutorialStep(), TutorialStep::NavigateToPve);
     EXPECT_EQ(w.rules->GetTutorialRules()->GetStep(), TutorialStep::NavigateToPve);
     EXPECT_EQ(w.Count(), 0);
-    EXPECT_EQ(w.driver->seen,
-              (std::vector<std::string>{"added:UI_ShowArrow", "added:UI_ShowBlink",
-                                        "added:UI_HideTextbox", "step:2"}));
+    EXPECT_EQ(w.driver->seen, (std::vector<std::string>{"added:UI_ShowArrow", "added:UI_ShowBlink",
+                                                        "added:UI_HideTextbox", "step:2"}));
     // The same step again runs again but reports no change.
     w.driver->seen.clear();
     w.rules->SetTutorialStep(TutorialStep::NavigateToPve);
-    EXPECT_EQ(w.driver->seen,
-              (std::vector<std::string>{"added:UI_ShowArrow", "added:UI_ShowBlink",
-                                        "added:UI_HideTextbox"}));
+    EXPECT_EQ(w.driver->seen, (std::vector<std::string>{"added:UI_ShowArrow", "added:UI_ShowBlink",
+                                                        "added:UI_HideTextbox"}));
 }
 
 TEST_F(TutorialExclusionsTest, NextStepIsSetUpBeforeAddExclusionReturns) {
@@ -215,8 +214,8 @@ TEST_F(TutorialExclusionsTest, SubscriberErrorPropagatesAfterTheExclusionWasStor
 
 TEST_F(TutorialExclusionsTest, CreateSetsFieldsInOrderAndListTypesStartEmpty) {
     EnsureRuntime();
-    auto dialog = Ex::UI_ShowDialog::Create(S("IDS_LABEL"), S("IDS_TEXT"), DialogAgent::M, true,
-                                            nullptr);
+    auto dialog =
+        Ex::UI_ShowDialog::Create(S("IDS_LABEL"), S("IDS_TEXT"), DialogAgent::M, true, nullptr);
     EXPECT_EQ(U(dialog->label), "IDS_LABEL");
     EXPECT_EQ(U(dialog->text), "IDS_TEXT");
     EXPECT_EQ(dialog->agent, DialogAgent::M);

@@ -524,6 +524,37 @@ public:
     ferrox::Ref<AgentState> GetActiveTeamLeader();
     ferrox::Ref<AgentState> GetTeamLeader(std::int32_t teamIndex);
 
+    // ---- Agents: incapacitation, healing and evolution ----
+    void IncapacitateAgent(const ferrox::Ref<AgentState>& agentState);
+    bool IsAgentIncapacitated(AgentState* agentState);
+    std::int32_t GetIncapacitationActivityRemainingSeconds(AgentState* agentState);
+    bool IsActiveLeaderIncapacitated();
+    ResourceMap GetHealingResourcesRequired(AgentState* agentState);
+    bool PurchaseAgentHeal(std::int32_t agentPassport);
+    void ConsumeResources(const ResourceMap& transaction, const SinkFn& getSinkInfo);
+    void HealAgent(std::int32_t agentPassport);
+    void RemoveDurable(const ferrox::Ref<Durable>& durable);
+    ferrox::StringRef GetTeamLeaderRefId();
+    std::int32_t GetTeamLeaderTrainingLevel();
+    void EvolveAgent(std::int32_t agentPassport, std::int32_t initialTrainingLevel,
+                     std::int32_t agentUsed1, std::int32_t agentUsed2);
+    bool CheckAgentForEvolve(AgentState* agent, std::int32_t trainingLevel);
+    std::int32_t GetNumberCopiesOfAgentSuitableToUseForEvolve(AgentState* agent,
+                                                              Enums::Rarity requiredRarity,
+                                                              std::int32_t requiredTrainingLevel);
+    std::vector<ferrox::Ref<AgentState>>
+    GetAgentsToUseForEvolve(R::Agents::AgentRef* trainee,
+                            const std::vector<ferrox::Ref<R::Agents::AgentRef>>& excludeList,
+                            std::int32_t trainingLevel);
+    ferrox::Ref<R::Items::RecombinatorRef> GetRecombinatorNeeded(R::Agents::AgentRef* agentRef);
+    bool HaveRecombinator(R::Agents::AgentRef* agentRef);
+
+    // ---- Inventory reads and removals ----
+    std::int32_t GetInventoryItemCount(R::Items::ItemRef* itemRef);
+    void RemoveItemFromInventory(R::Items::ItemRef* itemRef, const SinkFn& getSinkInfo);
+    void RemoveItemFromInventory(R::Items::ItemRef* itemRef, std::int32_t count,
+                                 const SinkFn& getSinkInfo);
+
     // ---- Reads and operations of the later families that these families call ----
     std::int32_t GetSpecificGearCount(R::Gear::GearRef* gear);
     std::int32_t GetGearCountWithTags(const TagList& tags);

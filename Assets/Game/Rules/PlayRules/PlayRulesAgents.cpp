@@ -122,8 +122,7 @@ void PlayRules::UnregisterAgent(const ferrox::Ref<AgentState>& agent) {
 }
 
 ferrox::Ref<AgentState> PlayRules::CreateAgent(ferrox::Ref<AgentRef> agentRef,
-                                               const SourceFn& source,
-                                               std::int32_t trainingLevel) {
+                                               const SourceFn& source, std::int32_t trainingLevel) {
     if (analyticsIsOn)
         AnalyticsAgentAcquired(agentRef.Get(), true, source);
     ferrox::Ref<AgentState> agent = ferrox::New<AgentState>();
@@ -198,8 +197,8 @@ bool PlayRules::PurchaseAgent(const ferrox::StringRef& agentRefId) {
     Raise(m_OnHcSpent, agentRefId, hcPrice);
     Raise(m_OnAgentPurchased, agent, moneyPrice);
     ThrowEvent();
-    for (auto& entry : GetCurrentObjectives<State::Objectives::IRecruitAgentsObjective>(
-             S().currentObjectives)) {
+    for (auto& entry :
+         GetCurrentObjectives<State::Objectives::IRecruitAgentsObjective>(S().currentObjectives)) {
         entry->AgentRecruited();
         CheckObjectiveCompletion(dynamic_cast<State::Objectives::IObjective*>(entry.object.Get()));
     }
@@ -247,8 +246,8 @@ void PlayRules::TrainAgent(std::int32_t agentPassport, std::int32_t initialTrain
         agent->trainingLevels->RemoveAt(i);
         break;
     }
-    for (auto& entry : GetCurrentObjectives<State::Objectives::ITrainAgentsObjective>(
-             S().currentObjectives)) {
+    for (auto& entry :
+         GetCurrentObjectives<State::Objectives::ITrainAgentsObjective>(S().currentObjectives)) {
         entry->AgentTrained(GetTrainingLevel(agent.Get()));
         CheckObjectiveCompletion(dynamic_cast<State::Objectives::IObjective*>(entry.object.Get()));
     }
@@ -325,8 +324,7 @@ std::int32_t PlayRules::GetAgentMaxXpLevel(AgentRef* agentRef, std::int32_t trai
 }
 
 bool PlayRules::IsAgentAtMaxXpLevel(AgentState* agent) {
-    return agent->xpLevel ==
-           GetAgentMaxXpLevel(agent->agentRef.Get(), GetTrainingLevel(agent));
+    return agent->xpLevel == GetAgentMaxXpLevel(agent->agentRef.Get(), GetTrainingLevel(agent));
 }
 
 std::int32_t PlayRules::GetXPRequiredForLevel(AgentRef*, std::int32_t xpLevel) {
@@ -354,8 +352,9 @@ std::int32_t PlayRules::GetAgentNextLevelXP(AgentRef* agentRef, std::int32_t tra
 }
 
 std::int32_t PlayRules::GetEffectiveXPShared(AgentState* agent) {
-    return Effective(GetPlayerEffectsByAgent(agent->agentRef.Get()), Effects::EffectTarget::XPShared,
-                     Effects::EffectDomain::Agent, 0.0f, nullptr, true);
+    return Effective(GetPlayerEffectsByAgent(agent->agentRef.Get()),
+                     Effects::EffectTarget::XPShared, Effects::EffectDomain::Agent, 0.0f, nullptr,
+                     true);
 }
 
 void PlayRules::GrantAgentXPShared(AgentState* agent, std::int32_t amount) {
@@ -420,7 +419,8 @@ void PlayRules::GrantAgentXP(std::int32_t agentId, std::int32_t amount) {
     CreateNotification(last);
 }
 
-ferrox::Ref<AgentLevelUpNotification> PlayRules::XpLevelUpAgent(const ferrox::Ref<AgentState>& agent) {
+ferrox::Ref<AgentLevelUpNotification>
+PlayRules::XpLevelUpAgent(const ferrox::Ref<AgentState>& agent) {
     if (IsAgentAtMaxXpLevel(agent.Get()))
         return nullptr;
     agent->xpLevel = Plexa::WrapAdd(agent->xpLevel, 1);
@@ -428,8 +428,8 @@ ferrox::Ref<AgentLevelUpNotification> PlayRules::XpLevelUpAgent(const ferrox::Re
     ferrox::Ref<AgentLevelUpNotification> notification = ferrox::New<AgentLevelUpNotification>();
     notification->newAgentLevel = agent->xpLevel;
     notification->agentId = agent->passport;
-    for (auto& entry : GetCurrentObjectives<State::Objectives::ITrainAgentsObjective>(
-             S().currentObjectives)) {
+    for (auto& entry :
+         GetCurrentObjectives<State::Objectives::ITrainAgentsObjective>(S().currentObjectives)) {
         entry->AgentXpLevelGained(agent->xpLevel);
         CheckObjectiveCompletion(dynamic_cast<State::Objectives::IObjective*>(entry.object.Get()));
     }
@@ -489,7 +489,7 @@ StatMap PlayRules::GetAgentInitialStats(AgentRef*) {
 }
 
 std::vector<ferrox::Ref<R::Agents::AgentTalentRef>> PlayRules::GetAgentTalents(AgentRef*,
-                                                                                std::int32_t) {
+                                                                               std::int32_t) {
     return AllOf<R::Agents::AgentTalentRef>();
 }
 

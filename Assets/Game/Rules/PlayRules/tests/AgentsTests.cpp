@@ -15,8 +15,8 @@ namespace {
 using Reference::Agents::AgentRef;
 
 // Common agents reach XP level 5 at training level 1, 7 at 2 and 9 at 3 (nine training levels).
-// Each XP level above 1 up to 6 needs 100 more XP, level 7 a million more. Agent "cheap" costs 30 money, "gold" 5 HC and 50
-// money; the shares are agent talents of XPShared by training level.
+// Each XP level above 1 up to 6 needs 100 more XP, level 7 a million more. Agent "cheap" costs 30
+// money, "gold" 5 HC and 50 money; the shares are agent talents of XPShared by training level.
 std::string AgentRecords(int shareA = 0, int shareB = 0, int shareC = 0) {
     std::string records =
         R"(<r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
@@ -42,8 +42,10 @@ std::string AgentRecords(int shareA = 0, int shareB = 0, int shareC = 0) {
                    "\" target=\"XPShared\" operation=\"DeltaFixed\" impact=\"Persistent\" "
                    "domainsIds=\"Agent\" stacked=\"true\" values=\"1:" +
                    value + ",2:" + value + "\"/><r refClass=\"AgentTalentRef\" id=\"t" + n +
-                   "\" effectIds=\"e" + n + "\" descriptionId=\"share\"/><r refClass=\"AgentRef\" id=\"" +
-                   n + "\" isInShop=\"false\" talentIds=\"t" + n + "\" tDelta_O=\"1:1\" tDelta_D=\"1:1\"/>";
+                   "\" effectIds=\"e" + n +
+                   "\" descriptionId=\"share\"/><r refClass=\"AgentRef\" id=\"" + n +
+                   "\" isInShop=\"false\" talentIds=\"t" + n +
+                   "\" tDelta_O=\"1:1\" tDelta_D=\"1:1\"/>";
     }
     return records;
 }
@@ -58,8 +60,8 @@ TEST_F(AgentsTest, UnlockRules) {
         bool own;
         bool unlocked;
     } cases[] = {
-        {"gold", 2, false, false},   {"gold", 3, false, true},    {"owned", 9, false, false},
-        {"owned", 1, true, true},    {"boxed", 9, false, false},  {"boxed", 1, true, true},
+        {"gold", 2, false, false},   {"gold", 3, false, true},   {"owned", 9, false, false},
+        {"owned", 1, true, true},    {"boxed", 9, false, false}, {"boxed", 1, true, true},
         {"mission", 1, false, true}, {"cheap", 1, false, true},
     };
     for (const auto& c : cases) {
@@ -92,10 +94,8 @@ TEST_F(AgentsTest, PurchasePaysHcBeforeMoneyAndAddsCopies) {
         bool bought;
         int hcAfter, moneyAfter, hcSpent, moneyEvent;
     } cases[] = {
-        {"gold", 20, 100, true, 15, 100, 5, 50},
-        {"cheap", 20, 100, true, 20, 70, 0, 30},
-        {"gold", 20, 49, false, 20, 49, -1, -1},
-        {"gold", 4, 100, false, 4, 100, -1, -1},
+        {"gold", 20, 100, true, 15, 100, 5, 50}, {"cheap", 20, 100, true, 20, 70, 0, 30},
+        {"gold", 20, 49, false, 20, 49, -1, -1}, {"gold", 4, 100, false, 4, 100, -1, -1},
         {"cheap", 0, 30, true, 0, 0, 0, 30},
     };
     for (const auto& c : cases) {
@@ -298,8 +298,7 @@ TEST_F(AgentsTest, SharingMatchesThePlainRecursionOnRunsThatEnd) {
     const struct {
         int a, b, c, grant;
     } cases[] = {
-        {10, 0, 0, 100}, {30, 45, 10, 1000}, {45, 45, 45, 500},
-        {0, 30, 20, 77}, {49, 10, 0, 10000},
+        {10, 0, 0, 100}, {30, 45, 10, 1000}, {45, 45, 45, 500}, {0, 30, 20, 77}, {49, 10, 0, 10000},
     };
     for (const auto& c : cases) {
         World w(AgentRecords(c.a, c.b, c.c));
@@ -316,7 +315,8 @@ TEST_F(AgentsTest, SharingMatchesThePlainRecursionOnRunsThatEnd) {
         ReferenceShare(received, percent, {0, 1, 2}, 0, c.grant, calls);
         w.rules->GrantAgentXP(agents[0]->passport, c.grant);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(agents[i]->xp, received[i]) << c.a << "/" << c.b << "/" << c.c << " agent " << i;
+            EXPECT_EQ(agents[i]->xp, received[i])
+                << c.a << "/" << c.b << "/" << c.c << " agent " << i;
     }
 }
 

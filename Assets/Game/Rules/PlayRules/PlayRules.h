@@ -555,6 +555,40 @@ public:
     void RemoveItemFromInventory(R::Items::ItemRef* itemRef, std::int32_t count,
                                  const SinkFn& getSinkInfo);
 
+    // ---- Store, inventory and mystery boxes ----
+    bool PurchaseAndUseInventoryItem(const ferrox::Ref<R::Items::StoreItemRef>& item,
+                                     std::int32_t count, bool canUseFree);
+    void UseStoreItem(const ferrox::Ref<R::Items::StoreItemRef>& itemRef, bool remove,
+                      std::int32_t count, const SinkFn& getSinkInfo);
+    void UseStoreItem(const ferrox::Ref<R::Items::StoreItemRef>& itemRef);
+    void OpenMysteryBox(ferrox::Ref<R::Prizes::MysteryBoxRef> mbox, std::int32_t count);
+    // The entries drawn with one seed, or none (nothing drawn, or a key at the empty entry).
+    ferrox::Ref<Plexa::Collections::Generic::LinqList<ferrox::Ref<R::Items::PackageItemRef>>>
+    GetMysteryBoxDrop(R::Prizes::MysteryBoxRef* mbox, std::int32_t keyCount);
+    static std::int32_t GetPriceForMysteryBox(R::Prizes::MysteryBoxRef* mbRef, std::int32_t count);
+    static ferrox::Ref<Plexa::Collections::Generic::LinqList<ferrox::Ref<R::Items::PackageItemRef>>>
+    GetPrizeContent(R::Prizes::PrizeRef* prize);
+    void GrantPrize(R::Prizes::PrizeRef* prize, std::int32_t amount, const SourceFn& getSourceInfo);
+    void GrantPackageItems(const ferrox::Ref<Plexa::Collections::Generic::LinqList<
+                               ferrox::Ref<R::Items::PackageItemRef>>>& packageItems,
+                           const SourceFn& getSourceInfo);
+    void AcquireItem(const ferrox::Ref<R::Items::ItemRef>& item, std::int32_t amount,
+                     const SourceFn& getSourceInfo);
+    ferrox::Ref<R::Prizes::RewardInfo> GetEffectiveReward(R::Prizes::RewardRef* reward,
+                                                          Effects::EffectDomain context,
+                                                          const TagList& tags, bool canProc);
+    void AddItemToInventory(const ferrox::Ref<R::Items::StoreItemRef>& itemRef,
+                            const SourceFn& getSourceInfo);
+    void ConsumeFreeMbox(std::int32_t count);
+    std::int32_t GetFreeMboxCount();
+    std::vector<ferrox::Ref<R::Items::StoreItemBundleRef>>
+    GetBundleContent(const ferrox::Ref<R::Items::StoreItemRef>& item);
+    ferrox::Ref<R::Agents::AgentUpsellRef> GetAgentUpsell();
+    ferrox::Ref<R::Gear::GearUpsellRef> GetGearUpsell();
+    ferrox::Ref<R::Agents::AgentRef> GetAgentForStore();
+    std::vector<ferrox::Ref<R::Items::StoreItemRef>> GetStoreItems();
+    static std::int32_t GetStoreItemPrice(R::Items::ItemRef* itemRef);
+
     // ---- Reads and operations of the later families that these families call ----
     std::int32_t GetSpecificGearCount(R::Gear::GearRef* gear);
     std::int32_t GetGearCountWithTags(const TagList& tags);
@@ -583,7 +617,6 @@ public:
     void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before,
                               const SourceFn& source);
     // Operations of families not built yet: each raises RuntimeException "not built yet".
-    void OpenMysteryBox(ferrox::Ref<R::Prizes::MysteryBoxRef> box, std::int32_t count);
     void AddUnlockedObjectives();
     void ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>& patch);
     void UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef> upgrade,

@@ -67,10 +67,11 @@ bool PlayRules::IsActiveLeaderIncapacitated() {
 ResourceMap PlayRules::GetHealingResourcesRequired(AgentState* agentState) {
     const std::int32_t seconds = GetIncapacitationActivityRemainingSeconds(agentState);
     ResourceMap price = Plexa::Collections::Generic::LinqDictionary<Resource, std::int32_t>::New();
-    price->set_Item(Resource::Money,
-                    static_cast<std::int32_t>(static_cast<std::uint32_t>(seconds) *
-                                              static_cast<std::uint32_t>(Cfg().agentHealingPriceSC)));
-    return GetEffectiveHealingCost(price, Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New());
+    price->set_Item(Resource::Money, static_cast<std::int32_t>(
+                                         static_cast<std::uint32_t>(seconds) *
+                                         static_cast<std::uint32_t>(Cfg().agentHealingPriceSC)));
+    return GetEffectiveHealingCost(price,
+                                   Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New());
 }
 
 bool PlayRules::PurchaseAgentHeal(std::int32_t agentPassport) {
@@ -186,8 +187,8 @@ void PlayRules::EvolveAgent(std::int32_t agentPassport, std::int32_t initialTrai
         if (index >= 0)
             donor->trainingLevels->RemoveAt(index);
     }
-    for (auto& entry : GetCurrentObjectives<State::Objectives::ITrainAgentsObjective>(
-             S().currentObjectives)) {
+    for (auto& entry :
+         GetCurrentObjectives<State::Objectives::ITrainAgentsObjective>(S().currentObjectives)) {
         entry->AgentTrained(GetTrainingLevel(agent.Get()));
         CheckObjectiveCompletion(dynamic_cast<State::Objectives::IObjective*>(entry.object.Get()));
     }
@@ -217,7 +218,7 @@ PlayRules::GetAgentsToUseForEvolve(AgentRef* trainee,
             if (excluded.Get() == agent->agentRef.Get())
                 ++picked;
         if (picked < GetNumberCopiesOfAgentSuitableToUseForEvolve(agent.Get(), trainee->rarity,
-                                                                   trainingLevel))
+                                                                  trainingLevel))
             out.push_back(agent);
     }
     return out;
@@ -232,8 +233,8 @@ bool PlayRules::CheckAgentForEvolve(AgentState* agent, std::int32_t trainingLeve
         return false;
     if (candidates.size() >= 2)
         return true;
-    return GetNumberCopiesOfAgentSuitableToUseForEvolve(
-               candidates[0].Get(), agent->agentRef->rarity, trainingLevel) > 1;
+    return GetNumberCopiesOfAgentSuitableToUseForEvolve(candidates[0].Get(),
+                                                        agent->agentRef->rarity, trainingLevel) > 1;
 }
 
 // ---- Inventory reads and removals ----

@@ -256,9 +256,6 @@ void PlayRules::CheckExecutionUnlock(
 
 // ---- Families not built yet ----
 
-void PlayRules::OpenMysteryBox(ferrox::Ref<R::Prizes::MysteryBoxRef>, std::int32_t) {
-    NotBuiltYet("OpenMysteryBox");
-}
 void PlayRules::AddUnlockedObjectives() {
     NotBuiltYet("AddUnlockedObjectives");
 }

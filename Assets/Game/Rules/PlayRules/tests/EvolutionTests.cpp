@@ -10,7 +10,8 @@ namespace {
 using Reference::Agents::AgentRef;
 
 // Common agents (recombinator "rc") and one rare agent; nine training levels.
-const char* kEvolution = R"(<r refClass="AgentRarityRef" id="common" rarity="Common" recombinatorId="rc" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
+const char* kEvolution =
+    R"(<r refClass="AgentRarityRef" id="common" rarity="Common" recombinatorId="rc" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
     <r refClass="AgentRarityRef" id="rare" rarity="Rare" t1_cap="5"/>
     <r refClass="RecombinatorRef" id="rc" rarity="Common"/>
     <r refClass="AgentRef" id="hero" tDelta_O="1:1" tDelta_D="1:1"/>
@@ -19,7 +20,8 @@ const char* kEvolution = R"(<r refClass="AgentRarityRef" id="common" rarity="Com
     <r refClass="AgentRef" id="shiny" rarity="Rare" tDelta_O="1:1" tDelta_D="1:1"/>)";
 
 struct EvolutionWorld : World {
-    EvolutionWorld() : World(kEvolution, R"(incapacitationDuration="300" agentHealingPriceSC="2")") {}
+    EvolutionWorld()
+        : World(kEvolution, R"(incapacitationDuration="300" agentHealingPriceSC="2")") {}
     ferrox::Ref<AgentState> With(const char* id, std::vector<int> levels) {
         auto agent = AddAgent(id, levels[0]);
         for (std::size_t i = 1; i < levels.size(); ++i)
@@ -35,7 +37,8 @@ struct EvolutionWorld : World {
     int Incapacitations() {
         int count = 0;
         for (const auto& durable : *state->durables)
-            count += dynamic_cast<State::Activities::IncapacitationActivity*>(durable.Get()) ? 1 : 0;
+            count +=
+                dynamic_cast<State::Activities::IncapacitationActivity*>(durable.Get()) ? 1 : 0;
         return count;
     }
 };
@@ -50,7 +53,10 @@ TEST_F(EvolutionTest, HealingPriceIsTheRemainingSecondsTimesThePrice) {
     const struct {
         int elapsed, remaining, money;
     } cases[] = {// An effective cost is at least 1.
-                 {0, 300, 600}, {210, 90, 180}, {300, 0, 1}, {400, 0, 1}};
+                 {0, 300, 600},
+                 {210, 90, 180},
+                 {300, 0, 1},
+                 {400, 0, 1}};
     for (const auto& c : cases) {
         w.clock->now = At(2026, 3, 1, 12, 0, 0);
         w.clock->AddSeconds(c.elapsed);
@@ -102,11 +108,8 @@ TEST_F(EvolutionTest, CandidatesForEvolution) {
         bool can;
     } cases[] = {
         {{1, 1}, {}, 1, false}, // one suitable copy: copy 0 is never used
-        {{2, 1, 1}, {}, 1, true},
-        {{1, 1, 1}, {}, 1, true},
-        {{2, 1}, {2, 1}, 1, true},
-        {{2, 1}, {}, 1, false},
-        {{1}, {1}, 1, false},
+        {{2, 1, 1}, {}, 1, true}, {{1, 1, 1}, {}, 1, true}, {{2, 1}, {2, 1}, 1, true},
+        {{2, 1}, {}, 1, false},   {{1}, {1}, 1, false},
     };
     for (const auto& c : cases) {
         EvolutionWorld w;

@@ -589,6 +589,22 @@ public:
     std::vector<ferrox::Ref<R::Items::StoreItemRef>> GetStoreItems();
     static std::int32_t GetStoreItemPrice(R::Items::ItemRef* itemRef);
 
+    // ---- Objectives ----
+    bool IsObjectiveUnlocked(R::Objectives::ObjectiveRef* entry);
+    ferrox::Ref<State::Objectives::ObjectiveState>
+    GetObjectiveState(R::Objectives::ObjectiveRef* entry);
+    bool IsObjectiveComplete(R::Objectives::ObjectiveRef* entry);
+    float GetObjectiveProgress(R::Objectives::ObjectiveRef* entry);
+    bool IsObjectiveRewardClaimed(const ferrox::StringRef& objId);
+    bool IsObjectiveRewardClaimed(R::Objectives::ObjectiveRef* entry);
+    void AddCurrentObjective(const ferrox::Ref<R::Objectives::ObjectiveRef>& entry);
+    // Adds every enabled, unlocked, unclaimed objective without a current state.
+    void AddUnlockedObjectives();
+    void ForceCompleteObjective(const ferrox::StringRef& id);
+    void ClaimObjectiveReward(R::Objectives::ObjectiveRef* entry);
+    std::vector<ferrox::Ref<R::Objectives::ObjectiveRef>> GetCurrentAndCompletedObjectives();
+    std::int32_t GetCompletedNotClaimedObjectivesCount();
+
     // ---- Reads and operations of the later families that these families call ----
     std::int32_t GetSpecificGearCount(R::Gear::GearRef* gear);
     std::int32_t GetGearCountWithTags(const TagList& tags);
@@ -617,7 +633,6 @@ public:
     void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before,
                               const SourceFn& source);
     // Operations of families not built yet: each raises RuntimeException "not built yet".
-    void AddUnlockedObjectives();
     void ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>& patch);
     void UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef> upgrade,
                          System::DateTime when);

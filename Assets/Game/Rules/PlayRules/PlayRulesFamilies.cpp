@@ -256,9 +256,6 @@ void PlayRules::CheckExecutionUnlock(
 
 // ---- Families not built yet ----
 
-void PlayRules::AddUnlockedObjectives() {
-    NotBuiltYet("AddUnlockedObjectives");
-}
 void PlayRules::ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>&) {
     NotBuiltYet("ApplyPvpInfoPatch");
 }

@@ -199,3 +199,46 @@ TEST_F(StoreTest, AcquiringABoxGrantsTheWholePackageWithoutADraw) {
 
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Tests
+
+namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
+namespace {
+
+// Agents, training, XP, boxes, bundles and heals scripted on a fresh world: the same script
+// twice gives the same state text, byte for byte (all draws come from the state's seed).
+std::string Scripted() {
+    const std::string records =
+        std::string(kStore) +
+        R"(<r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5" t2_cap="7"/>
+    <r refClass="AgentLevelRef" id="l2" xpLevel="2" xp="100"/>
+    <r refClass="AgentLevelRef" id="l3" xpLevel="3" xp="100"/>
+    <r refClass="AgentRef" id="a" cost_MON="10" tDelta_O="1:1,2:2" tDelta_D="1:1,2:2" rate_OFF="1" rate_DEF="1"/>)";
+    World w(records, R"(energyRefillMax="25")");
+    w.state->seed = 1234;
+    w.state->resources->set_Item(Resource::Money, 1000);
+    w.state->resources->set_Item(Resource::HC, 500);
+    w.rules->PurchaseAgent(S("a"));
+    w.rules->PurchaseAgent(S("a"));
+    auto agent = w.rules->GetAgentState(S("a"));
+    w.Seat(0, agent->passport);
+    w.rules->TrainAgent(agent->passport, 1);
+    w.rules->GrantAgentXP(agent->passport, 250);
+    for (int i = 0; i < 5; ++i)
+        w.rules->PurchaseAndUseInventoryItem(w.Get<MysteryBoxRef>("half"), i % 2 ? 3 : 1, false);
+    w.rules->OpenMysteryBox(w.Get<MysteryBoxRef>("thirds"), 4);
+    auto pack = w.Get<StoreItemRef>("pack");
+    w.rules->AddItemToInventory(pack, nullptr);
+    w.rules->UseStoreItem(pack);
+    w.rules->IncapacitateAgent(agent);
+    w.clock->AddSeconds(20);
+    w.rules->PurchaseAgentHeal(agent->passport);
+    return ToJson(w.state);
+}
+
+TEST_F(StoreTest, ScriptedSequenceGivesTheSameStateTwice) {
+    const std::string first = Scripted();
+    EXPECT_EQ(Scripted(), first);
+    EXPECT_NE(first.find("\"seed\":"), std::string::npos);
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

@@ -605,6 +605,34 @@ public:
     std::vector<ferrox::Ref<R::Objectives::ObjectiveRef>> GetCurrentAndCompletedObjectives();
     std::int32_t GetCompletedNotClaimedObjectivesCount();
 
+    // ---- Gear and crafting ----
+    void PurchaseGear(const ferrox::Ref<R::Gear::GearRef>& gear, std::int32_t amount, bool instant);
+    std::vector<ferrox::Ref<R::Gear::GearRef>> GetGear();
+    static StatMap GetGearStats(R::Gear::GearRef* gear);
+    static CoreStat GetGearType(R::Gear::GearRef* gear);
+    static bool IsGearWeapon(Enums::GearClass gearClass);
+    bool GearIsLocked(R::Gear::GearRef* gear);
+    ferrox::Ref<State::Activities::Delivery> GetGearDelivery(R::Gear::GearRef* gear);
+    std::int32_t GetGearActivityRemainingSeconds(R::Gear::GearRef* gear);
+    bool IsAnyGearCrafting();
+    void CraftItem(const ferrox::Ref<R::Items::ItemRef>& item, bool isInstant);
+    void ConsumeItem(const ferrox::Ref<R::Items::ItemRef>& item, const SinkFn& getSinkInfo);
+    void AddUnknownItem(ferrox::Ref<R::Items::ItemRef> item, const SourceFn& getSourceInfo = {});
+    // The components one craft would take (found false: the recipe cannot be met).
+    std::vector<ferrox::Ref<R::Items::ItemRef>> GetCraftComponentsOrNone(R::Items::ItemRef* item,
+                                                                         bool* found);
+    bool HasAllCompoments(R::Items::ItemRef* item);
+    std::int32_t GetItemCount(R::Items::ItemRef* item);
+    std::int32_t GetComponentCountWithBulkTag(const ferrox::StringRef& bulkTag);
+    std::vector<ferrox::Ref<R::Items::ItemRef>> GetAllCraftableItems(bool hasAllComponents);
+    std::vector<ferrox::Ref<R::Items::ItemRef>> GetAllCraftComponents();
+    bool IsItemLockedForCrafting(R::Items::ItemRef* item);
+    bool IsAnyItemCrafting();
+    bool IsItemCrafting(R::Items::ItemRef* item);
+    std::int32_t GetRemainingCraftingTime(R::Items::ItemRef* item);
+    StatMap GetItemStats(R::Items::ItemRef* item);
+    static Enums::Rarity GetItemRarity(R::Items::ItemRef* item);
+
     // ---- Reads and operations of the later families that these families call ----
     std::int32_t GetSpecificGearCount(R::Gear::GearRef* gear);
     std::int32_t GetGearCountWithTags(const TagList& tags);
@@ -636,7 +664,6 @@ public:
     void ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>& patch);
     void UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef> upgrade,
                          System::DateTime when);
-    void AddUnknownItem(ferrox::Ref<R::Items::ItemRef> item);
     void ResetDailyLoyaltyCap();
     void SetPlayerClassAbilityUpgrade(
         ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef> upgrade);

@@ -262,9 +262,6 @@ void PlayRules::ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>&) {
 void PlayRules::UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef>, System::DateTime) {
     NotBuiltYet("UpgradeFacility");
 }
-void PlayRules::AddUnknownItem(ferrox::Ref<R::Items::ItemRef>) {
-    NotBuiltYet("AddUnknownItem");
-}
 void PlayRules::ResetDailyLoyaltyCap() {
     NotBuiltYet("ResetDailyLoyaltyCap");
 }

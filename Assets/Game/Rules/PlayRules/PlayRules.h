@@ -633,6 +633,42 @@ public:
     StatMap GetItemStats(R::Items::ItemRef* item);
     static Enums::Rarity GetItemRarity(R::Items::ItemRef* item);
 
+    // ---- Facilities ----
+    // Buys a level: pays, then completes it at once or starts its activity.
+    void UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef> upgrade, bool instant);
+    // Completes a level at `when` (the end of its activity, or now for an instant purchase).
+    void UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef> upgrade,
+                         System::DateTime when);
+    void CollectFacilityIncomeImpl();
+    ferrox::Ref<State::FacilityState>
+    AddFacility(const ferrox::Ref<R::Facilities::FacilityRef>& facility);
+    ferrox::Ref<State::FacilityState> FindFacility(R::Facilities::FacilityRef* facility);
+    std::vector<ferrox::Ref<R::Facilities::FacilityRef>> GetAllFacilities();
+    std::vector<ferrox::Ref<R::Facilities::FacilityRef>>
+    GetFacilityRefsByType(Enums::FacilityType type);
+    std::int32_t GetFacilityCurLevel(R::Facilities::FacilityRef* facility);
+    std::int32_t GetFacilityUpgradeCount(R::Facilities::FacilityRef* facility);
+    std::int32_t GetFacilityMaxLevel(R::Facilities::FacilityRef* facility);
+    ferrox::Ref<R::Facilities::FacilityUpgradeRef>
+    FindFacilityUpgradeRef(R::Facilities::FacilityRef* facility, std::int32_t level);
+    ferrox::Ref<R::Facilities::FacilityUpgradeRef>
+    GetFacilityUpgradeForLevel(R::Facilities::FacilityRef* facility, std::int32_t level);
+    ferrox::Ref<R::Facilities::FacilityUpgradeRef>
+    FindCurrentUpgrade(R::Facilities::FacilityRef* facility);
+    ferrox::Ref<R::Facilities::FacilityUpgradeRef>
+    FindNextUpgrade(R::Facilities::FacilityRef* facility);
+    bool IsUpgradeUnlocked(R::Facilities::FacilityUpgradeRef* upgrade);
+    bool HasAnyFacilityUpgrading();
+    ferrox::Ref<State::FacilityState> FindUpgradingFacility();
+    std::int32_t GetFacilityUpgradeCost(R::Facilities::FacilityRef* facility);
+    std::int32_t GetFacilityUpgradeFullTime(R::Facilities::FacilityRef* facility);
+    std::int32_t GetFacilityUpgradeRemaininTime(R::Facilities::FacilityRef* facility);
+    std::int32_t GetEffectiveFacilityRate(State::FacilityState* state);
+    std::int32_t GetFacilityCapacitySC();
+    std::int32_t GetFacilityCollectedSC(System::DateTime currentTime);
+    void AnalyticsFacilityAcquired(R::Facilities::FacilityUpgradeRef* upgrade, bool flag,
+                                   const SourceFn& getSourceInfo);
+
     // ---- Reads and operations of the later families that these families call ----
     std::int32_t GetSpecificGearCount(R::Gear::GearRef* gear);
     std::int32_t GetGearCountWithTags(const TagList& tags);
@@ -662,8 +698,6 @@ public:
                               const SourceFn& source);
     // Operations of families not built yet: each raises RuntimeException "not built yet".
     void ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>& patch);
-    void UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef> upgrade,
-                         System::DateTime when);
     void ResetDailyLoyaltyCap();
     void SetPlayerClassAbilityUpgrade(
         ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef> upgrade);

@@ -259,9 +259,6 @@ void PlayRules::CheckExecutionUnlock(
 void PlayRules::ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>&) {
     NotBuiltYet("ApplyPvpInfoPatch");
 }
-void PlayRules::UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef>, System::DateTime) {
-    NotBuiltYet("UpgradeFacility");
-}
 void PlayRules::ResetDailyLoyaltyCap() {
     NotBuiltYet("ResetDailyLoyaltyCap");
 }
@@ -274,9 +271,6 @@ void PlayRules::SetPlayerClassAbilityUpgrade(
 
 std::int32_t PlayRules::GetFacilityCount() {
     return S().facilities->Count();
-}
-std::int32_t PlayRules::GetFacilityIncomePerHour() {
-    NotBuiltYet("GetFacilityIncomePerHour");
 }
 ferrox::Ref<R::World::LocationRef> PlayRules::GetLocationById(ferrox::StringRef id) {
     return reference->Get<R::World::LocationRef>(id);

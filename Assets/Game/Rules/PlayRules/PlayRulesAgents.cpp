@@ -3,6 +3,7 @@
 // agent stats, and the analytics of acquired and lost agents.
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Foundation/Plexa/Exceptions.h"
 #include "Foundation/Plexa/Limits/PlexaNumbers.h"
 #include "Foundation/Plexa/Math.h"
 #include "Foundation/Plexa/WrappingArithmetic.h"
@@ -14,6 +15,7 @@
 #include "Game/Rules/State/PlayerRecords.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace Vorn::Tarnwick::Game::Model::Rules {
@@ -163,6 +165,11 @@ void PlayRules::UpdateTeamLeaderInfo() {
 
 bool PlayRules::PurchaseAgent(const ferrox::StringRef& agentRefId) {
     ferrox::Ref<AgentRef> agentRef = reference->Get<AgentRef>(agentRefId);
+    // An id that names no agent is refused with a clear error before anything changes.
+    if (!agentRef)
+        Plexa::Exceptions::ThrowRuntime(
+            "PlayRules.PurchaseAgent: no agent '" +
+            (agentRefId ? ferrox::ToUtf8(agentRefId.Get()) : std::string()) + "'");
     const std::int32_t hcPrice = agentRef->cost->get_Item(Resource::HC);
     const std::int32_t moneyPrice = agentRef->cost->get_Item(Resource::Money);
     if (!IsEnoughResource(Resource::Money, moneyPrice) || !IsEnoughResource(Resource::HC, hcPrice))

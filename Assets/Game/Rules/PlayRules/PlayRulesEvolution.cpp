@@ -31,6 +31,8 @@ ferrox::Ref<IncapacitationActivity> FirstOngoingIncapacitation(PlayRules& rules,
 // ---- Incapacitation and healing ----
 
 void PlayRules::IncapacitateAgent(const ferrox::Ref<AgentState>& agentState) {
+    if (!agentState)
+        ferrox::RaiseArgument("PlayRules.IncapacitateAgent: no agent");
     // A wound while an incapacitation is still running adds nothing: a second activity would
     // outlive a paid heal of the first.
     if (FirstOngoingIncapacitation(*this, agentState->passport))

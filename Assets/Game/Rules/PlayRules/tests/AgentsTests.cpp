@@ -142,6 +142,10 @@ TEST_F(AgentsTest, PurchasePaysHcBeforeMoneyAndAddsCopies) {
     EXPECT_EQ(w.state->agents->Count(), 1);
     EXPECT_EQ(w.rules->GetOwnedAgentCount(agent->agentRef.Get()), 2);
     EXPECT_EQ(agent->trainingLevels->get_Item(1), 1);
+    // An unknown id is refused before anything changes.
+    EXPECT_EQ(MessageOf([&] { w.rules->PurchaseAgent(S("ghost")); }),
+              "RuntimeException: PlayRules.PurchaseAgent: no agent 'ghost'");
+    EXPECT_EQ(w.state->agents->Count(), 1);
 }
 
 TEST_F(AgentsTest, AnalyticsOfBuyingAndTraining) {

@@ -12,11 +12,14 @@
 #include "Game/Model/Effects/EffectEnums.h"
 #include "Game/Model/Effects/SeedProviders.h"
 #include "Game/Model/Enums/AnalyticCodes.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/State/Durables/Durables.h"
 #include "Game/Model/State/Events/CustomEvent.h"
+#include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Model/State/Objectives/ObjectiveStates.h"
 #include "Game/Model/State/Rules/GenericOperations.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Rules/PlayRules/ExclusionInfo.h"
 #include "Game/Rules/PlayRules/RuleEvents.h"
 #include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayState.h"
@@ -66,6 +69,18 @@ struct PlayConst {
     // The passport of an empty team slot and of an agent not yet registered.
     static constexpr std::int32_t EMPTY_PASSPORT = 0;
     static constexpr std::int32_t SERVER_TIME_JIT = 5;
+};
+
+// What an agent is doing; every agent is Idle.
+enum class AgentOperatingState : std::int32_t {
+    Idle = 0,
+    Healing = 1,
+    Recruiting = 2,
+    Training = 3,
+    Promoting = 4,
+    Traveling = 5,
+    Investigating = 6,
+    Executing = 7,
 };
 
 // The kinds of the list-changed raise.
@@ -145,13 +160,18 @@ struct FactionEffect {
     ferrox::Ref<R::Factions::FactionRef> faction;
 };
 
-// The tutorial rules of one engine. Their step machine is not built yet: the engine holds them
-// and hands them the bound state and alliance, which they keep.
+// The tutorial rules of one engine. The engine holds them and hands them the bound state and
+// alliance, which they keep. A step's set-up records the step and clears the previous step's
+// exclusions and overlays; the exclusion lists of the individual steps are not built yet.
 class TutorialRules final : public System::Object {
     FERROX_CLASS(TutorialRules, System::Object)
 public:
     TutorialRules() = default;
     void Setup() {}
+    // Records `step` as the current step, then clears the exclusions, sends the overlay resets
+    // (arrow and blink to None, text box hidden) and clears the exclusions again.
+    void SetStep(Tutorial::Enums::TutorialStep step);
+    Tutorial::Enums::TutorialStep GetStep();
     void SetAllianceRules(const ferrox::Ref<AllianceRules>& alliance);
     ferrox::WeakRef<PlayRules> playRules;
     ferrox::Ref<System::Action<>> onTutorialEnd;
@@ -168,7 +188,9 @@ public:
     AllianceRules() = default;
 };
 
-class PlayRules final : public System::Object, public IPlayInfo {
+class PlayRules final : public System::Object,
+                        public IPlayInfo,
+                        public Tutorial::Exclusions::IExclusionInfo {
     FERROX_CLASS(PlayRules, System::Object)
     VORN_PLAYRULES_EVENTS(VORN_PLAYRULES_EVENT_FIELD)
 
@@ -440,14 +462,214 @@ public:
     Enums::TeamSlot GetAgentTeamSlot(R::Agents::AgentRef* agent);
     void CheckSlotUnlockByMission();
 
-    // ---- Reads and operations of the later families that these families call ----
+    // ---- Agents: roster, purchase, XP and training ----
     ferrox::Ref<AgentState> GetAgentState(std::int32_t passport);
     ferrox::Ref<AgentState> GetAgentState(const ferrox::StringRef& agentRefId);
+    State::PlayStateTypes::AgentList GetAgents();
+    AgentOperatingState GetAgentOperatingState(AgentState* agent);
+    State::PlayStateTypes::AgentList GetAgentsByOperatingState(AgentOperatingState operatingState);
+    std::int32_t GetPossibleUniqueAgentsCount();
+    std::int32_t GetOwnedAgentCount(R::Agents::AgentRef* agentRef);
+    bool AgentIsBought(R::Agents::AgentRef* agentRef);
+    bool AgentIsUnlocked(R::Agents::AgentRef* agentRef);
+    std::vector<ferrox::Ref<R::Agents::AgentRef>> GetAgentsForPurchase();
+    std::vector<ferrox::Ref<R::Agents::AgentRef>> GetUnlockedAgents();
+    bool PurchaseAgent(const ferrox::StringRef& agentRefId);
+    void RegisterAgent(const ferrox::Ref<AgentState>& agent);
+    void UnregisterAgent(const ferrox::Ref<AgentState>& agent);
+    void TrainAgent(std::int32_t agentPassport, std::int32_t initialTrainingLevel);
+    void TrainingLevelUpAgent(AgentState* agent, std::int32_t levelNum);
+    std::vector<R::Agents::AgentToTrain> GetAgentsToTrain();
+    std::int32_t GetAgentsToTrainCount();
+    std::int32_t GetOwnedAgentsCountAtGivenTrainingLevel(R::Agents::AgentRef* agent,
+                                                         std::int32_t trainingLevel);
+    static std::int32_t AgentTrainingLevelCount(AgentState* agent, std::int32_t trainingLevel);
     static std::int32_t GetTrainingLevel(AgentState* agent);
-    // Offense and Defense of an agent at its training and XP levels.
-    StatMap GetAgentStats(AgentState* agent);
+    static std::int32_t GetAgentMaxTrainingLevel(R::Agents::AgentRef* agentRef);
+    static bool IsAgentAtMaxTrainingLevel(AgentState* agent);
+    static std::int32_t GetAgentMaxXpLevel(R::Agents::AgentRef* agentRef,
+                                           std::int32_t trainingLevel);
+    static bool IsAgentAtMaxXpLevel(AgentState* agent);
+    std::int32_t GetXPRequiredForLevel(R::Agents::AgentRef* agentRef, std::int32_t xpLevel);
+    std::vector<ferrox::Ref<R::Agents::AgentLevelRef>>
+    GetAllAgentLevelsUpToCurrent(R::Agents::AgentRef* agentRef, std::int32_t currentLevel);
+    std::int32_t GetAgentNextLevelXP(R::Agents::AgentRef* agentRef, std::int32_t trainingLevel,
+                                     std::int32_t xpLevel);
+    void GrantAgentXP(std::int32_t agentId, std::int32_t amount);
+    ferrox::Ref<State::Notifications::AgentLevelUpNotification>
+    XpLevelUpAgent(const ferrox::Ref<AgentState>& agent);
+    std::int32_t GetEffectiveXPShared(AgentState* agent);
     // The active team's agents with their slot index, in slot order.
     std::vector<std::pair<ferrox::Ref<AgentState>, std::int32_t>> GetActiveAgents();
+    // Offense and Defense of an agent at a training and an XP level.
+    static StatMap GetAgentStats(R::Agents::AgentRef* agent, std::int32_t trainingLevel,
+                                 std::int32_t xpLevel);
+    StatMap GetAgentStats(AgentState* agent);
+    StatMap GetAgentStats(std::int32_t agentId);
+    static StatMap GetAgentMaxStats(R::Agents::AgentRef* agentRef, std::int32_t trainingLevel);
+    static StatMap GetAgentInitialStats(R::Agents::AgentRef* agentRef);
+    std::vector<ferrox::Ref<R::Agents::AgentTalentRef>>
+    GetAgentTalents(R::Agents::AgentRef* agentRef, std::int32_t currentLevel);
+    std::vector<ferrox::Ref<AgentState>> GetAgentsSortedByStat(CoreStat sortStat);
+    void AnalyticsAgentAcquired(R::Agents::AgentRef* itemRef, bool isUpgrade,
+                                const SourceFn& getSourceInfo);
+    void AnalyticsGameItemLost(R::Items::ItemRef* itemRef, std::int32_t count,
+                               const SinkFn& getSinkInfo);
+    // A new agent registered with the next passport, or one more copy (training level 1) of the
+    // owned agent of that kind, which is returned.
+    ferrox::Ref<AgentState> CreateAgent(ferrox::Ref<R::Agents::AgentRef> agentRef,
+                                        const SourceFn& source, std::int32_t trainingLevel = 1);
+    // Copies the active team leader's id and training level into the state.
+    void UpdateTeamLeaderInfo();
+    ferrox::Ref<AgentState> GetActiveTeamLeader();
+    ferrox::Ref<AgentState> GetTeamLeader(std::int32_t teamIndex);
+
+    // ---- Agents: incapacitation, healing and evolution ----
+    void IncapacitateAgent(const ferrox::Ref<AgentState>& agentState);
+    bool IsAgentIncapacitated(AgentState* agentState);
+    std::int32_t GetIncapacitationActivityRemainingSeconds(AgentState* agentState);
+    bool IsActiveLeaderIncapacitated();
+    ResourceMap GetHealingResourcesRequired(AgentState* agentState);
+    bool PurchaseAgentHeal(std::int32_t agentPassport);
+    void ConsumeResources(const ResourceMap& transaction, const SinkFn& getSinkInfo);
+    void HealAgent(std::int32_t agentPassport);
+    void RemoveDurable(const ferrox::Ref<Durable>& durable);
+    ferrox::StringRef GetTeamLeaderRefId();
+    std::int32_t GetTeamLeaderTrainingLevel();
+    void EvolveAgent(std::int32_t agentPassport, std::int32_t initialTrainingLevel,
+                     std::int32_t agentUsed1, std::int32_t agentUsed2);
+    bool CheckAgentForEvolve(AgentState* agent, std::int32_t trainingLevel);
+    std::int32_t GetNumberCopiesOfAgentSuitableToUseForEvolve(AgentState* agent,
+                                                              Enums::Rarity requiredRarity,
+                                                              std::int32_t requiredTrainingLevel);
+    std::vector<ferrox::Ref<AgentState>>
+    GetAgentsToUseForEvolve(R::Agents::AgentRef* trainee,
+                            const std::vector<ferrox::Ref<R::Agents::AgentRef>>& excludeList,
+                            std::int32_t trainingLevel);
+    ferrox::Ref<R::Items::RecombinatorRef> GetRecombinatorNeeded(R::Agents::AgentRef* agentRef);
+    bool HaveRecombinator(R::Agents::AgentRef* agentRef);
+
+    // ---- Inventory reads and removals ----
+    std::int32_t GetInventoryItemCount(R::Items::ItemRef* itemRef);
+    void RemoveItemFromInventory(R::Items::ItemRef* itemRef, const SinkFn& getSinkInfo);
+    void RemoveItemFromInventory(R::Items::ItemRef* itemRef, std::int32_t count,
+                                 const SinkFn& getSinkInfo);
+
+    // ---- Store, inventory and mystery boxes ----
+    bool PurchaseAndUseInventoryItem(const ferrox::Ref<R::Items::StoreItemRef>& item,
+                                     std::int32_t count, bool canUseFree);
+    void UseStoreItem(const ferrox::Ref<R::Items::StoreItemRef>& itemRef, bool remove,
+                      std::int32_t count, const SinkFn& getSinkInfo);
+    void UseStoreItem(const ferrox::Ref<R::Items::StoreItemRef>& itemRef);
+    void OpenMysteryBox(ferrox::Ref<R::Prizes::MysteryBoxRef> mbox, std::int32_t count);
+    // The entries drawn with one seed, or none (nothing drawn, or a key at the empty entry).
+    ferrox::Ref<Plexa::Collections::Generic::LinqList<ferrox::Ref<R::Items::PackageItemRef>>>
+    GetMysteryBoxDrop(R::Prizes::MysteryBoxRef* mbox, std::int32_t keyCount);
+    static std::int32_t GetPriceForMysteryBox(R::Prizes::MysteryBoxRef* mbRef, std::int32_t count);
+    static ferrox::Ref<Plexa::Collections::Generic::LinqList<ferrox::Ref<R::Items::PackageItemRef>>>
+    GetPrizeContent(R::Prizes::PrizeRef* prize);
+    void GrantPrize(R::Prizes::PrizeRef* prize, std::int32_t amount, const SourceFn& getSourceInfo);
+    void GrantPackageItems(const ferrox::Ref<Plexa::Collections::Generic::LinqList<
+                               ferrox::Ref<R::Items::PackageItemRef>>>& packageItems,
+                           const SourceFn& getSourceInfo);
+    void AcquireItem(const ferrox::Ref<R::Items::ItemRef>& item, std::int32_t amount,
+                     const SourceFn& getSourceInfo);
+    ferrox::Ref<R::Prizes::RewardInfo> GetEffectiveReward(R::Prizes::RewardRef* reward,
+                                                          Effects::EffectDomain context,
+                                                          const TagList& tags, bool canProc);
+    void AddItemToInventory(const ferrox::Ref<R::Items::StoreItemRef>& itemRef,
+                            const SourceFn& getSourceInfo);
+    void ConsumeFreeMbox(std::int32_t count);
+    std::int32_t GetFreeMboxCount();
+    std::vector<ferrox::Ref<R::Items::StoreItemBundleRef>>
+    GetBundleContent(const ferrox::Ref<R::Items::StoreItemRef>& item);
+    ferrox::Ref<R::Agents::AgentUpsellRef> GetAgentUpsell();
+    ferrox::Ref<R::Gear::GearUpsellRef> GetGearUpsell();
+    ferrox::Ref<R::Agents::AgentRef> GetAgentForStore();
+    std::vector<ferrox::Ref<R::Items::StoreItemRef>> GetStoreItems();
+    static std::int32_t GetStoreItemPrice(R::Items::ItemRef* itemRef);
+
+    // ---- Objectives ----
+    bool IsObjectiveUnlocked(R::Objectives::ObjectiveRef* entry);
+    ferrox::Ref<State::Objectives::ObjectiveState>
+    GetObjectiveState(R::Objectives::ObjectiveRef* entry);
+    bool IsObjectiveComplete(R::Objectives::ObjectiveRef* entry);
+    float GetObjectiveProgress(R::Objectives::ObjectiveRef* entry);
+    bool IsObjectiveRewardClaimed(const ferrox::StringRef& objId);
+    bool IsObjectiveRewardClaimed(R::Objectives::ObjectiveRef* entry);
+    void AddCurrentObjective(const ferrox::Ref<R::Objectives::ObjectiveRef>& entry);
+    // Adds every enabled, unlocked, unclaimed objective without a current state.
+    void AddUnlockedObjectives();
+    void ForceCompleteObjective(const ferrox::StringRef& id);
+    void ClaimObjectiveReward(R::Objectives::ObjectiveRef* entry);
+    std::vector<ferrox::Ref<R::Objectives::ObjectiveRef>> GetCurrentAndCompletedObjectives();
+    std::int32_t GetCompletedNotClaimedObjectivesCount();
+
+    // ---- Gear and crafting ----
+    void PurchaseGear(const ferrox::Ref<R::Gear::GearRef>& gear, std::int32_t amount, bool instant);
+    std::vector<ferrox::Ref<R::Gear::GearRef>> GetGear();
+    static StatMap GetGearStats(R::Gear::GearRef* gear);
+    static CoreStat GetGearType(R::Gear::GearRef* gear);
+    static bool IsGearWeapon(Enums::GearClass gearClass);
+    bool GearIsLocked(R::Gear::GearRef* gear);
+    ferrox::Ref<State::Activities::Delivery> GetGearDelivery(R::Gear::GearRef* gear);
+    std::int32_t GetGearActivityRemainingSeconds(R::Gear::GearRef* gear);
+    bool IsAnyGearCrafting();
+    void CraftItem(const ferrox::Ref<R::Items::ItemRef>& item, bool isInstant);
+    void ConsumeItem(const ferrox::Ref<R::Items::ItemRef>& item, const SinkFn& getSinkInfo);
+    void AddUnknownItem(ferrox::Ref<R::Items::ItemRef> item, const SourceFn& getSourceInfo = {});
+    // The components one craft would take (found false: the recipe cannot be met).
+    std::vector<ferrox::Ref<R::Items::ItemRef>> GetCraftComponentsOrNone(R::Items::ItemRef* item,
+                                                                         bool* found);
+    bool HasAllCompoments(R::Items::ItemRef* item);
+    std::int32_t GetItemCount(R::Items::ItemRef* item);
+    std::int32_t GetComponentCountWithBulkTag(const ferrox::StringRef& bulkTag);
+    std::vector<ferrox::Ref<R::Items::ItemRef>> GetAllCraftableItems(bool hasAllComponents);
+    std::vector<ferrox::Ref<R::Items::ItemRef>> GetAllCraftComponents();
+    bool IsItemLockedForCrafting(R::Items::ItemRef* item);
+    bool IsAnyItemCrafting();
+    bool IsItemCrafting(R::Items::ItemRef* item);
+    std::int32_t GetRemainingCraftingTime(R::Items::ItemRef* item);
+    StatMap GetItemStats(R::Items::ItemRef* item);
+    static Enums::Rarity GetItemRarity(R::Items::ItemRef* item);
+
+    // ---- Facilities ----
+    // Buys a level: pays, then completes it at once or starts its activity.
+    void UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef> upgrade, bool instant);
+    // Completes a level at `when` (the end of its activity, or now for an instant purchase).
+    void UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef> upgrade,
+                         System::DateTime when);
+    void CollectFacilityIncomeImpl();
+    ferrox::Ref<State::FacilityState>
+    AddFacility(const ferrox::Ref<R::Facilities::FacilityRef>& facility);
+    ferrox::Ref<State::FacilityState> FindFacility(R::Facilities::FacilityRef* facility);
+    std::vector<ferrox::Ref<R::Facilities::FacilityRef>> GetAllFacilities();
+    std::vector<ferrox::Ref<R::Facilities::FacilityRef>>
+    GetFacilityRefsByType(Enums::FacilityType type);
+    std::int32_t GetFacilityCurLevel(R::Facilities::FacilityRef* facility);
+    std::int32_t GetFacilityUpgradeCount(R::Facilities::FacilityRef* facility);
+    std::int32_t GetFacilityMaxLevel(R::Facilities::FacilityRef* facility);
+    ferrox::Ref<R::Facilities::FacilityUpgradeRef>
+    FindFacilityUpgradeRef(R::Facilities::FacilityRef* facility, std::int32_t level);
+    ferrox::Ref<R::Facilities::FacilityUpgradeRef>
+    GetFacilityUpgradeForLevel(R::Facilities::FacilityRef* facility, std::int32_t level);
+    ferrox::Ref<R::Facilities::FacilityUpgradeRef>
+    FindCurrentUpgrade(R::Facilities::FacilityRef* facility);
+    ferrox::Ref<R::Facilities::FacilityUpgradeRef>
+    FindNextUpgrade(R::Facilities::FacilityRef* facility);
+    bool IsUpgradeUnlocked(R::Facilities::FacilityUpgradeRef* upgrade);
+    bool HasAnyFacilityUpgrading();
+    ferrox::Ref<State::FacilityState> FindUpgradingFacility();
+    std::int32_t GetFacilityUpgradeCost(R::Facilities::FacilityRef* facility);
+    std::int32_t GetFacilityUpgradeFullTime(R::Facilities::FacilityRef* facility);
+    std::int32_t GetFacilityUpgradeRemaininTime(R::Facilities::FacilityRef* facility);
+    std::int32_t GetEffectiveFacilityRate(State::FacilityState* state);
+    std::int32_t GetFacilityCapacitySC();
+    std::int32_t GetFacilityCollectedSC(System::DateTime currentTime);
+    void AnalyticsFacilityAcquired(R::Facilities::FacilityUpgradeRef* upgrade, bool flag,
+                                   const SourceFn& getSourceInfo);
+
+    // ---- Reads and operations of the later families that these families call ----
     std::int32_t GetSpecificGearCount(R::Gear::GearRef* gear);
     std::int32_t GetGearCountWithTags(const TagList& tags);
     // The owned gear, each as many times as owned, in inventory order.
@@ -475,16 +697,27 @@ public:
     void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before,
                               const SourceFn& source);
     // Operations of families not built yet: each raises RuntimeException "not built yet".
-    void GrantAgentXP(std::int32_t passport, std::int32_t xp);
-    void OpenMysteryBox(ferrox::Ref<R::Prizes::MysteryBoxRef> box, std::int32_t count);
-    void AddUnlockedObjectives();
     void ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>& patch);
-    void UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef> upgrade,
-                         System::DateTime when);
-    void AddUnknownItem(ferrox::Ref<R::Items::ItemRef> item);
     void ResetDailyLoyaltyCap();
     void SetPlayerClassAbilityUpgrade(
         ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef> upgrade);
+
+    // ---- Tutorial state and exclusions ----
+    Tutorial::Exclusions::IExclusionInfo* GetExclusions() { return this; }
+    ferrox::Ref<Tutorial::State::TutorialState> GetTutorialState();
+    Tutorial::Enums::TutorialStep GetTutorialStep();
+    // Runs the step through the tutorial rules; raises OnTutorialStepChanged with `step` when the
+    // current step afterwards differs from the one before.
+    void SetTutorialStep(Tutorial::Enums::TutorialStep step);
+    void AddExclusion(ferrox::Ref<Tutorial::Exclusions::Exclusion> exclusion) override;
+    void RemoveAllExclusions() override;
+    void RemoveExclusion(const ferrox::Ref<Tutorial::Exclusions::Exclusion>& exclusion) override;
+    void RemoveAllStickyExclusions() override;
+    void AddStickyExclusion(ferrox::Ref<Tutorial::Exclusions::Exclusion> exclusion) override;
+    const Tutorial::Exclusions::ExclusionList& ExclusionsOfStep() override;
+    const Tutorial::Exclusions::ExclusionList& StickyExclusionsList() override;
+    void ExclusionsChanged() override { ThrowEvent(); }
+    using Tutorial::Exclusions::IExclusionInfo::RemoveExclusion;
 
     // ---- IPlayInfo ----
     std::int32_t GetFacilityCount() override;
@@ -522,6 +755,7 @@ private:
     static std::int32_t SlotIndex(Enums::TeamSlot slot);
     static Enums::TeamSlot SlotAt(std::int32_t index);
     void CheckSlotUnlock(Enums::TeamSlotUnlockType type, std::int32_t threshold);
+    void GrantAgentXPShared(AgentState* agent, std::int32_t amount);
 
     CustomEvent<ferrox::Ref<StateChangedHandler>> _onSomeStateChanged;
     ferrox::Ref<PlayState> state;
@@ -547,6 +781,8 @@ private:
     // reference data bound at that time.
     ::Vorn::ClientKit::Reference::EntityList<R::Pvp::InfluenceRankRef> _influenceRanks;
     const void* _influenceRanksSource = nullptr;
+    // The XP shares passed on along the current chain of agent XP grants: {passport, share}.
+    std::vector<std::pair<std::int32_t, std::int32_t>> _xpShareChain;
 };
 
 template <class T> std::vector<ferrox::Ref<T>> PlayRules::GetOngoingDurables() {

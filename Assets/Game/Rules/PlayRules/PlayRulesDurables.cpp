@@ -91,7 +91,7 @@ void PlayRules::SpeedUpDurable(ferrox::Ref<TimeDurable> durable) {
         return;
     const bool named = dynamic_cast<State::Activities::UpgradeFacility*>(durable.Get()) ||
                        dynamic_cast<Delivery*>(durable.Get()) ||
-                       dynamic_cast<CraftItem*>(durable.Get());
+                       dynamic_cast<State::Activities::CraftItem*>(durable.Get());
     const ferrox::StringRef entityId = durable->GetEntityId();
     ferrox::Ref<AnalyticSinkInfo> sinkInfo;
     if (analyticsIsOn && named) {
@@ -104,7 +104,7 @@ void PlayRules::SpeedUpDurable(ferrox::Ref<TimeDurable> durable) {
             ferrox::Ref<ClientKit::Reference::EntityRef> entity;
             if (auto* delivery = dynamic_cast<Delivery*>(durable.Get()))
                 entity = ferrox::Ref<ClientKit::Reference::EntityRef>(delivery->item.Get());
-            else if (auto* craft = dynamic_cast<CraftItem*>(durable.Get()))
+            else if (auto* craft = dynamic_cast<State::Activities::CraftItem*>(durable.Get()))
                 entity = ferrox::Ref<ClientKit::Reference::EntityRef>(craft->craftable.Get());
             sinkInfo->itemCategory = GetEntityCategory(entity.Get());
         }
@@ -170,7 +170,7 @@ void PlayRules::HandleActivityDone(ferrox::Ref<Activity> activity) {
             entry->OnFacilityAdded(ferrox::NewString(""), this);
             CheckObjectiveCompletion(entry.view);
         }
-    } else if (auto* craft = dynamic_cast<CraftItem*>(activity.Get())) {
+    } else if (auto* craft = dynamic_cast<State::Activities::CraftItem*>(activity.Get())) {
         AddUnknownItem(craft->craftable);
         if (auto* gear = dynamic_cast<R::Gear::GearRef*>(craft->craftable.Get()))
             for (auto& entry : GetCurrentObjectives<State::Objectives::ICraftGearObjective>(

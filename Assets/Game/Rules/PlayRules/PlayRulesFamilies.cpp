@@ -38,61 +38,6 @@ namespace {
 }
 } // namespace
 
-// ---- Agents ----
-
-ferrox::Ref<AgentState> PlayRules::GetAgentState(std::int32_t passport) {
-    for (const auto& agent : *S().agents)
-        if (agent->passport == passport)
-            return agent;
-    return nullptr;
-}
-
-ferrox::Ref<AgentState> PlayRules::GetAgentState(const ferrox::StringRef& agentRefId) {
-    for (const auto& agent : *S().agents)
-        if (agent->agentRef && Text::Same(agent->agentRef->id, agentRefId))
-            return agent;
-    return nullptr;
-}
-
-std::int32_t PlayRules::GetTrainingLevel(AgentState* agent) {
-    return agent->trainingLevels->get_Item(0);
-}
-
-StatMap PlayRules::GetAgentStats(AgentState* agent) {
-    R::Agents::AgentRef& ref = *agent->agentRef;
-    const std::int32_t trainingLevel = GetTrainingLevel(agent);
-    const auto sum = [trainingLevel](const ClientKit::Reference::IntIntMap& deltas) {
-        std::int32_t total = 0;
-        for (std::int32_t key = 1; key <= trainingLevel; ++key)
-            total = Plexa::WrapAdd(total, deltas->get_Item(key));
-        return total;
-    };
-    const std::int32_t levels = Plexa::WrapSub(agent->xpLevel, 1);
-    StatMap stats = Plexa::Collections::Generic::LinqDictionary<CoreStat, std::int32_t>::New();
-    stats->set_Item(CoreStat::Offense, Plexa::WrapAdd(static_cast<std::int32_t>(
-                                                          static_cast<std::uint32_t>(ref.rate_OFF) *
-                                                          static_cast<std::uint32_t>(levels)),
-                                                      sum(ref.trainingDeltas_O)));
-    stats->set_Item(CoreStat::Defense, Plexa::WrapAdd(static_cast<std::int32_t>(
-                                                          static_cast<std::uint32_t>(ref.rate_DEF) *
-                                                          static_cast<std::uint32_t>(levels)),
-                                                      sum(ref.trainingDeltas_D)));
-    return stats;
-}
-
-std::vector<std::pair<ferrox::Ref<AgentState>, std::int32_t>> PlayRules::GetActiveAgents() {
-    std::vector<std::pair<ferrox::Ref<AgentState>, std::int32_t>> active;
-    ferrox::Ref<State::Teams::TeamPreset> preset = GetActiveTeamPreset();
-    for (std::int32_t i = 0; i < preset->agentPassports->Count(); ++i) {
-        const std::int32_t passport = preset->agentPassports->get_Item(i);
-        if (passport == PlayConst::EMPTY_PASSPORT)
-            continue;
-        if (ferrox::Ref<AgentState> agent = GetAgentState(passport))
-            active.emplace_back(agent, i);
-    }
-    return active;
-}
-
 // ---- Gear ----
 
 std::int32_t PlayRules::GetSpecificGearCount(R::Gear::GearRef* gear) {
@@ -311,23 +256,8 @@ void PlayRules::CheckExecutionUnlock(
 
 // ---- Families not built yet ----
 
-void PlayRules::GrantAgentXP(std::int32_t, std::int32_t) {
-    NotBuiltYet("GrantAgentXP");
-}
-void PlayRules::OpenMysteryBox(ferrox::Ref<R::Prizes::MysteryBoxRef>, std::int32_t) {
-    NotBuiltYet("OpenMysteryBox");
-}
-void PlayRules::AddUnlockedObjectives() {
-    NotBuiltYet("AddUnlockedObjectives");
-}
 void PlayRules::ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>&) {
     NotBuiltYet("ApplyPvpInfoPatch");
-}
-void PlayRules::UpgradeFacility(ferrox::Ref<R::Facilities::FacilityUpgradeRef>, System::DateTime) {
-    NotBuiltYet("UpgradeFacility");
-}
-void PlayRules::AddUnknownItem(ferrox::Ref<R::Items::ItemRef>) {
-    NotBuiltYet("AddUnknownItem");
 }
 void PlayRules::ResetDailyLoyaltyCap() {
     NotBuiltYet("ResetDailyLoyaltyCap");
@@ -341,9 +271,6 @@ void PlayRules::SetPlayerClassAbilityUpgrade(
 
 std::int32_t PlayRules::GetFacilityCount() {
     return S().facilities->Count();
-}
-std::int32_t PlayRules::GetFacilityIncomePerHour() {
-    NotBuiltYet("GetFacilityIncomePerHour");
 }
 ferrox::Ref<R::World::LocationRef> PlayRules::GetLocationById(ferrox::StringRef id) {
     return reference->Get<R::World::LocationRef>(id);

@@ -1,5 +1,7 @@
 #include "Game/Rules/State/PlayState.h"
 
+#include "Game/Rules/State/Exclusions.h"
+
 #include "ClientKit/Orders/StatePatch.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -85,6 +87,7 @@ void RegisterPlayStateClasses(ferrox::Image& image) {
     RegisterPlayerRecordClasses(image);
     Pvp::RegisterMissionRecordClasses(image);
     Tutorial::State::RegisterTutorialStateClasses(image);
+    Tutorial::Exclusions::RegisterExclusionClasses(image);
     ferrox::RegisterClass<PlayState>(image, "Vorn.Tarnwick.Game.Model.State");
 }
 

@@ -130,15 +130,25 @@ TEST_F(DurablesTest, SpeedUpForHardCurrency) {
 
 TEST_F(DurablesTest, ActivitiesOfFamiliesNotBuiltYetRefuseAndLeaveDeferralOff) {
     World w(kItems);
+    auto cap = ferrox::New<LoyaltyCapActivity>();
+    cap->durableToBeFinished = w.clock->now;
+    w.rules->AddDurable(cap);
+    EXPECT_EQ(MessageOf([&] { w.rules->CheckDurables(); }),
+              "RuntimeException: PlayRules::ResetDailyLoyaltyCap() -> not built yet");
+    EXPECT_FALSE(w.rules->IsDeferring());
+    w.rules->ThrowEvent();
+    EXPECT_EQ(w.log->Count("state"), 1);
+}
+
+TEST_F(DurablesTest, FinishedCraftGivesTheItem) {
+    World w(kItems);
     auto craft = ferrox::New<CraftItem>();
     craft->craftable = w.Get<Reference::Items::ItemRef>("paper");
     craft->durableToBeFinished = w.clock->now;
     w.rules->AddDurable(craft);
-    EXPECT_EQ(MessageOf([&] { w.rules->CheckDurables(); }),
-              "RuntimeException: PlayRules::AddUnknownItem() -> not built yet");
-    EXPECT_FALSE(w.rules->IsDeferring());
-    w.rules->ThrowEvent();
-    EXPECT_EQ(w.log->Count("state"), 1);
+    w.rules->CheckDurables();
+    EXPECT_EQ(w.state->inventory->get_Item(w.Get<Reference::Items::ItemRef>("paper")), 1);
+    EXPECT_EQ(w.state->durables->Count(), 0);
 }
 
 TEST_F(DurablesTest, LeaderboardExpiryIsRaisedOnEveryCheck) {

@@ -1,5 +1,7 @@
 #include "RulesTestSupport.h"
 
+#include "Game/Rules/State/Exclusions.h"
+
 #include "ClientKit/Common/SerializerRegistration.h"
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Notifications/NotificationsRegistration.h"
@@ -30,6 +32,7 @@ FERROX_DESCRIBE(TestClock) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
 }
 FERROX_DESCRIBE(EventLog) {}
+FERROX_DESCRIBE(TutorialDriver) {}
 
 namespace {
 void RegisterAll(ferrox::Image& image) {
@@ -48,6 +51,7 @@ void RegisterAll(ferrox::Image& image) {
     RegisterPlayRulesClasses(image);
     ferrox::RegisterClass<TestClock>(image, "Vorn.Tarnwick.Game.Model.Rules.Tests");
     ferrox::RegisterClass<EventLog>(image, "Vorn.Tarnwick.Game.Model.Rules.Tests");
+    ferrox::RegisterClass<TutorialDriver>(image, "Vorn.Tarnwick.Game.Model.Rules.Tests");
 }
 } // namespace
 
@@ -137,6 +141,20 @@ void EventLog::StateChanged() {
     calls.push_back("state");
     if (onState)
         onState();
+}
+
+void TutorialDriver::Added(ferrox::Ref<Tutorial::Exclusions::Exclusion> exclusion) {
+    seen.push_back("added:" + exclusion->GetClass()->name);
+    if (log)
+        log->calls.push_back("added");
+    if (onAdded)
+        onAdded(exclusion);
+    if (auto* next = dynamic_cast<Tutorial::Exclusions::Game_NextTutorialStep*>(exclusion.Get()))
+        rules.Lock()->SetTutorialStep(next->nextStep);
+}
+
+void TutorialDriver::StepChanged(Tutorial::Enums::TutorialStep step) {
+    seen.push_back("step:" + std::to_string(static_cast<int>(step)));
 }
 
 void Subscribe(PlayRules& rules, const ferrox::Ref<EventLog>& log) {

@@ -96,6 +96,20 @@ public:
     }
 };
 
+// Records the raises of the exclusion and step events, and, like the play layer's tutorial
+// driver, orders the step of a Game_NextTutorialStep at once. `onAdded` runs first when set.
+class TutorialDriver final : public System::Object {
+    FERROX_CLASS(TutorialDriver, System::Object)
+public:
+    TutorialDriver() = default;
+    ferrox::WeakRef<PlayRules> rules;
+    ferrox::Ref<EventLog> log;
+    std::vector<std::string> seen;
+    std::function<void(const ferrox::Ref<Tutorial::Exclusions::Exclusion>&)> onAdded;
+    void Added(ferrox::Ref<Tutorial::Exclusions::Exclusion> exclusion);
+    void StepChanged(Tutorial::Enums::TutorialStep step);
+};
+
 // Subscribes the log to the state-changed event and the common typed events.
 void Subscribe(PlayRules& rules, const ferrox::Ref<EventLog>& log);
 

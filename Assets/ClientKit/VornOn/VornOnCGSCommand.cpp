@@ -64,13 +64,8 @@ FERROX_DESCRIBE(VornOnCGSCommand){VORN_VORNONCGSCOMMAND_FIELDS(FERROX_RECORD_FIE
 
 ferrox::Ref<Vornon::VornonMessage> VornOnCGSCommand::MakeMessage(ferrox::StringRef payload,
                                                                  ferrox::StringRef cgsId) {
-    auto request = ferrox::New<Vornon::CustomGameServerMessageRequest>();
-    request->payload = ferrox::ObjectRef(payload.Get());
-    request->cgsId = std::move(cgsId);
-    return Vornon::VornonMessage::Make(
-        request, ferrox::ClassOf<Vornon::CustomGameServerMessageResponse>(), [](System::Object& r) {
-            return static_cast<bool>(static_cast<Vornon::CustomGameServerMessageRequest&>(r).cgsId);
-        });
+    return Vornon::CustomGameServerMessageMessage::New(ferrox::ObjectRef(payload.Get()),
+                                                       std::move(cgsId));
 }
 
 ferrox::Ref<VornOnCGSCommand>

@@ -54,7 +54,9 @@ float SignedNormalizedByteToFloat(int8_t value) {
     return std::max(static_cast<float>(value) / 127.0f, -1.0f);
 }
 
-uint32_t RoundUp16(uint32_t value) { return (value + 15u) & ~15u; }
+uint32_t RoundUp16(uint32_t value) {
+    return (value + 15u) & ~15u;
+}
 
 // Serialized records (the stream record's serialized field order differs from memory order).
 struct SerializedChannel {
@@ -88,7 +90,9 @@ int GetChannelFormatSize(int format) {
     return format >= 0 && format < kChannelFormatCount ? kSizes[format] : 0;
 }
 
-VertexData::~VertexData() { FreeBlock(); }
+VertexData::~VertexData() {
+    FreeBlock();
+}
 
 void VertexData::FreeBlock() {
     if (m_Data != nullptr)
@@ -98,8 +102,8 @@ void VertexData::FreeBlock() {
 
 void VertexData::AllocateBlock() {
     m_Data = static_cast<uint8_t*>(MallocWithLabel(size_t{m_DataSize} + kVertexDataPadding,
-                                                   kMemVertexData, kVertexDataAlignment,
-                                                   __FILE__, __LINE__));
+                                                   kMemVertexData, kVertexDataAlignment, __FILE__,
+                                                   __LINE__));
 }
 
 void VertexData::ComputeLayout(uint32_t vertexCount, uint32_t channelMask,
@@ -124,8 +128,8 @@ void VertexData::ComputeLayout(uint32_t vertexCount, uint32_t channelMask,
             info.offset = stream.stride;
             info.format = channels.channels[c].format;
             info.dimension = channels.channels[c].dimension;
-            stream.stride = static_cast<uint8_t>(
-                stream.stride + GetChannelFormatSize(info.format) * info.dimension);
+            stream.stride = static_cast<uint8_t>(stream.stride + GetChannelFormatSize(info.format) *
+                                                                     info.dimension);
         }
         stream.offset = RoundUp16(running);
         running = stream.offset + stream.stride * vertexCount;
@@ -151,9 +155,9 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t channelMask,
 
     if (oldData != nullptr && std::memcmp(oldChannels, m_Channels, sizeof(oldChannels)) == 0 &&
         std::memcmp(oldStreams, m_Streams, sizeof(oldStreams)) == 0) {
-        m_Data = static_cast<uint8_t*>(ReallocWithLabel(oldData, size_t{m_DataSize} + kVertexDataPadding,
-                                                        kVertexDataAlignment, kMemVertexData, 0,
-                                                        __FILE__, __LINE__));
+        m_Data = static_cast<uint8_t*>(
+            ReallocWithLabel(oldData, size_t{m_DataSize} + kVertexDataPadding, kVertexDataAlignment,
+                             kMemVertexData, 0, __FILE__, __LINE__));
         return;
     }
     m_Data = nullptr;
@@ -165,7 +169,9 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t channelMask,
     }
 }
 
-void VertexData::Deallocate() { FreeBlock(); }
+void VertexData::Deallocate() {
+    FreeBlock();
+}
 
 void VertexData::Swap(VertexData& other) {
     std::swap(m_Channels, other.m_Channels);
@@ -193,8 +199,8 @@ void VertexData::CopyChannels(uint32_t vertexCount, uint32_t channelMask,
         const uint8_t* in = source + sourceStreams[from.stream].offset + from.offset;
         uint8_t* out = destination + destinationStreams[to.stream].offset + to.offset;
         if (from.format == to.format) {
-            const size_t bytes = size_t(GetChannelFormatSize(from.format)) *
-                                 std::min(from.dimension, to.dimension);
+            const size_t bytes =
+                size_t(GetChannelFormatSize(from.format)) * std::min(from.dimension, to.dimension);
             for (uint32_t v = 0; v < vertexCount; ++v, in += fromStride, out += toStride)
                 std::memcpy(out, in, bytes);
             continue;

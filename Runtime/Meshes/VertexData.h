@@ -57,14 +57,17 @@ extern const VertexStreamsLayout kStreamsLayoutSkinned;
 template <class T> class StrideIterator {
 public:
     StrideIterator() = default;
-    StrideIterator(void* pointer, int stride) : m_Pointer(static_cast<uint8_t*>(pointer)), m_Stride(stride) {}
+    StrideIterator(void* pointer, int stride)
+        : m_Pointer(static_cast<uint8_t*>(pointer)), m_Stride(stride) {}
     T& operator*() const { return *reinterpret_cast<T*>(m_Pointer); }
     T* operator->() const { return reinterpret_cast<T*>(m_Pointer); }
     StrideIterator& operator++() {
         m_Pointer += m_Stride;
         return *this;
     }
-    StrideIterator operator+(int count) const { return StrideIterator(m_Pointer + m_Stride * count, m_Stride); }
+    StrideIterator operator+(int count) const {
+        return StrideIterator(m_Pointer + m_Stride * count, m_Stride);
+    }
     bool operator==(const StrideIterator& other) const { return m_Pointer == other.m_Pointer; }
     bool operator!=(const StrideIterator& other) const { return m_Pointer != other.m_Pointer; }
     uint8_t* GetPointer() const { return m_Pointer; }
@@ -143,8 +146,8 @@ public:
     static const char* GetTypeString() { return "VertexData"; }
 
     // The layout computation alone (no block change).
-    void ComputeLayout(uint32_t vertexCount, uint32_t channelMask, const VertexStreamsLayout& streams,
-                       const VertexChannelsLayout& channels);
+    void ComputeLayout(uint32_t vertexCount, uint32_t channelMask,
+                       const VertexStreamsLayout& streams, const VertexChannelsLayout& channels);
 
 private:
     void FreeBlock();

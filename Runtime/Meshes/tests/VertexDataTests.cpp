@@ -49,8 +49,8 @@ TEST(VertexDataTest, SkinnedLayoutOfTenVertices) {
     VertexData data;
     data.Resize(10, kVertexChannelMaskAll, kStreamsLayoutSkinned, kChannelsLayoutDefault);
     const ChannelCase cases[] = {
-        {kShaderChannelVertex, 0, 0, 0, 3},   {kShaderChannelNormal, 0, 12, 0, 3},
-        {kShaderChannelTangent, 0, 24, 0, 4}, {kShaderChannelColor, 1, 0, 2, 1},
+        {kShaderChannelVertex, 0, 0, 0, 3},    {kShaderChannelNormal, 0, 12, 0, 3},
+        {kShaderChannelTangent, 0, 24, 0, 4},  {kShaderChannelColor, 1, 0, 2, 1},
         {kShaderChannelTexCoord0, 1, 4, 0, 2}, {kShaderChannelTexCoord1, 1, 12, 0, 2},
     };
     for (const ChannelCase& c : cases) {
@@ -116,7 +116,8 @@ TEST(VertexDataTest, GrowingKeepsVerticesInPlaceOrCopiesThem) {
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ((*it)[k], 1.0f + float(i * 3 + k));
     // A new stream layout moves the normals to the second stream: positions are copied.
-    const VertexStreamsLayout split = {{kVertexChannelMaskPosition, kVertexChannelMaskNormal, 0, 0}};
+    const VertexStreamsLayout split = {
+        {kVertexChannelMaskPosition, kVertexChannelMaskNormal, 0, 0}};
     data.Resize(4, mask, split, kChannelsLayoutDefault);
     EXPECT_EQ(data.GetStream(1).offset, 48u);
     it = data.GetChannelIterator<float[3]>(kShaderChannelVertex);
@@ -192,9 +193,10 @@ TEST(VertexDataTest, ConformanceAndLayoutQueries) {
     data.Resize(1, kVertexChannelMaskPosition | kVertexChannelMaskColor, kStreamsLayoutSkinned,
                 kChannelsLayoutDefault);
     EXPECT_TRUE(data.ConformsToStreamsLayout(kStreamsLayoutSkinned));
-    EXPECT_FALSE(data.ConformsToStreamsLayout(
-        VertexStreamsLayout{{kVertexChannelMaskPosition, 0, 0, 0}}));
-    EXPECT_TRUE(data.ConformsToChannelsLayout(kChannelsLayoutCompressed)); // position and colour agree
+    EXPECT_FALSE(
+        data.ConformsToStreamsLayout(VertexStreamsLayout{{kVertexChannelMaskPosition, 0, 0, 0}}));
+    EXPECT_TRUE(
+        data.ConformsToChannelsLayout(kChannelsLayoutCompressed)); // position and colour agree
     EXPECT_EQ(data.GetStreamsLayout().channelMasks[1], kVertexChannelMaskColor);
     EXPECT_EQ(data.GetChannelsLayout().channels[kShaderChannelNormal].dimension, 0);
 }

@@ -29,8 +29,10 @@ MinMaxAABB EmptyMinMax() {
 }
 
 void Encapsulate(MinMaxAABB& box, const Vector3f& p) {
-    box.min = Vector3f(std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z));
-    box.max = Vector3f(std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z));
+    box.min =
+        Vector3f(std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z));
+    box.max =
+        Vector3f(std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z));
 }
 
 AABB ToCenterExtent(const MinMaxAABB& box) {
@@ -38,22 +40,24 @@ AABB ToCenterExtent(const MinMaxAABB& box) {
         return AABB{};
     return AABB{Vector3f((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
                          (box.min.z + box.max.z) * 0.5f),
-                 Vector3f((box.max.x - box.min.x) * 0.5f, (box.max.y - box.min.y) * 0.5f,
-                          (box.max.z - box.min.z) * 0.5f)};
+                Vector3f((box.max.x - box.min.x) * 0.5f, (box.max.y - box.min.y) * 0.5f,
+                         (box.max.z - box.min.z) * 0.5f)};
 }
 
 Vector3f ReadPosition(const VertexData& data, uint32_t vertex) {
     const ChannelInfo& info = data.GetChannel(kShaderChannelVertex);
     const StreamInfo& stream = data.GetStream(info.stream);
     Vector3f p;
-    std::memcpy(&p, data.GetDataPtr() + stream.offset + info.offset + size_t{stream.stride} * vertex,
+    std::memcpy(&p,
+                data.GetDataPtr() + stream.offset + info.offset + size_t{stream.stride} * vertex,
                 sizeof(p));
     return p;
 }
 
 bool HasFloatPositions(const VertexData& data) {
     const ChannelInfo& info = data.GetChannel(kShaderChannelVertex);
-    return data.GetDataPtr() != nullptr && info.dimension == 3 && info.format == kChannelFormatFloat;
+    return data.GetDataPtr() != nullptr && info.dimension == 3 &&
+           info.format == kChannelFormatFloat;
 }
 
 } // namespace
@@ -100,7 +104,7 @@ void Mesh::DeleteDeviceBuffer() {
 
 const VertexStreamsLayout& Mesh::GetStreamsLayout() const {
     return !m_Skin.empty() || !m_Shapes.channels.empty() ? kStreamsLayoutSkinned
-                                                          : kStreamsLayoutSingle;
+                                                         : kStreamsLayoutSingle;
 }
 
 const VertexChannelsLayout& Mesh::GetChannelsLayout() const {
@@ -135,7 +139,8 @@ uint32_t Mesh::ReformatVertices(uint32_t vertexCount, uint32_t channelMask) {
 void Mesh::InitChannelsToDefault(uint32_t firstVertex, uint32_t count, uint32_t channelMask) {
     if (m_VertexData.GetDataPtr() == nullptr)
         return;
-    count = std::min(count, m_VertexData.GetVertexCount() - std::min(firstVertex, m_VertexData.GetVertexCount()));
+    count = std::min(count, m_VertexData.GetVertexCount() -
+                                std::min(firstVertex, m_VertexData.GetVertexCount()));
     for (int c = 0; c < kShaderChannelCount; ++c) {
         if ((channelMask & (1u << c)) == 0 || !m_VertexData.HasChannel(c))
             continue;
@@ -144,7 +149,8 @@ void Mesh::InitChannelsToDefault(uint32_t firstVertex, uint32_t count, uint32_t 
         const size_t bytes = size_t(GetChannelFormatSize(info.format)) * info.dimension;
         uint8_t* p = m_VertexData.GetDataPtr() + stream.offset + info.offset +
                      size_t{stream.stride} * firstVertex;
-        const bool copyUV0 = c == kShaderChannelTexCoord1 && m_VertexData.HasChannel(kShaderChannelTexCoord0);
+        const bool copyUV0 =
+            c == kShaderChannelTexCoord1 && m_VertexData.HasChannel(kShaderChannelTexCoord0);
         const ChannelInfo& uv0 = m_VertexData.GetChannel(kShaderChannelTexCoord0);
         const StreamInfo& uv0Stream = m_VertexData.GetStream(uv0.stream);
         for (uint32_t v = 0; v < count; ++v, p += stream.stride) {
@@ -154,7 +160,9 @@ void Mesh::InitChannelsToDefault(uint32_t firstVertex, uint32_t count, uint32_t 
                 const uint8_t* source = m_VertexData.GetDataPtr() + uv0Stream.offset + uv0.offset +
                                         size_t{uv0Stream.stride} * (firstVertex + v);
                 if (uv0.format == info.format)
-                    std::memcpy(p, source, std::min(bytes, size_t(GetChannelFormatSize(uv0.format)) * uv0.dimension));
+                    std::memcpy(
+                        p, source,
+                        std::min(bytes, size_t(GetChannelFormatSize(uv0.format)) * uv0.dimension));
                 else
                     std::memset(p, 0, bytes);
             } else {
@@ -216,7 +224,9 @@ void Mesh::SetRenderFence(uint32_t fence) {
     m_RenderFencePending = true;
 }
 
-void Mesh::MessageUsers(const MessageIdentifier& message) { m_Users.SendMessage(message); }
+void Mesh::MessageUsers(const MessageIdentifier& message) {
+    m_Users.SendMessage(message);
+}
 
 // ---- Indices, sub-meshes and bounds ----
 
@@ -232,13 +242,26 @@ int Mesh::GetPrimitiveCount() const {
     for (const SubMesh& s : m_SubMeshes) {
         const int n = static_cast<int>(s.indexCount);
         switch (s.topology) {
-        case kMeshTopologyTriangles: total += n / 3; break;
-        case kMeshTopologyTriangleStrip: total += std::max(n - 2, 0); break;
-        case kMeshTopologyQuads: total += (n / 4) * 2; break;
-        case kMeshTopologyLines: total += n / 2; break;
-        case kMeshTopologyLineStrip: total += std::max(n - 1, 0); break;
-        case kMeshTopologyPoints: total += n; break;
-        default: break;
+        case kMeshTopologyTriangles:
+            total += n / 3;
+            break;
+        case kMeshTopologyTriangleStrip:
+            total += std::max(n - 2, 0);
+            break;
+        case kMeshTopologyQuads:
+            total += (n / 4) * 2;
+            break;
+        case kMeshTopologyLines:
+            total += n / 2;
+            break;
+        case kMeshTopologyLineStrip:
+            total += std::max(n - 1, 0);
+            break;
+        case kMeshTopologyPoints:
+            total += n;
+            break;
+        default:
+            break;
         }
     }
     return total;
@@ -254,18 +277,22 @@ void Mesh::AppendTriangles(std::vector<uint32_t>& out, int subMesh) const {
         return;
     const auto* indices = reinterpret_cast<const uint16_t*>(m_IndexBuffer.data() + s.firstByte);
     switch (s.topology) {
-    case kMeshTopologyTriangles: out.insert(out.end(), indices, indices + s.indexCount); break;
+    case kMeshTopologyTriangles:
+        out.insert(out.end(), indices, indices + s.indexCount);
+        break;
     case kMeshTopologyQuads:
         for (uint32_t q = 0; q + 4 <= s.indexCount; q += 4) {
             const uint32_t quad[6] = {indices[q], indices[q + 1], indices[q + 2],
-                                      indices[q],  indices[q + 2], indices[q + 3]};
+                                      indices[q], indices[q + 2], indices[q + 3]};
             out.insert(out.end(), quad, quad + 6);
         }
         break;
     case kMeshTopologyTriangleStrip:
         AppendDestripifiedIndices(indices, static_cast<int>(s.indexCount), out);
         break;
-    default: ONDRA_ERROR("Failed getting triangles. Submesh topology is lines or points."); break;
+    default:
+        ONDRA_ERROR("Failed getting triangles. Submesh topology is lines or points.");
+        break;
     }
 }
 
@@ -374,7 +401,8 @@ void Mesh::UpdateSubMeshVertexRange(int subMesh) {
     if (subMesh < 0 || subMesh >= GetSubMeshCount())
         return;
     SubMesh& s = m_SubMeshes[subMesh];
-    if (s.indexCount == 0 || size_t{s.firstByte} + size_t{s.indexCount} * 2 > m_IndexBuffer.size()) {
+    if (s.indexCount == 0 ||
+        size_t{s.firstByte} + size_t{s.indexCount} * 2 > m_IndexBuffer.size()) {
         s.firstVertex = 0;
         s.vertexCount = 0;
         return;
@@ -438,8 +466,8 @@ void Mesh::DropSkinCaches() {
 bool Mesh::SetBoneWeights(const BoneInfluence* influences, int count) {
     WaitOnRenderThreadUse();
     DropSkinCaches();
-    if (count != 0 && (count < 0 || uint32_t(count) != m_VertexData.GetVertexCount() ||
-                       influences == nullptr)) {
+    if (count != 0 &&
+        (count < 0 || uint32_t(count) != m_VertexData.GetVertexCount() || influences == nullptr)) {
         ONDRA_ERROR("Mesh.boneWeights is out of bounds. The supplied array needs to be the same "
                     "size as the Mesh.vertices array.");
         return false;
@@ -640,8 +668,9 @@ void Mesh::AwakeFromLoad(AwakeFromLoadMode mode) {
 }
 
 void Mesh::AwakeFromLoadThreaded() {
-    m_PhysicsShapes.CreateFromFlags(*this, m_MeshUsageFlags & (MeshPhysicsShapeCache::kRebuildShapes |
-                                                               MeshPhysicsShapeCache::kTriangleMeshShape));
+    m_PhysicsShapes.CreateFromFlags(*this,
+                                    m_MeshUsageFlags & (MeshPhysicsShapeCache::kRebuildShapes |
+                                                        MeshPhysicsShapeCache::kTriangleMeshShape));
 }
 
 // ---- Checks of loaded data ----

@@ -62,7 +62,8 @@ public:
     const VertexData& GetVertexData() const { return m_VertexData; }
     // Returns the channels added; 0 when nothing changes (no fence wait then).
     uint32_t ResizeVertices(uint32_t vertexCount, uint32_t channelMask,
-                            const VertexStreamsLayout& streams, const VertexChannelsLayout& channels);
+                            const VertexStreamsLayout& streams,
+                            const VertexChannelsLayout& channels);
     uint32_t ReformatVertices(uint32_t vertexCount, uint32_t channelMask);
     void InitChannelsToDefault(uint32_t firstVertex, uint32_t count, uint32_t channelMask);
     void AddColorChannelIfNeeded(uint32_t requiredChannels);

@@ -256,8 +256,8 @@ void MeshTransferAccess<TransferFunction>::Run(Mesh& mesh, TransferFunction& tra
     transfer.Transfer(mesh.m_KeepIndices, "m_KeepIndices");
     transfer.Align();
 
-    const bool plain = compression == 0 ||
-                       (transfer.GetFlags() & kTransferPerformUnloadDependencyTracking) != 0;
+    const bool plain =
+        compression == 0 || (transfer.GetFlags() & kTransferPerformUnloadDependencyTracking) != 0;
     std::vector<SerializedBoneInfluence> skin;
     if constexpr (!reading) {
         for (const BoneInfluence& in : mesh.m_Skin) {
@@ -298,13 +298,15 @@ void MeshTransferAccess<TransferFunction>::Run(Mesh& mesh, TransferFunction& tra
         mesh.m_LocalAABB = bounds.To();
         mesh.m_SubMeshes.clear();
         for (const SerializedSubMesh& s : subMeshes)
-            mesh.m_SubMeshes.push_back(
-                {s.firstByte, s.indexCount, s.topology, s.firstVertex, s.vertexCount, s.localAABB.To()});
+            mesh.m_SubMeshes.push_back({s.firstByte, s.indexCount, s.topology, s.firstVertex,
+                                        s.vertexCount, s.localAABB.To()});
         mesh.m_Shapes.Clear();
         for (const SerializedBlendShapeVertex& v : shapes.vertices)
-            mesh.m_Shapes.vertices.push_back({v.vertex.To(), v.normal.To(), v.tangent.To(), v.index});
+            mesh.m_Shapes.vertices.push_back(
+                {v.vertex.To(), v.normal.To(), v.tangent.To(), v.index});
         for (const SerializedBlendShape& s : shapes.shapes)
-            mesh.m_Shapes.shapes.push_back({s.firstVertex, s.vertexCount, s.hasNormals, s.hasTangents});
+            mesh.m_Shapes.shapes.push_back(
+                {s.firstVertex, s.vertexCount, s.hasNormals, s.hasTangents});
         for (const SerializedBlendShapeChannel& c : shapes.channels)
             mesh.m_Shapes.channels.push_back({c.name, c.nameHash, c.frameIndex, c.frameCount});
         mesh.m_Shapes.fullWeights = shapes.fullWeights;

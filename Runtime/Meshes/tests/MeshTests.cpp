@@ -131,11 +131,13 @@ TEST_F(MeshTest, SetIndicesChecks) {
     const uint16_t four[4] = {0, 1, 2, 3};
     const uint16_t tooLarge[3] = {0, 1, 4};
     const Case cases[] = {
-        {"null source", nullptr, 3, 0, 0, kIndices16Bit, "failed setting triangles. triangles is NULL"},
+        {"null source", nullptr, 3, 0, 0, kIndices16Bit,
+         "failed setting triangles. triangles is NULL"},
         {"sub-mesh out of range", four, 3, 1, 0, kIndices16Bit,
          "Failed setting triangles. Submesh index is out of bounds."},
         {"triangles not in threes", four, 4, 0, 0, kIndices16Bit,
-         "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3."},
+         "Failed setting triangles. The number of supplied triangle indices must be a multiple of "
+         "3."},
         {"quads of four", four, 4, 0, kMeshTopologyQuads, kIndices16Bit, nullptr},
         {"index equal to the vertex count", tooLarge, 3, 0, 0, kIndices16Bit,
          "Failed setting triangles. Some indices are referencing out of bounds vertices."},
@@ -169,8 +171,10 @@ TEST_F(MeshTest, TrianglesAndPrimitiveCounts) {
         uint32_t count;
         int primitives;
     };
-    const Case cases[] = {{kMeshTopologyTriangleStrip, 2, 0}, {kMeshTopologyLineStrip, 1, 0},
-                          {kMeshTopologyLines, 4, 2},         {kMeshTopologyPoints, 3, 3},
+    const Case cases[] = {{kMeshTopologyTriangleStrip, 2, 0},
+                          {kMeshTopologyLineStrip, 1, 0},
+                          {kMeshTopologyLines, 4, 2},
+                          {kMeshTopologyPoints, 3, 3},
                           {kMeshTopologyTriangleStrip, 4, 2}};
     for (const Case& c : cases) {
         ASSERT_TRUE(mesh->SetIndices(quad, c.count, 0, c.topology, kIndices16Bit));
@@ -215,7 +219,8 @@ TEST_F(MeshTest, ResizeClearAndLayouts) {
     auto uv1 = mesh->GetVertexData().GetChannelIterator<float[2]>(kShaderChannelTexCoord1);
     EXPECT_EQ((*uv1)[1], 0.75f);
     mesh->AddColorChannelIfNeeded(kVertexChannelMaskColor);
-    EXPECT_EQ(*mesh->GetVertexData().GetChannelIterator<uint32_t>(kShaderChannelColor), 0xFFFFFFFFu);
+    EXPECT_EQ(*mesh->GetVertexData().GetChannelIterator<uint32_t>(kShaderChannelColor),
+              0xFFFFFFFFu);
     const uint32_t channels = mesh->GetAvailableChannels();
     mesh->Clear(true);
     EXPECT_EQ(mesh->GetAvailableChannels(), channels);
@@ -347,7 +352,8 @@ TEST_F(MeshTest, SerializedBytesAreExact) {
     Put<uint32_t>(expected, 3);
     Put<int32_t>(expected, 6);
     for (int c = 0; c < 6; ++c)
-        for (uint8_t b : (c == 0 ? std::vector<uint8_t>{0, 0, 0, 3} : std::vector<uint8_t>{0, 0, 0, 0}))
+        for (uint8_t b :
+             (c == 0 ? std::vector<uint8_t>{0, 0, 0, 3} : std::vector<uint8_t>{0, 0, 0, 0}))
             Put<uint8_t>(expected, b);
     Put<int32_t>(expected, 4);
     for (int s = 0; s < 4; ++s) {

@@ -145,6 +145,7 @@ public:
 
 private:
     template <class T> friend struct MeshTransferAccess;
+    friend struct CompressedMesh;
     void DropSkinCaches();
     void CalculateSubMeshBounds(SubMesh& subMesh) const;
     void NotifyBoundsChanged();

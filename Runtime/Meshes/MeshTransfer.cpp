@@ -1,5 +1,6 @@
-// The serialized form of Mesh (class version 8): the plain vertex form, with an empty
-// compressed-mesh record after it.
+// The serialized form of Mesh (class version 8): the plain vertex form, or (with a compression
+// level and outside in-memory copies) the quantised form of CompressedMesh.
+#include "Meshes/CompressedMesh.h"
 #include "Meshes/Mesh.h"
 
 #include "Core/Log/LogMessage.h"
@@ -144,65 +145,6 @@ struct SerializedBlendShapeData {
     }
 };
 
-// Bit-packed number vectors of the compressed form: with a range (floats) or without.
-struct SerializedPackedFloats {
-    uint32_t numItems = 0;
-    float range = 0.0f, start = 0.0f;
-    std::vector<uint8_t> data;
-    uint8_t bitSize = 0;
-    static const char* GetTypeString() { return "PackedBitVector"; }
-    template <class T> void Transfer(T& transfer) {
-        transfer.Transfer(numItems, "m_NumItems");
-        transfer.Transfer(range, "m_Range");
-        transfer.Transfer(start, "m_Start");
-        transfer.Transfer(data, "m_Data");
-        transfer.Align();
-        transfer.Transfer(bitSize, "m_BitSize");
-        transfer.Align();
-    }
-    bool IsEmpty() const { return numItems == 0 && data.empty(); }
-};
-
-struct SerializedPackedInts {
-    uint32_t numItems = 0;
-    std::vector<uint8_t> data;
-    uint8_t bitSize = 0;
-    static const char* GetTypeString() { return "PackedBitVector"; }
-    template <class T> void Transfer(T& transfer) {
-        transfer.Transfer(numItems, "m_NumItems");
-        transfer.Transfer(data, "m_Data");
-        transfer.Align();
-        transfer.Transfer(bitSize, "m_BitSize");
-        transfer.Align();
-    }
-    bool IsEmpty() const { return numItems == 0 && data.empty(); }
-};
-
-struct SerializedCompressedMesh {
-    SerializedPackedFloats vertices, uv, bindPoses, normals, tangents;
-    SerializedPackedInts weights, normalSigns, tangentSigns, boneIndices, triangles, colors;
-    static const char* GetTypeString() { return "CompressedMesh"; }
-    template <class T> void Transfer(T& transfer) {
-        transfer.Transfer(vertices, "m_Vertices");
-        transfer.Transfer(uv, "m_UV");
-        transfer.Transfer(bindPoses, "m_BindPoses");
-        transfer.Transfer(normals, "m_Normals");
-        transfer.Transfer(tangents, "m_Tangents");
-        transfer.Transfer(weights, "m_Weights");
-        transfer.Transfer(normalSigns, "m_NormalSigns");
-        transfer.Transfer(tangentSigns, "m_TangentSigns");
-        transfer.Transfer(boneIndices, "m_BoneIndices");
-        transfer.Transfer(triangles, "m_Triangles");
-        transfer.Transfer(colors, "m_Colors");
-    }
-    bool IsEmpty() const {
-        return vertices.IsEmpty() && uv.IsEmpty() && bindPoses.IsEmpty() && normals.IsEmpty() &&
-               tangents.IsEmpty() && weights.IsEmpty() && normalSigns.IsEmpty() &&
-               tangentSigns.IsEmpty() && boneIndices.IsEmpty() && triangles.IsEmpty() &&
-               colors.IsEmpty();
-    }
-};
-
 } // namespace
 
 template <class TransferFunction> struct MeshTransferAccess {
@@ -244,11 +186,7 @@ void MeshTransferAccess<TransferFunction>::Run(Mesh& mesh, TransferFunction& tra
     transfer.Transfer(mesh.m_BoneNameHashes, "m_BoneNameHashes");
     transfer.Transfer(mesh.m_RootBoneNameHash, "m_RootBoneNameHash");
 
-    // The compressed vertex form is not produced: every mesh is written in the plain form and
-    // says so by its stored level.
     uint8_t compression = mesh.m_MeshCompression;
-    if constexpr (TransferFunction::IsWriting())
-        compression = 0;
     transfer.Transfer(compression, "m_MeshCompression");
     transfer.Transfer(mesh.m_StreamCompression, "m_StreamCompression");
     transfer.Transfer(mesh.m_IsReadable, "m_IsReadable");
@@ -260,12 +198,13 @@ void MeshTransferAccess<TransferFunction>::Run(Mesh& mesh, TransferFunction& tra
         compression == 0 || (transfer.GetFlags() & kTransferPerformUnloadDependencyTracking) != 0;
     std::vector<SerializedBoneInfluence> skin;
     if constexpr (!reading) {
-        for (const BoneInfluence& in : mesh.m_Skin) {
-            SerializedBoneInfluence out;
-            std::memcpy(out.weight, in.weight, sizeof(out.weight));
-            std::memcpy(out.boneIndex, in.boneIndex, sizeof(out.boneIndex));
-            skin.push_back(out);
-        }
+        if (plain)
+            for (const BoneInfluence& in : mesh.m_Skin) {
+                SerializedBoneInfluence out;
+                std::memcpy(out.weight, in.weight, sizeof(out.weight));
+                std::memcpy(out.boneIndex, in.boneIndex, sizeof(out.boneIndex));
+                skin.push_back(out);
+            }
     }
     bool vertexDataValid = true;
     if constexpr (reading) {
@@ -280,14 +219,24 @@ void MeshTransferAccess<TransferFunction>::Run(Mesh& mesh, TransferFunction& tra
             mesh.m_IndexBuffer.swap(indexBuffer);
             mesh.m_VertexData.Swap(vertexData);
         }
-    } else {
+    } else if (plain) {
         transfer.Transfer(mesh.m_IndexBuffer, "m_IndexBuffer");
         transfer.Align();
         transfer.Transfer(skin, "m_Skin");
         transfer.Transfer(mesh.m_VertexData, "m_VertexData");
+    } else {
+        std::vector<uint8_t> noIndices;
+        VertexData noVertices;
+        transfer.Transfer(noIndices, "m_IndexBuffer");
+        transfer.Align();
+        transfer.Transfer(skin, "m_Skin");
+        transfer.Transfer(noVertices, "m_VertexData");
     }
     transfer.Align();
-    SerializedCompressedMesh compressed;
+    CompressedMesh compressed;
+    if constexpr (TransferFunction::IsWriting())
+        if (!plain)
+            compressed.Compress(mesh, compression);
     transfer.Transfer(compressed, "m_CompressedMesh");
     SerializedAABB bounds = SerializedAABB::From(mesh.m_LocalAABB);
     transfer.Transfer(bounds, "m_LocalAABB");
@@ -322,11 +271,7 @@ void MeshTransferAccess<TransferFunction>::Run(Mesh& mesh, TransferFunction& tra
                 mesh.m_Skin.push_back(out);
             }
         mesh.DropSkinCaches();
-        bool valid = vertexDataValid;
-        if (valid && !plain) {
-            ONDRA_ERROR_OBJECT("Compressed mesh data can not be read", mesh.GetInstanceID());
-            valid = false;
-        }
+        bool valid = plain ? vertexDataValid : compressed.Decompress(mesh);
         if (valid)
             valid = mesh.ValidateLoadedData();
         if (!valid) {

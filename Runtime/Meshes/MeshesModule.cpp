@@ -18,9 +18,15 @@ public:
 
 MeshIntermediateServices g_IntermediateServices;
 
-void RegisterMeshClasses() { Mesh::RegisterClass(); }
-void InstallMeshServices() { IntermediateMeshServicesSlot().Install(&g_IntermediateServices); }
-void UninstallMeshServices() { IntermediateMeshServicesSlot().Reset(); }
+void RegisterMeshClasses() {
+    Mesh::RegisterClass();
+}
+void InstallMeshServices() {
+    IntermediateMeshServicesSlot().Install(&g_IntermediateServices);
+}
+void UninstallMeshServices() {
+    IntermediateMeshServicesSlot().Reset();
+}
 
 } // namespace
 

@@ -307,7 +307,8 @@ bool VertexData::ReadFrom(StreamedBinaryRead& transfer) {
 
     // Outside data: every stored format and dimension must be one the device can read, and
     // the stored byte count must be the one the layout gives.
-    bool valid = (channelMask & ~kVertexChannelMaskAll) == 0;
+    bool valid =
+        (channelMask & ~kVertexChannelMaskAll) == 0 && (channelMask != 0 || vertexCount == 0);
     uint64_t wanted = 0;
     for (int s = 0; s < kMaxVertexStreams && valid; ++s) {
         uint32_t stride = 0;

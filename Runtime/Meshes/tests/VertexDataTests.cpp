@@ -297,6 +297,7 @@ TEST(VertexDataTest, StoredLayoutsThatDoNotAddUpAreRefused) {
         {"dimension above four", 0x01, 1, 0, 5, 20, false},
         {"channel bits beyond the six channels", 0x41, 1, 0, 3, 12, false},
         {"huge vertex count", 0x01, 0x40000000u, 0, 3, 0, false},
+        {"vertices without channels", 0x00, 1000000u, 0, 3, 0, false},
     };
     for (const Case& c : cases) {
         EngineLogCapture log;

@@ -14,9 +14,11 @@ namespace {
 
 // Largest item count a stored vector may claim (a vector of 0-bit items carries no data, so
 // the count alone must be bounded).
-constexpr uint32_t kMaxPackedItems = 1u << 24;
+constexpr uint32_t kMaxPackedItems = 1u << 21;
 
-uint64_t PackedByteCount(uint64_t bits, uint64_t items) { return (bits * items + 7) / 8; }
+uint64_t PackedByteCount(uint64_t bits, uint64_t items) {
+    return (bits * items + 7) / 8;
+}
 
 class BitWriter {
 public:
@@ -50,9 +52,13 @@ private:
 };
 
 // 2^bits − 1 for 0-32 bits.
-double MaxQuantum(int bits) { return bits >= 32 ? 4294967295.0 : double((uint64_t{1} << bits) - 1); }
+double MaxQuantum(int bits) {
+    return bits >= 32 ? 4294967295.0 : double((uint64_t{1} << bits) - 1);
+}
 
-int BitsForMaximum(uint32_t maximum) { return maximum == 0 ? 0 : 32 - std::countl_zero(maximum); }
+int BitsForMaximum(uint32_t maximum) {
+    return maximum == 0 ? 0 : 32 - std::countl_zero(maximum);
+}
 
 // The floats of a channel, whatever its stored format, `dimension` per vertex (missing
 // components 0).
@@ -223,9 +229,9 @@ void PackedQuatVector::PackQuats(const float* quaternions, int count) {
             if (k == winner)
                 continue;
             const int bits = k == (winner + 1) % 4 ? 9 : 10;
-            writer.Append(uint32_t(float(MaxQuantum(bits)) *
-                                   std::clamp((c[k] + 1.0f) * 0.5f, 0.0f, 1.0f)),
-                          bits);
+            writer.Append(
+                uint32_t(float(MaxQuantum(bits)) * std::clamp((c[k] + 1.0f) * 0.5f, 0.0f, 1.0f)),
+                bits);
         }
     }
 }
@@ -351,12 +357,11 @@ bool CompressedMesh::Decompress(Mesh& mesh) const {
         ONDRA_ERROR_OBJECT(message, mesh.GetInstanceID());
         return false;
     };
-    const bool consistent = m_Vertices.IsConsistent() && m_UV.IsConsistent() &&
-                            m_BindPoses.IsConsistent() && m_Normals.IsConsistent() &&
-                            m_Tangents.IsConsistent() && m_Weights.IsConsistent() &&
-                            m_NormalSigns.IsConsistent() && m_TangentSigns.IsConsistent() &&
-                            m_BoneIndices.IsConsistent() && m_Triangles.IsConsistent() &&
-                            m_Colors.IsConsistent();
+    const bool consistent =
+        m_Vertices.IsConsistent() && m_UV.IsConsistent() && m_BindPoses.IsConsistent() &&
+        m_Normals.IsConsistent() && m_Tangents.IsConsistent() && m_Weights.IsConsistent() &&
+        m_NormalSigns.IsConsistent() && m_TangentSigns.IsConsistent() &&
+        m_BoneIndices.IsConsistent() && m_Triangles.IsConsistent() && m_Colors.IsConsistent();
     if (!consistent)
         return refuse("Compressed mesh data is shorter than its item counts");
     if (m_Vertices.m_NumItems % 3 != 0)

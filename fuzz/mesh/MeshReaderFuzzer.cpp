@@ -58,7 +58,7 @@ std::vector<uint8_t> WriteMesh(Mesh& mesh) {
 }
 
 // Seed meshes: a quad of two sub-meshes with every channel, a skinned strip with bind poses
-// and a blend shape, and compressed channel formats.
+// and a blend shape, and compressed channel formats; plain and quantised.
 Mesh* MakeSeedMesh(int kind) {
     Mesh* mesh = NewMesh();
     const uint32_t count = 4;
@@ -66,9 +66,9 @@ Mesh* MakeSeedMesh(int kind) {
         mesh->ResizeVertices(count, kVertexChannelMaskAll, kStreamsLayoutSingle,
                              kChannelsLayoutCompressed);
     else
-        mesh->ReformatVertices(count, kind == 0 ? kVertexChannelMaskAll
-                                                : kVertexChannelMaskPosition |
-                                                      kVertexChannelMaskNormal);
+        mesh->ReformatVertices(count, kind == 0
+                                          ? kVertexChannelMaskAll
+                                          : kVertexChannelMaskPosition | kVertexChannelMaskNormal);
     mesh->InitChannelsToDefault(0, count, kVertexChannelMaskAll);
     auto it = mesh->GetVertexData().GetChannelIterator<Vector3f>(kShaderChannelVertex);
     for (uint32_t i = 0; i < count; ++i, ++it)
@@ -104,11 +104,15 @@ Mesh* MakeSeedMesh(int kind) {
 }
 
 void WriteSeeds(const char* directory) {
-    for (int kind = 0; kind < 3; ++kind) {
+    // Kinds 0-2 in the plain form, then kinds 0 and 1 at each compression level.
+    for (int seed = 0; seed < 9; ++seed) {
+        const int kind = seed < 3 ? seed : (seed - 3) % 2;
         Mesh* mesh = MakeSeedMesh(kind);
+        if (seed >= 3)
+            mesh->SetMeshCompression(uint8_t((seed - 3) / 2 + 1));
         std::vector<uint8_t> bytes = WriteMesh(*mesh);
         bytes.insert(bytes.begin(), uint8_t(kind == 2 ? 1 : 0));
-        std::ofstream out(std::string(directory) + "/seed" + std::to_string(kind),
+        std::ofstream out(std::string(directory) + "/seed" + std::to_string(seed),
                           std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         DestroySingleObject(mesh);

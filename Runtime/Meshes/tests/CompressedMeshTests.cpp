@@ -242,7 +242,8 @@ TEST_F(CompressedMeshTest, StoredCountsThatDoNotAddUpAreRefused) {
     const char* const skin = "Compressed mesh bone weights do not match their indices";
     const Case cases[] = {
         {"bit size above 32", [](CompressedMesh& m) { m.m_Vertices.m_BitSize = 40; }, shortData},
-        {"positions data cut", [](CompressedMesh& m) { m.m_Vertices.m_Data.pop_back(); }, shortData},
+        {"positions data cut", [](CompressedMesh& m) { m.m_Vertices.m_Data.pop_back(); },
+         shortData},
         {"triangle count beyond the data", [](CompressedMesh& m) { m.m_Triangles.m_NumItems = 90; },
          shortData},
         {"huge count of empty items",
@@ -256,8 +257,8 @@ TEST_F(CompressedMeshTest, StoredCountsThatDoNotAddUpAreRefused) {
         {"uv count of three per vertex", [](CompressedMesh& m) { m.m_UV.m_NumItems = 12; }, counts},
         {"normal signs missing", [](CompressedMesh& m) { m.m_NormalSigns = PackedIntVector(); },
          counts},
-        {"tangent signs one per vertex",
-         [](CompressedMesh& m) { m.m_TangentSigns.m_NumItems = 4; }, counts},
+        {"tangent signs one per vertex", [](CompressedMesh& m) { m.m_TangentSigns.m_NumItems = 4; },
+         counts},
         {"colours for fewer vertices", [](CompressedMesh& m) { m.m_Colors.m_NumItems = 3; },
          counts},
         {"weights without bone indices",

@@ -200,7 +200,7 @@ void MeshTransferAccess<TransferFunction>::Run(Mesh& mesh, TransferFunction& tra
     if constexpr (!reading) {
         if (plain)
             for (const BoneInfluence& in : mesh.m_Skin) {
-                SerializedBoneInfluence out;
+                SerializedBoneInfluence out{};
                 std::memcpy(out.weight, in.weight, sizeof(out.weight));
                 std::memcpy(out.boneIndex, in.boneIndex, sizeof(out.boneIndex));
                 skin.push_back(out);
@@ -265,7 +265,7 @@ void MeshTransferAccess<TransferFunction>::Run(Mesh& mesh, TransferFunction& tra
         mesh.m_Skin.clear();
         if (plain)
             for (const SerializedBoneInfluence& in : skin) {
-                BoneInfluence out;
+                BoneInfluence out{};
                 std::memcpy(out.weight, in.weight, sizeof(out.weight));
                 std::memcpy(out.boneIndex, in.boneIndex, sizeof(out.boneIndex));
                 mesh.m_Skin.push_back(out);

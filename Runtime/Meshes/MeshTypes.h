@@ -4,6 +4,7 @@
 
 #include "Core/Math/AABB.h"
 #include "Core/Math/Vector3.h"
+#include "Core/Math/VertexKernels.h" // BoneInfluence, BoneInfluence2
 
 #include <cstdint>
 #include <string>
@@ -25,16 +26,6 @@ struct SubMesh {
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
     AABB localAABB{};
-};
-
-struct BoneInfluence {
-    float weight[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    int32_t boneIndex[4] = {0, 0, 0, 0};
-};
-
-struct BoneInfluence2 {
-    float weight[2] = {0.0f, 0.0f};
-    int32_t boneIndex[2] = {0, 0};
 };
 
 struct MinMaxAABB {

@@ -78,7 +78,7 @@ Mesh* MakeSeedMesh(int kind) {
     if (kind == 1) {
         const uint16_t strip[4] = {0, 1, 2, 3};
         mesh->SetIndices(strip, 4, 0, kMeshTopologyTriangleStrip, kIndices16Bit);
-        BoneInfluence influences[count];
+        BoneInfluence influences[count]{};
         for (uint32_t i = 0; i < count; ++i) {
             influences[i].weight[0] = 0.75f;
             influences[i].weight[1] = 0.25f;

@@ -169,7 +169,7 @@ TEST_F(CompressedMeshTest, SkinWeightsInThirtyFirsts) {
     for (const Case& c : cases) {
         Mesh* mesh = MakeMesh();
         mesh->ReformatVertices(1, kVertexChannelMaskPosition);
-        BoneInfluence in;
+        BoneInfluence in{};
         for (int k = 0; k < 4; ++k) {
             in.weight[k] = c.weights[k];
             in.boneIndex[k] = k;

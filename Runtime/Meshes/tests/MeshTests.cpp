@@ -232,12 +232,12 @@ TEST_F(MeshTest, ResizeClearAndLayouts) {
 TEST_F(MeshTest, BoneWeightsTablesAndBounds) {
     Mesh* mesh = MakeLine(2);
     EngineLogCapture log;
-    BoneInfluence one[1];
+    BoneInfluence one[1]{};
     EXPECT_FALSE(mesh->SetBoneWeights(one, 1));
     EXPECT_EQ(log.CountExact("Mesh.boneWeights is out of bounds. The supplied array needs to be "
                              "the same size as the Mesh.vertices array."),
               1);
-    BoneInfluence two[2];
+    BoneInfluence two[2]{};
     two[0].weight[0] = 0.6f;
     two[0].weight[1] = 0.2f;
     two[0].weight[2] = 0.2f;
@@ -306,7 +306,7 @@ TEST_F(MeshTest, UnreadableMeshDropsItsCopiesAfterLoad) {
 
     Mesh* skinned = MakeLine(3);
     ASSERT_TRUE(skinned->SetIndices(tri, 3, 0, kMeshTopologyTriangles, kIndices16Bit));
-    BoneInfluence influences[3];
+    BoneInfluence influences[3]{};
     ASSERT_TRUE(skinned->SetBoneWeights(influences, 3));
     skinned->SetIsReadable(false);
     skinned->AwakeFromLoad(kDidLoadFromDisk);
@@ -405,7 +405,7 @@ TEST_F(MeshTest, ReadMeshesThatDoNotAddUpAreRefused) {
          "Mesh indices reference vertices beyond the vertex count"},
         {"bone index beyond the bind poses",
          [](Mesh& m) {
-             BoneInfluence in[3];
+             BoneInfluence in[3]{};
              in[1].boneIndex[0] = 2;
              m.SetBoneWeights(in, 3);
              m.GetBindPose().assign(2, Identity());

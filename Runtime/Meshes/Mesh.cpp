@@ -5,6 +5,7 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Containers/IndexFreeList.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Math/Matrix3x3.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
@@ -12,6 +13,7 @@
 #include "GfxDevice/VertexBuffer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -226,6 +228,57 @@ void Mesh::SetRenderFence(uint32_t fence) {
 
 void Mesh::MessageUsers(const MessageIdentifier& message) {
     m_Users.SendMessage(message);
+}
+
+void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix) {
+    if (&source == this)
+        return;
+    const VertexData& from = source.m_VertexData;
+    const uint32_t channels = from.GetChannelMask();
+    const uint32_t count = from.GetVertexCount();
+    m_Skin = source.m_Skin; // before the resize, so the layout follows the skin
+    ReformatVertices(count, channels);
+    if (from.GetDataPtr() != nullptr && m_VertexData.GetDataPtr() != nullptr) {
+        // Same channels in both: copy (and convert where needed), then transform in place.
+        VertexData::CopyChannels(count, channels, from.GetStreams(), from.GetChannels(),
+                                 from.GetDataPtr(), m_VertexData.GetStreams(),
+                                 m_VertexData.GetChannels(), m_VertexData.GetDataPtr());
+        Matrix3x3f normalMatrix;
+        normalMatrix.FromMatrix4x4(matrix);
+        normalMatrix.InvertTranspose();
+        auto transformDirection = [&](uint8_t* p) {
+            Vector3f v;
+            std::memcpy(&v, p, sizeof(v));
+            v = normalMatrix.MultiplyVector3(v);
+            const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+            v = length > 0.00001f ? Vector3f(v.x / length, v.y / length, v.z / length)
+                                  : Vector3f(0.0f, 0.0f, 0.0f);
+            std::memcpy(p, &v, sizeof(v));
+        };
+        for (int c :
+             {int(kShaderChannelVertex), int(kShaderChannelNormal), int(kShaderChannelTangent)}) {
+            const ChannelInfo& info = m_VertexData.GetChannel(c);
+            if (info.dimension < 3 || info.format != kChannelFormatFloat)
+                continue;
+            const StreamInfo& stream = m_VertexData.GetStream(info.stream);
+            uint8_t* p = m_VertexData.GetDataPtr() + stream.offset + info.offset;
+            for (uint32_t v = 0; v < count; ++v, p += stream.stride) {
+                if (c == kShaderChannelVertex) {
+                    Vector3f point;
+                    std::memcpy(&point, p, sizeof(point));
+                    point = matrix.MultiplyPoint3(point);
+                    std::memcpy(p, &point, sizeof(point));
+                } else {
+                    transformDirection(p);
+                }
+            }
+        }
+    }
+    m_IndexBuffer = source.m_IndexBuffer;
+    m_SubMeshes = source.m_SubMeshes;
+    m_LocalAABB = source.m_LocalAABB;
+    SetChannelsDirty(channels, true);
+    DropSkinCaches();
 }
 
 // ---- Indices, sub-meshes and bounds ----

@@ -76,6 +76,10 @@ public:
     UserList& GetUserList() { return m_Users; }
     MeshUserList& GetIntermediateUsers() { return m_IntermediateUsers; }
 
+    // Makes this mesh a copy of the source with positions moved by the matrix and normals and
+    // tangent directions by its inverse transpose (renormalised); bounds copied unchanged.
+    void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
+
     // Indices, sub-meshes and bounds.
     int GetSubMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
     const SubMesh& GetSubMesh(int index) const { return m_SubMeshes[index]; }

@@ -41,7 +41,8 @@ TEST(VertexTransformTest, GeneralAndVectorPathsScaleNormalsDifferently) {
         source.stride[c] = sizeof(Source);
     }
     std::vector<uint8_t> general(2 * 36 + 16), vector(2 * 36 + 16);
-    EXPECT_EQ(TransformVertices(source, general.data(), Scaled(2.0f), 2, true), general.data() + 72);
+    EXPECT_EQ(TransformVertices(source, general.data(), Scaled(2.0f), 2, true),
+              general.data() + 72);
     EXPECT_EQ(TransformVertices(source, vector.data(), Scaled(2.0f), 2, false), vector.data() + 72);
     float g[9], v[9];
     std::memcpy(g, general.data(), 36);

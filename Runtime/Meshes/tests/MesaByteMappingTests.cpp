@@ -28,11 +28,12 @@ TEST(MesaByteMappingTest, ByteConversionMatchesTheDevice) {
     const int vertexCount = 64;
 
     const GLuint program = gGL.glCreateProgram();
-    const GLuint vs = Compile(GL_VERTEX_SHADER, "#version 300 es\nin vec4 a;\nout vec4 v;\n"
-                                                "void main() { v = a; gl_Position = vec4(0.0); }\n");
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER,
-                              "#version 300 es\nprecision mediump float;\nout vec4 o;\n"
-                              "void main() { o = vec4(0.0); }\n");
+    const GLuint vs =
+        Compile(GL_VERTEX_SHADER, "#version 300 es\nin vec4 a;\nout vec4 v;\n"
+                                  "void main() { v = a; gl_Position = vec4(0.0); }\n");
+    const GLuint fs =
+        Compile(GL_FRAGMENT_SHADER, "#version 300 es\nprecision mediump float;\nout vec4 o;\n"
+                                    "void main() { o = vec4(0.0); }\n");
     gGL.glAttachShader(program, vs);
     gGL.glAttachShader(program, fs);
     gGL.glBindAttribLocation(program, 0, "a");

@@ -22,12 +22,14 @@ template <class T> T ReadElement(const VertexData& data, int channel, uint32_t v
     const ChannelInfo& info = data.GetChannel(channel);
     const StreamInfo& stream = data.GetStream(info.stream);
     T value;
-    std::memcpy(&value, data.GetDataPtr() + stream.offset + info.offset + size_t{stream.stride} * vertex,
+    std::memcpy(&value,
+                data.GetDataPtr() + stream.offset + info.offset + size_t{stream.stride} * vertex,
                 sizeof(T));
     return value;
 }
 
-template <class T> void WriteElement(VertexData& data, int channel, uint32_t vertex, const T& value) {
+template <class T>
+void WriteElement(VertexData& data, int channel, uint32_t vertex, const T& value) {
     const ChannelInfo& info = data.GetChannel(channel);
     const StreamInfo& stream = data.GetStream(info.stream);
     std::memcpy(data.GetDataPtr() + stream.offset + info.offset + size_t{stream.stride} * vertex,
@@ -48,10 +50,11 @@ struct Vec2 {
 
 } // namespace
 
-bool CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target,
-                   bool mergeSubMeshes, bool useMatrices) {
+bool CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target, bool mergeSubMeshes,
+                   bool useMatrices) {
     if (!target.IsReadable()) {
-        ONDRA_ERROR_FORMAT("Cannot combine into mesh that does not allow access: %s", target.GetName());
+        ONDRA_ERROR_FORMAT("Cannot combine into mesh that does not allow access: %s",
+                           target.GetName());
         return false;
     }
     for (size_t i = 0; i < instances.size(); ++i) {
@@ -86,9 +89,9 @@ bool CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target,
             continue;
         Mesh& mesh = *instance.mesh;
         total += uint64_t(mesh.GetVertexCount());
-        channels |= mesh.GetAvailableChannels() &
-                    (kVertexChannelMaskNormal | kVertexChannelMaskTangent |
-                     kVertexChannelMaskTexCoord0 | kVertexChannelMaskColor);
+        channels |=
+            mesh.GetAvailableChannels() & (kVertexChannelMaskNormal | kVertexChannelMaskTangent |
+                                           kVertexChannelMaskTexCoord0 | kVertexChannelMaskColor);
         if ((mesh.GetAvailableChannels() & kVertexChannelMaskTexCoord1) != 0 || HasTiling(instance))
             channels |= kVertexChannelMaskTexCoord1;
         if (!mesh.GetBindPose().empty() && !mesh.GetSkin().empty())
@@ -136,7 +139,8 @@ bool CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target,
             m.Invert_General3D(inverse);
             normalMatrix = inverse.Transpose();
         } else {
-            const float factor = type == kUniformScaleTransform && uniformScale != 0.0f ? 1.0f / uniformScale : 1.0f;
+            const float factor =
+                type == kUniformScaleTransform && uniformScale != 0.0f ? 1.0f / uniformScale : 1.0f;
             for (int k = 0; k < 16; ++k)
                 normalMatrix.m_Data[k] *= factor;
         }
@@ -163,8 +167,9 @@ bool CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target,
             WriteElement(out, kShaderChannelVertex, o, useMatrices ? m.MultiplyPoint3(p) : p);
             if (out.HasChannel(kShaderChannelNormal))
                 WriteElement(out, kShaderChannelNormal, o,
-                             hasNormals ? direction(ReadElement<Vector3f>(in, kShaderChannelNormal, v))
-                                        : Vector3f(0.0f, 1.0f, 0.0f));
+                             hasNormals
+                                 ? direction(ReadElement<Vector3f>(in, kShaderChannelNormal, v))
+                                 : Vector3f(0.0f, 1.0f, 0.0f));
             if (out.HasChannel(kShaderChannelTangent)) {
                 Vec4 t{1.0f, 0.0f, 0.0f, 1.0f};
                 if (hasTangents) {
@@ -176,7 +181,8 @@ bool CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target,
             }
             if (out.HasChannel(kShaderChannelTexCoord0))
                 WriteElement(out, kShaderChannelTexCoord0, o,
-                             hasUV0 ? ReadElement<Vec2>(in, kShaderChannelTexCoord0, v) : Vec2{0, 0});
+                             hasUV0 ? ReadElement<Vec2>(in, kShaderChannelTexCoord0, v)
+                                    : Vec2{0, 0});
             if (out.HasChannel(kShaderChannelTexCoord1)) {
                 Vec2 uv = hasUV1   ? ReadElement<Vec2>(in, kShaderChannelTexCoord1, v)
                           : hasUV0 ? ReadElement<Vec2>(in, kShaderChannelTexCoord0, v)

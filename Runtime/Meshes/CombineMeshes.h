@@ -19,5 +19,5 @@ struct CombineInstance {
 
 // False (logged) when nothing was combined: an unreadable target or source, the target among
 // the sources, or more vertices than 16-bit indices address (checked before the target changes).
-bool CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target,
-                   bool mergeSubMeshes, bool useMatrices);
+bool CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target, bool mergeSubMeshes,
+                   bool useMatrices);

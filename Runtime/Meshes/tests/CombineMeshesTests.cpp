@@ -130,9 +130,13 @@ TEST_F(CombineMeshesTest, RefusalsLeaveTheTargetAlone) {
         const char* error;
     };
     const Case cases[] = {
-        {"more than 16-bit indices address", {big, big}, false,
+        {"more than 16-bit indices address",
+         {big, big},
+         false,
          "Cannot combine meshes: 80000 vertices are more than 16-bit indices can address"},
-        {"the target among the sources", {target}, false,
+        {"the target among the sources",
+         {target},
+         false,
          "Cannot combine into a mesh that is also in the CombineInstances input: "},
         {"unreadable source", {big}, true, "Cannot combine mesh that does not allow access: "},
     };

@@ -1,0 +1,444 @@
+// The mesh asset: sub-meshes and indices, bounds, skinning data, device buffers and the
+// serialized form.
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/BaseObject/ObjectModelModule.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "Meshes/Mesh.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Testing/EngineWorldTest.h"
+#include "Testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+Matrix4x4f Identity() {
+    Matrix4x4f m;
+    m.SetIdentity();
+    return m;
+}
+
+RecordingGfxDevice* g_Device = nullptr;
+
+class MeshTest : public EngineWorldTest {
+protected:
+    EngineWorldOptions WorldOptions() override {
+        EngineWorldOptions options;
+        options.modules = {&ObjectModelModule()};
+        options.registerClasses = [] { Mesh::RegisterClass(); };
+        options.installServices = [] {
+            g_Device = new RecordingGfxDevice();
+            SetGfxDevice(g_Device);
+            SetRealGfxDevice(g_Device);
+        };
+        options.uninstallServices = [] {
+            SetGfxDevice(nullptr);
+            SetRealGfxDevice(nullptr);
+            delete g_Device;
+        };
+        return options;
+    }
+    Mesh* MakeMesh() {
+        return static_cast<Mesh*>(
+            CreateObjectFromClassID(ClassID_Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    }
+    // A mesh of `count` vertices (positions only) at x = 0, 1, 2, ... and the given y.
+    Mesh* MakeLine(uint32_t count, float y = 0.0f) {
+        Mesh* mesh = MakeMesh();
+        mesh->ReformatVertices(count, kVertexChannelMaskPosition);
+        auto it = mesh->GetVertexData().GetChannelIterator<Vector3f>(kShaderChannelVertex);
+        for (uint32_t i = 0; i < count; ++i, ++it)
+            *it = Vector3f(float(i), y, 0.0f);
+        mesh->SetChannelsDirty(kVertexChannelMaskPosition, false);
+        return mesh;
+    }
+};
+
+std::vector<uint8_t> Write(Mesh& mesh, uint32_t flags = 0) {
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(flags);
+    write.GetCachedWriter().InitWrite(sink);
+    mesh.TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+void Read(Mesh& mesh, const std::vector<uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead read(0);
+    read.GetCachedReader().InitRead(source, 0, bytes.size());
+    mesh.TransferRead(read);
+    read.GetCachedReader().End();
+}
+
+template <class T> void Put(std::vector<uint8_t>& out, T value) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&value);
+    out.insert(out.end(), p, p + sizeof(T));
+}
+
+TEST_F(MeshTest, NewMeshAndSubMeshCounts) {
+    Mesh* mesh = MakeMesh();
+    EXPECT_EQ(mesh->GetSubMeshCount(), 1);
+    EXPECT_EQ(mesh->GetIndexCount(), 0);
+    EXPECT_EQ(mesh->GetVertexCount(), 0);
+    EXPECT_TRUE(mesh->IsReadable());
+    EXPECT_TRUE(mesh->GetVerticesDirty());
+    mesh->SetSubMeshCount(0);
+    EXPECT_EQ(mesh->GetSubMeshCount(), 0);
+    mesh->Clear(false);
+    EXPECT_EQ(mesh->GetSubMeshCount(), 1);
+}
+
+TEST_F(MeshTest, SubMeshRangesFollowEachOther) {
+    Mesh* mesh = MakeLine(10);
+    const uint16_t six[6] = {0, 1, 2, 2, 3, 4};
+    ASSERT_TRUE(mesh->SetIndices(six, 6, 0, kMeshTopologyTriangles, kIndices16Bit));
+    mesh->SetSubMeshCount(3);
+    EXPECT_EQ(mesh->GetSubMesh(1).firstByte, 12u);
+    EXPECT_EQ(mesh->GetSubMesh(2).firstByte, 12u);
+    const uint32_t nine[9] = {5, 6, 7, 7, 8, 9, 9, 8, 5};
+    ASSERT_TRUE(mesh->SetIndices(nine, 9, 1, kMeshTopologyTriangles, 0));
+    EXPECT_EQ(mesh->GetSubMesh(2).firstByte, 30u);
+    EXPECT_EQ(mesh->GetSubMesh(1).firstVertex, 5u);
+    EXPECT_EQ(mesh->GetSubMesh(1).vertexCount, 5u);
+    const uint16_t three[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh->SetIndices(three, 3, 0, kMeshTopologyTriangles, kIndices16Bit));
+    EXPECT_EQ(mesh->GetSubMesh(1).firstByte, 6u);
+    EXPECT_EQ(mesh->GetSubMeshIndices(1)[0], 5);
+    EXPECT_EQ(mesh->GetIndexCount(), 12);
+    mesh->SetSubMeshCount(1);
+    EXPECT_EQ(mesh->GetIndexCount(), 3);
+}
+
+TEST_F(MeshTest, SetIndicesChecks) {
+    struct Case {
+        const char* what;
+        const void* indices;
+        uint32_t count;
+        int subMesh, topology;
+        uint32_t flags;
+        const char* error; // null: succeeds
+    };
+    const uint16_t four[4] = {0, 1, 2, 3};
+    const uint16_t tooLarge[3] = {0, 1, 4};
+    const Case cases[] = {
+        {"null source", nullptr, 3, 0, 0, kIndices16Bit,
+         "failed setting triangles. triangles is NULL"},
+        {"sub-mesh out of range", four, 3, 1, 0, kIndices16Bit,
+         "Failed setting triangles. Submesh index is out of bounds."},
+        {"triangles not in threes", four, 4, 0, 0, kIndices16Bit,
+         "Failed setting triangles. The number of supplied triangle indices must be a multiple of "
+         "3."},
+        {"quads of four", four, 4, 0, kMeshTopologyQuads, kIndices16Bit, nullptr},
+        {"index equal to the vertex count", tooLarge, 3, 0, 0, kIndices16Bit,
+         "Failed setting triangles. Some indices are referencing out of bounds vertices."},
+        {"reserve without a source", nullptr, 6, 0, 0, kDontAssignIndices, nullptr},
+    };
+    for (const Case& c : cases) {
+        Mesh* mesh = MakeLine(4);
+        EngineLogCapture log;
+        const bool ok = mesh->SetIndices(c.indices, c.count, c.subMesh, c.topology, c.flags);
+        EXPECT_EQ(ok, c.error == nullptr) << c.what;
+        if (c.error != nullptr) {
+            EXPECT_EQ(log.CountExact(c.error), 1) << c.what;
+            EXPECT_EQ(mesh->GetIndexCount(), 0) << c.what;
+        } else {
+            EXPECT_EQ(mesh->GetIndexCount(), int(c.count)) << c.what;
+        }
+    }
+}
+
+TEST_F(MeshTest, TrianglesAndPrimitiveCounts) {
+    Mesh* mesh = MakeLine(4);
+    const uint16_t quad[4] = {0, 1, 2, 3};
+    ASSERT_TRUE(mesh->SetIndices(quad, 4, 0, kMeshTopologyQuads, kIndices16Bit));
+    std::vector<uint32_t> triangles;
+    mesh->GetTriangles(triangles);
+    EXPECT_EQ(triangles, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(mesh->GetPrimitiveCount(), 2);
+
+    struct Case {
+        int topology;
+        uint32_t count;
+        int primitives;
+    };
+    const Case cases[] = {{kMeshTopologyTriangleStrip, 2, 0},
+                          {kMeshTopologyLineStrip, 1, 0},
+                          {kMeshTopologyLines, 4, 2},
+                          {kMeshTopologyPoints, 3, 3},
+                          {kMeshTopologyTriangleStrip, 4, 2}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(mesh->SetIndices(quad, c.count, 0, c.topology, kIndices16Bit));
+        EXPECT_EQ(mesh->GetPrimitiveCount(), c.primitives) << c.topology;
+    }
+    ASSERT_TRUE(mesh->SetIndices(quad, 2, 0, kMeshTopologyLines, kIndices16Bit));
+    EngineLogCapture log;
+    mesh->GetTriangles(triangles);
+    EXPECT_TRUE(triangles.empty());
+    EXPECT_EQ(log.CountExact("Failed getting triangles. Submesh topology is lines or points."), 1);
+    mesh->GetTrianglesOfSubmesh(triangles, 4);
+    EXPECT_EQ(log.CountExact("Failed getting triangles. Submesh index is out of bounds."), 1);
+}
+
+TEST_F(MeshTest, BoundsIncludeBlendShapesButSubMeshBoundsDoNot) {
+    Mesh* mesh = MakeLine(3);
+    const uint16_t tri[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh->SetIndices(tri, 3, 0, kMeshTopologyTriangles, kIndices16Bit));
+    BlendShapeVertex moved;
+    moved.vertex = Vector3f(0.0f, 4.0f, 0.0f);
+    moved.index = 1;
+    mesh->GetBlendShapeData().vertices.push_back(moved);
+    mesh->RecalculateBounds();
+    EXPECT_EQ(mesh->GetBounds().center.x, 1.0f);
+    EXPECT_EQ(mesh->GetBounds().extent.x, 1.0f);
+    EXPECT_EQ(mesh->GetBounds().center.y, 2.0f);
+    EXPECT_EQ(mesh->GetBounds().extent.y, 2.0f);
+    EXPECT_EQ(mesh->GetSubMesh(0).localAABB.extent.y, 0.0f);
+    EXPECT_EQ(mesh->GetSubMesh(0).localAABB.extent.x, 1.0f);
+}
+
+TEST_F(MeshTest, ResizeClearAndLayouts) {
+    Mesh* mesh = MakeLine(3);
+    EXPECT_EQ(mesh->ReformatVertices(3, kVertexChannelMaskPosition), 0u);
+    EXPECT_EQ(mesh->ReformatVertices(3, kVertexChannelMaskPosition | kVertexChannelMaskTexCoord0 |
+                                            kVertexChannelMaskTexCoord1),
+              kVertexChannelMaskTexCoord0 | kVertexChannelMaskTexCoord1);
+    auto uv0 = mesh->GetVertexData().GetChannelIterator<float[2]>(kShaderChannelTexCoord0);
+    (*uv0)[0] = 0.25f;
+    (*uv0)[1] = 0.75f;
+    mesh->InitChannelsToDefault(0, 1, kVertexChannelMaskTexCoord1);
+    auto uv1 = mesh->GetVertexData().GetChannelIterator<float[2]>(kShaderChannelTexCoord1);
+    EXPECT_EQ((*uv1)[1], 0.75f);
+    mesh->AddColorChannelIfNeeded(kVertexChannelMaskColor);
+    EXPECT_EQ(*mesh->GetVertexData().GetChannelIterator<uint32_t>(kShaderChannelColor),
+              0xFFFFFFFFu);
+    const uint32_t channels = mesh->GetAvailableChannels();
+    mesh->Clear(true);
+    EXPECT_EQ(mesh->GetAvailableChannels(), channels);
+    EXPECT_EQ(mesh->GetVertexCount(), 0);
+    mesh->Clear(false);
+    EXPECT_EQ(mesh->GetAvailableChannels(), 0u);
+}
+
+TEST_F(MeshTest, BoneWeightsTablesAndBounds) {
+    Mesh* mesh = MakeLine(2);
+    EngineLogCapture log;
+    BoneInfluence one[1]{};
+    EXPECT_FALSE(mesh->SetBoneWeights(one, 1));
+    EXPECT_EQ(log.CountExact("Mesh.boneWeights is out of bounds. The supplied array needs to be "
+                             "the same size as the Mesh.vertices array."),
+              1);
+    BoneInfluence two[2]{};
+    two[0].weight[0] = 0.6f;
+    two[0].weight[1] = 0.2f;
+    two[0].weight[2] = 0.2f;
+    two[0].boneIndex[1] = 1;
+    two[1].weight[0] = 0.0f;
+    two[1].weight[3] = 1.0f;
+    two[1].boneIndex[3] = 3;
+    ASSERT_TRUE(mesh->SetBoneWeights(two, 2));
+    EXPECT_EQ(mesh->GetVertexData().GetStream(0).channelMask, kVertexChannelMaskPosition);
+    EXPECT_TRUE(mesh->GetVertexData().ConformsToStreamsLayout(kStreamsLayoutSkinned));
+    const auto* reduced = static_cast<const BoneInfluence2*>(mesh->GetBoneWeights(2));
+    EXPECT_FLOAT_EQ(reduced[0].weight[0], 0.75f);
+    EXPECT_FLOAT_EQ(reduced[0].weight[1], 0.25f);
+    EXPECT_EQ(mesh->GetBoneWeights(3), nullptr);
+    EXPECT_EQ(mesh->GetMaxBoneIndex(), 3);
+    mesh->GetBindPose().assign(5, Identity());
+    const std::vector<MinMaxAABB>& bounds = mesh->GetCachedBoneBounds();
+    ASSERT_EQ(bounds.size(), 5u);
+    EXPECT_TRUE(bounds[0].IsValid());
+    EXPECT_EQ(bounds[0].max.x, 0.0f);
+    EXPECT_TRUE(bounds[3].IsValid());
+    EXPECT_EQ(bounds[3].min.x, 1.0f);
+    EXPECT_FALSE(bounds[2].IsValid());
+    EXPECT_FALSE(bounds[4].IsValid());
+    ASSERT_TRUE(mesh->SetBoneWeights(nullptr, 0));
+    EXPECT_TRUE(mesh->GetSkin().empty());
+}
+
+TEST_F(MeshTest, DeviceBufferFollowsTheData) {
+    Mesh* mesh = MakeLine(3);
+    EXPECT_EQ(mesh->GetSharedVBO(kVertexChannelMaskPosition), nullptr); // no indices
+    mesh->ReformatVertices(3, kVertexChannelMaskPosition | kVertexChannelMaskTexCoord0);
+    const uint16_t tri[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh->SetIndices(tri, 3, 0, kMeshTopologyTriangles, kIndices16Bit));
+    VBO* vbo = mesh->GetSharedVBO(kVertexChannelMaskPosition);
+    ASSERT_NE(vbo, nullptr);
+    auto* buffered = static_cast<NullVBO*>(vbo);
+    EXPECT_EQ(buffered->GetBufferedVertexCount(), 3);
+    EXPECT_EQ(buffered->GetIndices(), (std::vector<uint16_t>{0, 1, 2}));
+    EXPECT_FALSE(mesh->GetVerticesDirty());
+    // uv1 is described with uv0's data.
+    const VertexBufferData described = mesh->BuildVertexBufferData(0);
+    EXPECT_EQ(described.channels[kShaderChannelTexCoord1].offset,
+              described.channels[kShaderChannelTexCoord0].offset);
+    EXPECT_NE(described.streams[0].channelMask & kVertexChannelMaskTexCoord1, 0u);
+    // Colour asked for: the mesh gets white colours.
+    mesh->GetSharedVBO(kVertexChannelMaskColor);
+    EXPECT_NE(mesh->GetAvailableChannels() & kVertexChannelMaskColor, 0u);
+    EXPECT_NE(mesh->GetDeviceBufferChannels() & kVertexChannelMaskColor, 0u);
+    // No indices any more: the buffer goes at the next update.
+    mesh->SetSubMeshCount(0);
+    mesh->SetChannelsDirty(0, true);
+    EXPECT_EQ(mesh->GetSharedVBO(kVertexChannelMaskPosition), nullptr);
+}
+
+TEST_F(MeshTest, UnreadableMeshDropsItsCopiesAfterLoad) {
+    Mesh* mesh = MakeLine(3);
+    const uint16_t tri[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh->SetIndices(tri, 3, 0, kMeshTopologyTriangles, kIndices16Bit));
+    mesh->SetIsReadable(false);
+    mesh->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(mesh->GetVertexCount(), 3);
+    EXPECT_EQ(mesh->GetVertexData().GetDataPtr(), nullptr);
+    EXPECT_EQ(mesh->GetIndexCount(), 0);
+    EXPECT_NE(mesh->GetMeshNumber(), 0);
+
+    Mesh* skinned = MakeLine(3);
+    ASSERT_TRUE(skinned->SetIndices(tri, 3, 0, kMeshTopologyTriangles, kIndices16Bit));
+    BoneInfluence influences[3]{};
+    ASSERT_TRUE(skinned->SetBoneWeights(influences, 3));
+    skinned->SetIsReadable(false);
+    skinned->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_NE(skinned->GetVertexData().GetDataPtr(), nullptr);
+    EXPECT_EQ(skinned->GetIndexCount(), 3);
+}
+
+TEST_F(MeshTest, SerializedBytesAreExact) {
+    Mesh* mesh = MakeLine(3, 2.0f);
+    const uint16_t tri[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh->SetIndices(tri, 3, 0, kMeshTopologyTriangles, kIndices16Bit));
+    mesh->RecalculateBounds();
+    Matrix4x4f pose = Identity();
+    pose.Get(0, 3) = 5.0f; // translation x
+    pose.Get(1, 3) = 6.0f;
+    pose.Get(2, 3) = 7.0f;
+    mesh->GetBindPose().push_back(pose);
+    const std::vector<uint8_t> bytes = Write(*mesh);
+
+    std::vector<uint8_t> expected;
+    Put<int32_t>(expected, 0); // empty name
+    Put<int32_t>(expected, 1); // one sub-mesh
+    for (uint32_t v : {0u, 3u, 0u, 0u, 3u})
+        Put<uint32_t>(expected, v);
+    for (float f : {1.0f, 2.0f, 0.0f, 1.0f, 0.0f, 0.0f})
+        Put<float>(expected, f);
+    for (int i = 0; i < 4; ++i)
+        Put<int32_t>(expected, 0); // blend shapes
+    Put<int32_t>(expected, 1);
+    for (float f : {1.0f, 0.0f, 0.0f, 5.0f, 0.0f, 1.0f, 0.0f, 6.0f, 0.0f, 0.0f, 1.0f, 7.0f, 0.0f,
+                    0.0f, 0.0f, 1.0f})
+        Put<float>(expected, f);
+    Put<int32_t>(expected, 0); // bone name hashes
+    Put<uint32_t>(expected, 0);
+    for (uint8_t b : {0, 0, 1, 0, 0})
+        Put<uint8_t>(expected, b);
+    expected.resize(expected.size() + 3, 0);
+    Put<int32_t>(expected, 6);
+    for (uint8_t b : {0, 0, 1, 0, 2, 0, 0, 0}) // three indices and two bytes of alignment
+        Put<uint8_t>(expected, b);
+    Put<int32_t>(expected, 0); // skin
+    Put<uint32_t>(expected, 1);
+    Put<uint32_t>(expected, 3);
+    Put<int32_t>(expected, 6);
+    for (int c = 0; c < 6; ++c)
+        for (uint8_t b :
+             (c == 0 ? std::vector<uint8_t>{0, 0, 0, 3} : std::vector<uint8_t>{0, 0, 0, 0}))
+            Put<uint8_t>(expected, b);
+    Put<int32_t>(expected, 4);
+    for (int s = 0; s < 4; ++s) {
+        Put<uint32_t>(expected, s == 0 ? 1 : 0);
+        Put<uint32_t>(expected, 0);
+        Put<uint32_t>(expected, s == 0 ? 12 : 0);
+    }
+    Put<int32_t>(expected, 36);
+    for (int i = 0; i < 3; ++i)
+        for (float f : {float(i), 2.0f, 0.0f})
+            Put<float>(expected, f);
+    for (int v = 0; v < 5; ++v) { // packed vectors with a range, all empty
+        for (int k = 0; k < 4; ++k)
+            Put<int32_t>(expected, 0);
+        Put<int32_t>(expected, 0);
+    }
+    for (int v = 0; v < 6; ++v) { // packed vectors without a range
+        Put<int32_t>(expected, 0);
+        Put<int32_t>(expected, 0);
+        Put<int32_t>(expected, 0);
+    }
+    for (float f : {1.0f, 2.0f, 0.0f, 1.0f, 0.0f, 0.0f})
+        Put<float>(expected, f);
+    Put<int32_t>(expected, 0);
+    ASSERT_EQ(bytes.size(), expected.size());
+    EXPECT_EQ(bytes, expected);
+
+    Mesh* back = MakeMesh();
+    Read(*back, bytes);
+    EXPECT_EQ(back->GetVertexCount(), 3);
+    EXPECT_EQ(back->GetIndexCount(), 3);
+    EXPECT_EQ(back->GetBindPose()[0].Get(1, 3), 6.0f);
+    EXPECT_EQ(Write(*back), bytes);
+}
+
+TEST_F(MeshTest, ReadMeshesThatDoNotAddUpAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(Mesh&)> spoil;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"index beyond the vertices",
+         [](Mesh& m) {
+             const uint16_t bad[3] = {0, 1, 2};
+             m.SetIndices(bad, 3, 0, kMeshTopologyTriangles, kIndices16Bit | kDontAssignIndices);
+             m.GetSubMeshIndices(0)[2] = 9;
+         },
+         "Mesh indices reference vertices beyond the vertex count"},
+        {"bone index beyond the bind poses",
+         [](Mesh& m) {
+             BoneInfluence in[3]{};
+             in[1].boneIndex[0] = 2;
+             m.SetBoneWeights(in, 3);
+             m.GetBindPose().assign(2, Identity());
+         },
+         "Mesh bone indices lie outside the bind poses"},
+        {"blend-shape frames beyond the shapes",
+         [](Mesh& m) {
+             MeshBlendShapeChannel channel;
+             channel.frameIndex = 0;
+             channel.frameCount = 1;
+             m.GetBlendShapeData().channels.push_back(channel);
+         },
+         "Mesh blend shape channel frames lie outside the shapes"},
+        {"blend-shape vertex beyond the vertices",
+         [](Mesh& m) {
+             BlendShapeVertex v;
+             v.index = 3;
+             m.GetBlendShapeData().vertices.push_back(v);
+         },
+         "Mesh blend shape references vertices beyond the vertex count"},
+    };
+    for (const Case& c : cases) {
+        Mesh* mesh = MakeLine(3);
+        c.spoil(*mesh);
+        const std::vector<uint8_t> bytes = Write(*mesh);
+        Mesh* back = MakeMesh();
+        EngineLogCapture log;
+        Read(*back, bytes);
+        EXPECT_EQ(log.CountExact(c.error), 1) << c.what;
+        EXPECT_EQ(back->GetVertexCount(), 0) << c.what;
+        EXPECT_EQ(back->GetIndexCount(), 0) << c.what;
+        EXPECT_EQ(back->GetSubMeshCount(), 1) << c.what;
+    }
+}
+
+} // namespace

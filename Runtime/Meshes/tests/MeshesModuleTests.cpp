@@ -1,0 +1,31 @@
+// The meshes module: the mesh class is registered and the one-frame renderers reach meshes
+// through the installed services.
+#include "Camera/IntermediateRenderer.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Modules/EngineModule.h"
+#include "Meshes/Mesh.h"
+#include "Meshes/MeshesModule.h"
+#include "Testing/EngineWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MeshesModuleTest, OneFrameRenderersSeeMeshes) {
+    EngineWorldOptions options;
+    options.modules = {&MeshesModule()};
+    EngineWorld world(options);
+    auto* mesh = static_cast<Mesh*>(
+        CreateObjectFromClassID(ClassID_Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(mesh, nullptr);
+    IntermediateMeshServices& services = IntermediateMeshServicesSlot().Get();
+    EXPECT_EQ(services.GetSubMeshCount(*mesh), 1);
+    mesh->SetSubMeshCount(3, false);
+    EXPECT_EQ(services.GetSubMeshCount(*mesh), 3);
+    AABB bounds{Vector3f(1.0f, 2.0f, 3.0f), Vector3f(0.5f, 0.5f, 0.5f)};
+    mesh->SetBounds(bounds);
+    EXPECT_EQ(services.GetLocalBounds(*mesh).center.y, 2.0f);
+    EXPECT_EQ(services.GetUserList(*mesh), &mesh->GetIntermediateUsers());
+}
+
+} // namespace

@@ -1,6 +1,10 @@
-// Bodies of OndraEngine.QualitySettings and the screen size of OndraEngine.Screen.
+// Bodies of OndraEngine.QualitySettings and OndraEngine.Screen: the size from the player's
+// screen module, resolution requests, DPI and the full-screen flag from the application
+// layer's screen manager.
 
 #include "Ferrox/Bindings/ScriptBindingTables.h"
+#include "Ferrox/Bindings/ScriptPlatformServices.h"
+#include "Ferrox/InternalCallConventions.h"
 #include "Player/PlayerSeams.h"
 #include "Player/PlayerSettings.h"
 #include "Player/QualitySettings.h"
@@ -27,12 +31,35 @@ std::int32_t Screen_get_height() {
     return PlayerScreenModuleSlot().Get().GetScreenHeight();
 }
 
+void Screen_SetResolution(std::int32_t width, std::int32_t height, std::int32_t fullScreen,
+                          std::int32_t preferredRefreshRate) {
+    ScriptScreenManagerSlot().Get().SetRequestedResolution(
+        width, height, ScriptingBoolArgument(fullScreen) ? 1 : 0, preferredRefreshRate);
+}
+float Screen_get_dpi() {
+    return ScriptScreenManagerSlot().Get().GetDPI();
+}
+bool Screen_get_fullScreen() {
+    return ScriptScreenManagerSlot().Get().GetIsFullscreen();
+}
+// A request for the current state is not passed on.
+void Screen_set_fullScreen(std::int32_t fullScreen) {
+    ScriptScreenManager& screen = ScriptScreenManagerSlot().Get();
+    const bool requested = ScriptingBoolArgument(fullScreen);
+    if (requested != screen.GetIsFullscreen())
+        screen.SetFullscreen(requested);
+}
+
 const InternalCallEntry kScreenCalls[] = {
     {"OndraEngine.QualitySettings::set_masterTextureLimit",
      &QualitySettings_set_masterTextureLimit},
     {"OndraEngine.QualitySettings::get_activeColorSpace", &QualitySettings_get_activeColorSpace},
     {"OndraEngine.Screen::get_width", &Screen_get_width},
     {"OndraEngine.Screen::get_height", &Screen_get_height},
+    {"OndraEngine.Screen::SetResolution", &Screen_SetResolution},
+    {"OndraEngine.Screen::get_dpi", &Screen_get_dpi},
+    {"OndraEngine.Screen::get_fullScreen", &Screen_get_fullScreen},
+    {"OndraEngine.Screen::set_fullScreen", &Screen_set_fullScreen},
 };
 
 } // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// What the script bindings read from the application layer, which sits above the engine: the
+// platform's facts (system language, network reachability) and its screen manager
+// (requested resolution, DPI, full-screen flag). The application layer installs its
+// implementations when it starts; without them the facts read as unknown and screen
+// requests change nothing.
+
+#include "Core/Seams/ServiceSlot.h"
+
+#include <cstdint>
+
+// The script-side SystemLanguage value of Unknown.
+constexpr std::int32_t kUnknownSystemLanguage = 40;
+
+class ScriptPlatformServices {
+public:
+    virtual ~ScriptPlatformServices() = default;
+    // The device's preferred language as a script-side SystemLanguage value.
+    virtual std::int32_t GetSystemLanguage() = 0;
+    // 0 not reachable, 1 through the carrier's network, 2 through the local network.
+    virtual std::int32_t GetInternetReachability() = 0;
+};
+
+class NullScriptPlatformServices : public ScriptPlatformServices {
+public:
+    std::int32_t GetSystemLanguage() override { return kUnknownSystemLanguage; }
+    std::int32_t GetInternetReachability() override { return 0; }
+};
+
+ServiceSlot<ScriptPlatformServices>& ScriptPlatformServicesSlot();
+
+class ScriptScreenManager {
+public:
+    virtual ~ScriptScreenManager() = default;
+    virtual void SetRequestedResolution(int width, int height, int fullScreen,
+                                        int preferredRefreshRate) = 0;
+    virtual float GetDPI() = 0;
+    virtual bool GetIsFullscreen() = 0;
+    // Stores the requested flag; applied with the next resolution change.
+    virtual void SetFullscreen(bool fullScreen) = 0;
+};
+
+class NullScriptScreenManager : public ScriptScreenManager {
+public:
+    void SetRequestedResolution(int, int, int, int) override {}
+    float GetDPI() override { return 0.0f; }
+    bool GetIsFullscreen() override { return false; }
+    void SetFullscreen(bool) override {}
+};
+
+ServiceSlot<ScriptScreenManager>& ScriptScreenManagerSlot();

@@ -1,0 +1,142 @@
+// Bodies that reach the platform: touches, the application layer's facts and its screen
+// manager, through the service slots the application layer fills.
+#include "BindingTestSupport.h"
+
+#include "Core/Math/Vector2.h"
+#include "Core/Seams/ServiceSlot.h"
+#include "Ferrox/Bindings/ScriptPlatformServices.h"
+#include "Input/TouchInput.h"
+
+#include <vector>
+
+namespace {
+
+int g_Fingers[2];
+const int kView = 0;
+
+PlatformTouch Began(int finger, float x, float y) {
+    PlatformTouch touch;
+    touch.handle = &g_Fingers[finger];
+    touch.view = &kView;
+    touch.location = touch.locationInMainView = Vector2f(x, y);
+    touch.previousLocation = touch.previousLocationInMainView = Vector2f(x, y);
+    touch.phase = kTouchBegan;
+    touch.tapCount = 2;
+    touch.timestamp = 1.0;
+    return touch;
+}
+
+class TouchBindingTest : public BindingTest {
+protected:
+    void SetUp() override {
+        BindingTest::SetUp();
+        TouchGeometry geometry;
+        geometry.mainView = &kView;
+        geometry.viewBounds = [](const void*) { return Vector2f(320.0f, 480.0f); };
+        geometry.screenSize = [] { return Vector2f(320.0f, 480.0f); };
+        GetTouchInput().SetGeometry(geometry);
+        GetTouchInput().InitInputState();
+    }
+    void TearDown() override {
+        GetTouchInput().ResetTouchSlots();
+        GetTouchInput().UpdateTouchFrame(nullptr);
+        GetTouchInput().SetGeometry(TouchGeometry{});
+        BindingTest::TearDown();
+    }
+};
+
+TEST_F(TouchBindingTest, TouchesOfTheLastFrameAndIndexBounds) {
+    auto count = Body<int()>("OndraEngine.Input::get_touchCount");
+    auto getTouch = Body<void(int, Touch*)>("OndraEngine.Input::GetTouch");
+    EXPECT_EQ(count(), 0);
+    const std::vector<PlatformTouch> both = {Began(0, 10.0f, 20.0f), Began(1, 30.0f, 40.0f)};
+    GetTouchInput().ProcessTouches(both, both);
+    EXPECT_EQ(count(), 0); // not published before the frame
+    GetTouchInput().UpdateTouchFrame(nullptr);
+    ASSERT_EQ(count(), 2);
+    Touch first;
+    Touch second;
+    getTouch(0, &first);
+    getTouch(1, &second);
+    EXPECT_EQ(first.position.x, 10.0f);
+    EXPECT_EQ(first.position.y, 460.0f);
+    EXPECT_EQ(first.phase, kTouchBegan);
+    EXPECT_EQ(first.tapCount, 2);
+    EXPECT_EQ(second.position.x, 30.0f);
+    EXPECT_NE(first.fingerId, second.fingerId);
+
+    const char* kBounds = "OndraEngine.OndraException: Index out of bounds.";
+    std::vector<RaiseCase> cases;
+    for (int index : {-1, 2, 128}) {
+        cases.push_back({"OndraEngine.Input::GetTouch",
+                         [index](const char* n) {
+                             Touch touch;
+                             touch.position = Vector2f(5.0f, 5.0f);
+                             Body<void(int, Touch*)>(n)(index, &touch);
+                         },
+                         kBounds});
+    }
+    ExpectRaises(cases);
+    // A failed read leaves the positions zeroed, never stale.
+    Touch stale;
+    stale.position = Vector2f(5.0f, 5.0f);
+    stale.rawPosition = Vector2f(5.0f, 5.0f);
+    EXPECT_EQ(Raised([&] { getTouch(2, &stale); }), kBounds);
+    EXPECT_EQ(stale.position.x, 0.0f);
+    EXPECT_EQ(stale.rawPosition.y, 0.0f);
+}
+
+TEST_F(BindingTest, LanguageAndReachabilityFromTheApplicationLayer) {
+    auto language = Body<int()>("OndraEngine.Application::get_systemLanguage");
+    auto reachability = Body<int()>("OndraEngine.Application::get_internetReachability");
+    EXPECT_EQ(language(), kUnknownSystemLanguage);
+    EXPECT_EQ(reachability(), 0);
+    struct Platform : NullScriptPlatformServices {
+        std::int32_t GetSystemLanguage() override { return 28; }
+        std::int32_t GetInternetReachability() override { return 2; }
+    } platform;
+    ScopedServiceInstall<ScriptPlatformServices> installed(ScriptPlatformServicesSlot(),
+                                                           platform);
+    EXPECT_EQ(language(), 28);
+    EXPECT_EQ(reachability(), 2);
+}
+
+// Records the screen manager's calls.
+struct RecordingScreen : NullScriptScreenManager {
+    void SetRequestedResolution(int width, int height, int fullScreen, int rate) override {
+        requests.push_back({width, height, fullScreen, rate});
+    }
+    float GetDPI() override { return 326.0f; }
+    bool GetIsFullscreen() override { return fullScreen; }
+    void SetFullscreen(bool value) override { fullScreenCalls.push_back(value); }
+    bool fullScreen = true;
+    std::vector<std::vector<int>> requests;
+    std::vector<bool> fullScreenCalls;
+};
+
+TEST_F(BindingTest, ScreenRequestsReachTheScreenManager) {
+    auto setFullScreen = Body<void(int)>("OndraEngine.Screen::set_fullScreen");
+    auto setResolution = Body<void(int, int, int, int)>("OndraEngine.Screen::SetResolution");
+    // Without the application layer: nothing known, nothing changes.
+    EXPECT_EQ(Body<float()>("OndraEngine.Screen::get_dpi")(), 0.0f);
+    EXPECT_FALSE(Body<bool()>("OndraEngine.Screen::get_fullScreen")());
+    setFullScreen(1);
+    setResolution(640, 480, 1, 60);
+
+    RecordingScreen screen;
+    ScopedServiceInstall<ScriptScreenManager> installed(ScriptScreenManagerSlot(), screen);
+    EXPECT_EQ(Body<float()>("OndraEngine.Screen::get_dpi")(), 326.0f);
+    EXPECT_TRUE(Body<bool()>("OndraEngine.Screen::get_fullScreen")());
+    setResolution(1024, 768, 0, 30);
+    setResolution(800, 600, 7, 0); // any non-zero flag is full screen
+    EXPECT_EQ(screen.requests,
+              (std::vector<std::vector<int>>{{1024, 768, 0, 30}, {800, 600, 1, 0}}));
+    // The current value makes no call; a change does, with the flag as a bool.
+    setFullScreen(1);
+    setFullScreen(5);
+    EXPECT_TRUE(screen.fullScreenCalls.empty());
+    setFullScreen(0);
+    EXPECT_EQ(screen.fullScreenCalls, std::vector<bool>{false});
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // What the script bindings read from the application layer, which sits above the engine: the
-// platform's facts (system language, network reachability) and its screen manager
+// platform's facts (system language, network reachability, the device's names, identifier
+// and gyroscope) and its screen manager
 // (requested resolution, DPI, full-screen flag). The application layer installs its
 // implementations when it starts; without them the facts read as unknown and screen
 // requests change nothing.
@@ -8,6 +9,7 @@
 #include "Core/Seams/ServiceSlot.h"
 
 #include <cstdint>
+#include <string>
 
 // The script-side SystemLanguage value of Unknown.
 constexpr std::int32_t kUnknownSystemLanguage = 40;
@@ -19,12 +21,23 @@ public:
     virtual std::int32_t GetSystemLanguage() = 0;
     // 0 not reachable, 1 through the carrier's network, 2 through the local network.
     virtual std::int32_t GetInternetReachability() = 0;
+    // The system's name and version.
+    virtual std::string GetOperatingSystem() = 0;
+    virtual std::string GetDeviceUniqueIdentifier() = 0;
+    virtual std::string GetDeviceName() = 0;
+    virtual std::string GetDeviceModel() = 0;
+    virtual bool SupportsGyroscope() = 0;
 };
 
 class NullScriptPlatformServices : public ScriptPlatformServices {
 public:
     std::int32_t GetSystemLanguage() override { return kUnknownSystemLanguage; }
     std::int32_t GetInternetReachability() override { return 0; }
+    std::string GetOperatingSystem() override { return std::string(); }
+    std::string GetDeviceUniqueIdentifier() override { return std::string(); }
+    std::string GetDeviceName() override { return std::string(); }
+    std::string GetDeviceModel() override { return std::string(); }
+    bool SupportsGyroscope() override { return false; }
 };
 
 ServiceSlot<ScriptPlatformServices>& ScriptPlatformServicesSlot();

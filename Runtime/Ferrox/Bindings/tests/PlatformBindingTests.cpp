@@ -5,7 +5,9 @@
 #include "Core/Math/Vector2.h"
 #include "Core/Seams/ServiceSlot.h"
 #include "Ferrox/Bindings/ScriptPlatformServices.h"
+#include "Ferrox/ScriptingWrappers.h"
 #include "Input/TouchInput.h"
+#include "ferrox/runtime/String.h"
 
 #include <vector>
 
@@ -95,10 +97,39 @@ TEST_F(BindingTest, LanguageAndReachabilityFromTheApplicationLayer) {
         std::int32_t GetSystemLanguage() override { return 28; }
         std::int32_t GetInternetReachability() override { return 2; }
     } platform;
-    ScopedServiceInstall<ScriptPlatformServices> installed(ScriptPlatformServicesSlot(),
-                                                           platform);
+    ScopedServiceInstall<ScriptPlatformServices> installed(ScriptPlatformServicesSlot(), platform);
     EXPECT_EQ(language(), 28);
     EXPECT_EQ(reachability(), 2);
+}
+
+TEST_F(BindingTest, DeviceFactsFromTheApplicationLayer) {
+    using ferrox::ObjectRef;
+    auto text = [](const char* name) {
+        ObjectRef string = Body<ObjectRef()>(name)();
+        return string == nullptr
+                   ? std::string("<null>")
+                   : ScriptingStringToStdString(static_cast<const System::String*>(string.Get()));
+    };
+    const char* names[] = {"OndraEngine.SystemInfo::get_operatingSystem",
+                           "OndraEngine.SystemInfo::get_deviceUniqueIdentifier",
+                           "OndraEngine.SystemInfo::get_deviceName",
+                           "OndraEngine.SystemInfo::get_deviceModel"};
+    for (const char* name : names)
+        EXPECT_EQ(text(name), "") << name;
+    EXPECT_FALSE(Body<bool()>("OndraEngine.SystemInfo::get_supportsGyroscope")());
+
+    struct Device : NullScriptPlatformServices {
+        std::string GetOperatingSystem() override { return "Linux 6.1"; }
+        std::string GetDeviceUniqueIdentifier() override { return "0F3A"; }
+        std::string GetDeviceName() override { return "Bench tablet"; }
+        std::string GetDeviceModel() override { return "iPad4,1"; }
+        bool SupportsGyroscope() override { return true; }
+    } device;
+    ScopedServiceInstall<ScriptPlatformServices> installed(ScriptPlatformServicesSlot(), device);
+    const char* expected[] = {"Linux 6.1", "0F3A", "Bench tablet", "iPad4,1"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(text(names[i]), expected[i]) << names[i];
+    EXPECT_TRUE(Body<bool()>("OndraEngine.SystemInfo::get_supportsGyroscope")());
 }
 
 // Records the screen manager's calls.

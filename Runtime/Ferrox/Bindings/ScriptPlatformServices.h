@@ -1,7 +1,7 @@
 #pragma once
 // What the script bindings read from the application layer, which sits above the engine: the
-// platform's facts (system language, network reachability, the device's names, identifier
-// and gyroscope) and its screen manager
+// platform's facts (system language, network reachability, the device's names, identifiers,
+// generation and gyroscope) and its screen manager
 // (requested resolution, DPI, full-screen flag). The application layer installs its
 // implementations when it starts; without them the facts read as unknown and screen
 // requests change nothing.
@@ -27,6 +27,9 @@ public:
     virtual std::string GetDeviceName() = 0;
     virtual std::string GetDeviceModel() = 0;
     virtual bool SupportsGyroscope() = 0;
+    // The script-side iPhoneGeneration value (0 unknown).
+    virtual std::int32_t GetDeviceGeneration() = 0;
+    virtual std::string GetAdvertisingIdentifier() = 0;
 };
 
 class NullScriptPlatformServices : public ScriptPlatformServices {
@@ -38,6 +41,8 @@ public:
     std::string GetDeviceName() override { return std::string(); }
     std::string GetDeviceModel() override { return std::string(); }
     bool SupportsGyroscope() override { return false; }
+    std::int32_t GetDeviceGeneration() override { return 0; }
+    std::string GetAdvertisingIdentifier() override { return std::string(); }
 };
 
 ServiceSlot<ScriptPlatformServices>& ScriptPlatformServicesSlot();

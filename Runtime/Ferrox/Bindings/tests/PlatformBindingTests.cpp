@@ -2,6 +2,7 @@
 // manager, through the service slots the application layer fills.
 #include "BindingTestSupport.h"
 
+#include "Core/Files/BackupExclusion.h"
 #include "Core/Math/Vector2.h"
 #include "Core/Seams/ServiceSlot.h"
 #include "Ferrox/Bindings/ScriptPlatformServices.h"
@@ -9,9 +10,15 @@
 #include "Input/TouchInput.h"
 #include "ferrox/runtime/String.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
+
+using Self = ScriptingObjectPtr;
 
 int g_Fingers[2];
 const int kView = 0;
@@ -130,6 +137,50 @@ TEST_F(BindingTest, DeviceFactsFromTheApplicationLayer) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(text(names[i]), expected[i]) << names[i];
     EXPECT_TRUE(Body<bool()>("OndraEngine.SystemInfo::get_supportsGyroscope")());
+}
+
+TEST_F(BindingTest, DeviceGenerationIdentifierAndBackupMark) {
+    using ferrox::ObjectRef;
+    auto generation = Body<int()>("OndraEngine.iPhone::get_generation");
+    auto advertising = Body<ObjectRef()>("OndraEngine.iPhone::get_advertisingIdentifier");
+    auto text = [](const ObjectRef& string) {
+        return ScriptingStringToStdString(static_cast<const System::String*>(string.Get()));
+    };
+    EXPECT_EQ(generation(), 0);
+    EXPECT_EQ(text(advertising()), "");
+    struct Device : NullScriptPlatformServices {
+        std::int32_t GetDeviceGeneration() override { return 16; }
+        std::string GetAdvertisingIdentifier() override {
+            return "00000000-0000-0000-0000-000000000000";
+        }
+    } device;
+    {
+        ScopedServiceInstall<ScriptPlatformServices> installed(ScriptPlatformServicesSlot(),
+                                                               device);
+        EXPECT_EQ(generation(), 16);
+        EXPECT_EQ(text(advertising()), "00000000-0000-0000-0000-000000000000");
+    }
+
+    auto set = Body<void(Self)>("OndraEngine.iPhone::SetNoBackupFlag");
+    auto reset = Body<void(Self)>("OndraEngine.iPhone::ResetNoBackupFlag");
+    // A missing path or a null string is refused quietly.
+    ObjectRef missing = ObjectRef::Adopt(CreateScriptingString("/no/such/file"));
+    EXPECT_EQ(Raised([&] { set(missing.Get()); }), "");
+    EXPECT_EQ(Raised([&] { reset(nullptr); }), "");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("tarnwick-script-backup-" + std::to_string(::getpid()));
+    std::ofstream(file) << "x";
+    if (!SetExcludedFromBackup(file.string())) {
+        std::filesystem::remove(file);
+        GTEST_SKIP() << "no user extended attributes here";
+    }
+    ClearExcludedFromBackup(file.string());
+    ObjectRef path = ObjectRef::Adopt(CreateScriptingString(file.string().c_str()));
+    set(path.Get());
+    EXPECT_TRUE(IsExcludedFromBackup(file.string()));
+    reset(path.Get());
+    EXPECT_FALSE(IsExcludedFromBackup(file.string()));
+    std::filesystem::remove(file);
 }
 
 // Records the screen manager's calls.

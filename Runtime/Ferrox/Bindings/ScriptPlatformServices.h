@@ -1,7 +1,7 @@
 #pragma once
 // What the script bindings read from the application layer, which sits above the engine: the
 // platform's facts (system language, network reachability, the device's names, identifiers,
-// generation and gyroscope) and its screen manager
+// generation and gyroscope, the full-screen movie) and its screen manager
 // (requested resolution, DPI, full-screen flag). The application layer installs its
 // implementations when it starts; without them the facts read as unknown and screen
 // requests change nothing.
@@ -30,6 +30,11 @@ public:
     // The script-side iPhoneGeneration value (0 unknown).
     virtual std::int32_t GetDeviceGeneration() = 0;
     virtual std::string GetAdvertisingIdentifier() = 0;
+    // Plays the movie at a path of the application, or at a URL when the path holds "://",
+    // over a background of colour bytes (r, g, b, a). Control mode: 0 full, 1 minimal,
+    // 2 cancelled by a touch, 3 hidden; scaling mode: 0 none, 1 fit, 2 fill, 3 stretch.
+    virtual void PlayFullScreenMovie(const std::string& path, const std::uint8_t color[4],
+                                     int controlMode, int scalingMode) = 0;
 };
 
 class NullScriptPlatformServices : public ScriptPlatformServices {
@@ -43,6 +48,7 @@ public:
     bool SupportsGyroscope() override { return false; }
     std::int32_t GetDeviceGeneration() override { return 0; }
     std::string GetAdvertisingIdentifier() override { return std::string(); }
+    void PlayFullScreenMovie(const std::string&, const std::uint8_t[4], int, int) override {}
 };
 
 ServiceSlot<ScriptPlatformServices>& ScriptPlatformServicesSlot();

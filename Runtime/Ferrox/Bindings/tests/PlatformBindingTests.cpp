@@ -3,6 +3,7 @@
 #include "BindingTestSupport.h"
 
 #include "Core/Files/BackupExclusion.h"
+#include "Core/Math/Color.h"
 #include "Core/Math/Vector2.h"
 #include "Core/Seams/ServiceSlot.h"
 #include "Ferrox/Bindings/ScriptPlatformServices.h"
@@ -181,6 +182,43 @@ TEST_F(BindingTest, DeviceGenerationIdentifierAndBackupMark) {
     reset(path.Get());
     EXPECT_FALSE(IsExcludedFromBackup(file.string()));
     std::filesystem::remove(file);
+}
+
+TEST_F(BindingTest, FullScreenMovieColourBytesAndModes) {
+    struct Movies : NullScriptPlatformServices {
+        void PlayFullScreenMovie(const std::string& path, const std::uint8_t color[4],
+                                 int controlMode, int scalingMode) override {
+            played.push_back(
+                {path, {color[0], color[1], color[2], color[3]}, controlMode, scalingMode});
+        }
+        struct Played {
+            std::string path;
+            std::vector<int> color;
+            int control;
+            int scaling;
+        };
+        std::vector<Played> played;
+    } movies;
+    auto play = Body<bool(Self, const ColorRGBAf*, int, int)>(
+        "OndraEngine.Handheld::INTERNAL_CALL_PlayFullScreenMovie");
+    using ferrox::ObjectRef;
+    ObjectRef path = ObjectRef::Adopt(CreateScriptingString("Intro.mp4"));
+    const ColorRGBAf black(0.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_TRUE(play(path.Get(), &black, 0, 1)); // nothing installed: still true
+
+    ScopedServiceInstall<ScriptPlatformServices> installed(ScriptPlatformServicesSlot(), movies);
+    const ColorRGBAf edges(-0.5f, 0.5f, 2.0f, 0.2f);
+    EXPECT_TRUE(play(path.Get(), &edges, 2, 3));
+    ObjectRef url = ObjectRef::Adopt(CreateScriptingString("http://127.0.0.1/intro.mp4"));
+    const ColorRGBAf ones(1.0f, 0.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(play(url.Get(), &ones, 3, 0));
+    ASSERT_EQ(movies.played.size(), 2u);
+    EXPECT_EQ(movies.played[0].path, "Intro.mp4");
+    EXPECT_EQ(movies.played[0].color, (std::vector<int>{0, 128, 255, 51}));
+    EXPECT_EQ(movies.played[0].control, 2);
+    EXPECT_EQ(movies.played[0].scaling, 3);
+    EXPECT_EQ(movies.played[1].path, "http://127.0.0.1/intro.mp4");
+    EXPECT_EQ(movies.played[1].color, (std::vector<int>{255, 0, 255, 255}));
 }
 
 // Records the screen manager's calls.

@@ -3,3 +3,5 @@
 ONDRA_DEFINE_SERVICE_SLOT(ScriptPlatformServicesSlot, ScriptPlatformServices,
                           NullScriptPlatformServices)
 ONDRA_DEFINE_SERVICE_SLOT(ScriptScreenManagerSlot, ScriptScreenManager, NullScriptScreenManager)
+ONDRA_DEFINE_SERVICE_SLOT(ScriptOnScreenKeyboardSlot, ScriptOnScreenKeyboard,
+                          NullScriptOnScreenKeyboard)

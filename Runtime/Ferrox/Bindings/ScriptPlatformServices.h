@@ -1,8 +1,8 @@
 #pragma once
 // What the script bindings read from the application layer, which sits above the engine: the
 // platform's facts (system language, network reachability, the device's names, identifiers,
-// generation and gyroscope, the full-screen movie) and its screen manager
-// (requested resolution, DPI, full-screen flag). The application layer installs its
+// generation and gyroscope, the full-screen movie), its screen manager (requested
+// resolution, DPI, full-screen flag) and its on-screen keyboard. The application layer installs its
 // implementations when it starts; without them the facts read as unknown and screen
 // requests change nothing.
 
@@ -73,3 +73,35 @@ public:
 };
 
 ServiceSlot<ScriptScreenManager>& ScriptScreenManagerSlot();
+
+// The process's one on-screen keyboard.
+class ScriptOnScreenKeyboard {
+public:
+    virtual ~ScriptOnScreenKeyboard() = default;
+    // Opens the keyboard: layout (the script TouchScreenKeyboardType), the four switches, the
+    // initial text and the placeholder text.
+    virtual void Show(int keyboardType, bool autocorrection, bool multiline, bool secure,
+                      bool alert, const std::string& text, const std::string& placeholder) = 0;
+    virtual void Hide() = 0;
+    virtual std::string GetText() = 0;
+    virtual void SetText(const std::string& text) = 0;
+    virtual bool IsActive() = 0;
+    virtual bool IsDone() = 0;
+    virtual bool WasCanceled() = 0;
+    // Hides or shows the input field above the keyboard.
+    virtual void SetInputHidden(bool hidden) = 0;
+};
+
+class NullScriptOnScreenKeyboard : public ScriptOnScreenKeyboard {
+public:
+    void Show(int, bool, bool, bool, bool, const std::string&, const std::string&) override {}
+    void Hide() override {}
+    std::string GetText() override { return std::string(); }
+    void SetText(const std::string&) override {}
+    bool IsActive() override { return false; }
+    bool IsDone() override { return false; }
+    bool WasCanceled() override { return false; }
+    void SetInputHidden(bool) override {}
+};
+
+ServiceSlot<ScriptOnScreenKeyboard>& ScriptOnScreenKeyboardSlot();

@@ -221,6 +221,85 @@ TEST_F(BindingTest, FullScreenMovieColourBytesAndModes) {
     EXPECT_EQ(movies.played[1].color, (std::vector<int>{255, 0, 255, 255}));
 }
 
+// The keyboard's state, recording what opens it.
+struct RecordingKeyboard : NullScriptOnScreenKeyboard {
+    void Show(int type, bool autocorrection, bool multiline, bool secure, bool alert,
+              const std::string& initial, const std::string& placeholder) override {
+        shown.push_back(std::to_string(type) + (autocorrection ? "A" : "-") +
+                        (multiline ? "M" : "-") + (secure ? "S" : "-") + (alert ? "L" : "-") +
+                        " '" + initial + "' '" + placeholder + "'");
+        active = true;
+        text = initial;
+    }
+    void Hide() override { active = false; }
+    std::string GetText() override { return text; }
+    void SetText(const std::string& value) override { text = value; }
+    bool IsActive() override { return active; }
+    bool IsDone() override { return true; }
+    bool WasCanceled() override { return true; }
+    void SetInputHidden(bool hidden) override { inputHidden = hidden; }
+    std::vector<std::string> shown;
+    bool active = false;
+    bool inputHidden = false;
+    std::string text;
+};
+
+TEST_F(BindingTest, OnScreenKeyboardHandleAndTheOneKeyboard) {
+    using ferrox::ObjectRef;
+    struct Arguments {
+        std::uint32_t type, autocorrection, multiline, secure, alert;
+    };
+    auto construct = Body<void(Self, const Arguments*, Self, Self)>(
+        "OndraEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper");
+    auto destroy = Body<void(Self)>("OndraEngine.TouchScreenKeyboard::Destroy");
+    auto getText = Body<ObjectRef(Self)>("OndraEngine.TouchScreenKeyboard::get_text");
+    auto setText = Body<void(Self, Self)>("OndraEngine.TouchScreenKeyboard::set_text");
+    auto getActive = Body<bool(Self)>("OndraEngine.TouchScreenKeyboard::get_active");
+    auto setActive = Body<void(Self, int)>("OndraEngine.TouchScreenKeyboard::set_active");
+    auto done = Body<bool(Self)>("OndraEngine.TouchScreenKeyboard::get_done");
+    auto canceled = Body<bool(Self)>("OndraEngine.TouchScreenKeyboard::get_wasCanceled");
+    auto text = [](const ObjectRef& string) {
+        return ScriptingStringToStdString(static_cast<const System::String*>(string.Get()));
+    };
+    RecordingKeyboard keyboard;
+    ScopedServiceInstall<ScriptOnScreenKeyboard> installed(ScriptOnScreenKeyboardSlot(), keyboard);
+    // Any class whose first field is a pointer stands for the script keyboard here.
+    ObjectRef self = ObjectRef::Adopt(ScriptingObjectNew(Class("OndraEngine", "AsyncOperation")));
+    ObjectRef initial = ObjectRef::Adopt(CreateScriptingString("abc"));
+    ObjectRef hint = ObjectRef::Adopt(CreateScriptingString("Name"));
+    const Arguments arguments{3, 7, 0, 1, 0};
+    construct(self.Get(), &arguments, initial.Get(), hint.Get());
+    EXPECT_TRUE(getActive(self.Get()));
+    EXPECT_EQ(text(getText(self.Get())), "abc");
+    ObjectRef typed = ObjectRef::Adopt(CreateScriptingString("xyz"));
+    setText(self.Get(), typed.Get());
+    EXPECT_EQ(keyboard.text, "xyz");
+    EXPECT_TRUE(done(self.Get()));
+    EXPECT_TRUE(canceled(self.Get()));
+    setActive(self.Get(), 0);
+    EXPECT_FALSE(keyboard.active);
+    setActive(self.Get(), 2); // opens again with the stored configuration and no text
+    EXPECT_EQ(keyboard.shown, (std::vector<std::string>{"3A-S- 'abc' 'Name'", "3A-S- '' 'Name'"}));
+    Body<void(int)>("OndraEngine.TouchScreenKeyboard::set_hideInput")(1);
+    EXPECT_TRUE(keyboard.inputHidden);
+
+    // Without a handle (destroyed, or a null object): nothing is reached, nothing raises.
+    destroy(self.Get());
+    destroy(self.Get());
+    destroy(nullptr);
+    EXPECT_TRUE(keyboard.active); // destroying does not hide the keyboard
+    for (Self receiver : {self.Get(), static_cast<Self>(nullptr)}) {
+        EXPECT_FALSE(getActive(receiver));
+        EXPECT_FALSE(done(receiver));
+        EXPECT_FALSE(canceled(receiver));
+        EXPECT_EQ(text(getText(receiver)), "");
+        setText(receiver, initial.Get());
+        setActive(receiver, 0);
+    }
+    EXPECT_EQ(keyboard.text, "");
+    EXPECT_TRUE(keyboard.active);
+}
+
 // Records the screen manager's calls.
 struct RecordingScreen : NullScriptScreenManager {
     void SetRequestedResolution(int width, int height, int fullScreen, int rate) override {

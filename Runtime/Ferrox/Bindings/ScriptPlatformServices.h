@@ -2,9 +2,9 @@
 // What the script bindings read from the application layer, which sits above the engine: the
 // platform's facts (system language, network reachability, the device's names, identifiers,
 // generation and gyroscope, the full-screen movie), its screen manager (requested
-// resolution, DPI, full-screen flag) and its on-screen keyboard. The application layer installs its
-// implementations when it starts; without them the facts read as unknown and screen
-// requests change nothing.
+// resolution, DPI, full-screen flag, the display surfaces) and its on-screen keyboard. The
+// application layer installs its implementations when it starts; without them the facts read as
+// unknown and screen requests change nothing.
 
 #include "Core/Seams/ServiceSlot.h"
 
@@ -62,6 +62,13 @@ public:
     virtual bool GetIsFullscreen() = 0;
     // Stores the requested flag; applied with the next resolution change.
     virtual void SetFullscreen(bool fullScreen) = 0;
+    // The surface of a display (the native screen handle a script Display holds), created
+    // when missing: its size, and its colour and depth buffer handles.
+    virtual void GetDisplaySurfaceSize(void* display, int& width, int& height) = 0;
+    virtual void GetDisplayRenderingBuffers(void* display, void*& colorBuffer,
+                                            void*& depthBuffer) = 0;
+    virtual void SetDisplayRenderingResolution(void* display, int width, int height) = 0;
+    virtual void ActivateDisplay(void* display) = 0;
 };
 
 class NullScriptScreenManager : public ScriptScreenManager {
@@ -70,6 +77,12 @@ public:
     float GetDPI() override { return 0.0f; }
     bool GetIsFullscreen() override { return false; }
     void SetFullscreen(bool) override {}
+    void GetDisplaySurfaceSize(void*, int& width, int& height) override { width = height = 0; }
+    void GetDisplayRenderingBuffers(void*, void*& colorBuffer, void*& depthBuffer) override {
+        colorBuffer = depthBuffer = nullptr;
+    }
+    void SetDisplayRenderingResolution(void*, int, int) override {}
+    void ActivateDisplay(void*) override {}
 };
 
 ServiceSlot<ScriptScreenManager>& ScriptScreenManagerSlot();

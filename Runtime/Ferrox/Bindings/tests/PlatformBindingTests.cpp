@@ -308,6 +308,22 @@ struct RecordingScreen : NullScriptScreenManager {
     float GetDPI() override { return 326.0f; }
     bool GetIsFullscreen() override { return fullScreen; }
     void SetFullscreen(bool value) override { fullScreenCalls.push_back(value); }
+    void GetDisplaySurfaceSize(void* display, int& width, int& height) override {
+        width = display == &surfaceA ? 640 : 1920;
+        height = display == &surfaceA ? 1136 : 1080;
+    }
+    void GetDisplayRenderingBuffers(void* display, void*& color, void*& depth) override {
+        color = display;
+        depth = &depthBuffer;
+    }
+    void SetDisplayRenderingResolution(void* display, int width, int height) override {
+        displayRequests.push_back({display == &surfaceA ? 0 : 1, width, height});
+    }
+    void ActivateDisplay(void* display) override { activated.push_back(display); }
+    int surfaceA = 0;
+    int depthBuffer = 0;
+    std::vector<std::vector<int>> displayRequests;
+    std::vector<void*> activated;
     bool fullScreen = true;
     std::vector<std::vector<int>> requests;
     std::vector<bool> fullScreenCalls;
@@ -336,6 +352,48 @@ TEST_F(BindingTest, ScreenRequestsReachTheScreenManager) {
     EXPECT_TRUE(screen.fullScreenCalls.empty());
     setFullScreen(0);
     EXPECT_EQ(screen.fullScreenCalls, std::vector<bool>{false});
+}
+
+TEST_F(BindingTest, DisplaySurfacesThroughTheScreenManager) {
+    struct RenderBuffer {
+        std::int32_t instanceID;
+        void* bufferPtr;
+    };
+    auto systemSize = Body<void(void*, int*, int*)>("OndraEngine.Display::GetSystemExtImpl");
+    auto renderingSize = Body<void(void*, int*, int*)>("OndraEngine.Display::GetRenderingExtImpl");
+    auto buffers = Body<void(void*, RenderBuffer*, RenderBuffer*)>(
+        "OndraEngine.Display::GetRenderingBuffersImpl");
+    int width = -1;
+    int height = -1;
+    RenderBuffer color{7, &width};
+    RenderBuffer depth{8, &width};
+    systemSize(nullptr, &width, &height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    buffers(nullptr, &color, &depth);
+    EXPECT_EQ(color.bufferPtr, nullptr);
+    EXPECT_EQ(depth.bufferPtr, nullptr);
+
+    RecordingScreen screen;
+    ScopedServiceInstall<ScriptScreenManager> installed(ScriptScreenManagerSlot(), screen);
+    int external = 0;
+    systemSize(&screen.surfaceA, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 1136);
+    renderingSize(&external, &width, &height); // the same surface size for both calls
+    EXPECT_EQ(width, 1920);
+    EXPECT_EQ(height, 1080);
+    buffers(&screen.surfaceA, &color, &depth);
+    EXPECT_EQ(color.bufferPtr, &screen.surfaceA);
+    EXPECT_EQ(depth.bufferPtr, &screen.depthBuffer);
+    EXPECT_EQ(color.instanceID, 7); // left as it was
+    EXPECT_EQ(depth.instanceID, 8);
+    buffers(&screen.surfaceA, nullptr, &depth); // an absent out argument is skipped
+    Body<void(void*, int, int)>("OndraEngine.Display::SetRenderingResolutionImpl")(&external, 1280,
+                                                                                   720);
+    Body<void(void*)>("OndraEngine.Display::ActivateDisplayImpl")(&external);
+    EXPECT_EQ(screen.displayRequests, (std::vector<std::vector<int>>{{1, 1280, 720}}));
+    EXPECT_EQ(screen.activated, std::vector<void*>{&external});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Bodies of OndraEngine.Application, Input and PlayerPrefs that the engine answers itself
-// (the platform's facts, touches and displays come with the application layer).
+// (the system language and the reachability come from the application layer through
+// ScriptPlatformServices).
 
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Files/ApplicationFolders.h"
@@ -9,11 +10,13 @@
 #include "Ferrox/Bindings/BindingSupport.h"
 #include "Ferrox/Bindings/ScriptBindingTables.h"
 #include "Ferrox/Bindings/ScriptLogCallback.h"
+#include "Ferrox/Bindings/ScriptPlatformServices.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/InternalCallConventions.h"
 #include "Ferrox/ScriptingExceptions.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Input/InputManager.h"
+#include "Input/TouchInput.h"
 #include "Player/LevelLoading.h"
 #include "Player/Player.h"
 #include "Player/PlayerLoop.h"
@@ -111,7 +114,29 @@ std::int32_t Application_GetUserAuthorizationRequestMode_Internal() {
     return GetUserAuthorizationRequestMode_Internal();
 }
 
+std::int32_t Application_get_systemLanguage() {
+    return ScriptPlatformServicesSlot().Get().GetSystemLanguage();
+}
+std::int32_t Application_get_internetReachability() {
+    return ScriptPlatformServicesSlot().Get().GetInternetReachability();
+}
+
 // ---- Input ----
+
+// The index-th live touch of the last input frame.
+void Input_GetTouch(std::int32_t index, Touch* result) {
+    result->position = Vector2f{0.0f, 0.0f};
+    result->rawPosition = Vector2f{0.0f, 0.0f};
+    result->positionDelta = Vector2f{0.0f, 0.0f};
+    const TouchInput& touches = GetTouchInput();
+    if (index < 0 || index >= touches.GetTouchCount())
+        RaiseEngineException("%s", "Index out of bounds.");
+    if (!touches.GetTouch(index, *result))
+        RaiseEngineException("%s", "Internal error.");
+}
+std::int32_t Input_get_touchCount() {
+    return GetTouchInput().GetTouchCount();
+}
 
 // 0 reads as not pressed; codes outside 1..569 raise.
 bool KeyCodeInRange(std::int32_t key) {
@@ -246,6 +271,8 @@ const InternalCallEntry kApplicationCalls[] = {
      &Application_ReplyToUserAuthorizationRequest},
     {"OndraEngine.Application::GetUserAuthorizationRequestMode_Internal",
      &Application_GetUserAuthorizationRequestMode_Internal},
+    {"OndraEngine.Application::get_systemLanguage", &Application_get_systemLanguage},
+    {"OndraEngine.Application::get_internetReachability", &Application_get_internetReachability},
 };
 
 const InternalCallEntry kInputCalls[] = {
@@ -264,6 +291,8 @@ const InternalCallEntry kInputCalls[] = {
     {"OndraEngine.Input::get_compositionString", &Input_get_compositionString},
     {"OndraEngine.Input::INTERNAL_set_compositionCursorPos",
      &Input_INTERNAL_set_compositionCursorPos},
+    {"OndraEngine.Input::GetTouch", &Input_GetTouch},
+    {"OndraEngine.Input::get_touchCount", &Input_get_touchCount},
 };
 
 const InternalCallEntry kPlayerPrefsCalls[] = {

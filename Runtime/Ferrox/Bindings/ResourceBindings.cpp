@@ -7,6 +7,7 @@
 #include "Core/BaseObject/TagManager.h"
 #include "Ferrox/Bindings/BindingSupport.h"
 #include "Ferrox/Bindings/ScriptBindingTables.h"
+#include "Ferrox/Bindings/ScriptPlatformServices.h"
 #include "Ferrox/Coroutine.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/InternalCallConventions.h"
@@ -38,6 +39,30 @@ std::int32_t LayerMask_NameToLayer(ScriptingObjectPtr layerName) {
 
 std::int32_t SystemInfo_get_processorCount() {
     return GfxPlatformServicesSlot().Get().GetProcessorCount();
+}
+// The device facts come from the application layer.
+ObjectRef SystemInfo_get_operatingSystem() {
+    return ferrox::CallBody([] {
+        return NewScriptString(ScriptPlatformServicesSlot().Get().GetOperatingSystem().c_str());
+    });
+}
+ObjectRef SystemInfo_get_deviceUniqueIdentifier() {
+    return ferrox::CallBody([] {
+        return NewScriptString(
+            ScriptPlatformServicesSlot().Get().GetDeviceUniqueIdentifier().c_str());
+    });
+}
+ObjectRef SystemInfo_get_deviceName() {
+    return ferrox::CallBody(
+        [] { return NewScriptString(ScriptPlatformServicesSlot().Get().GetDeviceName().c_str()); });
+}
+ObjectRef SystemInfo_get_deviceModel() {
+    return ferrox::CallBody([] {
+        return NewScriptString(ScriptPlatformServicesSlot().Get().GetDeviceModel().c_str());
+    });
+}
+bool SystemInfo_get_supportsGyroscope() {
+    return ScriptPlatformServicesSlot().Get().SupportsGyroscope();
 }
 
 // ---- Coroutine ----
@@ -114,6 +139,11 @@ const InternalCallEntry kResourceCalls[] = {
     {"OndraEngine.LayerMask::LayerToName", &LayerMask_LayerToName},
     {"OndraEngine.LayerMask::NameToLayer", &LayerMask_NameToLayer},
     {"OndraEngine.SystemInfo::get_processorCount", &SystemInfo_get_processorCount},
+    {"OndraEngine.SystemInfo::get_operatingSystem", &SystemInfo_get_operatingSystem},
+    {"OndraEngine.SystemInfo::get_deviceUniqueIdentifier", &SystemInfo_get_deviceUniqueIdentifier},
+    {"OndraEngine.SystemInfo::get_deviceName", &SystemInfo_get_deviceName},
+    {"OndraEngine.SystemInfo::get_deviceModel", &SystemInfo_get_deviceModel},
+    {"OndraEngine.SystemInfo::get_supportsGyroscope", &SystemInfo_get_supportsGyroscope},
     {"OndraEngine.Coroutine::ReleaseCoroutine", &Coroutine_ReleaseCoroutine},
     {"OndraEngine.ScriptableObject::Internal_CreateScriptableObject",
      &ScriptableObject_Internal_CreateScriptableObject},

@@ -23,3 +23,4 @@ std::span<const InternalCallEntry> ApplicationBindingCalls();
 std::span<const InternalCallEntry> InputBindingCalls();
 std::span<const InternalCallEntry> PlayerPrefsBindingCalls();
 std::span<const InternalCallEntry> ScreenBindingCalls();
+std::span<const InternalCallEntry> DeviceBindingCalls();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kModuleCount = 18;
+constexpr std::size_t kModuleCount = 19;
 
 const std::array<ScriptBindingModule, kModuleCount>& Modules() {
     static const std::array<ScriptBindingModule, kModuleCount> modules = {{
@@ -32,6 +32,7 @@ const std::array<ScriptBindingModule, kModuleCount>& Modules() {
         {"input", InputBindingCalls()},
         {"player preferences", PlayerPrefsBindingCalls()},
         {"screen and quality settings", ScreenBindingCalls()},
+        {"device", DeviceBindingCalls()},
     }};
     return modules;
 }

@@ -5,6 +5,7 @@
 #include "AssetBundles/AssetBundle.h"
 #include "AssetBundles/AssetBundleLoading.h"
 #include "AssetBundles/WWW.h"
+#include "AssetBundles/WWWCached.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
@@ -18,6 +19,7 @@
 #include "Ferrox/ScriptingWrappers.h"
 #include "Ferrox/TextAsset.h"
 #include "Player/AsyncOperation.h"
+#include "WebStreams/BundleCache.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Exception.h"
@@ -76,6 +78,17 @@ void InitWWW(ScriptingObjectPtr self, ScriptingObjectPtr url, ScriptingObjectPtr
     });
 }
 
+// A request for the bundle cache: the bundle of the URL at the version, checked against the CRC.
+void WWW_ctor(ScriptingObjectPtr self, ScriptingObjectPtr url, std::int32_t version,
+              std::uint32_t crc) {
+    ferrox::CallBody([&] {
+        WWW* request = new WWWCached(ScriptingStringArgument(url), version, crc);
+        if (auto* previous = static_cast<WWW*>(GetNativeRecordField(self)))
+            previous->Release();
+        SetNativeRecordField(self, request);
+    });
+}
+
 void WWW_DestroyWWW(ScriptingObjectPtr self, std::int32_t cancel) {
     auto* request = static_cast<WWW*>(GetNativeRecordField(self));
     if (request == nullptr)
@@ -116,6 +129,13 @@ ObjectRef WWW_get_bytes(ScriptingObjectPtr self) {
 ObjectRef WWW_get_assetBundle(ScriptingObjectPtr self) {
     WWW& request = SelfRequest(self);
     return ferrox::CallBody([&] { return WrapObject(request.GetAssetBundle()); });
+}
+
+// ---- Caching ----
+
+bool Caching_IsVersionCached(ScriptingObjectPtr url, std::int32_t version) {
+    return ferrox::CallBody(
+        [&] { return GetCachingManager().IsVersionCached(ScriptingStringArgument(url), version); });
 }
 
 // ---- AsyncOperation ----
@@ -263,6 +283,7 @@ void AssetBundle_Unload(ScriptingObjectPtr self, std::int32_t unloadAllLoadedObj
 
 const InternalCallEntry kWebCalls[] = {
     {"OndraEngine.WWW::InitWWW", &InitWWW},
+    {"OndraEngine.WWW::.ctor", &WWW_ctor},
     {"OndraEngine.WWW::DestroyWWW", &WWW_DestroyWWW},
     {"OndraEngine.WWW::get_isDone", &WWW_get_isDone},
     {"OndraEngine.WWW::get_progress", &WWW_get_progress},
@@ -270,6 +291,7 @@ const InternalCallEntry kWebCalls[] = {
     {"OndraEngine.WWW::get_responseHeadersString", &WWW_get_responseHeadersString},
     {"OndraEngine.WWW::get_bytes", &WWW_get_bytes},
     {"OndraEngine.WWW::get_assetBundle", &WWW_get_assetBundle},
+    {"OndraEngine.Caching::IsVersionCached", &Caching_IsVersionCached},
     {"OndraEngine.AsyncOperation::InternalDestroy", &AsyncOperation_InternalDestroy},
     {"OndraEngine.AsyncOperation::get_isDone", &AsyncOperation_get_isDone},
     {"OndraEngine.AsyncOperation::get_progress", &AsyncOperation_get_progress},

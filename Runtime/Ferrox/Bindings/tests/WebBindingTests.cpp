@@ -3,6 +3,7 @@
 
 #include "AssetBundles/AssetBundle.h"
 #include "AssetBundles/WWW.h"
+#include "AssetBundles/WWWCached.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Ferrox/Bindings/AssetBundleBindings.h"
@@ -11,6 +12,7 @@
 #include "Ferrox/TextAsset.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
+#include "WebStreams/BundleCache.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/String.h"
 
@@ -171,6 +173,26 @@ TEST_F(WebBindingTest, HeaderPairsPostDataAndResults) {
     cases.push_back({"OndraEngine.WWW::get_progress",
                      [&](const char* n) { Body<float(Self)>(n)(nullptr); }, kDisposed});
     ExpectRaises(cases);
+}
+
+TEST_F(WebBindingTest, CachedRequestAndVersionQuery) {
+    ObjectRef www = NewHolder();
+    ObjectRef url = Str(server.Url().c_str());
+    auto construct = Body<void(Self, Self, std::int32_t, std::uint32_t)>("OndraEngine.WWW::.ctor");
+    construct(www.Get(), url.Get(), 3, 0);
+    auto* request = static_cast<WWW*>(FirstField(www.Get()));
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->GetType(), kWWWCachedType);
+    EXPECT_EQ(request->GetUrl(), server.Url());
+    // Its data is read through its bundle only.
+    EXPECT_EQ(Body<ObjectRef(Self)>("OndraEngine.WWW::get_bytes")(www.Get()), nullptr);
+    Body<void(Self, int)>("OndraEngine.WWW::DestroyWWW")(www.Get(), 1);
+    EXPECT_EQ(FirstField(www.Get()), nullptr);
+
+    auto cached = Body<bool(Self, std::int32_t)>("OndraEngine.Caching::IsVersionCached");
+    ObjectRef never = Str("http://127.0.0.1:1/never-downloaded.bundle");
+    EXPECT_FALSE(cached(never.Get(), 1));
+    DestroyCachingManager();
 }
 
 // An operation that counts its destruction.

@@ -1,0 +1,7 @@
+#include "Ferrox/Bindings/ScriptPlatformServices.h"
+
+ONDRA_DEFINE_SERVICE_SLOT(ScriptPlatformServicesSlot, ScriptPlatformServices,
+                          NullScriptPlatformServices)
+ONDRA_DEFINE_SERVICE_SLOT(ScriptScreenManagerSlot, ScriptScreenManager, NullScriptScreenManager)
+ONDRA_DEFINE_SERVICE_SLOT(ScriptOnScreenKeyboardSlot, ScriptOnScreenKeyboard,
+                          NullScriptOnScreenKeyboard)

@@ -1,0 +1,120 @@
+#pragma once
+// What the script bindings read from the application layer, which sits above the engine: the
+// platform's facts (system language, network reachability, the device's names, identifiers,
+// generation and gyroscope, the full-screen movie), its screen manager (requested
+// resolution, DPI, full-screen flag, the display surfaces) and its on-screen keyboard. The
+// application layer installs its implementations when it starts; without them the facts read as
+// unknown and screen requests change nothing.
+
+#include "Core/Seams/ServiceSlot.h"
+
+#include <cstdint>
+#include <string>
+
+// The script-side SystemLanguage value of Unknown.
+constexpr std::int32_t kUnknownSystemLanguage = 40;
+
+class ScriptPlatformServices {
+public:
+    virtual ~ScriptPlatformServices() = default;
+    // The device's preferred language as a script-side SystemLanguage value.
+    virtual std::int32_t GetSystemLanguage() = 0;
+    // 0 not reachable, 1 through the carrier's network, 2 through the local network.
+    virtual std::int32_t GetInternetReachability() = 0;
+    // The system's name and version.
+    virtual std::string GetOperatingSystem() = 0;
+    virtual std::string GetDeviceUniqueIdentifier() = 0;
+    virtual std::string GetDeviceName() = 0;
+    virtual std::string GetDeviceModel() = 0;
+    virtual bool SupportsGyroscope() = 0;
+    // The script-side iPhoneGeneration value (0 unknown).
+    virtual std::int32_t GetDeviceGeneration() = 0;
+    virtual std::string GetAdvertisingIdentifier() = 0;
+    // Plays the movie at a path of the application, or at a URL when the path holds "://",
+    // over a background of colour bytes (r, g, b, a). Control mode: 0 full, 1 minimal,
+    // 2 cancelled by a touch, 3 hidden; scaling mode: 0 none, 1 fit, 2 fill, 3 stretch.
+    virtual void PlayFullScreenMovie(const std::string& path, const std::uint8_t color[4],
+                                     int controlMode, int scalingMode) = 0;
+};
+
+class NullScriptPlatformServices : public ScriptPlatformServices {
+public:
+    std::int32_t GetSystemLanguage() override { return kUnknownSystemLanguage; }
+    std::int32_t GetInternetReachability() override { return 0; }
+    std::string GetOperatingSystem() override { return std::string(); }
+    std::string GetDeviceUniqueIdentifier() override { return std::string(); }
+    std::string GetDeviceName() override { return std::string(); }
+    std::string GetDeviceModel() override { return std::string(); }
+    bool SupportsGyroscope() override { return false; }
+    std::int32_t GetDeviceGeneration() override { return 0; }
+    std::string GetAdvertisingIdentifier() override { return std::string(); }
+    void PlayFullScreenMovie(const std::string&, const std::uint8_t[4], int, int) override {}
+};
+
+ServiceSlot<ScriptPlatformServices>& ScriptPlatformServicesSlot();
+
+class ScriptScreenManager {
+public:
+    virtual ~ScriptScreenManager() = default;
+    virtual void SetRequestedResolution(int width, int height, int fullScreen,
+                                        int preferredRefreshRate) = 0;
+    virtual float GetDPI() = 0;
+    virtual bool GetIsFullscreen() = 0;
+    // Stores the requested flag; applied with the next resolution change.
+    virtual void SetFullscreen(bool fullScreen) = 0;
+    // The surface of a display (the native screen handle a script Display holds), created
+    // when missing: its size, and its colour and depth buffer handles.
+    virtual void GetDisplaySurfaceSize(void* display, int& width, int& height) = 0;
+    virtual void GetDisplayRenderingBuffers(void* display, void*& colorBuffer,
+                                            void*& depthBuffer) = 0;
+    virtual void SetDisplayRenderingResolution(void* display, int width, int height) = 0;
+    virtual void ActivateDisplay(void* display) = 0;
+};
+
+class NullScriptScreenManager : public ScriptScreenManager {
+public:
+    void SetRequestedResolution(int, int, int, int) override {}
+    float GetDPI() override { return 0.0f; }
+    bool GetIsFullscreen() override { return false; }
+    void SetFullscreen(bool) override {}
+    void GetDisplaySurfaceSize(void*, int& width, int& height) override { width = height = 0; }
+    void GetDisplayRenderingBuffers(void*, void*& colorBuffer, void*& depthBuffer) override {
+        colorBuffer = depthBuffer = nullptr;
+    }
+    void SetDisplayRenderingResolution(void*, int, int) override {}
+    void ActivateDisplay(void*) override {}
+};
+
+ServiceSlot<ScriptScreenManager>& ScriptScreenManagerSlot();
+
+// The process's one on-screen keyboard.
+class ScriptOnScreenKeyboard {
+public:
+    virtual ~ScriptOnScreenKeyboard() = default;
+    // Opens the keyboard: layout (the script TouchScreenKeyboardType), the four switches, the
+    // initial text and the placeholder text.
+    virtual void Show(int keyboardType, bool autocorrection, bool multiline, bool secure,
+                      bool alert, const std::string& text, const std::string& placeholder) = 0;
+    virtual void Hide() = 0;
+    virtual std::string GetText() = 0;
+    virtual void SetText(const std::string& text) = 0;
+    virtual bool IsActive() = 0;
+    virtual bool IsDone() = 0;
+    virtual bool WasCanceled() = 0;
+    // Hides or shows the input field above the keyboard.
+    virtual void SetInputHidden(bool hidden) = 0;
+};
+
+class NullScriptOnScreenKeyboard : public ScriptOnScreenKeyboard {
+public:
+    void Show(int, bool, bool, bool, bool, const std::string&, const std::string&) override {}
+    void Hide() override {}
+    std::string GetText() override { return std::string(); }
+    void SetText(const std::string&) override {}
+    bool IsActive() override { return false; }
+    bool IsDone() override { return false; }
+    bool WasCanceled() override { return false; }
+    void SetInputHidden(bool) override {}
+};
+
+ServiceSlot<ScriptOnScreenKeyboard>& ScriptOnScreenKeyboardSlot();

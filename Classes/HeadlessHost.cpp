@@ -9,6 +9,8 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationFolders.h"
+#include "Ferrox/Bindings/ScriptBindingsModule.h"
+#include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Input/InputManager.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
@@ -16,6 +18,9 @@
 #include "Player/PlayerClock.h"
 #include "Player/PlayerSeams.h"
 #include "Preferences/PlatformStores.h"
+#include "Procedural/ProceduralModule.h"
+#include "Shaders/ShadersModule.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
 
 #include "Host/DisplayLink.h"
 #include "Host/MainRunLoop.h"
@@ -161,7 +166,12 @@ const HostFrameSummary& HeadlessAppController::Summary() {
 int RunHeadlessHost(const HostOptions& options) {
     std::printf("Engine version: %s\n", kPlayerEngineVersion);
     std::fflush(stdout);
-    SetPlayerEngineModules({&ApplicationModule()});
+    // The engine modules of the player, each after what it needs (the boot adds what they
+    // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
+    // scripting bridge).
+    SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
+                            &TextureBindingsModule(), &ScriptBindingsModule(),
+                            &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

@@ -10,7 +10,6 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationFolders.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
-#include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Input/InputManager.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
@@ -168,10 +167,12 @@ int RunHeadlessHost(const HostOptions& options) {
     std::fflush(stdout);
     // The engine modules of the player, each after what it needs (the boot adds what they
     // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
-    // scripting bridge).
-    SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
-                            &TextureBindingsModule(), &ScriptBindingsModule(),
-                            &ApplicationModule()});
+    // scripting bridge). The OpenGL ES 3.0 device stays out for now: the built-in shaders'
+    // ES 3.0 programs carry no "#version 300 es" line and fail to compile on it, where their
+    // ES 2.0 programs compile. With GfxDeviceGLES30Module() in this list the rendering API
+    // selection takes ES 3.0 first.
+    SetPlayerEngineModules({&ShadersModule(), &ProceduralModule(), &TextureBindingsModule(),
+                            &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

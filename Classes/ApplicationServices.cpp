@@ -13,13 +13,16 @@
 #include "AssetBundles/AssetBundlesModule.h"
 #include "AssetBundles/CurlWWW.h"
 #include "Core/Modules/EngineModule.h"
+#include "Ferrox/Bindings/ScriptBindings.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxModule.h"
+#include "Ferrox/InternalCallRegistration.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"
 #include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerModule.h"
 #include "Shaders/ShadersModule.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
 #include "WebStreams/WebStreamData.h"
 #include "WebStreams/WebStreamsModule.h"
 
@@ -193,6 +196,11 @@ bool StartScriptingRuntime(int argc, const char* const* argv) {
     if (ferrox::IsInitialized())
         return true;
     ferrox::corlib::AddClassLibraryRegistrations();
+    // The run time starts before the engine boots: the binding modules' registration groups
+    // are added here, or their calls would not be registered (their modules add them again
+    // when the engine boots, which changes nothing).
+    AddScriptBindingRegistrations();
+    AddInternalCallRegistration(&RegisterTextureBindings);
     return InitializeScriptingRuntime(kImages, argc, argv);
 }
 

@@ -9,6 +9,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationFolders.h"
+#include "Ferrox/Bindings/ScriptBindingsModule.h"
 #include "Input/InputManager.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
@@ -16,6 +17,9 @@
 #include "Player/PlayerClock.h"
 #include "Player/PlayerSeams.h"
 #include "Preferences/PlatformStores.h"
+#include "Procedural/ProceduralModule.h"
+#include "Shaders/ShadersModule.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
 
 #include "Host/DisplayLink.h"
 #include "Host/MainRunLoop.h"
@@ -161,7 +165,14 @@ const HostFrameSummary& HeadlessAppController::Summary() {
 int RunHeadlessHost(const HostOptions& options) {
     std::printf("Engine version: %s\n", kPlayerEngineVersion);
     std::fflush(stdout);
-    SetPlayerEngineModules({&ApplicationModule()});
+    // The engine modules of the player, each after what it needs (the boot adds what they
+    // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
+    // scripting bridge). The OpenGL ES 3.0 device stays out for now: the built-in shaders'
+    // ES 3.0 programs carry no "#version 300 es" line and fail to compile on it, where their
+    // ES 2.0 programs compile. With GfxDeviceGLES30Module() in this list the rendering API
+    // selection takes ES 3.0 first.
+    SetPlayerEngineModules({&ShadersModule(), &ProceduralModule(), &TextureBindingsModule(),
+                            &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

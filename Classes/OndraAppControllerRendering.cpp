@@ -9,12 +9,18 @@
 #include "Classes/SplashScreen.h"
 
 #include "Core/Log/LogMessage.h"
+#include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"
+#include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Host/MainRunLoop.h"
+#include "Player/Player.h"
 #include "Player/PlayerClock.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -59,8 +65,17 @@ bool RenderingAPIFactory::CreateGLESContext(int api) {
 }
 
 bool RenderingAPIFactory::HasEngineDevice(int api) {
-    // The engine registers a device for OpenGL ES 2.0 only.
-    return api == kRenderingAPIOpenGLES2;
+    // The OpenGL ES 2.0 device is always in the boot (the application layer needs it); the
+    // 3.0 device only when the player's boot reaches its module, which registers it.
+    if (api == kRenderingAPIOpenGLES2)
+        return true;
+    if (api != kRenderingAPIOpenGLES3)
+        return false;
+    const std::vector<const EngineModule*> roots = GetPlayerBootModules();
+    std::vector<const EngineModule*> modules;
+    if (!OrderEngineModules(roots, modules))
+        return false;
+    return std::find(modules.begin(), modules.end(), &GfxDeviceGLES30Module()) != modules.end();
 }
 
 void OndraAppController::SetRenderingAPIFactory(std::unique_ptr<RenderingAPIFactory> factory) {

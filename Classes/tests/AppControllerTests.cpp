@@ -16,6 +16,7 @@
 
 #include "Core/Files/ApplicationState.h"
 #include "Core/Modules/EngineModule.h"
+#include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Host/MainRunLoop.h"
 #include "Host/NotificationCenter.h"
 #include "Input/InputManager.h"
@@ -140,6 +141,60 @@ TEST(RenderingAPISelection, TheRealFactoryFindsNoMetalAndOnlyTheEngineDevice) {
     EXPECT_TRUE(factory.HasEngineDevice(2));
     EXPECT_FALSE(factory.HasEngineDevice(3));
     EXPECT_FALSE(factory.HasEngineDevice(4));
+}
+
+// The real factory's device check with fake contexts: the OpenGL ES 3.0 row is taken only when
+// the player's boot reaches the 3.0 device's module, and falls back to 2.0 otherwise (the Metal
+// row is never tried: the engine has no Metal device).
+class ContextOnlyFactory : public RenderingAPIFactory {
+public:
+    ContextOnlyFactory(std::vector<std::string>& tried, bool gles3)
+        : m_Tried(tried), m_GLES3(gles3) {}
+    bool CreateMetal() override {
+        m_Tried.push_back("metal");
+        return false;
+    }
+    bool CreateGLESContext(int api) override {
+        m_Tried.push_back("gles" + std::to_string(api));
+        return api == 3 ? m_GLES3 : true;
+    }
+
+private:
+    std::vector<std::string>& m_Tried;
+    bool m_GLES3;
+};
+
+TEST(RenderingAPISelection, OpenGLES3IsChosenWhenTheBootHasItsDevice) {
+    struct Case {
+        bool withES3Module, gles3Context;
+        int selected;
+        std::vector<std::string> tried;
+    };
+    const Case cases[] = {
+        {true, true, 3, {"gles3"}},
+        {true, false, 2, {"gles3", "gles2"}},
+        {false, true, 2, {"gles2"}},
+    };
+    EngineLogCapture quiet;
+    ComputeSystemVersionFlags("8.1");
+    for (const Case& c : cases) {
+        if (c.withES3Module)
+            SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ApplicationModule()});
+        else
+            SetPlayerEngineModules({&ApplicationModule()});
+        RenderingAPIFactory real;
+        EXPECT_EQ(real.HasEngineDevice(3), c.withES3Module);
+        EXPECT_TRUE(real.HasEngineDevice(2));
+        EXPECT_FALSE(real.HasEngineDevice(4));
+        std::vector<std::string> tried;
+        OndraAppController controller("/nonexistent");
+        controller.SetRenderingAPIFactory(
+            std::make_unique<ContextOnlyFactory>(tried, c.gles3Context));
+        controller.SelectRenderingAPI();
+        EXPECT_EQ(controller.GetRenderingAPI(), c.selected) << c.withES3Module << c.gles3Context;
+        EXPECT_EQ(tried, c.tried) << c.withES3Module << c.gles3Context;
+    }
+    SetPlayerEngineModules({});
 }
 
 TEST(Orientation, SettingMapsToTheRequest) {

@@ -5,11 +5,13 @@
 #include "Classes/HardwareReport.h"
 #include "Classes/OndraPlayerControl.h"
 
+#include "Camera/CameraModule.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationFolders.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
+#include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Input/InputManager.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
@@ -167,12 +169,11 @@ int RunHeadlessHost(const HostOptions& options) {
     std::fflush(stdout);
     // The engine modules of the player, each after what it needs (the boot adds what they
     // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
-    // scripting bridge). The OpenGL ES 3.0 device stays out for now: the built-in shaders'
-    // ES 3.0 programs carry no "#version 300 es" line and fail to compile on it, where their
-    // ES 2.0 programs compile. With GfxDeviceGLES30Module() in this list the rendering API
-    // selection takes ES 3.0 first.
-    SetPlayerEngineModules({&ShadersModule(), &ProceduralModule(), &TextureBindingsModule(),
-                            &ScriptBindingsModule(), &ApplicationModule()});
+    // scripting bridge). With the OpenGL ES 3.0 device first, the rendering API selection
+    // takes ES 3.0 and falls back to ES 2.0.
+    SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
+                            &CameraModule(), &TextureBindingsModule(), &ScriptBindingsModule(),
+                            &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

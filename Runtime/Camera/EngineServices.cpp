@@ -165,7 +165,7 @@ void SetInternalCallRegistration(void (*registerAll)()) {
     g_RegisterInternalCalls = registerAll;
 }
 
-void RegisterInternalCallsAndModules() {
+void RunInternalCallRegistrationAndModules() {
     if (g_RegisterInternalCalls != nullptr)
         g_RegisterInternalCalls();
     InitializeRuntimeModules();

@@ -100,6 +100,6 @@ void InitializeRuntimeModules();
 // The internal-call registration list (set by the scripting bridge), then
 // InitializeRuntimeModules.
 void SetInternalCallRegistration(void (*registerAll)());
-void RegisterInternalCallsAndModules();
+void RunInternalCallRegistrationAndModules();
 // Empties the table and the registrations (engine shutdown).
 void ResetRuntimeModules();

@@ -93,7 +93,7 @@ TEST_F(EngineServicesTest, ModuleTableRunsBuiltinsOnceThenEveryInitialiser) {
     };
     r.ui = [] { order.push_back("ui"); };
     SetInternalCallRegistration([] { order.push_back("calls"); });
-    RegisterInternalCallsAndModules();
+    RunInternalCallRegistrationAndModules();
     EXPECT_EQ(order, (std::vector<std::string>{"calls", "nav", "audio", "ui", "nav.init",
                                                "audio.init", "late.init"}));
     EXPECT_EQ(GetRuntimeModuleCount(), 3);

@@ -25,6 +25,7 @@ void main() { gl_FragColor = xlv_COLOR; }
                 Bind "vertex" Vertex
                 Bind "color" Color
 "!!GLES3
+#version 300 es
 #ifdef VERTEX
 in vec4 _glesVertex;
 in vec4 _glesColor;

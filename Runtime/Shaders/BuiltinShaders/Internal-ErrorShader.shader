@@ -21,6 +21,7 @@ void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }
             SubProgram "gles3 " {
                 Bind "vertex" Vertex
 "!!GLES3
+#version 300 es
 #ifdef VERTEX
 in vec4 _glesVertex;
 uniform mat4 glstate_matrix_mvp;

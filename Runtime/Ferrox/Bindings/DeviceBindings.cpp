@@ -63,15 +63,6 @@ bool Handheld_INTERNAL_CALL_PlayFullScreenMovie(ScriptingObjectPtr path,
 
 // ---- TouchScreenKeyboard ----
 
-// The script constructor's arguments record.
-struct KeyboardArguments {
-    std::uint32_t keyboardType;
-    std::uint32_t autocorrection;
-    std::uint32_t multiline;
-    std::uint32_t secure;
-    std::uint32_t alert;
-};
-
 // The configuration a script keyboard opened the keyboard with, kept in its m_Ptr so that it
 // can be opened again. The keyboard itself is the process's one.
 struct KeyboardHandle {

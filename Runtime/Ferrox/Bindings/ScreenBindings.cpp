@@ -53,11 +53,6 @@ void Screen_set_fullScreen(std::int32_t fullScreen) {
 // ---- Display ----
 
 // The script RenderBuffer: the render texture's instance ID, then the device surface handle.
-struct ScriptRenderBuffer {
-    std::int32_t renderTextureInstanceID;
-    void* bufferPtr;
-};
-
 void DisplaySize(void* display, std::int32_t* width, std::int32_t* height) {
     int w = 0;
     int h = 0;

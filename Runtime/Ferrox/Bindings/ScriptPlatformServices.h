@@ -87,6 +87,21 @@ public:
 
 ServiceSlot<ScriptScreenManager>& ScriptScreenManagerSlot();
 
+// The script RenderBuffer value the display calls fill (only the buffer handle is written).
+struct ScriptRenderBuffer {
+    std::int32_t renderTextureInstanceID;
+    void* bufferPtr;
+};
+
+// The script keyboard constructor's arguments record, as the script side lays it out.
+struct KeyboardArguments {
+    std::uint32_t keyboardType;
+    std::uint32_t autocorrection;
+    std::uint32_t multiline;
+    std::uint32_t secure;
+    std::uint32_t alert;
+};
+
 // The process's one on-screen keyboard.
 class ScriptOnScreenKeyboard {
 public:

@@ -246,9 +246,7 @@ struct RecordingKeyboard : NullScriptOnScreenKeyboard {
 
 TEST_F(BindingTest, OnScreenKeyboardHandleAndTheOneKeyboard) {
     using ferrox::ObjectRef;
-    struct Arguments {
-        std::uint32_t type, autocorrection, multiline, secure, alert;
-    };
+    using Arguments = KeyboardArguments;
     auto construct = Body<void(Self, const Arguments*, Self, Self)>(
         "OndraEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper");
     auto destroy = Body<void(Self)>("OndraEngine.TouchScreenKeyboard::Destroy");
@@ -355,10 +353,7 @@ TEST_F(BindingTest, ScreenRequestsReachTheScreenManager) {
 }
 
 TEST_F(BindingTest, DisplaySurfacesThroughTheScreenManager) {
-    struct RenderBuffer {
-        std::int32_t instanceID;
-        void* bufferPtr;
-    };
+    using RenderBuffer = ScriptRenderBuffer;
     auto systemSize = Body<void(void*, int*, int*)>("OndraEngine.Display::GetSystemExtImpl");
     auto renderingSize = Body<void(void*, int*, int*)>("OndraEngine.Display::GetRenderingExtImpl");
     auto buffers = Body<void(void*, RenderBuffer*, RenderBuffer*)>(
@@ -386,8 +381,8 @@ TEST_F(BindingTest, DisplaySurfacesThroughTheScreenManager) {
     buffers(&screen.surfaceA, &color, &depth);
     EXPECT_EQ(color.bufferPtr, &screen.surfaceA);
     EXPECT_EQ(depth.bufferPtr, &screen.depthBuffer);
-    EXPECT_EQ(color.instanceID, 7); // left as it was
-    EXPECT_EQ(depth.instanceID, 8);
+    EXPECT_EQ(color.renderTextureInstanceID, 7); // left as it was
+    EXPECT_EQ(depth.renderTextureInstanceID, 8);
     buffers(&screen.surfaceA, nullptr, &depth); // an absent out argument is skipped
     Body<void(void*, int, int)>("OndraEngine.Display::SetRenderingResolutionImpl")(&external, 1280,
                                                                                    720);

@@ -4,6 +4,7 @@
 
 #include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/Reference/Reference.h"
+#include "JsonChecks.h" // PythonAcceptsJson
 #include "ferrox/runtime/String.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@ ferrox::Ref<ClientKit::Reference::Reference> LoadRecords(const std::string& reco
 ClientKit::Common::ISerializer* Json();
 
 // True when python3's json module accepts the text.
-bool PythonAcceptsJson(const std::string& text);
 
 inline ferrox::StringRef S(const char* text) {
     return ferrox::NewString(text);

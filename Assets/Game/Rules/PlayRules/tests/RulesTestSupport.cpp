@@ -101,23 +101,6 @@ ClientKit::Common::ISerializer* Json(System::Object* reference) {
     return dynamic_cast<ClientKit::Common::ISerializer*>(held.Get());
 }
 
-bool PythonAcceptsJson(const std::string& text) {
-    char path[] = "/tmp/playstate-json-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return false;
-    close(fd);
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-    }
-    const std::string command =
-        std::string("python3 -c 'import json,sys; json.load(open(sys.argv[1]))' ") + path;
-    const int status = std::system(command.c_str());
-    std::remove(path);
-    return status == 0;
-}
-
 std::string U(const ferrox::StringRef& text) {
     return text ? ferrox::ToUtf8(text.Get()) : std::string("<null>");
 }

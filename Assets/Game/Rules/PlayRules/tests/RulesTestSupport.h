@@ -9,6 +9,7 @@
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "JsonChecks.h" // PythonAcceptsJson
 #include "ferrox/runtime/String.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,6 @@ ferrox::Ref<ClientKit::Reference::Reference> LoadRecords(const std::string& reco
 // The container's "JSON_1_0_0" serializer, with "@" ids resolved in `reference` (remade when the
 // reference changes).
 ClientKit::Common::ISerializer* Json(System::Object* reference = nullptr);
-bool PythonAcceptsJson(const std::string& text);
 
 inline ferrox::StringRef S(const char* text) {
     return ferrox::NewString(text);

@@ -71,8 +71,6 @@ ServiceSlot<PlayerShaderModule>& PlayerShaderModuleSlot();
 class PlayerScreenModule {
 public:
     virtual ~PlayerScreenModule() = default;
-    // Uploads the textures the preload thread read.
-    virtual void UploadLoadedTextures() = 0;
     virtual void CreateRenderTexturePool() = 0;
     virtual void DestroyRenderTexturePool() = 0;
     virtual void GarbageCollectRenderTextures(int frames) = 0;
@@ -98,7 +96,6 @@ public:
 };
 class NullPlayerScreenModule : public PlayerScreenModule {
 public:
-    void UploadLoadedTextures() override {}
     void CreateRenderTexturePool() override {}
     void DestroyRenderTexturePool() override {}
     void GarbageCollectRenderTextures(int) override {}

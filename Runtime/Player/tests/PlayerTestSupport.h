@@ -95,7 +95,6 @@ public:
     void UnloadAllMaterialsFromDevice() override { Record("shader.UnloadMaterials"); }
 
     // PlayerScreenModule
-    void UploadLoadedTextures() override {}
     void CreateRenderTexturePool() override { Record("screen.CreatePool"); }
     void DestroyRenderTexturePool() override { Record("screen.DestroyPool"); }
     void GarbageCollectRenderTextures(int frames) override;

@@ -54,6 +54,18 @@ void RegisterEngineValueTypes(ferrox::Image& image) {
         FERROX_VALUE_FIELD(b, Ray, m_Origin)
         FERROX_VALUE_FIELD(b, Ray, m_Direction)
     });
+    ferrox::RegisterValueType<Plane>(image, "OndraEngine", [](ClassBuilder& b) {
+        FERROX_VALUE_FIELD(b, Plane, m_Normal)
+        FERROX_VALUE_FIELD(b, Plane, m_Distance)
+    });
+    ferrox::RegisterValueType<GradientColorKey>(image, "OndraEngine", [](ClassBuilder& b) {
+        FERROX_VALUE_FIELD(b, GradientColorKey, color)
+        FERROX_VALUE_FIELD(b, GradientColorKey, time)
+    });
+    ferrox::RegisterValueType<GradientAlphaKey>(image, "OndraEngine", [](ClassBuilder& b) {
+        FERROX_VALUE_FIELD(b, GradientAlphaKey, alpha)
+        FERROX_VALUE_FIELD(b, GradientAlphaKey, time)
+    });
     ferrox::RegisterValueType<Keyframe>(image, "OndraEngine", [](ClassBuilder& b) {
         FERROX_VALUE_FIELD(b, Keyframe, m_Time)
         FERROX_VALUE_FIELD(b, Keyframe, m_Value)

@@ -1,6 +1,22 @@
-// Value types shared by the engine and the script side: the same bytes on both sides.
+// Value types shared by the engine and the script side: the same bytes on both sides. Each
+// type's script-side members are in its own header; this one gathers them, checks the
+// layouts and registers the classes.
 #pragma once
 
+#include "engine-api/Values/Bounds.h"
+#include "engine-api/Values/Color.h"
+#include "engine-api/Values/Color32.h"
+#include "engine-api/Values/GradientAlphaKey.h"
+#include "engine-api/Values/GradientColorKey.h"
+#include "engine-api/Values/Keyframe.h"
+#include "engine-api/Values/Matrix4x4.h"
+#include "engine-api/Values/Plane.h"
+#include "engine-api/Values/Quaternion.h"
+#include "engine-api/Values/Ray.h"
+#include "engine-api/Values/Rect.h"
+#include "engine-api/Values/Vector2.h"
+#include "engine-api/Values/Vector3.h"
+#include "engine-api/Values/Vector4.h"
 #include "ferrox/runtime/ScriptName.h"
 
 #include <cstddef>
@@ -12,60 +28,6 @@ class Image;
 
 namespace OndraEngine {
 
-struct Vector2 {
-    float x, y;
-};
-FERROX_VALUE_TYPE(Vector2);
-struct Vector3 {
-    float x, y, z;
-};
-FERROX_VALUE_TYPE(Vector3);
-struct Vector4 {
-    float x, y, z, w;
-};
-FERROX_VALUE_TYPE(Vector4);
-struct Quaternion {
-    float x, y, z, w;
-};
-FERROX_VALUE_TYPE(Quaternion);
-struct Color {
-    float r, g, b, a;
-};
-FERROX_VALUE_TYPE(Color);
-struct Color32 {
-    std::uint8_t r, g, b, a;
-};
-FERROX_VALUE_TYPE(Color32);
-struct Rect {
-    float m_XMin, m_YMin, m_Width, m_Height;
-};
-FERROX_VALUE_TYPE(Rect);
-struct Bounds {
-    Vector3 m_Center;
-    Vector3 m_Extents;
-};
-FERROX_VALUE_TYPE(Bounds);
-struct Matrix4x4 {
-    // Column-major: m<row><column>.
-    float m00, m10, m20, m30;
-    float m01, m11, m21, m31;
-    float m02, m12, m22, m32;
-    float m03, m13, m23, m33;
-};
-FERROX_VALUE_TYPE(Matrix4x4);
-struct Ray {
-    Vector3 m_Origin;
-    Vector3 m_Direction;
-};
-FERROX_VALUE_TYPE(Ray);
-struct Keyframe {
-    float m_Time;
-    float m_Value;
-    float m_InTangent;
-    float m_OutTangent;
-    std::int32_t m_TangentMode;
-};
-FERROX_VALUE_TYPE(Keyframe);
 // The link of a script object to its engine object; the first field of OndraEngine.Object.
 struct ReferenceData {
     std::int32_t instanceID;
@@ -83,7 +45,10 @@ static_assert(sizeof(Rect) == 16);
 static_assert(sizeof(Bounds) == 24);
 static_assert(sizeof(Matrix4x4) == 64);
 static_assert(sizeof(Ray) == 24);
+static_assert(sizeof(Plane) == 16);
 static_assert(sizeof(Keyframe) == 20);
+static_assert(sizeof(GradientColorKey) == 20);
+static_assert(sizeof(GradientAlphaKey) == 8);
 static_assert(sizeof(ReferenceData) == 16 && offsetof(ReferenceData, cachedPtr) == 8);
 
 // Registers these value classes (namespace "OndraEngine") into the engine's script image.

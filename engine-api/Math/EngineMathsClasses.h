@@ -1,0 +1,18 @@
+// The script classes of the engine's maths that hold native data (Gradient, AnimationCurve)
+// and what connects them to the engine.
+#pragma once
+
+namespace ferrox {
+class Image;
+}
+
+namespace OndraEngine {
+
+// Registers Gradient and AnimationCurve (namespace "OndraEngine") into the engine's script
+// image, after the value types (RegisterEngineValueTypes) and before any script runs. It also
+// enters the AnimationCurve bodies into the internal-call table and registers the native
+// operations of both types with the script-field serializer, so that script fields of these
+// types are written and read.
+void RegisterEngineMathsClasses(ferrox::Image& image);
+
+} // namespace OndraEngine

@@ -78,8 +78,8 @@ std::int32_t AnimationCurve::length() {
     return s_Call(this);
 }
 
-ferrox::Ref<AnimationCurve> AnimationCurve::Linear(float timeStart, float valueStart,
-                                                   float timeEnd, float valueEnd) {
+ferrox::Ref<AnimationCurve> AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd,
+                                                   float valueEnd) {
     const float tangent = (valueEnd - valueStart) / (timeEnd - timeStart);
     return New({Keyframe(timeStart, valueStart, 0.0f, tangent),
                 Keyframe(timeEnd, valueEnd, tangent, 0.0f)});

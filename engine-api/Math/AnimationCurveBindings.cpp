@@ -27,8 +27,9 @@ bool KeyTimeBefore(const ::Keyframe& a, const ::Keyframe& b) {
 }
 
 AnimationCurve* CurveObjectOf(System::Object* self) {
-    if (self == nullptr || (self->GetClass() != ferrox::ClassOf<AnimationCurve>() &&
-                            !ferrox::IsSubclassOf(self->GetClass(), ferrox::ClassOf<AnimationCurve>())))
+    if (self == nullptr ||
+        (self->GetClass() != ferrox::ClassOf<AnimationCurve>() &&
+         !ferrox::IsSubclassOf(self->GetClass(), ferrox::ClassOf<AnimationCurve>())))
         return nullptr;
     return static_cast<AnimationCurve*>(self);
 }

@@ -68,8 +68,7 @@ bool Color::Equals(const System::Object* other) const {
 }
 
 bool Color::Equals(const Color& o) const {
-    return FloatEquals(r, o.r) && FloatEquals(g, o.g) && FloatEquals(b, o.b) &&
-           FloatEquals(a, o.a);
+    return FloatEquals(r, o.r) && FloatEquals(g, o.g) && FloatEquals(b, o.b) && FloatEquals(a, o.a);
 }
 
 std::int32_t Color::GetHashCode() const {

@@ -21,7 +21,7 @@ struct Color {
 
     static Color Lerp(Color a, Color b, float t); // all four channels, t clamped to 0..1
     float grayscale() const;                      // 0.299 r + 0.587 g + 0.114 b
-    Color linear() const; // the sRGB curve on r, g and b; alpha unchanged
+    Color linear() const;                         // the sRGB curve on r, g and b; alpha unchanged
     Color gamma() const;
 
     static Color white();

@@ -256,8 +256,8 @@ Matrix4x4 operator*(const Matrix4x4& lhs, const Matrix4x4& rhs) {
     std::array<float, 16> out;
     for (std::size_t c = 0; c < 4; ++c)
         for (std::size_t r = 0; r < 4; ++r)
-            out[r + 4 * c] = a[r] * b[4 * c] + a[r + 4] * b[4 * c + 1] +
-                             a[r + 8] * b[4 * c + 2] + a[r + 12] * b[4 * c + 3];
+            out[r + 4 * c] = a[r] * b[4 * c] + a[r + 4] * b[4 * c + 1] + a[r + 8] * b[4 * c + 2] +
+                             a[r + 12] * b[4 * c + 3];
     return std::bit_cast<Matrix4x4>(out);
 }
 

@@ -31,9 +31,9 @@ struct Matrix4x4 {
     // Element by element (x, y, z, w): a bad row stores what it can before it throws.
     void SetRow(std::int32_t i, Vector4 v);
 
-    Vector3 MultiplyPoint(Vector3 v) const;     // with the division by w
-    Vector3 MultiplyPoint3x4(Vector3 v) const;  // rows 0..2 on (v, 1)
-    Vector3 MultiplyVector(Vector3 v) const;    // the upper 3x3 part
+    Vector3 MultiplyPoint(Vector3 v) const;    // with the division by w
+    Vector3 MultiplyPoint3x4(Vector3 v) const; // rows 0..2 on (v, 1)
+    Vector3 MultiplyVector(Vector3 v) const;   // the upper 3x3 part
     static Matrix4x4 Scale(Vector3 v);
     static Matrix4x4 zero();
     static Matrix4x4 identity();

@@ -87,7 +87,8 @@ Quaternion Quaternion::INTERNAL_CALL_Inverse(Quaternion* rotation) {
 
 Vector3 Quaternion::INTERNAL_CALL_Internal_ToEulerRad(Quaternion* rotation) {
     static constinit ferrox::InternalCall<decltype(Quaternion_INTERNAL_CALL_Internal_ToEulerRad)>
-        s_Call{"OndraEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(OndraEngine.Quaternion&)"};
+        s_Call{
+            "OndraEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(OndraEngine.Quaternion&)"};
     const auto q = BitCopy<Quaternionf>(*rotation);
     Vector3f result;
     s_Call(&q, &result);
@@ -109,8 +110,7 @@ bool Quaternion::Equals(const System::Object* other) const {
 }
 
 bool Quaternion::Equals(const Quaternion& o) const {
-    return FloatEquals(x, o.x) && FloatEquals(y, o.y) && FloatEquals(z, o.z) &&
-           FloatEquals(w, o.w);
+    return FloatEquals(x, o.x) && FloatEquals(y, o.y) && FloatEquals(z, o.z) && FloatEquals(w, o.w);
 }
 
 std::int32_t Quaternion::GetHashCode() const {

@@ -46,8 +46,8 @@ bool Rect::Equals(const Rect& o) const {
 }
 
 std::int32_t Rect::GetHashCode() const {
-    return FloatHash(m_XMin) ^ ShiftLeft(FloatHash(m_Width), 2) ^
-           ShiftRight(FloatHash(m_YMin), 2) ^ ShiftRight(FloatHash(m_Height), 1);
+    return FloatHash(m_XMin) ^ ShiftLeft(FloatHash(m_Width), 2) ^ ShiftRight(FloatHash(m_YMin), 2) ^
+           ShiftRight(FloatHash(m_Height), 1);
 }
 
 ferrox::StringRef Rect::ToString() const {
@@ -56,13 +56,13 @@ ferrox::StringRef Rect::ToString() const {
 }
 
 bool operator==(const Rect& lhs, const Rect& rhs) {
-    return lhs.m_XMin == rhs.m_XMin && lhs.m_YMin == rhs.m_YMin &&
-           lhs.m_Width == rhs.m_Width && lhs.m_Height == rhs.m_Height;
+    return lhs.m_XMin == rhs.m_XMin && lhs.m_YMin == rhs.m_YMin && lhs.m_Width == rhs.m_Width &&
+           lhs.m_Height == rhs.m_Height;
 }
 
 bool operator!=(const Rect& lhs, const Rect& rhs) {
-    return lhs.m_XMin != rhs.m_XMin || lhs.m_YMin != rhs.m_YMin ||
-           lhs.m_Width != rhs.m_Width || lhs.m_Height != rhs.m_Height;
+    return lhs.m_XMin != rhs.m_XMin || lhs.m_YMin != rhs.m_YMin || lhs.m_Width != rhs.m_Width ||
+           lhs.m_Height != rhs.m_Height;
 }
 
 } // namespace OndraEngine

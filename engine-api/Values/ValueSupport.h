@@ -17,14 +17,14 @@
 namespace OndraEngine::ValueSupport {
 
 // Single-precision values by their IEEE bits, so that no literal rounds differently.
-inline constexpr float kVectorEpsilon = std::bit_cast<float>(0x3727C5ACu);       // 1e-05
-inline constexpr float kEqualityThreshold = std::bit_cast<float>(0x2EDBE6FEu);   // 1e-05²
-inline constexpr float kQuaternionEpsilon = std::bit_cast<float>(0x358637BDu);   // 1e-06
-inline constexpr float kQuaternionDotLimit = std::bit_cast<float>(0x3F7FFFEFu);  // 0.999999
-inline constexpr float kRadiansPerDegree = std::bit_cast<float>(0x3C8EFA35u);    // 0.017453292
-inline constexpr float kDegreesPerRadian = std::bit_cast<float>(0x42652EE1u);    // 57.29578
+inline constexpr float kVectorEpsilon = std::bit_cast<float>(0x3727C5ACu);          // 1e-05
+inline constexpr float kEqualityThreshold = std::bit_cast<float>(0x2EDBE6FEu);      // 1e-05²
+inline constexpr float kQuaternionEpsilon = std::bit_cast<float>(0x358637BDu);      // 1e-06
+inline constexpr float kQuaternionDotLimit = std::bit_cast<float>(0x3F7FFFEFu);     // 0.999999
+inline constexpr float kRadiansPerDegree = std::bit_cast<float>(0x3C8EFA35u);       // 0.017453292
+inline constexpr float kDegreesPerRadian = std::bit_cast<float>(0x42652EE1u);       // 57.29578
 inline constexpr float kApproximatelyTolerance = std::bit_cast<float>(0x358637BDu); // 1e-06
-inline constexpr float kApproximatelyFloor = std::bit_cast<float>(0x02000000u);  // 9.403955e-38
+inline constexpr float kApproximatelyFloor = std::bit_cast<float>(0x02000000u);     // 9.403955e-38
 
 // The hash of a float: its bit pattern read as a signed integer.
 inline std::int32_t FloatHash(float value) {

@@ -77,8 +77,7 @@ bool Vector4::Equals(const System::Object* other) const {
 }
 
 bool Vector4::Equals(const Vector4& o) const {
-    return FloatEquals(x, o.x) && FloatEquals(y, o.y) && FloatEquals(z, o.z) &&
-           FloatEquals(w, o.w);
+    return FloatEquals(x, o.x) && FloatEquals(y, o.y) && FloatEquals(z, o.z) && FloatEquals(w, o.w);
 }
 
 std::int32_t Vector4::GetHashCode() const {

@@ -63,8 +63,8 @@ TEST(Colors, ArithmeticAndComparison) {
     EXPECT_FALSE(Color::red() != Color::red());
     EXPECT_FALSE(Color(0.5f, 0.5f, 0.5f, 1) != Color(0.5f + 1e-6f, 0.5f, 0.5f, 1));
     EXPECT_TRUE(Color(0.5f, 0.5f, 0.5f, 1) != Color(0.51f, 0.5f, 0.5f, 1));
-    EXPECT_TRUE(Color::Lerp(Color::black(), Color::white(), 0.25f)
-                    .Equals(Color(0.25f, 0.25f, 0.25f, 1)));
+    EXPECT_TRUE(
+        Color::Lerp(Color::black(), Color::white(), 0.25f).Equals(Color(0.25f, 0.25f, 0.25f, 1)));
     EXPECT_TRUE(Color::Lerp(Color::black(), Color::white(), 2).Equals(Color::white()));
     EXPECT_TRUE((Color(1, 2, 3, 4) + Color(1, 1, 1, 1)).Equals(Color(2, 3, 4, 5)));
     EXPECT_TRUE((Color(1, 2, 3, 4) - Color(1, 1, 1, 1)).Equals(Color(0, 1, 2, 3)));

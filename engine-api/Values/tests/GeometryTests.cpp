@@ -69,10 +69,9 @@ TEST(Bounds, EqualityHashAndText) {
     EXPECT_FALSE(a != b);
     EXPECT_FALSE(a.Equals(b));
     EXPECT_TRUE(a.Equals(ferrox::Box(a).Get()));
-    EXPECT_EQ(a.GetHashCode(),
-              a.m_Center.GetHashCode() ^
-                  static_cast<std::int32_t>(static_cast<std::uint32_t>(a.m_Extents.GetHashCode())
-                                            << 2));
+    EXPECT_EQ(a.GetHashCode(), a.m_Center.GetHashCode() ^
+                                   static_cast<std::int32_t>(
+                                       static_cast<std::uint32_t>(a.m_Extents.GetHashCode()) << 2));
 }
 
 TEST(Rects, EdgesAndSetters) {
@@ -80,7 +79,10 @@ TEST(Rects, EdgesAndSetters) {
     const struct {
         Vector2 point;
         bool inside;
-    } cases[] = {{{0, 0}, true}, {{9.99f, 9.99f}, true}, {{10, 5}, false}, {{5, 10}, false},
+    } cases[] = {{{0, 0}, true},
+                 {{9.99f, 9.99f}, true},
+                 {{10, 5}, false},
+                 {{5, 10}, false},
                  {{-0.01f, 5}, false}};
     for (const auto& c : cases)
         EXPECT_EQ(r.Contains(c.point), c.inside) << c.point.x << " " << c.point.y;
@@ -110,9 +112,9 @@ TEST(Rects, NaNEqualityAndHash) {
     EXPECT_TRUE(a.Equals(b));
     EXPECT_TRUE(Rect(1, 2, 3, 4) == Rect(1, 2, 3, 4));
     // x, width, y, height: h(1) ^ (h(3) << 2) ^ (h(2) >> 2) ^ (h(4) >> 1).
-    EXPECT_EQ(Rect(1, 2, 3, 4).GetHashCode(),
-              0x3F800000 ^ static_cast<std::int32_t>(0x40400000u << 2) ^ (0x40000000 >> 2) ^
-                  (0x40800000 >> 1));
+    EXPECT_EQ(Rect(1, 2, 3, 4).GetHashCode(), 0x3F800000 ^
+                                                  static_cast<std::int32_t>(0x40400000u << 2) ^
+                                                  (0x40000000 >> 2) ^ (0x40800000 >> 1));
 }
 
 TEST(Rays, DirectionIsNormalised) {

@@ -47,8 +47,8 @@ TEST(Mathf, SignClampsAndExtremes) {
     EXPECT_EQ(Mathf::Sign(-0.0f), 1.0f);
     EXPECT_EQ(Mathf::Sign(kNaN), -1.0f);
     EXPECT_EQ(Mathf::Sign(-3.0f), -1.0f);
-    EXPECT_EQ(Mathf::Clamp(5.0f, 10.0f, 0.0f), 10.0f);  // below min
-    EXPECT_EQ(Mathf::Clamp(15.0f, 10.0f, 0.0f), 0.0f);  // not below min, above max
+    EXPECT_EQ(Mathf::Clamp(5.0f, 10.0f, 0.0f), 10.0f); // below min
+    EXPECT_EQ(Mathf::Clamp(15.0f, 10.0f, 0.0f), 0.0f); // not below min, above max
     EXPECT_EQ(Mathf::Clamp(5, 10, 0), 10);
     EXPECT_EQ(Mathf::Clamp(15, 10, 0), 0);
     EXPECT_EQ(Mathf::Clamp01(-1.0f), 0.0f);

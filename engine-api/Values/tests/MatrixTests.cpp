@@ -96,10 +96,11 @@ TEST(Matrices, PointTransformsOfTRS) {
     EXPECT_TRUE(m.MultiplyVector({1, 1, 1}).Equals(Vector3(2, 2, 2)));
     // TRS against GLM: translate * rotate * scale.
     const glm::quat rotation = glm::angleAxis(0.9f, glm::normalize(glm::vec3(0.2f, 1, -0.4f)));
-    const Matrix4x4 trs = Matrix4x4::TRS({4, 5, 6}, {rotation.x, rotation.y, rotation.z, rotation.w},
-                                         {1, 2, 3});
+    const Matrix4x4 trs =
+        Matrix4x4::TRS({4, 5, 6}, {rotation.x, rotation.y, rotation.z, rotation.w}, {1, 2, 3});
     const glm::mat4 expected = glm::translate(glm::mat4(1), glm::vec3(4, 5, 6)) *
-                               glm::mat4_cast(rotation) * glm::scale(glm::mat4(1), glm::vec3(1, 2, 3));
+                               glm::mat4_cast(rotation) *
+                               glm::scale(glm::mat4(1), glm::vec3(1, 2, 3));
     ExpectNear(trs, FromGlm(expected), 1e-5f);
     Matrix4x4 set{};
     set.SetTRS({4, 5, 6}, {rotation.x, rotation.y, rotation.z, rotation.w}, {1, 2, 3});
@@ -161,11 +162,11 @@ TEST(Matrices, EqualityAndHash) {
     const auto boxed = ferrox::Box(a);
     EXPECT_TRUE(a.Equals(boxed.Get()));
     EXPECT_FALSE(a.Equals(ferrox::Box(Vector4(1, 2, 3, 4)).Get()));
-    EXPECT_EQ(a.GetHashCode(), a.GetColumn(0).GetHashCode() ^
-                                   static_cast<std::int32_t>(
-                                       static_cast<std::uint32_t>(a.GetColumn(1).GetHashCode()) << 2) ^
-                                   (a.GetColumn(2).GetHashCode() >> 2) ^
-                                   (a.GetColumn(3).GetHashCode() >> 1));
+    EXPECT_EQ(a.GetHashCode(),
+              a.GetColumn(0).GetHashCode() ^
+                  static_cast<std::int32_t>(static_cast<std::uint32_t>(a.GetColumn(1).GetHashCode())
+                                            << 2) ^
+                  (a.GetColumn(2).GetHashCode() >> 2) ^ (a.GetColumn(3).GetHashCode() >> 1));
 }
 
 } // namespace

@@ -84,8 +84,8 @@ TEST(Quaternions, InverseIsTheConjugate) {
 
 TEST(Quaternions, LookRotation) {
     EngineLogCapture log;
-    EXPECT_TRUE(Quaternion::LookRotation(Vector3::zero(), Vector3::up())
-                    .Equals(Quaternion::identity()));
+    EXPECT_TRUE(
+        Quaternion::LookRotation(Vector3::zero(), Vector3::up()).Equals(Quaternion::identity()));
     EXPECT_EQ(log.CountExact("Look rotation viewing vector is zero"), 1);
     // Parallel to up: the shortest arc that turns (0, 0, 1) onto (0, 1, 0).
     ExpectNear(Quaternion::LookRotation(Vector3::up(), Vector3::up()) * Vector3::forward(),

@@ -28,11 +28,9 @@ TEST(Vectors, NormalisationThreshold) {
         Vector3 in;
         Vector3 out;
     } cases[] = {
-        {{1e-6f, 0, 0}, {0, 0, 0}},
-        {{2e-5f, 0, 0}, {1, 0, 0}},
+        {{1e-6f, 0, 0}, {0, 0, 0}},   {{2e-5f, 0, 0}, {1, 0, 0}},
         {{1e-5f, 0, 0}, {0, 0, 0}}, // length exactly 1e-05 is not above it
-        {{0, 3, 4}, {0, 0.6f, 0.8f}},
-        {{kNaN, 0, 0}, {0, 0, 0}},
+        {{0, 3, 4}, {0, 0.6f, 0.8f}}, {{kNaN, 0, 0}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in.x << " " << c.in.y << " " << c.in.z);
@@ -85,11 +83,12 @@ TEST(Vectors, EqualsIsExactAndNeedsTheSameBoxedType) {
 }
 
 TEST(Vectors, HashCodesShiftAndWrap) {
-    const std::int32_t one = 0x3F800000, two = 0x40000000, minusTwo = std::bit_cast<std::int32_t>(0xC0000000u);
+    const std::int32_t one = 0x3F800000, two = 0x40000000,
+                       minusTwo = std::bit_cast<std::int32_t>(0xC0000000u);
     // 2 << 2 overflows away; -2 >> 2 keeps its sign.
     EXPECT_EQ(Vector2(1, 2).GetHashCode(), one ^ 0);
-    EXPECT_EQ(Vector3(1, 1, -2).GetHashCode(),
-              one ^ std::bit_cast<std::int32_t>(0xFE000000u) ^ std::bit_cast<std::int32_t>(0xF0000000u));
+    EXPECT_EQ(Vector3(1, 1, -2).GetHashCode(), one ^ std::bit_cast<std::int32_t>(0xFE000000u) ^
+                                                   std::bit_cast<std::int32_t>(0xF0000000u));
     EXPECT_EQ(Vector4(0, 0, 0, -2).GetHashCode(), minusTwo >> 1);
     EXPECT_EQ(Vector4(0, 0, 2, 0).GetHashCode(), two >> 2);
     // Equal under Equals, yet +0 and -0 hash differently.
@@ -167,7 +166,8 @@ TEST(Vectors, SlerpRotatesThroughTheEngine) {
     EXPECT_NEAR(r.x, expectedLength * std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(r.y, expectedLength * std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(r.z, 0.0f, 1e-6f);
-    EXPECT_TRUE(Vector3::Slerp({2, 0, 0}, {0, 4, 0}, 7).Equals(Vector3::Slerp({2, 0, 0}, {0, 4, 0}, 1)));
+    EXPECT_TRUE(
+        Vector3::Slerp({2, 0, 0}, {0, 4, 0}, 7).Equals(Vector3::Slerp({2, 0, 0}, {0, 4, 0}, 1)));
     Vector3 from(0, 0, 0), to(0, 2, 0); // too short: the linear blend
     EXPECT_TRUE(Vector3::INTERNAL_CALL_Slerp(&from, &to, 0.5f).Equals(Vector3(0, 1, 0)));
 }

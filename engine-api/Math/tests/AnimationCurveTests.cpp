@@ -99,7 +99,8 @@ TEST_F(AnimationCurveTest, MissingCurveAndBadArguments) {
               "NullReferenceException: GetRef");
     EXPECT_EQ(RaisedMessage([&] { (void)unconstructed->length(); }),
               "NullReferenceException: GetRef");
-    EXPECT_EQ(RaisedMessage([&] { (void)unconstructed->keys(); }), "NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedMessage([&] { (void)unconstructed->keys(); }),
+              "NullReferenceException: GetRef");
     EXPECT_EQ(RaisedMessage([] { OndraEngine::AnimationCurve_Evaluate(nullptr, 0); }),
               "NullReferenceException: GetRef");
     const auto curve = ferrox::New<AnimationCurve>();

@@ -151,8 +151,7 @@ TEST_F(FieldTest, CorruptCurvesAreReadWithoutHarm) {
     ASSERT_TRUE(other->m_Fade);
     EXPECT_EQ(other->m_Fade->Evaluate(-3), 2.0f);
     EXPECT_EQ(log.Count("m_PreInfinity 9 is not a wrap mode"), 1);
-    EXPECT_EQ(static_cast<::AnimationCurve*>(other->m_Fade->m_Ptr)->m_PreInfinity,
-              kCurveWrapClamp);
+    EXPECT_EQ(static_cast<::AnimationCurve*>(other->m_Fade->m_Ptr)->m_PreInfinity, kCurveWrapClamp);
     EXPECT_EQ(static_cast<::AnimationCurve*>(other->m_Fade->m_Ptr)->m_PostInfinity,
               kCurveWrapRepeat);
 }

@@ -9,10 +9,8 @@
 
 namespace mathstest {
 
-FERROX_DESCRIBE(EngineObject) {
-    MATHSTEST_ENGINEOBJECT_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(FerroxBehaviour) {
+FERROX_DESCRIBE(EngineObject){
+    MATHSTEST_ENGINEOBJECT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(FerroxBehaviour) {
     (void)builder;
 }
 FERROX_DESCRIBE(Animated) {

@@ -10,7 +10,6 @@
 #include "ferrox/runtime/InternalCalls.h"
 
 #include <array>
-#include <bit>
 #include <string>
 
 namespace OndraEngine {
@@ -79,24 +78,6 @@ void Matrix4x4::SetRow(std::int32_t i, Vector4 v) {
     set_Item(i + 4, v.y);
     set_Item(i + 8, v.z);
     set_Item(i + 12, v.w);
-}
-
-Vector3 Matrix4x4::MultiplyPoint(Vector3 v) const {
-    const float w = m30 * v.x + m31 * v.y + m32 * v.z + m33;
-    const float s = 1.0f / w;
-    return {(m00 * v.x + m01 * v.y + m02 * v.z + m03) * s,
-            (m10 * v.x + m11 * v.y + m12 * v.z + m13) * s,
-            (m20 * v.x + m21 * v.y + m22 * v.z + m23) * s};
-}
-
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 v) const {
-    return {m00 * v.x + m01 * v.y + m02 * v.z + m03, m10 * v.x + m11 * v.y + m12 * v.z + m13,
-            m20 * v.x + m21 * v.y + m22 * v.z + m23};
-}
-
-Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
-    return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
-            m20 * v.x + m21 * v.y + m22 * v.z};
 }
 
 Matrix4x4 Matrix4x4::Scale(Vector3 v) {
@@ -247,25 +228,6 @@ ferrox::StringRef Matrix4x4::ToString(const System::String* format) const {
                       "{8}\t{9}\t{10}\t{11}\n{12}\t{13}\t{14}\t{15}\n",
                       {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11],
                        t[12], t[13], t[14], t[15]});
-}
-
-Matrix4x4 operator*(const Matrix4x4& lhs, const Matrix4x4& rhs) {
-    // lhs(r, k) = a[r + 4k], rhs(k, c) = b[k + 4c]; each sum runs k = 0..3 left to right.
-    const auto a = std::bit_cast<std::array<float, 16>>(lhs);
-    const auto b = std::bit_cast<std::array<float, 16>>(rhs);
-    std::array<float, 16> out;
-    for (std::size_t c = 0; c < 4; ++c)
-        for (std::size_t r = 0; r < 4; ++r)
-            out[r + 4 * c] = a[r] * b[4 * c] + a[r + 4] * b[4 * c + 1] + a[r + 8] * b[4 * c + 2] +
-                             a[r + 12] * b[4 * c + 3];
-    return std::bit_cast<Matrix4x4>(out);
-}
-
-Vector4 operator*(const Matrix4x4& m, Vector4 v) {
-    return {m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03 * v.w,
-            m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13 * v.w,
-            m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23 * v.w,
-            m.m30 * v.x + m.m31 * v.y + m.m32 * v.z + m.m33 * v.w};
 }
 
 bool operator==(const Matrix4x4& lhs, const Matrix4x4& rhs) {

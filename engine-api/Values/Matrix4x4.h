@@ -9,6 +9,8 @@
 #include "ferrox/runtime/ScriptName.h"
 #include "ferrox/runtime/String.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 
 namespace OndraEngine {
@@ -65,12 +67,44 @@ struct Matrix4x4 {
     ferrox::StringRef ToString() const;
     ferrox::StringRef ToString(const System::String* format) const;
 
-    friend Matrix4x4 operator*(const Matrix4x4& lhs, const Matrix4x4& rhs);
-    friend Vector4 operator*(const Matrix4x4& lhs, Vector4 v);
+    // lhs x rhs: element (r, c) = sum over k of lhs(r, k) rhs(k, c), k = 0..3 left to right.
+    friend Matrix4x4 operator*(const Matrix4x4& lhs, const Matrix4x4& rhs) {
+        const auto a = std::bit_cast<std::array<float, 16>>(lhs);
+        const auto b = std::bit_cast<std::array<float, 16>>(rhs);
+        std::array<float, 16> out;
+        for (std::size_t c = 0; c < 4; ++c)
+            for (std::size_t r = 0; r < 4; ++r)
+                out[r + 4 * c] = a[r] * b[4 * c] + a[r + 4] * b[4 * c + 1] +
+                                 a[r + 8] * b[4 * c + 2] + a[r + 12] * b[4 * c + 3];
+        return std::bit_cast<Matrix4x4>(out);
+    }
+    // column 0 * v.x + column 1 * v.y + column 2 * v.z + column 3 * v.w.
+    friend Vector4 operator*(const Matrix4x4& m, Vector4 v) {
+        return {m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03 * v.w,
+                m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13 * v.w,
+                m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23 * v.w,
+                m.m30 * v.x + m.m31 * v.y + m.m32 * v.z + m.m33 * v.w};
+    }
     // Column by column under the Vector4 == (threshold); != is its negation.
     friend bool operator==(const Matrix4x4& lhs, const Matrix4x4& rhs);
     friend bool operator!=(const Matrix4x4& lhs, const Matrix4x4& rhs);
 };
 FERROX_VALUE_TYPE(Matrix4x4);
+
+inline Vector3 Matrix4x4::MultiplyPoint(Vector3 v) const {
+    const float w = m30 * v.x + m31 * v.y + m32 * v.z + m33;
+    const float s = 1.0f / w;
+    return {(m00 * v.x + m01 * v.y + m02 * v.z + m03) * s,
+            (m10 * v.x + m11 * v.y + m12 * v.z + m13) * s,
+            (m20 * v.x + m21 * v.y + m22 * v.z + m23) * s};
+}
+inline Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 v) const {
+    return {m00 * v.x + m01 * v.y + m02 * v.z + m03, m10 * v.x + m11 * v.y + m12 * v.z + m13,
+            m20 * v.x + m21 * v.y + m22 * v.z + m23};
+}
+inline Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
+    return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
+            m20 * v.x + m21 * v.y + m22 * v.z};
+}
 
 } // namespace OndraEngine

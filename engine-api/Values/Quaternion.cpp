@@ -11,10 +11,6 @@ namespace OndraEngine {
 
 using namespace ValueSupport;
 
-float Quaternion::Dot(Quaternion a, Quaternion b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
-
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
     return INTERNAL_CALL_LookRotation(&forward, &upwards);
 }
@@ -120,23 +116,6 @@ std::int32_t Quaternion::GetHashCode() const {
 
 ferrox::StringRef Quaternion::ToString() const {
     return FormatText("({0:F1}, {1:F1}, {2:F1}, {3:F1})", {x, y, z, w});
-}
-
-Quaternion operator*(Quaternion l, Quaternion r) {
-    return {l.w * r.x + l.x * r.w + l.y * r.z - l.z * r.y,
-            l.w * r.y + l.y * r.w + l.z * r.x - l.x * r.z,
-            l.w * r.z + l.z * r.w + l.x * r.y - l.y * r.x,
-            l.w * r.w - l.x * r.x - l.y * r.y - l.z * r.z};
-}
-
-Vector3 operator*(Quaternion q, Vector3 p) {
-    const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
-    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
-    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
-    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    return {(1.0f - (yy + zz)) * p.x + (xy - wz) * p.y + (xz + wy) * p.z,
-            (xy + wz) * p.x + (1.0f - (xx + zz)) * p.y + (yz - wx) * p.z,
-            (xz - wy) * p.x + (yz + wx) * p.y + (1.0f - (xx + yy)) * p.z};
 }
 
 bool operator!=(Quaternion lhs, Quaternion rhs) {

@@ -48,12 +48,29 @@ struct Quaternion {
     ferrox::StringRef ToString() const; // "(x, y, z, w)", one decimal each
 
     // The Hamilton product: rhs applied first, then lhs; not normalised.
-    friend Quaternion operator*(Quaternion lhs, Quaternion rhs);
+    friend Quaternion operator*(Quaternion l, Quaternion r) {
+        return {l.w * r.x + l.x * r.w + l.y * r.z - l.z * r.y,
+                l.w * r.y + l.y * r.w + l.z * r.x - l.x * r.z,
+                l.w * r.z + l.z * r.w + l.x * r.y - l.y * r.x,
+                l.w * r.w - l.x * r.x - l.y * r.y - l.z * r.z};
+    }
     // The point rotated (and, for a non-unit quaternion, scaled) by the rotation matrix.
-    friend Vector3 operator*(Quaternion rotation, Vector3 point);
+    friend Vector3 operator*(Quaternion q, Vector3 p) {
+        const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+        const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+        const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+        const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+        return {(1.0f - (yy + zz)) * p.x + (xy - wz) * p.y + (xz + wy) * p.z,
+                (xy + wz) * p.x + (1.0f - (xx + zz)) * p.y + (yz - wx) * p.z,
+                (xz - wy) * p.x + (yz + wx) * p.y + (1.0f - (xx + yy)) * p.z};
+    }
     // Dot product at most 0.999999 (false for NaN). There is no == operator.
     friend bool operator!=(Quaternion lhs, Quaternion rhs);
 };
 FERROX_VALUE_TYPE(Quaternion);
+
+inline float Quaternion::Dot(Quaternion a, Quaternion b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 } // namespace OndraEngine

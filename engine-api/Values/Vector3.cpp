@@ -65,53 +65,10 @@ Vector3 Vector3::INTERNAL_CALL_Slerp(Vector3* from, Vector3* to, float t) {
     return BitCopy<Vector3>(result);
 }
 
-Vector3 Vector3::Scale(Vector3 a, Vector3 b) {
-    return {a.x * b.x, a.y * b.y, a.z * b.z};
-}
-
 void Vector3::Scale(Vector3 scale) {
     x *= scale.x;
     y *= scale.y;
     z *= scale.z;
-}
-
-Vector3 Vector3::Cross(Vector3 l, Vector3 r) {
-    return {l.y * r.z - l.z * r.y, l.z * r.x - l.x * r.z, l.x * r.y - l.y * r.x};
-}
-
-Vector3 Vector3::Normalize(Vector3 value) {
-    const float m = Magnitude(value);
-    if (m > kVectorEpsilon)
-        return value / m;
-    return zero();
-}
-
-void Vector3::Normalize() {
-    *this = Normalize(*this);
-}
-
-Vector3 Vector3::normalized() const {
-    return Normalize(*this);
-}
-
-float Vector3::Magnitude(Vector3 a) {
-    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-}
-
-float Vector3::magnitude() const {
-    return Magnitude(*this);
-}
-
-float Vector3::SqrMagnitude(Vector3 a) {
-    return a.x * a.x + a.y * a.y + a.z * a.z;
-}
-
-float Vector3::sqrMagnitude() const {
-    return SqrMagnitude(*this);
-}
-
-float Vector3::Dot(Vector3 l, Vector3 r) {
-    return l.x * r.x + l.y * r.y + l.z * r.z;
 }
 
 float Vector3::Angle(Vector3 from, Vector3 to) {
@@ -159,24 +116,6 @@ ferrox::StringRef Vector3::ToString(const System::String* format) const {
                       {NumberToString(x, f), NumberToString(y, f), NumberToString(z, f)});
 }
 
-Vector3 operator+(Vector3 a, Vector3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vector3 operator-(Vector3 a, Vector3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vector3 operator-(Vector3 a) {
-    return {-a.x, -a.y, -a.z};
-}
-Vector3 operator*(Vector3 a, float d) {
-    return {a.x * d, a.y * d, a.z * d};
-}
-Vector3 operator*(float d, Vector3 a) {
-    return {a.x * d, a.y * d, a.z * d};
-}
-Vector3 operator/(Vector3 a, float d) {
-    return {a.x / d, a.y / d, a.z / d};
-}
 bool operator==(Vector3 lhs, Vector3 rhs) {
     return Vector3::SqrMagnitude(lhs - rhs) < kEqualityThreshold;
 }

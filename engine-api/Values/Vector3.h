@@ -4,6 +4,7 @@
 #include "ferrox/runtime/ScriptName.h"
 #include "ferrox/runtime/String.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace OndraEngine {
@@ -62,16 +63,53 @@ struct Vector3 {
     ferrox::StringRef ToString() const;
     ferrox::StringRef ToString(const System::String* format) const;
 
-    friend Vector3 operator+(Vector3 a, Vector3 b);
-    friend Vector3 operator-(Vector3 a, Vector3 b);
-    friend Vector3 operator-(Vector3 a); // flips the sign bit of each component
-    friend Vector3 operator*(Vector3 a, float d);
-    friend Vector3 operator*(float d, Vector3 a);
-    friend Vector3 operator/(Vector3 a, float d);
+    // Component-wise (inline: these run in every frame's script maths).
+    friend Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    // Flips the sign bit of each component.
+    friend Vector3 operator-(Vector3 a) { return {-a.x, -a.y, -a.z}; }
+    friend Vector3 operator*(Vector3 a, float d) { return {a.x * d, a.y * d, a.z * d}; }
+    friend Vector3 operator*(float d, Vector3 a) { return {a.x * d, a.y * d, a.z * d}; }
+    // Divides (not a multiplication by 1 / d).
+    friend Vector3 operator/(Vector3 a, float d) { return {a.x / d, a.y / d, a.z / d}; }
     // Squared length of the difference below 1e-05 squared / not below it (both false for NaN).
     friend bool operator==(Vector3 lhs, Vector3 rhs);
     friend bool operator!=(Vector3 lhs, Vector3 rhs);
 };
 FERROX_VALUE_TYPE(Vector3);
+
+inline Vector3 Vector3::Cross(Vector3 l, Vector3 r) {
+    return {l.y * r.z - l.z * r.y, l.z * r.x - l.x * r.z, l.x * r.y - l.y * r.x};
+}
+inline float Vector3::Dot(Vector3 l, Vector3 r) {
+    return l.x * r.x + l.y * r.y + l.z * r.z;
+}
+inline float Vector3::SqrMagnitude(Vector3 a) {
+    return a.x * a.x + a.y * a.y + a.z * a.z;
+}
+inline float Vector3::sqrMagnitude() const {
+    return SqrMagnitude(*this);
+}
+inline float Vector3::Magnitude(Vector3 a) {
+    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+}
+inline float Vector3::magnitude() const {
+    return Magnitude(*this);
+}
+inline Vector3 Vector3::Normalize(Vector3 value) {
+    const float m = Magnitude(value);
+    if (m > kEpsilon)
+        return value / m;
+    return zero();
+}
+inline void Vector3::Normalize() {
+    *this = Normalize(*this);
+}
+inline Vector3 Vector3::normalized() const {
+    return Normalize(*this);
+}
+inline Vector3 Vector3::Scale(Vector3 a, Vector3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
 } // namespace OndraEngine

@@ -156,5 +156,24 @@ TEST_F(FieldTest, CorruptCurvesAreReadWithoutHarm) {
               kCurveWrapRepeat);
 }
 
+// Curves loaded from data may repeat or ping-pong beyond their keys (script-made ones hold).
+TEST_F(FieldTest, WrapModesOfLoadedCurves) {
+    std::vector<uint8_t> bytes;
+    Append<int32_t>(bytes, 2);
+    for (float f : {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f}) // (0, 0) to (1, 1), slope 1
+        Append<float>(bytes, f);
+    Append<int32_t>(bytes, kCurveWrapPingPong);
+    Append<int32_t>(bytes, kCurveWrapRepeat);
+    const auto object = ferrox::New<Animated>();
+    EngineLogCapture quiet; // the stream ends after the curve: the other fields read past it
+    Read(bytes, object.Get());
+    ASSERT_TRUE(object->m_Fade);
+    const struct {
+        float time, value;
+    } cases[] = {{0.25f, 0.25f}, {1.25f, 0.25f}, {2.5f, 0.5f}, {-0.25f, 0.25f}, {-1.5f, 0.5f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(object->m_Fade->Evaluate(c.time), c.value, 1e-5f) << c.time;
+}
+
 } // namespace
 } // namespace mathstest

@@ -23,8 +23,9 @@ constexpr int kCount = 256;
 template <class V> std::array<V, kCount> Vectors() {
     std::array<V, kCount> out{};
     for (int i = 0; i < kCount; ++i)
-        out[static_cast<std::size_t>(i)] = V(0.5f + static_cast<float>(i % 7), -1.0f + static_cast<float>(i % 5) * 0.3f,
-                  2.0f - static_cast<float>(i % 3));
+        out[static_cast<std::size_t>(i)] =
+            V(0.5f + static_cast<float>(i % 7), -1.0f + static_cast<float>(i % 5) * 0.3f,
+              2.0f - static_cast<float>(i % 3));
     return out;
 }
 

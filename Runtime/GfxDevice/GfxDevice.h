@@ -184,7 +184,9 @@ public:
     virtual void AddBatchingStats(int batchedPrimitives, int batchedVertices, int batchedDrawCalls);
     virtual GPUSkinningInfo* CreateGPUSkinningInfo() = 0;
     virtual void DeleteGPUSkinningInfo(GPUSkinningInfo* info) = 0;
-    virtual void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) = 0;
+    // Queues the object for skinning on the GPU (the last request of the frame runs the queue).
+    // False when the GPU will not skin it: the caller skins that mesh on the CPU instead.
+    virtual bool SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) = 0;
     virtual void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
                                       const void* boneInfluences, bool dirty) = 0;
     virtual void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float* poses) = 0;

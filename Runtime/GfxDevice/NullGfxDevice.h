@@ -135,7 +135,7 @@ public:
     DynamicVBO& GetDynamicVBO() override { return m_DynamicVBO; }
     GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
     void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
-    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
+    bool SkinOnGPU(GPUSkinningInfo*, bool) override { return false; }
     void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
     void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float*) override {}
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height,

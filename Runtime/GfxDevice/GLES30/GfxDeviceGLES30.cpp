@@ -299,9 +299,13 @@ void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info) {
     delete SkinningOf(info);
 }
 
-void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) {
+bool GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) {
     if (info != nullptr)
-        SkinningOf(info)->SkinOnGPU(lastThisFrame);
+        return SkinningOf(info)->SkinOnGPU(lastThisFrame);
+    // No object: nothing to queue, but the last request of the frame still runs the queue.
+    if (lastThisFrame)
+        FlushTransformFeedbackSkinning();
+    return false;
 }
 
 void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,

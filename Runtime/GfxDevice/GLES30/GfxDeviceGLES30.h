@@ -30,7 +30,7 @@ public:
 
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
-    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    bool SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
     void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
                               const void* boneInfluences, bool dirty) override;
     void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float* poses) override;

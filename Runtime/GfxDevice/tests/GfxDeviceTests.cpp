@@ -285,7 +285,7 @@ struct ThreadableProbe : GfxThreadableDevice {
     DynamicVBO& GetDynamicVBO() override { return m_Dynamic; }
     GPUSkinningInfo* CreateGPUSkinningInfo() override { return {}; }
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override {}
-    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override {}
+    bool SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override { return false; }
     void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
                               const void* boneInfluences, bool dirty) override {}
     void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float* poses) override {}
@@ -761,6 +761,9 @@ TEST(GfxDeviceAccessTest, NullDeviceAnswersWhenNothingInstalled) {
     EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererNone);
     float color[4] = {0, 0, 0, 0};
     GetGfxDevice().Clear(7, color, 1.0f, 0); // usable, draws nothing
+    // No GPU skinning: no object, and a request is answered "not skinned" (skin on the CPU).
+    EXPECT_EQ(GetGfxDevice().CreateGPUSkinningInfo(), nullptr);
+    EXPECT_FALSE(GetGfxDevice().SkinOnGPU(nullptr, true));
 }
 
 } // namespace

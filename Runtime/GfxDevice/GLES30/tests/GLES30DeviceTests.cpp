@@ -171,6 +171,9 @@ TEST_F(GLES30DeviceTest, SkinningObjectsComeFromTheDevice) {
     ASSERT_NE(info, nullptr);
     EngineLogCapture log;
     device->UpdateSkinSourceData(info, nullptr, nullptr, false);
+    // No bone poses yet, so no program: the device says the GPU did not skin it.
+    EXPECT_FALSE(device->SkinOnGPU(info, true));
+    EXPECT_FALSE(device->SkinOnGPU(nullptr, true));
     device->DeleteGPUSkinningInfo(info);
 }
 

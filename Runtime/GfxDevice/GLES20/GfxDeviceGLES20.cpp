@@ -712,25 +712,30 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int fil
         SetGLTextureName(texture, name);
     }
     SetTexture(kShaderFragment, 0, 0, texture, dimension, 0.0f);
-    const GLenum target = dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    if (dimension == 2 || dimension == 4) {
-        if (gGraphicsCaps.hasAnisoFilter)
-            gGL.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                                std::min(gGraphicsCaps.maxAnisoLevel, std::max(anisoLevel, 1)));
-        const GLint wrapMode = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-        gGL.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
-        gGL.glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
-        if (!hasMipMaps && filter == 2)
-            filter = 1;
-        const GLint magnification = filter == 0 ? GL_NEAREST : GL_LINEAR;
-        static const GLint kMinWithMips[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
-                                             GL_LINEAR_MIPMAP_LINEAR};
-        const GLint minification =
-            hasMipMaps ? kMinWithMips[std::clamp(filter, 0, 2)] : magnification;
-        gGL.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnification);
-        gGL.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minification);
-    }
+    if (dimension == 2 || dimension == 4)
+        ApplyBoundTextureParams(dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, filter, wrap,
+                                anisoLevel, hasMipMaps);
     SetTexture(kShaderFragment, 0, 0, 0, dimension, 0.0f);
+}
+
+void GfxDeviceGLES20::ApplyBoundTextureParams(unsigned target, int filter, int wrap, int anisoLevel,
+                                              bool hasMipMaps) {
+    if (gGraphicsCaps.hasAnisoFilter)
+        gGL.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            std::min(gGraphicsCaps.maxAnisoLevel, std::max(anisoLevel, 1)));
+    const GLint wrapMode = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    gGL.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
+    gGL.glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
+    if (target == 0x806F /* GL_TEXTURE_3D */)
+        gGL.glTexParameteri(target, 0x8072 /* GL_TEXTURE_WRAP_R */, wrapMode);
+    if (!hasMipMaps && filter == 2)
+        filter = 1;
+    const GLint magnification = filter == 0 ? GL_NEAREST : GL_LINEAR;
+    static const GLint kMinWithMips[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
+                                         GL_LINEAR_MIPMAP_LINEAR};
+    const GLint minification = hasMipMaps ? kMinWithMips[std::clamp(filter, 0, 2)] : magnification;
+    gGL.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnification);
+    gGL.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minification);
 }
 
 void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, bool identity,

@@ -354,6 +354,9 @@ protected:
                            UniformCacheGLES& cache, const GpuProgramParameters* params);
     void ApplyPendingMaterialProperties(const std::vector<int>* map, UniformCacheGLES& cache);
     void SetScissorEnabled(bool enabled);
+    // Wrap, filters and anisotropy of the texture bound to `target` on the selected unit.
+    void ApplyBoundTextureParams(unsigned target, int filter, int wrap, int anisoLevel,
+                                 bool hasMipMaps);
     virtual bool TargetHasColor() const;
     virtual int CurrentColorSamples() const;
     void SetViewportAndScissorNow();

@@ -110,7 +110,7 @@ public:
     void DisableScissor() override;
     bool IsScissorEnabled() const override { return m_ScissorEnabled; }
     void GetScissorRect(int out[4]) const override;
-    TextureCombinersHandle CreateTextureCombiners(int count, const TexEnv* envs,
+    TextureCombinersHandle CreateTextureCombiners(int count, const TextureStageDesc* stages,
                                                   const PropertySheet* sheet, bool hasVertexColor,
                                                   bool usesAddSpecular) override;
     void DeleteTextureCombiners(TextureCombinersHandle& handle) override;

@@ -17,7 +17,9 @@
 #include "Testing/LogCapture.h"
 #include "Textures/Image.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -348,6 +350,58 @@ TEST_F(GLES30DeviceTest, DeleteTextureResetsUnitsAndHoldsANameOnTheMaliEmulator)
     }
     gGraphicsCapsGLES.isMaliEmulator = false;
     gGL.glGenTextures = GLInjection::Get().real.glGenTextures;
+}
+
+TEST_F(GLES30DeviceTest, TextureStageDoublesTextureTimesConstantInGlslEs300) {
+    // A 2 x 2 texture, bottom row first, point-sampled: one texel per quarter of the target.
+    const uint8_t texels[16] = {200, 40,  100, 255, 60,  120, 20,  128,
+                                10,  250, 90,  64,  128, 128, 128, 100};
+    const TextureID texture = device->CreateTextureID();
+    device->UploadTexture2D(texture, 2, texels, 16, 2, 2, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    device->SetTextureParams(texture, 2, 0, 1, 1, false, 0);
+    FastPropertyName mainTex, tint;
+    mainTex.Init("_StageTex30");
+    tint.Init("_StageTint30");
+    PropertySheet sheet;
+    TexEnv env;
+    env.textureID = texture;
+    env.dimension = kTexDim2D;
+    sheet.SetTexEnv(mainTex.index, env);
+    const float color[4] = {0.5f, 0.25f, 0.75f, 0.5f};
+    sheet.SetVector(tint.index, color);
+
+    // combine texture * constant Double: scale 2, operand A texture, modulate, B constant.
+    TextureStageDesc stage;
+    stage.textureName = mainTex.index;
+    stage.colorCombiner = stage.alphaCombiner = 0x02010102u;
+    stage.constantColor.name = tint.index;
+    stage.hasConstantColor = true;
+    TextureCombinersHandle handle = device->CreateTextureCombiners(1, &stage, &sheet, true, false);
+    ASSERT_NE(handle.object, nullptr);
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    device->SetTextureCombiners(handle, &sheet);
+    device->ImmediateColor(1, 1, 1, 1);
+    device->ImmediateBegin(2);
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& c : corners) {
+        device->ImmediateTexCoordAll(c[0], c[1], 0);
+        device->ImmediateVertex(c[0] * 2 - 1, c[1] * 2 - 1, 0);
+    }
+    device->ImmediateEnd();
+    const int at[4][2] = {{3, 3}, {12, 3}, {3, 12}, {12, 12}};
+    for (int q = 0; q < 4; ++q) {
+        const std::array<int, 4> got = ReadPixel(at[q][0], at[q][1]);
+        for (int c = 0; c < 4; ++c) {
+            const float value = std::min(texels[q * 4 + c] / 255.0f * color[c] * 2.0f, 1.0f);
+            EXPECT_NEAR(got[size_t(c)], int(std::lround(value * 255)), 1)
+                << "quarter " << q << " channel " << c;
+        }
+    }
+    device->DeleteTextureCombiners(handle);
+    TextureUnitList none;
+    device->SetTexturesThreadable(none, nullptr, nullptr);
+    device->DeleteTexture(texture);
 }
 
 TEST_F(GLES30DeviceTest, SkinningObjectsComeFromTheDevice) {

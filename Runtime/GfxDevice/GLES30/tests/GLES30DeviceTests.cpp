@@ -246,6 +246,11 @@ TEST_F(GLES30DeviceTest, BlendStateHasNoOpenGLES20Workarounds) {
 
     gGraphicsCapsGLES.emulateDisabledColorWrites = emulate;
     gGraphicsCaps.hasBlendMinMax = minMax;
+    // The context outlives the device: later tests draw with plain GL and its defaults.
+    gGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gGL.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    gGL.glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+    gGL.glDisable(GL_BLEND);
 }
 
 TEST_F(GLES30DeviceTest, NativeAlphaTestKeepsNearZeroGreaterTests) {

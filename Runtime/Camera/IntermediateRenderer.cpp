@@ -139,23 +139,8 @@ void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh,
 void MeshIntermediateRenderer::Render(int, const ChannelAssigns& channels) {
     if (m_Mesh == nullptr)
         return;
-    if (m_Base.customProperties != nullptr && !m_Base.customProperties->IsEmpty()) {
-        // The device takes the overrides as 16-byte records over the value words.
-        const PropertyBlock& block = *m_Base.customProperties;
-        const int count = block.GetRecordCount();
-        DynamicArray<PropertyRecord> records(kIntermediateRendererLabel);
-        for (int i = 0; i < count; ++i) {
-            const PropertyBlock::Record r = block.GetRecord(i);
-            records.PushBack(PropertyRecord{r.id, r.rows == 4 ? 2 : (r.columns == 4 ? 1 : 0),
-                                            int(r.values - block.GetValues()), r.rows * r.columns});
-        }
-        MaterialPropertyBlock deviceBlock;
-        deviceBlock.records = records.data();
-        deviceBlock.recordCount = count;
-        deviceBlock.values = reinterpret_cast<const std::uint32_t*>(block.GetValues());
-        deviceBlock.valueCount = int(block.GetValueCount());
-        GetGfxDevice().SetMaterialProperties(deviceBlock);
-    }
+    if (m_Base.customProperties != nullptr && !m_Base.customProperties->IsEmpty())
+        GetGfxDevice().SetMaterialProperties(*m_Base.customProperties);
     DrawMeshRaw(channels, *m_Mesh, m_SubMeshIndex);
 }
 

@@ -125,6 +125,20 @@ struct VectorPropertyRef {
     int name = -1; // -1: use the components
 };
 
+// One fixed-function texture stage as a pass describes it to CreateTextureCombiners: the
+// texture and texture-matrix properties (-1: none), the colour and alpha combiner words
+// (the layout DecodeTextureCombiner reads) and the constant colour, a colour property or four
+// values or float properties. The device resolves the properties against the sheet each time
+// the combiners are set, so material changes show on the next draw.
+struct TextureStageDesc {
+    int textureName = -1;
+    int matrixName = -1;
+    uint32_t colorCombiner = 0;
+    uint32_t alphaCombiner = 0;
+    VectorPropertyRef constantColor;
+    bool hasConstantColor = false;
+};
+
 // Resolves a reference against a sheet.
 float ResolveFloatProperty(const FloatPropertyRef& ref, const PropertySheet* sheet);
 Vector4f ResolveVectorProperty(const VectorPropertyRef& ref, const PropertySheet* sheet);

@@ -178,13 +178,17 @@ void GfxDevice::RecordEnableFog(int, const FloatPropertyRef&, const FloatPropert
     ONDRA_ERROR(kNoRecording);
 }
 
-void GfxDevice::SetMaterialProperties(const MaterialPropertyBlock& block) {
+void GfxDevice::SetMaterialProperties(const PropertyBlock& block) {
     m_PendingPropertyRecords.clear();
     m_PendingPropertyValues.clear();
-    if (block.records != nullptr && block.recordCount > 0)
-        m_PendingPropertyRecords.Assign(block.records, block.records + block.recordCount);
-    if (block.values != nullptr && block.valueCount > 0)
-        m_PendingPropertyValues.Assign(block.values, block.values + block.valueCount);
+    if (block.GetPropertyCount() > 0)
+        m_PendingPropertyRecords.Assign(block.GetProperties(),
+                                        block.GetProperties() + block.GetPropertyCount());
+    if (block.GetValueCount() > 0) {
+        // Value words: float bits, or a texture's ID bits.
+        const auto* words = reinterpret_cast<const uint32_t*>(block.GetValues());
+        m_PendingPropertyValues.Assign(words, words + block.GetValueCount());
+    }
 }
 
 GpuProgram* GfxDevice::CreateGpuProgram(const char* source, ShaderErrors& outErrors) {

@@ -11,6 +11,7 @@
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDeviceStats.h"
 #include "GfxDevice/GfxDeviceTypes.h"
+#include "Scene/Renderer/PropertyBlock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,7 +24,6 @@ class GpuProgramParameters;
 class ShaderErrors;
 struct VertexBufferData;
 struct SkinMeshInfo;
-struct PropertyRecord;
 class GfxDeviceListNode;
 
 // Intrusive list node through which every VBO sits in its device's list.
@@ -48,29 +48,14 @@ private:
     GfxDeviceListNode* m_Previous = nullptr;
 };
 
-// A per-draw property block: 16-byte records and 4-byte values.
-struct PropertyRecord {
-    int nameID;
-    int type;
-    int valueOffset; // in 4-byte units
-    int valueCount;
-};
-static_assert(sizeof(PropertyRecord) == 16, "a property record is 16 bytes");
-
-struct MaterialPropertyBlock {
-    const PropertyRecord* records = nullptr;
-    int recordCount = 0;
-    const uint32_t* values = nullptr;
-    int valueCount = 0;
-};
-
 // Per-stage programs with their parameters, as passes hand them to the device.
 struct GpuProgramSet {
     GpuProgram* programs[kShaderTypeCount] = {};
     const GpuProgramParameters* params[kShaderTypeCount] = {};
 };
 
-// One texture unit's set-up of a threadable device.
+// One texture unit's set-up of a threadable device. `combinerData` holds two 32-bit words
+// per unit, the colour then the alpha combiner word; null keeps the units' words.
 struct TextureUnitList {
     int count = 0;
     const void* combinerData = nullptr;
@@ -131,7 +116,7 @@ public:
     virtual void DisableScissor() = 0;
     virtual bool IsScissorEnabled() const = 0;
     virtual void GetScissorRect(int out[4]) const = 0;
-    virtual TextureCombinersHandle CreateTextureCombiners(int count, const TexEnv* envs,
+    virtual TextureCombinersHandle CreateTextureCombiners(int count, const TextureStageDesc* stages,
                                                           const PropertySheet* sheet,
                                                           bool hasVertexColor,
                                                           bool usesAddSpecular) = 0;
@@ -144,7 +129,10 @@ public:
     virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity,
                                      const float matrix[16]) = 0;
     virtual void SetTextureName(TextureID texture, const char* name) = 0;
-    virtual void SetMaterialProperties(const MaterialPropertyBlock& block);
+    // Keeps copies of the block's records and value words for the next draws (a renderer's
+    // overrides of its materials' properties); the draw set-up applies them in record order,
+    // so of several records of one name the last wins, and empties them.
+    virtual void SetMaterialProperties(const PropertyBlock& block);
     virtual GpuProgram* CreateGpuProgram(const char* source, ShaderErrors& outErrors);
     virtual void SetShadersMainThread(const GpuProgramSet& programs,
                                       const PropertySheet* sheet) = 0;
@@ -184,7 +172,9 @@ public:
     virtual void AddBatchingStats(int batchedPrimitives, int batchedVertices, int batchedDrawCalls);
     virtual GPUSkinningInfo* CreateGPUSkinningInfo() = 0;
     virtual void DeleteGPUSkinningInfo(GPUSkinningInfo* info) = 0;
-    virtual void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) = 0;
+    // Queues the object for skinning on the GPU (the last request of the frame runs the queue).
+    // False when the GPU will not skin it: the caller skins that mesh on the CPU instead.
+    virtual bool SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) = 0;
     virtual void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
                                       const void* boneInfluences, bool dirty) = 0;
     virtual void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float* poses) = 0;
@@ -359,7 +349,7 @@ protected:
     int m_ActiveRenderTextureCount = 0;
     const BuiltinShaderParamIndices* m_CurrentBuiltinParamIndices[kShaderTypeCount];
     BuiltinShaderParamIndices m_DefaultBuiltinParamIndices;
-    DynamicArray<PropertyRecord> m_PendingPropertyRecords{kMemGfxDevice};
+    DynamicArray<PropertyBlock::Property> m_PendingPropertyRecords{kMemGfxDevice};
     DynamicArray<uint32_t> m_PendingPropertyValues{kMemGfxDevice};
     int m_InvertProjectionMatrix = 0;
     int m_Renderer = kGfxRendererNone;

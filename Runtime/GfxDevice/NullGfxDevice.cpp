@@ -262,7 +262,7 @@ void NullGfxDevice::DisableScissor() {
 void NullGfxDevice::GetScissorRect(int out[4]) const {
     std::memcpy(out, m_Scissor, sizeof(m_Scissor));
 }
-TextureCombinersHandle NullGfxDevice::CreateTextureCombiners(int count, const TexEnv*,
+TextureCombinersHandle NullGfxDevice::CreateTextureCombiners(int count, const TextureStageDesc*,
                                                              const PropertySheet*, bool, bool) {
     GFX_TRACE("CreateTextureCombiners", count);
     return TextureCombinersHandle{};

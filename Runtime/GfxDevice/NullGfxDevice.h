@@ -110,7 +110,7 @@ public:
     void DisableScissor() override;
     bool IsScissorEnabled() const override { return m_ScissorEnabled; }
     void GetScissorRect(int out[4]) const override;
-    TextureCombinersHandle CreateTextureCombiners(int count, const TexEnv* envs,
+    TextureCombinersHandle CreateTextureCombiners(int count, const TextureStageDesc* stages,
                                                   const PropertySheet* sheet, bool hasVertexColor,
                                                   bool usesAddSpecular) override;
     void DeleteTextureCombiners(TextureCombinersHandle& handle) override;
@@ -135,7 +135,7 @@ public:
     DynamicVBO& GetDynamicVBO() override { return m_DynamicVBO; }
     GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
     void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
-    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
+    bool SkinOnGPU(GPUSkinningInfo*, bool) override { return false; }
     void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
     void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float*) override {}
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height,

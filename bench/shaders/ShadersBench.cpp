@@ -1,4 +1,6 @@
 #include "Core/Log/LogMessage.h"
+#include "GfxDevice/GLES/GLESDispatch.h"
+#include "GfxDevice/GLES/HeadlessEGLContext.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Shaders/Glazework/Program.h"
 #include "Shaders/Glazework/RuntimeShader.h"
@@ -7,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -160,6 +163,84 @@ void BM_ParseOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseOnly);
+
+// A shader text whose one pass carries a GLSL program (vertex and fragment parts), and the
+// two GLSL texts Mesa compiles for the same program.
+const char* const kGlslVertex =
+    "attribute vec4 _glesVertex;\nattribute vec4 _glesMultiTexCoord0;\nuniform mat4 "
+    "glstate_matrix_mvp;\nvarying mediump vec2 uv;\nvoid main() {\n    gl_Position = "
+    "glstate_matrix_mvp * _glesVertex;\n    uv = _glesMultiTexCoord0.xy;\n}\n";
+const char* const kGlslFragment =
+    "uniform lowp vec4 _Color;\nuniform sampler2D _MainTex;\nvarying mediump vec2 uv;\nvoid "
+    "main() {\n    gl_FragColor = texture2D(_MainTex, uv) * _Color * 2.0;\n}\n";
+
+std::string GlslShaderText() {
+    return std::string("Shader \"BenchGLSL\" { Properties { _Color (\"c\", Color) = (1, 1, 1, 1) "
+                       "_MainTex (\"t\", 2D) = \"white\" {} } SubShader { Pass { Program \"vp\" "
+                       "{ SubProgram \"gles \" { Bind \"vertex\" Vertex Bind \"texcoord\" "
+                       "TexCoord0 \"!!GLES\n#ifdef VERTEX\n") +
+           kGlslVertex + "#endif\n#ifdef FRAGMENT\n" + kGlslFragment +
+           "#endif\n\" } } } } Fallback Off }";
+}
+
+// Parsing and building the shader text of a GLSL program: the part of the cost that is ours.
+void BM_ParseAndBuildGlslShader(benchmark::State& state) {
+    SetConsoleCallback(&Quiet);
+    const std::string text = GlslShaderText();
+    for (auto _ : state) {
+        ShaderErrors errors;
+        std::unique_ptr<Glazework::ParserShader> tree;
+        Glazework::RuntimeShader* shader = Glazework::CreateRuntimeShaderFromText(
+            text.data(), text.size(), nullptr, &tree, errors, 8);
+        benchmark::DoNotOptimize(tree.get());
+        delete shader;
+        if (tree == nullptr || errors.HasErrors()) {
+            state.SkipWithError("the shader text did not parse");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ParseAndBuildGlslShader);
+
+// Mesa compiling and linking the same program's GLSL (its shader cache off): the driver's part.
+void BM_MesaCompileGlsl(benchmark::State& state) {
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    if (!HeadlessEGLContext::Get().IsCreated() && !HeadlessEGLContext::Get().Create(2, false)) {
+        state.SkipWithError("no headless OpenGL ES context");
+        return;
+    }
+    int iteration = 0;
+    for (auto _ : state) {
+        // A comment that changes every time keeps any driver-side cache from answering.
+        const std::string salt = "// " + std::to_string(iteration++) + "\n";
+        const std::string vertex = salt + kGlslVertex;
+        const std::string fragment = salt + kGlslFragment;
+        const char* vertexText = vertex.c_str();
+        const char* fragmentText = fragment.c_str();
+        const GLuint vs = gGL.glCreateShader(GL_VERTEX_SHADER);
+        const GLuint fs = gGL.glCreateShader(GL_FRAGMENT_SHADER);
+        gGL.glShaderSource(vs, 1, &vertexText, nullptr);
+        gGL.glShaderSource(fs, 1, &fragmentText, nullptr);
+        gGL.glCompileShader(vs);
+        gGL.glCompileShader(fs);
+        const GLuint program = gGL.glCreateProgram();
+        gGL.glAttachShader(program, vs);
+        gGL.glAttachShader(program, fs);
+        gGL.glLinkProgram(program);
+        GLint linked = 0;
+        gGL.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        benchmark::DoNotOptimize(linked);
+        gGL.glDeleteProgram(program);
+        gGL.glDeleteShader(vs);
+        gGL.glDeleteShader(fs);
+        if (linked == 0) {
+            state.SkipWithError("Mesa did not link the program");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_MesaCompileGlsl);
 
 } // namespace
 

@@ -56,8 +56,8 @@ public:
 // A headless device that makes texture combiners, so the test's shaders can run.
 struct CombinerDevice : RecordingGfxDevice {
     int made = 0;
-    TextureCombinersHandle CreateTextureCombiners(int, const TexEnv*, const PropertySheet*, bool,
-                                                  bool) override {
+    TextureCombinersHandle CreateTextureCombiners(int, const TextureStageDesc*,
+                                                  const PropertySheet*, bool, bool) override {
         return TextureCombinersHandle{&made};
     }
     void DeleteTextureCombiners(TextureCombinersHandle& handle) override {

@@ -49,8 +49,8 @@ int NameID(const char* name) {
 // A headless device that makes texture combiners, so fixed-function passes can run.
 struct CombinerDevice : RecordingGfxDevice {
     int made = 0;
-    TextureCombinersHandle CreateTextureCombiners(int, const TexEnv*, const PropertySheet*, bool,
-                                                  bool) override {
+    TextureCombinersHandle CreateTextureCombiners(int, const TextureStageDesc*,
+                                                  const PropertySheet*, bool, bool) override {
         return TextureCombinersHandle{&made};
     }
     void DeleteTextureCombiners(TextureCombinersHandle& handle) override {

@@ -29,7 +29,6 @@ void ScaleUpper3x3(float* m, float scale) {
 }
 
 // Property block kinds of the per-draw records.
-enum : int { kPropertyFloat = 0, kPropertyVector = 1, kPropertyMatrix = 2, kPropertyTexture = 3 };
 
 int MapLocation(int location, const std::vector<int>* map) {
     if (map == nullptr || location < 0)
@@ -264,12 +263,16 @@ void GfxDeviceGLES20::UploadMatricesFor(const BuiltinShaderParamIndices& indices
 void GfxDeviceGLES20::ApplyPendingMaterialProperties(const std::vector<int>* map,
                                                      UniformCacheGLES& cache) {
     const GpuProgramParameters& params = *m_State.programParams;
-    for (const PropertyRecord& record : m_PendingPropertyRecords) {
-        if (record.valueOffset < 0 ||
-            record.valueOffset + record.valueCount > int(m_PendingPropertyValues.size()))
+    for (const PropertyBlock::Property& record : m_PendingPropertyRecords) {
+        // A record owns rows x columns x count words from its offset; records reaching past
+        // the values are skipped.
+        const int64_t words = int64_t(record.rows) * record.columns * record.count;
+        if (record.offset < 0 || words <= 0 ||
+            int64_t(record.offset) + words > int64_t(m_PendingPropertyValues.size()))
             continue;
-        const uint32_t* raw = m_PendingPropertyValues.data() + record.valueOffset;
-        if (record.type == kPropertyTexture) {
+        const uint32_t* raw = m_PendingPropertyValues.data() + record.offset;
+        const bool matrix = record.rows == 4;
+        if (record.textureDimension != 0 && record.rows == 1 && record.columns == 1) {
             for (const TextureParameter& t : params.GetTextureParams())
                 if (t.nameID == record.nameID)
                     SetTexture(kShaderFragment, t.textureUnit, t.samplerUnit, TextureID(raw[0]),
@@ -283,10 +286,10 @@ void GfxDeviceGLES20::ApplyPendingMaterialProperties(const std::vector<int>* map
             if (at < 0)
                 break;
             float v[16] = {};
-            std::memcpy(v, raw, sizeof(float) * size_t(std::min(record.valueCount, 16)));
-            if (record.type == kPropertyMatrix && p.rows == 4)
+            std::memcpy(v, raw, sizeof(float) * size_t(std::min<int64_t>(words, 16)));
+            if (matrix && p.rows == 4)
                 gGL.glUniformMatrix4fv(at, 1, GL_FALSE, v);
-            else if (record.type != kPropertyMatrix && p.rows == 1)
+            else if (!matrix && p.rows == 1)
                 cache.Set(p.type == 1, at, v, p.cols);
             break;
         }

@@ -586,17 +586,17 @@ void GfxDeviceGLES20::DisableScissor() {
     SetScissorEnabled(false);
 }
 
-TextureCombinersHandle GfxDeviceGLES20::CreateTextureCombiners(int count, const TexEnv* envs,
+TextureCombinersHandle GfxDeviceGLES20::CreateTextureCombiners(int count,
+                                                               const TextureStageDesc* stages,
                                                                const PropertySheet*, bool, bool) {
     TextureCombinersHandle handle;
-    if (count + 3 >= gGraphicsCaps.maxVertexAttributes || count < 0)
+    // Each unit needs a texture-coordinate attribute beside position, colour and normal.
+    if (count + 3 >= gGraphicsCaps.maxVertexAttributes || count < 0 ||
+        (count > 0 && stages == nullptr))
         return handle;
     auto* record = new TextureCombinersGLES();
     record->count = count;
-    record->envs.assign(envs, envs + count);
-    record->textureNames.assign(size_t(count), -1);
-    record->colorCombiners.assign(size_t(count), 0);
-    record->alphaCombiners.assign(size_t(count), 0);
+    record->stages.assign(stages, stages + count);
     handle.object = record;
     return handle;
 }
@@ -611,21 +611,26 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle handle,
     auto* record = static_cast<TextureCombinersGLES*>(handle.object);
     if (record == nullptr)
         return;
-    const int count = std::min(record->count, gGraphicsCaps.maxTexUnits);
-    std::vector<TexEnvData> textures(size_t(std::max(count, 1)));
-    std::vector<Vector4f> colors(size_t(std::max(count, 1)));
+    constexpr int kMaxUnits = int(sizeof(m_State.units) / sizeof(m_State.units[0]));
+    const int count = std::min({record->count, gGraphicsCaps.maxTexUnits, kMaxUnits});
+    // Draws without a sheet (display-list replay) read the global properties.
+    const PropertySheet& lookup = sheet != nullptr ? *sheet : PropertySheet::Global();
+    TexEnvData textures[kMaxUnits];
+    Vector4f colors[kMaxUnits];
+    uint32_t words[kMaxUnits * 2];
     for (int i = 0; i < count; ++i) {
-        record->envs[size_t(i)].PrepareData(record->textureNames[size_t(i)], -1, sheet,
-                                            textures[size_t(i)]);
-        colors[size_t(i)] = Vector4f(0, 0, 0, 0);
+        const TextureStageDesc& stage = record->stages[size_t(i)];
+        int kind = 0;
+        const TexEnv* env = lookup.GetTextureForShader(stage.textureName, kind);
+        env->PrepareData(stage.textureName, stage.matrixName, &lookup, textures[i]);
+        colors[i] = ResolveVectorProperty(stage.constantColor, &lookup);
+        words[i * 2] = stage.colorCombiner;
+        words[i * 2 + 1] = stage.alphaCombiner;
     }
     TextureUnitList units;
     units.count = count;
-    SetTexturesThreadable(units, textures.data(), colors.data());
-    for (int i = 0; i < count; ++i) {
-        m_State.units[i].colorCombiner = record->colorCombiners[size_t(i)];
-        m_State.units[i].alphaCombiner = record->alphaCombiners[size_t(i)];
-    }
+    units.combinerData = words;
+    SetTexturesThreadable(units, textures, colors);
 }
 
 void GfxDeviceGLES20::SetTexturesThreadable(const TextureUnitList& units,
@@ -712,25 +717,30 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int dimension, int fil
         SetGLTextureName(texture, name);
     }
     SetTexture(kShaderFragment, 0, 0, texture, dimension, 0.0f);
-    const GLenum target = dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    if (dimension == 2 || dimension == 4) {
-        if (gGraphicsCaps.hasAnisoFilter)
-            gGL.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                                std::min(gGraphicsCaps.maxAnisoLevel, std::max(anisoLevel, 1)));
-        const GLint wrapMode = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-        gGL.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
-        gGL.glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
-        if (!hasMipMaps && filter == 2)
-            filter = 1;
-        const GLint magnification = filter == 0 ? GL_NEAREST : GL_LINEAR;
-        static const GLint kMinWithMips[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
-                                             GL_LINEAR_MIPMAP_LINEAR};
-        const GLint minification =
-            hasMipMaps ? kMinWithMips[std::clamp(filter, 0, 2)] : magnification;
-        gGL.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnification);
-        gGL.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minification);
-    }
+    if (dimension == 2 || dimension == 4)
+        ApplyBoundTextureParams(dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, filter, wrap,
+                                anisoLevel, hasMipMaps);
     SetTexture(kShaderFragment, 0, 0, 0, dimension, 0.0f);
+}
+
+void GfxDeviceGLES20::ApplyBoundTextureParams(unsigned target, int filter, int wrap, int anisoLevel,
+                                              bool hasMipMaps) {
+    if (gGraphicsCaps.hasAnisoFilter)
+        gGL.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            std::min(gGraphicsCaps.maxAnisoLevel, std::max(anisoLevel, 1)));
+    const GLint wrapMode = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    gGL.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
+    gGL.glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
+    if (target == 0x806F /* GL_TEXTURE_3D */)
+        gGL.glTexParameteri(target, 0x8072 /* GL_TEXTURE_WRAP_R */, wrapMode);
+    if (!hasMipMaps && filter == 2)
+        filter = 1;
+    const GLint magnification = filter == 0 ? GL_NEAREST : GL_LINEAR;
+    static const GLint kMinWithMips[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
+                                         GL_LINEAR_MIPMAP_LINEAR};
+    const GLint minification = hasMipMaps ? kMinWithMips[std::clamp(filter, 0, 2)] : magnification;
+    gGL.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnification);
+    gGL.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minification);
 }
 
 void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, bool identity,

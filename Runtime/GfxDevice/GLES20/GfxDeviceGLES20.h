@@ -89,13 +89,11 @@ struct RenderTargetSet {
     bool Uses(const RenderSurfaceGLES* surface) const;
 };
 
-// The texture combiners record of CreateTextureCombiners.
+// The texture combiners record of CreateTextureCombiners: a copy of the pass's stages, whose
+// properties are resolved against the sheet each time the combiners are set.
 struct TextureCombinersGLES {
     int count = 0;
-    std::vector<TexEnv> envs;
-    std::vector<int> textureNames;
-    std::vector<uint32_t> colorCombiners;
-    std::vector<uint32_t> alphaCombiners;
+    std::vector<TextureStageDesc> stages;
 };
 
 struct GLESDeviceState {
@@ -208,7 +206,7 @@ public:
     void DisableScissor() override;
     bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
     void GetScissorRect(int out[4]) const override;
-    TextureCombinersHandle CreateTextureCombiners(int count, const TexEnv* envs,
+    TextureCombinersHandle CreateTextureCombiners(int count, const TextureStageDesc* stages,
                                                   const PropertySheet* sheet, bool hasVertexColor,
                                                   bool usesAddSpecular) override;
     void DeleteTextureCombiners(TextureCombinersHandle& handle) override;
@@ -232,7 +230,7 @@ public:
     DynamicVBO& GetDynamicVBO() override;
     GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
     void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
-    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
+    bool SkinOnGPU(GPUSkinningInfo*, bool) override { return false; }
     void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
     void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float*) override {}
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height,
@@ -354,6 +352,9 @@ protected:
                            UniformCacheGLES& cache, const GpuProgramParameters* params);
     void ApplyPendingMaterialProperties(const std::vector<int>* map, UniformCacheGLES& cache);
     void SetScissorEnabled(bool enabled);
+    // Wrap, filters and anisotropy of the texture bound to `target` on the selected unit.
+    void ApplyBoundTextureParams(unsigned target, int filter, int wrap, int anisoLevel,
+                                 bool hasMipMaps);
     virtual bool TargetHasColor() const;
     virtual int CurrentColorSamples() const;
     void SetViewportAndScissorNow();

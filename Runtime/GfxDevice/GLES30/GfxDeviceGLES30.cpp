@@ -73,6 +73,9 @@ GfxDeviceGLES30::~GfxDeviceGLES30() {
     m_QuadIndices = nullptr;
     m_DynamicGLES3VBO.reset();
     ReleaseTransformFeedbackPrograms();
+    if (!m_HeldTextureNames.empty())
+        gGL.glDeleteTextures(GLsizei(m_HeldTextureNames.size()), m_HeldTextureNames.data());
+    m_HeldTextureNames.clear();
     ClearFixedFunctionCaches();
     if (GetUniformBlockWriterGLES() == &m_UniformBuffers)
         SetUniformBlockWriterGLES(nullptr);
@@ -236,6 +239,64 @@ void GfxDeviceGLES30::ImmediateEnd() {
     m_Immediate.clear();
 }
 
+void GfxDeviceGLES30::SetBlendState(const DeviceBlendState* state, float alphaRef) {
+    GLESDeviceState& s = m_State;
+    if (state == s.blendState && alphaRef == s.alphaRef)
+        return;
+    s.blendState = state;
+    if (state == nullptr)
+        return;
+    const GfxBlendState& d = state->desc;
+    const int mask = TargetHasColor() ? d.renderTargetWriteMask : 0;
+    if (mask != s.colorMask) {
+        // Mask bits: 8 red, 4 green, 2 blue, 1 alpha.
+        gGL.glColorMask((mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
+        s.colorMask = mask;
+    }
+    const bool blending =
+        !(d.srcBlend == 1 && d.dstBlend == 0 && d.srcBlendAlpha == 1 && d.dstBlendAlpha == 0);
+    if (!blending) {
+        if (s.blendEnabled != 0) {
+            gGL.glDisable(GL_BLEND);
+            s.blendEnabled = 0;
+        }
+    } else {
+        if (int(state->src) != s.blendSrc || int(state->dst) != s.blendDst ||
+            int(state->srcAlpha) != s.blendSrcAlpha || int(state->dstAlpha) != s.blendDstAlpha) {
+            gGL.glBlendFuncSeparate(state->src, state->dst, state->srcAlpha, state->dstAlpha);
+            s.blendSrc = int(state->src);
+            s.blendDst = int(state->dst);
+            s.blendSrcAlpha = int(state->srcAlpha);
+            s.blendDstAlpha = int(state->dstAlpha);
+        }
+        // Min and max are core in OpenGL ES 3.0.
+        if (int(state->op) != s.blendOp || int(state->opAlpha) != s.blendOpAlpha) {
+            gGL.glBlendEquationSeparate(state->op, state->opAlpha);
+            s.blendOp = int(state->op);
+            s.blendOpAlpha = int(state->opAlpha);
+        }
+        if (s.blendEnabled != 1) {
+            gGL.glEnable(GL_BLEND);
+            s.blendEnabled = 1;
+        }
+    }
+    // Native alpha test only through the extension; otherwise the cached function and
+    // reference drive the generated fixed-function shaders.
+    const int function = d.alphaTest;
+    if (gGraphicsCaps.hasNativeAlphaTest && gGLESExt != nullptr &&
+        gGLESExt->glAlphaFuncQCOM != nullptr &&
+        (function != s.alphaFunc || alphaRef != s.alphaRef)) {
+        if (function != 0) {
+            gGLESExt->glAlphaFuncQCOM(CompareFunctionFor(function), alphaRef);
+            gGL.glEnable(0x0BC0 /* GL_ALPHA_TEST_QCOM */);
+        } else {
+            gGL.glDisable(0x0BC0);
+        }
+    }
+    s.alphaFunc = function;
+    s.alphaRef = alphaRef;
+}
+
 unsigned GfxDeviceGLES30::CompareFunctionFor(int value) const {
     return value == 0 ? unsigned(GL_NEVER) : GfxDeviceGLES20::CompareFunctionFor(value);
 }
@@ -299,9 +360,13 @@ void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info) {
     delete SkinningOf(info);
 }
 
-void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) {
+bool GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) {
     if (info != nullptr)
-        SkinningOf(info)->SkinOnGPU(lastThisFrame);
+        return SkinningOf(info)->SkinOnGPU(lastThisFrame);
+    // No object: nothing to queue, but the last request of the frame still runs the queue.
+    if (lastThisFrame)
+        FlushTransformFeedbackSkinning();
+    return false;
 }
 
 void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,

@@ -25,12 +25,16 @@ public:
     void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
     void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension,
                     float mipBias) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel,
+                          bool hasMipMaps, int colorSpace) override;
+    void DeleteTexture(TextureID texture) override;
     bool GetSRGBWrite() override { return false; }
     void SetSRGBWrite(bool) override {}
 
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
-    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    bool SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
     void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
                               const void* boneInfluences, bool dirty) override;
     void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float* poses) override;
@@ -140,6 +144,9 @@ private:
     ImmediateVertexGLES30 m_ImmediateCurrent{};
     int m_ImmediateMode = 0;
     DataBufferGLES30* m_QuadIndices = nullptr;
+    // Texture names generated after each texture deletion on the Mali emulator, so that a
+    // deleted name is not handed out again at once; deleted with the device.
+    std::vector<unsigned> m_HeldTextureNames;
 
 public:
     // Where the last immediate batch came from (tests): 0 client memory, else the GL buffer.

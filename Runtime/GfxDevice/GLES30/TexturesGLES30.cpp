@@ -256,6 +256,52 @@ bool IsCompressedFormatNativeGLES30(int format) {
 
 // --- the device's texture operations --------------------------------------------------------
 
+void GfxDeviceGLES30::SetTextureParams(TextureID texture, int dimension, int filter, int wrap,
+                                       int anisoLevel, bool hasMipMaps, int) {
+    unsigned name = GLTextureName(texture);
+    if (name == 0) {
+        gGL.glGenTextures(1, &name);
+        SetGLTextureName(texture, name);
+    }
+    SetTexture(kShaderFragment, 0, 0, texture, dimension, 0.0f);
+    // 3D textures exist here: they get their parameters too (a 3D texture left with the
+    // default mipmapped minification and no mips would be incomplete and sample black).
+    GLenum target = 0;
+    if (dimension == kTexDim2D)
+        target = GL_TEXTURE_2D;
+    else if (dimension == kTexDimCube)
+        target = GL_TEXTURE_CUBE_MAP;
+    else if (dimension == kTexDim3D)
+        target = GL_TEXTURE_3D;
+    // The texture stays bound on unit 0 (no re-bind of texture 0 as on OpenGL ES 2.0).
+    if (target != 0)
+        ApplyBoundTextureParams(target, filter, wrap, anisoLevel, hasMipMaps);
+}
+
+void GfxDeviceGLES30::DeleteTexture(TextureID texture) {
+    GLuint name = GLTextureName(texture);
+    if (name == 0)
+        return;
+    UnregisterExternalAllocation(TextureMemoryKey(name), "", __LINE__);
+    gGL.glDeleteTextures(1, &name);
+    if (gGraphicsCapsGLES.isMaliEmulator) {
+        GLuint held = 0;
+        gGL.glGenTextures(1, &held);
+        if (held != 0)
+            m_HeldTextureNames.push_back(held);
+    }
+    const int units = std::clamp(gGraphicsCaps.maxTexUnits, 0,
+                                 int(sizeof(m_State.units) / sizeof(m_State.units[0])));
+    for (int i = 0; i < units; ++i) {
+        TextureUnitStateGLES& unit = m_State.units[i];
+        if (unit.texture == name) {
+            unit.texture = 0;
+            unit.dimension = 0;
+        }
+    }
+    SetGLTextureName(texture, 0);
+}
+
 unsigned GfxDeviceGLES30::BindForUpload(TextureID texture, int dimension) {
     unsigned name = GLTextureName(texture);
     if (name != 0) {

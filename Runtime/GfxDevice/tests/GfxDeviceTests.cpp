@@ -190,13 +190,20 @@ TEST(GfxDeviceBase, VBOListAndMaterialProperties) {
     delete b;
 
     RecordingGfxDevice other;
-    PropertyRecord records[2] = {{1, 0, 0, 1}, {2, 1, 1, 4}};
-    uint32_t values[5] = {1, 2, 3, 4, 5};
-    other.SetMaterialProperties(MaterialPropertyBlock{records, 2, values, 5});
-    EXPECT_EQ(other.GetPendingPropertyRecordCount(), 2);
-    EXPECT_EQ(other.GetPendingPropertyValueCount(), 5);
-    other.SetMaterialProperties(MaterialPropertyBlock{});
+    PropertyBlock block;
+    block.AddFloat(1, 0.5f);
+    const float vector[4] = {1, 2, 3, 4};
+    block.AddVector(2, vector);
+    block.AddTexture(3, 2, 42u);
+    other.SetMaterialProperties(block);
+    EXPECT_EQ(other.GetPendingPropertyRecordCount(), 3);
+    EXPECT_EQ(other.GetPendingPropertyValueCount(), 6);
+    // The device keeps copies: the owner may change its block afterwards.
+    block.Clear();
+    EXPECT_EQ(other.GetPendingPropertyRecordCount(), 3);
+    other.SetMaterialProperties(PropertyBlock());
     EXPECT_EQ(other.GetPendingPropertyRecordCount(), 0);
+    EXPECT_EQ(other.GetPendingPropertyValueCount(), 0);
 }
 
 TEST(GfxDeviceBase, ReloadGraphicsResourcesRunsTexturesShadersThenRenderTextures) {
@@ -259,7 +266,7 @@ struct ThreadableProbe : GfxThreadableDevice {
     void DisableScissor() override {}
     bool IsScissorEnabled() const override { return true; }
     void GetScissorRect(int out[4]) const override {}
-    TextureCombinersHandle CreateTextureCombiners(int count, const TexEnv* envs,
+    TextureCombinersHandle CreateTextureCombiners(int count, const TextureStageDesc* stages,
                                                   const PropertySheet* sheet, bool hasVertexColor,
                                                   bool usesAddSpecular) override {
         return {};
@@ -285,7 +292,7 @@ struct ThreadableProbe : GfxThreadableDevice {
     DynamicVBO& GetDynamicVBO() override { return m_Dynamic; }
     GPUSkinningInfo* CreateGPUSkinningInfo() override { return {}; }
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override {}
-    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override {}
+    bool SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override { return false; }
     void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
                               const void* boneInfluences, bool dirty) override {}
     void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float* poses) override {}
@@ -761,6 +768,9 @@ TEST(GfxDeviceAccessTest, NullDeviceAnswersWhenNothingInstalled) {
     EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererNone);
     float color[4] = {0, 0, 0, 0};
     GetGfxDevice().Clear(7, color, 1.0f, 0); // usable, draws nothing
+    // No GPU skinning: no object, and a request is answered "not skinned" (skin on the CPU).
+    EXPECT_EQ(GetGfxDevice().CreateGPUSkinningInfo(), nullptr);
+    EXPECT_FALSE(GetGfxDevice().SkinOnGPU(nullptr, true));
 }
 
 } // namespace

@@ -88,6 +88,17 @@ VectorPropertyRef VectorValue::ToRef() const {
     return ref;
 }
 
+TextureStageDesc TextureStage::ToDesc() const {
+    TextureStageDesc desc;
+    desc.textureName = textureID;
+    desc.matrixName = matrixID;
+    desc.colorCombiner = colorCombiner;
+    desc.alphaCombiner = alphaCombiner;
+    desc.constantColor = constantColor.ToRef();
+    desc.hasConstantColor = hasConstantColor;
+    return desc;
+}
+
 bool StencilBlock::IsSetConstant() const {
     const bool constant = compare.id == -1 && pass.id == -1 && fail.id == -1 && zFail.id == -1;
     return !(constant && compare.value == 8.0f && pass.value == 0.0f && fail.value == 0.0f &&
@@ -341,16 +352,14 @@ bool Pass::IsSupported(const PropertySheet& sheet, const char* shaderName) {
     }
     if (combiners.object != nullptr)
         return true;
-    std::vector<TexEnv> envs(stages.size());
-    for (size_t i = 0; i < stages.size(); ++i) {
-        int kindOut = 0;
-        envs[i] = *sheet.GetTextureForShader(stages[i].textureID, kindOut);
-    }
+    std::vector<TextureStageDesc> descs(stages.size());
+    for (size_t i = 0; i < stages.size(); ++i)
+        descs[i] = stages[i].ToDesc();
     const bool needsColor = state.lighting || state.GetProgram(kProgramVertex) != nullptr ||
                             channels.GetSourceForTarget(2) >= 0 || state.colorMaterial != 0;
-    combiners = GetGfxDevice().CreateTextureCombiners(int(stages.size()),
-                                                      envs.empty() ? nullptr : envs.data(), &sheet,
-                                                      needsColor, state.separateSpecular);
+    combiners = GetGfxDevice().CreateTextureCombiners(int(descs.size()),
+                                                      descs.empty() ? nullptr : descs.data(),
+                                                      &sheet, needsColor, state.separateSpecular);
     if (combiners.object == nullptr) {
         PrintConsole("WARNING: Shader ");
         PrintConsole("Unsupported: '%s' - Invalid texture combiner\n", shaderName);

@@ -169,6 +169,9 @@ struct TextureStage {
     uint32_t alphaCombiner = 0;
     VectorValue constantColor;
     bool hasConstantColor = false;
+
+    // The stage as the device's CreateTextureCombiners takes it.
+    TextureStageDesc ToDesc() const;
 };
 
 enum PassKind : int { kPassNormal = 0, kPassReserved = 1, kPassGrab = 2 };

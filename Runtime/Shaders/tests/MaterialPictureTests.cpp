@@ -33,12 +33,13 @@ std::string SolidShader(const std::string& name, const std::string& state,
            state + " Program \"vp\" { " + subPrograms + " } } } }";
 }
 
-std::string GlslSubProgram(const std::string& keywords, const std::string& fragment) {
+std::string GlslSubProgram(const std::string& keywords, const std::string& fragment,
+                           const std::string& declarations = "") {
     return "SubProgram \"gles \" { " + keywords +
            " Bind \"vertex\" Vertex \"!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
            "uniform mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * "
-           "_glesVertex; }\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() { " +
-           fragment + " }\n#endif\n\" }";
+           "_glesVertex; }\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\n" +
+           declarations + "void main() { " + fragment + " }\n#endif\n\" }";
 }
 
 int ToByte(float value) {
@@ -106,7 +107,8 @@ protected:
         m_Device->Clear(7, color, depth, 0);
     }
     // A quad over the whole target at depth z (clip space).
-    void DrawQuad(Ondra::Material& material, float z = 0.0f) {
+    void DrawQuad(Ondra::Material& material, float z = 0.0f,
+                  const PropertyBlock* overrides = nullptr) {
         const float v[12] = {-1, -1, z, 1, -1, z, 1, 1, z, -1, 1, z};
         VertexBufferData data;
         data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
@@ -120,7 +122,49 @@ protected:
         m_VBO->UpdateIndexData(IndexBufferData{indices, 6});
         const ChannelAssigns* channels = material.SetPass(0);
         ASSERT_NE(channels, nullptr);
+        if (overrides != nullptr)
+            m_Device->SetMaterialProperties(*overrides);
         m_VBO->DrawVBO(*channels, 0, 6, 0, 0, 4);
+    }
+    // A quad over the whole target with texture coordinates 0..1.
+    void DrawTexturedQuad(Ondra::Material& material) {
+        const float v[20] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, 1, 1, 0, 1, 1, -1, 1, 0, 0, 1};
+        VertexBufferData data;
+        data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+        data.channels[kShaderChannelTexCoord0] = ChannelInfo{0, 12, 0, 2};
+        data.streams[0].channelMask =
+            (1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0);
+        data.streams[0].stride = 20;
+        data.buffer = reinterpret_cast<uint8_t*>(const_cast<float*>(v));
+        data.bufferSize = int(sizeof(v));
+        data.vertexCount = 4;
+        m_VBO->UpdateVertexData(data);
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        m_VBO->UpdateIndexData(IndexBufferData{indices, 6});
+        const ChannelAssigns* channels = material.SetPass(0);
+        ASSERT_NE(channels, nullptr);
+        m_VBO->DrawVBO(*channels, 0, 6, 0, 0, 4);
+    }
+    // Each quarter of the target (bottom left, bottom right, top left, top right) equals its
+    // expected bytes (within 1 per channel).
+    void ExpectQuarters(const std::array<std::array<int, 4>, 4>& expected) {
+        m_Device->EndFrame();
+        m_Device->PresentFrame();
+        const std::vector<uint8_t> pixels = m_Display.ReadPixels();
+        int mismatches = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const auto& want = expected[size_t((y >= kSize / 2 ? 2 : 0) + (x >= kSize / 2))];
+                const size_t at = size_t(y * kSize + x) * 4;
+                for (int c = 0; c < 4; ++c)
+                    if (std::abs(int(pixels[at + size_t(c)]) - want[size_t(c)]) > 1 &&
+                        mismatches++ < 4)
+                        ADD_FAILURE()
+                            << "pixel " << x << ", " << y << " channel " << c << ": "
+                            << int(pixels[at + size_t(c)]) << " expected " << want[size_t(c)];
+            }
+        EXPECT_EQ(mismatches, 0);
+        m_Device->BeginFrame();
     }
     // Every pixel equals the expected bytes (within 1 per channel).
     void ExpectAll(std::array<int, 4> expected, int channels = 4) {
@@ -161,6 +205,27 @@ TEST_F(MaterialPictureTest, SolidColorFromTheMaterial) {
         MakeMaterial(SolidShader("Solid", "", GlslSubProgram("", "gl_FragColor = _Color;")));
     m->SetColor(ID("_Color"), ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
     Clear(0, 0, 0, 1);
+    DrawQuad(*m);
+    ExpectAll({ToByte(0.2f), ToByte(0.4f), ToByte(0.6f), 255});
+}
+
+TEST_F(MaterialPictureTest, PropertyBlockOverridesTheMaterialForOneDraw) {
+    Ondra::Material* m = MakeMaterial(
+        SolidShader("Overridden", "",
+                    GlslSubProgram("", "gl_FragColor = _Color * vec4(1.0, _Scale, 1.0, 1.0);",
+                                   "uniform lowp float _Scale;\n")));
+    m->SetColor(ID("_Color"), ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+    m->SetFloat(ID("_Scale"), 1.0f);
+    PropertyBlock block;
+    const float first[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const float second[4] = {0.0f, 0.8f, 0.0f, 1.0f};
+    block.AddVector(ID("_Color"), first);
+    block.AddVector(ID("_Color"), second); // of two records of one name, the last wins
+    block.AddFloat(ID("_Scale"), 0.5f);
+    Clear(0, 0, 0, 1);
+    DrawQuad(*m, 0.0f, &block);
+    ExpectAll({0, ToByte(0.4f), 0, 255});
+    // The device forgets the block after the draw: the material's values again.
     DrawQuad(*m);
     ExpectAll({ToByte(0.2f), ToByte(0.4f), ToByte(0.6f), 255});
 }
@@ -248,6 +313,54 @@ TEST_F(MaterialPictureTest, ErrorShaderDrawsWhenProgramsCannotBeUsed) {
     Clear(0, 0, 0, 1);
     DrawQuad(*m);
     ExpectAll({255, 0, 255, 255});
+}
+
+TEST_F(MaterialPictureTest, TextureStagesCombineWithDouble) {
+    // A 2 x 2 texture, bottom row first, sampled by point filtering: one texel per quarter.
+    const uint8_t texels[16] = {200, 40,  100, 255, 60,  120, 20,  128,
+                                10,  250, 90,  64,  128, 128, 128, 100};
+    const TextureID texture = m_Device->CreateTextureID();
+    m_Device->UploadTexture2D(texture, 2, texels, 16, 2, 2, 4, 1, 0, 0, 0, 0);
+    m_Device->SetTextureParams(texture, 2, 0, 1, 1, false, 0);
+    const float texelSize[4] = {0.5f, 0.5f, 2.0f, 2.0f};
+    const float color[4] = {0.5f, 0.25f, 0.75f, 0.5f};
+    const float constant[4] = {0.25f, 1.0f, 0.5f, 1.0f};
+    // texel x value x 2, clamped (colour and alpha alike).
+    auto expected = [&](const float* by, bool doubled) {
+        std::array<std::array<int, 4>, 4> out{};
+        for (size_t q = 0; q < 4; ++q)
+            for (size_t c = 0; c < 4; ++c)
+                out[q][c] = ToByte(texels[q * 4 + c] / 255.0f * by[c] * (doubled ? 2.0f : 1.0f));
+        return out;
+    };
+
+    // The stage's constant colour from a colour property, "Double".
+    Ondra::Material* tinted = MakeMaterial(
+        "Shader \"StageConstant\" { Properties { _MainTex (\"t\", 2D) = \"white\" {} _Color "
+        "(\"c\", Color) = (1, 1, 1, 1) } SubShader { Pass { Cull Off SetTexture [_MainTex] { "
+        "ConstantColor [_Color] Combine texture * constant Double } } } }");
+    tinted->GetProperties()->SetTextureByID(ID("_MainTex"), texture, 1.0f, 1.0f, texelSize);
+    tinted->SetColor(ID("_Color"), ColorRGBAf(color[0], color[1], color[2], color[3]));
+    Clear(0, 0, 0, 1);
+    DrawTexturedQuad(*tinted);
+    ExpectQuarters(expected(color, true));
+    // A changed colour shows on the next draw through the same combiners.
+    tinted->SetColor(ID("_Color"), ColorRGBAf(constant[0], constant[1], constant[2], constant[3]));
+    DrawTexturedQuad(*tinted);
+    ExpectQuarters(expected(constant, true));
+
+    // Two stages: the texture alone, then the previous colour times a constant given in the
+    // text, without scale; separate colour and alpha combiners keep the texel's alpha.
+    Ondra::Material* staged = MakeMaterial(
+        "Shader \"StagePair\" { Properties { _MainTex (\"t\", 2D) = \"white\" {} } "
+        "SubShader { Pass { Cull Off SetTexture [_MainTex] { Combine texture } SetTexture "
+        "[_MainTex] { ConstantColor (0.25, 1, 0.5, 1) Combine previous * constant, previous } } "
+        "} }");
+    staged->GetProperties()->SetTextureByID(ID("_MainTex"), texture, 1.0f, 1.0f, texelSize);
+    Clear(0, 0, 0, 1);
+    DrawTexturedQuad(*staged);
+    ExpectQuarters(expected(constant, false));
+    m_Device->DeleteTexture(texture);
 }
 
 TEST_F(MaterialPictureTest, LinearColorSpace) {

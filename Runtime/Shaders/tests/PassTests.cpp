@@ -227,10 +227,10 @@ TEST_F(PassTest, LightModes) {
 
 struct CombinerDevice : RecordingGfxDevice {
     int made = 0;
-    TextureCombinersHandle CreateTextureCombiners(int count, const TexEnv* envs,
+    TextureCombinersHandle CreateTextureCombiners(int count, const TextureStageDesc* stages,
                                                   const PropertySheet* sheet, bool color,
                                                   bool specular) override {
-        RecordingGfxDevice::CreateTextureCombiners(count, envs, sheet, color, specular);
+        RecordingGfxDevice::CreateTextureCombiners(count, stages, sheet, color, specular);
         return TextureCombinersHandle{&made};
     }
     void DeleteTextureCombiners(TextureCombinersHandle& handle) override {

@@ -22,8 +22,8 @@ namespace shader_test {
 
 struct CombinerDevice : RecordingGfxDevice {
     int made = 0;
-    TextureCombinersHandle CreateTextureCombiners(int, const TexEnv*, const PropertySheet*, bool,
-                                                  bool) override {
+    TextureCombinersHandle CreateTextureCombiners(int, const TextureStageDesc*,
+                                                  const PropertySheet*, bool, bool) override {
         return TextureCombinersHandle{&made};
     }
     void DeleteTextureCombiners(TextureCombinersHandle& handle) override {

@@ -29,8 +29,8 @@ int ID(const char* name) {
 // textures for grab passes.
 struct CombinerDevice : RecordingGfxDevice {
     int made = 0;
-    TextureCombinersHandle CreateTextureCombiners(int, const TexEnv*, const PropertySheet*, bool,
-                                                  bool) override {
+    TextureCombinersHandle CreateTextureCombiners(int, const TextureStageDesc*,
+                                                  const PropertySheet*, bool, bool) override {
         return TextureCombinersHandle{&made};
     }
     void DeleteTextureCombiners(TextureCombinersHandle& handle) override {

@@ -30,8 +30,8 @@ using namespace data_folder_writer;
 // A headless device that makes texture combiners, so both sub-shader kinds can run.
 struct CombinerDevice : RecordingGfxDevice {
     int made = 0;
-    TextureCombinersHandle CreateTextureCombiners(int, const TexEnv*, const PropertySheet*, bool,
-                                                  bool) override {
+    TextureCombinersHandle CreateTextureCombiners(int, const TextureStageDesc*,
+                                                  const PropertySheet*, bool, bool) override {
         return TextureCombinersHandle{&made};
     }
     void DeleteTextureCombiners(TextureCombinersHandle& handle) override {

@@ -214,7 +214,7 @@ TEST_F(StateTest, CubeFaceBeyondFiveAttachesNegativeZ) {
 }
 
 TEST_F(StateTest, TextureCombinersNeedAttributes) {
-    TexEnv envs[6];
+    TextureStageDesc envs[6];
     gGraphicsCaps.maxVertexAttributes = 8;
     TextureCombinersHandle handle = device->CreateTextureCombiners(6, envs, nullptr, true, false);
     EXPECT_EQ(handle.object, nullptr);
@@ -222,6 +222,59 @@ TEST_F(StateTest, TextureCombinersNeedAttributes) {
     EXPECT_NE(handle.object, nullptr);
     device->DeleteTextureCombiners(handle);
     EXPECT_EQ(handle.object, nullptr);
+}
+
+TEST_F(StateTest, TextureCombinersCarryTheirWordsAndResolveColoursFromTheSheet) {
+    FastPropertyName tint, strength, mainTex;
+    tint.Init("_CombinerTint");
+    strength.Init("_CombinerStrength");
+    mainTex.Init("_CombinerTex");
+    PropertySheet sheet;
+    sheet.SetVectorByValue(tint.index, 0.25f, 0.5f, 0.75f, 1.0f);
+    sheet.SetFloat(strength.index, 0.125f);
+    TexEnv env;
+    env.textureID = 77;
+    env.dimension = kTexDim2D;
+    sheet.SetTexEnv(mainTex.index, env);
+
+    TextureStageDesc stages[2];
+    // Stage 0: a colour property; stage 1: constants with one float property component.
+    stages[0].textureName = mainTex.index;
+    stages[0].colorCombiner = 0x02000101u; // texture * previous, doubled
+    stages[0].alphaCombiner = 0x01050004u;
+    stages[0].constantColor.name = tint.index;
+    stages[0].hasConstantColor = true;
+    stages[1].colorCombiner = 0x01010000u;
+    stages[1].alphaCombiner = 0x01010000u;
+    stages[1].constantColor.x.value = 1.0f;
+    stages[1].constantColor.y.name = strength.index;
+    stages[1].constantColor.z.value = 0.0f;
+    stages[1].constantColor.w.value = 0.5f;
+    stages[1].hasConstantColor = true;
+    TextureCombinersHandle handle = device->CreateTextureCombiners(2, stages, &sheet, true, false);
+    ASSERT_NE(handle.object, nullptr);
+    // The device keeps its own copy of the stages.
+    stages[0].colorCombiner = 0;
+
+    device->SetTextureCombiners(handle, &sheet);
+    const GLESDeviceState& s = device->State();
+    EXPECT_EQ(s.activeUnitCount, 2);
+    EXPECT_EQ(s.units[0].colorCombiner, 0x02000101u);
+    EXPECT_EQ(s.units[0].alphaCombiner, 0x01050004u);
+    EXPECT_EQ(s.units[1].colorCombiner, 0x01010000u);
+    const float expected0[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    const float expected1[4] = {1.0f, 0.125f, 0.0f, 0.5f};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(s.units[0].color[c], expected0[c]) << c;
+        EXPECT_EQ(s.units[1].color[c], expected1[c]) << c;
+    }
+    // A later change of the material's value shows on the next set.
+    sheet.SetVectorByValue(tint.index, 1.0f, 0.0f, 0.0f, 1.0f);
+    device->SetTextureCombiners(handle, &sheet);
+    EXPECT_EQ(device->State().units[0].color[0], 1.0f);
+    EXPECT_EQ(device->State().units[0].color[1], 0.0f);
+    device->DeleteTextureCombiners(handle);
+    ExpectShadowMatchesGL(device->State());
 }
 
 TEST_F(StateTest, DisableLightsZeroesTheRest) {

@@ -17,7 +17,9 @@
 #include "Testing/LogCapture.h"
 #include "Textures/Image.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -166,11 +168,255 @@ TEST_F(GLES30DeviceTest, SetTextureWithoutAGLNameLeavesTheUnit) {
     device->DeleteTexture(texture);
 }
 
+// The alpha-test extension Mesa lacks, recorded; its enable bit is swallowed.
+struct AlphaTestCalls {
+    static AlphaTestCalls& Get() {
+        static AlphaTestCalls calls;
+        return calls;
+    }
+    std::vector<std::pair<GLenum, float>> functions;
+    int enables = 0, disables = 0;
+    static void GL_APIENTRY AlphaFunc(GLenum function, GLclampf reference) {
+        Get().functions.emplace_back(function, reference);
+    }
+    static void GL_APIENTRY Enable(GLenum cap) {
+        if (cap == 0x0BC0)
+            ++Get().enables;
+        else
+            GLInjection::Get().real.glEnable(cap);
+    }
+    static void GL_APIENTRY Disable(GLenum cap) {
+        if (cap == 0x0BC0)
+            ++Get().disables;
+        else
+            GLInjection::Get().real.glDisable(cap);
+    }
+};
+
+void GL_APIENTRY CountingGenTextures(GLsizei n, GLuint* out) {
+    GLES3CallCounter::Get().calls["glGenTextures"] += n;
+    GLInjection::Get().real.glGenTextures(n, out);
+}
+
+GLint ColorWriteMask() {
+    GLboolean mask[4] = {};
+    gGL.glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    return (mask[0] ? 8 : 0) | (mask[1] ? 4 : 0) | (mask[2] ? 2 : 0) | (mask[3] ? 1 : 0);
+}
+
+TEST_F(GLES30DeviceTest, BlendStateHasNoOpenGLES20Workarounds) {
+    const bool emulate = gGraphicsCapsGLES.emulateDisabledColorWrites;
+    const bool minMax = gGraphicsCaps.hasBlendMinMax;
+    gGraphicsCapsGLES.emulateDisabledColorWrites = true;
+    gGraphicsCaps.hasBlendMinMax = false;
+
+    // A mask of 0 stays 0 with blending off (no emulation by blending).
+    GfxBlendState noColor;
+    noColor.renderTargetWriteMask = 0;
+    device->SetBlendState(device->CreateBlendState(noColor), 0.0f);
+    EXPECT_EQ(ColorWriteMask(), 0);
+    EXPECT_FALSE(gGL.glIsEnabled(GL_BLEND));
+
+    // Min and max reach GL whatever the capability says.
+    GfxBlendState minimum;
+    minimum.srcBlend = minimum.srcBlendAlpha = 1;
+    minimum.dstBlend = minimum.dstBlendAlpha = 1;
+    minimum.blendOp = minimum.blendOpAlpha = 3;
+    device->SetBlendState(device->CreateBlendState(minimum), 0.0f);
+    GLint equation = 0;
+    gGL.glGetIntegerv(GL_BLEND_EQUATION_RGB, &equation);
+    EXPECT_EQ(equation, GL_MIN);
+    EXPECT_TRUE(gGL.glIsEnabled(GL_BLEND));
+    EXPECT_EQ(ColorWriteMask(), 15);
+
+    // A null state changes nothing.
+    device->SetBlendState(nullptr, 0.0f);
+    EXPECT_TRUE(gGL.glIsEnabled(GL_BLEND));
+
+    // On a depth-only target the mask is 0 whatever the state says.
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, kSize, kSize, 1, 2, 2, 0);
+    RenderSurfaceHandle none = nullptr;
+    device->SetRenderTargets(1, &none, depth, 0, -1);
+    device->SetBlendState(device->CreateBlendState(GfxBlendState{}), 0.0f);
+    EXPECT_EQ(ColorWriteMask(), 0);
+    EXPECT_FALSE(gGL.glIsEnabled(GL_BLEND));
+    RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1);
+    device->DestroyRenderSurface(depth);
+
+    gGraphicsCapsGLES.emulateDisabledColorWrites = emulate;
+    gGraphicsCaps.hasBlendMinMax = minMax;
+    // The context outlives the device: later tests draw with plain GL and its defaults.
+    gGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gGL.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    gGL.glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+    gGL.glDisable(GL_BLEND);
+}
+
+TEST_F(GLES30DeviceTest, NativeAlphaTestKeepsNearZeroGreaterTests) {
+    const bool native = gGraphicsCaps.hasNativeAlphaTest;
+    const bool drop = gGraphicsCapsGLES.dropNearZeroAlphaTest;
+    auto* const alphaFunc = gGLESExt->glAlphaFuncQCOM;
+    gGraphicsCaps.hasNativeAlphaTest = true;
+    gGraphicsCapsGLES.dropNearZeroAlphaTest = true;
+    gGLESExt->glAlphaFuncQCOM = &AlphaTestCalls::AlphaFunc;
+    gGL.glEnable = &AlphaTestCalls::Enable;
+    gGL.glDisable = &AlphaTestCalls::Disable;
+    AlphaTestCalls::Get() = AlphaTestCalls();
+
+    GfxBlendState greater;
+    greater.alphaTest = 5;
+    DeviceBlendState* state = device->CreateBlendState(greater);
+    device->SetBlendState(state, 0.005f); // the OpenGL ES 2.0 device would drop this test
+    device->SetBlendState(state, 0.005f); // unchanged: no call
+    device->SetBlendState(state, 0.5f);
+    ASSERT_EQ(AlphaTestCalls::Get().functions.size(), 2u);
+    EXPECT_EQ(AlphaTestCalls::Get().functions[0].first, GLenum(GL_GREATER));
+    EXPECT_EQ(AlphaTestCalls::Get().functions[0].second, 0.005f);
+    EXPECT_EQ(AlphaTestCalls::Get().functions[1].second, 0.5f);
+    EXPECT_EQ(AlphaTestCalls::Get().enables, 2);
+    EXPECT_EQ(device->State().alphaFunc, 5);
+    device->SetBlendState(device->CreateBlendState(GfxBlendState{}), 0.5f);
+    EXPECT_EQ(AlphaTestCalls::Get().disables, 1);
+
+    gGL.glEnable = GLInjection::Get().real.glEnable;
+    gGL.glDisable = GLInjection::Get().real.glDisable;
+    gGLESExt->glAlphaFuncQCOM = alphaFunc;
+    gGraphicsCaps.hasNativeAlphaTest = native;
+    gGraphicsCapsGLES.dropNearZeroAlphaTest = drop;
+}
+
+TEST_F(GLES30DeviceTest, TextureParamsLeaveTheTextureBoundAndCover3D) {
+    struct Case {
+        int dimension, filter, wrap;
+        bool mips;
+        GLenum target, binding;
+        GLint min, mag, wrapMode;
+    };
+    const Case cases[] = {
+        {2, 0, 1, false, GL_TEXTURE_2D, GL_TEXTURE_BINDING_2D, GL_NEAREST, GL_NEAREST,
+         GL_CLAMP_TO_EDGE},
+        {2, 2, 0, true, GL_TEXTURE_2D, GL_TEXTURE_BINDING_2D, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR,
+         GL_REPEAT},
+        {2, 2, 0, false, GL_TEXTURE_2D, GL_TEXTURE_BINDING_2D, GL_LINEAR, GL_LINEAR, GL_REPEAT},
+        {4, 1, 1, true, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_BINDING_CUBE_MAP, GL_LINEAR_MIPMAP_NEAREST,
+         GL_LINEAR, GL_CLAMP_TO_EDGE},
+        {3, 1, 1, false, GL_TEXTURE_3D, GL_TEXTURE_BINDING_3D, GL_LINEAR, GL_LINEAR,
+         GL_CLAMP_TO_EDGE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dimension * 100 + c.filter * 10 + c.wrap);
+        const TextureID texture = device->CreateTextureID();
+        device->SetTextureParams(texture, c.dimension, c.filter, c.wrap, 1, c.mips, 0);
+        const GLuint name = GfxDeviceGLES30::GLTextureName(texture);
+        ASSERT_NE(name, 0u);
+        GLint bound = 0, active = 0;
+        gGL.glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        EXPECT_EQ(active, GL_TEXTURE0);
+        gGL.glGetIntegerv(c.binding, &bound);
+        EXPECT_EQ(GLuint(bound), name); // no re-bind of texture 0 afterwards
+        GLint value = 0;
+        gGL.glGetTexParameteriv(c.target, GL_TEXTURE_MIN_FILTER, &value);
+        EXPECT_EQ(value, c.min);
+        gGL.glGetTexParameteriv(c.target, GL_TEXTURE_MAG_FILTER, &value);
+        EXPECT_EQ(value, c.mag);
+        gGL.glGetTexParameteriv(c.target, GL_TEXTURE_WRAP_S, &value);
+        EXPECT_EQ(value, c.wrapMode);
+        gGL.glGetTexParameteriv(c.target, GL_TEXTURE_WRAP_T, &value);
+        EXPECT_EQ(value, c.wrapMode);
+        if (c.dimension == 3) {
+            gGL.glGetTexParameteriv(c.target, GL_TEXTURE_WRAP_R, &value);
+            EXPECT_EQ(value, c.wrapMode);
+        }
+        device->DeleteTexture(texture);
+    }
+}
+
+TEST_F(GLES30DeviceTest, DeleteTextureResetsUnitsAndHoldsANameOnTheMaliEmulator) {
+    gGL.glGenTextures = &CountingGenTextures;
+    for (bool emulator : {false, true}) {
+        SCOPED_TRACE(emulator);
+        gGraphicsCapsGLES.isMaliEmulator = emulator;
+        const TextureID texture = device->CreateTextureID();
+        device->SetTextureParams(texture, 2, 1, 0, 1, false, 0);
+        const GLuint name = GfxDeviceGLES30::GLTextureName(texture);
+        device->SetTexture(kShaderFragment, 1, 1, texture, 2, 0.0f);
+        ASSERT_EQ(device->State().units[0].texture, name);
+        ASSERT_EQ(device->State().units[1].texture, name);
+        GLES3CallCounter::Get().calls.clear();
+        device->DeleteTexture(texture);
+        EXPECT_FALSE(gGL.glIsTexture(name));
+        EXPECT_EQ(device->State().units[0].texture, 0u);
+        EXPECT_EQ(device->State().units[1].texture, 0u);
+        EXPECT_EQ(GfxDeviceGLES30::GLTextureName(texture), 0u);
+        EXPECT_EQ(Calls("glGenTextures"), emulator ? 1 : 0);
+        device->DeleteTexture(texture); // no GL name any more: nothing
+        EXPECT_EQ(Calls("glGenTextures"), emulator ? 1 : 0);
+    }
+    gGraphicsCapsGLES.isMaliEmulator = false;
+    gGL.glGenTextures = GLInjection::Get().real.glGenTextures;
+}
+
+TEST_F(GLES30DeviceTest, TextureStageDoublesTextureTimesConstantInGlslEs300) {
+    // A 2 x 2 texture, bottom row first, point-sampled: one texel per quarter of the target.
+    const uint8_t texels[16] = {200, 40,  100, 255, 60,  120, 20,  128,
+                                10,  250, 90,  64,  128, 128, 128, 100};
+    const TextureID texture = device->CreateTextureID();
+    device->UploadTexture2D(texture, 2, texels, 16, 2, 2, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    device->SetTextureParams(texture, 2, 0, 1, 1, false, 0);
+    FastPropertyName mainTex, tint;
+    mainTex.Init("_StageTex30");
+    tint.Init("_StageTint30");
+    PropertySheet sheet;
+    TexEnv env;
+    env.textureID = texture;
+    env.dimension = kTexDim2D;
+    sheet.SetTexEnv(mainTex.index, env);
+    const float color[4] = {0.5f, 0.25f, 0.75f, 0.5f};
+    sheet.SetVector(tint.index, color);
+
+    // combine texture * constant Double: scale 2, operand A texture, modulate, B constant.
+    TextureStageDesc stage;
+    stage.textureName = mainTex.index;
+    stage.colorCombiner = stage.alphaCombiner = 0x02010102u;
+    stage.constantColor.name = tint.index;
+    stage.hasConstantColor = true;
+    TextureCombinersHandle handle = device->CreateTextureCombiners(1, &stage, &sheet, true, false);
+    ASSERT_NE(handle.object, nullptr);
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(7, black, 1.0f, 0);
+    device->SetTextureCombiners(handle, &sheet);
+    device->ImmediateColor(1, 1, 1, 1);
+    device->ImmediateBegin(2);
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& c : corners) {
+        device->ImmediateTexCoordAll(c[0], c[1], 0);
+        device->ImmediateVertex(c[0] * 2 - 1, c[1] * 2 - 1, 0);
+    }
+    device->ImmediateEnd();
+    const int at[4][2] = {{3, 3}, {12, 3}, {3, 12}, {12, 12}};
+    for (int q = 0; q < 4; ++q) {
+        const std::array<int, 4> got = ReadPixel(at[q][0], at[q][1]);
+        for (int c = 0; c < 4; ++c) {
+            const float value = std::min(texels[q * 4 + c] / 255.0f * color[c] * 2.0f, 1.0f);
+            EXPECT_NEAR(got[size_t(c)], int(std::lround(value * 255)), 1)
+                << "quarter " << q << " channel " << c;
+        }
+    }
+    device->DeleteTextureCombiners(handle);
+    TextureUnitList none;
+    device->SetTexturesThreadable(none, nullptr, nullptr);
+    device->DeleteTexture(texture);
+}
+
 TEST_F(GLES30DeviceTest, SkinningObjectsComeFromTheDevice) {
     GPUSkinningInfo* info = device->CreateGPUSkinningInfo();
     ASSERT_NE(info, nullptr);
     EngineLogCapture log;
     device->UpdateSkinSourceData(info, nullptr, nullptr, false);
+    // No bone poses yet, so no program: the device says the GPU did not skin it.
+    EXPECT_FALSE(device->SkinOnGPU(info, true));
+    EXPECT_FALSE(device->SkinOnGPU(nullptr, true));
     device->DeleteGPUSkinningInfo(info);
 }
 

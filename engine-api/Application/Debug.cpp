@@ -16,14 +16,13 @@ constinit InternalCall<void(std::int32_t, Self, Self)> s_Log{
     "OndraEngine.Debug::Internal_Log(System.Int32,System.String,OndraEngine.Object)"};
 constinit InternalCall<void(Self, Self)> s_LogException{
     "OndraEngine.Debug::Internal_LogException(System.Exception,OndraEngine.Object)"};
-constinit InternalCall<void(const void*, const void*, const void*, float, std::int32_t)>
-    s_DrawLine{"OndraEngine.Debug::INTERNAL_CALL_DrawLine(OndraEngine.Vector3&,"
-               "OndraEngine.Vector3&,OndraEngine.Color&,System.Single,System.Boolean)"};
+constinit InternalCall<void(const void*, const void*, const void*, float, std::int32_t)> s_DrawLine{
+    "OndraEngine.Debug::INTERNAL_CALL_DrawLine(OndraEngine.Vector3&,"
+    "OndraEngine.Vector3&,OndraEngine.Color&,System.Single,System.Boolean)"};
 constinit InternalCall<bool()> s_IsDebugBuild{"OndraEngine.Debug::get_isDebugBuild()"};
 
 ferrox::StringRef TextOrNull(System::Object* message) {
-    return message == nullptr ? ferrox::NewString("Null")
-                              : ferrox::corlib::ObjectToString(message);
+    return message == nullptr ? ferrox::NewString("Null") : ferrox::corlib::ObjectToString(message);
 }
 ferrox::StringRef TextOrRaise(System::Object* message) {
     if (message == nullptr)

@@ -17,7 +17,9 @@ public:
 
     MissingReferenceException() = default;
     void Ctor();
-    std::int32_t get_HResult() const noexcept { return m_HResult; }
+    std::int32_t get_HResult() const noexcept {
+        return m_HResult;
+    }
 };
 
 } // namespace OndraEngine

@@ -10,8 +10,8 @@ namespace OndraEngine {
 class OndraException : public System::Exception {
     FERROX_CLASS(OndraException, System::Exception)
 public:
-#define ONDRA_EXCEPTION_FIELDS(F)                                                                 \
-    F(ferrox::Ref<System::String>, ondraStackTrace, ::ferrox::kFieldPrivate)                      \
+#define ONDRA_EXCEPTION_FIELDS(F)                                                                  \
+    F(ferrox::Ref<System::String>, ondraStackTrace, ::ferrox::kFieldPrivate)                       \
     F(std::int32_t, m_HResult, ::ferrox::kFieldPrivate)
     ONDRA_EXCEPTION_FIELDS(FERROX_DECLARE_FIELD)
 
@@ -22,7 +22,9 @@ public:
     void Ctor();
     void CtorWithMessage(System::String* message);
     void CtorWithInner(System::String* message, System::Exception* innerException);
-    std::int32_t get_HResult() const noexcept { return m_HResult; }
+    std::int32_t get_HResult() const noexcept {
+        return m_HResult;
+    }
 };
 
 } // namespace OndraEngine

@@ -111,8 +111,8 @@ ferrox::StringRef StackTraceUtility::ExtractStackTrace() {
     return ferrox::NewString(ExtractFormattedStackTrace(CaptureFrames(skip)));
 }
 
-std::string StackTraceUtility::ExtractFormattedStackTrace(
-    const std::vector<StackTraceFrame>& frames) {
+std::string
+StackTraceUtility::ExtractFormattedStackTrace(const std::vector<StackTraceFrame>& frames) {
     using namespace StackTraceCalls;
     const std::string folder = Utf8(projectFolder);
     std::string text;

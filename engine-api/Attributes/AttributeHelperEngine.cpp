@@ -68,8 +68,8 @@ AttributeHelperEngine::GetRequiredComponents(System::Type* klass) {
     }
     if (!listMade)
         return nullptr;
-    auto result = ferrox::ArrayRef<ferrox::Ref<System::Type>>::New(
-        static_cast<std::int32_t>(list.size()));
+    auto result =
+        ferrox::ArrayRef<ferrox::Ref<System::Type>>::New(static_cast<std::int32_t>(list.size()));
     for (std::size_t i = 0; i < list.size(); ++i)
         result[static_cast<std::int32_t>(i)] = list[i];
     return result;

@@ -10,7 +10,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
-#define ONDRA_EMPTY_DESCRIBE(Class_)                                                              \
+#define ONDRA_EMPTY_DESCRIBE(Class_)                                                               \
     FERROX_DESCRIBE(Class_) {}
 
 namespace OndraEngine {
@@ -115,12 +115,11 @@ void RegisterAttributeClasses(ferrox::Image& image) {
     ferrox::RegisterClass<NotConvertedAttribute>(image, ns);
     ferrox::RegisterClass<NotRenamedAttribute>(image, ns);
     ferrox::RegisterEnum<OndraEngineInternal::TypeInferenceRules>(image, "OndraEngineInternal");
-    ferrox::corlib::SetEnumConstants(
-        ferrox::ClassOf<OndraEngineInternal::TypeInferenceRules>(),
-        {{"TypeReferencedByFirstArgument", 0},
-         {"TypeReferencedBySecondArgument", 1},
-         {"ArrayOfTypeReferencedByFirstArgument", 2},
-         {"TypeOfFirstArgument", 3}});
+    ferrox::corlib::SetEnumConstants(ferrox::ClassOf<OndraEngineInternal::TypeInferenceRules>(),
+                                     {{"TypeReferencedByFirstArgument", 0},
+                                      {"TypeReferencedBySecondArgument", 1},
+                                      {"ArrayOfTypeReferencedByFirstArgument", 2},
+                                      {"TypeOfFirstArgument", 3}});
     ferrox::RegisterClass<OndraEngineInternal::TypeInferenceRuleAttribute>(image,
                                                                            "OndraEngineInternal");
     ferrox::RegisterClass<AOT::FerroxPInvokeCallbackAttribute>(image, "AOT");

@@ -9,11 +9,11 @@
 #include <cstdint>
 
 // A plain attribute class without fields.
-#define ONDRA_MARKER_ATTRIBUTE(Name_)                                                             \
-    class Name_ : public System::Attribute {                                                      \
-        FERROX_CLASS(Name_, System::Attribute)                                                    \
-    public:                                                                                       \
-        Name_() = default;                                                                        \
+#define ONDRA_MARKER_ATTRIBUTE(Name_)                                                              \
+    class Name_ : public System::Attribute {                                                       \
+        FERROX_CLASS(Name_, System::Attribute)                                                     \
+    public:                                                                                        \
+        Name_() = default;                                                                         \
     };
 
 namespace OndraEngine {
@@ -21,14 +21,16 @@ namespace OndraEngine {
 class RequireComponent : public System::Attribute {
     FERROX_CLASS(RequireComponent, System::Attribute)
 public:
-#define ONDRA_REQUIRE_COMPONENT_FIELDS(F)                                                         \
-    F(ferrox::Ref<System::Type>, m_Type0, ::ferrox::kFieldPublic)                                 \
-    F(ferrox::Ref<System::Type>, m_Type1, ::ferrox::kFieldPublic)                                 \
+#define ONDRA_REQUIRE_COMPONENT_FIELDS(F)                                                          \
+    F(ferrox::Ref<System::Type>, m_Type0, ::ferrox::kFieldPublic)                                  \
+    F(ferrox::Ref<System::Type>, m_Type1, ::ferrox::kFieldPublic)                                  \
     F(ferrox::Ref<System::Type>, m_Type2, ::ferrox::kFieldPublic)
     ONDRA_REQUIRE_COMPONENT_FIELDS(FERROX_DECLARE_FIELD)
 
     RequireComponent() = default;
-    void Ctor(System::Type* requiredComponent) { m_Type0 = ferrox::Ref<System::Type>(requiredComponent); }
+    void Ctor(System::Type* requiredComponent) {
+        m_Type0 = ferrox::Ref<System::Type>(requiredComponent);
+    }
 };
 
 ONDRA_MARKER_ATTRIBUTE(DisallowMultipleComponent)
@@ -37,8 +39,8 @@ ONDRA_MARKER_ATTRIBUTE(ExecuteInEditMode)
 class AddComponentMenu : public System::Attribute {
     FERROX_CLASS(AddComponentMenu, System::Attribute)
 public:
-#define ONDRA_ADD_COMPONENT_MENU_FIELDS(F)                                                        \
-    F(ferrox::Ref<System::String>, m_AddComponentMenu, ::ferrox::kFieldPrivate)                   \
+#define ONDRA_ADD_COMPONENT_MENU_FIELDS(F)                                                         \
+    F(ferrox::Ref<System::String>, m_AddComponentMenu, ::ferrox::kFieldPrivate)                    \
     F(std::int32_t, m_Ordering, ::ferrox::kFieldPrivate)
     ONDRA_ADD_COMPONENT_MENU_FIELDS(FERROX_DECLARE_FIELD)
 
@@ -52,11 +54,14 @@ public:
 class ContextMenu : public System::Attribute {
     FERROX_CLASS(ContextMenu, System::Attribute)
 public:
-#define ONDRA_CONTEXT_MENU_FIELDS(F) F(ferrox::Ref<System::String>, m_ItemName, ::ferrox::kFieldPrivate)
+#define ONDRA_CONTEXT_MENU_FIELDS(F)                                                               \
+    F(ferrox::Ref<System::String>, m_ItemName, ::ferrox::kFieldPrivate)
     ONDRA_CONTEXT_MENU_FIELDS(FERROX_DECLARE_FIELD)
 
     ContextMenu() = default;
-    void Ctor(System::String* name) { m_ItemName = ferrox::StringRef(name); }
+    void Ctor(System::String* name) {
+        m_ItemName = ferrox::StringRef(name);
+    }
 };
 
 } // namespace OndraEngine

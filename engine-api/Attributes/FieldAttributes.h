@@ -18,7 +18,9 @@ public:
 #define ONDRA_TOOLTIP_FIELDS(F) F(ferrox::Ref<System::String>, tooltip, ::ferrox::kFieldPublic)
     ONDRA_TOOLTIP_FIELDS(FERROX_DECLARE_FIELD)
     TooltipAttribute() = default;
-    void Ctor(System::String* text) { tooltip = ferrox::StringRef(text); }
+    void Ctor(System::String* text) {
+        tooltip = ferrox::StringRef(text);
+    }
 };
 
 class SpaceAttribute : public PropertyAttribute {
@@ -27,14 +29,16 @@ public:
 #define ONDRA_SPACE_FIELDS(F) F(float, height, ::ferrox::kFieldPublic)
     ONDRA_SPACE_FIELDS(FERROX_DECLARE_FIELD)
     SpaceAttribute() = default;
-    void Ctor(float value) { height = value; }
+    void Ctor(float value) {
+        height = value;
+    }
 };
 
 class RangeAttribute : public PropertyAttribute {
     FERROX_CLASS(RangeAttribute, PropertyAttribute)
 public:
-#define ONDRA_RANGE_FIELDS(F)                                                                     \
-    F(float, min, ::ferrox::kFieldPublic)                                                         \
+#define ONDRA_RANGE_FIELDS(F)                                                                      \
+    F(float, min, ::ferrox::kFieldPublic)                                                          \
     F(float, max, ::ferrox::kFieldPublic)
     ONDRA_RANGE_FIELDS(FERROX_DECLARE_FIELD)
     RangeAttribute() = default;
@@ -50,14 +54,16 @@ public:
 #define ONDRA_MULTILINE_FIELDS(F) F(std::int32_t, lines, ::ferrox::kFieldPublic)
     ONDRA_MULTILINE_FIELDS(FERROX_DECLARE_FIELD)
     MultilineAttribute() = default;
-    void Ctor(std::int32_t count) { lines = count; }
+    void Ctor(std::int32_t count) {
+        lines = count;
+    }
 };
 
 class TextAreaAttribute : public PropertyAttribute {
     FERROX_CLASS(TextAreaAttribute, PropertyAttribute)
 public:
-#define ONDRA_TEXT_AREA_FIELDS(F)                                                                 \
-    F(std::int32_t, minLines, ::ferrox::kFieldPublic)                                             \
+#define ONDRA_TEXT_AREA_FIELDS(F)                                                                  \
+    F(std::int32_t, minLines, ::ferrox::kFieldPublic)                                              \
     F(std::int32_t, maxLines, ::ferrox::kFieldPublic)
     ONDRA_TEXT_AREA_FIELDS(FERROX_DECLARE_FIELD)
     TextAreaAttribute() = default;
@@ -71,11 +77,13 @@ namespace Serialization {
 class FormerlySerializedAsAttribute : public System::Attribute {
     FERROX_CLASS(FormerlySerializedAsAttribute, System::Attribute)
 public:
-#define ONDRA_FORMERLY_SERIALIZED_FIELDS(F)                                                       \
+#define ONDRA_FORMERLY_SERIALIZED_FIELDS(F)                                                        \
     F(ferrox::Ref<System::String>, m_oldName, ::ferrox::kFieldPrivate)
     ONDRA_FORMERLY_SERIALIZED_FIELDS(FERROX_DECLARE_FIELD)
     FormerlySerializedAsAttribute() = default;
-    void Ctor(System::String* oldName) { m_oldName = ferrox::StringRef(oldName); }
+    void Ctor(System::String* oldName) {
+        m_oldName = ferrox::StringRef(oldName);
+    }
 };
 } // namespace Serialization
 

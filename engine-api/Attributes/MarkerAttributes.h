@@ -19,8 +19,12 @@ public:
 #define ONDRA_DEFAULT_VALUE_FIELDS(F) F(ferrox::ObjectRef, DefaultValue, ::ferrox::kFieldPrivate)
     ONDRA_DEFAULT_VALUE_FIELDS(FERROX_DECLARE_FIELD)
     DefaultValueAttribute() = default;
-    void Ctor(System::String* value) { DefaultValue = ferrox::ObjectRef(value); }
-    ferrox::ObjectRef get_Value() const { return DefaultValue; }
+    void Ctor(System::String* value) {
+        DefaultValue = ferrox::ObjectRef(value);
+    }
+    ferrox::ObjectRef get_Value() const {
+        return DefaultValue;
+    }
     bool Equals(System::Object* obj);
     std::int32_t GetHashCode();
 };
@@ -42,13 +46,18 @@ FERROX_ENUM(TypeInferenceRules);
 class TypeInferenceRuleAttribute : public System::Attribute {
     FERROX_CLASS(TypeInferenceRuleAttribute, System::Attribute)
 public:
-#define ONDRA_TYPE_INFERENCE_FIELDS(F) F(ferrox::Ref<System::String>, _rule, ::ferrox::kFieldPrivate)
+#define ONDRA_TYPE_INFERENCE_FIELDS(F)                                                             \
+    F(ferrox::Ref<System::String>, _rule, ::ferrox::kFieldPrivate)
     ONDRA_TYPE_INFERENCE_FIELDS(FERROX_DECLARE_FIELD)
     TypeInferenceRuleAttribute() = default;
     // Stores the rule's name.
     void CtorWithRule(TypeInferenceRules rule);
-    void Ctor(System::String* rule) { _rule = ferrox::StringRef(rule); }
-    ferrox::StringRef ToString() const { return _rule; }
+    void Ctor(System::String* rule) {
+        _rule = ferrox::StringRef(rule);
+    }
+    ferrox::StringRef ToString() const {
+        return _rule;
+    }
 };
 
 } // namespace OndraEngineInternal

@@ -12,7 +12,9 @@ public:
     ONDRA_WAIT_FOR_SECONDS_FIELDS(FERROX_DECLARE_FIELD)
 
     WaitForSeconds() = default;
-    void Ctor(float seconds) { m_Seconds = seconds; }
+    void Ctor(float seconds) {
+        m_Seconds = seconds;
+    }
     static ferrox::Ref<WaitForSeconds> New(float seconds);
 };
 

@@ -104,8 +104,8 @@ FERROX_DESCRIBE(Component) {
         &Component::GetComponentInChildren)>("GetComponentInChildren");
     builder.Def<static_cast<ferrox::ArrayRef<ferrox::Ref<Component>> (Component::*)(
         System::Type*, bool)>(&Component::GetComponentsInChildren)>("GetComponentsInChildren");
-    builder.Def<static_cast<ferrox::ArrayRef<ferrox::Ref<Component>> (Component::*)(
-        System::Type*)>(&Component::GetComponents)>("GetComponents");
+    builder.Def<static_cast<ferrox::ArrayRef<ferrox::Ref<Component>> (Component::*)(System::Type*)>(
+        &Component::GetComponents)>("GetComponents");
     FERROX_METHOD(builder, GetComponentsWithCorrectReturnType);
     FERROX_METHOD(builder, SendMessage);
     FERROX_METHOD(builder, SendMessageUpwards);

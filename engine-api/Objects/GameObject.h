@@ -20,7 +20,8 @@ public:
     // when no name (or null) is given; the third form adds the components in array order.
     void Ctor();
     void CtorNamed(System::String* name);
-    void CtorWithComponents(System::String* name, ferrox::ArrayRef<ferrox::Ref<System::Type>> components);
+    void CtorWithComponents(System::String* name,
+                            ferrox::ArrayRef<ferrox::Ref<System::Type>> components);
     // The same, from C++: a bound handle.
     static ferrox::Ref<GameObject> New(System::String* name = nullptr);
 
@@ -63,8 +64,7 @@ public:
     }
     template <class T> void GetComponentsInChildren(bool includeInactive, List<T>* results) {
         auto type = ferrox::TypeObjectOf(ferrox::ClassOf<T>());
-        GetComponentsForListInternal(type.Get(), type.Get(), true, includeInactive, false,
-                                     results);
+        GetComponentsForListInternal(type.Get(), type.Get(), true, includeInactive, false, results);
     }
     template <class T> void GetComponentsInParent(bool includeInactive, List<T>* results) {
         auto type = ferrox::TypeObjectOf(ferrox::ClassOf<T>());

@@ -28,7 +28,7 @@ enum class HideFlags : std::int32_t {
 };
 FERROX_ENUM(HideFlags);
 
-#define ONDRA_OBJECT_FIELDS(F)                                                                    \
+#define ONDRA_OBJECT_FIELDS(F)                                                                     \
     F(::OndraEngine::ReferenceData, m_OndraRuntimeReferenceData, ::ferrox::kFieldPrivate)
 
 class Object : public System::Object {

@@ -17,13 +17,14 @@ void RegisterObjectClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<HideFlags>(image, ns);
     ferrox::corlib::SetEnumFlags(ferrox::ClassOf<HideFlags>());
     ferrox::corlib::SetEnumConstants(ferrox::ClassOf<HideFlags>(), {{"None", 0},
-                                                 {"HideInHierarchy", 1},
-                                                 {"HideInInspector", 2},
-                                                 {"DontSave", 4},
-                                                 {"NotEditable", 8},
-                                                 {"HideAndDontSave", 13}});
+                                                                    {"HideInHierarchy", 1},
+                                                                    {"HideInInspector", 2},
+                                                                    {"DontSave", 4},
+                                                                    {"NotEditable", 8},
+                                                                    {"HideAndDontSave", 13}});
     ferrox::RegisterEnum<SendMessageOptions>(image, ns);
-    ferrox::corlib::SetEnumConstants(ferrox::ClassOf<SendMessageOptions>(), {{"RequireReceiver", 0}, {"DontRequireReceiver", 1}});
+    ferrox::corlib::SetEnumConstants(ferrox::ClassOf<SendMessageOptions>(),
+                                     {{"RequireReceiver", 0}, {"DontRequireReceiver", 1}});
     ferrox::RegisterEnum<Space>(image, ns);
     ferrox::corlib::SetEnumConstants(ferrox::ClassOf<Space>(), {{"World", 0}, {"Self", 1}});
     ferrox::RegisterClass<Object>(image, ns);

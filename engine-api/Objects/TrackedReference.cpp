@@ -17,9 +17,10 @@ bool TrackedReference::op_Equality(TrackedReference* x, TrackedReference* y) noe
 }
 
 bool TrackedReference::Equals(System::Object* o) {
-    TrackedReference* other = o != nullptr && ferrox::IsInstanceOf(o, ferrox::ClassOf<TrackedReference>())
-                                  ? static_cast<TrackedReference*>(o)
-                                  : nullptr;
+    TrackedReference* other =
+        o != nullptr && ferrox::IsInstanceOf(o, ferrox::ClassOf<TrackedReference>())
+            ? static_cast<TrackedReference*>(o)
+            : nullptr;
     return op_Equality(other, this);
 }
 

@@ -12,10 +12,10 @@ namespace TransformCalls {
 using Self = System::Object*;
 using ferrox::InternalCall;
 using ferrox::ObjectRef;
-#define ONDRA_TRANSFORM_VALUE(Type_, Native_, Name_)                                              \
-    constinit InternalCall<void(Self, Native_*)> s_Get##Name_{                                    \
+#define ONDRA_TRANSFORM_VALUE(Type_, Native_, Name_)                                               \
+    constinit InternalCall<void(Self, Native_*)> s_Get##Name_{                                     \
         "OndraEngine.Transform::INTERNAL_get_" #Name_ "(OndraEngine." #Type_ "&)"};                \
-    constinit InternalCall<void(Self, const Native_*)> s_Set##Name_{                              \
+    constinit InternalCall<void(Self, const Native_*)> s_Set##Name_{                               \
         "OndraEngine.Transform::INTERNAL_set_" #Name_ "(OndraEngine." #Type_ "&)"};
 ONDRA_TRANSFORM_VALUE(Vector3, Vector3f, position)
 ONDRA_TRANSFORM_VALUE(Vector3, Vector3f, localPosition)
@@ -52,9 +52,9 @@ constinit InternalCall<void(Self, const Vector3f*, float)> s_RotateAround{
 constinit InternalCall<void(Self, const Vector3f*, const Vector3f*)> s_LookAt{
     "OndraEngine.Transform::INTERNAL_CALL_LookAt(OndraEngine.Transform,OndraEngine.Vector3&,"
     "OndraEngine.Vector3&)"};
-#define ONDRA_TRANSFORM_CONVERSION(Name_)                                                         \
-    constinit InternalCall<void(Self, const Vector3f*, Vector3f*)> s_##Name_{                     \
-        "OndraEngine.Transform::INTERNAL_CALL_" #Name_                                            \
+#define ONDRA_TRANSFORM_CONVERSION(Name_)                                                          \
+    constinit InternalCall<void(Self, const Vector3f*, Vector3f*)> s_##Name_{                      \
+        "OndraEngine.Transform::INTERNAL_CALL_" #Name_                                             \
         "(OndraEngine.Transform,OndraEngine.Vector3&)"};
 ONDRA_TRANSFORM_CONVERSION(TransformDirection)
 ONDRA_TRANSFORM_CONVERSION(InverseTransformDirection)
@@ -222,11 +222,11 @@ void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
     s_LookAt(this, Native(&worldPosition), Native(&worldUp));
 }
 
-#define ONDRA_TRANSFORM_CONVERSION_BODY(Name_)                                                    \
-    Vector3 Transform::Name_(Vector3 value) {                                                     \
-        Vector3 result{};                                                                         \
-        s_##Name_(this, Native(&value), Native(&result));                                         \
-        return result;                                                                            \
+#define ONDRA_TRANSFORM_CONVERSION_BODY(Name_)                                                     \
+    Vector3 Transform::Name_(Vector3 value) {                                                      \
+        Vector3 result{};                                                                          \
+        s_##Name_(this, Native(&value), Native(&result));                                          \
+        return result;                                                                             \
     }
 ONDRA_TRANSFORM_CONVERSION_BODY(TransformDirection)
 ONDRA_TRANSFORM_CONVERSION_BODY(InverseTransformDirection)

@@ -20,8 +20,8 @@ public:
     class Enumerator : public System::Object, public System::Collections::IEnumerator {
         FERROX_CLASS(Enumerator, System::Object)
     public:
-#define ONDRA_TRANSFORM_ENUMERATOR_FIELDS(F)                                                      \
-    F(ferrox::Ref<::OndraEngine::Transform>, outer, ::ferrox::kFieldPrivate)                      \
+#define ONDRA_TRANSFORM_ENUMERATOR_FIELDS(F)                                                       \
+    F(ferrox::Ref<::OndraEngine::Transform>, outer, ::ferrox::kFieldPrivate)                       \
     F(std::int32_t, currentIndex, ::ferrox::kFieldPrivate)
         ONDRA_TRANSFORM_ENUMERATOR_FIELDS(FERROX_DECLARE_FIELD)
 
@@ -29,7 +29,9 @@ public:
         static ferrox::Ref<Enumerator> Make(ferrox::Ref<Transform> outer);
         bool MoveNext() override;
         ferrox::ObjectRef get_Current() override;
-        void Reset() override { currentIndex = -1; }
+        void Reset() override {
+            currentIndex = -1;
+        }
         ferrox::Ref<Transform> CurrentTransform();
     };
 
@@ -53,7 +55,9 @@ public:
     Matrix4x4 get_worldToLocalMatrix();
     Matrix4x4 get_localToWorldMatrix();
 
-    ferrox::Ref<Transform> get_parent() { return get_parentInternal(); }
+    ferrox::Ref<Transform> get_parent() {
+        return get_parentInternal();
+    }
     // Re-parents keeping the world values; a rectangle transform is warned first.
     void set_parent(Transform* value);
     ferrox::Ref<Transform> get_parentInternal();
@@ -64,7 +68,9 @@ public:
     ferrox::Ref<Transform> GetChild(std::int32_t index);
     void SetAsFirstSibling();
     ferrox::Ref<Transform> Find(System::String* name);
-    ferrox::Ref<Transform> FindChild(System::String* name) { return Find(name); }
+    ferrox::Ref<Transform> FindChild(System::String* name) {
+        return Find(name);
+    }
     bool get_hasChanged();
     void set_hasChanged(bool value);
 
@@ -77,7 +83,9 @@ public:
     Vector3 InverseTransformDirection(Vector3 direction);
     Vector3 InverseTransformVector(Vector3 vector);
     Vector3 TransformPoint(Vector3 position);
-    Vector3 TransformPointXYZ(float x, float y, float z) { return TransformPoint({x, y, z}); }
+    Vector3 TransformPointXYZ(float x, float y, float z) {
+        return TransformPoint({x, y, z});
+    }
     Vector3 InverseTransformPoint(Vector3 position);
 
     ferrox::ObjectRef GetEnumerator() override;

@@ -27,8 +27,7 @@ constinit InternalCall<float(Self, float)> s_GetFloat{
 constinit InternalCall<ferrox::ObjectRef(Self, Self)> s_GetString{
     "OndraEngine.PlayerPrefs::GetString(System.String,System.String)"};
 constinit InternalCall<bool(Self)> s_HasKey{"OndraEngine.PlayerPrefs::HasKey(System.String)"};
-constinit InternalCall<void(Self)> s_DeleteKey{
-    "OndraEngine.PlayerPrefs::DeleteKey(System.String)"};
+constinit InternalCall<void(Self)> s_DeleteKey{"OndraEngine.PlayerPrefs::DeleteKey(System.String)"};
 constinit InternalCall<void()> s_DeleteAll{"OndraEngine.PlayerPrefs::DeleteAll()"};
 constinit InternalCall<void()> s_Save{"OndraEngine.PlayerPrefs::Save()"};
 
@@ -83,7 +82,8 @@ float PlayerPrefs::GetFloat(System::String* key, float defaultValue) {
     return PlayerPrefsCalls::s_GetFloat(PlayerPrefsCalls::PlatformKey(key).Get(), defaultValue);
 }
 ferrox::StringRef PlayerPrefs::GetString(System::String* key, System::String* defaultValue) {
-    ferrox::ObjectRef value = PlayerPrefsCalls::s_GetString(PlayerPrefsCalls::PlatformKey(key).Get(), defaultValue);
+    ferrox::ObjectRef value =
+        PlayerPrefsCalls::s_GetString(PlayerPrefsCalls::PlatformKey(key).Get(), defaultValue);
     return ferrox::StringRef(static_cast<System::String*>(value.Get()));
 }
 ferrox::StringRef PlayerPrefs::GetStringOrEmpty(System::String* key) {

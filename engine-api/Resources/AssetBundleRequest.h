@@ -12,9 +12,9 @@ class AssetBundle;
 class AssetBundleRequest : public AsyncOperation {
     FERROX_CLASS(AssetBundleRequest, AsyncOperation)
 public:
-#define ONDRA_ASSET_BUNDLE_REQUEST_FIELDS(F)                                                      \
-    F(ferrox::Ref<::OndraEngine::AssetBundle>, m_AssetBundle, ::ferrox::kFieldPrivate)            \
-    F(ferrox::Ref<System::String>, m_Path, ::ferrox::kFieldPrivate)                               \
+#define ONDRA_ASSET_BUNDLE_REQUEST_FIELDS(F)                                                       \
+    F(ferrox::Ref<::OndraEngine::AssetBundle>, m_AssetBundle, ::ferrox::kFieldPrivate)             \
+    F(ferrox::Ref<System::String>, m_Path, ::ferrox::kFieldPrivate)                                \
     F(ferrox::Ref<System::Type>, m_Type, ::ferrox::kFieldPrivate)
     ONDRA_ASSET_BUNDLE_REQUEST_FIELDS(FERROX_DECLARE_FIELD)
 

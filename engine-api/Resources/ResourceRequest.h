@@ -10,8 +10,8 @@ namespace OndraEngine {
 class ResourceRequest : public AsyncOperation {
     FERROX_CLASS(ResourceRequest, AsyncOperation)
 public:
-#define ONDRA_RESOURCE_REQUEST_FIELDS(F)                                                          \
-    F(ferrox::Ref<System::String>, m_Path, ::ferrox::kFieldPrivate)                               \
+#define ONDRA_RESOURCE_REQUEST_FIELDS(F)                                                           \
+    F(ferrox::Ref<System::String>, m_Path, ::ferrox::kFieldPrivate)                                \
     F(ferrox::Ref<System::Type>, m_Type, ::ferrox::kFieldPrivate)
     ONDRA_RESOURCE_REQUEST_FIELDS(FERROX_DECLARE_FIELD)
 

@@ -20,7 +20,8 @@ constinit InternalCall<ObjectRef(Self, Self)> s_Builtin{
 } // namespace ResourcesCalls
 } // namespace
 
-ferrox::Ref<OndraEngine::Object> Resources::Load(System::String* path, System::Type* systemTypeInstance) {
+ferrox::Ref<OndraEngine::Object> Resources::Load(System::String* path,
+                                                 System::Type* systemTypeInstance) {
     return As<OndraEngine::Object>(ResourcesCalls::s_Load(path, systemTypeInstance).Get());
 }
 
@@ -29,12 +30,14 @@ ferrox::Ref<OndraEngine::Object> Resources::LoadAny(System::String* path) {
     return Load(path, type.Get());
 }
 
-ferrox::ArrayRef<ferrox::Ref<OndraEngine::Object>> Resources::FindObjectsOfTypeAll(System::Type* type) {
+ferrox::ArrayRef<ferrox::Ref<OndraEngine::Object>>
+Resources::FindObjectsOfTypeAll(System::Type* type) {
     ferrox::ObjectRef found = ResourcesCalls::s_FindAll(type);
     return ferrox::Ref<System::Array>(static_cast<System::Array*>(found.Get()));
 }
 
-ferrox::Ref<OndraEngine::Object> Resources::GetBuiltinResource(System::Type* type, System::String* path) {
+ferrox::Ref<OndraEngine::Object> Resources::GetBuiltinResource(System::Type* type,
+                                                               System::String* path) {
     return As<OndraEngine::Object>(ResourcesCalls::s_Builtin(type, path).Get());
 }
 

@@ -9,8 +9,7 @@ namespace OndraEngine {
 namespace {
 namespace TextAssetCalls {
 using Self = System::Object*;
-constinit ferrox::InternalCall<ferrox::ObjectRef(Self)> s_Text{
-    "OndraEngine.TextAsset::get_text()"};
+constinit ferrox::InternalCall<ferrox::ObjectRef(Self)> s_Text{"OndraEngine.TextAsset::get_text()"};
 constinit ferrox::InternalCall<ferrox::ObjectRef(Self)> s_Bytes{
     "OndraEngine.TextAsset::get_bytes()"};
 } // namespace TextAssetCalls

@@ -13,7 +13,7 @@ public:
     OndraString() = default;
     // System.String.Format with the same arguments (invariant culture).
     static ferrox::StringRef Format(System::String* fmt,
-                                   ferrox::ArrayRef<ferrox::Ref<System::Object>> args);
+                                    ferrox::ArrayRef<ferrox::Ref<System::Object>> args);
 };
 
 } // namespace OndraEngine

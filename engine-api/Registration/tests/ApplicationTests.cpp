@@ -30,11 +30,10 @@ protected:
         EngineApiTest::TearDown();
     }
     static ferrox::Ref<Application::LogCallback> Handler() {
-        return Application::LogCallback::Static(
-            [](ferrox::Ref<System::String> condition, ferrox::Ref<System::String>, LogType type) {
-                g_Received.push_back(Text(condition) + "|" +
-                                     std::to_string(static_cast<int>(type)));
-            });
+        return Application::LogCallback::Static([](ferrox::Ref<System::String> condition,
+                                                   ferrox::Ref<System::String>, LogType type) {
+            g_Received.push_back(Text(condition) + "|" + std::to_string(static_cast<int>(type)));
+        });
     }
 };
 
@@ -149,8 +148,8 @@ TEST_F(ApplicationTest, FormattedFramesAndSystemTypes) {
     EXPECT_EQ(StackTraceUtility::ExtractFormattedStackTrace(frames),
               "OndraEngine.Debug:Log(Object, Object)\nTick() (at Game/Timer.cs:42)\n");
     StackTraceUtility::SetProjectFolder(S("").Get());
-    for (const char* name : {"OndraEngine.X", "System.Y", "OndraEditor.Z", "Boo.Lang.W",
-                             "OndraScript.Lang.V"})
+    for (const char* name :
+         {"OndraEngine.X", "System.Y", "OndraEditor.Z", "Boo.Lang.W", "OndraScript.Lang.V"})
         EXPECT_TRUE(StackTraceUtility::IsSystemStacktraceType(S(name).Get())) << name;
     EXPECT_FALSE(StackTraceUtility::IsSystemStacktraceType(S("Vorn.Game").Get()));
     EXPECT_EQ(Raised([] { StackTraceUtility::IsSystemStacktraceType(nullptr); }),

@@ -32,9 +32,9 @@ TEST_F(AttributeTest, SingleInstanceAndEditModeRules) {
                   TypeOf<apitest::SingleChild>().Get())
                   .Get(),
               TypeOf<apitest::Single>().Get());
-    EXPECT_EQ(
-        AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(TypeOf<apitest::Marker>().Get()),
-        nullptr);
+    EXPECT_EQ(AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(
+                  TypeOf<apitest::Marker>().Get()),
+              nullptr);
     EXPECT_TRUE(AttributeHelperEngine::CheckIsEditorScript(TypeOf<apitest::EditChild>().Get()));
     EXPECT_FALSE(AttributeHelperEngine::CheckIsEditorScript(TypeOf<apitest::Marker>().Get()));
 }

@@ -10,10 +10,10 @@
 
 namespace {
 
-using OndraEngine::GameObject;
-using OndraEngine::Object;
 using apitest::Recorder;
 using ferrox::Ref;
+using OndraEngine::GameObject;
+using OndraEngine::Object;
 
 class BehaviourTest : public EngineApiTest {
 protected:

@@ -8,13 +8,13 @@
 
 namespace {
 
+using apitest::Marker;
+using apitest::Recorder;
+using ferrox::Ref;
 using OndraEngine::Component;
 using OndraEngine::GameObject;
 using OndraEngine::Object;
 using OndraEngine::Transform;
-using apitest::Marker;
-using apitest::Recorder;
-using ferrox::Ref;
 
 class GameObjectTest : public EngineApiTest {
 protected:

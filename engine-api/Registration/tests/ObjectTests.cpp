@@ -9,9 +9,9 @@
 
 namespace {
 
+using ferrox::Ref;
 using OndraEngine::GameObject;
 using OndraEngine::Object;
-using ferrox::Ref;
 
 class ObjectTest : public EngineApiTest {};
 
@@ -75,7 +75,8 @@ TEST_F(ObjectTest, InstantiateNamesCopiesAndRefusesNull) {
     Ref<GameObject> dead = GameObject::New(S("Dead").Get());
     Object::DestroyImmediate(dead.Get());
     EXPECT_EQ(Raised([&] { Object::Instantiate(dead.Get()); }), "System.NullReferenceException: ");
-    for (Object* made : std::initializer_list<Object*>{original.Get(), copy.Get(), copyOfCopy.Get()})
+    for (Object* made :
+         std::initializer_list<Object*>{original.Get(), copy.Get(), copyOfCopy.Get()})
         Object::DestroyImmediate(made);
     Object::DestroyImmediate(
         OndraEngine::As<OndraEngine::Transform>(transformCopy.Get())->get_gameObject().Get());
@@ -106,8 +107,7 @@ TEST_F(ObjectTest, NameAndHideFlagsNeedALiveObject) {
     Object::DestroyImmediate(go.Get());
     Ref<Object> unbound = ferrox::New<Object>();
     EXPECT_EQ(Raised([&] { go->get_name(); }), "System.NullReferenceException: ");
-    EXPECT_EQ(Raised([&] { unbound->set_name(S("x").Get()); }),
-              "System.NullReferenceException: ");
+    EXPECT_EQ(Raised([&] { unbound->set_name(S("x").Get()); }), "System.NullReferenceException: ");
     EXPECT_EQ(Text(unbound->ToString()), "null");
 }
 

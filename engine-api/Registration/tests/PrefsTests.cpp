@@ -62,8 +62,7 @@ TEST_F(PrefsTest, TypedReadsAnswerOnlyTheirOwnKind) {
         SCOPED_TRACE(row.key);
         EXPECT_EQ(PlayerPrefs::GetInt(S(row.key).Get(), -1), row.asInt);
         EXPECT_EQ(PlayerPrefs::GetFloat(S(row.key).Get(), -1.0f), row.asFloat);
-        EXPECT_EQ(Text(PlayerPrefs::GetString(S(row.key).Get(), S("default").Get())),
-                  row.asString);
+        EXPECT_EQ(Text(PlayerPrefs::GetString(S(row.key).Get(), S("default").Get())), row.asString);
     }
     EXPECT_EQ(PlayerPrefs::GetInt(S("missing").Get()), 0);
     EXPECT_EQ(PlayerPrefs::GetFloat(S("missing").Get()), 0.0f);

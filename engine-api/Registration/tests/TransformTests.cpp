@@ -7,13 +7,13 @@
 
 namespace {
 
+using ferrox::Ref;
 using OndraEngine::GameObject;
 using OndraEngine::Object;
 using OndraEngine::Quaternion;
 using OndraEngine::Space;
 using OndraEngine::Transform;
 using OndraEngine::Vector3;
-using ferrox::Ref;
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -137,8 +137,7 @@ TEST_F(TransformTest, DestroyedTransformsRaise) {
     auto gone = GameObject::New(S("Gone").Get())->get_transform();
     Object::DestroyImmediate(gone->get_gameObject().Get());
     EXPECT_EQ(Raised([&] { gone->get_position(); }), "System.NullReferenceException: ");
-    EXPECT_EQ(Raised([&] { gone->Rotate({1.0f, 0.0f, 0.0f}); }),
-              "System.NullReferenceException: ");
+    EXPECT_EQ(Raised([&] { gone->Rotate({1.0f, 0.0f, 0.0f}); }), "System.NullReferenceException: ");
 }
 
 } // namespace

@@ -29,7 +29,8 @@ protected:
 TEST_F(EngineLogTest, DefaultFillAnswersThroughTheEngineClasses) {
     Vorn::Diagnostics::SetEngineLog({});
     auto& engine = GetEngineLog();
-    EXPECT_EQ(engine.platform(), static_cast<std::int32_t>(OndraEngine::Application::get_platform()));
+    EXPECT_EQ(engine.platform(),
+              static_cast<std::int32_t>(OndraEngine::Application::get_platform()));
     EXPECT_EQ(engine.isPlaying(), OndraEngine::Application::get_isPlaying());
     EXPECT_EQ(engine.temporaryCachePath(),
               Text(OndraEngine::Application::get_temporaryCachePath()));

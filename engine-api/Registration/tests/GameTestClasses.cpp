@@ -1,5 +1,7 @@
 #include "GameTestClasses.h"
 
+#include "ClientKit/Common/BuildTag.h"
+
 #include "engine-api/Behaviours/WaitForSeconds.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
@@ -148,4 +150,5 @@ void RegisterGameTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<apitest::EditBase>(image, ns);
     ferrox::RegisterClass<apitest::EditChild>(image, ns);
     ferrox::RegisterClass<apitest::Settings>(image, ns);
+    Vorn::ClientKit::Common::RegisterBuildTag(image);
 }

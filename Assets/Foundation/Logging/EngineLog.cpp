@@ -36,9 +36,12 @@ std::int32_t Platform() {
     return static_cast<std::int32_t>(OndraEngine::Application::get_platform());
 }
 
+// Without an engine the process counts as a playing player, so that what reaches logging's
+// engine callback is logged as in the player.
 bool IsPlaying() {
-    return EngineAnswers("OndraEngine.Application::get_isPlaying") &&
-           OndraEngine::Application::get_isPlaying();
+    if (!EngineAnswers("OndraEngine.Application::get_isPlaying"))
+        return true;
+    return OndraEngine::Application::get_isPlaying();
 }
 
 void DebugLog(LogType type, const std::string& message, const System::Object* context) {

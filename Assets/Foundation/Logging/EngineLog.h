@@ -2,8 +2,8 @@
 // player runs, the engine's debug log, its log callback, the temporary-cache folder and text
 // resources. The default fill answers through the engine's script classes (Application, Debug,
 // Resources, TextAsset) whenever the engine's internal calls are registered; a process without
-// the engine (a unit test of game code) gets quiet answers instead: a player that is not
-// playing, messages dropped, no callback, folder $TMPDIR or /tmp, no resources. Tests that need
+// the engine (a unit test of game code) gets quiet answers instead: a playing Linux player,
+// messages dropped, no callback, folder $TMPDIR or /tmp, no resources. Tests that need
 // other answers keep their own fill.
 #pragma once
 

@@ -2,6 +2,7 @@
 // or coroutine argument does not fit the method's parameter directly.
 #pragma once
 
+#include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
 

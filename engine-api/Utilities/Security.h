@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ferrox/runtime/Array.h"
+#include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Declare.h"
 
 #include <cstdint>

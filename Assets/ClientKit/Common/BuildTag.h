@@ -20,7 +20,9 @@ public:
     BuildTag() = default;
     // rect = (x 5, y 20, width 400, height 20).
     void Ctor();
-    const OndraEngine::Rect& GetRect() const noexcept { return rect; }
+    const OndraEngine::Rect& GetRect() const noexcept {
+        return rect;
+    }
 };
 
 // Registers BuildTag ("Vorn.ClientKit.Common") into an image registered after the engine's.

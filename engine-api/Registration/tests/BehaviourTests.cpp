@@ -156,3 +156,24 @@ TEST_F(BehaviourTest, SetupCoroutineInvokesByReflection) {
 }
 
 } // namespace
+
+namespace {
+
+// Started in Start and yielding null: the next step comes in the next frame, after Update.
+TEST_F(BehaviourTest, CoroutineStartedInStartResumesInTheNextFrame) {
+    Recorder::s_StartYieldsInStart = true;
+    auto other = GameObject::New(S("Starter").Get());
+    other->AddComponent<Recorder>();
+    Recorder::s_Log.clear();
+    Frame();
+    // This frame: Start ran the first step ("a"), both Updates ran, "b" waits.
+    EXPECT_EQ(std::count(Recorder::s_Log.begin(), Recorder::s_Log.end(), 'b'), 0)
+        << Recorder::s_Log;
+    EXPECT_NE(Recorder::s_Log.find("a;"), std::string::npos) << Recorder::s_Log;
+    Recorder::s_Log.clear();
+    Frame();
+    EXPECT_EQ(Recorder::s_Log, "Update;Update;b;");
+    Object::DestroyImmediate(other.Get());
+}
+
+} // namespace

@@ -76,3 +76,30 @@ TEST_F(ResourceAndUtilityTest, ClockAndFormatting) {
 }
 
 } // namespace
+
+#include "Core/BaseObject/Object.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/TextAsset.h"
+#include "engine-api/Resources/TextAsset.h"
+
+namespace {
+
+// The text stops at the first zero byte; the bytes are all of them.
+TEST_F(ResourceAndUtilityTest, TextAssetTextStopsAtAZeroByte) {
+    auto* native = CreateObjectOfClass<::TextAsset>(::TextAsset::kClassID);
+    ASSERT_NE(native, nullptr);
+    native->SetScriptDirect(std::string("ab\0cd", 5));
+    ferrox::ObjectRef wrapper(GetScriptingWrapperForObject(native));
+    auto asset = OndraEngine::As<OndraEngine::TextAsset>(wrapper.Get());
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(Text(asset->get_text()), "ab");
+    EXPECT_EQ(Text(asset->ToString()), "ab");
+    auto bytes = asset->get_bytes();
+    ASSERT_EQ(bytes.Length(), 5);
+    EXPECT_EQ(bytes[2], 0);
+    EXPECT_EQ(bytes[4], 'd');
+    OndraEngine::Object::DestroyImmediate(asset.Get());
+    EXPECT_EQ(Raised([&] { asset->get_text(); }), "System.NullReferenceException: ");
+}
+
+} // namespace

@@ -15,7 +15,7 @@
 #include "Foundation/Plexa/PlexaRegistration.h"
 #include "Game/Model/ModelRegistration.h"
 #include "Game/Model/State/StateRegistration.h"
-#include "engine-api/Values/ValueTypes.h"
+#include "engine-api/Registration/EngineScriptClasses.h"
 #include "ferrox/corlib/ClassLibrary.h"
 #include "ferrox/runtime/Runtime.h"
 #include "Json/JSON/JSONCodec.h"
@@ -48,7 +48,7 @@ void RegisterGameImage(ferrox::Image& image) {
 }
 
 const ferrox::ImageDefinition kImages[] = {
-    {"OndraEngine", &OndraEngine::RegisterEngineValueTypes},
+    {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
     {"Vorn.Game", &RegisterGameImage},
 };
 

@@ -1,7 +1,10 @@
 // The narrow seam to the engine's script API that logging needs: the platform, whether the
 // player runs, the engine's debug log, its log callback, the temporary-cache folder and text
-// resources. Until the engine's script classes land, the defaults below stand in (a desktop
-// player writing to standard error, folder $TMPDIR or /tmp, no resources); tests fill it.
+// resources. The default fill answers through the engine's script classes (Application, Debug,
+// Resources, TextAsset) whenever the engine's internal calls are registered; a process without
+// the engine (a unit test of game code) gets quiet answers instead: a playing Linux player,
+// messages dropped, no callback, folder $TMPDIR or /tmp, no resources. Tests that need
+// other answers keep their own fill.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +40,8 @@ struct EngineLog {
     std::function<std::optional<std::string>(const std::string&)> loadTextResource;
 };
 
-// The seam in use; SetEngineLog(EngineLog{}) restores the defaults.
+// The seam in use; SetEngineLog(EngineLog{}) restores the defaults (entries left empty take
+// the default one).
 EngineLog& GetEngineLog();
 void SetEngineLog(EngineLog log);
 

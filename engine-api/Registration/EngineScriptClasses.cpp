@@ -1,0 +1,27 @@
+#include "engine-api/Registration/EngineScriptClasses.h"
+
+#include "engine-api/Application/ApplicationRegistration.h"
+#include "engine-api/Attributes/AttributesRegistration.h"
+#include "engine-api/Behaviours/BehavioursRegistration.h"
+#include "engine-api/Math/EngineMathsClasses.h"
+#include "engine-api/Objects/ObjectsRegistration.h"
+#include "engine-api/Prefs/PrefsRegistration.h"
+#include "engine-api/Resources/ResourcesRegistration.h"
+#include "engine-api/Utilities/UtilitiesRegistration.h"
+#include "engine-api/Values/ValueTypes.h"
+
+namespace OndraEngine {
+
+void RegisterEngineScriptClasses(ferrox::Image& image) {
+    RegisterEngineValueTypes(image);
+    RegisterEngineMathsClasses(image);
+    RegisterObjectClasses(image);
+    RegisterBehaviourClasses(image);
+    RegisterApplicationClasses(image);
+    RegisterResourceClasses(image);
+    RegisterUtilityClasses(image);
+    RegisterAttributeClasses(image);
+    RegisterPreferenceClasses(image);
+}
+
+} // namespace OndraEngine

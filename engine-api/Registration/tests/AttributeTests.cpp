@@ -1,0 +1,69 @@
+#include "EngineApiTest.h"
+#include "GameTestClasses.h"
+
+#include "engine-api/Attributes/AttributeHelperEngine.h"
+#include "engine-api/Attributes/MarkerAttributes.h"
+#include "engine-api/Objects/GameObject.h"
+
+namespace {
+
+using OndraEngine::AttributeHelperEngine;
+
+class AttributeTest : public EngineApiTest {};
+
+TEST_F(AttributeTest, RequiredComponentsFastAndListPaths) {
+    auto direct = AttributeHelperEngine::GetRequiredComponents(TypeOf<apitest::Direct>().Get());
+    ASSERT_NE(direct, nullptr);
+    ASSERT_EQ(direct.Length(), 3);
+    EXPECT_EQ(direct[0].Get(), TypeOf<apitest::Marker>().Get());
+    EXPECT_EQ(direct[1], nullptr);
+    EXPECT_EQ(direct[2], nullptr);
+    auto deep = AttributeHelperEngine::GetRequiredComponents(TypeOf<apitest::Deep>().Get());
+    ASSERT_NE(deep, nullptr);
+    ASSERT_EQ(deep.Length(), 1);
+    EXPECT_EQ(deep[0].Get(), TypeOf<apitest::Marker>().Get());
+    EXPECT_EQ(AttributeHelperEngine::GetRequiredComponents(TypeOf<apitest::Marker>().Get()),
+              nullptr);
+    EXPECT_EQ(AttributeHelperEngine::GetRequiredComponents(nullptr), nullptr);
+}
+
+TEST_F(AttributeTest, SingleInstanceAndEditModeRules) {
+    EXPECT_EQ(AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(
+                  TypeOf<apitest::SingleChild>().Get())
+                  .Get(),
+              TypeOf<apitest::Single>().Get());
+    EXPECT_EQ(AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(
+                  TypeOf<apitest::Marker>().Get()),
+              nullptr);
+    EXPECT_TRUE(AttributeHelperEngine::CheckIsEditorScript(TypeOf<apitest::EditChild>().Get()));
+    EXPECT_FALSE(AttributeHelperEngine::CheckIsEditorScript(TypeOf<apitest::Marker>().Get()));
+}
+
+// The engine reads the rules through the helper when it adds components.
+TEST_F(AttributeTest, TheEngineRefusesASecondSingleInstance) {
+    auto go = OndraEngine::GameObject::New(S("Rules").Get());
+    ASSERT_NE(go->AddComponent<apitest::Single>(), nullptr);
+    EXPECT_EQ(go->AddComponent<apitest::SingleChild>(), nullptr);
+    EXPECT_GE(log->Count("is already added to the game object"), 1) << Logged();
+    OndraEngine::Object::DestroyImmediate(go.Get());
+}
+
+TEST_F(AttributeTest, DefaultValueAndInferenceRuleMembers) {
+    using OndraEngine::Internal::DefaultValueAttribute;
+    auto a = ferrox::New<DefaultValueAttribute>();
+    auto b = ferrox::New<DefaultValueAttribute>();
+    auto none = ferrox::New<DefaultValueAttribute>();
+    auto noneToo = ferrox::New<DefaultValueAttribute>();
+    a->Ctor(S("x").Get());
+    b->Ctor(S("x").Get());
+    EXPECT_TRUE(a->Equals(b.Get()));
+    EXPECT_EQ(a->GetHashCode(), b->GetHashCode());
+    EXPECT_FALSE(a->Equals(none.Get()));
+    EXPECT_TRUE(none->Equals(noneToo.Get()));
+    EXPECT_FALSE(a->Equals(S("x").Get()));
+    auto rule = ferrox::New<OndraEngineInternal::TypeInferenceRuleAttribute>();
+    rule->CtorWithRule(OndraEngineInternal::TypeInferenceRules::TypeOfFirstArgument);
+    EXPECT_EQ(Text(rule->ToString()), "TypeOfFirstArgument");
+}
+
+} // namespace

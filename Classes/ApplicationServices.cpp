@@ -3,6 +3,7 @@
 #include "Classes/DeviceFacts.h"
 #include "Classes/GameCenter.h"
 #include "Classes/HardwareReport.h"
+#include "Classes/Ondra/PlatformWWW.h"
 #include "Classes/Ondra/WWWConnection.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
@@ -41,6 +42,7 @@ void InstallApplicationServices() {
     PlayerPlatformSlot().Install(&g_Platform);
     GfxPlatformServicesSlot().Install(&g_Platform);
     GLESPlatformServicesSlot().Install(&g_GLESServices);
+    WWWBackendSlot().Install(&GetPlatformWWWBackend());
 }
 
 // The main surface goes before the device does.
@@ -53,6 +55,7 @@ void UninstallApplicationServices() {
     PlayerPlatformSlot().Reset();
     GfxPlatformServicesSlot().Reset();
     GLESPlatformServicesSlot().Reset();
+    WWWBackendSlot().Reset();
 }
 
 const ferrox::ImageDefinition kImages[] = {

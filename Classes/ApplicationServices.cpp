@@ -8,6 +8,7 @@
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/PlatformServices.h"
+#include "Classes/ScriptServices.h"
 #include "Classes/SendMessageQueue.h"
 #include "Classes/UI/Keyboard.h"
 
@@ -43,6 +44,7 @@ void InstallApplicationServices() {
     GfxPlatformServicesSlot().Install(&g_Platform);
     GLESPlatformServicesSlot().Install(&g_GLESServices);
     WWWBackendSlot().Install(&GetPlatformWWWBackend());
+    InstallApplicationScriptServices();
 }
 
 // The main surface goes before the device does.
@@ -56,6 +58,7 @@ void UninstallApplicationServices() {
     GfxPlatformServicesSlot().Reset();
     GLESPlatformServicesSlot().Reset();
     WWWBackendSlot().Reset();
+    UninstallApplicationScriptServices();
 }
 
 const ferrox::ImageDefinition kImages[] = {

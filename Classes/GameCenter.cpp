@@ -3,10 +3,14 @@
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/PlatformServices.h"
 
+#include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
 #include "Ferrox/FerroxManager.h"
+#include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptingInvocation.h"
 #include "GameKit/GameKitFake.h"
+#include "Textures/Texture2D.h"
+#include "Textures/TextureFormat.h"
 #include "ferrox/runtime/Object.h"
 #include "ferrox/runtime/Runtime.h"
 
@@ -34,6 +38,11 @@ bool g_AchievementsView = false;
 bool g_LeaderboardController = false;
 bool g_CompletionBanner = false;
 int g_PhotoCounter = 0;
+Texture2D* g_LocalPlayerImage = nullptr;
+
+bool AtLeast50() {
+    return IsSystemVersionInRange("5.0", "999");
+}
 
 GameCenterScripts& Scripts() {
     return g_Scripts != nullptr ? *g_Scripts : g_DefaultScripts;
@@ -87,14 +96,20 @@ void LoadUsersStep(std::vector<std::string> ids, bool friends) {
         Scripts().Call(friends ? "ClearFriends" : "ClearUsers", n);
         for (int i = 0; i < n; ++i) {
             GcUserProfileData user{players[size_t(i)].alias, players[size_t(i)].playerID,
-                                   players[size_t(i)].isFriend ? 1 : 0, nullptr};
+                                   players[size_t(i)].isFriend ? 1 : 0,
+                                   AtLeast50() ? nullptr : CreateGameCenterPlaceholderTexture()};
             Scripts().SetUser(friends ? "SetFriends" : "SetUser", user, i);
         }
-        // Each photo answer (the host has no photos: an empty image) counts; the last ends the
-        // load.
+        if (!AtLeast50()) {
+            FinishUsers(friends);
+            return;
+        }
+        // Each photo answer (the host has no photos: no image, no error) counts; the last ends
+        // the load.
         for (int i = 0; i < n; ++i)
             kit.Answer([i, n, friends] {
-                Scripts().Call(friends ? "SetFriendImage" : "SetUserImage", i);
+                Scripts().SetImage(friends ? "SetFriendImage" : "SetUserImage",
+                                   GameCenterImageTexture(false, 0, 0), i);
                 if (++g_PhotoCounter == n) {
                     g_PhotoCounter = 0;
                     FinishUsers(friends);
@@ -158,6 +173,52 @@ void GameCenterScripts::Call(const char* method, int32_t value) {
 // The record-carrying calls need the script value types of the social platform, which the
 // engine's script library does not have yet: they reach no script.
 void GameCenterScripts::SetUser(const char*, const GcUserProfileData&, int32_t) {}
+
+void GameCenterScripts::SetImage(const char* method, Texture2D* texture, int32_t index) {
+    if (!ferrox::IsInitialized())
+        return;
+    ScriptingClassPtr klass = GetEngineScriptingClassInNamespace(
+        "GameCenterPlatform", "OndraEngine.SocialPlatforms.GameCenter", true);
+    if (klass == nullptr)
+        return;
+    ScriptingInvocation invocation;
+    invocation.InitByName(klass, method);
+    if (invocation.method == nullptr)
+        return;
+    invocation.arguments.AddObject(texture != nullptr ? GetScriptingWrapperForObject(texture)
+                                                      : nullptr);
+    invocation.arguments.AddInt(index);
+    invocation.logException = false;
+    ferrox::ExceptionRef ignored;
+    invocation.Invoke(&ignored);
+}
+
+Texture2D* CreateTexture2DFromCode(int loadMode, MemLabelId label) {
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, label, kCreateObjectDefault));
+    if (texture == nullptr)
+        return nullptr;
+    texture->Reset();
+    texture->AwakeFromLoad(static_cast<AwakeFromLoadMode>(loadMode));
+    return texture;
+}
+
+Texture2D* CreateGameCenterPlaceholderTexture() {
+    Texture2D* texture = CreateTexture2DFromCode(4, kMemBaseObject);
+    if (texture != nullptr)
+        texture->InitTexture(76, 76, kTexFormatARGB32, 0);
+    return texture;
+}
+
+Texture2D* GameCenterImageTexture(bool failed, int widthPoints, int heightPoints) {
+    if (failed)
+        return CreateGameCenterPlaceholderTexture();
+    Texture2D* texture = CreateTexture2DFromCode(4, kMemBaseObject);
+    // The host's photos carry no pixels to decode: the texture keeps the image's size only.
+    if (texture != nullptr && widthPoints > 0 && heightPoints > 0)
+        texture->InitTexture(widthPoints, heightPoints, kTexFormatARGB32, 0);
+    return texture;
+}
 void GameCenterScripts::SetAchievementDescription(const GcAchievementDescriptionData&, int32_t) {}
 void GameCenterScripts::AchievementCallback(const std::vector<GcAchievementData>&) {}
 void GameCenterScripts::ScoreLoaderCallback(const std::vector<GcScoreData>&) {}
@@ -300,8 +361,25 @@ void Authenticate() {
     kit.Answer([] {
         auto& kit = GetGameKit();
         kit.authenticated = kit.authenticationSucceeds;
-        Queue("AuthenticateCallbackWrapper", kit.authenticated ? 1 : 0);
+        if (!kit.authenticated) {
+            Queue("AuthenticateCallbackWrapper", 0);
+            return;
+        }
+        if (!AtLeast50()) {
+            g_LocalPlayerImage = CreateGameCenterPlaceholderTexture();
+            Queue("AuthenticateCallbackWrapper", 1);
+            return;
+        }
+        // The photo answer comes later; the host's player has no photo.
+        kit.Answer([] {
+            g_LocalPlayerImage = GameCenterImageTexture(false, 0, 0);
+            Queue("AuthenticateCallbackWrapper", 1);
+        });
     });
+}
+
+Texture2D* GetLocalUserImage() {
+    return g_LocalPlayerImage;
 }
 
 bool IsAuthenticated() {
@@ -523,6 +601,7 @@ void Reset() {
     g_PhotoCounter = 0;
     g_AchievementsView = false;
     g_LeaderboardController = false;
+    g_LocalPlayerImage = nullptr;
 }
 
 GcScoreData ScoreData(const std::string& category, int64_t value, int64_t date,

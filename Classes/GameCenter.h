@@ -4,6 +4,7 @@
 // frame on the main thread.
 #pragma once
 
+#include "Core/Memory/MemoryLabels.h"
 #include "Core/Seams/ScriptingHandles.h"
 
 #include <cstdint>
@@ -11,10 +12,12 @@
 #include <string>
 #include <vector>
 
+class Texture2D;
+
 struct GcUserProfileData {
     std::string userName, userID;
     int32_t isFriend = 0;
-    void* image = nullptr; // texture; none on this host yet
+    Texture2D* image = nullptr; // a placeholder below system 5.0, else none
 };
 struct GcAchievementDescriptionData {
     std::string identifier, title, achievedDescription, unachievedDescription;
@@ -40,6 +43,8 @@ public:
     // A method with one int32 argument, or none for kNoArgument.
     virtual void Call(const char* method, int32_t value);
     virtual void SetUser(const char* method, const GcUserProfileData& user, int32_t index);
+    // "SetFriendImage" / "SetUserImage" / "SetAchievementDescriptionImage" (texture, index).
+    virtual void SetImage(const char* method, Texture2D* texture, int32_t index);
     virtual void SetAchievementDescription(const GcAchievementDescriptionData& data, int32_t index);
     virtual void AchievementCallback(const std::vector<GcAchievementData>& achievements);
     virtual void ScoreLoaderCallback(const std::vector<GcScoreData>& scores);
@@ -50,6 +55,16 @@ public:
     virtual void SetTitle(ScriptingObjectPtr owner, const std::string& title);
 };
 void SetGameCenterScripts(GameCenterScripts* scripts); // null: the script class's methods
+
+// A 2D texture made in code: created under the memory label with an instance ID, reset and
+// finished as loaded in the mode (the game centre and web textures pass 4). Null when the
+// texture class is not registered.
+Texture2D* CreateTexture2DFromCode(int loadMode, MemLabelId label);
+// The 76 x 76 ARGB32 texture without mipmaps, content not set, that stands for a photo.
+Texture2D* CreateGameCenterPlaceholderTexture();
+// The texture of a photo or image answer: a placeholder after an error without image; else a
+// texture of the image's size in points (0 x 0 without image).
+Texture2D* GameCenterImageTexture(bool failed, int widthPoints, int heightPoints);
 
 struct GameCenterLeaderboardLoad;
 
@@ -89,6 +104,8 @@ bool IsSupported();
 void Authenticate();
 bool IsAuthenticated();
 std::string GetLocalUserName();
+// The local player's photo (or placeholder) once authentication finished; null before.
+Texture2D* GetLocalUserImage();
 std::string GetLocalUserID();
 bool IsLocalUserUnderage();
 void LoadFriends();

@@ -3,7 +3,10 @@
 #include "Classes/GameCenter.h"
 
 #include "Classes/OndraPlayerControl.h"
+#include "Core/BaseObject/Object.h"
+#include "Core/BaseObject/ClassRegistry.h"
 #include "GameKit/GameKitFake.h"
+#include "Textures/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,11 @@ public:
     void SetUser(const char* method, const GcUserProfileData& user, int32_t index) override {
         calls.push_back(std::string(method) + " " + user.userName + " " + std::to_string(index));
     }
+    void SetImage(const char* method, Texture2D* texture, int32_t index) override {
+        calls.push_back(std::string(method) + " " + std::to_string(index));
+        images.push_back(texture);
+    }
+    std::vector<Texture2D*> images;
     void AchievementCallback(const std::vector<GcAchievementData>& list) override {
         calls.push_back("AchievementCallbackWrapper " + std::to_string(list.size()));
     }
@@ -300,6 +308,40 @@ TEST_F(GameCenterTest, ScreensArePresentedAndDismissed) {
     // No script call for either screen.
     EXPECT_TRUE(recorder.calls.empty());
     GetSystemVersionFlags() = SystemVersionFlags();
+}
+
+TEST_F(GameCenterTest, TexturesMadeInCode) {
+    if (FindClassRecord(ClassID_Texture2D) == nullptr)
+        Texture2D::RegisterClass();
+    Texture2D* placeholder = CreateGameCenterPlaceholderTexture();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_NE(placeholder->GetInstanceID(), 0);
+    EXPECT_EQ(placeholder->GetDataWidth(), 76);
+    EXPECT_EQ(placeholder->GetDataHeight(), 76);
+    EXPECT_EQ(placeholder->GetTextureFormat(), kTexFormatARGB32);
+    EXPECT_FALSE(placeholder->HasMipMap());
+    struct Case {
+        bool failed;
+        int width, height, expectedWidth;
+    };
+    for (const Case c : {Case{true, 0, 0, 76}, Case{false, 0, 0, 0}, Case{false, 30, 20, 30}}) {
+        Texture2D* texture = GameCenterImageTexture(c.failed, c.width, c.height);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetDataWidth(), c.expectedWidth);
+        DestroySingleObject(texture);
+    }
+    DestroySingleObject(placeholder);
+
+    // The local player's photo: the host's player has none, so an empty texture after the
+    // photo answer, and the completion one frame later.
+    GetGameKit().localPlayer = {"me", "G:1", false};
+    GameCenter::Authenticate();
+    EXPECT_EQ(GameCenter::GetLocalUserImage(), nullptr);
+    Settle();
+    ASSERT_NE(GameCenter::GetLocalUserImage(), nullptr);
+    EXPECT_EQ(GameCenter::GetLocalUserImage()->GetDataWidth(), 0);
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"AuthenticateCallbackWrapper 1"});
+    DestroySingleObject(GameCenter::GetLocalUserImage());
 }
 
 } // namespace

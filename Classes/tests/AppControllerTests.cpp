@@ -6,6 +6,8 @@
 #include "Classes/FullScreenMovie.h"
 #include "Classes/HeadlessHost.h"
 #include "Classes/Notifications.h"
+#include "Classes/ScriptServices.h"
+#include "Camera/RenderManager.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/Orientation.h"
@@ -607,6 +609,30 @@ TEST_F(LifeCycleTest, ExternalDisplaysAndRenderingResolutions) {
     for (const CapturedConsoleLine& line : log.Console())
         requested = requested || line.text == "Requesting Resolution: 375x667\n";
     EXPECT_TRUE(requested);
+
+    // Scripts reach the same displays through the screen manager the module installed.
+    ScriptScreenManager& scriptScreen = ScriptScreenManagerSlot().Get();
+    scriptScreen.GetDisplaySurfaceSize(OndraScreenHandle(7), w, h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    void* color = nullptr;
+    void* depth = nullptr;
+    scriptScreen.GetDisplayRenderingBuffers(OndraScreenHandle(0), color, depth);
+    EXPECT_EQ(color, displays.MainSurface().ondraColorBuffer);
+    EXPECT_EQ(depth, displays.MainSurface().ondraDepthBuffer);
+    scriptScreen.GetDisplayRenderingBuffers(OndraScreenHandle(7), color, depth);
+    EXPECT_EQ(color, external->surface.ondraColorBuffer);
+    scriptScreen.GetDisplayRenderingBuffers(OndraScreenHandle(9), color, depth);
+    EXPECT_EQ(color, nullptr);
+
+    // The cameras' window follows the main surface's rendering size from the next frame on.
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    if (RenderManager* manager = GetRenderManagerPtr()) {
+        EXPECT_EQ(manager->GetWindowRect().width, 375.0f);
+        EXPECT_EQ(manager->GetWindowRect().height, 667.0f);
+    }
+
     displays.ScreenDidDisconnect(7);
     EXPECT_EQ(OndraGetDisplayCount(), 1);
     SetPlatformEventInvoker(nullptr);

@@ -262,13 +262,12 @@ struct GameCenterLeaderboardLoad {
 };
 
 GameCenterLeaderboard::GameCenterLeaderboard(std::shared_ptr<GameCenterLeaderboardLoad> load)
-    : m_Load(std::move(load)) {
-}
+    : m_Load(std::move(load)) {}
 
 GameCenterLeaderboard* GameCenterLeaderboard::CreateNative(ScriptingObjectPtr owner,
                                                            const std::string& category,
-                                                           int timeScope, int playerScope,
-                                                           int from, int count) {
+                                                           int timeScope, int playerScope, int from,
+                                                           int count) {
     auto load = std::make_shared<GameCenterLeaderboardLoad>();
     load->owner = owner;
     load->query.category = category;
@@ -303,9 +302,8 @@ void GameCenterLeaderboard::LoadScores() {
         }
         std::vector<GcScoreData> result;
         for (const auto& s : kit.LoadLeaderboardScores(load->query))
-            result.push_back(
-                GameCenter::ScoreData(s.category, s.value, s.date, s.formattedValue, s.playerID,
-                                      s.rank));
+            result.push_back(GameCenter::ScoreData(s.category, s.value, s.date, s.formattedValue,
+                                                   s.playerID, s.rank));
         Scripts().SetScores(load->owner, result);
         if (load->query.hasLocalPlayerScore) {
             const auto& s = load->query.localPlayerScore;

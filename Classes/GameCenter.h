@@ -74,8 +74,9 @@ struct GameCenterLeaderboardLoad;
 class GameCenterLeaderboard {
 public:
     // A query of the category with the time scope, player scope and rank range (from, count).
-    static GameCenterLeaderboard* CreateNative(ScriptingObjectPtr owner, const std::string& category,
-                                               int timeScope, int playerScope, int from, int count);
+    static GameCenterLeaderboard* CreateNative(ScriptingObjectPtr owner,
+                                               const std::string& category, int timeScope,
+                                               int playerScope, int from, int count);
     // A query of the given players (range 1 to 10, player scope 0).
     static GameCenterLeaderboard* CreateNativeWithPlayers(ScriptingObjectPtr owner,
                                                           const std::string& category,

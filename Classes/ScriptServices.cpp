@@ -26,9 +26,8 @@ RemoteNotificationData* Remote(void* handle) {
 }
 
 int32_t CountOf(size_t size) {
-    return size > size_t(std::numeric_limits<int32_t>::max())
-               ? std::numeric_limits<int32_t>::max()
-               : static_cast<int32_t>(size);
+    return size > size_t(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+                                                              : static_cast<int32_t>(size);
 }
 
 } // namespace
@@ -87,8 +86,7 @@ bool ApplicationScriptScreenManager::GetIsFullscreen() {
 void ApplicationScriptScreenManager::SetFullscreen(bool fullScreen) {
     GetScreenManagerIPhone().SetFullscreen(fullScreen);
 }
-void ApplicationScriptScreenManager::GetDisplaySurfaceSize(void* display, int& width,
-                                                           int& height) {
+void ApplicationScriptScreenManager::GetDisplaySurfaceSize(void* display, int& width, int& height) {
     width = height = 0;
     const int screen = OndraScreenForHandle(display);
     if (screen >= 0)

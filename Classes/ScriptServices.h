@@ -18,8 +18,8 @@ public:
     bool SupportsGyroscope() override;
     std::int32_t GetDeviceGeneration() override;
     std::string GetAdvertisingIdentifier() override;
-    void PlayFullScreenMovie(const std::string& path, const std::uint8_t color[4],
-                             int controlMode, int scalingMode) override;
+    void PlayFullScreenMovie(const std::string& path, const std::uint8_t color[4], int controlMode,
+                             int scalingMode) override;
     void OpenURL(const std::string& url) override;
 };
 
@@ -32,8 +32,7 @@ public:
     bool GetIsFullscreen() override;
     void SetFullscreen(bool fullScreen) override;
     void GetDisplaySurfaceSize(void* display, int& width, int& height) override;
-    void GetDisplayRenderingBuffers(void* display, void*& colorBuffer,
-                                    void*& depthBuffer) override;
+    void GetDisplayRenderingBuffers(void* display, void*& colorBuffer, void*& depthBuffer) override;
     void SetDisplayRenderingResolution(void* display, int width, int height) override;
     void ActivateDisplay(void* display) override;
 };

@@ -21,8 +21,7 @@ double EstimateDownloadTimeLeft(size_t received, uint32_t expected, double start
 }
 
 iPhoneWWW::iPhoneWWW(bool cacheDownload, int cacheVersion, uint32_t expectedCrc)
-    : WWW(cacheDownload, cacheVersion, expectedCrc) {
-}
+    : WWW(cacheDownload, cacheVersion, expectedCrc) {}
 
 iPhoneWWW* iPhoneWWW::Create(const std::string& url, const uint8_t* body, int bodyLength,
                              const HeaderMap& headers, bool cacheDownload, int cacheVersion,
@@ -150,8 +149,8 @@ void iPhoneWWW::OnUploadProgress(int64_t written, int64_t expected) {
 }
 
 WWW* iPhoneWWWBackend::Create(const std::string& url, const uint8_t* body, int bodyLength,
-                              const WWW::HeaderMap& headers, bool cacheDownload,
-                              int cacheVersion, uint32_t expectedCrc, bool headersValid) {
+                              const WWW::HeaderMap& headers, bool cacheDownload, int cacheVersion,
+                              uint32_t expectedCrc, bool headersValid) {
     return iPhoneWWW::Create(url, body, bodyLength, headers, cacheDownload, cacheVersion,
                              expectedCrc, headersValid);
 }

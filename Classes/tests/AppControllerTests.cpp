@@ -1,17 +1,17 @@
 // The application controller and the frame driver on the headless host: frame intervals,
 // version flags, rendering API selection, and the life cycle over a written data folder with
 // the real engine and the OpenGL ES 2.0 device on Mesa's software rasteriser.
+#include "Camera/RenderManager.h"
 #include "Classes/ApplicationServices.h"
 #include "Classes/DeviceInput.h"
 #include "Classes/FullScreenMovie.h"
 #include "Classes/HeadlessHost.h"
 #include "Classes/Notifications.h"
-#include "Classes/ScriptServices.h"
-#include "Camera/RenderManager.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/Orientation.h"
 #include "Classes/PlatformServices.h"
+#include "Classes/ScriptServices.h"
 #include "Classes/SplashScreen.h"
 
 #include "DataFolderWriter.h"

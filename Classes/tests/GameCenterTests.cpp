@@ -4,9 +4,10 @@
 
 #include "Classes/OndraPlayerControl.h"
 #include "Core/BaseObject/Object.h"
-#include "Core/BaseObject/ClassRegistry.h"
 #include "GameKit/GameKitFake.h"
+#include "Testing/EngineWorld.h"
 #include "Textures/Texture2D.h"
+#include "Textures/TexturesModule.h"
 
 #include <gtest/gtest.h>
 
@@ -192,8 +193,8 @@ TEST_F(GameCenterTest, OwnedLeaderboardLoadsItsRange) {
     kit.friendIDs = {"G:2"};
     kit.leaderboardTitles["high"] = "High scores";
     for (int rank : {3, 1, 2, 4})
-        kit.scores.push_back({"high", 100 - rank, 0, std::to_string(100 - rank),
-                              "G:" + std::to_string(rank), rank});
+        kit.scores.push_back(
+            {"high", 100 - rank, 0, std::to_string(100 - rank), "G:" + std::to_string(rank), rank});
     kit.scores.push_back({"other", 7, 0, "7", "G:1", 1});
 
     struct Case {
@@ -203,16 +204,32 @@ TEST_F(GameCenterTest, OwnedLeaderboardLoadsItsRange) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {0, 1, 2, {}, {"G:1", "G:2"},
+        {0,
+         1,
+         2,
+         {},
+         {"G:1", "G:2"},
          {"owner.SetScores 2", "owner.SetLocalScore G:1", "owner.SetMaxRange 4",
           "owner.SetTitle High scores", "LeaderboardCallbackWrapper 1"}},
-        {0, 3, 10, {}, {"G:3", "G:4"},
+        {0,
+         3,
+         10,
+         {},
+         {"G:3", "G:4"},
          {"owner.SetScores 2", "owner.SetLocalScore G:1", "owner.SetMaxRange 4",
           "owner.SetTitle High scores", "LeaderboardCallbackWrapper 1"}},
-        {1, 1, 10, {}, {"G:1", "G:2"},
+        {1,
+         1,
+         10,
+         {},
+         {"G:1", "G:2"},
          {"owner.SetScores 2", "owner.SetLocalScore G:1", "owner.SetMaxRange 2",
           "owner.SetTitle High scores", "LeaderboardCallbackWrapper 1"}},
-        {0, 1, 10, {"G:4", "G:3"}, {"G:3", "G:4"},
+        {0,
+         1,
+         10,
+         {"G:4", "G:3"},
+         {"G:3", "G:4"},
          {"owner.SetScores 2", "owner.SetMaxRange 2", "owner.SetTitle High scores",
           "LeaderboardCallbackWrapper 1"}},
     };
@@ -220,10 +237,9 @@ TEST_F(GameCenterTest, OwnedLeaderboardLoadsItsRange) {
         recorder.calls.clear();
         GameCenterLeaderboard* board =
             c.players.empty()
-                ? GameCenterLeaderboard::CreateNative(FakeOwner(), "high", 2, c.playerScope,
-                                                      c.from, c.count)
-                : GameCenterLeaderboard::CreateNativeWithPlayers(FakeOwner(), "high", 1,
-                                                                 c.players);
+                ? GameCenterLeaderboard::CreateNative(FakeOwner(), "high", 2, c.playerScope, c.from,
+                                                      c.count)
+                : GameCenterLeaderboard::CreateNativeWithPlayers(FakeOwner(), "high", 1, c.players);
         EXPECT_FALSE(board->IsLoading());
         board->LoadScores();
         EXPECT_TRUE(board->IsLoading());
@@ -311,8 +327,11 @@ TEST_F(GameCenterTest, ScreensArePresentedAndDismissed) {
 }
 
 TEST_F(GameCenterTest, TexturesMadeInCode) {
-    if (FindClassRecord(ClassID_Texture2D) == nullptr)
-        Texture2D::RegisterClass();
+    EXPECT_EQ(CreateGameCenterPlaceholderTexture(), nullptr); // no engine: no texture class
+    EngineWorldOptions options;
+    options.modules = {&TexturesModule()};
+    EngineWorld world(options);
+    ASSERT_TRUE(world.IsBooted());
     Texture2D* placeholder = CreateGameCenterPlaceholderTexture();
     ASSERT_NE(placeholder, nullptr);
     EXPECT_NE(placeholder->GetInstanceID(), 0);

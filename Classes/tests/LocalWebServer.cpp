@@ -68,7 +68,6 @@ public:
 };
 const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 
-
 } // namespace
 
 LocalWebServer* TestWebServer() {
@@ -76,74 +75,73 @@ LocalWebServer* TestWebServer() {
 }
 
 bool LocalWebServer::Start() {
-        const std::string nginx = NginxPath();
-        if (nginx.empty())
-            return false;
-        root = fs::temp_directory_path() / ("tarnwick-www-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "logs");
-        fs::create_directories(root / "html");
-        std::ofstream(root / "html" / "hello.txt") << "hello world";
-        {
-            std::ofstream big(root / "html" / "big.bin", std::ios::binary);
-            const std::string block(65536, 'x');
-            for (int i = 0; i < 64; ++i)
-                big << block;
-        }
-        const std::string rootText = root.string();
-        if (std::system(("openssl passwd -apr1 secret | sed 's/^/agent:/' > " + rootText +
-                         "/htpasswd 2>/dev/null")
-                            .c_str()) != 0 ||
-            std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
-                         "-addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " +
-                         rootText + "/key.pem -out " + rootText + "/cert.pem 2>/dev/null")
-                            .c_str()) != 0)
-            return false;
-        http = FreePort();
-        https = FreePort();
-        std::ofstream conf(root / "nginx.conf");
-        conf << "worker_processes 1;\nerror_log " << rootText << "/logs/error.log;\npid "
-             << rootText << "/nginx.pid;\nevents { worker_connections 64; }\nhttp {\n"
-             << "  access_log off;\n  client_body_temp_path " << rootText << "/tmp;\n"
-             << "  server {\n    listen 127.0.0.1:" << http << ";\n"
-             << "    listen 127.0.0.1:" << https << " ssl;\n"
-             << "    ssl_certificate " << rootText << "/cert.pem;\n"
-             << "    ssl_certificate_key " << rootText << "/key.pem;\n"
-             << "    root " << rootText << "/html;\n"
-             << "    location = /status/199 { return 199 \"early\"; }\n"
-             << "    location = /status/200 { return 200 \"ok\"; }\n"
-             << "    location = /status/299 { return 299 \"odd\"; }\n"
-             << "    location = /status/300 { return 300 \"choices\"; }\n"
-             << "    location = /status/204 { return 204; }\n"
-             << "    location = /status/500 { return 500 \"broken\"; }\n"
-             << "    location = /echo-agent { return 200 \"$http_x_agent\"; }\n"
-             << "    location = /echo-length { return 200 \"$http_content_length\"; }\n"
-             << "    location /private/ { auth_basic \"agents\"; auth_basic_user_file " << rootText
-             << "/htpasswd; alias " << rootText << "/html/; }\n"
-             << "  }\n}\n";
-        conf.close();
-        fs::create_directories(root / "tmp");
-        pid = ::fork();
-        if (pid == 0) {
-            ::execl(nginx.c_str(), "nginx", "-p", rootText.c_str(), "-c",
-                    (rootText + "/nginx.conf").c_str(), "-g", "daemon off;", nullptr);
-            ::_exit(127);
-        }
-        for (int i = 0; i < 200 && !(PortOpen(http) && PortOpen(https)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        return PortOpen(http) && PortOpen(https);
+    const std::string nginx = NginxPath();
+    if (nginx.empty())
+        return false;
+    root = fs::temp_directory_path() / ("tarnwick-www-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "logs");
+    fs::create_directories(root / "html");
+    std::ofstream(root / "html" / "hello.txt") << "hello world";
+    {
+        std::ofstream big(root / "html" / "big.bin", std::ios::binary);
+        const std::string block(65536, 'x');
+        for (int i = 0; i < 64; ++i)
+            big << block;
     }
+    const std::string rootText = root.string();
+    if (std::system(("openssl passwd -apr1 secret | sed 's/^/agent:/' > " + rootText +
+                     "/htpasswd 2>/dev/null")
+                        .c_str()) != 0 ||
+        std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
+                     "-addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " +
+                     rootText + "/key.pem -out " + rootText + "/cert.pem 2>/dev/null")
+                        .c_str()) != 0)
+        return false;
+    http = FreePort();
+    https = FreePort();
+    std::ofstream conf(root / "nginx.conf");
+    conf << "worker_processes 1;\nerror_log " << rootText << "/logs/error.log;\npid " << rootText
+         << "/nginx.pid;\nevents { worker_connections 64; }\nhttp {\n"
+         << "  access_log off;\n  client_body_temp_path " << rootText << "/tmp;\n"
+         << "  server {\n    listen 127.0.0.1:" << http << ";\n"
+         << "    listen 127.0.0.1:" << https << " ssl;\n"
+         << "    ssl_certificate " << rootText << "/cert.pem;\n"
+         << "    ssl_certificate_key " << rootText << "/key.pem;\n"
+         << "    root " << rootText << "/html;\n"
+         << "    location = /status/199 { return 199 \"early\"; }\n"
+         << "    location = /status/200 { return 200 \"ok\"; }\n"
+         << "    location = /status/299 { return 299 \"odd\"; }\n"
+         << "    location = /status/300 { return 300 \"choices\"; }\n"
+         << "    location = /status/204 { return 204; }\n"
+         << "    location = /status/500 { return 500 \"broken\"; }\n"
+         << "    location = /echo-agent { return 200 \"$http_x_agent\"; }\n"
+         << "    location = /echo-length { return 200 \"$http_content_length\"; }\n"
+         << "    location /private/ { auth_basic \"agents\"; auth_basic_user_file " << rootText
+         << "/htpasswd; alias " << rootText << "/html/; }\n"
+         << "  }\n}\n";
+    conf.close();
+    fs::create_directories(root / "tmp");
+    pid = ::fork();
+    if (pid == 0) {
+        ::execl(nginx.c_str(), "nginx", "-p", rootText.c_str(), "-c",
+                (rootText + "/nginx.conf").c_str(), "-g", "daemon off;", nullptr);
+        ::_exit(127);
+    }
+    for (int i = 0; i < 200 && !(PortOpen(http) && PortOpen(https)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return PortOpen(http) && PortOpen(https);
+}
 void LocalWebServer::Stop() {
-        if (pid > 0) {
-            ::kill(pid, SIGQUIT);
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            pid = -1;
-        }
-        fs::remove_all(root);
+    if (pid > 0) {
+        ::kill(pid, SIGQUIT);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
     }
+    fs::remove_all(root);
+}
 std::string LocalWebServer::Url(const std::string& path, bool tls, const std::string& userInfo) {
-        return std::string(tls ? "https://" : "http://") + userInfo +
-               (tls ? "localhost" : "127.0.0.1") + ":" + std::to_string(tls ? https : http) + path;
-    }
-
+    return std::string(tls ? "https://" : "http://") + userInfo +
+           (tls ? "localhost" : "127.0.0.1") + ":" + std::to_string(tls ? https : http) + path;
+}

@@ -12,13 +12,12 @@
 
 namespace {
 
-#define REQUIRE_WEB_SERVER()                                                                           \
+#define REQUIRE_WEB_SERVER()                                                                       \
     if (TestWebServer() == nullptr)                                                                \
     GTEST_SKIP() << "no local nginx"
 
 void RunUntilDone(WWW& request) {
-    for (int i = 0; i < 2000 && !request.IsDownloadingDone() && ActiveWebConnectionCount() > 0;
-         ++i)
+    for (int i = 0; i < 2000 && !request.IsDownloadingDone() && ActiveWebConnectionCount() > 0; ++i)
         WaitWebConnections(10);
 }
 
@@ -48,8 +47,8 @@ TEST(PlatformWWW, TransfersAsTheEngineReadsThem) {
         {"/status/300", "300: multiple choices", ""},
     };
     for (const Case& c : cases) {
-        iPhoneWWW* request = iPhoneWWW::Create(TestWebServer()->Url(c.path), nullptr, 0, {},
-                                               false, 0, 0);
+        iPhoneWWW* request =
+            iPhoneWWW::Create(TestWebServer()->Url(c.path), nullptr, 0, {}, false, 0, 0);
         EXPECT_FALSE(request->IsReadyToRead());
         EXPECT_EQ(request->GetProgress(), 0.0f);
         RunUntilDone(*request);
@@ -66,9 +65,9 @@ TEST(PlatformWWW, TransfersAsTheEngineReadsThem) {
 
 TEST(PlatformWWW, ResponseHeadersUrlAndSizes) {
     REQUIRE_WEB_SERVER();
-    iPhoneWWW* request = iPhoneWWW::Create(
-        TestWebServer()->Url("/private/hello.txt", false, "agent:secret@"), nullptr, 0, {},
-        false, 0, 0);
+    iPhoneWWW* request =
+        iPhoneWWW::Create(TestWebServer()->Url("/private/hello.txt", false, "agent:secret@"),
+                          nullptr, 0, {}, false, 0, 0);
     EXPECT_EQ(request->GetUploadProgress(), 0.0f);
     RunUntilDone(*request);
     EXPECT_EQ(ErrorOf(*request), "(none)");
@@ -101,9 +100,8 @@ TEST(PlatformWWW, AnEmptyBodyIsSentAsGet) {
 TEST(PlatformWWW, EngineRequestsGoThroughTheSlot) {
     REQUIRE_WEB_SERVER();
     ScopedServiceInstall<WWWBackend> installed(WWWBackendSlot(), GetPlatformWWWBackend());
-    WWW* request =
-        WWW::Create(TestWebServer()->Url("/echo-agent").c_str(), nullptr, 0, {{"X-Agent", "7"}},
-                    false, 0, 0);
+    WWW* request = WWW::Create(TestWebServer()->Url("/echo-agent").c_str(), nullptr, 0,
+                               {{"X-Agent", "7"}}, false, 0, 0);
     ASSERT_NE(dynamic_cast<iPhoneWWW*>(request), nullptr);
     RunUntilDone(*request);
     EXPECT_EQ(BodyText(*request), "7");
@@ -187,8 +185,8 @@ TEST(PlatformWWW, ReportsSetProgressAndEstimate) {
         double start, now, left;
     };
     const Case cases[] = {
-        {0, 100, 0.0, 1.0, 0.0},   {50, 100, 0.0, 1.0, 1.0},   {25, 100, 2.0, 3.0, 3.0},
-        {100, 100, 0.0, 1.0, 0.0}, {150, 100, 0.0, 1.0, 0.0},  {10, 0, 0.0, 1.0, 0.0},
+        {0, 100, 0.0, 1.0, 0.0},   {50, 100, 0.0, 1.0, 1.0},  {25, 100, 2.0, 3.0, 3.0},
+        {100, 100, 0.0, 1.0, 0.0}, {150, 100, 0.0, 1.0, 0.0}, {10, 0, 0.0, 1.0, 0.0},
         {10, 100, 1.0, 1.0, 0.0},
     };
     for (const Case& c : cases)

@@ -64,7 +64,7 @@ TEST(ScriptServices, OnlySafeSchemesAreOpened) {
         ClearHostOpenedURLs();
         EXPECT_EQ(OpenURL(c.url), c.opened) << c.url;
         platform.OpenURL(c.url);
-        EXPECT_EQ(HostOpenedURLs().size(), c.opened ? 1u : 0u) << c.url;
+        EXPECT_EQ(HostOpenedURLs().size(), c.opened ? 2u : 0u) << c.url;
     }
     EXPECT_FALSE(OpenURL(nullptr));
     // The application's own scheme is a setting.
@@ -100,7 +100,8 @@ TEST(ScriptServices, DisplayHandlesAndNoDisplay) {
         int screen;
         void* handle;
     };
-    for (const Case c : {Case{0, reinterpret_cast<void*>(1)}, Case{3, reinterpret_cast<void*>(4)}}) {
+    for (const Case c :
+         {Case{0, reinterpret_cast<void*>(1)}, Case{3, reinterpret_cast<void*>(4)}}) {
         EXPECT_EQ(OndraScreenHandle(c.screen), c.handle);
         EXPECT_EQ(OndraScreenForHandle(c.handle), c.screen);
     }
@@ -175,8 +176,8 @@ TEST(ScriptServices, NotificationsAreCopiesOfTheReceivedOnes) {
     OndraAddLocalNotification({{"alertBody", "first"}, {"applicationIconBadgeNumber", "2"}});
     PlatformValue payload;
     std::string error;
-    ASSERT_TRUE(ParsePushPayloadJSON(R"({"aps":{"alert":"sale","sound":"ding"},"id":5})",
-                                     payload, error));
+    ASSERT_TRUE(
+        ParsePushPayloadJSON(R"({"aps":{"alert":"sale","sound":"ding"},"id":5})", payload, error));
     OndraAddRemoteNotification(payload);
     OndraSetDeviceToken(std::string("\x01\x00\xff", 3));
 

@@ -67,7 +67,7 @@ void RunUntilEnded(WWWConnection* connection, Recorder& recorder) {
 }
 
 #define REQUIRE_SERVER()                                                                           \
-    if (TestWebServer() == nullptr)                                                                       \
+    if (TestWebServer() == nullptr)                                                                \
     GTEST_SKIP() << "no local nginx"
 
 TEST(WWWConnection, StatusesAndTheirReports) {
@@ -111,8 +111,8 @@ TEST(WWWConnection, StatusBelowTwoHundredIsAnError) {
 TEST(WWWConnection, ResponseHeadersAndData) {
     REQUIRE_SERVER();
     Recorder recorder;
-    WWWConnection* connection =
-        WWWConnection::OpenGet(&recorder, {{"X-Agent", "7"}}, TestWebServer()->Url("/hello.txt").c_str());
+    WWWConnection* connection = WWWConnection::OpenGet(&recorder, {{"X-Agent", "7"}},
+                                                       TestWebServer()->Url("/hello.txt").c_str());
     RunUntilEnded(connection, recorder);
     EXPECT_NE(recorder.headers.find("Content-Length: 11\n"), std::string::npos);
     ASSERT_EQ(connection->DataLength(), 11u);

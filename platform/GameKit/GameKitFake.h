@@ -62,7 +62,7 @@ struct GKLeaderboardQuery {
 
 // A game-centre screen presented over the root view controller.
 struct GKPresentedScreen {
-    std::string kind; // "achievements" or "leaderboard"
+    std::string kind;     // "achievements" or "leaderboard"
     std::string category; // leaderboard: set only when one was given
     int timeScope = -1;   // leaderboard: set only with a category
     bool animated = false;

@@ -184,8 +184,7 @@ TEST_F(NotificationBindingTest, ReceivedNotificationsAreCopiesWithinBounds) {
 
 TEST_F(NotificationBindingTest, SchedulingNeedsANotification) {
     auto init = Body<void(Self)>("OndraEngine.LocalNotification::InitWrapper");
-    auto schedule =
-        Body<void(Self)>("OndraEngine.NotificationServices::ScheduleLocalNotification");
+    auto schedule = Body<void(Self)>("OndraEngine.NotificationServices::ScheduleLocalNotification");
     EXPECT_EQ(Raised([&] { schedule(nullptr); }), "System.NullReferenceException: (null)");
     ObjectRef local = NewLocal();
     schedule(local.Get()); // no handle yet: nothing

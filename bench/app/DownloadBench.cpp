@@ -74,8 +74,9 @@ public:
         std::ofstream(m_Root / "nginx.conf")
             << "worker_processes 1;\nerror_log " << root << "/error.log;\npid " << root
             << "/nginx.pid;\nevents { worker_connections 16; }\nhttp {\n  access_log off;\n"
-            << "  client_body_temp_path " << root << "/tmp;\n  server {\n    listen 127.0.0.1:"
-            << m_Port << ";\n    root " << root << "/html;\n  }\n}\n";
+            << "  client_body_temp_path " << root
+            << "/tmp;\n  server {\n    listen 127.0.0.1:" << m_Port << ";\n    root " << root
+            << "/html;\n  }\n}\n";
         m_Pid = ::fork();
         if (m_Pid == 0) {
             ::execl(nginx, "nginx", "-p", root.c_str(), "-c", (root + "/nginx.conf").c_str(), "-g",
@@ -95,9 +96,7 @@ public:
             fs::remove_all(m_Root);
     }
     bool Ready() const { return m_Pid > 0 && PortOpen(m_Port); }
-    std::string Url() const {
-        return "http://127.0.0.1:" + std::to_string(m_Port) + "/file.bin";
-    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_Port) + "/file.bin"; }
 
 private:
     fs::path m_Root;

@@ -97,9 +97,15 @@ void iPhoneWWW::BlockUntilDone() {
     // thread drives it here, or it would wait for ever.
     while (!m_Done && m_Connection != nullptr) {
         WaitWebConnections(50);
-        // Stopped by an abort: the transfer ended without a report.
-        if (!m_Done && !m_Connection->IsRunning())
+        // Stopped by an abort: the transfer ended without a report. A stream decoder still
+        // waiting for bytes is told that no more come, so that the wait below ends.
+        if (!m_Done && !m_Connection->IsRunning()) {
+            if (GetStreamData() != nullptr && !m_AbortFed) {
+                m_AbortFed = true;
+                ProcessStreamData(true);
+            }
             break;
+        }
     }
     if (WebStreamData* stream = GetStreamData())
         stream->Join();

@@ -66,6 +66,7 @@ private:
     uint32_t m_ExpectedLength = 0;
     bool m_Done = false;
     bool m_ResponseReceived = false;
+    bool m_AbortFed = false;
 };
 
 class iPhoneWWWBackend final : public WWWBackend {

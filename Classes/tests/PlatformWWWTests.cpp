@@ -1,13 +1,18 @@
 // The platform web request against the local nginx: finished, refused-by-status and failed
 // transfers as the engine reads them (data, error text, progress, headers, URL), GET for an
 // empty body, POST with a body, the engine's header preparation through the WWWBackend slot
-// (line breaks refused before anything is sent), cancel and the blocking wait.
+// (line breaks refused before anything is sent), cancel and the blocking wait, and web-stream
+// downloads fed to the stream decoder.
 #include "Classes/Ondra/PlatformWWW.h"
 #include "Classes/Ondra/WWWConnection.h"
 #include "LocalWebServer.h"
+#include "WebStreamWriter.h"
+
+#include "WebStreams/WebStreamData.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -192,6 +197,52 @@ TEST(PlatformWWW, ReportsSetProgressAndEstimate) {
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(EstimateDownloadTimeLeft(c.received, c.expected, c.start, c.now), c.left)
             << c.received << "/" << c.expected;
+}
+
+// A stored web stream of one 4 MiB file, served by the local nginx as "stream.raw".
+size_t ServeWebStream() {
+    webstream_writer::StreamFile file{"CAB-stream", std::vector<uint8_t>(4u << 20)};
+    for (size_t i = 0; i < file.bytes.size(); ++i)
+        file.bytes[i] = static_cast<uint8_t>(i * 7);
+    webstream_writer::StreamOptions options;
+    webstream_writer::WrittenStream stream;
+    EXPECT_TRUE(webstream_writer::WriteStream({file}, options, stream));
+    std::ofstream(TestWebServer()->root / "html" / "stream.raw", std::ios::binary)
+        .write(reinterpret_cast<const char*>(stream.bytes.data()),
+               std::streamsize(stream.bytes.size()));
+    return stream.bytes.size();
+}
+
+TEST(PlatformWWW, WebStreamsAreFedToTheDecoder) {
+    REQUIRE_WEB_SERVER();
+    const size_t size = ServeWebStream();
+    iPhoneWWW* request =
+        iPhoneWWW::Create(TestWebServer()->Url("/stream.raw"), nullptr, 0, {}, false, 0, 0);
+    request->BlockUntilDone();
+    ASSERT_NE(request->GetStreamData(), nullptr);
+    EXPECT_TRUE(request->GetStreamData()->IsDone());
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->ExpectedTotalSize(), size);
+    EXPECT_EQ(request->GetSize(), size);
+    request->Release();
+}
+
+TEST(PlatformWWW, AnAbortedStreamDownloadDoesNotHoldTheBlockingWait) {
+    REQUIRE_WEB_SERVER();
+    ServeWebStream();
+    iPhoneWWW* request =
+        iPhoneWWW::Create(TestWebServer()->Url("/stream.raw"), nullptr, 0, {}, false, 0, 0);
+    // Once the stream's header arrived (the decoder exists), the abort is asked for.
+    for (int i = 0;
+         i < 2000 && request->GetStreamData() == nullptr && !request->IsDownloadingDone(); ++i)
+        WaitWebConnections(1);
+    request->Cancel();
+    request->BlockUntilDone(); // returns: the decoder hears that no more bytes come
+    if (!request->IsDownloadingDone()) {
+        ASSERT_NE(request->GetStreamData(), nullptr);
+        EXPECT_TRUE(request->GetStreamData()->IsDone());
+    }
+    request->Release();
 }
 
 } // namespace

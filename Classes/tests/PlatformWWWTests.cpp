@@ -8,7 +8,9 @@
 #include "LocalWebServer.h"
 #include "WebStreamWriter.h"
 
+#include "Testing/EngineWorld.h"
 #include "WebStreams/WebStreamData.h"
+#include "WebStreams/WebStreamsModule.h"
 
 #include <gtest/gtest.h>
 
@@ -213,8 +215,16 @@ size_t ServeWebStream() {
     return stream.bytes.size();
 }
 
+// The web streams' module for one test: its shutdown frees the decoders' spare chunks.
+EngineWorldOptions WebStreamsWorld() {
+    EngineWorldOptions options;
+    options.modules = {&WebStreamsModule()};
+    return options;
+}
+
 TEST(PlatformWWW, WebStreamsAreFedToTheDecoder) {
     REQUIRE_WEB_SERVER();
+    EngineWorld world(WebStreamsWorld());
     const size_t size = ServeWebStream();
     iPhoneWWW* request =
         iPhoneWWW::Create(TestWebServer()->Url("/stream.raw"), nullptr, 0, {}, false, 0, 0);
@@ -229,6 +239,7 @@ TEST(PlatformWWW, WebStreamsAreFedToTheDecoder) {
 
 TEST(PlatformWWW, AnAbortedStreamDownloadDoesNotHoldTheBlockingWait) {
     REQUIRE_WEB_SERVER();
+    EngineWorld world(WebStreamsWorld());
     ServeWebStream();
     iPhoneWWW* request =
         iPhoneWWW::Create(TestWebServer()->Url("/stream.raw"), nullptr, 0, {}, false, 0, 0);

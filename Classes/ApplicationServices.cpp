@@ -3,10 +3,12 @@
 #include "Classes/DeviceFacts.h"
 #include "Classes/GameCenter.h"
 #include "Classes/HardwareReport.h"
+#include "Classes/Ondra/PlatformWWW.h"
 #include "Classes/Ondra/WWWConnection.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/PlatformServices.h"
+#include "Classes/ScriptServices.h"
 #include "Classes/SendMessageQueue.h"
 #include "Classes/UI/Keyboard.h"
 
@@ -26,7 +28,7 @@
 #include "WebStreams/WebStreamData.h"
 #include "WebStreams/WebStreamsModule.h"
 
-#include "engine-api/Values/ValueTypes.h"
+#include "engine-api/Registration/EngineScriptClasses.h"
 #include "ferrox/corlib/ClassLibrary.h"
 #include "ferrox/runtime/Runtime.h"
 
@@ -41,6 +43,8 @@ void InstallApplicationServices() {
     PlayerPlatformSlot().Install(&g_Platform);
     GfxPlatformServicesSlot().Install(&g_Platform);
     GLESPlatformServicesSlot().Install(&g_GLESServices);
+    WWWBackendSlot().Install(&GetPlatformWWWBackend());
+    InstallApplicationScriptServices();
 }
 
 // The main surface goes before the device does.
@@ -53,10 +57,12 @@ void UninstallApplicationServices() {
     PlayerPlatformSlot().Reset();
     GfxPlatformServicesSlot().Reset();
     GLESPlatformServicesSlot().Reset();
+    WWWBackendSlot().Reset();
+    UninstallApplicationScriptServices();
 }
 
 const ferrox::ImageDefinition kImages[] = {
-    {"OndraEngine", &OndraEngine::RegisterEngineValueTypes},
+    {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
 };
 
 } // namespace

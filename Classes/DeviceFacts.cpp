@@ -1,5 +1,7 @@
 #include "Classes/DeviceFacts.h"
 
+#include "Core/Log/FormatString.h"
+#include "Core/Log/LogMessage.h"
 #include "Device/DeviceProfile.h"
 
 #include <openssl/evp.h>
@@ -258,4 +260,40 @@ bool ComputeMD5(const void* bytes, size_t length, uint8_t out[16]) {
 
 void ResetDeviceFacts() {
     g_Facts = KeptFacts();
+}
+
+std::string URLScheme(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return std::string();
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        const auto c = static_cast<unsigned char>(url[i]);
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!letter && !(i > 0 && other))
+            return std::string();
+        scheme.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+    }
+    return scheme;
+}
+
+bool OpenURL(const char* url) {
+    const std::string text = url != nullptr ? url : "";
+    const std::string scheme = URLScheme(text);
+    std::string own = Tarnwick::Platform::GetDeviceProfile().applicationURLScheme;
+    for (char& c : own)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    bool allowed = scheme == "http" || scheme == "https" || scheme == "mailto" ||
+                   (!own.empty() && scheme == own);
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            allowed = false;
+    if (!allowed) {
+        ONDRA_WARNING_FORMAT("OpenURL: the URL was not opened (scheme \"%s\" not allowed)",
+                             scheme.c_str());
+        return false;
+    }
+    Tarnwick::Platform::HostOpenURL(text);
+    return true;
 }

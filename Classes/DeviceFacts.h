@@ -63,5 +63,11 @@ void GetInitialRenderSize(int targetResolution, int generation, int screenWidth,
                           int& width, int& height);
 // Writes the 16-byte MD5 digest; false when it could not be computed.
 bool ComputeMD5(const void* bytes, size_t length, uint8_t out[16]);
+// Asks the system to open the URL. Only http, https, mailto and the application's own scheme
+// (the device profile's setting) are opened, and only URLs without control characters: a
+// script cannot make the system start another handler. False, with a warning, otherwise.
+bool OpenURL(const char* url);
+// The URL's scheme in lower case; empty when it has none.
+std::string URLScheme(const std::string& url);
 // Forgets the kept facts (the profile changed; tests).
 void ResetDeviceFacts();

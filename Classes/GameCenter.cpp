@@ -3,10 +3,15 @@
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/PlatformServices.h"
 
+#include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
 #include "Ferrox/FerroxManager.h"
+#include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptingInvocation.h"
 #include "GameKit/GameKitFake.h"
+#include "Textures/Texture2D.h"
+#include "Textures/TextureFormat.h"
+#include "ferrox/runtime/Object.h"
 #include "ferrox/runtime/Runtime.h"
 
 #include <deque>
@@ -28,8 +33,16 @@ std::deque<QueuedCallback> g_Queue;
 GameCenterScripts g_DefaultScripts;
 GameCenterScripts* g_Scripts = nullptr;
 std::optional<std::map<std::string, Tarnwick::Platform::GKAchievementInfo>> g_AchievementCache;
+// The screens on display (the kept view controllers of the two wrapper instances).
+bool g_AchievementsView = false;
+bool g_LeaderboardController = false;
 bool g_CompletionBanner = false;
 int g_PhotoCounter = 0;
+Texture2D* g_LocalPlayerImage = nullptr;
+
+bool AtLeast50() {
+    return IsSystemVersionInRange("5.0", "999");
+}
 
 GameCenterScripts& Scripts() {
     return g_Scripts != nullptr ? *g_Scripts : g_DefaultScripts;
@@ -83,14 +96,20 @@ void LoadUsersStep(std::vector<std::string> ids, bool friends) {
         Scripts().Call(friends ? "ClearFriends" : "ClearUsers", n);
         for (int i = 0; i < n; ++i) {
             GcUserProfileData user{players[size_t(i)].alias, players[size_t(i)].playerID,
-                                   players[size_t(i)].isFriend ? 1 : 0, nullptr};
+                                   players[size_t(i)].isFriend ? 1 : 0,
+                                   AtLeast50() ? nullptr : CreateGameCenterPlaceholderTexture()};
             Scripts().SetUser(friends ? "SetFriends" : "SetUser", user, i);
         }
-        // Each photo answer (the host has no photos: an empty image) counts; the last ends the
-        // load.
+        if (!AtLeast50()) {
+            FinishUsers(friends);
+            return;
+        }
+        // Each photo answer (the host has no photos: no image, no error) counts; the last ends
+        // the load.
         for (int i = 0; i < n; ++i)
             kit.Answer([i, n, friends] {
-                Scripts().Call(friends ? "SetFriendImage" : "SetUserImage", i);
+                Scripts().SetImage(friends ? "SetFriendImage" : "SetUserImage",
+                                   GameCenterImageTexture(false, 0, 0), i);
                 if (++g_PhotoCounter == n) {
                     g_PhotoCounter = 0;
                     FinishUsers(friends);
@@ -154,9 +173,168 @@ void GameCenterScripts::Call(const char* method, int32_t value) {
 // The record-carrying calls need the script value types of the social platform, which the
 // engine's script library does not have yet: they reach no script.
 void GameCenterScripts::SetUser(const char*, const GcUserProfileData&, int32_t) {}
+
+void GameCenterScripts::SetImage(const char* method, Texture2D* texture, int32_t index) {
+    if (!ferrox::IsInitialized())
+        return;
+    ScriptingClassPtr klass = GetEngineScriptingClassInNamespace(
+        "GameCenterPlatform", "OndraEngine.SocialPlatforms.GameCenter", true);
+    if (klass == nullptr)
+        return;
+    ScriptingInvocation invocation;
+    invocation.InitByName(klass, method);
+    if (invocation.method == nullptr)
+        return;
+    invocation.arguments.AddObject(texture != nullptr ? GetScriptingWrapperForObject(texture)
+                                                      : nullptr);
+    invocation.arguments.AddInt(index);
+    invocation.logException = false;
+    ferrox::ExceptionRef ignored;
+    invocation.Invoke(&ignored);
+}
+
+Texture2D* CreateTexture2DFromCode(int loadMode, MemLabelId label) {
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, label, kCreateObjectDefault));
+    if (texture == nullptr)
+        return nullptr;
+    texture->Reset();
+    texture->AwakeFromLoad(static_cast<AwakeFromLoadMode>(loadMode));
+    return texture;
+}
+
+Texture2D* CreateGameCenterPlaceholderTexture() {
+    Texture2D* texture = CreateTexture2DFromCode(4, kMemBaseObject);
+    if (texture != nullptr)
+        texture->InitTexture(76, 76, kTexFormatARGB32, 0);
+    return texture;
+}
+
+Texture2D* GameCenterImageTexture(bool failed, int widthPoints, int heightPoints) {
+    if (failed)
+        return CreateGameCenterPlaceholderTexture();
+    Texture2D* texture = CreateTexture2DFromCode(4, kMemBaseObject);
+    // The host's photos carry no pixels to decode: the texture keeps the image's size only.
+    if (texture != nullptr && widthPoints > 0 && heightPoints > 0)
+        texture->InitTexture(widthPoints, heightPoints, kTexFormatARGB32, 0);
+    return texture;
+}
 void GameCenterScripts::SetAchievementDescription(const GcAchievementDescriptionData&, int32_t) {}
 void GameCenterScripts::AchievementCallback(const std::vector<GcAchievementData>&) {}
 void GameCenterScripts::ScoreLoaderCallback(const std::vector<GcScoreData>&) {}
+void GameCenterScripts::SetScores(ScriptingObjectPtr, const std::vector<GcScoreData>&) {}
+void GameCenterScripts::SetLocalScore(ScriptingObjectPtr, const GcScoreData&) {}
+
+namespace {
+
+// A method of the owner's class (or its bases) called on the owner with the one argument the
+// caller adds; script exceptions are dropped.
+template <class AddArgument>
+void CallOnOwner(ScriptingObjectPtr owner, const char* method, AddArgument add) {
+    if (owner == nullptr || !ferrox::IsInitialized())
+        return;
+    ScriptingInvocation invocation;
+    invocation.InitByName(owner->GetClass(), method);
+    if (invocation.method == nullptr)
+        return;
+    invocation.object = owner;
+    add(invocation.arguments);
+    invocation.logException = false;
+    ferrox::ExceptionRef ignored;
+    invocation.Invoke(&ignored);
+}
+
+} // namespace
+
+void GameCenterScripts::SetMaxRange(ScriptingObjectPtr owner, uint32_t maxRange) {
+    CallOnOwner(owner, "SetMaxRange",
+                [&](ScriptingArguments& arguments) { arguments.AddInt(int32_t(maxRange)); });
+}
+void GameCenterScripts::SetTitle(ScriptingObjectPtr owner, const std::string& title) {
+    CallOnOwner(owner, "SetTitle",
+                [&](ScriptingArguments& arguments) { arguments.AddString(title.c_str()); });
+}
+
+struct GameCenterLeaderboardLoad {
+    Tarnwick::Platform::GKLeaderboardQuery query;
+    ScriptingObjectPtr owner = nullptr;
+    bool disposed = false;
+};
+
+GameCenterLeaderboard::GameCenterLeaderboard(std::shared_ptr<GameCenterLeaderboardLoad> load)
+    : m_Load(std::move(load)) {}
+
+GameCenterLeaderboard* GameCenterLeaderboard::CreateNative(ScriptingObjectPtr owner,
+                                                           const std::string& category,
+                                                           int timeScope, int playerScope, int from,
+                                                           int count) {
+    auto load = std::make_shared<GameCenterLeaderboardLoad>();
+    load->owner = owner;
+    load->query.category = category;
+    load->query.timeScope = timeScope;
+    load->query.playerScope = playerScope;
+    load->query.rangeLocation = from;
+    load->query.rangeLength = count;
+    return new GameCenterLeaderboard(std::move(load));
+}
+
+GameCenterLeaderboard*
+GameCenterLeaderboard::CreateNativeWithPlayers(ScriptingObjectPtr owner,
+                                               const std::string& category, int timeScope,
+                                               const std::vector<std::string>& players) {
+    GameCenterLeaderboard* leaderboard = CreateNative(owner, category, timeScope, 0, 1, 10);
+    leaderboard->m_Load->query.playerIDs = players;
+    return leaderboard;
+}
+
+void GameCenterLeaderboard::LoadScores() {
+    m_Load->query.loading = true;
+    std::shared_ptr<GameCenterLeaderboardLoad> load = m_Load;
+    GetGameKit().Answer([load] {
+        auto& kit = GetGameKit();
+        load->query.loading = false;
+        if (load->disposed)
+            return; // the script object let it go: nothing to tell
+        if (kit.TakeFailure()) {
+            PrintConsole("Failed to load scores %s\n", "request failed");
+            Queue("LeaderboardCallbackWrapper", 0);
+            return;
+        }
+        std::vector<GcScoreData> result;
+        for (const auto& s : kit.LoadLeaderboardScores(load->query))
+            result.push_back(GameCenter::ScoreData(s.category, s.value, s.date, s.formattedValue,
+                                                   s.playerID, s.rank));
+        Scripts().SetScores(load->owner, result);
+        if (load->query.hasLocalPlayerScore) {
+            const auto& s = load->query.localPlayerScore;
+            Scripts().SetLocalScore(load->owner,
+                                    GameCenter::ScoreData(s.category, s.value, s.date,
+                                                          s.formattedValue, s.playerID, s.rank));
+        }
+        Scripts().SetMaxRange(load->owner, load->query.maxRange);
+        Scripts().SetTitle(load->owner, load->query.title);
+        Queue("LeaderboardCallbackWrapper", 1);
+    });
+}
+
+bool GameCenterLeaderboard::IsLoading() const {
+    return m_Load->query.loading;
+}
+
+void GameCenterLeaderboard::Dispose(GameCenterLeaderboard* leaderboard) {
+    if (leaderboard == nullptr)
+        return;
+    leaderboard->m_Load->disposed = true;
+    leaderboard->m_Load->owner = nullptr;
+    delete leaderboard;
+}
+
+GameCenterLeaderboard* GameCenterLeaderboard::Replace(GameCenterLeaderboard* previous,
+                                                      GameCenterLeaderboard* fresh) {
+    if (previous != fresh)
+        Dispose(previous);
+    return fresh;
+}
 
 void SetGameCenterScripts(GameCenterScripts* scripts) {
     g_Scripts = scripts;
@@ -181,8 +359,25 @@ void Authenticate() {
     kit.Answer([] {
         auto& kit = GetGameKit();
         kit.authenticated = kit.authenticationSucceeds;
-        Queue("AuthenticateCallbackWrapper", kit.authenticated ? 1 : 0);
+        if (!kit.authenticated) {
+            Queue("AuthenticateCallbackWrapper", 0);
+            return;
+        }
+        if (!AtLeast50()) {
+            g_LocalPlayerImage = CreateGameCenterPlaceholderTexture();
+            Queue("AuthenticateCallbackWrapper", 1);
+            return;
+        }
+        // The photo answer comes later; the host's player has no photo.
+        kit.Answer([] {
+            g_LocalPlayerImage = GameCenterImageTexture(false, 0, 0);
+            Queue("AuthenticateCallbackWrapper", 1);
+        });
     });
+}
+
+Texture2D* GetLocalUserImage() {
+    return g_LocalPlayerImage;
 }
 
 bool IsAuthenticated() {
@@ -328,6 +523,55 @@ void LoadScores(const std::string& category) {
     });
 }
 
+void ShowAchievementsUI() {
+    Tarnwick::Platform::GKPresentedScreen screen;
+    screen.kind = "achievements";
+    screen.animated = true;
+    screen.withCompletion = GetSystemVersionFlags().gameCenterUI;
+    g_AchievementsView = true;
+    GetGameKit().Present(screen);
+}
+
+void ShowSpecificLeaderboardUI(const std::string& category, int timeScope) {
+    Tarnwick::Platform::GKPresentedScreen screen;
+    screen.kind = "leaderboard";
+    // Category and time scope only when a category is given.
+    if (!category.empty()) {
+        screen.category = category;
+        screen.timeScope = timeScope;
+    }
+    screen.animated = true;
+    screen.withCompletion = GetSystemVersionFlags().gameCenterUI;
+    g_LeaderboardController = true;
+    GetGameKit().Present(screen);
+}
+
+void ShowLeaderboardUI() {
+    ShowSpecificLeaderboardUI(std::string(), 2);
+}
+
+void AchievementViewControllerDidFinish() {
+    if (!g_AchievementsView)
+        return;
+    g_AchievementsView = false;
+    GetGameKit().Dismiss(true);
+}
+
+void LeaderboardViewControllerDidFinish() {
+    if (!g_LeaderboardController)
+        return;
+    GetGameKit().Dismiss(true);
+    g_LeaderboardController = false;
+}
+
+bool IsAchievementsUIShown() {
+    return g_AchievementsView;
+}
+
+bool IsLeaderboardUIShown() {
+    return g_LeaderboardController;
+}
+
 void ProcessCallbackQueue() {
     QueuedCallback entry{nullptr, 0};
     {
@@ -353,6 +597,9 @@ void Reset() {
     g_AchievementCache.reset();
     g_CompletionBanner = false;
     g_PhotoCounter = 0;
+    g_AchievementsView = false;
+    g_LeaderboardController = false;
+    g_LocalPlayerImage = nullptr;
 }
 
 GcScoreData ScoreData(const std::string& category, int64_t value, int64_t date,

@@ -20,6 +20,7 @@
 #include "Player/PlayerSeams.h"
 #include "Preferences/PlatformStores.h"
 #include "Procedural/ProceduralModule.h"
+#include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 
@@ -172,8 +173,8 @@ int RunHeadlessHost(const HostOptions& options) {
     // scripting bridge). With the OpenGL ES 3.0 device first, the rendering API selection
     // takes ES 3.0 and falls back to ES 2.0.
     SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
-                            &CameraModule(), &TextureBindingsModule(), &ScriptBindingsModule(),
-                            &ApplicationModule()});
+                            &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
+                            &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

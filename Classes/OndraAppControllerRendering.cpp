@@ -8,6 +8,7 @@
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/SplashScreen.h"
 
+#include "Camera/RenderManager.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"
@@ -23,6 +24,19 @@
 #include <vector>
 
 namespace {
+
+// Cameras without a target size themselves by the render manager's window rectangle: it
+// follows the main surface's rendering size (told only when it changed, since every camera
+// hears of it).
+void SyncRenderWindowRect(int width, int height) {
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr || width <= 0 || height <= 0)
+        return;
+    const Rectf& current = manager->GetWindowRect();
+    if (current.x != 0.0f || current.y != 0.0f || current.width != float(width) ||
+        current.height != float(height))
+        manager->SetWindowRect(Rectf(0.0f, 0.0f, float(width), float(height)));
+}
 
 constexpr const char* kMetalFrameworkPath = "/System/Library/Frameworks/Metal.framework";
 
@@ -163,6 +177,8 @@ void OndraAppController::RunFrame(bool lastFrame) {
     const uint64_t start = GetAbsoluteTime();
     OndraInputProcess();
     m_Displays.PrepareFrameRendering();
+    if (m_Displays.HasMainSurface())
+        SyncRenderWindowRect(m_Displays.RenderingWidth(), m_Displays.RenderingHeight());
     if (lastFrame)
         OndraPlayerLoopUnchecked();
     else if (m_WithoutGraphics)

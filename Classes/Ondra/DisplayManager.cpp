@@ -203,3 +203,29 @@ void OndraUpdateDisplayList() {
 int ActivateDisplay(int) {
     return 0;
 }
+
+void* OndraScreenHandle(int screen) {
+    return screen >= 0 ? reinterpret_cast<void*>(static_cast<uintptr_t>(screen) + 1) : nullptr;
+}
+
+int OndraScreenForHandle(const void* handle) {
+    const auto value = reinterpret_cast<uintptr_t>(handle);
+    return value == 0 || value > uintptr_t(INT32_MAX) ? -1 : static_cast<int>(value - 1);
+}
+
+bool OndraGetDisplayRenderingBuffers(int screen, void*& colorBuffer, void*& depthBuffer) {
+    colorBuffer = depthBuffer = nullptr;
+    DisplayManager* manager = Manager();
+    if (manager == nullptr || !manager->PrepareDisplay(screen))
+        return false;
+    const OndraDisplaySurfaceGLES* surface = nullptr;
+    if (screen == 0)
+        surface = manager->HasMainSurface() ? &manager->MainSurface() : nullptr;
+    else if (DisplayConnection* display = manager->External(screen))
+        surface = display->hasSurface ? &display->surface : nullptr;
+    if (surface == nullptr)
+        return false;
+    colorBuffer = surface->ondraColorBuffer;
+    depthBuffer = surface->ondraDepthBuffer;
+    return true;
+}

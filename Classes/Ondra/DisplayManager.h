@@ -92,3 +92,10 @@ void OndraRequestRenderingResolution(int width, int height);
 // The display list changed: scripts hear of it at the next frame.
 void OndraUpdateDisplayList();
 int ActivateDisplay(int screen);
+// The native handle of a screen that scripts hold (a script Display's nativeDisplay): the
+// screen's number plus one, so that null is no screen; and back (-1 for null).
+void* OndraScreenHandle(int screen);
+int OndraScreenForHandle(const void* handle);
+// The engine's colour and depth buffers of a display's surface, made when missing; false (both
+// null) when the display has none.
+bool OndraGetDisplayRenderingBuffers(int screen, void*& colorBuffer, void*& depthBuffer);

@@ -51,6 +51,7 @@ void OndraUpdateScreenSize(int width, int height, int orientation) {
     else if (IsLandscape(current) && width < height)
         current = current == 3 ? 2 : 1;
     g_Screen.currentOrientation = current;
+    g_Screen.isFullscreen = g_Screen.requestedFullscreen;
     MatchRequestToOrientation(current);
     g_Screen.renderingWidth = g_Screen.requestedWidth > 0 ? g_Screen.requestedWidth : width;
     g_Screen.renderingHeight = g_Screen.requestedHeight > 0 ? g_Screen.requestedHeight : height;
@@ -66,7 +67,8 @@ void OndraGetSystemResolution(int& width, int& height) {
     height = g_Screen.systemHeight;
 }
 
-void ScreenManagerIPhone::RequestResolution(int width, int height, bool, int) {
+void ScreenManagerIPhone::RequestResolution(int width, int height, bool fullScreen, int) {
+    g_Screen.requestedFullscreen = fullScreen;
     if (width <= 0 || height <= 0) {
         g_Screen.requestedWidth = width;
         g_Screen.requestedHeight = height;
@@ -79,6 +81,14 @@ void ScreenManagerIPhone::RequestResolution(int width, int height, bool, int) {
         std::swap(width, height);
     g_Screen.requestedWidth = width;
     g_Screen.requestedHeight = height;
+}
+
+bool ScreenManagerIPhone::GetIsFullscreen() const {
+    return g_Screen.isFullscreen;
+}
+
+void ScreenManagerIPhone::SetFullscreen(bool fullScreen) {
+    g_Screen.requestedFullscreen = fullScreen;
 }
 
 int ScreenManagerIPhone::GetWidth() const {

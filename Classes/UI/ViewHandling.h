@@ -15,6 +15,10 @@ struct ScreenRecord {
     int requestedWidth = 0, requestedHeight = 0;
     int currentOrientation = 1;
     int requestedOrientation = 1;
+    // The view always fills the screen; a requested change is applied with the next screen
+    // size change.
+    bool isFullscreen = true;
+    bool requestedFullscreen = true;
 };
 ScreenRecord& GetScreenRecord();
 void ResetScreenRecord();
@@ -28,8 +32,12 @@ void OndraGetSystemResolution(int& width, int& height);
 class ScreenManagerIPhone {
 public:
     // A zero or negative dimension clears the request; otherwise the pair, turned to the shape
-    // of the requested (or, for autorotation, current) orientation.
+    // of the requested (or, for autorotation, current) orientation. The full-screen flag is
+    // stored as requested.
     void RequestResolution(int width, int height, bool fullScreen, int refreshRate);
+    bool GetIsFullscreen() const;
+    // Stores the requested full-screen flag (applied with the next screen size change).
+    void SetFullscreen(bool fullScreen);
     int GetWidth() const;
     int GetHeight() const;
     int GetRefreshRate() const { return 60; }

@@ -1,6 +1,7 @@
 // The application controller and the frame driver on the headless host: frame intervals,
 // version flags, rendering API selection, and the life cycle over a written data folder with
 // the real engine and the OpenGL ES 2.0 device on Mesa's software rasteriser.
+#include "Camera/RenderManager.h"
 #include "Classes/ApplicationServices.h"
 #include "Classes/DeviceInput.h"
 #include "Classes/FullScreenMovie.h"
@@ -10,6 +11,7 @@
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/Orientation.h"
 #include "Classes/PlatformServices.h"
+#include "Classes/ScriptServices.h"
 #include "Classes/SplashScreen.h"
 
 #include "DataFolderWriter.h"
@@ -607,6 +609,30 @@ TEST_F(LifeCycleTest, ExternalDisplaysAndRenderingResolutions) {
     for (const CapturedConsoleLine& line : log.Console())
         requested = requested || line.text == "Requesting Resolution: 375x667\n";
     EXPECT_TRUE(requested);
+
+    // Scripts reach the same displays through the screen manager the module installed.
+    ScriptScreenManager& scriptScreen = ScriptScreenManagerSlot().Get();
+    scriptScreen.GetDisplaySurfaceSize(OndraScreenHandle(7), w, h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    void* color = nullptr;
+    void* depth = nullptr;
+    scriptScreen.GetDisplayRenderingBuffers(OndraScreenHandle(0), color, depth);
+    EXPECT_EQ(color, displays.MainSurface().ondraColorBuffer);
+    EXPECT_EQ(depth, displays.MainSurface().ondraDepthBuffer);
+    scriptScreen.GetDisplayRenderingBuffers(OndraScreenHandle(7), color, depth);
+    EXPECT_EQ(color, external->surface.ondraColorBuffer);
+    scriptScreen.GetDisplayRenderingBuffers(OndraScreenHandle(9), color, depth);
+    EXPECT_EQ(color, nullptr);
+
+    // The cameras' window follows the main surface's rendering size from the next frame on.
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    if (RenderManager* manager = GetRenderManagerPtr()) {
+        EXPECT_EQ(manager->GetWindowRect().width, 375.0f);
+        EXPECT_EQ(manager->GetWindowRect().height, 667.0f);
+    }
+
     displays.ScreenDidDisconnect(7);
     EXPECT_EQ(OndraGetDisplayCount(), 1);
     SetPlatformEventInvoker(nullptr);

@@ -2,10 +2,16 @@
 // answer per frame, friends and their photos, progress through the achievement cache, scores.
 #include "Classes/GameCenter.h"
 
+#include "Classes/OndraPlayerControl.h"
+#include "Core/BaseObject/Object.h"
 #include "GameKit/GameKitFake.h"
+#include "Testing/EngineWorld.h"
+#include "Textures/Texture2D.h"
+#include "Textures/TexturesModule.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,12 +30,33 @@ public:
     void SetUser(const char* method, const GcUserProfileData& user, int32_t index) override {
         calls.push_back(std::string(method) + " " + user.userName + " " + std::to_string(index));
     }
+    void SetImage(const char* method, Texture2D* texture, int32_t index) override {
+        calls.push_back(std::string(method) + " " + std::to_string(index));
+        images.push_back(texture);
+    }
+    std::vector<Texture2D*> images;
     void AchievementCallback(const std::vector<GcAchievementData>& list) override {
         calls.push_back("AchievementCallbackWrapper " + std::to_string(list.size()));
     }
     void ScoreLoaderCallback(const std::vector<GcScoreData>& list) override {
         calls.push_back("ScoreLoaderCallbackWrapper " + std::to_string(list.size()));
         scores = list;
+    }
+    void SetScores(ScriptingObjectPtr owner, const std::vector<GcScoreData>& list) override {
+        calls.push_back(Owner(owner) + "SetScores " + std::to_string(list.size()));
+        scores = list;
+    }
+    void SetLocalScore(ScriptingObjectPtr owner, const GcScoreData& score) override {
+        calls.push_back(Owner(owner) + "SetLocalScore " + score.playerID);
+    }
+    void SetMaxRange(ScriptingObjectPtr owner, uint32_t range) override {
+        calls.push_back(Owner(owner) + "SetMaxRange " + std::to_string(range));
+    }
+    void SetTitle(ScriptingObjectPtr owner, const std::string& title) override {
+        calls.push_back(Owner(owner) + "SetTitle " + title);
+    }
+    static std::string Owner(ScriptingObjectPtr owner) {
+        return owner == nullptr ? "?." : "owner.";
     }
     std::vector<GcScoreData> scores;
 };
@@ -152,6 +179,188 @@ TEST_F(GameCenterTest, ScoresKeepBothHalves) {
     GameCenter::LoadScores("c");
     Settle();
     EXPECT_EQ(recorder.calls.back(), "ScoreLoaderCallbackWrapper 0");
+}
+
+// A stand-in for the script GcLeaderboard object: only its address is used.
+ScriptingObjectPtr FakeOwner() {
+    static int owner;
+    return reinterpret_cast<ScriptingObjectPtr>(&owner);
+}
+
+TEST_F(GameCenterTest, OwnedLeaderboardLoadsItsRange) {
+    auto& kit = GetGameKit();
+    kit.localPlayer = {"me", "G:1", false};
+    kit.friendIDs = {"G:2"};
+    kit.leaderboardTitles["high"] = "High scores";
+    for (int rank : {3, 1, 2, 4})
+        kit.scores.push_back(
+            {"high", 100 - rank, 0, std::to_string(100 - rank), "G:" + std::to_string(rank), rank});
+    kit.scores.push_back({"other", 7, 0, "7", "G:1", 1});
+
+    struct Case {
+        int playerScope, from, count;
+        std::vector<std::string> players;
+        std::vector<std::string> expectedPlayers;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {0,
+         1,
+         2,
+         {},
+         {"G:1", "G:2"},
+         {"owner.SetScores 2", "owner.SetLocalScore G:1", "owner.SetMaxRange 4",
+          "owner.SetTitle High scores", "LeaderboardCallbackWrapper 1"}},
+        {0,
+         3,
+         10,
+         {},
+         {"G:3", "G:4"},
+         {"owner.SetScores 2", "owner.SetLocalScore G:1", "owner.SetMaxRange 4",
+          "owner.SetTitle High scores", "LeaderboardCallbackWrapper 1"}},
+        {1,
+         1,
+         10,
+         {},
+         {"G:1", "G:2"},
+         {"owner.SetScores 2", "owner.SetLocalScore G:1", "owner.SetMaxRange 2",
+          "owner.SetTitle High scores", "LeaderboardCallbackWrapper 1"}},
+        {0,
+         1,
+         10,
+         {"G:4", "G:3"},
+         {"G:3", "G:4"},
+         {"owner.SetScores 2", "owner.SetMaxRange 2", "owner.SetTitle High scores",
+          "LeaderboardCallbackWrapper 1"}},
+    };
+    for (const Case& c : cases) {
+        recorder.calls.clear();
+        GameCenterLeaderboard* board =
+            c.players.empty()
+                ? GameCenterLeaderboard::CreateNative(FakeOwner(), "high", 2, c.playerScope, c.from,
+                                                      c.count)
+                : GameCenterLeaderboard::CreateNativeWithPlayers(FakeOwner(), "high", 1, c.players);
+        EXPECT_FALSE(board->IsLoading());
+        board->LoadScores();
+        EXPECT_TRUE(board->IsLoading());
+        GetGameKit().DeliverAnswers();
+        EXPECT_FALSE(board->IsLoading());
+        // The data calls come at once; the completion waits for the next frame.
+        EXPECT_EQ(recorder.calls.size(), c.calls.size() - 1);
+        Settle();
+        EXPECT_EQ(recorder.calls, c.calls);
+        std::vector<std::string> players;
+        for (const GcScoreData& score : recorder.scores)
+            players.push_back(score.playerID);
+        EXPECT_EQ(players, c.expectedPlayers);
+        GameCenterLeaderboard::Dispose(board);
+    }
+}
+
+TEST_F(GameCenterTest, OwnedLeaderboardErrorsAndDisposal) {
+    GameCenterLeaderboard* board =
+        GameCenterLeaderboard::CreateNative(FakeOwner(), "high", 2, 0, 1, 10);
+    GetGameKit().failNextRequest = true;
+    board->LoadScores();
+    Settle();
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"LeaderboardCallbackWrapper 0"});
+
+    // Disposed while loading: the answer reaches nobody.
+    recorder.calls.clear();
+    board->LoadScores();
+    GameCenterLeaderboard::Dispose(board);
+    Settle();
+    EXPECT_TRUE(recorder.calls.empty());
+    GameCenterLeaderboard::Dispose(nullptr);
+
+    // A second load on the same script object lets the first handle go.
+    GameCenterLeaderboard* first =
+        GameCenterLeaderboard::CreateNative(FakeOwner(), "high", 2, 0, 1, 10);
+    first->LoadScores();
+    GameCenterLeaderboard* second = GameCenterLeaderboard::Replace(
+        first, GameCenterLeaderboard::CreateNative(FakeOwner(), "high", 2, 0, 1, 10));
+    second->LoadScores();
+    Settle();
+    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(),
+                         std::string("LeaderboardCallbackWrapper 1")),
+              1);
+    GameCenterLeaderboard::Dispose(second);
+}
+
+TEST_F(GameCenterTest, ScreensArePresentedAndDismissed) {
+    auto& kit = GetGameKit();
+    struct Case {
+        bool gameCenterUIFlag;
+        bool withCompletion;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        kit.screenLog.clear();
+        GetSystemVersionFlags().gameCenterUI = c.gameCenterUIFlag;
+        GameCenter::ShowAchievementsUI();
+        EXPECT_TRUE(GameCenter::IsAchievementsUIShown());
+        EXPECT_EQ(kit.presented.kind, "achievements");
+        EXPECT_TRUE(kit.presented.animated);
+        EXPECT_EQ(kit.presented.withCompletion, c.withCompletion);
+        GameCenter::AchievementViewControllerDidFinish();
+        EXPECT_FALSE(GameCenter::IsAchievementsUIShown());
+
+        GameCenter::ShowLeaderboardUI();
+        EXPECT_EQ(kit.presented.kind, "leaderboard");
+        EXPECT_EQ(kit.presented.category, ""); // no category: no time scope either
+        EXPECT_EQ(kit.presented.timeScope, -1);
+        GameCenter::LeaderboardViewControllerDidFinish();
+        GameCenter::ShowSpecificLeaderboardUI("high", 1);
+        EXPECT_EQ(kit.presented.category, "high");
+        EXPECT_EQ(kit.presented.timeScope, 1);
+        EXPECT_TRUE(GameCenter::IsLeaderboardUIShown());
+        GameCenter::LeaderboardViewControllerDidFinish();
+        GameCenter::LeaderboardViewControllerDidFinish(); // already closed: nothing
+        EXPECT_FALSE(GameCenter::IsLeaderboardUIShown());
+        EXPECT_EQ(kit.screenLog,
+                  (std::vector<std::string>{"present achievements", "dismiss achievements",
+                                            "present leaderboard", "dismiss leaderboard",
+                                            "present leaderboard", "dismiss leaderboard"}));
+    }
+    // No script call for either screen.
+    EXPECT_TRUE(recorder.calls.empty());
+    GetSystemVersionFlags() = SystemVersionFlags();
+}
+
+TEST_F(GameCenterTest, TexturesMadeInCode) {
+    EXPECT_EQ(CreateGameCenterPlaceholderTexture(), nullptr); // no engine: no texture class
+    EngineWorldOptions options;
+    options.modules = {&TexturesModule()};
+    EngineWorld world(options);
+    ASSERT_TRUE(world.IsBooted());
+    Texture2D* placeholder = CreateGameCenterPlaceholderTexture();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_NE(placeholder->GetInstanceID(), 0);
+    EXPECT_EQ(placeholder->GetDataWidth(), 76);
+    EXPECT_EQ(placeholder->GetDataHeight(), 76);
+    EXPECT_EQ(placeholder->GetTextureFormat(), kTexFormatARGB32);
+    EXPECT_FALSE(placeholder->HasMipMap());
+    struct Case {
+        bool failed;
+        int width, height, expectedWidth;
+    };
+    for (const Case c : {Case{true, 0, 0, 76}, Case{false, 0, 0, 0}, Case{false, 30, 20, 30}}) {
+        Texture2D* texture = GameCenterImageTexture(c.failed, c.width, c.height);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetDataWidth(), c.expectedWidth);
+        DestroySingleObject(texture);
+    }
+    DestroySingleObject(placeholder);
+
+    // The local player's photo: the host's player has none, so an empty texture after the
+    // photo answer, and the completion one frame later.
+    GetGameKit().localPlayer = {"me", "G:1", false};
+    GameCenter::Authenticate();
+    EXPECT_EQ(GameCenter::GetLocalUserImage(), nullptr);
+    Settle();
+    ASSERT_NE(GameCenter::GetLocalUserImage(), nullptr);
+    EXPECT_EQ(GameCenter::GetLocalUserImage()->GetDataWidth(), 0);
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"AuthenticateCallbackWrapper 1"});
+    DestroySingleObject(GameCenter::GetLocalUserImage());
 }
 
 } // namespace

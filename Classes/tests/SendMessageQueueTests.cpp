@@ -4,6 +4,7 @@
 
 #include "Ferrox/FerroxModule.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/SceneModule.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
@@ -113,7 +114,7 @@ TEST(SendMessageQueue, DeliveryThroughTheEnginePrintsWhatIsMissing) {
     options.modules = {&SceneModule()};
     EngineWorld world(options);
     ASSERT_TRUE(world.IsBooted());
-    CreateGameObject("Present", "Transform", nullptr);
+    GameObject* present = CreateGameObject("Present", "Transform", nullptr);
     GameObject* inactive = CreateGameObjectWithFlags("Sleeping", false, 0, "Transform", nullptr);
     ASSERT_NE(inactive, nullptr);
     EngineLogCapture log;
@@ -130,6 +131,8 @@ TEST(SendMessageQueue, DeliveryThroughTheEnginePrintsWhatIsMissing) {
                          "SendMessage: object Present does not have receiver for function "
                          "OnHello!\n"}));
     EXPECT_EQ(GetSendMessageQueue().Size(), 0u);
+    DestroyGameObjectHierarchy(*present);
+    DestroyGameObjectHierarchy(*inactive);
 }
 
 } // namespace

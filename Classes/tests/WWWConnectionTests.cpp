@@ -3,6 +3,7 @@
 // authentication with the URL's user information offered once, abort, header refusal, and
 // TLS with an openssl certificate: refused unless trusted through the setting.
 #include "Classes/Ondra/WWWConnection.h"
+#include "LocalWebServer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,138 +21,6 @@
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-bool PortOpen(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return open;
-}
-
-std::string NginxPath() {
-    for (const char* path : {"/usr/sbin/nginx", "/usr/bin/nginx"})
-        if (fs::exists(path))
-            return path;
-    return "";
-}
-
-// One nginx for the whole suite, in a folder of its own.
-class LocalServer {
-public:
-    bool Start() {
-        const std::string nginx = NginxPath();
-        if (nginx.empty())
-            return false;
-        root = fs::temp_directory_path() / ("tarnwick-www-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "logs");
-        fs::create_directories(root / "html");
-        std::ofstream(root / "html" / "hello.txt") << "hello world";
-        {
-            std::ofstream big(root / "html" / "big.bin", std::ios::binary);
-            const std::string block(65536, 'x');
-            for (int i = 0; i < 64; ++i)
-                big << block;
-        }
-        const std::string rootText = root.string();
-        if (std::system(("openssl passwd -apr1 secret | sed 's/^/agent:/' > " + rootText +
-                         "/htpasswd 2>/dev/null")
-                            .c_str()) != 0 ||
-            std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
-                         "-addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " +
-                         rootText + "/key.pem -out " + rootText + "/cert.pem 2>/dev/null")
-                            .c_str()) != 0)
-            return false;
-        http = FreePort();
-        https = FreePort();
-        std::ofstream conf(root / "nginx.conf");
-        conf << "worker_processes 1;\nerror_log " << rootText << "/logs/error.log;\npid "
-             << rootText << "/nginx.pid;\nevents { worker_connections 64; }\nhttp {\n"
-             << "  access_log off;\n  client_body_temp_path " << rootText << "/tmp;\n"
-             << "  server {\n    listen 127.0.0.1:" << http << ";\n"
-             << "    listen 127.0.0.1:" << https << " ssl;\n"
-             << "    ssl_certificate " << rootText << "/cert.pem;\n"
-             << "    ssl_certificate_key " << rootText << "/key.pem;\n"
-             << "    root " << rootText << "/html;\n"
-             << "    location = /status/199 { return 199 \"early\"; }\n"
-             << "    location = /status/200 { return 200 \"ok\"; }\n"
-             << "    location = /status/299 { return 299 \"odd\"; }\n"
-             << "    location = /status/300 { return 300 \"choices\"; }\n"
-             << "    location = /status/204 { return 204; }\n"
-             << "    location = /echo-length { return 200 \"$http_content_length\"; }\n"
-             << "    location /private/ { auth_basic \"agents\"; auth_basic_user_file " << rootText
-             << "/htpasswd; alias " << rootText << "/html/; }\n"
-             << "  }\n}\n";
-        conf.close();
-        fs::create_directories(root / "tmp");
-        pid = ::fork();
-        if (pid == 0) {
-            ::execl(nginx.c_str(), "nginx", "-p", rootText.c_str(), "-c",
-                    (rootText + "/nginx.conf").c_str(), "-g", "daemon off;", nullptr);
-            ::_exit(127);
-        }
-        for (int i = 0; i < 200 && !(PortOpen(http) && PortOpen(https)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        return PortOpen(http) && PortOpen(https);
-    }
-    void Stop() {
-        if (pid > 0) {
-            ::kill(pid, SIGQUIT);
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            pid = -1;
-        }
-        fs::remove_all(root);
-    }
-    std::string Url(const std::string& path, bool tls = false, const std::string& userInfo = "") {
-        return std::string(tls ? "https://" : "http://") + userInfo +
-               (tls ? "localhost" : "127.0.0.1") + ":" + std::to_string(tls ? https : http) + path;
-    }
-
-    fs::path root;
-    int http = 0, https = 0;
-    pid_t pid = -1;
-};
-
-LocalServer* g_Server = nullptr;
-
-class ServerEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        g_Server = new LocalServer;
-        if (!g_Server->Start()) {
-            g_Server->Stop();
-            delete g_Server;
-            g_Server = nullptr;
-        }
-    }
-    void TearDown() override {
-        if (g_Server != nullptr) {
-            g_Server->Stop();
-            delete g_Server;
-            g_Server = nullptr;
-        }
-    }
-};
-const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 
 // Every report, as text, in order.
 class Recorder : public WebRequestReports {
@@ -198,7 +67,7 @@ void RunUntilEnded(WWWConnection* connection, Recorder& recorder) {
 }
 
 #define REQUIRE_SERVER()                                                                           \
-    if (g_Server == nullptr)                                                                       \
+    if (TestWebServer() == nullptr)                                                                \
     GTEST_SKIP() << "no local nginx"
 
 TEST(WWWConnection, StatusesAndTheirReports) {
@@ -218,7 +87,7 @@ TEST(WWWConnection, StatusesAndTheirReports) {
     for (const Case& c : cases) {
         Recorder recorder;
         WWWConnection* connection =
-            WWWConnection::OpenGet(&recorder, {}, g_Server->Url(c.path).c_str());
+            WWWConnection::OpenGet(&recorder, {}, TestWebServer()->Url(c.path).c_str());
         RunUntilEnded(connection, recorder);
         EXPECT_EQ(recorder.events, c.events) << c.path;
         WWWConnection::Close(connection);
@@ -229,7 +98,7 @@ TEST(WWWConnection, StatusBelowTwoHundredIsAnError) {
     REQUIRE_SERVER();
     Recorder recorder;
     WWWConnection* connection =
-        WWWConnection::OpenGet(&recorder, {}, g_Server->Url("/status/199").c_str());
+        WWWConnection::OpenGet(&recorder, {}, TestWebServer()->Url("/status/199").c_str());
     RunUntilEnded(connection, recorder);
     // nginx sends 199 as a final answer; curl may treat a 1xx as interim and then fail.
     ASSERT_FALSE(recorder.events.empty());
@@ -242,8 +111,8 @@ TEST(WWWConnection, StatusBelowTwoHundredIsAnError) {
 TEST(WWWConnection, ResponseHeadersAndData) {
     REQUIRE_SERVER();
     Recorder recorder;
-    WWWConnection* connection =
-        WWWConnection::OpenGet(&recorder, {{"X-Agent", "7"}}, g_Server->Url("/hello.txt").c_str());
+    WWWConnection* connection = WWWConnection::OpenGet(&recorder, {{"X-Agent", "7"}},
+                                                       TestWebServer()->Url("/hello.txt").c_str());
     RunUntilEnded(connection, recorder);
     EXPECT_NE(recorder.headers.find("Content-Length: 11\n"), std::string::npos);
     ASSERT_EQ(connection->DataLength(), 11u);
@@ -257,7 +126,7 @@ TEST(WWWConnection, PostCarriesItsOwnContentLength) {
     Recorder recorder;
     WWWConnection* connection = WWWConnection::OpenPost(
         &recorder, {{"Content-Length", "99"}, {"Content-Type", "text/plain"}},
-        g_Server->Url("/echo-length").c_str(), "12345", 5);
+        TestWebServer()->Url("/echo-length").c_str(), "12345", 5);
     RunUntilEnded(connection, recorder);
     ASSERT_EQ(recorder.events.back(), "finished");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(connection->DataBytes()),
@@ -278,8 +147,8 @@ TEST(WWWConnection, CredentialsFromTheURLAreOfferedOnce) {
     for (const Case& c : cases) {
         Recorder recorder;
         WWWConnection* connection = WWWConnection::OpenGet(
-            &recorder, {}, g_Server->Url("/private/hello.txt", false, c.userInfo).c_str());
-        EXPECT_EQ(connection->URL(), g_Server->Url("/private/hello.txt"));
+            &recorder, {}, TestWebServer()->Url("/private/hello.txt", false, c.userInfo).c_str());
+        EXPECT_EQ(connection->URL(), TestWebServer()->Url("/private/hello.txt"));
         RunUntilEnded(connection, recorder);
         EXPECT_EQ(recorder.status, c.status) << c.userInfo;
         WWWConnection::Close(connection);
@@ -343,7 +212,7 @@ TEST(WWWConnection, AbortStopsAfterTheChunkInHand) {
     REQUIRE_SERVER();
     Recorder recorder;
     WWWConnection* connection =
-        WWWConnection::OpenGet(&recorder, {}, g_Server->Url("/big.bin").c_str());
+        WWWConnection::OpenGet(&recorder, {}, TestWebServer()->Url("/big.bin").c_str());
     connection->RequestAbort();
     RunUntilEnded(connection, recorder);
     for (int i = 0; i < 5; ++i)
@@ -360,17 +229,17 @@ TEST(WWWConnection, SelfSignedCertificatesOnlyWhenTrusted) {
     {
         Recorder recorder;
         WWWConnection* connection =
-            WWWConnection::OpenGet(&recorder, {}, g_Server->Url("/hello.txt", true).c_str());
+            WWWConnection::OpenGet(&recorder, {}, TestWebServer()->Url("/hello.txt", true).c_str());
         RunUntilEnded(connection, recorder);
         ASSERT_EQ(recorder.events.size(), 1u);
         EXPECT_EQ(recorder.events[0].rfind("failure", 0), 0u);
         WWWConnection::Close(connection);
     }
-    SetTrustedCertificatesFile((g_Server->root / "cert.pem").string());
+    SetTrustedCertificatesFile((TestWebServer()->root / "cert.pem").string());
     SetUseSelfSignedCertificateConnections(true);
     Recorder recorder;
     WWWConnection* connection =
-        WWWConnection::OpenGet(&recorder, {}, g_Server->Url("/hello.txt", true).c_str());
+        WWWConnection::OpenGet(&recorder, {}, TestWebServer()->Url("/hello.txt", true).c_str());
     RunUntilEnded(connection, recorder);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 200 11", "data", "finished"}));
     WWWConnection::Close(connection);

@@ -43,9 +43,25 @@ void TouchInput::ProcessTouches(const std::vector<PlatformTouch>& changed,
     while (m_LiveCount > 0 && m_Live[m_LiveCount - 1].handle == nullptr)
         --m_LiveCount;
 
+    // With the multiple-touch switch off only the one followed touch gets through.
+    const void* followed = nullptr;
+    if (!m_MultiTouchEnabled)
+        for (int i = 0; i < m_LiveCount && followed == nullptr; ++i)
+            if (m_Live[i].handle != nullptr && !IsFinished(m_Live[i].phase) &&
+                !IsFinished(m_Live[i].pendingPhase))
+                followed = m_Live[i].handle;
+
     for (const PlatformTouch& touch : changed) {
         if (m_IgnoredViews.count(touch.view) != 0)
             continue;
+        if (!m_MultiTouchEnabled) {
+            if (followed == nullptr && touch.phase == kTouchBegan)
+                followed = touch.handle;
+            if (touch.handle != followed)
+                continue;
+            if (IsFinished(touch.phase))
+                followed = nullptr; // the next touch to begin is followed
+        }
         const bool inMainView = m_MainViewViews.count(touch.view) != 0;
         const void* coordinateView = inMainView ? m_Geometry.mainView : touch.view;
         const Vector2f location = inMainView ? touch.locationInMainView : touch.location;

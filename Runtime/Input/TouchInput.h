@@ -86,6 +86,12 @@ public:
     void SetTouchViewKind(const void* view, int kind);
     void ClearTouchViewKind(const void* view);
 
+    // The main view's multiple-touch switch (on at start). Off, the view follows one touch at
+    // a time: the first that begins while no other is down, until it ends; the others are not
+    // seen at all.
+    void SetMultiTouchEnabled(bool enabled) { m_MultiTouchEnabled = enabled; }
+    bool IsMultiTouchEnabled() const { return m_MultiTouchEnabled; }
+
     void InitInputState();
     void CleanupInputState();
     void ResetTouchSlots();
@@ -112,6 +118,7 @@ private:
     TouchGeometry m_Geometry;
     std::function<void()> m_FrameEndHook;
     std::vector<InputEvent> m_Queue;
+    bool m_MultiTouchEnabled = true;
 };
 
 // The process's touches.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Tarnwick::Platform {
 
@@ -23,9 +24,17 @@ struct DeviceProfile {
     std::string vendorIdentifier;
     bool advertisingTrackingEnabled = false;
     std::string advertisingIdentifier;
+    // The application's own URL scheme (without "://"); empty: none.
+    std::string applicationURLScheme = "tarnwick";
 };
 
 DeviceProfile& GetDeviceProfile();
 void SetDeviceProfile(const DeviceProfile& profile);
+
+// The system's URL opening: the host has no browser or mail program, so it keeps the URLs it
+// was asked to open, in order.
+void HostOpenURL(const std::string& url);
+const std::vector<std::string>& HostOpenedURLs();
+void ClearHostOpenedURLs();
 
 } // namespace Tarnwick::Platform

@@ -43,6 +43,32 @@ struct GKScoreInfo {
     int rank = 0;
 };
 
+// A leaderboard query: which scores (category, time scope 0 today, 1 week, 2 all time; player
+// scope 0 global, 1 friends; a 1-based rank range; or given players) and, once loaded, its
+// title, maximum range and the local player's score.
+struct GKLeaderboardQuery {
+    std::string category;
+    int timeScope = 2;
+    int playerScope = 0;
+    int rangeLocation = 1;
+    int rangeLength = 25;
+    std::vector<std::string> playerIDs; // empty: by scope and range
+    bool loading = false;
+    std::string title;
+    uint32_t maxRange = 0;
+    bool hasLocalPlayerScore = false;
+    GKScoreInfo localPlayerScore;
+};
+
+// A game-centre screen presented over the root view controller.
+struct GKPresentedScreen {
+    std::string kind;     // "achievements" or "leaderboard"
+    std::string category; // leaderboard: set only when one was given
+    int timeScope = -1;   // leaderboard: set only with a category
+    bool animated = false;
+    bool withCompletion = false; // the present-with-completion call (else the older modal one)
+};
+
 class GameKitFake {
 public:
     using Completion = std::function<void()>;
@@ -58,7 +84,13 @@ public:
     std::vector<GKAchievementInfo> achievements;
     std::vector<GKAchievementDescriptionInfo> descriptions;
     std::vector<GKScoreInfo> scores;
+    // Leaderboard titles by category.
+    std::map<std::string, std::string> leaderboardTitles;
     bool failNextRequest = false;
+    // The screen on display over the root view controller (kind empty: none) and every
+    // present and dismiss made, in order ("present achievements", "dismiss leaderboard", ...).
+    GKPresentedScreen presented;
+    std::vector<std::string> screenLog;
     // Achievements and scores the game reported.
     std::vector<GKAchievementInfo> reportedAchievements;
     std::vector<GKScoreInfo> reportedScores;
@@ -70,6 +102,13 @@ public:
     int DeliverAnswers();
     // Takes the failure flag of the next request.
     bool TakeFailure();
+    // Loads a query's scores as the framework does: the category's scores (for the given
+    // players, or for the player scope, friends only for scope 1), ordered by rank, the range
+    // taken from them; the title, the maximum range (all matching scores) and the local
+    // player's score are set on the query.
+    std::vector<GKScoreInfo> LoadLeaderboardScores(GKLeaderboardQuery& query);
+    void Present(const GKPresentedScreen& screen);
+    void Dismiss(bool animated);
 
 private:
     std::mutex m_Mutex;

@@ -1,6 +1,6 @@
 // Bodies of OndraEngine.Application, Input and PlayerPrefs that the engine answers itself
-// (the system language and the reachability come from the application layer through
-// ScriptPlatformServices).
+// (the system language, the reachability and URL opening are the application layer's, through
+// ScriptPlatformServices; the multiple-touch switch is the touch input's).
 
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Files/ApplicationFolders.h"
@@ -120,6 +120,10 @@ std::int32_t Application_get_systemLanguage() {
 std::int32_t Application_get_internetReachability() {
     return ScriptPlatformServicesSlot().Get().GetInternetReachability();
 }
+void Application_OpenURL(ScriptingObjectPtr url) {
+    ferrox::CallBody(
+        [&] { ScriptPlatformServicesSlot().Get().OpenURL(ScriptingStringArgument(url)); });
+}
 
 // ---- Input ----
 
@@ -136,6 +140,12 @@ void Input_GetTouch(std::int32_t index, Touch* result) {
 }
 std::int32_t Input_get_touchCount() {
     return GetTouchInput().GetTouchCount();
+}
+bool Input_get_multiTouchEnabled() {
+    return GetTouchInput().IsMultiTouchEnabled();
+}
+void Input_set_multiTouchEnabled(std::int32_t enabled) {
+    GetTouchInput().SetMultiTouchEnabled(ScriptingBoolArgument(enabled));
 }
 
 // 0 reads as not pressed; codes outside 1..569 raise.
@@ -273,6 +283,7 @@ const InternalCallEntry kApplicationCalls[] = {
      &Application_GetUserAuthorizationRequestMode_Internal},
     {"OndraEngine.Application::get_systemLanguage", &Application_get_systemLanguage},
     {"OndraEngine.Application::get_internetReachability", &Application_get_internetReachability},
+    {"OndraEngine.Application::OpenURL", &Application_OpenURL},
 };
 
 const InternalCallEntry kInputCalls[] = {
@@ -293,6 +304,8 @@ const InternalCallEntry kInputCalls[] = {
      &Input_INTERNAL_set_compositionCursorPos},
     {"OndraEngine.Input::GetTouch", &Input_GetTouch},
     {"OndraEngine.Input::get_touchCount", &Input_get_touchCount},
+    {"OndraEngine.Input::get_multiTouchEnabled", &Input_get_multiTouchEnabled},
+    {"OndraEngine.Input::set_multiTouchEnabled", &Input_set_multiTouchEnabled},
 };
 
 const InternalCallEntry kPlayerPrefsCalls[] = {

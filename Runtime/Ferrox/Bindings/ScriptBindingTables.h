@@ -24,3 +24,4 @@ std::span<const InternalCallEntry> InputBindingCalls();
 std::span<const InternalCallEntry> PlayerPrefsBindingCalls();
 std::span<const InternalCallEntry> ScreenBindingCalls();
 std::span<const InternalCallEntry> DeviceBindingCalls();
+std::span<const InternalCallEntry> NotificationBindingCalls();

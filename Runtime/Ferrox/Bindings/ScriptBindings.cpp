@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kModuleCount = 19;
+constexpr std::size_t kModuleCount = 20;
 
 const std::array<ScriptBindingModule, kModuleCount>& Modules() {
     static const std::array<ScriptBindingModule, kModuleCount> modules = {{
@@ -33,6 +33,7 @@ const std::array<ScriptBindingModule, kModuleCount>& Modules() {
         {"player preferences", PlayerPrefsBindingCalls()},
         {"screen and quality settings", ScreenBindingCalls()},
         {"device", DeviceBindingCalls()},
+        {"notifications", NotificationBindingCalls()},
     }};
     return modules;
 }

@@ -5,3 +5,4 @@ ONDRA_DEFINE_SERVICE_SLOT(ScriptPlatformServicesSlot, ScriptPlatformServices,
 ONDRA_DEFINE_SERVICE_SLOT(ScriptScreenManagerSlot, ScriptScreenManager, NullScriptScreenManager)
 ONDRA_DEFINE_SERVICE_SLOT(ScriptOnScreenKeyboardSlot, ScriptOnScreenKeyboard,
                           NullScriptOnScreenKeyboard)
+ONDRA_DEFINE_SERVICE_SLOT(ScriptNotificationsSlot, ScriptNotifications, NullScriptNotifications)

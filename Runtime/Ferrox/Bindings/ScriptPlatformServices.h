@@ -4,8 +4,10 @@
 // generation and gyroscope, the full-screen movie), its screen manager (requested
 // resolution, DPI, full-screen flag, the display surfaces) and its on-screen keyboard. The
 // application layer installs its implementations when it starts; without them the facts read as
-// unknown and screen requests change nothing.
+// unknown and screen requests change nothing. The received notifications and the device token
+// are the application's too (ScriptNotifications).
 
+#include "Core/Seams/ScriptingHandles.h"
 #include "Core/Seams/ServiceSlot.h"
 
 #include <cstdint>
@@ -35,6 +37,8 @@ public:
     // 2 cancelled by a touch, 3 hidden; scaling mode: 0 none, 1 fit, 2 fill, 3 stretch.
     virtual void PlayFullScreenMovie(const std::string& path, const std::uint8_t color[4],
                                      int controlMode, int scalingMode) = 0;
+    // Asks the system to open the URL (the application decides which schemes it opens).
+    virtual void OpenURL(const std::string& url) = 0;
 };
 
 class NullScriptPlatformServices : public ScriptPlatformServices {
@@ -49,6 +53,7 @@ public:
     std::int32_t GetDeviceGeneration() override { return 0; }
     std::string GetAdvertisingIdentifier() override { return std::string(); }
     void PlayFullScreenMovie(const std::string&, const std::uint8_t[4], int, int) override {}
+    void OpenURL(const std::string&) override {}
 };
 
 ServiceSlot<ScriptPlatformServices>& ScriptPlatformServicesSlot();
@@ -133,3 +138,70 @@ public:
 };
 
 ServiceSlot<ScriptOnScreenKeyboard>& ScriptOnScreenKeyboardSlot();
+
+// The application's notifications for scripts: local-notification records (a script
+// LocalNotification's handle: made empty by its constructor or copied from a received one),
+// received remote-notification records (copies), the received lists and the push device
+// token. Handles are the application's; each belongs to the one script object holding it and
+// is freed through the matching release call. A null handle holds nothing.
+class ScriptNotifications {
+public:
+    virtual ~ScriptNotifications() = default;
+
+    // A new, empty local notification (null when the platform has none).
+    virtual void* CreateLocalNotification() = 0;
+    virtual void ReleaseLocalNotification(void* local) = 0;
+    // False when the notification has no such text (scripts read null).
+    virtual bool GetLocalAlertBody(void* local, std::string& text) = 0;
+    virtual bool GetLocalSoundName(void* local, std::string& text) = 0;
+    virtual std::int32_t GetLocalBadgeNumber(void* local) = 0;
+    // A new script Hashtable of the user information (the caller owns one count); an unset
+    // user information gives an empty table.
+    virtual ScriptingObjectPtr GetLocalUserInfo(void* local) = 0;
+    // From a script IDictionary (null: no user information).
+    virtual void SetLocalUserInfo(void* local, ScriptingObjectPtr dictionary) = 0;
+    virtual void ScheduleLocalNotification(void* local) = 0;
+    virtual std::int32_t GetLocalNotificationCount() = 0;
+    // A new handle holding a copy of the received item (the list keeps its own).
+    virtual void* CopyLocalNotification(std::int32_t index) = 0;
+    virtual void ClearLocalNotifications() = 0;
+
+    virtual std::string GetRemoteAlertBody(void* remote) = 0;
+    virtual std::string GetRemoteSoundName(void* remote) = 0;
+    virtual std::int32_t GetRemoteBadgeNumber(void* remote) = 0;
+    // A new script Hashtable (the caller owns one count), empty without user information.
+    virtual ScriptingObjectPtr GetRemoteUserInfo(void* remote) = 0;
+    virtual void DestroyRemoteNotification(void* remote) = 0;
+    virtual std::int32_t GetRemoteNotificationCount() = 0;
+    virtual void* CopyRemoteNotification(std::int32_t index) = 0;
+    virtual void ClearRemoteNotifications() = 0;
+
+    // False before a token has arrived.
+    virtual bool GetDeviceToken(std::string& bytes) = 0;
+};
+
+class NullScriptNotifications : public ScriptNotifications {
+public:
+    void* CreateLocalNotification() override { return nullptr; }
+    void ReleaseLocalNotification(void*) override {}
+    bool GetLocalAlertBody(void*, std::string&) override { return false; }
+    bool GetLocalSoundName(void*, std::string&) override { return false; }
+    std::int32_t GetLocalBadgeNumber(void*) override { return 0; }
+    ScriptingObjectPtr GetLocalUserInfo(void*) override { return nullptr; }
+    void SetLocalUserInfo(void*, ScriptingObjectPtr) override {}
+    void ScheduleLocalNotification(void*) override {}
+    std::int32_t GetLocalNotificationCount() override { return 0; }
+    void* CopyLocalNotification(std::int32_t) override { return nullptr; }
+    void ClearLocalNotifications() override {}
+    std::string GetRemoteAlertBody(void*) override { return std::string(); }
+    std::string GetRemoteSoundName(void*) override { return std::string(); }
+    std::int32_t GetRemoteBadgeNumber(void*) override { return 0; }
+    ScriptingObjectPtr GetRemoteUserInfo(void*) override { return nullptr; }
+    void DestroyRemoteNotification(void*) override {}
+    std::int32_t GetRemoteNotificationCount() override { return 0; }
+    void* CopyRemoteNotification(std::int32_t) override { return nullptr; }
+    void ClearRemoteNotifications() override {}
+    bool GetDeviceToken(std::string&) override { return false; }
+};
+
+ServiceSlot<ScriptNotifications>& ScriptNotificationsSlot();

@@ -247,4 +247,39 @@ TEST_F(TouchTest, ADraggedFingerMakesDragEvents) {
     EXPECT_EQ(events[0].delta.x, 20.0f);
 }
 
+TEST_F(TouchTest, WithMultipleTouchOffOnlyOneTouchIsFollowed) {
+    EXPECT_TRUE(touches.IsMultiTouchEnabled());
+    touches.SetMultiTouchEnabled(false);
+    EXPECT_FALSE(touches.IsMultiTouchEnabled());
+    const PlatformTouch first = At(0, kTouchBegan, 10, 10, 10, 10, 1.0);
+    const PlatformTouch second = At(1, kTouchBegan, 20, 20, 20, 20, 1.0);
+    Event({first, second});
+    touches.UpdateTouchFrame(input);
+    ASSERT_EQ(touches.GetTouchCount(), 1);
+    EXPECT_EQ(Published(0).position.x, 20.0f);
+
+    // The second finger moves while the first stays: nothing new is seen.
+    const PlatformTouch held = At(0, kTouchStationary, 10, 10, 10, 10, 1.1);
+    Event({At(1, kTouchMoved, 30, 20, 20, 20, 1.1)}, {held, second});
+    touches.UpdateTouchFrame(input);
+    ASSERT_EQ(touches.GetTouchCount(), 1);
+    EXPECT_EQ(Published(0).phase, kTouchStationary);
+
+    // The first ends; the second, already down, stays unseen; a new third one is followed.
+    Event({At(0, kTouchEnded, 10, 10, 10, 10, 1.2)}, {second});
+    touches.UpdateTouchFrame(input);
+    EXPECT_EQ(Published(0).phase, kTouchEnded);
+    Event({At(2, kTouchBegan, 40, 40, 40, 40, 1.3), At(1, kTouchMoved, 35, 20, 30, 20, 1.3)});
+    touches.UpdateTouchFrame(input);
+    ASSERT_EQ(touches.GetTouchCount(), 1);
+    EXPECT_EQ(Published(0).position.x, 80.0f);
+    EXPECT_EQ(Published(0).phase, kTouchBegan);
+
+    touches.SetMultiTouchEnabled(true);
+    Event({At(3, kTouchBegan, 50, 50, 50, 50, 1.4)},
+          {At(2, kTouchStationary, 40, 40, 40, 40, 1.4), At(3, kTouchBegan, 50, 50, 50, 50, 1.4)});
+    touches.UpdateTouchFrame(input);
+    EXPECT_EQ(touches.GetTouchCount(), 2);
+}
+
 } // namespace

@@ -21,6 +21,11 @@ FERROX_DESCRIBE(Application) {
     FERROX_METHOD(builder, CallLogCallback, ferrox::kMethodStatic);
 }
 
+FERROX_DESCRIBE(LocalNotification){
+    BINDINGTEST_HANDLE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(RemoteNotification) {
+    BINDINGTEST_HANDLE_FIELDS(FERROX_RECORD_FIELD)
+}
+
 } // namespace bindingtest
 
 void EnsureBindingRuntime() {
@@ -31,6 +36,8 @@ void EnsureBindingRuntime() {
         if (image == nullptr)
             return false;
         ferrox::RegisterClass<bindingtest::Application>(*image, "OndraEngine");
+        ferrox::RegisterClass<bindingtest::LocalNotification>(*image, "OndraEngine");
+        ferrox::RegisterClass<bindingtest::RemoteNotification>(*image, "OndraEngine");
         return true;
     }();
     ASSERT_TRUE(added);

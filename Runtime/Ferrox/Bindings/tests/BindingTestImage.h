@@ -21,6 +21,21 @@ public:
     static inline bool s_Throw = false;
 };
 
+// Stand for the script-side notifications: the native handle is the first field.
+#define BINDINGTEST_HANDLE_FIELDS(F) F(void*, m_Ptr, ferrox::kFieldPrivate)
+class LocalNotification : public System::Object {
+    FERROX_CLASS(LocalNotification, System::Object)
+public:
+    BINDINGTEST_HANDLE_FIELDS(FERROX_DECLARE_FIELD)
+    LocalNotification() = default;
+};
+class RemoteNotification : public System::Object {
+    FERROX_CLASS(RemoteNotification, System::Object)
+public:
+    BINDINGTEST_HANDLE_FIELDS(FERROX_DECLARE_FIELD)
+    RemoteNotification() = default;
+};
+
 } // namespace bindingtest
 
 // The bridge tests' images, with the classes above in the engine image.

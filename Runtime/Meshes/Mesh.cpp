@@ -38,7 +38,7 @@ void Encapsulate(MinMaxAABB& box, const Vector3f& p) {
 }
 
 AABB ToCenterExtent(const MinMaxAABB& box) {
-    if (!box.IsValid())
+    if (box.IsEmpty() || box.min.x > box.max.x || box.min.y > box.max.y || box.min.z > box.max.z)
         return AABB{};
     return AABB{Vector3f((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
                          (box.min.z + box.max.z) * 0.5f),

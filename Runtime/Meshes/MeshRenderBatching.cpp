@@ -186,7 +186,8 @@ void MeshRenderer::Render(const BatchItem* items, int count, const ChannelAssign
             continue;
         }
         const uint32_t fence = device.GetNextCPUFence();
-        if (!device.BeginDynamicBatching(channels, effectiveChannels, vertices, indices, topology)) {
+        if (!device.BeginDynamicBatching(channels, effectiveChannels, vertices, indices,
+                                         topology)) {
             DrawItemsSingly(items + start, end - start, channels, inverseScale);
             start = end;
             continue;

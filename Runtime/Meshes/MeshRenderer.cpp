@@ -236,7 +236,8 @@ Mesh* MeshRenderer::GetDrawMesh() {
     Transform& transform = GetStaticBatchRootOrTransform();
     Matrix4x4f world, scale;
     float uniformScale = 1.0f;
-    const std::uint8_t type = transform.CalculateTransformMatrixAndScale(world, scale, uniformScale);
+    const std::uint8_t type =
+        transform.CalculateTransformMatrixAndScale(world, scale, uniformScale);
     if ((type & kNonUniformScaleTransform) == 0 || m_CachedMesh->GetVertexCount() == 0) {
         FreeScaledMesh();
         m_ScaleCheck = 0;

@@ -80,8 +80,7 @@ protected:
         else
             for (int i = 0; i < vertices; ++i)
                 indices.push_back(uint32_t(i));
-        EXPECT_TRUE(
-            mesh->SetTriangles(indices.data(), int(indices.size()), 0, topology));
+        EXPECT_TRUE(mesh->SetTriangles(indices.data(), int(indices.size()), 0, topology));
         return mesh;
     }
     struct Drawn {
@@ -223,8 +222,8 @@ TEST_F(MeshRendererTest, StaticallyBatchedBoundsAreTheUnionOfMappedSubMeshes) {
     EXPECT_FLOAT_EQ(d.renderer->GetBaseData().localAABB.center.x, 30.5f);
 
     AABB filterBounds;
-    ASSERT_TRUE(GameObjectBoundsSourcesSlot().Get().GetMeshFilterMeshBounds(*d.filter,
-                                                                            filterBounds));
+    ASSERT_TRUE(
+        GameObjectBoundsSourcesSlot().Get().GetMeshFilterMeshBounds(*d.filter, filterBounds));
     EXPECT_FLOAT_EQ(filterBounds.center.x, mesh->GetBounds().center.x);
 }
 

@@ -146,7 +146,8 @@ protected:
     // A renderer of the unit quad placed at (x, y) and scaled by (w, h); a square box is
     // scaled uniformly.
     MeshRenderer* MakeBox(float x, float y, float w, float h) {
-        GameObject* go = CreateGameObject("Box", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+        GameObject* go =
+            CreateGameObject("Box", "Transform", "MeshFilter", "MeshRenderer", nullptr);
         auto* filter = static_cast<MeshFilter*>(go->QueryComponentExactClass(MeshFilter::kClassID));
         filter->SetSharedMesh(m_Quad->GetInstanceID());
         auto& t = *static_cast<Transform*>(go->GetTransformComponent());

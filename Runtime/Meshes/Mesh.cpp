@@ -360,6 +360,14 @@ void Mesh::GetTrianglesOfSubmesh(std::vector<uint32_t>& out, int subMesh) const 
     AppendTriangles(out, subMesh);
 }
 
+void Mesh::CopyIndicesFrom(const Mesh& source) {
+    if (&source == this)
+        return;
+    WaitOnRenderThreadUse();
+    m_IndexBuffer = source.m_IndexBuffer;
+    m_SubMeshes = source.m_SubMeshes;
+}
+
 void Mesh::SetSubMeshCount(int count, bool recalculateBounds) {
     WaitOnRenderThreadUse();
     count = std::max(count, 0);

@@ -92,6 +92,8 @@ public:
     void GetTriangles(std::vector<uint32_t>& out) const;
     void GetTrianglesOfSubmesh(std::vector<uint32_t>& out, int subMesh) const;
     void SetSubMeshCount(int count, bool recalculateBounds = true);
+    // Takes the source's index buffer and sub-meshes.
+    void CopyIndicesFrom(const Mesh& source);
     bool SetIndices(const void* indices, uint32_t count, int subMesh, int topology, uint32_t flags);
     void UpdateSubMeshVertexRange(int subMesh);
     void SetBounds(const AABB& bounds);

@@ -91,7 +91,7 @@ void MeshFilter::AssignMeshToRenderer() {
 
 template <class TransferFunction> void MeshFilter::Transfer(TransferFunction& transfer) {
     TransferComponentFields(*this, transfer);
-    TransferObjectReference(transfer, m_Mesh, "PPtr<Mesh>", "m_Mesh", kMetaHidden);
+    TransferObjectReference(transfer, m_Mesh, "PPtr<Mesh>", "m_Mesh", kMetaPlainSetting);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(MeshFilter)

@@ -11,6 +11,8 @@
 #include "GfxDevice/GfxDeviceModule.h"
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshRenderer.h"
+#include "Meshes/SkinnedMeshRenderer.h"
+#include "Player/PlayerSeams.h"
 #include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Renderer/SceneRendererModule.h"
 
@@ -55,7 +57,36 @@ public:
     bool GetSpriteRendererBounds(Component&, AABB&) override { return false; }
 };
 
+// The player's render steps as installed before this module, with the per-frame skinning of
+// the skin list added.
+class SkinningPlayerRenderModule final : public PlayerRenderModule {
+public:
+    PlayerRenderModule* next = nullptr;
+    PlayerRenderModule& Next() { return next != nullptr ? *next : m_Null; }
+    void SendBecameInvisible() override { Next().SendBecameInvisible(); }
+    void UpdateAllSkinnedMeshes() override {
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
+        Next().UpdateAllSkinnedMeshes();
+    }
+    void ClearIntermediateRenderers() override { Next().ClearIntermediateRenderers(); }
+    void RenderOffscreenCameras() override { Next().RenderOffscreenCameras(); }
+    void RenderCameras() override { Next().RenderCameras(); }
+    bool GetLightmapSettings(Object& settings, int& mode, int& count) override {
+        return Next().GetLightmapSettings(settings, mode, count);
+    }
+    void AppendLightmaps(Object& current, Object& loaded) override {
+        Next().AppendLightmaps(current, loaded);
+    }
+    bool HasLODManager() override { return Next().HasLODManager(); }
+    void SetLODBias(float bias) override { Next().SetLODBias(bias); }
+    void SetMaximumLODLevel(int level) override { Next().SetMaximumLODLevel(level); }
+
+private:
+    NullPlayerRenderModule m_Null;
+};
+
 MeshIntermediateServices g_IntermediateServices;
+SkinningPlayerRenderModule g_PlayerRenderModule;
 MeshDrawServices g_DrawServices;
 MeshBoundsSources g_BoundsSources;
 GfxDrawServices* g_PreviousDrawServices = nullptr;
@@ -66,14 +97,21 @@ void RegisterMeshClasses() {
                            &MeshFilter::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(MeshRenderer::kClassID, &MeshRenderer::RegisterClass,
                            &MeshRenderer::InitializeClass, nullptr, nullptr);
+    RegisterClassCallbacks(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass,
+                           &SkinnedMeshRenderer::InitializeClass, nullptr,
+                           &SkinnedMeshRenderer::CleanupClass);
 }
 void InstallMeshServices() {
     IntermediateMeshServicesSlot().Install(&g_IntermediateServices);
     g_PreviousDrawServices = GfxDrawServicesSlot().Install(&g_DrawServices);
     BatchRenderServicesSlot().Install(&GetMeshBatchRenderServices());
     GameObjectBoundsSourcesSlot().Install(&g_BoundsSources);
+    g_PlayerRenderModule.next = PlayerRenderModuleSlot().Install(&g_PlayerRenderModule);
 }
 void UninstallMeshServices() {
+    if (&PlayerRenderModuleSlot().Get() == &g_PlayerRenderModule)
+        PlayerRenderModuleSlot().Install(g_PlayerRenderModule.next);
+    g_PlayerRenderModule.next = nullptr;
     if (&GameObjectBoundsSourcesSlot().Get() == &g_BoundsSources)
         GameObjectBoundsSourcesSlot().Reset();
     if (&BatchRenderServicesSlot().Get() == &GetMeshBatchRenderServices())

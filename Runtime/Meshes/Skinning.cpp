@@ -67,13 +67,13 @@ void SkinBlendMatrix(const SkinMeshTask& task, int vertex, float out[16]) {
 
 SkinFloat3 SkinMulPoint(const float* m, const SkinFloat3& v) {
     return SkinFloat3{m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12],
-                  m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
-                  m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]};
+                      m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
+                      m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]};
 }
 
 SkinFloat3 SkinMulVector(const float* m, const SkinFloat3& v) {
     return SkinFloat3{m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
-                  m[2] * v.x + m[6] * v.y + m[10] * v.z};
+                      m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
 void SkinPrefetch(const void* begin, size_t bytes) {
@@ -93,9 +93,9 @@ void SkinMeshTask::Allocate(int bones, int weights) {
         return;
     allocation = ONDRA_MALLOC_ALIGNED(kMemSkinning, bytes, 64);
     boneMatrices = bones > 0 ? static_cast<Matrix4x4f*>(allocation) : nullptr;
-    blendWeights =
-        weights > 0 ? reinterpret_cast<float*>(static_cast<uint8_t*>(allocation) + bones * 64)
-                    : nullptr;
+    blendWeights = weights > 0
+                       ? reinterpret_cast<float*>(static_cast<uint8_t*>(allocation) + bones * 64)
+                       : nullptr;
 }
 
 void SkinMeshTask::Release() {
@@ -114,10 +114,11 @@ void ApplyBlendShapeFrame(int frame, float weight, const SkinMeshTask& task, uin
         return;
     weight = std::min(weight, 1.0f);
     const MeshBlendShape& shape = data.shapes[size_t(frame)];
-    const size_t end = std::min(size_t(shape.firstVertex) + shape.vertexCount, data.vertices.size());
+    const size_t end =
+        std::min(size_t(shape.firstVertex) + shape.vertexCount, data.vertices.size());
     const bool normals = task.skinNormals && shape.hasNormals;
-    const bool tangents = task.skinNormals && task.skinTangents && shape.hasNormals &&
-                          shape.hasTangents;
+    const bool tangents =
+        task.skinNormals && task.skinTangents && shape.hasNormals && shape.hasTangents;
     for (size_t i = shape.firstVertex; i < end; ++i) {
         const BlendShapeVertex& delta = data.vertices[i];
         if (delta.index >= uint32_t(task.vertexCount))
@@ -232,9 +233,11 @@ void SkinVerticesPortable(SkinMeshTask& task) {
         SkinBlendMatrix(task, v, m);
         SkinStore3(dst, SkinMulPoint(m, SkinLoad3(src)));
         if (normals)
-            SkinStore3(dst + task.normalOffset, SkinMulVector(m, SkinLoad3(src + task.normalOffset)));
+            SkinStore3(dst + task.normalOffset,
+                       SkinMulVector(m, SkinLoad3(src + task.normalOffset)));
         if (tangents) {
-            SkinStore3(dst + task.tangentOffset, SkinMulVector(m, SkinLoad3(src + task.tangentOffset)));
+            SkinStore3(dst + task.tangentOffset,
+                       SkinMulVector(m, SkinLoad3(src + task.tangentOffset)));
             std::memcpy(dst + task.tangentOffset + 12, src + task.tangentOffset + 12, 4);
         }
     }

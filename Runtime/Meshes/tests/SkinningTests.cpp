@@ -157,12 +157,12 @@ TEST(BlendShapeTest, FramesInterpolateAndClamp) {
         float x, y, ny;
     };
     const Case cases[] = {
-        {0.00005f, 1, 1, 1},  // at most 1e-4: a plain copy
-        {25, 1.5f, 1, 1.5f},  // below the first full weight: frame 0 scaled
-        {50, 2, 1, 2},        // the first frame exactly
-        {75, 1.5f, 2, 1.5f},  // halfway: each frame with 0.5
-        {100, 1, 3, 1},       // the last frame with t = 1
-        {150, 1, 3, 1},       // above the last frame: clamped to it
+        {0.00005f, 1, 1, 1}, // at most 1e-4: a plain copy
+        {25, 1.5f, 1, 1.5f}, // below the first full weight: frame 0 scaled
+        {50, 2, 1, 2},       // the first frame exactly
+        {75, 1.5f, 2, 1.5f}, // halfway: each frame with 0.5
+        {100, 1, 3, 1},      // the last frame with t = 1
+        {150, 1, 3, 1},      // above the last frame: clamped to it
     };
     BlendFixture f;
     for (const Case& c : cases) {

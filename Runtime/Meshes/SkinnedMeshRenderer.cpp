@@ -13,6 +13,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/VertexBuffer.h"
+#include "Meshes/BlendShapeBinding.h"
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshRenderer.h"
 #include "Player/PlayerSettings.h"
@@ -134,9 +135,11 @@ void SkinnedMeshRenderer::InitializeClass() {
     RegisterMessageHandler(kClassID, EngineMessages::kOnBecameInvisible, &OnInvisible);
     RegisterMessageHandler(kClassID, EngineMessages::kOnDidModifyMeshDelete, &OnMeshDelete);
     RegisterMessageHandler(kClassID, EngineMessages::kOnDidModifyMesh, &OnMeshModified);
+    RegisterBlendShapeBinding();
 }
 
 void SkinnedMeshRenderer::CleanupClass() {
+    UnregisterBlendShapeBinding();
     SkinListNode& head = SkinListHead();
     while (head.next != &head) {
         SkinListNode* n = head.next;
@@ -307,9 +310,8 @@ bool SkinnedMeshRenderer::BindToAnimator() {
     if (animator == nullptr || !SkinnedMeshAnimationSlot().IsInstalled())
         return false;
     m_SkeletonMapping.resize(hashes.size());
-    if (!SkinnedMeshAnimationSlot().Get().MapBoneHashes(*animator, hashes.data(),
-                                                        int(hashes.size()),
-                                                        m_SkeletonMapping.data())) {
+    if (!SkinnedMeshAnimationSlot().Get().MapBoneHashes(
+            *animator, hashes.data(), int(hashes.size()), m_SkeletonMapping.data())) {
         m_SkeletonMapping.clear();
         return false;
     }
@@ -349,8 +351,7 @@ bool SkinnedMeshRenderer::CalculateSkinMatrices(const Matrix4x4f& root, Matrix4x
     BoneMatrixArray world(count);
     if (!GetBoneWorldMatrices(world.data(), count))
         return false;
-    MultiplyMatrixArrayWithBase(root, world.data(), m_CachedMesh->GetBindPose().data(), out,
-                                count);
+    MultiplyMatrixArrayWithBase(root, world.data(), m_CachedMesh->GetBindPose().data(), out, count);
     return true;
 }
 
@@ -373,7 +374,8 @@ bool SkinnedMeshRenderer::CalculateBoneBounds(const Matrix4x4f* matrices, int co
     const std::vector<MinMaxAABB>& boxes = m_CachedMesh->GetCachedBoneBounds();
     if (int(boxes.size()) < count)
         return false;
-    out = MinMaxAABB(Vector3f(kSkinInf, kSkinInf, kSkinInf), Vector3f(-kSkinInf, -kSkinInf, -kSkinInf));
+    out = MinMaxAABB(Vector3f(kSkinInf, kSkinInf, kSkinInf),
+                     Vector3f(-kSkinInf, -kSkinInf, -kSkinInf));
     for (int i = 0; i < count; ++i) {
         const MinMaxAABB& box = boxes[size_t(i)];
         if (box.IsEmpty())
@@ -491,8 +493,8 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float value) {
 
 // ---- skinning ----
 
-bool SkinnedMeshRenderer::PrepareSkinInfo(uint32_t requiredChannels, int flags,
-                                          SkinMeshTask& task, SkinPoseJob* poseJob) {
+bool SkinnedMeshRenderer::PrepareSkinInfo(uint32_t requiredChannels, int flags, SkinMeshTask& task,
+                                          SkinPoseJob* poseJob) {
     m_ForceSkin = 0;
     Mesh* mesh = m_CachedMesh;
     if (mesh == nullptr || mesh->GetSubMeshCount() == 0 || mesh->GetVertexCount() == 0 ||
@@ -574,8 +576,8 @@ bool SkinnedMeshRenderer::PrepareSkinInfo(uint32_t requiredChannels, int flags,
                            stream.channelMask);
     if (task.useGPU)
         return true;
-    task.skinNormals = data.HasChannel(kShaderChannelNormal) &&
-                       data.GetChannel(kShaderChannelNormal).stream == 0;
+    task.skinNormals =
+        data.HasChannel(kShaderChannelNormal) && data.GetChannel(kShaderChannelNormal).stream == 0;
     task.skinTangents = data.HasChannel(kShaderChannelTangent) &&
                         data.GetChannel(kShaderChannelTangent).stream == 0;
     task.normalOffset = task.skinNormals ? data.GetChannel(kShaderChannelNormal).offset : 0;
@@ -626,22 +628,23 @@ bool SkinnedMeshRenderer::EnsureSkinnedVBO(bool useBones, bool useBlendShapes, b
     return true;
 }
 
-bool SkinnedMeshRenderer::PrepareSkinning(uint32_t requiredChannels, int flags,
-                                          SkinMeshTask& task, SkinPoseJob* poseJob) {
+bool SkinnedMeshRenderer::PrepareSkinning(uint32_t requiredChannels, int flags, SkinMeshTask& task,
+                                          SkinPoseJob* poseJob) {
     if (!PrepareSkinInfo(requiredChannels, flags, task, poseJob))
         return false;
     if (!task.useGPU)
         return true;
     if (!m_GPUSkinningConfigured || m_SourceChanged) {
         const VertexData& data = m_CachedMesh->GetVertexData();
-        if (!GPUSkinningSetupSlot().Get().Configure(m_GPUSkinning, task.vertexCount,
-                                                    m_ChannelMask, task.inStride, m_SkinnedVBO,
+        if (!GPUSkinningSetupSlot().Get().Configure(m_GPUSkinning, task.vertexCount, m_ChannelMask,
+                                                    task.inStride, m_SkinnedVBO,
                                                     task.bonesPerVertex)) {
             task.Release();
             return false;
         }
         m_GPUSkinningConfigured = true;
-        GetGfxDevice().UpdateSkinSourceData(m_GPUSkinning, data.GetDataPtr() + data.GetStream(0).offset,
+        GetGfxDevice().UpdateSkinSourceData(m_GPUSkinning,
+                                            data.GetDataPtr() + data.GetStream(0).offset,
                                             task.influences, m_SourceChanged != 0);
     }
     task.gpuState = m_GPUSkinning;
@@ -691,9 +694,9 @@ void SkinnedMeshRenderer::PassSkinToCloth(const SkinMeshTask& task) {
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool mainPass,
                                                  std::vector<SkinnedMeshRenderer*>* out) {
     const bool playing = GetPlayStateFlag();
-    const int flags = mainPass ? kSkinAllowGPU
-                               : (playing ? kSkinToCPUBuffer | kSkinRootTranslation
-                                          : kSkinToCPUBuffer);
+    const int flags = mainPass
+                          ? kSkinAllowGPU
+                          : (playing ? kSkinToCPUBuffer | kSkinRootTranslation : kSkinToCPUBuffer);
     const int count = GetSkinListCount();
     if (count == 0 || !IsGfxDevice()) {
         if (out != nullptr)
@@ -806,8 +809,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target) {
     target.WaitOnRenderThreadUse();
     target.SetBoneWeights(nullptr, 0);
     const VertexData& from = source.GetVertexData();
-    target.ResizeVertices(uint32_t(source.GetVertexCount()), m_ChannelMask,
-                          from.GetStreamsLayout(), from.GetChannelsLayout());
+    target.ResizeVertices(uint32_t(source.GetVertexCount()), m_ChannelMask, from.GetStreamsLayout(),
+                          from.GetChannelsLayout());
     VertexData& to = target.GetVertexData();
     task.outVertices = to.GetDataPtr() + to.GetStream(0).offset;
     task.outStride = int32_t(to.GetStream(0).stride);
@@ -826,8 +829,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target) {
         BoneMatrixArray matrices(count);
         MinMaxAABB box;
         Transform& own = GetStaticBatchRootOrTransform();
-        if (CalculateBoneMatricesRelativeToRoot(own.GetWorldToLocalMatrixNoScale(),
-                                                matrices.data(), count) &&
+        if (CalculateBoneMatricesRelativeToRoot(own.GetWorldToLocalMatrixNoScale(), matrices.data(),
+                                                count) &&
             CalculateBoneBounds(matrices.data(), count, box))
             target.SetBounds(FromMinMax(box));
     }

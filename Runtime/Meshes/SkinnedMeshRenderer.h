@@ -22,10 +22,10 @@ struct GPUSkinningInfo;
 
 // Preparation flags of a skinning task.
 enum SkinPrepareFlags : int {
-    kSkinBake = 1,             // no device buffer is created or refilled
-    kSkinToCPUBuffer = 2,      // output into the renderer's CPU buffer
-    kSkinRootTranslation = 4,  // root matrix: translation by minus the root position
-    kSkinAllowGPU = 8,         // GPU skinning may be chosen (main pass)
+    kSkinBake = 1,            // no device buffer is created or refilled
+    kSkinToCPUBuffer = 2,     // output into the renderer's CPU buffer
+    kSkinRootTranslation = 4, // root matrix: translation by minus the root position
+    kSkinAllowGPU = 8,        // GPU skinning may be chosen (main pass)
 };
 
 class SkinnedMeshRenderer : public Renderer {

@@ -5,13 +5,16 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Math/Quaternion.h"
 #include "Core/Math/Rotation.h"
+#include "Core/Utilities/Crc32.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "GfxDevice/VertexBuffer.h"
+#include "Meshes/BlendShapeBinding.h"
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/SkinnedMeshRenderer.h"
 #include "Scene/AddComponent.h"
+#include "Scene/Renderer/AnimationBinding.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -84,8 +87,9 @@ protected:
         for (int c = 0; c < channels; ++c) {
             shapes.vertices.push_back(BlendShapeVertex{{0, 0, 1}, {0, 0, 0}, {0, 0, 0}, 0});
             shapes.shapes.push_back(MeshBlendShape{uint32_t(c), 1, false, false});
+            const std::string name = "shape" + std::to_string(c);
             shapes.channels.push_back(
-                MeshBlendShapeChannel{"shape" + std::to_string(c), 0, c, 1});
+                MeshBlendShapeChannel{name, ComputeCrc32(name.data(), name.size()), c, 1});
             shapes.fullWeights.push_back(100.0f);
         }
         mesh->RefreshVertexLayout();
@@ -302,6 +306,43 @@ TEST_F(SkinnedMeshRendererTest, SerializedFieldsRoundTrip) {
     EXPECT_EQ(copy->GetRootBone(), rig.bones[0]->GetInstanceID());
     EXPECT_TRUE(copy->GetMesh() == mesh);
     EXPECT_EQ(bytes.size() % 4, 0u);
+}
+
+TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindByChannelName) {
+    Rig rig = MakeRig(MakeBlendMesh(5), false);
+    IAnimationBinding* binding = GenericAnimationBindingCache::GetBinding(
+        SkinnedMeshRenderer::kClassID, kBlendShapeBindingIndex);
+    ASSERT_NE(binding, nullptr);
+    uint32_t attribute = 0;
+    EXPECT_EQ(binding->GenerateBinding("material._Color.r", false, attribute), 0);
+    EXPECT_EQ(binding->GenerateBinding("blendShape.shape2", true, attribute), 0);
+    ASSERT_EQ(binding->GenerateBinding("blendShape.shape2", false, attribute), 1);
+    EXPECT_EQ(attribute, ComputeCrc32("shape2", 6));
+    uint32_t runtime = 0;
+    EXPECT_EQ(binding->ResolveAttribute(attribute, runtime), 100002);
+    BoundCurve curve{runtime, rig.renderer};
+    binding->SetFloatValue(curve, 30.0f);
+    EXPECT_EQ(rig.renderer->GetBlendShapeWeight(2), 30.0f);
+    EXPECT_EQ(binding->GetFloatValue(curve), 30.0f);
+    // The bare prefix hashes the empty name: no channel has it.
+    ASSERT_EQ(binding->GenerateBinding("blendShape.", false, attribute), 1);
+    BoundCurve none{attribute, rig.renderer};
+    binding->SetFloatValue(none, 1.0f);
+    EXPECT_EQ(binding->GetFloatValue(none), 0.0f);
+
+    EXPECT_EQ(binding->SerializedPropertyPathToCurveAttribute(*rig.renderer,
+                                                              "m_BlendShapeWeights.Array.data[4]"),
+              "blendShape.shape4");
+    EXPECT_EQ(binding->SerializedPropertyPathToCurveAttribute(*rig.renderer,
+                                                              "m_BlendShapeWeights.Array.data[7]"),
+              "");
+    EXPECT_EQ(binding->SerializedPropertyPathToCurveAttribute(*rig.renderer, "m_Enabled"), "");
+
+    const BlendShapeData& data = rig.renderer->GetMesh()->GetBlendShapeData();
+    EXPECT_EQ(BlendShapeChannels::FindByName(data, "shape3"), 3);
+    EXPECT_EQ(BlendShapeChannels::FindByName(data, "shape"), -1);
+    EXPECT_EQ(BlendShapeChannels::GetName(data, -1), "");
+    EXPECT_EQ(BlendShapeChannels::GetName(data, 5), "");
 }
 
 } // namespace

@@ -84,8 +84,8 @@ bool CompressedAnimationCurve::DecompressRotationCurve(const CompressedAnimation
     const uint32_t count = in.m_Times.m_NumItems;
     // The vectors come from downloaded clips: each must hold its items, and the values and
     // slopes must belong to the keys.
-    if (!in.m_Times.IsConsistent() || !in.m_Values.IsConsistent() ||
-        !in.m_Slopes.IsConsistent() || in.m_Values.m_NumItems != count ||
+    if (!in.m_Times.IsConsistent() || !in.m_Values.IsConsistent() || !in.m_Slopes.IsConsistent() ||
+        in.m_Values.m_NumItems != count ||
         (in.m_Slopes.m_NumItems != count * 4 && in.m_Slopes.m_NumItems != count * 8) ||
         count > (1u << 24)) {
         ONDRA_ERROR("Compressed rotation curve does not match its keys");
@@ -102,8 +102,7 @@ bool CompressedAnimationCurve::DecompressRotationCurve(const CompressedAnimation
     for (uint32_t i = 0; i < count; ++i) {
         keys[i].value = LoadQuat(&values[size_t(i) * 4]);
         keys[i].inSlope = LoadQuat(&slopes[size_t(i) * 4]);
-        keys[i].outSlope =
-            separate ? LoadQuat(&slopes[size_t(i + count) * 4]) : keys[i].inSlope;
+        keys[i].outSlope = separate ? LoadQuat(&slopes[size_t(i + count) * 4]) : keys[i].inSlope;
     }
     out.curve.Assign(keys.data(), keys.data() + keys.size());
     out.curve.m_PreInfinity = in.m_PreInfinity;

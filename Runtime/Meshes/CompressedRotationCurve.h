@@ -34,7 +34,8 @@ struct CompressedAnimationCurve {
 
     static void CompressRotationCurve(CompressedAnimationCurve& out, const RotationCurveRecord& in);
     // False (logged, `out` left empty) when the stored vectors do not hold what they claim.
-    static bool DecompressRotationCurve(const CompressedAnimationCurve& in, RotationCurveRecord& out);
+    static bool DecompressRotationCurve(const CompressedAnimationCurve& in,
+                                        RotationCurveRecord& out);
     static void PackTimes(PackedIntVector& out, const KeyframeQuat* keys, int count);
     // Times of the stored count of keys, written into `keys` (sized by the caller).
     static void UnpackTimes(const PackedIntVector& times, KeyframeQuat* keys);

@@ -392,7 +392,8 @@ ScriptingArrayPtr Renderer_get_materials(ScriptingObjectPtr self) {
     ScriptingArrayPtr array = NewArray(MaterialClass(), count);
     for (int i = 0; array != nullptr && i < count; ++i)
         SetScriptingArrayObjectElement(
-            array, i, GetScriptingWrapperForObject(ResolveInstanceID(renderer.GetMaterialInstance(i))));
+            array, i,
+            GetScriptingWrapperForObject(ResolveInstanceID(renderer.GetMaterialInstance(i))));
     return array;
 }
 
@@ -508,8 +509,8 @@ void RegisterMeshBindings() {
 }
 
 Mesh* CreateRuntimeMesh(AwakeFromLoadMode mode, MemLabelId label) {
-    auto* mesh = static_cast<Mesh*>(CreateObjectFromClassID(ClassID_Mesh, 0, label,
-                                                            kCreateObjectDefault));
+    auto* mesh =
+        static_cast<Mesh*>(CreateObjectFromClassID(ClassID_Mesh, 0, label, kCreateObjectDefault));
     if (mesh == nullptr)
         return nullptr;
     mesh->Reset();

@@ -1,6 +1,7 @@
 // CPU skinning against a double-precision reference: 1, 2 and 4 bones per vertex, packed
 // layouts (vector kernels) and padded ones (portable loops), blend-shape frames with their
 // interpolation and clamping.
+#include "Core/Jobs/JobScheduler.h"
 #include "Core/Math/VertexKernels.h"
 #include "Meshes/Skinning.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -192,18 +194,29 @@ TEST(BlendShapeTest, BlendShapesThenBones) {
 }
 
 TEST(SkinningBatchTest, JobsWriteTheirOutputs) {
-    BlendFixture a, b;
-    std::vector<float> outA(12), outB(12);
-    a.weight = 50;
-    b.weight = 100;
-    a.task.outVertices = outA.data();
-    b.task.outVertices = outB.data();
-    SkinningBatch batch(2);
-    EXPECT_TRUE(batch.Add(a.task, nullptr));
-    EXPECT_TRUE(batch.Add(b.task, nullptr));
-    batch.End();
-    EXPECT_FLOAT_EQ(outA[6], 2.0f);
-    EXPECT_FLOAT_EQ(outB[7], 3.0f);
+    // With worker threads and without: each task writes only its own output. One task more
+    // than announced runs at once.
+    for (bool workers : {false, true}) {
+        if (workers)
+            CreateJobScheduler();
+        constexpr int kTasks = 9;
+        std::vector<std::unique_ptr<BlendFixture>> fixtures;
+        std::vector<std::vector<float>> outputs(kTasks, std::vector<float>(12));
+        SkinningBatch batch(kTasks - 1);
+        for (int i = 0; i < kTasks; ++i) {
+            fixtures.push_back(std::make_unique<BlendFixture>());
+            fixtures.back()->weight = i % 2 == 0 ? 50.0f : 100.0f;
+            fixtures.back()->task.outVertices = outputs[size_t(i)].data();
+            EXPECT_TRUE(batch.Add(fixtures.back()->task, nullptr));
+        }
+        batch.End();
+        for (int i = 0; i < kTasks; ++i) {
+            EXPECT_FLOAT_EQ(outputs[size_t(i)][6], i % 2 == 0 ? 2.0f : 1.0f) << i;
+            EXPECT_FLOAT_EQ(outputs[size_t(i)][7], i % 2 == 0 ? 1.0f : 3.0f) << i;
+        }
+        if (workers)
+            DestroyJobScheduler();
+    }
 }
 
 } // namespace

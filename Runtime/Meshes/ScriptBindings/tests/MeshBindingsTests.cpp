@@ -147,8 +147,8 @@ protected:
         return static_cast<::Mesh*>(ScriptingObjectToObject(wrapper.Get(), ClassID_Mesh));
     }
     ferrox::ObjectRef Vector3Array(const std::vector<Vector3>& values) {
-        ScriptingArrayPtr array = CreateScriptingArray(
-            manager->GetEngineClass("Vector3", true), int32_t(values.size()));
+        ScriptingArrayPtr array =
+            CreateScriptingArray(manager->GetEngineClass("Vector3", true), int32_t(values.size()));
         if (!values.empty())
             std::memcpy(GetScriptingArrayElementPtr(array, 0, 12), values.data(),
                         values.size() * 12);
@@ -188,9 +188,9 @@ TEST_F(MeshBindingsTest, VerticesAndTrianglesThroughScriptArrays) {
     ASSERT_NE(mesh, nullptr);
     ferrox::ObjectRef positions = Vector3Array({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
     Call<SetArray>("OndraEngine.Mesh::set_vertices")(wrapper.Get(), Arr(positions));
-    EXPECT_EQ(Call<int32_t (*)(ScriptingObjectPtr)>("OndraEngine.Mesh::get_vertexCount")(
-                  wrapper.Get()),
-              4);
+    EXPECT_EQ(
+        Call<int32_t (*)(ScriptingObjectPtr)>("OndraEngine.Mesh::get_vertexCount")(wrapper.Get()),
+        4);
     ferrox::ObjectRef back = Adopt(Call<GetArray>("OndraEngine.Mesh::get_vertices")(wrapper.Get()));
     ASSERT_EQ(GetScriptingArrayLength(Arr(back)), 4);
     const auto* v = static_cast<const Vector3*>(GetScriptingArrayElementPtr(Arr(back), 2, 12));
@@ -205,8 +205,8 @@ TEST_F(MeshBindingsTest, VerticesAndTrianglesThroughScriptArrays) {
     Call<SetArray>("OndraEngine.Mesh::set_triangles")(wrapper.Get(), Arr(triangles));
     EXPECT_EQ(mesh->GetSubMeshCount(), 1);
     EXPECT_EQ(mesh->GetIndexCount(), 6);
-    Call<void (*)(ScriptingObjectPtr, int32_t)>("OndraEngine.Mesh::set_subMeshCount")(
-        wrapper.Get(), 2);
+    Call<void (*)(ScriptingObjectPtr, int32_t)>("OndraEngine.Mesh::set_subMeshCount")(wrapper.Get(),
+                                                                                      2);
     ferrox::ObjectRef second = IntArray({0, 1, 2});
     Call<void (*)(ScriptingObjectPtr, ScriptingArrayPtr, int32_t)>(
         "OndraEngine.Mesh::SetTriangles")(wrapper.Get(), Arr(second), 1);
@@ -255,7 +255,8 @@ TEST_F(MeshBindingsTest, MeshFilterAndCombineInstance) {
     EXPECT_EQ(Call<ScriptingObjectPtr (*)(ScriptingObjectPtr)>(
                   "OndraEngine.MeshFilter::get_sharedMesh")(filterWrapper.Get()),
               meshWrapper.Get());
-    auto getMesh = Call<ScriptingObjectPtr (*)(int32_t)>("OndraEngine.CombineInstance::InternalGetMesh");
+    auto getMesh =
+        Call<ScriptingObjectPtr (*)(int32_t)>("OndraEngine.CombineInstance::InternalGetMesh");
     EXPECT_EQ(getMesh(0), nullptr);
     EXPECT_EQ(getMesh(mesh->GetInstanceID()), meshWrapper.Get());
     Call<void (*)(ScriptingObjectPtr, ScriptingObjectPtr)>("OndraEngine.MeshFilter::set_mesh")(

@@ -14,6 +14,10 @@
 #include "Scene/AddComponent.h"
 #include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Transform.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/EngineWorldTest.h"
 #include "Testing/LogCapture.h"
 
@@ -141,6 +145,29 @@ TEST_F(MeshRendererTest, FilterPushesItsMeshAndRendererRelinks) {
     EXPECT_EQ(d.renderer->GetDrawMesh(), nullptr);
     d.renderer->UpdateLocalAABB();
     EXPECT_EQ(d.renderer->GetBaseData().localAABB.extent, Vector3f(0, 0, 0));
+}
+
+TEST_F(MeshRendererTest, FilterSerializesItsMeshReference) {
+    Mesh* a = MakeQuad(0, 0, 1, 1);
+    Drawn d = MakeRendered("Quad", a);
+    std::vector<uint8_t> bytes;
+    {
+        MemoryCacheWriter sink(bytes);
+        StreamedBinaryWrite write(0);
+        write.GetCachedWriter().InitWrite(sink);
+        d.filter->TransferWrite(write);
+        write.GetCachedWriter().CompleteWriting();
+    }
+    EXPECT_EQ(bytes.size(), 16u); // the game object and the mesh: file ID and path ID each
+    auto* copy = CreateObjectOfClass<MeshFilter>(MeshFilter::kClassID);
+    {
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead read(0);
+        read.GetCachedReader().InitRead(source, 0, bytes.size());
+        copy->TransferRead(read);
+        read.GetCachedReader().End();
+    }
+    EXPECT_EQ(copy->GetSharedMeshPointer(), a);
 }
 
 TEST_F(MeshRendererTest, DeletedMeshLeavesNoDanglingPointer) {

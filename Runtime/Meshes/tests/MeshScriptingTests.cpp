@@ -50,9 +50,9 @@ TEST_F(MeshScriptingTest, VertexLimitAndReferencedIndices) {
     EXPECT_TRUE(mesh->SetVertices(many.data(), 65535));
     EngineLogCapture log;
     EXPECT_FALSE(mesh->SetVertices(many.data(), 65536));
-    EXPECT_EQ(log.CountExact(
-                  "Mesh.vertices is too large. A mesh may not have more than 65000 vertices."),
-              1);
+    EXPECT_EQ(
+        log.CountExact("Mesh.vertices is too large. A mesh may not have more than 65000 vertices."),
+        1);
     EXPECT_EQ(mesh->GetVertexCount(), 65535);
 
     Mesh* ten = Make(10);

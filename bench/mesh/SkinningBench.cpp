@@ -24,8 +24,9 @@ struct SkinData {
     std::vector<int32_t> one;
     std::vector<Matrix4x4f> bones;
 
-    SkinData() : in(size_t(kVertices) * kStride), out(in.size()), four(kVertices), two(kVertices),
-                 one(kVertices), bones(kBones) {
+    SkinData()
+        : in(size_t(kVertices) * kStride), out(in.size()), four(kVertices), two(kVertices),
+          one(kVertices), bones(kBones) {
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> d(-1.0f, 1.0f);
         for (float* f = reinterpret_cast<float*>(in.data());
@@ -42,9 +43,8 @@ struct SkinData {
                 four[size_t(v)].weight[k] = 0.25f;
                 four[size_t(v)].boneIndex[k] = int32_t(rng() % kBones);
             }
-            two[size_t(v)] = BoneInfluence2{{0.5f, 0.5f},
-                                            {four[size_t(v)].boneIndex[0],
-                                             four[size_t(v)].boneIndex[1]}};
+            two[size_t(v)] = BoneInfluence2{
+                {0.5f, 0.5f}, {four[size_t(v)].boneIndex[0], four[size_t(v)].boneIndex[1]}};
             one[size_t(v)] = four[size_t(v)].boneIndex[0];
         }
     }

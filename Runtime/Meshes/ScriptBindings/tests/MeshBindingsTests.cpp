@@ -230,7 +230,9 @@ TEST_F(MeshBindingsTest, UnreadableMeshLogsAndChangesNothing) {
     Call<SetArray>("OndraEngine.Mesh::set_normals")(wrapper.Get(), Arr(normals));
     EXPECT_EQ(log->CountExact("Not allowed to access normals on mesh 'Rock'"), 1);
     EXPECT_EQ(mesh->GetAvailableChannels() & kVertexChannelMaskNormal, 0u);
-    Call<GetArray>("OndraEngine.Mesh::get_colors32")(wrapper.Get());
+    ferrox::ObjectRef colors =
+        Adopt(Call<GetArray>("OndraEngine.Mesh::get_colors32")(wrapper.Get()));
+    EXPECT_EQ(GetScriptingArrayLength(Arr(colors)), 0);
     EXPECT_EQ(log->CountExact("Not allowed to access colors on mesh 'Rock'"), 1);
     Call<void (*)(ScriptingObjectPtr)>("OndraEngine.Mesh::MarkDynamic")(wrapper.Get());
     EXPECT_FALSE(mesh->IsDynamic());

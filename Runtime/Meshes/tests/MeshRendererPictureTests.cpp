@@ -15,6 +15,7 @@
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshRenderer.h"
 #include "Meshes/MeshesModule.h"
+#include "Meshes/SkinnedMeshRenderer.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
@@ -25,6 +26,7 @@
 #include "Testing/LogCapture.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +258,85 @@ TEST_P(MeshRendererPictureTest, BatchedRunEqualsTheSameRunUnbatched) {
             covered += At(batched, x, y)[2] != 0;
         }
     EXPECT_EQ(covered, 12 * 9);
+}
+
+// Two quads of one strip, each following its own bone: bone 0 stays, bone 1 turns a quarter
+// about z and moves right. Drawn from the skinned renderer's own buffer (CPU skinning into the
+// device buffer) and, for comparison, the same geometry skinned here in double precision and
+// drawn by a plain mesh renderer.
+TEST_P(MeshRendererPictureTest, SkinnedStripMatchesTheReferenceGeometry) {
+    Ondra::Material* material = MakeMaterial(ColorRGBAf(1, 1, 0, 1));
+    const Vector3f p[8] = {{2, 2, 0}, {8, 2, 0},  {8, 6, 0},  {2, 6, 0},
+                           {8, 2, 0}, {14, 2, 0}, {14, 6, 0}, {8, 6, 0}};
+    const uint32_t indices[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+    mesh->SetVertices(p, 8);
+    mesh->SetTriangles(indices, 12, 0, kMeshTopologyTriangles);
+    mesh->GetBindPose().assign(2, Matrix4x4f().SetIdentity());
+    mesh->GetBoneNameHashes().assign(2, 0);
+    std::vector<BoneInfluence> skin(8);
+    for (int v = 0; v < 8; ++v)
+        skin[size_t(v)] = BoneInfluence{{1, 0, 0, 0}, {v < 4 ? 0 : 1, 0, 0, 0}};
+    ASSERT_TRUE(mesh->SetBoneWeights(skin.data(), 8));
+
+    GameObject* go = CreateGameObject("Skinned", "Transform", "SkinnedMeshRenderer", nullptr);
+    auto* skinned = static_cast<SkinnedMeshRenderer*>(
+        go->QueryComponentExactClass(SkinnedMeshRenderer::kClassID));
+    std::vector<int32_t> bones;
+    Transform* boneTransforms[2];
+    for (int b = 0; b < 2; ++b) {
+        GameObject* bone = CreateGameObject("Bone", "Transform", nullptr);
+        boneTransforms[b] = static_cast<Transform*>(bone->GetTransformComponent());
+        bones.push_back(boneTransforms[b]->GetInstanceID());
+    }
+    const float half = float(std::sqrt(0.5));
+    Quaternionf quarter;
+    quarter.x = 0;
+    quarter.y = 0;
+    quarter.z = half;
+    quarter.w = half;
+    boneTransforms[1]->SetRotation(quarter);
+    boneTransforms[1]->SetPosition(Vector3f(24, 0, 0));
+    skinned->SetBones(bones);
+    skinned->SetQuality(1);
+    skinned->SetMesh(mesh->GetInstanceID());
+
+    // The reference: (x, y) -> (24 - y, x) for bone 1, unchanged for bone 0.
+    Vector3f expected[8];
+    for (int v = 0; v < 8; ++v)
+        expected[v] =
+            v < 4 ? p[v] : Vector3f(float(24.0 - double(p[v].y)), float(double(p[v].x)), 0);
+    auto* reference = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+    reference->SetVertices(expected, 8);
+    reference->SetTriangles(indices, 12, 0, kMeshTopologyTriangles);
+    MeshRenderer* plain = MakeBox(0, 0, 1, 1);
+    static_cast<MeshFilter*>(
+        plain->GetGameObjectPtr()->QueryComponentExactClass(MeshFilter::kClassID))
+        ->SetSharedMesh(reference->GetInstanceID());
+
+    Clear();
+    const ChannelAssigns* channels = material->SetPass(0);
+    ASSERT_NE(channels, nullptr);
+    skinned->UpdateTransformInfo();
+    BatchRenderServicesSlot().Get().SetupObjectMatrix(skinned->GetWorldMatrix().m_Data,
+                                                      skinned->GetTransformType());
+    skinned->Render(0, *channels);
+    ASSERT_NE(skinned->GetSkinnedVBO(), nullptr);
+    const std::vector<uint8_t> skinnedPixels = Read();
+
+    Clear();
+    channels = material->SetPass(0);
+    DrawSingly(*plain, *channels);
+    const std::vector<uint8_t> referencePixels = Read();
+    int covered = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Pixel a = At(skinnedPixels, x, y), b = At(referencePixels, x, y);
+            for (int c = 0; c < 4; ++c)
+                ASSERT_LE(std::abs(a[size_t(c)] - b[size_t(c)]), 1) << x << "," << y;
+            covered += a[0] > 128;
+        }
+    EXPECT_EQ(covered, 6 * 4 + 4 * 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MeshRendererPictureTest, ::testing::Values(2, 3),

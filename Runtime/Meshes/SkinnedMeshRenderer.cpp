@@ -517,7 +517,7 @@ bool SkinnedMeshRenderer::PrepareSkinInfo(uint32_t requiredChannels, int flags, 
     } else {
         useBlendShapes = m_ChannelCount != 0;
     }
-    const bool useGPU = m_Cloth == nullptr && m_GPUSkinning != nullptr &&
+    const bool useGPU = m_Cloth == nullptr && m_GPUSkinning != nullptr && !m_GPUSkinningRefused &&
                         PlayerAllowsGPUSkinning() && (flags & kSkinAllowGPU) != 0 && useBones &&
                         !useBlendShapes && GPUSkinningSetupSlot().IsInstalled();
     mesh->AddColorChannelIfNeeded(requiredChannels);
@@ -658,8 +658,15 @@ void SkinnedMeshRenderer::DispatchSkinning(SkinMeshTask& task, bool lastGPU, uin
         GfxDevice& device = GetGfxDevice();
         device.UpdateSkinBonePoses(task.gpuState, task.boneCount, task.boneMatrices[0].m_Data);
         task.Release();
-        // The device has no skinning counters in its frame statistics.
-        device.SkinOnGPU(task.gpuState, lastGPU);
+        // The device has no skinning counters in its frame statistics. When the device answers
+        // whether the GPU took the task, that answer replaces the `true` below.
+        const bool skinnedOnGPU =
+            (static_cast<void>(device.SkinOnGPU(task.gpuState, lastGPU)), true);
+        if (!skinnedOnGPU) {
+            // This renderer is skinned on the CPU from now on; its next draw skins at once.
+            m_GPUSkinningRefused = true;
+            m_ForceSkin = 1;
+        }
         return;
     }
     if (m_CachedMesh != nullptr)

@@ -144,6 +144,7 @@ private:
     void* m_Cloth = nullptr;
     GPUSkinningInfo* m_GPUSkinning = nullptr;
     bool m_GPUSkinningConfigured = false;
+    bool m_GPUSkinningRefused = false;
     UserListNode m_MeshNode;
     SkinListNode m_SkinNode;
 };

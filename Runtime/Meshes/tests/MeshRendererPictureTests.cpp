@@ -3,6 +3,7 @@
 // display, the pixels are read back and compared with what the geometry covers.
 #include "../../GfxDevice/GLES/tests/GLESTestSupport.h"
 
+#include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GLES20/GfxDeviceGLES20.h"
@@ -10,12 +11,15 @@
 #include "GfxDevice/GLES20/HeadlessDisplayGLES20.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
+#include "GfxDevice/GLES30/TransformFeedbackSkinningGLES30.h"
+#include "GfxDevice/GLES30/VBOGLES30.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshRenderer.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/SkinnedMeshRenderer.h"
+#include "Player/PlayerSettings.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
@@ -261,26 +265,32 @@ TEST_P(MeshRendererPictureTest, BatchedRunEqualsTheSameRunUnbatched) {
 }
 
 // Two quads of one strip, each following its own bone: bone 0 stays, bone 1 turns a quarter
-// about z and moves right. Drawn from the skinned renderer's own buffer (CPU skinning into the
-// device buffer) and, for comparison, the same geometry skinned here in double precision and
-// drawn by a plain mesh renderer.
-TEST_P(MeshRendererPictureTest, SkinnedStripMatchesTheReferenceGeometry) {
-    Ondra::Material* material = MakeMaterial(ColorRGBAf(1, 1, 0, 1));
+// about z and moves right, so (x, y) -> (24 - y, x) for the second quad.
+struct SkinnedStrip {
+    SkinnedMeshRenderer* skinned = nullptr;
+    MeshRenderer* reference = nullptr;
+};
+
+SkinnedStrip MakeSkinnedStrip(MeshRenderer* plain) {
+    SkinnedStrip strip;
     const Vector3f p[8] = {{2, 2, 0}, {8, 2, 0},  {8, 6, 0},  {2, 6, 0},
                            {8, 2, 0}, {14, 2, 0}, {14, 6, 0}, {8, 6, 0}};
     const uint32_t indices[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
     mesh->SetVertices(p, 8);
+    const Vector3f normals[8] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1},
+                                 {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    mesh->SetNormals(normals, 8);
     mesh->SetTriangles(indices, 12, 0, kMeshTopologyTriangles);
     mesh->GetBindPose().assign(2, Matrix4x4f().SetIdentity());
     mesh->GetBoneNameHashes().assign(2, 0);
     std::vector<BoneInfluence> skin(8);
     for (int v = 0; v < 8; ++v)
         skin[size_t(v)] = BoneInfluence{{1, 0, 0, 0}, {v < 4 ? 0 : 1, 0, 0, 0}};
-    ASSERT_TRUE(mesh->SetBoneWeights(skin.data(), 8));
+    EXPECT_TRUE(mesh->SetBoneWeights(skin.data(), 8));
 
     GameObject* go = CreateGameObject("Skinned", "Transform", "SkinnedMeshRenderer", nullptr);
-    auto* skinned = static_cast<SkinnedMeshRenderer*>(
+    strip.skinned = static_cast<SkinnedMeshRenderer*>(
         go->QueryComponentExactClass(SkinnedMeshRenderer::kClassID));
     std::vector<int32_t> bones;
     Transform* boneTransforms[2];
@@ -297,11 +307,11 @@ TEST_P(MeshRendererPictureTest, SkinnedStripMatchesTheReferenceGeometry) {
     quarter.w = half;
     boneTransforms[1]->SetRotation(quarter);
     boneTransforms[1]->SetPosition(Vector3f(24, 0, 0));
-    skinned->SetBones(bones);
-    skinned->SetQuality(1);
-    skinned->SetMesh(mesh->GetInstanceID());
+    strip.skinned->SetBones(bones);
+    strip.skinned->SetQuality(1);
+    strip.skinned->SetMesh(mesh->GetInstanceID());
 
-    // The reference: (x, y) -> (24 - y, x) for bone 1, unchanged for bone 0.
+    // The reference geometry, skinned here in double precision.
     Vector3f expected[8];
     for (int v = 0; v < 8; ++v)
         expected[v] =
@@ -309,34 +319,106 @@ TEST_P(MeshRendererPictureTest, SkinnedStripMatchesTheReferenceGeometry) {
     auto* reference = CreateObjectOfClass<Mesh>(ClassID_Mesh);
     reference->SetVertices(expected, 8);
     reference->SetTriangles(indices, 12, 0, kMeshTopologyTriangles);
-    MeshRenderer* plain = MakeBox(0, 0, 1, 1);
     static_cast<MeshFilter*>(
         plain->GetGameObjectPtr()->QueryComponentExactClass(MeshFilter::kClassID))
         ->SetSharedMesh(reference->GetInstanceID());
+    strip.reference = plain;
+    return strip;
+}
 
+// The skinned picture equals the reference picture within 1 per channel, 48 pixels covered.
+void ExpectSamePicture(const std::vector<uint8_t>& skinned, const std::vector<uint8_t>& reference,
+                       int size) {
+    int covered = 0;
+    for (size_t i = 0; i < skinned.size(); i += 4) {
+        for (size_t c = 0; c < 4; ++c)
+            ASSERT_LE(std::abs(int(skinned[i + c]) - int(reference[i + c])), 1)
+                << (i / 4) % size_t(size) << "," << (i / 4) / size_t(size);
+        covered += skinned[i] > 128;
+    }
+    EXPECT_EQ(covered, 6 * 4 + 4 * 6);
+}
+
+// Drawn from the skinned renderer's own buffer after CPU skinning into the device buffer.
+TEST_P(MeshRendererPictureTest, SkinnedStripMatchesTheReferenceGeometry) {
+    Ondra::Material* material = MakeMaterial(ColorRGBAf(1, 1, 0, 1));
+    SkinnedStrip strip = MakeSkinnedStrip(MakeBox(0, 0, 1, 1));
     Clear();
     const ChannelAssigns* channels = material->SetPass(0);
     ASSERT_NE(channels, nullptr);
-    skinned->UpdateTransformInfo();
-    BatchRenderServicesSlot().Get().SetupObjectMatrix(skinned->GetWorldMatrix().m_Data,
-                                                      skinned->GetTransformType());
-    skinned->Render(0, *channels);
-    ASSERT_NE(skinned->GetSkinnedVBO(), nullptr);
+    strip.skinned->UpdateTransformInfo();
+    BatchRenderServicesSlot().Get().SetupObjectMatrix(strip.skinned->GetWorldMatrix().m_Data,
+                                                      strip.skinned->GetTransformType());
+    strip.skinned->Render(0, *channels);
+    ASSERT_NE(strip.skinned->GetSkinnedVBO(), nullptr);
     const std::vector<uint8_t> skinnedPixels = Read();
 
     Clear();
     channels = material->SetPass(0);
-    DrawSingly(*plain, *channels);
-    const std::vector<uint8_t> referencePixels = Read();
-    int covered = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const Pixel a = At(skinnedPixels, x, y), b = At(referencePixels, x, y);
-            for (int c = 0; c < 4; ++c)
-                ASSERT_LE(std::abs(a[size_t(c)] - b[size_t(c)]), 1) << x << "," << y;
-            covered += a[0] > 128;
+    DrawSingly(*strip.reference, *channels);
+    ExpectSamePicture(skinnedPixels, Read(), kSize);
+}
+
+// What the OpenGL ES 3.0 device would give a GPU skinning state: its source layout and the
+// transform-feedback buffer of the renderer's vertex buffer as destination.
+class GLES30SkinningSetup final : public GPUSkinningSetup {
+public:
+    bool Configure(GPUSkinningInfo* state, int vertexCount, uint32_t channelMask, int stride,
+                   VBO* destination, int bonesPerVertex) override {
+        auto* info = reinterpret_cast<TransformFeedbackSkinningInfo*>(state);
+        info->SetVertexCount(vertexCount);
+        info->SetChannelMask(channelMask);
+        info->SetStride(stride);
+        auto* vbo = static_cast<GLES3VBO*>(destination);
+        if (vbo != nullptr) {
+            vbo->GetTransformFeedbackBuffer();
+            info->SetDestination(const_cast<DataBufferGLES30*>(vbo->CurrentStreamBuffer(0)),
+                                 stride);
+        } else {
+            info->SetDestination(nullptr, 0);
         }
-    EXPECT_EQ(covered, 6 * 4 + 4 * 6);
+        info->SetBonesPerVertex(bonesPerVertex);
+        ++configured;
+        return true;
+    }
+    int configured = 0;
+};
+
+// The per-frame pass skins the strip by transform feedback on the OpenGL ES 3.0 device; the
+// picture equals the CPU reference.
+TEST_P(MeshRendererPictureTest, GPUSkinnedStripMatchesTheReferenceGeometry) {
+    if (GetParam() != 3)
+        GTEST_SKIP() << "GPU skinning is the OpenGL ES 3.0 device's";
+    GLES30SkinningSetup setup;
+    ScopedServiceInstall<GPUSkinningSetup> installed(GPUSkinningSetupSlot(), setup);
+    auto* settings =
+        static_cast<PlayerSettings*>(CreateGameManagerFromCode(PlayerSettings::kClassID));
+    settings->gpuSkinning = true;
+    SetManagerInContext(kPlayerSettings, settings);
+    SkinnedStrip strip = MakeSkinnedStrip(MakeBox(0, 0, 1, 1));
+    strip.skinned->AwakeFromLoad(kDefaultAwakeFromLoad); // asks the device for a GPU state
+    strip.skinned->OnBecameVisible();
+    std::vector<SkinnedMeshRenderer*> done;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, &done);
+    EXPECT_EQ(done.size(), 1u);
+    EXPECT_EQ(setup.configured, 1);
+    Ondra::Material* material = MakeMaterial(ColorRGBAf(1, 1, 0, 1));
+
+    Clear();
+    const ChannelAssigns* channels = material->SetPass(0);
+    ASSERT_NE(channels, nullptr);
+    strip.skinned->UpdateTransformInfo();
+    BatchRenderServicesSlot().Get().SetupObjectMatrix(strip.skinned->GetWorldMatrix().m_Data,
+                                                      strip.skinned->GetTransformType());
+    strip.skinned->Render(0, *channels);
+    const std::vector<uint8_t> skinnedPixels = Read();
+
+    Clear();
+    channels = material->SetPass(0);
+    DrawSingly(*strip.reference, *channels);
+    ExpectSamePicture(skinnedPixels, Read(), kSize);
+    SetManagerInContext(kPlayerSettings, nullptr);
+    DestroySingleObject(settings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MeshRendererPictureTest, ::testing::Values(2, 3),

@@ -13,6 +13,8 @@
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Input/InputManager.h"
+#include "Meshes/MeshesModule.h"
+#include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
 #include "Player/Player.h"
@@ -174,7 +176,8 @@ int RunHeadlessHost(const HostOptions& options) {
     // takes ES 3.0 and falls back to ES 2.0.
     SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
                             &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
-                            &ScriptBindingsModule(), &ApplicationModule()});
+                            &MeshesModule(), &MeshBindingsModule(), &ScriptBindingsModule(),
+                            &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

@@ -68,6 +68,13 @@ struct PackedQuatVector {
     uint32_t m_NumItems = 0;
     std::vector<uint8_t> m_Data;
 
+    static const char* GetTypeString() { return "PackedBitVector"; }
+    template <class T> void Transfer(T& transfer) {
+        transfer.Transfer(m_NumItems, "m_NumItems");
+        transfer.Transfer(m_Data, "m_Data");
+        transfer.Align();
+    }
+
     void PackQuats(const float* quaternions, int count); // x, y, z, w each
     void UnpackQuats(float* destination) const;
     bool IsConsistent() const { return m_Data.size() >= std::size_t{m_NumItems} * 4; }

@@ -38,7 +38,7 @@ void Encapsulate(MinMaxAABB& box, const Vector3f& p) {
 }
 
 AABB ToCenterExtent(const MinMaxAABB& box) {
-    if (!box.IsValid())
+    if (box.IsEmpty() || box.min.x > box.max.x || box.min.y > box.max.y || box.min.z > box.max.z)
         return AABB{};
     return AABB{Vector3f((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
                          (box.min.z + box.max.z) * 0.5f),
@@ -358,6 +358,14 @@ void Mesh::GetTriangles(std::vector<uint32_t>& out) const {
 void Mesh::GetTrianglesOfSubmesh(std::vector<uint32_t>& out, int subMesh) const {
     out.clear();
     AppendTriangles(out, subMesh);
+}
+
+void Mesh::CopyIndicesFrom(const Mesh& source) {
+    if (&source == this)
+        return;
+    WaitOnRenderThreadUse();
+    m_IndexBuffer = source.m_IndexBuffer;
+    m_SubMeshes = source.m_SubMeshes;
 }
 
 void Mesh::SetSubMeshCount(int count, bool recalculateBounds) {

@@ -9,6 +9,8 @@
 #include "Core/BaseObject/NamedObject.h"
 #include "Core/Math/AABB.h"
 #include "Core/Math/Matrix4x4.h"
+#include "Core/Math/Vector2.h"
+#include "Core/Math/Vector4.h"
 #include "Meshes/MeshTypes.h"
 #include "Meshes/VertexData.h"
 #include "Scene/UserList.h"
@@ -90,6 +92,8 @@ public:
     void GetTriangles(std::vector<uint32_t>& out) const;
     void GetTrianglesOfSubmesh(std::vector<uint32_t>& out, int subMesh) const;
     void SetSubMeshCount(int count, bool recalculateBounds = true);
+    // Takes the source's index buffer and sub-meshes.
+    void CopyIndicesFrom(const Mesh& source);
     bool SetIndices(const void* indices, uint32_t count, int subMesh, int topology, uint32_t flags);
     void UpdateSubMeshVertexRange(int subMesh);
     void SetBounds(const AABB& bounds);
@@ -124,6 +128,22 @@ public:
     uint32_t GetDeviceBufferChannels() const { return m_DeviceBufferChannels; }
     std::uintptr_t GetPhysicsTriangleMesh() { return m_PhysicsShapes.GetTriangleMesh(*this); }
     std::uintptr_t GetPhysicsConvexMesh() { return m_PhysicsShapes.GetConvexMesh(*this); }
+
+    // Script-facing edits (MeshScripting.cpp). Setters do nothing on a stream-compressed
+    // mesh, wait for the render fence otherwise, and log their errors; the mesh keeps its data
+    // on every failure.
+    bool SetVertices(const Vector3f* positions, int count);
+    bool SetNormals(const Vector3f* normals, int count);
+    bool SetTangents(const Vector4f* tangents, int count);
+    bool SetUV(int setIndex, const Vector2f* uvs, int count);
+    // Colours are 32-bit RGBA, one byte per component in that order in memory.
+    bool SetColors32(const uint32_t* colors, int count);
+    bool SetTriangles(const uint32_t* indices, int count, int subMesh, int topology);
+    void GetVertexPositions(Vector3f* out) const;
+    void GetNormals(Vector3f* out) const;
+    void GetTangents(Vector4f* out) const;
+    void GetUV(int setIndex, Vector2f* out) const;
+    void GetColors32(uint32_t* out) const;
 
     // Settings.
     uint8_t GetMeshCompression() const { return m_MeshCompression; }

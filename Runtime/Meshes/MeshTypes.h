@@ -4,7 +4,8 @@
 
 #include "Core/Math/AABB.h"
 #include "Core/Math/Vector3.h"
-#include "Core/Math/VertexKernels.h" // BoneInfluence, BoneInfluence2
+#include "Core/Math/VertexKernels.h"    // BoneInfluence, BoneInfluence2
+#include "GfxDevice/BoundsAndFrustum.h" // MinMaxAABB
 
 #include <cstdint>
 #include <string>
@@ -26,12 +27,6 @@ struct SubMesh {
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
     AABB localAABB{};
-};
-
-struct MinMaxAABB {
-    Vector3f min;
-    Vector3f max;
-    bool IsValid() const { return min.x <= max.x && min.y <= max.y && min.z <= max.z; }
 };
 
 struct BlendShapeVertex {

@@ -256,12 +256,12 @@ TEST_F(MeshTest, BoneWeightsTablesAndBounds) {
     mesh->GetBindPose().assign(5, Identity());
     const std::vector<MinMaxAABB>& bounds = mesh->GetCachedBoneBounds();
     ASSERT_EQ(bounds.size(), 5u);
-    EXPECT_TRUE(bounds[0].IsValid());
+    EXPECT_FALSE(bounds[0].IsEmpty());
     EXPECT_EQ(bounds[0].max.x, 0.0f);
-    EXPECT_TRUE(bounds[3].IsValid());
+    EXPECT_FALSE(bounds[3].IsEmpty());
     EXPECT_EQ(bounds[3].min.x, 1.0f);
-    EXPECT_FALSE(bounds[2].IsValid());
-    EXPECT_FALSE(bounds[4].IsValid());
+    EXPECT_TRUE(bounds[2].IsEmpty());
+    EXPECT_TRUE(bounds[4].IsEmpty());
     ASSERT_TRUE(mesh->SetBoneWeights(nullptr, 0));
     EXPECT_TRUE(mesh->GetSkin().empty());
 }

@@ -1,0 +1,120 @@
+#include "Meshes/BlendShapeBinding.h"
+
+#include "Core/Utilities/Crc32.h"
+#include "Meshes/Mesh.h"
+#include "Meshes/SkinnedMeshRenderer.h"
+#include "Scene/Renderer/AnimationBinding.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace BlendShapeChannels {
+
+const std::string& GetName(const BlendShapeData& data, int index) {
+    static const std::string kEmpty;
+    if (index < 0 || size_t(index) >= data.channels.size())
+        return kEmpty;
+    return data.channels[size_t(index)].name;
+}
+
+int FindByName(const BlendShapeData& data, const std::string& name) {
+    for (size_t i = 0; i < data.channels.size(); ++i)
+        if (data.channels[i].name == name)
+            return int(i);
+    return -1;
+}
+
+int FindByHash(const BlendShapeData& data, std::uint32_t hash) {
+    for (size_t i = 0; i < data.channels.size(); ++i)
+        if (data.channels[i].nameHash == hash)
+            return int(i);
+    return -1;
+}
+
+} // namespace BlendShapeChannels
+
+namespace {
+
+constexpr std::string_view kBlendShapePrefix = "blendShape.";
+constexpr std::string_view kWeightsPathPrefix = "m_BlendShapeWeights.Array.data[";
+constexpr int kFloatValueTypeCode = 100002;
+
+// The binding cache resolves attributes without a target, so the run-time attribute stays the
+// channel-name hash and each read or write finds the channel on the target's current mesh.
+class BlendShapeAnimationBinding final : public IAnimationBinding {
+public:
+    static SkinnedMeshRenderer* Renderer(Object* target) {
+        return target != nullptr && target->IsDerivedFrom(SkinnedMeshRenderer::kClassID)
+                   ? static_cast<SkinnedMeshRenderer*>(target)
+                   : nullptr;
+    }
+    static int ChannelOf(const BoundCurve& curve) {
+        SkinnedMeshRenderer* renderer = Renderer(curve.target);
+        Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
+        if (mesh == nullptr)
+            return -1;
+        return BlendShapeChannels::FindByHash(mesh->GetBlendShapeData(), curve.runtimeAttribute);
+    }
+
+    float GetFloatValue(const BoundCurve& curve) const override {
+        const int channel = ChannelOf(curve);
+        return channel < 0 ? 0.0f : Renderer(curve.target)->GetBlendShapeWeight(channel);
+    }
+    void SetFloatValue(const BoundCurve& curve, float value) const override {
+        const int channel = ChannelOf(curve);
+        if (channel >= 0)
+            Renderer(curve.target)->SetBlendShapeWeight(channel, value);
+    }
+    void SetPPtrValue(const BoundCurve&, int) const override {}
+    int GetPPtrValue(const BoundCurve&) const override { return 0; }
+    int GenerateBinding(const std::string& attribute, bool isPPtrCurve,
+                        std::uint32_t& out) const override {
+        if (isPPtrCurve || attribute.rfind(kBlendShapePrefix, 0) != 0)
+            return 0;
+        const std::string_view name = std::string_view(attribute).substr(kBlendShapePrefix.size());
+        out = ComputeCrc32(name.data(), name.size());
+        return 1;
+    }
+    int ResolveAttribute(std::uint32_t attribute, std::uint32_t& out) const override {
+        out = attribute;
+        return kFloatValueTypeCode;
+    }
+    std::string SerializedPropertyPathToCurveAttribute(Object& target,
+                                                       const char* path) const override {
+        const std::string_view text = path != nullptr ? path : "";
+        if (text.rfind(kWeightsPathPrefix, 0) != 0)
+            return std::string();
+        const int index = std::atoi(std::string(text.substr(kWeightsPathPrefix.size())).c_str());
+        SkinnedMeshRenderer* renderer = Renderer(&target);
+        Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
+        if (mesh == nullptr || index < 0 || index >= int(mesh->GetBlendShapeData().channels.size()))
+            return std::string();
+        return std::string(kBlendShapePrefix) +
+               BlendShapeChannels::GetName(mesh->GetBlendShapeData(), index);
+    }
+    // The attribute is a name hash, not a channel index: no path can be made without the
+    // target's mesh.
+    std::string CurveAttributeToSerializedPath(std::uint32_t) const override {
+        return std::string();
+    }
+};
+
+BlendShapeAnimationBinding* g_BlendShapeBinding = nullptr;
+
+} // namespace
+
+void RegisterBlendShapeBinding() {
+    if (g_BlendShapeBinding == nullptr)
+        g_BlendShapeBinding = new BlendShapeAnimationBinding();
+    GenericAnimationBindingCache::RegisterBinding(SkinnedMeshRenderer::kClassID,
+                                                  kBlendShapeBindingIndex, g_BlendShapeBinding);
+}
+
+void UnregisterBlendShapeBinding() {
+    if (g_BlendShapeBinding == nullptr)
+        return;
+    GenericAnimationBindingCache::UnregisterBinding(SkinnedMeshRenderer::kClassID,
+                                                    kBlendShapeBindingIndex);
+    delete g_BlendShapeBinding;
+    g_BlendShapeBinding = nullptr;
+}

@@ -1,0 +1,283 @@
+// The mesh and renderer internal calls, reached through the registered table by name, on a
+// script run time whose engine image has the classes the calls use: geometry through script
+// arrays and the script-access flag, triangles and sub-meshes, mesh filters, combine
+// instances and renderer switches.
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Ferrox/FerroxManager.h"
+#include "Ferrox/FerroxModule.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/InternalCallConventions.h"
+#include "Ferrox/InternalCallRegistration.h"
+#include "Ferrox/ScriptingManager.h"
+#include "Ferrox/ScriptingWrappers.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "Meshes/Mesh.h"
+#include "Meshes/MeshRenderer.h"
+#include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Scene/AddComponent.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+#include "engine-api/Values/ValueTypes.h"
+#include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Declare.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Layout.h"
+#include "ferrox/runtime/String.h"
+#include "ferrox/testing/RuntimeEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace meshbindingtest {
+
+#define MBT_OBJECT_FIELDS(F)                                                                       \
+    F(OndraEngine::ReferenceData, m_OndraRuntimeReferenceData, ferrox::kFieldPrivate)
+
+class EngineObject : public System::Object {
+    FERROX_CLASS(EngineObject, System::Object)
+public:
+    MBT_OBJECT_FIELDS(FERROX_DECLARE_FIELD)
+    EngineObject() = default;
+};
+class Mesh : public EngineObject {
+    FERROX_CLASS(Mesh, EngineObject)
+public:
+    Mesh() = default;
+};
+class Component : public EngineObject {
+    FERROX_CLASS(Component, EngineObject)
+public:
+    Component() = default;
+};
+class MeshFilter : public Component {
+    FERROX_CLASS(MeshFilter, Component)
+public:
+    MeshFilter() = default;
+};
+class Renderer : public Component {
+    FERROX_CLASS(Renderer, Component)
+public:
+    Renderer() = default;
+};
+
+FERROX_DESCRIBE(EngineObject){MBT_OBJECT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Mesh) {
+    (void)builder;
+}
+FERROX_DESCRIBE(Component) {
+    (void)builder;
+}
+FERROX_DESCRIBE(MeshFilter) {
+    (void)builder;
+}
+FERROX_DESCRIBE(Renderer) {
+    (void)builder;
+}
+
+void RegisterEngineImage(ferrox::Image& image) {
+    const char* ns = "OndraEngine";
+    OndraEngine::RegisterEngineValueTypes(image);
+    ferrox::RegisterClass<EngineObject>(image, ns, "Object");
+    ferrox::RegisterClass<Mesh>(image, ns);
+    ferrox::RegisterClass<Component>(image, ns);
+    ferrox::RegisterClass<MeshFilter>(image, ns);
+    ferrox::RegisterClass<Renderer>(image, ns);
+}
+
+} // namespace meshbindingtest
+
+namespace {
+
+using OndraEngine::Vector3;
+
+NullGfxDevice g_Device;
+
+template <class Fn> Fn Call(const char* name) {
+    return reinterpret_cast<Fn>(ferrox::ResolveInternalCall(name));
+}
+
+using GetArray = ScriptingArrayPtr (*)(ScriptingObjectPtr);
+using SetArray = void (*)(ScriptingObjectPtr, ScriptingArrayPtr);
+
+class MeshBindingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const ferrox::ImageDefinition images[] = {
+            {"OndraEngine", &meshbindingtest::RegisterEngineImage}};
+        ASSERT_TRUE(ferrox::harness::RuntimeStarted(images));
+        EngineWorldOptions options;
+        options.modules = {&FerroxModule(), &MeshBindingsModule()};
+        options.installServices = [] {
+            SetGfxDevice(&g_Device);
+            SetRealGfxDevice(&g_Device);
+        };
+        options.uninstallServices = [] {
+            SetGfxDevice(nullptr);
+            SetRealGfxDevice(nullptr);
+        };
+        world = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(world->IsBooted());
+        RegisterInternalCallsAndModules();
+        startLog = std::make_unique<EngineLogCapture>();
+        manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
+        manager->m_AssemblyNames = {"OndraEngine.dll"};
+        manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+        log = std::make_unique<EngineLogCapture>();
+    }
+    void TearDown() override {
+        log.reset();
+        if (manager != nullptr)
+            DestroySingleObject(manager);
+        startLog.reset();
+        world.reset();
+    }
+    ferrox::ObjectRef New(const char* name) const {
+        return ferrox::ObjectRef::Adopt(
+            ScriptingObjectNewOrNull(manager->FindClass("", "OndraEngine", name)));
+    }
+    // A script mesh made through Internal_Create.
+    ::Mesh* MakeMesh(ferrox::ObjectRef& wrapper) {
+        wrapper = New("Mesh");
+        Call<void (*)(ScriptingObjectPtr)>("OndraEngine.Mesh::Internal_Create")(wrapper.Get());
+        return static_cast<::Mesh*>(ScriptingObjectToObject(wrapper.Get(), ClassID_Mesh));
+    }
+    ferrox::ObjectRef Vector3Array(const std::vector<Vector3>& values) {
+        ScriptingArrayPtr array =
+            CreateScriptingArray(manager->GetEngineClass("Vector3", true), int32_t(values.size()));
+        if (!values.empty())
+            std::memcpy(GetScriptingArrayElementPtr(array, 0, 12), values.data(),
+                        values.size() * 12);
+        return ferrox::ObjectRef::Adopt(reinterpret_cast<System::Object*>(array));
+    }
+    ferrox::ObjectRef IntArray(const std::vector<int32_t>& values) {
+        ScriptingArrayPtr array =
+            CreateScriptingArray(manager->GetCommonClasses().int32, int32_t(values.size()));
+        if (!values.empty())
+            std::memcpy(GetScriptingArrayElementPtr(array, 0, 4), values.data(), values.size() * 4);
+        return ferrox::ObjectRef::Adopt(reinterpret_cast<System::Object*>(array));
+    }
+    static ScriptingArrayPtr Arr(ferrox::ObjectRef& ref) {
+        return reinterpret_cast<ScriptingArrayPtr>(ref.Get());
+    }
+    static ferrox::ObjectRef Adopt(ScriptingArrayPtr array) {
+        return ferrox::ObjectRef::Adopt(reinterpret_cast<System::Object*>(array));
+    }
+
+    std::unique_ptr<EngineWorld> world;
+    std::unique_ptr<EngineLogCapture> startLog;
+    std::unique_ptr<EngineLogCapture> log;
+    FerroxManager* manager = nullptr;
+};
+
+TEST_F(MeshBindingsTest, EveryCallIsRegisteredByName) {
+    for (const InternalCallEntry& entry : MeshInternalCalls()) {
+        EXPECT_TRUE(IsInternalCallName(entry.name)) << entry.name;
+        EXPECT_EQ(ferrox::ResolveInternalCall(entry.name), entry.function) << entry.name;
+    }
+    EXPECT_EQ(MeshInternalCalls().size(), 50u);
+}
+
+TEST_F(MeshBindingsTest, VerticesAndTrianglesThroughScriptArrays) {
+    ferrox::ObjectRef wrapper;
+    ::Mesh* mesh = MakeMesh(wrapper);
+    ASSERT_NE(mesh, nullptr);
+    ferrox::ObjectRef positions = Vector3Array({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    Call<SetArray>("OndraEngine.Mesh::set_vertices")(wrapper.Get(), Arr(positions));
+    EXPECT_EQ(
+        Call<int32_t (*)(ScriptingObjectPtr)>("OndraEngine.Mesh::get_vertexCount")(wrapper.Get()),
+        4);
+    ferrox::ObjectRef back = Adopt(Call<GetArray>("OndraEngine.Mesh::get_vertices")(wrapper.Get()));
+    ASSERT_EQ(GetScriptingArrayLength(Arr(back)), 4);
+    const auto* v = static_cast<const Vector3*>(GetScriptingArrayElementPtr(Arr(back), 2, 12));
+    EXPECT_EQ(v->x, 1.0f);
+    EXPECT_EQ(v->y, 1.0f);
+    // No second texture coordinates: an empty array, no message.
+    ferrox::ObjectRef uv2 = Adopt(Call<GetArray>("OndraEngine.Mesh::get_uv2")(wrapper.Get()));
+    EXPECT_EQ(GetScriptingArrayLength(Arr(uv2)), 0);
+
+    mesh->SetSubMeshCount(3);
+    ferrox::ObjectRef triangles = IntArray({0, 1, 2, 0, 2, 3});
+    Call<SetArray>("OndraEngine.Mesh::set_triangles")(wrapper.Get(), Arr(triangles));
+    EXPECT_EQ(mesh->GetSubMeshCount(), 1);
+    EXPECT_EQ(mesh->GetIndexCount(), 6);
+    Call<void (*)(ScriptingObjectPtr, int32_t)>("OndraEngine.Mesh::set_subMeshCount")(wrapper.Get(),
+                                                                                      2);
+    ferrox::ObjectRef second = IntArray({0, 1, 2});
+    Call<void (*)(ScriptingObjectPtr, ScriptingArrayPtr, int32_t)>(
+        "OndraEngine.Mesh::SetTriangles")(wrapper.Get(), Arr(second), 1);
+    EXPECT_EQ(mesh->GetSubMeshCount(), 2);
+    ferrox::ObjectRef all = Adopt(Call<GetArray>("OndraEngine.Mesh::get_triangles")(wrapper.Get()));
+    EXPECT_EQ(GetScriptingArrayLength(Arr(all)), 9);
+    EXPECT_EQ(log->Count("Not allowed"), 0);
+}
+
+TEST_F(MeshBindingsTest, UnreadableMeshLogsAndChangesNothing) {
+    ferrox::ObjectRef wrapper;
+    ::Mesh* mesh = MakeMesh(wrapper);
+    mesh->SetName("Rock");
+    const Vector3f p[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->SetVertices(p, 3);
+    mesh->SetIsReadable(false);
+    ferrox::ObjectRef got = Adopt(Call<GetArray>("OndraEngine.Mesh::get_vertices")(wrapper.Get()));
+    EXPECT_EQ(GetScriptingArrayLength(Arr(got)), 0);
+    EXPECT_EQ(log->CountExact("Not allowed to access vertices on mesh 'Rock'"), 1);
+    ferrox::ObjectRef normals = Vector3Array({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    Call<SetArray>("OndraEngine.Mesh::set_normals")(wrapper.Get(), Arr(normals));
+    EXPECT_EQ(log->CountExact("Not allowed to access normals on mesh 'Rock'"), 1);
+    EXPECT_EQ(mesh->GetAvailableChannels() & kVertexChannelMaskNormal, 0u);
+    ferrox::ObjectRef colors =
+        Adopt(Call<GetArray>("OndraEngine.Mesh::get_colors32")(wrapper.Get()));
+    EXPECT_EQ(GetScriptingArrayLength(Arr(colors)), 0);
+    EXPECT_EQ(log->CountExact("Not allowed to access colors on mesh 'Rock'"), 1);
+    Call<void (*)(ScriptingObjectPtr)>("OndraEngine.Mesh::MarkDynamic")(wrapper.Get());
+    EXPECT_FALSE(mesh->IsDynamic());
+    // A negative sub-mesh count is refused before the receiver is looked at.
+    Call<void (*)(ScriptingObjectPtr, int32_t)>("OndraEngine.Mesh::set_subMeshCount")(nullptr, -1);
+    EXPECT_EQ(log->CountExact("subMeshCount can't be set to negative value"), 1);
+}
+
+TEST_F(MeshBindingsTest, MeshFilterAndCombineInstance) {
+    GameObject* go = CreateGameObject("Holder", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    auto* filter = static_cast<::MeshFilter*>(go->QueryComponentExactClass(::MeshFilter::kClassID));
+    ferrox::ObjectRef filterWrapper = New("MeshFilter");
+    ConnectScriptingWrapperToObject(filterWrapper.Get(), filter);
+    ferrox::ObjectRef meshWrapper;
+    ::Mesh* mesh = MakeMesh(meshWrapper);
+    Call<void (*)(ScriptingObjectPtr, ScriptingObjectPtr)>(
+        "OndraEngine.MeshFilter::set_sharedMesh")(filterWrapper.Get(), meshWrapper.Get());
+    EXPECT_EQ(filter->GetSharedMesh(), mesh->GetInstanceID());
+    auto* renderer =
+        static_cast<::MeshRenderer*>(go->QueryComponentExactClass(::MeshRenderer::kClassID));
+    EXPECT_EQ(renderer->GetCachedMesh(), mesh);
+    EXPECT_EQ(Call<ScriptingObjectPtr (*)(ScriptingObjectPtr)>(
+                  "OndraEngine.MeshFilter::get_sharedMesh")(filterWrapper.Get()),
+              meshWrapper.Get());
+    auto getMesh =
+        Call<ScriptingObjectPtr (*)(int32_t)>("OndraEngine.CombineInstance::InternalGetMesh");
+    EXPECT_EQ(getMesh(0), nullptr);
+    EXPECT_EQ(getMesh(mesh->GetInstanceID()), meshWrapper.Get());
+    Call<void (*)(ScriptingObjectPtr, ScriptingObjectPtr)>("OndraEngine.MeshFilter::set_mesh")(
+        filterWrapper.Get(), nullptr);
+    EXPECT_EQ(renderer->GetCachedMesh(), nullptr);
+
+    ferrox::ObjectRef rendererWrapper = New("Renderer");
+    ConnectScriptingWrapperToObject(rendererWrapper.Get(), renderer);
+    Call<void (*)(ScriptingObjectPtr, int32_t)>("OndraEngine.Renderer::set_enabled")(
+        rendererWrapper.Get(), 0);
+    EXPECT_FALSE(renderer->GetEnabled());
+    Call<void (*)(ScriptingObjectPtr, int32_t)>("OndraEngine.Renderer::set_sortingOrder")(
+        rendererWrapper.Get(), -3);
+    EXPECT_EQ(Call<int32_t (*)(ScriptingObjectPtr)>("OndraEngine.Renderer::get_sortingOrder")(
+                  rendererWrapper.Get()),
+              -3);
+    EXPECT_EQ(Call<ScriptingObjectPtr (*)(ScriptingObjectPtr)>(
+                  "OndraEngine.Renderer::get_sharedMaterial")(rendererWrapper.Get()),
+              nullptr);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "WebStreams/WebStreamHeader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -36,6 +37,15 @@ private:
 int ParseWebStreamHeader(WebStreamHeader& header, const uint8_t* begin, const uint8_t* end) {
     if (begin == nullptr || end < begin)
         return kWebStreamHeaderNeedsData;
+    // A body that does not begin like a signature (terminator included) is refused at once, so
+    // a plain download such as text or JSON is not searched again for a terminator at every
+    // chunk that arrives.
+    static constexpr char kCompressedSignature[] = "OndraWeb";
+    static constexpr char kStoredSignature[] = "OndraRaw";
+    const size_t prefix = std::min(static_cast<size_t>(end - begin), sizeof(kCompressedSignature));
+    if (std::memcmp(begin, kCompressedSignature, prefix) != 0 &&
+        std::memcmp(begin, kStoredSignature, prefix) != 0)
+        return kWebStreamHeaderInvalid;
     HeaderCursor cursor(begin, end);
     std::string signature;
     if (!cursor.ReadString(signature))

@@ -126,6 +126,18 @@ TEST(WebStreamHeaderTest, InvalidHeadersAndEdgeCases) {
             EXPECT_EQ(header.compressed, c.compressed);
         }
     }
+    // A body that cannot begin a signature is refused from its first bytes, terminator or not:
+    // a long text download is not searched again at every chunk.
+    const std::string text(1 << 20, 'a');
+    WebStreamHeader textHeader;
+    const auto* textBytes = reinterpret_cast<const uint8_t*>(text.data());
+    for (size_t length : {size_t(1), size_t(9), text.size()})
+        EXPECT_EQ(ParseWebStreamHeader(textHeader, textBytes, textBytes + length),
+                  kWebStreamHeaderInvalid)
+            << length;
+    const uint8_t partial[] = {'O', 'n', 'd', 'r', 'a', 'W'};
+    EXPECT_EQ(ParseWebStreamHeader(textHeader, partial, partial + sizeof(partial)),
+              kWebStreamHeaderNeedsData);
     // A header size beyond the buffer needs more data, even with every field present.
     std::vector<uint8_t> bytes = BuildHeader(HeaderSpec());
     bytes[31] = 0x7F; // header size, most significant byte

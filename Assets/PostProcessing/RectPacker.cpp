@@ -118,11 +118,9 @@ void RectPacker::Fit(std::vector<Rectf>& rects, int& width, int& height) {
     const float invH = height > 0 ? 1.0f / static_cast<float>(height) : 0.0f;
     for (const Block& block : blocks) {
         if (block.fit != nullptr) {
-            rects[static_cast<size_t>(block.index)] =
-                Rectf(static_cast<float>(block.fit->x) * invW,
-                      static_cast<float>(block.fit->y) * invH,
-                      static_cast<float>(block.w - 1) * invW,
-                      static_cast<float>(block.h - 1) * invH);
+            rects[static_cast<size_t>(block.index)] = Rectf(
+                static_cast<float>(block.fit->x) * invW, static_cast<float>(block.fit->y) * invH,
+                static_cast<float>(block.w - 1) * invW, static_cast<float>(block.h - 1) * invH);
         } else {
             ONDRA_ERROR(("RectPacker.Fit: block " + std::to_string(block.index) + " (" +
                          FormatFloat(static_cast<float>(block.w - 1)) + "x" +

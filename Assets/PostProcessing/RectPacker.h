@@ -23,8 +23,7 @@ public:
         static Node* Grow(Node*& root, int w, int h, std::vector<std::unique_ptr<Node>>& arena);
         static Node* GrowRight(Node*& root, int w, int h,
                                std::vector<std::unique_ptr<Node>>& arena);
-        static Node* GrowDown(Node*& root, int w, int h,
-                              std::vector<std::unique_ptr<Node>>& arena);
+        static Node* GrowDown(Node*& root, int w, int h, std::vector<std::unique_ptr<Node>>& arena);
     };
     struct Block {
         int index = 0;

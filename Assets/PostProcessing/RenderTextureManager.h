@@ -6,9 +6,9 @@
 // render textures with the rectangle packer and binds every wrapper to its cell. It also
 // holds the full-screen drawing functions every effect uses.
 
-#include "PostProcessing/RenderTextureWrapper.h"
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Rect.h"
+#include "PostProcessing/RenderTextureWrapper.h"
 
 #include <map>
 #include <memory>
@@ -84,8 +84,8 @@ public:
     RenderTextureManager() = default;
     ~RenderTextureManager();
 
-    std::shared_ptr<RenderTextureWrapper> RegisterRenderTextureDemand(
-        const PostEffectTextureRequirement& req);
+    std::shared_ptr<RenderTextureWrapper>
+    RegisterRenderTextureDemand(const PostEffectTextureRequirement& req);
     void CreateAllRenderTextures();
     void DestroyAllRenderTextures();
     // Index 0: even passes; 1: odd passes.

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kRTBytesPerPixel[21] = {4, 4, 8, 4, 2, 2, 2, 4, 4, 8, 8,
+constexpr int kRTBytesPerPixel[21] = {4,  4, 8, 4, 2, 2, 2,  4, 4, 8, 8,
                                       16, 8, 4, 4, 2, 1, 16, 8, 4, 4};
 constexpr int kDepthBytesPerPixel[3] = {0, 2, 4};
 
@@ -126,8 +126,8 @@ int RenderTexture::EstimateMemorySize(int width, int height, int volumeDepth, in
         color *= volumeDepth;
     if (RenderTextureCaps::MipMappedRenderTextures() && mipMap)
         color += color / 3;
-    const int depthBytes = depthFormat >= 0 && depthFormat < 3 ? kDepthBytesPerPixel[depthFormat]
-                                                               : 0;
+    const int depthBytes =
+        depthFormat >= 0 && depthFormat < 3 ? kDepthBytesPerPixel[depthFormat] : 0;
     const int64_t total = color + int64_t{depthBytes} * width * height;
     return static_cast<int>(std::min<int64_t>(total, 0x7FFFFFFF));
 }
@@ -156,13 +156,14 @@ bool RenderTexture::Create() {
         do {
             m_Width = std::max(m_Width / 2, 4);
             m_Height = std::max(m_Height / 2, 4);
-        } while (!device.IsRenderTextureSizeSupported(m_Width, m_Height, m_ColorFormat,
-                                                      m_DepthFormat));
+        } while (
+            !device.IsRenderTextureSizeSupported(m_Width, m_Height, m_ColorFormat, m_DepthFormat));
     }
     const int w = m_Width, h = m_Height;
     if (!RenderTextureCaps::FormatSupported(m_ColorFormat))
         return fail("RenderTexture.Create failed: format unsupported.");
-    if ((!IsPowerOfTwo(w) || !IsPowerOfTwo(h)) && RenderTextureCaps::NonPowerOfTwoRenderTextures() == 0)
+    if ((!IsPowerOfTwo(w) || !IsPowerOfTwo(h)) &&
+        RenderTextureCaps::NonPowerOfTwoRenderTextures() == 0)
         return fail("RenderTexture.Create failed: non-power-of-two sizes not supported.");
     if (cube && (!RenderTextureCaps::CubeRenderTextures() || IsDepthRTFormat(m_ColorFormat)))
         return fail("RenderTexture.Create failed: cubemap not supported.");
@@ -178,9 +179,10 @@ bool RenderTexture::Create() {
     }
     const bool mips = RenderTextureCaps::MipMappedRenderTextures() && m_MipMap &&
                       !(cube && !RenderTextureCaps::CubeMips());
-    const int samples = (m_Dimension == kTexDim2D && RenderTextureCaps::MultiSampledRenderTextures())
-                            ? std::clamp(m_AntiAliasing, 1, 8)
-                            : 1;
+    const int samples =
+        (m_Dimension == kTexDim2D && RenderTextureCaps::MultiSampledRenderTextures())
+            ? std::clamp(m_AntiAliasing, 1, 8)
+            : 1;
     const bool separateResolve = samples > 1 && !RenderTextureCaps::SampleMultisampledDirectly();
 
     TextureID colorID = 0, resolveID = 0, depthID = 0;
@@ -315,9 +317,8 @@ bool RenderTexture::SetActiveBuffers(int count, RenderSurfaceHandle* colors,
     int width = 1, height = 1;
     const bool isTexture = colors[0] != nullptr && colors[0] != backColor;
     if (isTexture) {
-        RenderTexture* owner = textures != nullptr && textures[0] != nullptr
-                                   ? textures[0]
-                                   : FindBySurface(colors[0]);
+        RenderTexture* owner =
+            textures != nullptr && textures[0] != nullptr ? textures[0] : FindBySurface(colors[0]);
         if (owner != nullptr) {
             width = owner->m_Width;
             height = owner->m_Height;
@@ -339,8 +340,8 @@ bool RenderTexture::SetActiveBuffers(int count, RenderSurfaceHandle* colors,
             device.ResolveColorSurface(active->m_ColorHandle, active->m_ResolveHandle);
     }
 
-    const uint32_t deviceFlags = static_cast<uint32_t>(((flags >> 2) & 3) |
-                                                       ((flags & kRTFlagExplicitResolve) ? 8 : 0));
+    const uint32_t deviceFlags =
+        static_cast<uint32_t>(((flags >> 2) & 3) | ((flags & kRTFlagExplicitResolve) ? 8 : 0));
     device.SetRenderTargetsWithFlags(count, colors, depth, mipLevel, face, deviceFlags);
 
     if (colors[0] == previousColor && depth == previousDepth && isTexture)
@@ -438,8 +439,7 @@ void RenderTexture::SetAntiAliasing(int samples) {
         ONDRA_ERROR_OBJECT("Invalid antiAliasing value (must be 1, 2, 4 or 8)", GetInstanceID());
         return;
     }
-    if (RefuseChange(
-            "Setting anti-aliasing of already created render texture is not supported!"))
+    if (RefuseChange("Setting anti-aliasing of already created render texture is not supported!"))
         return;
     m_AntiAliasing = samples;
 }
@@ -458,8 +458,8 @@ void RenderTexture::SetMipMap(bool on) {
 void RenderTexture::SetSRGBReadWrite(bool on) {
     if (RefuseChange("Changing srgb mode of render texture that is loaded not supported!"))
         return;
-    m_SRGB = on && GetActiveColorSpace() == 1 &&
-             m_ColorFormat != GetGfxDevice().GetDefaultHDRRTFormat();
+    m_SRGB =
+        on && GetActiveColorSpace() == 1 && m_ColorFormat != GetGfxDevice().GetDefaultHDRRTFormat();
 }
 
 int RenderTexture::DepthFormatFromBits(int bits) {

@@ -61,8 +61,8 @@ public:
         if (pool == nullptr)
             return nullptr;
         const RectInt rect = RoundRectToInt(camera.GetCameraTargetRect(true));
-        RenderTexture* texture = pool->GetTemporary(rect.width, rect.height, kDepthFormat16,
-                                                    format, 0, kRTReadWriteLinear, 1);
+        RenderTexture* texture = pool->GetTemporary(rect.width, rect.height, kDepthFormat16, format,
+                                                    0, kRTReadWriteLinear, 1);
         if (texture == nullptr)
             return nullptr;
         texture->SetFilterMode(kTexFilterNearest);
@@ -208,9 +208,7 @@ public:
     void SetMouseInsideScreen(bool inside) override {
         GetScreenManager().SetCursorInsideWindow(inside);
     }
-    bool ApplyPendingResolution() override {
-        return GetScreenManager().HandleResolutionRequests();
-    }
+    bool ApplyPendingResolution() override { return GetScreenManager().HandleResolutionRequests(); }
     void ResetCursorInsideWindow() override {
         ScreenManager& screen = GetScreenManager();
         screen.SetCursorInsideWindow(false);

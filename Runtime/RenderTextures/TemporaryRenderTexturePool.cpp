@@ -19,17 +19,20 @@ namespace {
 TemporaryRenderTexturePool* g_Pool = nullptr;
 
 // The node pool: 24-byte blocks (16 with 32-bit pointers) in 32,768-byte bubbles, made on
-// first use and kept for the process.
+// first use and registered for memory statistics; the registry frees it when the engine
+// shuts down, so every new global pool starts without one.
 static_assert(sizeof(TemporaryRenderTexturePool::FreeNode) == 24,
               "a free-list node is two links and two 32-bit values");
+MemoryPool* g_NodePool = nullptr;
 MemoryPool& NodePool() {
-    static MemoryPool* pool = [] {
-        auto* p = new MemoryPool(true, "TempRenderTextureNodes",
-                                 sizeof(TemporaryRenderTexturePool::FreeNode), 32768);
-        MemoryPool::RegisterForStats(p);
-        return p;
-    }();
-    return *pool;
+    if (g_NodePool == nullptr) {
+        g_NodePool = ONDRA_NEW(MemoryPool, kMemPoolAlloc)(
+            true, "TempRenderTextureNodes",
+            static_cast<int32_t>(sizeof(TemporaryRenderTexturePool::FreeNode)), 32768,
+            kMemPoolAlloc);
+        MemoryPool::RegisterForStats(g_NodePool);
+    }
+    return *g_NodePool;
 }
 
 bool IsPositivePowerOfTwo(int v) {
@@ -60,8 +63,10 @@ TemporaryRenderTexturePool::~TemporaryRenderTexturePool() {
 }
 
 void TemporaryRenderTexturePool::Create() {
-    if (g_Pool == nullptr)
+    if (g_Pool == nullptr) {
+        g_NodePool = nullptr;
         g_Pool = new TemporaryRenderTexturePool();
+    }
 }
 
 void TemporaryRenderTexturePool::Destroy() {
@@ -95,8 +100,8 @@ int TemporaryRenderTexturePool::CountFree() const {
 }
 
 RenderTexture* TemporaryRenderTexturePool::GetTemporary(int width, int height, int depthFormat,
-                                                        int colorFormat, int flags,
-                                                        int readWrite, int antiAliasing) {
+                                                        int colorFormat, int flags, int readWrite,
+                                                        int antiAliasing) {
     GfxDevice& device = GetGfxDevice();
     if (colorFormat == kRTFormatDefault)
         colorFormat = device.GetDefaultRTFormat();

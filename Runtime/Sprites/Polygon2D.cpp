@@ -4,8 +4,8 @@
 #include "Sprites/Sprite.h"
 
 Polygon2D::Polygon2D() {
-    m_Paths.push_back(
-        Path{Vector2f(-1.0f, -1.0f), Vector2f(-1.0f, 1.0f), Vector2f(1.0f, 1.0f), Vector2f(1.0f, -1.0f)});
+    m_Paths.push_back(Path{Vector2f(-1.0f, -1.0f), Vector2f(-1.0f, 1.0f), Vector2f(1.0f, 1.0f),
+                           Vector2f(1.0f, -1.0f)});
 }
 
 int Polygon2D::GetTotalPointCount() const {

@@ -20,7 +20,9 @@
 
 namespace {
 
-template <class T> inline constexpr bool kIsTypeTree = requires(T& t) { t.EndArrayTransfer(); };
+template <class T> inline constexpr bool kIsTypeTree = requires(T& t) {
+    t.EndArrayTransfer();
+};
 
 // Serialized forms of the value types (type names and versions as the files have them).
 struct SerializedRectf {

@@ -97,11 +97,9 @@ public:
     static void MarkAllUVsDirty();
 
     // The outline of the sprite's opaque texels (see SpriteOutline.h): paths in world units
-    // around the pivot.
+    // around the pivot. A negative extrusion uses m_Extrude.
     void GenerateOutline(float detail, uint8_t alphaTolerance, bool holeDetection,
-                         std::vector<std::vector<Vector2f>>& outPaths, int extrudeOverride,
-                         std::vector<Vector2f>* outVertices = nullptr,
-                         std::vector<uint16_t>* outIndices = nullptr);
+                         std::vector<std::vector<Vector2f>>& outPaths, int extrude);
 
 private:
     // Indices past the vertex count, or a count not a multiple of 3, are refused at load.

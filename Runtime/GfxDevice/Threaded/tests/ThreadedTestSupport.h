@@ -1,0 +1,106 @@
+#pragma once
+// Test support of the threaded device: a client over a recording real device whose worker
+// the test steps (no thread), and a cursor over the ring's bytes.
+
+#include "Core/Threads/ThreadedStreamBuffer.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/Threaded/GfxCommands.h"
+#include "GfxDevice/Threaded/GfxDeviceClient.h"
+#include "GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "Testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Reads the ring's bytes from an offset.
+struct StreamCursor {
+    StreamCursor(const ThreadedStreamBuffer& stream, uint32_t start)
+        : bytes(stream.GetBuffer()), offset(start) {}
+    void Align() { offset = ThreadedStreamBuffer::AlignUp(offset, 4); }
+    int32_t I32() {
+        Align();
+        int32_t value;
+        std::memcpy(&value, bytes + offset, 4);
+        offset += 4;
+        return value;
+    }
+    float F32() {
+        Align();
+        float value;
+        std::memcpy(&value, bytes + offset, 4);
+        offset += 4;
+        return value;
+    }
+    // A pointer field: 8 bytes at 4-byte alignment.
+    const void* Ptr() {
+        Align();
+        uint64_t value;
+        std::memcpy(&value, bytes + offset, 8);
+        offset += 8;
+        return reinterpret_cast<const void*>(uintptr_t(value));
+    }
+    uint8_t Byte() { return bytes[offset++]; }
+    const uint8_t* bytes;
+    uint32_t offset;
+};
+
+// The real device of the stepped tests: the null device, counting what the worker replays.
+class ReplayCountingDevice : public NullGfxDevice {
+public:
+    ReplayCountingDevice() : NullGfxDevice(kGfxRendererGLES20) {}
+    void Clear(uint32_t flags, const float color[4], float depth, int stencil) override {
+        calls.push_back("Clear");
+        NullGfxDevice::Clear(flags, color, depth, stencil);
+    }
+    void AcquireThreadOwnership() override { calls.push_back("Acquire"); }
+    void ReleaseThreadOwnership() override { calls.push_back("Release"); }
+    void PresentFrame() override { calls.push_back("Present"); }
+    void BeginFrame() override {
+        calls.push_back("BeginFrame");
+        NullGfxDevice::BeginFrame();
+    }
+    std::vector<std::string> calls;
+};
+
+inline ReplayCountingDevice*& CountingDevice() {
+    static ReplayCountingDevice* device = nullptr;
+    return device;
+}
+inline GfxDevice* CreateCountingDevice() {
+    CountingDevice() = new ReplayCountingDevice();
+    return CountingDevice();
+}
+
+// A client (flags 17: threaded, no worker thread) over the counting device; the test steps.
+class RecordingClientTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kRingSize = 64 * 1024;
+    void SetUp() override {
+        SetGfxDeviceCreator(kGfxRendererGLES20, &CreateCountingDevice);
+        GfxDevice* device =
+            CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientThreaded | kGfxClientNoThread,
+                                  kRingSize, nullptr, true);
+        ASSERT_NE(device, nullptr);
+        client = static_cast<GfxDeviceClient*>(device);
+        real = CountingDevice();
+        SetGfxDevice(client);
+    }
+    void TearDown() override {
+        SetGfxDevice(nullptr);
+        delete client;
+        client = nullptr;
+        SetGfxDeviceCreator(kGfxRendererGLES20, nullptr);
+        SetRealGfxDevice(nullptr);
+    }
+    ThreadedStreamBuffer& Ring() { return client->GetMainStream(); }
+    uint32_t WriterPosition() { return Ring().WriterHeader().position; }
+    uint32_t PublishedPosition() { return Ring().WriterHeader().publishedPosition; }
+    int Step() { return client->GetWorker()->RunPendingCommands(); }
+
+    GfxDeviceClient* client = nullptr;
+    ReplayCountingDevice* real = nullptr;
+};

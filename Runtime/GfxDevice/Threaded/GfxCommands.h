@@ -155,11 +155,22 @@ enum : int32_t {
 // Size of a pointer field in the stream.
 constexpr uint32_t kStreamPtrSize = 8;
 
+// Reserves room for the writer; when the reservation may have to wait for the reader, what
+// was written so far is published first, so that the reader can free the room.
+inline void* ReserveAfterPublishing(ThreadedStreamBuffer& stream, uint32_t size,
+                                    uint32_t alignment) {
+    ThreadedStreamBuffer::StreamHeader& writer = stream.WriterHeader();
+    if (ThreadedStreamBuffer::AlignUp(writer.position, alignment) + size > writer.limit &&
+        stream.GetMode() != ThreadedStreamBuffer::kModeGrowable)
+        stream.WriteSubmitData();
+    return stream.ReserveWrite(size, alignment);
+}
+
 // Writes one reservation: the fields put one after the other.
 class StreamGroupWriter {
 public:
     StreamGroupWriter(ThreadedStreamBuffer& stream, uint32_t size)
-        : m_Cursor(static_cast<uint8_t*>(stream.ReserveWrite(size, 4))) {}
+        : m_Cursor(static_cast<uint8_t*>(ReserveAfterPublishing(stream, size, 4))) {}
     template <class T> StreamGroupWriter& Put(const T& value) {
         std::memcpy(m_Cursor, &value, sizeof(T));
         m_Cursor += sizeof(T);
@@ -191,9 +202,7 @@ public:
         m_Cursor += sizeof(T);
         return value;
     }
-    template <class T> T* GetPtr() {
-        return reinterpret_cast<T*>(uintptr_t(Get<uint64_t>()));
-    }
+    template <class T> T* GetPtr() { return reinterpret_cast<T*>(uintptr_t(Get<uint64_t>())); }
     const uint8_t* Skip(size_t size) {
         const uint8_t* at = m_Cursor;
         m_Cursor += size;
@@ -220,7 +229,7 @@ template <class T> T* ReadStreamPtr(ThreadedStreamBuffer& stream) {
 // Bytes placed at the current position without alignment (the text of SetTextureName, the
 // parameter values of SetShaders, the flag byte ending the skinning commands).
 inline void WriteStreamUnaligned(ThreadedStreamBuffer& stream, const void* bytes, uint32_t size) {
-    void* at = stream.ReserveWrite(size, 1);
+    void* at = ReserveAfterPublishing(stream, size, 1);
     if (size != 0)
         std::memcpy(at, bytes, size);
 }

@@ -14,10 +14,10 @@
 #include "GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "GfxDevice/Threaded/ThreadedVertexBuffers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -62,8 +62,7 @@ GfxDevice* CreateClientGfxDevice(int renderer, uint32_t flags, uint32_t ringSize
     if (renderer == kGfxRendererGLES30)
         SetGfxDevice(client);
     const bool startThread = (flags & (kGfxClientThreaded | kGfxClientNoThread)) == 1u;
-    GfxDevice* real =
-        client->GetWorker()->Startup(renderer, startThread, int((flags >> 1) & 1u));
+    GfxDevice* real = client->GetWorker()->Startup(renderer, startThread, int((flags >> 1) & 1u));
     if (real == nullptr) {
         SetGfxThreadingMode(0);
         if (&GfxDeviceSlot().Get() == client)
@@ -432,8 +431,8 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList** outList) {
     WriteCommand(DeviceCmd_DisplayListEnd);
     ClientStreamRecord& record = *m_CurrentRecord;
     const bool unusable = record.unusable != 0;
-    auto* list = new ThreadedDisplayList(record.stream.GetBuffer(), record.stream.GetDataSize(),
-                                         record);
+    auto* list =
+        new ThreadedDisplayList(record.stream.GetBuffer(), record.stream.GetDataSize(), record);
     record.ResetRecording();
     --m_RecordingDepth;
     m_IsRecording = m_RecordingDepth != 0;
@@ -490,8 +489,8 @@ bool GfxDeviceClient::ReadCapsFromServer() {
     m_CapsReadback.clear();
     WriteCommand(DeviceCmd_ReadCaps);
     WriteStreamI32(stream, kReadCapsMaxChunk);
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration<double>(kReadCapsTimeoutSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kReadCapsTimeoutSeconds);
     for (;;) {
         uint8_t* chunk = static_cast<uint8_t*>(
             stream.ReserveWrite(ThreadedStreamBuffer::AlignUp(kReadCapsMaxChunk + 4, 4), 4));

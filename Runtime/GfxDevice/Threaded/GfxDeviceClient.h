@@ -106,6 +106,8 @@ public:
     ThreadedStreamBuffer& GetCurrentStream() { return *m_CurrentStream; }
     ClientStreamRecord& GetCurrentRecord() { return *m_CurrentRecord; }
     int GetOwnershipCount() const { return m_OwnershipCount; }
+    // Makes everything written so far visible to the reader.
+    void Publish() { m_CurrentStream->WriteSubmitData(); }
 
     // Display lists.
     virtual void BeginRecording();
@@ -208,9 +210,8 @@ public:
                           uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indexBuffer,
                           uint32_t firstIndexByte, uint32_t indexCount) override;
     void EndDynamicBatching(int transformType) override;
-    int DynamicBatchSprite(const float matrix[16], const void* spriteVertices,
-                           uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
-                           uint32_t color) override;
+    int DynamicBatchSprite(const float matrix[16], const void* spriteVertices, uint32_t vertexCount,
+                           const uint16_t* indices, uint32_t indexCount, uint32_t color) override;
     void AddBatchingStats(int batchedPrimitives, int batchedVertices,
                           int batchedDrawCalls) override;
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
@@ -321,7 +322,6 @@ private:
 
     // Starts a command: its ID at the next 4-byte boundary of the current stream.
     void WriteCommand(GfxCommand id) { WriteStreamI32(*m_CurrentStream, id); }
-    void Publish() { m_CurrentStream->WriteSubmitData(); }
     // Publishes, then waits for the worker's completion signal.
     void PublishAndWait();
     void MarkUnusable() { m_CurrentRecord->unusable = 1; }

@@ -124,10 +124,10 @@ void GfxDeviceClient::SetInvertProjectionMatrix(bool invert) {
     WriteStreamI32(*m_CurrentStream, invert ? 1 : 0);
 }
 
-#define ONDRA_CLIENT_CREATE_STATE(Name, Record, Map, Descriptor, Command)                         \
-    Device##Name* GfxDeviceClient::Create##Name(const Descriptor& state) {                        \
+#define ONDRA_CLIENT_CREATE_STATE(Name, Record, Map, Descriptor, Command)                          \
+    Device##Name* GfxDeviceClient::Create##Name(const Descriptor& state) {                         \
         bool inserted = false;                                                                     \
-        Record* record = FindOrInsertState<Record>(Map, state, inserted);                         \
+        Record* record = FindOrInsertState<Record>(Map, state, inserted);                          \
         if (inserted) {                                                                            \
             if (!m_SerializeCommands) {                                                            \
                 record->real = m_RealDevice->Create##Name(state);                                  \
@@ -137,7 +137,7 @@ void GfxDeviceClient::SetInvertProjectionMatrix(bool invert) {
                 Publish();                                                                         \
             }                                                                                      \
         }                                                                                          \
-        return reinterpret_cast<Device##Name*>(record);                                           \
+        return reinterpret_cast<Device##Name*>(record);                                            \
     }
 ONDRA_CLIENT_CREATE_STATE(BlendState, ClientBlendState, m_BlendStates, GfxBlendState,
                           DeviceCmd_CreateBlendState)
@@ -154,7 +154,7 @@ void GfxDeviceClient::RecordSetBlendState(const DeviceBlendState* state,
                                           const PropertySheet* sheet) {
     WriteCommand(DeviceCmd_SetBlendState);
     WriteStreamPtr(*m_CurrentStream, state);
-    auto* at = static_cast<float*>(m_CurrentStream->ReserveWrite(4, 4));
+    auto* at = static_cast<float*>(ReserveAfterPublishing(*m_CurrentStream, 4, 4));
     ResolveFloatForRecording(m_CurrentRecord->patches, alphaRef, at, m_CurrentStream->GetBuffer(),
                              sheet);
 }
@@ -311,7 +311,7 @@ void GfxDeviceClient::RecordSetMaterial(const VectorPropertyRef& ambient,
                                         const FloatPropertyRef& shininess,
                                         const PropertySheet* sheet) {
     WriteCommand(DeviceCmd_SetMaterial);
-    auto* at = static_cast<float*>(m_CurrentStream->ReserveWrite(68, 4));
+    auto* at = static_cast<float*>(ReserveAfterPublishing(*m_CurrentStream, 68, 4));
     const uint8_t* base = m_CurrentStream->GetBuffer();
     GfxPatchInfo& patches = m_CurrentRecord->patches;
     ResolveVectorForRecording(patches, ambient, at, base, sheet);
@@ -339,7 +339,7 @@ void GfxDeviceClient::SetMaterial(const float ambient[4], const float diffuse[4]
 
 void GfxDeviceClient::RecordSetColor(const VectorPropertyRef& color, const PropertySheet* sheet) {
     WriteCommand(DeviceCmd_SetColor);
-    auto* at = static_cast<float*>(m_CurrentStream->ReserveWrite(16, 4));
+    auto* at = static_cast<float*>(ReserveAfterPublishing(*m_CurrentStream, 16, 4));
     ResolveVectorForRecording(m_CurrentRecord->patches, color, at, m_CurrentStream->GetBuffer(),
                               sheet);
 }
@@ -477,7 +477,7 @@ void GfxDeviceClient::SetTextureCombiners(TextureCombinersHandle handle,
     WriteStreamPtr(*m_CurrentStream, record);
     const int count = record->count;
     auto* textures = static_cast<TexEnvData*>(
-        m_CurrentStream->ReserveWrite(uint32_t(count) * sizeof(TexEnvData), 4));
+        ReserveAfterPublishing(*m_CurrentStream, uint32_t(count) * sizeof(TexEnvData), 4));
     for (int i = 0; i < count; ++i) {
         const TextureStageDesc& stage = record->stages[i];
         if (Recording()) {
@@ -491,7 +491,8 @@ void GfxDeviceClient::SetTextureCombiners(TextureCombinersHandle handle,
             env->PrepareData(stage.textureName, stage.matrixName, &lookup, textures[i]);
         }
     }
-    auto* colors = static_cast<Vector4f*>(m_CurrentStream->ReserveWrite(uint32_t(count) * 16, 4));
+    auto* colors =
+        static_cast<Vector4f*>(ReserveAfterPublishing(*m_CurrentStream, uint32_t(count) * 16, 4));
     for (int i = 0; i < count; ++i)
         colors[i] = ResolveVectorProperty(record->stages[i].constantColor, &lookup);
     Publish();
@@ -646,7 +647,8 @@ void GfxDeviceClient::SetShadersMainThread(const GpuProgramSet& programs,
         for (int stage = 0; stage < kShaderTypeCount; ++stage) {
             if (sizes[stage] == 0)
                 continue;
-            auto* at = static_cast<uint8_t*>(m_CurrentStream->ReserveWrite(sizes[stage], 1));
+            auto* at =
+                static_cast<uint8_t*>(ReserveAfterPublishing(*m_CurrentStream, sizes[stage], 1));
             std::memset(at, 0, sizes[stage]);
             bool missing = false;
             params[stage]->PrepareValuesForDevice(
@@ -735,7 +737,7 @@ void GfxDeviceClient::RecordEnableFog(int fogMode, const FloatPropertyRef& fogDe
     WriteCommand(DeviceCmd_EnableFog);
     m_CurrentRecord->fogPayloadOffset =
         int(ThreadedStreamBuffer::AlignUp(m_CurrentStream->GetDataSize(), 4));
-    auto* at = static_cast<uint8_t*>(m_CurrentStream->ReserveWrite(32, 4));
+    auto* at = static_cast<uint8_t*>(ReserveAfterPublishing(*m_CurrentStream, 32, 4));
     std::memcpy(at, &fogMode, 4);
     const uint8_t* base = m_CurrentStream->GetBuffer();
     GfxPatchInfo& patches = m_CurrentRecord->patches;

@@ -61,8 +61,8 @@ int GfxDeviceClient::StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount,
                                      const uint16_t* indexBuffer, uint32_t firstIndexByte,
                                      uint32_t indexCount) {
     if (!m_Threaded)
-        return m_RealDevice->StaticBatchMesh(firstVertex, vertexCount, indexBuffer,
-                                             firstIndexByte, indexCount);
+        return m_RealDevice->StaticBatchMesh(firstVertex, vertexCount, indexBuffer, firstIndexByte,
+                                             indexCount);
     WriteCommand(DeviceCmd_StaticBatchMesh);
     StreamGroupWriter(*m_CurrentStream, 16 + kStreamPtrSize)
         .Put<uint32_t>(firstVertex)
@@ -407,8 +407,7 @@ void GfxDeviceClient::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSur
         ClientRenderSurface* c = ToClientSurface(color);
         ClientRenderSurface* d = ToClientSurface(depth);
         m_RealDevice->GrabIntoRenderTexture(c != nullptr ? c->real : nullptr,
-                                            d != nullptr ? d->real : nullptr, x, y, width,
-                                            height);
+                                            d != nullptr ? d->real : nullptr, x, y, width, height);
         return;
     }
     WriteCommand(DeviceCmd_GrabIntoRenderTexture);
@@ -461,9 +460,9 @@ void* GfxDeviceClient::GetNativeTextureFromID(TextureID texture) {
 // ---- Textures ----
 
 void GfxDeviceClient::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data,
-                                      int dataSize, int width, int height, int format,
-                                      int mipCount, uint32_t uploadFlags, int skipMipLevels,
-                                      int usageMode, int colorSpace) {
+                                      int dataSize, int width, int height, int format, int mipCount,
+                                      uint32_t uploadFlags, int skipMipLevels, int usageMode,
+                                      int colorSpace) {
     if (!m_SerializeCommands) {
         m_RealDevice->UploadTexture2D(texture, dimension, data, dataSize, width, height, format,
                                       mipCount, uploadFlags, skipMipLevels, usageMode, colorSpace);
@@ -491,8 +490,8 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* d
                                              int mipLevel, int x, int y, int width, int height,
                                              int format, int colorSpace) {
     if (!m_SerializeCommands) {
-        m_RealDevice->UploadTextureSubData2D(texture, data, dataSize, mipLevel, x, y, width,
-                                             height, format, colorSpace);
+        m_RealDevice->UploadTextureSubData2D(texture, data, dataSize, mipLevel, x, y, width, height,
+                                             format, colorSpace);
         return;
     }
     const int32_t size = data != nullptr && dataSize > 0 ? dataSize : 0;
@@ -723,8 +722,8 @@ void GfxDeviceClient::ExtendedOperation6() {
     WriteCommand(DeviceCmd_ExtendedOperation6);
 }
 void GfxDeviceClient::ExtendedOperation11(int a, int b, int c, int d) {
-    ONDRA_CLIENT_FORWARD_OR_WRITE(ExtendedOperation11(a, b, c, d), DeviceCmd_ExtendedOperation11,
-                                  a, b, c, d)
+    ONDRA_CLIENT_FORWARD_OR_WRITE(ExtendedOperation11(a, b, c, d), DeviceCmd_ExtendedOperation11, a,
+                                  b, c, d)
 }
 void GfxDeviceClient::ExtendedOperation12(int value) {
     if (value == 0)
@@ -732,12 +731,12 @@ void GfxDeviceClient::ExtendedOperation12(int value) {
     ONDRA_CLIENT_FORWARD_OR_WRITE(ExtendedOperation12(value), DeviceCmd_ExtendedOperation12, value)
 }
 void GfxDeviceClient::ExtendedOperation16(int a, int b, int c) {
-    ONDRA_CLIENT_FORWARD_OR_WRITE(ExtendedOperation16(a, b, c), DeviceCmd_ExtendedOperation16, a,
-                                  b, c)
+    ONDRA_CLIENT_FORWARD_OR_WRITE(ExtendedOperation16(a, b, c), DeviceCmd_ExtendedOperation16, a, b,
+                                  c)
 }
 void GfxDeviceClient::ExtendedOperation17(int a, int b, int c) {
-    ONDRA_CLIENT_FORWARD_OR_WRITE(ExtendedOperation17(a, b, c), DeviceCmd_ExtendedOperation17, a,
-                                  b, c)
+    ONDRA_CLIENT_FORWARD_OR_WRITE(ExtendedOperation17(a, b, c), DeviceCmd_ExtendedOperation17, a, b,
+                                  c)
 }
 void GfxDeviceClient::SetStereoTarget(int eye) {
     ONDRA_CLIENT_FORWARD_OR_WRITE(SetStereoTarget(eye), DeviceCmd_SetStereoTarget, eye)

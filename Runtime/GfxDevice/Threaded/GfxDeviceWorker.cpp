@@ -88,9 +88,13 @@ intptr_t GfxDeviceWorker::RunThread(void* userData) {
 bool GfxDeviceWorker::HasPublishedData(ThreadedStreamBuffer& stream) const {
     ThreadedStreamBuffer::StreamHeader& writer = stream.WriterHeader();
     ThreadedStreamBuffer::StreamHeader& reader = stream.ReaderHeader();
-    if (writer.publishedGeneration != reader.generation)
+    const uint32_t generation =
+        std::atomic_ref<uint32_t>(writer.publishedGeneration).load(std::memory_order_acquire);
+    const uint32_t position =
+        std::atomic_ref<uint32_t>(writer.publishedPosition).load(std::memory_order_acquire);
+    if (generation != reader.generation)
         return true;
-    return ThreadedStreamBuffer::AlignUp(reader.position, 4) < writer.publishedPosition;
+    return ThreadedStreamBuffer::AlignUp(reader.position, 4) < position;
 }
 
 void GfxDeviceWorker::StepUntil(std::atomic<int>& signals) {
@@ -113,6 +117,7 @@ int GfxDeviceWorker::RunPendingCommands() {
         RunCommand(*m_CurrentStream);
         ++count;
     }
+    m_MainStream->ReadReleaseData();
     return count;
 }
 
@@ -187,8 +192,7 @@ const uint8_t* GfxDeviceWorker::ReadBufferData(ThreadedStreamBuffer& stream, uin
     return m_StreamedData.data();
 }
 
-void GfxDeviceWorker::ReadStreamed(ThreadedStreamBuffer& stream, void* destination,
-                                   uint32_t size) {
+void GfxDeviceWorker::ReadStreamed(ThreadedStreamBuffer& stream, void* destination, uint32_t size) {
     if (destination == nullptr && size != 0) {
         stream.ReadStreamingData(nullptr, size, 4, kGfxStreamChunkSize);
         return;
@@ -204,8 +208,7 @@ const uint8_t* GfxDeviceWorker::ReadStreamedIntoScratch(ThreadedStreamBuffer& st
     return m_StreamedData.data();
 }
 
-void GfxDeviceWorker::WriteReplyBlock(ThreadedStreamBuffer& stream, const void* source,
-                                      int limit) {
+void GfxDeviceWorker::WriteReplyBlock(ThreadedStreamBuffer& stream, const void* source, int limit) {
     const int32_t requested = ReadStreamI32(stream);
     auto* chunk = static_cast<uint8_t*>(const_cast<void*>(stream.ReserveRead(
         ThreadedStreamBuffer::AlignUp(uint32_t(std::max(requested, 0)) + 4, 4), 4)));
@@ -255,6 +258,10 @@ void GfxDeviceWorker::PlaybackDisplayList(ThreadedDisplayList& list) {
 // ---- Dispatch ----
 
 void GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream) {
+    // About to wait for the writer: hand back what was read, so that a writer waiting for
+    // room in a full ring can go on.
+    if (m_PlaybackDepth == 0 && !HasPublishedData(stream))
+        stream.ReadReleaseData();
     const int32_t id = ReadStreamI32(stream);
     bool handled = id >= kFirstGfxCommand && id < kFirstGfxCommand + kGfxCommandCount;
     if (handled) {

@@ -44,7 +44,9 @@ public:
     void WaitForPresent();
     void SignalPresent();
     void WaitForCPUFence(uint32_t fence);
-    uint32_t GetCompletedFences() const { return m_CompletedFences.load(std::memory_order_acquire); }
+    uint32_t GetCompletedFences() const {
+        return m_CompletedFences.load(std::memory_order_acquire);
+    }
     void GetPublishedStats(GfxDeviceStats& destination);
     int GetPlaybackDepth() const { return m_PlaybackDepth; }
 

@@ -68,8 +68,8 @@ bool GfxDeviceWorker::ReplayState(int id, ThreadedStreamBuffer& stream) {
     }
     case DeviceCmd_CreateStencilState: {
         auto* record = ReadStreamPtr<ClientStencilState>(stream);
-        record->real = real.CreateStencilState(
-            *reinterpret_cast<const GfxStencilState*>(record->descriptor));
+        record->real =
+            real.CreateStencilState(*reinterpret_cast<const GfxStencilState*>(record->descriptor));
         stream.ReadReleaseData();
         return true;
     }
@@ -126,8 +126,7 @@ bool GfxDeviceWorker::ReplayState(int id, ThreadedStreamBuffer& stream) {
     case DeviceCmd_SetFFLighting: {
         StreamGroupReader group(stream, 8);
         const int32_t packed = group.Get<int32_t>();
-        real.SetFFLighting((packed & 0xff) != 0, ((packed >> 8) & 0xff) != 0,
-                           group.Get<int32_t>());
+        real.SetFFLighting((packed & 0xff) != 0, ((packed >> 8) & 0xff) != 0, group.Get<int32_t>());
         return true;
     }
     case DeviceCmd_SetMaterial: {
@@ -200,8 +199,8 @@ bool GfxDeviceWorker::ReplayState(int id, ThreadedStreamBuffer& stream) {
             if (sizes[stage] > 0)
                 values[stage] = ReadStreamUnaligned(stream, uint32_t(sizes[stage]));
         if (real.IsThreadable())
-            static_cast<GfxThreadableDevice&>(real).SetShadersThreadable(ChannelAssigns(),
-                                                                         programs, params, values);
+            static_cast<GfxThreadableDevice&>(real).SetShadersThreadable(ChannelAssigns(), programs,
+                                                                         params, values);
         return true;
     }
     case DeviceCmd_GetFogProgramVariant: {
@@ -276,7 +275,8 @@ bool GfxDeviceWorker::ReplayResources(int id, ThreadedStreamBuffer& stream) {
         const int count = record->count;
         const auto* textures =
             static_cast<const TexEnvData*>(stream.ReserveRead(uint32_t(count) * 80, 4));
-        const auto* colors = static_cast<const Vector4f*>(stream.ReserveRead(uint32_t(count) * 16, 4));
+        const auto* colors =
+            static_cast<const Vector4f*>(stream.ReserveRead(uint32_t(count) * 16, 4));
         if (record->real.object != nullptr && real.IsThreadable()) {
             std::vector<uint32_t> words(size_t(count) * 2);
             for (int i = 0; i < count; ++i) {
@@ -385,7 +385,8 @@ bool GfxDeviceWorker::ReplayResources(int id, ThreadedStreamBuffer& stream) {
         for (int32_t& value : v)
             value = group.Get<int32_t>();
         auto* result = group.GetPtr<int32_t>();
-        const std::pair<int, int> answer = real.QueryTexturePair(v[0], v[1], v[2], v[3], v[4], v[5]);
+        const std::pair<int, int> answer =
+            real.QueryTexturePair(v[0], v[1], v[2], v[3], v[4], v[5]);
         result[0] = answer.first;
         result[1] = answer.second;
         stream.ReadReleaseData();
@@ -439,8 +440,8 @@ bool GfxDeviceWorker::ReplayResources(int id, ThreadedStreamBuffer& stream) {
         const int face = group.Get<int32_t>();
         RenderSurfaceHandle realColors[4] = {};
         for (int i = 0; i < count; ++i)
-            realColors[i] = RealOf(colors[i]) != nullptr ? RealOf(colors[i])
-                                                         : real.GetBackBufferColorSurface();
+            realColors[i] =
+                RealOf(colors[i]) != nullptr ? RealOf(colors[i]) : real.GetBackBufferColorSurface();
         RenderSurfaceHandle realDepth =
             RealOf(depth) != nullptr ? RealOf(depth) : real.GetBackBufferDepthSurface();
         if (id == DeviceCmd_SetRenderTargetsWithFlags)
@@ -540,8 +541,7 @@ bool GfxDeviceWorker::ReplayFrame(int id, ThreadedStreamBuffer& stream) {
     }
     case DeviceCmd_ImmediateColor: {
         StreamGroupReader g(stream, 16);
-        const float r = g.Get<float>(), gr = g.Get<float>(), b = g.Get<float>(),
-                    a = g.Get<float>();
+        const float r = g.Get<float>(), gr = g.Get<float>(), b = g.Get<float>(), a = g.Get<float>();
         real.ImmediateColor(r, gr, b, a);
         stream.ReadReleaseData();
         return true;

@@ -21,8 +21,8 @@ void CopyPatches(const DynamicArray<GfxPatch>& from, DynamicArray<GfxPatch>& to)
 }
 
 // Patches whose value lies inside [start, start + size), rebased to start.
-void CopyPatchesInside(const DynamicArray<GfxPatch>& from, DynamicArray<GfxPatch>& to,
-                       size_t start, size_t size) {
+void CopyPatchesInside(const DynamicArray<GfxPatch>& from, DynamicArray<GfxPatch>& to, size_t start,
+                       size_t size) {
     for (const GfxPatch& patch : from)
         if (patch.bufferOffset >= start && patch.bufferOffset < start + size) {
             GfxPatch rebased = patch;

@@ -214,7 +214,8 @@ int ThreadedVBO::GetSourceDataSize() const {
     if (!Serializing())
         return m_DirectVBO->GetSourceDataSize();
     // The cell is filled by the worker; read as one aligned word.
-    VBO* real = reinterpret_cast<std::atomic<VBO*>*>(&m_Cell->real)->load(std::memory_order_acquire);
+    VBO* real =
+        reinterpret_cast<std::atomic<VBO*>*>(&m_Cell->real)->load(std::memory_order_acquire);
     return real != nullptr ? real->GetSourceDataSize() : 0;
 }
 
@@ -277,8 +278,7 @@ void ThreadedDynamicVBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIn
     stream.WriteStreamingData(m_VertexStaging.data(), actualVertices * m_LastChunkStride, 4,
                               kGfxStreamChunkSize);
     if (actualIndices > 0)
-        stream.WriteStreamingData(m_IndexStaging.data(), actualIndices * 2, 4,
-                                  kGfxStreamChunkSize);
+        stream.WriteStreamingData(m_IndexStaging.data(), actualIndices * 2, 4, kGfxStreamChunkSize);
     stream.WriteSubmitData();
 }
 
@@ -300,8 +300,8 @@ bool ReplayVertexBufferCommand(int id, ThreadedStreamBuffer& stream, GfxDevice& 
     case DeviceCmd_VBOCreate: {
         auto* cell = ReadStreamPtr<VBOCell>(stream);
         VBO* created = realDevice.CreateVBO();
-        reinterpret_cast<std::atomic<VBO*>*>(&cell->real)->store(created,
-                                                                 std::memory_order_release);
+        reinterpret_cast<std::atomic<VBO*>*>(&cell->real)
+            ->store(created, std::memory_order_release);
         return true;
     }
     case DeviceCmd_VBODelete: {
@@ -313,8 +313,8 @@ bool ReplayVertexBufferCommand(int id, ThreadedStreamBuffer& stream, GfxDevice& 
     case DeviceCmd_VBOUpdateVertexData: {
         auto* cell = ReadStreamPtr<VBOCell>(stream);
         VertexBufferData record;
-        std::memcpy(static_cast<void*>(&record),
-                    stream.ReserveRead(sizeof(VertexBufferData), 4), sizeof(record));
+        std::memcpy(static_cast<void*>(&record), stream.ReserveRead(sizeof(VertexBufferData), 4),
+                    sizeof(record));
         if (record.buffer != nullptr)
             record.buffer = const_cast<uint8_t*>(
                 worker.ReadBufferData(stream, uint32_t(std::max(record.bufferSize, 0))));
@@ -358,8 +358,8 @@ bool ReplayVertexBufferCommand(int id, ThreadedStreamBuffer& stream, GfxDevice& 
         const uint32_t begin = g.Get<uint32_t>();
         const uint32_t end = g.Get<uint32_t>();
         const uint32_t drawCount = g.Get<uint32_t>();
-        const auto* indices =
-            reinterpret_cast<const uint16_t*>(worker.ReadStreamedIntoScratch(stream, indexCount * 2));
+        const auto* indices = reinterpret_cast<const uint16_t*>(
+            worker.ReadStreamedIntoScratch(stream, indexCount * 2));
         cell->real->DrawCustomIndexed(channels, indices, indexCount, topology, begin, end,
                                       drawCount);
         stream.ReadReleaseData();

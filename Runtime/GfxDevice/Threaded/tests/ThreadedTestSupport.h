@@ -4,10 +4,10 @@
 
 #include "Core/Threads/ThreadedStreamBuffer.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
 #include "GfxDevice/Threaded/GfxCommands.h"
 #include "GfxDevice/Threaded/GfxDeviceClient.h"
 #include "GfxDevice/Threaded/GfxDeviceWorker.h"
-#include "GfxDevice/NullGfxDevice.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,35 @@ public:
         calls.push_back("BeginFrame");
         NullGfxDevice::BeginFrame();
     }
+    void UploadTexture2D(TextureID texture, int, const uint8_t* data, int dataSize, int, int, int,
+                         int, uint32_t, int, int, int) override {
+        calls.push_back("UploadTexture2D");
+        uploaded.assign(data, data + (data != nullptr ? dataSize : 0));
+        uploadedTexture = texture;
+    }
+    void UploadTextureRegion(int a, int, int, int, const void* data, int size, int) override {
+        calls.push_back("UploadTextureRegion");
+        regionData = data;
+        regionSize = size;
+        regionFirst = a;
+    }
+    void SetViewport(int x, int y, int width, int height) override {
+        calls.push_back("SetViewport");
+        NullGfxDevice::SetViewport(x, y, width, height);
+    }
+    DeviceBlendState* CreateBlendState(const GfxBlendState&) override {
+        calls.push_back("CreateBlendState");
+        return BlendObject();
+    }
+    void SetBlendState(const DeviceBlendState* state, float) override { lastBlend = state; }
+    DeviceBlendState* BlendObject() { return reinterpret_cast<DeviceBlendState*>(&blendObject); }
+    int blendObject = 0;
+    const DeviceBlendState* lastBlend = nullptr;
+    std::vector<uint8_t> uploaded;
+    int uploadedTexture = 0;
+    const void* regionData = nullptr;
+    int regionSize = -1;
+    int regionFirst = 0;
     std::vector<std::string> calls;
 };
 
@@ -81,9 +110,8 @@ protected:
     static constexpr uint32_t kRingSize = 64 * 1024;
     void SetUp() override {
         SetGfxDeviceCreator(kGfxRendererGLES20, &CreateCountingDevice);
-        GfxDevice* device =
-            CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientThreaded | kGfxClientNoThread,
-                                  kRingSize, nullptr, true);
+        GfxDevice* device = CreateClientGfxDevice(
+            kGfxRendererGLES20, kGfxClientThreaded | kGfxClientNoThread, kRingSize, nullptr, true);
         ASSERT_NE(device, nullptr);
         client = static_cast<GfxDeviceClient*>(device);
         real = CountingDevice();
@@ -104,3 +132,9 @@ protected:
     GfxDeviceClient* client = nullptr;
     ReplayCountingDevice* real = nullptr;
 };
+
+// Bytes the client writes for one call, from the ring.
+inline std::vector<uint8_t> RingBytes(const ThreadedStreamBuffer& stream, uint32_t from,
+                                      uint32_t to) {
+    return std::vector<uint8_t>(stream.GetBuffer() + from, stream.GetBuffer() + to);
+}

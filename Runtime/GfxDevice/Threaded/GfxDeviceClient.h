@@ -120,6 +120,7 @@ public:
     void WriteBufferData(const void* data, uint32_t size);
     // Capability read-back of a client without a worker; false when no reply came in time.
     bool ReadCapsFromServer();
+    const std::vector<uint8_t>& GetCapsReadback() const { return m_CapsReadback; }
     void UpdateTexGenMasks(int unit, int texGenMode);
 
     // GfxDevice.

@@ -1,0 +1,340 @@
+// The client and the worker it steps: creation, thread ownership, frame pacing, fences,
+// blocking operations, the capability read-back, display lists and vertex-buffer proxies.
+
+#include "ThreadedTestSupport.h"
+
+#include "GfxDevice/Threaded/ThreadedDisplayList.h"
+#include "GfxDevice/Threaded/ThreadedVertexBuffers.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class ClientTest : public RecordingClientTest {};
+
+TEST_F(ClientTest, CreationHandsTheDeviceOverThroughOneOwnershipPair) {
+    // The worker gives the device up for the client's ThreadableHook, then takes it back.
+    const std::vector<std::string> expected = {"Release", "Acquire", "Release", "Acquire"};
+    EXPECT_EQ(real->calls, expected);
+    EXPECT_EQ(GfxDeviceWorker::LastGfxCommand(), int(DeviceCmd_ReleaseThreadOwnership));
+    EXPECT_TRUE(client->IsThreaded());
+    EXPECT_TRUE(client->IsSerializing());
+    EXPECT_EQ(client->GetRenderer(), kGfxRendererGLES20);
+    EXPECT_EQ(GetGfxThreadingMode(), 1);
+}
+
+TEST_F(ClientTest, NestedOwnershipSendsOneCommandPair) {
+    real->calls.clear();
+    const uint32_t start = WriterPosition();
+    client->AcquireThreadOwnership();
+    EXPECT_FALSE(client->IsSerializing());
+    client->AcquireThreadOwnership();
+    EXPECT_EQ(WriterPosition() - start, 4u);
+    // Serialized operations go straight to the real device meanwhile.
+    client->SetViewport(0, 0, 2, 2);
+    EXPECT_EQ(WriterPosition() - start, 4u);
+    client->ReleaseThreadOwnership();
+    EXPECT_EQ(WriterPosition() - start, 4u);
+    EXPECT_FALSE(client->IsSerializing());
+    client->ReleaseThreadOwnership();
+    EXPECT_EQ(WriterPosition() - start, 8u);
+    EXPECT_TRUE(client->IsSerializing());
+    const std::vector<std::string> expected = {"Release", "Acquire", "SetViewport", "Release",
+                                               "Acquire"};
+    EXPECT_EQ(real->calls, expected);
+    StreamCursor at(Ring(), start);
+    EXPECT_EQ(at.I32(), DeviceCmd_AcquireThreadOwnership);
+    EXPECT_EQ(at.I32(), DeviceCmd_ReleaseThreadOwnership);
+}
+
+TEST_F(ClientTest, BeginFrameWaitsOnceForTheFirstOfTwoPresents) {
+    real->calls.clear();
+    client->PresentFrame();
+    client->PresentFrame();
+    EXPECT_TRUE(real->calls.empty()); // nothing replayed yet
+    client->BeginFrame(); // waits for the first present's signal: the worker runs up to it
+    EXPECT_EQ(real->calls, std::vector<std::string>{"Present"});
+    client->Publish();
+    Step();
+    const std::vector<std::string> expected = {"Present", "Present", "BeginFrame"};
+    EXPECT_EQ(real->calls, expected);
+    client->PresentFrame(); // the next present asks for a signal again
+    StreamCursor at(Ring(), WriterPosition() - 8);
+    EXPECT_EQ(at.I32(), 1);
+    client->BeginFrame();
+    Step();
+}
+
+TEST_F(ClientTest, FencesCountInOrderAndANewerOneIsRefused) {
+    EXPECT_EQ(client->GetNextCPUFence(), 1u);
+    const uint32_t first = client->InsertCPUFence();
+    const uint32_t second = client->InsertCPUFence();
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(second, 2u);
+    EXPECT_EQ(client->GetWorker()->GetCompletedFences(), 0u);
+    client->WaitOnCPUFence(first);
+    EXPECT_GE(client->GetWorker()->GetCompletedFences(), first);
+    EngineLogCapture log;
+    client->WaitOnCPUFence(second + 1);
+    EXPECT_EQ(log.Count("CPU fence is invalid or very old!"), 1);
+    client->WaitOnCPUFence(second);
+    EXPECT_EQ(client->GetWorker()->GetCompletedFences(), 2u);
+}
+
+TEST_F(ClientTest, MirrorsAnswerWithoutTheWorker) {
+    const float view[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
+    const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1};
+    client->SetWorldMatrix(world);
+    client->SetViewMatrix(view);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    EXPECT_EQ(std::memcmp(client->GetWorldMatrix(), identity, 64), 0);
+    EXPECT_EQ(std::memcmp(client->GetWorldViewMatrix(), view, 64), 0);
+    EXPECT_FALSE(client->IsScissorEnabled()); // unknown until set
+    client->SetScissorRect(1, 2, 3, 4);
+    EXPECT_TRUE(client->IsScissorEnabled());
+    client->DisableScissor();
+    EXPECT_FALSE(client->IsScissorEnabled());
+    client->SetTextureTransform(3, 2, 3, true, identity);
+    client->SetTextureTransform(0, 2, 0, true, identity);
+    EXPECT_TRUE(client->IsPositionRequiredForTexGenUnit(3));
+    EXPECT_FALSE(client->IsPositionRequiredForTexGenUnit(0));
+    EXPECT_FALSE(client->IsNormalRequiredForTexGen());
+    client->Publish();
+    Step();
+}
+
+TEST_F(ClientTest, TargetChangesMarkUsedSurfacesStored) {
+    RenderSurfaceHandle colors[4];
+    for (auto& color : colors)
+        color = client->CreateRenderColorSurface(0, 8, 8, 1, 0, 2, 0, 0);
+    client->BeginFrameStats();
+    client->SetRenderTargets(4, colors, nullptr, 0, -1);
+    client->BeforeDrawCall(false);
+    client->SetRenderTargets(2, colors, nullptr, 0, -1);
+    EXPECT_EQ(ToClientSurface(colors[0])->usage, 2);
+    EXPECT_EQ(ToClientSurface(colors[2])->usage, 3);
+    EXPECT_EQ(ToClientSurface(colors[3])->usage, 3);
+    EXPECT_EQ(client->GetActiveRenderColorSurface(2), nullptr);
+    client->EndFrameStats();
+    RenderSurfaceHandle depth = client->CreateRenderDepthSurface(0, 4, 4, 1, 2, 2, 0);
+    EngineLogCapture log;
+    client->SetRenderTargets(1, colors, depth, 0, -1);
+    EXPECT_EQ(log.Count("Dimensions of color surface does not match dimensions of depth surface"),
+              1);
+    for (auto& color : colors)
+        client->DestroyRenderSurface(color);
+    client->DestroyRenderSurface(depth);
+    Step();
+}
+
+TEST_F(ClientTest, AWorkerlessThreadIsRefusedWithoutACallerThatStepsIt) {
+    EngineLogCapture log;
+    EXPECT_EQ(CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientThreaded | kGfxClientNoThread),
+              nullptr);
+    EXPECT_EQ(log.Count("needs a caller that steps the worker"), 1);
+}
+
+TEST_F(ClientTest, DirectBitGivesTheRealDeviceAndLogsNothing) {
+    EngineLogCapture log;
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientDirect);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(dynamic_cast<GfxDeviceClient*>(device), nullptr);
+    EXPECT_TRUE(log.Logs().empty());
+    delete device;
+}
+
+// ---- Display lists ----
+
+TEST_F(ClientTest, DisplayListReplaysItsCommandsAtEveryCall) {
+    real->calls.clear();
+    client->BeginRecording();
+    client->SetViewport(0, 0, 4, 4);
+    const float color[4] = {1, 0, 0, 1};
+    client->Clear(1, color, 1.0f, 0);
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client->EndRecording(&list));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCommands().size() % 4, 0u);
+    // EndRecording calls the list once: a call command and the list's address, no patches.
+    const uint32_t start = WriterPosition();
+    list->Call();
+    StreamCursor at(Ring(), start);
+    EXPECT_EQ(at.I32(), DeviceCmd_CallDisplayList);
+    uint64_t address;
+    std::memcpy(&address, Ring().GetBuffer() + at.offset, 8);
+    EXPECT_EQ(address, uint64_t(reinterpret_cast<uintptr_t>(list)));
+    EXPECT_EQ(WriterPosition(), start + 12);
+    client->Publish();
+    Step();
+    const std::vector<std::string> expected = {"SetViewport", "Clear", "SetViewport", "Clear"};
+    EXPECT_EQ(real->calls, expected);
+    EXPECT_EQ(list->GetRefCount(), 1); // the worker dropped its references
+    list->Release();
+}
+
+TEST_F(ClientTest, RecordingThatUploadsIsNotKept) {
+    client->BeginRecording();
+    const uint8_t pixels[16] = {};
+    client->UploadTexture2D(2, 2, pixels, 16, 2, 2, 4, 1, 0, 0, 0, 0);
+    ThreadedDisplayList* list = reinterpret_cast<ThreadedDisplayList*>(1);
+    EXPECT_FALSE(client->EndRecording(&list));
+    EXPECT_EQ(list, nullptr);
+    client->Publish();
+    Step();
+    EXPECT_EQ(real->uploadedTexture, 2); // it still ran once
+}
+
+TEST_F(ClientTest, FogMirrorFollowsTheListsLastFogCommand) {
+    GfxFogParams fog;
+    fog.mode = 2;
+    client->EnableFog(fog);
+    client->BeginRecording();
+    client->DisableFog();
+    ThreadedDisplayList* disabling = nullptr;
+    ASSERT_TRUE(client->EndRecording(&disabling));
+    client->BeginRecording();
+    client->SetViewport(0, 0, 1, 1);
+    ThreadedDisplayList* untouched = nullptr;
+    ASSERT_TRUE(client->EndRecording(&untouched));
+    client->EnableFog(fog);
+    untouched->Call();
+    EXPECT_EQ(client->GetFogParams().mode, 2);
+    disabling->Call();
+    EXPECT_EQ(client->GetFogParams().mode, 0);
+    client->Publish();
+    Step();
+    disabling->Release();
+    untouched->Release();
+}
+
+TEST_F(ClientTest, NestedListsReplayInnerThenOuterAndRefuseAFifthLevel) {
+    real->calls.clear();
+    std::vector<ThreadedDisplayList*> lists;
+    for (int level = 0; level < 5; ++level) {
+        client->BeginRecording();
+        client->SetViewport(0, 0, level + 1, level + 1);
+        EngineLogCapture log;
+        if (!lists.empty())
+            lists.back()->Call();
+        ThreadedDisplayList* list = nullptr;
+        const bool kept = client->EndRecording(&list);
+        if (level < 4) {
+            ASSERT_TRUE(kept) << level;
+            EXPECT_EQ(list->GetDepth(), level + 1);
+            lists.push_back(list);
+        } else {
+            EXPECT_FALSE(kept);
+            EXPECT_EQ(log.Count("display lists nested too deeply"), 1);
+        }
+    }
+    client->Publish();
+    Step();
+    real->calls.clear();
+    lists[1]->Call();
+    client->Publish();
+    Step();
+    int viewport[4];
+    real->GetViewport(viewport);
+    EXPECT_EQ(viewport[2], 1); // outer (2) first, then the inner list (1)
+    EXPECT_EQ(real->calls.size(), 2u);
+    for (auto it = lists.rbegin(); it != lists.rend(); ++it)
+        (*it)->Release();
+}
+
+// ---- Vertex-buffer proxies ----
+
+TEST_F(ClientTest, DynamicChunkIsSentOnlyWithItsData) {
+    DynamicVBO& dynamic = client->GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    const uint32_t mask = 1u << kShaderChannelVertex;
+    ASSERT_TRUE(dynamic.GetChunk(mask, 12, 0, kDrawTriangleStrip, &vertices, nullptr));
+    std::memset(vertices, 0, 12 * 12);
+    uint32_t start = WriterPosition();
+    dynamic.ReleaseChunk(12, 0);
+    StreamCursor at(Ring(), start);
+    EXPECT_EQ(at.I32(), DeviceCmd_DynamicVBOChunk);
+    EXPECT_EQ(at.I32(), int32_t(mask));
+    EXPECT_EQ(at.I32(), 12); // stride
+    EXPECT_EQ(at.I32(), 12); // vertices
+    EXPECT_EQ(at.I32(), 0);  // indices
+    EXPECT_EQ(at.I32(), kDrawTriangleStrip);
+    EXPECT_EQ(at.I32(), 12 * 12); // streamed length
+    Step();
+    ASSERT_TRUE(dynamic.GetChunk(mask, 12, 6, kDrawIndexedTriangles, &vertices, &indices));
+    start = WriterPosition();
+    dynamic.ReleaseChunk(12, 0);
+    ChannelAssigns channels;
+    dynamic.DrawChunk(channels);
+    EXPECT_EQ(WriterPosition(), start); // no indices when indices were reserved: nothing
+}
+
+TEST_F(ClientTest, VertexBufferProxyKeepsWriterAndReaderInStep) {
+    VBO* vbo = client->CreateVBO();
+    auto* proxy = static_cast<ThreadedVBO*>(vbo);
+    EXPECT_EQ(vbo->GetSourceDataSize(), 0); // not created by the worker yet
+    std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+    data.streams[0].channelMask = 1u << kShaderChannelVertex;
+    data.streams[0].stride = 12;
+    data.buffer = reinterpret_cast<uint8_t*>(positions.data());
+    data.bufferSize = int(positions.size() * 4);
+    data.vertexCount = 3;
+    vbo->SetVertexStreamMode(0, 1); // kept on the CPU side for mapping
+    vbo->MarkBuffersLost();
+    EXPECT_TRUE(vbo->IsVertexBufferLost());
+    vbo->UpdateVertexData(data);
+    EXPECT_FALSE(vbo->IsVertexBufferLost());
+    // A count without indices sends a count of 0 and an empty block.
+    const uint32_t indexStart = WriterPosition();
+    vbo->UpdateIndexData(IndexBufferData{nullptr, 5});
+    StreamCursor at(Ring(), indexStart);
+    EXPECT_EQ(at.I32(), DeviceCmd_VBOUpdateIndexData);
+    at.Ptr();
+    EXPECT_EQ(at.I32(), 0);
+    const uint32_t modeStart = WriterPosition();
+    vbo->SetVertexStreamMode(0, vbo->GetStreamMode(0));
+    EXPECT_EQ(WriterPosition(), modeStart);
+    VertexStreamData mapping0, mapping1;
+    EXPECT_TRUE(vbo->MapVertexStream(mapping0, 0));
+    client->Publish();
+    Step();
+    ASSERT_NE(proxy->GetCell()->real, nullptr);
+    vbo->UnmapVertexStream(0);
+    EXPECT_FALSE(vbo->IsVertexStreamMapped(0));
+    Step();
+    client->DeleteVBO(vbo);
+    client->Publish();
+    Step();
+}
+
+// ---- Capability read-back of a client without a worker ----
+
+TEST(ClientReadCapsTest, AnIndependentReaderAnswersWith288Bytes) {
+    std::vector<uint8_t> block(64 * 1024);
+    GfxDeviceClient client(true, true, uint32_t(block.size()), block.data());
+    client.SetRealDevice(nullptr);
+    std::atomic<int> replied{0};
+    std::thread reader([&] {
+        GfxDeviceWorker worker(4, &client.GetMainStream());
+        worker.RunCommand(client.GetMainStream());
+        replied = 1;
+    });
+    EXPECT_TRUE(client.ReadCapsFromServer());
+    reader.join();
+    EXPECT_EQ(replied.load(), 1);
+    EXPECT_EQ(client.GetCapsReadback().size(), 288u);
+}
+
+TEST(ClientReadCapsTest, WithoutAReaderTheReadBackGivesUpWithALog) {
+    std::vector<uint8_t> block(64 * 1024);
+    GfxDeviceClient client(true, true, uint32_t(block.size()), block.data());
+    client.SetRealDevice(nullptr);
+    EngineLogCapture log;
+    EXPECT_FALSE(client.ReadCapsFromServer());
+    EXPECT_EQ(log.Count("no reply to the capability read-back"), 1);
+}
+
+} // namespace

@@ -46,9 +46,7 @@ struct GLCalls {
                 {"glClear", clear.load()},
                 {"glUseProgram", useProgram.load()}};
     }
-    void Reset() {
-        drawElements = drawArrays = clear = useProgram = bufferData = 0;
-    }
+    void Reset() { drawElements = drawArrays = clear = useProgram = bufferData = 0; }
     static void GL_APIENTRY DrawElements(GLenum m, GLsizei c, GLenum t, const void* i) {
         ++Get().drawElements;
         Get().real.glDrawElements(m, c, t, i);
@@ -123,16 +121,17 @@ protected:
         HeadlessDisplayGLES30 display30;
         GpuProgramCreationOutput output;
         std::unique_ptr<GpuProgram> program;
-        const char* text = es3 ? "!!GLES3\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 "
-                                 "glstate_matrix_mvp;\nvoid main() { gl_Position = "
-                                 "glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef "
-                                 "FRAGMENT\nuniform vec4 _Tint;\nvoid main() { gl_FragColor = "
-                                 "_Tint; }\n#endif\n"
-                               : "!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 "
-                                 "glstate_matrix_mvp;\nvoid main() { gl_Position = "
-                                 "glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef "
-                                 "FRAGMENT\nuniform vec4 _Tint;\nvoid main() { gl_FragColor = "
-                                 "_Tint; }\n#endif\n";
+        const char* text =
+            es3 ? "!!GLES3\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 "
+                  "glstate_matrix_mvp;\nvoid main() { gl_Position = "
+                  "glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef "
+                  "FRAGMENT\nuniform vec4 _Tint;\nvoid main() { gl_FragColor = "
+                  "_Tint; }\n#endif\n"
+                : "!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 "
+                  "glstate_matrix_mvp;\nvoid main() { gl_Position = "
+                  "glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef "
+                  "FRAGMENT\nuniform vec4 _Tint;\nvoid main() { gl_FragColor = "
+                  "_Tint; }\n#endif\n";
         // The display and the program are made on the thread that holds the context: the
         // client takes it from its worker for that.
         if (client)
@@ -277,13 +276,12 @@ TEST_P(GLEquivalenceTest, ClientFrameEqualsTheDirectDevicesFrame) {
     EXPECT_EQ(pixel(14, 2), (std::vector<int>{26, 26, 26, 255}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, GLEquivalenceTest,
-                         ::testing::Values(Param{kGfxRendererGLES20, kGfxClientThreaded},
-                                           Param{kGfxRendererGLES20,
-                                                 kGfxClientThreaded | kGfxClientNoThread},
-                                           Param{kGfxRendererGLES30, kGfxClientThreaded},
-                                           Param{kGfxRendererGLES30,
-                                                 kGfxClientThreaded | kGfxClientNoThread}),
-                         ParamName);
+INSTANTIATE_TEST_SUITE_P(
+    Devices, GLEquivalenceTest,
+    ::testing::Values(Param{kGfxRendererGLES20, kGfxClientThreaded},
+                      Param{kGfxRendererGLES20, kGfxClientThreaded | kGfxClientNoThread},
+                      Param{kGfxRendererGLES30, kGfxClientThreaded},
+                      Param{kGfxRendererGLES30, kGfxClientThreaded | kGfxClientNoThread}),
+    ParamName);
 
 } // namespace

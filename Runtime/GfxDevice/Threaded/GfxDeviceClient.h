@@ -59,6 +59,16 @@ inline RenderSurfaceHandle ToSurfaceHandle(ClientRenderSurface* record) {
     return reinterpret_cast<RenderSurfaceHandle>(record);
 }
 
+// A handle cell (the real handle ExtendedOperation7 answers) and an ID cell (the real
+// object ExtendedOperation9 makes, and the caller's ID).
+struct ClientHandleCell {
+    intptr_t real = 0;
+};
+struct ClientIDCell {
+    intptr_t real = 0;
+    int id = 0;
+};
+
 // Texture combiners as the client hands them out.
 struct ClientTextureCombiners {
     TextureCombinersHandle real;
@@ -305,12 +315,24 @@ public:
     void* GetNativeTexturePointer(TextureID texture) override;
     void* GetNativeTextureFromID(TextureID texture) override;
     void IssuePluginEvent(int eventID) override;
+    void ExtendedOperation1(int first, const void* data, int size) override;
+    void ExtendedOperation2(int first, void* destination, int size) override;
     void ExtendedOperation3(int a, int b, int c) override;
     void ExtendedOperation4(int index, int value) override;
     void ExtendedOperation5(int index, int value) override;
     void ExtendedOperation6() override;
+    intptr_t ExtendedOperation7(const void* data, int size) override;
+    void ExtendedOperation8(intptr_t& handle) override;
+    void ExtendedOperation9(int count, const int* ids, intptr_t* outCells) override;
+    void ExtendedOperation10(int count, const intptr_t* cells) override;
     void ExtendedOperation11(int a, int b, int c, int d) override;
     void ExtendedOperation12(int value) override;
+    void ExtendedOperation13(int count, const intptr_t* cells, int second, const void* data,
+                             const int* a, const int* b, const int* c) override;
+    void ExtendedOperation14(int pairCount, const int* pairs, int singleCount, const int* singles,
+                             int secondPairCount, const int* secondPairs, int tripleCount,
+                             const int* triples) override;
+    void ExtendedOperation15(intptr_t cell, float x, float y, float z) override;
     void ExtendedOperation16(int a, int b, int c) override;
     void ExtendedOperation17(int a, int b, int c) override;
     void SetStereoTarget(int eye) override;

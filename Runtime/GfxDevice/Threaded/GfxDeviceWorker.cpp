@@ -12,9 +12,16 @@
 
 #include <cstring>
 
+bool ReplayExtendedCommand(int id, ThreadedStreamBuffer& stream, GfxDevice& real,
+                           std::vector<uint8_t>& scratch, void (*signal)(void*), void* worker);
+
 namespace {
 
 std::atomic<int> g_LastGfxCommand{0};
+
+void SignalWorkerCompletion(void* worker) {
+    static_cast<GfxDeviceWorker*>(worker)->SignalCompletion();
+}
 
 } // namespace
 
@@ -320,7 +327,9 @@ void GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream) {
         default:
             handled = ReplayState(id, stream) || ReplayResources(id, stream) ||
                       ReplayFrame(id, stream) ||
-                      ReplayVertexBufferCommand(id, stream, *m_RealDevice, *this);
+                      ReplayVertexBufferCommand(id, stream, *m_RealDevice, *this) ||
+                      ReplayExtendedCommand(id, stream, *m_RealDevice, m_StreamedData,
+                                            &SignalWorkerCompletion, this);
             break;
         }
     }

@@ -144,6 +144,36 @@ TEST_F(ClientTest, DirectBitGivesTheRealDeviceAndLogsNothing) {
     delete device;
 }
 
+TEST_F(ClientTest, ExtendedOperationsKeepTheStreamInStepAndRefuseLongLists) {
+    const int ids[17] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+    intptr_t cells[17] = {};
+    {
+        EngineLogCapture log;
+        const uint32_t start = WriterPosition();
+        client->ExtendedOperation9(17, ids, cells);
+        EXPECT_EQ(WriterPosition(), start);
+        EXPECT_EQ(log.Count("at most 16 entries"), 1);
+    }
+    client->ExtendedOperation9(2, ids, cells);
+    ASSERT_NE(cells[0], 0);
+    const uint8_t bytes[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    intptr_t handle = client->ExtendedOperation7(bytes, 10);
+    const int a[2] = {1, 2}, b[2] = {3, 4}, c[2] = {5, 6};
+    client->ExtendedOperation13(2, cells, 10, bytes, a, b, c);
+    const int pairs[4] = {1, 2, 3, 4}, singles[1] = {5}, triples[3] = {6, 7, 8};
+    client->ExtendedOperation14(2, pairs, 1, singles, 0, nullptr, 1, triples);
+    client->ExtendedOperation15(handle, 1, 2, 3);
+    client->ExtendedOperation8(handle);
+    EXPECT_EQ(handle, 0);
+    client->ExtendedOperation10(2, cells);
+    client->SetViewport(0, 0, 3, 3);
+    client->Publish();
+    Step();
+    int viewport[4];
+    real->GetViewport(viewport);
+    EXPECT_EQ(viewport[2], 3); // everything before was read in step
+}
+
 // ---- Display lists ----
 
 TEST_F(ClientTest, DisplayListReplaysItsCommandsAtEveryCall) {

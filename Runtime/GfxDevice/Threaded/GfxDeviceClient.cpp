@@ -538,6 +538,8 @@ void GfxDeviceClient::BeginFrameStats() {
         m_RealDevice->BeginFrameStats();
         return;
     }
+    // The frame time leaves out the time this thread waits for room in a full ring.
+    m_WriterWaitAtFrameStart = m_CurrentStream->GetWriterWaitSeconds();
     WriteCommand(DeviceCmd_BeginFrameStats);
 }
 
@@ -547,6 +549,7 @@ void GfxDeviceClient::EndFrameStats() {
         m_RealDevice->EndFrameStats();
         return;
     }
+    m_Stats.frameTime -= float(m_CurrentStream->GetWriterWaitSeconds() - m_WriterWaitAtFrameStart);
     WriteCommand(DeviceCmd_EndFrameStats);
 }
 

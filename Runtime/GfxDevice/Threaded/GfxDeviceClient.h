@@ -397,6 +397,7 @@ private:
     uint32_t m_TexGenNormalMask = 0;
     uint8_t* m_ExternalBlock = nullptr;
     uint8_t* m_RingBlock = nullptr; // the ring's block when the client allocated it
+    double m_WriterWaitAtFrameStart = 0.0;
 };
 
 // Makes the device for a renderer code: with kGfxClientDirect the real device itself, else a

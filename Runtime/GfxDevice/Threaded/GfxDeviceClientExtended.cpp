@@ -14,8 +14,8 @@ namespace {
 bool ListFits(int count, const char* operation) {
     if (count >= 0 && count <= kMaxCellListEntries)
         return true;
-    ONDRA_ERROR(FormatString("GfxDevice: %s takes at most 16 entries; %d refused", operation,
-                             count));
+    ONDRA_ERROR(
+        FormatString("GfxDevice: %s takes at most 16 entries; %d refused", operation, count));
     return false;
 }
 

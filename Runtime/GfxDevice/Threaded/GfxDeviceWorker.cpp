@@ -320,10 +320,17 @@ void GfxDeviceWorker::RunCommand(ThreadedStreamBuffer& stream) {
         }
         case DeviceCmd_BeginFrameStats:
             m_RealDevice->GetFrameStats().BeginFrameTiming();
+            m_ReaderWaitAtFrameStart = stream.GetReaderWaitSeconds();
             break;
-        case DeviceCmd_EndFrameStats:
-            m_RealDevice->GetFrameStats().EndClientFrameTiming();
+        case DeviceCmd_EndFrameStats: {
+            // The worker's busy time: the time it waited for commands is left out.
+            GfxDeviceStats& stats = m_RealDevice->GetFrameStats();
+            stats.EndClientFrameTiming();
+            stats.clientFrameTime =
+                float(double(stats.clientFrameTime) -
+                      (stream.GetReaderWaitSeconds() - m_ReaderWaitAtFrameStart));
             break;
+        }
         default:
             handled = ReplayState(id, stream) || ReplayResources(id, stream) ||
                       ReplayFrame(id, stream) ||

@@ -90,4 +90,5 @@ private:
     GfxDeviceStats m_PublishedStats;
     GfxDevice* m_RealDevice = nullptr;
     bool m_QuitRequested = false;
+    double m_ReaderWaitAtFrameStart = 0.0;
 };

@@ -203,6 +203,34 @@ TEST_F(ClientTest, DisplayListReplaysItsCommandsAtEveryCall) {
     list->Release();
 }
 
+TEST_F(ClientTest, PatchedColourFollowsTheGlobalPropertyAtEachCall) {
+    FastPropertyName name;
+    name.Init("_ThreadedListColor");
+    const float first[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    const float second[4] = {0.5f, 0.6f, 0.7f, 0.8f};
+    PropertySheet::Global().SetVector(name.index, first);
+    VectorPropertyRef ref;
+    ref.name = name.index;
+    PropertySheet material; // empty: the value comes from the global sheet
+    client->BeginRecording();
+    client->RecordSetColor(ref, &material);
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client->EndRecording(&list));
+    ASSERT_EQ(list->GetPatches().vectorPatches.size(), 1u);
+    client->Publish();
+    Step();
+    EXPECT_EQ(std::memcmp(real->lastColor, first, 16), 0);
+    PropertySheet::Global().SetVector(name.index, second);
+    // The call carries the list and the patch's current value (16 bytes).
+    const uint32_t start = WriterPosition();
+    list->Call();
+    EXPECT_EQ(WriterPosition() - start, 4u + 8u + 16u);
+    client->Publish();
+    Step();
+    EXPECT_EQ(std::memcmp(real->lastColor, second, 16), 0);
+    list->Release();
+}
+
 TEST_F(ClientTest, RecordingThatUploadsIsNotKept) {
     client->BeginRecording();
     const uint8_t pixels[16] = {};

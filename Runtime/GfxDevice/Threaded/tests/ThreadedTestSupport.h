@@ -87,6 +87,11 @@ public:
     DeviceBlendState* BlendObject() { return reinterpret_cast<DeviceBlendState*>(&blendObject); }
     int blendObject = 0;
     const DeviceBlendState* lastBlend = nullptr;
+    void SetColor(const float color[4]) override {
+        calls.push_back("SetColor");
+        std::memcpy(lastColor, color, sizeof(lastColor));
+    }
+    float lastColor[4] = {};
     std::vector<uint8_t> uploaded;
     int uploadedTexture = 0;
     const void* regionData = nullptr;

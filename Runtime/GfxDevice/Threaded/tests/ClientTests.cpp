@@ -231,6 +231,36 @@ TEST_F(ClientTest, PatchedColourFollowsTheGlobalPropertyAtEachCall) {
     list->Release();
 }
 
+TEST(UnthreadedClientTest, ForwardsAtOnceAndReplaysListsOnTheCallingThread) {
+    SetGfxDeviceCreator(kGfxRendererGLES20, &CreateCountingDevice);
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererGLES20, 0);
+    ASSERT_NE(device, nullptr);
+    auto* client = static_cast<GfxDeviceClient*>(device);
+    ReplayCountingDevice* real = CountingDevice();
+    SetGfxDevice(client);
+    EXPECT_FALSE(client->IsSerializing());
+    EXPECT_FALSE(client->GetWorker()->HasThread());
+    real->calls.clear();
+    client->SetViewport(0, 0, 5, 5); // forwarded at once
+    EXPECT_EQ(real->calls, std::vector<std::string>{"SetViewport"});
+    client->BeginRecording();
+    EXPECT_TRUE(client->IsSerializing());
+    client->SetViewport(0, 0, 6, 6);
+    EXPECT_EQ(real->calls.size(), 1u); // recorded, not run
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client->EndRecording(&list));
+    EXPECT_FALSE(client->IsSerializing());
+    EXPECT_EQ(real->calls.size(), 2u); // EndRecording's call replayed it before returning
+    list->Call();
+    EXPECT_EQ(real->calls.size(), 3u);
+    EXPECT_EQ(list->GetRefCount(), 1);
+    list->Release();
+    SetGfxDevice(nullptr);
+    delete client;
+    SetGfxDeviceCreator(kGfxRendererGLES20, nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
 TEST_F(ClientTest, RecordingThatUploadsIsNotKept) {
     client->BeginRecording();
     const uint8_t pixels[16] = {};

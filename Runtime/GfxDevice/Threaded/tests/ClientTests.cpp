@@ -398,6 +398,41 @@ TEST_F(ClientTest, VertexBufferProxyKeepsWriterAndReaderInStep) {
     Step();
 }
 
+TEST(ThreadedWorkerTest, DynamicChunkLargerThanTheRingPassesThroughAWorkerThread) {
+    SetGfxDeviceCreator(kGfxRendererGLES20, &CreateCountingDevice);
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientThreaded, 64 * 1024);
+    ASSERT_NE(device, nullptr);
+    auto* client = static_cast<GfxDeviceClient*>(device);
+    ReplayCountingDevice* real = CountingDevice();
+    ASSERT_TRUE(client->GetWorker()->HasThread());
+    SetGfxDevice(client);
+    // 16384 vertices of position and colour: 256 KiB through a 64 KiB ring.
+    const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+    const uint32_t count = 16384;
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    DynamicVBO& dynamic = client->GetDynamicVBO();
+    ASSERT_TRUE(dynamic.GetChunk(mask, count, 6, kDrawIndexedTriangles, &vertices, &indices));
+    std::vector<uint8_t> expected(count * 16);
+    for (size_t i = 0; i < expected.size(); ++i)
+        expected[i] = uint8_t(i * 7 + i / 251);
+    std::memcpy(vertices, expected.data(), expected.size());
+    const uint16_t triangle[6] = {0, 1, 2, 2, 1, 3};
+    std::memcpy(indices, triangle, sizeof(triangle));
+    dynamic.ReleaseChunk(count, 6);
+    ChannelAssigns channels;
+    dynamic.DrawChunk(channels);
+    client->FinishRendering();
+    EXPECT_EQ(real->dynamic.vertices, expected);
+    EXPECT_EQ(real->dynamic.indices, std::vector<uint16_t>(triangle, triangle + 6));
+    EXPECT_EQ(real->dynamic.released, 1);
+    EXPECT_EQ(real->dynamic.draws, 1);
+    SetGfxDevice(nullptr);
+    delete client;
+    SetGfxDeviceCreator(kGfxRendererGLES20, nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
 // ---- Capability read-back of a client without a worker ----
 
 TEST(ClientReadCapsTest, AnIndependentReaderAnswersWith288Bytes) {

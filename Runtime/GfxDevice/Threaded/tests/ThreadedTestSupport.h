@@ -8,6 +8,7 @@
 #include "GfxDevice/Threaded/GfxCommands.h"
 #include "GfxDevice/Threaded/GfxDeviceClient.h"
 #include "GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "GfxDevice/VertexBuffer.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,30 @@ struct StreamCursor {
     uint8_t Byte() { return bytes[offset++]; }
     const uint8_t* bytes;
     uint32_t offset;
+};
+
+// A dynamic buffer that keeps the last chunk's bytes.
+class CapturingDynamicVBO : public DynamicVBO {
+public:
+    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int,
+                  void** outVertices, void** outIndices) override {
+        uint32_t stride = 0;
+        for (int channel = 0; channel < kShaderChannelCount; ++channel)
+            if (channelMask & (1u << channel))
+                stride += uint32_t(GetChannelSize(channel));
+        vertices.assign(size_t(maxVertices) * stride, 0);
+        indices.assign(maxIndices, 0);
+        *outVertices = vertices.data();
+        if (outIndices != nullptr)
+            *outIndices = indices.data();
+        return true;
+    }
+    void ReleaseChunk(uint32_t, uint32_t) override { ++released; }
+    void DrawChunk(const ChannelAssigns&) override { ++draws; }
+    std::vector<uint8_t> vertices;
+    std::vector<uint16_t> indices;
+    int released = 0;
+    int draws = 0;
 };
 
 // The real device of the stepped tests: the null device, counting what the worker replays.
@@ -92,6 +117,8 @@ public:
         std::memcpy(lastColor, color, sizeof(lastColor));
     }
     float lastColor[4] = {};
+    DynamicVBO& GetDynamicVBO() override { return dynamic; }
+    CapturingDynamicVBO dynamic;
     std::vector<uint8_t> uploaded;
     int uploadedTexture = 0;
     const void* regionData = nullptr;

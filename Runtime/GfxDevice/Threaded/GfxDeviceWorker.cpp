@@ -84,7 +84,7 @@ intptr_t GfxDeviceWorker::RunThread(void* userData) {
     if (worker->m_RealDevice->IsThreadable())
         static_cast<GfxThreadableDevice*>(worker->m_RealDevice)->ThreadableHook(1);
     while (!worker->m_QuitRequested)
-        worker->RunCommand(*worker->m_CurrentStream);
+        worker->RunCommand(*worker->m_CurrentStream.load());
     // The context leaves this thread so that the destroying thread can take it.
     worker->m_RealDevice->ReleaseThreadOwnership();
     return 0;
@@ -106,7 +106,7 @@ bool GfxDeviceWorker::HasPublishedData(ThreadedStreamBuffer& stream) const {
 
 void GfxDeviceWorker::StepUntil(std::atomic<int>& signals) {
     while (signals.load() == 0) {
-        ThreadedStreamBuffer& stream = *m_CurrentStream;
+        ThreadedStreamBuffer& stream = *m_CurrentStream.load();
         if (m_PlaybackDepth == 0 && !HasPublishedData(stream)) {
             ONDRA_ERROR("GfxDevice: the client waits for a command that was never written");
             return;
@@ -120,8 +120,8 @@ int GfxDeviceWorker::RunPendingCommands() {
     if (m_Thread != nullptr)
         return 0;
     int count = 0;
-    while (m_PlaybackDepth > 0 || HasPublishedData(*m_CurrentStream)) {
-        RunCommand(*m_CurrentStream);
+    while (m_PlaybackDepth > 0 || HasPublishedData(*m_CurrentStream.load())) {
+        RunCommand(*m_CurrentStream.load());
         ++count;
     }
     m_MainStream->ReadReleaseData();
@@ -163,11 +163,11 @@ void GfxDeviceWorker::SignalPresent() {
 void GfxDeviceWorker::WaitForCPUFence(uint32_t fence) {
     while (int32_t(fence - m_CompletedFences.load(std::memory_order_acquire)) > 0) {
         if (m_Thread == nullptr) {
-            if (!HasPublishedData(*m_CurrentStream) && m_PlaybackDepth == 0) {
+            if (!HasPublishedData(*m_CurrentStream.load()) && m_PlaybackDepth == 0) {
                 ONDRA_ERROR("GfxDevice: a CPU fence that was never written is waited for");
                 return;
             }
-            RunCommand(*m_CurrentStream);
+            RunCommand(*m_CurrentStream.load());
             continue;
         }
         Thread::Sleep(0.001);
@@ -230,8 +230,8 @@ void GfxDeviceWorker::WriteReplyBlock(ThreadedStreamBuffer& stream, const void* 
 // ---- Display lists ----
 
 void GfxDeviceWorker::PushDisplayList(ThreadedDisplayList* list) {
-    m_PlaybackLists[size_t(m_PlaybackDepth)] = list;
-    ThreadedStreamBuffer* stream = m_PlaybackStreams[size_t(m_PlaybackDepth)];
+    m_PlaybackLists[size_t(m_PlaybackDepth.load())] = list;
+    ThreadedStreamBuffer* stream = m_PlaybackStreams[size_t(m_PlaybackDepth.load())];
     stream->CreateReadOnly(list->GetCommands().data(), uint32_t(list->GetCommands().size()));
     m_CurrentStream = stream;
     ++m_PlaybackDepth;
@@ -243,10 +243,10 @@ void GfxDeviceWorker::PopDisplayList() {
         return;
     }
     --m_PlaybackDepth;
-    ThreadedDisplayList* list = m_PlaybackLists[size_t(m_PlaybackDepth)];
-    m_PlaybackLists[size_t(m_PlaybackDepth)] = nullptr;
+    ThreadedDisplayList* list = m_PlaybackLists[size_t(m_PlaybackDepth.load())];
+    m_PlaybackLists[size_t(m_PlaybackDepth.load())] = nullptr;
     m_CurrentStream =
-        m_PlaybackDepth >= 1 ? m_PlaybackStreams[size_t(m_PlaybackDepth - 1)] : m_MainStream;
+        m_PlaybackDepth >= 1 ? m_PlaybackStreams[size_t(m_PlaybackDepth.load() - 1)] : m_MainStream;
     if (list != nullptr)
         list->Release();
 }
@@ -259,7 +259,7 @@ void GfxDeviceWorker::PlaybackDisplayList(ThreadedDisplayList& list) {
     list.AddRef();
     PushDisplayList(&list);
     while (m_PlaybackDepth > 0)
-        RunCommand(*m_CurrentStream);
+        RunCommand(*m_CurrentStream.load());
 }
 
 // ---- Dispatch ----

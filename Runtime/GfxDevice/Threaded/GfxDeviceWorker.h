@@ -73,10 +73,12 @@ private:
     bool ReplayFrame(int id, ThreadedStreamBuffer& stream);
     bool ReplayBuffers(int id, ThreadedStreamBuffer& stream);
 
-    int m_PlaybackDepth = 0;
+    // Read by the worker thread between commands; a display list replayed synchronously on the
+    // thread that holds the device changes them while the worker thread waits for commands.
+    std::atomic<int> m_PlaybackDepth{0};
     int m_MaxPlaybackDepth;
     Thread* m_Thread = nullptr;
-    ThreadedStreamBuffer* m_CurrentStream;
+    std::atomic<ThreadedStreamBuffer*> m_CurrentStream;
     ThreadedStreamBuffer* m_MainStream;
     std::vector<ThreadedStreamBuffer*> m_PlaybackStreams;
     std::vector<ThreadedDisplayList*> m_PlaybackLists;

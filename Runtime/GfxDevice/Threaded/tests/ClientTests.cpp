@@ -422,6 +422,19 @@ TEST(ThreadedWorkerTest, DynamicChunkLargerThanTheRingPassesThroughAWorkerThread
     dynamic.ReleaseChunk(count, 6);
     ChannelAssigns channels;
     dynamic.DrawChunk(channels);
+    // A list called while this thread holds the device replays here, at once.
+    client->BeginRecording();
+    client->SetViewport(0, 0, 9, 9);
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client->EndRecording(&list));
+    client->AcquireThreadOwnership();
+    client->SetViewport(0, 0, 1, 1);
+    list->Call();
+    int viewport[4];
+    real->GetViewport(viewport);
+    EXPECT_EQ(viewport[2], 9);
+    client->ReleaseThreadOwnership();
+    list->Release();
     client->FinishRendering();
     EXPECT_EQ(real->dynamic.vertices, expected);
     EXPECT_EQ(real->dynamic.indices, std::vector<uint16_t>(triangle, triangle + 6));

@@ -25,10 +25,13 @@ VBO* DirectOf(VBO* vbo) {
 
 // ---- Skinning and batching ----
 
+// Threaded, the skinning pass (its job group and mapped targets, process-wide state of the
+// device base) runs on the worker through the real device; the client only writes it.
 void GfxDeviceClient::BeginSkinning(int expectedCount) {
     if (m_Threaded) {
         WriteCommand(DeviceCmd_BeginSkinning);
         WriteStreamI32(*m_CurrentStream, expectedCount);
+        return;
     }
     GfxDevice::BeginSkinning(expectedCount);
 }
@@ -44,8 +47,10 @@ bool GfxDeviceClient::SkinMesh(const SkinMeshInfo& skin, VBO* vbo) {
 }
 
 void GfxDeviceClient::EndSkinning() {
-    if (m_Threaded)
+    if (m_Threaded) {
         WriteCommand(DeviceCmd_EndSkinning);
+        return;
+    }
     GfxDevice::EndSkinning();
 }
 

@@ -174,6 +174,26 @@ TEST_F(ClientTest, ExtendedOperationsKeepTheStreamInStepAndRefuseLongLists) {
     EXPECT_EQ(viewport[2], 3); // everything before was read in step
 }
 
+TEST_F(ClientTest, SkinningPassRunsOnTheWorkersRealDevice) {
+    VBO* target = client->CreateVBO();
+    client->Publish();
+    Step();
+    real->calls.clear();
+    SkinMeshInfo skin;
+    skin.vertexCount = 7;
+    client->BeginSkinning(1);
+    EXPECT_TRUE(client->SkinMesh(skin, target));
+    client->EndSkinning();
+    client->Publish();
+    Step();
+    const std::vector<std::string> expected = {"BeginSkinning:1", "SkinMesh:7", "EndSkinning"};
+    EXPECT_EQ(real->calls, expected);
+    EXPECT_EQ(real->skinnedInto, static_cast<ThreadedVBO*>(target)->GetCell()->real);
+    EXPECT_NE(real->skinnedInto, nullptr);
+    client->DeleteVBO(target);
+    Step();
+}
+
 // ---- Display lists ----
 
 TEST_F(ClientTest, DisplayListReplaysItsCommandsAtEveryCall) {

@@ -5,6 +5,7 @@
 #include "Core/Threads/ThreadedStreamBuffer.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
+#include "GfxDevice/SkinningKernels.h"
 #include "GfxDevice/Threaded/GfxCommands.h"
 #include "GfxDevice/Threaded/GfxDeviceClient.h"
 #include "GfxDevice/Threaded/GfxDeviceWorker.h"
@@ -117,6 +118,16 @@ public:
         std::memcpy(lastColor, color, sizeof(lastColor));
     }
     float lastColor[4] = {};
+    void BeginSkinning(int count) override {
+        calls.push_back("BeginSkinning:" + std::to_string(count));
+    }
+    bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo) override {
+        calls.push_back("SkinMesh:" + std::to_string(skin.vertexCount));
+        skinnedInto = vbo;
+        return true;
+    }
+    void EndSkinning() override { calls.push_back("EndSkinning"); }
+    VBO* skinnedInto = nullptr;
     DynamicVBO& GetDynamicVBO() override { return dynamic; }
     CapturingDynamicVBO dynamic;
     std::vector<uint8_t> uploaded;

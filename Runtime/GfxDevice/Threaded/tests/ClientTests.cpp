@@ -1,0 +1,496 @@
+// The client and the worker it steps: creation, thread ownership, frame pacing, fences,
+// blocking operations, the capability read-back, display lists and vertex-buffer proxies.
+
+#include "ThreadedTestSupport.h"
+
+#include "GfxDevice/Threaded/ThreadedDisplayList.h"
+#include "GfxDevice/Threaded/ThreadedVertexBuffers.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class ClientTest : public RecordingClientTest {};
+
+TEST_F(ClientTest, CreationHandsTheDeviceOverThroughOneOwnershipPair) {
+    // The worker gives the device up for the client's ThreadableHook, then takes it back.
+    const std::vector<std::string> expected = {"Release", "Acquire", "Release", "Acquire"};
+    EXPECT_EQ(real->calls, expected);
+    EXPECT_EQ(GfxDeviceWorker::LastGfxCommand(), int(DeviceCmd_ReleaseThreadOwnership));
+    EXPECT_TRUE(client->IsThreaded());
+    EXPECT_TRUE(client->IsSerializing());
+    EXPECT_EQ(client->GetRenderer(), kGfxRendererGLES20);
+    EXPECT_EQ(GetGfxThreadingMode(), 1);
+}
+
+TEST_F(ClientTest, NestedOwnershipSendsOneCommandPair) {
+    real->calls.clear();
+    const uint32_t start = WriterPosition();
+    client->AcquireThreadOwnership();
+    EXPECT_FALSE(client->IsSerializing());
+    client->AcquireThreadOwnership();
+    EXPECT_EQ(WriterPosition() - start, 4u);
+    // Serialized operations go straight to the real device meanwhile.
+    client->SetViewport(0, 0, 2, 2);
+    EXPECT_EQ(WriterPosition() - start, 4u);
+    client->ReleaseThreadOwnership();
+    EXPECT_EQ(WriterPosition() - start, 4u);
+    EXPECT_FALSE(client->IsSerializing());
+    client->ReleaseThreadOwnership();
+    EXPECT_EQ(WriterPosition() - start, 8u);
+    EXPECT_TRUE(client->IsSerializing());
+    const std::vector<std::string> expected = {"Release", "Acquire", "SetViewport", "Release",
+                                               "Acquire"};
+    EXPECT_EQ(real->calls, expected);
+    StreamCursor at(Ring(), start);
+    EXPECT_EQ(at.I32(), DeviceCmd_AcquireThreadOwnership);
+    EXPECT_EQ(at.I32(), DeviceCmd_ReleaseThreadOwnership);
+}
+
+TEST_F(ClientTest, BeginFrameWaitsOnceForTheFirstOfTwoPresents) {
+    real->calls.clear();
+    client->PresentFrame();
+    client->PresentFrame();
+    EXPECT_TRUE(real->calls.empty()); // nothing replayed yet
+    client->BeginFrame(); // waits for the first present's signal: the worker runs up to it
+    EXPECT_EQ(real->calls, std::vector<std::string>{"Present"});
+    client->Publish();
+    Step();
+    const std::vector<std::string> expected = {"Present", "Present", "BeginFrame"};
+    EXPECT_EQ(real->calls, expected);
+    client->PresentFrame(); // the next present asks for a signal again
+    StreamCursor at(Ring(), WriterPosition() - 8);
+    EXPECT_EQ(at.I32(), 1);
+    client->BeginFrame();
+    Step();
+}
+
+TEST_F(ClientTest, FencesCountInOrderAndANewerOneIsRefused) {
+    EXPECT_EQ(client->GetNextCPUFence(), 1u);
+    const uint32_t first = client->InsertCPUFence();
+    const uint32_t second = client->InsertCPUFence();
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(second, 2u);
+    EXPECT_EQ(client->GetWorker()->GetCompletedFences(), 0u);
+    client->WaitOnCPUFence(first);
+    EXPECT_GE(client->GetWorker()->GetCompletedFences(), first);
+    EngineLogCapture log;
+    client->WaitOnCPUFence(second + 1);
+    EXPECT_EQ(log.Count("CPU fence is invalid or very old!"), 1);
+    client->WaitOnCPUFence(second);
+    EXPECT_EQ(client->GetWorker()->GetCompletedFences(), 2u);
+}
+
+TEST_F(ClientTest, MirrorsAnswerWithoutTheWorker) {
+    const float view[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
+    const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1};
+    client->SetWorldMatrix(world);
+    client->SetViewMatrix(view);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    EXPECT_EQ(std::memcmp(client->GetWorldMatrix(), identity, 64), 0);
+    EXPECT_EQ(std::memcmp(client->GetWorldViewMatrix(), view, 64), 0);
+    EXPECT_FALSE(client->IsScissorEnabled()); // unknown until set
+    client->SetScissorRect(1, 2, 3, 4);
+    EXPECT_TRUE(client->IsScissorEnabled());
+    client->DisableScissor();
+    EXPECT_FALSE(client->IsScissorEnabled());
+    client->SetTextureTransform(3, 2, 3, true, identity);
+    client->SetTextureTransform(0, 2, 0, true, identity);
+    EXPECT_TRUE(client->IsPositionRequiredForTexGenUnit(3));
+    EXPECT_FALSE(client->IsPositionRequiredForTexGenUnit(0));
+    EXPECT_FALSE(client->IsNormalRequiredForTexGen());
+    client->Publish();
+    Step();
+}
+
+TEST_F(ClientTest, TargetChangesMarkUsedSurfacesStored) {
+    RenderSurfaceHandle colors[4];
+    for (auto& color : colors)
+        color = client->CreateRenderColorSurface(0, 8, 8, 1, 0, 2, 0, 0);
+    client->BeginFrameStats();
+    client->SetRenderTargets(4, colors, nullptr, 0, -1);
+    client->BeforeDrawCall(false);
+    client->SetRenderTargets(2, colors, nullptr, 0, -1);
+    EXPECT_EQ(ToClientSurface(colors[0])->usage, 2);
+    EXPECT_EQ(ToClientSurface(colors[2])->usage, 3);
+    EXPECT_EQ(ToClientSurface(colors[3])->usage, 3);
+    EXPECT_EQ(client->GetActiveRenderColorSurface(2), nullptr);
+    client->EndFrameStats();
+    RenderSurfaceHandle depth = client->CreateRenderDepthSurface(0, 4, 4, 1, 2, 2, 0);
+    EngineLogCapture log;
+    client->SetRenderTargets(1, colors, depth, 0, -1);
+    EXPECT_EQ(log.Count("Dimensions of color surface does not match dimensions of depth surface"),
+              1);
+    for (auto& color : colors)
+        client->DestroyRenderSurface(color);
+    client->DestroyRenderSurface(depth);
+    Step();
+}
+
+TEST_F(ClientTest, AWorkerlessThreadIsRefusedWithoutACallerThatStepsIt) {
+    EngineLogCapture log;
+    EXPECT_EQ(CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientThreaded | kGfxClientNoThread),
+              nullptr);
+    EXPECT_EQ(log.Count("needs a caller that steps the worker"), 1);
+}
+
+TEST_F(ClientTest, DirectBitGivesTheRealDeviceAndLogsNothing) {
+    EngineLogCapture log;
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientDirect);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(dynamic_cast<GfxDeviceClient*>(device), nullptr);
+    EXPECT_TRUE(log.Logs().empty());
+    delete device;
+}
+
+TEST_F(ClientTest, ExtendedOperationsKeepTheStreamInStepAndRefuseLongLists) {
+    const int ids[17] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+    intptr_t cells[17] = {};
+    {
+        EngineLogCapture log;
+        const uint32_t start = WriterPosition();
+        client->ExtendedOperation9(17, ids, cells);
+        EXPECT_EQ(WriterPosition(), start);
+        EXPECT_EQ(log.Count("at most 16 entries"), 1);
+    }
+    client->ExtendedOperation9(2, ids, cells);
+    ASSERT_NE(cells[0], 0);
+    const uint8_t bytes[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    intptr_t handle = client->ExtendedOperation7(bytes, 10);
+    const int a[2] = {1, 2}, b[2] = {3, 4}, c[2] = {5, 6};
+    client->ExtendedOperation13(2, cells, 10, bytes, a, b, c);
+    const int pairs[4] = {1, 2, 3, 4}, singles[1] = {5}, triples[3] = {6, 7, 8};
+    client->ExtendedOperation14(2, pairs, 1, singles, 0, nullptr, 1, triples);
+    client->ExtendedOperation15(handle, 1, 2, 3);
+    client->ExtendedOperation8(handle);
+    EXPECT_EQ(handle, 0);
+    client->ExtendedOperation10(2, cells);
+    client->SetViewport(0, 0, 3, 3);
+    client->Publish();
+    Step();
+    int viewport[4];
+    real->GetViewport(viewport);
+    EXPECT_EQ(viewport[2], 3); // everything before was read in step
+}
+
+TEST_F(ClientTest, SkinningPassRunsOnTheWorkersRealDevice) {
+    VBO* target = client->CreateVBO();
+    client->Publish();
+    Step();
+    real->calls.clear();
+    SkinMeshInfo skin;
+    skin.vertexCount = 7;
+    client->BeginSkinning(1);
+    EXPECT_TRUE(client->SkinMesh(skin, target));
+    client->EndSkinning();
+    client->Publish();
+    Step();
+    const std::vector<std::string> expected = {"BeginSkinning:1", "SkinMesh:7", "EndSkinning"};
+    EXPECT_EQ(real->calls, expected);
+    EXPECT_EQ(real->skinnedInto, static_cast<ThreadedVBO*>(target)->GetCell()->real);
+    EXPECT_NE(real->skinnedInto, nullptr);
+    client->DeleteVBO(target);
+    Step();
+}
+
+// ---- Display lists ----
+
+TEST_F(ClientTest, DisplayListReplaysItsCommandsAtEveryCall) {
+    real->calls.clear();
+    client->BeginRecording();
+    client->SetViewport(0, 0, 4, 4);
+    const float color[4] = {1, 0, 0, 1};
+    client->Clear(1, color, 1.0f, 0);
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client->EndRecording(&list));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCommands().size() % 4, 0u);
+    // EndRecording calls the list once: a call command and the list's address, no patches.
+    const uint32_t start = WriterPosition();
+    list->Call();
+    StreamCursor at(Ring(), start);
+    EXPECT_EQ(at.I32(), DeviceCmd_CallDisplayList);
+    uint64_t address;
+    std::memcpy(&address, Ring().GetBuffer() + at.offset, 8);
+    EXPECT_EQ(address, uint64_t(reinterpret_cast<uintptr_t>(list)));
+    EXPECT_EQ(WriterPosition(), start + 12);
+    client->Publish();
+    Step();
+    const std::vector<std::string> expected = {"SetViewport", "Clear", "SetViewport", "Clear"};
+    EXPECT_EQ(real->calls, expected);
+    EXPECT_EQ(list->GetRefCount(), 1); // the worker dropped its references
+    list->Release();
+}
+
+TEST_F(ClientTest, PatchedColourFollowsTheGlobalPropertyAtEachCall) {
+    FastPropertyName name;
+    name.Init("_ThreadedListColor");
+    const float first[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    const float second[4] = {0.5f, 0.6f, 0.7f, 0.8f};
+    PropertySheet::Global().SetVector(name.index, first);
+    VectorPropertyRef ref;
+    ref.name = name.index;
+    PropertySheet material; // empty: the value comes from the global sheet
+    client->BeginRecording();
+    client->RecordSetColor(ref, &material);
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client->EndRecording(&list));
+    ASSERT_EQ(list->GetPatches().vectorPatches.size(), 1u);
+    client->Publish();
+    Step();
+    EXPECT_EQ(std::memcmp(real->lastColor, first, 16), 0);
+    PropertySheet::Global().SetVector(name.index, second);
+    // The call carries the list and the patch's current value (16 bytes).
+    const uint32_t start = WriterPosition();
+    list->Call();
+    EXPECT_EQ(WriterPosition() - start, 4u + 8u + 16u);
+    client->Publish();
+    Step();
+    EXPECT_EQ(std::memcmp(real->lastColor, second, 16), 0);
+    list->Release();
+}
+
+TEST(UnthreadedClientTest, ForwardsAtOnceAndReplaysListsOnTheCallingThread) {
+    SetGfxDeviceCreator(kGfxRendererGLES20, &CreateCountingDevice);
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererGLES20, 0);
+    ASSERT_NE(device, nullptr);
+    auto* client = static_cast<GfxDeviceClient*>(device);
+    ReplayCountingDevice* real = CountingDevice();
+    SetGfxDevice(client);
+    EXPECT_FALSE(client->IsSerializing());
+    EXPECT_FALSE(client->GetWorker()->HasThread());
+    real->calls.clear();
+    client->SetViewport(0, 0, 5, 5); // forwarded at once
+    EXPECT_EQ(real->calls, std::vector<std::string>{"SetViewport"});
+    client->BeginRecording();
+    EXPECT_TRUE(client->IsSerializing());
+    client->SetViewport(0, 0, 6, 6);
+    EXPECT_EQ(real->calls.size(), 1u); // recorded, not run
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client->EndRecording(&list));
+    EXPECT_FALSE(client->IsSerializing());
+    EXPECT_EQ(real->calls.size(), 2u); // EndRecording's call replayed it before returning
+    list->Call();
+    EXPECT_EQ(real->calls.size(), 3u);
+    EXPECT_EQ(list->GetRefCount(), 1);
+    list->Release();
+    SetGfxDevice(nullptr);
+    delete client;
+    SetGfxDeviceCreator(kGfxRendererGLES20, nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
+TEST_F(ClientTest, RecordingThatUploadsIsNotKept) {
+    client->BeginRecording();
+    const uint8_t pixels[16] = {};
+    client->UploadTexture2D(2, 2, pixels, 16, 2, 2, 4, 1, 0, 0, 0, 0);
+    ThreadedDisplayList* list = reinterpret_cast<ThreadedDisplayList*>(1);
+    EXPECT_FALSE(client->EndRecording(&list));
+    EXPECT_EQ(list, nullptr);
+    client->Publish();
+    Step();
+    EXPECT_EQ(real->uploadedTexture, 2); // it still ran once
+}
+
+TEST_F(ClientTest, FogMirrorFollowsTheListsLastFogCommand) {
+    GfxFogParams fog;
+    fog.mode = 2;
+    client->EnableFog(fog);
+    client->BeginRecording();
+    client->DisableFog();
+    ThreadedDisplayList* disabling = nullptr;
+    ASSERT_TRUE(client->EndRecording(&disabling));
+    client->BeginRecording();
+    client->SetViewport(0, 0, 1, 1);
+    ThreadedDisplayList* untouched = nullptr;
+    ASSERT_TRUE(client->EndRecording(&untouched));
+    client->EnableFog(fog);
+    untouched->Call();
+    EXPECT_EQ(client->GetFogParams().mode, 2);
+    disabling->Call();
+    EXPECT_EQ(client->GetFogParams().mode, 0);
+    client->Publish();
+    Step();
+    disabling->Release();
+    untouched->Release();
+}
+
+TEST_F(ClientTest, NestedListsReplayInnerThenOuterAndRefuseAFifthLevel) {
+    real->calls.clear();
+    std::vector<ThreadedDisplayList*> lists;
+    for (int level = 0; level < 5; ++level) {
+        client->BeginRecording();
+        client->SetViewport(0, 0, level + 1, level + 1);
+        EngineLogCapture log;
+        if (!lists.empty())
+            lists.back()->Call();
+        ThreadedDisplayList* list = nullptr;
+        const bool kept = client->EndRecording(&list);
+        if (level < 4) {
+            ASSERT_TRUE(kept) << level;
+            EXPECT_EQ(list->GetDepth(), level + 1);
+            lists.push_back(list);
+        } else {
+            EXPECT_FALSE(kept);
+            EXPECT_EQ(log.Count("display lists nested too deeply"), 1);
+        }
+    }
+    client->Publish();
+    Step();
+    real->calls.clear();
+    lists[1]->Call();
+    client->Publish();
+    Step();
+    int viewport[4];
+    real->GetViewport(viewport);
+    EXPECT_EQ(viewport[2], 1); // outer (2) first, then the inner list (1)
+    EXPECT_EQ(real->calls.size(), 2u);
+    for (auto it = lists.rbegin(); it != lists.rend(); ++it)
+        (*it)->Release();
+}
+
+// ---- Vertex-buffer proxies ----
+
+TEST_F(ClientTest, DynamicChunkIsSentOnlyWithItsData) {
+    DynamicVBO& dynamic = client->GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    const uint32_t mask = 1u << kShaderChannelVertex;
+    ASSERT_TRUE(dynamic.GetChunk(mask, 12, 0, kDrawTriangleStrip, &vertices, nullptr));
+    std::memset(vertices, 0, 12 * 12);
+    uint32_t start = WriterPosition();
+    dynamic.ReleaseChunk(12, 0);
+    StreamCursor at(Ring(), start);
+    EXPECT_EQ(at.I32(), DeviceCmd_DynamicVBOChunk);
+    EXPECT_EQ(at.I32(), int32_t(mask));
+    EXPECT_EQ(at.I32(), 12); // stride
+    EXPECT_EQ(at.I32(), 12); // vertices
+    EXPECT_EQ(at.I32(), 0);  // indices
+    EXPECT_EQ(at.I32(), kDrawTriangleStrip);
+    EXPECT_EQ(at.I32(), 12 * 12); // streamed length
+    Step();
+    ASSERT_TRUE(dynamic.GetChunk(mask, 12, 6, kDrawIndexedTriangles, &vertices, &indices));
+    start = WriterPosition();
+    dynamic.ReleaseChunk(12, 0);
+    ChannelAssigns channels;
+    dynamic.DrawChunk(channels);
+    EXPECT_EQ(WriterPosition(), start); // no indices when indices were reserved: nothing
+}
+
+TEST_F(ClientTest, VertexBufferProxyKeepsWriterAndReaderInStep) {
+    VBO* vbo = client->CreateVBO();
+    auto* proxy = static_cast<ThreadedVBO*>(vbo);
+    EXPECT_EQ(vbo->GetSourceDataSize(), 0); // not created by the worker yet
+    std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+    data.streams[0].channelMask = 1u << kShaderChannelVertex;
+    data.streams[0].stride = 12;
+    data.buffer = reinterpret_cast<uint8_t*>(positions.data());
+    data.bufferSize = int(positions.size() * 4);
+    data.vertexCount = 3;
+    vbo->SetVertexStreamMode(0, 1); // kept on the CPU side for mapping
+    vbo->MarkBuffersLost();
+    EXPECT_TRUE(vbo->IsVertexBufferLost());
+    vbo->UpdateVertexData(data);
+    EXPECT_FALSE(vbo->IsVertexBufferLost());
+    // A count without indices sends a count of 0 and an empty block.
+    const uint32_t indexStart = WriterPosition();
+    vbo->UpdateIndexData(IndexBufferData{nullptr, 5});
+    StreamCursor at(Ring(), indexStart);
+    EXPECT_EQ(at.I32(), DeviceCmd_VBOUpdateIndexData);
+    at.Ptr();
+    EXPECT_EQ(at.I32(), 0);
+    const uint32_t modeStart = WriterPosition();
+    vbo->SetVertexStreamMode(0, vbo->GetStreamMode(0));
+    EXPECT_EQ(WriterPosition(), modeStart);
+    VertexStreamData mapping0, mapping1;
+    EXPECT_TRUE(vbo->MapVertexStream(mapping0, 0));
+    client->Publish();
+    Step();
+    ASSERT_NE(proxy->GetCell()->real, nullptr);
+    vbo->UnmapVertexStream(0);
+    EXPECT_FALSE(vbo->IsVertexStreamMapped(0));
+    Step();
+    client->DeleteVBO(vbo);
+    client->Publish();
+    Step();
+}
+
+TEST(ThreadedWorkerTest, DynamicChunkLargerThanTheRingPassesThroughAWorkerThread) {
+    SetGfxDeviceCreator(kGfxRendererGLES20, &CreateCountingDevice);
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientThreaded, 64 * 1024);
+    ASSERT_NE(device, nullptr);
+    auto* client = static_cast<GfxDeviceClient*>(device);
+    ReplayCountingDevice* real = CountingDevice();
+    ASSERT_TRUE(client->GetWorker()->HasThread());
+    SetGfxDevice(client);
+    // 16384 vertices of position and colour: 256 KiB through a 64 KiB ring.
+    const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+    const uint32_t count = 16384;
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    DynamicVBO& dynamic = client->GetDynamicVBO();
+    ASSERT_TRUE(dynamic.GetChunk(mask, count, 6, kDrawIndexedTriangles, &vertices, &indices));
+    std::vector<uint8_t> expected(count * 16);
+    for (size_t i = 0; i < expected.size(); ++i)
+        expected[i] = uint8_t(i * 7 + i / 251);
+    std::memcpy(vertices, expected.data(), expected.size());
+    const uint16_t triangle[6] = {0, 1, 2, 2, 1, 3};
+    std::memcpy(indices, triangle, sizeof(triangle));
+    dynamic.ReleaseChunk(count, 6);
+    ChannelAssigns channels;
+    dynamic.DrawChunk(channels);
+    // A list called while this thread holds the device replays here, at once.
+    client->BeginRecording();
+    client->SetViewport(0, 0, 9, 9);
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client->EndRecording(&list));
+    client->AcquireThreadOwnership();
+    client->SetViewport(0, 0, 1, 1);
+    list->Call();
+    int viewport[4];
+    real->GetViewport(viewport);
+    EXPECT_EQ(viewport[2], 9);
+    client->ReleaseThreadOwnership();
+    list->Release();
+    client->FinishRendering();
+    EXPECT_EQ(real->dynamic.vertices, expected);
+    EXPECT_EQ(real->dynamic.indices, std::vector<uint16_t>(triangle, triangle + 6));
+    EXPECT_EQ(real->dynamic.released, 1);
+    EXPECT_EQ(real->dynamic.draws, 1);
+    SetGfxDevice(nullptr);
+    delete client;
+    SetGfxDeviceCreator(kGfxRendererGLES20, nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
+// ---- Capability read-back of a client without a worker ----
+
+TEST(ClientReadCapsTest, AnIndependentReaderAnswersWith288Bytes) {
+    std::vector<uint8_t> block(64 * 1024);
+    GfxDeviceClient client(true, true, uint32_t(block.size()), block.data());
+    client.SetRealDevice(nullptr);
+    std::atomic<int> replied{0};
+    std::thread reader([&] {
+        GfxDeviceWorker worker(4, &client.GetMainStream());
+        worker.RunCommand(client.GetMainStream());
+        replied = 1;
+    });
+    EXPECT_TRUE(client.ReadCapsFromServer());
+    reader.join();
+    EXPECT_EQ(replied.load(), 1);
+    EXPECT_EQ(client.GetCapsReadback().size(), 288u);
+}
+
+TEST(ClientReadCapsTest, WithoutAReaderTheReadBackGivesUpWithALog) {
+    std::vector<uint8_t> block(64 * 1024);
+    GfxDeviceClient client(true, true, uint32_t(block.size()), block.data());
+    client.SetRealDevice(nullptr);
+    EngineLogCapture log;
+    EXPECT_FALSE(client.ReadCapsFromServer());
+    EXPECT_EQ(log.Count("no reply to the capability read-back"), 1);
+}
+
+} // namespace

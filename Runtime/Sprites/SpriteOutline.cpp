@@ -19,7 +19,7 @@ namespace {
 // The tessellator's output gathered through its callbacks.
 struct TessellationOutput {
     std::deque<std::array<double, 3>> combined; // vertices the tessellator made at crossings
-    std::vector<const double*> corners;          // three per triangle, in order
+    std::vector<const double*> corners;         // three per triangle, in order
     bool failed = false;
 };
 
@@ -30,7 +30,7 @@ void OnTessEdgeFlag(GLboolean, void*) {
 void OnTessVertex(void* vertex, void* data) {
     static_cast<TessellationOutput*>(data)->corners.push_back(static_cast<const double*>(vertex));
 }
-void OnTessCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+void OnTessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
     auto* output = static_cast<TessellationOutput*>(data);
     output->combined.push_back({coords[0], coords[1], coords[2]});
     *out = output->combined.back().data();
@@ -53,8 +53,7 @@ void OutlineGenerator::Tessellate(std::vector<Vector2f>& vertices,
         return;
     TessellationOutput output;
     gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessBegin));
-    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA,
-                    reinterpret_cast<_GLUfuncptr>(&OnTessEdgeFlag));
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessEdgeFlag));
     gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessVertex));
     gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessCombine));
     gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessError));

@@ -114,8 +114,8 @@ TEST(AlphaContours, SmallAndEmptyAreasGiveNoContour) {
         std::vector<const char*> rows;
         int extrude;
     };
-    const Case cases[] = {{{"....", "....", "...."}, 0}, {{"...", ".#.", "..."}, 0},
-                          {{"#..", "...", "..#"}, 0}};
+    const Case cases[] = {
+        {{"....", "....", "...."}, 0}, {{"...", ".#.", "..."}, 0}, {{"#..", "...", "..#"}, 0}};
     for (const Case& c : cases) {
         int w = 0, h = 0;
         const std::vector<uint8_t> rgba = Block(c.rows, w, h);
@@ -217,8 +217,8 @@ TEST_F(OutlineTest, OpaqueSquareGivesFourCornersAndATwoTriangleMesh) {
     std::vector<uint16_t> indices;
     Rectf bounds;
     Vector4f uv;
-    GenerateSpriteOutline(texture, 8.0f, Rectf(0, 0, 8, 8), Vector2f(0, 0), 0.25f, 200, true, 0,
-                          1, &paths, &vertices, &indices, &bounds, &uv);
+    GenerateSpriteOutline(texture, 8.0f, Rectf(0, 0, 8, 8), Vector2f(0, 0), 0.25f, 200, true, 0, 1,
+                          &paths, &vertices, &indices, &bounds, &uv);
     ASSERT_EQ(paths.size(), 1u);
     std::set<std::pair<float, float>> corners;
     for (const Vector2f& p : paths[0])
@@ -243,9 +243,8 @@ TEST_F(OutlineTest, OpaqueSquareGivesFourCornersAndATwoTriangleMesh) {
 }
 
 TEST_F(OutlineTest, HoleMeshCoversTheRingOnly) {
-    Texture2D* texture = MakeTexture(10, 10, [](int x, int y) {
-        return (x >= 2 && x < 8 && y >= 2 && y < 8) ? 0 : 255;
-    });
+    Texture2D* texture = MakeTexture(
+        10, 10, [](int x, int y) { return (x >= 2 && x < 8 && y >= 2 && y < 8) ? 0 : 255; });
     std::vector<std::vector<Vector2f>> paths;
     std::vector<SpriteVertex> vertices;
     std::vector<uint16_t> indices;

@@ -126,7 +126,8 @@ TEST_F(SpriteTest, RenderDataIndexingPastItsVerticesIsRefused) {
     };
     for (const Case& c : {Case{{0, 1, 2}, true}, Case{{0, 1, 3}, false}, Case{{0, 1}, false}}) {
         Sprite* s = Blank();
-        s->GetRenderDataForEdit().vertices.assign(3, SpriteVertex{Vector3f(0, 0, 0), Vector2f(0, 0)});
+        s->GetRenderDataForEdit().vertices.assign(3,
+                                                  SpriteVertex{Vector3f(0, 0, 0), Vector2f(0, 0)});
         s->GetRenderDataForEdit().indices = c.indices;
         const std::vector<std::uint8_t> bytes = Write(*s);
         Sprite* t = Blank();

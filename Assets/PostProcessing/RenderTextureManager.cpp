@@ -35,7 +35,8 @@ UberRenderTexture::~UberRenderTexture() = default;
 void UberRenderTexture::Init(int sizeX, int sizeY) {
     _allocatedCells.clear();
     for (size_t i = 0; i < _rectArray.size(); ++i)
-        _allocatedCells.push_back(std::make_shared<UberCellRenderTextureImpl>(static_cast<int>(i), this));
+        _allocatedCells.push_back(
+            std::make_shared<UberCellRenderTextureImpl>(static_cast<int>(i), this));
     if (Texture() != nullptr)
         return;
     RenderTexture* texture = nullptr;
@@ -49,7 +50,8 @@ RenderTexture* UberRenderTexture::Texture() const {
 }
 
 std::shared_ptr<UberCellRenderTextureImpl> UberRenderTexture::GetUberCell(int index) {
-    std::shared_ptr<UberCellRenderTextureImpl>& slot = _allocatedCells.at(static_cast<size_t>(index));
+    std::shared_ptr<UberCellRenderTextureImpl>& slot =
+        _allocatedCells.at(static_cast<size_t>(index));
     if (slot == nullptr)
         slot = std::make_shared<UberCellRenderTextureImpl>(index, this);
     return slot;
@@ -124,14 +126,16 @@ void UberCellRenderTextureImpl::SetAsDestination() {
 
 RenderBuffer UberCellRenderTextureImpl::ColorBuffer() {
     RenderTexture* texture = RenderTexture::EnsureCreated(OwnerOrRaise(_owner).Texture());
-    return texture != nullptr ? RenderBuffer{texture->GetInstanceID(), texture->GetColorSurfaceHandle()}
-                              : RenderBuffer{};
+    return texture != nullptr
+               ? RenderBuffer{texture->GetInstanceID(), texture->GetColorSurfaceHandle()}
+               : RenderBuffer{};
 }
 
 RenderBuffer UberCellRenderTextureImpl::DepthBuffer() {
     RenderTexture* texture = RenderTexture::EnsureCreated(OwnerOrRaise(_owner).Texture());
-    return texture != nullptr ? RenderBuffer{texture->GetInstanceID(), texture->GetDepthSurfaceHandle()}
-                              : RenderBuffer{};
+    return texture != nullptr
+               ? RenderBuffer{texture->GetInstanceID(), texture->GetDepthSurfaceHandle()}
+               : RenderBuffer{};
 }
 
 int UberCellRenderTextureImpl::Width() {
@@ -154,8 +158,8 @@ RenderTextureManager::~RenderTextureManager() {
     DestroyAllRenderTextures();
 }
 
-std::shared_ptr<RenderTextureWrapper> RenderTextureManager::RegisterRenderTextureDemand(
-    const PostEffectTextureRequirement& req) {
+std::shared_ptr<RenderTextureWrapper>
+RenderTextureManager::RegisterRenderTextureDemand(const PostEffectTextureRequirement& req) {
     const int tag = req.Tag();
     if (_tagToReqMap.find(tag) == _tagToReqMap.end()) {
         _tagToReqMap[tag];
@@ -217,9 +221,10 @@ void RenderTextureManager::CreateAllRenderTextures() {
         }
         std::vector<Rectf> rects(all.size());
         for (size_t i = 0; i < all.size(); ++i) {
-            const PostEffectTextureRequirement* req = all[i]->wrappers.front()->TextureRequirement();
-            rects[i] = Rectf(0.0f, 0.0f, static_cast<float>(req->SizeX),
-                             static_cast<float>(req->SizeY));
+            const PostEffectTextureRequirement* req =
+                all[i]->wrappers.front()->TextureRequirement();
+            rects[i] =
+                Rectf(0.0f, 0.0f, static_cast<float>(req->SizeX), static_cast<float>(req->SizeY));
             all[i]->uberCellIndex = static_cast<int>(i);
         }
         int width = 0, height = 0;

@@ -89,8 +89,8 @@ RenderBuffer RenderTextureWrapper::DepthBuffer() {
     return Impl().DepthBuffer();
 }
 
-std::shared_ptr<RenderTextureWrapper> RenderTextureWrapper::WrapSingleRenderTexture(
-    RenderTexture* rt) {
+std::shared_ptr<RenderTextureWrapper>
+RenderTextureWrapper::WrapSingleRenderTexture(RenderTexture* rt) {
     auto wrapper = std::make_shared<RenderTextureWrapper>();
     wrapper->Init(std::make_shared<SingleRenderTextureImpl>(rt));
     return wrapper;

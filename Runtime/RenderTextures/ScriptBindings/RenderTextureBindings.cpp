@@ -72,8 +72,7 @@ void FillBuffer(ScriptingObjectPtr self, ScriptRenderBuffer* out, bool color) {
     if (!texture->IsCreated())
         texture->Create();
     out->renderTextureInstanceID = texture->GetInstanceID();
-    out->bufferPtr =
-        color ? texture->GetColorSurfaceHandle() : texture->GetDepthSurfaceHandle();
+    out->bufferPtr = color ? texture->GetColorSurfaceHandle() : texture->GetDepthSurfaceHandle();
 }
 
 void RenderTexture_GetColorBuffer(ScriptingObjectPtr self, ScriptRenderBuffer* out) {
@@ -112,10 +111,8 @@ const InternalCallEntry kRenderTextureCalls[] = {
     InternalCallEntry("OndraEngine.RenderTexture::set_format", &RenderTexture_set_format),
     InternalCallEntry("OndraEngine.RenderTexture::INTERNAL_CALL_Create",
                       &RenderTexture_INTERNAL_CALL_Create),
-    InternalCallEntry("OndraEngine.RenderTexture::GetColorBuffer",
-                      &RenderTexture_GetColorBuffer),
-    InternalCallEntry("OndraEngine.RenderTexture::GetDepthBuffer",
-                      &RenderTexture_GetDepthBuffer),
+    InternalCallEntry("OndraEngine.RenderTexture::GetColorBuffer", &RenderTexture_GetColorBuffer),
+    InternalCallEntry("OndraEngine.RenderTexture::GetDepthBuffer", &RenderTexture_GetDepthBuffer),
     InternalCallEntry("OndraEngine.RenderTexture::get_active", &RenderTexture_get_active),
     InternalCallEntry("OndraEngine.RenderTexture::set_active", &RenderTexture_set_active),
 };

@@ -5,10 +5,10 @@
 
 #include "Camera/RenderManager.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Player/PlayerSeams.h"
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/TemporaryRenderTexturePool.h"
-#include "Player/PlayerSeams.h"
 #include "Testing/EngineWorld.h"
 
 #include <memory>

@@ -95,8 +95,8 @@ void ChromaticAberrationPostEffectSettings::Clone(PostEffectSettings* other) con
     As<ChromaticAberrationPostEffectSettings>(other).aberration = aberration;
 }
 
-void ChromaticAberrationPostEffectSettings::Blend(PostEffectSettings* from,
-                                                  PostEffectSettings* to, float t) {
+void ChromaticAberrationPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
+                                                  float t) {
     PostEffectSettings::Blend(from, to, t);
     aberration = Lerp(As<ChromaticAberrationPostEffectSettings>(from).aberration,
                       As<ChromaticAberrationPostEffectSettings>(to).aberration, t);
@@ -159,8 +159,8 @@ PostProcessConfiguration::~PostProcessConfiguration() {
         settings->OnDestroy();
 }
 
-PostEffectSettings& PostProcessConfiguration::AddComponentObject(
-    std::unique_ptr<PostEffectSettings> settings) {
+PostEffectSettings&
+PostProcessConfiguration::AddComponentObject(std::unique_ptr<PostEffectSettings> settings) {
     m_Components.push_back(std::move(settings));
     m_Components.back()->Awake(*this);
     return *m_Components.back();

@@ -124,9 +124,9 @@ void ColorCorrectionPostEffectSettings::Blend(PostEffectSettings* from, PostEffe
         ferrox::RaiseNullReference();
     for (int x = 0; x < RampTextureSize; ++x) {
         const ColorRGBAf p = a->GetPixel(0, x, 0), q = b->GetPixel(0, x, 0);
-        mine->SetPixel(0, x, 0,
-                       ColorRGBAf(Lerp(p.r, q.r, t), Lerp(p.g, q.g, t), Lerp(p.b, q.b, t),
-                                  Lerp(p.a, q.a, t)));
+        mine->SetPixel(
+            0, x, 0,
+            ColorRGBAf(Lerp(p.r, q.r, t), Lerp(p.g, q.g, t), Lerp(p.b, q.b, t), Lerp(p.a, q.a, t)));
     }
     mine->Apply(false, false);
 }

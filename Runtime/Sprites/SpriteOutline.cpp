@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <unordered_map>
 
 namespace {
 
@@ -86,7 +87,15 @@ void OutlineGenerator::Tessellate(std::vector<Vector2f>& vertices,
         return;
 
     const size_t triangleCorners = output.corners.size() / 3 * 3;
+    // Vertices only grow, so the first vertex within tolerance of a corner stays the same
+    // answer for every later corner at the same tessellator vertex: the search runs once per
+    // tessellator vertex.
+    std::unordered_map<const double*, int32_t> welded;
     for (size_t k = 0; k < triangleCorners; ++k) {
+        if (auto known = welded.find(output.corners[k]); known != welded.end()) {
+            indices.push_back(known->second);
+            continue;
+        }
         const float x = static_cast<float>(output.corners[k][0]);
         const float y = static_cast<float>(output.corners[k][1]);
         int32_t found = -1;
@@ -99,6 +108,7 @@ void OutlineGenerator::Tessellate(std::vector<Vector2f>& vertices,
             found = static_cast<int32_t>(vertices.size());
             vertices.emplace_back(x, y);
         }
+        welded.emplace(output.corners[k], found);
         indices.push_back(found);
     }
     for (Vector2f& v : vertices) {

@@ -1,4 +1,5 @@
 #include "Classes/ApplicationServices.h"
+#include "Classes/UI/PlatformScreenManager.h"
 
 #include "Classes/DeviceFacts.h"
 #include "Classes/GameCenter.h"
@@ -45,6 +46,7 @@ void InstallApplicationServices() {
     GLESPlatformServicesSlot().Install(&g_GLESServices);
     WWWBackendSlot().Install(&GetPlatformWWWBackend());
     InstallApplicationScriptServices();
+    InstallPlatformScreenManager();
 }
 
 // The main surface goes before the device does.
@@ -59,6 +61,7 @@ void UninstallApplicationServices() {
     GLESPlatformServicesSlot().Reset();
     WWWBackendSlot().Reset();
     UninstallApplicationScriptServices();
+    UninstallPlatformScreenManager();
 }
 
 const ferrox::ImageDefinition kImages[] = {

@@ -22,8 +22,11 @@
 #include "Player/PlayerSeams.h"
 #include "Preferences/PlatformStores.h"
 #include "Procedural/ProceduralModule.h"
+#include "RenderTextures/RenderTexturesModule.h"
+#include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
+#include "Sprites/SpritesModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 
 #include "Host/DisplayLink.h"
@@ -176,8 +179,9 @@ int RunHeadlessHost(const HostOptions& options) {
     // takes ES 3.0 and falls back to ES 2.0.
     SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
                             &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
-                            &MeshesModule(), &MeshBindingsModule(), &ScriptBindingsModule(),
-                            &ApplicationModule()});
+                            &MeshesModule(), &MeshBindingsModule(), &RenderTexturesModule(),
+                            &RenderTextureBindingsModule(), &SpritesModule(),
+                            &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

@@ -9,20 +9,12 @@ namespace PostProcessing {
 
 namespace {
 
-using Arena = std::vector<std::unique_ptr<RectPacker::Node>>;
+using Arena = std::deque<RectPacker::Node>;
 
 RectPacker::Node* NewNode(Arena& arena, bool used, int x, int y, int w, int h,
                           RectPacker::Node* down, RectPacker::Node* right) {
-    auto node = std::make_unique<RectPacker::Node>();
-    node->used = used;
-    node->x = x;
-    node->y = y;
-    node->w = w;
-    node->h = h;
-    node->down = down;
-    node->right = right;
-    arena.push_back(std::move(node));
-    return arena.back().get();
+    arena.push_back(RectPacker::Node{used, x, y, w, h, down, right});
+    return &arena.back();
 }
 
 std::string FormatFloat(float value) {
@@ -34,19 +26,14 @@ std::string FormatFloat(float value) {
 } // namespace
 
 RectPacker::Node* RectPacker::Node::Find(Node* root, int w, int h) {
-    // Iterative descent: right subtree first, then down (deep trees stay off the stack).
-    std::vector<Node*> pending{root};
-    while (!pending.empty()) {
-        Node* node = pending.back();
-        pending.pop_back();
-        if (node == nullptr)
-            continue;
-        if (node->used) {
-            pending.push_back(node->down);
-            pending.push_back(node->right);
-        } else if (w <= node->w && h <= node->h) {
-            return node;
-        }
+    // Right subtree first, then down. The down links of grown roots form a chain as long as
+    // the number of growths, so the descent follows them in a loop and recurses only right.
+    while (root != nullptr) {
+        if (!root->used)
+            return (w <= root->w && h <= root->h) ? root : nullptr;
+        if (Node* found = Find(root->right, w, h))
+            return found;
+        root = root->down;
     }
     return nullptr;
 }

@@ -5,7 +5,7 @@
 
 #include "Core/Math/Rect.h"
 
-#include <memory>
+#include <deque>
 #include <vector>
 
 namespace PostProcessing {
@@ -19,11 +19,10 @@ public:
         Node* right = nullptr;
 
         static Node* Find(Node* root, int w, int h);
-        Node* Split(int w, int h, std::vector<std::unique_ptr<Node>>& arena);
-        static Node* Grow(Node*& root, int w, int h, std::vector<std::unique_ptr<Node>>& arena);
-        static Node* GrowRight(Node*& root, int w, int h,
-                               std::vector<std::unique_ptr<Node>>& arena);
-        static Node* GrowDown(Node*& root, int w, int h, std::vector<std::unique_ptr<Node>>& arena);
+        Node* Split(int w, int h, std::deque<Node>& arena);
+        static Node* Grow(Node*& root, int w, int h, std::deque<Node>& arena);
+        static Node* GrowRight(Node*& root, int w, int h, std::deque<Node>& arena);
+        static Node* GrowDown(Node*& root, int w, int h, std::deque<Node>& arena);
     };
     struct Block {
         int index = 0;

@@ -24,7 +24,7 @@ class UberRenderTexture;
 class UberCellRenderTextureImpl final : public IRenderTextureImpl {
 public:
     UberCellRenderTextureImpl(int index, UberRenderTexture* owner) : _idx(index), _owner(owner) {}
-    void ApplyToMaterial(Material& mat, const std::string& paramName,
+    void ApplyToMaterial(Ondra::Material& mat, const std::string& paramName,
                          const std::string& paramNameST) override;
     void ApplyToGlobal(const std::string& paramName, const std::string& paramNameST) override;
     void SetAsDestination() override;
@@ -99,10 +99,10 @@ public:
                                     int width, int height, int format, int depthBits,
                                     int filterMode);
     // dst (null: the back buffer with the current viewport) <- material pass over src.
-    static void Blit(RenderTextureWrapper* src, RenderTextureWrapper* dst, Material& material,
-                     int materialPassIndex);
+    static void Blit(RenderTextureWrapper* src, RenderTextureWrapper* dst,
+                     Ondra::Material& material, int materialPassIndex);
     static void DrawMeshNow(RenderTextureWrapper* src, RenderTextureWrapper& dst, Mesh& mesh,
-                            Material& material, int materialPassIndex,
+                            Ondra::Material& material, int materialPassIndex,
                             const Matrix4x4f& transformMatrix);
     // A 0..1 four-vertex strip with texture coordinates equal to positions.
     static void DrawScreenQuad();

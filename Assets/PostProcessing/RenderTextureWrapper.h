@@ -8,7 +8,9 @@
 #include <string>
 
 class RenderTexture;
+namespace Ondra {
 class Material;
+}
 struct RenderSurfaceBase;
 
 namespace PostProcessing {
@@ -40,7 +42,7 @@ struct RenderBuffer {
 class IRenderTextureImpl {
 public:
     virtual ~IRenderTextureImpl() = default;
-    virtual void ApplyToMaterial(Material& mat, const std::string& paramName,
+    virtual void ApplyToMaterial(Ondra::Material& mat, const std::string& paramName,
                                  const std::string& paramNameST) = 0;
     virtual void ApplyToGlobal(const std::string& paramName, const std::string& paramNameST) = 0;
     virtual void SetAsDestination() = 0;
@@ -55,7 +57,7 @@ class SingleRenderTextureImpl final : public IRenderTextureImpl {
 public:
     SingleRenderTextureImpl(int width, int height) : _width(width), _height(height) {}
     explicit SingleRenderTextureImpl(RenderTexture* texture);
-    void ApplyToMaterial(Material& mat, const std::string& paramName,
+    void ApplyToMaterial(Ondra::Material& mat, const std::string& paramName,
                          const std::string& paramNameST) override;
     void ApplyToGlobal(const std::string& paramName, const std::string& paramNameST) override;
     void SetAsDestination() override;
@@ -86,7 +88,7 @@ public:
     // null-reference exception.
     int Width();
     int Height();
-    void ApplyToMaterial(Material& mat, const std::string& paramName,
+    void ApplyToMaterial(Ondra::Material& mat, const std::string& paramName,
                          const std::string& paramNameST);
     void ApplyToGlobal(const std::string& paramName, const std::string& paramNameST);
     void SetAsDestination();

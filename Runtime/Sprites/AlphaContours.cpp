@@ -131,9 +131,9 @@ int GetDirectionCode(const Vector2f& a, const Vector2f& b) {
     const int sx = SignOf(a.x - b.x), sy = SignOf(a.y - b.y);
     static const int kCodes[3][3] = {
         // sy: -1, 0, +1
-        {2, 1, 0}, // sx -1
+        {2, 1, 0},  // sx -1
         {3, -1, 7}, // sx 0
-        {4, 5, 6}, // sx +1
+        {4, 5, 6},  // sx +1
     };
     return kCodes[sx + 1][sy + 1];
 }
@@ -234,20 +234,25 @@ void OutlineGenerator::EraseTracedContour(const std::vector<OutlinePoint>& point
 float OutlineGenerator::ComputeAutoDetail(float factor, float netArea) const {
     float count = 0.0f;
     for (const OutlineContour& c : m_Contours)
-        count += c.sign == OutlineContour::kOuter ? static_cast<float>(c.points.size()) - 2.0f
-                                                  : 2.0f;
+        count +=
+            c.sign == OutlineContour::kOuter ? static_cast<float>(c.points.size()) - 2.0f : 2.0f;
     const float d = 1.0f - factor * netArea / count;
     if (d < 0.0f)
         return 0.0f;
     return std::min(1.0f, d);
 }
 
-void OutlineGenerator::Generate(const uint8_t* rgba, int width, int height, float detail,
-                                int alphaTolerance, bool holeDetection, int extrude, float offset,
-                                int simplifyMode) {
+void OutlineGenerator::BuildMasks(const uint8_t* rgba, int width, int height, int alphaTolerance,
+                                  int extrude) {
     m_Contours.clear();
     m_Reference = BuildLatticeMask(rgba, width, height, alphaTolerance, extrude);
     m_Work = m_Reference;
+}
+
+void OutlineGenerator::Generate(const uint8_t* rgba, int width, int height, float detail,
+                                int alphaTolerance, bool holeDetection, int extrude, float offset,
+                                int simplifyMode) {
+    BuildMasks(rgba, width, height, alphaTolerance, extrude);
     float netArea = 0.0f;
     std::vector<OutlinePoint> points;
     int32_t sign = 0;
@@ -412,8 +417,8 @@ void StraightenAndOffset(std::vector<OutlinePoint>& points, float offset) {
             seen[c] = true;
             ++distinct;
         }
-        const bool near = c == runDirection || c == (runDirection + 1) % 8 ||
-                          c == (runDirection + 7) % 8;
+        const bool near =
+            c == runDirection || c == (runDirection + 1) % 8 || c == (runDirection + 7) % 8;
         if (!near || distinct >= 3) {
             breaks.push_back(i - 1);
             std::fill(std::begin(seen), std::end(seen), false);
@@ -460,8 +465,7 @@ void RemoveCollinearPoints(std::vector<OutlinePoint>& points) {
         else
             ++k;
     }
-    if (points.size() >= 3 &&
-        SegmentDistance(points.front(), points.back(), points[1]) <= kEpsilon)
+    if (points.size() >= 3 && SegmentDistance(points.front(), points.back(), points[1]) <= kEpsilon)
         points.erase(points.begin());
     if (points.size() >= 3 &&
         SegmentDistance(points.back(), points[points.size() - 2], points.front()) <= kEpsilon)

@@ -42,8 +42,8 @@ OutlineSegment MakeOutlineSegment(const OutlineContour& contour, int start, int 
 double DistanceToSegment(const OutlinePoint& p, const OutlinePoint& a, const OutlinePoint& b) {
     const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
     const double lengthSq = dx * dx + dy * dy;
-    double t = lengthSq > 0.0 ? ((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / lengthSq
-                              : 0.0;
+    double t =
+        lengthSq > 0.0 ? ((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / lengthSq : 0.0;
     t = std::clamp(t, 0.0, 1.0);
     const double cx = a.x + t * dx - p.x, cy = a.y + t * dy - p.y;
     return std::sqrt(cx * cx + cy * cy);
@@ -326,8 +326,8 @@ void OutlineContour::Simplify(float detail, int mode) {
             const int b = FarthestPointFrom(a);
             keep[static_cast<size_t>(a)] = keep[static_cast<size_t>(b)] = true;
             std::priority_queue<OutlineSegment> heap;
-            for (const OutlineSegment& s : {MakeOutlineSegment(*this, a, b),
-                                            MakeOutlineSegment(*this, b, a)})
+            for (const OutlineSegment& s :
+                 {MakeOutlineSegment(*this, a, b), MakeOutlineSegment(*this, b, a)})
                 if (s.split != -1)
                     heap.push(s);
             const int k = std::max(target, 4);

@@ -40,8 +40,8 @@ struct SpriteRenderData {
     PPtr<Texture2D> texture;
     std::vector<SpriteVertex> vertices;
     std::vector<uint16_t> indices;
-    Rectf textureRect;
-    Vector2f textureRectOffset;
+    Rectf textureRect{0.0f, 0.0f, 0.0f, 0.0f};
+    Vector2f textureRectOffset{0.0f, 0.0f};
     uint32_t settingsRaw = 0;
     Vector4f uvTransform{1.0f, 0.0f, 1.0f, 0.0f};
     bool uvDirty = true;
@@ -105,9 +105,9 @@ private:
     // Indices past the vertex count, or a count not a multiple of 3, are refused at load.
     bool ValidateRenderData() const;
 
-    Rectf m_Rect;
-    Vector2f m_Offset;
-    Vector4f m_Border;
+    Rectf m_Rect{0.0f, 0.0f, 0.0f, 0.0f};
+    Vector2f m_Offset{0.0f, 0.0f};
+    Vector4f m_Border{0.0f, 0.0f, 0.0f, 0.0f};
     float m_PixelsToUnits = 100.0f;
     uint32_t m_Extrude = 0;
     SpriteRenderData m_RD;

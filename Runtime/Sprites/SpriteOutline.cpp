@@ -13,13 +13,14 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <unordered_map>
 
 namespace {
 
 // The tessellator's output gathered through its callbacks.
 struct TessellationOutput {
     std::deque<std::array<double, 3>> combined; // vertices the tessellator made at crossings
-    std::vector<const double*> corners;          // three per triangle, in order
+    std::vector<const double*> corners;         // three per triangle, in order
     bool failed = false;
 };
 
@@ -30,7 +31,7 @@ void OnTessEdgeFlag(GLboolean, void*) {
 void OnTessVertex(void* vertex, void* data) {
     static_cast<TessellationOutput*>(data)->corners.push_back(static_cast<const double*>(vertex));
 }
-void OnTessCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+void OnTessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
     auto* output = static_cast<TessellationOutput*>(data);
     output->combined.push_back({coords[0], coords[1], coords[2]});
     *out = output->combined.back().data();
@@ -53,8 +54,7 @@ void OutlineGenerator::Tessellate(std::vector<Vector2f>& vertices,
         return;
     TessellationOutput output;
     gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessBegin));
-    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA,
-                    reinterpret_cast<_GLUfuncptr>(&OnTessEdgeFlag));
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessEdgeFlag));
     gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessVertex));
     gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessCombine));
     gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessError));
@@ -87,7 +87,15 @@ void OutlineGenerator::Tessellate(std::vector<Vector2f>& vertices,
         return;
 
     const size_t triangleCorners = output.corners.size() / 3 * 3;
+    // Vertices only grow, so the first vertex within tolerance of a corner stays the same
+    // answer for every later corner at the same tessellator vertex: the search runs once per
+    // tessellator vertex.
+    std::unordered_map<const double*, int32_t> welded;
     for (size_t k = 0; k < triangleCorners; ++k) {
+        if (auto known = welded.find(output.corners[k]); known != welded.end()) {
+            indices.push_back(known->second);
+            continue;
+        }
         const float x = static_cast<float>(output.corners[k][0]);
         const float y = static_cast<float>(output.corners[k][1]);
         int32_t found = -1;
@@ -100,6 +108,7 @@ void OutlineGenerator::Tessellate(std::vector<Vector2f>& vertices,
             found = static_cast<int32_t>(vertices.size());
             vertices.emplace_back(x, y);
         }
+        welded.emplace(output.corners[k], found);
         indices.push_back(found);
     }
     for (Vector2f& v : vertices) {

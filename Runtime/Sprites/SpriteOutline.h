@@ -93,7 +93,9 @@ public:
 private:
     int Wrap(int index) const;
     OutlinePoint& At(int index) { return points[static_cast<std::size_t>(Wrap(index))]; }
-    const OutlinePoint& At(int index) const { return points[static_cast<std::size_t>(Wrap(index))]; }
+    const OutlinePoint& At(int index) const {
+        return points[static_cast<std::size_t>(Wrap(index))];
+    }
 };
 
 // The vertex normal of point `index` of a closed contour (wrapping indices).
@@ -109,6 +111,9 @@ public:
     void Generate(const uint8_t* rgba, int width, int height, float detail, int alphaTolerance,
                   bool holeDetection, int extrude, float offset, int simplifyMode);
     const std::vector<OutlineContour>& Contours() const { return m_Contours; }
+    std::vector<OutlineContour>& Contours() { return m_Contours; }
+    // The reference and work masks of a block (the first step of Generate).
+    void BuildMasks(const uint8_t* rgba, int width, int height, int alphaTolerance, int extrude);
 
     bool TraceNextContour(std::vector<OutlinePoint>& points, int32_t& sign, float& area);
     bool NextBoundaryPoint(const Vector2f& previous, const Vector2f& current, Vector2f& next) const;

@@ -28,13 +28,13 @@ struct CreateCase {
 
 TEST_F(RenderTextureTest, CreateValidatesRequestsAgainstCapabilities) {
     const CreateCase cases[] = {
-        {"halved to the limit", [] { gGraphicsCaps.maxRenderTextureSize = 1024; }, 2048, 2048, 0,
-         2, 2, 1, true, nullptr, 1024, 1024},
+        {"halved to the limit", [] { gGraphicsCaps.maxRenderTextureSize = 1024; }, 2048, 2048, 0, 2,
+         2, 1, true, nullptr, 1024, 1024},
         {"too large and not a power of two", [] { gGraphicsCaps.maxRenderTextureSize = 1024; },
          2000, 1000, 0, 2, 2, 1, false, "RenderTexture.Create failed: requested size is too large.",
          2000, 1000},
-        {"limit below 4", [] { gGraphicsCaps.maxRenderTextureSize = 2; }, 64, 64, 0, 2, 2, 1,
-         false, "RenderTexture.Create failed: maxRenderTextureSize is too small", 64, 64},
+        {"limit below 4", [] { gGraphicsCaps.maxRenderTextureSize = 2; }, 64, 64, 0, 2, 2, 1, false,
+         "RenderTexture.Create failed: maxRenderTextureSize is too small", 64, 64},
         {"empty", [] {}, 0, 16, 0, 2, 2, 1, false,
          "RenderTexture.Create failed: width & height must be larger than 0", 0, 16},
         {"cube not square", [] {}, 300, 200, 0, 2, 4, 1, false,
@@ -112,7 +112,8 @@ TEST_F(RenderTextureTest, DepthTextureWithoutDepthBufferGetsSixteenBits) {
     EngineLogCapture logs;
     RenderTexture* t = MakeTexture(64, 64, kRTFormatDepth, 0);
     ASSERT_TRUE(t->Create());
-    EXPECT_EQ(logs.Count("requested without a depth buffer. Changing to a 16 bit depth buffer."), 1);
+    EXPECT_EQ(logs.Count("requested without a depth buffer. Changing to a 16 bit depth buffer."),
+              1);
     EXPECT_EQ(t->GetDepthFormat(), kDepthFormat16);
     EXPECT_EQ(device.created[0].flags & kSurfaceOptionNoTexture, kSurfaceOptionNoTexture);
     EXPECT_EQ(device.created[1].texture, t->GetTextureID());

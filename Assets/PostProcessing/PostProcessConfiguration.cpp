@@ -1,0 +1,242 @@
+#include "PostProcessing/PostProcessConfiguration.h"
+
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Ref.h"
+
+#include <algorithm>
+
+namespace PostProcessing {
+
+namespace {
+
+// The checked conversion of the script side: none raises the null reference, another class
+// the invalid cast.
+template <class T> T& As(PostEffectSettings* settings) {
+    if (settings == nullptr)
+        ferrox::RaiseNullReference();
+    auto* typed = dynamic_cast<T*>(settings);
+    if (typed == nullptr)
+        ferrox::Throw<System::InvalidCastException>("Specified cast is not valid.");
+    return *typed;
+}
+
+Vector4f Lerp4(const Vector4f& a, const Vector4f& b, float t) {
+    return Vector4f(Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t), Lerp(a.w, b.w, t));
+}
+
+} // namespace
+
+float Lerp(float a, float b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return a + (b - a) * t;
+}
+
+void PostEffectSettings::Clone(PostEffectSettings* other) const {
+    if (other == nullptr)
+        ferrox::RaiseNullReference();
+    other->enabled = enabled;
+}
+
+void PostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to, float) {
+    if (from == nullptr || to == nullptr)
+        ferrox::RaiseNullReference();
+    enabled = from->enabled || to->enabled;
+}
+
+void PostEffectSettings::Awake(PostProcessConfiguration& configuration) {
+    m_Configuration = &configuration;
+    configuration.AddSettings(*this);
+}
+
+void PostEffectSettings::OnDestroy() {
+    if (m_Configuration != nullptr)
+        m_Configuration->RemoveSettings(*this);
+}
+
+void BloomPostEffectSettings::Clone(PostEffectSettings* other) const {
+    PostEffectSettings::Clone(other);
+    auto& o = As<BloomPostEffectSettings>(other);
+    o.bloomSize = bloomSize;
+    o.blurQuality = blurQuality;
+    o.masked = masked;
+    o.blackThreshold = blackThreshold;
+    o.intensity = intensity;
+    o.blurSpread = blurSpread;
+    o.saturation = saturation;
+}
+
+void BloomPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to, float t) {
+    PostEffectSettings::Blend(from, to, t);
+    auto& f = As<BloomPostEffectSettings>(from);
+    auto& g = As<BloomPostEffectSettings>(to);
+    masked = f.masked || g.masked;
+    blackThreshold = Lerp(f.blackThreshold, g.blackThreshold, t);
+    blurSpread = Lerp(f.blurSpread, g.blurSpread, t);
+    intensity = Lerp(f.intensity, g.intensity, t);
+    saturation = Lerp4(f.saturation, g.saturation, t);
+}
+
+void BlurPostEffectSettings::Clone(PostEffectSettings* other) const {
+    PostEffectSettings::Clone(other);
+    auto& o = As<BlurPostEffectSettings>(other);
+    o.downsampleIterations = downsampleIterations;
+    o.blurQuality = blurQuality;
+    o.blurSpread = blurSpread;
+}
+
+void BlurPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to, float t) {
+    PostEffectSettings::Blend(from, to, t);
+    blurSpread = Lerp(As<BlurPostEffectSettings>(from).blurSpread,
+                      As<BlurPostEffectSettings>(to).blurSpread, t);
+}
+
+void ChromaticAberrationPostEffectSettings::Clone(PostEffectSettings* other) const {
+    PostEffectSettings::Clone(other);
+    As<ChromaticAberrationPostEffectSettings>(other).aberration = aberration;
+}
+
+void ChromaticAberrationPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
+                                                  float t) {
+    PostEffectSettings::Blend(from, to, t);
+    aberration = Lerp(As<ChromaticAberrationPostEffectSettings>(from).aberration,
+                      As<ChromaticAberrationPostEffectSettings>(to).aberration, t);
+}
+
+void DepthOfFieldPostEffectSettings::Clone(PostEffectSettings* other) const {
+    PostEffectSettings::Clone(other);
+    auto& o = As<DepthOfFieldPostEffectSettings>(other);
+    o.blurSpread = blurSpread;
+    o.focusDistance = focusDistance;
+    o.nearPlane = nearPlane;
+    o.farPlane = farPlane;
+}
+
+void DepthOfFieldPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
+                                           float t) {
+    PostEffectSettings::Blend(from, to, t);
+    auto& f = As<DepthOfFieldPostEffectSettings>(from);
+    auto& g = As<DepthOfFieldPostEffectSettings>(to);
+    blurSpread = Lerp(f.blurSpread, g.blurSpread, t);
+    focusDistance = Lerp(f.focusDistance, g.focusDistance, t);
+    nearPlane = Lerp(f.nearPlane, g.nearPlane, t);
+    farPlane = Lerp(f.farPlane, g.farPlane, t);
+}
+
+void MotionBlurPostEffectSettings::Clone(PostEffectSettings* other) const {
+    PostEffectSettings::Clone(other);
+    auto& o = As<MotionBlurPostEffectSettings>(other);
+    o.blurScale = blurScale;
+    o.stretchBlurredGeometry = stretchBlurredGeometry;
+    o.cullingMask = cullingMask;
+}
+
+void MotionBlurPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
+                                         float t) {
+    PostEffectSettings::Blend(from, to, t);
+    auto& f = As<MotionBlurPostEffectSettings>(from);
+    auto& g = As<MotionBlurPostEffectSettings>(to);
+    blurScale = Lerp(f.blurScale, g.blurScale, t);
+    stretchBlurredGeometry = f.stretchBlurredGeometry || g.stretchBlurredGeometry;
+    cullingMask = f.cullingMask | g.cullingMask;
+}
+
+void VignettingPostEffectSettings::Clone(PostEffectSettings* other) const {
+    PostEffectSettings::Clone(other);
+    As<VignettingPostEffectSettings>(other).vignetteColor = vignetteColor;
+}
+
+void VignettingPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
+                                         float t) {
+    PostEffectSettings::Blend(from, to, t);
+    vignetteColor = Lerp4(As<VignettingPostEffectSettings>(from).vignetteColor,
+                          As<VignettingPostEffectSettings>(to).vignetteColor, t);
+}
+
+// --- configurations ---
+
+PostProcessConfiguration::~PostProcessConfiguration() {
+    for (auto& settings : m_Components)
+        settings->OnDestroy();
+}
+
+PostEffectSettings&
+PostProcessConfiguration::AddComponentObject(std::unique_ptr<PostEffectSettings> settings) {
+    m_Components.push_back(std::move(settings));
+    m_Components.back()->Awake(*this);
+    return *m_Components.back();
+}
+
+void PostProcessConfiguration::RemoveComponent(PostEffectSettings& settings) {
+    settings.OnDestroy();
+    std::erase_if(_currentSettings, [&](const auto& entry) { return entry.second == &settings; });
+    std::erase_if(m_Components, [&](const auto& c) { return c.get() == &settings; });
+}
+
+bool PostProcessConfiguration::SettingsChanged() const {
+    return _settingsChanged ||
+           (SharedConfiguration != nullptr && SharedConfiguration->_settingsChanged);
+}
+
+void PostProcessConfiguration::AddSettingsFromComponents(const PostProcessConfiguration& object) {
+    for (const auto& settings : object.m_Components) {
+        const std::string type = settings->GetPostEffectType();
+        const bool present = std::any_of(_currentSettings.begin(), _currentSettings.end(),
+                                         [&](const auto& entry) { return entry.first == type; });
+        if (present)
+            ferrox::RaiseArgument("An item with the same key has already been added.");
+        _currentSettings.emplace_back(type, settings.get());
+    }
+}
+
+void PostProcessConfiguration::Init() {
+    _currentSettings.clear();
+    AddSettingsFromComponents(*this);
+    if (SharedConfiguration != nullptr) {
+        AddSettingsFromComponents(*SharedConfiguration);
+        SharedConfiguration->_settingsChanged = false;
+    }
+    _settingsChanged = false;
+}
+
+PostEffectSettings* PostProcessConfiguration::GetSettings(const std::string& effectType) {
+    if (SettingsChanged())
+        Init();
+    for (const auto& [type, settings] : _currentSettings)
+        if (type == effectType)
+            return settings;
+    return nullptr;
+}
+
+std::vector<std::string> PostProcessConfiguration::GetPostEffectTypes() {
+    if (SettingsChanged())
+        Init();
+    std::vector<std::string> types;
+    for (const auto& entry : _currentSettings)
+        types.push_back(entry.first);
+    return types;
+}
+
+void PostProcessConfiguration::Blend2PostProcessConfigurations(PostProcessConfiguration* confFrom,
+                                                               PostProcessConfiguration* confTo,
+                                                               float lerpTime) {
+    if (confFrom == nullptr || confTo == nullptr)
+        ferrox::RaiseNullReference();
+    const float t = std::clamp(lerpTime, 0.0f, 1.0f);
+    for (const auto& [type, settings] : _currentSettings)
+        settings->Blend(confFrom->GetSettings(type), confTo->GetSettings(type), t);
+}
+
+std::unique_ptr<PostProcessConfiguration> PostProcessConfiguration::Clone() {
+    auto clone = std::make_unique<PostProcessConfiguration>(m_Name);
+    if (SettingsChanged())
+        Init();
+    // The shared settings are copied in as the clone's own, so the clone keeps no shared
+    // reference: keeping it would list those effects twice.
+    for (const auto& [type, settings] : _currentSettings) {
+        PostEffectSettings& copy = clone->AddComponentObject(settings->NewOfSameClass());
+        settings->Clone(&copy);
+    }
+    return clone;
+}
+
+} // namespace PostProcessing

@@ -1,0 +1,26 @@
+// The engine's screen manager on this platform: the engine's ScreenManager whose operations
+// that talk to the system are answered by the platform screen record (ScreenManagerIPhone).
+// The application layer makes it the screen manager the engine creates at start-up.
+#pragma once
+
+#include "RenderTextures/ScreenManager.h"
+
+class PlatformScreenManager final : public ScreenManager {
+public:
+    void RequestResolution(int width, int height, bool fullScreen, int refreshRate) override;
+    ScreenResolution GetCurrentResolution() override;
+    int GetSleepTimeout() override;
+    void SetSleepTimeout(int timeout) override;
+    int GetWidth() override;
+    int GetHeight() override;
+    int GetDPI() override;
+    bool IsFullScreen() override;
+    void RequestOrientation(int orientation) override;
+    int GetScreenOrientation() override;
+    // Refused on this platform (printed).
+    void SetScreenOrientation(int orientation) override;
+};
+
+// Installs (and removes) PlatformScreenManager as the engine's screen manager maker.
+void InstallPlatformScreenManager();
+void UninstallPlatformScreenManager();

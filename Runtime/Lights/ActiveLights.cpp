@@ -59,9 +59,9 @@ void FillDirectionalActiveLight(const Light& light, ActiveLight& out) {
     out.fade = 1.0f;
 }
 
-void FillActiveLight(const ViewPlane& view, const ShadowCullData& data, const ActiveLightsCamera& cam,
-                     const LocalCandidate& candidate, const Rectf& rect, bool onscreen,
-                     ActiveLight& out) {
+void FillActiveLight(const ViewPlane& view, const ShadowCullData& data,
+                     const ActiveLightsCamera& cam, const LocalCandidate& candidate,
+                     const Rectf& rect, bool onscreen, ActiveLight& out) {
     const Light& light = *candidate.light;
     FillCommon(light, out);
     out.fade = candidate.fade;

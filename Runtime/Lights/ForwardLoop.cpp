@@ -5,11 +5,11 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GfxDeviceBatching.h"
 #include "GfxDevice/GraphicsCapabilities.h"
-#include "Lights/LightsInternal.h"
 #include "Lights/Light.h"
 #include "Lights/LightManager.h"
 #include "Lights/LightProbes.h"
 #include "Lights/LightRenderCaps.h"
+#include "Lights/LightsInternal.h"
 #include "Lights/RenderLoopServices.h"
 #include "Lights/RenderLoops.h"
 #include "Lights/RenderSettings.h"
@@ -72,10 +72,10 @@ struct ForwardDrawState {
                lightmapIndex == o.lightmapIndex && tilingOffset.x == o.tilingOffset.x &&
                tilingOffset.y == o.tilingOffset.y && tilingOffset.z == o.tilingOffset.z &&
                tilingOffset.w == o.tilingOffset.w && customHash == o.customHash &&
-               (lights == o.lights || (lights != nullptr && o.lights != nullptr && *lights == *o.lights));
+               (lights == o.lights ||
+                (lights != nullptr && o.lights != nullptr && *lights == *o.lights));
     }
 };
-
 
 void Widen(MinMaxAABB& box, const AABB& bounds) {
     box.Encapsulate(bounds.center - bounds.extent);
@@ -270,17 +270,16 @@ void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& object
                         const ActiveLight* add = set->GetLights()[k];
                         if (add->light->GetShadowType() == 0)
                             continue;
-                        auto it = std::find_if(shadowedLights.begin(), shadowedLights.end(),
-                                               [&](const ForwardShadowedLight& r) {
-                                                   return r.light == add;
-                                               });
+                        auto it = std::find_if(
+                            shadowedLights.begin(), shadowedLights.end(),
+                            [&](const ForwardShadowedLight& r) { return r.light == add; });
                         if (it != shadowedLights.end()) {
                             Widen(it->receiverBounds, node.worldAABB);
                             continue;
                         }
                         if (add->type != kLightDirectional) {
-                            const Vector3f viewPos =
-                                loop.GetWorldToCamera().MultiplyPoint3(add->light->GetWorldPosition());
+                            const Vector3f viewPos = loop.GetWorldToCamera().MultiplyPoint3(
+                                add->light->GetWorldPosition());
                             if (lightData->shadow.shadowDistance <
                                 -viewPos.z - add->light->GetRange())
                                 continue;

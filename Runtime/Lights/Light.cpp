@@ -1,5 +1,5 @@
-#include "Lights/LightsInternal.h"
 #include "Lights/Light.h"
+#include "Lights/LightsInternal.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/EngineMessages.h"
@@ -13,6 +13,7 @@
 #include "GfxDevice/ShaderProperties.h"
 #include "Lights/LightManager.h"
 #include "Lights/RenderSettings.h"
+#include "Player/QualitySettings.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 #include "Serialize/TypeTreeBuilder.h"
@@ -20,7 +21,6 @@
 #include "Textures/BuiltinTextures.h"
 #include "Textures/Texture.h"
 #include "Textures/Texture2D.h"
-#include "Player/QualitySettings.h"
 #include "Utilities/EngineServices.h"
 
 #include <algorithm>
@@ -35,7 +35,6 @@ constexpr int kCubemapClassID = 89;
 Texture* ResolveTexture(std::int32_t id) {
     return id != 0 ? dynamic_cast<Texture*>(ResolveInstanceID(id)) : nullptr;
 }
-
 
 int LightTexture0Name() {
     static FastPropertyName name;
@@ -86,6 +85,7 @@ float LightGammaToLinear(float c) {
 }
 
 Light::Light(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode) {
+    SetEnabledFlagInternal(true); // a new light is enabled
     m_WorldToLocal.SetIdentity();
     m_CachedVertexLight.position = Vector4f(0, 0, 0, 1);
     m_CachedVertexLight.spotDirection = Vector4f(0, 0, 1, 1);
@@ -101,7 +101,9 @@ Light::~Light() {
 }
 
 template <class TransferFunction> void Light::Transfer(TransferFunction& transfer) {
-    constexpr bool kTree = requires { transfer.EndArrayTransfer(); };
+    constexpr bool kTree = requires {
+        transfer.EndArrayTransfer();
+    };
     Behaviour::Transfer(transfer);
     if constexpr (kTree)
         transfer.SetVersion(kVersion);
@@ -276,8 +278,8 @@ void Light::Precalc() {
         c.g = LightGammaToLinear(c.g);
         c.b = LightGammaToLinear(c.b);
     }
-    m_FinalColor = ColorRGBAf(c.r * m_Intensity, c.g * m_Intensity, c.b * m_Intensity,
-                              c.a * m_Intensity);
+    m_FinalColor =
+        ColorRGBAf(c.r * m_Intensity, c.g * m_Intensity, c.b * m_Intensity, c.a * m_Intensity);
 
     const bool cookie = HasCookie();
     switch (m_Type) {
@@ -334,14 +336,14 @@ void Light::SetupHalo() {
         std::uint32_t packed = 0;
         for (int i = 0; i < 4; ++i) {
             const float v = channels[i];
-            const std::uint32_t byte =
-                v <= 0.0f ? 0u : v > 1.0f ? 255u : std::uint32_t(v * 255.0f + 0.5f);
+            const std::uint32_t byte = v <= 0.0f  ? 0u
+                                       : v > 1.0f ? 255u
+                                                  : std::uint32_t(v * 255.0f + 0.5f);
             packed |= byte << (8 * i);
         }
         const int layer = go->GetLayer();
         const std::uint32_t layerBit = layer < 32 ? (1u << layer) : 0u;
-        effects.UpdateHalo(m_HaloHandle, m_WorldPosition, packed, haloStrength * m_Range,
-                           layerBit);
+        effects.UpdateHalo(m_HaloHandle, m_WorldPosition, packed, haloStrength * m_Range, layerBit);
     } else if (m_HaloHandle != 0) {
         effects.DeleteHalo(m_HaloHandle);
         m_HaloHandle = 0;
@@ -362,8 +364,7 @@ void Light::SetupFlare() {
         const int layer = go->GetLayer();
         effects.UpdateFlare(m_FlareHandle, m_Flare,
                             directional ? m_WorldDirection : m_WorldPosition, directional,
-                            settings != nullptr ? settings->GetFlareStrength() : 1.0f,
-                            m_FinalColor,
+                            settings != nullptr ? settings->GetFlareStrength() : 1.0f, m_FinalColor,
                             settings != nullptr ? settings->GetFlareFadeSpeed() : 3.0f,
                             layer < 32 ? (1u << layer) : 0u, 6u);
     } else if (m_FlareHandle != -1) {
@@ -383,10 +384,9 @@ void Light::SetLightColorAndTexture(float multiplier) const {
     BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
     static const int color0 = LightsInternal::BuiltinVector("_LightColor0");
     if (color0 >= 0)
-        values.SetVectorParam(color0, Vector4f(m_FinalColor.r * multiplier,
-                                               m_FinalColor.g * multiplier,
-                                               m_FinalColor.b * multiplier,
-                                               m_FinalColor.a * multiplier));
+        values.SetVectorParam(color0,
+                              Vector4f(m_FinalColor.r * multiplier, m_FinalColor.g * multiplier,
+                                       m_FinalColor.b * multiplier, m_FinalColor.a * multiplier));
     if (Texture* texture = ResolveTexture(m_LightTexture))
         PropertySheet::Global().SetTexture(LightTexture0Name(), texture);
 }
@@ -508,6 +508,6 @@ void Light::InitializeClass() {
 }
 
 void RegisterLightClasses() {
-    RegisterClassCallbacks(Light::kClassID, &Light::RegisterClass, &Light::InitializeClass,
-                           nullptr, nullptr);
+    RegisterClassCallbacks(Light::kClassID, &Light::RegisterClass, &Light::InitializeClass, nullptr,
+                           nullptr);
 }

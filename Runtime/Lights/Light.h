@@ -17,7 +17,11 @@
 #include <cstdint>
 
 enum LightType : int { kLightSpot = 0, kLightDirectional = 1, kLightPoint = 2, kLightArea = 3 };
-enum LightRenderMode : int { kLightRenderAuto = 0, kLightRenderImportant = 1, kLightRenderNotImportant = 2 };
+enum LightRenderMode : int {
+    kLightRenderAuto = 0,
+    kLightRenderImportant = 1,
+    kLightRenderNotImportant = 2
+};
 enum LightmappingMode : int { kLightRealtimeOnly = 0, kLightAuto = 1, kLightBakedOnly = 2 };
 enum LightTextureProjection : int {
     kProjectionSpot = 0,

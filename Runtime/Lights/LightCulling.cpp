@@ -44,7 +44,6 @@ void CullCameraLights(Camera& camera, CullResults& results) {
         results.nodeLightIndices.insert(results.nodeLightIndices.end(), indices.begin(),
                                         indices.end());
     }
-    results.nodeLightOffsets[results.nodes.size()] =
-        std::uint32_t(results.nodeLightIndices.size());
+    results.nodeLightOffsets[results.nodes.size()] = std::uint32_t(results.nodeLightIndices.size());
     results.lighting = std::move(data);
 }

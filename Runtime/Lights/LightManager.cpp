@@ -1,5 +1,5 @@
-#include "Lights/LightsInternal.h"
 #include "Lights/LightManager.h"
+#include "Lights/LightsInternal.h"
 
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
@@ -19,8 +19,6 @@ namespace {
 
 LightManager* g_LightManager = nullptr;
 int g_VertexLightKeyword = -1;
-
-
 
 ColorRGBAf WorkingSpaceColor(const ColorRGBAf& c) {
     if (GetActiveColorSpace() != 1)
@@ -131,7 +129,8 @@ void DestroyLightManager() {
 }
 
 int GetVertexLightKeyword() {
-    if (g_VertexLightKeyword < 0 || ShaderKeywordMap::GetName(g_VertexLightKeyword) != "VERTEXLIGHT_ON")
+    if (g_VertexLightKeyword < 0 ||
+        ShaderKeywordMap::GetName(g_VertexLightKeyword) != "VERTEXLIGHT_ON")
         g_VertexLightKeyword = ShaderKeywordMap::GetOrCreate("VERTEXLIGHT_ON");
     return g_VertexLightKeyword;
 }
@@ -399,11 +398,14 @@ void SetSHConstants(const float sh[9][3]) {
     const char* shA[3] = {"ondra_SHAr", "ondra_SHAg", "ondra_SHAb"};
     const char* shB[3] = {"ondra_SHBr", "ondra_SHBg", "ondra_SHBb"};
     for (int c = 0; c < 3; ++c) {
-        LightsInternal::SetBuiltinVector(shA[c], Vector4f(-a * sh[3][c], -a * sh[1][c], a * sh[2][c],
-                                   sh[0][c] / (2.0f * sqrtPi) - b * sh[6][c]));
-        LightsInternal::SetBuiltinVector(shB[c], Vector4f(q * sh[4][c], -q * sh[5][c], 3.0f * b * sh[6][c], -q * sh[7][c]));
+        LightsInternal::SetBuiltinVector(shA[c],
+                                         Vector4f(-a * sh[3][c], -a * sh[1][c], a * sh[2][c],
+                                                  sh[0][c] / (2.0f * sqrtPi) - b * sh[6][c]));
+        LightsInternal::SetBuiltinVector(
+            shB[c], Vector4f(q * sh[4][c], -q * sh[5][c], 3.0f * b * sh[6][c], -q * sh[7][c]));
     }
-    LightsInternal::SetBuiltinVector("ondra_SHC", Vector4f(q / 2.0f * sh[8][0], q / 2.0f * sh[8][1], q / 2.0f * sh[8][2], 1.0f));
+    LightsInternal::SetBuiltinVector(
+        "ondra_SHC", Vector4f(q / 2.0f * sh[8][0], q / 2.0f * sh[8][1], q / 2.0f * sh[8][2], 1.0f));
 }
 
 namespace {
@@ -413,7 +415,8 @@ void SetMainLightValues(const Light& light, float multiplier) {
     const bool directional = light.GetType() == kLightDirectional;
     const Vector3f& p = light.GetWorldPosition();
     LightsInternal::SetBuiltinVector("_WorldSpaceLightPos0",
-              directional ? Vector4f(dir.x, dir.y, dir.z, 0.0f) : Vector4f(p.x, p.y, p.z, 1.0f));
+                                     directional ? Vector4f(dir.x, dir.y, dir.z, 0.0f)
+                                                 : Vector4f(p.x, p.y, p.z, 1.0f));
     const int matrixIndex = LightsInternal::BuiltinMatrix("_LightMatrix0");
     if (matrixIndex >= 0) {
         Matrix4x4f m;
@@ -454,14 +457,18 @@ void SetupForwardBaseLights(const ObjectLightSet& set) {
     }
     const int keyword = GetVertexLightKeyword();
     if (count > 0) {
-        LightsInternal::SetBuiltinVector("ondra_4LightPosX0", Vector4f(positions[0].x, positions[1].x, positions[2].x,
-                                                positions[3].x));
-        LightsInternal::SetBuiltinVector("ondra_4LightPosY0", Vector4f(positions[0].y, positions[1].y, positions[2].y,
-                                                positions[3].y));
-        LightsInternal::SetBuiltinVector("ondra_4LightPosZ0", Vector4f(positions[0].z, positions[1].z, positions[2].z,
-                                                positions[3].z));
-        LightsInternal::SetBuiltinVector("ondra_4LightAtten0",
-                  Vector4f(attenuations[0], attenuations[1], attenuations[2], attenuations[3]));
+        LightsInternal::SetBuiltinVector(
+            "ondra_4LightPosX0",
+            Vector4f(positions[0].x, positions[1].x, positions[2].x, positions[3].x));
+        LightsInternal::SetBuiltinVector(
+            "ondra_4LightPosY0",
+            Vector4f(positions[0].y, positions[1].y, positions[2].y, positions[3].y));
+        LightsInternal::SetBuiltinVector(
+            "ondra_4LightPosZ0",
+            Vector4f(positions[0].z, positions[1].z, positions[2].z, positions[3].z));
+        LightsInternal::SetBuiltinVector(
+            "ondra_4LightAtten0",
+            Vector4f(attenuations[0], attenuations[1], attenuations[2], attenuations[3]));
         const char* names[4] = {"ondra_LightColor0", "ondra_LightColor1", "ondra_LightColor2",
                                 "ondra_LightColor3"};
         for (int i = 0; i < 4; ++i)

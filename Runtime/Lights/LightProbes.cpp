@@ -70,8 +70,8 @@ float Delta(float p1, float p2, float q1, float q2, float r1, float r2) {
 
 namespace LightProbes {
 
-void GetBarycentricCoordinates(const LightProbeData& data, const Vector3f& x, int cell,
-                               float w[4], float& hullParameter) {
+void GetBarycentricCoordinates(const LightProbeData& data, const Vector3f& x, int cell, float w[4],
+                               float& hullParameter) {
     const LightProbeTetrahedron& t = data.tetrahedra[std::size_t(cell)];
     const float* m = t.matrix;
     if (t.indices[3] >= 0) {
@@ -94,8 +94,8 @@ void GetBarycentricCoordinates(const LightProbeData& data, const Vector3f& x, in
     float k[3];
     for (int j = 0; j < 3; ++j)
         k[j] = m[9 + j] + x.x * m[j] + x.y * m[3 + j] + x.z * m[6 + j];
-    const float tParam = t.indices[3] == -1 ? SolveCubic(k[0], k[1], k[2])
-                                            : SolveQuadratic(k[0], k[1], k[2]);
+    const float tParam =
+        t.indices[3] == -1 ? SolveCubic(k[0], k[1], k[2]) : SolveQuadratic(k[0], k[1], k[2]);
     hullParameter = tParam;
     const Vector3f a2 = a + data.hullRays[std::size_t(t.indices[0])] * tParam;
     const Vector3f b2 = b + data.hullRays[std::size_t(t.indices[1])] * tParam;

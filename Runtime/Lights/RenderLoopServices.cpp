@@ -70,8 +70,8 @@ bool LightLoopShaderServices::HasShadowCollectorPass(int shaderID, int subShader
 
 const ChannelAssigns* LightLoopShaderServices::SetPassWithShader(int materialID, int shaderID,
                                                                  int subShader, int pass) {
-    auto* material = materialID != 0 ? dynamic_cast<Ondra::Material*>(ResolveInstanceID(materialID))
-                                     : nullptr;
+    auto* material =
+        materialID != 0 ? dynamic_cast<Ondra::Material*>(ResolveInstanceID(materialID)) : nullptr;
     Shader* shader = ShaderOf(shaderID);
     if (material == nullptr || shader == nullptr || PassOf(shaderID, subShader, pass) == nullptr)
         return nullptr;

@@ -1,5 +1,5 @@
-#include "Lights/LightsInternal.h"
 #include "Lights/RenderSettings.h"
+#include "Lights/LightsInternal.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -35,13 +35,12 @@ int PropertyID(const char* name) {
     return id.index;
 }
 
-
 Texture* ResolveTexture(std::int32_t id) {
     return id != 0 ? dynamic_cast<Texture*>(ResolveInstanceID(id)) : nullptr;
 }
 
-template <class T> void TransferColor(T& transfer, ColorRGBAf& c, const char* name,
-                                      std::uint32_t flags) {
+template <class T>
+void TransferColor(T& transfer, ColorRGBAf& c, const char* name, std::uint32_t flags) {
     if constexpr (requires { transfer.EndArrayTransfer(); })
         transfer.BeginTransfer(name, "ColorRGBA", &c, flags);
     transfer.Transfer(c.r, "r");
@@ -142,12 +141,13 @@ std::int32_t RenderSettings::GetSpotCookie() {
 void RenderSettings::SetupFog() const {
     g_GlobalFogMode = m_Fog ? m_FogMode : kFogOff;
     if (m_Fog) {
-        LightsInternal::SetBuiltinVector("ondra_FogStart", Vector4f(m_LinearFogStart, m_LinearFogStart,
-                                                    m_LinearFogStart, m_LinearFogStart));
-        LightsInternal::SetBuiltinVector("ondra_FogEnd",
-                         Vector4f(m_LinearFogEnd, m_LinearFogEnd, m_LinearFogEnd, m_LinearFogEnd));
-        LightsInternal::SetBuiltinVector("ondra_FogDensity",
-                         Vector4f(m_FogDensity, m_FogDensity, m_FogDensity, m_FogDensity));
+        LightsInternal::SetBuiltinVector(
+            "ondra_FogStart",
+            Vector4f(m_LinearFogStart, m_LinearFogStart, m_LinearFogStart, m_LinearFogStart));
+        LightsInternal::SetBuiltinVector("ondra_FogEnd", Vector4f(m_LinearFogEnd, m_LinearFogEnd,
+                                                                  m_LinearFogEnd, m_LinearFogEnd));
+        LightsInternal::SetBuiltinVector(
+            "ondra_FogDensity", Vector4f(m_FogDensity, m_FogDensity, m_FogDensity, m_FogDensity));
     } else {
         LightsInternal::SetBuiltinVector("ondra_FogStart", Vector4f(10000, 10000, 10000, 10000));
         LightsInternal::SetBuiltinVector("ondra_FogEnd", Vector4f(20000, 20000, 20000, 20000));

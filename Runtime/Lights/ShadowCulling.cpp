@@ -1,5 +1,5 @@
-#include "Lights/LightsInternal.h"
 #include "Lights/ShadowCulling.h"
+#include "Lights/LightsInternal.h"
 
 #include "Camera/Camera.h"
 #include "Camera/CameraUtils.h"
@@ -12,7 +12,6 @@
 #include <cmath>
 
 namespace {
-
 
 Vector3f Normalized(const Vector3f& v) {
     const float m = Magnitude(v);
@@ -72,8 +71,7 @@ float GetShadowSphereOffsetFactor(float fieldOfView) {
     return 0.4f * f;
 }
 
-int CalculateShadowFadeSphere(const ShadowCameraInputs& camera, Vector3f& center,
-                              float& distance) {
+int CalculateShadowFadeSphere(const ShadowCameraInputs& camera, Vector3f& center, float& distance) {
     const QualitySetting* q = LightsInternal::CurrentQuality();
     if (q == nullptr || q->shadowProjection == 0)
         return 0;
@@ -120,8 +118,8 @@ void SetupShadowCullData(const ShadowCameraInputs& camera, Camera* cameraObject,
     out.projectionFar = camera.farClip;
     out.shadowDistanceFraction = out.shadowDistance / camera.farClip;
     out.viewPosition = viewPosition;
-    out.viewDirection = Normalized(Vector3f(-camera.cameraToWorld[8], -camera.cameraToWorld[9],
-                                            -camera.cameraToWorld[10]));
+    out.viewDirection = Normalized(
+        Vector3f(-camera.cameraToWorld[8], -camera.cameraToWorld[9], -camera.cameraToWorld[10]));
     out.worldToClip = camera.worldToClip;
     if (!InvertMatrix4x4_Full(out.worldToClip, out.clipToWorld))
         out.clipToWorld.SetIdentity();

@@ -73,8 +73,7 @@ void SetupShadowCullData(const ShadowCameraInputs& camera, Camera* cameraObject,
 // t = 0.4 x (1 - fov / 180), clamped to [0, 0.4].
 float GetShadowSphereOffsetFactor(float fieldOfView);
 // 1 when the fade sphere applies (stable fit), with the centre and distance moved; else 0.
-int CalculateShadowFadeSphere(const ShadowCameraInputs& camera, Vector3f& center,
-                              float& distance);
+int CalculateShadowFadeSphere(const ShadowCameraInputs& camera, Vector3f& center, float& distance);
 // L (to _LightShadowData) and F (to ondra_ShadowFadeCenterAndType); returns the fade type.
 int CalculateLightShadowData(const ShadowCameraInputs& camera, float strength, Vector4f& outL,
                              Vector4f& outF);
@@ -88,8 +87,8 @@ struct ShadowCullVolume {
 // lights, a position otherwise). `clipToWorld` gives the frustum corners.
 void CalculateShadowCullPlanes(const Plane frustum[6], const Matrix4x4f& clipToWorld,
                                const Vector3f& viewPosition, float nearScale, float farScale,
-                               bool directional, const Vector3f& lightVector,
-                               const bool skip[6], ShadowCullVolume& out);
+                               bool directional, const Vector3f& lightVector, const bool skip[6],
+                               ShadowCullVolume& out);
 
 // The node filter of shadow casters (cast flag, lightmap, layer mask, layer cull distance).
 bool IsShadowCasterNodeVisible(const RendererSceneNode& node, const ShadowCullData& data,

@@ -1,5 +1,5 @@
-#include "Lights/LightsInternal.h"
 #include "Lights/ShadowKeywords.h"
+#include "Lights/LightsInternal.h"
 
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
@@ -24,7 +24,6 @@ void Switch(int keyword, bool on) {
     else
         GlobalShaderKeywords().Disable(index);
 }
-
 
 } // namespace
 
@@ -105,5 +104,6 @@ void SetCascadeShadowParams(const Matrix4x4f matrices[4], const float d[5],
                                   "ondra_ShadowSplitSpheres2", "ondra_ShadowSplitSpheres3"};
     for (int i = 0; i < 4; ++i)
         set(sphereNames[i], spheres[i]);
-    set("ondra_ShadowSplitSqRadii", Vector4f(spheres[0].w, spheres[1].w, spheres[2].w, spheres[3].w));
+    set("ondra_ShadowSplitSqRadii",
+        Vector4f(spheres[0].w, spheres[1].w, spheres[2].w, spheres[3].w));
 }

@@ -28,7 +28,8 @@ const SkyVertex kFaces[6][4] = {
     {{-1, -1, 1, 0, 1}, {1, -1, 1, 1, 1}, {1, -1, -1, 1, 0}, {-1, -1, -1, 0, 0}},
 };
 
-constexpr std::uint32_t kSkyChannels = (1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0);
+constexpr std::uint32_t kSkyChannels =
+    (1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0);
 
 } // namespace
 

@@ -167,8 +167,8 @@ void RenderVertexLitLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& obje
                                  lightmaps.textureIDs[3 * index] != 0;
         int sub = e.subShaderIndex;
         if (sub == -1)
-            sub = shaders.GetRenderPathSubShader(
-                e.shader, lightmapped ? kLoopPathVertexLitLightmaps : kLoopPathVertexLit);
+            sub = shaders.GetRenderPathSubShader(e.shader, lightmapped ? kLoopPathVertexLitLightmaps
+                                                                       : kLoopPathVertexLit);
         if (sub == -1)
             continue;
         const std::int32_t* candidates = nullptr;
@@ -184,9 +184,9 @@ void RenderVertexLitLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& obje
         LightSelectionObject object;
         object.worldBounds = node.worldAABB;
         VertexObjectState& state = states[o];
-        state.lightListOffset = SelectVertexLitObjectLights(
-            lightBytes, candidates, candidateCount, activeLights, object,
-            GetLightRenderCaps().maxLights);
+        state.lightListOffset =
+            SelectVertexLitObjectLights(lightBytes, candidates, candidateCount, activeLights,
+                                        object, GetLightRenderCaps().maxLights);
         state.subShader = sub;
         state.inverseScale = node.inverseScale;
         state.lodFade = node.lodFade;

@@ -32,7 +32,6 @@ namespace {
 
 class SelectionTest : public LightsWorldTest {
 protected:
-
     Light* MakeLight(int type, const Vector3f& position, float intensity, int renderMode = 0) {
         GameObject* go = CreateGameObject("Light", "Transform", "Light", nullptr);
         auto* light = static_cast<Light*>(go->QueryComponentExactClass(Light::kClassID));
@@ -59,7 +58,6 @@ protected:
     static const ObjectLightSet& SetAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
         return *reinterpret_cast<const ObjectLightSet*>(bytes.data() + offset);
     }
-
 };
 
 LightSelectionObject ObjectAtOrigin() {
@@ -307,8 +305,9 @@ TEST_F(SelectionTest, ShadowFadeValues) {
 }
 
 TEST_F(SelectionTest, SevenShadowKeywords) {
-    const char* names[7] = {"SHADOWS_OFF",  "SHADOWS_DEPTH",         "SHADOWS_SCREEN", "SHADOWS_CUBE",
-                            "SHADOWS_SOFT", "SHADOWS_SPLIT_SPHERES", "SHADOWS_NATIVE"};
+    const char* names[7] = {"SHADOWS_OFF",   "SHADOWS_DEPTH", "SHADOWS_SCREEN",
+                            "SHADOWS_CUBE",  "SHADOWS_SOFT",  "SHADOWS_SPLIT_SPHERES",
+                            "SHADOWS_NATIVE"};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(ShaderKeywordMap::GetName(GetShadowKeywordIndex(i)), names[i]);
     auto on = [](int k) { return GlobalShaderKeywords().IsEnabled(GetShadowKeywordIndex(k)); };

@@ -62,7 +62,6 @@ template <class T> void Put(std::vector<std::uint8_t>& out, T value) {
 
 class LightTest : public LightsWorldTest {
 protected:
-
     Light* MakeLight(const char* name = "Light") {
         GameObject* go = CreateGameObject(name, "Transform", "Light", nullptr);
         return static_cast<Light*>(go->QueryComponentExactClass(Light::kClassID));
@@ -73,7 +72,6 @@ protected:
         settings->Reset();
         return settings;
     }
-
 };
 
 TEST_F(LightTest, ResetGivesAWhitePointLightOfRangeTen) {
@@ -175,11 +173,11 @@ TEST_F(LightTest, TypeTreeHasTheFieldsVersionsAndFlags) {
         }
     }
     const std::vector<std::string> tail(names.end() - 14, names.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"m_Type", "m_Color", "m_Intensity", "m_Range",
-                                              "m_SpotAngle", "m_CookieSize", "m_Shadows",
-                                              "m_Cookie", "m_DrawHalo", "m_ActuallyLightmapped",
-                                              "m_Flare", "m_RenderMode", "m_CullingMask",
-                                              "m_Lightmapping"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"m_Type", "m_Color", "m_Intensity", "m_Range",
+                                        "m_SpotAngle", "m_CookieSize", "m_Shadows", "m_Cookie",
+                                        "m_DrawHalo", "m_ActuallyLightmapped", "m_Flare",
+                                        "m_RenderMode", "m_CullingMask", "m_Lightmapping"}));
 }
 
 TEST_F(LightTest, ConsistencyClampsTheSettings) {

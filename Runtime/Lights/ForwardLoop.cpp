@@ -356,6 +356,8 @@ void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& object
         camera.ClearRenderTarget(false);
 
     BatchRenderer batcher;
+    CameraRenderableCursor renderables(loop);
+    int lastQueue = loop.GetQueueBegin();
     ForwardDrawState previous;
     const ChannelAssigns* channels = nullptr;
     const LightmapTextureTable lightmaps = RendererDrawServicesSlot().Get().GetLightmaps();
@@ -365,6 +367,11 @@ void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& object
         const ForwardObjectState& st = states[std::size_t(entry.objectIndex)];
         const VisibleNode& node = *e.visibleNode;
         BaseRenderer& renderer = *node.renderer;
+        if (e.queue > lastQueue) {
+            batcher.Flush();
+            renderables.DrawUpTo(e.queue);
+            lastQueue = e.queue;
+        }
         const auto* set =
             reinterpret_cast<const ObjectLightSet*>(lightBytes.data() + st.lightSetOffset);
         const int pass = int(entry.passWord & 0xFF);
@@ -483,6 +490,7 @@ void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& object
     for (ForwardShadowedLight& record : shadowedLights)
         if (record.shadowMap != nullptr)
             shadowServices.ReleaseShadowMap(record.shadowMap);
+    renderables.DrawRest();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.GetWorldToCamera().m_Data);
 }

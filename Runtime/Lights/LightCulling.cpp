@@ -47,3 +47,26 @@ void CullCameraLights(Camera& camera, CullResults& results) {
     results.nodeLightOffsets[results.nodes.size()] = std::uint32_t(results.nodeLightIndices.size());
     results.lighting = std::move(data);
 }
+
+CameraRenderableCursor::CameraRenderableCursor(RenderLoop& loop) : m_Loop(loop) {
+    if (loop.IsCustomRender() || GetRenderManagerPtr() == nullptr)
+        return;
+    const auto& all = GetRenderManager().GetCameraRenderables();
+    for (auto it = all.lower_bound(loop.GetQueueBegin()); it != all.end(); ++it) {
+        m_Keys.push_back(it->first);
+        m_Renderables.push_back(it->second);
+    }
+}
+
+void CameraRenderableCursor::DrawUpTo(int queue) {
+    const CullResults* results = m_Loop.GetCullResults();
+    while (m_Next < m_Renderables.size() && m_Keys[m_Next] <= queue) {
+        if (results != nullptr)
+            m_Renderables[m_Next]->RenderRenderable(*results);
+        ++m_Next;
+    }
+}
+
+void CameraRenderableCursor::DrawRest() {
+    DrawUpTo(m_Loop.GetQueueEnd() - 1);
+}

@@ -7,6 +7,7 @@
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "Lights/Halos.h"
 #include "Lights/Light.h"
 #include "Lights/LightManager.h"
 #include "Lights/LightRenderCaps.h"
@@ -45,17 +46,38 @@ public:
     }
 };
 
+// Halos through the scene's halo manager; flares through the flare manager.
+class LightsEffectServices final : public LightEffectServices {
+public:
+    int AddHalo() override {
+        HaloManager* halos = GetHaloManager();
+        return halos != nullptr ? halos->AddHalo() : 0;
+    }
+    void UpdateHalo(int handle, const Vector3f& position, std::uint32_t color, float size,
+                    std::uint32_t layerMask) override {
+        if (HaloManager* halos = GetHaloManager())
+            halos->UpdateHalo(handle, position, color, size, layerMask);
+    }
+    void DeleteHalo(int handle) override {
+        if (HaloManager* halos = GetHaloManager())
+            halos->DeleteHalo(handle);
+    }
+};
+
 LightsRenderPathLoops g_Loops;
+LightsEffectServices g_Effects;
 LightsCullServices g_Cull;
 
 void RegisterLightsModuleClasses() {
     RegisterLightClasses();
     RegisterRenderSettingsClasses();
+    RegisterHaloClasses();
 }
 
 void InstallLightsServices() {
     RenderPathLoopsSlot().Install(&g_Loops);
     CullLightsServicesSlot().Install(&g_Cull);
+    LightEffectServicesSlot().Install(&g_Effects);
 }
 
 void UninstallLightsServices() {
@@ -63,6 +85,8 @@ void UninstallLightsServices() {
         RenderPathLoopsSlot().Reset();
     if (&CullLightsServicesSlot().Get() == &g_Cull)
         CullLightsServicesSlot().Reset();
+    if (&LightEffectServicesSlot().Get() == &g_Effects)
+        LightEffectServicesSlot().Reset();
 }
 
 void InitLights() {
@@ -74,6 +98,7 @@ void InitLights() {
 
 void ShutdownLights() {
     DestroyLightManager();
+    ResetHaloMaterial();
 }
 
 const EngineModuleAccessor kNeeds[] = {&PlayerModule, &ShadersModule, &CameraModule};

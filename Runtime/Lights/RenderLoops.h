@@ -35,6 +35,23 @@ struct VertexLitPassEntry {
 };
 enum : std::uint32_t { kVertexFirstPass = 1u << 16, kVertexMultiPass = 1u << 17 };
 
+// The render manager's camera renderables in order-key order, drawn by a loop as it reaches
+// their queue (none in a custom render).
+class CameraRenderableCursor {
+public:
+    explicit CameraRenderableCursor(RenderLoop& loop);
+    // Draws the renderables not drawn yet whose key is at most the queue.
+    void DrawUpTo(int queue);
+    // Draws the remaining renderables whose key lies before the end of the queue range.
+    void DrawRest();
+
+private:
+    RenderLoop& m_Loop;
+    std::vector<CameraRenderable*> m_Renderables;
+    std::vector<int> m_Keys;
+    std::size_t m_Next = 0;
+};
+
 // Pass filter of the forward loop.
 bool ForwardPassAccepted(int lightMode, bool requiresSoftVegetation, bool softVegetation,
                          bool lightmapped, bool rgbm, bool vertexLit, bool hasAdditiveLights);

@@ -222,6 +222,8 @@ void RenderVertexLitLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& obje
     if (clearCameraTarget)
         camera.ClearRenderTarget(false);
     BatchRenderer batcher;
+    CameraRenderableCursor renderables(loop);
+    int lastQueue = loop.GetQueueBegin();
     VertexDrawState previous;
     const ChannelAssigns* channels = nullptr;
     Matrix4x4f identity;
@@ -231,6 +233,11 @@ void RenderVertexLitLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& obje
         const VertexObjectState& st = states[std::size_t(entry.objectIndex)];
         const VisibleNode& node = *e.visibleNode;
         BaseRenderer& renderer = *node.renderer;
+        if (e.queue > lastQueue) {
+            batcher.Flush();
+            renderables.DrawUpTo(e.queue);
+            lastQueue = e.queue;
+        }
         const auto* list =
             reinterpret_cast<const VertexLitLightList*>(lightBytes.data() + st.lightListOffset);
         const int pass = int(entry.passWord & 0xFF);
@@ -277,6 +284,7 @@ void RenderVertexLitLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& obje
         }
     }
     batcher.Flush();
+    renderables.DrawRest();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.GetWorldToCamera().m_Data);
 }

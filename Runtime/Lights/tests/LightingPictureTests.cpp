@@ -51,12 +51,12 @@ std::string Program(bool es3, const std::string& vertexBody, const std::string& 
     const std::string vout = es3 ? "out" : "varying";
     const std::string fin = es3 ? "in" : "varying";
     std::string text = es3 ? "\"!!GLES3\n#version 300 es\n" : "\"!!GLES\n";
-    text += "#ifdef VERTEX\n" + in + " vec4 _glesVertex;\n" + in + " vec3 _glesNormal;\n" +
-            vout + " highp vec3 vNormal;\n" + vout + " highp vec3 vWorld;\n" + vout +
-            " lowp vec4 vColor;\n" + vertexBody + "\n#endif\n#ifdef FRAGMENT\nprecision highp float;\n" +
-            fin + " highp vec3 vNormal;\n" + fin + " highp vec3 vWorld;\n" + fin +
-            " lowp vec4 vColor;\n" + (es3 ? "out mediump vec4 _glesFragData;\n" : "") +
-            fragmentBody + "\n#endif\n\"";
+    text += "#ifdef VERTEX\n" + in + " vec4 _glesVertex;\n" + in + " vec3 _glesNormal;\n" + vout +
+            " highp vec3 vNormal;\n" + vout + " highp vec3 vWorld;\n" + vout +
+            " lowp vec4 vColor;\n" + vertexBody +
+            "\n#endif\n#ifdef FRAGMENT\nprecision highp float;\n" + fin + " highp vec3 vNormal;\n" +
+            fin + " highp vec3 vWorld;\n" + fin + " lowp vec4 vColor;\n" +
+            (es3 ? "out mediump vec4 _glesFragData;\n" : "") + fragmentBody + "\n#endif\n\"";
     if (es3) {
         std::string::size_type at;
         while ((at = text.find("gl_FragColor")) != std::string::npos)
@@ -126,8 +126,9 @@ void main() {
 })";
 
 std::string LitShader() {
-    std::string text = "Shader \"Test/Lit\" {\nProperties { _Color (\"c\", Color) = (1, 1, 1, 1) }\n"
-                       "SubShader {\n";
+    std::string text =
+        "Shader \"Test/Lit\" {\nProperties { _Color (\"c\", Color) = (1, 1, 1, 1) }\n"
+        "SubShader {\n";
     auto pass = [&](const char* tags, const char* state, const std::string& fragment,
                     const std::string& vertex) {
         text += std::string("Pass { Tags { \"LightMode\" = \"") + tags + "\" } " + state +
@@ -320,8 +321,9 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
     MakeQuad(-3, 2, 3, 6, 5);       // the box's front face
     // The light's +z axis turned to (0, 0.6, 0.8): a rotation about x by -asin(0.6).
     const float half = -std::asin(0.6f) * 0.5f;
-    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Quaternionf(std::sin(half), 0, 0, std::cos(half)),
-              ColorRGBAf(1, 0.5f, 0.25f, 1), 0.4f, 10.0f);
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0),
+              Quaternionf(std::sin(half), 0, 0, std::cos(half)), ColorRGBAf(1, 0.5f, 0.25f, 1),
+              0.4f, 10.0f);
     const Vector3f pointPos(0, -4, 7);
     if (path == 1)
         MakeLight(kLightPoint, pointPos, Quaternionf(0, 0, 0, 1), ColorRGBAf(1, 1, 1, 1), 0.5f,
@@ -338,12 +340,12 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
             const Vector3f onBox =
                 camera->ScreenToWorldPoint(Vector3f(float(px) + 0.5f, float(py) + 0.5f, 5.0f));
             const bool box = onBox.x > -3.0f && onBox.x < 3.0f && onBox.y > 2.0f && onBox.y < 6.0f;
-            if (std::fabs(std::fabs(onBox.x) - 3.0f) < 0.3f ||
-                std::fabs(onBox.y - 2.0f) < 0.3f || std::fabs(onBox.y - 6.0f) < 0.3f)
+            if (std::fabs(std::fabs(onBox.x) - 3.0f) < 0.3f || std::fabs(onBox.y - 2.0f) < 0.3f ||
+                std::fabs(onBox.y - 6.0f) < 0.3f)
                 continue; // edges
             const Vector3f world = box ? onBox
-                                       : camera->ScreenToWorldPoint(Vector3f(
-                                             float(px) + 0.5f, float(py) + 0.5f, 10.0f));
+                                       : camera->ScreenToWorldPoint(
+                                             Vector3f(float(px) + 0.5f, float(py) + 0.5f, 10.0f));
             double expected[3];
             for (int c = 0; c < 3; ++c)
                 expected[c] = ambient + dirColor[c] * nDotL;
@@ -367,8 +369,7 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LightingPictureTest,
-                         ::testing::Values(Params{2, 1}, Params{2, 0}, Params{3, 1},
-                                           Params{3, 0}),
+                         ::testing::Values(Params{2, 1}, Params{2, 0}, Params{3, 1}, Params{3, 0}),
                          [](const ::testing::TestParamInfo<Params>& info) {
                              return std::string(info.param.version == 3 ? "GLES3" : "GLES2") +
                                     (info.param.renderPath == 1 ? "Forward" : "VertexLit");

@@ -19,9 +19,8 @@ namespace {
 
 int g_HaloMaterial = 0;
 
-constexpr std::uint32_t kHaloChannels = (1u << kShaderChannelVertex) |
-                                        (1u << kShaderChannelColor) |
-                                        (1u << kShaderChannelTexCoord0);
+constexpr std::uint32_t kHaloChannels =
+    (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
 
 Ondra::Material* HaloMaterial() {
     if (g_HaloMaterial != 0)
@@ -66,8 +65,8 @@ int HaloManager::AddHalo() {
     return entry.handle;
 }
 
-void HaloManager::UpdateHalo(int handle, const Vector3f& position, std::uint32_t color,
-                             float size, std::uint32_t layerMask) {
+void HaloManager::UpdateHalo(int handle, const Vector3f& position, std::uint32_t color, float size,
+                             std::uint32_t layerMask) {
     for (HaloEntry& e : m_Halos)
         if (e.handle == handle) {
             e.position = position;
@@ -103,10 +102,10 @@ int HaloManager::BuildHaloStrip(const Matrix4x4f& v, std::uint32_t cullingMask,
         }
         const HaloVertex centre{c.x, c.y, c.z + 0.333f * s, color, 0.5f, 0.5f};
         const HaloVertex ring[8] = {
-            {c.x - s, c.y, c.z, color, 0.0f, 0.5f},     {c.x - s, c.y - s, c.z, color, 0.0f, 0.0f},
-            {c.x, c.y - s, c.z, color, 0.5f, 0.0f},     {c.x + s, c.y - s, c.z, color, 1.0f, 0.0f},
-            {c.x + s, c.y, c.z, color, 1.0f, 0.5f},     {c.x + s, c.y + s, c.z, color, 1.0f, 1.0f},
-            {c.x, c.y + s, c.z, color, 0.5f, 1.0f},     {c.x - s, c.y + s, c.z, color, 0.0f, 1.0f}};
+            {c.x - s, c.y, c.z, color, 0.0f, 0.5f}, {c.x - s, c.y - s, c.z, color, 0.0f, 0.0f},
+            {c.x, c.y - s, c.z, color, 0.5f, 0.0f}, {c.x + s, c.y - s, c.z, color, 1.0f, 0.0f},
+            {c.x + s, c.y, c.z, color, 1.0f, 0.5f}, {c.x + s, c.y + s, c.z, color, 1.0f, 1.0f},
+            {c.x, c.y + s, c.z, color, 0.5f, 1.0f}, {c.x - s, c.y + s, c.z, color, 0.0f, 1.0f}};
         HaloVertex* p = out + std::size_t(written) * 21;
         p[0] = centre;
         for (int k = 0; k < 9; ++k) {
@@ -127,8 +126,8 @@ void HaloManager::RenderHalos(const CullResults& results) {
     Shader* shader = material != nullptr ? material->GetShader() : nullptr;
     if (shader == nullptr)
         return;
-    Camera* camera = GetRenderManagerPtr() != nullptr ? GetRenderManager().GetCurrentCamera()
-                                                      : nullptr;
+    Camera* camera =
+        GetRenderManagerPtr() != nullptr ? GetRenderManager().GetCurrentCamera() : nullptr;
     if (camera == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();

@@ -32,10 +32,6 @@ namespace {
 
 constexpr int kCubemapClassID = 89;
 
-Texture* ResolveTexture(std::int32_t id) {
-    return id != 0 ? dynamic_cast<Texture*>(ResolveInstanceID(id)) : nullptr;
-}
-
 int LightTexture0Name() {
     static FastPropertyName name;
     if (!name.IsValid())
@@ -181,7 +177,7 @@ void Light::CheckConsistency() {
     m_Shadows.m_Bias = std::clamp(m_Shadows.m_Bias, 0.0f, 10.0f);
     m_Shadows.m_Softness = std::clamp(m_Shadows.m_Softness, 1.0f, 8.0f);
     m_Shadows.m_SoftnessFade = std::clamp(m_Shadows.m_SoftnessFade, 0.1f, 5.0f);
-    Texture* cookie = ResolveTexture(m_Cookie);
+    Texture* cookie = LightsInternal::ResolveTexture(m_Cookie);
     if (cookie == nullptr)
         return;
     const bool cube = cookie->GetClassID() == kCubemapClassID;
@@ -247,7 +243,7 @@ void Light::SetColor(const ColorRGBAf& color) {
 }
 
 bool Light::HasCookie() const {
-    return ResolveTexture(m_Cookie) != nullptr;
+    return LightsInternal::ResolveTexture(m_Cookie) != nullptr;
 }
 
 void Light::UpdateTransformCache() {
@@ -387,7 +383,7 @@ void Light::SetLightColorAndTexture(float multiplier) const {
         values.SetVectorParam(color0,
                               Vector4f(m_FinalColor.r * multiplier, m_FinalColor.g * multiplier,
                                        m_FinalColor.b * multiplier, m_FinalColor.a * multiplier));
-    if (Texture* texture = ResolveTexture(m_LightTexture))
+    if (Texture* texture = LightsInternal::ResolveTexture(m_LightTexture))
         PropertySheet::Global().SetTexture(LightTexture0Name(), texture);
 }
 

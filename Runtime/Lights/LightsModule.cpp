@@ -7,6 +7,7 @@
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "Lights/Flares.h"
 #include "Lights/Halos.h"
 #include "Lights/Light.h"
 #include "Lights/LightManager.h"
@@ -62,7 +63,25 @@ public:
         if (HaloManager* halos = GetHaloManager())
             halos->DeleteHalo(handle);
     }
+    bool FlareResolves(int flare) override {
+        return FlareAssetSourceSlot().Get().ResolveFlare(flare) != nullptr;
+    }
+    int AddFlare() override { return GetFlareManager().AddFlare(); }
+    void UpdateFlare(int handle, int flare, const Vector3f& position, bool infinite,
+                     float brightness, const ColorRGBAf& color, float fadeSpeed,
+                     std::uint32_t layerMask, std::uint32_t ignoreMask) override {
+        GetFlareManager().UpdateFlare(handle, flare, position, infinite, brightness, color,
+                                      fadeSpeed, layerMask, ignoreMask);
+    }
+    void DeleteFlare(int handle) override { GetFlareManager().DeleteFlare(handle); }
 };
+
+// The camera's flares (the other answers stay the defaults).
+class LightsCameraRenderServices final : public NullCameraRenderServices {
+public:
+    void RenderFlares(Camera& camera) override { RenderCameraFlares(camera); }
+};
+LightsCameraRenderServices g_CameraServices;
 
 LightsRenderPathLoops g_Loops;
 LightsEffectServices g_Effects;
@@ -72,12 +91,15 @@ void RegisterLightsModuleClasses() {
     RegisterLightClasses();
     RegisterRenderSettingsClasses();
     RegisterHaloClasses();
+    RegisterFlareClasses();
 }
 
 void InstallLightsServices() {
     RenderPathLoopsSlot().Install(&g_Loops);
     CullLightsServicesSlot().Install(&g_Cull);
     LightEffectServicesSlot().Install(&g_Effects);
+    if (!CameraRenderServicesSlot().IsInstalled())
+        CameraRenderServicesSlot().Install(&g_CameraServices);
 }
 
 void UninstallLightsServices() {
@@ -87,6 +109,8 @@ void UninstallLightsServices() {
         CullLightsServicesSlot().Reset();
     if (&LightEffectServicesSlot().Get() == &g_Effects)
         LightEffectServicesSlot().Reset();
+    if (&CameraRenderServicesSlot().Get() == &g_CameraServices)
+        CameraRenderServicesSlot().Reset();
 }
 
 void InitLights() {
@@ -99,6 +123,7 @@ void InitLights() {
 void ShutdownLights() {
     DestroyLightManager();
     ResetHaloMaterial();
+    DestroyFlareManager();
 }
 
 const EngineModuleAccessor kNeeds[] = {&PlayerModule, &ShadersModule, &CameraModule};

@@ -35,10 +35,6 @@ int PropertyID(const char* name) {
     return id.index;
 }
 
-Texture* ResolveTexture(std::int32_t id) {
-    return id != 0 ? dynamic_cast<Texture*>(ResolveInstanceID(id)) : nullptr;
-}
-
 template <class T>
 void TransferColor(T& transfer, ColorRGBAf& c, const char* name, std::uint32_t flags) {
     if constexpr (requires { transfer.EndArrayTransfer(); })
@@ -128,7 +124,7 @@ float RenderSettings::CalcFogFactor(float distance) const {
 }
 
 std::int32_t RenderSettings::GetSpotCookie() {
-    if (ResolveTexture(m_SpotCookie) != nullptr)
+    if (LightsInternal::ResolveTexture(m_SpotCookie) != nullptr)
         return m_SpotCookie;
     if (!g_BuiltinSpotCookieLooked) {
         g_BuiltinSpotCookieLooked = true;
@@ -170,7 +166,7 @@ void RenderSettings::AwakeFromLoad(AwakeFromLoadMode mode) {
     if (Texture2D* attenuation = GetAttenuationTexture())
         global.SetTexture(lightTextureB0, attenuation);
     SetupFog();
-    Texture* halo = ResolveTexture(m_HaloTexture);
+    Texture* halo = LightsInternal::ResolveTexture(m_HaloTexture);
     if (halo == nullptr)
         halo = GetHaloFalloffTexture();
     if (halo != nullptr)

@@ -88,8 +88,8 @@ TEST_F(HaloTest, StripFadesNearTheCameraAndSkipsOtherLayers) {
 }
 
 TEST_F(HaloTest, LightsOwnAHaloWithTheirColourAndSize) {
-    auto* settings = static_cast<RenderSettings*>(CreateObjectFromClassID(
-        RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* settings = static_cast<RenderSettings*>(
+        CreateObjectFromClassID(RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     settings->Reset();
     settings->SetHaloStrength(0.5f);
     SetManagerInContext(kRenderSettings, settings);

@@ -1,0 +1,115 @@
+#pragma once
+// The game's full-screen post-processing, hanging off the main camera: the manager redirects
+// its camera (and any attached camera) into a screen-size colour buffer (and, when asked and
+// supported, a separate depth texture), runs the post-process program after the camera has
+// rendered, owns the current configuration with its timed blends, starts and stops single
+// effects and renders post-processed copies of the frame into any render texture (the UI's
+// blurred backgrounds).
+
+#include "PostProcessing/RenderTextureWrapper.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Camera;
+class Shader;
+
+namespace PostProcessing {
+
+class PostProcessConfiguration;
+class PostProcessProgram;
+
+enum class DebugOutput : int32_t { Nothing = -1, Color = 0, Alpha = 1 };
+
+class PostProcessManager {
+public:
+    static constexpr const char* TEXTURE_NAME = " color buffer";
+    static constexpr const char* DEPTH_TEXTURE_NAME = " depth buffer";
+
+    PostProcessManager();
+    virtual ~PostProcessManager();
+    virtual const char* ClassName() const { return "PostProcessManager"; }
+
+    // Serialized fields.
+    PostProcessConfiguration* defaultConfiguration = nullptr;
+    Shader* composeShader = nullptr;
+    bool captureDepth = false;
+    DebugOutput debugOutput = DebugOutput::Nothing;
+
+    // Component callbacks.
+    void Awake(Camera* ownCamera);
+    void Start() { _hasStarted = true; }
+    void OnEnable();
+    void OnDisable() { Destroy(); }
+    void Update(float deltaTime);
+    void OnPostRender();
+    void OnApplicationPause(bool pause);
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+
+    // effectType: the effect class's name.
+    void PlayEffectIfExists(const std::string& effectType);
+    void StopEffectIfExists(const std::string& effectType);
+    PostProcessConfiguration* CurrentConfiguration() const { return _currentConfiguration; }
+    void SetCurrentConfiguration(PostProcessConfiguration* c) { _currentConfiguration = c; }
+    void ResetConfiguration() { _currentConfiguration = defaultConfiguration; }
+    // Starts a blend towards target over time seconds (ignored while one is under way).
+    void Interpolate(PostProcessConfiguration* target, float time);
+
+    static void SetScreenSize(int width, int height);
+    static void ResetScreenSize();
+    static bool GetScreenSize(int& width, int& height);
+
+    void AttachCameraToPostProcess(Camera* cam);
+    void ReleaseCameraFromPostProcess(Camera* cam);
+    std::vector<Camera*> AttachedCameras() const { return _attachedCameras; }
+    bool SetTargetBuffers(Camera* cam);
+    bool SetTargetBuffers(int width, int height, Camera* cam);
+    void DestroyTargetBuffers();
+    bool Init();
+    void Destroy();
+    // A post-processed copy of the current frame, scaled into destRT.
+    void RenderScreenshot(RenderTexture* destRT);
+
+    RenderTexture* TargetTexture() const;
+    RenderTexture* TargetDepthTexture() const;
+    std::shared_ptr<RenderTextureWrapper> TargetTextureWrapper() const {
+        return _screenTextureWrapper;
+    }
+    std::shared_ptr<RenderTextureWrapper> TargetDepthTextureWrapper() const {
+        return _screenDepthTextureWrapper;
+    }
+    PostProcessProgram* postProcessProgram() const { return _postProcessProgram.get(); }
+
+private:
+    static bool _customScreenSize;
+    static int _actualScreenWidth;
+    static int _actualScreenHeight;
+
+    std::vector<Camera*> _attachedCameras;
+    std::unique_ptr<PostProcessProgram> _postProcessProgram;
+    int _screenTextureID = 0;
+    std::shared_ptr<RenderTextureWrapper> _screenTextureWrapper;
+    bool _canCaptureDepth = false;
+    bool _captureDepth = false;
+    int _screenDepthTextureID = 0;
+    std::shared_ptr<RenderTextureWrapper> _screenDepthTextureWrapper;
+    std::shared_ptr<RenderTextureWrapper> _windowWrapper;
+    PostProcessConfiguration* _fromConfiguration = nullptr;
+    PostProcessConfiguration* _currentConfiguration = nullptr;
+    PostProcessConfiguration* _targetConfiguration = nullptr;
+    float _postProcessBlendTime = 0.0f;
+    float _postProcessMaxBlendTime = 0.0f;
+    bool _hasStarted = false;
+    bool _haveTarget = false;
+    bool _enabled = true;
+};
+
+// A second manager class with no members or behaviour of its own.
+class SceneViewPostProcessManager final : public PostProcessManager {
+public:
+    const char* ClassName() const override { return "SceneViewPostProcessManager"; }
+};
+
+} // namespace PostProcessing

@@ -1,0 +1,122 @@
+#pragma once
+// The post-processing's intermediate storage: every effect registers demands (size, pass,
+// whether the compose step reads the result) and gets a wrapper at once; when all effects
+// are initialised the manager works out which demands of one size can share storage (pass
+// i writes, pass i + 1 reads), packs the textures of even and of odd passes into at most two
+// render textures with the rectangle packer and binds every wrapper to its cell. It also
+// holds the full-screen drawing functions every effect uses.
+
+#include "Core/Math/Matrix4x4.h"
+#include "Core/Math/Rect.h"
+#include "PostProcessing/RenderTextureWrapper.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class Mesh;
+
+namespace PostProcessing {
+
+class UberRenderTexture;
+
+// One cell of an uber texture.
+class UberCellRenderTextureImpl final : public IRenderTextureImpl {
+public:
+    UberCellRenderTextureImpl(int index, UberRenderTexture* owner) : _idx(index), _owner(owner) {}
+    void ApplyToMaterial(Material& mat, const std::string& paramName,
+                         const std::string& paramNameST) override;
+    void ApplyToGlobal(const std::string& paramName, const std::string& paramNameST) override;
+    void SetAsDestination() override;
+    RenderBuffer ColorBuffer() override;
+    RenderBuffer DepthBuffer() override;
+    int Width() override;
+    int Height() override;
+    UberRenderTexture* Owner() const { return _owner; }
+    int Index() const { return _idx; }
+
+private:
+    int _idx;
+    UberRenderTexture* _owner;
+};
+
+// One packed render texture ("_UberRenderTexture") with its cells.
+class UberRenderTexture {
+public:
+    static constexpr const char* TEXTURE_NAME = "_UberRenderTexture";
+
+    UberRenderTexture(int sizeX, int sizeY, std::vector<Rectf> rectArray);
+    ~UberRenderTexture();
+    void Init(int sizeX, int sizeY);
+    std::shared_ptr<UberCellRenderTextureImpl> GetUberCell(int index);
+    const Rectf& GetCellRect(int cellIndex) const;
+    void ReleaseCells();
+    bool Empty() const;
+    void Release() { DestroyResources(); }
+    void DestroyResources();
+    RenderTexture* Texture() const;
+    int CellCount() const { return static_cast<int>(_rectArray.size()); }
+
+private:
+    int _renderTextureID = 0;
+    std::vector<Rectf> _rectArray;
+    std::vector<std::shared_ptr<UberCellRenderTextureImpl>> _allocatedCells;
+};
+
+class RenderTextureManager {
+public:
+    struct PassDemandStruct {
+        int PassIndex = 0;
+        PostEffectTextureRequirement Req;
+        std::shared_ptr<RenderTextureWrapper> Wrapper;
+    };
+    struct TexDemandStruct {
+        bool final = false;
+        int id = 0;
+        int uberCellIndex = 0;
+        std::vector<std::shared_ptr<RenderTextureWrapper>> wrappers;
+    };
+    struct PassTextureUsageListStruct {
+        std::vector<std::shared_ptr<TexDemandStruct>> Free;
+        std::vector<std::shared_ptr<TexDemandStruct>> Occupied;
+    };
+
+    RenderTextureManager() = default;
+    ~RenderTextureManager();
+
+    std::shared_ptr<RenderTextureWrapper>
+    RegisterRenderTextureDemand(const PostEffectTextureRequirement& req);
+    void CreateAllRenderTextures();
+    void DestroyAllRenderTextures();
+    // Index 0: even passes; 1: odd passes.
+    std::vector<PassTextureUsageListStruct> CreateRenderTextureForTag(int tag);
+
+    static bool FalseFinder(const TexDemandStruct& t) { return !t.final; }
+    static bool NonFinal(const TexDemandStruct& t) { return !t.final; }
+
+    // A new engine render texture, hidden (13), filtered as asked, clamped, created.
+    static void CreateRenderTexture(RenderTexture*& renderTexture, const std::string& name,
+                                    int width, int height, int format, int depthBits,
+                                    int filterMode);
+    // dst (null: the back buffer with the current viewport) <- material pass over src.
+    static void Blit(RenderTextureWrapper* src, RenderTextureWrapper* dst, Material& material,
+                     int materialPassIndex);
+    static void DrawMeshNow(RenderTextureWrapper* src, RenderTextureWrapper& dst, Mesh& mesh,
+                            Material& material, int materialPassIndex,
+                            const Matrix4x4f& transformMatrix);
+    // A 0..1 four-vertex strip with texture coordinates equal to positions.
+    static void DrawScreenQuad();
+
+    const std::vector<std::unique_ptr<UberRenderTexture>>& UberTextures() const {
+        return _uberTextures;
+    }
+    int MaxPassIndex() const { return _maxPassIndex; }
+
+private:
+    std::vector<std::unique_ptr<UberRenderTexture>> _uberTextures;
+    std::vector<int> _tagOrder; // keys in first-registration order
+    std::map<int, std::vector<PassDemandStruct>> _tagToReqMap;
+    int _maxPassIndex = 0;
+};
+
+} // namespace PostProcessing

@@ -8,6 +8,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "Lights/Flares.h"
+#include "Lights/ForwardShadows.h"
 #include "Lights/Halos.h"
 #include "Lights/Light.h"
 #include "Lights/LightManager.h"
@@ -84,6 +85,7 @@ public:
 LightsCameraRenderServices g_CameraServices;
 
 LightsRenderPathLoops g_Loops;
+ShadowMapForwardServices g_Shadows;
 LightsEffectServices g_Effects;
 LightsCullServices g_Cull;
 
@@ -98,6 +100,7 @@ void InstallLightsServices() {
     RenderPathLoopsSlot().Install(&g_Loops);
     CullLightsServicesSlot().Install(&g_Cull);
     LightEffectServicesSlot().Install(&g_Effects);
+    ForwardShadowServicesSlot().Install(&g_Shadows);
     if (!CameraRenderServicesSlot().IsInstalled())
         CameraRenderServicesSlot().Install(&g_CameraServices);
 }
@@ -107,6 +110,8 @@ void UninstallLightsServices() {
         RenderPathLoopsSlot().Reset();
     if (&CullLightsServicesSlot().Get() == &g_Cull)
         CullLightsServicesSlot().Reset();
+    if (&ForwardShadowServicesSlot().Get() == &g_Shadows)
+        ForwardShadowServicesSlot().Reset();
     if (&LightEffectServicesSlot().Get() == &g_Effects)
         LightEffectServicesSlot().Reset();
     if (&CameraRenderServicesSlot().Get() == &g_CameraServices)

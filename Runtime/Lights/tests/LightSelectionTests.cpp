@@ -434,3 +434,68 @@ TEST_F(SelectionTest, NoLightsNoRecords) {
 }
 
 } // namespace
+
+#include "Lights/ShadowMaps.h"
+
+namespace {
+
+TEST_F(SelectionTest, ShadowMapSizesSplitsAndCascadeCounts) {
+    ShadowMapSizeInput in;
+    in.lightType = kLightDirectional;
+    in.viewportWidth = 540.0f; // 3.8 x 540 = 2052 -> 4096, limited
+    in.viewportHeight = 320.0f;
+    in.cascadeCount = 2;
+    in.videoMemoryMB = 256.0f;
+    int w = 0, h = 0;
+    CalculateShadowMapSize(in, w, h);
+    EXPECT_EQ(w, 2048);
+    EXPECT_EQ(h, 1024);
+    in.videoMemoryMB = 480.0f;
+    in.cascadeCount = 1;
+    CalculateShadowMapSize(in, w, h);
+    EXPECT_EQ(w, 4096);
+    EXPECT_EQ(h, 4096);
+    in.lightType = kLightSpot;
+    in.rectWidth = 256.0f;
+    in.rectHeight = 100.0f;
+    in.resolutionShift = 0;
+    CalculateShadowMapSize(in, w, h);
+    EXPECT_EQ(w, 512);
+    in.resolutionShift = 3;
+    CalculateShadowMapSize(in, w, h);
+    EXPECT_EQ(w, 64);
+    in.lightType = kLightPoint;
+    in.resolutionShift = 0;
+    in.maxCubeMapSize = 128;
+    CalculateShadowMapSize(in, w, h);
+    EXPECT_EQ(w, 128);
+
+    float d[5], f[5];
+    CalculateShadowSplitDistances(1.0f, 31.0f, 2, d, f);
+    EXPECT_FLOAT_EQ(f[1], 0.33333334f);
+    EXPECT_FLOAT_EQ(f[3], 1.1f);
+    EXPECT_FLOAT_EQ(f[4], 1.21f);
+    EXPECT_FLOAT_EQ(d[1], 11.0f);
+    CalculateShadowSplitDistances(0.0f, 15.0f, 4, d, f);
+    EXPECT_FLOAT_EQ(f[1], 0.06666667f);
+    EXPECT_FLOAT_EQ(d[3], 7.0f);
+
+    EngineLogCapture log;
+    EXPECT_EQ(ClampShadowCascadeCount(3), 2);
+    EXPECT_EQ(ClampShadowCascadeCount(9), 4);
+    EXPECT_EQ(ClampShadowCascadeCount(0), 1);
+    EXPECT_EQ(ClampShadowCascadeCount(4), 4);
+    EXPECT_LE(log.Count("Shadow cascade count"), 1);
+    CalculateShadowSplitDistances(0.0f, 10.0f, 3, d, f);
+    EXPECT_FLOAT_EQ(f[2], 1.0f); // three cascades run as two
+
+    // A budget of 30 % of the free memory halves the map until it fits.
+    int bw = 2048, bh = 2048;
+    EXPECT_TRUE(FitShadowMapToMemoryBudget(bw, bh, 1, false, 8.0f, 0));
+    EXPECT_LT(bw, 2048);
+    EXPECT_EQ(bw, bh);
+    bw = bh = 2048;
+    EXPECT_FALSE(FitShadowMapToMemoryBudget(bw, bh, 1, false, 0.0f, 0));
+}
+
+} // namespace

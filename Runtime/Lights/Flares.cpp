@@ -1,5 +1,5 @@
-#include "Lights/LightsInternal.h"
 #include "Lights/Flares.h"
+#include "Lights/LightsInternal.h"
 
 #include "Camera/Camera.h"
 #include "Camera/ShaderServices.h"
@@ -29,9 +29,8 @@ namespace {
 FlareManager* g_FlareManager = nullptr;
 int g_FlareMaterial = 0;
 
-constexpr std::uint32_t kFlareChannels = (1u << kShaderChannelVertex) |
-                                         (1u << kShaderChannelColor) |
-                                         (1u << kShaderChannelTexCoord0);
+constexpr std::uint32_t kFlareChannels =
+    (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
 
 Ondra::Material* FlareMaterial() {
     if (g_FlareMaterial != 0)
@@ -51,7 +50,6 @@ int FlareTextureName() {
         name.Init("_FlareTexture");
     return name.index;
 }
-
 
 std::uint32_t ToColor32(float r, float g, float b, float a) {
     const float c[4] = {r, g, b, a};
@@ -156,8 +154,8 @@ void FlareManager::FadeFlares(Camera& camera, float deltaTime) {
                 direction = e.position * -1.0f;
                 distance = 10000.0f;
             }
-            target = raycast.Raycast(cameraPosition, direction, distance, ~e.ignoreMask) ? 0.0f
-                                                                                         : 1.0f;
+            target =
+                raycast.Raycast(cameraPosition, direction, distance, ~e.ignoreMask) ? 0.0f : 1.0f;
         }
         float& b = (*brightness)[i];
         if (target > b)
@@ -305,9 +303,8 @@ void FlareManager::RenderFlares(Camera& camera) {
         const std::uint32_t count = std::uint32_t(asset->elements.size());
         void* vertices = nullptr;
         void* indices = nullptr;
-        if (count == 0 ||
-            !vbo.GetChunk(kFlareChannels, 4 * count, 6 * count, kDrawIndexedTriangles, &vertices,
-                          &indices))
+        if (count == 0 || !vbo.GetChunk(kFlareChannels, 4 * count, 6 * count, kDrawIndexedTriangles,
+                                        &vertices, &indices))
             continue;
         const float fog = settings != nullptr ? settings->CalcFogFactor(p.z) : 0.0f;
         const int written = BuildFlareQuads(*asset, p, b * e.brightness, e, fog,
@@ -376,9 +373,10 @@ void RegisterFlareClasses() {
 
 void RenderCameraFlares(Camera& camera) {
     GameObject* go = camera.GetGameObjectPtr();
-    auto* layer = go != nullptr
-                      ? dynamic_cast<FlareLayer*>(go->QueryComponentExactClass(FlareLayer::kClassID))
-                      : nullptr;
+    auto* layer =
+        go != nullptr
+            ? dynamic_cast<FlareLayer*>(go->QueryComponentExactClass(FlareLayer::kClassID))
+            : nullptr;
     if (layer == nullptr || !layer->GetEnabled())
         return;
     GetFlareManager().RenderFlares(camera);

@@ -61,10 +61,16 @@ void ShadowMapForwardServices::RenderLightShadow(RenderLoop& loop, ForwardShadow
     ShadowCullData copy = data;
     Matrix4x4f matrices[4];
     ShadowCascadeInfo cascades;
-    RenderTexture* map = RenderShadowMap(copy, *record.light, record.receiverBounds, matrices,
-                                         cascades);
+    RenderTexture* map =
+        RenderShadowMap(copy, *record.light, record.receiverBounds, matrices, cascades);
     record.shadowMap = map;
     record.worldToShadow = matrices[0];
+    // The camera's own target again.
+    if (map != nullptr) {
+        Camera& camera = loop.GetCamera();
+        auto* target = dynamic_cast<RenderTexture*>(ResolveInstanceID(camera.GetTargetTexture()));
+        RenderTexture::SetActive(target);
+    }
     ResetShadowKeywords();
 }
 

@@ -18,6 +18,7 @@
 #include "Lights/ShadowKeywords.h"
 #include "Lights/Skybox.h"
 #include "Player/PlayerModule.h"
+#include "RenderTextures/RenderTexturesModule.h"
 #include "Shaders/ShadersModule.h"
 
 namespace {
@@ -131,7 +132,8 @@ void ShutdownLights() {
     DestroyFlareManager();
 }
 
-const EngineModuleAccessor kNeeds[] = {&PlayerModule, &ShadersModule, &CameraModule};
+const EngineModuleAccessor kNeeds[] = {&PlayerModule, &ShadersModule, &CameraModule,
+                                       &RenderTexturesModule};
 
 const EngineModule kLightsModule{
     .name = "Lights",

@@ -122,7 +122,8 @@ void RenderShadowCasters(int cascade, const std::vector<Caster>& casters,
         const std::uint32_t word0 = ((renderer.GetGeometryIdentifier() & 0xFFFFu) << 16) |
                                     (std::uint32_t(renderer.GetTransformType() & 3) << 14) | depth;
         for (int part = caster.firstPart; part < caster.endPart; ++part) {
-            const std::uint32_t word1 = std::uint32_t(parts[std::size_t(part)].material->GetInstanceID());
+            const std::uint32_t word1 =
+                std::uint32_t(parts[std::size_t(part)].material->GetInstanceID());
             keys.push_back(Key{(std::uint64_t(word1) << 32) | word0, int(c), part});
         }
     }
@@ -246,13 +247,14 @@ void CalculateShadowMapSize(const ShadowMapSizeInput& in, int& width, int& heigh
     height = in.cascadeCount == 2 ? size / 2 : size;
 }
 
-bool FitShadowMapToMemoryBudget(int& width, int& height, int format, bool cube,
-                                float videoMemoryMB, long long usedBytes) {
+bool FitShadowMapToMemoryBudget(int& width, int& height, int format, bool cube, float videoMemoryMB,
+                                long long usedBytes) {
     const long long used = usedBytes / 1024;
-    const long long budget =
-        (long long)(float((long long)(videoMemoryMB * 1024.0f) - used) * 0.3f);
+    const long long budget = (long long)(float((long long)(videoMemoryMB * 1024.0f) - used) * 0.3f);
     while (width >= 5 && height >= 5 &&
-           RenderTexture::EstimateMemorySize(width, height, 1, format, 16, cube ? 4 : 2, false) /
+           RenderTexture::EstimateMemorySize(width, height, 1, format,
+                                             RenderTexture::DepthFormatFromBits(16), cube ? 4 : 2,
+                                             false) /
                    1024 >=
                budget) {
         width /= 2;
@@ -320,8 +322,9 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
     TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
     if (pool == nullptr)
         return nullptr;
-    RenderTexture* map = pool->GetTemporary(width, height, 16, format, cube ? kTempFlagCube : 0,
-                                            kRTReadWriteLinear, 1);
+    RenderTexture* map =
+        pool->GetTemporary(width, height, RenderTexture::DepthFormatFromBits(16), format,
+                           cube ? kTempFlagCube : 0, kRTReadWriteLinear, 1);
     if (map == nullptr)
         return nullptr;
     const bool bilinear = format == 3 && !caps.shadowMapsPointFiltered &&
@@ -413,7 +416,8 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
         const int rows = n == 4 ? 2 : 1;
         const int tileW = width / columns;
         const int tileH = height / rows;
-        const Vector3f right = light.GetLocalToWorldMatrixNoScale().MultiplyVector3(Vector3f(1, 0, 0));
+        const Vector3f right =
+            light.GetLocalToWorldMatrixNoScale().MultiplyVector3(Vector3f(1, 0, 0));
         const Vector3f up = light.GetLocalToWorldMatrixNoScale().MultiplyVector3(Vector3f(0, 1, 0));
         const bool stable = quality != nullptr && quality->shadowProjection == 1;
         MinMaxAABB all = casterBounds;

@@ -30,7 +30,7 @@ void CalculateShadowSplitDistances(float nearPlane, float farPlane, int cascades
 
 struct ShadowMapSizeInput {
     int lightType = 1;
-    float rectWidth = 0.0f;  // the light's screen size in pixels
+    float rectWidth = 0.0f; // the light's screen size in pixels
     float rectHeight = 0.0f;
     float viewportWidth = 0.0f;
     float viewportHeight = 0.0f;

@@ -61,6 +61,8 @@ std::string Program(bool es3, const std::string& vertexBody, const std::string& 
         std::string::size_type at;
         while ((at = text.find("gl_FragColor")) != std::string::npos)
             text.replace(at, 12, "_glesFragData");
+        while ((at = text.find("texture2D(")) != std::string::npos)
+            text.replace(at, 10, "texture(");
     }
     return text;
 }
@@ -125,10 +127,21 @@ void main() {
     vNormal = vec3(0.0);
 })";
 
-std::string LitShader() {
-    std::string text =
-        "Shader \"Test/Lit\" {\nProperties { _Color (\"c\", Color) = (1, 1, 1, 1) }\n"
-        "SubShader {\n";
+const char* kShadowSample = R"(uniform sampler2D _ShadowMapTexture;
+uniform mat4 _World2Shadow;
+uniform vec4 _LightShadowData;
+float Shadow() {
+    vec4 sc = _World2Shadow * vec4(vWorld, 1.0);
+    float d = texture2D(_ShadowMapTexture, sc.xy).r;
+    return sc.z <= d + 0.005 ? 1.0 : _LightShadowData.x;
+})";
+
+// The lit shader; with `shadowed`, its base pass reads the main light's shadow map and a
+// shadow-caster pass writes depth.
+std::string LitShader(bool shadowed = false) {
+    std::string text = std::string("Shader \"Test/Lit") + (shadowed ? "Shadowed" : "") +
+                       "\" {\nProperties { _Color (\"c\", Color) = (1, 1, 1, 1) }\n"
+                       "SubShader {\n";
     auto pass = [&](const char* tags, const char* state, const std::string& fragment,
                     const std::string& vertex) {
         text += std::string("Pass { Tags { \"LightMode\" = \"") + tags + "\" } " + state +
@@ -136,11 +149,20 @@ std::string LitShader() {
                 Program(false, vertex, fragment) + "\n}\nSubProgram \"gles3 \" {\n" +
                 Program(true, vertex, fragment) + "\n}\n}\n}\n";
     };
-    pass("ForwardBase", "", std::string(kPixelLight) + R"(
+    if (shadowed)
+        pass("ForwardBase", "", std::string(kPixelLight) + kShadowSample + R"(
+void main() {
+    gl_FragColor = vec4(_Color.rgb * glstate_lightmodel_ambient.rgb * 2.0 + Lit() * Shadow(), 1.0);
+})",
+             kWorldVertex);
+    else
+        pass("ForwardBase", "", std::string(kPixelLight) + R"(
 void main() {
     gl_FragColor = vec4(_Color.rgb * glstate_lightmodel_ambient.rgb * 2.0 + Lit(), 1.0);
 })",
-         kWorldVertex);
+             kWorldVertex);
+    if (shadowed)
+        pass("ShadowCaster", "", "void main() { gl_FragColor = vec4(0.0); }", kWorldVertex);
     pass("ForwardAdd", "Blend One One ZWrite Off", std::string(kPixelLight) + R"(
 void main() {
     gl_FragColor = vec4(Lit(), 1.0);
@@ -203,13 +225,19 @@ protected:
         SetManagerInContext(kRenderSettings, m_Settings);
         m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
 
+        m_Material = MakeMaterial(false);
+        ASSERT_NE(m_Material, nullptr);
+    }
+    static Ondra::Material* MakeMaterial(bool shadowed) {
         auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
         {
             EngineLogCapture log;
-            ASSERT_TRUE(shader->SetScript(LitShader()));
+            if (!shader->SetScript(LitShader(shadowed)))
+                return nullptr;
         }
-        m_Material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
-        m_Material->SetShader(shader);
+        auto* material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+        material->SetShader(shader);
+        return material;
     }
     void TearDown() override {
         if (m_World == nullptr)
@@ -229,7 +257,7 @@ protected:
     }
 
     // A quad in the plane z = depth over [x0, x1] x [y0, y1], facing the camera (normal -z).
-    void MakeQuad(float x0, float y0, float x1, float y1, float depth) {
+    MeshRenderer* MakeQuad(float x0, float y0, float x1, float y1, float depth) {
         auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
         const Vector3f v[4] = {{x0, y0, depth}, {x1, y0, depth}, {x1, y1, depth}, {x0, y1, depth}};
         const Vector3f n[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
@@ -245,6 +273,7 @@ protected:
             static_cast<MeshRenderer*>(go->QueryComponentExactClass(MeshRenderer::kClassID));
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(m_Material->GetInstanceID(), 0);
+        return renderer;
     }
     Light* MakeLight(int type, const Vector3f& position, const Quaternionf& rotation,
                      const ColorRGBAf& color, float intensity, float range) {
@@ -366,6 +395,63 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
         }
     }
     EXPECT_GT(checked, 100);
+}
+
+// A square between the plane and the directional light shadows the plane: well inside the
+// shadow only the ambient light remains, well outside it the lighting is unchanged.
+TEST_P(LightingPictureTest, SquareShadowsThePlane) {
+    if (GetParam().renderPath != 1)
+        GTEST_SKIP() << "shadows are drawn on the forward path";
+    gGraphicsCaps.videoMemoryMB = 256;
+    gGraphicsCaps.hasNativeShadowMaps = false;
+    QualitySetting& level =
+        GetQualitySettingsPtr()
+            ->m_QualitySettings[std::size_t(GetQualitySettingsPtr()->m_CurrentQuality)];
+    level.shadows = 1;
+    level.shadowDistance = 50.0f;
+    level.shadowProjection = 0;
+    m_Material = MakeMaterial(true);
+    ASSERT_NE(m_Material, nullptr);
+    Camera* camera = MakeCamera(1);
+    MeshRenderer* plane = MakeQuad(-10, -10, 10, 10, 10);
+    plane->GetBaseData().castShadows = 0; // only the square casts
+    MakeQuad(-3, 2, 3, 6, 5);
+    const float half = -std::asin(0.6f) * 0.5f;
+    Light* sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0),
+                           Quaternionf(std::sin(half), 0, 0, std::cos(half)),
+                           ColorRGBAf(1, 0.5f, 0.25f, 1), 0.4f, 10.0f);
+    sun->GetShadows().m_Type = 1;
+    const std::vector<uint8_t> pixels = RenderFrame();
+    // The shadow on the plane (z = 10): the square moved by 5 x 0.6 / 0.8 = 3.75 in y.
+    const double lit[3] = {0.2 + 0.4 * 0.8, 0.2 + 0.2 * 0.8, 0.2 + 0.1 * 0.8};
+    const double margin = 2.0 * 20.0 / kSize;
+    int dark = 0, bright = 0;
+    for (int py = 0; py < kSize; py += 3) {
+        for (int px = 0; px < kSize; px += 3) {
+            const Vector3f box =
+                camera->ScreenToWorldPoint(Vector3f(float(px) + 0.5f, float(py) + 0.5f, 5.0f));
+            if (box.x > -3.0f - margin && box.x < 3.0f + margin && box.y > 2.0f - margin &&
+                box.y < 6.0f + margin)
+                continue; // the square itself and its edges
+            const Vector3f p =
+                camera->ScreenToWorldPoint(Vector3f(float(px) + 0.5f, float(py) + 0.5f, 10.0f));
+            const bool inside = p.x > -3.0 + margin && p.x < 3.0 - margin && p.y > 5.75 + margin &&
+                                p.y < 9.75 - margin;
+            const bool outside = p.x < -3.0 - margin || p.x > 3.0 + margin || p.y < 5.75 - margin ||
+                                 p.y > 9.75 + margin;
+            if (!inside && !outside)
+                continue;
+            const Pixel got = At(pixels, px, py);
+            for (int c = 0; c < 3; ++c) {
+                const int want = inside ? ToByte(0.2) : ToByte(lit[c]);
+                ASSERT_NEAR(got[std::size_t(c)], want, 3)
+                    << px << "," << py << (inside ? " in shadow" : " lit") << " channel " << c;
+            }
+            (inside ? dark : bright)++;
+        }
+    }
+    EXPECT_GT(dark, 20);
+    EXPECT_GT(bright, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LightingPictureTest,

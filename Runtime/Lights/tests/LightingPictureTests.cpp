@@ -454,6 +454,52 @@ TEST_P(LightingPictureTest, SquareShadowsThePlane) {
     EXPECT_GT(bright, 100);
 }
 
+// A six-pass skybox with one colour per face: a camera looking along each axis sees that
+// face's colour at the centre of the picture.
+TEST_P(LightingPictureTest, SixColourSkyboxPerAxis) {
+    if (GetParam().renderPath != 1)
+        GTEST_SKIP() << "one path is enough for the sky";
+    const float colors[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    std::string text = "Shader \"Test/Sky\" {\nSubShader {\n";
+    for (const auto& c : colors) {
+        const std::string color = std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " +
+                                  std::to_string(c[2]) + ", 1.0";
+        text += "Pass { ZWrite Off Cull Off Program \"vp\" {\n";
+        for (bool es3 : {false, true})
+            text += std::string("SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n" +
+                    Program(es3, R"(uniform mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; vColor = vec4(0.0); vWorld = vec3(0.0); vNormal = vec3(0.0); })",
+                            "void main() { gl_FragColor = vec4(" + color + "); }") +
+                    "\n}\n";
+        text += "}\n}\n";
+    }
+    text += "}\n}\n";
+    auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+    {
+        EngineLogCapture log;
+        ASSERT_TRUE(shader->SetScript(text));
+    }
+    auto* sky = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+    sky->SetShader(shader);
+    m_Settings->SetSkyboxMaterial(sky->GetInstanceID());
+    Camera* camera = MakeCamera(1);
+    camera->SetOrthographic(false);
+    camera->SetClearFlags(kClearSkybox);
+    auto& t = *static_cast<Transform*>(camera->GetGameObjectPtr()->GetTransformComponent());
+    // Face order: +z, -z, +x, -x, +y, -y; the rotation turning the camera's +z to each axis.
+    const float h = std::sqrt(0.5f);
+    const Quaternionf turns[6] = {Quaternionf(0, 0, 0, 1), Quaternionf(0, 1, 0, 0),
+                                  Quaternionf(0, h, 0, h), Quaternionf(0, -h, 0, h),
+                                  Quaternionf(-h, 0, 0, h), Quaternionf(h, 0, 0, h)};
+    for (int face = 0; face < 6; ++face) {
+        t.SetRotation(turns[face]);
+        const std::vector<uint8_t> pixels = RenderFrame();
+        const Pixel p = At(pixels, kSize / 2, kSize / 2);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(p[std::size_t(c)], int(colors[face][c] * 255.0f)) << "face " << face;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, LightingPictureTest,
                          ::testing::Values(Params{2, 1}, Params{2, 0}, Params{3, 1}, Params{3, 0}),
                          [](const ::testing::TestParamInfo<Params>& info) {

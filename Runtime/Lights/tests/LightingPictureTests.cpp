@@ -18,6 +18,7 @@
 #include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "Lights/Halos.h"
 #include "Lights/Light.h"
 #include "Lights/LightRenderCaps.h"
 #include "Lights/LightsModule.h"
@@ -34,11 +35,15 @@
 #include "Shaders/ShadersModule.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "Textures/BuiltinTextures.h"
+#include "Textures/Texture2D.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -244,6 +249,12 @@ protected:
             return;
         SetManagerInContext(kRenderSettings, nullptr);
         SetManagerInContext(kQualitySettings, nullptr);
+        // Textures leave the device before it shuts down.
+        std::vector<Object*> textures;
+        FindObjectsOfClass(ClassID_Texture2D, &textures, false);
+        for (Object* texture : textures)
+            DestroySingleObject(texture);
+        ResetBuiltinTextures();
         m_Display2.Destroy();
         m_Display3.Destroy();
         GlobalShaderKeywords().Reset();
@@ -488,8 +499,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; vColor = vec4(0.0)
     auto& t = *static_cast<Transform*>(camera->GetGameObjectPtr()->GetTransformComponent());
     // Face order: +z, -z, +x, -x, +y, -y; the rotation turning the camera's +z to each axis.
     const float h = std::sqrt(0.5f);
-    const Quaternionf turns[6] = {Quaternionf(0, 0, 0, 1), Quaternionf(0, 1, 0, 0),
-                                  Quaternionf(0, h, 0, h), Quaternionf(0, -h, 0, h),
+    const Quaternionf turns[6] = {Quaternionf(0, 0, 0, 1),  Quaternionf(0, 1, 0, 0),
+                                  Quaternionf(0, h, 0, h),  Quaternionf(0, -h, 0, h),
                                   Quaternionf(-h, 0, 0, h), Quaternionf(h, 0, 0, h)};
     for (int face = 0; face < 6; ++face) {
         t.SetRotation(turns[face]);
@@ -498,6 +509,49 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; vColor = vec4(0.0)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(p[std::size_t(c)], int(colors[face][c] * 255.0f)) << "face " << face;
     }
+}
+
+std::string ReadShaderFile(const char* file) {
+    std::ifstream in(std::string(ONDRA_LIGHTS_SHADERS_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The built-in halo shader draws a light's halo through the camera's transparent queue; a halo
+// between one and two sizes in front of the camera is faded by (fade + 1) / 256.
+TEST_P(LightingPictureTest, HalosGlowAndFadeNearTheCamera) {
+    if (GetParam().renderPath != 1)
+        GTEST_SKIP() << "one path is enough for halos";
+    CreateBuiltinTextures();
+    m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+    {
+        EngineLogCapture log;
+        ASSERT_TRUE(shader->SetScript(ReadShaderFile("Internal-Halo.shader")));
+    }
+    auto* halos = static_cast<HaloManager*>(
+        CreateObjectFromClassID(HaloManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInContext(kHaloManager, halos);
+    halos->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Camera* camera = MakeCamera(1);
+    camera->SetOrthographic(false);
+    const int handle = halos->AddHalo();
+    auto centre = [&](float depth) {
+        halos->UpdateHalo(handle, Vector3f(0, 0, depth), 0xFF3264C8u, 1.0f, 1u);
+        const std::vector<uint8_t> pixels = RenderFrame();
+        return At(pixels, kSize / 2, kSize / 2);
+    };
+    const Pixel full = centre(3.0f);
+    const Pixel faded = centre(1.5f);
+    const Pixel hidden = centre(0.9f);
+    EXPECT_GT(full[0], 40); // the falloff texture at the centre times red 200
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(faded[std::size_t(c)], full[std::size_t(c)] * 129.0 / 256.0, 3.0) << c;
+        EXPECT_EQ(hidden[std::size_t(c)], 0) << c;
+    }
+    SetManagerInContext(kHaloManager, nullptr);
+    DestroySingleObject(halos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LightingPictureTest,

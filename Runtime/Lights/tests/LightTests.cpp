@@ -411,3 +411,48 @@ TEST_F(LightTest, RenderSettingsBytesRenameAndFog) {
 }
 
 } // namespace
+
+#include "Lights/LightVolumes.h"
+
+namespace {
+
+// Light volumes: both spheres enclose the unit sphere with outward faces; the pyramid has its
+// apex at the origin and its base corners at (+-1, +-1, 1).
+TEST(LightVolumes, SpheresEncloseTheUnitSphereAndThePyramidIsExact) {
+    for (int kind : {kVolumeIcosahedron, kVolumeIcosphere, kVolumePyramid}) {
+        const LightVolumeGeometry g = MakeLightVolumeGeometry(kind);
+        ASSERT_EQ(g.triangles.size() % 3, 0u);
+        Vector3f centroid(0, 0, 0);
+        for (const Vector3f& v : g.vertices)
+            centroid = centroid + v;
+        centroid = centroid / float(g.vertices.size());
+        for (std::size_t i = 0; i < g.triangles.size(); i += 3) {
+            const Vector3f& a = g.vertices[g.triangles[i]];
+            const Vector3f& b = g.vertices[g.triangles[i + 1]];
+            const Vector3f& c = g.vertices[g.triangles[i + 2]];
+            Vector3f n = Cross(b - a, c - a);
+            n = n / Magnitude(n);
+            EXPECT_GT(Dot(n, a - centroid), 0.0f)
+                << GetLightVolumeMeshName(kind) << " face " << i / 3;
+            if (kind != kVolumePyramid) {
+                EXPECT_GE(Dot(n, a), 1.0f) << GetLightVolumeMeshName(kind) << " face " << i / 3;
+            }
+        }
+        if (kind == kVolumeIcosahedron) {
+            EXPECT_EQ(g.triangles.size(), 60u);
+        }
+        if (kind == kVolumeIcosphere) {
+            EXPECT_EQ(g.triangles.size(), 240u);
+        }
+    }
+    const LightVolumeGeometry pyramid = MakeLightVolumeGeometry(kVolumePyramid);
+    EXPECT_EQ(pyramid.vertices[0], Vector3f(0, 0, 0));
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_EQ(std::fabs(pyramid.vertices[std::size_t(i)].x), 1.0f);
+        EXPECT_EQ(std::fabs(pyramid.vertices[std::size_t(i)].y), 1.0f);
+        EXPECT_EQ(pyramid.vertices[std::size_t(i)].z, 1.0f);
+    }
+    EXPECT_STREQ(GetLightVolumeMeshName(kVolumeIcosphere), "icosphere.fbx");
+}
+
+} // namespace

@@ -192,6 +192,19 @@ void SortLightsByImportance(std::vector<LightImportance>& out, const std::int32_
         out[std::size_t(i)].importance =
             ComputeLightImportance(lights.lights[std::size_t(candidates[i])], position);
     }
+    // Few candidates: insertion sort; more: introspective sort.
+    if (out.size() <= 16) {
+        for (std::size_t i = 1; i < out.size(); ++i) {
+            const LightImportance v = out[i];
+            std::size_t j = i;
+            while (j > 0 && out[j - 1].importance < v.importance) {
+                out[j] = out[j - 1];
+                --j;
+            }
+            out[j] = v;
+        }
+        return;
+    }
     std::sort(out.begin(), out.end(), [](const LightImportance& a, const LightImportance& b) {
         return a.importance > b.importance;
     });
@@ -249,7 +262,12 @@ std::size_t SelectObjectLights(std::vector<std::uint8_t>& out, const std::int32_
         while (n < count && !lights.lights[std::size_t(candidates[n])].offscreen)
             ++n;
     }
-    std::vector<LightImportance> sorted;
+    // Scratch arrays kept between calls (main thread only): no allocation per object.
+    static std::vector<LightImportance> sorted;
+    static std::vector<const ActiveLight*> additive;
+    static std::vector<const ActiveLight*> vertex;
+    additive.clear();
+    vertex.clear();
     SortLightsByImportance(sorted, candidates, n, lights, object.worldBounds.center);
 
     ObjectLightSet set{};
@@ -258,8 +276,6 @@ std::size_t SelectObjectLights(std::vector<std::uint8_t>& out, const std::int32_
     set.vertexLightCount = 0;
     set.lastAddLightFade = 1.0f;
     set.lastVertexLightFade = 1.0f;
-    std::vector<const ActiveLight*> additive;
-    std::vector<const ActiveLight*> vertex;
 
     if (options.vertexLit) {
         const int vc = std::min({options.maxVertexLights, 8, n});
@@ -376,11 +392,12 @@ std::size_t SelectVertexLitObjectLights(std::vector<std::uint8_t>& out,
                                         const std::int32_t* candidates, int count,
                                         const ActiveLights& lights,
                                         const LightSelectionObject& object, int maxLights) {
-    std::vector<LightImportance> sorted;
+    static std::vector<LightImportance> sorted;
     SortLightsByImportance(sorted, candidates, count, lights, object.worldBounds.center);
     VertexLitLightList list{};
     list.count = std::min({maxLights, 8, count});
-    std::vector<const ActiveLight*> ptrs;
+    static std::vector<const ActiveLight*> ptrs;
+    ptrs.clear();
     for (int i = 0; i < list.count; ++i)
         ptrs.push_back(&lights.lights[std::size_t(sorted[std::size_t(i)].index)]);
     const std::size_t offset = AppendBytes(out, list);

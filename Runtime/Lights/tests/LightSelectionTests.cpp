@@ -499,3 +499,93 @@ TEST_F(SelectionTest, ShadowMapSizesSplitsAndCascadeCounts) {
 }
 
 } // namespace
+
+#include "Scene/Renderer/BaseRenderer.h"
+#include "Scene/Renderer/RendererScene.h"
+
+#include <random>
+
+namespace {
+
+class CasterRenderer final : public BaseRenderer {
+public:
+    CasterRenderer() : BaseRenderer(1) {}
+    void Render(int, const ChannelAssigns&) override {}
+    void UpdateTransformInfo() override {}
+    int GetLayer() override { return 0; }
+};
+
+// Shadow casters of a directional light against brute-force facts: every node whose centre is
+// inside the view's shadow range is a caster; no node wholly downstream of the shadow range
+// (further along the light direction than every frustum corner) is one; nothing that does not cast.
+TEST_F(SelectionTest, DirectionalCastersAgainstABruteForceOracle) {
+    Quality().shadowDistance = 30.0f;
+    TestFrustum f; // near 1, far 10 here; the shadow distance is the far plane
+    ShadowCameraInputs camera;
+    camera.worldToClip = f.worldToClip;
+    camera.cameraToWorld.SetIdentity();
+    camera.worldToCamera.SetIdentity();
+    camera.standardProjection = f.worldToClip;
+    camera.nearClip = 1.0f;
+    camera.farClip = 10.0f;
+    camera.fieldOfView = 90.0f;
+    std::vector<RendererSceneNode> nodes(600);
+    std::vector<std::unique_ptr<CasterRenderer>> renderers;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(-30.0f, 30.0f), size(0.1f, 2.0f);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        renderers.push_back(std::make_unique<CasterRenderer>());
+        renderers.back()->GetBaseData().castShadows = i % 7 == 0 ? 0 : 1;
+        nodes[i].bounds = AABB{Vector3f(pos(rng), pos(rng), pos(rng) - 10.0f),
+                               Vector3f(size(rng), size(rng), size(rng))};
+        nodes[i].renderer = renderers.back().get();
+        nodes[i].layer = 0;
+    }
+    SceneCullingParameters params;
+    params.lists[kDynamicSceneNodes] = CullNodeListView{nodes.data(), int(nodes.size())};
+    ShadowCullData data;
+    SetupShadowCullData(camera, nullptr, Vector3f(0, 0, 0), 0, 0, false, &params, data);
+    Light* sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0), 1.0f);
+    Transform* t = static_cast<Transform*>(sun->GetGameObjectPtr()->GetTransformComponent());
+    t->SetRotation(Quaternionf(0.2f, 0.3f, 0.0f, 0.93f));
+    sun->UpdateTransformCache();
+    const Vector3f dir = sun->GetWorldDirection();
+    CullVisibleLists out;
+    CullShadowCasters(*sun, data, false, 0xFFFFFFFFu, out);
+    std::vector<bool> caster(nodes.size(), false);
+    for (int index : out.indices[kDynamicSceneNodes])
+        caster[std::size_t(index)] = true;
+    Vector3f corners[8];
+    GetFrustumCornersFromMatrix(data.clipToWorld, corners);
+    float downstream = -1e30f;
+    for (const Vector3f& c : corners)
+        downstream = std::max(downstream, Dot(c, dir));
+    int inside = 0, excluded = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const AABB& b = nodes[i].bounds;
+        if (!renderers[i]->GetCastShadows()) {
+            EXPECT_FALSE(caster[i]) << i;
+            continue;
+        }
+        bool centreInside = true;
+        for (const Plane& plane : data.shadowPlanes)
+            centreInside = centreInside && plane.GetDistanceToPoint(b.center) >= 0.0f;
+        if (centreInside) {
+            EXPECT_TRUE(caster[i]) << "visible node " << i;
+            ++inside;
+        }
+        Vector3f bc[8];
+        GetCorners(b, bc);
+        float nearest = 1e30f;
+        for (const Vector3f& c : bc)
+            nearest = std::min(nearest, Dot(c, dir));
+        if (nearest > downstream + 1e-3f) {
+            EXPECT_FALSE(caster[i]) << "downstream node " << i;
+            ++excluded;
+        }
+    }
+    EXPECT_GT(inside, 3);
+    EXPECT_GT(excluded, 3);
+}
+
+} // namespace

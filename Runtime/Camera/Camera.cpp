@@ -811,6 +811,8 @@ void Camera::CustomCull(int requestFlags, CullResults& results, int shaderID,
             results.replacementHasTag ? objects.GetShaderTagID(m_ReplacementTag) : 0;
     }
     SceneCull(results.parameters, results);
+    if (requestFlags & kCullLightsAndShadows)
+        CullLightsServicesSlot().Get().CullLights(*this, results);
     m_IsCulling = false;
 }
 

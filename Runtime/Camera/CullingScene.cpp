@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+ONDRA_DEFINE_SERVICE_SLOT(CullLightsServicesSlot, CullLightsServices, NullCullLightsServices)
+
 namespace {
 
 constexpr MemLabelId kSceneLabel{58};

@@ -12,6 +12,7 @@
 #include "Scene/Renderer/RendererScene.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CullingRendererScene final : public RendererScene {
@@ -117,6 +118,12 @@ struct VisibleNode {
     float lodFade = 0.0f;
 };
 
+// What the lights module attaches to a camera's culling results (active lights, shadow
+// culling data); the camera module only carries it.
+struct CullResultsLighting {
+    virtual ~CullResultsLighting() = default;
+};
+
 struct CullResults {
     CullVisibleLists visible;
     std::vector<VisibleNode> nodes;
@@ -127,7 +134,28 @@ struct CullResults {
     int replacementTagID = 0;
     bool replacementHasTag = false;
     bool filled = false;
+    std::shared_ptr<CullResultsLighting> lighting;
+    // Per visible node the active lights that touch it: node i's light indices are
+    // nodeLightIndices[nodeLightOffsets[i]] up to nodeLightIndices[nodeLightOffsets[i + 1]]
+    // (no offsets: no light lists).
+    std::vector<std::uint32_t> nodeLightOffsets;
+    std::vector<std::int32_t> nodeLightIndices;
 };
+
+class Camera;
+// The camera culling step's lights: active lights, shadow culling data and the per-node light
+// lists, filled after the scene cull of a request that culls lights and shadows. A service
+// slot; the lights module installs it (null: no lights).
+class CullLightsServices {
+public:
+    virtual ~CullLightsServices() = default;
+    virtual void CullLights(Camera& camera, CullResults& results) = 0;
+};
+class NullCullLightsServices : public CullLightsServices {
+public:
+    void CullLights(Camera&, CullResults&) override {}
+};
+ServiceSlot<CullLightsServices>& CullLightsServicesSlot();
 
 // Culls the parameters' node lists (with occlusion when switched on), collects the visible
 // nodes, sends became-visible and OnWillRenderObject with the scene locked, and copies each

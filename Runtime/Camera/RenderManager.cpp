@@ -221,11 +221,11 @@ void RenderManager::SetWindowRect(const Rectf& rect) {
             camera->WindowSizeChanged();
 }
 
-void RenderManager::AddCameraRenderable(int order, void* renderable) {
+void RenderManager::AddCameraRenderable(int order, CameraRenderable* renderable) {
     m_Renderables.emplace(order, renderable);
 }
 
-void RenderManager::RemoveCameraRenderable(void* renderable) {
+void RenderManager::RemoveCameraRenderable(CameraRenderable* renderable) {
     for (auto it = m_Renderables.begin(); it != m_Renderables.end();)
         it = it->second == renderable ? m_Renderables.erase(it) : std::next(it);
 }

@@ -38,6 +38,7 @@ public:
     const Matrix4x4f& GetWorldToCamera() const { return m_WorldToCamera; }
     const Vector3f& GetCameraPosition() const { return m_CameraPosition; }
     bool GetOrthographicSort() const { return m_OrthographicSort; }
+    bool IsCustomRender() const { return m_CustomRender; }
 
 private:
     Camera& m_Camera;
@@ -109,6 +110,14 @@ public:
     bool GetCurrentCameraWorldToCamera(Matrix4x4f& out) override;
 };
 
+// Something a camera's render loops draw when they reach its order key (a render queue):
+// halos at 3000, for example.
+class CameraRenderable {
+public:
+    virtual ~CameraRenderable() = default;
+    virtual void RenderRenderable(const CullResults& results) = 0;
+};
+
 class RenderManager {
 public:
     RenderManager();
@@ -127,9 +136,11 @@ public:
     // Instance IDs in drawing order.
     const std::vector<int>& GetOnscreenCameras() const { return m_Onscreen; }
     const std::vector<int>& GetOffscreenCameras() const { return m_Offscreen; }
-    void AddCameraRenderable(int order, void* renderable);
-    void RemoveCameraRenderable(void* renderable);
-    const std::multimap<int, void*>& GetCameraRenderables() const { return m_Renderables; }
+    void AddCameraRenderable(int order, CameraRenderable* renderable);
+    void RemoveCameraRenderable(CameraRenderable* renderable);
+    const std::multimap<int, CameraRenderable*>& GetCameraRenderables() const {
+        return m_Renderables;
+    }
 
 private:
     void RenderList(const std::vector<int>& list, bool onscreen);
@@ -142,7 +153,7 @@ private:
     bool m_InsideRender = false;
     Rectf m_WindowRect{0, 0, 128, 128};
     RectInt m_CurrentViewport{0, 0, 128, 128};
-    std::multimap<int, void*> m_Renderables;
+    std::multimap<int, CameraRenderable*> m_Renderables;
 };
 RenderManager& GetRenderManager();
 RenderManager* GetRenderManagerPtr();

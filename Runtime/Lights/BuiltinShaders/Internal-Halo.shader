@@ -1,0 +1,67 @@
+// The engine's shader for the glow of light halos: the falloff texture times the vertex colour.
+Shader "Hidden/Internal-Halo" {
+    SubShader {
+        Tags { "Queue" = "Transparent" }
+        Pass {
+            ZWrite Off
+            Cull Off
+            Blend One One
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles " {
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_COLOR = _glesColor;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _HaloFalloff;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+void main() {
+    gl_FragColor = texture2D(_HaloFalloff, xlv_TEXCOORD0).aaaa * xlv_COLOR;
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesColor;
+in vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+out lowp vec4 xlv_COLOR;
+out mediump vec2 xlv_TEXCOORD0;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_COLOR = _glesColor;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _HaloFalloff;
+in lowp vec4 xlv_COLOR;
+in mediump vec2 xlv_TEXCOORD0;
+out mediump vec4 _glesFragData;
+void main() {
+    _glesFragData = texture(_HaloFalloff, xlv_TEXCOORD0).aaaa * xlv_COLOR;
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}

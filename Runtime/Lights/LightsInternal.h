@@ -1,0 +1,37 @@
+#pragma once
+// Small helpers shared by the lights module's sources: built-in parameter lookups by name and
+// the current quality level.
+
+#include "Core/BaseObject/Object.h"
+#include "Core/Math/Vector4.h"
+#include "GfxDevice/BuiltinShaderParams.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "Player/QualitySettings.h"
+#include "Textures/Texture.h"
+
+namespace LightsInternal {
+
+inline int BuiltinVector(const char* name) {
+    int index = -1;
+    return FindBuiltinVectorParam(name, index) ? index : -1;
+}
+inline int BuiltinMatrix(const char* name) {
+    int index = -1;
+    return FindBuiltinMatrixParam(name, index) ? index : -1;
+}
+inline void SetBuiltinVector(const char* name, const Vector4f& value) {
+    const int index = BuiltinVector(name);
+    if (index >= 0)
+        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, value);
+}
+inline const QualitySetting* CurrentQuality() {
+    const QualitySettings* q = GetQualitySettingsPtr();
+    return q != nullptr ? &q->GetCurrent() : nullptr;
+}
+
+inline Texture* ResolveTexture(std::int32_t id) {
+    return id != 0 ? dynamic_cast<Texture*>(ResolveInstanceID(id)) : nullptr;
+}
+
+} // namespace LightsInternal

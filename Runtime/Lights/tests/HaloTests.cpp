@@ -1,0 +1,117 @@
+// Halo entries, their strip in camera space (fade near the camera, layer culling) and the
+// light's halo colour and size.
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Lights/Halos.h"
+#include "Lights/Light.h"
+#include "Lights/RenderSettings.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
+
+#include "LightsTestWorld.h"
+
+#include <vector>
+
+namespace {
+
+class HaloTest : public LightsWorldTest {
+protected:
+    void SetUp() override {
+        LightsWorldTest::SetUp();
+        m_Halos = static_cast<HaloManager*>(CreateObjectFromClassID(
+            HaloManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(m_Halos, nullptr);
+        SetManagerInContext(kHaloManager, m_Halos);
+    }
+    void TearDown() override {
+        SetManagerInContext(kHaloManager, nullptr);
+        LightsWorldTest::TearDown();
+    }
+    HaloManager* m_Halos = nullptr;
+};
+
+TEST_F(HaloTest, HandlesAreAscendingAndFollowTheLastEntry) {
+    EXPECT_EQ(m_Halos->AddHalo(), 1);
+    EXPECT_EQ(m_Halos->AddHalo(), 2);
+    m_Halos->DeleteHalo(2);
+    EXPECT_EQ(m_Halos->AddHalo(), 2);
+    m_Halos->DeleteHalo(1);
+    m_Halos->DeleteHalo(2);
+    EXPECT_EQ(m_Halos->AddHalo(), 1); // an empty list starts again at 1
+    m_Halos->DeleteHalo(7);           // unknown handles change nothing
+    EXPECT_EQ(m_Halos->GetHalos().size(), 1u);
+}
+
+TEST_F(HaloTest, StripFadesNearTheCameraAndSkipsOtherLayers) {
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    struct Case {
+        float depth;
+        bool drawn;
+        std::uint32_t color;
+    };
+    const std::uint32_t full = 0xC8643200u | 0xFFu; // r 0xFF, g 0x32, b 0x64, a 0xC8
+    const auto scaled = [](std::uint32_t c, std::uint32_t f) {
+        std::uint32_t out = 0;
+        for (int i = 0; i < 4; ++i)
+            out |= ((((c >> (8 * i)) & 0xFFu) * f) >> 8) << (8 * i);
+        return out;
+    };
+    const Case cases[] = {{-1.5f, true, scaled(full, 129)},
+                          {-0.9f, false, 0},
+                          {-1.0f, true, 0u},
+                          {-2.0f, true, full},
+                          {-5.0f, true, full}};
+    for (const Case& c : cases) {
+        HaloManager& halos = *m_Halos;
+        while (!halos.GetHalos().empty())
+            halos.DeleteHalo(halos.GetHalos().front().handle);
+        const int h = halos.AddHalo();
+        halos.UpdateHalo(h, Vector3f(0.5f, 0.25f, c.depth), full, 1.0f, 1u << 4);
+        std::vector<HaloVertex> strip(21);
+        const int n = halos.BuildHaloStrip(identity, 0xFFFFFFFFu, strip.data());
+        ASSERT_EQ(n, c.drawn ? 1 : 0) << c.depth;
+        if (!c.drawn)
+            continue;
+        EXPECT_EQ(strip[0].color, c.color) << c.depth;
+        // Centre pulled towards the camera, ring at the halo's depth.
+        EXPECT_FLOAT_EQ(strip[0].z, c.depth + 0.333f);
+        EXPECT_FLOAT_EQ(strip[2].x, -0.5f); // left
+        EXPECT_FLOAT_EQ(strip[2].u, 0.0f);
+        EXPECT_FLOAT_EQ(strip[4].y, -0.75f); // bottom-left
+        EXPECT_EQ(strip[18].x, strip[2].x);  // back to the left
+        EXPECT_FLOAT_EQ(strip[20].u, 0.5f);
+        // Another layer: not drawn and takes no room.
+        EXPECT_EQ(halos.BuildHaloStrip(identity, 1u << 3, strip.data()), 0);
+    }
+}
+
+TEST_F(HaloTest, LightsOwnAHaloWithTheirColourAndSize) {
+    auto* settings = static_cast<RenderSettings*>(
+        CreateObjectFromClassID(RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    settings->Reset();
+    settings->SetHaloStrength(0.5f);
+    SetManagerInContext(kRenderSettings, settings);
+    GameObject* go = CreateGameObject("Light", "Transform", "Light", nullptr);
+    auto* light = static_cast<Light*>(go->QueryComponentExactClass(Light::kClassID));
+    light->Reset();
+    light->SetDrawHalo(true);
+    light->SetRange(4.0f);
+    light->SetIntensity(1.0f);
+    light->SetColor(ColorRGBAf(1.0f, 0.5f, 0.0f, 1.0f));
+    ASSERT_EQ(m_Halos->GetHalos().size(), 1u);
+    const HaloEntry& e = m_Halos->GetHalos()[0];
+    EXPECT_EQ(light->GetHaloHandle(), e.handle);
+    // s = a x halo strength x intensity = 0.5: 0.5 -> 128, 0.25 -> 64, 0 -> 0, 0.5 -> 128.
+    EXPECT_EQ(e.color, 0x80004080u);
+    EXPECT_FLOAT_EQ(e.size, 2.0f);
+    EXPECT_EQ(e.layerMask, 1u);
+    light->SetDrawHalo(false);
+    light->Precalc();
+    EXPECT_TRUE(m_Halos->GetHalos().empty());
+    EXPECT_EQ(light->GetHaloHandle(), 0);
+    SetManagerInContext(kRenderSettings, nullptr);
+}
+
+} // namespace

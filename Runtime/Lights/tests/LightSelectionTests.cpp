@@ -1,0 +1,591 @@
+// Per-object light selection, spherical harmonics, light probes, the active lights of a camera
+// and shadow culling values.
+#include "Camera/CameraUtils.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/Modules/EngineModule.h"
+#include "GfxDevice/BuiltinShaderParams.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "Lights/ActiveLights.h"
+#include "Lights/Light.h"
+#include "Lights/LightManager.h"
+#include "Lights/LightProbes.h"
+#include "Lights/LightsModule.h"
+#include "Lights/ShadowCulling.h"
+#include "Lights/ShadowKeywords.h"
+#include "Player/QualitySettings.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
+#include "Shaders/Glazework/ShaderKeywords.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+
+#include "LightsTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numeric>
+
+namespace {
+
+class SelectionTest : public LightsWorldTest {
+protected:
+    Light* MakeLight(int type, const Vector3f& position, float intensity, int renderMode = 0) {
+        GameObject* go = CreateGameObject("Light", "Transform", "Light", nullptr);
+        auto* light = static_cast<Light*>(go->QueryComponentExactClass(Light::kClassID));
+        light->Reset();
+        static_cast<Transform*>(go->GetTransformComponent())->SetPosition(position);
+        light->SetType(type);
+        light->SetIntensity(intensity);
+        light->SetRenderMode(renderMode);
+        light->SetRange(10.0f);
+        light->UpdateTransformCache();
+        light->Precalc();
+        return light;
+    }
+    static ActiveLight Record(Light* light) {
+        ActiveLight a;
+        a.light = light;
+        a.type = light->GetType();
+        a.renderMode = light->GetRenderMode();
+        a.cullingMask = light->GetCullingMask();
+        a.lightmapping = light->GetEffectiveLightmapping();
+        a.visible = 1;
+        return a;
+    }
+    static const ObjectLightSet& SetAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+        return *reinterpret_cast<const ObjectLightSet*>(bytes.data() + offset);
+    }
+};
+
+LightSelectionObject ObjectAtOrigin() {
+    LightSelectionObject object;
+    object.worldBounds = AABB{Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f)};
+    object.localBounds = object.worldBounds;
+    return object;
+}
+
+TEST_F(SelectionTest, ThreePointLightsFadeAtThePixelCut) {
+    ActiveLights lights;
+    for (float intensity : {1.0f, 3.0f, 2.0f})
+        lights.lights.push_back(Record(MakeLight(kLightPoint, Vector3f(0, 0, 0), intensity)));
+    const std::int32_t candidates[3] = {0, 1, 2};
+    struct Case {
+        int pixelLights;
+        int wantAdd;
+        int wantVertex;
+        float wantAddFade;
+    };
+    for (const Case& c : {Case{2, 2, 2, (2.0f - 1.0f) / (3.0f - 1.0f + 0.001f)},
+                          Case{1, 1, 2, 1.0f}, Case{0, 0, 3, 1.0f}}) {
+        std::vector<std::uint8_t> bytes;
+        LightSelectionOptions options;
+        options.pixelLightCount = c.pixelLights;
+        const std::size_t at =
+            SelectObjectLights(bytes, candidates, 3, lights, ObjectAtOrigin(), options);
+        const ObjectLightSet& set = SetAt(bytes, at);
+        EXPECT_EQ(set.addLightCount, c.wantAdd) << c.pixelLights;
+        EXPECT_EQ(set.vertexLightCount, c.wantVertex) << c.pixelLights;
+        EXPECT_FLOAT_EQ(set.lastAddLightFade, c.wantAddFade) << c.pixelLights;
+        EXPECT_EQ(set.lastVertexLightFade, 1.0f);
+        if (c.pixelLights == 2) {
+            // Additive: 3, 2; the fading second light is also vertex light 0, the third 1.
+            EXPECT_EQ(set.GetLights()[0], &lights.lights[1]);
+            EXPECT_EQ(set.GetLights()[1], &lights.lights[2]);
+            EXPECT_EQ(set.GetVertexLights()[0], &lights.lights[2]);
+            EXPECT_EQ(set.GetVertexLights()[1], &lights.lights[0]);
+        }
+        EXPECT_EQ(bytes.size(), set.GetByteSize());
+    }
+}
+
+TEST_F(SelectionTest, ImportantLightsGiveNoFadeAndLightmappedObjectsNoVertexLights) {
+    ActiveLights lights;
+    lights.lights.push_back(Record(MakeLight(kLightPoint, Vector3f(0, 0, 0), 1.0f, 1)));
+    lights.lights.push_back(Record(MakeLight(kLightPoint, Vector3f(0, 0, 0), 2.0f)));
+    lights.lights.push_back(Record(MakeLight(kLightPoint, Vector3f(0, 0, 0), 0.5f)));
+    const std::int32_t candidates[3] = {0, 1, 2};
+    std::vector<std::uint8_t> bytes;
+    LightSelectionOptions options;
+    options.pixelLightCount = 2;
+    std::size_t at = SelectObjectLights(bytes, candidates, 3, lights, ObjectAtOrigin(), options);
+    const ObjectLightSet* set = &SetAt(bytes, at);
+    EXPECT_EQ(set->addLightCount, 2);
+    EXPECT_EQ(set->lastAddLightFade, 1.0f); // 1001 against 0.5 differs by 1000 or more
+    EXPECT_EQ(set->GetLights()[0], &lights.lights[0]);
+
+    options.lightmapped = true;
+    options.pixelLightCount = 1;
+    at = SelectObjectLights(bytes, candidates, 3, lights, ObjectAtOrigin(), options);
+    set = &SetAt(bytes, at);
+    EXPECT_EQ(set->addLightCount, 1);
+    EXPECT_EQ(set->vertexLightCount, 0);
+
+    // An important light still becomes additive at a pixel light count of 0; a shader without
+    // an additive pass puts it in the vertex list.
+    options.lightmapped = false;
+    options.pixelLightCount = 0;
+    at = SelectObjectLights(bytes, candidates, 3, lights, ObjectAtOrigin(), options);
+    EXPECT_EQ(SetAt(bytes, at).addLightCount, 1);
+    options.noAdditivePass = true;
+    at = SelectObjectLights(bytes, candidates, 3, lights, ObjectAtOrigin(), options);
+    EXPECT_EQ(SetAt(bytes, at).addLightCount, 0);
+    EXPECT_EQ(SetAt(bytes, at).vertexLightCount, 3);
+}
+
+TEST_F(SelectionTest, MainLightAndHarmonicsOverflow) {
+    ActiveLights lights;
+    lights.lights.push_back(Record(MakeLight(kLightDirectional, Vector3f(0, 0, 0), 1.0f)));
+    lights.hasMainLight = 1;
+    for (int i = 0; i < 6; ++i)
+        lights.lights.push_back(
+            Record(MakeLight(kLightPoint, Vector3f(0, 0, 0), 1.0f + 0.1f * float(i), 2)));
+    std::vector<std::int32_t> candidates(7);
+    std::iota(candidates.begin(), candidates.end(), 0);
+    std::vector<std::uint8_t> bytes;
+    LightSelectionOptions options;
+    options.ambient = ColorRGBAf(0.5f, 0.25f, 0.0f, 1.0f);
+    const std::size_t at =
+        SelectObjectLights(bytes, candidates.data(), 7, lights, ObjectAtOrigin(), options);
+    const ObjectLightSet& set = SetAt(bytes, at);
+    EXPECT_EQ(set.mainLight, &lights.lights[0]);
+    EXPECT_EQ(set.addLightCount, 0);
+    EXPECT_EQ(set.vertexLightCount, 4);
+    // The fifth and sixth vertex candidates went into the harmonics.
+    EXPECT_GT(set.sh[0][0], 0.5f * 3.5449077f);
+    // A light at the bounds centre has no direction: only the constant term grows.
+    EXPECT_FLOAT_EQ(set.sh[1][0], 0.0f);
+
+    // Drawn vertex-lit: every candidate, no harmonics.
+    bytes.clear();
+    options.vertexLit = true;
+    options.maxVertexLights = 4;
+    SelectObjectLights(bytes, candidates.data(), 7, lights, ObjectAtOrigin(), options);
+    EXPECT_EQ(SetAt(bytes, 0).vertexLightCount, 4);
+    EXPECT_EQ(SetAt(bytes, 0).sh[0][0], 0.0f);
+    EXPECT_EQ(SetAt(bytes, 0).mainLight, nullptr);
+}
+
+// Projection of a directional light into nine SH terms in doubles (real SH basis).
+TEST_F(SelectionTest, DirectionalHarmonicsMatchARealProjection) {
+    Light* light = MakeLight(kLightDirectional, Vector3f(0, 0, 0), 1.5f);
+    Transform* t = static_cast<Transform*>(light->GetGameObjectPtr()->GetTransformComponent());
+    t->SetRotation(Quaternionf(0.3f, 0.2f, 0.1f, 0.927f));
+    light->UpdateTransformCache();
+    light->SetColor(ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f));
+    float sh[9][3] = {};
+    AddLightToSH(ObjectAtOrigin(), *light, 0.5f, sh);
+    const Vector3f d = light->GetWorldDirection() * -1.0f;
+    const double x = d.x, y = d.y, z = d.z;
+    const double pi = 3.14159265358979323846;
+    const double basis[9] = {0.5 * std::sqrt(1.0 / pi),
+                             -std::sqrt(3.0 / (4 * pi)) * y,
+                             std::sqrt(3.0 / (4 * pi)) * z,
+                             -std::sqrt(3.0 / (4 * pi)) * x,
+                             0.5 * std::sqrt(15.0 / pi) * x * y,
+                             -0.5 * std::sqrt(15.0 / pi) * y * z,
+                             0.25 * std::sqrt(5.0 / pi) * (3 * z * z - 1),
+                             -0.5 * std::sqrt(15.0 / pi) * x * z,
+                             0.25 * std::sqrt(15.0 / pi) * (x * x - y * y)};
+    const double k = 1.5 * 0.5 * 16.0 * pi / 17.0;
+    const double rgb[3] = {1.0, 0.5, 0.25};
+    for (int i = 0; i < 9; ++i)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(sh[i][c], rgb[c] * k * basis[i], 1e-5) << i << " " << c;
+
+    // The shader constants: the constant term reproduces the ambient colour.
+    float ambientOnly[9][3] = {};
+    ambientOnly[0][0] = 0.4f * 3.5449077f;
+    SetSHConstants(ambientOnly);
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinVectorParam("ondra_SHAr", index));
+    EXPECT_NEAR(GetGfxDevice().GetBuiltinParamValues().GetVectorParam(index).w, 0.4f, 1e-6);
+}
+
+// Hand-made probe set: two probes' worth of coefficients, one inner tetrahedron and one outer
+// cell on its face opposite probe 3.
+LightProbeData MakeProbeSet() {
+    LightProbeData data;
+    data.positions = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
+    data.coefficients.assign(4 * 27, 0.0f);
+    for (int p = 0; p < 4; ++p)
+        data.coefficients[std::size_t(p) * 27] = float(p + 1);
+    data.hullRays = {Vector3f(0, 0, -1), Vector3f(0, 0, -1), Vector3f(0, 0, -1), Vector3f(0, 0, 1)};
+    LightProbeTetrahedron inner{};
+    // Fourth probe (0, 0, 1): d = X - (0, 0, 1); weights of probes 0..2 from the inverse of
+    // the edge matrix [p0 - p3, p1 - p3, p2 - p3].
+    inner.indices[0] = 1;
+    inner.indices[1] = 2;
+    inner.indices[2] = 0;
+    inner.indices[3] = 3;
+    // Columns: p1 - p3 = (1, 0, -1), p2 - p3 = (0, 1, -1), p0 - p3 = (0, 0, -1); inverse rows.
+    const float m[9] = {1, 0, -1, 0, 1, -1, 0, 0, -1};
+    std::copy(m, m + 9, inner.matrix);
+    for (int k = 0; k < 4; ++k)
+        inner.neighbors[k] = 1;
+    data.tetrahedra.push_back(inner);
+    LightProbeTetrahedron outer{};
+    outer.indices[0] = 0;
+    outer.indices[1] = 1;
+    outer.indices[2] = 2;
+    outer.indices[3] = -2; // quadratic
+    for (int k = 0; k < 4; ++k)
+        outer.neighbors[k] = 0;
+    data.tetrahedra.push_back(outer);
+    return data;
+}
+
+TEST_F(SelectionTest, ProbeWalkInnerOuterAndDegenerateCells) {
+    LightProbeData data = MakeProbeSet();
+    ASSERT_TRUE(data.IsValid());
+    float out[27];
+    float w[4];
+    float hull = 0.0f;
+    // Inside the inner tetrahedron: the weights reproduce the position.
+    std::int32_t cell = 0;
+    LightProbes::Interpolate(data, Vector3f(0.2f, 0.3f, 0.1f), out, cell, w, hull);
+    EXPECT_EQ(cell, 0);
+    for (float v : w)
+        EXPECT_GE(v, 0.0f);
+    EXPECT_NEAR(w[0] + w[1] + w[2] + w[3], 1.0f, 1e-6);
+    // Probe values 2 (x), 3 (y), 1 (origin), 4 (z): linear in the position.
+    EXPECT_NEAR(out[0], 1.0f + 0.2f * 1 + 0.3f * 2 + 0.1f * 3, 1e-5);
+
+    // An outer cell seen from its inner side (s < 0) sends the walk to its neighbour 3.
+    float w2[4];
+    LightProbes::GetBarycentricCoordinates(data, Vector3f(0.2f, 0.2f, 0.2f), 1, w2, hull);
+    EXPECT_EQ(w2[3], -1.0f);
+    EXPECT_EQ(w2[0], 0.0f);
+
+    // Degenerate quadratic (all coefficients zero): t = 0, weights of X in the triangle.
+    LightProbes::GetBarycentricCoordinates(data, Vector3f(0.25f, 0.25f, -1.0f), 1, w2, hull);
+    EXPECT_EQ(hull, 0.0f);
+    EXPECT_NEAR(w2[0], 0.5f, 1e-6);
+    EXPECT_NEAR(w2[1], 0.25f, 1e-6);
+    EXPECT_NEAR(w2[2], 0.25f, 1e-6);
+
+    // A set whose indices leave the probe list lights nothing.
+    data.tetrahedra[0].indices[2] = 9;
+    EXPECT_FALSE(data.IsValid());
+    cell = 0;
+    LightProbes::Interpolate(data, Vector3f(0.2f, 0.3f, 0.1f), out, cell, w, hull);
+    EXPECT_EQ(cell, -1);
+    EXPECT_EQ(out[0], 0.0f);
+    data = MakeProbeSet();
+    data.tetrahedra[1].neighbors[3] = 5;
+    EXPECT_FALSE(data.IsValid());
+}
+
+TEST_F(SelectionTest, ShadowFadeValues) {
+    EXPECT_FLOAT_EQ(GetShadowSphereOffsetFactor(60.0f), 0.26666668f);
+    EXPECT_EQ(GetShadowSphereOffsetFactor(200.0f), 0.0f);
+    EXPECT_FLOAT_EQ(GetShadowSphereOffsetFactor(-10.0f), 0.4f);
+
+    QualitySetting& level = Quality();
+    level.shadowDistance = 50.0f;
+    level.shadowProjection = 0;
+    ShadowCameraInputs camera;
+    camera.cameraToWorld.SetIdentity();
+    camera.farClip = 1000.0f;
+    camera.fieldOfView = 60.0f;
+    Vector4f L, F;
+    EXPECT_EQ(CalculateLightShadowData(camera, 0.75f, L, F), 0);
+    EXPECT_FLOAT_EQ(L.x, 0.25f);
+    EXPECT_FLOAT_EQ(L.y, 20.0f);
+    EXPECT_FLOAT_EQ(L.z, 0.1f);
+    EXPECT_FLOAT_EQ(L.w, -4.0f);
+
+    level.shadowProjection = 1;
+    EXPECT_EQ(CalculateLightShadowData(camera, 1.0f, L, F), 1);
+    EXPECT_FLOAT_EQ(F.z, -13.333334f); // ahead of the camera (looking down -z)
+    EXPECT_FLOAT_EQ(F.w, 1.0f);
+    EXPECT_NEAR(L.w, 5.0f * 0.26666668f - 4.0f, 1e-5);
+}
+
+TEST_F(SelectionTest, SevenShadowKeywords) {
+    const char* names[7] = {"SHADOWS_OFF",   "SHADOWS_DEPTH", "SHADOWS_SCREEN",
+                            "SHADOWS_CUBE",  "SHADOWS_SOFT",  "SHADOWS_SPLIT_SPHERES",
+                            "SHADOWS_NATIVE"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(ShaderKeywordMap::GetName(GetShadowKeywordIndex(i)), names[i]);
+    auto on = [](int k) { return GlobalShaderKeywords().IsEnabled(GetShadowKeywordIndex(k)); };
+    QualitySetting& level = Quality();
+    level.shadowProjection = 1;
+    SetShadowKeywords(kLightDirectional, 2, true, true);
+    EXPECT_TRUE(on(kShadowsScreen));
+    EXPECT_TRUE(on(kShadowsSoft));
+    EXPECT_TRUE(on(kShadowsSplitSpheres));
+    EXPECT_FALSE(on(kShadowsOff));
+    SetShadowKeywords(kLightPoint, 1, false, true);
+    EXPECT_TRUE(on(kShadowsCube));
+    EXPECT_FALSE(on(kShadowsNative));
+    EXPECT_FALSE(on(kShadowsSoft));
+    ResetShadowKeywords();
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(on(k), k == kShadowsOff) << k;
+}
+
+// A frustum looking down -z from the origin, near 1, far 10, 90 degrees.
+struct TestFrustum {
+    Matrix4x4f worldToClip;
+    Matrix4x4f clipToWorld;
+    Plane planes[6];
+    TestFrustum() {
+        worldToClip.SetPerspective(90.0f, 1.0f, 1.0f, 10.0f);
+        InvertMatrix4x4_Full(worldToClip, clipToWorld);
+        ExtractProjectionPlanes(worldToClip, planes);
+    }
+};
+
+TEST_F(SelectionTest, ShadowCullPlanesTowardsTheLight) {
+    TestFrustum f;
+    const bool skip[6] = {};
+    ShadowCullVolume volume;
+    // A light straight behind the camera: the far plane faces it and silhouette edges close
+    // the volume; every plane keeps the frustum inside.
+    CalculateShadowCullPlanes(f.planes, f.clipToWorld, Vector3f(0, 0, 0), 1.0f, 1.0f, true,
+                              Vector3f(0, 0, -1), skip, volume);
+    EXPECT_GE(volume.count, 1);
+    for (int i = 0; i < volume.count; ++i)
+        EXPECT_GE(volume.planes[i].GetDistanceToPoint(Vector3f(0, 0, -5)), -1e-4f) << i;
+    // A point light on the line of the frustum's top-left edge: no plane from a zero product,
+    // and never more than ten planes.
+    CalculateShadowCullPlanes(f.planes, f.clipToWorld, Vector3f(0, 0, 0), 1.0f, 1.0f, false,
+                              Vector3f(-20, 20, -20), skip, volume);
+    EXPECT_LE(volume.count, 10);
+    for (int i = 0; i < volume.count; ++i)
+        EXPECT_NEAR(Magnitude(volume.planes[i].normal), 1.0f, 1e-4f);
+}
+
+TEST_F(SelectionTest, ActiveLightsMainLightFadesAndRects) {
+    QualitySetting& level = Quality();
+    level.shadowDistance = 50.0f;
+    level.shadowProjection = 0;
+    Light* a = MakeLight(kLightDirectional, Vector3f(0, 0, 0), 1.0f);
+    Light* b = MakeLight(kLightDirectional, Vector3f(0, 0, 0), 1.0f);
+    Light* shadowed = MakeLight(kLightDirectional, Vector3f(0, 0, 0), 0.25f);
+    shadowed->GetShadows().m_Type = 1;
+    Light* never = MakeLight(kLightDirectional, Vector3f(0, 0, 0), 10.0f, 2);
+    Light* inside = MakeLight(kLightPoint, Vector3f(0, 0, -5), 1.0f);
+    Light* near = MakeLight(kLightPoint, Vector3f(0, 0, -1), 1.0f);
+    Light* fading = MakeLight(kLightPoint, Vector3f(0, 30, -5), 1.0f);
+    fading->SetRange(10.0f);
+    Light* gone = MakeLight(kLightPoint, Vector3f(0, 100, -5), 1.0f);
+    (void)gone;
+
+    TestFrustum f;
+    ShadowCameraInputs camera;
+    camera.worldToClip = f.worldToClip;
+    camera.cameraToWorld.SetIdentity();
+    camera.worldToCamera.SetIdentity();
+    camera.standardProjection = f.worldToClip;
+    camera.nearClip = 1.0f;
+    camera.farClip = 10.0f;
+    camera.fieldOfView = 90.0f;
+    ShadowCullData data;
+    SetupShadowCullData(camera, nullptr, Vector3f(0, 0, 0), 0, 0, false, nullptr, data);
+    ActiveLightsCamera view;
+    std::copy(f.planes, f.planes + 6, view.frustum);
+    view.nearClip = 1.0f;
+    view.farClip = 10.0f;
+    ActiveLights out;
+    FindActiveLights(GetLightManager(), view, data, out);
+    ASSERT_TRUE(out.hasMainLight);
+    EXPECT_EQ(out.lights[0].light, shadowed); // x16 beats the brighter unshadowed lights
+    EXPECT_EQ(out.directionalCount, 4);
+    EXPECT_EQ(out.lights[1].light, a);
+    EXPECT_EQ(out.lights[2].light, b);
+    EXPECT_EQ(out.lights[3].light, never);
+    EXPECT_EQ(out.onscreenPointCount, 2);
+    EXPECT_EQ(out.offscreenPointCount, 1);
+    ASSERT_EQ(out.lights.size(), 7u);
+    const ActiveLight& first = out.lights[4];
+    EXPECT_EQ(first.light, inside);
+    EXPECT_GT(first.screenRect.width, 0.0f);
+    EXPECT_EQ(out.lights[5].light, near);
+    EXPECT_TRUE(out.lights[5].reachesNear);
+    const ActiveLight& off = out.lights[6];
+    EXPECT_EQ(off.light, fading);
+    EXPECT_TRUE(off.offscreen);
+    EXPECT_GT(off.fade, 0.0f);
+    EXPECT_LT(off.fade, 1.0f);
+    EXPECT_EQ(off.screenRect.width, 0.0f);
+
+    // Per object: the point light's sphere must reach the box; sprites skip the fine test.
+    std::vector<std::int32_t> indices;
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    const AABB box{Vector3f(0, 0, -5), Vector3f(0.5f, 0.5f, 0.5f)};
+    CullActiveLightsForObject(out, box, box, identity, 1.0f, 0, 1u, false, false, indices);
+    EXPECT_EQ(indices, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+    CullActiveLightsForObject(out, box, box, identity, 1.0f, 0, 0u, false, false, indices);
+    EXPECT_TRUE(indices.empty());
+}
+
+TEST_F(SelectionTest, NoLightsNoRecords) {
+    ShadowCullData data;
+    ActiveLightsCamera view;
+    ActiveLights out;
+    FindActiveLights(GetLightManager(), view, data, out);
+    EXPECT_TRUE(out.lights.empty());
+    EXPECT_FALSE(out.hasMainLight);
+}
+
+} // namespace
+
+#include "Lights/ShadowMaps.h"
+
+namespace {
+
+TEST_F(SelectionTest, ShadowMapSizesSplitsAndCascadeCounts) {
+    ShadowMapSizeInput in;
+    in.lightType = kLightDirectional;
+    in.viewportWidth = 540.0f; // 3.8 x 540 = 2052 -> 4096, limited
+    in.viewportHeight = 320.0f;
+    in.cascadeCount = 2;
+    in.videoMemoryMB = 256.0f;
+    int w = 0, h = 0;
+    CalculateShadowMapSize(in, w, h);
+    EXPECT_EQ(w, 2048);
+    EXPECT_EQ(h, 1024);
+    in.videoMemoryMB = 480.0f;
+    in.cascadeCount = 1;
+    CalculateShadowMapSize(in, w, h);
+    EXPECT_EQ(w, 4096);
+    EXPECT_EQ(h, 4096);
+    in.lightType = kLightSpot;
+    in.rectWidth = 256.0f;
+    in.rectHeight = 100.0f;
+    in.resolutionShift = 0;
+    CalculateShadowMapSize(in, w, h);
+    EXPECT_EQ(w, 512);
+    in.resolutionShift = 3;
+    CalculateShadowMapSize(in, w, h);
+    EXPECT_EQ(w, 64);
+    in.lightType = kLightPoint;
+    in.resolutionShift = 0;
+    in.maxCubeMapSize = 128;
+    CalculateShadowMapSize(in, w, h);
+    EXPECT_EQ(w, 128);
+
+    float d[5], f[5];
+    CalculateShadowSplitDistances(1.0f, 31.0f, 2, d, f);
+    EXPECT_FLOAT_EQ(f[1], 0.33333334f);
+    EXPECT_FLOAT_EQ(f[3], 1.1f);
+    EXPECT_FLOAT_EQ(f[4], 1.21f);
+    EXPECT_FLOAT_EQ(d[1], 11.0f);
+    CalculateShadowSplitDistances(0.0f, 15.0f, 4, d, f);
+    EXPECT_FLOAT_EQ(f[1], 0.06666667f);
+    EXPECT_FLOAT_EQ(d[3], 7.0f);
+
+    EngineLogCapture log;
+    EXPECT_EQ(ClampShadowCascadeCount(3), 2);
+    EXPECT_EQ(ClampShadowCascadeCount(9), 4);
+    EXPECT_EQ(ClampShadowCascadeCount(0), 1);
+    EXPECT_EQ(ClampShadowCascadeCount(4), 4);
+    EXPECT_LE(log.Count("Shadow cascade count"), 1);
+    CalculateShadowSplitDistances(0.0f, 10.0f, 3, d, f);
+    EXPECT_FLOAT_EQ(f[2], 1.0f); // three cascades run as two
+
+    // A budget of 30 % of the free memory halves the map until it fits.
+    int bw = 2048, bh = 2048;
+    EXPECT_TRUE(FitShadowMapToMemoryBudget(bw, bh, 1, false, 8.0f, 0));
+    EXPECT_LT(bw, 2048);
+    EXPECT_EQ(bw, bh);
+    bw = bh = 2048;
+    EXPECT_FALSE(FitShadowMapToMemoryBudget(bw, bh, 1, false, 0.0f, 0));
+}
+
+} // namespace
+
+#include "Scene/Renderer/BaseRenderer.h"
+#include "Scene/Renderer/RendererScene.h"
+
+#include <random>
+
+namespace {
+
+class CasterRenderer final : public BaseRenderer {
+public:
+    CasterRenderer() : BaseRenderer(1) {}
+    void Render(int, const ChannelAssigns&) override {}
+    void UpdateTransformInfo() override {}
+    int GetLayer() override { return 0; }
+};
+
+// Shadow casters of a directional light against brute-force facts: every node whose centre is
+// inside the view's shadow range is a caster; no node wholly downstream of the shadow range
+// (further along the light direction than every frustum corner) is one; nothing that does not cast.
+TEST_F(SelectionTest, DirectionalCastersAgainstABruteForceOracle) {
+    Quality().shadowDistance = 30.0f;
+    TestFrustum f; // near 1, far 10 here; the shadow distance is the far plane
+    ShadowCameraInputs camera;
+    camera.worldToClip = f.worldToClip;
+    camera.cameraToWorld.SetIdentity();
+    camera.worldToCamera.SetIdentity();
+    camera.standardProjection = f.worldToClip;
+    camera.nearClip = 1.0f;
+    camera.farClip = 10.0f;
+    camera.fieldOfView = 90.0f;
+    std::vector<RendererSceneNode> nodes(600);
+    std::vector<std::unique_ptr<CasterRenderer>> renderers;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(-30.0f, 30.0f), size(0.1f, 2.0f);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        renderers.push_back(std::make_unique<CasterRenderer>());
+        renderers.back()->GetBaseData().castShadows = i % 7 == 0 ? 0 : 1;
+        nodes[i].bounds = AABB{Vector3f(pos(rng), pos(rng), pos(rng) - 10.0f),
+                               Vector3f(size(rng), size(rng), size(rng))};
+        nodes[i].renderer = renderers.back().get();
+        nodes[i].layer = 0;
+    }
+    SceneCullingParameters params;
+    params.lists[kDynamicSceneNodes] = CullNodeListView{nodes.data(), int(nodes.size())};
+    ShadowCullData data;
+    SetupShadowCullData(camera, nullptr, Vector3f(0, 0, 0), 0, 0, false, &params, data);
+    Light* sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0), 1.0f);
+    Transform* t = static_cast<Transform*>(sun->GetGameObjectPtr()->GetTransformComponent());
+    t->SetRotation(Quaternionf(0.2f, 0.3f, 0.0f, 0.93f));
+    sun->UpdateTransformCache();
+    const Vector3f dir = sun->GetWorldDirection();
+    CullVisibleLists out;
+    CullShadowCasters(*sun, data, false, 0xFFFFFFFFu, out);
+    std::vector<bool> caster(nodes.size(), false);
+    for (int index : out.indices[kDynamicSceneNodes])
+        caster[std::size_t(index)] = true;
+    Vector3f corners[8];
+    GetFrustumCornersFromMatrix(data.clipToWorld, corners);
+    float downstream = -1e30f;
+    for (const Vector3f& c : corners)
+        downstream = std::max(downstream, Dot(c, dir));
+    int inside = 0, excluded = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const AABB& b = nodes[i].bounds;
+        if (!renderers[i]->GetCastShadows()) {
+            EXPECT_FALSE(caster[i]) << i;
+            continue;
+        }
+        bool centreInside = true;
+        for (const Plane& plane : data.shadowPlanes)
+            centreInside = centreInside && plane.GetDistanceToPoint(b.center) >= 0.0f;
+        if (centreInside) {
+            EXPECT_TRUE(caster[i]) << "visible node " << i;
+            ++inside;
+        }
+        Vector3f bc[8];
+        GetCorners(b, bc);
+        float nearest = 1e30f;
+        for (const Vector3f& c : bc)
+            nearest = std::min(nearest, Dot(c, dir));
+        if (nearest > downstream + 1e-3f) {
+            EXPECT_FALSE(caster[i]) << "downstream node " << i;
+            ++excluded;
+        }
+    }
+    EXPECT_GT(inside, 3);
+    EXPECT_GT(excluded, 3);
+}
+
+} // namespace

@@ -1,0 +1,564 @@
+// A lit scene drawn by cameras on Mesa's software rasteriser through the OpenGL ES 2.0 and 3.0
+// devices: a plane and a nearer box face under a directional and a point light, on the
+// forward and vertex-lit paths. The pixels are read back and compared with the test shader's
+// lighting formula computed here in doubles.
+#include "../../GfxDevice/GLES/tests/GLESTestSupport.h"
+
+#include "Camera/Camera.h"
+#include "Camera/CameraModule.h"
+#include "Camera/RenderManager.h"
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Modules/EngineModule.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
+#include "GfxDevice/GLES20/HeadlessDisplayGLES20.h"
+#include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
+#include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
+#include "Lights/Halos.h"
+#include "Lights/Light.h"
+#include "Lights/LightRenderCaps.h"
+#include "Lights/LightsModule.h"
+#include "Lights/RenderSettings.h"
+#include "Meshes/Mesh.h"
+#include "Meshes/MeshRenderer.h"
+#include "Meshes/MeshesModule.h"
+#include "Player/QualitySettings.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
+#include "Shaders/Glazework/ShaderKeywords.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
+#include "Shaders/ShadersModule.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+#include "Textures/BuiltinTextures.h"
+#include "Textures/Texture2D.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 128;
+
+std::string Program(bool es3, const std::string& vertexBody, const std::string& fragmentBody) {
+    const std::string in = es3 ? "in" : "attribute";
+    const std::string vout = es3 ? "out" : "varying";
+    const std::string fin = es3 ? "in" : "varying";
+    std::string text = es3 ? "\"!!GLES3\n#version 300 es\n" : "\"!!GLES\n";
+    text += "#ifdef VERTEX\n" + in + " vec4 _glesVertex;\n" + in + " vec3 _glesNormal;\n" + vout +
+            " highp vec3 vNormal;\n" + vout + " highp vec3 vWorld;\n" + vout +
+            " lowp vec4 vColor;\n" + vertexBody +
+            "\n#endif\n#ifdef FRAGMENT\nprecision highp float;\n" + fin + " highp vec3 vNormal;\n" +
+            fin + " highp vec3 vWorld;\n" + fin + " lowp vec4 vColor;\n" +
+            (es3 ? "out mediump vec4 _glesFragData;\n" : "") + fragmentBody + "\n#endif\n\"";
+    if (es3) {
+        std::string::size_type at;
+        while ((at = text.find("gl_FragColor")) != std::string::npos)
+            text.replace(at, 12, "_glesFragData");
+        while ((at = text.find("texture2D(")) != std::string::npos)
+            text.replace(at, 10, "texture(");
+    }
+    return text;
+}
+
+const char* kWorldVertex = R"(uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    vWorld = (_Object2World * _glesVertex).xyz;
+    vNormal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+    vColor = vec4(0.0);
+})";
+
+const char* kPixelLight = R"(uniform vec4 _LightColor0;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 glstate_lightmodel_ambient;
+uniform vec4 _Color;
+uniform mat4 _LightMatrix0;
+float Attenuate(float x) {
+    float a = 1.0 / (1.0 + 25.0 * x);
+    if (x < 0.64000005) return a;
+    if (x > 1.0) return 0.0;
+    return a * ((x - 0.64000005) / -0.35999998 + 1.0);
+}
+vec3 Lit() {
+    vec3 n = normalize(vNormal);
+    vec3 l = _WorldSpaceLightPos0.xyz;
+    float at = 1.0;
+    if (_WorldSpaceLightPos0.w != 0.0) {
+        l = normalize(_WorldSpaceLightPos0.xyz - vWorld);
+        vec3 lp = (_LightMatrix0 * vec4(vWorld, 1.0)).xyz;
+        at = Attenuate(dot(lp, lp));
+    }
+    return _Color.rgb * _LightColor0.rgb * max(0.0, dot(n, l)) * at;
+})";
+
+const char* kVertexLitVertex = R"(uniform mat4 glstate_matrix_mvp;
+uniform mat4 glstate_matrix_modelview0;
+uniform vec4 glstate_lightmodel_ambient;
+uniform vec4 _Color;
+uniform vec4 ondra_LightPosition0;
+uniform vec4 ondra_LightColor0;
+uniform vec4 ondra_LightAtten0;
+uniform vec4 ondra_LightPosition1;
+uniform vec4 ondra_LightColor1;
+uniform vec4 ondra_LightAtten1;
+vec3 One(vec3 p, vec3 n, vec4 pos, vec4 color, vec4 atten) {
+    vec3 l = pos.xyz - p * pos.w;
+    float d2 = dot(l, l);
+    float at = 1.0 / (1.0 + d2 * atten.z);
+    return color.rgb * max(0.0, dot(n, normalize(l))) * at;
+}
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    vec3 p = (glstate_matrix_modelview0 * _glesVertex).xyz;
+    vec3 n = normalize(mat3(glstate_matrix_modelview0) * _glesNormal);
+    vec3 c = glstate_lightmodel_ambient.rgb * 2.0;
+    c += One(p, n, ondra_LightPosition0, ondra_LightColor0, ondra_LightAtten0);
+    c += One(p, n, ondra_LightPosition1, ondra_LightColor1, ondra_LightAtten1);
+    vColor = vec4(_Color.rgb * c, 1.0);
+    vWorld = vec3(0.0);
+    vNormal = vec3(0.0);
+})";
+
+const char* kShadowSample = R"(uniform sampler2D _ShadowMapTexture;
+uniform mat4 _World2Shadow;
+uniform vec4 _LightShadowData;
+float Shadow() {
+    vec4 sc = _World2Shadow * vec4(vWorld, 1.0);
+    float d = texture2D(_ShadowMapTexture, sc.xy).r;
+    return sc.z <= d + 0.005 ? 1.0 : _LightShadowData.x;
+})";
+
+// The lit shader; with `shadowed`, its base pass reads the main light's shadow map and a
+// shadow-caster pass writes depth.
+std::string LitShader(bool shadowed = false) {
+    std::string text = std::string("Shader \"Test/Lit") + (shadowed ? "Shadowed" : "") +
+                       "\" {\nProperties { _Color (\"c\", Color) = (1, 1, 1, 1) }\n"
+                       "SubShader {\n";
+    auto pass = [&](const char* tags, const char* state, const std::string& fragment,
+                    const std::string& vertex) {
+        text += std::string("Pass { Tags { \"LightMode\" = \"") + tags + "\" } " + state +
+                " Cull Off Program \"vp\" {\nSubProgram \"gles \" {\n" +
+                Program(false, vertex, fragment) + "\n}\nSubProgram \"gles3 \" {\n" +
+                Program(true, vertex, fragment) + "\n}\n}\n}\n";
+    };
+    if (shadowed)
+        pass("ForwardBase", "", std::string(kPixelLight) + kShadowSample + R"(
+void main() {
+    gl_FragColor = vec4(_Color.rgb * glstate_lightmodel_ambient.rgb * 2.0 + Lit() * Shadow(), 1.0);
+})",
+             kWorldVertex);
+    else
+        pass("ForwardBase", "", std::string(kPixelLight) + R"(
+void main() {
+    gl_FragColor = vec4(_Color.rgb * glstate_lightmodel_ambient.rgb * 2.0 + Lit(), 1.0);
+})",
+             kWorldVertex);
+    if (shadowed)
+        pass("ShadowCaster", "", "void main() { gl_FragColor = vec4(0.0); }", kWorldVertex);
+    pass("ForwardAdd", "Blend One One ZWrite Off", std::string(kPixelLight) + R"(
+void main() {
+    gl_FragColor = vec4(Lit(), 1.0);
+})",
+         kWorldVertex);
+    pass("Vertex", "", "void main() { gl_FragColor = vColor; }", kVertexLitVertex);
+    text += "}\n}\n";
+    return text;
+}
+
+class ES3Platform : public NullGfxPlatformServices {
+public:
+    int GetRenderingAPI() override { return 3; }
+};
+
+using Pixel = std::array<int, 4>;
+
+struct Params {
+    int version;
+    int renderPath; // 0 vertex lit, 1 forward
+};
+
+class LightingPictureTest : public ::testing::TestWithParam<Params> {
+protected:
+    void SetUp() override {
+        const int version = GetParam().version;
+        if (!HeadlessEGLContext::Get().Create(version, true))
+            GTEST_SKIP() << "no OpenGL ES " << version << " context";
+        DrainGLErrors();
+        EngineWorldOptions options;
+        const EngineModule* device =
+            version == 3 ? &GfxDeviceGLES30Module() : &GfxDeviceGLES20Module();
+        options.modules = {device, &ShadersModule(), &MeshesModule(), &LightsModule()};
+        if (version == 3)
+            m_Platform = std::make_unique<ScopedServiceInstall<GfxPlatformServices>>(
+                GfxPlatformServicesSlot(), m_ES3);
+        m_World = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(m_World->IsBooted());
+        {
+            EngineLogCapture quiet;
+            ASSERT_TRUE(InitializeGfxDevice());
+        }
+        gGraphicsCaps.hasProgramBinaryCache = false;
+        if (version == 3)
+            ASSERT_TRUE(m_Display3.Create(kSize, kSize, true));
+        else
+            ASSERT_TRUE(m_Display2.Create(kSize, kSize, true));
+        ResetLightRenderCapsForDevice(GetGfxDevice().GetRenderer());
+
+        auto* quality = static_cast<QualitySettings*>(CreateObjectFromClassID(
+            QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        quality->Reset();
+        QualitySetting& level = quality->m_QualitySettings[std::size_t(quality->m_CurrentQuality)];
+        level.pixelLightCount = 4;
+        level.shadows = 0;
+        SetManagerInContext(kQualitySettings, quality);
+        m_Settings = static_cast<RenderSettings*>(CreateObjectFromClassID(
+            RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Settings->Reset();
+        SetManagerInContext(kRenderSettings, m_Settings);
+        m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+
+        m_Material = MakeMaterial(false);
+        ASSERT_NE(m_Material, nullptr);
+    }
+    static Ondra::Material* MakeMaterial(bool shadowed) {
+        auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+        {
+            EngineLogCapture log;
+            if (!shader->SetScript(LitShader(shadowed)))
+                return nullptr;
+        }
+        auto* material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+        material->SetShader(shader);
+        return material;
+    }
+    void TearDown() override {
+        if (m_World == nullptr)
+            return;
+        SetManagerInContext(kRenderSettings, nullptr);
+        SetManagerInContext(kQualitySettings, nullptr);
+        // Textures leave the device before it shuts down.
+        std::vector<Object*> textures;
+        FindObjectsOfClass(ClassID_Texture2D, &textures, false);
+        for (Object* texture : textures)
+            DestroySingleObject(texture);
+        ResetBuiltinTextures();
+        m_Display2.Destroy();
+        m_Display3.Destroy();
+        GlobalShaderKeywords().Reset();
+        {
+            EngineLogCapture quiet;
+            ShutdownGfxDevice();
+        }
+        m_World.reset();
+        m_Platform.reset();
+        EXPECT_EQ(DrainGLErrors(), GLenum(GL_NO_ERROR));
+    }
+
+    // A quad in the plane z = depth over [x0, x1] x [y0, y1], facing the camera (normal -z).
+    MeshRenderer* MakeQuad(float x0, float y0, float x1, float y1, float depth) {
+        auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+        const Vector3f v[4] = {{x0, y0, depth}, {x1, y0, depth}, {x1, y1, depth}, {x0, y1, depth}};
+        const Vector3f n[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        mesh->SetVertices(v, 4);
+        mesh->SetNormals(n, 4);
+        const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+        mesh->SetTriangles(indices, 6, 0, kMeshTopologyTriangles);
+        GameObject* go =
+            CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+        static_cast<MeshFilter*>(go->QueryComponentExactClass(MeshFilter::kClassID))
+            ->SetSharedMesh(mesh->GetInstanceID());
+        auto* renderer =
+            static_cast<MeshRenderer*>(go->QueryComponentExactClass(MeshRenderer::kClassID));
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(m_Material->GetInstanceID(), 0);
+        return renderer;
+    }
+    Light* MakeLight(int type, const Vector3f& position, const Quaternionf& rotation,
+                     const ColorRGBAf& color, float intensity, float range) {
+        GameObject* go = CreateGameObject("Light", "Transform", "Light", nullptr);
+        auto* light = static_cast<Light*>(go->QueryComponentExactClass(Light::kClassID));
+        light->Reset();
+        auto& t = *static_cast<Transform*>(go->GetTransformComponent());
+        t.SetPosition(position);
+        t.SetRotation(rotation);
+        light->SetType(type);
+        light->SetIntensity(intensity);
+        light->SetRange(range);
+        light->SetColor(color);
+        light->UpdateTransformCache();
+        light->Precalc();
+        return light;
+    }
+    Camera* MakeCamera(int renderPath) {
+        GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+        auto* camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+        camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(10.0f);
+        camera->SetNear(0.3f);
+        camera->SetFar(100.0f);
+        camera->SetRenderingPathSetting(renderPath);
+        return camera;
+    }
+    std::vector<uint8_t> RenderFrame() {
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        UpdateAllRenderers();
+        GetRenderManager().RenderOffscreenCameras();
+        GetRenderManager().RenderCameras();
+        device.EndFrame();
+        static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).PresentFrame();
+        return GetParam().version == 3 ? m_Display3.ReadPixels() : m_Display2.ReadPixels();
+    }
+    static Pixel At(const std::vector<uint8_t>& pixels, int x, int y) {
+        const uint8_t* p = &pixels[(size_t(y) * kSize + size_t(x)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    ES3Platform m_ES3;
+    std::unique_ptr<ScopedServiceInstall<GfxPlatformServices>> m_Platform;
+    std::unique_ptr<EngineWorld> m_World;
+    HeadlessDisplayGLES20 m_Display2;
+    HeadlessDisplayGLES30 m_Display3;
+    RenderSettings* m_Settings = nullptr;
+    Ondra::Material* m_Material = nullptr;
+};
+
+double AttenuationReference(double x) {
+    const double a = 1.0 / (1.0 + 25.0 * x);
+    if (x < 0.64000005)
+        return a;
+    if (x > 1.0)
+        return 0.0;
+    return a * ((x - 0.64000005) / -0.35999998 + 1.0);
+}
+
+int ToByte(double v) {
+    return int(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+}
+
+// Ambient 0.2, a directional light of colour (1, 0.5, 0.25) x 0.4 shining along
+// (0, 0.6, 0.8), and on the forward path a white point light of intensity 0.5 and range 8 at
+// (0, -4, 7).
+TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
+    const int path = GetParam().renderPath;
+    Camera* camera = MakeCamera(path);
+    MakeQuad(-10, -10, 10, 10, 10); // the plane
+    MakeQuad(-3, 2, 3, 6, 5);       // the box's front face
+    // The light's +z axis turned to (0, 0.6, 0.8): a rotation about x by -asin(0.6).
+    const float half = -std::asin(0.6f) * 0.5f;
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0),
+              Quaternionf(std::sin(half), 0, 0, std::cos(half)), ColorRGBAf(1, 0.5f, 0.25f, 1),
+              0.4f, 10.0f);
+    const Vector3f pointPos(0, -4, 7);
+    if (path == 1)
+        MakeLight(kLightPoint, pointPos, Quaternionf(0, 0, 0, 1), ColorRGBAf(1, 1, 1, 1), 0.5f,
+                  8.0f);
+    const std::vector<uint8_t> pixels = RenderFrame();
+
+    const double ambient = 0.2;
+    const double dirColor[3] = {0.4, 0.2, 0.1};
+    const double nDotL = 0.8;
+    int checked = 0;
+    for (int py = 2; py < kSize; py += 9) {
+        for (int px = 3; px < kSize; px += 9) {
+            // The plane or the box face under this pixel centre.
+            const Vector3f onBox =
+                camera->ScreenToWorldPoint(Vector3f(float(px) + 0.5f, float(py) + 0.5f, 5.0f));
+            const bool box = onBox.x > -3.0f && onBox.x < 3.0f && onBox.y > 2.0f && onBox.y < 6.0f;
+            if (std::fabs(std::fabs(onBox.x) - 3.0f) < 0.3f || std::fabs(onBox.y - 2.0f) < 0.3f ||
+                std::fabs(onBox.y - 6.0f) < 0.3f)
+                continue; // edges
+            const Vector3f world = box ? onBox
+                                       : camera->ScreenToWorldPoint(
+                                             Vector3f(float(px) + 0.5f, float(py) + 0.5f, 10.0f));
+            double expected[3];
+            for (int c = 0; c < 3; ++c)
+                expected[c] = ambient + dirColor[c] * nDotL;
+            if (path == 1) {
+                const double dx = pointPos.x - world.x, dy = pointPos.y - world.y,
+                             dz = pointPos.z - world.z;
+                const double d2 = dx * dx + dy * dy + dz * dz;
+                const double nl = std::max(0.0, -dz / std::sqrt(d2));
+                const double lit = 0.5 * nl * AttenuationReference(d2 / 64.0);
+                for (double& e : expected)
+                    e += lit;
+            }
+            const Pixel p = At(pixels, px, py);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(p[std::size_t(c)], ToByte(expected[c]), 3)
+                    << px << "," << py << " channel " << c << (box ? " box" : " plane");
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+// A square between the plane and the directional light shadows the plane: well inside the
+// shadow only the ambient light remains, well outside it the lighting is unchanged.
+TEST_P(LightingPictureTest, SquareShadowsThePlane) {
+    if (GetParam().renderPath != 1)
+        GTEST_SKIP() << "shadows are drawn on the forward path";
+    gGraphicsCaps.videoMemoryMB = 256;
+    gGraphicsCaps.hasNativeShadowMaps = false;
+    QualitySetting& level =
+        GetQualitySettingsPtr()
+            ->m_QualitySettings[std::size_t(GetQualitySettingsPtr()->m_CurrentQuality)];
+    level.shadows = 1;
+    level.shadowDistance = 50.0f;
+    level.shadowProjection = 0;
+    m_Material = MakeMaterial(true);
+    ASSERT_NE(m_Material, nullptr);
+    Camera* camera = MakeCamera(1);
+    MeshRenderer* plane = MakeQuad(-10, -10, 10, 10, 10);
+    plane->GetBaseData().castShadows = 0; // only the square casts
+    MakeQuad(-3, 2, 3, 6, 5);
+    const float half = -std::asin(0.6f) * 0.5f;
+    Light* sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0),
+                           Quaternionf(std::sin(half), 0, 0, std::cos(half)),
+                           ColorRGBAf(1, 0.5f, 0.25f, 1), 0.4f, 10.0f);
+    sun->GetShadows().m_Type = 1;
+    const std::vector<uint8_t> pixels = RenderFrame();
+    // The shadow on the plane (z = 10): the square moved by 5 x 0.6 / 0.8 = 3.75 in y.
+    const double lit[3] = {0.2 + 0.4 * 0.8, 0.2 + 0.2 * 0.8, 0.2 + 0.1 * 0.8};
+    const double margin = 2.0 * 20.0 / kSize;
+    int dark = 0, bright = 0;
+    for (int py = 0; py < kSize; py += 3) {
+        for (int px = 0; px < kSize; px += 3) {
+            const Vector3f box =
+                camera->ScreenToWorldPoint(Vector3f(float(px) + 0.5f, float(py) + 0.5f, 5.0f));
+            if (box.x > -3.0f - margin && box.x < 3.0f + margin && box.y > 2.0f - margin &&
+                box.y < 6.0f + margin)
+                continue; // the square itself and its edges
+            const Vector3f p =
+                camera->ScreenToWorldPoint(Vector3f(float(px) + 0.5f, float(py) + 0.5f, 10.0f));
+            const bool inside = p.x > -3.0 + margin && p.x < 3.0 - margin && p.y > 5.75 + margin &&
+                                p.y < 9.75 - margin;
+            const bool outside = p.x < -3.0 - margin || p.x > 3.0 + margin || p.y < 5.75 - margin ||
+                                 p.y > 9.75 + margin;
+            if (!inside && !outside)
+                continue;
+            const Pixel got = At(pixels, px, py);
+            for (int c = 0; c < 3; ++c) {
+                const int want = inside ? ToByte(0.2) : ToByte(lit[c]);
+                ASSERT_NEAR(got[std::size_t(c)], want, 3)
+                    << px << "," << py << (inside ? " in shadow" : " lit") << " channel " << c;
+            }
+            (inside ? dark : bright)++;
+        }
+    }
+    EXPECT_GT(dark, 20);
+    EXPECT_GT(bright, 100);
+}
+
+// A six-pass skybox with one colour per face: a camera looking along each axis sees that
+// face's colour at the centre of the picture.
+TEST_P(LightingPictureTest, SixColourSkyboxPerAxis) {
+    if (GetParam().renderPath != 1)
+        GTEST_SKIP() << "one path is enough for the sky";
+    const float colors[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    std::string text = "Shader \"Test/Sky\" {\nSubShader {\n";
+    for (const auto& c : colors) {
+        const std::string color = std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " +
+                                  std::to_string(c[2]) + ", 1.0";
+        text += "Pass { ZWrite Off Cull Off Program \"vp\" {\n";
+        for (bool es3 : {false, true})
+            text += std::string("SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n" +
+                    Program(es3, R"(uniform mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; vColor = vec4(0.0); vWorld = vec3(0.0); vNormal = vec3(0.0); })",
+                            "void main() { gl_FragColor = vec4(" + color + "); }") +
+                    "\n}\n";
+        text += "}\n}\n";
+    }
+    text += "}\n}\n";
+    auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+    {
+        EngineLogCapture log;
+        ASSERT_TRUE(shader->SetScript(text));
+    }
+    auto* sky = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+    sky->SetShader(shader);
+    m_Settings->SetSkyboxMaterial(sky->GetInstanceID());
+    Camera* camera = MakeCamera(1);
+    camera->SetOrthographic(false);
+    camera->SetClearFlags(kClearSkybox);
+    auto& t = *static_cast<Transform*>(camera->GetGameObjectPtr()->GetTransformComponent());
+    // Face order: +z, -z, +x, -x, +y, -y; the rotation turning the camera's +z to each axis.
+    const float h = std::sqrt(0.5f);
+    const Quaternionf turns[6] = {Quaternionf(0, 0, 0, 1),  Quaternionf(0, 1, 0, 0),
+                                  Quaternionf(0, h, 0, h),  Quaternionf(0, -h, 0, h),
+                                  Quaternionf(-h, 0, 0, h), Quaternionf(h, 0, 0, h)};
+    for (int face = 0; face < 6; ++face) {
+        t.SetRotation(turns[face]);
+        const std::vector<uint8_t> pixels = RenderFrame();
+        const Pixel p = At(pixels, kSize / 2, kSize / 2);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(p[std::size_t(c)], int(colors[face][c] * 255.0f)) << "face " << face;
+    }
+}
+
+std::string ReadShaderFile(const char* file) {
+    std::ifstream in(std::string(ONDRA_LIGHTS_SHADERS_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The built-in halo shader draws a light's halo through the camera's transparent queue; a halo
+// between one and two sizes in front of the camera is faded by (fade + 1) / 256.
+TEST_P(LightingPictureTest, HalosGlowAndFadeNearTheCamera) {
+    if (GetParam().renderPath != 1)
+        GTEST_SKIP() << "one path is enough for halos";
+    CreateBuiltinTextures();
+    m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+    {
+        EngineLogCapture log;
+        ASSERT_TRUE(shader->SetScript(ReadShaderFile("Internal-Halo.shader")));
+    }
+    auto* halos = static_cast<HaloManager*>(
+        CreateObjectFromClassID(HaloManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInContext(kHaloManager, halos);
+    halos->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Camera* camera = MakeCamera(1);
+    camera->SetOrthographic(false);
+    const int handle = halos->AddHalo();
+    auto centre = [&](float depth) {
+        halos->UpdateHalo(handle, Vector3f(0, 0, depth), 0xFF3264C8u, 1.0f, 1u);
+        const std::vector<uint8_t> pixels = RenderFrame();
+        return At(pixels, kSize / 2, kSize / 2);
+    };
+    const Pixel full = centre(3.0f);
+    const Pixel faded = centre(1.5f);
+    const Pixel hidden = centre(0.9f);
+    EXPECT_GT(full[0], 40); // the falloff texture at the centre times red 200
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(faded[std::size_t(c)], full[std::size_t(c)] * 129.0 / 256.0, 3.0) << c;
+        EXPECT_EQ(hidden[std::size_t(c)], 0) << c;
+    }
+    SetManagerInContext(kHaloManager, nullptr);
+    DestroySingleObject(halos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LightingPictureTest,
+                         ::testing::Values(Params{2, 1}, Params{2, 0}, Params{3, 1}, Params{3, 0}),
+                         [](const ::testing::TestParamInfo<Params>& info) {
+                             return std::string(info.param.version == 3 ? "GLES3" : "GLES2") +
+                                    (info.param.renderPath == 1 ? "Forward" : "VertexLit");
+                         });
+
+} // namespace

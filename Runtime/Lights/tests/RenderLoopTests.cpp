@@ -1,0 +1,323 @@
+// The forward and vertex-lit loops as recorded call lists: which passes are applied for which
+// objects and lights, in which order, where state is kept for batching, the pass filters and
+// the sort orders.
+#include "Camera/Camera.h"
+#include "Camera/CullingScene.h"
+#include "Camera/RenderManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "GfxDevice/BuiltinShaderParams.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "Lights/Light.h"
+#include "Lights/LightManager.h"
+#include "Lights/RenderLoopServices.h"
+#include "Lights/RenderLoops.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Renderer/BaseRenderer.h"
+#include "Scene/Transform.h"
+#include "Shaders/Glazework/Pass.h"
+#include "Shaders/Glazework/ShaderKeywords.h"
+
+#include "LightsTestWorld.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Glazework;
+
+struct Draw {
+    std::string what; // "pass" or "render"
+    int material = 0;
+    int pass = 0;
+    int object = -1;
+    float lightColor = 0.0f;
+    bool vertexLights = false;
+};
+std::vector<Draw>* g_Draws = nullptr;
+
+class FakeRenderer final : public BaseRenderer {
+public:
+    explicit FakeRenderer(int id) : BaseRenderer(1), m_ID(id) {}
+    void Render(int, const ChannelAssigns&) override {
+        g_Draws->push_back(Draw{"render", 0, 0, m_ID});
+    }
+    void UpdateTransformInfo() override {}
+    int GetLayer() override { return 0; }
+
+private:
+    int m_ID;
+};
+
+struct FakeShader {
+    int forwardSub = 0;
+    int vertexSub = -1;
+    std::vector<int> modes;
+    bool forwardAdd = true;
+};
+
+class RecordingShaders final : public LightLoopShaderServices {
+public:
+    std::map<int, FakeShader> shaders;
+    ChannelAssigns channels;
+
+    int GetRenderPathSubShader(int shader, int path) override {
+        const FakeShader& s = shaders.at(shader);
+        if (path == kLoopPathForward)
+            return s.forwardSub;
+        if (path == kLoopPathVertexLit || path == kLoopPathVertexLitLightmaps)
+            return s.vertexSub;
+        return -1;
+    }
+    bool HasForwardAdd(int shader, int) override { return shaders.at(shader).forwardAdd; }
+    bool ForwardAddShadows(int, int) override { return false; }
+    int GetPassCount(int shader, int) override { return int(shaders.at(shader).modes.size()); }
+    int GetPassLightMode(int shader, int, int pass) override {
+        return shaders.at(shader).modes[std::size_t(pass)];
+    }
+    bool PassRequiresSoftVegetation(int, int, int) override { return false; }
+    bool HasShadowCollectorPass(int, int) override { return false; }
+    const ChannelAssigns* SetPassWithShader(int material, int, int, int pass) override {
+        int index = -1;
+        FindBuiltinVectorParam("_LightColor0", index);
+        Draw d{"pass", material, pass};
+        d.lightColor = GetGfxDevice().GetBuiltinParamValues().GetVectorParam(index).x;
+        d.vertexLights = GlobalShaderKeywords().IsEnabled(GetVertexLightKeyword());
+        g_Draws->push_back(d);
+        return &channels;
+    }
+};
+
+class RenderLoopTest : public LightsWorldTest {
+protected:
+    void SetUp() override {
+        LightsWorldTest::SetUp();
+        g_Draws = &m_Draws;
+        m_Install = std::make_unique<ScopedServiceInstall<LightLoopShaderServices>>(
+            LightLoopShaderServicesSlot(), m_Shaders);
+        GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+        m_Camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+        m_Loop = std::make_unique<RenderLoop>(*m_Camera);
+        m_Loop->PrepareFrame(false, false);
+        m_Results.lighting = std::make_shared<LightCullData>();
+        m_Loop->SetCullResults(&m_Results);
+    }
+    void TearDown() override {
+        m_Loop.reset();
+        m_Install.reset();
+        g_Draws = nullptr;
+        LightsWorldTest::TearDown();
+    }
+
+    Light* AddLight(int type, float intensity) {
+        GameObject* go = CreateGameObject("Light", "Transform", "Light", nullptr);
+        auto* light = static_cast<Light*>(go->QueryComponentExactClass(Light::kClassID));
+        light->Reset();
+        light->SetType(type);
+        light->SetIntensity(intensity);
+        light->UpdateTransformCache();
+        light->Precalc();
+        ActiveLight record;
+        record.light = light;
+        record.type = type;
+        record.cullingMask = light->GetCullingMask();
+        record.visible = 1;
+        record.screenRect = Rectf(0, 0, 1, 1);
+        Lights().lights.push_back(record);
+        if (type == kLightDirectional && Lights().lights.size() == 1)
+            Lights().hasMainLight = 1;
+        return light;
+    }
+    ActiveLights& Lights() { return GetLightCullData(&m_Results)->lights; }
+
+    // Objects at the origin, each lit by the given active-light indices.
+    void AddObjects(const std::vector<std::pair<int, int>>& materialAndShader,
+                    const std::vector<std::vector<std::int32_t>>& lights) {
+        m_Results.nodes.resize(materialAndShader.size());
+        m_Results.nodeLightOffsets.clear();
+        m_Results.nodeLightIndices.clear();
+        for (std::size_t i = 0; i < materialAndShader.size(); ++i) {
+            m_Renderers.push_back(std::make_unique<FakeRenderer>(int(i)));
+            VisibleNode& node = m_Results.nodes[i];
+            node.worldMatrix.SetIdentity();
+            node.worldAABB = AABB{Vector3f(0, 0, -5), Vector3f(1, 1, 1)};
+            node.localAABB = node.worldAABB;
+            node.renderer = m_Renderers.back().get();
+            node.lodFade = 0.999f;
+            m_Results.nodeLightOffsets.push_back(std::uint32_t(m_Results.nodeLightIndices.size()));
+            for (std::int32_t l : lights[i])
+                m_Results.nodeLightIndices.push_back(l);
+        }
+        m_Results.nodeLightOffsets.push_back(std::uint32_t(m_Results.nodeLightIndices.size()));
+        for (std::size_t i = 0; i < materialAndShader.size(); ++i) {
+            RenderObjectEntry e;
+            e.material = materialAndShader[i].first;
+            e.shader = materialAndShader[i].second;
+            e.queue = 2000;
+            e.visibleNode = &m_Results.nodes[i];
+            e.distance = -float(i);
+            m_Objects.PushBack(e);
+        }
+    }
+    std::vector<Draw> Passes() const {
+        std::vector<Draw> out;
+        for (const Draw& d : m_Draws)
+            if (d.what == "pass")
+                out.push_back(d);
+        return out;
+    }
+    int Renders() const {
+        int n = 0;
+        for (const Draw& d : m_Draws)
+            n += d.what == "render";
+        return n;
+    }
+
+    std::vector<Draw> m_Draws;
+    RecordingShaders m_Shaders;
+    std::unique_ptr<ScopedServiceInstall<LightLoopShaderServices>> m_Install;
+    Camera* m_Camera = nullptr;
+    std::unique_ptr<RenderLoop> m_Loop;
+    CullResults m_Results;
+    std::vector<std::unique_ptr<FakeRenderer>> m_Renderers;
+    DynamicArray<RenderObjectEntry> m_Objects{MemLabelId{58}};
+};
+
+TEST_F(RenderLoopTest, ForwardAddDrawsOncePerAdditiveLight) {
+    AddLight(kLightPoint, 1.0f);
+    AddLight(kLightPoint, 0.5f);
+    AddLight(kLightPoint, 0.25f);
+    m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase, kLightModeForwardAdd}, true};
+    AddObjects({{100, 7}}, {{0, 1, 2}});
+    RenderForwardLoop(*m_Loop, m_Objects, true, false, true);
+    const std::vector<Draw> passes = Passes();
+    ASSERT_EQ(passes.size(), 4u);
+    EXPECT_EQ(passes[0].pass, 0);
+    EXPECT_EQ(passes[0].lightColor, 0.0f); // no main light in the base pass
+    for (int k = 1; k < 4; ++k)
+        EXPECT_EQ(passes[std::size_t(k)].pass, 1);
+    // Lights by importance: 1.0, 0.5, 0.25.
+    EXPECT_FLOAT_EQ(passes[1].lightColor, 1.0f);
+    EXPECT_FLOAT_EQ(passes[2].lightColor, 0.5f);
+    EXPECT_FLOAT_EQ(passes[3].lightColor, 0.25f);
+    EXPECT_EQ(Renders(), 4);
+}
+
+TEST_F(RenderLoopTest, EqualStateIsKeptAndDifferentAdditiveLightsBreakIt) {
+    AddLight(kLightDirectional, 1.0f);
+    AddLight(kLightPoint, 1.0f);
+    AddLight(kLightPoint, 0.5f);
+    m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, true};
+    // Objects 0 and 1 share material and lights; object 2 has another additive light.
+    AddObjects({{100, 7}, {100, 7}, {100, 7}}, {{0, 1}, {0, 1}, {0, 2}});
+    RenderForwardLoop(*m_Loop, m_Objects, true, false, true);
+    const std::vector<Draw> passes = Passes();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(Renders(), 3);
+    EXPECT_FLOAT_EQ(passes[0].lightColor, 1.0f); // the main directional light
+}
+
+TEST_F(RenderLoopTest, VertexLightsAndSortOrder) {
+    AddLight(kLightPoint, 1.0f);
+    m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, false};
+    m_Shaders.shaders[8] = FakeShader{0, -1, {kLightModeAlways}, false};
+    AddObjects({{200, 8}, {100, 7}}, {{0}, {0}});
+    RenderForwardLoop(*m_Loop, m_Objects, true, false, true);
+    const std::vector<Draw> passes = Passes();
+    ASSERT_EQ(passes.size(), 2u);
+    // Shader IDs ascending within the queue: shader 7 first.
+    EXPECT_EQ(passes[0].material, 100);
+    // Without an additive pass the point light is a vertex light.
+    EXPECT_TRUE(passes[0].vertexLights);
+    EXPECT_EQ(passes[1].material, 200);
+}
+
+TEST_F(RenderLoopTest, ShadersWithoutForwardFallBackToVertexLit) {
+    AddLight(kLightPoint, 1.0f);
+    m_Shaders.shaders[9] = FakeShader{-1, 0, {kLightModeVertex, kLightModeVertexLM}, false};
+    AddObjects({{300, 9}}, {{0}});
+    RenderForwardLoop(*m_Loop, m_Objects, true, false, true);
+    ASSERT_EQ(Passes().size(), 1u);
+    EXPECT_EQ(Passes()[0].pass, 0);
+
+    m_Draws.clear();
+    RenderVertexLitLoop(*m_Loop, m_Objects, true, true);
+    ASSERT_EQ(Passes().size(), 1u);
+    EXPECT_EQ(Passes()[0].pass, 0);
+    EXPECT_EQ(Renders(), 1);
+
+    // A shader with only a forward sub-shader draws nothing on the vertex-lit path.
+    m_Shaders.shaders[9] = FakeShader{0, -1, {kLightModeForwardBase}, false};
+    m_Draws.clear();
+    RenderVertexLitLoop(*m_Loop, m_Objects, true, true);
+    EXPECT_TRUE(m_Draws.empty());
+}
+
+TEST(RenderLoopFilters, PassFilters) {
+    struct Case {
+        int mode;
+        bool lightmapped, rgbm, vertexLit, additive;
+        bool want;
+    };
+    const Case cases[] = {
+        {kLightModeAlways, false, false, false, false, true},
+        {kLightModeForwardBase, false, false, false, false, true},
+        {kLightModeForwardAdd, false, false, false, false, false},
+        {kLightModeForwardAdd, false, false, false, true, true},
+        {kLightModeVertex, false, false, false, false, false},
+        {kLightModeVertex, false, false, true, false, true},
+        {kLightModeVertex, true, false, true, false, false},
+        {kLightModeVertexLM, true, false, true, false, true},
+        {kLightModeVertexLM, true, true, true, false, false},
+        {kLightModeVertexLMRGBM, true, true, true, false, true},
+        {kLightModeForwardBase, false, false, true, false, false},
+        {kLightModeShadowCaster, false, false, false, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ForwardPassAccepted(c.mode, false, false, c.lightmapped, c.rgbm, c.vertexLit,
+                                      c.additive),
+                  c.want)
+            << c.mode << " " << c.lightmapped << c.rgbm << c.vertexLit << c.additive;
+    EXPECT_FALSE(ForwardPassAccepted(kLightModeAlways, true, false, false, false, false, false));
+    EXPECT_TRUE(ForwardPassAccepted(kLightModeAlways, true, true, false, false, false, false));
+    EXPECT_TRUE(VertexLitPassAccepted(kLightModeVertex, false, false, false, false));
+    EXPECT_FALSE(VertexLitPassAccepted(kLightModeForwardBase, false, false, false, false));
+}
+
+TEST(RenderLoopFilters, SortOrders) {
+    DynamicArray<RenderObjectEntry> objects(MemLabelId{58});
+    RenderObjectEntry a;
+    a.queue = 2000;
+    a.shader = 5;
+    a.material = 9;
+    a.distance = -1.0f;
+    RenderObjectEntry b = a;
+    b.distance = -4.0f; // farther
+    objects.PushBack(a);
+    objects.PushBack(b);
+    const ForwardPassEntry ea{0, kForwardFirstPass};
+    const ForwardPassEntry eb{1, kForwardFirstPass};
+    // Opaque: near to far; transparent: far to near.
+    EXPECT_TRUE(ForwardEntryLess(ea, eb, objects, true));
+    EXPECT_TRUE(ForwardEntryLess(eb, ea, objects, false));
+    // First passes go before second passes in the opaque order, whatever the distance.
+    const ForwardPassEntry second{0, 1u};
+    EXPECT_TRUE(ForwardEntryLess(eb, second, objects, true));
+    // Sorting layer beats the queue.
+    objects[1].sortingKey = -1 & 0xFFFF; // layer -1
+    objects[1].queue = 3000;
+    EXPECT_TRUE(ForwardEntryLess(eb, ea, objects, true));
+    // The vertex-lit order puts static-batch keys ascending, the forward order descending.
+    objects[1].sortingKey = 0;
+    objects[1].queue = 2000;
+    objects[0].staticBatchKey = 1;
+    objects[1].staticBatchKey = 2;
+    EXPECT_TRUE(ForwardEntryLess(eb, ea, objects, true));
+    const VertexLitPassEntry va{0, kVertexFirstPass};
+    const VertexLitPassEntry vb{1, kVertexFirstPass};
+    EXPECT_TRUE(VertexLitEntryLess(va, vb, objects, true));
+}
+
+} // namespace

@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+namespace Ondra {
 class Material;
+}
 class Texture;
 class Texture2D;
 struct FT_FaceRec_;
@@ -168,15 +170,15 @@ public:
     void SetPixelScale(float scale) { m_PixelScale = scale; }
     int GetFontRenderingMode() const { return m_FontRenderingMode; }
     void SetFontRenderingMode(int mode) { m_FontRenderingMode = mode; }
-    Material* GetMaterial() const;
-    void SetMaterial(Material* material);
+    Ondra::Material* GetMaterial() const;
+    void SetMaterial(Ondra::Material* material);
     Texture* GetTexture() const;
     void SetTexture(Texture* texture);
     PPtr<Texture> GetTexturePPtr() const { return m_Texture; }
     const std::vector<std::string>& GetFontNames() const { return m_FontNames; }
     std::vector<std::string>& GetFontNames() { return m_FontNames; }
-    std::vector<uint8_t>& GetFontData() { return m_FontData; }
-    const std::vector<uint8_t>& GetFontData() const { return m_FontData; }
+    std::vector<char>& GetFontData() { return m_FontData; }
+    const std::vector<char>& GetFontData() const { return m_FontData; }
     std::vector<PPtr<Font>>& GetFallbackFonts() { return m_FallbackFonts; }
     const std::vector<PPtr<Font>>& GetFallbackFonts() const { return m_FallbackFonts; }
     std::vector<CharacterInfo>& GetCharacterRects() { return m_CharacterRects; }
@@ -208,7 +210,7 @@ private:
     int32_t m_AsciiStartOffset = 0;
     int32_t m_FontSize = 0;
     int32_t m_ConvertCase = 0;
-    PPtr<Material> m_DefaultMaterial;
+    PPtr<Ondra::Material> m_DefaultMaterial;
     PPtr<Texture> m_Texture;
     float m_PixelScale = 0.1f;
     std::vector<CharacterInfo> m_CharacterRects;
@@ -217,7 +219,7 @@ private:
     // entries (-1: empty); the lookup list is sorted by (index, size, style), keys unique.
     std::vector<int32_t> m_LookupList;
     std::vector<int32_t> m_DirectTable;
-    std::vector<uint8_t> m_FontData;
+    std::vector<char> m_FontData;
     std::vector<std::string> m_FontNames;
     std::vector<PPtr<Font>> m_FallbackFonts;
     FontPackingState m_Packing;

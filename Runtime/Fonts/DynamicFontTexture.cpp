@@ -47,10 +47,16 @@ Texture2D* ResolveTexture2D(const PPtr<Texture>& pointer) {
 
 } // namespace
 
-void SetFontTexturePixelCopy(bool enabled) { g_PixelCopy = enabled; }
-bool GetFontTexturePixelCopy() { return g_PixelCopy; }
+void SetFontTexturePixelCopy(bool enabled) {
+    g_PixelCopy = enabled;
+}
+bool GetFontTexturePixelCopy() {
+    return g_PixelCopy;
+}
 
-int GetFontTextureLimit() { return std::min(gGraphicsCaps.maxTextureSize, 4096); }
+int GetFontTextureLimit() {
+    return std::min(gGraphicsCaps.maxTextureSize, 4096);
+}
 
 void Font::ResetGlyphPacking() {
     m_Packing.placed.clear();
@@ -78,9 +84,8 @@ void Font::GrowDynamicTexture(int largestSize) {
         m_Packing.textureWidth *= 2;
     else
         m_Packing.textureHeight *= 2;
-    m_Packing.areaSize =
-        std::min(m_Packing.textureWidth,
-                 std::max(m_Packing.areaSize, NextPow2Scaled(4, largestSize)));
+    m_Packing.areaSize = std::min(m_Packing.textureWidth,
+                                  std::max(m_Packing.areaSize, NextPow2Scaled(4, largestSize)));
 }
 
 bool Font::RebuildDynamicFontTexture() {
@@ -95,9 +100,15 @@ bool Font::RebuildDynamicFontTexture() {
                     "do not fit onto a single texture. Try using less text or a smaller font "
                     "size.");
         // The texture, its contents and the packing stay: the next request places its
-        // characters in the space still free.
+        // characters in the space still free. The sides are clamped to the limit, and never
+        // past the texture as it stands, so that placements stay inside it.
         p.textureWidth = p.textureHeight = limit;
-        p.areaSize = std::min(p.areaSize, limit);
+        if (Texture2D* texture = ResolveTexture2D(m_Texture)) {
+            if (texture->GetDataWidth() > 0)
+                p.textureWidth = std::min(limit, uint32_t(texture->GetDataWidth()));
+            if (texture->GetDataHeight() > 0)
+                p.textureHeight = std::min(limit, uint32_t(texture->GetDataHeight()));
+        }
         return false;
     }
     Texture2D* texture = ResolveTexture2D(m_Texture);
@@ -155,8 +166,7 @@ bool Font::AddCharacterToTexture(uint32_t character, int size, int style) {
     // A glyph larger than the texture can hold is recorded empty without rendering, so no
     // text can make FreeType rasterise a huge bitmap.
     if (size <= limit)
-        bitmap = RenderGlyph(character, size, style | int(m_DefaultStyle), w, h, pitch, v,
-                             advance);
+        bitmap = RenderGlyph(character, size, style | int(m_DefaultStyle), w, h, pitch, v, advance);
     if (w > limit || h > limit) {
         bitmap = nullptr;
         w = h = 0;
@@ -318,6 +328,7 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int length, int size
                 if (AddCharacterToTexture(c, s, t)) {
                     added = true;
                 } else {
+                    const uint32_t areaSize = m_Packing.areaSize;
                     if (!haveLists) {
                         ownText = CollectCharactersUsedThisFrame(text, length, sizes, styles);
                         text = ownText.data();
@@ -326,8 +337,12 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int length, int size
                     } else {
                         GrowDynamicTexture(largest);
                     }
-                    if (!RebuildDynamicFontTexture())
+                    if (!RebuildDynamicFontTexture()) {
+                        // The packing of the texture as it stands is kept (its area size too).
+                        m_Packing.areaSize = std::min(
+                            areaSize, std::min(m_Packing.textureWidth, m_Packing.textureHeight));
                         return false;
+                    }
                     rebuilt = true;
                     restart = true;
                     break;

@@ -39,8 +39,12 @@ template <class T> inline constexpr bool kIsTypeTreeTransfer = std::is_same_v<T,
 
 } // namespace
 
-uint32_t GetFontFrameCounter() { return g_FontFrameCounter; }
-void AdvanceFontFrameCounter() { ++g_FontFrameCounter; }
+uint32_t GetFontFrameCounter() {
+    return g_FontFrameCounter;
+}
+void AdvanceFontFrameCounter() {
+    ++g_FontFrameCounter;
+}
 
 int32_t SaturatingFloatToInt(double value) {
     if (std::isnan(value))
@@ -105,10 +109,10 @@ void Font::NormaliseSizeAndStyle(int& size, int& style) const {
 int32_t Font::FindRecord(uint32_t index, int size, int style) const {
     if (index <= 255 && size == 0 && style == 0)
         return m_DirectTable[index];
-    auto it = std::lower_bound(m_LookupList.begin(), m_LookupList.end(), 0,
-                               [&](int32_t position, int) {
-                                   return KeyLess(m_CharacterRects[position], index, size, style);
-                               });
+    auto it =
+        std::lower_bound(m_LookupList.begin(), m_LookupList.end(), 0, [&](int32_t position, int) {
+            return KeyLess(m_CharacterRects[position], index, size, style);
+        });
     if (it == m_LookupList.end())
         return -1;
     const CharacterInfo& found = m_CharacterRects[*it];
@@ -128,11 +132,9 @@ void Font::IndexCharacterInfo(int32_t position) {
         m_DirectTable[info.index] = position; // the last default record of an index wins
         return;
     }
-    auto it = std::lower_bound(m_LookupList.begin(), m_LookupList.end(), 0,
-                               [&](int32_t p, int) {
-                                   return KeyLess(m_CharacterRects[p], info.index, info.size,
-                                                  info.style);
-                               });
+    auto it = std::lower_bound(m_LookupList.begin(), m_LookupList.end(), 0, [&](int32_t p, int) {
+        return KeyLess(m_CharacterRects[p], info.index, info.size, info.style);
+    });
     if (it != m_LookupList.end()) {
         const CharacterInfo& there = m_CharacterRects[*it];
         if (there.index == info.index && there.size == info.size && there.style == info.style)
@@ -151,8 +153,8 @@ void Font::RebuildCharacterLookup() {
     }
 }
 
-void Font::AddCharacterInfo(uint32_t character, const Rectf& uv, const Rectf& vert,
-                            float advance, bool flipped, int size, int style) {
+void Font::AddCharacterInfo(uint32_t character, const Rectf& uv, const Rectf& vert, float advance,
+                            bool flipped, int size, int style) {
     CharacterInfo info;
     info.index = character - uint32_t(m_AsciiStartOffset);
     info.uv = uv;
@@ -221,8 +223,8 @@ float Font::GetSizeForLineHeight(float height) const {
 }
 
 Ondra::Material* Font::GetMaterial() const {
-    Object* object = m_DefaultMaterial.IsNull() ? nullptr
-                                                : ResolveInstanceID(m_DefaultMaterial.GetInstanceID());
+    Object* object =
+        m_DefaultMaterial.IsNull() ? nullptr : ResolveInstanceID(m_DefaultMaterial.GetInstanceID());
     return dynamic_cast<Ondra::Material*>(object);
 }
 
@@ -235,7 +237,9 @@ Texture* Font::GetTexture() const {
     return dynamic_cast<Texture*>(object);
 }
 
-void Font::SetTexture(Texture* texture) { m_Texture = PPtr<Texture>(texture); }
+void Font::SetTexture(Texture* texture) {
+    m_Texture = PPtr<Texture>(texture);
+}
 
 // --- Awake ---
 

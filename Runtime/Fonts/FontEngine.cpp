@@ -33,7 +33,9 @@ std::map<FontLibrary, FT_Memory>* g_MemoryCopies = nullptr;
 void* FontEngineAlloc(FT_Memory, long size) {
     return AllocateWithLabel(std::size_t(size), 16, kMemFont, 0, __FILE__, __LINE__);
 }
-void FontEngineFree(FT_Memory, void* block) { DeallocateWithLabel(block, kMemFont); }
+void FontEngineFree(FT_Memory, void* block) {
+    DeallocateWithLabel(block, kMemFont);
+}
 void* FontEngineRealloc(FT_Memory, long, long newSize, void* block) {
     return ReallocWithLabel(block, std::size_t(newSize), 16, kMemFont, 0, __FILE__, __LINE__);
 }
@@ -62,14 +64,20 @@ bool FaceHasCharacter(FontFace face, uint32_t character) {
 
 } // namespace
 
-const FT_MemoryRec_* GetFontEngineMemoryRecord() { return &kMemoryRecord; }
-FontLibrary GetFontEngineLibrary() { return g_Library; }
-bool IsFontEngineInitialized() { return g_EngineInitialized; }
+const FT_MemoryRec_* GetFontEngineMemoryRecord() {
+    return &kMemoryRecord;
+}
+FontLibrary GetFontEngineLibrary() {
+    return g_Library;
+}
+bool IsFontEngineInitialized() {
+    return g_EngineInitialized;
+}
 
 int InitializeFontEngine(FontLibrary* library, const FT_MemoryRec_* memory) {
-    auto* copy = static_cast<FT_MemoryRec_*>(AllocateWithLabel(
-        sizeof(FT_MemoryRec_), 16, kMemFont, kAllocateOptionReturnNullIfOutOfMemory, __FILE__,
-        __LINE__));
+    auto* copy = static_cast<FT_MemoryRec_*>(
+        AllocateWithLabel(sizeof(FT_MemoryRec_), 16, kMemFont,
+                          kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
     if (copy == nullptr) {
         ONDRA_ERROR("FT_Init_FreeType: cannot allocate memory manager");
         return FT_Err_Unimplemented_Feature;
@@ -140,7 +148,9 @@ void FontFaceCacheStore(FontFaceCache& cache, const FontFaceKey& key, FontFace f
     slot = face;
 }
 
-void RegisterFontFaceCache(FontFaceCache& cache) { LiveCaches().insert(&cache); }
+void RegisterFontFaceCache(FontFaceCache& cache) {
+    LiveCaches().insert(&cache);
+}
 void UnregisterFontFaceCache(FontFaceCache& cache) {
     if (g_LiveCaches != nullptr)
         g_LiveCaches->erase(&cache);
@@ -279,11 +289,11 @@ const uint8_t* Font::RenderGlyph(uint32_t character, int size, int style, int& w
     advance = 0.0f;
     if (size == 0)
         size = m_FontSize;
-    FontFace face = FindFontFaceForCharacter(m_FaceCache, m_FontNames, m_FallbackFonts, style,
-                                             character);
+    FontFace face =
+        FindFontFaceForCharacter(m_FaceCache, m_FontNames, m_FallbackFonts, style, character);
     if (face == nullptr) {
-        auto* builtin = dynamic_cast<Font*>(
-            GetBuiltinResourceManager().GetResource(ClassID_Font, "Arial.ttf"));
+        auto* builtin =
+            dynamic_cast<Font*>(GetBuiltinResourceManager().GetResource(ClassID_Font, "Arial.ttf"));
         if (builtin != nullptr && builtin != this)
             face = FindFontFaceForCharacter(builtin->m_FaceCache, m_FontNames,
                                             builtin->m_FallbackFonts, style, character);
@@ -324,10 +334,11 @@ const uint8_t* Font::RenderGlyph(uint32_t character, int size, int style, int& w
             return nullptr;
         const int levels = g_ConversionBitmap.num_grays;
         if (levels != 256 && levels > 1) {
-            const std::size_t bytes =
-                std::size_t(g_ConversionBitmap.rows) * std::size_t(std::abs(g_ConversionBitmap.pitch));
+            const std::size_t bytes = std::size_t(g_ConversionBitmap.rows) *
+                                      std::size_t(std::abs(g_ConversionBitmap.pitch));
             for (std::size_t k = 0; k < bytes; ++k) {
-                const float scaled = float(g_ConversionBitmap.buffer[k]) * 255.0f / float(levels - 1);
+                const float scaled =
+                    float(g_ConversionBitmap.buffer[k]) * 255.0f / float(levels - 1);
                 g_ConversionBitmap.buffer[k] = uint8_t(scaled);
             }
         }

@@ -14,7 +14,7 @@ public:
     virtual void FlushTextMeshes() = 0;
 };
 
-class NullFontTextureRebuildHooks final : public FontTextureRebuildHooks {
+class NullFontTextureRebuildHooks : public FontTextureRebuildHooks {
 public:
     void FlushTextMeshes() override {}
 };

@@ -15,9 +15,13 @@ void RegisterFontClasses() {
                            &Font::CleanupClass);
 }
 
-void UninstallFontServices() { FontTextureRebuildHooksSlot().Reset(); }
+void UninstallFontServices() {
+    FontTextureRebuildHooksSlot().Reset();
+}
 
-void ShutdownFontsModule() { SetFontTexturePixelCopy(false); }
+void ShutdownFontsModule() {
+    SetFontTexturePixelCopy(false);
+}
 
 } // namespace
 

@@ -46,7 +46,9 @@ struct TableRow {
     uint32_t ranges;
 };
 constexpr uint32_t kAll = 0x1F;
-constexpr uint32_t R(VersionRange r) { return 1u << r; }
+constexpr uint32_t R(VersionRange r) {
+    return 1u << r;
+}
 constexpr uint32_t kFrom7 = R(kRange7) | R(kRange8_0) | R(kRange8_1) | R(kRange8_2);
 constexpr uint32_t kFrom81 = R(kRange8_1) | R(kRange8_2);
 
@@ -107,7 +109,9 @@ std::string LowerAscii(std::string text) {
 
 } // namespace
 
-SystemVersionFlags& GetSystemVersionFlags() { return g_VersionFlags; }
+SystemVersionFlags& GetSystemVersionFlags() {
+    return g_VersionFlags;
+}
 
 std::vector<std::string> DefaultSystemFontFolders() {
     return {"/System/Library/Fonts/Cache", "/System/Library/Fonts/AppFonts",
@@ -116,7 +120,9 @@ std::vector<std::string> DefaultSystemFontFolders() {
 void SetSystemFontFolders(const std::vector<std::string>& folders) {
     g_ConfiguredFolders = folders;
 }
-const std::vector<std::string>& GetSystemFontFolders() { return g_ConfiguredFolders; }
+const std::vector<std::string>& GetSystemFontFolders() {
+    return g_ConfiguredFolders;
+}
 
 void InitializeSystemFontData() {
     CleanupSystemFontData();
@@ -151,9 +157,9 @@ void InitializeSystemFontTable(SystemFontTable& table) {
     }
 }
 
-bool LookupSystemFontTable(const std::string& file, int32_t face, int32_t* faceCount,
-                           bool* found, std::string* family, std::string* style,
-                           uint32_t* styleFlags, uint32_t* faceFlags) {
+bool LookupSystemFontTable(const std::string& file, int32_t face, int32_t* faceCount, bool* found,
+                           std::string* family, std::string* style, uint32_t* styleFlags,
+                           uint32_t* faceFlags) {
     if (g_Table == nullptr)
         g_Table = new SystemFontTable();
     InitializeSystemFontTable(*g_Table);
@@ -259,7 +265,9 @@ void DestroySystemFontMap() {
     g_Map = nullptr;
 }
 
-const SystemFontMap* GetSystemFontMap() { return g_Map; }
+const SystemFontMap* GetSystemFontMap() {
+    return g_Map;
+}
 
 SystemFontLocation LookupSystemFont(const FontFaceKey& key) {
     if (g_Map == nullptr)
@@ -272,11 +280,16 @@ const std::vector<std::string>& GetFallbackFontNames() {
     if (g_FallbackNames == nullptr)
         g_FallbackNames = new std::vector<std::string>();
     if (g_FallbackNames->empty()) {
-        *g_FallbackNames = {"Arial",           "Arial Unicode MS",
-                            "Microsoft Sans Serif", "Microsoft YaHei",
-                            "Gulim",           "MS Gothic",
-                            "Hiragino Kaku Gothic ProN", "Heiti TC",
-                            "AppleGothic",     ".LastResort",
+        *g_FallbackNames = {"Arial",
+                            "Arial Unicode MS",
+                            "Microsoft Sans Serif",
+                            "Microsoft YaHei",
+                            "Gulim",
+                            "MS Gothic",
+                            "Hiragino Kaku Gothic ProN",
+                            "Heiti TC",
+                            "AppleGothic",
+                            ".LastResort",
                             "LastResort"};
     }
     return *g_FallbackNames;

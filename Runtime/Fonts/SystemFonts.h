@@ -51,9 +51,9 @@ void AddSystemFontFace(SystemFontTable& table, const std::string& file, int32_t 
                        uint32_t faceFlags);
 // Listed (the file is in the table); face count when listed; found and the names and flags
 // when the face is listed. Places not covered by the answer keep what the caller set.
-bool LookupSystemFontTable(const std::string& file, int32_t face, int32_t* faceCount,
-                           bool* found, std::string* family, std::string* style,
-                           uint32_t* styleFlags, uint32_t* faceFlags);
+bool LookupSystemFontTable(const std::string& file, int32_t face, int32_t* faceCount, bool* found,
+                           std::string* family, std::string* style, uint32_t* styleFlags,
+                           uint32_t* faceFlags);
 
 void ScanSystemFontFolders(std::vector<std::string>& out);
 bool GetFontFaceInfo(const std::string& path, int32_t faceIndex, std::string& family,

@@ -2,8 +2,8 @@
 // Shared set-up of the font tests: an engine with the fonts and textures, a device limit of
 // 4096, DejaVu faces from the system's fonts-dejavu-core, and dynamic fonts made over them.
 
-#include "Core/BaseObject/ObjectModelModule.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/BaseObject/ObjectModelModule.h"
 #include "Fonts/Font.h"
 #include "Fonts/FontTextureServices.h"
 #include "Fonts/FontsModule.h"
@@ -19,7 +19,9 @@
 #include <vector>
 
 inline const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
-inline std::string DejaVu(const char* file) { return std::string(kDejaVuFolder) + "/" + file; }
+inline std::string DejaVu(const char* file) {
+    return std::string(kDejaVuFolder) + "/" + file;
+}
 
 inline std::vector<char> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -55,9 +55,9 @@ TEST_F(FontTest, CharacterIndexRule) {
         uint32_t character;
         uint32_t index;
     } cases[] = {
-        {2, 0, 65, 97},  {2, 0, 97, 97},   {1, 0, 97, 65},      {1, 0, 65, 65},
-        {0, 0, 65, 65},  {-2, 0, 65, 65},  {2, 0, 321, 97},     {2, 0, 200, 0xFFFFFFC8u},
-        {0, 32, 32, 0},  {0, 32, 31, 0xFFFFFFFFu},
+        {2, 0, 65, 97}, {2, 0, 97, 97},           {1, 0, 97, 65},  {1, 0, 65, 65},
+        {0, 0, 65, 65}, {-2, 0, 65, 65},          {2, 0, 321, 97}, {2, 0, 200, 0xFFFFFFC8u},
+        {0, 32, 32, 0}, {0, 32, 31, 0xFFFFFFFFu},
     };
     for (const Case& c : cases) {
         font->SetConvertCase(c.convertCase);
@@ -73,10 +73,10 @@ TEST_F(FontTest, LookupsKeepFirstNonDefaultAndLastDefault) {
     font->SetConvertCase(Font::kDynamicFont);
     font->SetFontSize(16);
     AddRecord(*font, 'a', 10);
-    AddRecord(*font, 'a', 11);         // default key again: the last wins
-    AddRecord(*font, 'a', 20, 30, 1);  // non-default
-    AddRecord(*font, 'a', 21, 30, 1);  // same key: the first stays
-    AddRecord(*font, 0x4E00, 30);      // index above 255: lookup list
+    AddRecord(*font, 'a', 11);        // default key again: the last wins
+    AddRecord(*font, 'a', 20, 30, 1); // non-default
+    AddRecord(*font, 'a', 21, 30, 1); // same key: the first stays
+    AddRecord(*font, 0x4E00, 30);     // index above 255: lookup list
     font->RebuildCharacterLookup();
     EXPECT_FLOAT_EQ(font->GetCharacterAdvance('a', 0, 0), 11);
     EXPECT_FLOAT_EQ(font->GetCharacterAdvance('a', 16, 0), 11); // own size counts as 0
@@ -228,15 +228,14 @@ TEST_F(FontTest, TypeTreeNamesTypesAndFlags) {
                          "m_Name", "m_AsciiStartOffset", "m_Kerning", "m_LineSpacing",
                          "m_CharacterSpacing", "m_CharacterPadding", "m_ConvertCase",
                          "m_DefaultMaterial", "m_CharacterRects", "m_Texture", "m_KerningValues",
-                         "m_PixelScale", "m_FontData", "m_FontSize", "m_Ascent",
-                         "m_DefaultStyle", "m_FontNames", "m_FallbackFonts",
-                         "m_FontRenderingMode"}));
-    EXPECT_EQ(types, (std::vector<std::string>{
-                         "string", "int", "float", "float", "int", "int", "int",
-                         "PPtr<Material>", "vector", "PPtr<Texture>", "map", "float", "vector",
-                         "float", "float", "unsigned int", "vector", "vector", "int"}));
-    EXPECT_EQ(flags, (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,
-                                            1, 0}));
+                         "m_PixelScale", "m_FontData", "m_FontSize", "m_Ascent", "m_DefaultStyle",
+                         "m_FontNames", "m_FallbackFonts", "m_FontRenderingMode"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"string", "int", "float", "float", "int", "int",
+                                               "int", "PPtr<Material>", "vector", "PPtr<Texture>",
+                                               "map", "float", "vector", "float", "float",
+                                               "unsigned int", "vector", "vector", "int"}));
+    EXPECT_EQ(flags,
+              (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
 }
 
 TEST_F(FontTest, NegativePixelScaleIsConverted) {

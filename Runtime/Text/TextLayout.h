@@ -28,7 +28,7 @@ struct TextVertex {
     Vector2f uv1;
     float tangent[4];
 };
-static_assert(sizeof(TextVertex) == 64, "UIVertex layout");
+static_assert(sizeof(TextVertex) == 60, "UIVertex layout: six fields, no padding");
 
 struct TextLayoutSettings {
     int32_t fontSize = 0;   // 0: the font's own size

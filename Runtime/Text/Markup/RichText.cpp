@@ -11,15 +11,19 @@
 
 namespace {
 
-constexpr const char* kNames[] = {"b", "i", "color", "size", "material",
-                                  "quad", "x", "y", "width", "height"};
+constexpr const char* kNames[] = {"b",    "i", "color", "size",  "material",
+                                  "quad", "x", "y",     "width", "height"};
 constexpr int kNameCount = int(sizeof(kNames) / sizeof(kNames[0]));
 static_assert(kNameCount == 10, "ten names");
 enum NameIndex { kB, kI, kColor, kSize, kMaterial, kQuad, kX, kY, kWidth, kHeight };
 
-bool IsBlank(uint16_t c) { return c == ' '; }
+bool IsBlank(uint16_t c) {
+    return c == ' ';
+}
 
-uint16_t LowerAscii(uint16_t c) { return (c >= 'A' && c <= 'Z') ? uint16_t(c + 32) : c; }
+uint16_t LowerAscii(uint16_t c) {
+    return (c >= 'A' && c <= 'Z') ? uint16_t(c + 32) : c;
+}
 
 // Whether the name's letters follow at p (ASCII case folded), the text not ending inside.
 bool MatchesName(const uint16_t* text, int length, int p, const char* name) {
@@ -35,17 +39,17 @@ struct NamedColor {
     ColorRGBA32 color;
 };
 constexpr NamedColor kColors[] = {
-    {"red", {0xff, 0x00, 0x00, 0xff}},      {"cyan", {0x00, 0xff, 0xff, 0xff}},
-    {"blue", {0x00, 0x00, 0xff, 0xff}},     {"darkblue", {0x00, 0x00, 0xa0, 0xff}},
+    {"red", {0xff, 0x00, 0x00, 0xff}},       {"cyan", {0x00, 0xff, 0xff, 0xff}},
+    {"blue", {0x00, 0x00, 0xff, 0xff}},      {"darkblue", {0x00, 0x00, 0xa0, 0xff}},
     {"lightblue", {0xad, 0xd8, 0xe6, 0xff}}, {"purple", {0x80, 0x00, 0x80, 0xff}},
-    {"yellow", {0xff, 0xff, 0x00, 0xff}},   {"lime", {0x00, 0xff, 0x00, 0xff}},
-    {"fuchsia", {0xff, 0x00, 0xff, 0xff}},  {"white", {0xff, 0xff, 0xff, 0xff}},
-    {"silver", {0xc0, 0xc0, 0xc0, 0xff}},   {"grey", {0x80, 0x80, 0x80, 0xff}},
-    {"black", {0x00, 0x00, 0x00, 0xff}},    {"orange", {0xff, 0xa5, 0x00, 0xff}},
-    {"brown", {0xa5, 0x2a, 0x2a, 0xff}},    {"maroon", {0x80, 0x00, 0x00, 0xff}},
-    {"green", {0x00, 0x80, 0x00, 0xff}},    {"olive", {0x80, 0x80, 0x00, 0xff}},
-    {"navy", {0x00, 0x00, 0x80, 0xff}},     {"teal", {0x00, 0x80, 0x80, 0xff}},
-    {"aqua", {0x00, 0xff, 0xff, 0xff}},     {"magenta", {0xff, 0x00, 0xff, 0xff}},
+    {"yellow", {0xff, 0xff, 0x00, 0xff}},    {"lime", {0x00, 0xff, 0x00, 0xff}},
+    {"fuchsia", {0xff, 0x00, 0xff, 0xff}},   {"white", {0xff, 0xff, 0xff, 0xff}},
+    {"silver", {0xc0, 0xc0, 0xc0, 0xff}},    {"grey", {0x80, 0x80, 0x80, 0xff}},
+    {"black", {0x00, 0x00, 0x00, 0xff}},     {"orange", {0xff, 0xa5, 0x00, 0xff}},
+    {"brown", {0xa5, 0x2a, 0x2a, 0xff}},     {"maroon", {0x80, 0x00, 0x00, 0xff}},
+    {"green", {0x00, 0x80, 0x00, 0xff}},     {"olive", {0x80, 0x80, 0x00, 0xff}},
+    {"navy", {0x00, 0x00, 0x80, 0xff}},      {"teal", {0x00, 0x80, 0x80, 0xff}},
+    {"aqua", {0x00, 0xff, 0xff, 0xff}},      {"magenta", {0xff, 0x00, 0xff, 0xff}},
 };
 static_assert(sizeof(kColors) / sizeof(kColors[0]) == 22, "22 colour names");
 
@@ -129,8 +133,8 @@ int ParseTagName(const uint16_t* text, int length, int& position, bool& closing)
         if (after >= length)
             continue;
         const uint16_t next = text[after];
-        const bool accepted = next == '>' || (next == '=' && !closing) ||
-                              (IsBlank(next) && n == kQuad);
+        const bool accepted =
+            next == '>' || (next == '=' && !closing) || (IsBlank(next) && n == kQuad);
         if (!accepted)
             continue;
         position = after;

@@ -22,7 +22,9 @@ UTF16String::UTF16String(const uint16_t* characters, int length) {
     m_Owns = true;
 }
 
-UTF16String::UTF16String(const UTF16String& other) { Assign(other); }
+UTF16String::UTF16String(const UTF16String& other) {
+    Assign(other);
+}
 
 UTF16String& UTF16String::operator=(const UTF16String& other) {
     if (this != &other)
@@ -30,7 +32,9 @@ UTF16String& UTF16String::operator=(const UTF16String& other) {
     return *this;
 }
 
-UTF16String::~UTF16String() { Clear(); }
+UTF16String::~UTF16String() {
+    Clear();
+}
 
 void UTF16String::Clear() {
     if (m_Owns && m_Characters != nullptr)

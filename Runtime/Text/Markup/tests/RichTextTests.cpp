@@ -68,8 +68,8 @@ TEST(RichText, ColorValues) {
 }
 
 TEST(RichText, UnbalancedMarkupIsPlainText) {
-    for (const char* text : {"[b]no end", "[b][i]x[/b][/i]", "a [x] b", "[b]x[/b][/quad]",
-                             "[quad][/quad]", "x[/i]"}) {
+    for (const char* text :
+         {"[b]no end", "[b][i]x[/b][/i]", "a [x] b", "[b]x[/b][/quad]", "[quad][/quad]", "x[/i]"}) {
         EXPECT_TRUE(Parse(text).empty()) << text;
     }
 }

@@ -16,7 +16,9 @@ int32_t ScaledSize(int32_t value, float scale) {
     return std::min(size, 1000);
 }
 
-float R(float v) { return std::floor(v + 0.5f); }
+float R(float v) {
+    return std::floor(v + 0.5f);
+}
 
 } // namespace
 
@@ -46,16 +48,15 @@ void TextGenerator::Populate(const char* utf8, Font* font, const TextGenerationS
     m_Valid = false;
     if (font == nullptr)
         return;
-    const int column = (settings.textAnchor >= 0 && settings.textAnchor <= 8)
-                           ? settings.textAnchor % 3
-                           : 0;
+    const int column =
+        (settings.textAnchor >= 0 && settings.textAnchor <= 8) ? settings.textAnchor % 3 : 0;
     const float s = settings.scaleFactor > 0.0f ? settings.scaleFactor : 1.0f;
     float extentWidth = s * settings.generationExtents.x + 0.0001f;
     float extentHeight = s * settings.generationExtents.y + 0.0001f;
     TextLayoutSettings layoutSettings;
-    layoutSettings.extent = Vector2f(
-        settings.horizontalOverflow == kHorizontalOverflow ? FLT_MAX : extentWidth,
-        settings.verticalOverflow == kVerticalOverflow ? FLT_MAX : extentHeight);
+    layoutSettings.extent =
+        Vector2f(settings.horizontalOverflow == kHorizontalOverflow ? FLT_MAX : extentWidth,
+                 settings.verticalOverflow == kVerticalOverflow ? FLT_MAX : extentHeight);
     int32_t size = ScaledSize(settings.fontSize, s);
     const int32_t minScaled = ScaledSize(settings.resizeTextMinSize, s);
     const int32_t maxScaled =
@@ -92,9 +93,10 @@ void TextGenerator::Populate(const char* utf8, Font* font, const TextGenerationS
                 anchor <= 8)
                 anchor = anchor % 3;
             const Rectf bounds = layout.GetBounds();
-            m_RectWidth = (settings.horizontalOverflow == kHorizontalOverflow && settings.updateBounds)
-                              ? bounds.width
-                              : extentWidth;
+            m_RectWidth =
+                (settings.horizontalOverflow == kHorizontalOverflow && settings.updateBounds)
+                    ? bounds.width
+                    : extentWidth;
             m_RectHeight = (settings.verticalOverflow == kVerticalOverflow && settings.updateBounds)
                                ? bounds.height
                                : extentHeight;
@@ -114,12 +116,12 @@ void TextGenerator::Populate(const char* utf8, Font* font, const TextGenerationS
             const std::vector<float>& widths = layout.GetCharacterWidths();
             m_Characters.clear();
             for (std::size_t k = 0; k < cursors.size(); ++k)
-                m_Characters.push_back(UICharInfo{
-                    Vector2f(cursors[k].x + ox, -(cursors[k].y + oy)), widths[k]});
+                m_Characters.push_back(
+                    UICharInfo{Vector2f(cursors[k].x + ox, -(cursors[k].y + oy)), widths[k]});
             m_Lines.clear();
             for (std::size_t k = 0; k < layout.GetLineStarts().size(); ++k)
-                m_Lines.push_back(UILineInfo{layout.GetLineStarts()[k],
-                                             int32_t(layout.GetLineHeights()[k])});
+                m_Lines.push_back(
+                    UILineInfo{layout.GetLineStarts()[k], int32_t(layout.GetLineHeights()[k])});
             m_VertexCount = written;
             m_Vertices.resize(std::size_t(written));
             m_Valid = true;

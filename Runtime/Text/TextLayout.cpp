@@ -12,21 +12,25 @@
 
 namespace {
 
-int32_t RoundHalfUp(double v) { return SaturatingFloatToInt(std::floor(v + 0.5)); }
+int32_t RoundHalfUp(double v) {
+    return SaturatingFloatToInt(std::floor(v + 0.5));
+}
 
 } // namespace
 
 TextLayout::TextLayout(const UTF16String& text, Font& font, ColorRGBA32 color,
                        const TextLayoutSettings& settings, std::vector<TextVertex>& output)
     : m_Text(text), m_Font(font), m_Color(color), m_Settings(settings), m_Output(output),
-      m_BaseSize(RoundHalfUp(double(settings.fontSize != 0 ? settings.fontSize
-                                                           : font.GetFontSize()) *
-                             double(settings.fitScale))),
+      m_BaseSize(
+          RoundHalfUp(double(settings.fontSize != 0 ? settings.fontSize : font.GetFontSize()) *
+                      double(settings.fitScale))),
       m_FormatStack(color, m_BaseSize, settings.fontStyle) {}
 
 TextLayout::~TextLayout() = default;
 
-float TextLayout::Round(float v) const { return m_Settings.pixelCorrect ? std::floor(v + 0.5f) : v; }
+float TextLayout::Round(float v) const {
+    return m_Settings.pixelCorrect ? std::floor(v + 0.5f) : v;
+}
 
 bool TextLayout::Prepare() {
     if (m_Settings.richText)
@@ -65,11 +69,12 @@ bool TextLayout::Prepare() {
     m_TabWidth = std::trunc(spaceAdvance * float(m_Settings.tabSize));
     if (!(m_TabWidth > 0.0f))
         m_TabWidth = spaceAdvance > 0.0f ? spaceAdvance : 4.0f; // never a zero or negative stop
-    m_LineHeight =
-        Round(m_Font.GetLineSpacing(std::min(m_BaseSize, smallestTagSize)) * m_Settings.lineSpacing);
+    m_LineHeight = Round(m_Font.GetLineSpacing(std::min(m_BaseSize, smallestTagSize)) *
+                         m_Settings.lineSpacing);
     m_MinLineHeight = m_LineHeight;
     m_Pen = Vector3f(0, 0, 0);
-    const int byOutput = std::max<int>(0, (int(std::min<std::size_t>(m_Output.size(), 0x7FFFFFF0)) - 4) / 4);
+    const int byOutput =
+        std::max<int>(0, (int(std::min<std::size_t>(m_Output.size(), 0x7FFFFFF0)) - 4) / 4);
     m_CharacterCount = std::min({byOutput, m_Text.Length(), kMaxCharacters});
     m_CursorPositions.assign(std::size_t(m_CharacterCount) + 1, Vector2f(0, 0));
     m_CharacterWidths.assign(std::size_t(m_CharacterCount) + 1, 0.0f);
@@ -207,11 +212,11 @@ bool TextLayout::CharacterStep(int i, uint16_t c) {
     const std::vector<KerningEntry>& kerning = m_Font.GetKerningValues();
     if (!kerning.empty() && m_PreviousCharacter != -1) {
         const uint16_t first = uint16_t(m_PreviousCharacter);
-        auto it = std::lower_bound(kerning.begin(), kerning.end(), std::pair<uint16_t, uint16_t>(first, c),
-                                   [](const KerningEntry& e, const std::pair<uint16_t, uint16_t>& key) {
-                                       return e.first != key.first ? e.first < key.first
-                                                                   : e.second < key.second;
-                                   });
+        auto it = std::lower_bound(
+            kerning.begin(), kerning.end(), std::pair<uint16_t, uint16_t>(first, c),
+            [](const KerningEntry& e, const std::pair<uint16_t, uint16_t>& key) {
+                return e.first != key.first ? e.first < key.first : e.second < key.second;
+            });
         if (it != kerning.end() && it->first == first && it->second == c) {
             float offset = it->offset;
             if (m_BaseSize != 0 && m_Font.GetFontSize() != 0)

@@ -94,9 +94,13 @@ void TextMeshGenerator::SetDefaultFont(Font* font) {
     g_DefaultFontLookedUp = font != nullptr;
 }
 
-std::size_t TextMeshGenerator::CacheSize() { return g_Entries.size(); }
+std::size_t TextMeshGenerator::CacheSize() {
+    return g_Entries.size();
+}
 
-Font* TextMeshGenerator::GetFont() const { return ResolveFont(m_Font); }
+Font* TextMeshGenerator::GetFont() const {
+    return ResolveFont(m_Font);
+}
 
 TextMeshGenerator::~TextMeshGenerator() {
     if (m_Mesh != nullptr)
@@ -225,9 +229,8 @@ void TextMeshGenerator::BuildMesh(TextLayout& layout, const std::vector<TextVert
     bounds.center = Vector3f(m_Rect.x + m_Rect.width / 2, m_Rect.y + m_Rect.height / 2, 0);
     bounds.extent = Vector3f(std::fabs(m_Rect.width) / 2, std::fabs(m_Rect.height) / 2, 0);
     m_Mesh->SetBounds(bounds);
-    m_Mesh->SetChannelsDirty(kVertexChannelMaskPosition | kVertexChannelMaskColor |
-                                 kVertexChannelMaskTexCoord0,
-                             true);
+    m_Mesh->SetChannelsDirty(
+        kVertexChannelMaskPosition | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0, true);
     m_CursorPositions = layout.GetCursorPositions();
 }
 

@@ -21,9 +21,9 @@ struct ChannelAssigns;
 class TextMeshGenerator {
 public:
     static TextMeshGenerator& Get(const UTF16String& text, Font* font, int anchor, int alignment,
-                                  float wrapWidth, float tabSize, float lineSpacing,
-                                  bool richText, bool pixelCorrect, ColorRGBA32 color,
-                                  int fontSize = 0, int fontStyle = 0);
+                                  float wrapWidth, float tabSize, float lineSpacing, bool richText,
+                                  bool pixelCorrect, ColorRGBA32 color, int fontSize = 0,
+                                  int fontStyle = 0);
     static void GarbageCollect();
     static void FlushAll();
     static std::size_t CacheSize();

@@ -15,8 +15,12 @@ public:
 
 TextMeshFlush g_Flush;
 
-void InstallTextServices() { FontTextureRebuildHooksSlot().Install(&g_Flush); }
-void UninstallTextServices() { FontTextureRebuildHooksSlot().Reset(); }
+void InstallTextServices() {
+    FontTextureRebuildHooksSlot().Install(&g_Flush);
+}
+void UninstallTextServices() {
+    FontTextureRebuildHooksSlot().Reset();
+}
 void ShutdownTextModule() {
     TextMeshGenerator::FlushAll();
     TextMeshGenerator::SetDefaultFont(nullptr);

@@ -129,7 +129,7 @@ TEST_F(TextLayoutTest, VerticalOverflow) {
         bool overflow;
         bool fits;
         std::size_t lines;
-    } cases[] = {{24, false, true, 2},  {30, false, false, 2}, {23, false, false, 1},
+    } cases[] = {{24, false, true, 2}, {30, false, false, 2}, {23, false, false, 1},
                  {30, true, false, 4}, {48, false, true, 4},  {11, false, false, 0}};
     for (const Case& c : cases) {
         TextLayoutSettings s = Settings(0, c.height);

@@ -7,8 +7,8 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/BaseObject/ObjectModelModule.h"
 #include "Fonts/Font.h"
-#include "GfxDevice/GraphicsCapabilities.h"
 #include "Fonts/SystemFonts.h"
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "Testing/EngineWorldTest.h"
 #include "Testing/FakeClock.h"
 #include "Text/TextLayout.h"
@@ -70,8 +70,8 @@ protected:
         font->SetLineSpacingValue(12);
         for (uint32_t c = 32; c < 127; ++c) {
             const float advance = c == ' ' ? 5.0f : c == 'W' ? 15.0f : 10.0f;
-            font->AddCharacterInfo(c, Rectf(0.1f, 0.2f, 0.05f, 0.06f), Rectf(1, 8, 8, -10),
-                                   advance, false, 10, 0);
+            font->AddCharacterInfo(c, Rectf(0.1f, 0.2f, 0.05f, 0.06f), Rectf(1, 8, 8, -10), advance,
+                                   false, 10, 0);
         }
         return font;
     }

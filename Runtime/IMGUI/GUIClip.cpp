@@ -40,10 +40,18 @@ GUIClipState::GUIClipState() {
     inverseMatrix.SetIdentity();
 }
 
-void SetGUITargetSize(int width, int height) { g_TargetSize = Vector2f(float(width), float(height)); }
-Vector2f GetGUITargetSize() { return g_TargetSize; }
-const Rectf& GetGUIClipRect() { return g_ClipRect; }
-void SetGUIClipRect(const Rectf& rect) { g_ClipRect = rect; }
+void SetGUITargetSize(int width, int height) {
+    g_TargetSize = Vector2f(float(width), float(height));
+}
+Vector2f GetGUITargetSize() {
+    return g_TargetSize;
+}
+const Rectf& GetGUIClipRect() {
+    return g_ClipRect;
+}
+void SetGUIClipRect(const Rectf& rect) {
+    g_ClipRect = rect;
+}
 
 namespace GUIClip {
 
@@ -131,7 +139,9 @@ void EndOnGUI(GUIClipState& clip, InputEvent& event) {
     event.mousePosition = clip.absoluteMousePosition;
 }
 
-void Clear(GUIClipState& clip) { clip.entries.clear(); }
+void Clear(GUIClipState& clip) {
+    clip.entries.clear();
+}
 
 Vector2f ToLocal(const GUIClipState& clip, Vector2f a) {
     if (clip.entries.empty())
@@ -151,8 +161,8 @@ void Apply(GUIClipState& clip, InputEvent& event, const GUIClipEntry& e) {
         clip.mouseInside = RectContainsPoint(e.physicalRect, p);
         if (event.type != InputEvent::kScrollWheel) {
             const Vector2f previous = ToLocal(clip, clip.previousAbsoluteMousePosition);
-            event.delta = Vector2f(event.mousePosition.x - previous.x,
-                                   event.mousePosition.y - previous.y);
+            event.delta =
+                Vector2f(event.mousePosition.x - previous.x, event.mousePosition.y - previous.y);
         }
     }
     clip.visibleRect =

@@ -9,8 +9,12 @@ namespace {
 
 GUIEventQueue* g_Queue = nullptr;
 
-void InitGUIEventQueue() { CreateGUIEventQueue(); }
-void CleanupGUIEventQueue() { DestroyGUIEventQueue(); }
+void InitGUIEventQueue() {
+    CreateGUIEventQueue();
+}
+void CleanupGUIEventQueue() {
+    DestroyGUIEventQueue();
+}
 
 [[maybe_unused]] const int32_t s_Registered =
     RegisterInitAndCleanupCallbacks(0, &InitGUIEventQueue, &CleanupGUIEventQueue, 0);
@@ -32,7 +36,9 @@ void DestroyGUIEventQueue() {
     g_Queue = nullptr;
 }
 
-GUIEventQueue* GetGUIEventQueuePtr() { return g_Queue; }
+GUIEventQueue* GetGUIEventQueuePtr() {
+    return g_Queue;
+}
 
 GUIEventQueue& GetGUIEventQueue() {
     if (g_Queue == nullptr)

@@ -8,7 +8,9 @@ namespace {
 GUIState* g_State = nullptr;
 SharedGUIControlState* g_Shared = nullptr;
 
-bool IsKeyboardFocusable(int32_t focus) { return focus == kFocusKeyboard || focus > 2; }
+bool IsKeyboardFocusable(int32_t focus) {
+    return focus == kFocusKeyboard || focus > 2;
+}
 
 } // namespace
 
@@ -21,7 +23,9 @@ SharedGUIControlState& GetSharedGUIControlState() {
 GUIState::GUIState() : shared(&GetSharedGUIControlState()), currentEvent(&m_OwnEvent) {}
 GUIState::~GUIState() = default;
 
-GUIState* GetGUIStatePtr() { return g_State; }
+GUIState* GetGUIStatePtr() {
+    return g_State;
+}
 GUIState& GetGUIState() {
     if (g_State == nullptr)
         CreateGUIState();
@@ -133,14 +137,12 @@ int GUIState::GetEventTypeForControl(const InputEvent& event, int32_t controlID)
 
 void GUIKeyboardState::BeginPass() {
     navState = 1;
-    firstKeyboardControl = lastKeyboardControl = previousKeyboardControl = nextKeyboardControl =
-        -1;
+    firstKeyboardControl = lastKeyboardControl = previousKeyboardControl = nextKeyboardControl = -1;
     hasKeyboardFocus = false;
     cursor = 0;
 }
 
-int32_t GUIKeyboardState::GetNextControlID(GUIState& state, int32_t hint,
-                                           bool keyboardFocusable) {
+int32_t GUIKeyboardState::GetNextControlID(GUIState& state, int32_t hint, bool keyboardFocusable) {
     for (std::size_t k = cursor; k < ids.size(); ++k) {
         if (ids[k].hint != hint)
             continue;

@@ -71,7 +71,8 @@ TEST_F(GUIClipTest, ChildrenAreCutToTheirParent) {
 TEST_F(GUIClipTest, ScrollWheelKeepsItsDelta) {
     Start(InputEvent::kScrollWheel, Vector2f(50, 50), Vector2f(0, 3));
     for (int k = 0; k < 3; ++k)
-        GUIClip::Push(m_Clip, m_Event, Rectf(5, 5, 100, 100), Vector2f(2, 2), Vector2f(0, 0), false);
+        GUIClip::Push(m_Clip, m_Event, Rectf(5, 5, 100, 100), Vector2f(2, 2), Vector2f(0, 0),
+                      false);
     EXPECT_EQ(m_Event.delta.y, 3);
 }
 

@@ -90,7 +90,7 @@ TEST_F(GUIStateTest, TabOrderWrapsAcrossScripts) {
         int32_t focused;
         bool forward;
         int32_t expected;
-    } cases[] = {{idsA[0], true, idsA[1]},  {idsA[1], true, idsB[0]}, {idsB[1], true, idsA[0]},
+    } cases[] = {{idsA[0], true, idsA[1]},  {idsA[1], true, idsB[0]},  {idsB[1], true, idsA[0]},
                  {idsA[0], false, idsB[1]}, {idsB[0], false, idsA[1]}, {0, true, idsA[0]},
                  {0, false, idsB[1]}};
     for (const Case& c : cases) {

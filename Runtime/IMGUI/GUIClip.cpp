@@ -3,14 +3,17 @@
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/ShaderProperties.h"
 #include "Input/InputEvent.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
 Vector2f g_TargetSize{0, 0};
 Rectf g_ClipRect{0, 0, 0, 0};
+Matrix4x4f g_ClipMatrix;
 
 // matrix x (x, y, 0, 1); false when w is (almost) zero.
 bool TransformPoint(const Matrix4x4f& m, Vector2f p, Vector2f& out) {
@@ -49,8 +52,28 @@ Vector2f GetGUITargetSize() {
 const Rectf& GetGUIClipRect() {
     return g_ClipRect;
 }
-void SetGUIClipRect(const Rectf& rect) {
-    g_ClipRect = rect;
+void SetGUIClipRect(const Rectf& r) {
+    g_ClipRect = r;
+    // Maps r onto the inner 14 x 14 texels of the 16 x 16 clip texture.
+    Matrix4x4f& m = g_ClipMatrix;
+    m.SetIdentity();
+    const float sx = r.width > 0 ? 0.875f / r.width : std::numeric_limits<float>::infinity();
+    const float sy = r.height > 0 ? 0.875f / r.height : std::numeric_limits<float>::infinity();
+    m.Get(0, 0) = sx;
+    m.Get(0, 3) = 0.0625f - sx * r.x;
+    m.Get(1, 1) = sy;
+    m.Get(1, 3) = 0.0625f - sy * r.y;
+    m.Get(2, 2) = 0.0f;
+    m.Get(2, 3) = 1.0f;
+    static FastPropertyName name;
+    if (!name.IsValid())
+        name.Init("_GUIClipTextureMatrix");
+    if (name.IsBuiltinMatrix())
+        GetGfxDevice().GetBuiltinParamValues().SetMatrixParam(
+            int(uint32_t(name.index) & kShaderPropIndexMask), m.m_Data);
+}
+const Matrix4x4f& GetGUIClipMatrix() {
+    return g_ClipMatrix;
 }
 
 namespace GUIClip {

@@ -48,3 +48,5 @@ Vector2f GetGUITargetSize();
 // The GUI clip shader's clip rectangle ("_GUIClipTextureMatrix" is built from it).
 const Rectf& GetGUIClipRect();
 void SetGUIClipRect(const Rectf& rect);
+// The clip texture matrix last set ("_GUIClipTextureMatrix").
+const Matrix4x4f& GetGUIClipMatrix();

@@ -40,7 +40,8 @@ void TransferVector2(TransferFunction& transfer, Vector2f& v, const char* name) 
 } // namespace
 
 Font* GUIStyle::GetFont() const {
-    return m_Font.IsNull() ? nullptr : dynamic_cast<Font*>(ResolveInstanceID(m_Font.GetInstanceID()));
+    return m_Font.IsNull() ? nullptr
+                           : dynamic_cast<Font*>(ResolveInstanceID(m_Font.GetInstanceID()));
 }
 
 template <class TransferFunction> void RectOffset::Transfer(TransferFunction& transfer) {
@@ -58,13 +59,12 @@ template <class TransferFunction> void GUIStyleState::Transfer(TransferFunction&
 template <class TransferFunction> void GUIStyle::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_Name, "m_Name");
     transfer.Align();
-    static const char* const kStateNames[8] = {"m_Normal",   "m_Hover",   "m_Active",
+    static const char* const kStateNames[8] = {"m_Normal",   "m_Hover",    "m_Active",
                                                "m_Focused",  "m_OnNormal", "m_OnHover",
                                                "m_OnActive", "m_OnFocused"};
     for (int k = 0; k < 8; ++k)
         transfer.Transfer(GetStyleState(k), kStateNames[k]);
-    static const char* const kOffsetNames[4] = {"m_Border", "m_Margin", "m_Padding",
-                                                "m_Overflow"};
+    static const char* const kOffsetNames[4] = {"m_Border", "m_Margin", "m_Padding", "m_Overflow"};
     for (int k = 0; k < 4; ++k)
         transfer.Transfer(GetRectOffset(k), kOffsetNames[k]);
     transfer.Transfer(m_Font, "m_Font");

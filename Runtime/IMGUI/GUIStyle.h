@@ -6,13 +6,18 @@
 
 #include "Core/BaseObject/PPtr.h"
 #include "Core/Math/Color.h"
+#include "Core/Math/Rect.h"
 #include "Core/Math/Vector2.h"
+#include "Utilities/Gradient.h" // ColorRGBA32
 
 #include <cstdint>
 #include <string>
 
 class Font;
 class Texture2D;
+class TextMeshGenerator;
+struct GUIState;
+struct GUIContent;
 
 struct RectOffset {
     int32_t m_Left = 0;
@@ -56,6 +61,24 @@ public:
     GUIStyleState& GetStyleState(int index) { return (&m_Normal)[index]; }
     RectOffset& GetRectOffset(int index) { return (&m_Border)[index]; }
     Font* GetFont() const;
+    // The style's font, else the default GUI font, else the built-in "Arial.ttf".
+    Font* GetCurrentFont() const;
+
+    // Drawing and measuring (GUIStyleDrawing.cpp).
+    void Draw(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover,
+              bool isActive, bool on, bool hasKeyboardFocus);
+    void DrawWithState(GUIState& state, const Rectf& rect, const GUIContent& content,
+                       int32_t controlID, bool on);
+    GUIStyleState& GetStyleState(const GUIState& state, bool isHover, bool isActive, bool on,
+                                 bool hasKeyboardFocus);
+    Vector2f CalcSize(const GUIContent& content);
+    float CalcHeight(const GUIContent& content, float width);
+    void CalcMinMaxWidth(const GUIContent& content, float& minWidth, float& maxWidth);
+    Vector2f GetCursorPixelPosition(const Rectf& rect, const GUIContent& content, int index);
+    float GetLineHeight() const;
+    TextMeshGenerator* GetTextMeshForDraw(const Rectf& rect, const GUIContent& content,
+                                          ColorRGBA32 color);
+    TextMeshGenerator* GetTextMeshForMeasure(const Rectf& rect, const GUIContent& content);
 
     std::string m_Name;
     GUIStyleState m_Normal, m_Hover, m_Active, m_Focused;
@@ -76,3 +99,16 @@ public:
     bool m_StretchWidth = true;
     bool m_StretchHeight = false;
 };
+
+// The default GUI font (none: the built-in "Arial.ttf").
+void SetDefaultGUIFont(Font* font);
+Font* GetDefaultGUIFont();
+
+// Image and text rectangles inside a content rectangle, by image position and alignment.
+struct ContentRects {
+    Rectf image{0, 0, 0, 0};
+    Rectf text{0, 0, 0, 0};
+    Vector2f total{0, 0};
+};
+ContentRects CalcContentRects(const Rectf& content, Vector2f imageSize, Vector2f textSize,
+                              int imagePosition, int alignment, Vector2f contentOffset);

@@ -12,7 +12,9 @@ Texture* GUIContent::GetImage() const {
     return image != 0 ? dynamic_cast<Texture*>(ResolveInstanceID(image)) : nullptr;
 }
 
-GUIContent& GetTempGUIContent() { return g_Temp; }
+GUIContent& GetTempGUIContent() {
+    return g_Temp;
+}
 
 GUIContent& TempGUIContentFrom(const uint16_t* text, int textLength, const uint16_t* tooltip,
                                int tooltipLength, int32_t imageInstanceID, bool isNull) {

@@ -87,7 +87,9 @@ TextMeshGenerator* GetGUITextMesh(const Rectf& c, const GUIContent& content, Fon
 
 } // namespace
 
-void SetDefaultGUIFont(Font* font) { g_DefaultGUIFont = font != nullptr ? font->GetInstanceID() : 0; }
+void SetDefaultGUIFont(Font* font) {
+    g_DefaultGUIFont = font != nullptr ? font->GetInstanceID() : 0;
+}
 Font* GetDefaultGUIFont() {
     return g_DefaultGUIFont != 0 ? dynamic_cast<Font*>(ResolveInstanceID(g_DefaultGUIFont))
                                  : nullptr;
@@ -142,7 +144,8 @@ ContentRects CalcContentRects(const Rectf& c, Vector2f imageSize, Vector2f textS
         return out;
     }
     out.total = Vector2f(TW, TH);
-    const float X = std::floor(c.x + HorizontalFactor(alignment) * (c.width - TW) + offset.x + 0.5f);
+    const float X =
+        std::floor(c.x + HorizontalFactor(alignment) * (c.width - TW) + offset.x + 0.5f);
     const float Y = std::floor(c.y + VerticalFactor(alignment) * (c.height - TH) + offset.y + 0.5f);
     switch (p) {
     case kImageLeft:
@@ -199,8 +202,7 @@ GUIStyleState& GUIStyle::GetStyleState(const GUIState& state, bool isHover, bool
 TextMeshGenerator* GUIStyle::GetTextMeshForDraw(const Rectf& rect, const GUIContent& content,
                                                 ColorRGBA32 color) {
     return GetGUITextMesh(MinusPadding(rect, m_Padding), content, GetCurrentFont(), m_Alignment,
-                          m_WordWrap, m_RichText, color, m_FontSize, m_FontStyle,
-                          m_ImagePosition);
+                          m_WordWrap, m_RichText, color, m_FontSize, m_FontStyle, m_ImagePosition);
 }
 
 TextMeshGenerator* GUIStyle::GetTextMeshForMeasure(const Rectf& rect, const GUIContent& content) {
@@ -283,8 +285,8 @@ void GUIStyle::Draw(GUIState& state, const Rectf& r, const GUIContent& content, 
         SetGUIClipRect(v);
 }
 
-void GUIStyle::DrawWithState(GUIState& state, const Rectf& r, const GUIContent& content,
-                             int32_t c, bool on) {
+void GUIStyle::DrawWithState(GUIState& state, const Rectf& r, const GUIContent& content, int32_t c,
+                             bool on) {
     const Vector2f mouse = state.currentEvent->mousePosition;
     const bool inRect = RectContainsPoint(r, mouse);
     const int32_t hot = state.shared->hotControl;

@@ -21,8 +21,8 @@ bool DoButton(GUIState& state, const Rectf& rect, const GUIContent& content, GUI
     return ButtonBehaviour(state, rect, content, style, id);
 }
 
-bool ButtonBehaviour(GUIState& state, const Rectf& rect, const GUIContent& content,
-                     GUIStyle& style, int32_t id) {
+bool ButtonBehaviour(GUIState& state, const Rectf& rect, const GUIContent& content, GUIStyle& style,
+                     int32_t id) {
     InputEvent& event = *state.currentEvent;
     int32_t& hot = state.shared->hotControl;
     switch (state.GetEventTypeForControl(event, id)) {

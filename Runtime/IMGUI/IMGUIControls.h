@@ -14,6 +14,6 @@ namespace IMGUI {
 constexpr int32_t kButtonHint = 2001146706;
 void DoLabel(GUIState& state, const Rectf& rect, const GUIContent& content, GUIStyle& style);
 bool DoButton(GUIState& state, const Rectf& rect, const GUIContent& content, GUIStyle& style);
-bool ButtonBehaviour(GUIState& state, const Rectf& rect, const GUIContent& content,
-                     GUIStyle& style, int32_t id);
+bool ButtonBehaviour(GUIState& state, const Rectf& rect, const GUIContent& content, GUIStyle& style,
+                     int32_t id);
 } // namespace IMGUI

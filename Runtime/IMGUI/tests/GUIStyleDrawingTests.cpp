@@ -120,9 +120,9 @@ TEST_F(GUIStyleDrawingTest, ContentRectsScaleImagesAndPlaceText) {
         {7, 0, Rectf(0, 0, 0, 0), Rectf(0, 0, 0, 0)},
     };
     for (const Case& c : cases) {
-        const ContentRects r = CalcContentRects(Rectf(0, 10, 200, 100), Vector2f(30, 30),
-                                                Vector2f(40, 12), c.position, c.alignment,
-                                                Vector2f(0, 0));
+        const ContentRects r =
+            CalcContentRects(Rectf(0, 10, 200, 100), Vector2f(30, 30), Vector2f(40, 12), c.position,
+                             c.alignment, Vector2f(0, 0));
         EXPECT_EQ(r.image.x, c.image.x) << c.position << "/" << c.alignment;
         EXPECT_EQ(r.image.y, c.image.y) << c.position << "/" << c.alignment;
         EXPECT_EQ(r.image.width, c.image.width) << c.position << "/" << c.alignment;
@@ -228,9 +228,9 @@ TEST_F(GUIStyleDrawingTest, Measuring) {
         int position;
         float w, h;
     } cases[] = {
-        {"abc", nullptr, kImageLeft, 35, 21},  {"", nullptr, kImageLeft, 5, 21},
-        {"", nullptr, kImageOnly, 5, 9},       {"abc", image, kImageLeft, 99, 41},
-        {"abc", image, kImageAbove, 69, 53},   {"abc", image, kTextOnly, 35, 21},
+        {"abc", nullptr, kImageLeft, 35, 21}, {"", nullptr, kImageLeft, 5, 21},
+        {"", nullptr, kImageOnly, 5, 9},      {"abc", image, kImageLeft, 99, 41},
+        {"abc", image, kImageAbove, 69, 53},  {"abc", image, kTextOnly, 35, 21},
     };
     for (const Case& c : cases) {
         style.m_ImagePosition = c.position;

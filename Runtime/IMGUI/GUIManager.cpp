@@ -5,6 +5,7 @@
 #include "Ferrox/UserAuthorizationDialog.h"
 #include "IMGUI/GUIEventQueue.h"
 #include "IMGUI/GUIState.h"
+#include "IMGUI/GUIWindows.h"
 #include "Input/InputManager.h"
 
 #include <algorithm>
@@ -38,9 +39,7 @@ public:
 // nodes are moved to a private list first and moved back one by one as they are visited.
 class SafeIterator {
 public:
-    explicit SafeIterator(BehaviourManagerList& list) : m_List(list) {
-        m_Private.SpliceBack(list);
-    }
+    explicit SafeIterator(BehaviourManagerList& list) : m_List(list) { m_Private.SpliceBack(list); }
     ~SafeIterator() {
         while (!m_Private.Empty())
             m_Private.head.next->RemoveFromList();
@@ -66,6 +65,7 @@ GUIScriptCalls& GetFerroxGUIScriptCalls() {
 }
 
 GUIManager::~GUIManager() {
+    delete m_Windows;
     while (!m_Scripts.Empty())
         m_Scripts.head.next->RemoveFromList();
 }
@@ -108,11 +108,17 @@ void GUIManager::DoGUIEvent(InputEvent& event, int mode) {
     const int eventType = current.type;
     S.keyboardControl = m_KeyboardControl;
     S.focusShown = m_FocusShown;
+    delete S.windows;
+    S.windows = m_Windows;
+    m_Windows = nullptr;
     Behaviour* dialog = m_Calls->GetAuthorizationDialog();
     auto handBack = [&] {
         m_KeyboardControl = S.keyboardControl;
         m_FocusShown = S.focusShown;
+        m_Windows = S.windows;
         S.windows = nullptr;
+        if (m_Windows != nullptr)
+            m_Windows->ReleaseScriptObjects();
         event.type = current.type;
     };
     if (m_Scripts.Empty() && dialog == nullptr) {
@@ -141,28 +147,40 @@ void GUIManager::DoGUIEvent(InputEvent& event, int mode) {
                 used = m_Calls->CallOnGUI(*script, 0, 0);
         }
     }
-    // GUI windows (their turn in the walks, a modal window) are not built yet.
+    const bool hasModal = S.windows != nullptr && S.windows->HasModal();
     m_OrderedScripts.clear();
     if (!collected.empty()) {
         const int original = current.type;
         current.type = InputEvent::kLayout;
+        GUIWindows::BeginWindows(S, true, !hasModal);
         for (Behaviour* script : collected) {
             m_Calls->CallOnGUI(*script, 1, 0);
             m_OrderedScripts.push_back(GUIScriptEntry{S.depth, script});
         }
         GUIClip::Reset(S.clip, current);
+        GUIWindows::EndWindows(S, !hasModal);
         GUIClip::EndOnGUI(S.clip, current);
-        std::stable_sort(m_OrderedScripts.begin(), m_OrderedScripts.end(),
-                         [](const GUIScriptEntry& a, const GUIScriptEntry& b) {
-                             return a.depth < b.depth;
-                         });
+        std::stable_sort(
+            m_OrderedScripts.begin(), m_OrderedScripts.end(),
+            [](const GUIScriptEntry& a, const GUIScriptEntry& b) { return a.depth < b.depth; });
         current.type = original;
     }
     if (mode == 1) {
         S.guiOwnsMouse = m_GUIOwnsMouse;
-        if (!used) {
-            for (const GUIScriptEntry& entry : m_OrderedScripts) {
+        if (!used && !m_OrderedScripts.empty()) {
+            bool windowsDone = false;
+            for (std::size_t k = 0; k < m_OrderedScripts.size(); ++k) {
+                const GUIScriptEntry& entry = m_OrderedScripts[k];
+                const bool windowsTurn =
+                    !windowsDone &&
+                    (hasModal || k + 1 == m_OrderedScripts.size() || entry.depth >= 1);
+                if (windowsTurn)
+                    GUIWindows::BeginWindows(S, true, !hasModal);
                 used = m_Calls->CallOnGUI(*entry.script, 1, 0);
+                if (windowsTurn) {
+                    GUIWindows::EndWindows(S, !hasModal);
+                    windowsDone = true;
+                }
                 if (used)
                     break;
             }
@@ -174,13 +192,32 @@ void GUIManager::DoGUIEvent(InputEvent& event, int mode) {
     } else {
         S.guiOwnsMouse = false;
         m_GUIOwnsMouse = false;
-        for (auto it = m_OrderedScripts.rbegin(); it != m_OrderedScripts.rend(); ++it)
-            m_Calls->CallOnGUI(*it->script, 1, 0);
+        GUIWindows::BeginWindows(S, true, !hasModal);
+        bool windowsPainted = false;
+        const std::size_t n = m_OrderedScripts.size();
+        for (std::size_t k = n; k-- > 0;) {
+            m_Calls->CallOnGUI(*m_OrderedScripts[k].script, 1, 0);
+            if (!windowsPainted && (k == 0 || m_OrderedScripts[k - 1].depth < 1)) {
+                GUIClip::Reset(S.clip, current);
+                GUIWindows::EndWindows(S, !hasModal);
+                GUIClip::EndOnGUI(S.clip, current);
+                windowsPainted = true;
+            }
+        }
+        if (hasModal) {
+            GUIClip::Reset(S.clip, current);
+            GUIWindows::RepaintModalWindow(S);
+            GUIClip::EndOnGUI(S.clip, current);
+        }
     }
     if (tab != 0 && current.type != InputEvent::kUsed && !m_OrderedScripts.empty()) {
         std::vector<GUIKeyboardState*> states;
-        for (const GUIScriptEntry& entry : m_OrderedScripts)
-            states.push_back(m_Calls->GetKeyboardState(*entry.script));
+        if (GUIWindow* focused = GUIWindows::FindFocusedWindow(S)) {
+            states.push_back(&focused->keyboard);
+        } else {
+            for (const GUIScriptEntry& entry : m_OrderedScripts)
+                states.push_back(m_Calls->GetKeyboardState(*entry.script));
+        }
         S.keyboardControl = CycleKeyboardFocus(states, tab > 0);
     }
     handBack();
@@ -199,4 +236,6 @@ void ReleaseGUIManager() {
     g_Manager = nullptr;
 }
 
-GUIManager* GetGUIManagerPtr() { return g_Manager; }
+GUIManager* GetGUIManagerPtr() {
+    return g_Manager;
+}

@@ -3,7 +3,7 @@
 // of every GUI event to them — the direct pass of scripts without automatic layout, the Layout
 // pass that orders the others by depth, input front to back until one uses the event, Repaint
 // back to front, Tab navigation between scripts, and whether the GUI owns the mouse. The
-// windows take their turn where the GUI windows module puts them (not built yet: no windows).
+// windows take their turn before the scripts for input and in front of them when painted.
 
 #include "Input/InputEvent.h"
 #include "Scene/BehaviourManager.h"
@@ -11,6 +11,7 @@
 #include <vector>
 
 struct GUIKeyboardState;
+class GUIWindows;
 class Behaviour;
 
 // How the manager runs a script's OnGUI pass. The scripting bridge's form runs
@@ -54,6 +55,7 @@ private:
     InputEvent m_LastEvent;
     int32_t m_KeyboardControl = 0;
     bool m_FocusShown = true;
+    GUIWindows* m_Windows = nullptr; // carried between events, lent to the GUI state
 };
 
 void CreateGUIManager(GUIScriptCalls& calls = GetFerroxGUIScriptCalls());

@@ -1,5 +1,7 @@
 #include "IMGUI/GUIState.h"
 
+#include "IMGUI/GUIWindows.h"
+
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/ScriptingInvocation.h"
 
@@ -21,7 +23,9 @@ SharedGUIControlState& GetSharedGUIControlState() {
 }
 
 GUIState::GUIState() : shared(&GetSharedGUIControlState()), currentEvent(&m_OwnEvent) {}
-GUIState::~GUIState() = default;
+GUIState::~GUIState() {
+    delete windows;
+}
 
 GUIState* GetGUIStatePtr() {
     return g_State;

@@ -3,10 +3,10 @@
 #include "Core/Log/LogMessage.h"
 #include "Fonts/Font.h"
 #include "IMGUI/GUIContent.h"
+#include "IMGUI/GUIDefaults.h"
 #include "IMGUI/GUIRenderServices.h"
 #include "IMGUI/GUIState.h"
 #include "IMGUI/GUIStyle.h"
-#include "Player/BuiltinResourceManager.h"
 #include "Text/TextMeshGenerator.h"
 #include "Textures/Texture.h"
 #include "Textures/Texture2D.h"
@@ -100,7 +100,7 @@ Font* GUIStyle::GetCurrentFont() const {
         return own;
     if (Font* fallback = GetDefaultGUIFont())
         return fallback;
-    return dynamic_cast<Font*>(GetBuiltinResourceManager().GetResource(ClassID_Font, "Arial.ttf"));
+    return GetBuiltinGUIFont();
 }
 
 ContentRects CalcContentRects(const Rectf& c, Vector2f imageSize, Vector2f textSize, int p,

@@ -35,8 +35,8 @@ public:
         FerroxManager* manager = GetFerroxManagerOrNull();
         if (manager == nullptr)
             return;
-        ScriptingMethodPtr method = manager->GetCommonMethod("OndraEngine", "GUI",
-                                                             "CallWindowDelegate");
+        ScriptingMethodPtr method =
+            manager->GetCommonMethod("OndraEngine", "GUI", "CallWindowDelegate");
         if (method == nullptr)
             return;
         ScriptingInvocation invocation(method);
@@ -69,9 +69,13 @@ public:
     void ReleaseScriptObject(uint32_t handle) override { ferrox::FreeGCHandle(handle); }
 };
 
-GUIWindowCalls& Calls() { return g_Calls != nullptr ? *g_Calls : GetFerroxGUIWindowCalls(); }
+GUIWindowCalls& Calls() {
+    return g_Calls != nullptr ? *g_Calls : GetFerroxGUIWindowCalls();
+}
 
-bool Contains(const Rectf& r, Vector2f p) { return RectContainsPoint(r, p); }
+bool Contains(const Rectf& r, Vector2f p) {
+    return RectContainsPoint(r, p);
+}
 
 struct SavedGUI {
     Matrix4x4f matrix;
@@ -95,10 +99,16 @@ GUIWindowCalls& GetFerroxGUIWindowCalls() {
     static FerroxGUIWindowCalls calls;
     return calls;
 }
-void SetGUIWindowCalls(GUIWindowCalls* calls) { g_Calls = calls; }
+void SetGUIWindowCalls(GUIWindowCalls* calls) {
+    g_Calls = calls;
+}
 
-GUIWindow::GUIWindow() { matrix.SetZero(); }
-GUIWindow::~GUIWindow() { ReleaseScriptObjects(); }
+GUIWindow::GUIWindow() {
+    matrix.SetZero();
+}
+GUIWindow::~GUIWindow() {
+    ReleaseScriptObjects();
+}
 
 void GUIWindow::ReleaseScriptObjects() {
     Free(function);
@@ -133,10 +143,10 @@ void GUIWindows::ReleaseScriptObjects() {
         modalWindow->ReleaseScriptObjects();
 }
 
-Rectf GUIWindows::DoWindow(GUIState& S, int32_t id, const Rectf& rect,
-                           ScriptingObjectPtr function, const GUIContent& content,
-                           GUIStyle* style, ScriptingObjectPtr styleObject,
-                           ScriptingObjectPtr skin, bool forceRect, bool modal) {
+Rectf GUIWindows::DoWindow(GUIState& S, int32_t id, const Rectf& rect, ScriptingObjectPtr function,
+                           const GUIContent& content, GUIStyle* style,
+                           ScriptingObjectPtr styleObject, ScriptingObjectPtr skin, bool forceRect,
+                           bool modal) {
     if (S.windows == nullptr)
         S.windows = new GUIWindows();
     GUIWindows& L = *S.windows;

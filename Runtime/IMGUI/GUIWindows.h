@@ -66,9 +66,9 @@ public:
     ~GUIWindows();
 
     static Rectf DoWindow(GUIState& state, int32_t id, const Rectf& rect,
-                          ScriptingObjectPtr function, const GUIContent& content,
-                          GUIStyle* style, ScriptingObjectPtr styleObject,
-                          ScriptingObjectPtr skin, bool forceRect, bool modal);
+                          ScriptingObjectPtr function, const GUIContent& content, GUIStyle* style,
+                          ScriptingObjectPtr styleObject, ScriptingObjectPtr skin, bool forceRect,
+                          bool modal);
     static void MoveWindow(GUIState& state, int32_t id, const Rectf& rect);
     static Rectf GetWindowRect(GUIState& state, int32_t id);
     static void BeginWindows(GUIState& state, bool resetClip, bool noModal);

@@ -3,9 +3,12 @@
 #include "Core/Modules/EngineModule.h"
 #include "Ferrox/ScriptBehaviourModules.h"
 #include "Fonts/Font.h"
+#include "IMGUI/GUIDefaults.h"
 #include "IMGUI/GUIEventQueue.h"
 #include "IMGUI/GUIManager.h"
+#include "IMGUI/GUIRenderServices.h"
 #include "IMGUI/GUIState.h"
+#include "IMGUI/GUIStyle.h"
 #include "Input/TouchInput.h"
 #include "Player/PlayerSeams.h"
 #include "Text/TextMeshGenerator.h"
@@ -37,7 +40,7 @@ public:
         GetGUIEventQueue().Clear();
         AdvanceFontFrameCounter();
     }
-    void SetDefaultFont() override {}
+    void SetDefaultFont() override { SetDefaultGUIFontOrBuiltin(nullptr); }
     void GarbageCollectTextMeshes(int) override { TextMeshGenerator::GarbageCollect(); }
     void DeleteAllTextMeshGenerators() override { TextMeshGenerator::FlushAll(); }
 };
@@ -115,6 +118,7 @@ IMGUIScriptBehaviourModules g_BehaviourModules;
 void InstallIMGUIServices() {
     CreateGUIEventQueue();
     PlayerGUIModuleSlot().Install(&g_PlayerModule);
+    InstallDefaultGUIRenderServices();
     // In front of whatever is installed; its answers stay for the non-GUI questions.
     g_BehaviourModules.next = ScriptBehaviourModulesSlot().Install(&g_BehaviourModules);
 }
@@ -123,6 +127,9 @@ void UninstallIMGUIServices() {
     ScriptBehaviourModulesSlot().Install(g_BehaviourModules.next);
     g_BehaviourModules.next = nullptr;
     ReleaseGUIManager();
+    GUIRenderServicesSlot().Reset();
+    SetDefaultGUIFont(nullptr);
+    ResetGUIDefaults();
 }
 
 } // namespace

@@ -26,7 +26,8 @@ namespace {
 // Creation order, and an index from the settings hash (anchor and alignment left out) to the
 // entries with that hash, each list in creation order.
 std::vector<TextMeshGenerator*> g_Entries;
-std::unordered_map<uint64_t, std::vector<TextMeshGenerator*>> g_Index;
+// The first entry of each hash; the others follow through their same-hash links.
+std::unordered_map<uint64_t, TextMeshGenerator*> g_Index;
 int32_t g_DefaultFont = 0;
 bool g_DefaultFontLookedUp = false;
 
@@ -64,7 +65,13 @@ uint64_t SettingsHash(const UTF16String& text, int32_t font, float wrapWidth, fl
         t ^= text[k];
         t *= 1099511628211ull;
     }
-    return Mix(h, t ^ uint64_t(text.Length()));
+    h = Mix(h, t ^ uint64_t(text.Length()));
+    // splitmix64's finaliser spreads the bits over the table's buckets.
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    return h ^ (h >> 31);
 }
 
 int AlignmentFromAnchor(int anchor) {
@@ -77,17 +84,28 @@ Font* ResolveFont(int32_t instanceID) {
     return instanceID != 0 ? dynamic_cast<Font*>(ResolveInstanceID(instanceID)) : nullptr;
 }
 
-void RemoveFromIndex(TextMeshGenerator* entry, uint64_t hash) {
-    auto it = g_Index.find(hash);
+} // namespace
+
+void TextMeshGenerator::RemoveFromIndex() {
+    auto it = g_Index.find(m_Hash);
     if (it == g_Index.end())
         return;
-    auto& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), entry), list.end());
-    if (list.empty())
-        g_Index.erase(it);
+    if (it->second == this) {
+        if (m_NextSameHash != nullptr)
+            it->second = m_NextSameHash;
+        else
+            g_Index.erase(it);
+        return;
+    }
+    for (TextMeshGenerator* e = it->second; e != nullptr; e = e->m_NextSameHash) {
+        if (e->m_NextSameHash == this) {
+            e->m_NextSameHash = m_NextSameHash;
+            return;
+        }
+    }
 }
 
-} // namespace
+namespace {} // namespace
 
 void TextMeshGenerator::SetDefaultFont(Font* font) {
     g_DefaultFont = font != nullptr ? font->GetInstanceID() : 0;
@@ -132,7 +150,8 @@ TextMeshGenerator& TextMeshGenerator::Get(const UTF16String& text, Font* font, i
                                        pixelCorrect, color, fontSize, fontStyle);
     auto bucket = g_Index.find(hash);
     if (bucket != g_Index.end()) {
-        for (TextMeshGenerator* entry : bucket->second) {
+        for (TextMeshGenerator* entry = bucket->second; entry != nullptr;
+             entry = entry->m_NextSameHash) {
             if (entry->m_Font == fontID &&
                 (anchor == 9 || (entry->m_Anchor == anchor && entry->m_Alignment == alignment)) &&
                 entry->m_WrapWidth == wrapWidth && entry->m_TabSize == tabSize &&
@@ -164,7 +183,15 @@ TextMeshGenerator& TextMeshGenerator::Get(const UTF16String& text, Font* font, i
     entry->m_Hash = hash;
     entry->Generate();
     g_Entries.push_back(entry);
-    g_Index[hash].push_back(entry);
+    TextMeshGenerator*& head = g_Index[hash];
+    if (head == nullptr) {
+        head = entry;
+    } else {
+        TextMeshGenerator* last = head;
+        while (last->m_NextSameHash != nullptr)
+            last = last->m_NextSameHash;
+        last->m_NextSameHash = entry; // creation order within a hash
+    }
     return *entry;
 }
 
@@ -296,7 +323,7 @@ void TextMeshGenerator::GarbageCollect() {
     kept.reserve(g_Entries.size());
     for (TextMeshGenerator* entry : g_Entries) {
         if (int64_t(frame) - entry->m_LastUsedFrame > 5) {
-            RemoveFromIndex(entry, entry->m_Hash);
+            entry->RemoveFromIndex();
             delete entry;
         } else {
             kept.push_back(entry);

@@ -49,6 +49,7 @@ private:
     TextMeshGenerator() = default;
     void Generate();
     void BuildMesh(class TextLayout& layout, const std::vector<struct TextVertex>& vertices);
+    void RemoveFromIndex();
 
     float m_WrapWidth = 0;
     int32_t m_Anchor = 0;
@@ -67,4 +68,5 @@ private:
     std::vector<Vector2f> m_CursorPositions;
     int32_t m_LastUsedFrame = 0;
     uint64_t m_Hash = 0;
+    TextMeshGenerator* m_NextSameHash = nullptr;
 };

@@ -140,7 +140,7 @@ void TextGenerator::Populate(const char* utf8, Font* font, const TextGenerationS
             trial = lastFit;
             final = true;
         } else {
-            trial = low + int32_t(std::ceil(double(high - low) / 2.0));
+            trial = int32_t(int64_t(low) + (int64_t(high) - int64_t(low) + 1) / 2);
         }
         fitScale = size != 0 ? float(trial) / float(size) : 1.0f;
     }

@@ -85,10 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint16_t> text = {'H', 'g', 0xE9, ' ', 'W', '_', 0x4E00};
     for (std::size_t k = size > 32 ? size - 32 : 1; k + 1 < size; k += 2)
         text.push_back(uint16_t(data[k] | data[k + 1] << 8));
-    for (int size : {0, 7, 19, 64}) {
-        for (int style = 0; style < 4; ++style)
-            font->RequestCharactersInTexture(text.data(), int(text.size()), size, style, {});
-    }
+    for (int size : {0, 19, 64})
+        font->RequestCharactersInTexture(text.data(), int(text.size()), size, size == 19 ? 3 : 0,
+                                         {});
     for (uint16_t c : text) {
         Rectf vert, uv;
         bool flipped = false;

@@ -43,8 +43,8 @@ void StartEngineOnce() {
         g_Grid->SetLineSpacingValue(12);
         g_Grid->SetAscent(8);
         for (uint32_t c = 32; c < 127; ++c)
-            g_Grid->AddCharacterInfo(c, Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 8, 8, -10), 10, false,
-                                     10, 0);
+            g_Grid->AddCharacterInfo(c, Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 8, 8, -10), 10, false, 10,
+                                     0);
         g_Grid->GetKerningValues() = {{'A', 'V', -2.0f}};
         g_Dynamic = static_cast<Font*>(
             CreateObjectFromClassID(ClassID_Font, 0, kMemBaseObject, kCreateObjectDefault));

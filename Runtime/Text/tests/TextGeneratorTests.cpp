@@ -150,3 +150,16 @@ TEST_F(TextGeneratorTest, BestFitMatchesASearchOverEverySize) {
         EXPECT_EQ(generator.FontSizeUsedForBestFit(), expected) << c.text;
     }
 }
+
+TEST_F(TextGeneratorTest, ExtremeBestFitRangesStayDefined) {
+    Font* font = NewGridFont();
+    TextGenerationSettings s = Base();
+    s.resizeTextForBestFit = true;
+    s.resizeTextMinSize = -2147483647 - 1;
+    s.resizeTextMaxSize = 2147483647;
+    s.scaleFactor = 1e30f;
+    TextGenerator generator;
+    generator.Populate("ab", font, s);
+    EXPECT_TRUE(generator.Valid());
+    EXPECT_LE(generator.FontSizeUsedForBestFit(), 1000);
+}

@@ -13,7 +13,7 @@ namespace OndraEngine {
 
 void WWWForm::Ctor() {
     fieldNames = System::Collections::Generic::List<ferrox::Ref<System::String>>::New();
-    formData = System::Collections::Generic::List<ferrox::ArrayRef<std::uint8_t>>::New();
+    formData = System::Collections::Generic::List<ferrox::Ref<System::Array>>::New();
     for (int i = 0; i < 40; ++i)
         (void)Random::RangeInt(48, 110);
 }
@@ -27,7 +27,7 @@ void WWWForm::AddField(System::String* fieldName, System::String* value,
     fieldNames->Add(ferrox::Ref<System::String>(fieldName));
     if (e == nullptr)
         ferrox::RaiseNullReference();
-    formData->Add(e->GetBytes(ferrox::StringRef(value)));
+    formData->Add(ferrox::Ref<System::Array>(e->GetBytes(ferrox::StringRef(value))));
 }
 
 ferrox::Ref<System::Collections::Hashtable> WWWForm::get_headers() {
@@ -51,7 +51,7 @@ WWWForm::Bytes WWWForm::get_data() {
     const std::int32_t count = fieldNames->Count();
     for (std::int32_t i = 0; i < count; ++i) {
         const std::string name = ferrox::ToUtf8(fieldNames->get_Item(i).Get());
-        const Bytes value = formData->get_Item(i);
+        const Bytes value(formData->get_Item(i));
         if (i > 0)
             body.push_back('&');
         body += escaped({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()});

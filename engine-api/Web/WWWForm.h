@@ -11,6 +11,7 @@
 
 namespace OndraEngine {
 
+// formData holds byte arrays (typed as arrays: the run time has no array-of-array lists).
 class WWWForm : public System::Object {
     FERROX_CLASS(WWWForm, System::Object)
 public:
@@ -18,7 +19,7 @@ public:
 #define ONDRA_WWW_FORM_FIELDS(F)                                                                   \
     F(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>, fieldNames,    \
       ::ferrox::kFieldPrivate)                                                                     \
-    F(ferrox::Ref<System::Collections::Generic::List<ferrox::ArrayRef<std::uint8_t>>>, formData,   \
+    F(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::Array>>>, formData,       \
       ::ferrox::kFieldPrivate)
     ONDRA_WWW_FORM_FIELDS(FERROX_DECLARE_FIELD)
 

@@ -8,6 +8,7 @@
 #include "Classes/PlatformServices.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ViewHandling.h"
+#include "Ferrox/ScriptingExceptions.h"
 
 #include <limits>
 
@@ -170,8 +171,13 @@ ScriptingObjectPtr ApplicationScriptNotifications::GetLocalUserInfo(void* local)
 void ApplicationScriptNotifications::SetLocalUserInfo(void* local, ScriptingObjectPtr dictionary) {
     if (local == nullptr)
         return;
-    PlatformValue converted = ConvertScriptObjectToNative(dictionary);
-    // Anything but a dictionary leaves the notification without user information.
+    int skipped = 0;
+    PlatformValue converted = ConvertScriptObjectToNative(dictionary, &skipped);
+    // A key that is no string or a value the platform cannot hold refuses the whole table;
+    // the notification keeps what it had.
+    if (skipped != 0 || converted.kind == PlatformValue::kUnsupported)
+        RaiseEngineException("%s", "Invalid key/value type.");
+    // Null leaves the notification without user information.
     Local(local)->userInfo = converted.kind == PlatformValue::kDictionary
                                  ? std::move(converted)
                                  : PlatformValue::Dictionary();

@@ -5,6 +5,10 @@
 #include "Classes/UI/ViewHandling.h"
 
 #include "Core/Log/LogMessage.h"
+#include "Ferrox/FerroxManager.h"
+#include "Ferrox/ScriptingInvocation.h"
+#include "ferrox/runtime/Array.h"
+#include "ferrox/runtime/Runtime.h"
 
 DisplayManager::DisplayManager() = default;
 
@@ -95,6 +99,13 @@ void DisplayManager::ScreenDidDisconnect(int screen) {
         DestroyAllBuffers(found->second.surface);
     m_External.erase(found);
     OndraUpdateDisplayList();
+}
+
+std::vector<int> DisplayManager::ConnectedScreens() const {
+    std::vector<int> screens{0};
+    for (const auto& entry : m_External)
+        screens.push_back(entry.first);
+    return screens;
 }
 
 bool DisplayManager::DisplayAvailable(int screen) const {
@@ -196,8 +207,33 @@ void OndraRequestRenderingResolution(int width, int height) {
     GetScreenManagerIPhone().RequestResolution(width, height, true, -1);
 }
 
+// Hands the connected screens' handles, main screen first, to the script Display list; the
+// script event follows with the next frame's platform events.
 void OndraUpdateDisplayList() {
+    RecreateScriptDisplayList();
     SetPendingPlatformEvent(kDisplaysUpdatedEvent);
+}
+
+void RecreateScriptDisplayList() {
+    if (!ferrox::IsInitialized())
+        return;
+    ScriptingClassPtr klass = GetEngineScriptingClass("Display", true);
+    if (klass == nullptr)
+        return;
+    ScriptingInvocation invocation;
+    invocation.InitByName(klass, "RecreateDisplayList");
+    if (invocation.method == nullptr)
+        return;
+    std::vector<int> screens{0};
+    if (DisplayManager* manager = Manager())
+        screens = manager->ConnectedScreens();
+    auto handles = ferrox::ArrayRef<void*>::New(static_cast<std::int32_t>(screens.size()));
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        handles[static_cast<std::int32_t>(i)] = OndraScreenHandle(screens[i]);
+    invocation.arguments.AddArray(reinterpret_cast<ScriptingArrayPtr>(handles.GetObject()));
+    invocation.logException = false;
+    ferrox::ExceptionRef ignored;
+    invocation.Invoke(&ignored);
 }
 
 int ActivateDisplay(int) {

@@ -60,6 +60,8 @@ public:
     void ScreenDidDisconnect(int screen);
     int DisplayCount() const { return 1 + static_cast<int>(m_External.size()); }
     bool DisplayAvailable(int screen) const;
+    // The main screen (0), then the connected external screens in screen order.
+    std::vector<int> ConnectedScreens() const;
     // The connection of an external screen (null for the main screen or an unknown one).
     DisplayConnection* External(int screen);
     // Makes the display's surface when it has none; false when it cannot.
@@ -91,6 +93,9 @@ void OndraSetDisplayRenderingResolution(int screen, int width, int height);
 void OndraRequestRenderingResolution(int width, int height);
 // The display list changed: scripts hear of it at the next frame.
 void OndraUpdateDisplayList();
+// Calls the script Display.RecreateDisplayList with the connected screens' handles (nothing
+// before the script run time has started).
+void RecreateScriptDisplayList();
 int ActivateDisplay(int screen);
 // The native handle of a screen that scripts hold (a script Display's nativeDisplay): the
 // screen's number plus one, so that null is no screen; and back (-1 for null).

@@ -117,6 +117,11 @@ bool LocalWebServer::Start() {
          << "    location = /status/500 { return 500 \"broken\"; }\n"
          << "    location = /echo-agent { return 200 \"$http_x_agent\"; }\n"
          << "    location = /echo-length { return 200 \"$http_content_length\"; }\n"
+         << "    location = /echo-type { return 200 \"$http_content_type\"; }\n"
+         << "    location = /latin1 { default_type \"text/plain; charset=ISO-8859-1\"; "
+            "return 200 \"caf\xe9\"; }\n"
+         << "    location = /odd-charset { default_type \"text/plain; charset=x-no-such\"; "
+            "return 200 \"plain\"; }\n"
          << "    location /private/ { auth_basic \"agents\"; auth_basic_user_file " << rootText
          << "/htpasswd; alias " << rootText << "/html/; }\n"
          << "  }\n}\n";

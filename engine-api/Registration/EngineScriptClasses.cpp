@@ -3,12 +3,17 @@
 #include "engine-api/Application/ApplicationRegistration.h"
 #include "engine-api/Attributes/AttributesRegistration.h"
 #include "engine-api/Behaviours/BehavioursRegistration.h"
+#include "engine-api/Display/DisplayRegistration.h"
+#include "engine-api/Events/OndraEvent.h"
+#include "engine-api/Input/InputRegistration.h"
 #include "engine-api/Math/EngineMathsClasses.h"
+#include "engine-api/Notifications/Notifications.h"
 #include "engine-api/Objects/ObjectsRegistration.h"
 #include "engine-api/Prefs/PrefsRegistration.h"
 #include "engine-api/Resources/ResourcesRegistration.h"
 #include "engine-api/Utilities/UtilitiesRegistration.h"
 #include "engine-api/Values/ValueTypes.h"
+#include "engine-api/Web/WWW.h"
 
 namespace OndraEngine {
 
@@ -22,6 +27,11 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     RegisterUtilityClasses(image);
     RegisterAttributeClasses(image);
     RegisterPreferenceClasses(image);
+    Events::RegisterEventClasses(image);
+    RegisterDisplayClasses(image);
+    RegisterInputClasses(image);
+    RegisterNotificationClasses(image);
+    RegisterWebClasses(image);
 }
 
 } // namespace OndraEngine

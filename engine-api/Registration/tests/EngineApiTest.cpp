@@ -35,7 +35,8 @@ void StartRuntime() {
     static const ferrox::ImageDefinition images[] = {
         {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
         {"ApiGame", &RegisterGameTestClasses}};
-    ASSERT_TRUE(ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::Core));
+    ASSERT_TRUE(
+        ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "GameTestClasses.h"
 
+#include "EventTestClasses.h"
+
 #include "ClientKit/Common/BuildTag.h"
 
 #include "engine-api/Behaviours/WaitForSeconds.h"
@@ -150,5 +152,6 @@ void RegisterGameTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<apitest::EditBase>(image, ns);
     ferrox::RegisterClass<apitest::EditChild>(image, ns);
     ferrox::RegisterClass<apitest::Settings>(image, ns);
+    apitest::RegisterEventTestClasses(image);
     Vorn::ClientKit::Common::RegisterBuildTag(image);
 }

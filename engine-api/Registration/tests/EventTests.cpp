@@ -1,0 +1,212 @@
+// Events end to end: persistent calls resolved by reflection on live script objects, the
+// dispatch order, listeners changed during a dispatch, removal, the argument checks and the
+// once-only lookups.
+#include "EngineApiTest.h"
+#include "EventTestClasses.h"
+#include "GameTestClasses.h"
+
+#include "engine-api/Events/OndraEvent.h"
+#include "ferrox/corlib/System/Reflection/TypeApi.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+using apitest::Listener;
+using apitest::ListenerBase;
+using OndraEngine::Events::ArgArray;
+using OndraEngine::Events::OndraAction;
+using OndraEngine::Events::OndraActionOf;
+using OndraEngine::Events::OndraEvent;
+using OndraEngine::Events::OndraEventBase;
+using OndraEngine::Events::OndraEventCallState;
+using OndraEngine::Events::OndraEventOf;
+using OndraEngine::Events::PersistentCall;
+using OndraEngine::Events::PersistentListenerMode;
+
+int g_Lookups = 0;
+
+class EventTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        ListenerBase::s_Heard.clear();
+        g_Lookups = 0;
+        OndraEventBase::s_LookupObserver = [] { ++g_Lookups; };
+        listener = OndraEngine::ScriptableObject::CreateInstance<Listener>();
+        ASSERT_TRUE(OndraEngine::IsAlive(listener));
+    }
+    void TearDown() override {
+        OndraEventBase::s_LookupObserver = nullptr;
+        listener = nullptr;
+        EngineApiTest::TearDown();
+    }
+    template <class E> static ferrox::Ref<E> NewEvent() {
+        auto event = ferrox::New<E>();
+        event->Ctor();
+        return event;
+    }
+    ferrox::Ref<PersistentCall> AddPersistent(OndraEventBase& event, const char* method,
+                                              PersistentListenerMode mode,
+                                              ferrox::Ref<OndraEngine::Object> target = nullptr) {
+        auto call = ferrox::New<PersistentCall>();
+        call->Ctor();
+        call->m_Target = target ? target : ferrox::Ref<OndraEngine::Object>(listener);
+        call->m_MethodName = S(method);
+        call->m_Mode = mode;
+        event.PersistentCalls()->m_Calls->Add(call);
+        event.DirtyPersistentCalls();
+        return call;
+    }
+    static std::string Heard() {
+        std::string heard = ListenerBase::s_Heard;
+        ListenerBase::s_Heard.clear();
+        return heard;
+    }
+
+    ferrox::Ref<Listener> listener;
+};
+
+TEST_F(EventTest, PersistentCallsRunBeforeRuntimeListenersInOrder) {
+    auto event = NewEvent<OndraEvent>();
+    AddPersistent(*event, "First", PersistentListenerMode::Void);
+    AddPersistent(*event, "Second", PersistentListenerMode::EventDefined);
+    event->AddListener(OndraAction::Static([] { ListenerBase::Heard("runtime"); }).Get());
+    event->Invoke();
+    EXPECT_EQ(Heard(), "First;Second;runtime;");
+    EXPECT_EQ(event->m_Calls->m_ExecutingCalls->Count(), 0);
+}
+
+TEST_F(EventTest, ListenerAddedDuringDispatchWaitsForTheNextOne) {
+    auto event = NewEvent<OndraEvent>();
+    static ferrox::Ref<OndraEvent> s_Event;
+    s_Event = event;
+    event->AddListener(OndraAction::Static([] {
+                           ListenerBase::Heard("adder");
+                           s_Event->AddListener(
+                               OndraAction::Static([] { ListenerBase::Heard("late"); }).Get());
+                       }).Get());
+    event->Invoke();
+    EXPECT_EQ(Heard(), "adder;");
+    event->Invoke();
+    EXPECT_EQ(Heard(), "adder;late;");
+    s_Event = nullptr;
+}
+
+TEST_F(EventTest, RemoveListenerTakesEveryEntryOfTheAction) {
+    auto event = NewEvent<OndraEventOf<float>>();
+    auto action = OndraActionOf<float>::Bind(listener, [](Listener* l, float f) { l->Amount(f); });
+    auto other = OndraActionOf<float>::Bind(listener, [](Listener* l, float f) { l->Scale(f); });
+    event->AddListener(action.Get());
+    event->AddListener(action.Get());
+    event->AddListener(other.Get());
+    event->Invoke(2.0f);
+    EXPECT_EQ(Heard(), "Amount 2.000000;Amount 2.000000;Scale 2.000000;");
+    event->RemoveListener(action.Get());
+    event->Invoke(3.0f);
+    EXPECT_EQ(Heard(), "Scale 3.000000;");
+    // By target and method, as scripts remove methods found by reflection.
+    auto byMethod = NewEvent<OndraEvent>();
+    auto first = System::Reflection::GetMethod(TypeOf<Listener>().Get(), "First");
+    ASSERT_TRUE(first);
+    for (int i = 0; i < 2; ++i)
+        byMethod->AddCall(byMethod->GetDelegate(listener.Get(), first.Get()).Get());
+    byMethod->Invoke();
+    EXPECT_EQ(Heard(), "First;First;");
+    byMethod->OndraEventBase::RemoveListener(listener.Get(), first.Get());
+    byMethod->Invoke();
+    EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(EventTest, LookupsRunOnceUntilDeserialized) {
+    auto event = NewEvent<OndraEvent>();
+    AddPersistent(*event, "First", PersistentListenerMode::Void);
+    event->Invoke();
+    const int first = g_Lookups;
+    EXPECT_GT(first, 0);
+    event->Invoke();
+    event->Invoke();
+    EXPECT_EQ(g_Lookups, first);
+    EXPECT_EQ(Heard(), "First;First;First;");
+    event->OnAfterDeserialize();
+    event->Invoke();
+    EXPECT_EQ(g_Lookups, 2 * first);
+    EXPECT_EQ(Heard(), "First;");
+}
+
+TEST_F(EventTest, MethodResolutionRules) {
+    auto event = NewEvent<OndraEvent>();
+    // A private method of a base class is found; names of the root object class never are.
+    AddPersistent(*event, "Hidden", PersistentListenerMode::Void);
+    AddPersistent(*event, "ToString", PersistentListenerMode::Void);
+    AddPersistent(*event, "GetHashCode", PersistentListenerMode::Void);
+    // Int mode does not take a method whose parameter is no primitive.
+    AddPersistent(*event, "Boxed", PersistentListenerMode::Int);
+    // Off, an empty name and a dead target are left out without a message.
+    AddPersistent(*event, "First", PersistentListenerMode::Void)->m_CallState =
+        OndraEventCallState::Off;
+    AddPersistent(*event, "", PersistentListenerMode::Void);
+    auto dead = OndraEngine::ScriptableObject::CreateInstance<Listener>();
+    AddPersistent(*event, "Second", PersistentListenerMode::Void, dead);
+    OndraEngine::Object::DestroyImmediate(dead.Get());
+    event->Invoke();
+    EXPECT_EQ(Heard(), "Hidden;");
+    EXPECT_EQ(Logged(), "");
+}
+
+TEST_F(EventTest, StoredArgumentsByMode) {
+    auto event = NewEvent<OndraEvent>();
+    AddPersistent(*event, "Count", PersistentListenerMode::Int)->m_Arguments->m_IntArgument = 7;
+    AddPersistent(*event, "Scale", PersistentListenerMode::Float)->m_Arguments->m_FloatArgument =
+        0.5f;
+    AddPersistent(*event, "Named", PersistentListenerMode::String)->m_Arguments->m_StringArgument =
+        S("agent");
+    AddPersistent(*event, "Flag", PersistentListenerMode::Bool)->m_Arguments->m_BoolArgument = true;
+    // Object mode: the stored object when it fits the named type, else null; an unknown type
+    // name falls back to the engine object type.
+    auto fits = AddPersistent(*event, "TakeListener", PersistentListenerMode::Object);
+    fits->m_Arguments->m_ObjectArgument = listener;
+    fits->m_Arguments->m_ObjectArgumentAssemblyTypeName = S("ApiTest.Listener, ApiGame");
+    auto wrongType = AddPersistent(*event, "TakeListener", PersistentListenerMode::Object);
+    wrongType->m_Arguments->m_ObjectArgument =
+        OndraEngine::ScriptableObject::CreateInstance<apitest::Settings>();
+    wrongType->m_Arguments->m_ObjectArgumentAssemblyTypeName = S("ApiTest.Listener, ApiGame");
+    auto unknown = AddPersistent(*event, "Take", PersistentListenerMode::Object);
+    unknown->m_Arguments->m_ObjectArgument = listener;
+    unknown->m_Arguments->m_ObjectArgumentAssemblyTypeName = S("No.Such.Type, Nowhere");
+    event->Invoke();
+    EXPECT_EQ(Heard(), "Count 7;Scale 0.500000;Named agent;Flag true;TakeListener;"
+                       "TakeListener null;Take object;");
+}
+
+TEST_F(EventTest, ArgumentChecksAndErrorsFromListeners) {
+    auto call = ferrox::New<OndraEngine::Events::InvokableCallOf<float>>();
+    call->CtorWithAction(
+        OndraActionOf<float>::Static([](float f) { ListenerBase::Heard("f"); }).Get());
+    auto two = ArgArray::New(2);
+    EXPECT_EQ(Raised([&] { call->Invoke(two); }),
+              "System.ArgumentException: Passed argument 'args' is invalid size. Expected size "
+              "is 1");
+    auto boxedInt = ArgArray::New(1);
+    boxedInt[0] = ferrox::Box(std::int32_t{4});
+    EXPECT_EQ(Raised([&] { call->Invoke(boxedInt); }),
+              "System.ArgumentException: Passed argument 'args[0]' is of the wrong type. "
+              "Type:System.Int32 Expected:System.Single");
+    EXPECT_EQ(Heard(), "");
+    // Constructor checks.
+    auto plain = ferrox::New<OndraEngine::Events::InvokableCall>();
+    EXPECT_EQ(Raised([&] { plain->CtorWithTarget(nullptr, nullptr); }),
+              "System.ArgumentNullException: Value cannot be null.\nParameter name: target");
+    // A listener's error leaves the event; the later listeners wait, the scratch list empties.
+    auto event = NewEvent<OndraEvent>();
+    AddPersistent(*event, "Raise", PersistentListenerMode::Void);
+    AddPersistent(*event, "First", PersistentListenerMode::Void);
+    EXPECT_NE(Raised([&] { event->Invoke(); }), "");
+    EXPECT_EQ(Heard(), "");
+    EXPECT_EQ(event->m_Calls->m_ExecutingCalls->Count(), 0);
+    EXPECT_EQ(Text(event->ToString()),
+              "OndraEngine.Events.OndraEvent OndraEngine.Events.OndraEvent");
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "Classes/DeviceFacts.h"
 #include "Classes/GameCenter.h"
+#include "Classes/GameScriptImage.h"
 #include "Classes/HardwareReport.h"
 #include "Classes/Ondra/PlatformWWW.h"
 #include "Classes/Ondra/WWWConnection.h"
@@ -63,6 +64,7 @@ void UninstallApplicationServices() {
 
 const ferrox::ImageDefinition kImages[] = {
     {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
+    {kGameScriptImageName, &RegisterGameScriptClasses},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Classes/OndraPlayerControl.h"
 
 #include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
@@ -176,8 +177,8 @@ int RunHeadlessHost(const HostOptions& options) {
     // takes ES 3.0 and falls back to ES 2.0.
     SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
                             &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
-                            &MeshesModule(), &MeshBindingsModule(), &ScriptBindingsModule(),
-                            &ApplicationModule()});
+                            &MeshesModule(), &MeshBindingsModule(), &CameraBindingsModule(),
+                            &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

@@ -1,9 +1,11 @@
 #include "Procedural/ProceduralModule.h"
 
 #include "Core/Modules/EngineModule.h"
+#include "Player/PlayerSeams.h"
 #include "Procedural/ProceduralMaterial.h"
 #include "Procedural/ProceduralMaterialSystem.h"
 #include "Procedural/SubstanceKit.h"
+#include "Shaders/ShadersModule.h"
 #include "Textures/TextureServices.h"
 #include "Textures/TexturesModule.h"
 
@@ -19,15 +21,41 @@ public:
     void MarkAllSpriteUVsDirty() override {}
 };
 
+// The player's loading reaches the system (when one was created) through these.
+class ProceduralPlayerHooks final : public PlayerProceduralModule {
+public:
+    void CountLevelLoad() override {
+        if (ProceduralMaterialSystem* system = GetProceduralMaterialSystem())
+            system->IncrementLoadCounter();
+    }
+    void UpdateWhileLoading(bool finishingLoad) override {
+        ProceduralMaterialSystem* system = GetProceduralMaterialSystem();
+        if (system != nullptr && !system->IsCurrentLoadDone())
+            system->Update(finishingLoad ? 1 : 0);
+    }
+    void WaitForAll(float* progress, float weight) override {
+        ProceduralMaterialSystem* system = GetProceduralMaterialSystem();
+        if (system == nullptr)
+            return;
+        ProceduralProgress record;
+        record.output = progress;
+        record.weight = weight;
+        system->WaitForAll(&record);
+    }
+};
+
 BuiltinSubstanceKit g_Kit;
 ProceduralReloadHooks g_ReloadHooks;
+ProceduralPlayerHooks g_PlayerHooks;
 
 void InstallProceduralServices() {
     SubstanceKitSlot().Install(&g_Kit);
     TextureReloadHooksSlot().Install(&g_ReloadHooks);
+    PlayerProceduralModuleSlot().Install(&g_PlayerHooks);
 }
 
 void UninstallProceduralServices() {
+    PlayerProceduralModuleSlot().Reset();
     SubstanceKitSlot().Reset();
     TextureReloadHooksSlot().Reset();
 }
@@ -39,7 +67,7 @@ void ShutdownProceduralModule() {
 } // namespace
 
 const EngineModule& ProceduralModule() {
-    static const EngineModuleAccessor needs[] = {&TexturesModule};
+    static const EngineModuleAccessor needs[] = {&TexturesModule, &ShadersModule};
     static const EngineModule module{.name = "procedural",
                                      .needs = needs,
                                      .installServices = &InstallProceduralServices,

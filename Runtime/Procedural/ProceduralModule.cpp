@@ -44,7 +44,18 @@ public:
     }
 };
 
+// Material::CreateInstance of a procedural material makes a procedural clone.
+class ProceduralInstances final : public Ondra::ProceduralMaterialInstances {
+public:
+    Ondra::Material* CloneForInstance(const Ondra::Material& source) override {
+        if (source.GetClassID() != ProceduralMaterial::kClassID)
+            return nullptr;
+        return ProceduralMaterial::CloneForInstance(static_cast<const ProceduralMaterial&>(source));
+    }
+};
+
 BuiltinSubstanceKit g_Kit;
+ProceduralInstances g_Instances;
 ProceduralReloadHooks g_ReloadHooks;
 ProceduralPlayerHooks g_PlayerHooks;
 
@@ -52,9 +63,11 @@ void InstallProceduralServices() {
     SubstanceKitSlot().Install(&g_Kit);
     TextureReloadHooksSlot().Install(&g_ReloadHooks);
     PlayerProceduralModuleSlot().Install(&g_PlayerHooks);
+    Ondra::ProceduralMaterialInstancesSlot().Install(&g_Instances);
 }
 
 void UninstallProceduralServices() {
+    Ondra::ProceduralMaterialInstancesSlot().Reset();
     PlayerProceduralModuleSlot().Reset();
     SubstanceKitSlot().Reset();
     TextureReloadHooksSlot().Reset();

@@ -206,8 +206,8 @@ std::vector<Camera*> AllCameras() {
     RenderManager* manager = GetRenderManagerPtr();
     if (manager == nullptr)
         return cameras;
-    for (const std::vector<int>* list : {&manager->GetOnscreenCameras(),
-                                         &manager->GetOffscreenCameras()})
+    for (const std::vector<int>* list :
+         {&manager->GetOnscreenCameras(), &manager->GetOffscreenCameras()})
         for (int id : *list)
             if (Object* object = FindObjectByInstanceIDNoLock(id))
                 cameras.push_back(static_cast<Camera*>(object));
@@ -285,8 +285,7 @@ const InternalCallEntry kCameraCalls[] = {
                       &Camera_INTERNAL_set_backgroundColor),
     InternalCallEntry("OndraEngine.Camera::INTERNAL_get_rect", &Camera_INTERNAL_get_rect),
     InternalCallEntry("OndraEngine.Camera::INTERNAL_set_rect", &Camera_INTERNAL_set_rect),
-    InternalCallEntry("OndraEngine.Camera::INTERNAL_get_pixelRect",
-                      &Camera_INTERNAL_get_pixelRect),
+    InternalCallEntry("OndraEngine.Camera::INTERNAL_get_pixelRect", &Camera_INTERNAL_get_pixelRect),
     InternalCallEntry("OndraEngine.Camera::get_pixelWidth", &Camera_get_pixelWidth),
     InternalCallEntry("OndraEngine.Camera::get_pixelHeight", &Camera_get_pixelHeight),
     InternalCallEntry("OndraEngine.Camera::get_targetTexture", &Camera_get_targetTexture),

@@ -143,14 +143,18 @@ TEST_F(ProceduralSystemTest, ThePlayersLoadingReachesTheSystemThroughTheModule) 
     // done x weight / total, or 1 when nothing was counted (the worker may have linked the
     // material before the wait began).
     EXPECT_TRUE(progress == 1.0f || (progress >= 0.0f && progress <= 0.9f)) << progress;
+}
 
-    DestroyProceduralMaterialSystem();
+TEST_F(ProceduralSystemTest, WithoutASystemTheModuleCountsUpdatesAndWaitsForNothing) {
+    DestroyProceduralMaterialSystem(); // before any material exists
     system = nullptr;
-    hooks.CountLevelLoad(); // no system: nothing to count, update or wait for
+    PlayerProceduralModule& hooks = PlayerProceduralModuleSlot().Get();
+    hooks.CountLevelLoad();
     hooks.UpdateWhileLoading(true);
-    const float before = progress;
+    float progress = 0.25f;
     hooks.WaitForAll(&progress, 1.0f);
-    EXPECT_EQ(progress, before);
+    EXPECT_EQ(progress, 0.25f);
+    EXPECT_EQ(GetProceduralMaterialSystem(), nullptr);
 }
 
 TEST_F(ProceduralSystemTest, RemovalTakesAMaterialOutOfEveryStageOnce) {

@@ -90,8 +90,7 @@ TEST_F(GameSeamTest, CoroutineHostsRunCoroutinesAcrossFrames) {
     EXPECT_EQ(trace, "a");
     Frame();
     EXPECT_EQ(trace, "ab");
-    OndraEngine::Object::DestroyImmediate(
-        OndraEngine::GameObject::Find(S("Hosts").Get()).Get());
+    OndraEngine::Object::DestroyImmediate(OndraEngine::GameObject::Find(S("Hosts").Get()).Get());
     EXPECT_FALSE(engine.isAlive(go));
     EXPECT_FALSE(engine.isAlive(host));
     EXPECT_EQ(engine.startCoroutine(host, ferrox::Ref<System::Object>(TwoSteps(&trace))), nullptr);

@@ -63,10 +63,7 @@ public:
     Camera() = default;
 };
 
-FERROX_DESCRIBE(EngineObject) {
-    CBT_OBJECT_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(Component) {
+FERROX_DESCRIBE(EngineObject){CBT_OBJECT_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Component) {
     (void)builder;
 }
 FERROX_DESCRIBE(Behaviour) {
@@ -181,8 +178,7 @@ TEST_F(CameraBindingsTest, SettingsRoundTripThroughTheNativeCamera) {
     for (const FloatCase& c : floats) {
         SCOPED_TRACE(c.property);
         const std::string prefix = std::string("OndraEngine.Camera::");
-        Call<void (*)(Self, float)>((prefix + "set_" + c.property).c_str())(wrapper.Get(),
-                                                                             c.value);
+        Call<void (*)(Self, float)>((prefix + "set_" + c.property).c_str())(wrapper.Get(), c.value);
         EXPECT_EQ(c.native(), c.value);
         EXPECT_EQ(Call<float (*)(Self)>((prefix + "get_" + c.property).c_str())(wrapper.Get()),
                   c.value);
@@ -202,7 +198,7 @@ TEST_F(CameraBindingsTest, SettingsRoundTripThroughTheNativeCamera) {
         SCOPED_TRACE(c.property);
         const std::string prefix = std::string("OndraEngine.Camera::");
         Call<void (*)(Self, std::int32_t)>((prefix + "set_" + c.property).c_str())(wrapper.Get(),
-                                                                                    c.value);
+                                                                                   c.value);
         EXPECT_EQ(c.native(), c.value);
         EXPECT_EQ(
             Call<std::int32_t (*)(Self)>((prefix + "get_" + c.property).c_str())(wrapper.Get()),
@@ -218,22 +214,22 @@ TEST_F(CameraBindingsTest, SettingsRoundTripThroughTheNativeCamera) {
     EXPECT_EQ(camera->GetBackgroundColor().g, 0.5f);
     const Rectf rect(0.25f, 0.0f, 0.5f, 1.0f);
     Call<void (*)(Self, const Rectf*)>("OndraEngine.Camera::INTERNAL_set_rect")(wrapper.Get(),
-                                                                              &rect);
+                                                                                &rect);
     Rectf back{};
     Call<void (*)(Self, Rectf*)>("OndraEngine.Camera::INTERNAL_get_rect")(wrapper.Get(), &back);
     EXPECT_EQ(back.x, 0.25f);
     EXPECT_EQ(back.width, 0.5f);
     Rectf pixels{};
     Call<void (*)(Self, Rectf*)>("OndraEngine.Camera::INTERNAL_get_pixelRect")(wrapper.Get(),
-                                                                             &pixels);
+                                                                               &pixels);
     const Rectf expected = camera->GetCameraTargetRect(true);
     EXPECT_EQ(pixels.width, expected.width);
     EXPECT_EQ(Call<float (*)(Self)>("OndraEngine.Camera::get_pixelHeight")(wrapper.Get()),
               expected.height);
 
     float matrix[16] = {};
-    Call<void (*)(Self, float*)>("OndraEngine.Camera::INTERNAL_get_projectionMatrix")(
-        wrapper.Get(), matrix);
+    Call<void (*)(Self, float*)>("OndraEngine.Camera::INTERNAL_get_projectionMatrix")(wrapper.Get(),
+                                                                                      matrix);
     EXPECT_EQ(std::memcmp(matrix, camera->GetProjectionMatrix().m_Data, sizeof(matrix)), 0);
     Vector3f viewport{};
     const Vector3f screen(10.0f, 20.0f, 5.0f);
@@ -251,9 +247,7 @@ TEST_F(CameraBindingsTest, ANullOrDestroyedCameraRaisesNullReference) {
     ferrox::ObjectRef wrapper;
     ::Camera* camera = MakeCamera("Gone", wrapper);
     DestroyObjectHighLevel(camera->GetGameObjectPtr());
-    EXPECT_EQ(Raised([&] {
-                  Call<void (*)(Self)>("OndraEngine.Camera::Render")(wrapper.Get());
-              }),
+    EXPECT_EQ(Raised([&] { Call<void (*)(Self)>("OndraEngine.Camera::Render")(wrapper.Get()); }),
               "System.NullReferenceException: ");
 }
 

@@ -3,6 +3,7 @@
 
 #include "Classes/DeviceFacts.h"
 #include "Classes/GameCenter.h"
+#include "Classes/GameScriptImage.h"
 #include "Classes/HardwareReport.h"
 #include "Classes/Ondra/PlatformWWW.h"
 #include "Classes/Ondra/WWWConnection.h"
@@ -66,6 +67,7 @@ void UninstallApplicationServices() {
 
 const ferrox::ImageDefinition kImages[] = {
     {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
+    {kGameScriptImageName, &RegisterGameScriptClasses},
 };
 
 } // namespace

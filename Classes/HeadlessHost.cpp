@@ -6,6 +6,7 @@
 #include "Classes/OndraPlayerControl.h"
 
 #include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
@@ -181,6 +182,7 @@ int RunHeadlessHost(const HostOptions& options) {
                             &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
                             &MeshesModule(), &MeshBindingsModule(), &RenderTexturesModule(),
                             &RenderTextureBindingsModule(), &SpritesModule(),
+                            &MeshesModule(), &MeshBindingsModule(), &CameraBindingsModule(),
                             &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);

@@ -13,6 +13,7 @@
 #include "Classes/PlatformServices.h"
 #include "Classes/ScriptServices.h"
 #include "Classes/SplashScreen.h"
+#include "ClientKit/Common/BuildTag.h"
 
 #include "DataFolderWriter.h"
 
@@ -322,6 +323,30 @@ TEST_F(LifeCycleTest, TwoActivationsStartOnceAndFramesRenderOnTheDevice) {
     EXPECT_EQ(displays.LastPresentedFrame().size(),
               size_t(displays.SystemWidth()) * displays.SystemHeight() * 4);
     EXPECT_TRUE(g_ExitCodes.empty());
+}
+
+// The sample's first level carries the game's build tag: a script behaviour loaded from data,
+// made through the game's script image, its constructor run.
+TEST_F(LifeCycleTest, TheFirstLevelLoadsTheBuildTagBehaviourFromData) {
+    WriteSample();
+    // Counted from here: writing the sample in this process may warn of the not yet loaded class.
+    const int missingBefore = log.Count("The referenced script on this Behaviour is missing!");
+    Launch();
+    ASSERT_TRUE(g_ExitCodes.empty());
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    auto tags = OndraEngine::Object::FindObjectsOfType<Vorn::ClientKit::Common::BuildTag>();
+    ASSERT_EQ(tags.Length(), 1);
+    const OndraEngine::Rect& rect = tags[0]->GetRect();
+    EXPECT_EQ(rect.m_XMin, 5.0f);
+    EXPECT_EQ(rect.m_YMin, 20.0f);
+    EXPECT_EQ(rect.m_Width, 400.0f);
+    EXPECT_EQ(rect.m_Height, 20.0f);
+    EXPECT_EQ(ferrox::ToUtf8(tags[0]->ToString().Get()),
+              "BuildTag (Vorn.ClientKit.Common.BuildTag)");
+    EXPECT_EQ(log.Count("The referenced script on this Behaviour is missing!"), missingBefore);
+    EXPECT_EQ(log.Count("could not be instantiated"), 0);
 }
 
 TEST_F(LifeCycleTest, ResignPausesAfterALastFrameAndActivationResumes) {

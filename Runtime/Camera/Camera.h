@@ -107,6 +107,9 @@ public:
     void SetDepth(float depth);
     std::uint32_t GetCullingMask() const { return m_CullingMask; }
     void SetCullingMask(std::uint32_t mask) { m_CullingMask = mask; }
+    // Layers the camera sends mouse events to.
+    std::uint32_t GetEventMask() const { return m_EventMask; }
+    void SetEventMask(std::uint32_t mask) { m_EventMask = mask; }
     int GetRenderingPathSetting() const { return m_RenderingPath; }
     void SetRenderingPathSetting(int path) { m_RenderingPath = path; }
     int GetTargetTexture() const { return m_TargetTexture; }

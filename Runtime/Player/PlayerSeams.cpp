@@ -9,6 +9,8 @@ ONDRA_DEFINE_SERVICE_SLOT(PlayerGUIModuleSlot, PlayerGUIModule, NullPlayerGUIMod
 ONDRA_DEFINE_SERVICE_SLOT(PlayerParticleModuleSlot, PlayerParticleModule, NullPlayerParticleModule)
 ONDRA_DEFINE_SERVICE_SLOT(PlayerAudioModuleSlot, PlayerAudioModule, NullPlayerAudioModule)
 ONDRA_DEFINE_SERVICE_SLOT(PlayerPlatformSlot, PlayerPlatform, NullPlayerPlatform)
+ONDRA_DEFINE_SERVICE_SLOT(PlayerProceduralModuleSlot, PlayerProceduralModule,
+                          NullPlayerProceduralModule)
 
 std::string DescribeAbsentPlayerModules() {
     std::string names;

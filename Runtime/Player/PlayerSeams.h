@@ -215,5 +215,29 @@ public:
 };
 ServiceSlot<PlayerPlatform>& PlayerPlatformSlot();
 
+// Procedural materials during loading: the preload manager's main-thread step integrates what
+// the procedural-material system finished, and every level load is counted on the system and
+// waits on its loading thread until the materials it created are generated.
+class PlayerProceduralModule {
+public:
+    virtual ~PlayerProceduralModule() = default;
+    // A loading operation starts: the system's count of running level loads grows.
+    virtual void CountLevelLoad() = 0;
+    // When the system exists and the current load is not done: its main-thread step (mode 1
+    // while a load is being finished, else 0).
+    virtual void UpdateWhileLoading(bool finishingLoad) = 0;
+    // Waits until the system finished the current load's materials; progress (when not null)
+    // moves towards weight as they are done.
+    virtual void WaitForAll(float* progress, float weight) = 0;
+};
+// No procedural-material system: nothing is counted, updated or waited for.
+class NullPlayerProceduralModule : public PlayerProceduralModule {
+public:
+    void CountLevelLoad() override {}
+    void UpdateWhileLoading(bool) override {}
+    void WaitForAll(float*, float) override {}
+};
+ServiceSlot<PlayerProceduralModule>& PlayerProceduralModuleSlot();
+
 // Names of the modules whose slot is empty, comma-separated ("" when all are installed).
 std::string DescribeAbsentPlayerModules();

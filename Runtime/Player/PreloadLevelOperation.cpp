@@ -67,6 +67,8 @@ void PreloadLevelOperation::Perform() {
         SetDone();
         return;
     }
+    PlayerProceduralModule& procedural = PlayerProceduralModuleSlot().Get();
+    procedural.CountLevelLoad();
     if (!m_SharedAssetsPath.empty()) {
         const int32_t id = persistent->InstanceIDFromPathAndLocalID(m_SharedAssetsPath, 1);
         Object* object = FindObjectByInstanceIDLocked(id);
@@ -99,10 +101,12 @@ void PreloadLevelOperation::Perform() {
                                                        &progress);
             persistent->CollectIntegratedObjects(m_AwakeQueue);
         }
+        procedural.WaitForAll(&m_Progress, kLevelReadProgress);
         m_Progress = kLevelReadProgress;
         return; // IntegrateMainThread finishes the operation
     }
     persistent->WaitForIntegrationQueue();
+    procedural.WaitForAll(&m_Progress, 1.0f);
     m_Progress = 1.0f;
     std::atomic_thread_fence(std::memory_order_seq_cst);
     SetDone();

@@ -160,6 +160,7 @@ void PreloadManager::UpdatePreloadingSingleStep(bool stopAfterOneAsyncLoad) {
             m_Thread.Run(&PreloadManager::ThreadEntry, this, kThreadStackSize);
     }
     Texture2D::UploadPendingTextures();
+    PlayerProceduralModuleSlot().Get().UpdateWhileLoading(stopAfterOneAsyncLoad);
     if (PersistentManager* persistent = GetPersistentManager())
         persistent->IntegrateThreadedObjects(GetIntegrationBudgetMilliseconds() / 1000.0f);
     PreloadManagerOperation* waiting = m_WaitingForIntegration.load(std::memory_order_seq_cst);

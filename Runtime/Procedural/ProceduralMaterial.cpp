@@ -17,9 +17,6 @@
 #include <cstring>
 #include <type_traits>
 
-ONDRA_DEFINE_SERVICE_SLOT(ProceduralMaterialSheetSlot, ProceduralMaterialSheet,
-                          NullProceduralMaterialSheet)
-
 namespace {
 
 constexpr int kImageKind = 5;
@@ -145,7 +142,7 @@ std::recursive_mutex& ProceduralMaterial::InputMutex() {
 }
 
 ProceduralMaterial::ProceduralMaterial(MemLabelId label, ObjectCreationMode mode)
-    : NamedObject(label, mode) {
+    : Ondra::Material(label, mode) {
     if (ProceduralMaterialSystem* system = GetProceduralMaterialSystem())
         m_LoadCounter = system->GetLoadCounter();
     std::lock_guard<std::mutex> lock(g_LiveMaterialsMutex);
@@ -170,9 +167,9 @@ ProceduralMaterial::~ProceduralMaterial() {
 }
 
 void ProceduralMaterial::RegisterClass() {
-    if (FindClassRecord(ClassID_NamedObject) == nullptr)
-        NamedObject::RegisterClass();
-    ::RegisterClass(ClassID_ProceduralMaterial, ClassID_NamedObject, "ProceduralMaterial",
+    if (FindClassRecord(Ondra::Material::kClassID) == nullptr)
+        Ondra::Material::RegisterClass();
+    ::RegisterClass(ClassID_ProceduralMaterial, Ondra::Material::kClassID, "ProceduralMaterial",
                     sizeof(ProceduralMaterial), &ProduceObject<ProceduralMaterial>, false);
 }
 
@@ -253,7 +250,7 @@ void ProceduralMaterial::AwakeFromLoadThreaded() {
 }
 
 void ProceduralMaterial::AwakeFromLoad(AwakeFromLoadMode mode) {
-    NamedObject::AwakeFromLoad(mode);
+    Ondra::Material::AwakeFromLoad(mode);
     ProceduralMaterialSystem* system = GetProceduralMaterialSystem();
     if ((mode & kInstantiateOrCreateFromCodeAwakeFromLoad) == 0) {
         ResolveReferences(0);
@@ -450,7 +447,7 @@ void ProceduralMaterial::ReloadAll(bool unload, bool reload) {
 }
 
 template <class TransferFunction> void ProceduralMaterial::Transfer(TransferFunction& transfer) {
-    NamedObject::Transfer(transfer);
+    Ondra::Material::Transfer(transfer);
     if constexpr (std::is_same_v<TransferFunction, RemapPPtrTransfer>) {
         transfer.Transfer(m_Textures, "m_Textures");
         transfer.Transfer(m_SubstancePackage, "m_SubstancePackage");

@@ -4,14 +4,13 @@
 // inputs with their values, kinds and ranges, the flags and loading behaviour; input changes
 // send it back to generation through the procedural material system.
 //
-// The material part (shader, property sheet and its serialized fields) belongs to the
-// materials library; what this class needs of it (building the property sheet, the texture
-// properties and setting one) goes through ProceduralMaterialSheetSlot (docs/SEAMS.md).
+// The material part (shader, property sheet and its serialized fields) is the base class
+// Ondra::Material; a generated texture re-points the material's texture properties that showed
+// its source through it.
 
-#include "Core/BaseObject/NamedObject.h"
 #include "Core/BaseObject/PPtr.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/GfxDeviceTypes.h"
+#include "Shaders/Material.h"
 
 #include <cstdint>
 #include <mutex>
@@ -79,31 +78,7 @@ bool SubstanceKindIsInteger(int internalType);
 // "$outputsize" and "$randomseed": the inputs that bit 0x20 fixes into the linked data.
 bool IsSubstanceFixedInputName(const std::string& name);
 
-// The material part of a procedural material, provided by the materials library.
-class ProceduralMaterialSheet {
-public:
-    virtual ~ProceduralMaterialSheet() = default;
-    // Builds the material's property sheet when it has none.
-    virtual void BuildProperties(ProceduralMaterial& material) = 0;
-    // The texture properties of the sheet in its order: name and current texture ID.
-    virtual std::vector<std::pair<std::string, TextureID>>
-    GetTextureProperties(ProceduralMaterial& material) = 0;
-    virtual void SetTexture(ProceduralMaterial& material, const std::string& name,
-                            Texture* texture) = 0;
-};
-// No materials library: no property sheet, no texture properties.
-class NullProceduralMaterialSheet : public ProceduralMaterialSheet {
-public:
-    void BuildProperties(ProceduralMaterial&) override {}
-    std::vector<std::pair<std::string, TextureID>>
-    GetTextureProperties(ProceduralMaterial&) override {
-        return {};
-    }
-    void SetTexture(ProceduralMaterial&, const std::string&, Texture*) override {}
-};
-ServiceSlot<ProceduralMaterialSheet>& ProceduralMaterialSheetSlot();
-
-class ProceduralMaterial : public NamedObject {
+class ProceduralMaterial : public Ondra::Material {
 public:
     static constexpr int kClassID = ClassID_ProceduralMaterial;
     // m_Flags bits.

@@ -1,9 +1,11 @@
 #include "Procedural/ProceduralModule.h"
 
 #include "Core/Modules/EngineModule.h"
+#include "Player/PlayerSeams.h"
 #include "Procedural/ProceduralMaterial.h"
 #include "Procedural/ProceduralMaterialSystem.h"
 #include "Procedural/SubstanceKit.h"
+#include "Shaders/ShadersModule.h"
 #include "Textures/TextureServices.h"
 #include "Textures/TexturesModule.h"
 
@@ -19,15 +21,54 @@ public:
     void MarkAllSpriteUVsDirty() override {}
 };
 
+// The player's loading reaches the system (when one was created) through these.
+class ProceduralPlayerHooks final : public PlayerProceduralModule {
+public:
+    void CountLevelLoad() override {
+        if (ProceduralMaterialSystem* system = GetProceduralMaterialSystem())
+            system->IncrementLoadCounter();
+    }
+    void UpdateWhileLoading(bool finishingLoad) override {
+        ProceduralMaterialSystem* system = GetProceduralMaterialSystem();
+        if (system != nullptr && !system->IsCurrentLoadDone())
+            system->Update(finishingLoad ? 1 : 0);
+    }
+    void WaitForAll(float* progress, float weight) override {
+        ProceduralMaterialSystem* system = GetProceduralMaterialSystem();
+        if (system == nullptr)
+            return;
+        ProceduralProgress record;
+        record.output = progress;
+        record.weight = weight;
+        system->WaitForAll(&record);
+    }
+};
+
+// Material::CreateInstance of a procedural material makes a procedural clone.
+class ProceduralInstances final : public Ondra::ProceduralMaterialInstances {
+public:
+    Ondra::Material* CloneForInstance(const Ondra::Material& source) override {
+        if (source.GetClassID() != ProceduralMaterial::kClassID)
+            return nullptr;
+        return ProceduralMaterial::CloneForInstance(static_cast<const ProceduralMaterial&>(source));
+    }
+};
+
 BuiltinSubstanceKit g_Kit;
+ProceduralInstances g_Instances;
 ProceduralReloadHooks g_ReloadHooks;
+ProceduralPlayerHooks g_PlayerHooks;
 
 void InstallProceduralServices() {
     SubstanceKitSlot().Install(&g_Kit);
     TextureReloadHooksSlot().Install(&g_ReloadHooks);
+    PlayerProceduralModuleSlot().Install(&g_PlayerHooks);
+    Ondra::ProceduralMaterialInstancesSlot().Install(&g_Instances);
 }
 
 void UninstallProceduralServices() {
+    Ondra::ProceduralMaterialInstancesSlot().Reset();
+    PlayerProceduralModuleSlot().Reset();
     SubstanceKitSlot().Reset();
     TextureReloadHooksSlot().Reset();
 }
@@ -39,7 +80,7 @@ void ShutdownProceduralModule() {
 } // namespace
 
 const EngineModule& ProceduralModule() {
-    static const EngineModuleAccessor needs[] = {&TexturesModule};
+    static const EngineModuleAccessor needs[] = {&TexturesModule, &ShadersModule};
     static const EngineModule module{.name = "procedural",
                                      .needs = needs,
                                      .installServices = &InstallProceduralServices,

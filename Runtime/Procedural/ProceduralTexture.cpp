@@ -5,6 +5,7 @@
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/ShaderProperties.h"
 #include "Persistence/PersistentManager.h"
 #include "Procedural/ProceduralMaterial.h"
 #include "Procedural/ProceduralMaterialSystem.h"
@@ -218,11 +219,14 @@ void ProceduralTexture::ResetUploadedSize() {
 
 void ProceduralTexture::RefreshMaterialReferences() {
     if (m_Owner != nullptr) {
-        ProceduralMaterialSheet& sheet = ProceduralMaterialSheetSlot().Get();
-        sheet.BuildProperties(*m_Owner);
-        for (const auto& [name, textureID] : sheet.GetTextureProperties(*m_Owner))
-            if (textureID == m_SourceTextureID)
-                sheet.SetTexture(*m_Owner, name, this);
+        // The owner's texture properties that show the source texture show this one instead.
+        std::vector<int> showingSource;
+        if (PropertySheet* sheet = m_Owner->GetProperties())
+            for (const auto& [nameID, property] : sheet->GetTextures())
+                if (property.texEnv.assignedTextureID == m_SourceTextureID)
+                    showingSource.push_back(nameID);
+        for (int nameID : showingSource)
+            m_Owner->SetTexture(nameID, this);
     }
     m_RuntimeFlags &= ~kMustRefreshMaterial;
 }

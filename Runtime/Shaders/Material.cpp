@@ -207,6 +207,12 @@ template <class TransferFunction> void Material::Transfer(TransferFunction& tran
 
 IMPLEMENT_OBJECT_SERIALIZE(Material)
 
+// Subclasses (the procedural material) transfer the material's fields first.
+template void Material::Transfer(StreamedBinaryRead&);
+template void Material::Transfer(StreamedBinaryWrite&);
+template void Material::Transfer(RemapPPtrTransfer&);
+template void Material::Transfer(TypeTreeBuilder&);
+
 Material::Material(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
 Material::~Material() {

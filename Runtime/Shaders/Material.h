@@ -7,6 +7,7 @@
 #include "Core/BaseObject/NamedObject.h"
 #include "Core/BaseObject/PPtr.h"
 #include "Core/Math/Color.h"
+#include "Core/Seams/ServiceSlot.h"
 #include "Core/Utilities/ColorSpaceConversion.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Serialize/TransferDeclare.h"
@@ -142,6 +143,21 @@ private:
     uint32_t m_ShadowCasterKey = 0;
     uint32_t m_PassStateKey = 0;
 };
+
+// Per-instance copies of procedural materials (class 185), which the procedural library makes
+// (`ProceduralMaterial::CloneForInstance`): `CreateInstance` asks here instead of copying.
+class ProceduralMaterialInstances {
+public:
+    virtual ~ProceduralMaterialInstances() = default;
+    // A new procedural material cloned from the source, or null.
+    virtual Material* CloneForInstance(const Material& source) = 0;
+};
+// No procedural library: no procedural material exists to clone.
+class NullProceduralMaterialInstances : public ProceduralMaterialInstances {
+public:
+    Material* CloneForInstance(const Material&) override { return nullptr; }
+};
+ServiceSlot<ProceduralMaterialInstances>& ProceduralMaterialInstancesSlot();
 
 // The process-wide materials: without a shader (drawn with the default shader), and for
 // the shader "Diffuse" (the default shader when absent); hide flags 13.

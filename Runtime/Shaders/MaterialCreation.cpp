@@ -8,9 +8,13 @@
 
 namespace Ondra {
 
+ONDRA_DEFINE_SERVICE_SLOT(ProceduralMaterialInstancesSlot, ProceduralMaterialInstances,
+                          NullProceduralMaterialInstances)
+
 namespace {
 
 constexpr unsigned kEngineHideFlags = 13;
+constexpr int kProceduralMaterialClassID = 185;
 
 Material* NewMaterial() {
     auto* material = CreateObjectOfClass<Material>(Material::kClassID);
@@ -62,6 +66,14 @@ Material* Material::CreateInstance(Material* source, int ownerInstanceID, bool) 
     if (ownerInstanceID == source->m_OwnerInstanceID)
         return source;
     // The player always runs in play mode, so the edit-mode warning never applies here.
+    if (source->GetClassID() == kProceduralMaterialClassID) {
+        Material* clone = ProceduralMaterialInstancesSlot().Get().CloneForInstance(*source);
+        if (clone != nullptr) {
+            clone->SetName((std::string(source->GetName()) + " (Instance)").c_str());
+            clone->m_OwnerInstanceID = ownerInstanceID;
+        }
+        return clone;
+    }
     Material* copy = NewMaterial();
     if (copy == nullptr)
         return nullptr;

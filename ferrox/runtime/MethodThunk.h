@@ -59,7 +59,8 @@ template <class T> decltype(auto) Arg(void* p) {
 
 template <class R> ObjectRef Result(R&& value) {
     using D = std::remove_cv_t<std::remove_reference_t<R>>;
-    if constexpr (IsRef<D>::value) {
+    // Arrays are references too: a returned array (or null) is handed on, never boxed.
+    if constexpr (IsRef<D>::value || IsArrayRef<D>::value) {
         return ObjectRef(value.GetObject());
     } else if constexpr (std::is_pointer_v<D>) {
         static_assert(std::is_base_of_v<System::Object, std::remove_pointer_t<D>>);

@@ -4,12 +4,17 @@
 #include "SerializedFileWriter.h"
 
 #include "Core/BaseObject/ClassIDs.h"
+#include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/FileUtilities.h"
 #include "Core/Files/PathNames.h"
 #include "Core/Log/FormatString.h"
 #include "Core/Modules/EngineModule.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxManager.h"
+#include "Ferrox/FerroxModule.h"
+#include "Ferrox/FerroxScript.h"
 #include "Input/InputManager.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
@@ -33,6 +38,8 @@ namespace {
 constexpr int32_t kFirstGameObjectPathID = 100;
 constexpr int kChildrenPerRoot = 4;
 constexpr int32_t kShaderClassID = 48;
+constexpr int32_t kFerroxManagerPathID = 8;
+constexpr int32_t kBuildTagScriptPathID = 9;
 
 struct PendingObject {
     int32_t pathID;
@@ -118,6 +125,44 @@ void AddGameObjects(FileBuilder& file, int count, int level) {
             root->AppendChildInternal(transform);
         }
     }
+}
+
+// The script manager with its assemblies and, for the build tag, the BuildTag script asset. The
+// manager sits in its context slot while the file is built, so the script joins its set.
+void AddScriptManager(FileBuilder& file, const DataFolderSpec& spec) {
+    if (spec.scriptAssemblies.empty())
+        return;
+    auto* manager =
+        static_cast<FerroxManager*>(file.Create(kFerroxManagerPathID, FerroxManager::kClassID));
+    if (manager == nullptr)
+        return;
+    manager->m_AssemblyNames = spec.scriptAssemblies;
+    SetManagerInContext(kFerroxManager, manager);
+    if (spec.levelZeroBuildTag)
+        if (auto* script = static_cast<FerroxScript*>(
+                file.Create(kBuildTagScriptPathID, FerroxScript::kClassID))) {
+            script->SetName("BuildTag");
+            script->Init(std::string(), "BuildTag", "Vorn.ClientKit.Common", spec.buildTagAssembly,
+                         false);
+        }
+}
+
+// The game object "BuildTag" (transform and BuildTag behaviour), a root after the others.
+void AddBuildTag(FileBuilder& file, int gameObjectCount) {
+    const int32_t pathID = kFirstGameObjectPathID + 2 * gameObjectCount;
+    auto* go = static_cast<GameObject*>(file.Create(pathID, ClassID_GameObject));
+    auto* transform = static_cast<Transform*>(file.Create(pathID + 1, Transform::kClassID));
+    auto* tag = static_cast<FerroxBehaviour*>(file.Create(pathID + 2, FerroxBehaviour::kClassID));
+    const int32_t scriptID =
+        GetPersistentManager()->InstanceIDFromPathAndLocalID("mainData", kBuildTagScriptPathID);
+    if (go == nullptr || transform == nullptr || tag == nullptr)
+        return;
+    go->SetName("BuildTag");
+    go->SetSelfActiveInternal(true);
+    go->AddComponentInternal(transform);
+    go->AddComponentInternal(tag);
+    tag->SetEnabledFlagInternal(true);
+    tag->SetScript(scriptID);
 }
 
 void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
@@ -206,10 +251,16 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
         const std::string levelFile =
             level == 0 ? "mainData" : FormatString("level%d", static_cast<int>(level - 1));
         FileBuilder file(levelFile);
-        if (level == 0)
+        if (level == 0) {
             AddManagers(file, spec);
+            AddScriptManager(file, spec);
+        }
         AddGameObjects(file, objects, static_cast<int>(level));
-        if (!file.Write(AppendPathName(dataFolder, levelFile), error))
+        if (level == 0 && spec.levelZeroBuildTag && !spec.scriptAssemblies.empty())
+            AddBuildTag(file, objects);
+        const bool written = file.Write(AppendPathName(dataFolder, levelFile), error);
+        SetManagerInContext(kFerroxManager, nullptr);
+        if (!written)
             return false;
         const std::string sharedFile =
             FormatString("sharedassets%d.assets", static_cast<int>(level));
@@ -240,7 +291,7 @@ bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec&
         error = "the data folder writer boots its own engine; shut the running one down first";
         return false;
     }
-    if (!BootEngine({&PlayerModule()})) {
+    if (!BootEngine({&PlayerModule(), &FerroxModule()})) {
         error = "the engine did not start";
         return false;
     }
@@ -254,6 +305,8 @@ DataFolderSpec SampleDataFolderSpec() {
     spec.levels = {"Assets/Scenes/Main.scene", "Assets/Scenes/Battle.scene"};
     spec.gameObjectsPerLevel = {300, 400};
     spec.assetsPerLevel = 8;
+    spec.scriptAssemblies = {"OndraEngine.dll", "Tarnwick.dll"};
+    spec.levelZeroBuildTag = true;
     spec.builtinObjects = {{10102, 128, "Arial.ttf"},
                            {10100, 21, "Arial.ttf"},
                            {10103, 28, "Arial.ttf"},

@@ -43,6 +43,14 @@ struct DataFolderSpec {
     bool writePreloadData = true;
     // Built-in resource file content (written when not empty).
     std::vector<BuiltinObject> builtinObjects;
+    // The script manager's assemblies ("m_AssemblyNames"); when empty no script manager is
+    // written (the player makes one with no assemblies).
+    std::vector<std::string> scriptAssemblies;
+    // Level 0 gets a game object "BuildTag" carrying the game's BuildTag behaviour, whose script
+    // asset (class "Vorn.ClientKit.Common.BuildTag" of assembly buildTagAssembly) the main data
+    // file holds beside the script manager. Needs scriptAssemblies.
+    bool levelZeroBuildTag = false;
+    std::string buildTagAssembly = "Tarnwick.dll";
 };
 
 // folder/Data receives the data files, folder receives the application-folder files
@@ -50,8 +58,9 @@ struct DataFolderSpec {
 bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec& spec,
                      std::string& error);
 
-// The sample folder: levels 0 and 1 with a few hundred game objects each, and the built-in
-// resource file with the built-in shaders.
+// The sample folder: levels 0 and 1 with a few hundred game objects each, the build tag in
+// level 0 (assemblies "OndraEngine.dll" and "Tarnwick.dll"), and the built-in resource file with
+// the built-in shaders.
 DataFolderSpec SampleDataFolderSpec();
 
 // The built-in shaders at their resource file identifiers: "Internal-ErrorShader.shader" (17)

@@ -11,6 +11,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Files/FileUtilities.h"
 #include "Core/Files/PathNames.h"
+#include "Core/Log/FormatString.h"
 #include "Core/Modules/EngineModule.h"
 #include "Core/Threads/Thread.h"
 #include "Input/InputManager.h"
@@ -21,6 +22,7 @@
 #include "Player/LevelLoading.h"
 #include "Player/Player.h"
 #include "Player/PlayerDriver.h"
+#include "Player/PlayerSeams.h"
 #include "Player/PlayerSettings.h"
 #include "Player/PreloadManager.h"
 #include "Player/QualitySettings.h"
@@ -31,8 +33,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 namespace {
 
@@ -230,12 +234,41 @@ TEST_F(PlayerTest, StartsFromTheDataFolderAndLoadsTheFirstLevel) {
         EXPECT_EQ(PlayerLoopStep(), kPlayerStepRan);
 }
 
+// Every level load is counted on the procedural-material system and waits for it on the
+// loading thread (towards the read progress); the preload step updates it on the main thread.
+TEST_F(PlayerTest, LevelLoadsReachTheProceduralMaterialSystem) {
+    struct Recorder : NullPlayerProceduralModule {
+        void CountLevelLoad() override { Note("count"); }
+        void UpdateWhileLoading(bool) override { ++updates; }
+        void WaitForAll(float* progress, float weight) override {
+            Note(progress != nullptr ? FormatString("wait %.1f", weight) : "wait without record");
+        }
+        void Note(const std::string& call) {
+            std::lock_guard<std::mutex> guard(lock);
+            calls.push_back(call);
+        }
+        std::mutex lock;
+        std::vector<std::string> calls;
+        std::atomic<int> updates{0};
+    } recorder;
+    ScopedServiceInstall<PlayerProceduralModule> installed(PlayerProceduralModuleSlot(), recorder);
+    Write(DefaultSpec());
+    Start();
+    {
+        std::lock_guard<std::mutex> guard(recorder.lock);
+        EXPECT_EQ(recorder.calls, (std::vector<std::string>{"count", "wait 0.9"}));
+    }
+    EXPECT_GT(recorder.updates.load(), 0);
+}
+
 TEST(PlayerWithoutModules, StartsRunsFramesAndNamesTheAbsentModules) {
     TemporaryFolder folder;
     std::string error;
-    ASSERT_TRUE(data_folder_writer::WriteDataFolder(
-        folder.Path(), data_folder_writer::SampleDataFolderSpec(), error))
-        << error;
+    // Without the scripting bridge: no script manager and no build tag behaviour.
+    data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
+    spec.scriptAssemblies.clear();
+    spec.levelZeroBuildTag = false;
+    ASSERT_TRUE(data_folder_writer::WriteDataFolder(folder.Path(), spec, error)) << error;
     EngineLogCapture log;
     PlayerRuntimeInitialize();
     ASSERT_TRUE(PlayerInitEngineNoGraphics(AppendPathName(folder.Path(), "Data"), folder.Path()));

@@ -4,6 +4,10 @@
 // linking and generation with and without the worker thread.
 #include "ProceduralTestSupport.h"
 
+#include "Player/PlayerSeams.h"
+
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -98,6 +102,59 @@ TEST_F(ProceduralSystemTest, WaitForAllAndTheCurrentLoad) {
     EXPECT_TRUE(system->IsCurrentLoadDone());
     system->WaitForAll(&progress); // the older material does not hold it
     EXPECT_FALSE(system->HasNoWork());
+}
+
+// The player's loading reaches the system through the module's hooks: a load is counted, the
+// preload step updates the system while the load is not done (mode 1 when finishing), and the
+// wait reports its progress.
+TEST_F(ProceduralSystemTest, ThePlayersLoadingReachesTheSystemThroughTheModule) {
+    ASSERT_TRUE(PlayerProceduralModuleSlot().IsInstalled());
+    PlayerProceduralModule& hooks = PlayerProceduralModuleSlot().Get();
+    const int loads = system->GetLoadCounter();
+    hooks.CountLevelLoad();
+    EXPECT_EQ(system->GetLoadCounter(), loads + 1);
+
+    ProceduralMaterial* material = MakeMaterial(MakePackage({1}, {}), {MakeTexture(1)});
+    PackSubstances({material});
+    ASSERT_TRUE(material->IsLinked());
+    system->QueueGeneration(*material);
+    ASSERT_FALSE(system->IsCurrentLoadDone());
+    hooks.UpdateWhileLoading(false);
+    EXPECT_EQ(system->GetGenerationQueueSize(), 1u);
+    hooks.UpdateWhileLoading(true); // finishing the load generates what it queued
+    EXPECT_EQ(system->GetGenerationQueueSize(), 0u);
+
+    system->QueueLink(*MakeMaterial(MakePackage({2}, {}), {MakeTexture(2)}));
+    ASSERT_FALSE(system->IsCurrentLoadDone());
+    // The loading thread waits while this thread runs the worker's steps and the preload step.
+    float progress = 0.0f;
+    std::atomic<bool> waited{false};
+    std::thread loader([&] {
+        hooks.WaitForAll(&progress, 0.9f);
+        waited = true;
+    });
+    while (!waited) {
+        system->RunWorkerOnce();
+        hooks.UpdateWhileLoading(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    loader.join();
+    EXPECT_TRUE(system->IsCurrentLoadDone());
+    // done x weight / total, or 1 when nothing was counted (the worker may have linked the
+    // material before the wait began).
+    EXPECT_TRUE(progress == 1.0f || (progress >= 0.0f && progress <= 0.9f)) << progress;
+}
+
+TEST_F(ProceduralSystemTest, WithoutASystemTheModuleCountsUpdatesAndWaitsForNothing) {
+    DestroyProceduralMaterialSystem(); // before any material exists
+    system = nullptr;
+    PlayerProceduralModule& hooks = PlayerProceduralModuleSlot().Get();
+    hooks.CountLevelLoad();
+    hooks.UpdateWhileLoading(true);
+    float progress = 0.25f;
+    hooks.WaitForAll(&progress, 1.0f);
+    EXPECT_EQ(progress, 0.25f);
+    EXPECT_EQ(GetProceduralMaterialSystem(), nullptr);
 }
 
 TEST_F(ProceduralSystemTest, RemovalTakesAMaterialOutOfEveryStageOnce) {

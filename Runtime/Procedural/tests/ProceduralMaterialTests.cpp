@@ -186,6 +186,24 @@ TEST_F(ProceduralMaterialTest, ClonesShareTexturesUntilTheyCloneThem) {
     EXPECT_EQ(system->GetLinkQueueSize(), 1u);
 }
 
+// A renderer's material instance of a procedural material is a procedural clone, named after
+// the source, owned by the renderer; the owner's second request gets the same instance.
+TEST_F(ProceduralMaterialTest, MaterialInstancesOfProceduralMaterialsAreClones) {
+    ProceduralMaterial* source =
+        MakeMaterial(MakePackage({1}, {}), {MakeTexture(1)}, {}, 0, 2, "p");
+    source->SetName("stone");
+    Ondra::Material* instance = Ondra::Material::CreateInstance(source, 4242, false);
+    ASSERT_NE(instance, nullptr);
+    Keep(instance);
+    ASSERT_EQ(instance->GetClassID(), ProceduralMaterial::kClassID);
+    auto* clone = static_cast<ProceduralMaterial*>(instance);
+    EXPECT_STREQ(clone->GetName(), "stone (Instance)");
+    EXPECT_EQ(clone->GetOwnerInstanceID(), 4242);
+    EXPECT_EQ(clone->GetPrototypeName(), "p");
+    EXPECT_NE(clone->GetFlags() & ProceduralMaterial::kCloneTextures, 0u);
+    EXPECT_EQ(Ondra::Material::CreateInstance(clone, 4242, false), clone);
+}
+
 TEST_F(ProceduralMaterialTest, LinkedDataIsSharedAndFreedWithTheLastMaterial) {
     SubstanceArchive* package = MakePackage({1, 2}, {});
     ProceduralMaterial* first = MakeMaterial(package, {MakeTexture(1)});

@@ -1,6 +1,7 @@
-// A booted engine with the textures and procedural modules, a device that keeps every 2D
-// upload's arguments, and a procedural material system without a worker thread (tests run
-// the worker's steps themselves). Helpers make packages, textures and materials.
+// A booted engine with the textures, shaders and procedural modules, a device that keeps every
+// 2D upload's arguments and makes texture combiners, and a procedural material system without a
+// worker thread (tests run the worker's steps themselves). Helpers make packages, textures and
+// materials.
 #pragma once
 
 #include "Core/BaseObject/ObjectModelModule.h"
@@ -16,6 +17,8 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Shaders/Shader.h"
+#include "Shaders/ShadersModule.h"
 #include "Testing/EngineWorldTest.h"
 #include "Textures/Texture2D.h"
 #include "Textures/TexturesModule.h"
@@ -49,7 +52,16 @@ public:
         RecordingGfxDevice::UploadTexture2D(texture, dimension, data, dataSize, width, height,
                                             format, mipCount, uploadFlags, skip, usage, colorSpace);
     }
+    // Fixed-function passes need texture combiners: every description makes one.
+    TextureCombinersHandle CreateTextureCombiners(int, const TextureStageDesc*,
+                                                  const PropertySheet*, bool, bool) override {
+        return TextureCombinersHandle{&combiners};
+    }
+    void DeleteTextureCombiners(TextureCombinersHandle& handle) override {
+        handle.object = nullptr;
+    }
     std::vector<Upload2D> uploads;
+    int combiners = 0;
 };
 
 inline UploadKeepingDevice* g_ProceduralDevice = nullptr;
@@ -58,7 +70,8 @@ class ProceduralTest : public EngineWorldTest {
 protected:
     EngineWorldOptions WorldOptions() override {
         EngineWorldOptions options;
-        options.modules = {&ObjectModelModule(), &TexturesModule(), &ProceduralModule()};
+        options.modules = {&ObjectModelModule(), &TexturesModule(), &ShadersModule(),
+                           &ProceduralModule()};
         options.registerClasses = [] {
             ProceduralTexture::RegisterClass();
             ProceduralMaterial::RegisterClass();

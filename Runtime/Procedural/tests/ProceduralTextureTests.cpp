@@ -180,18 +180,11 @@ TEST_F(ProceduralTextureTest, AKeptCopyHoldsLevelZeroAsOneLevel) {
     EXPECT_TRUE(compressed->GetBakedData().empty());
 }
 
-class RecordingSheet : public NullProceduralMaterialSheet {
-public:
-    std::vector<std::pair<std::string, TextureID>>
-    GetTextureProperties(ProceduralMaterial&) override {
-        return properties;
-    }
-    void SetTexture(ProceduralMaterial&, const std::string& name, Texture* texture) override {
-        set.emplace_back(name, texture);
-    }
-    std::vector<std::pair<std::string, TextureID>> properties;
-    std::vector<std::pair<std::string, Texture*>> set;
-};
+int PropertyID(const char* name) {
+    FastPropertyName property;
+    property.Init(name);
+    return property.index;
+}
 
 TEST_F(ProceduralTextureTest, ClonesShowThePlaceholderThenTakeTheSourcesProperties) {
     SubstanceArchive* package = MakePackage({5}, {});
@@ -217,15 +210,20 @@ TEST_F(ProceduralTextureTest, ClonesShowThePlaceholderThenTakeTheSourcesProperti
     EXPECT_EQ(clone->GetUploadState(), ProceduralTexture::kPlaceholder);
     EXPECT_NE(clone->GetRuntimeFlags() & ProceduralTexture::kMustRefreshMaterial, 0u);
 
-    RecordingSheet sheet;
-    sheet.properties = {{"_MainTex", source->GetTextureID()}, {"_BumpMap", 12345}};
-    ScopedServiceInstall<ProceduralMaterialSheet> installed(ProceduralMaterialSheetSlot(), sheet);
+    // The material (a real material with two texture properties) shows the source in one.
+    auto* shader = Keep(CreateObjectOfClass<Shader>(Shader::kClassID));
+    shader->SetScript("Shader \"Test/Procedural\" { Properties { _MainTex (\"m\", 2D) = "
+                      "\"white\" {} _BumpMap (\"b\", 2D) = \"bump\" {} } "
+                      "SubShader { Pass { Color (1, 1, 1, 1) } } }");
+    material->SetShader(shader);
+    ProceduralTexture* other = MakeTexture(6);
+    material->SetTexture(PropertyID("_MainTex"), source);
+    material->SetTexture(PropertyID("_BumpMap"), other);
     std::vector<uint8_t> blocks(CalculateMipMapChainSize(8, 8, kTexFormatPVRTC_RGB4, 4));
     ProceduralOutputImage image{blocks.data(), 8, 8, 0};
     clone->IntegrateOutput(image);
-    ASSERT_EQ(sheet.set.size(), 1u);
-    EXPECT_EQ(sheet.set[0].first, "_MainTex");
-    EXPECT_EQ(sheet.set[0].second, clone);
+    EXPECT_EQ(material->GetTexture(PropertyID("_MainTex")), clone);
+    EXPECT_EQ(material->GetTexture(PropertyID("_BumpMap")), other);
     EXPECT_EQ(clone->GetRuntimeFlags() & ProceduralTexture::kMustRefreshMaterial, 0u);
 }
 

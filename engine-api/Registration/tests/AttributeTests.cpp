@@ -1,6 +1,8 @@
 #include "EngineApiTest.h"
 #include "GameTestClasses.h"
 
+#include "Core/BaseObject/Object.h"
+#include "Ferrox/FerroxScript.h"
 #include "engine-api/Attributes/AttributeHelperEngine.h"
 #include "engine-api/Attributes/MarkerAttributes.h"
 #include "engine-api/Objects/GameObject.h"
@@ -46,6 +48,42 @@ TEST_F(AttributeTest, TheEngineRefusesASecondSingleInstance) {
     EXPECT_EQ(go->AddComponent<apitest::SingleChild>(), nullptr);
     EXPECT_GE(log->Count("is already added to the game object"), 1) << Logged();
     OndraEngine::Object::DestroyImmediate(go.Get());
+}
+
+// A script class that requires another script gets it added first, once: required by a class
+// directly below FerroxBehaviour (fast path), two levels below (list path), or already on the
+// object. The required class needs a script asset (in a game, from data; here made for the
+// class), as the engine skips a requirement without one.
+TEST_F(AttributeTest, TheEngineAddsARequiredScriptComponentFirst) {
+    FerroxScript* markerScript = CreateFerroxScript(ferrox::ClassOf<apitest::Marker>());
+    ASSERT_NE(markerScript, nullptr);
+    struct Case {
+        const char* name;
+        bool markerFirst; // the object already holds the required script
+        bool deep;
+    };
+    for (const Case& c : {Case{"direct", false, false}, Case{"two levels below", false, true},
+                          Case{"already there", true, false}}) {
+        SCOPED_TRACE(c.name);
+        auto go = OndraEngine::GameObject::New(S("Requires").Get());
+        ferrox::Ref<apitest::Marker> present;
+        if (c.markerFirst)
+            present = go->AddComponent<apitest::Marker>();
+        const bool added = c.deep ? go->AddComponent<apitest::Deep>() != nullptr
+                                  : go->AddComponent<apitest::Direct>() != nullptr;
+        ASSERT_TRUE(added) << Logged();
+        auto markers = go->GetComponents<apitest::Marker>();
+        ASSERT_EQ(markers.Length(), 1) << Logged();
+        if (c.markerFirst) {
+            EXPECT_EQ(markers[0].Get(), present.Get());
+        }
+        // The required script comes before the one that asked for it.
+        auto all = go->GetComponents<OndraEngine::FerroxBehaviour>();
+        ASSERT_EQ(all.Length(), 2);
+        EXPECT_EQ(all[0].Get(), markers[0].Get());
+        OndraEngine::Object::DestroyImmediate(go.Get());
+    }
+    DestroySingleObject(markerScript);
 }
 
 TEST_F(AttributeTest, DefaultValueAndInferenceRuleMembers) {

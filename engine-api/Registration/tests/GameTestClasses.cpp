@@ -3,6 +3,7 @@
 #include "EventTestClasses.h"
 
 #include "ClientKit/Common/BuildTag.h"
+#include "Foundation/Async/Engine/CoroutineHosts.h"
 
 #include "engine-api/Behaviours/WaitForSeconds.h"
 #include "engine-api/Objects/GameObject.h"
@@ -137,6 +138,7 @@ FERROX_DESCRIBE(EditBase) {
 }
 FERROX_DESCRIBE(EditChild) {}
 FERROX_DESCRIBE(Settings) {}
+FERROX_DESCRIBE(FrameCounter) {}
 
 } // namespace apitest
 
@@ -153,5 +155,9 @@ void RegisterGameTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<apitest::EditChild>(image, ns);
     ferrox::RegisterClass<apitest::Settings>(image, ns);
     apitest::RegisterEventTestClasses(image);
+    ferrox::RegisterClass<apitest::FrameCounter>(image, ns);
     Vorn::ClientKit::Common::RegisterBuildTag(image);
+    // The game's engine-facing hosts, as the game's image registers them.
+    Vorn::ClientKit::Common::RegisterEngineBehaviourHost(image);
+    Vorn::Engine::RegisterCoroutineHostClasses(image);
 }

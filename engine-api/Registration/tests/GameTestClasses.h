@@ -2,6 +2,7 @@
 // bodies, attribute chains and a scriptable asset.
 #pragma once
 
+#include "ClientKit/Timer/EngineScriptApi.h"
 #include "engine-api/Attributes/ComponentAttributes.h"
 #include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "engine-api/Objects/ScriptableObject.h"
@@ -79,6 +80,18 @@ class EditChild : public EditBase {
     FERROX_CLASS(EditChild, EditBase)
 public:
     EditChild() = default;
+};
+
+// A frame-message receiver that is no component (as the client kit's timer): counts Update and
+// notes pauses ("P") and resumes ("R").
+class FrameCounter : public System::Object, public Vorn::ClientKit::Common::IEngineBehaviour {
+    FERROX_CLASS(FrameCounter, System::Object)
+public:
+    FrameCounter() = default;
+    void Update() override { ++updates; }
+    void OnApplicationPause(bool paused) override { pauses += paused ? "P" : "R"; }
+    int updates = 0;
+    std::string pauses;
 };
 
 class Settings : public OndraEngine::ScriptableObject {

@@ -122,6 +122,21 @@ TEST_F(InvokeTest, InvokePassesArgumentsAndBoxesResults) {
         ferrox::Invoke(FindMethod(animal, "Add", 2), nullptr, addArgs, &exception);
     EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(sum.Get()), 42);
 
+    // An array result (and a null one) is handed on as the reference it is, never boxed.
+    for (std::int32_t count : {3, -1}) {
+        void* zerosArgs[] = {&count};
+        ferrox::ExceptionRef raised;
+        ferrox::ObjectRef zeros =
+            ferrox::Invoke(FindMethod(animal, "Zeros", 1), nullptr, zerosArgs, &raised);
+        EXPECT_EQ(raised, nullptr) << ClassName(raised);
+        if (count < 0) {
+            EXPECT_EQ(zeros, nullptr);
+        } else {
+            ASSERT_NE(zeros, nullptr);
+            EXPECT_EQ(ferrox::ArrayLength(static_cast<System::Array*>(zeros.Get())), 3);
+        }
+    }
+
     // A 64-bit argument followed by 32-bit ones: each keeps its own value.
     std::int64_t big = 1ll << 40;
     std::int32_t small = 5;

@@ -32,6 +32,7 @@ FERROX_DESCRIBE(Animal) {
     FERROX_METHOD(builder, Hidden);
     FERROX_METHOD(builder, GetLegs);
     FERROX_METHOD(builder, Add);
+    FERROX_METHOD(builder, Zeros);
     builder.Def<&Animal::OverloadInt>("Overload");
     builder.Def<&Animal::OverloadString>("Overload");
     builder.Def<&Animal::OverloadTwo>("Overload");

@@ -54,6 +54,12 @@ public:
     ferrox::Ref<System::String> Hidden();
     std::int32_t GetLegs() const { return m_Legs; }
     static std::int32_t Add(std::int32_t a, std::int32_t b) { return a + b; }
+    // An array of `count` zeros; null for a negative count.
+    static ferrox::ArrayRef<std::int32_t> Zeros(std::int32_t count) {
+        if (count < 0)
+            return ferrox::ArrayRef<std::int32_t>();
+        return ferrox::ArrayRef<std::int32_t>::New(count);
+    }
     std::int32_t OverloadInt(std::int32_t v) { return v; }
     std::int32_t OverloadString(ferrox::Ref<System::String> s) { return s ? s->GetLength() : -1; }
     std::int32_t OverloadTwo(std::int32_t a, std::int32_t b) { return a * b; }

@@ -2,9 +2,10 @@
 // object with a hidden behaviour that owns coroutines. It stands for OndraEngine.GameObject (new
 // named object, AddComponent of a script behaviour), OndraEngine.Object (DontDestroyOnLoad, the
 // equality with none that is true for a destroyed object) and OndraEngine.FerroxBehaviour
-// (enabled, useGUILayout, StartCoroutine, StopCoroutine), which land with the engine's script
-// classes. Until then the defaults answer "nothing there": no object is ever made, so no
-// coroutine runs; tests install an engine that steps frames.
+// (enabled, useGUILayout, StartCoroutine, StopCoroutine). The defaults answer through those
+// engine script classes whenever the engine registered their calls; a process without the
+// engine (a unit test of game code) gets "nothing there": no object is ever made, so no
+// coroutine runs. Tests install an engine that steps frames.
 #pragma once
 
 #include "ferrox/runtime/Declare.h"
@@ -27,7 +28,7 @@ struct EngineCoroutines {
     std::function<EngineObjectId(const std::string& name)> newGameObject;
     std::function<void(EngineObjectId)> dontDestroyOnLoad;
     // GameObject.AddComponent of a script behaviour class (by full name) that only owns
-    // coroutines.
+    // coroutines; 0 when no registered script class derived from FerroxBehaviour has the name.
     std::function<EngineObjectId(EngineObjectId gameObject, const std::string& behaviourClass)>
         addBehaviour;
     // The engine's test against none: false for none and for a destroyed object.

@@ -1,8 +1,9 @@
 // The engine clocks the game actions wait on: game time (Time.time, scaled, stops while the
 // game clock is paused), real time since start-up (Time.realtimeSinceStartup) and the frame
-// number (Time.frameCount). The engine's script classes are not built yet, so this is a seam:
-// until they land the null clocks stand still at 0 (delays never end, a one-frame wait never
-// ends); tests install a clock they step by hand.
+// number (Time.frameCount). The default answers through the engine's script class
+// OndraEngine.Time whenever the engine registered its time calls; a process without the engine
+// (a unit test of game code) gets clocks standing at 0 (delays and one-frame waits never end).
+// Tests install a clock they step by hand.
 #pragma once
 
 #include "Core/Seams/ServiceSlot.h"
@@ -22,11 +23,12 @@ public:
     virtual std::int32_t FrameCount() = 0;
 };
 
-class NullEngineTime final : public EngineTime {
+// The engine's clocks: OndraEngine.Time.time, realtimeSinceStartup and frameCount.
+class OndraEngineTime final : public EngineTime {
 public:
-    float Time() override { return 0.0f; }
-    float RealtimeSinceStartup() override { return 0.0f; }
-    std::int32_t FrameCount() override { return 0; }
+    float Time() override;
+    float RealtimeSinceStartup() override;
+    std::int32_t FrameCount() override;
 };
 
 ServiceSlot<EngineTime>& EngineTimeSlot();

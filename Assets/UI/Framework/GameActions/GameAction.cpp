@@ -14,8 +14,6 @@
 
 namespace Vorn::UI::GameActions {
 
-ONDRA_DEFINE_SERVICE_SLOT(EngineTimeSlot, EngineTime, NullEngineTime)
-
 namespace {
 
 ClientKit::Common::ITimer* TimerOf(System::Object* timer) {

@@ -1,6 +1,7 @@
 // The engine core: construction, binding, the state-changed and list events with their
 // deferral, the clock, the seed provider, names.
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/PlayRules/PveRules.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -224,6 +225,7 @@ void RegisterPlayRulesClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TutorialRules>(image, ns);
     ferrox::RegisterClass<AllianceRules>(image, ns);
     ferrox::RegisterClass<PlayRules>(image, ns);
+    RegisterPveRulesClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Rules

@@ -49,6 +49,12 @@ class RewardInfo;
 namespace Vorn::ClientKit::Orders {
 class StatePatch;
 }
+namespace Vorn::Tarnwick::Game::Model::Reference::Pve {
+class PveRequirement;
+}
+namespace Vorn::Tarnwick::Game::Model::Reference::Missions {
+class TargetRef;
+}
 namespace Vorn::Tarnwick::Game::Model::State {
 class PvpInfoPatch;
 }
@@ -81,6 +87,14 @@ enum class AgentOperatingState : std::int32_t {
     Traveling = 5,
     Investigating = 6,
     Executing = 7,
+};
+
+// Where the next level of a class ability stands.
+enum class PlayerClassAbilityStatus : std::int32_t {
+    Locked = 0,
+    Available = 1,
+    Upgrading = 2,
+    Full = 3,
 };
 
 // The kinds of the list-changed raise.
@@ -129,6 +143,7 @@ using StatMap = ::Vorn::ClientKit::Reference::EnumIntMap<CoreStat>;
 using TagList = ::Vorn::ClientKit::Reference::StringList;
 
 class PlayRules;
+class PveRules;
 class TutorialRules;
 class AllianceRules;
 
@@ -696,11 +711,134 @@ public:
     // Analytics of the executions unlocked since `before` was taken.
     void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before,
                               const SourceFn& source);
-    // Operations of families not built yet: each raises RuntimeException "not built yet".
     void ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>& patch);
-    void ResetDailyLoyaltyCap();
+
+    // ---- PvE locations, operations and missions ----
+    // The player's state of this very mission, or none.
+    ferrox::Ref<State::Pve::PveMissionState> GetPveMissionState(R::Pve::PveMissionRef* missionRef);
+    ferrox::Ref<State::Pve::PveMissionState> GetLastPlayedPveMission();
+    // Open ordinary missions of the location (every location for none).
+    std::vector<ferrox::Ref<R::Pve::PveMissionRef>> GetPveMissions(R::World::LocationRef* location);
+    // Open special missions of every location (the argument does not narrow the list).
+    std::vector<ferrox::Ref<R::Pve::PveMissionRef>>
+    GetSpecialMissions(R::World::LocationRef* location);
+    ferrox::Ref<R::World::LocationRef> GetMissionLocation(R::Pve::PveMissionRef* mission);
+    std::int32_t GetGatheredIntelForLocation(R::World::LocationRef* location);
+    std::int32_t GetTotalIntelForLocation(R::World::LocationRef* location);
+    ferrox::Ref<R::Pve::PveRequirement> GetPveMissionRequirement(R::Pve::PveMissionRef* missionRef);
+    bool ArePveMissionRequirementsMet(R::Pve::PveMissionRef* missionRef);
+    ferrox::Ref<PveRules> GetPveInfo(const ferrox::Ref<State::Pve::PveMissionState>& mission);
+    std::vector<ferrox::Ref<R::Pve::SecretOperationRef>> GetPveOperations();
+    bool IsPveOperationLocked(R::Pve::SecretOperationRef* operation);
+    ferrox::Ref<R::Pve::SecretOperationRef>
+    GetPveOperationForMission(R::Pve::PveMissionRef* mission);
+    bool IsMissionInPveOperation(R::Pve::PveMissionRef* mission);
+    bool IsLastMissionInPveOperation(R::Pve::PveMissionRef* mission);
+    std::int32_t GetCompletedPveOperationMissions(R::Pve::SecretOperationRef* operationRef);
+    bool IsPveOperationMissionUnlocked(R::Pve::PveMissionRef* missionRef);
+    bool IsOperationMissionUnlocked(R::Pve::PveMissionRef* mission);
+    std::vector<ferrox::Ref<R::World::LocationRef>> GetAllLocations();
+    std::vector<ferrox::Ref<R::World::LocationRef>> GetAllPveLocations();
+    std::vector<ferrox::Ref<R::World::LocationRef>> GetPveLocations();
+    // Raises KeyNotFoundException for an unknown id.
+    ferrox::Ref<R::Missions::TargetRef> GetVillainById(const ferrox::StringRef& id);
+    std::int32_t GetCurrentLoyalty(R::Factions::FactionRef* faction);
+    ferrox::Ref<R::Game::GameRef> GetGameRef() const { return cfg; }
+    static std::int32_t GetCraftedGearCount(R::Gear::GearRef*) { return 0; }
+    void StartPveMission(const ferrox::Ref<R::Pve::PveMissionRef>& missionRef,
+                         std::int32_t agentId);
+    void ResumePveMission(const ferrox::Ref<State::Pve::PveMissionState>& missionState);
+    void PerformPveTap(const ferrox::Ref<State::Pve::PveMissionState>& mission);
+    void MakePveChoise(const ferrox::Ref<State::Pve::PveMissionState>& mission,
+                       const ferrox::StringRef& choice);
+    void FinishPveMission(const ferrox::Ref<State::Pve::PveMissionState>& mission);
+    // A new empty record appended to the player's missions; the caller sets mission and agent.
+    ferrox::Ref<State::Pve::PveMissionState>
+    CreateMissionState(const ferrox::Ref<R::Pve::PveMissionRef>& missionRef, std::int32_t agentId);
+
+    // ---- Player classes and abilities ----
+    bool IsPlayerClassesUnlocked();
+    std::vector<ferrox::Ref<R::PlayerClasses::PlayerClassRef>> GetAllPlayerClasses();
+    void SetActivePlayerClass(const ferrox::Ref<R::PlayerClasses::PlayerClassRef>& classRef);
+    // Reads the seed without advancing it; none with no classes, the only one with one.
+    ferrox::Ref<R::PlayerClasses::PlayerClassRef> GetRandomPlayerClass(bool serverOnly);
+    ferrox::Ref<State::PlayerClasses::PlayerClassState>
+    AddPlayerClass(const ferrox::Ref<R::PlayerClasses::PlayerClassRef>& classRef);
+    std::int32_t GetPlayerClassCurrentXP(R::PlayerClasses::PlayerClassRef* classRef);
+    std::int32_t GetPlayerClassMaxLevel(R::PlayerClasses::PlayerClassRef* classRef);
+    ferrox::Ref<R::PlayerClasses::PlayerClassLevelRef>
+    GetPlayerClassCurrentLevel(R::PlayerClasses::PlayerClassRef* classRef);
+    ferrox::Ref<R::PlayerClasses::PlayerClassLevelRef>
+    GetPlayerClassNextLevel(R::PlayerClasses::PlayerClassRef* classRef);
+    bool IsPlayerClassAbilityPurchased(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    static ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef>
+    GetPlayerClassAbilityCurrentUpgradeInt(State::PlayerClasses::PlayerClassAbilityState* state);
+    ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef>
+    GetPlayerClassAbilityCurrentOrFirstUpgrade(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    static std::int32_t
+    GetPlayerClassAbilityMaxUpgradeLevel(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    static ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef>
+    GetPlayerClassAbilityNextUpgradeInt(State::PlayerClasses::PlayerClassAbilityState* state,
+                                        R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef>
+    GetPlayerClassAbilityNextUpgrade(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    std::int32_t
+    GetPlayerClassAbilityUpgradeCostCFInt(State::PlayerClasses::PlayerClassAbilityState* state,
+                                          R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    std::int32_t
+    GetPlayerClassAbilityUpgradeCostCF(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    static std::int32_t
+    GetPlayerClassAbilityUpgradeFullTimeInt(State::PlayerClasses::PlayerClassAbilityState* state,
+                                            R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    std::int32_t
+    GetPlayerClassAbilityUpgradeFullTime(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    ferrox::Ref<State::Activities::UpgradePlayerClassAbilityActivity>
+    PlayerClassAbilityUpgradingActivity(
+        R::PlayerClasses::PlayerClassAbilityUpgradeRef* nextUpgrade);
+    std::int32_t GetPlayerClassAbilityUpgradeRemaininTimeInt(
+        State::PlayerClasses::PlayerClassAbilityState* state,
+        R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    std::int32_t
+    GetPlayerClassAbilityUpgradeRemaininTime(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    bool IsAnyClassAbilityUpgrading();
+    bool
+    IsPlayerClassAbilityUpgradeLocked(R::PlayerClasses::PlayerClassAbilityUpgradeRef* nextUpgrade);
+    PlayerClassAbilityStatus
+    GetPlayerClassAbilityStatusInt(R::PlayerClasses::PlayerClassAbilityUpgradeRef* nextUpgrade);
+    PlayerClassAbilityStatus
+    GetPlayerClassAbilityStatus(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    void UpgradePlayerClassAbility(
+        const ferrox::Ref<R::PlayerClasses::PlayerClassAbilityRef>& abilityRef, bool instant);
+    std::int32_t GetEffectivePlayerClassAbilityUpgradingTime(
+        R::PlayerClasses::PlayerClassAbilityUpgradeRef* upgrade);
+    // The ability's state takes the level (an ability without a state gets one).
     void SetPlayerClassAbilityUpgrade(
         ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef> upgrade);
+    void AnalyticsClassAbilityAcquired(R::PlayerClasses::PlayerClassAbilityRef* abilityRef,
+                                       bool isUpgrade, const SourceFn& getSourceInfo);
+    std::int32_t UpdateClassPowerCounter(
+        const ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef>& classPower);
+    static std::int32_t BattleWeightOfGear(R::Gear::GearRef* gear);
+    std::vector<ferrox::Ref<R::Gear::GearRef>>
+    GetPlayerClassCurrentBattleGears(R::PlayerClasses::PlayerClassRef* classRef);
+
+    // ---- Factions and loyalty ----
+    void SetCurrentFaction(const ferrox::Ref<R::Factions::FactionRef>& factionRef, bool grantAgent);
+    void StartFactionDurable(const ferrox::Ref<R::Factions::FactionRef>& factionRef);
+    bool CanSetCurrentFaction();
+    std::int32_t GetFactionTimeRemaining(R::Factions::FactionRef* factionRef);
+    ferrox::Ref<R::Factions::FactionRef> GetActiveFaction();
+    ferrox::Ref<R::Factions::FactionRef> GetPermanentFaction();
+    std::vector<ferrox::Ref<R::Factions::FactionRef>> GetFactions();
+    bool IsMaxLoyaltyGained(R::Factions::FactionRef* faction);
+    void GrantLoyalty(const ferrox::Ref<R::Factions::FactionRef>& faction, std::int32_t amount);
+    void GrantLoyalty(std::int32_t amount);
+    std::int32_t GrantLoyaltyCapped(const ferrox::Ref<R::Factions::FactionRef>& faction,
+                                    std::int32_t amount);
+    void GrantLoyaltyCapped(std::int32_t amount);
+    void ResetDailyLoyaltyCap();
+    void SetTeamPresetSlot(std::int32_t presetIndx, std::int32_t slotIndx,
+                           std::int32_t agentPassport);
 
     // ---- Tutorial state and exclusions ----
     Tutorial::Exclusions::IExclusionInfo* GetExclusions() { return this; }
@@ -756,6 +894,10 @@ private:
     static Enums::TeamSlot SlotAt(std::int32_t index);
     void CheckSlotUnlock(Enums::TeamSlotUnlockType type, std::int32_t threshold);
     void GrantAgentXPShared(AgentState* agent, std::int32_t amount);
+    bool IsAllItelGathered(R::Pve::PveMissionRef* mission);
+    ferrox::Ref<State::Pve::PveMissionState> GetPveMissionState(const ferrox::StringRef& missionId);
+    // Open: reqMission empty, or its state completed at least once.
+    bool IsRequiredMissionDone(R::Pve::PveMissionRef* mission);
 
     CustomEvent<ferrox::Ref<StateChangedHandler>> _onSomeStateChanged;
     ferrox::Ref<PlayState> state;

@@ -2,6 +2,7 @@
 // deferral, the clock, the seed provider, names.
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/PlayRules/PveRules.h"
+#include "Game/Rules/PlayRules/PvpRules.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -226,6 +227,7 @@ void RegisterPlayRulesClasses(ferrox::Image& image) {
     ferrox::RegisterClass<AllianceRules>(image, ns);
     ferrox::RegisterClass<PlayRules>(image, ns);
     RegisterPveRulesClasses(image);
+    RegisterPvpRulesClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Rules

@@ -48,7 +48,8 @@ class RewardInfo;
 }
 namespace Vorn::ClientKit::Orders {
 class StatePatch;
-}
+class IOrderLogger;
+} // namespace Vorn::ClientKit::Orders
 namespace Vorn::Tarnwick::Game::Model::Reference::Pve {
 class PveRequirement;
 }
@@ -144,6 +145,7 @@ using TagList = ::Vorn::ClientKit::Reference::StringList;
 
 class PlayRules;
 class PveRules;
+class PvpRules;
 class TutorialRules;
 class AllianceRules;
 
@@ -167,6 +169,14 @@ public:
     ferrox::Ref<AgentState> agent;
     StatMap stat;
     AgentStat() = default;
+};
+
+// The player's PvP record.
+struct PvpStats {
+    std::int32_t wins = 0;
+    std::int32_t loses = 0;
+    std::int32_t executionsPerformed = 0;
+    std::int32_t executionsSuffered = 0;
 };
 
 // One faction effect in force.
@@ -711,7 +721,70 @@ public:
     // Analytics of the executions unlocked since `before` was taken.
     void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before,
                               const SourceFn& source);
+    // ---- PvP opponents ----
+    // The stored opponents with a team leader (none and the text "null" are hidden).
+    std::vector<ferrox::Ref<State::Pvp::PvpOpponent>> GetPvpOpponents();
+    std::int32_t GetMaxPvpOpponents();
+    ResourceMap GetResourcesAvailableToSteal();
+    // Bot opponents drawn with the state's seed (not advanced), at most `count`.
+    std::vector<ferrox::Ref<State::Pvp::PvpOpponent>> CreateFakePvpOpponents(std::int32_t count);
+    std::vector<ferrox::Ref<State::Pvp::PvpOpponent>>
+    CreatePvpOpponents(const ::Vorn::ClientKit::Reference::EntityList<State::Pvp::PvpOpponentState>&
+                           opponentStates);
+    ferrox::Ref<R::Pve::StatusUpdateRef> GetPvPStatusUpdate(bool win);
+    ferrox::Ref<R::Pve::StatusUpdateRef> GetSpecialAssignmentStatusUpdate(bool win);
+    float GetSocialPvpAgentsCoef();
+    float GetSocialPvpGearCoef();
+    std::int32_t GetMaxPvpExecutionAttempts();
+    std::int32_t GetMaxPvpExecutionHpPenalty();
+    ferrox::Ref<R::Pvp::InfluenceRankRef> GetMaxInfluenceRank();
+    ferrox::Ref<State::Pvp::PvpOpponent> SelfAsOpponent(const ferrox::StringRef& id);
+    void SetPvpOpponents(const State::PlayStateTypes::OpponentList& opponents);
     void ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>& patch);
+
+    // ---- PvP missions, attacks and executions ----
+    void StartPvpMission(PlayRules* defenderRules, ClientKit::Orders::IOrderLogger* logger);
+    void StartSocialPvpMission(PlayRules* defenderRules, std::int32_t attackerAllyCount,
+                               std::int32_t defenderAllyCount,
+                               ClientKit::Orders::IOrderLogger* logger);
+    void StartPvpMissionWithBots(PlayRules* defenderRules,
+                                 const ferrox::Ref<State::Pvp::PvpOpponent>& robotInfo,
+                                 ClientKit::Orders::IOrderLogger* logger);
+    void StartSocialPvpMissionWithBots(PlayRules* defenderRules, std::int32_t attackerAllyCount,
+                                       ClientKit::Orders::IOrderLogger* logger);
+    void PerformPvpAttack(const ferrox::Ref<State::Pvp::PvpMissionState>& mission,
+                          ClientKit::Orders::IOrderLogger* logger);
+    void PerformPvpExecution(const ferrox::Ref<State::Pvp::PvpMissionState>& mission,
+                             const ferrox::Ref<R::Pvp::PvpExecutionRef>& executionRef,
+                             ClientKit::Orders::IOrderLogger* logger);
+    void FinishPvpMission(const ferrox::Ref<State::Pvp::PvpMissionState>& mission,
+                          ClientKit::Orders::IOrderLogger* logger);
+    void CancelPvpMission(const ferrox::Ref<State::Pvp::PvpMissionState>& mission,
+                          ClientKit::Orders::IOrderLogger* logger);
+    ferrox::Ref<State::Pvp::PvpMissionState> GetActivePvpMission();
+    ferrox::Ref<PvpRules> GetPvpInfo(const ferrox::Ref<State::Pvp::PvpMissionState>& mission);
+    ferrox::Ref<State::Agents::DeploymentCost>
+    GetPvpDeploymentCost(const ferrox::Ref<State::Pvp::PvpMissionState>& mission);
+    std::vector<ferrox::Ref<AgentState>>
+    GetPvpAgents(const ferrox::Ref<State::Pvp::PvpMissionState>& mission,
+                 State::Pvp::WardogRole role);
+    std::int32_t GetPvPGearOffence(State::Pvp::PvpType type);
+    std::int32_t GetPvPGearDefence(State::Pvp::PvpType type);
+    std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>> GetExecutions();
+    PvpStats GetPvpStats();
+    bool IsResourcesCanBeStealed();
+    std::int32_t GetTotalMoneyToLock();
+    std::int32_t GetPlayerMoneyToSteal();
+    std::vector<ferrox::Ref<R::Gear::GearRef>> GetExtraPvpGear(State::Pvp::PvpType type,
+                                                               std::int32_t maxCount);
+    std::vector<ferrox::Ref<AgentState>> GetExtraPvpAgents(std::int32_t maxCount);
+    StatMap GetAgentsStats(const std::vector<ferrox::Ref<AgentState>>& agents);
+    std::int32_t CalculatePvpInfluenceReward(State::Pvp::WardogRole winner,
+                                             std::int64_t defenderRank);
+    void GainExecutionSuccessChance(const ferrox::Ref<R::Pvp::PvpExecutionRef>& executionRef,
+                                    float delta);
+    void AnalyticsExecutionUpgrade(R::Pvp::PvpExecutionRef* executionRef,
+                                   const SourceFn& getSourceInfo);
 
     // ---- PvE locations, operations and missions ----
     // The player's state of this very mission, or none.

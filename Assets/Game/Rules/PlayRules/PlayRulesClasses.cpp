@@ -60,7 +60,8 @@ ferrox::Ref<PlayerClassRef> PlayRules::GetRandomPlayerClass(bool serverOnly) {
     return classes[static_cast<std::size_t>(k) + 1];
 }
 
-ferrox::Ref<PlayerClassState> PlayRules::AddPlayerClass(const ferrox::Ref<PlayerClassRef>& classRef) {
+ferrox::Ref<PlayerClassState>
+PlayRules::AddPlayerClass(const ferrox::Ref<PlayerClassRef>& classRef) {
     if (ferrox::Ref<PlayerClassState> existing = GetPlayerClassState(classRef.Get()))
         return existing;
     ferrox::Ref<PlayerClassState> state = ferrox::New<PlayerClassState>();
@@ -162,7 +163,7 @@ PlayRules::GetPlayerClassAbilityNextUpgrade(PlayerClassAbilityRef* abilityRef) {
 }
 
 std::int32_t PlayRules::GetPlayerClassAbilityUpgradeCostCFInt(PlayerClassAbilityState* state,
-                                                             PlayerClassAbilityRef* abilityRef) {
+                                                              PlayerClassAbilityRef* abilityRef) {
     ferrox::Ref<PlayerClassAbilityUpgradeRef> next =
         GetPlayerClassAbilityNextUpgradeInt(state, abilityRef);
     return next ? GetEffectivePlayerClassAbilityUpgradeCost(next.Get()) : 0;
@@ -174,7 +175,7 @@ std::int32_t PlayRules::GetPlayerClassAbilityUpgradeCostCF(PlayerClassAbilityRef
 }
 
 std::int32_t PlayRules::GetPlayerClassAbilityUpgradeFullTimeInt(PlayerClassAbilityState* state,
-                                                               PlayerClassAbilityRef* abilityRef) {
+                                                                PlayerClassAbilityRef* abilityRef) {
     ferrox::Ref<PlayerClassAbilityUpgradeRef> next =
         GetPlayerClassAbilityNextUpgradeInt(state, abilityRef);
     return next ? next->duration : 0;
@@ -308,7 +309,8 @@ PlayRules::GetEffectivePlayerClassAbilityUpgradingTime(PlayerClassAbilityUpgrade
 void PlayRules::SetPlayerClassAbilityUpgrade(ferrox::Ref<PlayerClassAbilityUpgradeRef> upgrade) {
     if (!upgrade || !upgrade->abilityRef)
         ferrox::RaiseNullReference();
-    ferrox::Ref<PlayerClassAbilityState> state = GetPlayerClassAbilityState(upgrade->abilityRef.Get());
+    ferrox::Ref<PlayerClassAbilityState> state =
+        GetPlayerClassAbilityState(upgrade->abilityRef.Get());
     // The purchase always makes the state first; one loaded without it still gets its level.
     if (!state) {
         state = ferrox::New<PlayerClassAbilityState>();
@@ -374,8 +376,9 @@ PlayRules::GetPlayerClassCurrentBattleGears(PlayerClassRef* classRef) {
     });
     std::vector<ferrox::Ref<R::Gear::GearRef>> result;
     for (const auto& gear : gears) {
-        auto at = std::find_if(remaining.begin(), remaining.end(),
-                               [&gear](const auto& entry) { return entry.first == gear->gearClass; });
+        auto at = std::find_if(remaining.begin(), remaining.end(), [&gear](const auto& entry) {
+            return entry.first == gear->gearClass;
+        });
         const std::int32_t n = at == remaining.end() ? 0 : at->second;
         if (n <= 1 && at != remaining.end())
             at = remaining.erase(at);

@@ -77,7 +77,8 @@ bool PlayRules::CanSetCurrentFaction() {
 
 std::int32_t PlayRules::GetFactionTimeRemaining(FactionRef* factionRef) {
     for (const auto& activity : GetOngoingDurables<FactionActivity>())
-        if (activity->factionRef && factionRef && Text::Same(activity->factionRef->id, factionRef->id))
+        if (activity->factionRef && factionRef &&
+            Text::Same(activity->factionRef->id, factionRef->id))
             return GetActivityRemainingSeconds(activity.Get());
     return 0;
 }
@@ -169,12 +170,13 @@ std::vector<FactionEffect> PlayRules::GetFactionEffects() {
     if (CanSetCurrentFaction())
         return effects;
     PlayState& s = S();
-    const auto append = [&effects](const ferrox::Ref<FactionRef>& faction,
-                                   const ClientKit::Reference::EntityList<R::Effects::EffectRef>& list) {
-        if (list)
-            for (const auto& effect : *list)
-                effects.push_back({effect, faction});
-    };
+    const auto append =
+        [&effects](const ferrox::Ref<FactionRef>& faction,
+                   const ClientKit::Reference::EntityList<R::Effects::EffectRef>& list) {
+            if (list)
+                for (const auto& effect : *list)
+                    effects.push_back({effect, faction});
+        };
     for (const auto& faction : GetFactions()) {
         if (s.activeFaction && Text::Same(faction->id, s.activeFaction->id)) {
             append(faction, faction->mods);
@@ -196,8 +198,8 @@ void PlayRules::SetTeamPresetSlot(std::int32_t presetIndx, std::int32_t slotIndx
     ferrox::Ref<State::Teams::TeamPreset> preset = s.teamPresets->get_Item(presetIndx);
     auto& slots = *preset->agentPassports;
     if (slotIndx < 0 || slotIndx >= slots.Count())
-        ferrox::Throw<System::ArgumentOutOfRangeException>(
-            "PlayRules.SetTeamPresetSlot: no slot " + std::to_string(slotIndx));
+        ferrox::Throw<System::ArgumentOutOfRangeException>("PlayRules.SetTeamPresetSlot: no slot " +
+                                                           std::to_string(slotIndx));
     for (std::int32_t i = 0; i < slots.Count(); ++i) {
         if (i == slotIndx)
             continue;

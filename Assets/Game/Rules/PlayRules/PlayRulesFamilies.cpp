@@ -1,6 +1,5 @@
-// What the built families read of the later ones (agents, gear, classes, factions, facilities,
-// PvE progress, hard currency, analytics categories), and the state-changing operations of the
-// families not built yet, which refuse to run.
+// Small reads the families share (gear counts, class and ability states, facility lookup,
+// hard currency, analytics categories, PvP execution chances and unlocks).
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Foundation/Plexa/Exceptions.h"
@@ -31,12 +30,6 @@
 namespace Vorn::Tarnwick::Game::Model::Rules {
 
 using Plexa::Math;
-
-namespace {
-[[noreturn]] void NotBuiltYet(const char* operation) {
-    Plexa::Exceptions::ThrowRuntime(std::string("PlayRules::") + operation + "() -> not built yet");
-}
-} // namespace
 
 // ---- Gear ----
 
@@ -214,11 +207,6 @@ void PlayRules::CheckExecutionUnlock(
     }
 }
 
-// ---- Families not built yet ----
-
-void PlayRules::ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>&) {
-    NotBuiltYet("ApplyPvpInfoPatch");
-}
 // ---- IPlayInfo ----
 
 std::int32_t PlayRules::GetFacilityCount() {

@@ -91,7 +91,8 @@ bool PlayRules::IsRequiredMissionDone(PveMissionRef* mission) {
 // ---- Open missions and locations ----
 
 std::vector<ferrox::Ref<PveMissionRef>> PlayRules::GetPveMissions(LocationRef* location) {
-    ferrox::Ref<Ex::Game_LockAllPveMissions> lock = GetExclusions()->Get<Ex::Game_LockAllPveMissions>();
+    ferrox::Ref<Ex::Game_LockAllPveMissions> lock =
+        GetExclusions()->Get<Ex::Game_LockAllPveMissions>();
     std::vector<ferrox::Ref<PveMissionRef>> open;
     for (const auto& mission : AllOf<PveMissionRef>()) {
         if (mission->chanceGain != 0 || IsMissionInPveOperation(mission.Get()))
@@ -227,9 +228,8 @@ ferrox::Ref<R::Pve::PveRequirement> PlayRules::GetPveMissionRequirement(PveMissi
     if (missionRef->reqGearRef)
         for (const auto& pair : missionRef->reqGearRef->GetKeyValueList())
             requirement->gears->set_Item(
-                pair.Key,
-                Plexa::Math::Max(Plexa::WrapSub(pair.Value, GetSpecificGearCount(pair.Key.Get())),
-                                 0));
+                pair.Key, Plexa::Math::Max(
+                              Plexa::WrapSub(pair.Value, GetSpecificGearCount(pair.Key.Get())), 0));
     return requirement;
 }
 
@@ -322,7 +322,8 @@ ferrox::Ref<PveMissionState> PlayRules::CreateMissionState(const ferrox::Ref<Pve
     return state;
 }
 
-void PlayRules::StartPveMission(const ferrox::Ref<PveMissionRef>& missionRef, std::int32_t agentId) {
+void PlayRules::StartPveMission(const ferrox::Ref<PveMissionRef>& missionRef,
+                                std::int32_t agentId) {
     if (!missionRef)
         ferrox::RaiseNullReference();
     ferrox::Ref<PveMissionState> state = GetPveMissionState(missionRef.Get());
@@ -360,7 +361,8 @@ void PlayRules::MakePveChoise(const ferrox::Ref<PveMissionState>& mission,
 
 void PlayRules::FinishPveMission(const ferrox::Ref<PveMissionState>& mission) {
     Raise(m_OnPveMissionFinished, mission);
-    for (auto& entry : GetCurrentObjectives<State::Objectives::IPveObjective>(S().currentObjectives)) {
+    for (auto& entry :
+         GetCurrentObjectives<State::Objectives::IPveObjective>(S().currentObjectives)) {
         entry->OnPveMissionFinished(this, mission.Get());
         CheckObjectiveCompletion(dynamic_cast<State::Objectives::IObjective*>(entry.object.Get()));
     }

@@ -152,7 +152,8 @@ void PveRules::PerformTap() {
     PveMissionRef& mission = Mission();
     // Level-ups during the tap become status updates; detached however the tap ends.
     ferrox::Ref<PlayRulesTypes::AgentHandler> levelUps =
-        PlayRulesTypes::AgentHandler::Create<&PveRules::OnAgentLevelUp>(ferrox::Ref<PveRules>(this));
+        PlayRulesTypes::AgentHandler::Create<&PveRules::OnAgentLevelUp>(
+            ferrox::Ref<PveRules>(this));
     rules.add_OnAgentLevelup(levelUps);
     struct Detach {
         PlayRules& rules;

@@ -115,8 +115,8 @@ TEST_F(FactionsTest, SeatingMovesAnAgentWithinAPreset) {
     EXPECT_EQ(slots->get_Item(0), PlayConst::EMPTY_PASSPORT);
     EXPECT_EQ(slots->get_Item(2), seven->passport);
     EXPECT_EQ(U(w.state->teamLeaderRefId), "before"); // slot 0 not written: no leader update
-    EXPECT_EQ(MessageOf([&] { w.rules->SetTeamPresetSlot(0, 9, 1); }).rfind("ArgumentOutOfRange", 0),
-              0u);
+    EXPECT_EQ(
+        MessageOf([&] { w.rules->SetTeamPresetSlot(0, 9, 1); }).rfind("ArgumentOutOfRange", 0), 0u);
     EXPECT_EQ(slots->get_Item(2), seven->passport);
 }
 

@@ -149,8 +149,8 @@ TEST_F(PveTest, RequirementsAndOperations) {
     EXPECT_EQ(requirement->gears->get_Item(w.Get<Reference::Gear::GearRef>("knife")), 2);
     EXPECT_FALSE(w.rules->ArePveMissionRequirementsMet(m1.Get()));
     w.state->inventory->set_Item(w.Get<Reference::Items::ItemRef>("knife"), 5);
-    EXPECT_EQ(w.rules->GetPveMissionRequirement(m1.Get())
-                  ->gears->get_Item(w.Get<Reference::Gear::GearRef>("knife")),
+    EXPECT_EQ(w.rules->GetPveMissionRequirement(m1.Get())->gears->get_Item(
+                  w.Get<Reference::Gear::GearRef>("knife")),
               0);
     EXPECT_TRUE(w.rules->ArePveMissionRequirementsMet(m1.Get()));
 

@@ -721,6 +721,18 @@ public:
     // Analytics of the executions unlocked since `before` was taken.
     void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before,
                               const SourceFn& source);
+    // ---- Default and bot states ----
+    // Builds a new player's state from the new-game constants, binds it and returns it.
+    ferrox::Ref<PlayState> AssignDefaultPlayState();
+    // The same overlaid with the bot (its resources replace the new-game amounts); a bot without
+    // a team is refused (RuntimeException) before anything is built.
+    ferrox::Ref<PlayState> AssignBotPlayState(const ferrox::Ref<R::Pvp::BotGameRef>& bot);
+    // A second engine with this one's configuration, reference data and clock, bound to the
+    // bot's new state: the defender of a PvP mission against a bot.
+    ferrox::Ref<PlayRules> CreateBotRules(const ferrox::Ref<R::Pvp::BotGameRef>& bot);
+    void CreateLoyaltyDurable();
+    void InitPlayerClassStates();
+
     // ---- PvP opponents ----
     // The stored opponents with a team leader (none and the text "null" are hidden).
     std::vector<ferrox::Ref<State::Pvp::PvpOpponent>> GetPvpOpponents();
@@ -967,6 +979,7 @@ private:
     static Enums::TeamSlot SlotAt(std::int32_t index);
     void CheckSlotUnlock(Enums::TeamSlotUnlockType type, std::int32_t threshold);
     void GrantAgentXPShared(AgentState* agent, std::int32_t amount);
+    ferrox::Ref<PlayState> BuildState(R::Pvp::BotGameRef* bot);
     bool IsAllItelGathered(R::Pve::PveMissionRef* mission);
     ferrox::Ref<State::Pve::PveMissionState> GetPveMissionState(const ferrox::StringRef& missionId);
     // Open: reqMission empty, or its state completed at least once.

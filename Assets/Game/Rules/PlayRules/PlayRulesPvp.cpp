@@ -281,7 +281,8 @@ void PlayRules::PerformPvpAttack(const ferrox::Ref<PvpMissionState>& mission,
     ferrox::Ref<State::Pvp::PvpMissionOutcome> outcome = pvp->GetLastOutcome();
     const bool attackerWon = outcome->winner == WardogRole::Attacker;
     Raise(m_OnPVPStepResult, attackerWon);
-    ferrox::Ref<State::Pvp::StateChanges> attacker = outcome->statChanges->get_Item(WardogRole::Attacker);
+    ferrox::Ref<State::Pvp::StateChanges> attacker =
+        outcome->statChanges->get_Item(WardogRole::Attacker);
     Raise(m_OnPvpAttackPerformed, WardogRole::Attacker, outcome->winner, attacker->xp,
           attacker->money);
     if (pvp->CanPerformExecution(true))
@@ -300,7 +301,8 @@ void PlayRules::PerformPvpExecution(const ferrox::Ref<PvpMissionState>& mission,
     ferrox::Ref<PvpRules> pvp = PvpRules::New(this, mission, logger);
     pvp->PerformExecution(executionRef);
     const bool success = pvp->GetLastOutcome()->isExecutionSuccess;
-    for (auto& entry : GetCurrentObjectives<State::Objectives::PvpObjective>(S().currentObjectives)) {
+    for (auto& entry :
+         GetCurrentObjectives<State::Objectives::PvpObjective>(S().currentObjectives)) {
         entry->OnPvpExecutionPerformed(executionRef, success);
         CheckObjectiveCompletion(entry.view);
     }
@@ -331,8 +333,8 @@ PlayRules::GetPvpDeploymentCost(const ferrox::Ref<PvpMissionState>&) {
     return ferrox::New<State::Agents::DeploymentCost>();
 }
 
-std::vector<ferrox::Ref<AgentState>> PlayRules::GetPvpAgents(const ferrox::Ref<PvpMissionState>& mission,
-                                                            WardogRole role) {
+std::vector<ferrox::Ref<AgentState>>
+PlayRules::GetPvpAgents(const ferrox::Ref<PvpMissionState>& mission, WardogRole role) {
     std::vector<ferrox::Ref<AgentState>> agents;
     if (!mission || !mission->attackerAgents)
         return agents;
@@ -405,8 +407,9 @@ std::vector<ferrox::Ref<R::Gear::GearRef>> PlayRules::GetExtraPvpGear(PvpType ty
             gear.erase(at);
     }
     // Equal weights keep their owned order.
-    std::stable_sort(gear.begin(), gear.end(),
-                     [](const auto& a, const auto& b) { return Weight(a.Get()) > Weight(b.Get()); });
+    std::stable_sort(gear.begin(), gear.end(), [](const auto& a, const auto& b) {
+        return Weight(a.Get()) > Weight(b.Get());
+    });
     if (maxCount < static_cast<std::int32_t>(gear.size()))
         gear.resize(static_cast<std::size_t>(Math::Max(maxCount, 0)));
     return gear;
@@ -484,8 +487,7 @@ void PlayRules::AnalyticsExecutionUpgrade(PvpExecutionRef* executionRef,
     if (!source)
         return;
     ferrox::Ref<Enums::AnalyticItemInfo> record = Enums::AnalyticItemInfo::New(source);
-    record->itemName =
-        ferrox::NewString((ferrox::ToUtf8(executionRef->id.Get()) + "_up").c_str());
+    record->itemName = ferrox::NewString((ferrox::ToUtf8(executionRef->id.Get()) + "_up").c_str());
     record->itemCategory = Text::Code(Enums::ItemCategory::FINISHING);
     record->quantity = 1;
     Raise(m_OnGameItemAcquired, record);

@@ -69,7 +69,8 @@ WardogRole Other(WardogRole role) {
 }
 } // namespace
 
-ferrox::Ref<PvpRules> PvpRules::New(PlayRules* rules, ferrox::Ref<Mission> mission, Logger* logger) {
+ferrox::Ref<PvpRules> PvpRules::New(PlayRules* rules, ferrox::Ref<Mission> mission,
+                                    Logger* logger) {
     if (!rules)
         ferrox::RaiseNullReference();
     ferrox::Ref<PvpRules> pvp = ferrox::New<PvpRules>();
@@ -96,7 +97,8 @@ ferrox::Ref<PvpRules::Outcome> PvpRules::CreateOutcome() {
     return outcome;
 }
 
-void PvpRules::SumDictionaryValues(const State::Types::StatMap& dest, const State::Types::StatMap& src) {
+void PvpRules::SumDictionaryValues(const State::Types::StatMap& dest,
+                                   const State::Types::StatMap& src) {
     if (!dest || !src)
         ferrox::RaiseNullReference();
     for (const auto& pair : src->GetKeyValueList())
@@ -117,9 +119,8 @@ void PvpRules::AddToFinalOutcome(const ferrox::Ref<Outcome>& outcome) {
     total.isExecutionSuccess = outcome->isExecutionSuccess;
     total.newInfluenceRank = outcome->newInfluenceRank;
     for (WardogRole role : {WardogRole::Attacker, WardogRole::Defender})
-        total.staminaLoss->set_Item(role,
-                                    Plexa::WrapAdd(total.staminaLoss->GetValue(role, 0),
-                                                   outcome->staminaLoss->GetValue(role, 0)));
+        total.staminaLoss->set_Item(role, Plexa::WrapAdd(total.staminaLoss->GetValue(role, 0),
+                                                         outcome->staminaLoss->GetValue(role, 0)));
     for (WardogRole role : {WardogRole::Attacker, WardogRole::Defender}) {
         StateChanges& sum = Side(_mission->finalOutcome, role);
         StateChanges& step = Side(outcome, role);
@@ -163,7 +164,7 @@ float PvpRules::GetLevelDiffCoef(std::int32_t levelDelta) {
 // ---- Creation ----
 
 std::vector<ferrox::Ref<AgentState>> PvpRules::GetPvpAgents(PlayRules* rules,
-                                                           std::int32_t extraCount) {
+                                                            std::int32_t extraCount) {
     std::vector<ferrox::Ref<AgentState>> agents;
     for (const std::int32_t passport : *rules->GetActiveTeamPreset()->agentPassports)
         if (passport != PlayConst::EMPTY_PASSPORT)
@@ -174,7 +175,7 @@ std::vector<ferrox::Ref<AgentState>> PvpRules::GetPvpAgents(PlayRules* rules,
 }
 
 std::vector<ferrox::Ref<R::Gear::GearRef>> PvpRules::GetPvpGear(PlayRules* rules, PvpType type,
-                                                               std::int32_t extraCount) {
+                                                                std::int32_t extraCount) {
     ferrox::Ref<R::PlayerClasses::PlayerClassRef> active = rules->GetActivePlayerClass();
     if (type == PvpType::SOLO && active)
         return rules->GetPlayerClassCurrentBattleGears(active.Get());
@@ -184,11 +185,9 @@ std::vector<ferrox::Ref<R::Gear::GearRef>> PvpRules::GetPvpGear(PlayRules* rules
     return gear;
 }
 
-ferrox::Ref<PvpRules::Mission> PvpRules::CreatePvpMission(PvpType type, PlayRules* attackerRules,
-                                                          PlayRules* defenderRules,
-                                                          std::int32_t allyCount,
-                                                          std::int32_t opponentAllyCount,
-                                                          Logger* logger) {
+ferrox::Ref<PvpRules::Mission>
+PvpRules::CreatePvpMission(PvpType type, PlayRules* attackerRules, PlayRules* defenderRules,
+                           std::int32_t allyCount, std::int32_t opponentAllyCount, Logger* logger) {
     if (!attackerRules || !defenderRules)
         ferrox::RaiseNullReference();
     R::Game::GameRef& cfg = *attackerRules->GetGameRef();
@@ -251,24 +250,24 @@ ferrox::Ref<PvpRules::Mission> PvpRules::CreatePvpMission(PvpType type, PlayRule
             log->LogValue("CreatePvpMission", "defenderOffence(2)", offence);
         }
     }
-    mission->defenderStatToCompare = WrapMul(
-        mission->defenderAllyCount,
-        Math::RoundToInt(static_cast<float>(offence) +
-                         static_cast<float>(defence) * cfg.pvpSecondaryStatCoef));
+    mission->defenderStatToCompare =
+        WrapMul(mission->defenderAllyCount,
+                Math::RoundToInt(static_cast<float>(offence) +
+                                 static_cast<float>(defence) * cfg.pvpSecondaryStatCoef));
     mission->finalOutcome = CreateOutcome();
     return mission;
 }
 
-ferrox::Ref<PvpRules::Mission> PvpRules::CreatePvpMission(PlayRules* attackerRules,
-                                                          PlayRules* defenderRules,
-                                                          Logger* logger) {
+ferrox::Ref<PvpRules::Mission>
+PvpRules::CreatePvpMission(PlayRules* attackerRules, PlayRules* defenderRules, Logger* logger) {
     return CreatePvpMission(PvpType::SOLO, attackerRules, defenderRules, 0, 0, logger);
 }
 
-ferrox::Ref<PvpRules::Mission>
-PvpRules::CreateSocialPvpMission(PlayRules* attackerRules, PlayRules* defenderRules,
-                                 std::int32_t allyCount, std::int32_t opponentAllyCount,
-                                 Logger* logger) {
+ferrox::Ref<PvpRules::Mission> PvpRules::CreateSocialPvpMission(PlayRules* attackerRules,
+                                                                PlayRules* defenderRules,
+                                                                std::int32_t allyCount,
+                                                                std::int32_t opponentAllyCount,
+                                                                Logger* logger) {
     return CreatePvpMission(PvpType::SOCIAL, attackerRules, defenderRules, allyCount,
                             opponentAllyCount, logger);
 }
@@ -328,8 +327,10 @@ void PvpRules::PerformAttack() {
             if (team->agentPassports->Contains(passport))
                 continue;
             ferrox::Ref<AgentState> agent = rules.GetAgentState(passport);
-            offence = Plexa::WrapAdd(offence, rules.GetEffectiveAgentOffence(agent.Get(), pvp, true));
-            defence = Plexa::WrapAdd(defence, rules.GetEffectiveAgentDefence(agent.Get(), pvp, true));
+            offence =
+                Plexa::WrapAdd(offence, rules.GetEffectiveAgentOffence(agent.Get(), pvp, true));
+            defence =
+                Plexa::WrapAdd(defence, rules.GetEffectiveAgentDefence(agent.Get(), pvp, true));
         }
     if (mission.attackerGear) {
         const auto counted = rules.GetPvpGear(mission.missionType);
@@ -352,10 +353,9 @@ void PvpRules::PerformAttack() {
     LogValue(fn, "finalOffence", offence);
     LogValue(fn, "finalDefence", defence);
 
-    const std::int32_t score =
-        Math::RoundToInt(static_cast<float>(offence) +
-                         static_cast<float>(defence) * cfg.pvpSecondaryStatCoef +
-                         static_cast<float>(Die(1, cfg.pvpStatRandomRoll)));
+    const std::int32_t score = Math::RoundToInt(
+        static_cast<float>(offence) + static_cast<float>(defence) * cfg.pvpSecondaryStatCoef +
+        static_cast<float>(Die(1, cfg.pvpStatRandomRoll)));
     outcome->attackerPoints = static_cast<float>(WrapMul(mission.attackerAllyCount, score));
     outcome->defenderPoints = static_cast<float>(
         Plexa::WrapAdd(mission.defenderStatToCompare, Die(1, cfg.pvpStatRandomRoll)));
@@ -373,8 +373,9 @@ void PvpRules::PerformAttack() {
             GetLevelDiffCoef(Plexa::WrapSub(mission.defenderLevel, attackerLevel)));
     } else {
         money = rules.GetEffectiveIncome(
-            Math::RoundToInt(cfg.pvpPillageCoef * static_cast<float>(mission.defenderMoney) *
-                             GetLevelDiffCoef(Plexa::WrapSub(attackerLevel, mission.defenderLevel))),
+            Math::RoundToInt(
+                cfg.pvpPillageCoef * static_cast<float>(mission.defenderMoney) *
+                GetLevelDiffCoef(Plexa::WrapSub(attackerLevel, mission.defenderLevel))),
             pvp, nullptr, true);
     }
     StateChanges& winnerSide = Side(outcome, winner);
@@ -396,9 +397,9 @@ void PvpRules::PerformAttack() {
         Math::Max(attacker.stats->get_Item(CoreStat::HP),
                   Plexa::WrapSub(cfg.pvpHpMinimum, rules.GetEffectiveCoreCurStat(CoreStat::HP))));
     defender.stats->set_Item(
-        CoreStat::HP, Math::Max(defender.stats->get_Item(CoreStat::HP),
-                                Plexa::WrapSub(cfg.pvpHpMinimum,
-                                               StatOf(mission.defenderStats, CoreStat::HP))));
+        CoreStat::HP,
+        Math::Max(defender.stats->get_Item(CoreStat::HP),
+                  Plexa::WrapSub(cfg.pvpHpMinimum, StatOf(mission.defenderStats, CoreStat::HP))));
 
     PlayState& state = *rules.GetPlayState();
     if (defenderWins) {
@@ -420,9 +421,8 @@ void PvpRules::PerformAttack() {
     if (!mission.defenderStats)
         ferrox::RaiseNullReference();
     mission.defenderStats->set_Item(
-        CoreStat::HP,
-        Math::Max(0, Plexa::WrapAdd(StatOf(mission.defenderStats, CoreStat::HP),
-                                    defender.stats->get_Item(CoreStat::HP))));
+        CoreStat::HP, Math::Max(0, Plexa::WrapAdd(StatOf(mission.defenderStats, CoreStat::HP),
+                                                  defender.stats->get_Item(CoreStat::HP))));
     if (rules.GetCurrentInfluenceRank() != rankBefore)
         outcome->newInfluenceRank = rules.GetCurrentInfluenceRankRef();
     AddToFinalOutcome(outcome);
@@ -494,7 +494,8 @@ void PvpRules::PerformExecution(const ferrox::Ref<R::Pvp::PvpExecutionRef>& exec
                              Plexa::WrapSub(1, StatOf(mission.defenderStats, CoreStat::HP)));
     } else {
         const std::int32_t penalty = DiceRoll(1, rules.GetMaxPvpExecutionHpPenalty());
-        Side(outcome, WardogRole::Attacker).stats->set_Item(CoreStat::HP, Plexa::WrapSub(0, penalty));
+        Side(outcome, WardogRole::Attacker)
+            .stats->set_Item(CoreStat::HP, Plexa::WrapSub(0, penalty));
         rules.ConsumeStat(CoreStat::HP, penalty);
     }
 }

@@ -45,18 +45,17 @@ public:
                                                  std::int32_t opponentAllyCount, Logger* logger);
     static ferrox::Ref<Mission> CreatePvpMission(PlayRules* attackerRules, PlayRules* defenderRules,
                                                  Logger* logger);
-    static ferrox::Ref<Mission> CreateSocialPvpMission(PlayRules* attackerRules,
-                                                       PlayRules* defenderRules,
-                                                       std::int32_t allyCount,
-                                                       std::int32_t opponentAllyCount,
-                                                       Logger* logger);
+    static ferrox::Ref<Mission>
+    CreateSocialPvpMission(PlayRules* attackerRules, PlayRules* defenderRules,
+                           std::int32_t allyCount, std::int32_t opponentAllyCount, Logger* logger);
     // The active team's agents (empty slots left out), then `extraCount` extra agents.
-    static std::vector<ferrox::Ref<State::Agents::AgentState>> GetPvpAgents(PlayRules* rules,
-                                                                           std::int32_t extraCount);
+    static std::vector<ferrox::Ref<State::Agents::AgentState>>
+    GetPvpAgents(PlayRules* rules, std::int32_t extraCount);
     static std::vector<ferrox::Ref<State::Types::R::Gear::GearRef>>
     GetPvpGear(PlayRules* rules, State::Pvp::PvpType type, std::int32_t extraCount);
     static float GetLevelDiffCoef(std::int32_t levelDelta);
-    static void SumDictionaryValues(const State::Types::StatMap& dest, const State::Types::StatMap& src);
+    static void SumDictionaryValues(const State::Types::StatMap& dest,
+                                    const State::Types::StatMap& src);
     static ferrox::Ref<Outcome> CreateOutcome();
     void AddToFinalOutcome(const ferrox::Ref<Outcome>& outcome);
 

@@ -182,18 +182,18 @@ TEST_F(PvpTest, SoloAndSocialMissionCreation) {
     EXPECT_EQ(solo->defenderAllyCount, 1);
     EXPECT_EQ(solo->defenderAgents->Count(), 1);
     EXPECT_EQ(solo->defenderMoney, 100);
-    const int o = defender.rules->GetEffectiveTotalOffence(Effects::EffectDomain::PvP, false,
-                                                           PvpType::SOLO);
-    const int d = defender.rules->GetEffectiveTotalDefence(Effects::EffectDomain::PvP, false,
-                                                           PvpType::SOLO);
+    const int o =
+        defender.rules->GetEffectiveTotalOffence(Effects::EffectDomain::PvP, false, PvpType::SOLO);
+    const int d =
+        defender.rules->GetEffectiveTotalDefence(Effects::EffectDomain::PvP, false, PvpType::SOLO);
     EXPECT_EQ(solo->defenderStatToCompare,
               Plexa::Math::RoundToInt(static_cast<float>(o) + static_cast<float>(d) * 0.5f));
     EXPECT_TRUE(solo->finalOutcome);
     EXPECT_FALSE(solo->lastOutcome);
 
     // allyCount 3: a = 2, three extra agents (RoundToInt(1.5 * 2)), g = 2: one extra gear.
-    auto social = PvpRules::CreateSocialPvpMission(attacker.rules.Get(), defender.rules.Get(), 3,
-                                                   1, nullptr);
+    auto social =
+        PvpRules::CreateSocialPvpMission(attacker.rules.Get(), defender.rules.Get(), 3, 1, nullptr);
     EXPECT_EQ(social->attackerAgents->Count(), 4);
     EXPECT_EQ(social->attackerGear->Count(), 2);
     EXPECT_EQ(social->attackerAllyCount, 2);
@@ -236,8 +236,8 @@ TEST_F(PvpTest, AnAttackRollsFiveDiceOnTheSeedTrace) {
         EXPECT_EQ(outcome->defenderPoints, against);
         EXPECT_EQ(outcome->winner, attackerWins ? WardogRole::Attacker : WardogRole::Defender);
         auto winner = outcome->statChanges->get_Item(outcome->winner);
-        auto loser = outcome->statChanges->get_Item(
-            attackerWins ? WardogRole::Defender : WardogRole::Attacker);
+        auto loser = outcome->statChanges->get_Item(attackerWins ? WardogRole::Defender
+                                                                 : WardogRole::Attacker);
         EXPECT_EQ(winner->xp, xp);
         EXPECT_EQ(loser->xp, 0);
         EXPECT_EQ(winner->stats->get_Item(CoreStat::HP), -winnerHp);
@@ -264,8 +264,8 @@ TEST_F(PvpTest, ForcedWinsTiesAndHitPointFloors) {
     EXPECT_EQ(attacker.state->seed, seed + 5);
     EXPECT_EQ(mission->lastOutcome->winner, WardogRole::Attacker);
     EXPECT_LT(mission->lastOutcome->attackerPoints, mission->lastOutcome->defenderPoints);
-    EXPECT_EQ(mission->lastOutcome->statChanges->get_Item(WardogRole::Attacker)->stats->get_Item(
-                  CoreStat::HP),
+    EXPECT_EQ(mission->lastOutcome->statChanges->get_Item(WardogRole::Attacker)
+                  ->stats->get_Item(CoreStat::HP),
               0);
     // Without energy nothing happens.
     attacker.state->curStats->set_Item(CoreStat::EPvP, 0);

@@ -49,7 +49,15 @@ class RewardInfo;
 namespace Vorn::ClientKit::Orders {
 class StatePatch;
 class IOrderLogger;
+class InstantOperationExecutor;
+class AbstractOperationsFactory;
 } // namespace Vorn::ClientKit::Orders
+namespace Vorn::Tarnwick::Game::Model::State::Infusions {
+class InfusionState;
+class InfusionActiveState;
+class InfusionLocalState;
+class InfusionDynamics;
+} // namespace Vorn::Tarnwick::Game::Model::State::Infusions
 namespace Vorn::Tarnwick::Game::Model::Reference::Pve {
 class PveRequirement;
 }
@@ -296,7 +304,7 @@ public:
     std::int32_t GetPvpEnergyRefillCost();
     std::int32_t GetPvEEnergyRefillCost();
     // Analytics records of this family.
-    void AnalyticsGameItemAcquired(R::Items::ItemRef* item, std::int32_t count,
+    void AnalyticsGameItemAcquired(ClientKit::Reference::EntityRef* item, std::int32_t count,
                                    const SourceFn& source);
     void AnalyticsHCAcquired(std::int32_t amount, const SourceFn& source);
     void AnalyticsHCLost(std::int32_t amount, const SinkFn& sink);
@@ -732,6 +740,44 @@ public:
     ferrox::Ref<PlayRules> CreateBotRules(const ferrox::Ref<R::Pvp::BotGameRef>& bot);
     void CreateLoyaltyDurable();
     void InitPlayerClassStates();
+
+    // ---- Personal bosses and infusions ----
+    ferrox::Ref<R::Infusions::InfusionRef> GetInfusionRefById(const ferrox::StringRef& id);
+    std::vector<ferrox::Ref<State::Infusions::InfusionState>> GetAllBossesForCreation();
+    bool IsInfusionCreationLockedByRequirements(R::Infusions::InfusionRef* infusionRef);
+    void SpendItemsForInfusionCreation(R::Infusions::InfusionRef* infusionRef);
+    // Creates the personal boss (nothing when it exists or its requirements are not met).
+    void CreateInfusionLocalState(const ferrox::Ref<R::Infusions::InfusionRef>& infusionRef,
+                                  const ferrox::StringRef& playerId, std::int64_t creationTimeMS);
+    ferrox::Ref<State::Infusions::InfusionState>
+    GetPersonalActiveInfusionByRef(R::Infusions::InfusionRef* infusionRef);
+    static bool AreInfusionStatesEqual(State::Infusions::InfusionState* lhs,
+                                       State::Infusions::InfusionState* rhs);
+    ferrox::Ref<State::Infusions::InfusionActiveState>
+    GetActiveInfusion(State::Infusions::InfusionState* infState);
+    ferrox::Ref<State::Infusions::InfusionLocalState>
+    GetInfusionLocalState(R::Infusions::InfusionRef* infusionRef);
+    ferrox::Ref<State::Infusions::InfusionDynamics>
+    GetPersonalInfusionDynamics(R::Infusions::InfusionRef* infusionRef);
+    ferrox::Ref<State::Infusions::InfusionDynamics>
+    GetPersonalInfusionDynamics(R::Infusions::InfusionRef* infusionRef,
+                                ferrox::Ref<ClientKit::Orders::InstantOperationExecutor> executor,
+                                ferrox::Ref<ClientKit::Orders::AbstractOperationsFactory> factory);
+    void SetPersonalInfusionDymanics(R::Infusions::InfusionRef* infusionRef,
+                                     const ::Vorn::ClientKit::Reference::StringMap& dict);
+    void DeleteInfusionFromPersonal(R::Infusions::InfusionRef* infusionRef);
+    bool HasAnyPersonalBosses();
+    bool CanBossBeJoined(R::Infusions::InfusionRef* infusionRef);
+    bool CanPlayerHitBossByHP();
+    void
+    AddInfusionStateToActiveList(const ferrox::Ref<State::Infusions::InfusionState>& infusionState);
+    void RemoveInfusionStateFromActive(
+        const ferrox::Ref<State::Infusions::InfusionActiveState>& infActiveState);
+    void ClearActiveInfusions();
+    // Banks the area damage accrued at the current rate into the boss miner's cart.
+    void StoreIntermediateBossAOE();
+    // The reward threshold reached (its box used), or 0; the boss is marked rewarded.
+    std::int32_t RewardActiveInfusion(State::Infusions::InfusionState* infState);
 
     // ---- PvP opponents ----
     // The stored opponents with a team leader (none and the text "null" are hidden).

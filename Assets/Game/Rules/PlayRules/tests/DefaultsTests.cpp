@@ -106,7 +106,8 @@ TEST_F(DefaultsTest, ANewPlayersState) {
 TEST_F(DefaultsTest, TheSameClockGivesTheSameState) {
     NewGameWorld w1;
     NewGameWorld w2;
-    EXPECT_EQ(ToJson(w1.rules->AssignDefaultPlayState()), ToJson(w2.rules->AssignDefaultPlayState()));
+    EXPECT_EQ(ToJson(w1.rules->AssignDefaultPlayState()),
+              ToJson(w2.rules->AssignDefaultPlayState()));
 }
 
 TEST_F(DefaultsTest, ABotsState) {

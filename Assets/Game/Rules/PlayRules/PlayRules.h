@@ -106,6 +106,9 @@ enum class PlayerClassAbilityStatus : std::int32_t {
     Full = 3,
 };
 
+// The player's spending class.
+enum class PayerType : std::int32_t { NonPayer = 0, Payer = 1, Whale = 2 };
+
 // The kinds of the list-changed raise.
 enum class EventListType : std::int32_t {
     Agents = 0,
@@ -741,6 +744,26 @@ public:
     void CreateLoyaltyDurable();
     void InitPlayerClassStates();
 
+    // ---- Offers, sales and in-app purchases ----
+    static bool IsAnySale() { return false; }
+    static std::int32_t GetSaleRemainingTime() { return 123456; }
+    std::vector<ferrox::Ref<R::Prizes::MysteryBoxRef>> GetAllMysteryBoxesInStore();
+    std::vector<ferrox::Ref<R::Prizes::MysteryBoxRef>> GetMysteryBoxesOnSale();
+    bool IsMysteryBoxLockedForPurchase(R::Prizes::MysteryBoxRef* mysteryBox);
+    std::vector<ferrox::Ref<R::Items::StoreItemRef>> GetBundlesOnSale();
+    bool isOfferBundleVisible(const ferrox::Ref<R::Items::StoreItemRef>& itemRef);
+    PayerType GetPayerType();
+    bool IsOfferTimerSaved(R::Items::StoreItemRef* itemRef);
+    void AddOfferTimer(const ferrox::Ref<R::Items::StoreItemRef>& itemRef);
+    // Seconds until the offer ends (negative once ended), 0 before its timer starts.
+    std::int32_t GetOfferRemainingSeconds(const ferrox::Ref<R::Items::StoreItemRef>& storeItem);
+    std::vector<ferrox::Ref<R::Items::IAPRef>> GetIAPs();
+    bool IsIAPVisible(R::Items::IAPRef* iap);
+    ferrox::StringRef GetIAPPriceString(R::Items::IAPRef* iapRef);
+    // Grants a validated purchase; a product whose attached store item does not exist is
+    // refused (RuntimeException) before anything is granted.
+    void PurchaseIAP(const ferrox::StringRef& productId);
+
     // ---- Personal bosses and infusions ----
     ferrox::Ref<R::Infusions::InfusionRef> GetInfusionRefById(const ferrox::StringRef& id);
     std::vector<ferrox::Ref<State::Infusions::InfusionState>> GetAllBossesForCreation();
@@ -1026,6 +1049,7 @@ private:
     void CheckSlotUnlock(Enums::TeamSlotUnlockType type, std::int32_t threshold);
     void GrantAgentXPShared(AgentState* agent, std::int32_t amount);
     ferrox::Ref<PlayState> BuildState(R::Pvp::BotGameRef* bot);
+    ferrox::Ref<State::Store::StoreOfferRecord> GetOfferRecord(R::Items::StoreItemRef* itemRef);
     bool IsAllItelGathered(R::Pve::PveMissionRef* mission);
     ferrox::Ref<State::Pve::PveMissionState> GetPveMissionState(const ferrox::StringRef& missionId);
     // Open: reqMission empty, or its state completed at least once.

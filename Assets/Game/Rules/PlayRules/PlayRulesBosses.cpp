@@ -4,13 +4,13 @@
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Foundation/Plexa/Math.h"
+#include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Infusions/InfusionRefs.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/State/Dynamics/StateDynamics.h"
 #include "Game/Model/State/Infusions/InfusionDynamics.h"
 #include "Game/Model/State/Infusions/InfusionRecords.h"
-#include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/PlayRules/RulesText.h"
 #include "Game/Rules/State/Miner.h"
@@ -208,7 +208,8 @@ void PlayRules::AddInfusionStateToActiveList(const ferrox::Ref<InfusionState>& i
     S().activeInfusions->Add(active);
 }
 
-void PlayRules::RemoveInfusionStateFromActive(const ferrox::Ref<InfusionActiveState>& infActiveState) {
+void PlayRules::RemoveInfusionStateFromActive(
+    const ferrox::Ref<InfusionActiveState>& infActiveState) {
     StoreIntermediateBossAOE();
     S().activeInfusions->Remove(infActiveState);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Game/Rules/State/MissionRecords.h"
+#include "ferrox/runtime/Class.h"
 
 namespace Vorn::ClientKit::Orders {
 class IOrderLogger;

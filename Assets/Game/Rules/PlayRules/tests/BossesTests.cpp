@@ -121,8 +121,8 @@ TEST_F(BossesTest, EqualityIgnoresMissingPlayerAndAlliance) {
         EXPECT_EQ(PlayRules::AreInfusionStatesEqual(w.Identity("boss", c.lp, c.la).Get(),
                                                     w.Identity("boss", c.rp, c.ra).Get()),
                   c.equal);
-    EXPECT_FALSE(PlayRules::AreInfusionStatesEqual(w.Identity("boss").Get(),
-                                                   w.Identity("small").Get()));
+    EXPECT_FALSE(
+        PlayRules::AreInfusionStatesEqual(w.Identity("boss").Get(), w.Identity("small").Get()));
 }
 
 TEST_F(BossesTest, RewardsByDamageThreshold) {

@@ -1,6 +1,8 @@
 // The engine core: construction, binding, the state-changed and list events with their
 // deferral, the clock, the seed provider, names.
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/PlayRules/PveRules.h"
+#include "Game/Rules/PlayRules/PvpRules.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -224,6 +226,8 @@ void RegisterPlayRulesClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TutorialRules>(image, ns);
     ferrox::RegisterClass<AllianceRules>(image, ns);
     ferrox::RegisterClass<PlayRules>(image, ns);
+    RegisterPveRulesClasses(image);
+    RegisterPvpRulesClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Rules

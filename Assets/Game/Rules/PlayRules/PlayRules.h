@@ -48,6 +48,21 @@ class RewardInfo;
 }
 namespace Vorn::ClientKit::Orders {
 class StatePatch;
+class IOrderLogger;
+class InstantOperationExecutor;
+class AbstractOperationsFactory;
+} // namespace Vorn::ClientKit::Orders
+namespace Vorn::Tarnwick::Game::Model::State::Infusions {
+class InfusionState;
+class InfusionActiveState;
+class InfusionLocalState;
+class InfusionDynamics;
+} // namespace Vorn::Tarnwick::Game::Model::State::Infusions
+namespace Vorn::Tarnwick::Game::Model::Reference::Pve {
+class PveRequirement;
+}
+namespace Vorn::Tarnwick::Game::Model::Reference::Missions {
+class TargetRef;
 }
 namespace Vorn::Tarnwick::Game::Model::State {
 class PvpInfoPatch;
@@ -82,6 +97,17 @@ enum class AgentOperatingState : std::int32_t {
     Investigating = 6,
     Executing = 7,
 };
+
+// Where the next level of a class ability stands.
+enum class PlayerClassAbilityStatus : std::int32_t {
+    Locked = 0,
+    Available = 1,
+    Upgrading = 2,
+    Full = 3,
+};
+
+// The player's spending class.
+enum class PayerType : std::int32_t { NonPayer = 0, Payer = 1, Whale = 2 };
 
 // The kinds of the list-changed raise.
 enum class EventListType : std::int32_t {
@@ -129,6 +155,8 @@ using StatMap = ::Vorn::ClientKit::Reference::EnumIntMap<CoreStat>;
 using TagList = ::Vorn::ClientKit::Reference::StringList;
 
 class PlayRules;
+class PveRules;
+class PvpRules;
 class TutorialRules;
 class AllianceRules;
 
@@ -152,6 +180,14 @@ public:
     ferrox::Ref<AgentState> agent;
     StatMap stat;
     AgentStat() = default;
+};
+
+// The player's PvP record.
+struct PvpStats {
+    std::int32_t wins = 0;
+    std::int32_t loses = 0;
+    std::int32_t executionsPerformed = 0;
+    std::int32_t executionsSuffered = 0;
 };
 
 // One faction effect in force.
@@ -271,7 +307,7 @@ public:
     std::int32_t GetPvpEnergyRefillCost();
     std::int32_t GetPvEEnergyRefillCost();
     // Analytics records of this family.
-    void AnalyticsGameItemAcquired(R::Items::ItemRef* item, std::int32_t count,
+    void AnalyticsGameItemAcquired(ClientKit::Reference::EntityRef* item, std::int32_t count,
                                    const SourceFn& source);
     void AnalyticsHCAcquired(std::int32_t amount, const SourceFn& source);
     void AnalyticsHCLost(std::int32_t amount, const SinkFn& sink);
@@ -696,11 +732,267 @@ public:
     // Analytics of the executions unlocked since `before` was taken.
     void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before,
                               const SourceFn& source);
-    // Operations of families not built yet: each raises RuntimeException "not built yet".
+    // ---- Default and bot states ----
+    // Builds a new player's state from the new-game constants, binds it and returns it.
+    ferrox::Ref<PlayState> AssignDefaultPlayState();
+    // The same overlaid with the bot (its resources replace the new-game amounts); a bot without
+    // a team is refused (RuntimeException) before anything is built.
+    ferrox::Ref<PlayState> AssignBotPlayState(const ferrox::Ref<R::Pvp::BotGameRef>& bot);
+    // A second engine with this one's configuration, reference data and clock, bound to the
+    // bot's new state: the defender of a PvP mission against a bot.
+    ferrox::Ref<PlayRules> CreateBotRules(const ferrox::Ref<R::Pvp::BotGameRef>& bot);
+    void CreateLoyaltyDurable();
+    void InitPlayerClassStates();
+
+    // ---- Offers, sales and in-app purchases ----
+    static bool IsAnySale() { return false; }
+    static std::int32_t GetSaleRemainingTime() { return 123456; }
+    std::vector<ferrox::Ref<R::Prizes::MysteryBoxRef>> GetAllMysteryBoxesInStore();
+    std::vector<ferrox::Ref<R::Prizes::MysteryBoxRef>> GetMysteryBoxesOnSale();
+    bool IsMysteryBoxLockedForPurchase(R::Prizes::MysteryBoxRef* mysteryBox);
+    std::vector<ferrox::Ref<R::Items::StoreItemRef>> GetBundlesOnSale();
+    bool isOfferBundleVisible(const ferrox::Ref<R::Items::StoreItemRef>& itemRef);
+    PayerType GetPayerType();
+    bool IsOfferTimerSaved(R::Items::StoreItemRef* itemRef);
+    void AddOfferTimer(const ferrox::Ref<R::Items::StoreItemRef>& itemRef);
+    // Seconds until the offer ends (negative once ended), 0 before its timer starts.
+    std::int32_t GetOfferRemainingSeconds(const ferrox::Ref<R::Items::StoreItemRef>& storeItem);
+    std::vector<ferrox::Ref<R::Items::IAPRef>> GetIAPs();
+    bool IsIAPVisible(R::Items::IAPRef* iap);
+    ferrox::StringRef GetIAPPriceString(R::Items::IAPRef* iapRef);
+    // Grants a validated purchase; a product whose attached store item does not exist is
+    // refused (RuntimeException) before anything is granted.
+    void PurchaseIAP(const ferrox::StringRef& productId);
+
+    // ---- Personal bosses and infusions ----
+    ferrox::Ref<R::Infusions::InfusionRef> GetInfusionRefById(const ferrox::StringRef& id);
+    std::vector<ferrox::Ref<State::Infusions::InfusionState>> GetAllBossesForCreation();
+    bool IsInfusionCreationLockedByRequirements(R::Infusions::InfusionRef* infusionRef);
+    void SpendItemsForInfusionCreation(R::Infusions::InfusionRef* infusionRef);
+    // Creates the personal boss (nothing when it exists or its requirements are not met).
+    void CreateInfusionLocalState(const ferrox::Ref<R::Infusions::InfusionRef>& infusionRef,
+                                  const ferrox::StringRef& playerId, std::int64_t creationTimeMS);
+    ferrox::Ref<State::Infusions::InfusionState>
+    GetPersonalActiveInfusionByRef(R::Infusions::InfusionRef* infusionRef);
+    static bool AreInfusionStatesEqual(State::Infusions::InfusionState* lhs,
+                                       State::Infusions::InfusionState* rhs);
+    ferrox::Ref<State::Infusions::InfusionActiveState>
+    GetActiveInfusion(State::Infusions::InfusionState* infState);
+    ferrox::Ref<State::Infusions::InfusionLocalState>
+    GetInfusionLocalState(R::Infusions::InfusionRef* infusionRef);
+    ferrox::Ref<State::Infusions::InfusionDynamics>
+    GetPersonalInfusionDynamics(R::Infusions::InfusionRef* infusionRef);
+    ferrox::Ref<State::Infusions::InfusionDynamics>
+    GetPersonalInfusionDynamics(R::Infusions::InfusionRef* infusionRef,
+                                ferrox::Ref<ClientKit::Orders::InstantOperationExecutor> executor,
+                                ferrox::Ref<ClientKit::Orders::AbstractOperationsFactory> factory);
+    void SetPersonalInfusionDymanics(R::Infusions::InfusionRef* infusionRef,
+                                     const ::Vorn::ClientKit::Reference::StringMap& dict);
+    void DeleteInfusionFromPersonal(R::Infusions::InfusionRef* infusionRef);
+    bool HasAnyPersonalBosses();
+    bool CanBossBeJoined(R::Infusions::InfusionRef* infusionRef);
+    bool CanPlayerHitBossByHP();
+    void
+    AddInfusionStateToActiveList(const ferrox::Ref<State::Infusions::InfusionState>& infusionState);
+    void RemoveInfusionStateFromActive(
+        const ferrox::Ref<State::Infusions::InfusionActiveState>& infActiveState);
+    void ClearActiveInfusions();
+    // Banks the area damage accrued at the current rate into the boss miner's cart.
+    void StoreIntermediateBossAOE();
+    // The reward threshold reached (its box used), or 0; the boss is marked rewarded.
+    std::int32_t RewardActiveInfusion(State::Infusions::InfusionState* infState);
+
+    // ---- PvP opponents ----
+    // The stored opponents with a team leader (none and the text "null" are hidden).
+    std::vector<ferrox::Ref<State::Pvp::PvpOpponent>> GetPvpOpponents();
+    std::int32_t GetMaxPvpOpponents();
+    ResourceMap GetResourcesAvailableToSteal();
+    // Bot opponents drawn with the state's seed (not advanced), at most `count`.
+    std::vector<ferrox::Ref<State::Pvp::PvpOpponent>> CreateFakePvpOpponents(std::int32_t count);
+    std::vector<ferrox::Ref<State::Pvp::PvpOpponent>>
+    CreatePvpOpponents(const ::Vorn::ClientKit::Reference::EntityList<State::Pvp::PvpOpponentState>&
+                           opponentStates);
+    ferrox::Ref<R::Pve::StatusUpdateRef> GetPvPStatusUpdate(bool win);
+    ferrox::Ref<R::Pve::StatusUpdateRef> GetSpecialAssignmentStatusUpdate(bool win);
+    float GetSocialPvpAgentsCoef();
+    float GetSocialPvpGearCoef();
+    std::int32_t GetMaxPvpExecutionAttempts();
+    std::int32_t GetMaxPvpExecutionHpPenalty();
+    ferrox::Ref<R::Pvp::InfluenceRankRef> GetMaxInfluenceRank();
+    ferrox::Ref<State::Pvp::PvpOpponent> SelfAsOpponent(const ferrox::StringRef& id);
+    void SetPvpOpponents(const State::PlayStateTypes::OpponentList& opponents);
     void ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>& patch);
-    void ResetDailyLoyaltyCap();
+
+    // ---- PvP missions, attacks and executions ----
+    void StartPvpMission(PlayRules* defenderRules, ClientKit::Orders::IOrderLogger* logger);
+    void StartSocialPvpMission(PlayRules* defenderRules, std::int32_t attackerAllyCount,
+                               std::int32_t defenderAllyCount,
+                               ClientKit::Orders::IOrderLogger* logger);
+    void StartPvpMissionWithBots(PlayRules* defenderRules,
+                                 const ferrox::Ref<State::Pvp::PvpOpponent>& robotInfo,
+                                 ClientKit::Orders::IOrderLogger* logger);
+    void StartSocialPvpMissionWithBots(PlayRules* defenderRules, std::int32_t attackerAllyCount,
+                                       ClientKit::Orders::IOrderLogger* logger);
+    void PerformPvpAttack(const ferrox::Ref<State::Pvp::PvpMissionState>& mission,
+                          ClientKit::Orders::IOrderLogger* logger);
+    void PerformPvpExecution(const ferrox::Ref<State::Pvp::PvpMissionState>& mission,
+                             const ferrox::Ref<R::Pvp::PvpExecutionRef>& executionRef,
+                             ClientKit::Orders::IOrderLogger* logger);
+    void FinishPvpMission(const ferrox::Ref<State::Pvp::PvpMissionState>& mission,
+                          ClientKit::Orders::IOrderLogger* logger);
+    void CancelPvpMission(const ferrox::Ref<State::Pvp::PvpMissionState>& mission,
+                          ClientKit::Orders::IOrderLogger* logger);
+    ferrox::Ref<State::Pvp::PvpMissionState> GetActivePvpMission();
+    ferrox::Ref<PvpRules> GetPvpInfo(const ferrox::Ref<State::Pvp::PvpMissionState>& mission);
+    ferrox::Ref<State::Agents::DeploymentCost>
+    GetPvpDeploymentCost(const ferrox::Ref<State::Pvp::PvpMissionState>& mission);
+    std::vector<ferrox::Ref<AgentState>>
+    GetPvpAgents(const ferrox::Ref<State::Pvp::PvpMissionState>& mission,
+                 State::Pvp::WardogRole role);
+    std::int32_t GetPvPGearOffence(State::Pvp::PvpType type);
+    std::int32_t GetPvPGearDefence(State::Pvp::PvpType type);
+    std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>> GetExecutions();
+    PvpStats GetPvpStats();
+    bool IsResourcesCanBeStealed();
+    std::int32_t GetTotalMoneyToLock();
+    std::int32_t GetPlayerMoneyToSteal();
+    std::vector<ferrox::Ref<R::Gear::GearRef>> GetExtraPvpGear(State::Pvp::PvpType type,
+                                                               std::int32_t maxCount);
+    std::vector<ferrox::Ref<AgentState>> GetExtraPvpAgents(std::int32_t maxCount);
+    StatMap GetAgentsStats(const std::vector<ferrox::Ref<AgentState>>& agents);
+    std::int32_t CalculatePvpInfluenceReward(State::Pvp::WardogRole winner,
+                                             std::int64_t defenderRank);
+    void GainExecutionSuccessChance(const ferrox::Ref<R::Pvp::PvpExecutionRef>& executionRef,
+                                    float delta);
+    void AnalyticsExecutionUpgrade(R::Pvp::PvpExecutionRef* executionRef,
+                                   const SourceFn& getSourceInfo);
+
+    // ---- PvE locations, operations and missions ----
+    // The player's state of this very mission, or none.
+    ferrox::Ref<State::Pve::PveMissionState> GetPveMissionState(R::Pve::PveMissionRef* missionRef);
+    ferrox::Ref<State::Pve::PveMissionState> GetLastPlayedPveMission();
+    // Open ordinary missions of the location (every location for none).
+    std::vector<ferrox::Ref<R::Pve::PveMissionRef>> GetPveMissions(R::World::LocationRef* location);
+    // Open special missions of every location (the argument does not narrow the list).
+    std::vector<ferrox::Ref<R::Pve::PveMissionRef>>
+    GetSpecialMissions(R::World::LocationRef* location);
+    ferrox::Ref<R::World::LocationRef> GetMissionLocation(R::Pve::PveMissionRef* mission);
+    std::int32_t GetGatheredIntelForLocation(R::World::LocationRef* location);
+    std::int32_t GetTotalIntelForLocation(R::World::LocationRef* location);
+    ferrox::Ref<R::Pve::PveRequirement> GetPveMissionRequirement(R::Pve::PveMissionRef* missionRef);
+    bool ArePveMissionRequirementsMet(R::Pve::PveMissionRef* missionRef);
+    ferrox::Ref<PveRules> GetPveInfo(const ferrox::Ref<State::Pve::PveMissionState>& mission);
+    std::vector<ferrox::Ref<R::Pve::SecretOperationRef>> GetPveOperations();
+    bool IsPveOperationLocked(R::Pve::SecretOperationRef* operation);
+    ferrox::Ref<R::Pve::SecretOperationRef>
+    GetPveOperationForMission(R::Pve::PveMissionRef* mission);
+    bool IsMissionInPveOperation(R::Pve::PveMissionRef* mission);
+    bool IsLastMissionInPveOperation(R::Pve::PveMissionRef* mission);
+    std::int32_t GetCompletedPveOperationMissions(R::Pve::SecretOperationRef* operationRef);
+    bool IsPveOperationMissionUnlocked(R::Pve::PveMissionRef* missionRef);
+    bool IsOperationMissionUnlocked(R::Pve::PveMissionRef* mission);
+    std::vector<ferrox::Ref<R::World::LocationRef>> GetAllLocations();
+    std::vector<ferrox::Ref<R::World::LocationRef>> GetAllPveLocations();
+    std::vector<ferrox::Ref<R::World::LocationRef>> GetPveLocations();
+    // Raises KeyNotFoundException for an unknown id.
+    ferrox::Ref<R::Missions::TargetRef> GetVillainById(const ferrox::StringRef& id);
+    std::int32_t GetCurrentLoyalty(R::Factions::FactionRef* faction);
+    ferrox::Ref<R::Game::GameRef> GetGameRef() const { return cfg; }
+    static std::int32_t GetCraftedGearCount(R::Gear::GearRef*) { return 0; }
+    void StartPveMission(const ferrox::Ref<R::Pve::PveMissionRef>& missionRef,
+                         std::int32_t agentId);
+    void ResumePveMission(const ferrox::Ref<State::Pve::PveMissionState>& missionState);
+    void PerformPveTap(const ferrox::Ref<State::Pve::PveMissionState>& mission);
+    void MakePveChoise(const ferrox::Ref<State::Pve::PveMissionState>& mission,
+                       const ferrox::StringRef& choice);
+    void FinishPveMission(const ferrox::Ref<State::Pve::PveMissionState>& mission);
+    // A new empty record appended to the player's missions; the caller sets mission and agent.
+    ferrox::Ref<State::Pve::PveMissionState>
+    CreateMissionState(const ferrox::Ref<R::Pve::PveMissionRef>& missionRef, std::int32_t agentId);
+
+    // ---- Player classes and abilities ----
+    bool IsPlayerClassesUnlocked();
+    std::vector<ferrox::Ref<R::PlayerClasses::PlayerClassRef>> GetAllPlayerClasses();
+    void SetActivePlayerClass(const ferrox::Ref<R::PlayerClasses::PlayerClassRef>& classRef);
+    // Reads the seed without advancing it; none with no classes, the only one with one.
+    ferrox::Ref<R::PlayerClasses::PlayerClassRef> GetRandomPlayerClass(bool serverOnly);
+    ferrox::Ref<State::PlayerClasses::PlayerClassState>
+    AddPlayerClass(const ferrox::Ref<R::PlayerClasses::PlayerClassRef>& classRef);
+    std::int32_t GetPlayerClassCurrentXP(R::PlayerClasses::PlayerClassRef* classRef);
+    std::int32_t GetPlayerClassMaxLevel(R::PlayerClasses::PlayerClassRef* classRef);
+    ferrox::Ref<R::PlayerClasses::PlayerClassLevelRef>
+    GetPlayerClassCurrentLevel(R::PlayerClasses::PlayerClassRef* classRef);
+    ferrox::Ref<R::PlayerClasses::PlayerClassLevelRef>
+    GetPlayerClassNextLevel(R::PlayerClasses::PlayerClassRef* classRef);
+    bool IsPlayerClassAbilityPurchased(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    static ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef>
+    GetPlayerClassAbilityCurrentUpgradeInt(State::PlayerClasses::PlayerClassAbilityState* state);
+    ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef>
+    GetPlayerClassAbilityCurrentOrFirstUpgrade(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    static std::int32_t
+    GetPlayerClassAbilityMaxUpgradeLevel(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    static ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef>
+    GetPlayerClassAbilityNextUpgradeInt(State::PlayerClasses::PlayerClassAbilityState* state,
+                                        R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef>
+    GetPlayerClassAbilityNextUpgrade(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    std::int32_t
+    GetPlayerClassAbilityUpgradeCostCFInt(State::PlayerClasses::PlayerClassAbilityState* state,
+                                          R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    std::int32_t
+    GetPlayerClassAbilityUpgradeCostCF(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    static std::int32_t
+    GetPlayerClassAbilityUpgradeFullTimeInt(State::PlayerClasses::PlayerClassAbilityState* state,
+                                            R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    std::int32_t
+    GetPlayerClassAbilityUpgradeFullTime(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    ferrox::Ref<State::Activities::UpgradePlayerClassAbilityActivity>
+    PlayerClassAbilityUpgradingActivity(
+        R::PlayerClasses::PlayerClassAbilityUpgradeRef* nextUpgrade);
+    std::int32_t GetPlayerClassAbilityUpgradeRemaininTimeInt(
+        State::PlayerClasses::PlayerClassAbilityState* state,
+        R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    std::int32_t
+    GetPlayerClassAbilityUpgradeRemaininTime(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    bool IsAnyClassAbilityUpgrading();
+    bool
+    IsPlayerClassAbilityUpgradeLocked(R::PlayerClasses::PlayerClassAbilityUpgradeRef* nextUpgrade);
+    PlayerClassAbilityStatus
+    GetPlayerClassAbilityStatusInt(R::PlayerClasses::PlayerClassAbilityUpgradeRef* nextUpgrade);
+    PlayerClassAbilityStatus
+    GetPlayerClassAbilityStatus(R::PlayerClasses::PlayerClassAbilityRef* abilityRef);
+    void UpgradePlayerClassAbility(
+        const ferrox::Ref<R::PlayerClasses::PlayerClassAbilityRef>& abilityRef, bool instant);
+    std::int32_t GetEffectivePlayerClassAbilityUpgradingTime(
+        R::PlayerClasses::PlayerClassAbilityUpgradeRef* upgrade);
+    // The ability's state takes the level (an ability without a state gets one).
     void SetPlayerClassAbilityUpgrade(
         ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef> upgrade);
+    void AnalyticsClassAbilityAcquired(R::PlayerClasses::PlayerClassAbilityRef* abilityRef,
+                                       bool isUpgrade, const SourceFn& getSourceInfo);
+    std::int32_t UpdateClassPowerCounter(
+        const ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef>& classPower);
+    static std::int32_t BattleWeightOfGear(R::Gear::GearRef* gear);
+    std::vector<ferrox::Ref<R::Gear::GearRef>>
+    GetPlayerClassCurrentBattleGears(R::PlayerClasses::PlayerClassRef* classRef);
+
+    // ---- Factions and loyalty ----
+    void SetCurrentFaction(const ferrox::Ref<R::Factions::FactionRef>& factionRef, bool grantAgent);
+    void StartFactionDurable(const ferrox::Ref<R::Factions::FactionRef>& factionRef);
+    bool CanSetCurrentFaction();
+    std::int32_t GetFactionTimeRemaining(R::Factions::FactionRef* factionRef);
+    ferrox::Ref<R::Factions::FactionRef> GetActiveFaction();
+    ferrox::Ref<R::Factions::FactionRef> GetPermanentFaction();
+    std::vector<ferrox::Ref<R::Factions::FactionRef>> GetFactions();
+    bool IsMaxLoyaltyGained(R::Factions::FactionRef* faction);
+    void GrantLoyalty(const ferrox::Ref<R::Factions::FactionRef>& faction, std::int32_t amount);
+    void GrantLoyalty(std::int32_t amount);
+    std::int32_t GrantLoyaltyCapped(const ferrox::Ref<R::Factions::FactionRef>& faction,
+                                    std::int32_t amount);
+    void GrantLoyaltyCapped(std::int32_t amount);
+    void ResetDailyLoyaltyCap();
+    void SetTeamPresetSlot(std::int32_t presetIndx, std::int32_t slotIndx,
+                           std::int32_t agentPassport);
 
     // ---- Tutorial state and exclusions ----
     Tutorial::Exclusions::IExclusionInfo* GetExclusions() { return this; }
@@ -756,6 +1048,12 @@ private:
     static Enums::TeamSlot SlotAt(std::int32_t index);
     void CheckSlotUnlock(Enums::TeamSlotUnlockType type, std::int32_t threshold);
     void GrantAgentXPShared(AgentState* agent, std::int32_t amount);
+    ferrox::Ref<PlayState> BuildState(R::Pvp::BotGameRef* bot);
+    ferrox::Ref<State::Store::StoreOfferRecord> GetOfferRecord(R::Items::StoreItemRef* itemRef);
+    bool IsAllItelGathered(R::Pve::PveMissionRef* mission);
+    ferrox::Ref<State::Pve::PveMissionState> GetPveMissionState(const ferrox::StringRef& missionId);
+    // Open: reqMission empty, or its state completed at least once.
+    bool IsRequiredMissionDone(R::Pve::PveMissionRef* mission);
 
     CustomEvent<ferrox::Ref<StateChangedHandler>> _onSomeStateChanged;
     ferrox::Ref<PlayState> state;

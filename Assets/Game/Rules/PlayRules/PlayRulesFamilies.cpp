@@ -1,6 +1,5 @@
-// What the built families read of the later ones (agents, gear, classes, factions, facilities,
-// PvE progress, hard currency, analytics categories), and the state-changing operations of the
-// families not built yet, which refuse to run.
+// Small reads the families share (gear counts, class and ability states, facility lookup,
+// hard currency, analytics categories, PvP execution chances and unlocks).
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Foundation/Plexa/Exceptions.h"
@@ -31,12 +30,6 @@
 namespace Vorn::Tarnwick::Game::Model::Rules {
 
 using Plexa::Math;
-
-namespace {
-[[noreturn]] void NotBuiltYet(const char* operation) {
-    Plexa::Exceptions::ThrowRuntime(std::string("PlayRules::") + operation + "() -> not built yet");
-}
-} // namespace
 
 // ---- Gear ----
 
@@ -95,46 +88,6 @@ ferrox::Ref<R::Facilities::FacilityRef> PlayRules::FindFacilityRef(const ferrox:
         if (Text::Same(facility->tag, tag))
             return facility;
     return nullptr;
-}
-
-bool PlayRules::IsMissionCompletedAtLeastOnce(R::Pve::PveMissionRef* mission) {
-    for (const auto& entry : *S().pveMissions)
-        if (entry->missionRef.Get() == mission)
-            return entry->completedTimes > 0;
-    return false;
-}
-
-// ---- Factions ----
-
-std::vector<FactionEffect> PlayRules::GetFactionEffects() {
-    std::vector<FactionEffect> effects;
-    // Only while a faction buff runs.
-    if (GetOngoingDurables<State::Activities::FactionActivity>().empty())
-        return effects;
-    PlayState& s = S();
-    const auto full = [this, &s](const ferrox::Ref<R::Factions::FactionRef>& faction) {
-        std::int32_t loyalty = 0;
-        return faction && s.loyalties->TryGetValue(faction, &loyalty) &&
-               loyalty >= Cfg().maxLoyalty;
-    };
-    const auto append =
-        [&effects](const ferrox::Ref<R::Factions::FactionRef>& faction,
-                   const ClientKit::Reference::EntityList<R::Effects::EffectRef>& list) {
-            if (list)
-                for (const auto& effect : *list)
-                    effects.push_back({effect, faction});
-        };
-    for (const auto& pair : s.loyalties->GetKeyValueList()) {
-        const ferrox::Ref<R::Factions::FactionRef>& faction = pair.Key;
-        if (s.activeFaction && Text::Same(faction->id, s.activeFaction->id)) {
-            append(faction, faction->mods);
-            if (full(faction))
-                append(faction, faction->fullMods);
-        }
-        if (s.permanentFaction && Text::Same(faction->id, s.permanentFaction->id))
-            append(faction, faction->fullMods);
-    }
-    return effects;
 }
 
 // ---- Hard currency and analytics categories ----
@@ -254,19 +207,6 @@ void PlayRules::CheckExecutionUnlock(
     }
 }
 
-// ---- Families not built yet ----
-
-void PlayRules::ApplyPvpInfoPatch(const ferrox::Ref<State::PvpInfoPatch>&) {
-    NotBuiltYet("ApplyPvpInfoPatch");
-}
-void PlayRules::ResetDailyLoyaltyCap() {
-    NotBuiltYet("ResetDailyLoyaltyCap");
-}
-void PlayRules::SetPlayerClassAbilityUpgrade(
-    ferrox::Ref<R::PlayerClasses::PlayerClassAbilityUpgradeRef>) {
-    NotBuiltYet("SetPlayerClassAbilityUpgrade");
-}
-
 // ---- IPlayInfo ----
 
 std::int32_t PlayRules::GetFacilityCount() {
@@ -275,11 +215,4 @@ std::int32_t PlayRules::GetFacilityCount() {
 ferrox::Ref<R::World::LocationRef> PlayRules::GetLocationById(ferrox::StringRef id) {
     return reference->Get<R::World::LocationRef>(id);
 }
-float PlayRules::GetLocationProgress(ferrox::Ref<R::World::LocationRef>) {
-    NotBuiltYet("GetLocationProgress");
-}
-bool PlayRules::IsLocationUnlocked(ferrox::Ref<R::World::LocationRef>) {
-    NotBuiltYet("IsLocationUnlocked");
-}
-
 } // namespace Vorn::Tarnwick::Game::Model::Rules

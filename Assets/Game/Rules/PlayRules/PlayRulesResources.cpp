@@ -254,7 +254,7 @@ void PlayRules::PurchaseScForHc(std::int32_t scAmount,
 
 // ---- Analytics records ----
 
-void PlayRules::AnalyticsGameItemAcquired(R::Items::ItemRef* item, std::int32_t count,
+void PlayRules::AnalyticsGameItemAcquired(ClientKit::Reference::EntityRef* item, std::int32_t count,
                                           const SourceFn& source) {
     if (!analyticsIsOn || !source)
         return;

@@ -1,6 +1,7 @@
 // Durables: passports, finishing and applying in the periodic check, speed-ups, the leaderboard
 // expiry and the donation reset.
 #include "Game/Model/Reference/Economy/UpsellRef.h"
+#include "Game/Model/Reference/Factions/FactionRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/State/Durables/Durables.h"
@@ -128,16 +129,20 @@ TEST_F(DurablesTest, SpeedUpForHardCurrency) {
     EXPECT_EQ(U(w.log->items[0]->itemCategory), "CONSUMABLES");
 }
 
-TEST_F(DurablesTest, ActivitiesOfFamiliesNotBuiltYetRefuseAndLeaveDeferralOff) {
-    World w(kItems);
+// The client's check resets the counts; the next period comes from the backend's state.
+TEST_F(DurablesTest, AFinishedLoyaltyCapPeriodResetsTheDailyCounts) {
+    World w(kItems + std::string(R"(<r refClass="FactionRef" id="red"/>)"));
+    auto red = w.Get<Reference::Factions::FactionRef>("red");
+    w.state->dailyLoyalties->set_Item(red, 40);
     auto cap = ferrox::New<LoyaltyCapActivity>();
+    cap->durableStarted = State::Dates::AddHours(w.clock->now, -24);
     cap->durableToBeFinished = w.clock->now;
     w.rules->AddDurable(cap);
-    EXPECT_EQ(MessageOf([&] { w.rules->CheckDurables(); }),
-              "RuntimeException: PlayRules::ResetDailyLoyaltyCap() -> not built yet");
+    w.log->calls.clear();
+    w.rules->CheckDurables();
+    EXPECT_EQ(w.state->dailyLoyalties->get_Item(red), 0);
+    EXPECT_EQ(w.state->durables->Count(), 0);
     EXPECT_FALSE(w.rules->IsDeferring());
-    w.rules->ThrowEvent();
-    EXPECT_EQ(w.log->Count("state"), 1);
 }
 
 TEST_F(DurablesTest, FinishedCraftGivesTheItem) {

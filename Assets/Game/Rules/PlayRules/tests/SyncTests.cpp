@@ -97,10 +97,11 @@ TEST_F(SyncTest, RatingStatAndPushPatches) {
     EXPECT_EQ(w.Cur(CoreStat::HP), 70);
     EXPECT_EQ(w.Cur(CoreStat::EPvE), 50);
     EXPECT_EQ(w.state->pendingPushes.Get(), second->pushes.Get());
-    // News of a PvP action belongs to a family not built yet.
+    // News of a PvP action reaches the PvP family: an execution suffered is counted.
     auto pvp = ferrox::New<State::PvpInfoPatch>();
-    EXPECT_EQ(MessageOf([&] { w.rules->ApplyPatch(ferrox::Ref<StatePatch>(pvp.Get())); }),
-              "RuntimeException: PlayRules::ApplyPvpInfoPatch() -> not built yet");
+    pvp->type = State::PvpInfoPatchType::PvpExecutionPerformed;
+    w.rules->ApplyPatch(ferrox::Ref<StatePatch>(pvp.Get()));
+    EXPECT_EQ(w.state->timesExecuted, 1);
 }
 
 TEST_F(SyncTest, ProcessingPushesGrantsHardCurrencyAndAsksForMail) {

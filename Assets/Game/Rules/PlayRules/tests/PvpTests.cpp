@@ -1,0 +1,321 @@
+// The PvP family: bot pools around the player's influence rank drawn with the seed, real
+// opponents, the backend's PvP news, mission creation (solo and social), the attack's five dice
+// traced against Randomizer draws made here, executions and the money at stake.
+#include "ClientKit/Orders/OrderLoggers.h"
+#include "Foundation/Plexa/Math.h"
+#include "Foundation/Plexa/Random.h"
+#include "Foundation/Plexa/Randomizer.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
+#include "Game/Model/Reference/Pvp/PvpRefs.h"
+#include "Game/Model/Reference/World/LocationRef.h"
+#include "Game/Model/State/Pushes/StatePatches.h"
+#include "Game/Rules/PlayRules/PvpRules.h"
+#include "Game/Rules/State/Exclusions.h"
+#include "RulesTestSupport.h"
+
+#include <set>
+
+namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
+namespace {
+
+using Reference::Pvp::PvpExecutionRef;
+using State::Pvp::PvpType;
+using State::Pvp::WardogRole;
+namespace Ex = Tutorial::Exclusions;
+
+// Bots b0..b3 at influence ranks 0..3, "tut" a tutorial bot; agents "spy" and "ace"; gear of
+// weights 2, 5 and 9; executions "sure" (100 %) and "never" (0 %).
+const char* kPvp = R"(<r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5"/>
+    <r refClass="AgentRef" id="spy" rate_OFF="2" rate_DEF="1" tDelta_O="1:0" tDelta_D="1:0"/>
+    <r refClass="AgentRef" id="ace" rate_OFF="3" rate_DEF="3" tDelta_O="1:0" tDelta_D="1:0"/>
+    <r refClass="PlayerClassRef" id="cls"/>
+    <r refClass="LocationRef" id="loc"/>
+    <r refClass="BotGameRef" id="b0" playerId="p0" rank="0" influence="1" agentIds="spy:4"/>
+    <r refClass="BotGameRef" id="b1" playerId="p1" rank="1" influence="11" agentIds="spy:4"/>
+    <r refClass="BotGameRef" id="b2" playerId="p2" rank="2" influence="21" agentIds="ace:2,spy:1"/>
+    <r refClass="BotGameRef" id="b3" playerId="p3" rank="3" influence="31" agentIds="spy:4"/>
+    <r refClass="BotGameRef" id="tut" playerId="pt" rank="0" isTutorialOnly="true" agentIds="spy:1"/>
+    <r refClass="GearRef" id="g2" statBoostAttack="1" statBoostDefence="1"/>
+    <r refClass="GearRef" id="g5" statBoostAttack="4" statBoostDefence="1"/>
+    <r refClass="GearRef" id="g9" statBoostAttack="5" statBoostDefence="4"/>
+    <r refClass="RewardRef" id="loot" rewardHC="2"/>
+    <r refClass="PvpExecutionRef" id="sure" baseSuccessRate="100" rewardId="loot" bonusRewardId="loot" bonusRewardChance="0" successRateGainChance="100"/>
+    <r refClass="PvpExecutionRef" id="never" baseSuccessRate="0" rewardId="loot" successRateGainChance="100"/>)";
+
+struct PvpWorld : World {
+    explicit PvpWorld(const std::string& game = "") : World(kPvp, game) {}
+    ferrox::Ref<Reference::Pvp::PvpExecutionRef> X(const char* id) {
+        return Get<PvpExecutionRef>(id);
+    }
+};
+
+std::string Ids(const std::vector<ferrox::Ref<State::Pvp::PvpOpponent>>& opponents) {
+    std::string ids;
+    for (const auto& opponent : opponents)
+        ids += (ids.empty() ? "" : ",") + U(opponent->bot ? opponent->bot->id : opponent->id);
+    return ids;
+}
+
+// The bots a draw over `pool` (in store order) takes with the seed.
+std::string Expected(std::vector<std::string> pool, int seed, int count) {
+    auto random = Plexa::Random::New(seed);
+    std::string ids;
+    while (count-- > 0 && !pool.empty()) {
+        const int index = random->Next(0, static_cast<int>(pool.size()));
+        ids += (ids.empty() ? "" : ",") + pool[static_cast<std::size_t>(index)];
+        pool.erase(pool.begin() + index);
+    }
+    return ids;
+}
+
+int Die(int seed, int low, int high) {
+    return Plexa::Randomizer::New(seed)->GetInt(low, high);
+}
+
+class PvpTest : public RulesTest {};
+
+TEST_F(PvpTest, BotPoolsWidenAroundTheRankAndDrawWithTheSeed) {
+    PvpWorld w;
+    for (int seed : {0, 5, 77}) {
+        w.state->seed = seed;
+        w.state->matchmakingRating = 0; // rank 0: first window 0..1
+        EXPECT_EQ(Ids(w.rules->CreateFakePvpOpponents(2)), Expected({"b0", "b1"}, seed, 2));
+        EXPECT_EQ(Ids(w.rules->CreateFakePvpOpponents(2)), Expected({"b0", "b1"}, seed, 2));
+        EXPECT_EQ(w.state->seed, seed); // read, not advanced
+        // Three bots: the window grows to 0..2.
+        EXPECT_EQ(Ids(w.rules->CreateFakePvpOpponents(3)), Expected({"b0", "b1", "b2"}, seed, 3));
+        // More than the ranks hold: after ten widenings every bot, tutorial ones included.
+        EXPECT_EQ(Ids(w.rules->CreateFakePvpOpponents(9)),
+                  Expected({"b0", "b1", "b2", "b3", "tut"}, seed, 9));
+        // The top rank keeps max at the top while min goes down.
+        w.state->matchmakingRating = 35;
+        EXPECT_EQ(Ids(w.rules->CreateFakePvpOpponents(2)), Expected({"b2", "b3"}, seed, 2));
+    }
+    EXPECT_TRUE(w.rules->CreateFakePvpOpponents(0).empty());
+    w.rules->AddExclusion(ferrox::New<Ex::Game_UsePvpBotsOnly>());
+    auto bots = w.rules->CreateFakePvpOpponents(3);
+    EXPECT_EQ(Ids(bots), "tut");
+    EXPECT_EQ(U(bots[0]->id), "##robot_pt");
+    EXPECT_EQ(U(bots[0]->teamLeaderRefId), "spy");
+    EXPECT_EQ(bots[0]->teamLeaderLevel, 1);
+    EXPECT_EQ(U(bots[0]->activePlayerClass), "cls");
+    EXPECT_EQ(bots[0]->state->rating, 0);
+}
+
+TEST_F(PvpTest, RealOpponentsStoredAndListed) {
+    PvpWorld w;
+    auto states = ClientKit::Reference::EntityList<State::Pvp::PvpOpponentState>::Element::New();
+    for (const char* leader : {"spy", "", "null"}) {
+        auto state = ferrox::New<State::Pvp::PvpOpponentState>();
+        state->playerId = S(leader);
+        state->nickname = S("nick");
+        state->activePlayerClassRef = w.Get<Reference::PlayerClasses::PlayerClassRef>("cls");
+        if (*leader)
+            state->teamLeaderRefId = S(leader);
+        states->Add(state);
+    }
+    auto opponents = w.rules->CreatePvpOpponents(states);
+    ASSERT_EQ(opponents.size(), 2u);
+    EXPECT_EQ(U(opponents[0]->location->id), "loc");
+    EXPECT_EQ(opponents[0]->state->pvpAgents->Count(), 0);
+    auto list = State::PlayStateTypes::OpponentList::Element::New();
+    for (const auto& opponent : opponents)
+        list->Add(opponent);
+    w.rules->SetPvpOpponents(list);
+    EXPECT_EQ(w.state->pvpOpponents->Count(), 2);
+    EXPECT_EQ(w.rules->GetPvpOpponents().size(), 1u); // the "null" leader is hidden
+    auto self = w.rules->SelfAsOpponent(S("me"));
+    EXPECT_EQ(self->state->resources.Get(), w.state->resources.Get());
+    EXPECT_EQ(U(self->id), "me");
+}
+
+TEST_F(PvpTest, NewsOfAttacksCountsWinsByRole) {
+    PvpWorld w;
+    auto news = ferrox::New<State::PvpInfoPatch>();
+    news->type = State::PvpInfoPatchType::PvpAttackPerformed;
+    news->playerRole = WardogRole::Defender;
+    news->winner = WardogRole::Defender;
+    w.rules->ApplyPvpInfoPatch(news);
+    news->winner = WardogRole::Attacker;
+    w.rules->ApplyPvpInfoPatch(news);
+    EXPECT_EQ(w.state->pvpWins, 1);
+    EXPECT_EQ(w.state->pvpLoses, 1);
+    EXPECT_EQ(w.rules->GetPvpStats().loses, 1);
+}
+
+TEST_F(PvpTest, LevelDifferenceCoefficientsAndSums) {
+    const std::pair<int, float> table[] = {{-10, 2.0f}, {-4, 2.0f}, {-3, 1.5f}, {-2, 1.2f},
+                                           {-1, 1.1f},  {0, 1.0f},  {1, 0.9f},  {2, 0.5f},
+                                           {3, 0.25f},  {4, 0.1f},  {10, 0.1f}};
+    for (auto [delta, coef] : table)
+        EXPECT_EQ(PvpRules::GetLevelDiffCoef(delta), coef) << delta;
+    EnsureRuntime();
+    StatMap dest = StatMap::Element::New();
+    dest->set_Item(CoreStat::Offense, 1);
+    dest->set_Item(CoreStat::Defense, 2);
+    StatMap src = StatMap::Element::New();
+    src->set_Item(CoreStat::Offense, 3);
+    PvpRules::SumDictionaryValues(dest, src);
+    EXPECT_EQ(dest->get_Item(CoreStat::Offense), 4);
+    EXPECT_EQ(dest->get_Item(CoreStat::Defense), 2);
+}
+
+TEST_F(PvpTest, SoloAndSocialMissionCreation) {
+    PvpWorld attacker(R"(pvpSocialAgentsCoef="1.5" pvpSocialGearCoef="1.0")");
+    PvpWorld defender;
+    auto lead = attacker.AddAgent("spy");
+    attacker.Seat(0, lead->passport);
+    std::vector<int> extras;
+    for (int i = 0; i < 4; ++i)
+        extras.push_back(attacker.AddAgent(i % 2 ? "ace" : "spy")->passport);
+    for (const char* id : {"g2", "g5", "g9"})
+        attacker.state->inventory->set_Item(attacker.Get<Reference::Items::ItemRef>(id), 1);
+    defender.Seat(0, defender.AddAgent("ace")->passport);
+
+    auto solo = PvpRules::CreatePvpMission(attacker.rules.Get(), defender.rules.Get(), nullptr);
+    EXPECT_EQ(solo->attackerAgents->Count(), 1);
+    EXPECT_EQ(solo->attackerGear->Count(), 1); // the strongest gear only
+    EXPECT_EQ(U(solo->attackerGear->get_Item(0)->id), "g9");
+    EXPECT_EQ(solo->attackerAllyCount, 1);
+    EXPECT_EQ(solo->defenderAllyCount, 1);
+    EXPECT_EQ(solo->defenderAgents->Count(), 1);
+    EXPECT_EQ(solo->defenderMoney, 100);
+    const int o =
+        defender.rules->GetEffectiveTotalOffence(Effects::EffectDomain::PvP, false, PvpType::SOLO);
+    const int d =
+        defender.rules->GetEffectiveTotalDefence(Effects::EffectDomain::PvP, false, PvpType::SOLO);
+    EXPECT_EQ(solo->defenderStatToCompare,
+              Plexa::Math::RoundToInt(static_cast<float>(o) + static_cast<float>(d) * 0.5f));
+    EXPECT_TRUE(solo->finalOutcome);
+    EXPECT_FALSE(solo->lastOutcome);
+
+    // allyCount 3: a = 2, three extra agents (RoundToInt(1.5 * 2)), g = 2: one extra gear.
+    auto social =
+        PvpRules::CreateSocialPvpMission(attacker.rules.Get(), defender.rules.Get(), 3, 1, nullptr);
+    EXPECT_EQ(social->attackerAgents->Count(), 4);
+    EXPECT_EQ(social->attackerGear->Count(), 2);
+    EXPECT_EQ(social->attackerAllyCount, 2);
+    EXPECT_EQ(social->defenderAllyCount, 1);
+    EXPECT_EQ(social->missionType, PvpType::SOCIAL);
+
+    attacker.rules->StartPvpMission(defender.rules.Get(), nullptr);
+    EXPECT_TRUE(attacker.rules->GetActivePvpMission());
+    attacker.rules->CancelPvpMission(attacker.rules->GetActivePvpMission(), nullptr);
+    EXPECT_FALSE(attacker.state->pvpMission);
+}
+
+TEST_F(PvpTest, AnAttackRollsFiveDiceOnTheSeedTrace) {
+    for (int seed : {0, 31, 999}) {
+        PvpWorld attacker;
+        PvpWorld defender;
+        attacker.rules->StartPvpMission(defender.rules.Get(), nullptr);
+        auto mission = attacker.state->pvpMission;
+        mission->defenderLevel = 1;
+        attacker.state->seed = seed;
+        const auto pvp = Effects::EffectDomain::PvP;
+        const int offence = attacker.rules->GetEffectiveTotalOffence(pvp, false, PvpType::SOLO);
+        const int defence = attacker.rules->GetEffectiveTotalDefence(pvp, false, PvpType::SOLO);
+        const auto& cfg = *attacker.rules->GetGameRef();
+        const int attack = Die(seed, 1, cfg.pvpStatRandomRoll);
+        const int defend = Die(seed + 1, 1, cfg.pvpStatRandomRoll);
+        const float points = static_cast<float>(Plexa::Math::RoundToInt(
+            static_cast<float>(offence) + static_cast<float>(defence) * cfg.pvpSecondaryStatCoef +
+            static_cast<float>(attack)));
+        const float against = static_cast<float>(mission->defenderStatToCompare + defend);
+        const bool attackerWins = points >= against;
+        const int xp = Die(seed + 2, 1, cfg.pvpMaxXpGain);
+        const int winnerHp = Die(seed + 3, 1, cfg.pvpWinnerHpMaxChange);
+        const int loserHp = Die(seed + 4, cfg.pvpWinnerHpMaxChange, cfg.pvpLoserHpMaxChange);
+
+        attacker.rules->PerformPvpAttack(mission, nullptr);
+        EXPECT_EQ(attacker.state->seed, seed + 5);
+        auto outcome = mission->lastOutcome;
+        EXPECT_EQ(outcome->attackerPoints, points);
+        EXPECT_EQ(outcome->defenderPoints, against);
+        EXPECT_EQ(outcome->winner, attackerWins ? WardogRole::Attacker : WardogRole::Defender);
+        auto winner = outcome->statChanges->get_Item(outcome->winner);
+        auto loser = outcome->statChanges->get_Item(attackerWins ? WardogRole::Defender
+                                                                 : WardogRole::Attacker);
+        EXPECT_EQ(winner->xp, xp);
+        EXPECT_EQ(loser->xp, 0);
+        EXPECT_EQ(winner->stats->get_Item(CoreStat::HP), -winnerHp);
+        EXPECT_EQ(loser->stats->get_Item(CoreStat::HP), -loserHp);
+        // Both have 100 money and level 1: half of it moves.
+        EXPECT_EQ(winner->money, 50);
+        EXPECT_EQ(loser->money, -50);
+        EXPECT_EQ(attacker.Cur(CoreStat::EPvP), 19);
+        EXPECT_EQ(attackerWins ? attacker.state->pvpWins : attacker.state->pvpLoses, 1);
+        EXPECT_EQ(mission->finalOutcome->attackerPoints, points);
+    }
+}
+
+TEST_F(PvpTest, ForcedWinsTiesAndHitPointFloors) {
+    PvpWorld attacker;
+    PvpWorld defender;
+    attacker.rules->StartPvpMission(defender.rules.Get(), nullptr);
+    auto mission = attacker.state->pvpMission;
+    mission->defenderStatToCompare = 100000;
+    attacker.rules->AddExclusion(ferrox::New<Ex::Game_ForceWinPvpBattle>());
+    attacker.state->curStats->set_Item(CoreStat::HP, 1); // at pvpHpMinimum
+    const int seed = attacker.state->seed;
+    attacker.rules->PerformPvpAttack(mission, nullptr);
+    EXPECT_EQ(attacker.state->seed, seed + 5);
+    EXPECT_EQ(mission->lastOutcome->winner, WardogRole::Attacker);
+    EXPECT_LT(mission->lastOutcome->attackerPoints, mission->lastOutcome->defenderPoints);
+    EXPECT_EQ(mission->lastOutcome->statChanges->get_Item(WardogRole::Attacker)
+                  ->stats->get_Item(CoreStat::HP),
+              0);
+    // Without energy nothing happens.
+    attacker.state->curStats->set_Item(CoreStat::EPvP, 0);
+    attacker.rules->PerformPvpAttack(mission, nullptr);
+    EXPECT_EQ(attacker.state->seed, seed + 5);
+}
+
+TEST_F(PvpTest, ExecutionsRewardPracticeAndPenalty) {
+    PvpWorld attacker(R"(maxFailedExecutionHpPenalty="1")");
+    PvpWorld defender;
+    attacker.rules->StartPvpMission(defender.rules.Get(), nullptr);
+    auto mission = attacker.state->pvpMission;
+    auto info = attacker.rules->GetPvpInfo(mission);
+    // A failure (0 %) costs exactly one hit point; three dice: chance, then the penalty.
+    int seed = attacker.state->seed;
+    attacker.rules->PerformPvpExecution(mission, attacker.X("never"), nullptr);
+    EXPECT_FALSE(mission->lastOutcome->isExecutionSuccess);
+    EXPECT_EQ(attacker.Cur(CoreStat::HP), 99);
+    EXPECT_EQ(attacker.state->seed, seed + 2);
+    EXPECT_FALSE(info->IsMissionFinished());
+    // "sure" succeeds: reward, the bonus die, no practice at 100 %.
+    seed = attacker.state->seed;
+    attacker.rules->PerformPvpExecution(mission, attacker.X("sure"), nullptr);
+    EXPECT_TRUE(mission->lastOutcome->isExecutionSuccess);
+    EXPECT_EQ(attacker.Res(Resource::HC), 22);
+    EXPECT_EQ(attacker.state->seed, seed + 2);
+    EXPECT_EQ(mission->lastOutcome->successRateUp, 0.0f);
+    EXPECT_EQ(attacker.state->executionsPerformed, 1);
+    EXPECT_EQ(mission->executionsPerformed, 2);
+    EXPECT_TRUE(info->IsMissionFinished());
+    // Practice on a 0 % execution: the chance grows by one.
+    attacker.rules->GainExecutionSuccessChance(attacker.X("never"), 1);
+    EXPECT_EQ(attacker.rules->GetExecutionSuccessChance(attacker.X("never").Get()), 1.0f);
+    attacker.rules->GainExecutionSuccessChance(attacker.X("sure"), 5);
+    EXPECT_EQ(attacker.rules->GetExecutionSuccessChance(attacker.X("sure").Get()), 100.0f);
+}
+
+TEST_F(PvpTest, MoneyAtStakeAndInfluence) {
+    PvpWorld w;
+    EXPECT_EQ(w.rules->GetTotalMoneyToLock(), 0);
+    EXPECT_EQ(w.rules->GetPlayerMoneyToSteal(), 100);
+    w.state->resources->set_Item(Resource::Money, -5);
+    EXPECT_EQ(w.rules->GetPlayerMoneyToSteal(), 0);
+    EXPECT_EQ(w.rules->GetResourcesAvailableToSteal()->get_Item(Resource::Money), -5);
+    // Rank 0 against rank 2 with 1 per win and adjustment 1: a win earns 3, a loss costs -1.
+    EXPECT_EQ(w.rules->CalculatePvpInfluenceReward(WardogRole::Attacker, 2), 3);
+    EXPECT_EQ(w.rules->CalculatePvpInfluenceReward(WardogRole::Defender, 2), -1);
+    EXPECT_EQ(w.rules->CalculatePvpInfluenceReward(WardogRole::Attacker, -5), 0);
+    EXPECT_EQ(w.rules->GetMaxInfluenceRank()->rank, 3);
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

@@ -17,10 +17,8 @@ void AlliancePush::GenerateRevision() {
 }
 
 #define VORN_ALLIANCE_PUSH_BODY(Name_, FIELDS_)                                                    \
-    FERROX_DESCRIBE(Name_) {                                                                       \
-        FIELDS_(FERROX_RECORD_FIELD)                                                               \
-    }                                                                                              \
-    ferrox::Ref<Name_> Name_::New(ferrox::StringRef player) {                                      \
+    FERROX_DESCRIBE(Name_){FIELDS_(FERROX_RECORD_FIELD)} ferrox::Ref<Name_> Name_::New(            \
+        ferrox::StringRef player) {                                                                \
         ferrox::Ref<Name_> push = ferrox::New<Name_>();                                            \
         push->Ctor(std::move(player));                                                             \
         return push;                                                                               \

@@ -38,7 +38,6 @@ namespace Vorn::Tarnwick::Game::Model::Alliances::Rules {
 namespace W = ::Vorn::Tarnwick::Game::Model::Warfare;
 namespace R = ::Vorn::Tarnwick::Game::Model::Reference;
 namespace RA = ::Vorn::Tarnwick::Game::Model::Reference::Alliances;
-using ::Vorn::Tarnwick::Game::Model::Terms::ValidationResult;
 using Model::Rules::PlayRules;
 using State::AllianceState;
 using State::AllyState;
@@ -46,6 +45,7 @@ using Terms::AllyPermission;
 using Terms::AllyRank;
 using Terms::RecruitmentPolicy;
 using Terms::RecruitmentStatus;
+using ::Vorn::Tarnwick::Game::Model::Terms::ValidationResult;
 using StackRef = ferrox::Ref<Effects::EffectsStack>;
 using Activity = ::Vorn::Tarnwick::Game::Model::State::Activities::UpgradeStructureActivity;
 
@@ -121,7 +121,8 @@ public:
     bool IsDurableFinished(Model::State::Durables::Abstracts::Durable* durable);
     void ClientCheckDurables();
     void CheckDurables();
-    void HandleActivityDone(const ferrox::Ref<Model::State::Durables::Abstracts::Activity>& activity);
+    void
+    HandleActivityDone(const ferrox::Ref<Model::State::Durables::Abstracts::Activity>& activity);
     void InvalidateEffectsCache();
     void NotifyChanges() { InvalidateEffectsCache(); }
     ferrox::StringRef GetLeaderboardNameWarPoints();
@@ -137,9 +138,11 @@ public:
     ferrox::Ref<W::StructureState> GetStructureWithSoldier(const ferrox::StringRef& playerId);
     ferrox::Ref<W::StructureState> GetHQ();
     static bool SameColStructures(W::StructureState* a, W::StructureState* b);
-    std::vector<ferrox::Ref<W::StructureState>> GetStructureNeighbours(W::StructureState* structure);
+    std::vector<ferrox::Ref<W::StructureState>>
+    GetStructureNeighbours(W::StructureState* structure);
     ferrox::StringRef GetStructureFullName(W::StructureState* structure);
-    std::vector<ferrox::Ref<W::StructureRef>> GetAvailableSpecializations(W::StructureState* structure);
+    std::vector<ferrox::Ref<W::StructureRef>>
+    GetAvailableSpecializations(W::StructureState* structure);
     std::int32_t GetBuiltSpecializedStructuresCount(W::StructureRef* specialized);
     bool IsSpecializedStructureCapReached(W::StructureRef* specialized);
     ValidationResult CanStructureBeSpecialized(const ferrox::StringRef& structureId,
@@ -148,7 +151,8 @@ public:
                              const ferrox::StringRef& structureRefId);
     void HandleSpecializationDone(
         const ferrox::Ref<Model::State::Activities::SpecializeStructureActivity>& activity);
-    void SetUpgrades(W::StructureState* structure, const ferrox::Ref<W::StructureRef>& structureRef);
+    void SetUpgrades(W::StructureState* structure,
+                     const ferrox::Ref<W::StructureRef>& structureRef);
     std::vector<ferrox::Ref<W::StructureUpgradeRankRef>> GetUpgrades(W::StructureState* structure);
     std::int32_t GetCurrentUpgradeRank(W::StructureState* structure, W::StructureUpgradeRef* grade);
     ferrox::Ref<W::StructureUpgradeRankRef> GetMaxUpgrade(W::StructureUpgradeRef* upgrade);
@@ -185,15 +189,19 @@ public:
     std::int32_t GetEffectiveSoldierEAWRestoreOnClassAttack(W::SoldierState* soldier);
     std::int32_t GetEffectiveSoldierEAWRestoreOnAOEAttack(W::SoldierState* soldier);
     std::int32_t GetEffectiveSoldierEAWRestoreOnCritical(W::SoldierState* soldier);
-    std::int32_t GetEffectiveSoldierDamageTaken(W::SoldierState* soldier, float baseDamage, bool canProc);
-    std::int32_t GetEffectiveSoldierCounterDamage(W::SoldierState* soldier, float baseDamage, bool canProc);
+    std::int32_t GetEffectiveSoldierDamageTaken(W::SoldierState* soldier, float baseDamage,
+                                                bool canProc);
+    std::int32_t GetEffectiveSoldierCounterDamage(W::SoldierState* soldier, float baseDamage,
+                                                  bool canProc);
     std::int32_t GetEffectiveSoldierSplashDamageTaken(W::SoldierState* soldier, float baseDamage,
                                                       bool canProc);
-    std::int32_t GetEffectiveSoldierHealReceive(W::SoldierState* soldier, float baseHealth, bool canProc);
+    std::int32_t GetEffectiveSoldierHealReceive(W::SoldierState* soldier, float baseHealth,
+                                                bool canProc);
     std::int32_t GetEffectiveSoldierBounceBackCriticalChance(W::SoldierState* soldier);
     std::int32_t GetEffectiveSoldierCounterClassBonusOffence(W::SoldierState* soldier,
                                                              float baseOffence, bool canProc);
-    std::int32_t GetEffectiveSoldierCritChance(W::SoldierState* soldier, float baseCrit, bool canProc);
+    std::int32_t GetEffectiveSoldierCritChance(W::SoldierState* soldier, float baseCrit,
+                                               bool canProc);
     float GetEffectiveSoldierCritBonus(W::SoldierState* soldier, bool canProc,
                                        const Effects::ConditionContextRef& condContext);
     std::int32_t GetEffectiveSoldierHPCap(W::SoldierState* soldier);
@@ -212,7 +220,8 @@ public:
     std::int32_t GetEffectiveSoldierTotalDefence(W::SoldierState* soldier, bool canProc);
 
     // ---- Soldiers and keycards ----
-    ferrox::Ref<W::SoldierState> GetSoldier(W::StructureState* structure, const ferrox::StringRef& playerId);
+    ferrox::Ref<W::SoldierState> GetSoldier(W::StructureState* structure,
+                                            const ferrox::StringRef& playerId);
     ferrox::Ref<W::SoldierState> GetSoldier(const ferrox::StringRef& structureId,
                                             const ferrox::StringRef& playerId);
     ferrox::Ref<W::SoldierState> GetSoldier(const ferrox::StringRef& playerId);
@@ -222,8 +231,9 @@ public:
                             PlayRules* playInfo);
     void SetMaskClass(W::SoldierState* soldier,
                       const ferrox::Ref<Reference::PlayerClasses::PlayerClassRef>& playerClass);
-    void PutSoldierIntoStructure(const ferrox::StringRef& playerId, const ferrox::StringRef& nickname,
-                                 PlayRules* playInfo, W::StructureState* structure);
+    void PutSoldierIntoStructure(const ferrox::StringRef& playerId,
+                                 const ferrox::StringRef& nickname, PlayRules* playInfo,
+                                 W::StructureState* structure);
     void AddSoldierToFreeStructureSlot(const ferrox::StringRef& playerId,
                                        const ferrox::StringRef& nickname, PlayRules* playInfo);
     void ReplaceSoldierInStructure(IAllyInfo* replacementAlly, IAllyInfo* targetAlly,
@@ -267,20 +277,22 @@ public:
     std::int32_t GetMaxAllianceIdLength();
     static std::int32_t GetMinTagLength() { return 2; }
     static std::int32_t GetMaxTagLength() { return 3; }
-    ferrox::Ref<Pushes::AllianceRankChangedPush> ChangeRankOrder(AllyState* requester, AllyState* target,
-                                                                 AllyRank newRank);
+    ferrox::Ref<Pushes::AllianceRankChangedPush>
+    ChangeRankOrder(AllyState* requester, AllyState* target, AllyRank newRank);
     ferrox::Ref<Pushes::AlliancePolicyChangedPush>
-    ChangeRecruitmentPolicy(AllyState* requester, RecruitmentStatus status, RecruitmentPolicy policy,
-                            std::int32_t playerLevelRequired, std::int32_t playerBattleRankRequired);
+    ChangeRecruitmentPolicy(AllyState* requester, RecruitmentStatus status,
+                            RecruitmentPolicy policy, std::int32_t playerLevelRequired,
+                            std::int32_t playerBattleRankRequired);
     void ChangeRecruitmentPolicy(RecruitmentStatus status, RecruitmentPolicy policy,
                                  std::int32_t playerLevelRequired,
                                  std::int32_t playerBattleRankRequired);
     ferrox::Ref<Pushes::AllianceKickPush> KickAlly(AllyState* requester, AllyState* target,
                                                    const ferrox::StringRef& allianceId);
     void LeaveAlliance(AllyState* ally);
-    ferrox::Ref<Pushes::AllianceApplicationAcceptedPush> AcceptApplication(const ferrox::StringRef& playerId,
-                                                                           const ferrox::StringRef& nickname);
-    ferrox::Ref<Pushes::AllianceApplicationRejectedPush> RejectApplication(const ferrox::StringRef& playerId);
+    ferrox::Ref<Pushes::AllianceApplicationAcceptedPush>
+    AcceptApplication(const ferrox::StringRef& playerId, const ferrox::StringRef& nickname);
+    ferrox::Ref<Pushes::AllianceApplicationRejectedPush>
+    RejectApplication(const ferrox::StringRef& playerId);
     ferrox::Ref<Pushes::AllianceInviteSentPush> SendInvite(const ferrox::StringRef& playerId);
     void ChangeSummary(const ferrox::StringRef& displayName, const ferrox::StringRef& banner,
                        const ferrox::StringRef& description);
@@ -317,7 +329,8 @@ public:
     std::vector<ferrox::Ref<RA::AWLeagueRef>> GetAllLeagues();
     std::vector<ferrox::Ref<RA::AWLeagueRef>> GetAllianceLeaguesByRanks(std::int32_t minRank,
                                                                         std::int32_t maxRank);
-    static ferrox::StringRef GetSeasonLeaderboardNameAW(RA::SeasonRef* season, RA::AWLeagueRef* league);
+    static ferrox::StringRef GetSeasonLeaderboardNameAW(RA::SeasonRef* season,
+                                                        RA::AWLeagueRef* league);
     static ferrox::StringRef GetSeasonLeaderboardNameVillains(RA::SeasonRef* season);
     ferrox::StringRef GetLastActiveSeasonLeaderboardNameAW();
     ferrox::StringRef GetLastActiveSeasonLeaderboardNameVillains();
@@ -337,10 +350,11 @@ public:
                                   std::int32_t awLeaderboardPosition,
                                   std::int32_t villainLeaderboardPosition);
     void GrantSeasonReward(RA::SeasonRef* season, RA::AWLeagueRef* league,
-                           std::int32_t awLeaderboardPosition, std::int32_t villainLeaderboardPosition);
+                           std::int32_t awLeaderboardPosition,
+                           std::int32_t villainLeaderboardPosition);
     void GrantSeasonLeagueReward(RA::SeasonRef* season, const ferrox::Ref<RA::AWLeagueRef>& league);
-    ferrox::Ref<State::SeasonRewards> CurrentRewardsForSeason(const ferrox::Ref<RA::SeasonRef>& season,
-                                                              std::int32_t fromRank);
+    ferrox::Ref<State::SeasonRewards>
+    CurrentRewardsForSeason(const ferrox::Ref<RA::SeasonRef>& season, std::int32_t fromRank);
     void PlayerUpdateSeasons(PlayRules* playRules);
     std::int32_t RewardLeagueBattlePoints(bool win, std::int32_t opponentBattleRank,
                                           std::int32_t E_opponent);
@@ -351,7 +365,8 @@ public:
     void ResetWarStateToNonWar();
     ferrox::Ref<W::WarState> GetWarState();
     bool InWar();
-    void SetWarTimeslots(::Vorn::ClientKit::Reference::StringList slotIds, W::TimeGrid timeGridMode);
+    void SetWarTimeslots(::Vorn::ClientKit::Reference::StringList slotIds,
+                         W::TimeGrid timeGridMode);
     bool IsTimeSlotSelected(W::TimeSlotRef* timeSlot);
     W::TimeGrid GetTimeGridMode();
     std::vector<ferrox::Ref<W::TimeSlotRef>> GetTimeSlots();

@@ -19,7 +19,6 @@ using Plexa::Collections::Generic::LinqList;
 namespace Act = Model::State::Activities;
 namespace Dates = Model::State::Dates;
 
-
 ferrox::Ref<W::BastionState> AllianceRules::GetBastion() {
     return S().bastion;
 }
@@ -52,7 +51,8 @@ ferrox::Ref<W::StructureState> AllianceRules::GetHQ() {
     if (!S().bastion)
         return nullptr;
     for (const auto& structure : *S().bastion->structures)
-        if (structure->structureRef && structure->structureRef->category == W::StructureCategory::HQ)
+        if (structure->structureRef &&
+            structure->structureRef->category == W::StructureCategory::HQ)
             return structure;
     return nullptr;
 }
@@ -195,7 +195,8 @@ std::int32_t AllianceRules::GetCurrentUpgradeRank(W::StructureState* structure,
     return 0;
 }
 
-ferrox::Ref<W::StructureUpgradeRankRef> AllianceRules::GetMaxUpgrade(W::StructureUpgradeRef* upgrade) {
+ferrox::Ref<W::StructureUpgradeRankRef>
+AllianceRules::GetMaxUpgrade(W::StructureUpgradeRef* upgrade) {
     if (!upgrade)
         return nullptr;
     ferrox::Ref<W::StructureUpgradeRankRef> last;
@@ -278,7 +279,8 @@ bool AllianceRules::IsBastionUpgrading() {
     return false;
 }
 
-ferrox::Ref<Activity> AllianceRules::GetUpgradeStructureActivity(const ferrox::StringRef& structureId) {
+ferrox::Ref<Activity>
+AllianceRules::GetUpgradeStructureActivity(const ferrox::StringRef& structureId) {
     for (const auto& durable : *S().durables)
         if (auto* activity = dynamic_cast<Activity*>(durable.Get()))
             if (SameId(activity->structureId, structureId))

@@ -20,11 +20,11 @@
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::Rules {
 
-using Plexa::Math;
-using Plexa::Collections::Generic::LinqList;
 using Model::State::Durables::Abstracts::CountDurable;
 using Model::State::Durables::Abstracts::Durable;
 using Model::State::Durables::Abstracts::TimeDurable;
+using Plexa::Math;
+using Plexa::Collections::Generic::LinqList;
 
 FERROX_DESCRIBE(AllianceRules) {}
 
@@ -85,9 +85,9 @@ System::DateTime AllianceRules::DateTimeUtcNow() {
     return _timeProvider->GetUtcTime();
 }
 
-ferrox::Ref<W::StructureState> AllianceRules::NewStructure(const char* id, std::int32_t x,
-                                                           std::int32_t y,
-                                                           const ferrox::Ref<W::StructureRef>& type) {
+ferrox::Ref<W::StructureState>
+AllianceRules::NewStructure(const char* id, std::int32_t x, std::int32_t y,
+                            const ferrox::Ref<W::StructureRef>& type) {
     ferrox::Ref<W::StructureState> structure = W::StructureState::New();
     structure->structureId = ferrox::NewString(id);
     structure->posX = x;
@@ -267,7 +267,8 @@ void AllianceRules::CheckDurables() {
         for (const auto& durable : finished)
             if (auto* activity =
                     dynamic_cast<Model::State::Durables::Abstracts::Activity*>(durable.Get()))
-                HandleActivityDone(ferrox::Ref<Model::State::Durables::Abstracts::Activity>(activity));
+                HandleActivityDone(
+                    ferrox::Ref<Model::State::Durables::Abstracts::Activity>(activity));
     }
     InvalidateEffectsCache();
 }

@@ -17,11 +17,11 @@
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::Rules {
 
-using Plexa::Math;
 using Effects::EffectDomain;
-using Effects::EffectState;
 using Effects::EffectsStack;
+using Effects::EffectState;
 using Effects::EffectTarget;
+using Plexa::Math;
 
 namespace {
 std::u16string Key(const ferrox::StringRef& id) {
@@ -181,13 +181,11 @@ VORN_SOLDIER_ARG_BASE(GetEffectiveSoldierCounterClassBonusOffence, CounterClassB
 VORN_SOLDIER_ARG_BASE(GetEffectiveSoldierCritChance, CriticalChance)
 #undef VORN_SOLDIER_ARG_BASE
 
-float AllianceRules::GetEffectiveSoldierCritBonus(
-    W::SoldierState* soldier, bool canProc,
-    const Effects::ConditionContextRef& condContext) {
-    return effectRules->ModifyTargetValue(GetAllianceEffectsBySoldier(soldier),
-                                          EffectTarget::CriticalBonus, EffectDomain::AW,
-                                          Cfg().aw_base_critical_bonus, nullptr, canProc,
-                                          condContext);
+float AllianceRules::GetEffectiveSoldierCritBonus(W::SoldierState* soldier, bool canProc,
+                                                  const Effects::ConditionContextRef& condContext) {
+    return effectRules->ModifyTargetValue(
+        GetAllianceEffectsBySoldier(soldier), EffectTarget::CriticalBonus, EffectDomain::AW,
+        Cfg().aw_base_critical_bonus, nullptr, canProc, condContext);
 }
 
 std::int32_t AllianceRules::GetEffectiveSoldierHPCap(W::SoldierState* soldier) {
@@ -213,8 +211,9 @@ std::int32_t AllianceRules::GetEffectiveSoldierPlayerDefence(W::SoldierState* so
 }
 
 namespace {
-std::int32_t AgentValue(const ::Vorn::ClientKit::Reference::EntityIntMap<Reference::Agents::AgentRef>& table,
-                        Reference::Agents::AgentRef* agent) {
+std::int32_t
+AgentValue(const ::Vorn::ClientKit::Reference::EntityIntMap<Reference::Agents::AgentRef>& table,
+           Reference::Agents::AgentRef* agent) {
     if (!table || !agent)
         ferrox::Throw<System::NullReferenceException>("AllianceRules: no agent value");
     std::int32_t value = 0;
@@ -243,26 +242,31 @@ std::int32_t AllianceRules::GetEffectiveSoldierAgentDefence(W::SoldierState* sol
 
 std::int32_t AllianceRules::GetEffectiveSoldierTeamOffence(W::SoldierState* soldier, bool canProc) {
     float sum = 0;
-    if (soldier->agentsOffence)
-        for (const auto& agent : *soldier->agentsOffence->GetKeysList())
-            sum += static_cast<float>(
-                GetEffectiveSoldierAgentOffence(soldier, agent.Get(), canProc));
+    if (soldier->agentsOffence) {
+        const auto agentList = soldier->agentsOffence->GetKeysList();
+        for (const auto& agent : *agentList)
+            sum +=
+                static_cast<float>(GetEffectiveSoldierAgentOffence(soldier, agent.Get(), canProc));
+    }
     return Math::RoundToInt(EffectiveFloat(GetAllianceEffectsBySoldier(soldier),
                                            EffectTarget::TeamOffense, EffectDomain::AW,
                                            static_cast<float>(Math::RoundToInt(sum)), canProc));
 }
 std::int32_t AllianceRules::GetEffectiveSoldierTeamDefence(W::SoldierState* soldier, bool canProc) {
     float sum = 0;
-    if (soldier->agentsDefence)
-        for (const auto& agent : *soldier->agentsDefence->GetKeysList())
-            sum += static_cast<float>(
-                GetEffectiveSoldierAgentDefence(soldier, agent.Get(), canProc));
+    if (soldier->agentsDefence) {
+        const auto agentList = soldier->agentsDefence->GetKeysList();
+        for (const auto& agent : *agentList)
+            sum +=
+                static_cast<float>(GetEffectiveSoldierAgentDefence(soldier, agent.Get(), canProc));
+    }
     return Math::RoundToInt(EffectiveFloat(GetAllianceEffectsBySoldier(soldier),
                                            EffectTarget::TeamDefense, EffectDomain::AW,
                                            static_cast<float>(Math::RoundToInt(sum)), canProc));
 }
 
-std::int32_t AllianceRules::GetEffectiveSoldierTotalOffence(W::SoldierState* soldier, bool canProc) {
+std::int32_t AllianceRules::GetEffectiveSoldierTotalOffence(W::SoldierState* soldier,
+                                                            bool canProc) {
     const std::int32_t base = GetEffectiveSoldierPlayerOffence(soldier, canProc) +
                               GetEffectiveSoldierTeamOffence(soldier, canProc) +
                               soldier->gearOffence;
@@ -270,7 +274,8 @@ std::int32_t AllianceRules::GetEffectiveSoldierTotalOffence(W::SoldierState* sol
                                            EffectTarget::TotalOffense, EffectDomain::AW,
                                            static_cast<float>(base), canProc));
 }
-std::int32_t AllianceRules::GetEffectiveSoldierTotalDefence(W::SoldierState* soldier, bool canProc) {
+std::int32_t AllianceRules::GetEffectiveSoldierTotalDefence(W::SoldierState* soldier,
+                                                            bool canProc) {
     const std::int32_t base = GetEffectiveSoldierPlayerDefence(soldier, canProc) +
                               GetEffectiveSoldierTeamDefence(soldier, canProc) +
                               soldier->gearDefence;

@@ -157,7 +157,9 @@ bool AllianceRules::ValidateName(const ferrox::StringRef& name) {
     if (!name || name->GetLength() == 0)
         return false;
     const std::u16string_view text = name->View();
-    const auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    const auto letter = [](char16_t c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    };
     if (!letter(text[0]))
         return false;
     for (std::size_t i = 1; i < text.size(); ++i) {
@@ -237,7 +239,8 @@ void AllianceRules::ChangeRecruitmentPolicy(RecruitmentStatus status, Recruitmen
     s.playerBattleRankRequired = playerBattleRankRequired;
 }
 
-ferrox::Ref<Pushes::AllianceKickPush> AllianceRules::KickAlly(AllyState* requester, AllyState* target,
+ferrox::Ref<Pushes::AllianceKickPush> AllianceRules::KickAlly(AllyState* requester,
+                                                              AllyState* target,
                                                               const ferrox::StringRef& allianceId) {
     LeaveAlliance(target);
     ferrox::Ref<Pushes::AllianceKickPush> push = Pushes::AllianceKickPush::New(target->playerId);
@@ -259,7 +262,8 @@ void AllianceRules::LeaveAlliance(AllyState* ally) {
 }
 
 ferrox::Ref<Pushes::AllianceApplicationAcceptedPush>
-AllianceRules::AcceptApplication(const ferrox::StringRef& playerId, const ferrox::StringRef& nickname) {
+AllianceRules::AcceptApplication(const ferrox::StringRef& playerId,
+                                 const ferrox::StringRef& nickname) {
     ferrox::Ref<Pushes::AllianceApplicationAcceptedPush> push =
         Pushes::AllianceApplicationAcceptedPush::New(playerId);
     push->allianceId = S().name;
@@ -272,7 +276,8 @@ AllianceRules::RejectApplication(const ferrox::StringRef& playerId) {
     return Pushes::AllianceApplicationRejectedPush::New(playerId);
 }
 
-ferrox::Ref<Pushes::AllianceInviteSentPush> AllianceRules::SendInvite(const ferrox::StringRef& playerId) {
+ferrox::Ref<Pushes::AllianceInviteSentPush>
+AllianceRules::SendInvite(const ferrox::StringRef& playerId) {
     return Pushes::AllianceInviteSentPush::New(playerId);
 }
 

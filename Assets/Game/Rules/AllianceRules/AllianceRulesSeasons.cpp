@@ -26,7 +26,6 @@ using RA::AWLeagueRef;
 using RA::SeasonRef;
 namespace Dates = Model::State::Dates;
 
-
 ferrox::Ref<SeasonRef> AllianceRules::GetCurrentSeason() {
     const System::DateTime now = DateTimeUtcNow();
     for (const auto& season : AllOf<SeasonRef>())
@@ -57,7 +56,8 @@ ferrox::Ref<AWLeagueRef> AllianceRules::GetCurrentLeague() {
 ferrox::Ref<AWLeagueRef> AllianceRules::GetAllianceLeagueByPoints(std::int32_t battlePoints) {
     ferrox::Ref<AWLeagueRef> best;
     for (const auto& league : AllOf<AWLeagueRef>())
-        if (league->BP_required <= battlePoints && (!best || league->leagueIndex > best->leagueIndex))
+        if (league->BP_required <= battlePoints &&
+            (!best || league->leagueIndex > best->leagueIndex))
             best = league;
     return best;
 }
@@ -83,8 +83,8 @@ std::vector<ferrox::Ref<AWLeagueRef>> AllianceRules::GetAllLeagues() {
     return AllOf<AWLeagueRef>();
 }
 
-std::vector<ferrox::Ref<AWLeagueRef>> AllianceRules::GetAllianceLeaguesByRanks(std::int32_t minRank,
-                                                                               std::int32_t maxRank) {
+std::vector<ferrox::Ref<AWLeagueRef>>
+AllianceRules::GetAllianceLeaguesByRanks(std::int32_t minRank, std::int32_t maxRank) {
     std::vector<ferrox::Ref<AWLeagueRef>> leagues;
     for (const auto& league : AllOf<AWLeagueRef>())
         if (league->leagueIndex >= minRank && league->leagueIndex <= maxRank)
@@ -92,7 +92,8 @@ std::vector<ferrox::Ref<AWLeagueRef>> AllianceRules::GetAllianceLeaguesByRanks(s
     return leagues;
 }
 
-ferrox::StringRef AllianceRules::GetSeasonLeaderboardNameAW(SeasonRef* season, AWLeagueRef* league) {
+ferrox::StringRef AllianceRules::GetSeasonLeaderboardNameAW(SeasonRef* season,
+                                                            AWLeagueRef* league) {
     if (!season || !league)
         return nullptr;
     return ferrox::NewString(U(season->id) + "_" + U(league->id) + "_AW_V3");
@@ -162,8 +163,9 @@ bool AllianceRules::SyncSeasons(PlayRules* playRules,
     return cheat;
 }
 
-void AllianceRules::AllianceFinishSeason(ClientKit::Leaderboards::GroupLeaderboardEntry* awEntry,
-                                         ClientKit::Leaderboards::GroupLeaderboardEntry* villainsEntry) {
+void AllianceRules::AllianceFinishSeason(
+    ClientKit::Leaderboards::GroupLeaderboardEntry* awEntry,
+    ClientKit::Leaderboards::GroupLeaderboardEntry* villainsEntry) {
     ferrox::Ref<SeasonRef> season = GetLastActiveSeason();
     if (!season || !awEntry || !villainsEntry)
         return;
@@ -195,7 +197,8 @@ bool AllianceRules::AllianceUpdateSeasonLeagueRewards(const ferrox::Ref<SeasonRe
     return true;
 }
 
-void AllianceRules::GrantSeasonLeagueReward(SeasonRef* season, const ferrox::Ref<AWLeagueRef>& league) {
+void AllianceRules::GrantSeasonLeagueReward(SeasonRef* season,
+                                            const ferrox::Ref<AWLeagueRef>& league) {
     if (!season->leagueAllianceRewards)
         return;
     ferrox::Ref<RA::AllianceRewardRef> reward;
@@ -257,7 +260,8 @@ void AllianceRules::GrantSeasonReward(SeasonRef* season, AWLeagueRef* league,
 }
 
 ferrox::Ref<State::SeasonRewards>
-AllianceRules::CurrentRewardsForSeason(const ferrox::Ref<SeasonRef>& season, std::int32_t fromRank) {
+AllianceRules::CurrentRewardsForSeason(const ferrox::Ref<SeasonRef>& season,
+                                       std::int32_t fromRank) {
     ferrox::Ref<State::SeasonRewards> rewards = State::SeasonRewards::New();
     if (!season)
         return rewards;
@@ -271,7 +275,8 @@ AllianceRules::CurrentRewardsForSeason(const ferrox::Ref<SeasonRef>& season, std
         }
     if (rs->finalLeague && season->seasonRewards)
         for (const auto& reward : *season->seasonRewards)
-            if (CheckSeasonReward(reward.Get(), rs->finalLeague.Get(), rs->finalAWLeaderboardPosition,
+            if (CheckSeasonReward(reward.Get(), rs->finalLeague.Get(),
+                                  rs->finalAWLeaderboardPosition,
                                   rs->finalVillainLeaderboardPosition) &&
                 reward->allianceReward && reward->allianceReward->membersReward)
                 rewards->seasonRewards->Add(reward->allianceReward->membersReward);
@@ -284,11 +289,12 @@ void AllianceRules::PlayerUpdateSeasons(PlayRules* playRules) {
     const System::DateTime from = info->lastSeasonSyncHasValue ? info->lastSeasonSync : now;
     auto rewards = LinqDictionary<ferrox::Ref<SeasonRef>, ferrox::Ref<State::SeasonRewards>>::New();
     bool first = true;
-    for (const auto& season : *S().allianceSeasonState->rewardsStates->GetKeysList()) {
+    const auto seasonList = S().allianceSeasonState->rewardsStates->GetKeysList();
+    for (const auto& season : *seasonList) {
         if (!(season->endDate >= from && season->startDate < now))
             continue;
-        rewards->set_Item(season, CurrentRewardsForSeason(
-                                      season, first ? info->lastSeasonMaxLeagueRank + 1 : 0));
+        rewards->set_Item(
+            season, CurrentRewardsForSeason(season, first ? info->lastSeasonMaxLeagueRank + 1 : 0));
         first = false;
     }
     playRules->PlayerUpdateSeasons(S().name, now, GetLastActiveSeason(), rewards,

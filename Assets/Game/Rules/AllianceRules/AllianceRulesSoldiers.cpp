@@ -18,9 +18,9 @@ namespace Vorn::Tarnwick::Game::Model::Alliances::Rules {
 
 using namespace Helpers;
 
+using Enums::CoreStat;
 using Plexa::Collections::Generic::LinqDictionary;
 using Plexa::Collections::Generic::LinqList;
-using Enums::CoreStat;
 
 namespace {
 bool IsHQ(W::StructureState* structure) {
@@ -119,8 +119,9 @@ void AllianceRules::SetMaskClass(W::SoldierState* soldier,
         soldier->maskPlayerClass = playerClass;
     }
     if (_logger)
-        _logger->Log("[AllianceRules] SetMaskClass(): playerClass:%s, maskPlayerClass:%s maskSkill:%d",
-                     IdOrDash(playerClass.Get()), IdOrDash(soldier->maskPlayerClass.Get()), skill);
+        _logger->Log(
+            "[AllianceRules] SetMaskClass(): playerClass:%s, maskPlayerClass:%s maskSkill:%d",
+            IdOrDash(playerClass.Get()), IdOrDash(soldier->maskPlayerClass.Get()), skill);
 }
 
 void AllianceRules::PutSoldierIntoStructure(const ferrox::StringRef& playerId,
@@ -197,15 +198,16 @@ void AllianceRules::ReplaceSoldierInStructure(IAllyInfo* replacementAlly, IAllyI
         UpdateSoldierState(b.Get(), targetAlly->GetNickname(), targetPlayInfo);
 }
 
-ValidationResult AllianceRules::IsAllyEligibleToBePutIntoStructure(IAllyInfo* replacement,
-                                                                   IAllyInfo* target,
-                                                                   const ferrox::StringRef& structureId) {
+ValidationResult
+AllianceRules::IsAllyEligibleToBePutIntoStructure(IAllyInfo* replacement, IAllyInfo* target,
+                                                  const ferrox::StringRef& structureId) {
     if (!replacement)
         return ValidationResult::TargetIsNotInAlliance;
     ferrox::Ref<W::StructureState> structure = GetStructure(structureId);
     if (!structure)
         return ValidationResult::InvalidStructureId;
-    if (!target && structure->soldiers->Count() >= GetEffectiveStructureSolidersCap(structure.Get()))
+    if (!target &&
+        structure->soldiers->Count() >= GetEffectiveStructureSolidersCap(structure.Get()))
         return ValidationResult::StructureSoldiersCapReached;
     ferrox::Ref<W::StructureState> current = GetStructureWithSoldier(replacement->GetPlayerId());
     ferrox::Ref<W::SoldierState> soldier = GetSoldier(current.Get(), replacement->GetPlayerId());
@@ -224,7 +226,7 @@ ValidationResult AllianceRules::RankCheck(IAllyInfo* requester, AllyPermission p
     if (!requester)
         return ValidationResult::RequesterIsNotInAlliance;
     return RankHavePermission(requester->GetRank(), permission) ? ValidationResult::Passed
-                                                                 : refusal;
+                                                                : refusal;
 }
 
 ValidationResult AllianceRules::IsAllyEligibleToAssignSoldierSlot(IAllyInfo* requester) {
@@ -255,8 +257,9 @@ bool AllianceRules::StructureColHasKeycard(W::StructureState* structure) {
     return false;
 }
 
-ValidationResult AllianceRules::CanKeycardBeAssignedToPlayer(const ferrox::StringRef& playerHolderId,
-                                                             const ferrox::StringRef& previousHolderId) {
+ValidationResult
+AllianceRules::CanKeycardBeAssignedToPlayer(const ferrox::StringRef& playerHolderId,
+                                            const ferrox::StringRef& previousHolderId) {
     if (!S().bastion)
         return ValidationResult::BastionNotFound;
     const bool hasPrevious = !IsEmpty(previousHolderId);
@@ -264,12 +267,14 @@ ValidationResult AllianceRules::CanKeycardBeAssignedToPlayer(const ferrox::Strin
         return ValidationResult::CardHolderNotFound;
     ferrox::Ref<W::SoldierState> holder = GetSoldier(playerHolderId);
     if (!holder)
-        ferrox::Throw<System::NullReferenceException>("AllianceRules: the new holder has no soldier");
+        ferrox::Throw<System::NullReferenceException>(
+            "AllianceRules: the new holder has no soldier");
     if (holder->hasKeycard)
         return ValidationResult::Passed;
     ferrox::Ref<W::StructureState> holderStructure = GetStructureWithSoldier(playerHolderId);
     if (hasPrevious) {
-        ferrox::Ref<W::StructureState> previousStructure = GetStructureWithSoldier(previousHolderId);
+        ferrox::Ref<W::StructureState> previousStructure =
+            GetStructureWithSoldier(previousHolderId);
         if (SameColStructures(holderStructure.Get(), previousStructure.Get()))
             return ValidationResult::Passed;
         return StructureColHasKeycard(holderStructure.Get())
@@ -287,7 +292,8 @@ ValidationResult AllianceRules::AssignKeycardToPlayer(const ferrox::StringRef& p
                                                       const ferrox::StringRef& previousHolderId) {
     ferrox::Ref<W::SoldierState> holder = GetSoldier(playerHolderId);
     if (!holder)
-        ferrox::Throw<System::NullReferenceException>("AllianceRules: the new holder has no soldier");
+        ferrox::Throw<System::NullReferenceException>(
+            "AllianceRules: the new holder has no soldier");
     holder->hasKeycard = true;
     if (!IsEmpty(previousHolderId)) {
         ferrox::Ref<W::SoldierState> previous = GetSoldier(previousHolderId);

@@ -93,7 +93,8 @@ void AllianceRules::SetPreviousWarResult(const ferrox::Ref<W::PreviousWarResult>
         S().warsFailed += 1;
     result->bpReward = RewardLeagueBattlePoints(result->victory, opponentBattleRank, E_opponent);
     result->rewardAXP = result->victory ? Cfg().aw_ally_axp_win : Cfg().aw_ally_axp_loss;
-    result->rewardAFunds = (result->victory ? Cfg().aw_ally_af_win : Cfg().aw_ally_af_loss) + classCF;
+    result->rewardAFunds =
+        (result->victory ? Cfg().aw_ally_af_win : Cfg().aw_ally_af_loss) + classCF;
     Donate(result->rewardAXP, result->rewardAFunds);
     if (_logger)
         _logger->Log("[AllianceRules] SetPreviousWarResult(): rewards AXP:%d AF:%d(%d)",

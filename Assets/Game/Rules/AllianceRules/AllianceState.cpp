@@ -46,9 +46,8 @@ void RequireAttributes(const AttributeMap& attributes) {
 
 // ---- Season records ----
 
-FERROX_DESCRIBE(AllianceSeasonRewardsState) {
-    VORN_ALLIANCESEASONREWARDSSTATE_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(AllianceSeasonRewardsState){
+    VORN_ALLIANCESEASONREWARDSSTATE_FIELDS(FERROX_RECORD_FIELD)}
 
 FERROX_DESCRIBE(AllianceSeasonState) {
     VORN_ALLIANCESEASONSTATE_FIELDS(FERROX_RECORD_FIELD)
@@ -87,10 +86,26 @@ void AllianceStateSummary::Ctor() {
 }
 
 AllianceStateTypes::StringList AllianceStateSummary::SummaryAttributes() {
-    return Keys({"name", "displayName", "banner", "tag", "description", "recruitmentPolicy",
-                 "level", "xp", "xpNextLevel", "funds", "playerLevelRequired",
-                 "playerBattleRankRequired", "lastDurableIndex", "durables", "timeGridMode",
-                 "timeSlotIds", "bastion", "warsWon", "warsFailed", "allianceSeasonState",
+    return Keys({"name",
+                 "displayName",
+                 "banner",
+                 "tag",
+                 "description",
+                 "recruitmentPolicy",
+                 "level",
+                 "xp",
+                 "xpNextLevel",
+                 "funds",
+                 "playerLevelRequired",
+                 "playerBattleRankRequired",
+                 "lastDurableIndex",
+                 "durables",
+                 "timeGridMode",
+                 "timeSlotIds",
+                 "bastion",
+                 "warsWon",
+                 "warsFailed",
+                 "allianceSeasonState",
                  "creationTimeMS"});
 }
 
@@ -123,8 +138,8 @@ void AllianceStateSummary::Convert(const AttributeMap& attributes,
     VORN_TAKE("tag") p.tag = A::AsString(v);
     VORN_TAKE("description") p.description = A::AsString(v);
     VORN_TAKE("recruitmentPolicy")
-    p.recruitmentPolicy =
-        static_cast<Terms::RecruitmentPolicy>(A::AsEnum("recruitmentPolicy", v, VORN_POLICY_MEMBERS));
+    p.recruitmentPolicy = static_cast<Terms::RecruitmentPolicy>(
+        A::AsEnum("recruitmentPolicy", v, VORN_POLICY_MEMBERS));
     VORN_TAKE("level") p.level = A::AsInt("level", v);
     VORN_TAKE("funds") p.funds = A::AsInt("funds", v);
     VORN_TAKE("xp") p.xp = A::AsInt("xp", v);
@@ -134,17 +149,17 @@ void AllianceStateSummary::Convert(const AttributeMap& attributes,
     p.playerBattleRankRequired = A::AsInt("playerBattleRankRequired", v);
     VORN_TAKE("lastDurableIndex") p.lastDurableIndex = A::AsInt("lastDurableIndex", v);
     VORN_TAKE("durables")
-    p.durables = serializer->Deserialize<AllianceStateTypes::DurableList>(
-        A::AsText("durables", v).Get());
+    p.durables =
+        serializer->Deserialize<AllianceStateTypes::DurableList>(A::AsText("durables", v).Get());
     VORN_TAKE("timeGridMode")
     p.timeGridMode =
         static_cast<Warfare::TimeGrid>(A::AsEnum("timeGridMode", v, VORN_TIMEGRID_MEMBERS));
     VORN_TAKE("timeSlotIds")
-    p.timeSlotIds = serializer->Deserialize<AllianceStateTypes::StringList>(
-        A::AsText("timeSlotIds", v).Get());
+    p.timeSlotIds =
+        serializer->Deserialize<AllianceStateTypes::StringList>(A::AsText("timeSlotIds", v).Get());
     VORN_TAKE("bastion")
-    p.bastion = serializer->Deserialize<ferrox::Ref<Warfare::BastionState>>(
-        A::AsText("bastion", v).Get());
+    p.bastion =
+        serializer->Deserialize<ferrox::Ref<Warfare::BastionState>>(A::AsText("bastion", v).Get());
     VORN_TAKE("warsWon") p.warsWon = A::AsInt("warsWon", v);
     VORN_TAKE("warsFailed") p.warsFailed = A::AsInt("warsFailed", v);
     VORN_TAKE("creationTimeMS") p.creationTimeMS = A::AsLong(v);
@@ -227,7 +242,8 @@ void AllianceState::ApplyAttributes(const AttributeMap& attributes,
     Pending pending;
     Convert(attributes, serializer, pending);
     if (open)
-        recruitmentStatus = *open ? Terms::RecruitmentStatus::Open : Terms::RecruitmentStatus::Closed;
+        recruitmentStatus =
+            *open ? Terms::RecruitmentStatus::Open : Terms::RecruitmentStatus::Closed;
     if (ownerId)
         leaderPlayerId = *ownerId;
     if (ownerNick)
@@ -239,9 +255,7 @@ void AllianceState::ApplyAttributes(const AttributeMap& attributes,
 
 // ---- Members ----
 
-FERROX_DESCRIBE(AllyStateSummary) {
-    VORN_ALLYSTATESUMMARY_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(AllyStateSummary){VORN_ALLYSTATESUMMARY_FIELDS(FERROX_RECORD_FIELD)}
 
 AllianceStateTypes::StringList AllyStateSummary::SummaryAttributes() {
     return Keys({"rank"});
@@ -297,9 +311,7 @@ void AllyState::ApplyPlayerAttributes(const AttributeMap& attributes) {
         teamLeaderTrainingLevel = *training;
 }
 
-FERROX_DESCRIBE(ApplicationState) {
-    VORN_APPLICATIONSTATE_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(ApplicationState){VORN_APPLICATIONSTATE_FIELDS(FERROX_RECORD_FIELD)}
 
 AllianceStateTypes::StringList ApplicationState::PlayerAttributes() {
     return Keys({"playerLevel", "battleRank", "teamLeaderRefId", "teamLeaderTrainingLevel"});

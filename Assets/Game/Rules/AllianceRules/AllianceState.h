@@ -57,8 +57,9 @@ public:
     AllianceSeasonRewardsState() = default;
 };
 
-using SeasonRewardsStateMap = ::Vorn::ClientKit::Reference::RMap<
-    AllianceStateTypes::SeasonRef, ferrox::Ref<AllianceSeasonRewardsState>>;
+using SeasonRewardsStateMap =
+    ::Vorn::ClientKit::Reference::RMap<AllianceStateTypes::SeasonRef,
+                                       ferrox::Ref<AllianceSeasonRewardsState>>;
 
 #define VORN_ALLIANCESEASONSTATE_FIELDS(F)                                                         \
     F(AllianceStateTypes::SeasonRef, lastActiveSeason, ferrox::kFieldPublic)                       \
@@ -158,8 +159,7 @@ protected:
 
 using RosterList = ::Vorn::ClientKit::Reference::EntityList<AllyState>;
 using ApplicationList = ::Vorn::ClientKit::Reference::EntityList<ApplicationState>;
-using InviteMap =
-    ::Vorn::ClientKit::Reference::RMap<ferrox::StringRef, ferrox::Ref<InviteState>>;
+using InviteMap = ::Vorn::ClientKit::Reference::RMap<ferrox::StringRef, ferrox::Ref<InviteState>>;
 using HistoryList = ::Vorn::ClientKit::Reference::EntityList<AllianceOperationEntry>;
 
 #define VORN_ALLIANCESTATE_FIELDS(F)                                                               \

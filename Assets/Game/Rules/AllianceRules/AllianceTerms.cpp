@@ -1,5 +1,5 @@
-#include "Game/Rules/AllianceRules/AllianceHistory.h"
 #include "Game/Rules/AllianceRules/AllianceTerms.h"
+#include "Game/Rules/AllianceRules/AllianceHistory.h"
 
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -37,7 +37,8 @@ void RegisterNamed(ferrox::Image& image, const char* ns, const char* name,
 void RegisterAllianceTermClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Alliances.Terms";
 #define VORN_REGISTER_ALLIANCE_ENUM(Name_)                                                         \
-    RegisterNamed<Name_>(image, ns, #Name_, {VORN_ALLIANCE_ENUM_##Name_(VORN_ALLIANCE_ENUM_CONSTANT)});
+    RegisterNamed<Name_>(image, ns, #Name_,                                                        \
+                         {VORN_ALLIANCE_ENUM_##Name_(VORN_ALLIANCE_ENUM_CONSTANT)});
     VORN_REGISTER_ALLIANCE_ENUM(AllyRank)
     VORN_REGISTER_ALLIANCE_ENUM(AllyPermission)
     VORN_REGISTER_ALLIANCE_ENUM(RecruitmentPolicy)
@@ -70,25 +71,17 @@ ferrox::Ref<T> MakeAllyEntry(ferrox::StringRef instigator, ferrox::StringRef all
 }
 } // namespace
 
-FERROX_DESCRIBE(AllianceOperationEntry) {
-    VORN_ALLIANCEOPERATIONENTRY_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(AllyOperationEntry) {
-    VORN_ALLYOPERATIONENTRY_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(RankOperationEntry) {
-    VORN_RANKOPERATIONENTRY_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(PromoteOp) {}
+FERROX_DESCRIBE(AllianceOperationEntry){
+    VORN_ALLIANCEOPERATIONENTRY_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AllyOperationEntry){
+    VORN_ALLYOPERATIONENTRY_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(RankOperationEntry){
+    VORN_RANKOPERATIONENTRY_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PromoteOp) {}
 FERROX_DESCRIBE(DemoteOp) {}
 FERROX_DESCRIBE(JoinOp) {}
 FERROX_DESCRIBE(LeaveOp) {}
 FERROX_DESCRIBE(KickOp) {}
 FERROX_DESCRIBE(SendInviteOp) {}
-FERROX_DESCRIBE(PolicyOperationEntry) {
-    VORN_POLICYOPERATIONENTRY_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(ChangePolicyOp) {}
+FERROX_DESCRIBE(PolicyOperationEntry){
+    VORN_POLICYOPERATIONENTRY_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(ChangePolicyOp) {}
 
 ferrox::Ref<PromoteOp> PromoteOp::New(ferrox::StringRef instigator, ferrox::StringRef ally,
                                       Terms::AllyRank rank) {
@@ -142,8 +135,8 @@ ferrox::StringRef SendInviteOp::GetDescription() {
 
 ferrox::Ref<ChangePolicyOp> ChangePolicyOp::New(ferrox::StringRef instigator,
                                                 Terms::RecruitmentStatus status,
-                                                Terms::RecruitmentPolicy policy,
-                                                std::int32_t level, std::int32_t battleRank) {
+                                                Terms::RecruitmentPolicy policy, std::int32_t level,
+                                                std::int32_t battleRank) {
     ferrox::Ref<ChangePolicyOp> entry = ferrox::New<ChangePolicyOp>();
     entry->instigatorName = std::move(instigator);
     entry->status = status;
@@ -183,11 +176,10 @@ void RegisterAllianceHistoryClasses(ferrox::Image& image) {
 } // namespace Vorn::Tarnwick::Game::Model::Alliances::State
 
 namespace Vorn::Tarnwick::Game::Model::Terms {
-FERROX_DESCRIBE(MatchmakingTableScore) {
-    VORN_MATCHMAKINGTABLESCORE_FIELDS(FERROX_RECORD_FIELD)
-}
-ferrox::Ref<MatchmakingTableScore> MatchmakingTableScore::New(std::int32_t score,
-                                                              ferrox::StringRef tableId) {
+FERROX_DESCRIBE(MatchmakingTableScore){
+    VORN_MATCHMAKINGTABLESCORE_FIELDS(FERROX_RECORD_FIELD)} ferrox::
+    Ref<MatchmakingTableScore> MatchmakingTableScore::New(std::int32_t score,
+                                                          ferrox::StringRef tableId) {
     ferrox::Ref<MatchmakingTableScore> entry = ferrox::New<MatchmakingTableScore>();
     entry->score = score;
     entry->tableId = std::move(tableId);

@@ -6,6 +6,11 @@
 
 namespace Vorn::Tarnwick::Game::Model::Chat {
 
-enum class RoomType : std::int32_t { General = 0, Alliance = 1, AllianceNotifications = 2, Private = 3 };
+enum class RoomType : std::int32_t {
+    General = 0,
+    Alliance = 1,
+    AllianceNotifications = 2,
+    Private = 3
+};
 
 } // namespace Vorn::Tarnwick::Game::Model::Chat

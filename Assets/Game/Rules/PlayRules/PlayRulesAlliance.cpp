@@ -14,6 +14,8 @@
 #include "Game/Rules/PlayRules/RulesText.h"
 #include "Game/Rules/State/StateDates.h"
 
+#include <algorithm>
+
 namespace Vorn::Tarnwick::Game::Model::Rules {
 
 using Alliances::State::SeasonRewards;
@@ -83,8 +85,8 @@ ferrox::Ref<SeasonSyncInfo> PlayRules::GetSeasonSyncInfo() {
 
 State::PlayStateTypes::SeasonRewardsMap PlayRules::GetGrantedSeasonsRewards() {
     if (!S().seasonsRewards)
-        S().seasonsRewards = LinqDictionary<ferrox::Ref<R::Alliances::SeasonRef>,
-                                            ferrox::Ref<SeasonRewards>>::New();
+        S().seasonsRewards =
+            LinqDictionary<ferrox::Ref<R::Alliances::SeasonRef>, ferrox::Ref<SeasonRewards>>::New();
     return S().seasonsRewards;
 }
 
@@ -114,16 +116,19 @@ void PlayRules::PlayerUpdateSeasons(const ferrox::StringRef& allianceId, System:
     if (!SameText(allianceId, info->lastSeasonAllianceId)) {
         info->lastSeasonAllianceId = allianceId;
     } else {
-        const System::DateTime from = info->lastSeasonSyncHasValue ? info->lastSeasonSync : syncTime;
+        const System::DateTime from =
+            info->lastSeasonSyncHasValue ? info->lastSeasonSync : syncTime;
         bool any = false;
-        if (rewards)
-            for (const auto& season : *rewards->GetKeysList()) {
-                if (!(season->endDate >= from && season->startDate < syncTime))
-                    continue;
-                SyncAllianceSeasonRewards(season, rewards->get_Item(season), cheatMode);
-                info->lastSeasonMaxLeagueRank = 0;
-                any = true;
-            }
+        const auto seasonList = rewards ? rewards->GetKeysList()
+                                        : Plexa::Collections::Generic::LinqList<
+                                              ferrox::Ref<R::Alliances::SeasonRef>>::New();
+        for (const auto& season : *seasonList) {
+            if (!(season->endDate >= from && season->startDate < syncTime))
+                continue;
+            SyncAllianceSeasonRewards(season, rewards->get_Item(season), cheatMode);
+            info->lastSeasonMaxLeagueRank = 0;
+            any = true;
+        }
         if (!any)
             g = 0;
     }
@@ -139,11 +144,15 @@ void PlayRules::PlayerUpdateLeagues(const ferrox::StringRef& allianceId,
     if (!AllianceCheckPasses(alliance.Get(), allianceId))
         return;
     ferrox::Ref<SeasonSyncInfo> info = GetSeasonSyncInfo();
-    const std::int32_t maxRank = MaxLeagueRankAchieved(seasonRewards.Get());
-    if (!SameText(allianceId, info->lastSeasonAllianceId))
+    std::int32_t maxRank = MaxLeagueRankAchieved(seasonRewards.Get());
+    if (!SameText(allianceId, info->lastSeasonAllianceId)) {
         info->lastSeasonAllianceId = allianceId;
-    else
+    } else {
         SyncAllianceSeasonRewards(currentSeason, seasonRewards, cheatMode);
+        // A sync that brings no higher league keeps the rank already recorded: dropping it would
+        // list (and pay) the leagues already claimed again at the next sync.
+        maxRank = std::max(maxRank, info->lastSeasonMaxLeagueRank);
+    }
     info->lastSeasonMaxLeagueRank = maxRank;
 }
 
@@ -163,16 +172,19 @@ void PlayRules::SyncAllianceSeasonRewards(const ferrox::Ref<R::Alliances::Season
             r->seasonRewards->Add(reward);
     }
     const std::int32_t floor = GetSeasonSyncInfo()->lastSeasonMaxLeagueRank;
-    for (const auto& league : *allianceSeasonRewards->leaguesRewards->GetKeysList())
+    const auto leagueList = allianceSeasonRewards->leaguesRewards->GetKeysList();
+    for (const auto& league : *leagueList)
         if (league->leagueIndex > floor && !r->leaguesRewards->ContainsKey(league))
-            r->leaguesRewards->set_Item(league, allianceSeasonRewards->leaguesRewards->get_Item(league));
+            r->leaguesRewards->set_Item(league,
+                                        allianceSeasonRewards->leaguesRewards->get_Item(league));
 }
 
 std::int32_t PlayRules::MaxLeagueRankAchieved(SeasonRewards* seasonRewards) {
     std::int32_t max = 0;
     if (!seasonRewards || !seasonRewards->leaguesRewards)
         return 0;
-    for (const auto& league : *seasonRewards->leaguesRewards->GetKeysList())
+    const auto leagueList = seasonRewards->leaguesRewards->GetKeysList();
+    for (const auto& league : *leagueList)
         if (league->leagueIndex > max)
             max = league->leagueIndex;
     return max;
@@ -180,7 +192,8 @@ std::int32_t PlayRules::MaxLeagueRankAchieved(SeasonRewards* seasonRewards) {
 
 void PlayRules::ClaimSeasonsRewards() {
     auto all = GetGrantedSeasonsRewards();
-    for (const auto& season : *all->GetKeysList()) {
+    const auto seasonList = all->GetKeysList();
+    for (const auto& season : *seasonList) {
         ferrox::Ref<SeasonRewards> entry = all->get_Item(season);
         if (!entry)
             continue;
@@ -189,7 +202,8 @@ void PlayRules::ClaimSeasonsRewards() {
                 GrantSeasonReward(reward.Get());
             entry->seasonRewards->Clear();
         }
-        for (const auto& reward : *entry->leaguesRewards->GetValuesList())
+        const auto rewardList = entry->leaguesRewards->GetValuesList();
+        for (const auto& reward : *rewardList)
             GrantSeasonReward(reward.Get());
         entry->leaguesRewards->Clear();
     }
@@ -254,7 +268,8 @@ void PlayRules::GrantAWReward(const ferrox::Ref<Warfare::AllianceWarReward>& rew
         return info;
     };
     GainResource(Resource::Money,
-                 GetEffectiveIncome(reward->sc, Effects::EffectDomain::None, nullptr, true), source);
+                 GetEffectiveIncome(reward->sc, Effects::EffectDomain::None, nullptr, true),
+                 source);
     GainResource(Resource::CF, reward->cf, source);
     static const SourceFn xpSource = [] {
         ferrox::Ref<AnalyticSourceInfo> info = AnalyticSourceInfo::New();
@@ -264,8 +279,8 @@ void PlayRules::GrantAWReward(const ferrox::Ref<Warfare::AllianceWarReward>& rew
     };
     GrantPlayerXP(reward->xp, false, xpSource);
     GrantXPToActivePlayerClass(reward->classXP);
-    for (auto& entry : GetCurrentObjectives<State::Objectives::IAliianceObjective>(
-             S().currentObjectives)) {
+    for (auto& entry :
+         GetCurrentObjectives<State::Objectives::IAliianceObjective>(S().currentObjectives)) {
         entry.view->OnWarFinished(reward);
         CheckObjectiveCompletion(dynamic_cast<State::Objectives::IObjective*>(entry.object.Get()));
     }
@@ -326,7 +341,8 @@ void PlayRules::OnChatMessageSent(const ferrox::StringRef& message) {
     }
 }
 
-void PlayRules::SetActiveLeaderboard(ferrox::Ref<State::Durables::Abstracts::LeaderboardEvent> evt) {
+void PlayRules::SetActiveLeaderboard(
+    ferrox::Ref<State::Durables::Abstracts::LeaderboardEvent> evt) {
     S().leaderboardEvent = std::move(evt);
 }
 ferrox::Ref<State::Durables::Abstracts::LeaderboardEvent> PlayRules::GetActiveLeaderboardEvent() {

@@ -33,20 +33,19 @@ TEST_F(AllianceStateTest, SummaryAttributesConvertAndApply) {
     AllianceWorld w;
     ferrox::Ref<AllianceState> state = AllianceState::New();
     auto durables = state->durables;
-    state->ApplyAttributes(
-        Attrs({{"name", Str("abc")},
-               {"displayName", Str("The ABC")},
-               {"recruitmentPolicy", Str("\"InvitesOnly\"")},
-               {"timeGridMode", Str("Configured")},
-               {"level", Int(4)},
-               {"funds", Int(250)},
-               {"creationTimeMS", Str("1767225600000")},
-               {"timeSlotIds", Str(R"(["slot_b","slot_a"])")},
-               {"isOpen", ferrox::Box(false)},
-               {"ownerPlayerId", Str("p9")},
-               {"groupSize", Int(7)},
-               {"tag", Int(5)}}),
-        Json(w.player.reference.Get()));
+    state->ApplyAttributes(Attrs({{"name", Str("abc")},
+                                  {"displayName", Str("The ABC")},
+                                  {"recruitmentPolicy", Str("\"InvitesOnly\"")},
+                                  {"timeGridMode", Str("Configured")},
+                                  {"level", Int(4)},
+                                  {"funds", Int(250)},
+                                  {"creationTimeMS", Str("1767225600000")},
+                                  {"timeSlotIds", Str(R"(["slot_b","slot_a"])")},
+                                  {"isOpen", ferrox::Box(false)},
+                                  {"ownerPlayerId", Str("p9")},
+                                  {"groupSize", Int(7)},
+                                  {"tag", Int(5)}}),
+                           Json(w.player.reference.Get()));
     EXPECT_EQ(U(state->name), "abc");
     EXPECT_EQ(U(state->displayName), "The ABC");
     EXPECT_EQ(state->recruitmentPolicy, Terms::RecruitmentPolicy::InvitesOnly);
@@ -85,9 +84,9 @@ TEST_F(AllianceStateTest, BadValuesChangeNothingAndNameTheKey) {
         state->level = 2;
         state->name = S("before");
         const std::string error = MessageOf([&] {
-            state->ApplyAttributes(Attrs({{"name", Str("after")}, {"displayName", Str("x")},
-                                          {c.key, c.value}}),
-                                   Json(w.player.reference.Get()));
+            state->ApplyAttributes(
+                Attrs({{"name", Str("after")}, {"displayName", Str("x")}, {c.key, c.value}}),
+                Json(w.player.reference.Get()));
         });
         EXPECT_NE(error.find(c.message), std::string::npos) << c.key << ": " << error;
         EXPECT_EQ(U(state->name), "before") << c.key;
@@ -143,9 +142,11 @@ TEST_F(AllianceStateTest, MemberAndApplicationAttributes) {
     EXPECT_EQ(ally->GetPlayerXp(), 900);
     EXPECT_EQ(U(ally->GetTeamLeaderRefId()), "a1");
     EXPECT_EQ(State::AllyState::PlayerAttributes()->Count(), 6);
-    EXPECT_NE(MessageOf([&] { ally->ApplyPlayerAttributes(Attrs({{"playerLevel", Int(3)},
-                                                                  {"battleRank", Str("x")}})); }),
-              "");
+    EXPECT_NE(
+        MessageOf([&] {
+            ally->ApplyPlayerAttributes(Attrs({{"playerLevel", Int(3)}, {"battleRank", Str("x")}}));
+        }),
+        "");
     EXPECT_EQ(ally->playerLevel, 12); // nothing applied
     ferrox::Ref<State::ApplicationState> application = ferrox::New<State::ApplicationState>();
     application->ApplyPlayerAttributes(Attrs({{"battleRank", Int(4)}}));
@@ -158,8 +159,10 @@ TEST_F(AllianceStateTest, HistoryLines) {
     using Terms::RecruitmentPolicy;
     using Terms::RecruitmentStatus;
     const std::pair<ferrox::Ref<AllianceOperationEntry>, const char*> cases[] = {
-        {PromoteOp::New(S("boss"), S("ann"), AllyRank::Officer), "ann was promoted to Officer by boss"},
-        {DemoteOp::New(S("boss"), S("ann"), AllyRank::Initiate), "ann was demoted to Initiate by boss"},
+        {PromoteOp::New(S("boss"), S("ann"), AllyRank::Officer),
+         "ann was promoted to Officer by boss"},
+        {DemoteOp::New(S("boss"), S("ann"), AllyRank::Initiate),
+         "ann was demoted to Initiate by boss"},
         {JoinOp::New(S("ann")), "ann joined the alliance"},
         {LeaveOp::New(S("ann")), "ann left the alliance"},
         {KickOp::New(S("boss"), S("ann")), "ann was kicked by boss"},
@@ -186,8 +189,9 @@ TEST_F(AllianceStateTest, HistoryLines) {
     auto history = w.A().history;
     history->Add(KickOp::New(S("boss"), S("ann")));
     history->Add(JoinOp::New(S("bob")));
-    auto back = Model::Rules::Tests::FromJson<Plexa::Collections::Generic::LinqList<
-        ferrox::Ref<AllianceOperationEntry>>>(Model::Rules::Tests::ToJson(history));
+    auto back = Model::Rules::Tests::FromJson<
+        Plexa::Collections::Generic::LinqList<ferrox::Ref<AllianceOperationEntry>>>(
+        Model::Rules::Tests::ToJson(history));
     ASSERT_EQ(back->Count(), 2);
     EXPECT_EQ(U(back->get_Item(0)->GetDescription()), "ann was kicked by boss");
     EXPECT_EQ(U(back->get_Item(1)->GetDescription()), "bob joined the alliance");

@@ -5,8 +5,15 @@
 #include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+namespace Vorn::Tarnwick::Game::Model::Alliances::Tests {
+void RegisterBastionTestClasses(ferrox::Image& image);
+void RegisterChatTestClasses(ferrox::Image& image);
+} // namespace Vorn::Tarnwick::Game::Model::Alliances::Tests
+
 void RegisterAllianceRulesTestClasses(ferrox::Image& image) {
     Vorn::Tarnwick::Game::Model::Alliances::Rules::RegisterAllianceRulesClasses(image);
+    Vorn::Tarnwick::Game::Model::Alliances::Tests::RegisterBastionTestClasses(image);
+    Vorn::Tarnwick::Game::Model::Alliances::Tests::RegisterChatTestClasses(image);
 }
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::Tests {
@@ -21,17 +28,17 @@ std::string AllianceRecords() {
     <r refClass="StructureRef" id="wh" nameId="Warehouse" category="Warehouse" countCap="9" soldiersCap="2" hp="500"/>
     <r refClass="StructureRef" id="vault" nameId="Vault" category="Specialized" countCap="1" soldiersCap="3" hp="800" costFunds="50" duration="60"/>
     <r refClass="StructureRef" id="tower" nameId="Tower" category="Specialized" countCap="2" soldiersCap="3" hp="800" costFunds="500" duration="60"/>
-    <r refClass="StructureUpgradeRef" id="hqLine" parentId="hq" effectIds="capUp,allies"/>
-    <r refClass="StructureUpgradeRef" id="hqLine2" parentId="hq" effectIds="donate"/>
-    <r refClass="StructureUpgradeRef" id="vaultLine" parentId="vault" effectIds="hpUp,capUp"/>
-    <r refClass="StructureUpgradeRef" id="vaultLine2" parentId="vault" effectIds="capUp"/>
-    <r refClass="StructureUpgradeRankRef" id="hqLine_1" gradeId="hqLine" rank="1"/>
-    <r refClass="StructureUpgradeRankRef" id="hqLine_2" gradeId="hqLine" rank="2" levelLock="2" costFunds="30" duration="120"/>
-    <r refClass="StructureUpgradeRankRef" id="hqLine_3" gradeId="hqLine" rank="3" costFunds="30"/>
-    <r refClass="StructureUpgradeRankRef" id="hqLine2_1" gradeId="hqLine2" rank="1"/>
-    <r refClass="StructureUpgradeRankRef" id="vaultLine_1" gradeId="vaultLine" rank="1"/>
-    <r refClass="StructureUpgradeRankRef" id="vaultLine_2" gradeId="vaultLine" rank="2" costFunds="10" duration="30"/>
-    <r refClass="StructureUpgradeRankRef" id="vaultLine2_1" gradeId="vaultLine2" rank="1"/>
+    <r refClass="StructureUpgradeRef" id="hqLineA" parentId="hq" effectIds="capUp,allies"/>
+    <r refClass="StructureUpgradeRef" id="hqLineB" parentId="hq" effectIds="donate"/>
+    <r refClass="StructureUpgradeRef" id="vaultLineA" parentId="vault" effectIds="hpUp,capUp"/>
+    <r refClass="StructureUpgradeRef" id="vaultLineB" parentId="vault" effectIds="capUp"/>
+    <r refClass="StructureUpgradeRankRef" id="hqLineA_1" gradeId="hqLineA" rank="1"/>
+    <r refClass="StructureUpgradeRankRef" id="hqLineA_2" gradeId="hqLineA" rank="2" levelLock="2" costFunds="30" duration="120"/>
+    <r refClass="StructureUpgradeRankRef" id="hqLineA_3" gradeId="hqLineA" rank="3" costFunds="30"/>
+    <r refClass="StructureUpgradeRankRef" id="hqLineB_1" gradeId="hqLineB" rank="1"/>
+    <r refClass="StructureUpgradeRankRef" id="vaultLineA_1" gradeId="vaultLineA" rank="1"/>
+    <r refClass="StructureUpgradeRankRef" id="vaultLineA_2" gradeId="vaultLineA" rank="2" costFunds="10" duration="30"/>
+    <r refClass="StructureUpgradeRankRef" id="vaultLineB_1" gradeId="vaultLineB" rank="1"/>
     <r refClass="TimeSlotRef" id="slot_c" hour="20"/>
     <r refClass="TimeSlotRef" id="slot_a" hour="8"/>
     <r refClass="TimeSlotRef" id="slot_b" hour="14"/>

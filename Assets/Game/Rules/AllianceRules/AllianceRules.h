@@ -24,6 +24,9 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/PlayRules/RuleEvents.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -395,6 +398,10 @@ public:
 private:
     AllianceState& S();
     R::Game::GameRef& Cfg();
+    // The cached stacks, built on first use (the Get* forms hand out copies of the handles).
+    const StackRef& AllStack();
+    const StackRef& StructureStack(W::StructureState* structure);
+    const StackRef& SoldierStack(W::SoldierState* soldier);
     template <class T> std::vector<ferrox::Ref<T>> AllOf();
     std::int32_t Effective(const StackRef& stack, Effects::EffectTarget target,
                            Effects::EffectDomain domain, float base, bool canProc);
@@ -416,9 +423,17 @@ private:
     ClientKit::Orders::IOrderLogger* _logger = nullptr;
     ferrox::ObjectRef _timeProviderObject;
     ClientKit::Common::ITimeProvider* _timeProvider = nullptr;
+    // Stacks by structure or player id; looked up by the id's characters without a copy.
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view id) const noexcept {
+            return std::hash<std::u16string_view>{}(id);
+        }
+    };
+    using StackCache = std::unordered_map<std::u16string, StackRef, IdHash, std::equal_to<>>;
     StackRef _effectsHQ;
-    std::unordered_map<std::u16string, StackRef> _effectsByStructure;
-    std::unordered_map<std::u16string, StackRef> _effectsBySoldier;
+    StackCache _effectsByStructure;
+    StackCache _effectsBySoldier;
 };
 
 template <class T> std::vector<ferrox::Ref<T>> AllianceRules::AllOf() {

@@ -24,8 +24,8 @@ using Effects::EffectTarget;
 using Plexa::Math;
 
 namespace {
-std::u16string Key(const ferrox::StringRef& id) {
-    return id ? std::u16string(id->View()) : std::u16string();
+std::u16string_view Key(const ferrox::StringRef& id) {
+    return id ? id->View() : std::u16string_view();
 }
 void AppendEffect(EffectsStack& stack, const ferrox::Ref<Reference::Effects::EffectRef>& effect,
                   std::int32_t rank, float ratio) {
@@ -47,6 +47,16 @@ constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
 } // namespace
 
 StackRef AllianceRules::GetAllianceEffectsAll() {
+    return AllStack();
+}
+StackRef AllianceRules::GetAllianceEffectsByStructure(W::StructureState* structure) {
+    return StructureStack(structure);
+}
+StackRef AllianceRules::GetAllianceEffectsBySoldier(W::SoldierState* soldier) {
+    return SoldierStack(soldier);
+}
+
+const StackRef& AllianceRules::AllStack() {
     if (_effectsHQ)
         return _effectsHQ;
     _effectsHQ = EffectsStack::New();
@@ -59,13 +69,13 @@ StackRef AllianceRules::GetAllianceEffectsAll() {
     return _effectsHQ;
 }
 
-StackRef AllianceRules::GetAllianceEffectsByStructure(W::StructureState* structure) {
+const StackRef& AllianceRules::StructureStack(W::StructureState* structure) {
     if (!structure)
         ferrox::Throw<System::NullReferenceException>("AllianceRules: no structure");
-    const std::u16string key = Key(structure->structureId);
+    const std::u16string_view key = Key(structure->structureId);
     if (auto found = _effectsByStructure.find(key); found != _effectsByStructure.end())
         return found->second;
-    StackRef stack = GetAllianceEffectsAll()->Clone();
+    StackRef stack = AllStack()->Clone();
     AppendLines(*stack, *structure);
     if (state && state->bastion)
         for (const auto& neighbour : GetStructureNeighbours(structure)) {
@@ -77,87 +87,83 @@ StackRef AllianceRules::GetAllianceEffectsByStructure(W::StructureState* structu
             AppendEffect(*stack, first->grade->effects->get_Item(0), first->rank,
                          Cfg().aw_propagate_ratio);
         }
-    _effectsByStructure[key] = stack;
-    return stack;
+    return _effectsByStructure.emplace(std::u16string(key), stack).first->second;
 }
 
-StackRef AllianceRules::GetAllianceEffectsBySoldier(W::SoldierState* soldier) {
+const StackRef& AllianceRules::SoldierStack(W::SoldierState* soldier) {
     if (!soldier)
         ferrox::Throw<System::NullReferenceException>("AllianceRules: no soldier");
-    const std::u16string key = Key(soldier->playerId);
+    const std::u16string_view key = Key(soldier->playerId);
     if (auto found = _effectsBySoldier.find(key); found != _effectsBySoldier.end())
         return found->second;
     StackRef stack;
     ferrox::Ref<W::StructureState> structure =
         state && state->bastion ? GetStructureWithSoldier(soldier->playerId) : nullptr;
     if (structure) {
-        stack = GetAllianceEffectsByStructure(structure.Get())->Clone();
+        stack = StructureStack(structure.Get())->Clone();
         if (soldier->effects)
             stack->Append(EffectsStack::UnPack(soldier->effects, reference));
     } else {
         stack = soldier->effects ? EffectsStack::UnPack(soldier->effects, reference)->Clone()
                                  : EffectsStack::New();
     }
-    _effectsBySoldier[key] = stack;
-    return stack;
+    return _effectsBySoldier.emplace(std::u16string(key), stack).first->second;
 }
 
 std::int32_t AllianceRules::GetEffectiveSCIncome(float baseIncome, bool canProc) {
-    return Effective(GetAllianceEffectsAll(), EffectTarget::AllianceSCIncome, EffectDomain::AW,
-                     baseIncome, canProc);
+    return Effective(AllStack(), EffectTarget::AllianceSCIncome, EffectDomain::AW, baseIncome,
+                     canProc);
 }
 std::int32_t AllianceRules::GetEffectiveAllianceFundsIncome(float baseIncome, bool canProc) {
-    return Effective(GetAllianceEffectsAll(), EffectTarget::AllianceFundsIncome, EffectDomain::AW,
-                     baseIncome, canProc);
+    return Effective(AllStack(), EffectTarget::AllianceFundsIncome, EffectDomain::AW, baseIncome,
+                     canProc);
 }
 std::int32_t AllianceRules::GetEffectiveAllianceFacilityIncome(std::int32_t baseIncome,
                                                                bool canProc) {
-    return Effective(GetAllianceEffectsAll(), EffectTarget::Income, EffectDomain::Facilities,
+    return Effective(AllStack(), EffectTarget::Income, EffectDomain::Facilities,
                      static_cast<float>(baseIncome), canProc);
 }
 std::int32_t AllianceRules::GetEffectiveClassXPIncome(float baseIncome, bool canProc) {
-    return Effective(GetAllianceEffectsAll(), EffectTarget::XPGained, EffectDomain::PlayerClasses,
-                     baseIncome, canProc);
+    return Effective(AllStack(), EffectTarget::XPGained, EffectDomain::PlayerClasses, baseIncome,
+                     canProc);
 }
 std::int32_t AllianceRules::GetEffectiveMaxAllies() {
     const float value =
-        EffectiveFloat(GetAllianceEffectsAll(), EffectTarget::AllianceMaxAllies, EffectDomain::AW,
+        EffectiveFloat(AllStack(), EffectTarget::AllianceMaxAllies, EffectDomain::AW,
                        static_cast<float>(Cfg().alliance_member_cap), false);
     return Math::Clamp(Math::RoundToInt(value), Cfg().alliance_member_min, kMaxInt);
 }
 std::int32_t AllianceRules::GetEffectiveDonationLimit() {
-    return Effective(GetAllianceEffectsAll(), EffectTarget::AllianceDonationLimit,
-                     EffectDomain::None, static_cast<float>(Cfg().alliance_base_donation_limit),
-                     false);
+    return Effective(AllStack(), EffectTarget::AllianceDonationLimit, EffectDomain::None,
+                     static_cast<float>(Cfg().alliance_base_donation_limit), false);
 }
 std::int32_t AllianceRules::GetEffectiveStructureHealthCap(W::StructureState* structure) {
-    return Effective(GetAllianceEffectsByStructure(structure), EffectTarget::StructureHP,
-                     EffectDomain::AW, static_cast<float>(structure->structureRef->hp), false);
+    return Effective(StructureStack(structure), EffectTarget::StructureHP, EffectDomain::AW,
+                     static_cast<float>(structure->structureRef->hp), false);
 }
 std::int32_t AllianceRules::GetEffectiveStructureSolidersCap(W::StructureState* structure) {
-    return Effective(GetAllianceEffectsByStructure(structure), EffectTarget::StructureSoldiersCap,
+    return Effective(StructureStack(structure), EffectTarget::StructureSoldiersCap,
                      EffectDomain::AW, static_cast<float>(structure->structureRef->soldiersCap),
                      false);
 }
 std::int32_t AllianceRules::GetEffectiveSoldierAWEStart(W::SoldierState* soldier,
                                                         std::int32_t maxValue) {
-    const float value =
-        EffectiveFloat(GetAllianceEffectsBySoldier(soldier), EffectTarget::EAW, EffectDomain::AW,
-                       static_cast<float>(Cfg().aw_basicEnergy), false);
+    const float value = EffectiveFloat(SoldierStack(soldier), EffectTarget::EAW, EffectDomain::AW,
+                                       static_cast<float>(Cfg().aw_basicEnergy), false);
     return Math::Clamp(Math::RoundToInt(value), 0, maxValue);
 }
 float AllianceRules::GetEffectiveSoldierEAWRegenPeriod(W::SoldierState* soldier, bool alerted) {
     const float base = static_cast<float>(alerted ? Cfg().regenPeriod_EAW_alerted
                                                   : Cfg().regenPeriod_EAW_nonAlerted);
-    const float value = EffectiveFloat(GetAllianceEffectsBySoldier(soldier),
-                                       EffectTarget::EAWRegenPeriod, EffectDomain::AW, base, false);
+    const float value = EffectiveFloat(SoldierStack(soldier), EffectTarget::EAWRegenPeriod,
+                                       EffectDomain::AW, base, false);
     return Math::Clamp(value, 0.0f, static_cast<float>(kMaxInt));
 }
 
 #define VORN_SOLDIER_ZERO_BASE(Name_, Target_)                                                     \
     std::int32_t AllianceRules::Name_(W::SoldierState* soldier) {                                  \
-        return Effective(GetAllianceEffectsBySoldier(soldier), EffectTarget::Target_,              \
-                         EffectDomain::AW, 0.0f, false);                                           \
+        return Effective(SoldierStack(soldier), EffectTarget::Target_, EffectDomain::AW, 0.0f,     \
+                         false);                                                                   \
     }
 VORN_SOLDIER_ZERO_BASE(GetEffectiveSoldierEAWRestoreOnHeal, EAWRestoreOnHeal)
 VORN_SOLDIER_ZERO_BASE(GetEffectiveSoldierEAWRestoreOnClassAttack, EAWRestoreOnClassAttack)
@@ -170,8 +176,8 @@ VORN_SOLDIER_ZERO_BASE(GetEffectiveSoldierRubberMaskSkill, RubberMaskChance)
 
 #define VORN_SOLDIER_ARG_BASE(Name_, Target_)                                                      \
     std::int32_t AllianceRules::Name_(W::SoldierState* soldier, float base, bool canProc) {        \
-        return Effective(GetAllianceEffectsBySoldier(soldier), EffectTarget::Target_,              \
-                         EffectDomain::AW, base, canProc);                                         \
+        return Effective(SoldierStack(soldier), EffectTarget::Target_, EffectDomain::AW, base,     \
+                         canProc);                                                                 \
     }
 VORN_SOLDIER_ARG_BASE(GetEffectiveSoldierDamageTaken, DamageTaken)
 VORN_SOLDIER_ARG_BASE(GetEffectiveSoldierCounterDamage, CounterDamage)
@@ -183,31 +189,31 @@ VORN_SOLDIER_ARG_BASE(GetEffectiveSoldierCritChance, CriticalChance)
 
 float AllianceRules::GetEffectiveSoldierCritBonus(W::SoldierState* soldier, bool canProc,
                                                   const Effects::ConditionContextRef& condContext) {
-    return effectRules->ModifyTargetValue(
-        GetAllianceEffectsBySoldier(soldier), EffectTarget::CriticalBonus, EffectDomain::AW,
-        Cfg().aw_base_critical_bonus, nullptr, canProc, condContext);
+    return effectRules->ModifyTargetValue(SoldierStack(soldier), EffectTarget::CriticalBonus,
+                                          EffectDomain::AW, Cfg().aw_base_critical_bonus, nullptr,
+                                          canProc, condContext);
 }
 
 std::int32_t AllianceRules::GetEffectiveSoldierHPCap(W::SoldierState* soldier) {
-    return Effective(GetAllianceEffectsBySoldier(soldier), EffectTarget::StructureSoldiersHP,
-                     EffectDomain::AW, static_cast<float>(soldier->commonMaxHp), false);
+    return Effective(SoldierStack(soldier), EffectTarget::StructureSoldiersHP, EffectDomain::AW,
+                     static_cast<float>(soldier->commonMaxHp), false);
 }
 std::int32_t AllianceRules::GetEffectiveSoldierHPStart(W::SoldierState* soldier) {
-    return Effective(GetAllianceEffectsBySoldier(soldier), EffectTarget::StructureSoldiersHPStart,
+    return Effective(SoldierStack(soldier), EffectTarget::StructureSoldiersHPStart,
                      EffectDomain::AW, static_cast<float>(soldier->commonMaxHp), false);
 }
 
 std::int32_t AllianceRules::GetEffectiveSoldierPlayerOffence(W::SoldierState* soldier,
                                                              bool canProc) {
-    return Math::RoundToInt(EffectiveFloat(GetAllianceEffectsBySoldier(soldier),
-                                           EffectTarget::PlayerOffense, EffectDomain::AW,
-                                           static_cast<float>(soldier->offence), canProc));
+    return Math::RoundToInt(EffectiveFloat(SoldierStack(soldier), EffectTarget::PlayerOffense,
+                                           EffectDomain::AW, static_cast<float>(soldier->offence),
+                                           canProc));
 }
 std::int32_t AllianceRules::GetEffectiveSoldierPlayerDefence(W::SoldierState* soldier,
                                                              bool canProc) {
-    return Math::RoundToInt(EffectiveFloat(GetAllianceEffectsBySoldier(soldier),
-                                           EffectTarget::PlayerDefense, EffectDomain::AW,
-                                           static_cast<float>(soldier->defence), canProc));
+    return Math::RoundToInt(EffectiveFloat(SoldierStack(soldier), EffectTarget::PlayerDefense,
+                                           EffectDomain::AW, static_cast<float>(soldier->defence),
+                                           canProc));
 }
 
 namespace {
@@ -227,17 +233,15 @@ std::int32_t AllianceRules::GetEffectiveSoldierAgentOffence(W::SoldierState* sol
                                                             Reference::Agents::AgentRef* agent,
                                                             bool canProc) {
     const float base = static_cast<float>(AgentValue(soldier->agentsOffence, agent));
-    return Math::RoundToInt(EffectiveFloat(GetAllianceEffectsBySoldier(soldier),
-                                           EffectTarget::AgentOffense, EffectDomain::AW, base,
-                                           canProc));
+    return Math::RoundToInt(EffectiveFloat(SoldierStack(soldier), EffectTarget::AgentOffense,
+                                           EffectDomain::AW, base, canProc));
 }
 std::int32_t AllianceRules::GetEffectiveSoldierAgentDefence(W::SoldierState* soldier,
                                                             Reference::Agents::AgentRef* agent,
                                                             bool canProc) {
     const float base = static_cast<float>(AgentValue(soldier->agentsDefence, agent));
-    return Math::RoundToInt(EffectiveFloat(GetAllianceEffectsBySoldier(soldier),
-                                           EffectTarget::AgentDefense, EffectDomain::AW, base,
-                                           canProc));
+    return Math::RoundToInt(EffectiveFloat(SoldierStack(soldier), EffectTarget::AgentDefense,
+                                           EffectDomain::AW, base, canProc));
 }
 
 std::int32_t AllianceRules::GetEffectiveSoldierTeamOffence(W::SoldierState* soldier, bool canProc) {
@@ -248,8 +252,8 @@ std::int32_t AllianceRules::GetEffectiveSoldierTeamOffence(W::SoldierState* sold
             sum +=
                 static_cast<float>(GetEffectiveSoldierAgentOffence(soldier, agent.Get(), canProc));
     }
-    return Math::RoundToInt(EffectiveFloat(GetAllianceEffectsBySoldier(soldier),
-                                           EffectTarget::TeamOffense, EffectDomain::AW,
+    return Math::RoundToInt(EffectiveFloat(SoldierStack(soldier), EffectTarget::TeamOffense,
+                                           EffectDomain::AW,
                                            static_cast<float>(Math::RoundToInt(sum)), canProc));
 }
 std::int32_t AllianceRules::GetEffectiveSoldierTeamDefence(W::SoldierState* soldier, bool canProc) {
@@ -260,8 +264,8 @@ std::int32_t AllianceRules::GetEffectiveSoldierTeamDefence(W::SoldierState* sold
             sum +=
                 static_cast<float>(GetEffectiveSoldierAgentDefence(soldier, agent.Get(), canProc));
     }
-    return Math::RoundToInt(EffectiveFloat(GetAllianceEffectsBySoldier(soldier),
-                                           EffectTarget::TeamDefense, EffectDomain::AW,
+    return Math::RoundToInt(EffectiveFloat(SoldierStack(soldier), EffectTarget::TeamDefense,
+                                           EffectDomain::AW,
                                            static_cast<float>(Math::RoundToInt(sum)), canProc));
 }
 
@@ -270,18 +274,16 @@ std::int32_t AllianceRules::GetEffectiveSoldierTotalOffence(W::SoldierState* sol
     const std::int32_t base = GetEffectiveSoldierPlayerOffence(soldier, canProc) +
                               GetEffectiveSoldierTeamOffence(soldier, canProc) +
                               soldier->gearOffence;
-    return Math::RoundToInt(EffectiveFloat(GetAllianceEffectsBySoldier(soldier),
-                                           EffectTarget::TotalOffense, EffectDomain::AW,
-                                           static_cast<float>(base), canProc));
+    return Math::RoundToInt(EffectiveFloat(SoldierStack(soldier), EffectTarget::TotalOffense,
+                                           EffectDomain::AW, static_cast<float>(base), canProc));
 }
 std::int32_t AllianceRules::GetEffectiveSoldierTotalDefence(W::SoldierState* soldier,
                                                             bool canProc) {
     const std::int32_t base = GetEffectiveSoldierPlayerDefence(soldier, canProc) +
                               GetEffectiveSoldierTeamDefence(soldier, canProc) +
                               soldier->gearDefence;
-    return Math::RoundToInt(EffectiveFloat(GetAllianceEffectsBySoldier(soldier),
-                                           EffectTarget::TotalDefense, EffectDomain::AW,
-                                           static_cast<float>(base), canProc));
+    return Math::RoundToInt(EffectiveFloat(SoldierStack(soldier), EffectTarget::TotalDefense,
+                                           EffectDomain::AW, static_cast<float>(base), canProc));
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Alliances::Rules

@@ -130,7 +130,8 @@ TEST_F(BastionTest, SpecializationRefusalsThenCompletion) {
     w.A().funds = 1000;
     EXPECT_EQ(w.alliance->CanStructureBeSpecialized(S("str_2"), S("vault")),
               ValidationResult::StructureCapReached);
-    EXPECT_TRUE(w.alliance->IsSpecializedStructureCapReached(w.Get<W::StructureRef>("vault").Get()));
+    EXPECT_TRUE(
+        w.alliance->IsSpecializedStructureCapReached(w.Get<W::StructureRef>("vault").Get()));
 }
 
 TEST_F(BastionTest, UpgradeRefusalsAndRankLines) {
@@ -168,8 +169,10 @@ TEST_F(BastionTest, UpgradeRefusalsAndRankLines) {
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(U(offered[0]->id), "vaultLineA_2");
     EXPECT_EQ(U(offered[1]->id), "vaultLineB_1"); // already the line's last rank
-    EXPECT_TRUE(w.alliance->IsMaxUpgradeReached(S("str_1"), w.Get<W::StructureUpgradeRef>("vaultLineB").Get()));
-    EXPECT_FALSE(w.alliance->IsMaxUpgradeReached(S("str_1"), w.Get<W::StructureUpgradeRef>("vaultLineA").Get()));
+    EXPECT_TRUE(w.alliance->IsMaxUpgradeReached(S("str_1"),
+                                                w.Get<W::StructureUpgradeRef>("vaultLineB").Get()));
+    EXPECT_FALSE(w.alliance->IsMaxUpgradeReached(
+        S("str_1"), w.Get<W::StructureUpgradeRef>("vaultLineA").Get()));
     w.alliance->UpgradeStructure(S("str_1"), S("vaultLineA_2"));
     EXPECT_EQ(w.A().funds, 90);
     EXPECT_EQ(w.alliance->CanStructureBeSpecialized(S("str_2"), S("tower")),

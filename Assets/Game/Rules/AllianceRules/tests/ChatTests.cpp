@@ -60,8 +60,8 @@ TEST_F(ChatTest, ActiveLeaderboardAndItsRemainingTime) {
     w.rules->SetActiveLeaderboard(evt);
     EXPECT_EQ(w.rules->GetActiveLeaderboards().size(), 1u);
     EXPECT_EQ(w.rules->GetLeaderboardRemainingTimeSec(nullptr), 1);
-    const std::pair<System::DateTime, int> times[] = {
-        {At(2026, 3, 1, 12, 0, 2, 400), 0}, {At(2026, 3, 1, 12, 0, 3, 400), -1}};
+    const std::pair<System::DateTime, int> times[] = {{At(2026, 3, 1, 12, 0, 2, 400), 0},
+                                                      {At(2026, 3, 1, 12, 0, 3, 400), -1}};
     for (const auto& [now, expected] : times) {
         w.clock->now = now;
         EXPECT_EQ(w.rules->GetLeaderboardRemainingTimeSec(nullptr), expected);

@@ -88,7 +88,8 @@ TEST_F(MembershipTest, RankAndPermissionTable) {
         w.A().playerBattleRankRequired = 1;
         auto requesterState = Ally("r", c.requester);
         auto targetState = Ally("t", c.target);
-        Rules::IAllyInfo* requester = c.requester == AllyRank::Unknown ? nullptr : requesterState.Get();
+        Rules::IAllyInfo* requester =
+            c.requester == AllyRank::Unknown ? nullptr : requesterState.Get();
         Rules::IAllyInfo* target = c.target == AllyRank::Unknown ? nullptr : targetState.Get();
         const AllyRank up = c.target == AllyRank::Unknown
                                 ? AllyRank::Member
@@ -150,11 +151,18 @@ TEST_F(MembershipTest, RankAndPermissionTable) {
 }
 
 TEST_F(MembershipTest, NamesAndMemberCap) {
-    AllianceWorld w("", R"(alliance_name_min_length="3" alliance_name_max_length="6" alliance_member_cap="8")");
+    AllianceWorld w(
+        "", R"(alliance_name_min_length="3" alliance_name_max_length="6" alliance_member_cap="8")");
     const std::pair<const char*, V> ids[] = {
-        {"a_1", V::Passed},       {"abcdef", V::Passed},          {"ab", V::AllianceIdInvalid},
-        {"abcdefg", V::AllianceIdInvalid}, {"1ab", V::AllianceIdInvalid}, {"a b", V::AllianceIdInvalid},
-        {"ab-c", V::AllianceIdInvalid},    {"", V::AllianceIdInvalid},    {"_ab", V::AllianceIdInvalid},
+        {"a_1", V::Passed},
+        {"abcdef", V::Passed},
+        {"ab", V::AllianceIdInvalid},
+        {"abcdefg", V::AllianceIdInvalid},
+        {"1ab", V::AllianceIdInvalid},
+        {"a b", V::AllianceIdInvalid},
+        {"ab-c", V::AllianceIdInvalid},
+        {"", V::AllianceIdInvalid},
+        {"_ab", V::AllianceIdInvalid},
     };
     for (const auto& [id, expected] : ids)
         EXPECT_EQ(w.alliance->ValidateAllianceId(S(id)), expected) << id;
@@ -187,8 +195,8 @@ TEST_F(MembershipTest, RankChangesKicksAndInvitations) {
     EXPECT_FALSE(w.alliance->GetSoldier(S("p1")));
     EXPECT_TRUE(w.alliance->GetSoldier(S("p2")));
     EXPECT_EQ(U(kick->historyEntry->GetDescription()), "p1 was kicked by p2");
-    auto policy = w.alliance->ChangeRecruitmentPolicy(officer.Get(), Terms::RecruitmentStatus::Closed,
-                                                      RecruitmentPolicy::InvitesOnly, 7, 3);
+    auto policy = w.alliance->ChangeRecruitmentPolicy(
+        officer.Get(), Terms::RecruitmentStatus::Closed, RecruitmentPolicy::InvitesOnly, 7, 3);
     EXPECT_EQ(w.A().playerLevelRequired, 7);
     EXPECT_EQ(w.A().recruitmentPolicy, RecruitmentPolicy::InvitesOnly);
     EXPECT_EQ(policy->playerBattleRankRequired, 3);

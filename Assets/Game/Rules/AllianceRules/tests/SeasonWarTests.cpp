@@ -153,8 +153,9 @@ TEST_F(SeasonWarTest, AMemberOfAnotherAllianceRecordsNothing) {
     AllianceWorld w;
     auto& rules = *w.player.rules;
     auto s1 = w.Get<Reference::Alliances::SeasonRef>("s1");
-    auto rewards = Plexa::Collections::Generic::LinqDictionary<
-        ferrox::Ref<Reference::Alliances::SeasonRef>, ferrox::Ref<State::SeasonRewards>>::New();
+    auto rewards =
+        Plexa::Collections::Generic::LinqDictionary<ferrox::Ref<Reference::Alliances::SeasonRef>,
+                                                    ferrox::Ref<State::SeasonRewards>>::New();
     auto some = State::SeasonRewards::New();
     some->seasonRewards->Add(w.Get<Reference::Prizes::RewardRef>("finalMembers"));
     rewards->set_Item(s1, some);

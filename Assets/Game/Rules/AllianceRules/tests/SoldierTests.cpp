@@ -51,12 +51,9 @@ TEST_F(SoldierTest, MovesSwapsAndKeycards) {
         bool assign;
     };
     const Step steps[] = {
-        {"p1", "", V::Passed, true},
-        {"p4", "", V::StructureRowAlreadyHasKeycard, false},
-        {"p4", "p1", V::Passed, false},
-        {"p2", "zz", V::CardHolderNotFound, false},
-        {"p2", "", V::Passed, true},
-        {"p3", "", V::KeycardsCapReached, false},
+        {"p1", "", V::Passed, true},    {"p4", "", V::StructureRowAlreadyHasKeycard, false},
+        {"p4", "p1", V::Passed, false}, {"p2", "zz", V::CardHolderNotFound, false},
+        {"p2", "", V::Passed, true},    {"p3", "", V::KeycardsCapReached, false},
         {"p1", "", V::Passed, false}, // already holds one
         {"p3", "p2", V::Passed, false},
     };

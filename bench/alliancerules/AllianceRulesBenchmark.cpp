@@ -88,8 +88,8 @@ ferrox::StringRef S(const std::string& text) {
 std::string Records() {
     std::string xml = R"(<reference><t><records>
         <r refClass="GameRef" id="default" newgame_FCLT=""/>)";
-    const char* targets[] = {"DamageTaken", "StructureSoldiersCap", "StructureHP", "CounterDamage",
-                             "HealReceive", "EAW"};
+    const char* targets[] = {"DamageTaken",   "StructureSoldiersCap", "StructureHP",
+                             "CounterDamage", "HealReceive",          "EAW"};
     for (int i = 0; i < 6; ++i)
         xml += "<r refClass=\"EffectRef\" id=\"e" + std::to_string(i) + "\" target=\"" +
                targets[i] +
@@ -152,7 +152,8 @@ void BM_CachedSoldierDamageTaken(benchmark::State& state) {
     W::SoldierState* soldier = f.soldiers[17].Get();
     f.alliance->GetEffectiveSoldierDamageTaken(soldier, 100.0f, false);
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.alliance->GetEffectiveSoldierDamageTaken(soldier, 100.0f, false));
+        benchmark::DoNotOptimize(
+            f.alliance->GetEffectiveSoldierDamageTaken(soldier, 100.0f, false));
 }
 BENCHMARK(BM_CachedSoldierDamageTaken);
 
@@ -161,9 +162,8 @@ void BM_EngineSoldierDamageTaken(benchmark::State& state) {
     auto stack = f.alliance->GetAllianceEffectsBySoldier(f.soldiers[17].Get());
     auto engine = f.alliance->GetEffectRules();
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine->ModifyTargetValue(stack, EffectTarget::DamageTaken,
-                                                           EffectDomain::AW, 100.0f, nullptr,
-                                                           false));
+        benchmark::DoNotOptimize(engine->ModifyTargetValue(
+            stack, EffectTarget::DamageTaken, EffectDomain::AW, 100.0f, nullptr, false));
 }
 BENCHMARK(BM_EngineSoldierDamageTaken);
 
@@ -182,8 +182,8 @@ void BM_EngineStructureSoldiersCap(benchmark::State& state) {
     auto stack = f.alliance->GetAllianceEffectsByStructure(structure.Get());
     auto engine = f.alliance->GetEffectRules();
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine->ModifyTargetValue(stack, EffectTarget::StructureSoldiersCap,
-                                                           EffectDomain::AW, 6.0f, nullptr, false));
+        benchmark::DoNotOptimize(engine->ModifyTargetValue(
+            stack, EffectTarget::StructureSoldiersCap, EffectDomain::AW, 6.0f, nullptr, false));
 }
 BENCHMARK(BM_EngineStructureSoldiersCap);
 

@@ -61,8 +61,7 @@ TEST_F(StringsTest, ReferenceNamesGoThroughTheSameLookup) {
     const auto id = ferrox::NewString("agent_name");
     EXPECT_EQ(U(ClientKit::Reference::GetParticularString(context.Get(), id.Get())), "agent_name");
     Strings::InstallAsReferenceResolver();
-    EXPECT_EQ(U(ClientKit::Reference::GetParticularString(context.Get(), id.Get())),
-              "Agent Smith");
+    EXPECT_EQ(U(ClientKit::Reference::GetParticularString(context.Get(), id.Get())), "Agent Smith");
 }
 
 } // namespace

@@ -170,11 +170,26 @@ struct FactionEffect {
 // The tutorial rules of one engine. The engine holds them and hands them the bound state and
 // alliance, which they keep. A step's set-up records the step and clears the previous step's
 // exclusions and overlays; the exclusion lists of the individual steps are not built yet.
+// The tutorial's steps (the tutorial library): the start-up with its resume rules and the
+// exclusions each step adds after the common part.
+class ITutorialSteps {
+    FERROX_INTERFACE(ITutorialSteps)
+public:
+    virtual ~ITutorialSteps() = default;
+    virtual void StartUp(TutorialRules& rules) = 0;
+    virtual void AddStepExclusions(TutorialRules& rules, Tutorial::Enums::TutorialStep step) = 0;
+};
+
 class TutorialRules final : public System::Object {
     FERROX_CLASS(TutorialRules, System::Object)
 public:
     TutorialRules() = default;
-    void Setup() {}
+    // Runs the steps' start-up when steps are installed (every player state assignment).
+    void Setup();
+    // Installs the steps (a script object implementing ITutorialSteps; none: the common part
+    // only) and runs the start-up again.
+    void SetSteps(ferrox::ObjectRef steps);
+    ITutorialSteps* GetSteps() const { return m_Steps; }
     // Records `step` as the current step, then clears the exclusions, sends the overlay resets
     // (arrow and blink to None, text box hidden) and clears the exclusions again.
     void SetStep(Tutorial::Enums::TutorialStep step);
@@ -183,8 +198,12 @@ public:
     ferrox::WeakRef<PlayRules> playRules;
     ferrox::Ref<System::Action<>> onTutorialEnd;
 
+    ferrox::Ref<AllianceRules> GetAllianceRules() const { return m_Alliance.Lock(); }
+
 private:
     ferrox::WeakRef<AllianceRules> m_Alliance;
+    ferrox::ObjectRef m_StepsObject;
+    ITutorialSteps* m_Steps = nullptr;
 };
 
 // The engine's handle on the rules of the player's alliance (none while the player has none):

@@ -6,17 +6,6 @@
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::Tests {
-void RegisterBastionTestClasses(ferrox::Image& image);
-void RegisterChatTestClasses(ferrox::Image& image);
-} // namespace Vorn::Tarnwick::Game::Model::Alliances::Tests
-
-void RegisterAllianceRulesTestClasses(ferrox::Image& image) {
-    Vorn::Tarnwick::Game::Model::Alliances::Rules::RegisterAllianceRulesClasses(image);
-    Vorn::Tarnwick::Game::Model::Alliances::Tests::RegisterBastionTestClasses(image);
-    Vorn::Tarnwick::Game::Model::Alliances::Tests::RegisterChatTestClasses(image);
-}
-
-namespace Vorn::Tarnwick::Game::Model::Alliances::Tests {
 
 std::string AllianceRecords() {
     return R"(

@@ -13,6 +13,8 @@ option(TARNWICK_SANITIZE_THREAD "Build with ThreadSanitizer (exclusive with TARN
 option(TARNWICK_BUILD_TESTS "Build the GoogleTest executables" ON)
 option(TARNWICK_BUILD_BENCHMARKS "Build the Google Benchmark executables under bench/" ON)
 set(TARNWICK_UNITY_BATCH 6 CACHE STRING "Sources per unity unit of a library; 0 builds every source alone")
+# Debug cheats (the player's and the alliance's cheat records); never in a release build.
+option(TARNWICK_CHEATS "Build the debug cheats into the game rules" OFF)
 option(TARNWICK_BUILD_FUZZERS "Build the libFuzzer targets under fuzz/ (Clang only)" OFF)
 
 find_program(CCACHE_PROGRAM ccache)

@@ -58,7 +58,7 @@ std::vector<const ferrox::Class*> GameManifest::PolymorphicBaseClasses() {
     add(ferrox::ClassOf<Orders::OrderResponse>());
     add(ferrox::ClassOf<Mail::Mail>());
     add(ferrox::ClassOf<Mail::MailAttachment>());
-    add(GameRecordBase("Vorn.Tarnwick.Game.Model.State.Alliances", "AllianceOperationEntry"));
+    add(GameRecordBase("Vorn.Tarnwick.Game.Model.Alliances.State", "AllianceOperationEntry"));
     add(ferrox::ClassOf<Pushes::ClientPush>());
     add(ferrox::ClassOf<Chat::ChatMessage>());
     add(GameRecordBase("Vorn.Tarnwick.Game.Model.State.Notifications", "Notification"));

@@ -18,6 +18,7 @@ FERROX_DESCRIBE(PlayRulesSeedProvider) {
 }
 FERROX_DESCRIBE(AgentStat) {}
 FERROX_DESCRIBE(TutorialRules) {}
+FERROX_DESCRIBE(ITutorialSteps) {}
 FERROX_DESCRIBE(AllianceRules) {}
 FERROX_DESCRIBE(PlayRules) {
     builder.AddInterface(ferrox::ClassOf<IPlayInfo>());

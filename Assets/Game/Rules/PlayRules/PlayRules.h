@@ -19,6 +19,9 @@
 #include "Game/Model/State/Objectives/ObjectiveStates.h"
 #include "Game/Model/State/Rules/GenericOperations.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Model/State/Seasons/SeasonRewards.h"
+#include "Game/Model/State/Terms/ValidationResult.h"
+#include "Game/Rules/PlayRules/ChatTerms.h"
 #include "Game/Rules/PlayRules/ExclusionInfo.h"
 #include "Game/Rules/PlayRules/RuleEvents.h"
 #include "Game/Rules/State/MissionRecords.h"
@@ -67,6 +70,10 @@ class TargetRef;
 namespace Vorn::Tarnwick::Game::Model::State {
 class PvpInfoPatch;
 }
+namespace Vorn::Tarnwick::Game::Model::Warfare {
+class AllianceWarReward;
+class TimeSlotState;
+} // namespace Vorn::Tarnwick::Game::Model::Warfare
 
 namespace Vorn::Tarnwick::Game::Model::Rules {
 
@@ -199,11 +206,26 @@ struct FactionEffect {
 // The tutorial rules of one engine. The engine holds them and hands them the bound state and
 // alliance, which they keep. A step's set-up records the step and clears the previous step's
 // exclusions and overlays; the exclusion lists of the individual steps are not built yet.
+// The tutorial's steps (the tutorial library): the start-up with its resume rules and the
+// exclusions each step adds after the common part.
+class ITutorialSteps {
+    FERROX_INTERFACE(ITutorialSteps)
+public:
+    virtual ~ITutorialSteps() = default;
+    virtual void StartUp(TutorialRules& rules) = 0;
+    virtual void AddStepExclusions(TutorialRules& rules, Tutorial::Enums::TutorialStep step) = 0;
+};
+
 class TutorialRules final : public System::Object {
     FERROX_CLASS(TutorialRules, System::Object)
 public:
     TutorialRules() = default;
-    void Setup() {}
+    // Runs the steps' start-up when steps are installed (every player state assignment).
+    void Setup();
+    // Installs the steps (a script object implementing ITutorialSteps; none: the common part
+    // only) and runs the start-up again.
+    void SetSteps(ferrox::ObjectRef steps);
+    ITutorialSteps* GetSteps() const { return m_Steps; }
     // Records `step` as the current step, then clears the exclusions, sends the overlay resets
     // (arrow and blink to None, text box hidden) and clears the exclusions again.
     void SetStep(Tutorial::Enums::TutorialStep step);
@@ -212,16 +234,29 @@ public:
     ferrox::WeakRef<PlayRules> playRules;
     ferrox::Ref<System::Action<>> onTutorialEnd;
 
+    ferrox::Ref<AllianceRules> GetAllianceRules() const { return m_Alliance.Lock(); }
+
 private:
     ferrox::WeakRef<AllianceRules> m_Alliance;
+    ferrox::ObjectRef m_StepsObject;
+    ITutorialSteps* m_Steps = nullptr;
 };
 
-// The rules over the player's alliance. Their families are not built yet; the engine only holds
-// the instance (none while the player has no alliance).
+// The engine's handle on the rules of the player's alliance (none while the player has none):
+// what the play rules ask of them. The alliance rules
+// (Vorn.Tarnwick.Game.Model.Alliances.Rules.AllianceRules) derive from it.
 class AllianceRules : public System::Object {
     FERROX_CLASS(AllianceRules, System::Object)
 public:
     AllianceRules() = default;
+    // The alliance id (its group name); none without a state.
+    virtual ferrox::StringRef GetAllianceId() { return nullptr; }
+    // Facility income after the alliance-wide effects.
+    virtual std::int32_t GetEffectiveAllianceFacilityIncome(std::int32_t baseIncome, bool) {
+        return baseIncome;
+    }
+    // The member's donation limit after the alliance-wide effects (none: the tuning's base).
+    virtual std::int32_t GetEffectiveDonationLimit() { return -1; }
 };
 
 class PlayRules final : public System::Object,
@@ -1010,6 +1045,58 @@ public:
     const Tutorial::Exclusions::ExclusionList& StickyExclusionsList() override;
     void ExclusionsChanged() override { ThrowEvent(); }
     using Tutorial::Exclusions::IExclusionInfo::RemoveExclusion;
+
+    // ---- Alliance, seasons, war values, chat and leaderboards (player side) ----
+    ferrox::Ref<AllianceRules> GetAllianceRules() const { return alliance; }
+    std::int32_t GetPlayerLevelRequirementToUseAlliance();
+    Terms::ValidationResult IsPlayerEligibleToUseAlliance();
+    Terms::ValidationResult IsPlayerEligibleToAcceptInvite();
+    std::int32_t GetAllianceCreationCostHC();
+    std::int32_t GetAllianceNameEditCostHC();
+    std::int32_t GetAllianceRosterPageSize();
+    std::int32_t GetInviteMailExpirationTimeSec();
+    std::int32_t GetMinMemberCountToScheduleAllianceWar();
+    std::int32_t GetKeycardCap();
+    void SpendDonationSC(std::int32_t funds);
+    ferrox::Ref<Alliances::State::SeasonSyncInfo> GetSeasonSyncInfo();
+    State::PlayStateTypes::SeasonRewardsMap GetGrantedSeasonsRewards();
+    void PlayerUpdateSeasons(const ferrox::StringRef& allianceId, System::DateTime syncTime,
+                             const ferrox::Ref<R::Alliances::SeasonRef>& currentSeason,
+                             const State::PlayStateTypes::SeasonRewardsMap& allianceSeasonsRewards,
+                             bool cheatMode);
+    void PlayerUpdateLeagues(const ferrox::StringRef& allianceId,
+                             const ferrox::Ref<R::Alliances::SeasonRef>& currentSeason,
+                             const ferrox::Ref<Alliances::State::SeasonRewards>& seasonRewards,
+                             bool cheatMode);
+    void SyncAllianceSeasonRewards(
+        const ferrox::Ref<R::Alliances::SeasonRef>& season,
+        const ferrox::Ref<Alliances::State::SeasonRewards>& allianceSeasonRewards, bool cheatMode);
+    static std::int32_t MaxLeagueRankAchieved(Alliances::State::SeasonRewards* seasonRewards);
+    void ClaimSeasonsRewards();
+    void GrantSeasonReward(R::Prizes::RewardRef* reward);
+    ferrox::Ref<Warfare::TimeSlotState> GetLastParticipatedWar();
+    void SetLastParticipatedWar(ferrox::Ref<Warfare::TimeSlotState> war);
+    void ResetWarValues();
+    ferrox::Ref<Warfare::TimeSlotState> GetLastRewardedWar();
+    void SetLastRewardedWar(ferrox::Ref<Warfare::TimeSlotState> war);
+    void AddWarPoints(std::int32_t amount);
+    bool GetAlerted();
+    void SetAlerted(bool alertedStatus);
+    void SetThirdEnergy(std::int32_t energy);
+    void GrantAWReward(const ferrox::Ref<Warfare::AllianceWarReward>& reward);
+    void BlockUser(const ferrox::Ref<Chat::PlayerShortcut>& playerShortcut);
+    void UnblockUser(const ferrox::StringRef& playerId);
+    bool IsUserInBlockedList(const ferrox::StringRef& playerId);
+    std::int32_t GetMaxMessageLength();
+    std::int32_t GetMaxMiniChatMessagesCount();
+    std::int32_t GetMaxActiveRooms();
+    std::int32_t GetMaxChatHistoryEntries(Chat::RoomType roomType);
+    float GetChatHistorySaveInterval();
+    void OnChatMessageSent(const ferrox::StringRef& message);
+    void SetActiveLeaderboard(ferrox::Ref<State::Durables::Abstracts::LeaderboardEvent> evt);
+    ferrox::Ref<State::Durables::Abstracts::LeaderboardEvent> GetActiveLeaderboardEvent();
+    std::vector<ferrox::Ref<R::Leaderboards::LeaderboardRef>> GetActiveLeaderboards();
+    std::int32_t GetLeaderboardRemainingTimeSec(R::Leaderboards::LeaderboardRef* boardRef);
 
     // ---- IPlayInfo ----
     std::int32_t GetFacilityCount() override;

@@ -157,8 +157,7 @@ std::int32_t PlayRules::GetEffectiveIncome(std::int32_t baseIncome, EffectDomain
     const std::int32_t value = Effective(GetPlayerEffectsAll(), EffectTarget::Income, context,
                                          static_cast<float>(baseIncome), sourceTags, canProc);
     if (alliance && context == EffectDomain::Facilities)
-        Plexa::Exceptions::ThrowRuntime(
-            "PlayRules::GetEffectiveAllianceFacilityIncome() -> not built yet");
+        return alliance->GetEffectiveAllianceFacilityIncome(value, canProc);
     return value;
 }
 
@@ -246,8 +245,11 @@ std::int32_t PlayRules::GetEffectivePlayerClassAbilityUpgradeCost(
 }
 
 std::int32_t PlayRules::GetEffectiveDonationLimit() {
-    if (alliance)
-        Plexa::Exceptions::ThrowRuntime("PlayRules::GetEffectiveDonationLimit() -> not built yet");
+    if (alliance) {
+        const std::int32_t limit = alliance->GetEffectiveDonationLimit();
+        if (limit >= 0)
+            return limit;
+    }
     return Cfg().alliance_base_donation_limit;
 }
 

@@ -24,6 +24,28 @@ void TutorialRules::SetStep(TutorialStep step) {
         Ex::UI_ShowBlink::Create(Tutorial::Enums::UIElement::None, ferrox::NewString("")));
     rules->AddExclusion(ferrox::New<Ex::UI_HideTextbox>());
     rules->RemoveAllExclusions();
+    if (m_Steps) {
+        // The steps' callbacks may set up other steps and replace the steps object's state.
+        ferrox::Ref<TutorialRules> self(this);
+        ferrox::ObjectRef steps = m_StepsObject;
+        m_Steps->AddStepExclusions(*this, step);
+    }
+}
+
+void TutorialRules::Setup() {
+    if (!m_Steps)
+        return;
+    ferrox::Ref<TutorialRules> self(this);
+    ferrox::ObjectRef steps = m_StepsObject;
+    m_Steps->StartUp(*this);
+}
+
+void TutorialRules::SetSteps(ferrox::ObjectRef steps) {
+    m_Steps = dynamic_cast<ITutorialSteps*>(steps.Get());
+    m_StepsObject = m_Steps ? std::move(steps) : ferrox::ObjectRef();
+    ferrox::Ref<PlayRules> rules = playRules.Lock();
+    if (rules && rules->GetPlayState())
+        Setup();
 }
 
 TutorialStep TutorialRules::GetStep() {

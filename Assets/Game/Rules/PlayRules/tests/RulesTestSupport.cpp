@@ -26,6 +26,10 @@
 #include <span>
 #include <unistd.h>
 
+#ifdef VORN_RULES_TESTS_EXTRA_REGISTRATION
+void VORN_RULES_TESTS_EXTRA_REGISTRATION(ferrox::Image& image);
+#endif
+
 namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
 
 FERROX_DESCRIBE(TestClock) {
@@ -52,6 +56,10 @@ void RegisterAll(ferrox::Image& image) {
     ferrox::RegisterClass<TestClock>(image, "Vorn.Tarnwick.Game.Model.Rules.Tests");
     ferrox::RegisterClass<EventLog>(image, "Vorn.Tarnwick.Game.Model.Rules.Tests");
     ferrox::RegisterClass<TutorialDriver>(image, "Vorn.Tarnwick.Game.Model.Rules.Tests");
+#ifdef VORN_RULES_TESTS_EXTRA_REGISTRATION
+    // Libraries over the play rules (alliance rules) reuse this support with their classes.
+    VORN_RULES_TESTS_EXTRA_REGISTRATION(image);
+#endif
 }
 } // namespace
 

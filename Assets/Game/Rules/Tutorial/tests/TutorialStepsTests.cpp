@@ -1,0 +1,344 @@
+// The tutorial machine and the alliance chapter, run over the real play and alliance rules with
+// a scripted war and a play layer that records what it is shown and fires the screens' callbacks.
+#include "AllianceTestSupport.h"
+
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Rules/State/Exclusions.h"
+#include "Game/Rules/Tutorial/TutorialSteps.h"
+#include "Localization/Strings.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::Game::Model::Tutorial::Tests {
+
+using Alliances::Tests::AllianceWorld;
+using Model::Rules::Tests::S;
+using Model::Rules::Tests::TutorialDriver;
+using Model::Rules::Tests::U;
+using Enums::TutorialStep;
+using Enums::UIElement;
+using Enums::UIScreen;
+using Steps::TutorialSteps;
+namespace Ex = Exclusions;
+namespace W = Model::Warfare;
+using AT = Model::Enums::AnalyticTutorialStep;
+
+// The opponent's bastion as the war digest reports it.
+class ScriptedWar final : public System::Object, public W::IWarfareInfo {
+    FERROX_CLASS(ScriptedWar, System::Object)
+public:
+    ScriptedWar() = default;
+    bool inWar = true;
+    // structure id -> (number, soldier hit points)
+    std::vector<std::pair<std::string, std::pair<int, std::vector<int>>>> structures;
+    bool InWar() override { return inWar; }
+    ::Vorn::ClientKit::Reference::StringList GetStructureIds() override {
+        auto ids = Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
+        for (const auto& s : structures)
+            ids->Add(S(s.first.c_str()));
+        return ids;
+    }
+    ferrox::Ref<W::StructureInfo> GetStructureInfo(ferrox::StringRef id) override {
+        for (const auto& s : structures)
+            if (s.first == U(id)) {
+                auto info = ferrox::New<W::StructureInfo>();
+                info->structureId = id;
+                info->structureNumber = s.second.first;
+                info->soldiersCount = static_cast<std::int32_t>(s.second.second.size());
+                return info;
+            }
+        return nullptr;
+    }
+    ::Vorn::ClientKit::Reference::StringList GetSoldierIds(ferrox::StringRef id) override {
+        auto ids = Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
+        for (const auto& s : structures)
+            if (s.first == U(id))
+                for (std::size_t i = 0; i < s.second.second.size(); ++i)
+                    ids->Add(S((s.first + ":" + std::to_string(i)).c_str()));
+        return ids;
+    }
+    ferrox::Ref<W::SoldierInfo> GetSoldier(ferrox::StringRef soldierId) override {
+        const std::string id = U(soldierId);
+        const auto colon = id.find(':');
+        for (const auto& s : structures)
+            if (s.first == id.substr(0, colon)) {
+                auto soldier = W::SoldierInfo::New();
+                soldier->currentHp = s.second.second[std::stoul(id.substr(colon + 1))];
+                return soldier;
+            }
+        return nullptr;
+    }
+};
+FERROX_DESCRIBE(ScriptedWar) {
+    builder.AddInterface(ferrox::ClassOf<W::IWarfareInfo>());
+}
+
+// Records the analytics events.
+class EventRecorder final : public System::Object {
+    FERROX_CLASS(EventRecorder, System::Object)
+public:
+    EventRecorder() = default;
+    std::vector<AT> events;
+    void Completed(AT step) { events.push_back(step); }
+};
+FERROX_DESCRIBE(EventRecorder) {}
+
+namespace {
+
+// A player who leads "abc" (nickname "boss") with its tutorial steps installed and a play layer
+// that orders every Game_NextTutorialStep at once.
+struct TutorialWorld {
+    AllianceWorld w;
+    ferrox::Ref<TutorialDriver> driver;
+    ferrox::Ref<TutorialSteps> steps;
+    ferrox::Ref<EventRecorder> recorder;
+    Model::Rules::PlayRules& rules;
+
+    explicit TutorialWorld(TutorialStep saved, int members = 3, const char* leader = "boss")
+        : rules(*w.player.rules) {
+        Localization::Strings::SetCatalogue("en", {{{"", "IDS_TUTORIAL_TAVIS_SORVANE"}, "Sorvane"}});
+        w.player.state->nickname = S("boss");
+        w.A().leaderNickname = S(leader);
+        w.A().membersCount = members;
+        driver = ferrox::New<TutorialDriver>();
+        driver->rules = ferrox::WeakRef<Model::Rules::PlayRules>(&rules);
+        rules.add_OnExclusionAdded(
+            Model::Rules::PlayRulesTypes::ExclusionHandler::Create<&TutorialDriver::Added>(driver));
+        rules.AssignAlliance(w.alliance);
+        w.player.state->tutorialState->currentStep = saved;
+        recorder = ferrox::New<EventRecorder>();
+        steps = TutorialSteps::Install(&rules, nullptr);
+        steps->add_OnTutorialStepCompleted(
+            System::Action<AT>::Create<&EventRecorder::Completed>(recorder));
+    }
+    TutorialStep Step() { return rules.GetTutorialStep(); }
+    int Count(const char* cls) {
+        int n = 0;
+        for (const auto& seen : driver->seen)
+            n += seen == std::string("added:") + cls ? 1 : 0;
+        return n;
+    }
+    // The last arrow the play layer was shown: "Element:id".
+    std::string LastArrow() {
+        std::string last;
+        for (const auto& e : *rules.GetTutorialState()->exclusions)
+            if (auto* arrow = dynamic_cast<Ex::UI_ShowArrow*>(e.Get()))
+                last = std::to_string(static_cast<int>(arrow->element)) + ":" + U(arrow->id);
+        return last;
+    }
+    void Created(UIScreen screen) {
+        auto e = rules.Get<Ex::UI_OnScreenCreated>(
+            [screen](const Ex::UI_OnScreenCreated& x) { return x.screen == screen; });
+        ASSERT_TRUE(e) << "no created callback for screen " << static_cast<int>(screen);
+        e->onCreated->Invoke(screen);
+    }
+    void Destroyed(UIScreen screen) {
+        auto e = rules.Get<Ex::UI_OnScreenDestroyed>(
+            [screen](const Ex::UI_OnScreenDestroyed& x) { return x.screen == screen; });
+        ASSERT_TRUE(e) << "no destroyed callback for screen " << static_cast<int>(screen);
+        e->onDestroyed->Invoke(screen);
+    }
+    // Closes the last dialog shown; returns its text.
+    std::string CloseDialog() {
+        ferrox::Ref<Ex::UI_ShowDialog> last;
+        for (const auto& e : *rules.GetTutorialState()->exclusions)
+            if (auto* dialog = dynamic_cast<Ex::UI_ShowDialog*>(e.Get()))
+                last = ferrox::Ref<Ex::UI_ShowDialog>(dialog);
+        if (!last)
+            return "<no dialog>";
+        const std::string text = U(last->text);
+        rules.RemoveExclusion<Ex::UI_ShowDialog>(
+            [&last](const Ex::UI_ShowDialog& d) { return &d == last.Get(); });
+        last->onClose->Invoke();
+        return text;
+    }
+};
+
+class TutorialTest : public Model::Rules::Tests::RulesTest {};
+
+TEST_F(TutorialTest, ResumeTable) {
+    struct Case {
+        TutorialStep saved;
+        TutorialStep resumed;
+        int setUps;
+    };
+    const Case cases[] = {
+        {TutorialStep::Undefined, TutorialStep::NavigateToPve, 1},
+        {TutorialStep::Goals, TutorialStep::GoalsRestart, 2},
+        {TutorialStep::BuildFacility, TutorialStep::NavigateToFacilities, 2},
+        {TutorialStep::CheckColumn1, TutorialStep::PreAllianceWarExplain, 2},
+        {TutorialStep::CardsExplain, TutorialStep::PreAllianceWarExplain, 2},
+        {TutorialStep::ScheduleAW, TutorialStep::PreAllianceWarExplain, 2},
+        {TutorialStep::AllianceHqExplain, TutorialStep::AllianceHqExplain, 1},
+        {TutorialStep::Complete, TutorialStep::Complete, 1},
+    };
+    for (const Case& c : cases) {
+        TutorialWorld t(c.saved);
+        EXPECT_EQ(t.Step(), c.resumed) << static_cast<int>(c.saved);
+        // Every set-up starts with the overlay resets: one hidden text box per set-up.
+        EXPECT_EQ(t.Count("UI_HideTextbox"), c.setUps) << static_cast<int>(c.saved);
+        EXPECT_EQ(t.rules.GetTutorialState()->stickyExclusions->Count(), 3);
+    }
+}
+
+TEST_F(TutorialTest, LeaderRunsTheBastionChapterToTheWarSchedule) {
+    TutorialWorld t(TutorialStep::AllianceBaseExplain);
+    for (const char* id : {"p1", "p2", "p3"})
+        t.w.Member(id, Model::Alliances::Terms::AllyRank::Member);
+    EXPECT_EQ(t.Count("UI_ShowBlink"), 2); // the reset, then the alliance button
+    t.Created(UIScreen::AllianceBase);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_ALLIANCE_BASE_EXPLAIN_1");
+    EXPECT_EQ(t.LastArrow(), std::to_string(static_cast<int>(UIElement::WarehouseItem)) + ":5");
+    t.Created(UIScreen::AllianceStructure);
+    auto press = t.rules.Get<Ex::UI_OnElementPressed>();
+    ASSERT_TRUE(press);
+    press->onPressed->Invoke(UIElement::AllianceUpgradesButton);
+    EXPECT_FALSE(t.rules.Has<Ex::UI_DisableElement>(
+        [](const Ex::UI_DisableElement& e) { return e.element == UIElement::StructureDeployScroll; }));
+    t.rules.Get<Ex::Game_OnStructureUpgradeStarted>()->onStarted->Invoke(S("str_5"));
+    EXPECT_EQ(t.Step(), TutorialStep::AllianceHqExplain);
+    // The upgrade's own callbacks sit on top of the next step's list.
+    t.Destroyed(UIScreen::WarehouseUpgradeComplete);
+    t.Destroyed(UIScreen::WarehouseUpgrade);
+    EXPECT_TRUE(t.rules.Has<Ex::UI_CloseScreen>());
+    t.Created(UIScreen::AllianceStructure);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_ALLIANCE_HQ_EXPLAIN");
+    t.Created(UIScreen::AllianceBase);
+    EXPECT_EQ(t.Step(), TutorialStep::PreAllianceWarExplain);
+    // Three members: the war tutorial for the leader. Every column already holds a soldier, so
+    // the column checks pass at once and the keycards step begins.
+    t.Created(UIScreen::AllianceBase);
+    EXPECT_EQ(t.Step(), TutorialStep::AllianceWarExplain);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN");
+    EXPECT_EQ(t.Step(), TutorialStep::CardsExplain);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_CARDS_EXPLAIN_1");
+    const char* holders[] = {"p1", "p2", "p3"};
+    for (int column = 1; column <= 3; ++column) {
+        EXPECT_EQ(t.LastArrow(), std::to_string(static_cast<int>(UIElement::WarehouseItem)) + ":" +
+                                     std::to_string(column));
+        t.Created(UIScreen::AllianceStructure);
+        t.Created(UIScreen::AssignKeycard);
+        t.w.alliance->AssignKeycardToPlayer(S(holders[column - 1]), S(""));
+        t.rules.Get<Ex::Game_OnKeycardAssigned>()->onAssigned->Invoke();
+        t.Destroyed(UIScreen::AllianceStructure);
+        if (column == 1) {
+            EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_CARDS_EXPLAIN_3");
+        }
+    }
+    EXPECT_EQ(t.Step(), TutorialStep::ScheduleAW);
+    t.rules.Get<Ex::UI_OnWarTimeSlotCapReached>()->onChanged->Invoke(true);
+    EXPECT_EQ(t.LastArrow(), std::to_string(static_cast<int>(UIElement::ScheduleApplyButton)) + ":");
+    t.Created(UIScreen::ScheduleWar);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_SCHEDULE_AW_1");
+    t.Destroyed(UIScreen::ScheduleWar);
+    EXPECT_EQ(t.Step(), TutorialStep::PreAllianceWarExplainAttack);
+    const std::vector<AT> expected = {
+        AT::CONT5_AL_BASE_STARTED,  AT::CONT5_AL_BASE_STRUCTURE, AT::CONT5_AL_BASE_UPGRADE,
+        AT::CONT5_AL_BASE_UPGRADE_CMPL, AT::CONT5_AL_BASE_HQ,    AT::CONT5_AL_BASE_COMPLETED,
+        AT::CONT6_AL_LEAD_STARTED,  AT::CONT6_AL_LEAD_STRUCT,    AT::CONT6_AL_LEAD_KEYCARDS_1,
+        AT::CONT6_AL_LEAD_KEYCARDS_3, AT::CONT6_AL_LEAD_COMPLETED};
+    EXPECT_EQ(t.recorder->events, expected);
+}
+
+TEST_F(TutorialTest, WarAttackChapterPointsAtLivingStructuresAndCompletes) {
+    TutorialWorld t(TutorialStep::PreAllianceWarExplainAttack);
+    auto war = ferrox::New<ScriptedWar>();
+    war->structures = {{"o1", {1, {}}}, {"o2", {2, {0, 0}}}, {"o3", {3, {5}}}};
+    // The war starts: the sticky notification moves the tutorial (it is there already).
+    t.rules.GetSticky<Ex::Sticky_OnAllianceWarStarted>()->onStarted->Invoke(ferrox::ObjectRef(war.Get()));
+    EXPECT_EQ(t.Step(), TutorialStep::PreAllianceWarExplainAttack);
+    t.rules.Get<Ex::UI_OnMapSwitchedToWar>()->onSwitch->Invoke();
+    EXPECT_EQ(t.Step(), TutorialStep::AllianceWarExplainAttack);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_2");
+    const std::string item = std::to_string(static_cast<int>(UIElement::WarehouseItem)) + ":";
+    EXPECT_EQ(t.LastArrow(), item + "opponent2");
+    // Tapping a structure whose soldiers are all down: refused, the arrow moves on.
+    auto tap = [&](const char* id, int number) {
+        auto info = ferrox::New<W::StructureInfo>();
+        info->structureId = S(id);
+        info->structureNumber = number;
+        return t.rules.Get<Ex::UI_OnElementPressedInterceptor>()->isCanBePressed->Invoke(info);
+    };
+    EXPECT_FALSE(tap("o2", 2));
+    EXPECT_EQ(t.steps->structureIdx, 1);
+    EXPECT_EQ(t.LastArrow(), item + "opponent3");
+    EXPECT_TRUE(tap("o3", 3));
+    // Past the last structure with soldiers the pointer starts over.
+    EXPECT_FALSE(tap("o2", 2));
+    t.steps->structureIdx = 2;
+    tap("o2", 2);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_1");
+    EXPECT_EQ(t.steps->structureIdx, 0);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_2");
+    t.Created(UIScreen::StructureAttack);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_3");
+    t.rules.Get<Ex::Game_OnAWOpponentAttacked>()->onAttacked->Invoke();
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_4");
+    EXPECT_EQ(t.Step(), TutorialStep::AllianceWarFinalExplain);
+    // Attacks with energy left change nothing; the one that uses the last energy finishes.
+    t.rules.Get<Ex::Game_OnAWOpponentAttacked>()->onAttacked->Invoke();
+    EXPECT_EQ(t.CloseDialog(), "<no dialog>");
+    t.w.player.state->curStats->set_Item(Model::Enums::CoreStat::EAW, 0);
+    t.rules.Get<Ex::Game_OnAWOpponentAttacked>()->onAttacked->Invoke();
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_ALLIANCE_WAR_FINAL_EXPLAIN_1");
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_ALLIANCE_WAR_FINAL_EXPLAIN_2");
+    EXPECT_EQ(t.Step(), TutorialStep::Complete);
+    // A war that starts at Complete changes nothing.
+    t.rules.GetSticky<Ex::Sticky_OnAllianceWarStarted>()->onStarted->Invoke(ferrox::ObjectRef(war.Get()));
+    EXPECT_EQ(t.Step(), TutorialStep::Complete);
+    EXPECT_EQ(t.recorder->events.back(), AT::CONT7_AL_ALL_COMPLETED);
+}
+
+TEST_F(TutorialTest, ConditionsHoldTheChapterBack) {
+    {
+        // Not the leader: nothing is added, and a war moves the tutorial on.
+        TutorialWorld t(TutorialStep::AllianceBaseExplain, 3, "someone");
+        EXPECT_EQ(t.Count("UI_ShowBlink"), 1);
+        auto war = ferrox::New<ScriptedWar>();
+        t.rules.GetSticky<Ex::Sticky_OnAllianceWarStarted>()->onStarted->Invoke(ferrox::ObjectRef(war.Get()));
+        EXPECT_EQ(t.Step(), TutorialStep::PreAllianceWarExplainAttack);
+        t.Created(UIScreen::AllianceBase);
+        EXPECT_EQ(t.Step(), TutorialStep::AllianceWarExplainAttack);
+        // The war ends during the attack step: back to waiting for the war view.
+        war->inWar = false;
+        t.rules.GetSticky<Ex::Sticky_OnAllianceWarEnded>()->onEnded->Invoke(ferrox::ObjectRef(war.Get()));
+        EXPECT_EQ(t.Step(), TutorialStep::PreAllianceWarExplainAttack);
+    }
+    {
+        // Two members: the leader waits at the bastion until a third joins.
+        TutorialWorld t(TutorialStep::PreAllianceWarExplain, 2);
+        t.Created(UIScreen::AllianceBase);
+        EXPECT_EQ(t.Step(), TutorialStep::PreAllianceWarExplain);
+        t.w.A().membersCount = 3;
+        t.rules.GetSticky<Ex::Sticky_OnAllianceSummarySynced>()->onSynced->Invoke();
+        t.Created(UIScreen::AllianceBase);
+        EXPECT_EQ(t.Step(), TutorialStep::AllianceWarExplain);
+    }
+    {
+        // An empty column: the leader is led to its first structure.
+        TutorialWorld t(TutorialStep::CheckColumn2, 3);
+        t.rules.SetTutorialStep(TutorialStep::CheckColumn2);
+        EXPECT_EQ(t.LastArrow(), std::to_string(static_cast<int>(UIElement::WarehouseItem)) + ":2");
+        t.Created(UIScreen::AssignSoldier);
+        t.w.Member("p1", Model::Alliances::Terms::AllyRank::Member); // lands in str_1, column 1
+        t.w.alliance->PutSoldierIntoStructure(S("p1"), S("p1"), t.w.player.rules.Get(),
+                                              t.w.Str("str_2").Get());
+        t.rules.Get<Ex::Game_OnSoldierAssignedToStructure>()->onAssigned->Invoke(S("a"), S("b"));
+        t.Destroyed(UIScreen::AllianceStructure);
+        // Column 3 is empty too: the next check waits there.
+        EXPECT_EQ(t.Step(), TutorialStep::CheckColumn3);
+        EXPECT_EQ(t.steps->MapItemId(2, 2).Get()->GetLength(), 1);
+        EXPECT_EQ(U(TutorialSteps::MapItemId(2, 2)), "5");
+        EXPECT_EQ(U(TutorialSteps::MapItemId(0, 0)), "0");
+    }
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Model::Tutorial::Tests
+
+void RegisterTutorialTestClasses(ferrox::Image& image) {
+    using namespace Vorn::Tarnwick::Game::Model;
+    Alliances::Rules::RegisterAllianceRulesClasses(image);
+    Tutorial::Steps::RegisterTutorialStepClasses(image);
+    ferrox::RegisterClass<Tutorial::Tests::ScriptedWar>(image, "Vorn.Tarnwick.Game.Model.Tutorial.Tests");
+    ferrox::RegisterClass<Tutorial::Tests::EventRecorder>(image, "Vorn.Tarnwick.Game.Model.Tutorial.Tests");
+}

@@ -180,9 +180,9 @@ int RunHeadlessHost(const HostOptions& options) {
     // takes ES 3.0 and falls back to ES 2.0.
     SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
                             &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
-                            &MeshesModule(), &MeshBindingsModule(), &RenderTexturesModule(),
-                            &RenderTextureBindingsModule(), &SpritesModule(),
                             &MeshesModule(), &MeshBindingsModule(), &CameraBindingsModule(),
+                            &RenderTexturesModule(), &RenderTextureBindingsModule(),
+                            &SpritesModule(),
                             &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);

@@ -24,6 +24,7 @@
 #include "Procedural/ProceduralModule.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
+#include "Sprites/SpriteRendererModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 
 #include "Host/DisplayLink.h"
@@ -176,8 +177,8 @@ int RunHeadlessHost(const HostOptions& options) {
     // takes ES 3.0 and falls back to ES 2.0.
     SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
                             &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
-                            &MeshesModule(), &MeshBindingsModule(), &ScriptBindingsModule(),
-                            &ApplicationModule()});
+                            &MeshesModule(), &MeshBindingsModule(), &SpriteRendererModule(),
+                            &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

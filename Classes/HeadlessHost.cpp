@@ -22,12 +22,13 @@
 #include "Player/PlayerClock.h"
 #include "Player/PlayerSeams.h"
 #include "Preferences/PlatformStores.h"
+#include "IMGUI/IMGUIModule.h"
 #include "Procedural/ProceduralModule.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
-#include "Sprites/SpritesModule.h"
+#include "Sprites/SpriteRendererModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 
 #include "Host/DisplayLink.h"
@@ -182,7 +183,7 @@ int RunHeadlessHost(const HostOptions& options) {
                             &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
                             &MeshesModule(), &MeshBindingsModule(), &CameraBindingsModule(),
                             &RenderTexturesModule(), &RenderTextureBindingsModule(),
-                            &SpritesModule(),
+                            &SpriteRendererModule(), &IMGUIModule(),
                             &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);

@@ -6,6 +6,7 @@
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "Scene/TransformTransfer.h"
 #include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-template <class T> inline constexpr bool kIsTypeTree = requires(T& t) {
-    t.EndArrayTransfer();
-};
+using TransformTransferDetail::kIsTypeTree;
 
 // Serialized forms of the value types (type names and versions as the files have them).
 struct SerializedRectf {

@@ -3,6 +3,8 @@
 #include "Camera/GUITexture.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Math/Matrix4x4.h"
+#include "Core/Math/Vector3.h"
 #include "Fonts/Font.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -38,8 +40,8 @@ void ClipPixel(Texture2D&, uint8_t* pixel, int x, int y, int width, int height) 
 Ondra::Material* MakeClipMaterial(int32_t& cache, const char* shaderName) {
     if (auto* material = Resolve<Ondra::Material>(cache))
         return material;
-    auto* shader =
-        dynamic_cast<Shader*>(GetBuiltinResourceManager().GetResource(Shader::kClassID, shaderName));
+    auto* shader = dynamic_cast<Shader*>(
+        GetBuiltinResourceManager().GetResource(Shader::kClassID, shaderName));
     Ondra::Material* material =
         shader != nullptr ? Ondra::Material::CreateMaterial(*shader, 13) : nullptr;
     cache = material != nullptr ? material->GetInstanceID() : 0;
@@ -58,8 +60,7 @@ public:
     void DrawTexture(const Rectf& rect, Texture& texture, ColorRGBA32 color, int left, int right,
                      int top, int bottom) override {
         Ondra::Material* material = GetGUIClipMaterial();
-        DrawGUITextureDefaultSourceRect(rect, &texture, left, right, top, bottom,
-                                        color.AsUInt32(),
+        DrawGUITextureDefaultSourceRect(rect, &texture, left, right, top, bottom, color.AsUInt32(),
                                         material != nullptr ? material->GetInstanceID() : 0);
     }
     void DrawText(const Rectf& textRect, TextMeshGenerator& entry, Font* font) override {
@@ -96,7 +97,8 @@ DefaultGUIRenderServices g_Renderer;
 
 void SetDefaultGUIFontOrBuiltin(Font* font) {
     if (font == nullptr)
-        font = dynamic_cast<Font*>(GetBuiltinResourceManager().GetResource(ClassID_Font, "Arial.ttf"));
+        font =
+            dynamic_cast<Font*>(GetBuiltinResourceManager().GetResource(ClassID_Font, "Arial.ttf"));
     SetDefaultGUIFont(font);
 }
 
@@ -125,7 +127,9 @@ Object* GetBuiltinSkin(int index) {
     return Resolve<Object>(g_BuiltinSkins[index]);
 }
 
-Object* GetDefaultGUISkin() { return GetBuiltinSkin(0); }
+Object* GetDefaultGUISkin() {
+    return GetBuiltinSkin(0);
+}
 
 Texture2D* CreateTexture2DFromFunction(int width, int height, int format,
                                        TexturePixelFunction function, bool mipMaps) {
@@ -186,4 +190,6 @@ void ResetGUIDefaults() {
     g_ClipTexture = g_ClipMaterial = g_ClipTextMaterial = 0;
 }
 
-void InstallDefaultGUIRenderServices() { GUIRenderServicesSlot().Install(&g_Renderer); }
+void InstallDefaultGUIRenderServices() {
+    GUIRenderServicesSlot().Install(&g_Renderer);
+}

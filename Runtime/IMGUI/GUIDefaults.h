@@ -23,8 +23,8 @@ Font* GetBuiltinGUIFont();
 Object* GetBuiltinSkin(int index);
 Object* GetDefaultGUISkin();
 
-using TexturePixelFunction = void (*)(Texture2D& texture, uint8_t* pixel, int x, int y,
-                                      int width, int height);
+using TexturePixelFunction = void (*)(Texture2D& texture, uint8_t* pixel, int x, int y, int width,
+                                      int height);
 Texture2D* CreateTexture2DFromFunction(int width, int height, int format,
                                        TexturePixelFunction function, bool mipMaps);
 Texture2D* GetGUIClipTexture();

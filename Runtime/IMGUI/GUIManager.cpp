@@ -16,16 +16,16 @@ GUIManager* g_Manager = nullptr;
 
 class FerroxGUIScriptCalls final : public GUIScriptCalls {
 public:
-    bool CallOnGUI(Behaviour& script, int layoutType, int skinMode) override {
-        auto* behaviour = dynamic_cast<FerroxBehaviour*>(&script);
+    bool CallOnGUI(Behaviour* script, int layoutType, int skinMode) override {
+        auto* behaviour = dynamic_cast<FerroxBehaviour*>(script);
         return behaviour != nullptr && behaviour->CallOnGUI(layoutType, skinMode) != 0;
     }
-    bool UsesGUILayout(Behaviour& script) override {
-        auto* behaviour = dynamic_cast<FerroxBehaviour*>(&script);
+    bool UsesGUILayout(Behaviour* script) override {
+        auto* behaviour = dynamic_cast<FerroxBehaviour*>(script);
         return behaviour == nullptr || behaviour->GetUseGUILayout();
     }
-    GUIKeyboardState* GetKeyboardState(Behaviour& script) override {
-        auto* behaviour = dynamic_cast<FerroxBehaviour*>(&script);
+    GUIKeyboardState* GetKeyboardState(Behaviour* script) override {
+        auto* behaviour = dynamic_cast<FerroxBehaviour*>(script);
         return behaviour != nullptr
                    ? static_cast<GUIKeyboardState*>(behaviour->GetOrCreateGUIKeyboardState())
                    : nullptr;
@@ -141,10 +141,10 @@ void GUIManager::DoGUIEvent(InputEvent& event, int mode) {
             Behaviour* script = node->owner;
             if (script == nullptr)
                 continue;
-            if (m_Calls->UsesGUILayout(*script))
+            if (m_Calls->UsesGUILayout(script))
                 collected.push_back(script);
             else if (!used)
-                used = m_Calls->CallOnGUI(*script, 0, 0);
+                used = m_Calls->CallOnGUI(script, 0, 0);
         }
     }
     const bool hasModal = S.windows != nullptr && S.windows->HasModal();
@@ -154,7 +154,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, int mode) {
         current.type = InputEvent::kLayout;
         GUIWindows::BeginWindows(S, true, !hasModal);
         for (Behaviour* script : collected) {
-            m_Calls->CallOnGUI(*script, 1, 0);
+            m_Calls->CallOnGUI(script, 1, 0);
             m_OrderedScripts.push_back(GUIScriptEntry{S.depth, script});
         }
         GUIClip::Reset(S.clip, current);
@@ -176,7 +176,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, int mode) {
                     (hasModal || k + 1 == m_OrderedScripts.size() || entry.depth >= 1);
                 if (windowsTurn)
                     GUIWindows::BeginWindows(S, true, !hasModal);
-                used = m_Calls->CallOnGUI(*entry.script, 1, 0);
+                used = m_Calls->CallOnGUI(entry.script, 1, 0);
                 if (windowsTurn) {
                     GUIWindows::EndWindows(S, !hasModal);
                     windowsDone = true;
@@ -196,7 +196,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, int mode) {
         bool windowsPainted = false;
         const std::size_t n = m_OrderedScripts.size();
         for (std::size_t k = n; k-- > 0;) {
-            m_Calls->CallOnGUI(*m_OrderedScripts[k].script, 1, 0);
+            m_Calls->CallOnGUI(m_OrderedScripts[k].script, 1, 0);
             if (!windowsPainted && (k == 0 || m_OrderedScripts[k - 1].depth < 1)) {
                 GUIClip::Reset(S.clip, current);
                 GUIWindows::EndWindows(S, !hasModal);
@@ -216,7 +216,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, int mode) {
             states.push_back(&focused->keyboard);
         } else {
             for (const GUIScriptEntry& entry : m_OrderedScripts)
-                states.push_back(m_Calls->GetKeyboardState(*entry.script));
+                states.push_back(m_Calls->GetKeyboardState(entry.script));
         }
         S.keyboardControl = CycleKeyboardFocus(states, tab > 0);
     }

@@ -19,9 +19,9 @@ class Behaviour;
 class GUIScriptCalls {
 public:
     virtual ~GUIScriptCalls() = default;
-    virtual bool CallOnGUI(Behaviour& script, int layoutType, int skinMode) = 0;
-    virtual bool UsesGUILayout(Behaviour& script) = 0;
-    virtual GUIKeyboardState* GetKeyboardState(Behaviour& script) = 0;
+    virtual bool CallOnGUI(Behaviour* script, int layoutType, int skinMode) = 0;
+    virtual bool UsesGUILayout(Behaviour* script) = 0;
+    virtual GUIKeyboardState* GetKeyboardState(Behaviour* script) = 0;
     // The script of a pending user-authorization dialog, else none.
     virtual Behaviour* GetAuthorizationDialog() = 0;
 };

@@ -87,7 +87,8 @@ static void BM_RenderAndPack(benchmark::State& state) {
         area = double(p.textureWidth) * p.textureHeight;
         used = 0;
         for (const CharacterInfo& info : font->GetCharacterRects())
-            used += double(info.uv.width * p.textureWidth) * double(-info.uv.height * p.textureHeight);
+            used +=
+                double(info.uv.width * p.textureWidth) * double(-info.uv.height * p.textureHeight);
         Texture* texture = font->GetTexture();
         DestroySingleObject(font);
         DestroySingleObject(texture);

@@ -12,8 +12,8 @@
 namespace {
 
 std::u16string Paragraph(bool rich) {
-    const std::u16string words[] = {u"agent ", u"dossier ", u"cipher ", u"handler ", u"safehouse ",
-                                    u"extraction ", u"asset ", u"network "};
+    const std::u16string words[] = {u"agent ",     u"dossier ",    u"cipher ", u"handler ",
+                                    u"safehouse ", u"extraction ", u"asset ",  u"network "};
     std::u16string text;
     for (int k = 0; text.size() < 10000; ++k) {
         const std::u16string& w = words[k % 8];
@@ -51,10 +51,14 @@ void RunLayout(benchmark::State& state, bool rich) {
 
 } // namespace
 
-static void BM_TextLayoutPlain(benchmark::State& state) { RunLayout(state, false); }
+static void BM_TextLayoutPlain(benchmark::State& state) {
+    RunLayout(state, false);
+}
 BENCHMARK(BM_TextLayoutPlain)->Unit(benchmark::kMicrosecond);
 
-static void BM_TextLayoutRich(benchmark::State& state) { RunLayout(state, true); }
+static void BM_TextLayoutRich(benchmark::State& state) {
+    RunLayout(state, true);
+}
 BENCHMARK(BM_TextLayoutRich)->Unit(benchmark::kMicrosecond);
 
 static void BM_HarfBuzzShape(benchmark::State& state) {

@@ -20,8 +20,7 @@ Font* GridFont() {
         f->SetFontSize(10);
         f->SetLineSpacingValue(12);
         for (uint32_t c = 32; c < 127; ++c)
-            f->AddCharacterInfo(c, Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 8, 8, -10), 10, false, 10,
-                                0);
+            f->AddCharacterInfo(c, Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 8, 8, -10), 10, false, 10, 0);
         return f;
     }();
     return font;

@@ -28,7 +28,7 @@ struct RecordingScript {
 
 class RecordingCalls : public GUIScriptCalls {
 public:
-    bool CallOnGUI(Behaviour& behaviour, int layoutType, int) override {
+    bool CallOnGUI(Behaviour* behaviour, int layoutType, int) override {
         RecordingScript& s = Script(behaviour);
         GUIState& state = GetGUIState();
         state.SetObjectGUIState(&s.keyboard);
@@ -45,14 +45,14 @@ public:
         state.EndOnGUI();
         return state.currentEvent->type == InputEvent::kUsed;
     }
-    bool UsesGUILayout(Behaviour& behaviour) override { return Script(behaviour).layout; }
-    GUIKeyboardState* GetKeyboardState(Behaviour& behaviour) override {
+    bool UsesGUILayout(Behaviour* behaviour) override { return Script(behaviour).layout; }
+    GUIKeyboardState* GetKeyboardState(Behaviour* behaviour) override {
         return &Script(behaviour).keyboard;
     }
     Behaviour* GetAuthorizationDialog() override { return nullptr; }
 
-    static RecordingScript& Script(Behaviour& behaviour) {
-        return *reinterpret_cast<RecordingScript*>(&behaviour);
+    static RecordingScript& Script(Behaviour* behaviour) {
+        return *reinterpret_cast<RecordingScript*>(behaviour);
     }
     static Behaviour* AsBehaviour(RecordingScript& script) {
         return reinterpret_cast<Behaviour*>(&script);

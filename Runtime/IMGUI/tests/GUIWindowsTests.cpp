@@ -28,7 +28,7 @@ struct WindowSpec {
 // pointer events.
 class Recorder : public GUIScriptCalls, public GUIWindowCalls {
 public:
-    bool CallOnGUI(Behaviour&, int, int) override {
+    bool CallOnGUI(Behaviour*, int, int) override {
         GUIState& S = GetGUIState();
         S.SetObjectGUIState(&keyboard);
         const int type = S.currentEvent->type;
@@ -46,8 +46,8 @@ public:
         S.EndOnGUI();
         return S.currentEvent->type == InputEvent::kUsed;
     }
-    bool UsesGUILayout(Behaviour&) override { return true; }
-    GUIKeyboardState* GetKeyboardState(Behaviour&) override { return &keyboard; }
+    bool UsesGUILayout(Behaviour*) override { return true; }
+    GUIKeyboardState* GetKeyboardState(Behaviour*) override { return &keyboard; }
     Behaviour* GetAuthorizationDialog() override { return nullptr; }
 
     void CallWindowFunction(GUIWindow& w) override {

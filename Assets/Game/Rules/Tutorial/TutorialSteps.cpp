@@ -412,10 +412,25 @@ void TutorialSteps::AddStepExclusions(Model::Rules::TutorialRules&, TutorialStep
         return AllianceWarExplainAttack();
     case TutorialStep::AllianceWarFinalExplain:
         return AllianceWarFinalExplain();
+    case TutorialStep::FinalDialog:
+        return ShowFinalDialog();
     default:
-        // The first chapter's steps (and Complete) add nothing here.
+        // The first chapter's other steps are not built yet; Complete adds nothing.
         return;
     }
+}
+
+void TutorialSteps::ShowFinalDialog() {
+    ferrox::Ref<TutorialSteps> self(this);
+    Add(Ex::UI_ShowDialog::Create(Text("IDS_TUTORIAL_M"), Text("IDS_TUTORIAL_STEP_FINAL_DIALOG"),
+                                  DialogAgent::M, true, Act([self] {
+                                      self->Event(AT::TUTORIAL_COMPLETED);
+                                      self->Next(TutorialStep::AllianceBaseExplain);
+                                      ferrox::Ref<System::Action<>> end =
+                                          self->m_PlayHavenTutorialEnd;
+                                      if (end)
+                                          end->Invoke();
+                                  })));
 }
 
 void TutorialSteps::AllianceBaseExplain() {

@@ -78,7 +78,9 @@ class EventRecorder final : public System::Object {
 public:
     EventRecorder() = default;
     std::vector<AT> events;
+    int ends = 0;
     void Completed(AT step) { events.push_back(step); }
+    void End() { ++ends; }
 };
 FERROX_DESCRIBE(EventRecorder) {}
 
@@ -107,7 +109,8 @@ struct TutorialWorld {
         rules.AssignAlliance(w.alliance);
         w.player.state->tutorialState->currentStep = saved;
         recorder = ferrox::New<EventRecorder>();
-        steps = TutorialSteps::Install(&rules, nullptr);
+        steps =
+            TutorialSteps::Install(&rules, System::Action<>::Create<&EventRecorder::End>(recorder));
         steps->add_OnTutorialStepCompleted(
             System::Action<AT>::Create<&EventRecorder::Completed>(recorder));
     }
@@ -179,6 +182,18 @@ TEST_F(TutorialTest, ResumeTable) {
         EXPECT_EQ(t.Count("UI_HideTextbox"), c.setUps) << static_cast<int>(c.saved);
         EXPECT_EQ(t.rules.GetTutorialState()->stickyExclusions->Count(), 3);
     }
+}
+
+TEST_F(TutorialTest, FinalDialogOpensTheAllianceChapter) {
+    TutorialWorld t(TutorialStep::FinalDialog, 3, "someone");
+    auto dialog = t.rules.Get<Ex::UI_ShowDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->agent, Model::Rules::DialogAgent::M);
+    EXPECT_TRUE(dialog->isBlock);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_FINAL_DIALOG");
+    EXPECT_EQ(t.Step(), TutorialStep::AllianceBaseExplain);
+    EXPECT_EQ(t.recorder->events, std::vector<AT>{AT::TUTORIAL_COMPLETED});
+    EXPECT_EQ(t.recorder->ends, 1);
 }
 
 TEST_F(TutorialTest, LeaderRunsTheBastionChapterToTheWarSchedule) {

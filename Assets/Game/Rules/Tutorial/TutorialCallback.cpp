@@ -76,8 +76,7 @@ ferrox::Ref<System::Action<bool>> OnFlag(std::function<void(bool)> fn) {
     callback->flag = std::move(fn);
     return System::Action<bool>::Create<&TutorialCallback::InvokeFlag>(callback);
 }
-ferrox::Ref<System::Action<ferrox::ObjectRef>>
-OnObject(std::function<void(ferrox::ObjectRef)> fn) {
+ferrox::Ref<System::Action<ferrox::ObjectRef>> OnObject(std::function<void(ferrox::ObjectRef)> fn) {
     ferrox::Ref<TutorialCallback> callback = ferrox::New<TutorialCallback>();
     callback->object = std::move(fn);
     return System::Action<ferrox::ObjectRef>::Create<&TutorialCallback::InvokeObject>(callback);
@@ -86,8 +85,8 @@ ferrox::Ref<System::Func<bool, ferrox::Ref<Warfare::StructureInfo>>>
 Predicate(std::function<bool(ferrox::Ref<Warfare::StructureInfo>)> fn) {
     ferrox::Ref<TutorialCallback> callback = ferrox::New<TutorialCallback>();
     callback->predicate = std::move(fn);
-    return System::Func<bool, ferrox::Ref<Warfare::StructureInfo>>::Create<
-        &TutorialCallback::Test>(callback);
+    return System::Func<bool, ferrox::Ref<Warfare::StructureInfo>>::Create<&TutorialCallback::Test>(
+        callback);
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Tutorial::Steps

@@ -35,7 +35,8 @@ ferrox::Ref<System::Action<>> Act(std::function<void()> fn);
 ferrox::Ref<System::Action<Enums::UIScreen>> OnScreen(std::function<void()> fn);
 ferrox::Ref<System::Action<Enums::UIElement>> OnElement(std::function<void()> fn);
 ferrox::Ref<System::Action<ferrox::StringRef>> OnText(std::function<void()> fn);
-ferrox::Ref<System::Action<ferrox::StringRef, ferrox::StringRef>> OnTwoTexts(std::function<void()> fn);
+ferrox::Ref<System::Action<ferrox::StringRef, ferrox::StringRef>>
+OnTwoTexts(std::function<void()> fn);
 ferrox::Ref<System::Action<bool>> OnFlag(std::function<void(bool)> fn);
 ferrox::Ref<System::Action<ferrox::ObjectRef>> OnObject(std::function<void(ferrox::ObjectRef)> fn);
 ferrox::Ref<System::Func<bool, ferrox::Ref<Warfare::StructureInfo>>>

@@ -14,8 +14,8 @@ namespace Vorn::Tarnwick::Game::Model::Tutorial::Steps {
 
 namespace Ex = Exclusions;
 using AT = Model::Enums::AnalyticTutorialStep;
-using Plexa::Collections::Generic::LinqList;
 using Model::Rules::DialogAgent;
+using Plexa::Collections::Generic::LinqList;
 
 FERROX_DESCRIBE(TutorialSteps) {
     builder.AddInterface(ferrox::ClassOf<Model::Rules::ITutorialSteps>());
@@ -65,8 +65,9 @@ bool SameText(const ferrox::StringRef& a, const ferrox::StringRef& b) {
 }
 } // namespace
 
-ferrox::Ref<TutorialSteps> TutorialSteps::Install(Model::Rules::PlayRules* rules,
-                                                  ferrox::Ref<System::Action<>> playHavenTutorialEnd) {
+ferrox::Ref<TutorialSteps>
+TutorialSteps::Install(Model::Rules::PlayRules* rules,
+                       ferrox::Ref<System::Action<>> playHavenTutorialEnd) {
     ferrox::Ref<TutorialSteps> steps = ferrox::New<TutorialSteps>();
     steps->m_Rules = ferrox::WeakRef<Model::Rules::PlayRules>(rules);
     steps->m_PlayHavenTutorialEnd = std::move(playHavenTutorialEnd);
@@ -84,8 +85,8 @@ Model::Rules::PlayRules& TutorialSteps::Play() {
 }
 
 Alliances::Rules::AllianceRules* TutorialSteps::Alliance() {
-    auto* alliance =
-        dynamic_cast<Alliances::Rules::AllianceRules*>(Play().GetTutorialRules()->GetAllianceRules().Get());
+    auto* alliance = dynamic_cast<Alliances::Rules::AllianceRules*>(
+        Play().GetTutorialRules()->GetAllianceRules().Get());
     return alliance && alliance->GetState() ? alliance : nullptr;
 }
 
@@ -113,8 +114,8 @@ ferrox::StringRef TutorialSteps::Text(const char* key) {
 }
 
 void TutorialSteps::Dialog(const char* key, std::function<void()> onClose) {
-    Add(Ex::UI_ShowDialog::Create(Text("IDS_TUTORIAL_TAVIS_SORVANE"), Text(key), DialogAgent::SORVANE,
-                                  true, Act(std::move(onClose))));
+    Add(Ex::UI_ShowDialog::Create(Text("IDS_TUTORIAL_TAVIS_SORVANE"), Text(key),
+                                  DialogAgent::SORVANE, true, Act(std::move(onClose))));
 }
 
 void TutorialSteps::Arrow(UIElement element, const char* id) {
@@ -173,18 +174,21 @@ void TutorialSteps::SetStickyExclusions() {
     Play().RemoveAllStickyExclusions();
     Play().AddStickyExclusion(Ex::Sticky_OnAllianceSummarySynced::Create(
         Act([self] { self->SetStep(self->Play().GetTutorialStep()); })));
-    Play().AddStickyExclusion(Ex::Sticky_OnAllianceWarStarted::Create(OnObject([self](ferrox::ObjectRef info) {
-        self->m_Warfare = dynamic_cast<Warfare::IWarfareInfo*>(info.Get());
-        self->m_WarfareObject = self->m_Warfare ? std::move(info) : ferrox::ObjectRef();
-        if (self->Play().GetTutorialStep() != TutorialStep::Complete)
-            self->Next(TutorialStep::PreAllianceWarExplainAttack);
-    })));
-    Play().AddStickyExclusion(Ex::Sticky_OnAllianceWarEnded::Create(OnObject([self](ferrox::ObjectRef) {
-        const TutorialStep step = self->Play().GetTutorialStep();
-        if (step == TutorialStep::AllianceWarExplain || step == TutorialStep::AllianceWarExplainAttack ||
-            step == TutorialStep::AllianceWarFinalExplain)
-            self->Next(TutorialStep::PreAllianceWarExplainAttack);
-    })));
+    Play().AddStickyExclusion(
+        Ex::Sticky_OnAllianceWarStarted::Create(OnObject([self](ferrox::ObjectRef info) {
+            self->m_Warfare = dynamic_cast<Warfare::IWarfareInfo*>(info.Get());
+            self->m_WarfareObject = self->m_Warfare ? std::move(info) : ferrox::ObjectRef();
+            if (self->Play().GetTutorialStep() != TutorialStep::Complete)
+                self->Next(TutorialStep::PreAllianceWarExplainAttack);
+        })));
+    Play().AddStickyExclusion(
+        Ex::Sticky_OnAllianceWarEnded::Create(OnObject([self](ferrox::ObjectRef) {
+            const TutorialStep step = self->Play().GetTutorialStep();
+            if (step == TutorialStep::AllianceWarExplain ||
+                step == TutorialStep::AllianceWarExplainAttack ||
+                step == TutorialStep::AllianceWarFinalExplain)
+                self->Next(TutorialStep::PreAllianceWarExplainAttack);
+        })));
 }
 
 // ---- Eligibility and bastion queries ----
@@ -242,7 +246,8 @@ bool TutorialSteps::IsAnyKeycardAssignedInColumn(std::int32_t column) {
     return false;
 }
 
-std::vector<ferrox::Ref<Warfare::StructureInfo>> TutorialSteps::GetOpponentStructuresWithSoldiers() {
+std::vector<ferrox::Ref<Warfare::StructureInfo>>
+TutorialSteps::GetOpponentStructuresWithSoldiers() {
     std::vector<ferrox::Ref<Warfare::StructureInfo>> list;
     const auto ids = m_Warfare->GetStructureIds();
     for (const auto& id : *ids) {
@@ -253,7 +258,8 @@ std::vector<ferrox::Ref<Warfare::StructureInfo>> TutorialSteps::GetOpponentStruc
     return list;
 }
 
-bool TutorialSteps::IsStrcutreHasAliveOpponentSolders(const ferrox::Ref<Warfare::StructureInfo>& structure) {
+bool TutorialSteps::IsStrcutreHasAliveOpponentSolders(
+    const ferrox::Ref<Warfare::StructureInfo>& structure) {
     const auto soldiers = m_Warfare->GetSoldierIds(structure->structureId);
     for (const auto& id : *soldiers) {
         ferrox::Ref<Warfare::SoldierInfo> soldier = m_Warfare->GetSoldier(id);
@@ -271,9 +277,10 @@ void TutorialSteps::CheckColumn(std::int32_t column, std::function<void()> onCom
         return;
     }
     ferrox::Ref<TutorialSteps> self(this);
-    for (UIElement element : {UIElement::MainBar, UIElement::AllianceStructureButtons,
-                              UIElement::AllianceWarScreenButtons, UIElement::ScheduleWarButton,
-                              UIElement::AssignSoldierBackButton, UIElement::AllianceBaseMboxButton})
+    for (UIElement element :
+         {UIElement::MainBar, UIElement::AllianceStructureButtons,
+          UIElement::AllianceWarScreenButtons, UIElement::ScheduleWarButton,
+          UIElement::AssignSoldierBackButton, UIElement::AllianceBaseMboxButton})
         Disable(element);
     Add(ferrox::New<Ex::UI_ScrollBastionMapToTop>());
     HideChat();
@@ -321,7 +328,8 @@ void TutorialSteps::AssignKeycardsStep() {
     });
 }
 
-void TutorialSteps::AssignKeycard(std::int32_t x, std::int32_t y, std::function<void(bool)> onComplete) {
+void TutorialSteps::AssignKeycard(std::int32_t x, std::int32_t y,
+                                  std::function<void(bool)> onComplete) {
     if (IsAnyKeycardAssignedInColumn(x)) {
         onComplete(false);
         return;
@@ -360,7 +368,8 @@ void TutorialSteps::AssignKeycard(std::int32_t x, std::int32_t y, std::function<
             self->OnDestroyed(UIScreen::AllianceStructure, [self, onComplete] {
                 const std::int32_t placed = self->cardsAssigned++;
                 if (placed == 0)
-                    self->Dialog("IDS_TUTORIAL_STEP_CARDS_EXPLAIN_3", [onComplete] { onComplete(true); });
+                    self->Dialog("IDS_TUTORIAL_STEP_CARDS_EXPLAIN_3",
+                                 [onComplete] { onComplete(true); });
                 else
                     onComplete(true);
             });
@@ -403,10 +412,25 @@ void TutorialSteps::AddStepExclusions(Model::Rules::TutorialRules&, TutorialStep
         return AllianceWarExplainAttack();
     case TutorialStep::AllianceWarFinalExplain:
         return AllianceWarFinalExplain();
+    case TutorialStep::FinalDialog:
+        return ShowFinalDialog();
     default:
-        // The first chapter's steps (and Complete) add nothing here.
+        // The first chapter's other steps are not built yet; Complete adds nothing.
         return;
     }
+}
+
+void TutorialSteps::ShowFinalDialog() {
+    ferrox::Ref<TutorialSteps> self(this);
+    Add(Ex::UI_ShowDialog::Create(Text("IDS_TUTORIAL_M"), Text("IDS_TUTORIAL_STEP_FINAL_DIALOG"),
+                                  DialogAgent::M, true, Act([self] {
+                                      self->Event(AT::TUTORIAL_COMPLETED);
+                                      self->Next(TutorialStep::AllianceBaseExplain);
+                                      ferrox::Ref<System::Action<>> end =
+                                          self->m_PlayHavenTutorialEnd;
+                                      if (end)
+                                          end->Invoke();
+                                  })));
 }
 
 void TutorialSteps::AllianceBaseExplain() {
@@ -414,7 +438,8 @@ void TutorialSteps::AllianceBaseExplain() {
         return;
     ferrox::Ref<TutorialSteps> self(this);
     Blink(UIElement::AllianceBaseButton, "004");
-    OnCreated(UIScreen::AllianceMenu, [self] { self->Blink(UIElement::AllianceBaseButton, "004"); });
+    OnCreated(UIScreen::AllianceMenu,
+              [self] { self->Blink(UIElement::AllianceBaseButton, "004"); });
     OnDestroyed(UIScreen::AllianceMenu, [self] { self->Blink(UIElement::None); });
     Add(Ex::UI_ScrollTo::Create(UIElement::AllianceMenuScroll, -500));
     Disable(UIElement::AllianceBaseMboxButton);
@@ -436,15 +461,19 @@ void TutorialSteps::AllianceBaseExplain() {
         self->Blink(UIElement::AllianceUpgradesButton);
     });
     Disable(UIElement::AllianceStructureButtons);
-    Add(Ex::UI_OnElementPressed::Create(UIElement::AllianceUpgradesButton, OnElement([self] {
-        self->Arrow(UIElement::None);
-        self->Blink(UIElement::None);
-        self->Play().RemoveExclusion<Ex::UI_DisableElement>(
-            [](const Ex::UI_DisableElement& e) { return e.element == UIElement::StructureDeployScroll; });
-        self->Add(Ex::UI_ForceStructureDeployTab::Create(Enums::StructureDeploymentMode::Structures));
-        self->Add(Ex::UI_ShowTextbox::Create(self->Text("IDS_TUTORIAL_STEP_ALLIANCE_BASE_EXPLAIN_2"),
-                                             ferrox::NewString("UpgradeTextBoxDummy")));
-    })));
+    Add(Ex::UI_OnElementPressed::Create(
+        UIElement::AllianceUpgradesButton, OnElement([self] {
+            self->Arrow(UIElement::None);
+            self->Blink(UIElement::None);
+            self->Play().RemoveExclusion<Ex::UI_DisableElement>([](const Ex::UI_DisableElement& e) {
+                return e.element == UIElement::StructureDeployScroll;
+            });
+            self->Add(
+                Ex::UI_ForceStructureDeployTab::Create(Enums::StructureDeploymentMode::Structures));
+            self->Add(
+                Ex::UI_ShowTextbox::Create(self->Text("IDS_TUTORIAL_STEP_ALLIANCE_BASE_EXPLAIN_2"),
+                                           ferrox::NewString("UpgradeTextBoxDummy")));
+        })));
     Add(Ex::Game_OnStructureUpgradeStarted::Create(OnText([self] {
         self->Event(AT::CONT5_AL_BASE_UPGRADE);
         self->Next(TutorialStep::AllianceHqExplain);
@@ -465,9 +494,9 @@ void TutorialSteps::AllianceHqExplain() {
     if (!IsEligibleToShowAllianceBaseTutorial())
         return;
     ferrox::Ref<TutorialSteps> self(this);
-    for (UIElement element : {UIElement::AllianceStructureButtons, UIElement::AllianceWarScreenButtons,
-                              UIElement::ScheduleWarButton, UIElement::StructureDeployScroll,
-                              UIElement::AllianceBaseMboxButton})
+    for (UIElement element : {UIElement::AllianceStructureButtons,
+                              UIElement::AllianceWarScreenButtons, UIElement::ScheduleWarButton,
+                              UIElement::StructureDeployScroll, UIElement::AllianceBaseMboxButton})
         Disable(element);
     Arrow(UIElement::WarehouseItem, "0");
     Add(ferrox::New<Ex::UI_ScrollBastionMapToTop>());
@@ -504,7 +533,8 @@ void TutorialSteps::AllianceWarExplain() {
     ferrox::Ref<TutorialSteps> self(this);
     Event(AT::CONT6_AL_LEAD_STARTED);
     Event(AT::CONT6_AL_LEAD_STRUCT);
-    Dialog("IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN", [self] { self->Next(TutorialStep::CheckColumn1); });
+    Dialog("IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN",
+           [self] { self->Next(TutorialStep::CheckColumn1); });
 }
 
 void TutorialSteps::ScheduleAW() {
@@ -556,9 +586,10 @@ void TutorialSteps::AllianceWarExplainAttack() {
         return;
     ferrox::Ref<TutorialSteps> self(this);
     Event(AT::CONT7_AL_ALL_STARTED);
-    for (UIElement element : {UIElement::MainBar, UIElement::AllianceWarScreenButtons,
-                              UIElement::ScheduleWarButton, UIElement::StructureAttackButtons,
-                              UIElement::SelectAttackCloseButton, UIElement::AllianceBaseMboxButton})
+    for (UIElement element :
+         {UIElement::MainBar, UIElement::AllianceWarScreenButtons, UIElement::ScheduleWarButton,
+          UIElement::StructureAttackButtons, UIElement::SelectAttackCloseButton,
+          UIElement::AllianceBaseMboxButton})
         Disable(element);
     Add(Ex::UI_OnElementPressedInterceptor::Create(
         UIElement::WarehouseItem, Predicate([self](ferrox::Ref<Warfare::StructureInfo> info) {
@@ -576,9 +607,11 @@ void TutorialSteps::AllianceWarExplainAttack() {
                 return;
             }
             const auto fresh = self->GetOpponentStructuresWithSoldiers();
-            if (self->structureIdx < 0 || self->structureIdx >= static_cast<std::int32_t>(fresh.size()))
+            if (self->structureIdx < 0 ||
+                self->structureIdx >= static_cast<std::int32_t>(fresh.size()))
                 return;
-            const ferrox::StringRef id = OpponentItem(fresh[static_cast<std::size_t>(self->structureIdx)]);
+            const ferrox::StringRef id =
+                OpponentItem(fresh[static_cast<std::size_t>(self->structureIdx)]);
             self->Arrow(UIElement::WarehouseItem, id);
             self->DisableMapItems({id});
         });
@@ -633,9 +666,10 @@ void TutorialSteps::AllianceWarFinalExplain() {
                "IDS_TUTORIAL_STEP_ALLIANCE_WAR_FINAL_EXPLAIN_2");
     })));
     Add(Ex::UI_OnElementPressed::Create(UIElement::StructureAttackBackButton, OnElement([finish] {
-        finish("IDS_TUTORIAL_STEP_ALLIANCE_WAR_FINAL_EXPLAIN_3",
-               "IDS_TUTORIAL_STEP_ALLIANCE_WAR_FINAL_EXPLAIN_4");
-    })));
+                                            finish(
+                                                "IDS_TUTORIAL_STEP_ALLIANCE_WAR_FINAL_EXPLAIN_3",
+                                                "IDS_TUTORIAL_STEP_ALLIANCE_WAR_FINAL_EXPLAIN_4");
+                                        })));
 }
 
 void RegisterTutorialStepClasses(ferrox::Image& image) {
@@ -643,8 +677,8 @@ void RegisterTutorialStepClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<Model::Rules::ITutorialSteps>(image, ns);
     ferrox::RegisterInterface<Warfare::IWarfareInfo>(image, "Vorn.Tarnwick.Game.Model.Warfare");
 #define VORN_TUTORIAL_ENUM_CONSTANT(name_, value_) {#name_, value_},
-    ferrox::RegisterEnum<Model::Enums::AnalyticTutorialStep>(image, "Vorn.Tarnwick.Game.Model.Enums",
-                                                             "AnalyticTutorialStep");
+    ferrox::RegisterEnum<Model::Enums::AnalyticTutorialStep>(
+        image, "Vorn.Tarnwick.Game.Model.Enums", "AnalyticTutorialStep");
     ferrox::corlib::SetEnumConstants(ferrox::ClassOf<Model::Enums::AnalyticTutorialStep>(),
                                      {VORN_ENUM_AnalyticTutorialStep(VORN_TUTORIAL_ENUM_CONSTANT)});
 #undef VORN_TUTORIAL_ENUM_CONSTANT

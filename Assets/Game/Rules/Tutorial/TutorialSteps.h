@@ -1,7 +1,7 @@
 // Vorn.Tarnwick.Game.Model.Rules.TutorialRules' steps: the start-up (sticky alliance and war
 // notifications, the resume rules), the analytics event, the bastion operations, and the
-// exclusions of each step of the alliance chapter. The play rules' TutorialRules runs the common
-// part of a step and hands the step to these.
+// exclusions of the final dialog and of each step of the alliance chapter. The play rules'
+// TutorialRules runs the common part of a step and hands the step to these.
 #pragma once
 
 #include "Game/Rules/PlayRules/PlayRules.h"
@@ -109,6 +109,7 @@ private:
     void AssignKeycardsStep();
     void AssignKeycard(std::int32_t x, std::int32_t y, std::function<void(bool)> onComplete);
 
+    void ShowFinalDialog();
     void AllianceBaseExplain();
     void AllianceHqExplain();
     void PreAllianceWarExplain();

@@ -17,7 +17,8 @@ public:
     // The opponent's structure ids in the war's order.
     virtual ::Vorn::ClientKit::Reference::StringList GetStructureIds() = 0;
     virtual ferrox::Ref<StructureInfo> GetStructureInfo(ferrox::StringRef structureId) = 0;
-    virtual ::Vorn::ClientKit::Reference::StringList GetSoldierIds(ferrox::StringRef structureId) = 0;
+    virtual ::Vorn::ClientKit::Reference::StringList
+    GetSoldierIds(ferrox::StringRef structureId) = 0;
     virtual ferrox::Ref<SoldierInfo> GetSoldier(ferrox::StringRef soldierId) = 0;
 };
 

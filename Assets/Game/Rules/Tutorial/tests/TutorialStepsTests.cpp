@@ -11,12 +11,12 @@
 namespace Vorn::Tarnwick::Game::Model::Tutorial::Tests {
 
 using Alliances::Tests::AllianceWorld;
-using Model::Rules::Tests::S;
-using Model::Rules::Tests::TutorialDriver;
-using Model::Rules::Tests::U;
 using Enums::TutorialStep;
 using Enums::UIElement;
 using Enums::UIScreen;
+using Model::Rules::Tests::S;
+using Model::Rules::Tests::TutorialDriver;
+using Model::Rules::Tests::U;
 using Steps::TutorialSteps;
 namespace Ex = Exclusions;
 namespace W = Model::Warfare;
@@ -78,7 +78,9 @@ class EventRecorder final : public System::Object {
 public:
     EventRecorder() = default;
     std::vector<AT> events;
+    int ends = 0;
     void Completed(AT step) { events.push_back(step); }
+    void End() { ++ends; }
 };
 FERROX_DESCRIBE(EventRecorder) {}
 
@@ -95,7 +97,8 @@ struct TutorialWorld {
 
     explicit TutorialWorld(TutorialStep saved, int members = 3, const char* leader = "boss")
         : rules(*w.player.rules) {
-        Localization::Strings::SetCatalogue("en", {{{"", "IDS_TUTORIAL_TAVIS_SORVANE"}, "Sorvane"}});
+        Localization::Strings::SetCatalogue("en",
+                                            {{{"", "IDS_TUTORIAL_TAVIS_SORVANE"}, "Sorvane"}});
         w.player.state->nickname = S("boss");
         w.A().leaderNickname = S(leader);
         w.A().membersCount = members;
@@ -106,7 +109,8 @@ struct TutorialWorld {
         rules.AssignAlliance(w.alliance);
         w.player.state->tutorialState->currentStep = saved;
         recorder = ferrox::New<EventRecorder>();
-        steps = TutorialSteps::Install(&rules, nullptr);
+        steps =
+            TutorialSteps::Install(&rules, System::Action<>::Create<&EventRecorder::End>(recorder));
         steps->add_OnTutorialStepCompleted(
             System::Action<AT>::Create<&EventRecorder::Completed>(recorder));
     }
@@ -180,6 +184,18 @@ TEST_F(TutorialTest, ResumeTable) {
     }
 }
 
+TEST_F(TutorialTest, FinalDialogOpensTheAllianceChapter) {
+    TutorialWorld t(TutorialStep::FinalDialog, 3, "someone");
+    auto dialog = t.rules.Get<Ex::UI_ShowDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->agent, Model::Rules::DialogAgent::M);
+    EXPECT_TRUE(dialog->isBlock);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_FINAL_DIALOG");
+    EXPECT_EQ(t.Step(), TutorialStep::AllianceBaseExplain);
+    EXPECT_EQ(t.recorder->events, std::vector<AT>{AT::TUTORIAL_COMPLETED});
+    EXPECT_EQ(t.recorder->ends, 1);
+}
+
 TEST_F(TutorialTest, LeaderRunsTheBastionChapterToTheWarSchedule) {
     TutorialWorld t(TutorialStep::AllianceBaseExplain);
     for (const char* id : {"p1", "p2", "p3"})
@@ -192,8 +208,9 @@ TEST_F(TutorialTest, LeaderRunsTheBastionChapterToTheWarSchedule) {
     auto press = t.rules.Get<Ex::UI_OnElementPressed>();
     ASSERT_TRUE(press);
     press->onPressed->Invoke(UIElement::AllianceUpgradesButton);
-    EXPECT_FALSE(t.rules.Has<Ex::UI_DisableElement>(
-        [](const Ex::UI_DisableElement& e) { return e.element == UIElement::StructureDeployScroll; }));
+    EXPECT_FALSE(t.rules.Has<Ex::UI_DisableElement>([](const Ex::UI_DisableElement& e) {
+        return e.element == UIElement::StructureDeployScroll;
+    }));
     t.rules.Get<Ex::Game_OnStructureUpgradeStarted>()->onStarted->Invoke(S("str_5"));
     EXPECT_EQ(t.Step(), TutorialStep::AllianceHqExplain);
     // The upgrade's own callbacks sit on top of the next step's list.
@@ -226,16 +243,17 @@ TEST_F(TutorialTest, LeaderRunsTheBastionChapterToTheWarSchedule) {
     }
     EXPECT_EQ(t.Step(), TutorialStep::ScheduleAW);
     t.rules.Get<Ex::UI_OnWarTimeSlotCapReached>()->onChanged->Invoke(true);
-    EXPECT_EQ(t.LastArrow(), std::to_string(static_cast<int>(UIElement::ScheduleApplyButton)) + ":");
+    EXPECT_EQ(t.LastArrow(),
+              std::to_string(static_cast<int>(UIElement::ScheduleApplyButton)) + ":");
     t.Created(UIScreen::ScheduleWar);
     EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_SCHEDULE_AW_1");
     t.Destroyed(UIScreen::ScheduleWar);
     EXPECT_EQ(t.Step(), TutorialStep::PreAllianceWarExplainAttack);
     const std::vector<AT> expected = {
-        AT::CONT5_AL_BASE_STARTED,  AT::CONT5_AL_BASE_STRUCTURE, AT::CONT5_AL_BASE_UPGRADE,
-        AT::CONT5_AL_BASE_UPGRADE_CMPL, AT::CONT5_AL_BASE_HQ,    AT::CONT5_AL_BASE_COMPLETED,
-        AT::CONT6_AL_LEAD_STARTED,  AT::CONT6_AL_LEAD_STRUCT,    AT::CONT6_AL_LEAD_KEYCARDS_1,
-        AT::CONT6_AL_LEAD_KEYCARDS_3, AT::CONT6_AL_LEAD_COMPLETED};
+        AT::CONT5_AL_BASE_STARTED,      AT::CONT5_AL_BASE_STRUCTURE, AT::CONT5_AL_BASE_UPGRADE,
+        AT::CONT5_AL_BASE_UPGRADE_CMPL, AT::CONT5_AL_BASE_HQ,        AT::CONT5_AL_BASE_COMPLETED,
+        AT::CONT6_AL_LEAD_STARTED,      AT::CONT6_AL_LEAD_STRUCT,    AT::CONT6_AL_LEAD_KEYCARDS_1,
+        AT::CONT6_AL_LEAD_KEYCARDS_3,   AT::CONT6_AL_LEAD_COMPLETED};
     EXPECT_EQ(t.recorder->events, expected);
 }
 
@@ -244,7 +262,8 @@ TEST_F(TutorialTest, WarAttackChapterPointsAtLivingStructuresAndCompletes) {
     auto war = ferrox::New<ScriptedWar>();
     war->structures = {{"o1", {1, {}}}, {"o2", {2, {0, 0}}}, {"o3", {3, {5}}}};
     // The war starts: the sticky notification moves the tutorial (it is there already).
-    t.rules.GetSticky<Ex::Sticky_OnAllianceWarStarted>()->onStarted->Invoke(ferrox::ObjectRef(war.Get()));
+    t.rules.GetSticky<Ex::Sticky_OnAllianceWarStarted>()->onStarted->Invoke(
+        ferrox::ObjectRef(war.Get()));
     EXPECT_EQ(t.Step(), TutorialStep::PreAllianceWarExplainAttack);
     t.rules.Get<Ex::UI_OnMapSwitchedToWar>()->onSwitch->Invoke();
     EXPECT_EQ(t.Step(), TutorialStep::AllianceWarExplainAttack);
@@ -283,7 +302,8 @@ TEST_F(TutorialTest, WarAttackChapterPointsAtLivingStructuresAndCompletes) {
     EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_ALLIANCE_WAR_FINAL_EXPLAIN_2");
     EXPECT_EQ(t.Step(), TutorialStep::Complete);
     // A war that starts at Complete changes nothing.
-    t.rules.GetSticky<Ex::Sticky_OnAllianceWarStarted>()->onStarted->Invoke(ferrox::ObjectRef(war.Get()));
+    t.rules.GetSticky<Ex::Sticky_OnAllianceWarStarted>()->onStarted->Invoke(
+        ferrox::ObjectRef(war.Get()));
     EXPECT_EQ(t.Step(), TutorialStep::Complete);
     EXPECT_EQ(t.recorder->events.back(), AT::CONT7_AL_ALL_COMPLETED);
 }
@@ -294,13 +314,15 @@ TEST_F(TutorialTest, ConditionsHoldTheChapterBack) {
         TutorialWorld t(TutorialStep::AllianceBaseExplain, 3, "someone");
         EXPECT_EQ(t.Count("UI_ShowBlink"), 1);
         auto war = ferrox::New<ScriptedWar>();
-        t.rules.GetSticky<Ex::Sticky_OnAllianceWarStarted>()->onStarted->Invoke(ferrox::ObjectRef(war.Get()));
+        t.rules.GetSticky<Ex::Sticky_OnAllianceWarStarted>()->onStarted->Invoke(
+            ferrox::ObjectRef(war.Get()));
         EXPECT_EQ(t.Step(), TutorialStep::PreAllianceWarExplainAttack);
         t.Created(UIScreen::AllianceBase);
         EXPECT_EQ(t.Step(), TutorialStep::AllianceWarExplainAttack);
         // The war ends during the attack step: back to waiting for the war view.
         war->inWar = false;
-        t.rules.GetSticky<Ex::Sticky_OnAllianceWarEnded>()->onEnded->Invoke(ferrox::ObjectRef(war.Get()));
+        t.rules.GetSticky<Ex::Sticky_OnAllianceWarEnded>()->onEnded->Invoke(
+            ferrox::ObjectRef(war.Get()));
         EXPECT_EQ(t.Step(), TutorialStep::PreAllianceWarExplainAttack);
     }
     {
@@ -339,6 +361,8 @@ void RegisterTutorialTestClasses(ferrox::Image& image) {
     using namespace Vorn::Tarnwick::Game::Model;
     Alliances::Rules::RegisterAllianceRulesClasses(image);
     Tutorial::Steps::RegisterTutorialStepClasses(image);
-    ferrox::RegisterClass<Tutorial::Tests::ScriptedWar>(image, "Vorn.Tarnwick.Game.Model.Tutorial.Tests");
-    ferrox::RegisterClass<Tutorial::Tests::EventRecorder>(image, "Vorn.Tarnwick.Game.Model.Tutorial.Tests");
+    ferrox::RegisterClass<Tutorial::Tests::ScriptedWar>(image,
+                                                        "Vorn.Tarnwick.Game.Model.Tutorial.Tests");
+    ferrox::RegisterClass<Tutorial::Tests::EventRecorder>(
+        image, "Vorn.Tarnwick.Game.Model.Tutorial.Tests");
 }

@@ -13,6 +13,7 @@
 #include "Core/Files/ApplicationFolders.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
+#include "IMGUI/IMGUIModule.h"
 #include "Input/InputManager.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
@@ -22,7 +23,6 @@
 #include "Player/PlayerClock.h"
 #include "Player/PlayerSeams.h"
 #include "Preferences/PlatformStores.h"
-#include "IMGUI/IMGUIModule.h"
 #include "Procedural/ProceduralModule.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
@@ -179,12 +179,11 @@ int RunHeadlessHost(const HostOptions& options) {
     // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
     // scripting bridge). With the OpenGL ES 3.0 device first, the rendering API selection
     // takes ES 3.0 and falls back to ES 2.0.
-    SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
-                            &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
-                            &MeshesModule(), &MeshBindingsModule(), &CameraBindingsModule(),
-                            &RenderTexturesModule(), &RenderTextureBindingsModule(),
-                            &SpriteRendererModule(), &IMGUIModule(),
-                            &ScriptBindingsModule(), &ApplicationModule()});
+    SetPlayerEngineModules(
+        {&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(), &CameraModule(),
+         &TextureBindingsModule(), &ShaderBindingsModule(), &MeshesModule(), &MeshBindingsModule(),
+         &CameraBindingsModule(), &RenderTexturesModule(), &RenderTextureBindingsModule(),
+         &SpriteRendererModule(), &IMGUIModule(), &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

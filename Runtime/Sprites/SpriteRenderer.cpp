@@ -115,7 +115,9 @@ void SpriteRenderer::LookUpDefaultSpriteMaterial() {
     g_DefaultSpriteMaterial = material != nullptr ? material->GetInstanceID() : 0;
 }
 
-int SpriteRenderer::GetDefaultSpriteMaterial() { return g_DefaultSpriteMaterial; }
+int SpriteRenderer::GetDefaultSpriteMaterial() {
+    return g_DefaultSpriteMaterial;
+}
 
 void SpriteRenderer::Reset() {
     Renderer::Reset();

@@ -58,4 +58,6 @@ void UnregisterSpriteRendererAnimationBinding() {
     g_Binding = nullptr;
 }
 
-IAnimationBinding* GetSpriteRendererAnimationBinding() { return g_Binding; }
+IAnimationBinding* GetSpriteRendererAnimationBinding() {
+    return g_Binding;
+}

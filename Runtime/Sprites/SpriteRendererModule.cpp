@@ -40,8 +40,8 @@ public:
     bool GetSpriteRendererBounds(Component& component, AABB& out) override {
         if (!component.IsDerivedFrom(SpriteRenderer::kClassID))
             return false;
-        Object* sprite = ResolveInstanceID(
-            static_cast<SpriteRenderer&>(component).GetSprite().GetInstanceID());
+        Object* sprite =
+            ResolveInstanceID(static_cast<SpriteRenderer&>(component).GetSprite().GetInstanceID());
         if (sprite == nullptr || !sprite->IsDerivedFrom(ClassID_Sprite))
             return false;
         out = static_cast<Sprite*>(sprite)->GetBounds();

@@ -73,8 +73,8 @@ protected:
     }
     SpriteRenderer* MakeRenderer(Sprite* sprite) {
         GameObject* go = CreateGameObject("Sprite", "Transform", "SpriteRenderer", nullptr);
-        auto* renderer = static_cast<SpriteRenderer*>(
-            go->QueryComponentExactClass(SpriteRenderer::kClassID));
+        auto* renderer =
+            static_cast<SpriteRenderer*>(go->QueryComponentExactClass(SpriteRenderer::kClassID));
         renderer->SetSprite(PPtr<Sprite>(sprite));
         return renderer;
     }
@@ -136,10 +136,10 @@ TEST(SpriteChannelMaskTest, AlwaysPositionColourAndUVNormalWithTangent) {
         std::uint32_t mask;
     };
     const Case cases[] = {
-        {0x01, 0x0D},       // position: + colour + uv0
-        {0x03, 0x0F},       // + normal
-        {0x10, 0x0D},       // uv1 is never written
-        {0x21, 0x2F},       // tangent brings the normal with it
+        {0x01, 0x0D}, // position: + colour + uv0
+        {0x03, 0x0F}, // + normal
+        {0x10, 0x0D}, // uv1 is never written
+        {0x21, 0x2F}, // tangent brings the normal with it
         {0x23, 0x2F},
     };
     for (const Case& c : cases) {
@@ -243,7 +243,7 @@ TEST_F(SpriteRendererTest, BatchTransformsEachSpriteByItsItemMatrix) {
     ASSERT_EQ(vbo.GetLastIndexCount(), 12u);
     float x4 = 0;
     std::memcpy(&x4, vbo.GetVertexData() + 4 * vbo.GetLastStride(), sizeof(float));
-    EXPECT_FLOAT_EQ(x4, 9.5f); // the second sprite's first vertex, moved by 10
+    EXPECT_FLOAT_EQ(x4, 9.5f);           // the second sprite's first vertex, moved by 10
     EXPECT_EQ(vbo.GetIndexData()[6], 4); // its indices follow its vertices
 }
 
@@ -272,7 +272,8 @@ TEST_F(SpriteRendererTest, SpriteTextureReachesThePropertyBlock) {
 TEST_F(SpriteRendererTest, BoundsFollowTheSpriteAndTheMatrixIsKeptWhole) {
     Sprite* sprite = MakeSprite(6);
     SpriteRenderer* renderer = MakeRenderer(sprite);
-    auto& transform = *static_cast<Transform*>(renderer->GetGameObjectPtr()->GetTransformComponent());
+    auto& transform =
+        *static_cast<Transform*>(renderer->GetGameObjectPtr()->GetTransformComponent());
     transform.SetLocalScale(Vector3f(-2.0f, 1.0f, 1.0f));
     renderer->SetTransformDirty();
     const AABB world = renderer->GetWorldAABB();
@@ -292,7 +293,8 @@ TEST_F(SpriteRendererTest, BoundsFollowTheSpriteAndTheMatrixIsKeptWhole) {
     EXPECT_EQ(none.center.x, 0.0f);
 
     AABB fromSources{};
-    EXPECT_TRUE(GameObjectBoundsSourcesSlot().Get().GetSpriteRendererBounds(*renderer, fromSources));
+    EXPECT_TRUE(
+        GameObjectBoundsSourcesSlot().Get().GetSpriteRendererBounds(*renderer, fromSources));
     EXPECT_FLOAT_EQ(fromSources.extent.x, 0.5f);
     EXPECT_FALSE(GameObjectBoundsSourcesSlot().Get().GetSpriteRendererBounds(*empty, fromSources));
 }
@@ -326,8 +328,8 @@ TEST_F(SpriteRendererTest, SerializedFormIsRendererSpriteAndColour) {
     EXPECT_FLOAT_EQ(tail[3], 1.0f);
     EXPECT_EQ(bytes.size() % 4, 0u);
 
-    auto* copy = static_cast<SpriteRenderer*>(CreateObjectFromClassID(
-        SpriteRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* copy = static_cast<SpriteRenderer*>(
+        CreateObjectFromClassID(SpriteRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     {
         MemoryCacheReader source(bytes);
         StreamedBinaryRead read(0);
@@ -340,8 +342,8 @@ TEST_F(SpriteRendererTest, SerializedFormIsRendererSpriteAndColour) {
 }
 
 TEST_F(SpriteRendererTest, AnimationBindingSwapsSpritesOnReferenceCurvesOnly) {
-    IAnimationBinding* binding =
-        GenericAnimationBindingCache::GetBinding(SpriteRenderer::kClassID, kSpriteRendererBindingIndex);
+    IAnimationBinding* binding = GenericAnimationBindingCache::GetBinding(
+        SpriteRenderer::kClassID, kSpriteRendererBindingIndex);
     ASSERT_NE(binding, nullptr);
     struct Case {
         const char* attribute;

@@ -22,8 +22,8 @@ const std::vector<uint8_t>& Sprite() {
             for (int x = 0; x < kSize; ++x) {
                 const float dx = x - 512.0f, dy = y - 512.0f;
                 const float r = std::sqrt(dx * dx + dy * dy);
-                const bool solid = r < 480.0f && !(r > 200.0f && r < 260.0f) &&
-                                   !(x > 900 && std::abs(dy) < 40.0f);
+                const bool solid =
+                    r < 480.0f && !(r > 200.0f && r < 260.0f) && !(x > 900 && std::abs(dy) < 40.0f);
                 rgba[(size_t(y) * kSize + x) * 4 + 3] = solid ? 255 : 0;
             }
         return rgba;
@@ -69,7 +69,7 @@ void CountCorner(void*, void* data) {
     ++static_cast<GLUOutput*>(data)->corners;
 }
 void EdgeFlag(GLboolean, void*) {}
-void Combine(GLdouble c[3], void*[4], GLfloat[4], void** out, void* data) {
+void Combine(GLdouble c[3], void* [4], GLfloat[4], void** out, void* data) {
     auto& extra = static_cast<GLUOutput*>(data)->extra;
     extra.push_back({c[0], c[1], c[2]});
     *out = extra.back().data();

@@ -29,6 +29,7 @@
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
 #include "Sprites/SpriteRendererModule.h"
+#include "Sprites/ScriptBindings/SpriteBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 
 #include "Host/DisplayLink.h"
@@ -183,7 +184,7 @@ int RunHeadlessHost(const HostOptions& options) {
         {&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(), &CameraModule(),
          &TextureBindingsModule(), &ShaderBindingsModule(), &MeshesModule(), &MeshBindingsModule(),
          &CameraBindingsModule(), &RenderTexturesModule(), &RenderTextureBindingsModule(),
-         &SpriteRendererModule(), &IMGUIModule(), &ScriptBindingsModule(), &ApplicationModule()});
+         &SpriteRendererModule(), &SpriteBindingsModule(), &IMGUIModule(), &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

@@ -183,10 +183,9 @@ void PlayRules::PurchaseIAP(const ferrox::StringRef& productId) {
     if (product->storeItem && product->storeItem->GetLength() > 0) {
         attached = reference->Get<StoreItemRef>(product->storeItem);
         if (!attached)
-            Plexa::Exceptions::ThrowRuntime("PlayRules.PurchaseIAP: product " +
-                                            ferrox::ToUtf8(product->id.Get()) +
-                                            " names no store item " +
-                                            ferrox::ToUtf8(product->storeItem.Get()));
+            Plexa::Exceptions::ThrowRuntime(
+                "PlayRules.PurchaseIAP: product " + ferrox::ToUtf8(product->id.Get()) +
+                " names no store item " + ferrox::ToUtf8(product->storeItem.Get()));
     }
     const std::int32_t cents = Math::RoundToInt(product->defaultPrice * 100.0f);
     const std::int32_t hc =

@@ -89,7 +89,8 @@ TEST_F(OffersTest, ProductsAndBoxesShownByPayerType) {
     big->priceStr = S("49,50 EUR");
     EXPECT_EQ(U(w.rules->GetIAPPriceString(big.Get())), "49,50 EUR");
     EXPECT_EQ(w.rules->GetAllMysteryBoxesInStore().size(), 1u);
-    EXPECT_TRUE(w.rules->IsMysteryBoxLockedForPurchase(w.Get<Reference::Prizes::MysteryBoxRef>("box").Get()));
+    EXPECT_TRUE(w.rules->IsMysteryBoxLockedForPurchase(
+        w.Get<Reference::Prizes::MysteryBoxRef>("box").Get()));
 }
 
 TEST_F(OffersTest, AValidatedPurchaseGrantsCurrencyCountersAndTheBundleOnce) {

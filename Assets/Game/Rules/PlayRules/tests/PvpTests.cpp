@@ -303,6 +303,21 @@ TEST_F(PvpTest, ExecutionsRewardPracticeAndPenalty) {
     EXPECT_EQ(attacker.rules->GetExecutionSuccessChance(attacker.X("sure").Get()), 100.0f);
 }
 
+TEST_F(PvpTest, TheTutorialForcesAnExecutionToSucceed) {
+    PvpWorld attacker;
+    PvpWorld defender;
+    attacker.rules->StartPvpMission(defender.rules.Get(), nullptr);
+    auto mission = attacker.state->pvpMission;
+    attacker.rules->AddExclusion(ferrox::New<Ex::Game_ForceExecutionSuccess>());
+    attacker.rules->PerformPvpExecution(mission, attacker.X("never"), nullptr);
+    EXPECT_TRUE(mission->lastOutcome->isExecutionSuccess);
+    EXPECT_EQ(attacker.Res(Resource::HC), 22);
+    // The defender is left at one hit point.
+    EXPECT_EQ(mission->lastOutcome->statChanges->get_Item(WardogRole::Defender)
+                  ->stats->get_Item(CoreStat::HP),
+              1 - mission->defenderStats->get_Item(CoreStat::HP));
+}
+
 TEST_F(PvpTest, MoneyAtStakeAndInfluence) {
     PvpWorld w;
     EXPECT_EQ(w.rules->GetTotalMoneyToLock(), 0);

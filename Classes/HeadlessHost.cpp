@@ -28,8 +28,8 @@
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
-#include "Sprites/SpriteRendererModule.h"
 #include "Sprites/ScriptBindings/SpriteBindings.h"
+#include "Sprites/SpriteRendererModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 
 #include "Host/DisplayLink.h"
@@ -180,11 +180,12 @@ int RunHeadlessHost(const HostOptions& options) {
     // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
     // scripting bridge). With the OpenGL ES 3.0 device first, the rendering API selection
     // takes ES 3.0 and falls back to ES 2.0.
-    SetPlayerEngineModules(
-        {&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(), &CameraModule(),
-         &TextureBindingsModule(), &ShaderBindingsModule(), &MeshesModule(), &MeshBindingsModule(),
-         &CameraBindingsModule(), &RenderTexturesModule(), &RenderTextureBindingsModule(),
-         &SpriteRendererModule(), &SpriteBindingsModule(), &IMGUIModule(), &ScriptBindingsModule(), &ApplicationModule()});
+    SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
+                            &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
+                            &MeshesModule(), &MeshBindingsModule(), &CameraBindingsModule(),
+                            &RenderTexturesModule(), &RenderTextureBindingsModule(),
+                            &SpriteRendererModule(), &SpriteBindingsModule(), &IMGUIModule(),
+                            &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

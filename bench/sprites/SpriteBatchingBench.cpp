@@ -80,8 +80,7 @@ void BM_SpriteRenderersBatched(benchmark::State& state) {
     int calls = 0;
     for (auto _ : state) {
         const int before = scene.device.GetFrameStats().drawCalls;
-        SpriteRenderer::RenderMultiple(scene.items.data(), int(scene.items.size()),
-                                       scene.channels);
+        SpriteRenderer::RenderMultiple(scene.items.data(), int(scene.items.size()), scene.channels);
         calls = scene.device.GetFrameStats().drawCalls - before;
     }
     state.counters["drawCalls"] = calls;

@@ -7,6 +7,7 @@
 #include "Ferrox/InternalCallRegistration.h"
 #include "Ferrox/ScriptingExceptions.h"
 #include "Sprites/Sprite.h"
+#include "Sprites/SpriteRenderer.h"
 #include "Sprites/SpritesModule.h"
 #include "engine-api/Values/ValueTypes.h"
 
@@ -72,12 +73,20 @@ void DataUtility_Internal_GetMinSize(ScriptingObjectPtr sprite, Vector2* out) {
         *out = Vector2{size.x, size.y};
 }
 
+// The renderer resolves the sprite itself: a null sprite passes 0, a destroyed one its old ID.
+void SpriteRenderer_SetSprite_INTERNAL(ScriptingObjectPtr self, ScriptingObjectPtr sprite) {
+    ScriptingObjectToOrRaise<SpriteRenderer>(self)->SetSprite(
+        PPtr<Sprite>(ScriptingObjectToInstanceID(sprite)));
+}
+
 const InternalCallEntry kSpriteCalls[] = {
     InternalCallEntry("OndraEngine.Sprite::get_rect", &Sprite_get_rect),
     InternalCallEntry("OndraEngine.Sprite::get_pixelsPerUnit", &Sprite_get_pixelsPerUnit),
     InternalCallEntry("OndraEngine.Sprite::get_texture", &Sprite_get_texture),
     InternalCallEntry("OndraEngine.Sprite::get_textureRect", &Sprite_get_textureRect),
     InternalCallEntry("OndraEngine.Sprite::get_border", &Sprite_get_border),
+    InternalCallEntry("OndraEngine.SpriteRenderer::SetSprite_INTERNAL",
+                      &SpriteRenderer_SetSprite_INTERNAL),
     InternalCallEntry("OndraEngine.Sprites.DataUtility::GetInnerUV", &DataUtility_GetInnerUV),
     InternalCallEntry("OndraEngine.Sprites.DataUtility::GetOuterUV", &DataUtility_GetOuterUV),
     InternalCallEntry("OndraEngine.Sprites.DataUtility::GetPadding", &DataUtility_GetPadding),

@@ -21,6 +21,7 @@ TEST(SpriteBindings, TableNamesTheSpriteAndDataUtilityCalls) {
         "OndraEngine.Sprite::get_texture",
         "OndraEngine.Sprite::get_textureRect",
         "OndraEngine.Sprite::get_border",
+        "OndraEngine.SpriteRenderer::SetSprite_INTERNAL",
         "OndraEngine.Sprites.DataUtility::GetInnerUV",
         "OndraEngine.Sprites.DataUtility::GetOuterUV",
         "OndraEngine.Sprites.DataUtility::GetPadding",

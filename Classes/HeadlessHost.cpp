@@ -14,6 +14,7 @@
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Input/InputManager.h"
+#include "Lights/LightsModule.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Player/EngineCallbacks.h"
@@ -182,7 +183,7 @@ int RunHeadlessHost(const HostOptions& options) {
                             &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
                             &MeshesModule(), &MeshBindingsModule(), &CameraBindingsModule(),
                             &RenderTexturesModule(), &RenderTextureBindingsModule(),
-                            &SpritesModule(),
+                            &SpritesModule(), &LightsModule(),
                             &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);

@@ -179,12 +179,11 @@ int RunHeadlessHost(const HostOptions& options) {
     // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
     // scripting bridge). With the OpenGL ES 3.0 device first, the rendering API selection
     // takes ES 3.0 and falls back to ES 2.0.
-    SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
-                            &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
-                            &MeshesModule(), &MeshBindingsModule(), &CameraBindingsModule(),
-                            &RenderTexturesModule(), &RenderTextureBindingsModule(),
-                            &SpritesModule(), &LightsModule(),
-                            &ScriptBindingsModule(), &ApplicationModule()});
+    SetPlayerEngineModules(
+        {&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(), &CameraModule(),
+         &TextureBindingsModule(), &ShaderBindingsModule(), &MeshesModule(), &MeshBindingsModule(),
+         &CameraBindingsModule(), &RenderTexturesModule(), &RenderTextureBindingsModule(),
+         &SpritesModule(), &LightsModule(), &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

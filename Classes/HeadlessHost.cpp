@@ -15,6 +15,7 @@
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "IMGUI/IMGUIModule.h"
 #include "Input/InputManager.h"
+#include "Lights/LightsModule.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Player/EngineCallbacks.h"
@@ -184,7 +185,7 @@ int RunHeadlessHost(const HostOptions& options) {
                             &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
                             &MeshesModule(), &MeshBindingsModule(), &CameraBindingsModule(),
                             &RenderTexturesModule(), &RenderTextureBindingsModule(),
-                            &SpriteRendererModule(), &SpriteBindingsModule(), &IMGUIModule(),
+                            &SpriteRendererModule(), &SpriteBindingsModule(), &LightsModule(), &IMGUIModule(),
                             &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);

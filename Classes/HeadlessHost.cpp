@@ -185,8 +185,8 @@ int RunHeadlessHost(const HostOptions& options) {
                             &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
                             &MeshesModule(), &MeshBindingsModule(), &CameraBindingsModule(),
                             &RenderTexturesModule(), &RenderTextureBindingsModule(),
-                            &SpriteRendererModule(), &SpriteBindingsModule(), &LightsModule(), &IMGUIModule(),
-                            &ScriptBindingsModule(), &ApplicationModule()});
+                            &SpriteRendererModule(), &SpriteBindingsModule(), &LightsModule(),
+                            &IMGUIModule(), &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

@@ -8,8 +8,20 @@
 #include "engine-api/Events/OndraEvent.h"
 #include "ferrox/corlib/System/Reflection/TypeApi.h"
 
-#include <cstdlib>
-#include <new>
+#include "Core/Memory/BaseAllocator.h"
+#include "Core/Memory/MemoryManagerCore.h"
+
+// The live allocations of every allocator of the engine's memory manager (global new and
+// delete go through it).
+namespace {
+std::size_t LiveAllocations() {
+    std::size_t count = 0;
+    MemoryManager& manager = GetMemoryManager();
+    for (int i = 0; i < manager.GetAllocatorCount(); ++i)
+        count += manager.GetRegisteredAllocator(i)->GetNumberOfAllocations();
+    return count;
+}
+} // namespace
 
 namespace {
 
@@ -207,6 +219,25 @@ TEST_F(EventTest, ArgumentChecksAndErrorsFromListeners) {
     EXPECT_EQ(event->m_Calls->m_ExecutingCalls->Count(), 0);
     EXPECT_EQ(Text(event->ToString()),
               "OndraEngine.Events.OndraEvent OndraEngine.Events.OndraEvent");
+}
+
+// Once the persistent calls are resolved and the scratch list sized, dispatching keeps no
+// allocation alive: the argument array is the event's, small boxes come from the thread's list.
+TEST_F(EventTest, InvokeKeepsNoAllocationOnceWarm) {
+    auto event = NewEvent<OndraEventOf<std::int32_t>>();
+    AddPersistent(*event, "Count", PersistentListenerMode::EventDefined);
+    for (int i = 0; i < 4; ++i)
+        event->AddListener(OndraActionOf<std::int32_t>::Static([](std::int32_t) {
+                               ListenerBase::Heard("n");
+                           }).Get());
+    event->Invoke(1); // resolves the persistent call, sizes the scratch list
+    event->Invoke(2);
+    ListenerBase::s_Heard.reserve(4096);
+    Heard();
+    const std::size_t before = LiveAllocations();
+    for (std::int32_t i = 0; i < 100; ++i)
+        event->Invoke(i % 7);
+    EXPECT_EQ(LiveAllocations(), before);
 }
 
 } // namespace

@@ -8,7 +8,11 @@
 #include "engine-api/Web/WWWTranscoder.h"
 #include "ferrox/corlib/System/Text/Encoding.h"
 
+#include "ferrox/runtime/ReleaseQueue.h"
+#include "ferrox/runtime/Threads.h"
+
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -144,6 +148,26 @@ TEST_F(WebTextTest, RequestsWithoutAServerAnswerAndDisposeOnce) {
     request->Dispose();
     EXPECT_EQ(Raised([&] { (void)request->get_isDone(); }),
               "System.NullReferenceException: WWW class has already been disposed.");
+}
+
+// A request never disposed and dropped on another thread is released on the main thread.
+TEST_F(WebTextTest, FinaliserOffTheMainThreadPostsTheRelease) {
+    ferrox::DrainMainThreadReleases();
+    auto request = ferrox::New<WWW>();
+    request->Ctor(S("http://127.0.0.1:9/").Get());
+    ASSERT_NE(request->m_Ptr, nullptr);
+    std::thread dropper([held = std::move(request)]() mutable {
+        ferrox::ThreadRecord* thread = ferrox::AttachCurrentThread();
+        held = nullptr;
+        ferrox::DetachThread(thread);
+    });
+    dropper.join();
+    EXPECT_EQ(ferrox::DrainMainThreadReleases(), 1u);
+    // On the main thread the finaliser releases at once.
+    auto local = ferrox::New<WWW>();
+    local->Ctor(S("http://127.0.0.1:9/").Get());
+    local = nullptr;
+    EXPECT_EQ(ferrox::DrainMainThreadReleases(), 0u);
 }
 
 } // namespace

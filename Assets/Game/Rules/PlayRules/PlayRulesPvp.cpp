@@ -5,6 +5,7 @@
 #include "ClientKit/Orders/OrderLoggers.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Foundation/Plexa/Math.h"
 #include "Foundation/Plexa/Random.h"
 #include "Foundation/Plexa/WrappingArithmetic.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"

@@ -47,7 +47,7 @@ struct Cheat {
     std::int32_t addInfluence = 0;
     bool zeroMoney = false;
     bool zeroHC = false;
-    bool resetUpgradeTimer = false;     // not read
+    bool resetUpgradeTimer = false;       // not read
     std::int32_t speedUpUpgradeTimer = 0; // not read
     ferrox::Ref<CheatR::Prizes::MysteryBoxRef> addMysteryBox;
     std::int32_t trainingLevelUpAgentId = 0;

@@ -87,7 +87,7 @@ void PlayRules::Cheat_UpgradeAll(bool toMax) {
         owned.push_back(state);
     for (const auto& state : owned) {
         FacilityRef* facility = state->facility.Get();
-        const std::int32_t level = toMax ? GetFacilityMaxLevel(facility)
+        const std::int32_t level = toMax            ? GetFacilityMaxLevel(facility)
                                    : state->upgrade ? state->upgrade->level + 1
                                                     : 2;
         if (ferrox::Ref<FacilityUpgradeRef> entry = FindFacilityUpgradeRef(facility, level))
@@ -132,8 +132,7 @@ void PlayRules::Cheat(const Rules::Cheat& cheat) {
             CheatFails("randomAgent: no agent of that rarity");
         // Every candidate can be drawn (the upper bound is exclusive).
         ferrox::Ref<Plexa::Random> random = Plexa::Random::New(GetRandomSeed());
-        const std::int32_t index =
-            random->Next(0, static_cast<std::int32_t>(candidates.size()));
+        const std::int32_t index = random->Next(0, static_cast<std::int32_t>(candidates.size()));
         CreateAgent(candidates[static_cast<std::size_t>(index)], source, 1);
     }
     if (cheat.skipTutorial && tutorialRules)
@@ -143,8 +142,7 @@ void PlayRules::Cheat(const Rules::Cheat& cheat) {
         tutorialRules->SetStep(TutorialStep::AllianceBaseExplain);
     if (cheat.playerExposure > 0) {
         const float maxHp = static_cast<float>(GetEffectiveCoreMaxStat(CoreStat::HP));
-        const float damage =
-            std::ceil(maxHp * static_cast<float>(cheat.playerExposure) / 100.0f);
+        const float damage = std::ceil(maxHp * static_cast<float>(cheat.playerExposure) / 100.0f);
         ConsumeStat(CoreStat::HP, static_cast<std::int32_t>(damage));
     }
     if (cheat.addHC != 0)
@@ -159,7 +157,8 @@ void PlayRules::Cheat(const Rules::Cheat& cheat) {
         S().matchmakingRating += cheat.changeMMR;
     if (cheat.grant100XPAgentId != 0) {
         ferrox::Ref<AgentState> agent = agentOf(cheat.grant100XPAgentId, "grant100XPAgentId");
-        if (agent->xpLevel < GetAgentMaxXpLevel(agent->agentRef.Get(), GetTrainingLevel(agent.Get())))
+        if (agent->xpLevel <
+            GetAgentMaxXpLevel(agent->agentRef.Get(), GetTrainingLevel(agent.Get())))
             GrantAgentXP(agent->passport, 100);
     }
     if (cheat.trainingLevelUpAgentId != 0)
@@ -243,7 +242,8 @@ void PlayRules::Cheat(const Rules::Cheat& cheat) {
             if (IsLocationUnlocked(location))
                 continue;
             // Changes the loaded reference entity until the reference data is loaded again.
-            location->reqMissionIds = Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
+            location->reqMissionIds =
+                Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
             location->reqMissions =
                 Plexa::Collections::Generic::LinqList<ferrox::Ref<R::Pve::PveMissionRef>>::New();
         }

@@ -110,6 +110,10 @@ private:
     void AssignKeycard(std::int32_t x, std::int32_t y, std::function<void(bool)> onComplete);
 
     void ShowFinalDialog();
+    // The first chapter's facility steps (TutorialStepsFacilities.cpp).
+    void NavigateToFacilities();
+    void BuildFacility();
+    void Goals4();
     void AllianceBaseExplain();
     void AllianceHqExplain();
     void PreAllianceWarExplain();

@@ -222,10 +222,10 @@ TEST_F(CheatTest, MissionRunsStopWhenTheIntelIsFullOrStopsGrowing) {
         std::int32_t runs;               // runs played
         bool fails;
     } cases[] = {
-        {0, 5, {1}, 5, false},             // one intel a run
-        {5, 5, {1}, 0, false},             // already full: no run
-        {3, 5, {0, 0, 1}, 4, false},       // two idle runs are tolerated
-        {0, 5, {0}, 3, true},              // never grows: stops after three idle runs
+        {0, 5, {1}, 5, false},                      // one intel a run
+        {5, 5, {1}, 0, false},                      // already full: no run
+        {3, 5, {0, 0, 1}, 4, false},                // two idle runs are tolerated
+        {0, 5, {0}, 3, true},                       // never grows: stops after three idle runs
         {0, 1000, {1}, kCheatMissionMaxRuns, true}, // grows too slowly: the run cap
     };
     for (const auto& c : cases) {

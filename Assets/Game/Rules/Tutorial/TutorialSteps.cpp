@@ -412,6 +412,10 @@ void TutorialSteps::AddStepExclusions(Model::Rules::TutorialRules&, TutorialStep
         return AllianceWarExplainAttack();
     case TutorialStep::AllianceWarFinalExplain:
         return AllianceWarFinalExplain();
+    case TutorialStep::Goals:
+        return Goals();
+    case TutorialStep::GoalsRestart:
+        return GoalsRestart();
     case TutorialStep::NavigateToFacilities:
         return NavigateToFacilities();
     case TutorialStep::BuildFacility:
@@ -421,7 +425,7 @@ void TutorialSteps::AddStepExclusions(Model::Rules::TutorialRules&, TutorialStep
     case TutorialStep::FinalDialog:
         return ShowFinalDialog();
     default:
-        // The first chapter's PvE, goals and PvP steps are not built yet; Complete adds
+        // The first chapter's PvE and PvP steps (and their goals) are not built yet; Complete adds
         // nothing.
         return;
     }

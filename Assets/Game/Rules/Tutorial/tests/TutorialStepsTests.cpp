@@ -4,6 +4,7 @@
 
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Model/Reference/World/LocationRef.h"
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/Tutorial/TutorialSteps.h"
 #include "Localization/Strings.h"
@@ -275,6 +276,43 @@ TEST_F(TutorialTest, BuildFacilityNeedsTheUniversalFacility) {
     EXPECT_EQ(Model::Rules::Tests::MessageOf([&] { t.CloseDialog(); }),
               "RuntimeException: TutorialSteps::BuildFacility() -> the reference data has no "
               "facility facility_universal");
+}
+
+TEST_F(TutorialTest, GoalsClaimTheFirstGoalThenLeadToTheSecondMission) {
+    TutorialWorld t(TutorialStep::Goals, 3, "someone",
+                    R"(<r refClass="LocationRef" id="kingston"/>)");
+    // A resumed Goals starts again from the region map.
+    EXPECT_EQ(t.Step(), TutorialStep::GoalsRestart);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::MissionsButton));
+    auto centre = t.rules.Get<Ex::UI_CenterGlobeOnLocation>();
+    ASSERT_TRUE(centre && centre->location);
+    EXPECT_EQ(U(centre->location->id), "kingston");
+    t.Created(UIScreen::Globe);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::GlobeItem, "kingston"));
+    t.Created(UIScreen::RegionMap);
+    EXPECT_EQ(t.Step(), TutorialStep::Goals);
+    auto locked = t.rules.Get<Ex::Game_LockAllObjectives>();
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(U(locked->exceptions->get_Item(0)), "obj030");
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_GOALS");
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::ObjectivesButton));
+    t.Created(UIScreen::Objectives);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::ClaimObjectiveRewardButton, "obj030"));
+    Press(t.rules, UIElement::ClaimObjectiveRewardButton);
+    t.Destroyed(UIScreen::ObjectiveComplete);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::MainBackButton));
+    Press(t.rules, UIElement::MainBackButton);
+    EXPECT_EQ(t.Step(), TutorialStep::Pve2);
+}
+
+TEST_F(TutorialTest, ClaimedFirstGoalMovesOnFromTheRegionMap) {
+    TutorialWorld t(TutorialStep::Goals, 3, "someone",
+                    R"(<r refClass="LocationRef" id="kingston"/>)");
+    t.w.player.state->completedObjectives->Add(S("obj030"));
+    EXPECT_EQ(t.Step(), TutorialStep::GoalsRestart);
+    t.Created(UIScreen::RegionMap);
+    EXPECT_EQ(t.Step(), TutorialStep::Pve2);
+    EXPECT_FALSE(t.rules.Get<Ex::Game_LockAllObjectives>());
 }
 
 TEST_F(TutorialTest, LeaderRunsTheBastionChapterToTheWarSchedule) {

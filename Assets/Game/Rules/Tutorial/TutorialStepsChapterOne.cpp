@@ -1,5 +1,6 @@
-// The first chapter's facility steps: from the home screen to the facilities, the upgrade of the
-// universal facility, and the claim of its goal before the final dialog.
+// The first chapter's goals and facility steps: the claim of the first goal (and its resume from
+// the region map), the way to the facilities, the upgrade of the universal facility, and the claim
+// of its goal before the final dialog.
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Foundation/Plexa/Exceptions.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
@@ -24,6 +25,52 @@ constexpr const char* kFacility = "facility_universal";
     return list;
 }
 } // namespace
+
+void TutorialSteps::Goals() {
+    Play().RemoveAllExclusions();
+    if (Play().IsObjectiveRewardClaimed(ferrox::NewString("obj030"))) {
+        Next(TutorialStep::Pve2);
+        return;
+    }
+    ferrox::Ref<TutorialSteps> self(this);
+    Add(ferrox::New<Ex::Game_HideSpecialMissions>());
+    ferrox::Ref<Ex::Game_LockAllPveMissions> missions = Ex::Game_LockAllPveMissions::New();
+    missions->except->Add(ferrox::NewString("")); // the empty text: every mission locked
+    Add(missions);
+    Disable(UIElement::MainBar);
+    Disable(UIElement::HomeBar);
+    Add(Ex::UI_HideElement::Create(UIElement::HelpButton));
+    Add(Ex::UI_EnableElement::Create(UIElement::ObjectivesButton));
+    Add(Ex::UI_CenterMapOnMission::Create(ferrox::NewString("pve_1_2")));
+    Add(ferrox::New<Ex::UI_DisableNarrativeDialog>());
+    Dialog("IDS_TUTORIAL_STEP_GOALS", [self] { self->Arrow(UIElement::ObjectivesButton); });
+    Add(Ex::Game_LockAllObjectives::Create(Ids({"obj030"})));
+    OnCreated(UIScreen::Objectives,
+              [self] { self->Arrow(UIElement::ClaimObjectiveRewardButton, "obj030"); });
+    OnDestroyed(UIScreen::ObjectiveComplete, [self] {
+        self->Arrow(UIElement::MainBackButton);
+        self->Add(Ex::UI_EnableElement::Create(UIElement::MainBackButton));
+        self->Add(Ex::UI_OnElementPressed::Create(
+            UIElement::MainBackButton, OnElement([self] { self->Next(TutorialStep::Pve2); })));
+    });
+    Add(Ex::UI_OnElementPressed::Create(UIElement::ClaimObjectiveRewardButton,
+                                        OnElement([self] { self->Arrow(UIElement::None); })));
+}
+
+void TutorialSteps::GoalsRestart() {
+    ferrox::Ref<TutorialSteps> self(this);
+    Disable(UIElement::MainBar);
+    Disable(UIElement::HomeBar);
+    Add(Ex::UI_EnableElement::Create(UIElement::MissionsButton));
+    Add(Ex::UI_HideElement::Create(UIElement::HelpButton));
+    Add(ferrox::New<Ex::UI_DisableNarrativeDialog>());
+    Arrow(UIElement::MissionsButton);
+    Add(Ex::UI_CenterGlobeOnLocation::Create(
+        Play().GetLocationById(ferrox::NewString("kingston"))));
+    OnCreated(UIScreen::Globe, [self] { self->Arrow(UIElement::GlobeItem, "kingston"); });
+    Add(ferrox::New<Ex::UI_DisableGlobeScroll>());
+    OnCreated(UIScreen::RegionMap, [self] { self->Next(TutorialStep::Goals); });
+}
 
 void TutorialSteps::NavigateToFacilities() {
     ferrox::Ref<TutorialSteps> self(this);
@@ -112,9 +159,9 @@ void TutorialSteps::Goals4() {
         self->Add(Ex::UI_EnableElement::Create(UIElement::MainBackButton));
         self->Arrow(UIElement::MainBackButton);
         self->Play().RemoveExclusions<Ex::Game_LockAllObjectives>();
-        self->Add(Ex::UI_OnElementPressed::Create(
-            UIElement::MainBackButton,
-            OnElement([self] { self->Next(TutorialStep::FinalDialog); })));
+        self->Add(Ex::UI_OnElementPressed::Create(UIElement::MainBackButton, OnElement([self] {
+                                                      self->Next(TutorialStep::FinalDialog);
+                                                  })));
     });
     Add(Ex::UI_OnElementPressed::Create(UIElement::ClaimObjectiveRewardButton, OnElement([self] {
                                             self->Event(AT::FACILITY_GOAL_COLLECTED);

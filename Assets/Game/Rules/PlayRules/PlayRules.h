@@ -22,6 +22,7 @@
 #include "Game/Model/State/Seasons/SeasonRewards.h"
 #include "Game/Model/State/Terms/ValidationResult.h"
 #include "Game/Rules/PlayRules/ChatTerms.h"
+#include "Game/Rules/PlayRules/Cheat.h"
 #include "Game/Rules/PlayRules/ExclusionInfo.h"
 #include "Game/Rules/PlayRules/RuleEvents.h"
 #include "Game/Rules/State/MissionRecords.h"
@@ -1104,6 +1105,25 @@ public:
     ferrox::Ref<R::World::LocationRef> GetLocationById(ferrox::StringRef id) override;
     float GetLocationProgress(ferrox::Ref<R::World::LocationRef> location) override;
     bool IsLocationUnlocked(ferrox::Ref<R::World::LocationRef> location) override;
+
+#ifdef TARNWICK_CHEATS
+    // ---- Debug cheats ----
+    // Applies each set field of the record in a fixed order, then raises the state-changed
+    // notification once. An id naming no agent, an unowned facility to upgrade or a location
+    // mission without an agent fails with an error; the changes already applied stay.
+    void Cheat(const Rules::Cheat& cheat);
+    // Raises every owned facility one level (toMax: to its maximum) and completes it at once,
+    // when the reference data holds that level; otherwise the facility keeps its level.
+    void Cheat_UpgradeAll(bool toMax);
+    // Owns every facility of the reference data not owned yet (no level).
+    void Cheat_BuildAll();
+    // Plays the mission's remaining steps with notifications and status updates off.
+    void Cheat_OneMission(const ferrox::Ref<State::Pve::PveMissionState>& missionState);
+    // Plays the mission until its intel is full, within the bounds of RunMissionUntilIntelFull.
+    void Cheat_FiveMission(const ferrox::Ref<State::Pve::PveMissionState>& missionState);
+    // A seed from the millisecond part of the clock: differs between client and backend.
+    std::int32_t GetRandomSeed();
+#endif
 
     // Raises a typed event with its payload when someone subscribes.
     template <class D, class... A> static void Raise(const ferrox::Ref<D>& handler, A&&... args) {

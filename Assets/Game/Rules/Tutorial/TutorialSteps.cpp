@@ -412,10 +412,21 @@ void TutorialSteps::AddStepExclusions(Model::Rules::TutorialRules&, TutorialStep
         return AllianceWarExplainAttack();
     case TutorialStep::AllianceWarFinalExplain:
         return AllianceWarFinalExplain();
+    case TutorialStep::Goals:
+        return Goals();
+    case TutorialStep::GoalsRestart:
+        return GoalsRestart();
+    case TutorialStep::NavigateToFacilities:
+        return NavigateToFacilities();
+    case TutorialStep::BuildFacility:
+        return BuildFacility();
+    case TutorialStep::Goals4:
+        return Goals4();
     case TutorialStep::FinalDialog:
         return ShowFinalDialog();
     default:
-        // The first chapter's other steps are not built yet; Complete adds nothing.
+        // The first chapter's PvE and PvP steps (and their goals) are not built yet; Complete adds
+        // nothing.
         return;
     }
 }

@@ -110,6 +110,12 @@ private:
     void AssignKeycard(std::int32_t x, std::int32_t y, std::function<void(bool)> onComplete);
 
     void ShowFinalDialog();
+    // The first chapter's goals and facility steps (TutorialStepsChapterOne.cpp).
+    void Goals();
+    void GoalsRestart();
+    void NavigateToFacilities();
+    void BuildFacility();
+    void Goals4();
     void AllianceBaseExplain();
     void AllianceHqExplain();
     void PreAllianceWarExplain();

@@ -3,6 +3,8 @@
 #include "AllianceTestSupport.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Model/Reference/World/LocationRef.h"
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/Tutorial/TutorialSteps.h"
 #include "Localization/Strings.h"
@@ -95,8 +97,9 @@ struct TutorialWorld {
     ferrox::Ref<EventRecorder> recorder;
     Model::Rules::PlayRules& rules;
 
-    explicit TutorialWorld(TutorialStep saved, int members = 3, const char* leader = "boss")
-        : rules(*w.player.rules) {
+    explicit TutorialWorld(TutorialStep saved, int members = 3, const char* leader = "boss",
+                           const std::string& extraRecords = "")
+        : w(extraRecords), rules(*w.player.rules) {
         Localization::Strings::SetCatalogue("en",
                                             {{{"", "IDS_TUTORIAL_TAVIS_SORVANE"}, "Sorvane"}});
         w.player.state->nickname = S("boss");
@@ -194,6 +197,122 @@ TEST_F(TutorialTest, FinalDialogOpensTheAllianceChapter) {
     EXPECT_EQ(t.Step(), TutorialStep::AllianceBaseExplain);
     EXPECT_EQ(t.recorder->events, std::vector<AT>{AT::TUTORIAL_COMPLETED});
     EXPECT_EQ(t.recorder->ends, 1);
+}
+
+// The universal facility with two levels.
+const char* kUniversalFacility =
+    R"(<r refClass="FacilityRef" id="facility_universal" effectIds="" facilityType="Bonus" tag="uni"/>
+    <r refClass="FacilityUpgradeRef" id="uni1" tag="uni" level="1" upgCost="5"/>
+    <r refClass="FacilityUpgradeRef" id="uni2" tag="uni" level="2" upgCost="5"/>)";
+
+void Press(Model::Rules::PlayRules& rules, UIElement element) {
+    auto e = rules.Get<Ex::UI_OnElementPressed>(
+        [element](const Ex::UI_OnElementPressed& x) { return x.element == element; });
+    ASSERT_TRUE(e) << "no pressed callback for element " << static_cast<int>(element);
+    e->onPressed->Invoke(element);
+}
+
+std::string ArrowAt(UIElement element, const char* id = "") {
+    return std::to_string(static_cast<int>(element)) + ":" + id;
+}
+
+TEST_F(TutorialTest, FacilityStepsUpgradeTheUniversalFacilityAndClaimItsGoal) {
+    TutorialWorld t(TutorialStep::NavigateToFacilities, 3, "someone", kUniversalFacility);
+    EXPECT_EQ(t.Step(), TutorialStep::NavigateToFacilities);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::FacilitiesButton));
+    t.Created(UIScreen::Facilities);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_NAVIGATE_TO_FACILITIES");
+    EXPECT_EQ(t.Step(), TutorialStep::BuildFacility);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::FacilityItem, "facility_universal"));
+    auto buttons = t.rules.Get<Ex::UI_DisableFacilityButtons>();
+    ASSERT_TRUE(buttons);
+    ASSERT_EQ(buttons->exceptions->Count(), 1);
+    EXPECT_EQ(U(buttons->exceptions->get_Item(0)), "facility_universal");
+
+    t.Created(UIScreen::FacilityDetails);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::FacilityConfirmButton));
+    Press(t.rules, UIElement::FacilityConfirmButton);
+    // The confirm callback fires once.
+    EXPECT_FALSE(t.rules.Get<Ex::UI_OnElementPressed>([](const Ex::UI_OnElementPressed& x) {
+        return x.element == UIElement::FacilityConfirmButton;
+    }));
+    t.Destroyed(UIScreen::FacilityUpgradeComplete);
+    EXPECT_EQ(t.Step(), TutorialStep::Goals4);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::ObjectivesButton));
+    EXPECT_TRUE(t.rules.Get<Ex::Game_LockAllObjectives>());
+
+    t.Created(UIScreen::Objectives);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::ClaimObjectiveRewardButton, "obj031"));
+    Press(t.rules, UIElement::ClaimObjectiveRewardButton);
+    t.Destroyed(UIScreen::ObjectiveComplete);
+    EXPECT_FALSE(t.rules.Get<Ex::Game_LockAllObjectives>());
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::MainBackButton));
+    Press(t.rules, UIElement::MainBackButton);
+    EXPECT_EQ(t.Step(), TutorialStep::FinalDialog);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_FINAL_DIALOG");
+    EXPECT_EQ(t.Step(), TutorialStep::AllianceBaseExplain);
+    // FACILITY_STARTED was raised by the resume, before the recorder subscribed.
+    EXPECT_EQ(t.recorder->events,
+              (std::vector<AT>{AT::FACILITY_SELECTED, AT::FACILITY_UPGRADED, AT::FACILITY_COMPLETED,
+                               AT::FACILITY_GOAL_COLLECTED, AT::TUTORIAL_COMPLETED}));
+}
+
+TEST_F(TutorialTest, OwnedFacilityAndClaimedGoalSkipToTheFinalDialogAtHome) {
+    TutorialWorld t(TutorialStep::NavigateToFacilities, 3, "someone", kUniversalFacility);
+    t.rules.AddFacility(t.w.Get<Model::Reference::Facilities::FacilityRef>("facility_universal"));
+    t.w.player.state->completedObjectives->Add(S("obj031"));
+    t.Created(UIScreen::Facilities);
+    t.CloseDialog();
+    // BuildFacility moves on at once; Goals4 waits for the home screen.
+    EXPECT_EQ(t.Step(), TutorialStep::Goals4);
+    EXPECT_FALSE(t.rules.Get<Ex::Game_LockAllObjectives>());
+    t.Created(UIScreen::Home);
+    EXPECT_EQ(t.Step(), TutorialStep::FinalDialog);
+}
+
+TEST_F(TutorialTest, BuildFacilityNeedsTheUniversalFacility) {
+    TutorialWorld t(TutorialStep::NavigateToFacilities, 3, "someone");
+    t.Created(UIScreen::Facilities);
+    EXPECT_EQ(Model::Rules::Tests::MessageOf([&] { t.CloseDialog(); }),
+              "RuntimeException: TutorialSteps::BuildFacility() -> the reference data has no "
+              "facility facility_universal");
+}
+
+TEST_F(TutorialTest, GoalsClaimTheFirstGoalThenLeadToTheSecondMission) {
+    TutorialWorld t(TutorialStep::Goals, 3, "someone",
+                    R"(<r refClass="LocationRef" id="kingston"/>)");
+    // A resumed Goals starts again from the region map.
+    EXPECT_EQ(t.Step(), TutorialStep::GoalsRestart);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::MissionsButton));
+    auto centre = t.rules.Get<Ex::UI_CenterGlobeOnLocation>();
+    ASSERT_TRUE(centre && centre->location);
+    EXPECT_EQ(U(centre->location->id), "kingston");
+    t.Created(UIScreen::Globe);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::GlobeItem, "kingston"));
+    t.Created(UIScreen::RegionMap);
+    EXPECT_EQ(t.Step(), TutorialStep::Goals);
+    auto locked = t.rules.Get<Ex::Game_LockAllObjectives>();
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(U(locked->exceptions->get_Item(0)), "obj030");
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_GOALS");
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::ObjectivesButton));
+    t.Created(UIScreen::Objectives);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::ClaimObjectiveRewardButton, "obj030"));
+    Press(t.rules, UIElement::ClaimObjectiveRewardButton);
+    t.Destroyed(UIScreen::ObjectiveComplete);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::MainBackButton));
+    Press(t.rules, UIElement::MainBackButton);
+    EXPECT_EQ(t.Step(), TutorialStep::Pve2);
+}
+
+TEST_F(TutorialTest, ClaimedFirstGoalMovesOnFromTheRegionMap) {
+    TutorialWorld t(TutorialStep::Goals, 3, "someone",
+                    R"(<r refClass="LocationRef" id="kingston"/>)");
+    t.w.player.state->completedObjectives->Add(S("obj030"));
+    EXPECT_EQ(t.Step(), TutorialStep::GoalsRestart);
+    t.Created(UIScreen::RegionMap);
+    EXPECT_EQ(t.Step(), TutorialStep::Pve2);
+    EXPECT_FALSE(t.rules.Get<Ex::Game_LockAllObjectives>());
 }
 
 TEST_F(TutorialTest, LeaderRunsTheBastionChapterToTheWarSchedule) {

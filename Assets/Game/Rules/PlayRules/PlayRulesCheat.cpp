@@ -1,0 +1,265 @@
+// The debug cheats: a record of requested changes to the player's own state, applied in a fixed
+// order through the ordinary rule operations. Built only with the TARNWICK_CHEATS option.
+#ifdef TARNWICK_CHEATS
+
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Foundation/Plexa/Exceptions.h"
+#include "Foundation/Plexa/Random.h"
+#include "Foundation/Plexa/Randomizer.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
+#include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
+#include "Game/Model/Reference/Pve/PveRefs.h"
+#include "Game/Model/Reference/World/LocationRef.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/PlayRules/RulesText.h"
+#include "Game/Rules/State/MissionRecords.h"
+#include "Game/Rules/State/PlayerRecords.h"
+
+#include <cmath>
+#include <string>
+
+namespace Vorn::Tarnwick::Game::Model::Rules {
+
+using R::Agents::AgentRef;
+using R::Facilities::FacilityRef;
+using R::Facilities::FacilityUpgradeRef;
+using State::FacilityState;
+using State::Pve::PveMissionState;
+using TutorialStep = Tutorial::Enums::TutorialStep;
+
+namespace {
+
+[[noreturn]] void CheatFails(const std::string& what) {
+    Plexa::Exceptions::ThrowRuntime("PlayRules::Cheat() -> " + what);
+}
+
+// Operations the cheat calls that belong to rule families this branch does not hold yet.
+[[noreturn]] void NeedsFamily(const char* field, const char* family) {
+    CheatFails(std::string(field) + " needs the " + family + ", which are not built yet");
+}
+
+ferrox::Ref<AnalyticSourceInfo> CheatSource() {
+    ferrox::Ref<AnalyticSourceInfo> info = AnalyticSourceInfo::New();
+    info->source = Text::Code(Enums::ItemSource::CHEAT);
+    info->sourceType = Text::Code(Enums::ItemSourceType::CHEAT);
+    return info;
+}
+
+} // namespace
+
+std::int32_t RunMissionUntilIntelFull(PveMissionState& state, std::int32_t maxIntel,
+                                      const std::function<void()>& oneRun) {
+    std::int32_t runs = 0;
+    std::int32_t idle = 0;
+    while (state.intelGained < maxIntel) {
+        if (runs == kCheatMissionMaxRuns)
+            CheatFails("the mission's intel is not full after " + std::to_string(runs) + " runs");
+        const std::int32_t before = state.intelGained;
+        oneRun();
+        ++runs;
+        idle = state.intelGained > before ? 0 : idle + 1;
+        if (idle == kCheatMissionMaxIdleRuns && state.intelGained < maxIntel)
+            CheatFails("the mission gained no intel in " + std::to_string(idle) +
+                       " runs in a row; stopped at " + std::to_string(state.intelGained) + " of " +
+                       std::to_string(maxIntel));
+    }
+    return runs;
+}
+
+std::int32_t PlayRules::GetRandomSeed() {
+    const std::int32_t millisecond = DateTimeUtcNow().Millisecond();
+    return Plexa::Randomizer::New(millisecond)->GetInt();
+}
+
+void PlayRules::Cheat_BuildAll() {
+    for (const auto& facility : AllOf<FacilityRef>())
+        if (!FindFacility(facility.Get()))
+            AddFacility(facility);
+}
+
+void PlayRules::Cheat_UpgradeAll(bool toMax) {
+    // A copy: completing a level may touch the list.
+    std::vector<ferrox::Ref<FacilityState>> owned;
+    for (const auto& state : *S().facilities)
+        owned.push_back(state);
+    for (const auto& state : owned) {
+        FacilityRef* facility = state->facility.Get();
+        const std::int32_t level = toMax            ? GetFacilityMaxLevel(facility)
+                                   : state->upgrade ? state->upgrade->level + 1
+                                                    : 2;
+        if (ferrox::Ref<FacilityUpgradeRef> entry = FindFacilityUpgradeRef(facility, level))
+            UpgradeFacility(entry, DateTimeUtcNow());
+    }
+}
+
+void PlayRules::Cheat_OneMission(const ferrox::Ref<PveMissionState>& missionState) {
+    if (!missionState)
+        CheatFails("no mission state to play");
+    // Playing the steps needs the PvE mission rules (their tap), which land with the PvE
+    // family; until then the cheat refuses instead of pretending to play.
+    NeedsFamily("Cheat_OneMission", "PvE mission rules");
+}
+
+void PlayRules::Cheat_FiveMission(const ferrox::Ref<PveMissionState>& missionState) {
+    if (!missionState || !missionState->missionRef)
+        CheatFails("no mission state to play");
+    RunMissionUntilIntelFull(*missionState, missionState->missionRef->maxIntelCount,
+                             [this, &missionState]() { Cheat_OneMission(missionState); });
+}
+
+void PlayRules::Cheat(const Rules::Cheat& cheat) {
+    const SourceFn source = CheatSource;
+    auto agentOf = [this](std::int32_t id, const char* field) {
+        ferrox::Ref<AgentState> agent = GetAgentState(id);
+        if (!agent)
+            CheatFails(std::string(field) + ": no agent " + std::to_string(id));
+        return agent;
+    };
+
+    if (cheat.addInfluence > 0)
+        GrantStat(CoreStat::Influence, cheat.addInfluence);
+    if (cheat.giveRecombinator)
+        AcquireItem(cheat.giveRecombinator, 1, source);
+    if (cheat.randomAgent.generate) {
+        std::vector<ferrox::Ref<AgentRef>> candidates;
+        for (const auto& agentRef : AllOf<AgentRef>())
+            if (agentRef->rarity == cheat.randomAgent.rarity)
+                candidates.push_back(agentRef);
+        if (candidates.empty())
+            CheatFails("randomAgent: no agent of that rarity");
+        // Every candidate can be drawn (the upper bound is exclusive).
+        ferrox::Ref<Plexa::Random> random = Plexa::Random::New(GetRandomSeed());
+        const std::int32_t index = random->Next(0, static_cast<std::int32_t>(candidates.size()));
+        CreateAgent(candidates[static_cast<std::size_t>(index)], source, 1);
+    }
+    if (cheat.skipTutorial && tutorialRules)
+        tutorialRules->SetStep(TutorialStep::Complete);
+    if (cheat.skipPveTutorial && tutorialRules &&
+        GetTutorialState()->currentStep != TutorialStep::Complete)
+        tutorialRules->SetStep(TutorialStep::AllianceBaseExplain);
+    if (cheat.playerExposure > 0) {
+        const float maxHp = static_cast<float>(GetEffectiveCoreMaxStat(CoreStat::HP));
+        const float damage = std::ceil(maxHp * static_cast<float>(cheat.playerExposure) / 100.0f);
+        ConsumeStat(CoreStat::HP, static_cast<std::int32_t>(damage));
+    }
+    if (cheat.addHC != 0)
+        GrantHC(cheat.addHC, source);
+    if (cheat.addMoney != 0)
+        GainResource(Resource::Money, cheat.addMoney, source);
+    if (cheat.addCF != 0)
+        GainResource(Resource::CF, cheat.addCF, source);
+    if (cheat.addLoyalty.faction && cheat.addLoyalty.amount != 0)
+        NeedsFamily("addLoyalty", "faction rules (GrantLoyalty)");
+    if (cheat.changeMMR != 0)
+        S().matchmakingRating += cheat.changeMMR;
+    if (cheat.grant100XPAgentId != 0) {
+        ferrox::Ref<AgentState> agent = agentOf(cheat.grant100XPAgentId, "grant100XPAgentId");
+        if (agent->xpLevel <
+            GetAgentMaxXpLevel(agent->agentRef.Get(), GetTrainingLevel(agent.Get())))
+            GrantAgentXP(agent->passport, 100);
+    }
+    if (cheat.trainingLevelUpAgentId != 0)
+        TrainingLevelUpAgent(agentOf(cheat.trainingLevelUpAgentId, "trainingLevelUpAgentId").Get(),
+                             0);
+    if (cheat.levelToCapAgentId != 0) {
+        ferrox::Ref<AgentState> agent = agentOf(cheat.levelToCapAgentId, "levelToCapAgentId");
+        for (std::int32_t count = agent->xpLevel;
+             count < GetAgentMaxXpLevel(agent->agentRef.Get(), GetTrainingLevel(agent.Get()));
+             ++count)
+            XpLevelUpAgent(agent);
+    }
+    if (cheat.zeroMoney)
+        ConsumeResource(Resource::Money, S().resources->get_Item(Resource::Money), {});
+    if (cheat.zeroHC)
+        ConsumeHardCurrency(S().resources->get_Item(Resource::HC), {});
+    const std::pair<std::int32_t, CoreStat> energies[] = {{cheat.pveEnergy, CoreStat::EPvE},
+                                                          {cheat.pvpEnergy, CoreStat::EPvP},
+                                                          {cheat.awEnergy, CoreStat::EAW}};
+    for (const auto& [value, stat] : energies) {
+        if (value > 0)
+            GrantStat(stat, value);
+        else if (value < 0)
+            ConsumeStat(stat, -value);
+    }
+    if (cheat.addMysteryBox)
+        AddItemToInventory(cheat.addMysteryBox, 1, source);
+    if (cheat.incapacitatedAgent != 0)
+        IncapacitateAgent(agentOf(cheat.incapacitatedAgent, "incapacitatedAgent"));
+    if (cheat.stopIncapacitationAgentId != 0) {
+        agentOf(cheat.stopIncapacitationAgentId, "stopIncapacitationAgentId");
+        HealAgent(cheat.stopIncapacitationAgentId);
+    }
+    if (cheat.copyAgent != 0) {
+        ferrox::Ref<AgentRef> agentRef = agentOf(cheat.copyAgent, "copyAgent")->agentRef;
+        if (analyticsIsOn)
+            AnalyticsGameItemAcquired(agentRef.Get(), 1, source);
+        CreateAgent(agentRef, source, 1);
+    }
+    if (cheat.upgrade1)
+        Cheat_UpgradeAll(false);
+    if (cheat.buildAll)
+        Cheat_BuildAll();
+    if (cheat.maxBase) {
+        Cheat_BuildAll();
+        Cheat_UpgradeAll(true);
+    }
+    if (cheat.removeBase)
+        S().facilities = Plexa::Collections::Generic::LinqList<ferrox::Ref<FacilityState>>::New();
+    if (cheat.buildFacility)
+        AddFacility(cheat.buildFacility);
+    if (cheat.upgradeFacility) {
+        ferrox::Ref<FacilityState> state = FindFacility(cheat.upgradeFacility.Get());
+        if (!state)
+            CheatFails("upgradeFacility: the facility " +
+                       ferrox::ToUtf8(cheat.upgradeFacility->id.Get()) + " is not owned");
+        const std::int32_t level = state->upgrade ? state->upgrade->level + 1 : 2;
+        if (ferrox::Ref<FacilityUpgradeRef> entry =
+                FindFacilityUpgradeRef(cheat.upgradeFacility.Get(), level))
+            UpgradeFacility(entry, DateTimeUtcNow());
+    }
+    if (cheat.playerLevelUpDelta == 1) {
+        const std::int32_t level = GetPlayerLevel();
+        GrantPlayerXP(GetPlayerXPRequiredForLevel(level + 1) - GetPlayerXP(), true, source);
+    } else if (cheat.playerLevelUpDelta != 0) {
+        PlayState& s = S();
+        s.playerLevel = GetPlayerLevel() - 1;
+        s.playerXP = GetPlayerXPRequiredForLevel(s.playerLevel);
+    }
+    if (cheat.leaderboardReward)
+        S().leaderboardRewards->Add(cheat.leaderboardReward);
+    if (cheat.craftComponent)
+        AddUnknownItem(cheat.craftComponent, source);
+    if (cheat.damagePlayer > 0)
+        ConsumeStat(CoreStat::HP, cheat.damagePlayer);
+    if (cheat.finishMission || cheat.fiveMission)
+        NeedsFamily(cheat.finishMission ? "finishMission" : "fiveMission",
+                    "PvE mission rules (GetPveMissionState)");
+    if (cheat.unlockRegions) {
+        for (const auto& location : AllOf<R::World::LocationRef>()) {
+            if (IsLocationUnlocked(location))
+                continue;
+            // Changes the loaded reference entity until the reference data is loaded again.
+            location->reqMissionIds =
+                Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
+            location->reqMissions =
+                Plexa::Collections::Generic::LinqList<ferrox::Ref<R::Pve::PveMissionRef>>::New();
+        }
+    }
+    if (cheat.addFreeRoll)
+        S().freeMboxCount += 1;
+    if (cheat.zeroLoyalty)
+        S().loyalties->set_Item(cheat.zeroLoyalty, 0);
+    if (cheat.unlockSecrets || cheat.unlockLocation || cheat.finishSecrets)
+        NeedsFamily(cheat.unlockSecrets    ? "unlockSecrets"
+                    : cheat.unlockLocation ? "unlockLocation"
+                                           : "finishSecrets",
+                    "PvE location rules (CreateMissionState, StartMission)");
+    ThrowEvent();
+}
+
+} // namespace Vorn::Tarnwick::Game::Model::Rules
+
+#endif // TARNWICK_CHEATS

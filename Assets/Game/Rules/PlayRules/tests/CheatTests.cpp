@@ -1,0 +1,262 @@
+// The debug cheats, built only with the TARNWICK_CHEATS option (the cheats preset); without it
+// the record and the rules' cheat methods do not exist.
+#include "Game/Model/Reference/Agents/AgentRefs.h"
+#include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Model/Reference/Pve/PveRefs.h"
+#include "Game/Rules/State/MissionRecords.h"
+#include "Game/Rules/State/PlayerRecords.h"
+#include "RulesTestSupport.h"
+
+#include <set>
+#include <string>
+
+namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
+namespace {
+
+class CheatTest : public RulesTest {};
+
+#ifdef TARNWICK_CHEATS
+
+using Reference::Agents::AgentRef;
+using Reference::Facilities::FacilityRef;
+using Reference::Facilities::FacilityUpgradeRef;
+
+// safe: levels 1 and 2; mine: levels 1 to 3; lab: level 1 only.
+const char* kFacilities =
+    R"(<r refClass="FacilityRef" id="safe" effectIds="" facilityType="Safe" tag="safe"/>
+    <r refClass="FacilityUpgradeRef" id="safe1" tag="safe" level="1" upgCost="10" safeCapacity="300"/>
+    <r refClass="FacilityUpgradeRef" id="safe2" tag="safe" level="2" upgCost="10" safeCapacity="600"/>
+    <r refClass="FacilityRef" id="mine" effectIds="" facilityType="Income" tag="mine"/>
+    <r refClass="FacilityUpgradeRef" id="mine1" tag="mine" level="1" upgCost="20" incomePerHour="90"/>
+    <r refClass="FacilityUpgradeRef" id="mine2" tag="mine" level="2" upgCost="30" incomePerHour="360"/>
+    <r refClass="FacilityUpgradeRef" id="mine3" tag="mine" level="3" upgCost="40" incomePerHour="720"/>
+    <r refClass="FacilityRef" id="lab" effectIds="" facilityType="Bonus" tag="lab"/>
+    <r refClass="FacilityUpgradeRef" id="lab1" tag="lab" level="1" upgCost="5"/>)";
+
+// Two common agents and one rare agent.
+const char* kAgents =
+    R"(<r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
+    <r refClass="AgentRarityRef" id="rare" rarity="Rare" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
+    <r refClass="AgentLevelRef" id="l1" xpLevel="1" xp="0"/>
+    <r refClass="AgentLevelRef" id="l2" xpLevel="2" xp="100"/>
+    <r refClass="AgentRef" id="c1" rarity="Common" tDelta_O="1:0" tDelta_D="1:0"/>
+    <r refClass="AgentRef" id="c2" rarity="Common" tDelta_O="1:0" tDelta_D="1:0"/>
+    <r refClass="AgentRef" id="r1" rarity="Rare" tDelta_O="1:0" tDelta_D="1:0"/>)";
+
+std::int32_t Level(World& w, const char* facility) {
+    return w.rules->GetFacilityCurLevel(w.Get<FacilityRef>(facility).Get());
+}
+
+TEST_F(CheatTest, BaseCheatsBuildUpgradeAndRemoveWithoutPaying) {
+    World w(kFacilities);
+    Cheat maxBase;
+    maxBase.maxBase = true;
+    w.rules->Cheat(maxBase);
+    EXPECT_EQ(w.state->facilities->Count(), 3);
+    EXPECT_EQ(Level(w, "safe"), 2);
+    EXPECT_EQ(Level(w, "mine"), 3);
+    EXPECT_EQ(Level(w, "lab"), 1);
+    EXPECT_EQ(w.Res(Resource::Money), 100); // nothing paid
+
+    // Every facility is at its highest defined level: one more level changes nothing.
+    Cheat upgrade1;
+    upgrade1.upgrade1 = true;
+    w.rules->Cheat(upgrade1);
+    EXPECT_EQ(Level(w, "mine"), 3);
+
+    Cheat removeBase;
+    removeBase.removeBase = true;
+    w.rules->Cheat(removeBase);
+    EXPECT_EQ(w.state->facilities->Count(), 0);
+
+    // A built facility has no level; one upgrade jumps to level 2 directly; the next to 3.
+    Cheat build;
+    build.buildFacility = w.Get<FacilityRef>("mine");
+    w.rules->Cheat(build);
+    EXPECT_EQ(Level(w, "mine"), 0);
+    Cheat upgrade;
+    upgrade.upgradeFacility = w.Get<FacilityRef>("mine");
+    w.rules->Cheat(upgrade);
+    EXPECT_EQ(Level(w, "mine"), 2);
+    w.rules->Cheat(upgrade);
+    EXPECT_EQ(Level(w, "mine"), 3);
+
+    // Upgrading a facility that is not owned fails; the money granted before it stays.
+    Cheat unowned;
+    unowned.addMoney = 5;
+    unowned.upgradeFacility = w.Get<FacilityRef>("lab");
+    EXPECT_EQ(MessageOf([&] { w.rules->Cheat(unowned); }),
+              "RuntimeException: PlayRules::Cheat() -> upgradeFacility: the facility lab is not "
+              "owned");
+    EXPECT_EQ(w.Res(Resource::Money), 105);
+
+    // Building everything adds only the facilities not owned yet.
+    Cheat buildAll;
+    buildAll.buildAll = true;
+    w.rules->Cheat(buildAll);
+    EXPECT_EQ(w.state->facilities->Count(), 3);
+    EXPECT_EQ(Level(w, "mine"), 3);
+    EXPECT_EQ(Level(w, "safe"), 0);
+}
+
+TEST_F(CheatTest, CurrenciesStatsAndCounters) {
+    World w;
+    Cheat cheat;
+    cheat.addHC = 7;
+    cheat.addMoney = 50;
+    cheat.addCF = -4;
+    cheat.addInfluence = 3;
+    cheat.changeMMR = 25;
+    cheat.addFreeRoll = true;
+    cheat.playerExposure = 15; // ceil(100 * 15 / 100) = 15
+    cheat.damagePlayer = 10;
+    w.rules->Cheat(cheat);
+    EXPECT_EQ(w.Res(Resource::HC), 27);
+    EXPECT_EQ(w.Res(Resource::Money), 150);
+    EXPECT_EQ(w.Res(Resource::CF), 6);
+    EXPECT_EQ(w.Cur(CoreStat::Influence), 3);
+    EXPECT_EQ(w.state->matchmakingRating, 25);
+    EXPECT_EQ(w.state->freeMboxCount, 1);
+    EXPECT_EQ(w.Cur(CoreStat::HP), 75);
+
+    // The balances are emptied after the additions of the same record.
+    Cheat zero;
+    zero.addMoney = 10;
+    zero.zeroMoney = true;
+    zero.zeroHC = true;
+    w.rules->Cheat(zero);
+    EXPECT_EQ(w.Res(Resource::Money), 0);
+    EXPECT_EQ(w.Res(Resource::HC), 0);
+
+    // Energies: a positive value grants, a negative one consumes.
+    const struct {
+        std::int32_t pve, pvp, aw;
+        std::int32_t expectPve, expectPvp, expectAw;
+    } cases[] = {{-5, 0, 0, 45, 20, 70}, {5, -20, 0, 50, 0, 70}, {0, 3, -70, 50, 3, 0}};
+    for (const auto& c : cases) {
+        Cheat energy;
+        energy.pveEnergy = c.pve;
+        energy.pvpEnergy = c.pvp;
+        energy.awEnergy = c.aw;
+        w.rules->Cheat(energy);
+        EXPECT_EQ(w.Cur(CoreStat::EPvE), c.expectPve) << c.pve;
+        EXPECT_EQ(w.Cur(CoreStat::EPvP), c.expectPvp) << c.pvp;
+        EXPECT_EQ(w.Cur(CoreStat::EAW), c.expectAw) << c.aw;
+    }
+}
+
+TEST_F(CheatTest, PlayerLevelUpOrDownByOne) {
+    World w;
+    w.state->playerLevel = 4;
+    w.state->playerXP = 10;
+    Cheat down;
+    down.playerLevelUpDelta = -3; // any value but 1 lowers by exactly one
+    w.rules->Cheat(down);
+    EXPECT_EQ(w.state->playerLevel, 3);
+    EXPECT_EQ(w.state->playerXP, w.rules->GetPlayerXPRequiredForLevel(3));
+
+    World up;
+    Cheat one;
+    one.playerLevelUpDelta = 1;
+    up.rules->Cheat(one);
+    EXPECT_EQ(up.state->playerLevel, 2);
+}
+
+TEST_F(CheatTest, RandomAgentDrawsEveryCandidateOfTheRarity) {
+    World w(kAgents);
+    Cheat cheat;
+    cheat.randomAgent.generate = true;
+    cheat.randomAgent.rarity = Enums::Rarity::Rare;
+    w.rules->Cheat(cheat);
+    ASSERT_EQ(w.state->agents->Count(), 1);
+    EXPECT_EQ(ferrox::ToUtf8(w.state->agents->get_Item(0)->agentRef->id.Get()), "r1");
+
+    // The seed follows the clock's milliseconds; over a second both common agents come up.
+    cheat.randomAgent.rarity = Enums::Rarity::Common;
+    std::set<std::string> drawn;
+    for (int ms = 0; ms < 1000; ms += 7) {
+        w.state->agents->Clear();
+        w.clock->now = At(2026, 3, 1, 12, 0, 0, ms);
+        w.rules->Cheat(cheat);
+        ASSERT_EQ(w.state->agents->Count(), 1);
+        drawn.insert(ferrox::ToUtf8(w.state->agents->get_Item(0)->agentRef->id.Get()));
+    }
+    EXPECT_EQ(drawn, (std::set<std::string>{"c1", "c2"}));
+
+    cheat.randomAgent.rarity = Enums::Rarity::Legendary;
+    EXPECT_EQ(MessageOf([&] { w.rules->Cheat(cheat); }),
+              "RuntimeException: PlayRules::Cheat() -> randomAgent: no agent of that rarity");
+}
+
+TEST_F(CheatTest, AgentCheatsNameTheirAgent) {
+    World w(kAgents);
+    auto agent = w.AddAgent("c1");
+    Cheat copy;
+    copy.copyAgent = agent->passport;
+    w.rules->Cheat(copy);
+    EXPECT_TRUE(w.rules->GetAgentState(S("c1")));
+
+    Cheat xp;
+    xp.grant100XPAgentId = agent->passport;
+    w.rules->Cheat(xp);
+    EXPECT_EQ(agent->xp, 100);
+    // Levelling to the cap raises the XP level up to the training level's cap (5).
+    Cheat cap;
+    cap.levelToCapAgentId = agent->passport;
+    w.rules->Cheat(cap);
+    EXPECT_EQ(agent->xpLevel, PlayRules::GetAgentMaxXpLevel(agent->agentRef.Get(), 1));
+
+    Cheat unknown;
+    unknown.addHC = 1;
+    unknown.levelToCapAgentId = 999;
+    EXPECT_EQ(MessageOf([&] { w.rules->Cheat(unknown); }),
+              "RuntimeException: PlayRules::Cheat() -> levelToCapAgentId: no agent 999");
+    EXPECT_EQ(w.Res(Resource::HC), 21);
+}
+
+TEST_F(CheatTest, MissionRunsStopWhenTheIntelIsFullOrStopsGrowing) {
+    const struct {
+        std::int32_t start;
+        std::int32_t max;
+        std::vector<std::int32_t> gains; // intel gained by each run, the last repeated
+        std::int32_t runs;               // runs played
+        bool fails;
+    } cases[] = {
+        {0, 5, {1}, 5, false},                      // one intel a run
+        {5, 5, {1}, 0, false},                      // already full: no run
+        {3, 5, {0, 0, 1}, 4, false},                // two idle runs are tolerated
+        {0, 5, {0}, 3, true},                       // never grows: stops after three idle runs
+        {0, 1000, {1}, kCheatMissionMaxRuns, true}, // grows too slowly: the run cap
+    };
+    for (const auto& c : cases) {
+        auto state = ferrox::New<State::Pve::PveMissionState>();
+        state->intelGained = c.start;
+        std::int32_t played = 0;
+        auto run = [&] {
+            const auto index = std::min<std::size_t>(played, c.gains.size() - 1);
+            state->intelGained += c.gains[index];
+            ++played;
+        };
+        const std::string message =
+            MessageOf([&] { RunMissionUntilIntelFull(*state, c.max, run); });
+        EXPECT_EQ(played, c.runs) << c.start << "/" << c.max;
+        EXPECT_EQ(!message.empty(), c.fails) << message;
+    }
+}
+
+TEST_F(CheatTest, MissionAndLoyaltyCheatsRefuseUntilTheirRulesExist) {
+    World w(R"(<r refClass="PveMissionRef" id="m1"/>)");
+    Cheat mission;
+    mission.fiveMission = w.Get<Reference::Pve::PveMissionRef>("m1");
+    EXPECT_NE(MessageOf([&] { w.rules->Cheat(mission); }).find("fiveMission needs the PvE"),
+              std::string::npos);
+}
+
+#else
+TEST_F(CheatTest, CheatsAreNotBuiltWithoutTheOption) {
+    SUCCEED() << "built without TARNWICK_CHEATS: the cheat record and methods do not exist";
+}
+#endif
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

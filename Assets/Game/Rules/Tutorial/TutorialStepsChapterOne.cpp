@@ -1,0 +1,172 @@
+// The first chapter's goals and facility steps: the claim of the first goal (and its resume from
+// the region map), the way to the facilities, the upgrade of the universal facility, and the claim
+// of its goal before the final dialog.
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Foundation/Plexa/Exceptions.h"
+#include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Rules/State/Exclusions.h"
+#include "Game/Rules/Tutorial/TutorialCallback.h"
+#include "Game/Rules/Tutorial/TutorialSteps.h"
+
+#include <string>
+
+namespace Vorn::Tarnwick::Game::Model::Tutorial::Steps {
+
+namespace Ex = Exclusions;
+using AT = Model::Enums::AnalyticTutorialStep;
+
+namespace {
+constexpr const char* kFacility = "facility_universal";
+
+::Vorn::ClientKit::Reference::StringList Ids(std::initializer_list<const char*> ids) {
+    auto list = Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
+    for (const char* id : ids)
+        list->Add(ferrox::NewString(id));
+    return list;
+}
+} // namespace
+
+void TutorialSteps::Goals() {
+    Play().RemoveAllExclusions();
+    if (Play().IsObjectiveRewardClaimed(ferrox::NewString("obj030"))) {
+        Next(TutorialStep::Pve2);
+        return;
+    }
+    ferrox::Ref<TutorialSteps> self(this);
+    Add(ferrox::New<Ex::Game_HideSpecialMissions>());
+    ferrox::Ref<Ex::Game_LockAllPveMissions> missions = Ex::Game_LockAllPveMissions::New();
+    missions->except->Add(ferrox::NewString("")); // the empty text: every mission locked
+    Add(missions);
+    Disable(UIElement::MainBar);
+    Disable(UIElement::HomeBar);
+    Add(Ex::UI_HideElement::Create(UIElement::HelpButton));
+    Add(Ex::UI_EnableElement::Create(UIElement::ObjectivesButton));
+    Add(Ex::UI_CenterMapOnMission::Create(ferrox::NewString("pve_1_2")));
+    Add(ferrox::New<Ex::UI_DisableNarrativeDialog>());
+    Dialog("IDS_TUTORIAL_STEP_GOALS", [self] { self->Arrow(UIElement::ObjectivesButton); });
+    Add(Ex::Game_LockAllObjectives::Create(Ids({"obj030"})));
+    OnCreated(UIScreen::Objectives,
+              [self] { self->Arrow(UIElement::ClaimObjectiveRewardButton, "obj030"); });
+    OnDestroyed(UIScreen::ObjectiveComplete, [self] {
+        self->Arrow(UIElement::MainBackButton);
+        self->Add(Ex::UI_EnableElement::Create(UIElement::MainBackButton));
+        self->Add(Ex::UI_OnElementPressed::Create(
+            UIElement::MainBackButton, OnElement([self] { self->Next(TutorialStep::Pve2); })));
+    });
+    Add(Ex::UI_OnElementPressed::Create(UIElement::ClaimObjectiveRewardButton,
+                                        OnElement([self] { self->Arrow(UIElement::None); })));
+}
+
+void TutorialSteps::GoalsRestart() {
+    ferrox::Ref<TutorialSteps> self(this);
+    Disable(UIElement::MainBar);
+    Disable(UIElement::HomeBar);
+    Add(Ex::UI_EnableElement::Create(UIElement::MissionsButton));
+    Add(Ex::UI_HideElement::Create(UIElement::HelpButton));
+    Add(ferrox::New<Ex::UI_DisableNarrativeDialog>());
+    Arrow(UIElement::MissionsButton);
+    Add(Ex::UI_CenterGlobeOnLocation::Create(
+        Play().GetLocationById(ferrox::NewString("kingston"))));
+    OnCreated(UIScreen::Globe, [self] { self->Arrow(UIElement::GlobeItem, "kingston"); });
+    Add(ferrox::New<Ex::UI_DisableGlobeScroll>());
+    OnCreated(UIScreen::RegionMap, [self] { self->Next(TutorialStep::Goals); });
+}
+
+void TutorialSteps::NavigateToFacilities() {
+    ferrox::Ref<TutorialSteps> self(this);
+    Event(AT::FACILITY_STARTED);
+    Play().RemoveAllExclusions();
+    Disable(UIElement::MainBar);
+    Disable(UIElement::HomeBar);
+    Add(Ex::UI_HideElement::Create(UIElement::HelpButton));
+    Play().RemoveExclusion<Ex::UI_EnableElement>(
+        [](const Ex::UI_EnableElement& e) { return e.element == UIElement::HomeButton; });
+    Add(Ex::UI_EnableElement::Create(UIElement::FacilitiesButton));
+    Arrow(UIElement::FacilitiesButton);
+    Add(ferrox::New<Ex::UI_StickHomeScrollToFacilities>());
+    Add(ferrox::New<Ex::UI_FacilitiesShowIncomeTab>());
+    OnCreated(UIScreen::Facilities, [self] {
+        self->Dialog("IDS_TUTORIAL_STEP_NAVIGATE_TO_FACILITIES",
+                     [self] { self->Next(TutorialStep::BuildFacility); });
+    });
+}
+
+void TutorialSteps::BuildFacility() {
+    Model::Rules::PlayRules& play = Play();
+    ferrox::Ref<Model::Reference::Facilities::FacilityRef> facility;
+    for (const auto& candidate : play.GetAllFacilities())
+        if (candidate->id && ferrox::ToUtf8(candidate->id.Get()) == kFacility) {
+            facility = candidate;
+            break;
+        }
+    if (!facility)
+        Plexa::Exceptions::ThrowRuntime(std::string("TutorialSteps::BuildFacility() -> the "
+                                                    "reference data has no facility ") +
+                                        kFacility);
+    if (play.FindFacility(facility.Get())) {
+        Next(TutorialStep::Goals4);
+        return;
+    }
+    ferrox::Ref<TutorialSteps> self(this);
+    Disable(UIElement::MainBar);
+    Disable(UIElement::FacilitiesExpandButton);
+    Add(Ex::UI_MoveFacilityInList::Create(ferrox::NewString(kFacility), 0));
+    Add(ferrox::New<Ex::UI_DisableFactionListScroll>());
+    Add(Ex::UI_HideElement::Create(UIElement::HelpButton));
+    ferrox::Ref<Ex::UI_DisableFacilityButtons> buttons = Ex::UI_DisableFacilityButtons::New();
+    buttons->exceptions->Add(ferrox::NewString(kFacility));
+    Add(buttons);
+    Arrow(UIElement::FacilityItem, kFacility);
+    Add(Ex::UI_OnElementPressed::Create(UIElement::FacilityConfirmButton, OnElement([self] {
+                                            self->Event(AT::FACILITY_UPGRADED);
+                                            self->Play().RemoveExclusion<Ex::UI_OnElementPressed>(
+                                                [](const Ex::UI_OnElementPressed& e) {
+                                                    return e.element ==
+                                                           UIElement::FacilityConfirmButton;
+                                                });
+                                        })));
+    OnCreated(UIScreen::FacilityDetails, [self] {
+        self->Event(AT::FACILITY_SELECTED);
+        self->Disable(UIElement::FacilityDetailsCloseButton);
+        self->Arrow(UIElement::FacilityConfirmButton);
+    });
+    OnDestroyed(UIScreen::FacilityUpgradeComplete, [self] {
+        self->Event(AT::FACILITY_COMPLETED);
+        self->Next(TutorialStep::Goals4);
+    });
+}
+
+void TutorialSteps::Goals4() {
+    ferrox::Ref<TutorialSteps> self(this);
+    if (Play().IsObjectiveRewardClaimed(ferrox::NewString("obj031"))) {
+        OnCreated(UIScreen::Home, [self] { self->Next(TutorialStep::FinalDialog); });
+        return;
+    }
+    Arrow(UIElement::ObjectivesButton);
+    Disable(UIElement::MainBar);
+    Disable(UIElement::HomeBar);
+    Disable(UIElement::FacilitiesExpandButton);
+    Add(Ex::UI_MoveFacilityInList::Create(ferrox::NewString(kFacility), 0));
+    Add(ferrox::New<Ex::UI_DisableFactionListScroll>());
+    Add(Ex::UI_HideElement::Create(UIElement::HelpButton));
+    Add(Ex::UI_EnableElement::Create(UIElement::ObjectivesButton));
+    Add(Ex::UI_CloseScreen::Create(UIScreen::FacilityDetails));
+    Add(Ex::UI_DisableFacilityButtons::New()); // empty: every facility's buttons
+    Add(Ex::Game_LockAllObjectives::Create(Ids({"obj030", "obj011", "obj031"})));
+    OnCreated(UIScreen::Objectives,
+              [self] { self->Arrow(UIElement::ClaimObjectiveRewardButton, "obj031"); });
+    OnDestroyed(UIScreen::ObjectiveComplete, [self] {
+        self->Add(Ex::UI_EnableElement::Create(UIElement::MainBackButton));
+        self->Arrow(UIElement::MainBackButton);
+        self->Play().RemoveExclusions<Ex::Game_LockAllObjectives>();
+        self->Add(Ex::UI_OnElementPressed::Create(UIElement::MainBackButton, OnElement([self] {
+                                                      self->Next(TutorialStep::FinalDialog);
+                                                  })));
+    });
+    Add(Ex::UI_OnElementPressed::Create(UIElement::ClaimObjectiveRewardButton, OnElement([self] {
+                                            self->Event(AT::FACILITY_GOAL_COLLECTED);
+                                            self->Arrow(UIElement::None);
+                                        })));
+}
+
+} // namespace Vorn::Tarnwick::Game::Model::Tutorial::Steps

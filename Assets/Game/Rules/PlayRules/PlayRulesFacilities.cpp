@@ -5,6 +5,7 @@
 #include "Foundation/Plexa/Math.h"
 #include "Foundation/Plexa/WrappingArithmetic.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/State/Durables/Durables.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/PlayRules/RulesText.h"

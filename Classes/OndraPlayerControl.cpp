@@ -8,6 +8,7 @@
 #include "Core/Files/CommandLine.h"
 #include "Core/Files/PathNames.h"
 #include "Core/Log/LogMessage.h"
+#include "Fonts/SystemFonts.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "Input/InputManager.h"
@@ -76,6 +77,9 @@ void ComputeSystemVersionFlags(const std::string& systemVersion) {
     flags.atLeast80 = CompareVersionNumerically(systemVersion, "8.0") >= 0;
     flags.atLeast81 = CompareVersionNumerically(systemVersion, "8.1") >= 0;
     flags.atLeast82 = CompareVersionNumerically(systemVersion, "8.2") >= 0;
+    // The system font table depends on the same version.
+    GetSystemFontVersionFlags() = SystemFontVersionFlags{
+        flags.atLeast60, flags.atLeast70, flags.atLeast80, flags.atLeast81, flags.atLeast82};
 }
 
 void SetProcessExitHandler(ProcessExitHandler handler) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-SystemVersionFlags g_VersionFlags;
+SystemFontVersionFlags g_VersionFlags;
 std::vector<std::string>* g_Folders = nullptr;
 SystemFontTable* g_Table = nullptr;
 std::vector<std::string>* g_FallbackNames = nullptr;
@@ -21,7 +21,7 @@ std::vector<std::string> g_ConfiguredFolders = DefaultSystemFontFolders();
 enum VersionRange { kRange6, kRange7, kRange8_0, kRange8_1, kRange8_2 };
 
 VersionRange ChooseRange() {
-    const SystemVersionFlags& f = g_VersionFlags;
+    const SystemFontVersionFlags& f = g_VersionFlags;
     if (f.atLeast6_0 && !f.atLeast7_0)
         return kRange6;
     if (f.atLeast7_0 && !f.atLeast8_0)
@@ -109,7 +109,7 @@ std::string LowerAscii(std::string text) {
 
 } // namespace
 
-SystemVersionFlags& GetSystemVersionFlags() {
+SystemFontVersionFlags& GetSystemFontVersionFlags() {
     return g_VersionFlags;
 }
 

@@ -28,14 +28,14 @@ using SystemFontMap = std::map<FontFaceKey, SystemFontLocation>;
 
 // The device's system version flags, set once by the application layer before the engine
 // starts: at least 6.0, 7.0, 8.0, 8.1, 8.2.
-struct SystemVersionFlags {
+struct SystemFontVersionFlags {
     bool atLeast6_0 = true;
     bool atLeast7_0 = true;
     bool atLeast8_0 = true;
     bool atLeast8_1 = true;
     bool atLeast8_2 = true;
 };
-SystemVersionFlags& GetSystemVersionFlags();
+SystemFontVersionFlags& GetSystemFontVersionFlags();
 
 // The folders the scan visits (the application layer's list; iOS's by default).
 void SetSystemFontFolders(const std::vector<std::string>& folders);

@@ -18,10 +18,10 @@ protected:
         m_Root = fs::temp_directory_path() / ("ondra-fonts-" + std::to_string(getpid()));
         fs::remove_all(m_Root);
         fs::create_directories(m_Root);
-        m_SavedFlags = GetSystemVersionFlags();
+        m_SavedFlags = GetSystemFontVersionFlags();
     }
     void TearDown() override {
-        GetSystemVersionFlags() = m_SavedFlags;
+        GetSystemFontVersionFlags() = m_SavedFlags;
         fs::remove_all(m_Root);
         FontWorldTest::TearDown();
     }
@@ -33,13 +33,13 @@ protected:
         fs::copy_file(DejaVu(dejavu), to, fs::copy_options::overwrite_existing);
     }
     void SetRange(bool a6, bool a7, bool a80, bool a81, bool a82) {
-        GetSystemVersionFlags() = SystemVersionFlags{a6, a7, a80, a81, a82};
+        GetSystemFontVersionFlags() = SystemFontVersionFlags{a6, a7, a80, a81, a82};
         CleanupSystemFontData();
         InitializeSystemFontData();
     }
 
     fs::path m_Root;
-    SystemVersionFlags m_SavedFlags;
+    SystemFontVersionFlags m_SavedFlags;
 };
 
 // Values FreeType reports for the DejaVu faces (as fc-query shows them).

@@ -60,10 +60,16 @@ const char* const kMetalClassNames[14] = {
     "MTLTextureDescriptor",
 };
 
-void SetMetalApplicationHooks(const MetalApplicationHooks& hooks) { g_Hooks = hooks; }
-const MetalApplicationHooks& GetMetalApplicationHooks() { return g_Hooks; }
+void SetMetalApplicationHooks(const MetalApplicationHooks& hooks) {
+    g_Hooks = hooks;
+}
+const MetalApplicationHooks& GetMetalApplicationHooks() {
+    return g_Hooks;
+}
 
-MetalContext& GetMetalContext() { return Context(); }
+MetalContext& GetMetalContext() {
+    return Context();
+}
 
 void ResetMetalContext() {
     MetalContext& c = Context();
@@ -130,7 +136,9 @@ MetalCommandBufferRef MetalTakeCommandBuffer() {
     return buffer;
 }
 
-void MetalFrameCompleted(int32_t frame) { Context().lastCompletedFrame = frame; }
+void MetalFrameCompleted(int32_t frame) {
+    Context().lastCompletedFrame = frame;
+}
 
 void MetalSetBackBufferSurfaces(const RenderSurfaceMetal* color, const RenderSurfaceMetal* depth) {
     MetalContext& c = Context();
@@ -261,24 +269,32 @@ void MetalSetScissor(int x, int y, int width, int height) {
 }
 
 unsigned MetalRenderTextureFormat(int format, bool srgb) {
-    static const unsigned kPlain[21] = {80, 0,   115, 0,   40,  42, 41, 70, 90, 92, 0,
-                                        125, 105, 65, 55, 25, 10, 123, 103, 53, 80};
+    static const unsigned kPlain[21] = {80,  0,   115, 0,  40, 42, 41,  70,  90, 92, 0,
+                                        125, 105, 65,  55, 25, 10, 123, 103, 53, 80};
     if (format < 0 || format > 20)
         return 0;
     if (srgb) {
         switch (format) {
         case 0:
-        case 20: return 81;
-        case 7: return 71;
-        case 16: return 11;
-        default: break;
+        case 20:
+            return 81;
+        case 7:
+            return 71;
+        case 16:
+            return 11;
+        default:
+            break;
         }
     }
     return kPlain[format];
 }
 
-RenderSurfaceMetal* NewDisplaySurfaceMetal() { return new RenderSurfaceMetal(); }
-void DestroyDisplaySurfaceMetal(RenderSurfaceMetal* surface) { delete surface; }
+RenderSurfaceMetal* NewDisplaySurfaceMetal() {
+    return new RenderSurfaceMetal();
+}
+void DestroyDisplaySurfaceMetal(RenderSurfaceMetal* surface) {
+    delete surface;
+}
 
 RenderSurfaceMetal* CreateColorSurfaceMetal(TextureID id, int width, int height, int samples,
                                             int dimension, int format, uint32_t flags) {
@@ -353,7 +369,8 @@ int MetalReadbackPixels(RenderSurfaceMetal* surface, int x, int y, int width, in
         c.commandBuffer->waitUntilCompleted();
         c.commandBuffer.reset();
     }
-    const MetalTextureRef& source = surface->extraTexture ? surface->extraTexture : surface->texture;
+    const MetalTextureRef& source =
+        surface->extraTexture ? surface->extraTexture : surface->texture;
     if (!source)
         return -1;
     const int top = surface->height - y - height; // the texture's y axis points down
@@ -362,13 +379,13 @@ int MetalReadbackPixels(RenderSurfaceMetal* surface, int x, int y, int width, in
         return -1;
     const unsigned pf = source->pixelFormat;
     const int format = (pf == kMTLPixelFormatRGBA8Unorm || pf == kMTLPixelFormatRGBA8Unorm_sRGB) ? 4
-                       : pf == kMTLPixelFormatRGBA16Float                                       ? 17
-                                                                                                : 14;
+                       : pf == kMTLPixelFormatRGBA16Float ? 17
+                                                          : 14;
     const int bpp = std::max(1, MetalBytesPerPixel(pf));
     out.assign(size_t(width) * height * bpp, 0);
-    GetMetalRecorder().Record("getBytes:bytesPerRow:fromRegion:mipmapLevel: " +
-                              std::to_string(x) + " " + std::to_string(top) + " " +
-                              std::to_string(width) + "x" + std::to_string(height));
+    GetMetalRecorder().Record("getBytes:bytesPerRow:fromRegion:mipmapLevel: " + std::to_string(x) +
+                              " " + std::to_string(top) + " " + std::to_string(width) + "x" +
+                              std::to_string(height));
     if (!source->bytes.empty()) {
         const size_t srcRow = size_t(source->width) * bpp;
         for (int row = 0; row < height; ++row)

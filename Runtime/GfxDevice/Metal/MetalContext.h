@@ -15,8 +15,8 @@
 struct RenderSurfaceMetal {
     TextureID textureID = 0;
     int32_t width = 0, height = 0;
-    int32_t samples = 1; // 1..4
-    uint32_t flags = 0;  // 2 has mips, 4 sRGB, 64 no storage, 128 generate mips
+    int32_t samples = 1;   // 1..4
+    uint32_t flags = 0;    // 2 has mips, 4 sRGB, 64 no storage, 128 generate mips
     uint8_t loadFlag = 0;  // 2: the next pass need not load the contents
     uint8_t storeFlag = 0; // 1: the next pass need not store the contents
     uint8_t isColor = 0;

@@ -10,7 +10,9 @@ int MetalPrimitiveType(int primitive) {
     return primitive >= 0 && primitive < 6 ? kTable[primitive] : 3;
 }
 
-int MetalBlendOperation(int op) { return op >= 0 && op <= 4 ? op : 0; }
+int MetalBlendOperation(int op) {
+    return op >= 0 && op <= 4 ? op : 0;
+}
 
 int MetalBlendFactor(int factor) {
     static const int kTable[11] = {0, 1, 6, 2, 7, 4, 3, 8, 9, 10, 5};
@@ -22,12 +24,13 @@ int MetalCompareFunction(int function) {
     return function >= 0 && function < 9 ? kTable[function] : 7;
 }
 
-int MetalCullMode(int mode) { return mode >= 0 && mode <= 2 ? mode : 0; }
+int MetalCullMode(int mode) {
+    return mode >= 0 && mode <= 2 ? mode : 0;
+}
 
 namespace {
 
-template <typename Key>
-const Key* Intern(MetalByteKeyedMap<Key, int>& map, const Key& key) {
+template <typename Key> const Key* Intern(MetalByteKeyedMap<Key, int>& map, const Key& key) {
     return &map.try_emplace(key, 0).first->first;
 }
 
@@ -37,16 +40,19 @@ std::string StencilFace(const GfxStencilState& s, bool front) {
     const int zfail = front ? s.stencilZFailOpFront : s.stencilZFailOpBack;
     const int pass = front ? s.stencilPassOpFront : s.stencilPassOpBack;
     char text[160];
-    std::snprintf(text, sizeof text,
-                  "compare %d fail %d depthFail %d pass %d read %d write %d",
+    std::snprintf(text, sizeof text, "compare %d fail %d depthFail %d pass %d read %d write %d",
                   MetalCompareFunction(func), fail, zfail, pass, s.readMask, s.writeMask);
     return text;
 }
 
 } // namespace
 
-const GfxBlendState* MetalStateCaches::Blend(const GfxBlendState& s) { return Intern(m_Blend, s); }
-const GfxDepthState* MetalStateCaches::Depth(const GfxDepthState& s) { return Intern(m_Depth, s); }
+const GfxBlendState* MetalStateCaches::Blend(const GfxBlendState& s) {
+    return Intern(m_Blend, s);
+}
+const GfxDepthState* MetalStateCaches::Depth(const GfxDepthState& s) {
+    return Intern(m_Depth, s);
+}
 const GfxStencilState* MetalStateCaches::Stencil(const GfxStencilState& s) {
     return Intern(m_Stencil, s);
 }
@@ -67,11 +73,10 @@ MetalStateRef MetalStateCaches::DepthStencil(MetalDevice& device, const MetalDep
     }
     if (!newerSystem && key.invertedProjection)
         std::swap(front, back);
-    std::string description = "depthCompare " +
-                              std::to_string(key.depth ? MetalCompareFunction(key.depth->depthFunc)
-                                                       : 7) +
-                              " depthWrite " +
-                              std::to_string(key.depth && key.depth->depthWrite ? 1 : 0);
+    std::string description =
+        "depthCompare " +
+        std::to_string(key.depth ? MetalCompareFunction(key.depth->depthFunc) : 7) +
+        " depthWrite " + std::to_string(key.depth && key.depth->depthWrite ? 1 : 0);
     if (!front.empty())
         description += " front {" + front + "}";
     if (!back.empty())

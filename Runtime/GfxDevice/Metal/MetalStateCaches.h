@@ -13,9 +13,10 @@
 #include <string>
 
 // Orders keys by their bytes (keys are zero-filled before their fields are set).
-template <typename Key>
-struct MetalKeyBytesLess {
-    bool operator()(const Key& a, const Key& b) const { return std::memcmp(&a, &b, sizeof(Key)) < 0; }
+template <typename Key> struct MetalKeyBytesLess {
+    bool operator()(const Key& a, const Key& b) const {
+        return std::memcmp(&a, &b, sizeof(Key)) < 0;
+    }
 };
 template <typename Key, typename Value>
 using MetalByteKeyedMap = std::map<Key, Value, MetalKeyBytesLess<Key>>;

@@ -95,9 +95,9 @@ TEST_F(MetalContextTest, ClearFlagsChooseTheLoadActionsOfThePendingPass) {
             color->loadFlag = depth->loadFlag = 2;
         const size_t from = GetMetalRecorder().calls.size();
         MetalBeginRenderPass(k.flags, kBlack, 1.0f, 0);
-        EXPECT_EQ(Calls("renderCommandEncoder", from),
-                  std::vector<std::string>{std::string("renderCommandEncoderWithDescriptor: ") +
-                                           k.pass});
+        EXPECT_EQ(
+            Calls("renderCommandEncoder", from),
+            std::vector<std::string>{std::string("renderCommandEncoderWithDescriptor: ") + k.pass});
         EXPECT_EQ(color->loadFlag, 0); // the flags last one pass
         EXPECT_EQ(depth->loadFlag, 0);
         MetalEndRenderEncoder();
@@ -173,8 +173,8 @@ TEST_F(MetalContextTest, RenderSurfaceFormatsAndPlaceholders) {
         int format;
         uint32_t flags;
         unsigned metal;
-    } cases[] = {{0, 0, 80},  {0, 4, 81},   {7, 4, 71},   {7, 0, 70},  {2, 4, 115},
-                 {16, 4, 11}, {19, 0, 53},  {20, 4, 81},  {9, 0, 92},  {1, 0, 0}};
+    } cases[] = {{0, 0, 80},  {0, 4, 81},  {7, 4, 71},  {7, 0, 70}, {2, 4, 115},
+                 {16, 4, 11}, {19, 0, 53}, {20, 4, 81}, {9, 0, 92}, {1, 0, 0}};
     for (const Case& k : cases) {
         EXPECT_EQ(MetalRenderTextureFormat(k.format, (k.flags & 4) != 0), k.metal)
             << "format " << k.format;
@@ -213,8 +213,28 @@ TEST_F(MetalContextTest, ReadbackAtYZeroReadsTheBottomRows) {
     EXPECT_EQ(Calls("getBytes"),
               std::vector<std::string>{"getBytes:bytesPerRow:fromRegion:mipmapLevel: 0 3 4x1"});
     EXPECT_EQ(GetMetalRecorder().Count("waitUntilCompleted"), 1);
-    EXPECT_EQ(GetMetalContext().encoderState, kMetalPassPending); // same targets, loaded next
+    EXPECT_EQ(GetMetalContext().encoderState, kMetalPassPending);  // same targets, loaded next
     EXPECT_EQ(MetalReadbackPixels(color, 2, 0, 4, 1, pixels), -1); // outside the surface
+    delete color;
+}
+
+TEST_F(MetalContextTest, ViewportAndScissorAreStoredWhilePendingAndSentWhileEncoding) {
+    RenderSurfaceMetal* color = CreateColorSurfaceMetal(1, 64, 64, 1, 2, 0, 0);
+    MetalRenderTargets targets;
+    MetalTargetsDiffer(1, &color, nullptr, 0, 0, targets);
+    MetalSetRenderPassTargets(targets);
+    MetalSetViewport(1, 2, 30, 40);
+    MetalSetScissor(3, 4, 10, 20);
+    EXPECT_TRUE(Calls("setViewport:").empty()); // pending: the new pass receives them
+    MetalBeginRenderPass(0, kBlack, 1, 0);
+    EXPECT_EQ(Calls("setViewport:"), std::vector<std::string>{"setViewport: 1 2 30 40 0 1"});
+    EXPECT_EQ(Calls("setScissorRect:"), std::vector<std::string>{"setScissorRect: 3 4 10 20"});
+    const size_t from = GetMetalRecorder().calls.size();
+    MetalSetViewport(0, 0, 8, 8); // encoding: sent at once
+    MetalSetScissor(0, 0, 4, 4);
+    EXPECT_EQ(Calls("set", from),
+              (std::vector<std::string>{"setViewport: 0 0 8 8 0 1", "setScissorRect: 0 0 4 4"}));
+    MetalEndRenderEncoder();
     delete color;
 }
 

@@ -23,7 +23,9 @@ MetalRecorder& GetMetalRecorder() {
 
 namespace {
 
-void Rec(const std::string& text) { GetMetalRecorder().Record(text); }
+void Rec(const std::string& text) {
+    GetMetalRecorder().Record(text);
+}
 std::string N(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
@@ -129,9 +131,8 @@ void MetalBlitCommandEncoder::copyFromTexture(const MetalTextureRef& source, int
         GetMetalRecorder().Violation("copyFromTexture: region outside a texture");
         return;
     }
-    Rec("copyFromTexture " + std::to_string(x) + " " + std::to_string(y) + " " +
-        std::to_string(w) + "x" + std::to_string(h) + " to " + std::to_string(dx) + " " +
-        std::to_string(dy));
+    Rec("copyFromTexture " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
+        "x" + std::to_string(h) + " to " + std::to_string(dx) + " " + std::to_string(dy));
 }
 void MetalBlitCommandEncoder::endEncoding() {
     if (m_Ended)
@@ -291,14 +292,19 @@ MetalDeviceRef MetalCreateSystemDefaultDevice() {
 
 int MetalBytesPerPixel(unsigned format) {
     switch (format) {
-    case kMTLPixelFormatR8Unorm: return 1;
+    case kMTLPixelFormatR8Unorm:
+        return 1;
     case kMTLPixelFormatRGBA8Unorm:
     case kMTLPixelFormatRGBA8Unorm_sRGB:
     case kMTLPixelFormatBGRA8Unorm:
     case kMTLPixelFormatBGRA8Unorm_sRGB:
-    case kMTLPixelFormatDepth32Float: return 4;
-    case kMTLPixelFormatRGBA16Float: return 8;
-    case kMTLPixelFormatStencil8: return 1;
-    default: return 0;
+    case kMTLPixelFormatDepth32Float:
+        return 4;
+    case kMTLPixelFormatRGBA16Float:
+        return 8;
+    case kMTLPixelFormatStencil8:
+        return 1;
+    default:
+        return 0;
     }
 }

@@ -48,18 +48,6 @@ void SetBackBuffer(OndraDisplaySurfaceMTL& s) {
 
 } // namespace
 
-void MetalRecorder::FinishGPUWork() {
-    std::vector<std::function<void()>> handlers;
-    handlers.swap(pendingCompletions);
-    for (auto& handler : handlers)
-        handler();
-}
-
-MetalRecorder& GetMetalRecorder() {
-    static MetalRecorder recorder;
-    return recorder;
-}
-
 void CreateSystemBuffersMTL(OndraDisplaySurfaceMTL& s) {
     s.systemColorRB = nullptr;
     GetMetalRecorder().Record("layer presentsWithTransaction NO drawsAsynchronously YES "
@@ -144,7 +132,11 @@ bool StartDisplayFrameMTL(OndraDisplaySurfaceMTL& s) {
         return false;
     }
     s.hasDrawable = true;
-    s.drawableTexture = MetalTexture{s.systemWidth, s.systemHeight, 1, kBGRA8Unorm, "drawable"};
+    s.drawableTexture = MetalTexture();
+    s.drawableTexture.width = s.systemWidth;
+    s.drawableTexture.height = s.systemHeight;
+    s.drawableTexture.pixelFormat = kBGRA8Unorm;
+    s.drawableTexture.label = "drawable";
     s.systemColorRB = &s.drawableTexture;
     GetMetalRecorder().Record("nextDrawable");
     if (s.hasTarget && s.systemColorBuffer != nullptr) {

@@ -11,24 +11,7 @@
 #include <string>
 #include <vector>
 
-// The recording stand-in: every call it receives, as text, and the objects it hands out.
-struct MetalTexture {
-    int width = 0, height = 0, samples = 1;
-    unsigned pixelFormat = 0;
-    std::string label;
-};
-
-class MetalRecorder {
-public:
-    std::vector<std::string> calls;
-    bool drawableAvailable = true;
-    // Completion handlers of committed command buffers, run when the "GPU" finishes.
-    std::vector<std::function<void()>> pendingCompletions;
-    std::vector<uint32_t> completedFrames;
-    void Record(const std::string& call) { calls.push_back(call); }
-    void FinishGPUWork();
-};
-MetalRecorder& GetMetalRecorder();
+#include "platform/Metal/MetalStandIn.h"
 
 struct MetalSurfaceRecord {
     const MetalTexture* texture = nullptr;

@@ -334,12 +334,15 @@ const uint8_t* Font::RenderGlyph(uint32_t character, int size, int style, int& w
             return nullptr;
         const int levels = g_ConversionBitmap.num_grays;
         if (levels != 256 && levels > 1) {
-            const std::size_t bytes = std::size_t(g_ConversionBitmap.rows) *
-                                      std::size_t(std::abs(g_ConversionBitmap.pitch));
-            for (std::size_t k = 0; k < bytes; ++k) {
-                const float scaled =
-                    float(g_ConversionBitmap.buffer[k]) * 255.0f / float(levels - 1);
-                g_ConversionBitmap.buffer[k] = uint8_t(scaled);
+            // Only the row's pixels: the padding up to the pitch keeps whatever an earlier
+            // conversion left in the reused buffer. Levels above the top clamp to 255.
+            const std::size_t pitch = std::size_t(std::abs(g_ConversionBitmap.pitch));
+            for (std::size_t row = 0; row < std::size_t(g_ConversionBitmap.rows); ++row) {
+                uint8_t* pixels = g_ConversionBitmap.buffer + row * pitch;
+                for (std::size_t x = 0; x < std::size_t(g_ConversionBitmap.width); ++x) {
+                    const float scaled = float(pixels[x]) * 255.0f / float(levels - 1);
+                    pixels[x] = scaled >= 255.0f ? uint8_t(255) : uint8_t(scaled);
+                }
             }
         }
         bitmap = &g_ConversionBitmap;

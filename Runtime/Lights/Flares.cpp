@@ -45,9 +45,10 @@ Ondra::Material* FlareMaterial() {
 }
 
 int FlareTextureName() {
-    static FastPropertyName name;
-    if (!name.IsValid())
-        name.Init("_FlareTexture");
+    // Interned on every call: the registry forgets its names when the engine shuts down and
+    // hands out new IDs afterwards, so an ID kept in a static would go stale.
+    FastPropertyName name;
+    name.Init("_FlareTexture");
     return name.index;
 }
 

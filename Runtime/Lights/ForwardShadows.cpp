@@ -14,9 +14,10 @@
 namespace {
 
 int ShadowMapTextureName() {
-    static FastPropertyName name;
-    if (!name.IsValid())
-        name.Init("_ShadowMapTexture");
+    // Interned on every call: the registry forgets its names when the engine shuts down and
+    // hands out new IDs afterwards, so an ID kept in a static would go stale.
+    FastPropertyName name;
+    name.Init("_ShadowMapTexture");
     return name.index;
 }
 

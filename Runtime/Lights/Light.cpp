@@ -33,9 +33,10 @@ namespace {
 constexpr int kCubemapClassID = 89;
 
 int LightTexture0Name() {
-    static FastPropertyName name;
-    if (!name.IsValid())
-        name.Init("_LightTexture0");
+    // Interned on every call: the registry forgets its names when the engine shuts down and
+    // hands out new IDs afterwards, so an ID kept in a static would go stale.
+    FastPropertyName name;
+    name.Init("_LightTexture0");
     return name.index;
 }
 

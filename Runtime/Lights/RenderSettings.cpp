@@ -161,8 +161,9 @@ void RenderSettings::SetupFog() const {
 void RenderSettings::AwakeFromLoad(AwakeFromLoadMode mode) {
     LevelGameManager::AwakeFromLoad(mode);
     PropertySheet& global = PropertySheet::Global();
-    static const int lightTextureB0 = PropertyID("_LightTextureB0");
-    static const int haloFalloff = PropertyID("_HaloFalloff");
+    // Not kept in statics: the name registry hands out new IDs after an engine restart.
+    const int lightTextureB0 = PropertyID("_LightTextureB0");
+    const int haloFalloff = PropertyID("_HaloFalloff");
     if (Texture2D* attenuation = GetAttenuationTexture())
         global.SetTexture(lightTextureB0, attenuation);
     SetupFog();

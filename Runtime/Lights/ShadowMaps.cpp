@@ -38,9 +38,10 @@ int NextPow2(int v) {
 }
 
 int ShadowProjectionParamsName() {
-    static FastPropertyName name;
-    if (!name.IsValid())
-        name.Init("_ShadowProjectionParams");
+    // Interned on every call: the registry forgets its names when the engine shuts down and
+    // hands out new IDs afterwards, so an ID kept in a static would go stale.
+    FastPropertyName name;
+    name.Init("_ShadowProjectionParams");
     return name.index;
 }
 

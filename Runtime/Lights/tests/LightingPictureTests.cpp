@@ -27,6 +27,7 @@
 #include "Meshes/MeshRenderer.h"
 #include "Meshes/MeshesModule.h"
 #include "Player/QualitySettings.h"
+#include "RenderTextures/TemporaryRenderTexturePool.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
@@ -249,7 +250,10 @@ protected:
             return;
         SetManagerInContext(kRenderSettings, nullptr);
         SetManagerInContext(kQualitySettings, nullptr);
-        // Textures leave the device before it shuts down.
+        // Textures, pooled render textures (shadow maps) included, leave the device before it
+        // shuts down: a pooled map kept past it would be handed to the next test's device.
+        if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+            pool->DestroyAll();
         std::vector<Object*> textures;
         FindObjectsOfClass(ClassID_Texture2D, &textures, false);
         for (Object* texture : textures)
@@ -314,6 +318,8 @@ protected:
         camera->SetRenderingPathSetting(renderPath);
         return camera;
     }
+    // A square between the plane and a directional light; checks the shadow on the plane.
+    void DrawSquareShadow();
     std::vector<uint8_t> RenderFrame() {
         GfxDevice& device = GetGfxDevice();
         device.BeginFrame();
@@ -410,9 +416,7 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
 
 // A square between the plane and the directional light shadows the plane: well inside the
 // shadow only the ambient light remains, well outside it the lighting is unchanged.
-TEST_P(LightingPictureTest, SquareShadowsThePlane) {
-    if (GetParam().renderPath != 1)
-        GTEST_SKIP() << "shadows are drawn on the forward path";
+void LightingPictureTest::DrawSquareShadow() {
     gGraphicsCaps.videoMemoryMB = 256;
     gGraphicsCaps.hasNativeShadowMaps = false;
     QualitySetting& level =
@@ -463,6 +467,25 @@ TEST_P(LightingPictureTest, SquareShadowsThePlane) {
     }
     EXPECT_GT(dark, 20);
     EXPECT_GT(bright, 100);
+}
+
+TEST_P(LightingPictureTest, SquareShadowsThePlane) {
+    if (GetParam().renderPath != 1)
+        GTEST_SKIP() << "shadows are drawn on the forward path";
+    DrawSquareShadow();
+}
+
+// The same picture after the engine has shut down and started again in the process: property
+// IDs interned before the restart are gone, the shadow map still reaches the shader.
+TEST_P(LightingPictureTest, SquareShadowsThePlaneAfterARestart) {
+    if (GetParam().renderPath != 1)
+        GTEST_SKIP() << "shadows are drawn on the forward path";
+    DrawSquareShadow();
+    if (HasFatalFailure())
+        return;
+    TearDown();
+    SetUp();
+    DrawSquareShadow();
 }
 
 // A six-pass skybox with one colour per face: a camera looking along each axis sees that

@@ -203,6 +203,17 @@ void DataBufferPoolGLES30::DiscardAll() {
     }
 }
 
+void DataBufferPoolGLES30::DeleteAll() {
+    for (DataBufferGLES30* buffer : m_Pending)
+        delete buffer;
+    m_Pending.clear();
+    for (auto& free : m_Free) {
+        for (auto& entry : free)
+            delete entry.second;
+        free.clear();
+    }
+}
+
 size_t DataBufferPoolGLES30::FreeCount(DataBufferBinding binding) const {
     return IsValidBinding(binding) ? m_Free[binding].size() : 0;
 }

@@ -86,6 +86,9 @@ public:
     void EndFrame();
     // After a lost context: frees every pooled and pending buffer without a GL call.
     void DiscardAll();
+    // When the device goes, its context still current: deletes every pooled and pending
+    // buffer with its GL name, so that no name outlives the context it was made in.
+    void DeleteAll();
 
     uint32_t GetFrame() const { return m_Frame; }
     size_t PendingCount() const { return m_Pending.size(); }

@@ -73,6 +73,8 @@ GfxDeviceGLES30::~GfxDeviceGLES30() {
     m_QuadIndices = nullptr;
     m_DynamicGLES3VBO.reset();
     ReleaseTransformFeedbackPrograms();
+    // The pool is process-wide but its buffers belong to this device's context.
+    GetDataBufferPoolGLES30().DeleteAll();
     if (!m_HeldTextureNames.empty())
         gGL.glDeleteTextures(GLsizei(m_HeldTextureNames.size()), m_HeldTextureNames.data());
     m_HeldTextureNames.clear();

@@ -204,6 +204,22 @@ TEST_F(GLES30BufferPoolTest, DiscardAllAfterALostContextDeletesNothing) {
     // The names stay behind in the (here still live) context, as after a real loss.
 }
 
+TEST_F(GLES30BufferPoolTest, DeleteAllDeletesPendingAndFreeBuffersWithTheirNames) {
+    pool.Release(pool.Acquire(128, kDataBufferDynamicVertex));
+    pool.EndFrame();
+    pool.EndFrame();
+    DataBufferGLES30* pending = pool.Acquire(64, kDataBufferStaticIndex);
+    pending->EnsureStorage(64);
+    pending->MarkUsed();
+    pool.Release(pending);
+    ASSERT_EQ(pool.PendingCount(), 1u);
+    ASSERT_EQ(pool.FreeCount(kDataBufferDynamicVertex), 1u);
+    pool.DeleteAll();
+    EXPECT_EQ(Calls("glDeleteBuffers"), 2);
+    EXPECT_EQ(pool.PendingCount(), 0u);
+    EXPECT_EQ(pool.FreeCount(kDataBufferDynamicVertex), 0u);
+}
+
 TEST_F(GLES30BufferPoolTest, TheProcessPoolIsOneInstance) {
     EXPECT_EQ(&GetDataBufferPoolGLES30(), &GetDataBufferPoolGLES30());
 }

@@ -247,6 +247,10 @@ TEST(HostOptions, FramesArgument) {
 class LifeCycleTest : public ::testing::Test {
 public:
     void SetUp() override {
+        // The tests count what the main run loop runs: start from an empty one, whatever the
+        // tests before left queued.
+        while (GetMainRunLoop().RunPending() != 0) {
+        }
         g_ExitCodes.clear();
         SetProcessExitHandler(&RecordExit);
         SetPlayerEngineModules({&ApplicationModule()});

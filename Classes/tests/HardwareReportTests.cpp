@@ -199,7 +199,7 @@ TEST_F(ReportTest, SentOnceToTheConfiguredHost) {
     const std::string body = peer.request.substr(peer.request.find("\r\n\r\n") + 4);
     EXPECT_EQ(body.rfind("os=iPhone+OS+8.1&cpu=", 0), 0u) << body;
     EXPECT_NE(body.find("&platform=8&"), std::string::npos);
-    EXPECT_NE(body.find("&model=iPhone7,2&ondra=4.6.6p1&build="), std::string::npos);
+    EXPECT_NE(body.find("&model=iPhone7,2&ondra=4.6.6p1&build="), std::string::npos) << body;
     EXPECT_TRUE(GetBoolPreference("StatsDone", false));
 
     // StatsDone is set: the next start sends nothing.

@@ -19,6 +19,9 @@ public:
     }
     void TearDown() override {
         KeyboardDelegate::Destroy();
+        // Later tests read the default device.
+        Tarnwick::Platform::SetDeviceProfile(Tarnwick::Platform::DeviceProfile());
+        ResetDeviceFacts();
         while (Tarnwick::Platform::GetMainRunLoop().RunPending() != 0) {
         }
     }

@@ -12,6 +12,7 @@
 #include "Camera/EngineServices.h"
 #include "Camera/IntermediateRenderer.h"
 #include "Camera/NoiseAndWind.h"
+#include "Camera/OcclusionPortal.h"
 #include "Camera/RendererSetup.h"
 #include "Core/Modules/EngineModule.h"
 #include "Player/EngineCallbacks.h"
@@ -77,6 +78,8 @@ void InstallCameraServices() {
     if (!GfxDrawServicesSlot().IsInstalled())
         GfxDrawServicesSlot().Install(&g_DrawServices);
     InstallCameraShaderServices();
+    if (!OcclusionKitSlot().IsInstalled())
+        OcclusionKitSlot().Install(&StandInOcclusionKit());
     GlobalEngineCallbacks& player = GetGlobalEngineCallbacks();
     player.didLoadLevel.Register(&InvokeDidLoadLevel);
     player.didUnloadScene.Register(&InvokeDidUnloadScene);
@@ -95,7 +98,9 @@ void UninstallCameraServices() {
         GfxDrawServicesSlot().Reset();
     if (&RendererSceneSlot().Get() == GetRendererScene())
         RendererSceneSlot().Reset();
-    DestroyRendererScene();
+    DestroyRendererScene(); // detaches its gate states from the kit first
+    if (&OcclusionKitSlot().Get() == &StandInOcclusionKit())
+        OcclusionKitSlot().Reset();
 }
 
 void InitCamera() {
@@ -121,6 +126,7 @@ void RegisterCameraModuleClasses() {
     RegisterCameraClasses();
     RegisterGUILayerClasses();
     RegisterSceneSettingsClasses();
+    RegisterOcclusionPortalClasses();
     RegisterLightmapSettingsClasses();
 }
 

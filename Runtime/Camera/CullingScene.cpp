@@ -1,5 +1,6 @@
 #include "Camera/CullingScene.h"
 
+#include "Camera/OcclusionPortal.h"
 #include "Camera/SceneSettings.h"
 
 #include "Core/BaseObject/EngineMessages.h"
@@ -26,7 +27,10 @@ CullingRendererScene::CullingRendererScene()
     : m_Nodes(kSceneLabel), m_Visibility(kSceneLabel), m_PendingRemovals(kSceneLabel),
       m_DirtyBounds(kSceneLabel) {}
 
-CullingRendererScene::~CullingRendererScene() = default;
+CullingRendererScene::~CullingRendererScene() {
+    if (!m_GateStates.empty())
+        OcclusionKitSlot().Get().AttachGateStates(nullptr, 0);
+}
 
 void CullingRendererScene::SetHandle(BaseRenderer* renderer, int handle) {
     // Every scene node's renderer is a renderer component (one-frame renderers live in
@@ -154,6 +158,13 @@ void CullingRendererScene::SendBecameInvisible() {
 
 void CullingRendererScene::ResetOcclusion() {
     m_OcclusionData = nullptr;
+    if (!m_GateStates.empty())
+        OcclusionKitSlot().Get().AttachGateStates(nullptr, 0);
+    for (const std::int32_t id : m_GatePortals)
+        if (auto* portal = dynamic_cast<OcclusionPortal*>(ResolveInstanceID(id)))
+            portal->SetGateIndex(-1);
+    m_GateStates.clear();
+    m_GatePortals.clear();
     for (RendererSceneNode& node : m_Nodes)
         node.occlusionIndex = -1;
     // Nodes without a renderer only held static slots; remove them from the back.
@@ -228,6 +239,41 @@ void CullingRendererScene::RebuildStaticOcclusion() {
     }
     m_StaticCount = count;
     m_OcclusionData = data;
+    BindPortals(*settings);
+}
+
+void CullingRendererScene::BindPortals(const SceneSettings& settings) {
+    OcclusionKit& kit = OcclusionKitSlot().Get();
+    const int gates = kit.GetGateCount(m_OcclusionData);
+    const std::vector<std::int32_t>& portals = settings.GetPVSPortals();
+    if (gates <= 0 || portals.empty())
+        return;
+    // All closed until a portal says otherwise; gates without a portal stay closed.
+    m_GateStates.assign(std::size_t(gates), 0);
+    m_GatePortals.assign(std::size_t(gates), 0);
+    kit.AttachGateStates(m_GateStates.data(), gates);
+    const std::int64_t objectCount = std::int64_t(settings.GetPVSObjects().size());
+    for (int g = 0; g < gates; ++g) {
+        const std::int64_t index =
+            std::int64_t(kit.GetGateUserIndex(m_OcclusionData, g)) - objectCount;
+        if (index < 0 || index >= std::int64_t(portals.size()))
+            continue;
+        auto* portal =
+            dynamic_cast<OcclusionPortal*>(ResolveInstanceID(portals[std::size_t(index)]));
+        if (portal == nullptr)
+            continue;
+        portal->SetGateIndex(g);
+        m_GatePortals[std::size_t(g)] = portal->GetInstanceID();
+        m_GateStates[std::size_t(g)] = portal->CountsAsOpen() ? 1 : 0;
+    }
+}
+
+void CullingRendererScene::UpdatePortalGate(OcclusionPortal& portal) {
+    const int gate = portal.GetGateIndex();
+    if (gate < 0 || std::size_t(gate) >= m_GateStates.size() ||
+        m_GatePortals[std::size_t(gate)] != portal.GetInstanceID())
+        return;
+    m_GateStates[std::size_t(gate)] = portal.CountsAsOpen() ? 1 : 0;
 }
 
 void CullingRendererScene::FillNodeLists(SceneCullingParameters& p) {

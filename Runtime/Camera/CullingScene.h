@@ -55,6 +55,11 @@ public:
     // that do not resolve get empty placeholder nodes). Before each on-screen camera.
     void RebuildIfNeeded();
     const void* GetOcclusionData() const { return m_OcclusionData; }
+    // The gate states the occlusion queries read (one byte per gate, non-zero open; empty
+    // without gates or portals).
+    const std::vector<std::uint8_t>& GetGateStates() const { return m_GateStates; }
+    // Sets the gate of a portal bound by the last rebuild from the portal's state.
+    void UpdatePortalGate(class OcclusionPortal& portal);
     // Fills lists 0 and 1 of culling parameters (and list 2, the scene's one-frame renderers).
     void FillNodeLists(SceneCullingParameters& parameters);
 
@@ -62,6 +67,7 @@ private:
     void SetHandle(BaseRenderer* renderer, int handle);
     void SwapNodes(int a, int b);
     void RebuildStaticOcclusion();
+    void BindPortals(const class SceneSettings& settings);
 
     DynamicArray<RendererSceneNode> m_Nodes;
     DynamicArray<std::uint8_t> m_Visibility;
@@ -71,6 +77,10 @@ private:
     int m_LockCount = 0;
     const void* m_OcclusionData = nullptr;
     bool m_RebuildOcclusion = false;
+    // The kit's gate-state buffer (attached to its query) and the portal bound to each gate
+    // (instance ID, 0 none).
+    std::vector<std::uint8_t> m_GateStates;
+    std::vector<std::int32_t> m_GatePortals;
 };
 // The scene the camera module installs (null before start-up and after shutdown).
 CullingRendererScene* GetRendererScene();

@@ -52,6 +52,13 @@ public:
     // The static objects of loaded data, in the data's order, with their user indices.
     virtual int GetStaticObjectCount(const void* data) = 0;
     virtual int GetStaticObjectUserIndex(const void* data, int object) = 0;
+    // The gates (occlusion portals) of loaded data, in the data's order, with their user
+    // indices (past the static objects' range: portal index = user index - object count).
+    virtual int GetGateCount(const void* data) = 0;
+    virtual int GetGateUserIndex(const void* data, int gate) = 0;
+    // The gate-state buffer the queries read (one byte per gate, non-zero open; the caller
+    // keeps it alive while attached); null detaches it.
+    virtual void AttachGateStates(const std::uint8_t* states, int count) = 0;
 };
 class NullOcclusionKit : public OcclusionKit {
 public:
@@ -70,8 +77,13 @@ public:
     std::vector<std::uint8_t> SerializeData(const void*) override { return {}; }
     int GetStaticObjectCount(const void*) override { return 0; }
     int GetStaticObjectUserIndex(const void*, int) override { return -1; }
+    int GetGateCount(const void*) override { return 0; }
+    int GetGateUserIndex(const void*, int) override { return -1; }
+    void AttachGateStates(const std::uint8_t*, int) override {}
 };
 ServiceSlot<OcclusionKit>& OcclusionKitSlot();
+// The platform stand-in of the kit (platform/occlusion), installed by the camera module.
+OcclusionKit& StandInOcclusionKit();
 
 // The request's scene culling parameters (the part read by the node culling).
 struct SceneCullingParameters {

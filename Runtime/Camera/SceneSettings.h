@@ -24,11 +24,14 @@ public:
     const std::vector<std::int32_t>& GetPVSObjects() const { return m_PVSObjectsArray; }
     const std::vector<std::int32_t>& GetPVSPortals() const { return m_PVSPortalsArray; }
     std::vector<std::int32_t>& GetPVSObjects() { return m_PVSObjectsArray; }
+    std::vector<std::int32_t>& GetPVSPortals() { return m_PVSPortalsArray; }
+    // Releases the loaded data, then loads the kit's data from the bytes as reading does
+    // (empty bytes: no data; bytes the kit does not read: the deprecated-data warning).
+    void LoadOcclusionBytes(const std::vector<std::uint8_t>& bytes);
 
     static void RegisterClass();
 
 private:
-    void LoadOcclusionBytes(const std::vector<std::uint8_t>& bytes);
     void ReleaseOcclusion();
 
     void* m_OcclusionData = nullptr;

@@ -168,10 +168,49 @@ void Camera::AwakeFromLoad(AwakeFromLoadMode mode) {
     SetDirty();
     m_DirtyProjection = true;
     RecomputeAspectIfAutomatic();
-    if (m_HDR && !CameraRenderServicesSlot().Get().SupportsRenderTextures())
+    if (m_HDR)
+        WarnIfHDRUnsupported();
+}
+
+namespace {
+
+bool QualityUsesAntiAliasing() {
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && quality->GetCurrent().antiAliasing > 1;
+}
+
+bool DeviceHasDefaultHDRFormat() {
+    const int format = GetGfxDevice().GetDefaultHDRRTFormat();
+    return format >= 0 && format < kRTFormatTableSize &&
+           gGraphicsCaps.supportsRenderTextureFormat[format];
+}
+
+} // namespace
+
+void Camera::WarnIfHDRUnsupported() {
+    if (QualityUsesAntiAliasing() && GetRenderingPath() == kRenderPathForward)
+        LogMessage("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. "
+                   "This camera will render without HDR buffers. Disable Antialiasing in the "
+                   "Quality settings if you want to use HDR.",
+                   0, "", 0, kLogModeWarning, GetInstanceID());
+    if (!DeviceHasDefaultHDRFormat())
         LogMessage("HDR RenderTexture format is not supported on this platform. This camera "
                    "will render without HDR buffers.",
                    0, "", 0, kLogModeWarning, GetInstanceID());
+}
+
+bool Camera::ComputeUsesHDR() const {
+    return m_HDR != 0 && DeviceHasDefaultHDRFormat() &&
+           (!QualityUsesAntiAliasing() || GetRenderingPath() == kRenderPathPrePass);
+}
+
+int Camera::GetImageFilterAntiAliasing() const {
+    if (m_TargetTexture == 0 || !gGraphicsCaps.hasMultiSample ||
+        GetRenderingPath() == kRenderPathPrePass)
+        return 1;
+    auto* target = dynamic_cast<Texture*>(ResolveInstanceID(m_TargetTexture));
+    return target != nullptr ? std::max(1, ImageFilterTexturesSlot().Get().GetAntiAliasing(target))
+                             : 1;
 }
 
 bool Camera::IsActiveAndEnabled() {
@@ -658,16 +697,29 @@ void Camera::RunImageFilters(bool opaqueStage) {
         return;
     const bool intermediate = UsesIntermediateTarget();
     const bool grab = ImageFiltersNeedScreenGrab();
+    if (grab && (!opaqueStage || !m_ImageFilters.GetOpaqueFilters().empty())) {
+        // The picture is on the screen: the chain's first texture takes a copy of it.
+        if (Texture* first = m_ImageFilters.GetFirstTexture()) {
+            const RectInt r = RoundRectToInt(GetCameraTargetRect(false));
+            ImageFilterTextures& textures = ImageFilterTexturesSlot().Get();
+            textures.GrabPixels(first, r.x, r.y, r.width, r.height);
+            textures.CorrectVerticalTexelSize(first);
+        }
+    }
     auto* target = dynamic_cast<Texture*>(ResolveInstanceID(m_TargetTexture));
     m_ImageFilters.RunStage(target, intermediate, opaqueStage, grab, m_UsingHDR);
+    if (opaqueStage && !grab) {
+        const Texture* output = m_ImageFilters.GetOpaqueStageOutput(intermediate, grab);
+        m_LastRenderTarget = output != nullptr ? output->GetInstanceID() : 0;
+    }
 }
 
 void Camera::SetupRender(int renderFlags) {
     GfxDevice& device = GetGfxDevice();
-    m_UsingHDR = false; // HDR buffers come with render textures
+    m_UsingHDR = ComputeUsesHDR();
     m_LastRenderTarget = 0;
     if (renderFlags & kRenderFlagPrepareImageFilters)
-        m_ImageFilters.Prepare(UsesIntermediateTarget(), m_UsingHDR, 1);
+        m_ImageFilters.Prepare(UsesIntermediateTarget(), m_UsingHDR, GetImageFilterAntiAliasing());
     RenderManager& manager = GetRenderManager();
     manager.SetCurrentViewport(RoundRectToInt(GetCameraTargetRect(false)));
     if (renderFlags & kRenderFlagSetRenderTarget) {

@@ -126,6 +126,7 @@ public:
     std::uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
     void SetTargetDisplay(std::uint32_t display) { m_TargetDisplay = display; }
     bool GetHDR() const { return m_HDR != 0; }
+    void SetHDR(bool hdr) { m_HDR = hdr ? 1 : 0; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling != 0; }
     void SetOcclusionCulling(bool on) { m_OcclusionCulling = on ? 1 : 0; }
     int GetDepthTextureMode() const { return m_DepthTextureMode; }
@@ -175,7 +176,15 @@ public:
     bool IsRendering() const { return m_IsRendering; }
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
     IntermediateRendererList& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    // Recomputed by every SetupRender: HDR asked, the device has its default HDR render
+    // texture format, and no multisample anti-aliasing unless the path is the light pre-pass.
     bool UsesHDR() const { return m_UsingHDR; }
+    bool ComputeUsesHDR() const;
+    // The HDR warnings of a camera that asks for HDR it will not get (at load).
+    void WarnIfHDRUnsupported();
+    // The multisample count the image-filter textures take: the target texture's with
+    // multisample support off the light pre-pass path, else 1.
+    int GetImageFilterAntiAliasing() const;
     const CameraDepthTextures& GetDepthTextures() const { return m_DepthTextures; }
 
     // --- image filters ---

@@ -51,6 +51,41 @@ void DrawBlitQuad(float u, float v, bool flipped) {
 
 } // namespace
 
+void ImageFilterTextures::GetSurfaces(Texture* texture, RenderSurfaceHandle& color,
+                                      RenderSurfaceHandle& depth) {
+    color = nullptr;
+    depth = nullptr;
+    if (texture == nullptr) {
+        GfxDevice& device = GetGfxDevice();
+        color = device.GetBackBufferColorSurface();
+        depth = device.GetBackBufferDepthSurface();
+    }
+}
+
+void ImageFilterTextures::SetActiveBuffers(Texture* texture, RenderSurfaceHandle,
+                                           RenderSurfaceHandle, int) {
+    BlitServicesSlot().Get().SetRenderTarget(texture);
+}
+
+void ImageFilters::GetRenderTargetBuffers(Texture* texture, RenderSurfaceHandle& color,
+                                          RenderSurfaceHandle& depth) {
+    ImageFilterTextures& textures = ImageFilterTexturesSlot().Get();
+    textures.GetSurfaces(texture, color, depth);
+    Texture* source = g_Stage.firstSource;
+    if (g_Stage.running && texture != nullptr && texture == g_Stage.destination &&
+        source != nullptr && source->GetDataWidth() == texture->GetDataWidth() &&
+        source->GetDataHeight() == texture->GetDataHeight()) {
+        RenderSurfaceHandle sourceColor = nullptr;
+        textures.GetSurfaces(source, sourceColor, depth);
+    }
+}
+
+void ImageFilters::SetRenderTargetForBlit(Texture* texture, int flags) {
+    RenderSurfaceHandle color = nullptr, depth = nullptr;
+    GetRenderTargetBuffers(texture, color, depth);
+    ImageFilterTexturesSlot().Get().SetActiveBuffers(texture, color, depth, flags);
+}
+
 void ImageFilters::AddFilter(const ImageFilter& filter) {
     std::vector<ImageFilter>& list = filter.afterOpaque ? m_Opaque : m_Final;
     const int k = ComponentIndex(filter.component);
@@ -153,6 +188,21 @@ void ImageFilters::RunStage(Texture* target, bool intermediate, bool opaqueStage
                 spare = textures.GetTemporary(false, hdr, false, 1);
             out = spare;
         }
+        // The filter overwrites the destination: its old contents need not be kept, except
+        // the depth it shares with the stage's first source or the back buffer's.
+        GfxDevice& device = GetGfxDevice();
+        RenderSurfaceHandle color = nullptr, depth = nullptr;
+        GetRenderTargetBuffers(out, color, depth);
+        if (color != nullptr && color != device.GetBackBufferColorSurface())
+            device.DiscardContents(color);
+        if (depth != nullptr) {
+            RenderSurfaceHandle sourceColor = nullptr, sourceDepth = nullptr;
+            textures.GetSurfaces(g_Stage.firstSource, sourceColor, sourceDepth);
+            if (depth == sourceDepth || depth == device.GetBackBufferDepthSurface())
+                device.ClearDiscardMark(depth);
+            else
+                device.DiscardContents(depth);
+        }
         g_Stage.running = true;
         filter.function(*filter.component, source, out);
         g_Stage.running = false;
@@ -202,8 +252,10 @@ void BlitWithMaterial(Texture* source, Texture* destination, int material, int p
             return;
         }
     }
-    if (setTarget)
-        services.SetRenderTarget(destination);
+    const int activeSamples = ImageFilterTexturesSlot().Get().GetAntiAliasing(
+        ImageFilterTexturesSlot().Get().GetActive());
+    if (setTarget || activeSamples > 1)
+        ImageFilters::SetRenderTargetForBlit(destination, activeSamples > 1 ? 2 : 0);
     bool flipped = false;
     float u = 1.0f, v = 1.0f;
     if (source != nullptr) {

@@ -5,6 +5,7 @@
 // ("Hidden/BlitCopy" by default). Main thread only.
 
 #include "Core/Seams/ServiceSlot.h"
+#include "GfxDevice/GfxDeviceTypes.h"
 
 #include <vector>
 
@@ -55,6 +56,18 @@ public:
     virtual Texture* GetActive() = 0;
     // The vertical texel orientation for a texture read upright.
     virtual void CorrectVerticalTexelSize(Texture*) {}
+    // The texture's colour and depth surfaces, made first when it has none; null gives the
+    // back buffer's.
+    virtual void GetSurfaces(Texture* texture, RenderSurfaceHandle& color,
+                             RenderSurfaceHandle& depth);
+    // Makes the buffers active (one colour buffer, mip 0, face -1, the activation flags) and
+    // lets the sRGB write state follow the texture (null: the back buffer).
+    virtual void SetActiveBuffers(Texture* texture, RenderSurfaceHandle color,
+                                  RenderSurfaceHandle depth, int flags);
+    // Copies a screen rectangle into the texture (clipped to its size).
+    virtual void GrabPixels(Texture*, int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
+    // The texture's multisample count (1 for none or for other textures).
+    virtual int GetAntiAliasing(Texture*) { return 1; }
 };
 class NullImageFilterTextures : public ImageFilterTextures {
 public:
@@ -97,6 +110,12 @@ public:
     static void Blit(Texture* source, Texture* destination);
     // While a filter runs: whether one does, and the stage's first source and destination.
     static bool IsFilterRunning();
+    // The colour and depth surfaces a blit into the texture draws on: while a filter runs,
+    // the stage destination borrows the depth surface of the stage's first source when the
+    // two have one size; otherwise the texture's own (null: the back buffer's).
+    static void GetRenderTargetBuffers(Texture* texture, RenderSurfaceHandle& color,
+                                       RenderSurfaceHandle& depth);
+    static void SetRenderTargetForBlit(Texture* texture, int flags);
 
 private:
     void ReleaseChainTexture(Texture*& slot);

@@ -56,8 +56,9 @@ public:
         occlusion::ReleaseTome(static_cast<occlusion::Tome*>(data));
     }
     std::vector<std::uint8_t> SerializeData(const void* data) override {
-        return data != nullptr ? occlusion::SerializeTome(*static_cast<const occlusion::Tome*>(data))
-                               : std::vector<std::uint8_t>{};
+        return data != nullptr
+                   ? occlusion::SerializeTome(*static_cast<const occlusion::Tome*>(data))
+                   : std::vector<std::uint8_t>{};
     }
     int GetStaticObjectCount(const void* data) override {
         return data != nullptr ? int(static_cast<const occlusion::Tome*>(data)->objects.size()) : 0;

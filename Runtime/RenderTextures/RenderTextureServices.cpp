@@ -113,6 +113,30 @@ public:
         if (RenderTexture* rt = AsRenderTexture(texture))
             rt->CorrectVerticalTexelSize(true);
     }
+    void GetSurfaces(Texture* texture, RenderSurfaceHandle& color,
+                     RenderSurfaceHandle& depth) override {
+        RenderTexture* rt = RenderTexture::EnsureCreated(AsRenderTexture(texture));
+        if (rt == nullptr) {
+            ImageFilterTextures::GetSurfaces(nullptr, color, depth);
+            return;
+        }
+        color = rt->GetColorSurfaceHandle();
+        depth = rt->GetDepthSurfaceHandle();
+    }
+    void SetActiveBuffers(Texture* texture, RenderSurfaceHandle color, RenderSurfaceHandle depth,
+                          int flags) override {
+        RenderTexture* textures[1] = {AsRenderTexture(texture)};
+        RenderTexture::SetActiveBuffers(1, &color, depth, textures, 0, -1, flags);
+        RenderTexture::SetSRGBWriteForTarget(textures[0]);
+    }
+    void GrabPixels(Texture* texture, int x, int y, int width, int height) override {
+        if (RenderTexture* rt = AsRenderTexture(texture))
+            rt->GrabPixels(x, y, width, height);
+    }
+    int GetAntiAliasing(Texture* texture) override {
+        const RenderTexture* rt = AsRenderTexture(texture);
+        return rt != nullptr ? rt->GetAntiAliasing() : 1;
+    }
 };
 
 // The target half of blits, in front of the material half installed before it.

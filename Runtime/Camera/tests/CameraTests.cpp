@@ -2,12 +2,15 @@
 #include "Camera/CullingScene.h"
 #include "Camera/RenderManager.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectFactory.h"
 #include "GfxDevice/BoundsAndFrustum.h"
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "Persistence/RenamedFieldRegistry.h"
+#include "Player/QualitySettings.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
@@ -17,6 +20,7 @@
 #include "Serialize/TypeTreeBuilder.h"
 #include "Shaders/Material.h" // GammaToLinearSpace
 #include "Testing/LogCapture.h"
+#include "Textures/Texture2D.h"
 
 #include "CameraTestWorld.h"
 
@@ -426,6 +430,122 @@ TEST_F(CameraTest, TheDeviceAsksForTheCurrentCamerasView) {
     GetRenderManager().SetCurrentCamera(camera);
     ASSERT_TRUE(GfxDrawServicesSlot().Get().GetCurrentCameraWorldToCamera(view));
     EXPECT_FLOAT_EQ(view.m_Data[12], -4.0f);
+}
+
+} // namespace
+
+namespace {
+
+class CameraHDRTest : public CameraTest {
+protected:
+    void SetUp() override {
+        CameraTest::SetUp();
+        quality = static_cast<QualitySettings*>(CreateObjectFromClassID(
+            QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        quality->Reset();
+        SetManagerInContext(kQualitySettings, quality);
+    }
+    void TearDown() override {
+        SetManagerInContext(kQualitySettings, nullptr);
+        DestroySingleObject(quality);
+        gGraphicsCaps.ResetToDefaults();
+        CameraTest::TearDown();
+    }
+    QualitySetting& Level() {
+        return quality->m_QualitySettings[std::size_t(quality->m_CurrentQuality)];
+    }
+    QualitySettings* quality = nullptr;
+};
+
+TEST_F(CameraHDRTest, HDRNeedsTheFormatAndNoMultisamplingOffThePrePass) {
+    Camera* camera = MakeCamera();
+    class Caps final : public NullCameraRenderServices {
+    public:
+        bool SupportsLightPrePass() override { return true; }
+    } caps;
+    ScopedServiceInstall<CameraRenderServices> installed(CameraRenderServicesSlot(), caps);
+    const int hdrFormat = GetGfxDevice().GetDefaultHDRRTFormat();
+    struct Case {
+        bool hdr, format;
+        int antiAliasing, path;
+        bool expected;
+    };
+    const Case cases[] = {
+        {false, true, 0, 1, false}, {true, true, 0, 1, true}, {true, false, 0, 1, false},
+        {true, true, 4, 1, false},  {true, true, 4, 2, true}, {true, true, 1, 1, true},
+        {true, false, 4, 2, false},
+    };
+    for (const Case& c : cases) {
+        camera->SetHDR(c.hdr);
+        gGraphicsCaps.supportsRenderTextureFormat[hdrFormat] = c.format;
+        Level().antiAliasing = c.antiAliasing;
+        camera->SetRenderingPathSetting(c.path);
+        camera->SetupRender(0);
+        EXPECT_EQ(camera->UsesHDR(), c.expected)
+            << c.hdr << " " << c.format << " " << c.antiAliasing << " " << c.path;
+    }
+}
+
+TEST_F(CameraHDRTest, LoadingWarnsAboutHDRItWillNotGet) {
+    Camera* camera = MakeCamera();
+    camera->SetHDR(true);
+    camera->SetRenderingPathSetting(1);
+    const int hdrFormat = GetGfxDevice().GetDefaultHDRRTFormat();
+    struct Case {
+        bool format;
+        int antiAliasing;
+        int multisampleWarnings, formatWarnings;
+    };
+    for (const Case c :
+         {Case{true, 0, 0, 0}, Case{true, 4, 1, 0}, Case{false, 0, 0, 1}, Case{false, 2, 1, 1}}) {
+        gGraphicsCaps.supportsRenderTextureFormat[hdrFormat] = c.format;
+        Level().antiAliasing = c.antiAliasing;
+        EngineLogCapture log;
+        camera->AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_EQ(log.Count("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not "
+                            "supported. This camera will render without HDR buffers. Disable "
+                            "Antialiasing in the Quality settings if you want to use HDR."),
+                  c.multisampleWarnings);
+        EXPECT_EQ(log.Count("HDR RenderTexture format is not supported on this platform. This "
+                            "camera will render without HDR buffers."),
+                  c.formatWarnings);
+    }
+}
+
+// A screen-grabbing camera (clear nothing, back buffer) copies its rectangle into the chain's
+// first texture before each stage that runs filters.
+class GrabbingTextures final : public NullImageFilterTextures {
+public:
+    std::vector<Texture2D*> made;
+    std::vector<std::string> grabs;
+    bool IsAvailable() override { return true; }
+    Texture* GetTemporary(bool, bool, bool, int) override {
+        auto* t = static_cast<Texture2D*>(
+            CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        t->InitTexture(4, 4, kTexFormatARGB32, 0);
+        made.push_back(t);
+        return t;
+    }
+    void GrabPixels(Texture* t, int x, int y, int w, int h) override {
+        grabs.push_back((t == made.front() ? "first " : "other ") + std::to_string(x) + " " +
+                        std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h));
+    }
+};
+void NoFilter(Component&, Texture*, Texture*) {}
+
+TEST_F(CameraHDRTest, ScreenGrabbingCamerasCopyTheirRectangleIntoTheFirstTexture) {
+    GrabbingTextures textures;
+    ScopedServiceInstall<ImageFilterTextures> installed(ImageFilterTexturesSlot(), textures);
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 200, 100));
+    Camera* camera = MakeCamera();
+    camera->SetClearFlags(kClearNothing);
+    camera->SetNormalizedViewportRect(Rectf(0.5f, 0, 0.5f, 1));
+    camera->AddImageFilter({camera, &NoFilter, false, false});
+    EXPECT_TRUE(camera->ImageFiltersNeedScreenGrab());
+    GetRenderManager().RenderCameras();
+    EXPECT_EQ(textures.grabs, (std::vector<std::string>{"first 100 0 100 100"}));
+    for (Texture2D* t : textures.made)
+        DestroySingleObject(t);
 }
 
 } // namespace

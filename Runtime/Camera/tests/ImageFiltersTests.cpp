@@ -13,6 +13,8 @@
 
 #include "CameraTestWorld.h"
 
+#include <algorithm>
+
 namespace {
 
 void FilterA(Component&, Texture*, Texture*) {}
@@ -195,6 +197,106 @@ TEST_F(FlippedBlitTest, CamerasRunTheirFinalFiltersAndUnavailableTexturesAreRepo
     ASSERT_EQ(g_Calls.size(), 1u);
     EXPECT_EQ(g_Calls[0].source, pool.made.front());
     EXPECT_EQ(g_Calls[0].destination, nullptr);
+    for (Texture2D* t : pool.made)
+        DestroySingleObject(t);
+}
+
+// Surfaces of our own per texture (colour, depth) and a device that lists what it discards.
+class SurfacePool final : public NullImageFilterTextures {
+public:
+    std::vector<Texture2D*> made;
+    std::uint8_t storage[64] = {};
+    std::vector<Texture*> owners;
+    bool IsAvailable() override { return true; }
+    Texture* GetTemporary(bool, bool, bool, int) override {
+        auto* t = static_cast<Texture2D*>(
+            CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        t->InitTexture(4, 4, kTexFormatARGB32, 0);
+        made.push_back(t);
+        return t;
+    }
+    RenderSurfaceHandle Surface(Texture* t, int kind) {
+        auto it = std::find(owners.begin(), owners.end(), t);
+        if (it == owners.end())
+            it = owners.insert(owners.end(), t);
+        return reinterpret_cast<RenderSurfaceHandle>(&storage[2 * (it - owners.begin()) + kind]);
+    }
+    void GetSurfaces(Texture* t, RenderSurfaceHandle& color, RenderSurfaceHandle& depth) override {
+        if (t == nullptr)
+            return NullImageFilterTextures::GetSurfaces(t, color, depth);
+        color = Surface(t, 0);
+        depth = Surface(t, 1);
+    }
+};
+
+class DiscardListingDevice final : public RecordingGfxDevice {
+public:
+    std::vector<RenderSurfaceHandle> discarded, kept;
+    void DiscardContents(RenderSurfaceHandle& surface) override { discarded.push_back(surface); }
+    void ClearDiscardMark(RenderSurfaceHandle surface) override { kept.push_back(surface); }
+};
+
+SurfacePool* g_Surfaces = nullptr;
+std::vector<std::pair<RenderSurfaceHandle, RenderSurfaceHandle>> g_Buffers;
+void RecordBuffers(Component&, Texture*, Texture* destination) {
+    RenderSurfaceHandle color = nullptr, depth = nullptr;
+    ImageFilters::GetRenderTargetBuffers(destination, color, depth);
+    g_Buffers.emplace_back(color, depth);
+}
+
+TEST_F(FlippedBlitTest, FiltersDiscardTheirDestinationsAndBorrowTheSourceDepth) {
+    DiscardListingDevice device;
+    device.SetBackBufferColorSurface(reinterpret_cast<RenderSurfaceHandle>(&g_Buffers));
+    device.SetBackBufferDepthSurface(reinterpret_cast<RenderSurfaceHandle>(&g_Surfaces));
+    ScopedServiceInstall<GfxDevice> installedDevice(GfxDeviceSlot(), device);
+    SurfacePool pool;
+    g_Surfaces = &pool;
+    ScopedServiceInstall<ImageFilterTextures> installed(ImageFilterTexturesSlot(), pool);
+    GameObject* go = CreateGameObject("Filters", "Transform", "Camera", "GUILayer", nullptr);
+    Component* c1 = go->GetComponentAtIndex(1);
+    Component* c2 = go->GetComponentAtIndex(2);
+    ImageFilters chain;
+    chain.AddFilter({c1, &RecordBuffers, false, false});
+    chain.AddFilter({c2, &RecordBuffers, false, false});
+    chain.Prepare(false, false, 1);
+    Texture* first = chain.GetFirstTexture();
+    g_Buffers.clear();
+    // Final stage into the back buffer: first -> spare -> back buffer.
+    chain.RunStage(nullptr, false, false, false, false);
+    ASSERT_EQ(g_Buffers.size(), 2u);
+    ASSERT_EQ(pool.made.size(), 3u);
+    Texture* spare = pool.made[2];
+    // The spare is overwritten whole: both its surfaces are discarded. The back buffer's
+    // colour is never discarded, its depth only loses the discard mark.
+    EXPECT_EQ(device.discarded,
+              (std::vector<RenderSurfaceHandle>{pool.Surface(spare, 0), pool.Surface(spare, 1)}));
+    EXPECT_EQ(device.kept, (std::vector<RenderSurfaceHandle>{device.GetBackBufferDepthSurface()}));
+    EXPECT_EQ(g_Buffers[0].second, pool.Surface(spare, 1)); // not the stage destination
+    EXPECT_EQ(g_Buffers[1].first, device.GetBackBufferColorSurface());
+
+    // One filter into a target texture of the first texture's size: while it runs the target
+    // borrows the first texture's depth, whose discard mark is cleared, not set.
+    auto* target = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    target->InitTexture(4, 4, kTexFormatARGB32, 0);
+    chain.RemoveFilter(*c2, &RecordBuffers);
+    chain.Prepare(false, false, 1);
+    first = chain.GetFirstTexture();
+    g_Buffers.clear();
+    device.discarded.clear();
+    device.kept.clear();
+    chain.RunStage(target, false, false, false, false);
+    ASSERT_EQ(g_Buffers.size(), 1u);
+    EXPECT_EQ(g_Buffers[0].first, pool.Surface(target, 0));
+    EXPECT_EQ(g_Buffers[0].second, pool.Surface(first, 1));
+    EXPECT_EQ(device.discarded,
+              (std::vector<RenderSurfaceHandle>{pool.Surface(target, 0), pool.Surface(target, 1)}));
+    // Outside a running filter the target's own surfaces.
+    RenderSurfaceHandle color = nullptr, depth = nullptr;
+    ImageFilters::GetRenderTargetBuffers(target, color, depth);
+    EXPECT_EQ(depth, pool.Surface(target, 1));
+    g_Surfaces = nullptr;
+    DestroySingleObject(target);
     for (Texture2D* t : pool.made)
         DestroySingleObject(t);
 }

@@ -72,8 +72,8 @@ protected:
         }
         Renderer::ProcessUpdateList();
 
-        // The objects array lists the statics in reverse: user index 0 is room 2's renderer. Gates use
-        // user indices 3 and 4 (portals 0 and 1); a third gate's user index 9 names no portal.
+        // The objects array lists the statics in reverse: user index 0 is room 2's renderer. Gates
+        // use user indices 3 and 4 (portals 0 and 1); a third gate's user index 9 names no portal.
         occlusion::Tome tome;
         for (int i = 0; i < 3; ++i) {
             occlusion::Box room;

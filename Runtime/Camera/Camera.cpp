@@ -371,8 +371,14 @@ Rectf Camera::GetCameraTargetRect(bool zeroOrigin) const {
     // A target surface of its own gives the size; otherwise the render manager's window.
     Rectf window = GetRenderManager().GetWindowRect();
     int width = 0, height = 0;
-    if (m_TargetColors[0] != nullptr &&
-        RenderTargetStateSlot().Get().GetSurfaceSize(m_TargetColors[0], width, height)) {
+    const auto* target = m_TargetTexture != 0
+                             ? dynamic_cast<const Texture*>(ResolveInstanceID(m_TargetTexture))
+                             : nullptr;
+    if (target != nullptr) {
+        window = Rectf(0, 0, float(target->GetDataWidth()), float(target->GetDataHeight()));
+        zeroOrigin = true;
+    } else if (m_TargetColors[0] != nullptr &&
+               RenderTargetStateSlot().Get().GetSurfaceSize(m_TargetColors[0], width, height)) {
         window = Rectf(0, 0, float(width), float(height));
         zeroOrigin = true;
     }
@@ -389,6 +395,10 @@ Rectf Camera::GetCameraTargetRect(bool zeroOrigin) const {
 }
 
 Rectf Camera::GetRenderRectangle() const {
+    // Rendering into an intermediate texture of the chain: the whole of it.
+    if (m_LastRenderTarget != 0 && m_LastRenderTarget != m_TargetTexture)
+        if (const auto* last = dynamic_cast<const Texture*>(ResolveInstanceID(m_LastRenderTarget)))
+            return Rectf(0, 0, float(last->GetDataWidth()), float(last->GetDataHeight()));
     return GetCameraTargetRect(false);
 }
 
@@ -717,12 +727,40 @@ void Camera::RunImageFilters(bool opaqueStage) {
 void Camera::SetupRender(int renderFlags) {
     GfxDevice& device = GetGfxDevice();
     m_UsingHDR = ComputeUsesHDR();
-    m_LastRenderTarget = 0;
     if (renderFlags & kRenderFlagPrepareImageFilters)
         m_ImageFilters.Prepare(UsesIntermediateTarget(), m_UsingHDR, GetImageFilterAntiAliasing());
+    // The texture this render draws into: the chain's (its current target after the opaque
+    // filters, else its first texture, which starts from the camera's target texture when the
+    // camera does not clear colour), else the camera's target texture; none while the
+    // filters grab the screen.
+    Texture* target = m_TargetTexture != 0 ? dynamic_cast<Texture*>(ResolveInstanceID(m_TargetTexture))
+                                           : nullptr;
+    Texture* into = nullptr;
+    if (!ImageFiltersNeedScreenGrab()) {
+        if (renderFlags & kRenderFlagSetRenderTargetFinal) {
+            into = m_ImageFilters.GetCurrentTarget();
+        } else {
+            into = m_ImageFilters.GetFirstTexture();
+            if (into != nullptr && target != nullptr &&
+                (m_ClearFlags == kClearDepthOnly || m_ClearFlags == kClearNothing))
+                ImageFilters::Blit(target, into);
+        }
+        if (into == nullptr)
+            into = target;
+    }
+    m_LastRenderTarget = into != nullptr ? into->GetInstanceID() : 0;
     RenderManager& manager = GetRenderManager();
     manager.SetCurrentViewport(RoundRectToInt(GetCameraTargetRect(false)));
-    if (renderFlags & kRenderFlagSetRenderTarget) {
+    if ((renderFlags & kRenderFlagSetRenderTarget) && into != nullptr) {
+        ImageFilterTextures& textures = ImageFilterTexturesSlot().Get();
+        RenderSurfaceHandle color = nullptr, depth = nullptr;
+        textures.GetSurfaces(into, color, depth);
+        textures.SetActiveBuffers(into, color, depth, 0);
+        if (m_TargetDisplay == 0) {
+            const RectInt viewport = RoundRectToInt(GetRenderRectangle());
+            device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        }
+    } else if (renderFlags & kRenderFlagSetRenderTarget) {
         // The camera's own buffers (the back buffer's where it has none).
         RenderSurfaceBase* colors[4];
         for (int i = 0; i < 4; ++i)
@@ -733,7 +771,7 @@ void Camera::SetupRender(int renderFlags) {
             m_TargetDepth != nullptr ? m_TargetDepth : device.GetBackBufferDepthSurface();
         device.SetRenderTargets(m_TargetColorCount, colors, depth, 0, -1);
     }
-    if ((renderFlags & kRenderFlagSetRenderTarget) && m_TargetDisplay == 0) {
+    if ((renderFlags & kRenderFlagSetRenderTarget) && into == nullptr && m_TargetDisplay == 0) {
         const RectInt viewport = m_TargetColors[0] == nullptr
                                      ? FlipScreenRectIfNeeded(device, manager.GetCurrentViewport())
                                      : RoundRectToInt(GetRenderRectangle());

@@ -107,7 +107,8 @@ Tome* LoadTome(const std::uint8_t* bytes, std::size_t size) {
     for (StaticObject& object : tome->objects) {
         object.userIndex = r.I32();
         object.cell = r.I32();
-        ok = ok && object.cell >= -1 && object.cell < std::int32_t(cells) && r.ReadBox(object.bounds);
+        ok = ok && object.cell >= -1 && object.cell < std::int32_t(cells) &&
+             r.ReadBox(object.bounds);
     }
     tome->gates.resize(gates);
     for (Gate& gate : tome->gates) {
@@ -199,8 +200,8 @@ int Query::QueryVisibleObjects(const Tome* tome, std::vector<int>& out) {
             const Gate& gate = tome->gates[g];
             if (gate.cellA != cell && gate.cellB != cell)
                 continue;
-            const bool open = m_GateStates == nullptr ||
-                              (int(g) < m_GateStateCount && m_GateStates[g] != 0);
+            const bool open =
+                m_GateStates == nullptr || (int(g) < m_GateStateCount && m_GateStates[g] != 0);
             if (!open || !InView(gate.bounds))
                 continue;
             const int other = gate.cellA == cell ? gate.cellB : gate.cellA;

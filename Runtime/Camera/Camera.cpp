@@ -733,8 +733,8 @@ void Camera::SetupRender(int renderFlags) {
     // filters, else its first texture, which starts from the camera's target texture when the
     // camera does not clear colour), else the camera's target texture; none while the
     // filters grab the screen.
-    Texture* target = m_TargetTexture != 0 ? dynamic_cast<Texture*>(ResolveInstanceID(m_TargetTexture))
-                                           : nullptr;
+    Texture* target =
+        m_TargetTexture != 0 ? dynamic_cast<Texture*>(ResolveInstanceID(m_TargetTexture)) : nullptr;
     Texture* into = nullptr;
     if (!ImageFiltersNeedScreenGrab()) {
         if (renderFlags & kRenderFlagSetRenderTargetFinal) {

@@ -11,6 +11,7 @@
 #include "engine-api/Objects/ObjectsRegistration.h"
 #include "engine-api/Prefs/PrefsRegistration.h"
 #include "engine-api/Resources/ResourcesRegistration.h"
+#include "engine-api/Textures/TexturesRegistration.h"
 #include "engine-api/Utilities/UtilitiesRegistration.h"
 #include "engine-api/Values/ValueTypes.h"
 #include "engine-api/Web/WWW.h"
@@ -29,6 +30,7 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     RegisterPreferenceClasses(image);
     Events::RegisterEventClasses(image);
     RegisterDisplayClasses(image);
+    RegisterTextureClasses(image);
     RegisterInputClasses(image);
     RegisterNotificationClasses(image);
     RegisterWebClasses(image);

@@ -885,6 +885,8 @@ void Camera::CustomCull(int requestFlags, CullResults& results, int shaderID,
     if (!(requestFlags & kCullStandalone) && !IsActiveAndEnabled())
         return;
     m_IsCulling = true;
+    if (m_CullingMask != 0)
+        TerrainCullingServicesSlot().Get().CullTerrains(*this, m_CullingMask);
     CullingRendererScene* scene = GetRendererScene();
     if (scene != nullptr)
         scene->UpdateDirtyBounds();
@@ -912,7 +914,7 @@ void Camera::PrepareSceneCullingParameters(int requestFlags, int renderPath, Cul
         scene->FillNodeLists(p);
     p.lists[kCameraIntermediateNodes] =
         CullNodeListView{m_IntermediateRenderers.GetNodes(), int(m_IntermediateRenderers.Size())};
-    p.lists[kTerrainNodes] = CullNodeListView{};
+    p.lists[kTerrainNodes] = TerrainCullingServicesSlot().Get().GetTerrainNodes(*this);
     p.worldToClip = GetWorldToClipMatrix();
     p.cameraPosition = GetPosition();
     p.viewPosition = p.cameraPosition;

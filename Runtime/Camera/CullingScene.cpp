@@ -12,6 +12,8 @@
 #include <cmath>
 
 ONDRA_DEFINE_SERVICE_SLOT(CullLightsServicesSlot, CullLightsServices, NullCullLightsServices)
+ONDRA_DEFINE_SERVICE_SLOT(TerrainCullingServicesSlot, TerrainCullingServices,
+                          NullTerrainCullingServices)
 
 namespace {
 

@@ -167,6 +167,22 @@ public:
 };
 ServiceSlot<CullLightsServices>& CullLightsServicesSlot();
 
+// The terrain manager as the camera's culling sees it: it culls its terrains for a camera's
+// culling mask and gives the terrain renderer node list of that view (culled as node list 4).
+// A service slot; the terrain module installs it (null: no terrain manager, an empty list).
+class TerrainCullingServices {
+public:
+    virtual ~TerrainCullingServices() = default;
+    virtual void CullTerrains(Camera& camera, std::uint32_t cullingMask) = 0;
+    virtual CullNodeListView GetTerrainNodes(Camera& camera) = 0;
+};
+class NullTerrainCullingServices : public TerrainCullingServices {
+public:
+    void CullTerrains(Camera&, std::uint32_t) override {}
+    CullNodeListView GetTerrainNodes(Camera&) override { return {}; }
+};
+ServiceSlot<TerrainCullingServices>& TerrainCullingServicesSlot();
+
 // Culls the parameters' node lists (with occlusion when switched on), collects the visible
 // nodes, sends became-visible and OnWillRenderObject with the scene locked, and copies each
 // renderer's transform information into its VisibleNode.

@@ -1,5 +1,8 @@
+#include "Camera/Camera.h"
 #include "Camera/CameraUtils.h"
 #include "Camera/CullingScene.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Scene/AddComponent.h"
 #include "Scene/Renderer/RendererScene.h"
 #include "Testing/LogCapture.h"
 
@@ -227,6 +230,46 @@ TEST_F(CullingSceneTest, LodBiasForcedMaskAndCrossFade) {
     EXPECT_EQ(masks[group], 2 | 4);
     EXPECT_GT(fades[group], 0.0f);
     EXPECT_LT(fades[group], 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A terrain manager of the test's own: two terrain renderers, one in front of the camera (it
+// looks along +z from the origin) and one behind it.
+class TwoTerrains final : public TerrainCullingServices {
+public:
+    TwoTerrains() {
+        nodes[0].renderer = &front;
+        nodes[0].bounds = AABB{Vector3f(0, 0, 10), Vector3f(1, 1, 1)};
+        nodes[1].renderer = &behind;
+        nodes[1].bounds = AABB{Vector3f(0, 0, -10), Vector3f(1, 1, 1)};
+    }
+    void CullTerrains(Camera&, std::uint32_t mask) override { masks.push_back(mask); }
+    CullNodeListView GetTerrainNodes(Camera&) override { return {nodes, 2}; }
+    CountingRenderer front, behind;
+    RendererSceneNode nodes[2];
+    std::vector<std::uint32_t> masks;
+};
+
+TEST_F(CullingSceneTest, CamerasCullTheTerrainManagersNodesAsListFour) {
+    TwoTerrains terrains;
+    ScopedServiceInstall<TerrainCullingServices> installed(TerrainCullingServicesSlot(), terrains);
+    GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    auto* camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+    camera->SetCullingMask(0x5u);
+    CullResults results;
+    camera->Cull(results);
+    EXPECT_EQ(terrains.masks, (std::vector<std::uint32_t>{0x5u}));
+    EXPECT_EQ(results.visible.indices[kTerrainNodes], (std::vector<int>{0}));
+    ASSERT_EQ(results.nodes.size(), 1u);
+    EXPECT_EQ(results.nodes[0].renderer, &terrains.front);
+    // A camera that sees no layer does not ask the terrain manager to cull.
+    camera->SetCullingMask(0);
+    CullResults none;
+    camera->Cull(none);
+    EXPECT_EQ(terrains.masks.size(), 1u);
 }
 
 } // namespace

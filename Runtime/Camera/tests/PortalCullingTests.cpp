@@ -15,6 +15,7 @@
 #include "Scene/Renderer/Renderer.h"
 #include "Scene/Transform.h"
 #include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
 
 #include "occlusion/OcclusionKitStandIn.h"
 
@@ -205,6 +206,34 @@ TEST_F(PortalCullingTest, ResettingUnbindsPortals) {
     EXPECT_TRUE(GetRendererScene()->GetGateStates().empty());
     portals[0]->SetOpen(true); // bound to nothing: changes no gate
     EXPECT_TRUE(GetRendererScene()->GetGateStates().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Scene files are outside input: bytes that are not the kit's own form (another format, a
+// cut-off or grown blob) leave the scene without occlusion data, with the warning.
+TEST_F(PortalCullingTest, OcclusionDataOfAnotherFormIsDeprecatedData) {
+    occlusion::Tome tome;
+    tome.cells.push_back({Around(0, 1)});
+    const std::vector<std::uint8_t> good = occlusion::SerializeTome(tome);
+    std::vector<std::uint8_t> cut(good.begin(), good.end() - 1);
+    std::vector<std::uint8_t> grown = good;
+    grown.push_back(7);
+    for (const std::vector<std::uint8_t>& bytes :
+         {cut, grown, std::vector<std::uint8_t>{'O', 'K', 0}}) {
+        EngineLogCapture log;
+        settings->LoadOcclusionBytes(bytes);
+        EXPECT_EQ(settings->GetOcclusionData(), nullptr);
+        EXPECT_EQ(log.Count("Loading deprecated Occlusion Culling is not supported. Please "
+                            "rebake the occlusion culling data."),
+                  1);
+    }
+    EngineLogCapture quiet;
+    settings->LoadOcclusionBytes(good);
+    EXPECT_NE(settings->GetOcclusionData(), nullptr);
+    EXPECT_EQ(quiet.Count("deprecated"), 0);
 }
 
 } // namespace

@@ -102,6 +102,25 @@ TEST_F(CheatTest, BaseCheatsBuildUpgradeAndRemoveWithoutPaying) {
     EXPECT_EQ(Level(w, "safe"), 0);
 }
 
+TEST_F(CheatTest, FacilityCheatsReportEachNewFacilityWhenAnalyticsIsOn) {
+    World w(kFacilities);
+    w.rules->EnableAnalytics(true);
+    Cheat build;
+    build.buildFacility = w.Get<FacilityRef>("lab");
+    w.rules->Cheat(build);
+    Cheat all;
+    all.buildAll = true;
+    w.rules->Cheat(all); // lab is owned already: only mine and safe are new
+    std::vector<std::string> names;
+    for (const auto& item : w.log->items) {
+        names.push_back(U(item->itemName));
+        EXPECT_EQ(item->quantity, 1);
+        EXPECT_EQ(U(item->source), "CHEAT");
+        EXPECT_EQ(U(item->sourceType), "CHEAT");
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"lab", "mine", "safe"})); // reference order
+}
+
 TEST_F(CheatTest, CurrenciesStatsAndCounters) {
     World w;
     Cheat cheat;

@@ -74,15 +74,9 @@ void AllianceRules::UpdateSoldierState(W::SoldierState* soldier, const ferrox::S
     soldier->offence = playInfo->GetEffectiveCoreCurStat(CoreStat::Offense);
     soldier->defence = playInfo->GetEffectiveCoreCurStat(CoreStat::Defense);
     soldier->effects = playInfo->GetAllBakedAndPackedSoldierEffects();
-    // The solo PvP gear's attack and defence boosts.
-    std::int32_t gearOffence = 0;
-    std::int32_t gearDefence = 0;
-    for (const auto& gear : playInfo->GetPvpGear(Model::State::Pvp::PvpType::SOLO)) {
-        gearOffence += gear->statBoostAttack;
-        gearDefence += gear->statBoostDefence;
-    }
-    soldier->gearOffence = gearOffence;
-    soldier->gearDefence = gearDefence;
+    // The solo PvP gear's Offense and Defense boosts.
+    soldier->gearOffence = playInfo->GetPvPGearOffence(Model::State::Pvp::PvpType::SOLO);
+    soldier->gearDefence = playInfo->GetPvPGearDefence(Model::State::Pvp::PvpType::SOLO);
     using AgentTable = LinqDictionary<ferrox::Ref<R::Agents::AgentRef>, std::int32_t>;
     soldier->agentsOffence = AgentTable::New();
     soldier->agentsDefence = AgentTable::New();

@@ -7,10 +7,11 @@
 #include "Game/Model/State/Durables/Durables.h"
 #include "Game/Model/Warfare/WarfareRecords.h"
 #include "Game/Rules/AllianceRules/AllianceAttributes.h"
+#include "Game/Rules/AllianceRules/StagedAttributes.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
-#include <optional>
+#include <type_traits>
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::State {
 
@@ -19,23 +20,33 @@ using Plexa::Collections::Generic::LinqList;
 namespace A = Attributes;
 
 namespace {
-// The value under `key`, or null with `present` false.
-System::Object* Lookup(const AttributeMap& attributes, const char* key, bool* present) {
-    ferrox::ObjectRef value;
-    *present = attributes->TryGetValue(ferrox::NewString(key), &value);
-    return value.Get();
-}
 AllianceStateTypes::StringList Keys(std::initializer_list<const char*> keys) {
     AllianceStateTypes::StringList list = LinqList<ferrox::StringRef>::New();
     for (const char* key : keys)
         list->Add(ferrox::NewString(key));
     return list;
 }
-void RequireAttributes(const AttributeMap& attributes) {
+} // namespace
+
+// ---- Staged attribute reads ----
+
+StagedAttributes::StagedAttributes(const AttributeMap& attributes) : m_Attributes(attributes) {
     if (!attributes)
         ferrox::Throw<System::NullReferenceException>("Alliance attributes are missing");
 }
-} // namespace
+
+bool StagedAttributes::Find(const char* key, System::Object** value) const {
+    ferrox::ObjectRef found;
+    const bool present = m_Attributes->TryGetValue(ferrox::NewString(key), &found);
+    *value = found.Get();
+    return present;
+}
+
+void StagedAttributes::Commit() {
+    for (const auto& store : m_Stores)
+        store();
+    m_Stores.clear();
+}
 
 // clang-format off
 #define VORN_MEMBER_PAIR(name_, value_) {#name_, value_},
@@ -113,95 +124,51 @@ AllianceStateTypes::StringList AllianceStateSummary::BastionAttributes() {
     return Keys({"durables", "bastion", "funds"});
 }
 
-struct AllianceStateSummary::Pending {
-    std::optional<ferrox::StringRef> name, displayName, banner, tag, description;
-    std::optional<Terms::RecruitmentPolicy> recruitmentPolicy;
-    std::optional<std::int32_t> level, funds, xp, xpNextLevel, playerLevelRequired,
-        playerBattleRankRequired, lastDurableIndex, warsWon, warsFailed;
-    std::optional<AllianceStateTypes::DurableList> durables;
-    std::optional<Warfare::TimeGrid> timeGridMode;
-    std::optional<AllianceStateTypes::StringList> timeSlotIds;
-    std::optional<ferrox::Ref<Warfare::BastionState>> bastion;
-    std::optional<std::int64_t> creationTimeMS;
-    std::optional<ferrox::Ref<AllianceSeasonState>> allianceSeasonState;
-};
-
-void AllianceStateSummary::Convert(const AttributeMap& attributes,
-                                   ClientKit::Common::ISerializer* serializer, Pending& p) {
-    RequireAttributes(attributes);
-    bool has = false;
-    System::Object* v = nullptr;
-#define VORN_TAKE(key_) if ((v = Lookup(attributes, key_, &has)), has)
-    VORN_TAKE("name") p.name = A::AsString(v);
-    VORN_TAKE("displayName") p.displayName = A::AsString(v);
-    VORN_TAKE("banner") p.banner = A::AsString(v);
-    VORN_TAKE("tag") p.tag = A::AsString(v);
-    VORN_TAKE("description") p.description = A::AsString(v);
-    VORN_TAKE("recruitmentPolicy")
-    p.recruitmentPolicy = static_cast<Terms::RecruitmentPolicy>(
-        A::AsEnum("recruitmentPolicy", v, VORN_POLICY_MEMBERS));
-    VORN_TAKE("level") p.level = A::AsInt("level", v);
-    VORN_TAKE("funds") p.funds = A::AsInt("funds", v);
-    VORN_TAKE("xp") p.xp = A::AsInt("xp", v);
-    VORN_TAKE("xpNextLevel") p.xpNextLevel = A::AsInt("xpNextLevel", v);
-    VORN_TAKE("playerLevelRequired") p.playerLevelRequired = A::AsInt("playerLevelRequired", v);
-    VORN_TAKE("playerBattleRankRequired")
-    p.playerBattleRankRequired = A::AsInt("playerBattleRankRequired", v);
-    VORN_TAKE("lastDurableIndex") p.lastDurableIndex = A::AsInt("lastDurableIndex", v);
-    VORN_TAKE("durables")
-    p.durables =
-        serializer->Deserialize<AllianceStateTypes::DurableList>(A::AsText("durables", v).Get());
-    VORN_TAKE("timeGridMode")
-    p.timeGridMode =
-        static_cast<Warfare::TimeGrid>(A::AsEnum("timeGridMode", v, VORN_TIMEGRID_MEMBERS));
-    VORN_TAKE("timeSlotIds")
-    p.timeSlotIds =
-        serializer->Deserialize<AllianceStateTypes::StringList>(A::AsText("timeSlotIds", v).Get());
-    VORN_TAKE("bastion")
-    p.bastion =
-        serializer->Deserialize<ferrox::Ref<Warfare::BastionState>>(A::AsText("bastion", v).Get());
-    VORN_TAKE("warsWon") p.warsWon = A::AsInt("warsWon", v);
-    VORN_TAKE("warsFailed") p.warsFailed = A::AsInt("warsFailed", v);
-    VORN_TAKE("creationTimeMS") p.creationTimeMS = A::AsLong(v);
-    VORN_TAKE("allianceSeasonState")
-    p.allianceSeasonState = serializer->Deserialize<ferrox::Ref<AllianceSeasonState>>(
-        A::AsText("allianceSeasonState", v).Get());
-#undef VORN_TAKE
-}
-
-void AllianceStateSummary::Commit(const Pending& p) {
-#define VORN_STORE(field_)                                                                         \
-    if (p.field_)                                                                                  \
-        field_ = *p.field_;
-    VORN_STORE(name)
-    VORN_STORE(displayName)
-    VORN_STORE(banner)
-    VORN_STORE(tag)
-    VORN_STORE(description)
-    VORN_STORE(recruitmentPolicy)
-    VORN_STORE(level)
-    VORN_STORE(funds)
-    VORN_STORE(xp)
-    VORN_STORE(xpNextLevel)
-    VORN_STORE(playerLevelRequired)
-    VORN_STORE(playerBattleRankRequired)
-    VORN_STORE(lastDurableIndex)
-    VORN_STORE(durables)
-    VORN_STORE(timeGridMode)
-    VORN_STORE(timeSlotIds)
-    VORN_STORE(bastion)
-    VORN_STORE(warsWon)
-    VORN_STORE(warsFailed)
-    VORN_STORE(creationTimeMS)
-    VORN_STORE(allianceSeasonState)
-#undef VORN_STORE
+void AllianceStateSummary::ReadSummary(StagedAttributes& read,
+                                       ClientKit::Common::ISerializer* serializer) {
+    // A serialized value: the value's text read back through the serializer.
+    const auto stored = [serializer](auto& target) {
+        using T = std::remove_reference_t<decltype(target)>;
+        return [serializer](const char* key, System::Object* v) {
+            return serializer->Deserialize<T>(A::AsText(key, v).Get());
+        };
+    };
+    read.Read("name", name, A::ToString)
+        .Read("displayName", displayName, A::ToString)
+        .Read("banner", banner, A::ToString)
+        .Read("tag", tag, A::ToString)
+        .Read("description", description, A::ToString)
+        .Read("recruitmentPolicy", recruitmentPolicy,
+              [](const char* key, System::Object* v) {
+                  return static_cast<Terms::RecruitmentPolicy>(
+                      A::AsEnum(key, v, VORN_POLICY_MEMBERS));
+              })
+        .Read("level", level, A::ToInt)
+        .Read("funds", funds, A::ToInt)
+        .Read("xp", xp, A::ToInt)
+        .Read("xpNextLevel", xpNextLevel, A::ToInt)
+        .Read("playerLevelRequired", playerLevelRequired, A::ToInt)
+        .Read("playerBattleRankRequired", playerBattleRankRequired, A::ToInt)
+        .Read("lastDurableIndex", lastDurableIndex, A::ToInt)
+        .Read("durables", durables, stored(durables))
+        .Read("timeGridMode", timeGridMode,
+              [](const char* key, System::Object* v) {
+                  return static_cast<Warfare::TimeGrid>(A::AsEnum(key, v, VORN_TIMEGRID_MEMBERS));
+              })
+        .Read("timeSlotIds", timeSlotIds, stored(timeSlotIds))
+        .Read("bastion", bastion, stored(bastion))
+        .Read("warsWon", warsWon, A::ToInt)
+        .Read("warsFailed", warsFailed, A::ToInt)
+        .Read("creationTimeMS", creationTimeMS,
+              [](const char*, System::Object* v) { return A::AsLong(v); })
+        .Read("allianceSeasonState", allianceSeasonState, stored(allianceSeasonState));
 }
 
 void AllianceStateSummary::ApplyAttributes(const AttributeMap& attributes,
                                            ClientKit::Common::ISerializer* serializer) {
-    Pending pending;
-    Convert(attributes, serializer, pending);
-    Commit(pending);
+    StagedAttributes read(attributes);
+    ReadSummary(read, serializer);
+    read.Commit();
 }
 
 // ---- Alliance ----
@@ -225,32 +192,17 @@ ferrox::Ref<AllianceState> AllianceState::New() {
 
 void AllianceState::ApplyAttributes(const AttributeMap& attributes,
                                     ClientKit::Common::ISerializer* serializer) {
-    RequireAttributes(attributes);
-    bool has = false;
-    System::Object* v = nullptr;
-    std::optional<bool> open;
-    std::optional<ferrox::StringRef> ownerId, ownerNick;
-    std::optional<std::int32_t> groupSize;
-    if ((v = Lookup(attributes, isOpenAttributeName, &has)), has)
-        open = A::AsBool(isOpenAttributeName, v);
-    if ((v = Lookup(attributes, ownerPlayerIdAttributeName, &has)), has)
-        ownerId = A::AsString(v);
-    if ((v = Lookup(attributes, ownerPlayerNickNameAttributeName, &has)), has)
-        ownerNick = A::AsString(v);
-    if ((v = Lookup(attributes, groupSizeAttributeName, &has)), has)
-        groupSize = A::AsInt(groupSizeAttributeName, v);
-    Pending pending;
-    Convert(attributes, serializer, pending);
-    if (open)
-        recruitmentStatus =
-            *open ? Terms::RecruitmentStatus::Open : Terms::RecruitmentStatus::Closed;
-    if (ownerId)
-        leaderPlayerId = *ownerId;
-    if (ownerNick)
-        leaderNickname = *ownerNick;
-    if (groupSize)
-        membersCount = *groupSize;
-    Commit(pending);
+    StagedAttributes read(attributes);
+    read.Read(isOpenAttributeName, recruitmentStatus,
+              [](const char* key, System::Object* v) {
+                  return A::AsBool(key, v) ? Terms::RecruitmentStatus::Open
+                                           : Terms::RecruitmentStatus::Closed;
+              })
+        .Read(ownerPlayerIdAttributeName, leaderPlayerId, A::ToString)
+        .Read(ownerPlayerNickNameAttributeName, leaderNickname, A::ToString)
+        .Read(groupSizeAttributeName, membersCount, A::ToInt);
+    ReadSummary(read, serializer);
+    read.Commit();
 }
 
 // ---- Members ----
@@ -263,10 +215,11 @@ AllianceStateTypes::StringList AllyStateSummary::SummaryAttributes() {
 
 void AllyStateSummary::ApplyAttributes(const AttributeMap& attributes,
                                        ClientKit::Common::ISerializer*) {
-    RequireAttributes(attributes);
-    bool has = false;
-    if (System::Object* v = Lookup(attributes, "rank", &has); has)
-        rank = static_cast<Terms::AllyRank>(A::AsEnum("rank", v, VORN_RANK_MEMBERS));
+    StagedAttributes read(attributes);
+    read.Read("rank", rank, [](const char* key, System::Object* v) {
+        return static_cast<Terms::AllyRank>(A::AsEnum(key, v, VORN_RANK_MEMBERS));
+    });
+    read.Commit();
 }
 
 FERROX_DESCRIBE(AllyState) {
@@ -280,35 +233,14 @@ AllianceStateTypes::StringList AllyState::PlayerAttributes() {
 }
 
 void AllyState::ApplyPlayerAttributes(const AttributeMap& attributes) {
-    RequireAttributes(attributes);
-    bool has = false;
-    System::Object* v = nullptr;
-    std::optional<std::int32_t> level, xp, bp, br, training;
-    std::optional<ferrox::StringRef> leader;
-    if ((v = Lookup(attributes, "playerLevel", &has)), has)
-        level = A::AsInt("playerLevel", v);
-    if ((v = Lookup(attributes, "playerXpForAllTime", &has)), has)
-        xp = A::AsInt("playerXpForAllTime", v);
-    if ((v = Lookup(attributes, "battlePoints", &has)), has)
-        bp = A::AsInt("battlePoints", v);
-    if ((v = Lookup(attributes, "battleRank", &has)), has)
-        br = A::AsInt("battleRank", v);
-    if ((v = Lookup(attributes, "teamLeaderRefId", &has)), has)
-        leader = A::AsString(v);
-    if ((v = Lookup(attributes, "teamLeaderTrainingLevel", &has)), has)
-        training = A::AsInt("teamLeaderTrainingLevel", v);
-    if (level)
-        playerLevel = *level;
-    if (xp)
-        playerXpForAllTime = *xp;
-    if (bp)
-        battlePoints = *bp;
-    if (br)
-        battleRank = *br;
-    if (leader)
-        teamLeaderRefId = *leader;
-    if (training)
-        teamLeaderTrainingLevel = *training;
+    StagedAttributes read(attributes);
+    read.Read("playerLevel", playerLevel, A::ToInt)
+        .Read("playerXpForAllTime", playerXpForAllTime, A::ToInt)
+        .Read("battlePoints", battlePoints, A::ToInt)
+        .Read("battleRank", battleRank, A::ToInt)
+        .Read("teamLeaderRefId", teamLeaderRefId, A::ToString)
+        .Read("teamLeaderTrainingLevel", teamLeaderTrainingLevel, A::ToInt)
+        .Commit();
 }
 
 FERROX_DESCRIBE(ApplicationState){VORN_APPLICATIONSTATE_FIELDS(FERROX_RECORD_FIELD)}
@@ -318,27 +250,12 @@ AllianceStateTypes::StringList ApplicationState::PlayerAttributes() {
 }
 
 void ApplicationState::ApplyPlayerAttributes(const AttributeMap& attributes) {
-    RequireAttributes(attributes);
-    bool has = false;
-    System::Object* v = nullptr;
-    std::optional<std::int32_t> level, br, training;
-    std::optional<ferrox::StringRef> leader;
-    if ((v = Lookup(attributes, "playerLevel", &has)), has)
-        level = A::AsInt("playerLevel", v);
-    if ((v = Lookup(attributes, "battleRank", &has)), has)
-        br = A::AsInt("battleRank", v);
-    if ((v = Lookup(attributes, "teamLeaderRefId", &has)), has)
-        leader = A::AsString(v);
-    if ((v = Lookup(attributes, "teamLeaderTrainingLevel", &has)), has)
-        training = A::AsInt("teamLeaderTrainingLevel", v);
-    if (level)
-        playerLevel = *level;
-    if (br)
-        battleRank = *br;
-    if (leader)
-        teamLeaderRefId = *leader;
-    if (training)
-        teamLeaderTrainingLevel = *training;
+    StagedAttributes read(attributes);
+    read.Read("playerLevel", playerLevel, A::ToInt)
+        .Read("battleRank", battleRank, A::ToInt)
+        .Read("teamLeaderRefId", teamLeaderRefId, A::ToString)
+        .Read("teamLeaderTrainingLevel", teamLeaderTrainingLevel, A::ToInt)
+        .Commit();
 }
 
 FERROX_DESCRIBE(InviteState) {

@@ -38,6 +38,7 @@ class AllianceSeasonRewardsState;
 class AllyState;
 class ApplicationState;
 class InviteState;
+class StagedAttributes;
 
 // A dictionary of attribute values as the backend sends them (boxed values, texts).
 using AttributeMap = ::Vorn::ClientKit::Reference::RMap<ferrox::StringRef, ferrox::ObjectRef>;
@@ -150,11 +151,8 @@ public:
                                  ::Vorn::ClientKit::Common::ISerializer* serializer);
 
 protected:
-    // The converted summary values, applied by Commit.
-    struct Pending;
-    void Convert(const AttributeMap& attributes, ::Vorn::ClientKit::Common::ISerializer* serializer,
-                 Pending& pending);
-    void Commit(const Pending& pending);
+    // Stages the summary keys present in the reader's map.
+    void ReadSummary(StagedAttributes& read, ::Vorn::ClientKit::Common::ISerializer* serializer);
 };
 
 using RosterList = ::Vorn::ClientKit::Reference::EntityList<AllyState>;

@@ -1121,6 +1121,11 @@ public:
     void Cheat_OneMission(const ferrox::Ref<State::Pve::PveMissionState>& missionState);
     // Plays the mission until its intel is full, within the bounds of RunMissionUntilIntelFull.
     void Cheat_FiveMission(const ferrox::Ref<State::Pve::PveMissionState>& missionState);
+    // Plays each mission of the location once (secrets: until its intel is full), starting a
+    // run with the player's first agent where the mission has no state yet.
+    void Cheat_UnlockLocation(const ferrox::Ref<R::World::LocationRef>& locationRef, bool secrets);
+    // Plays each mission of the location's secret operations until its intel is full.
+    void Cheat_FinishLocation(const ferrox::Ref<R::World::LocationRef>& location);
     // A seed from the millisecond part of the clock: differs between client and backend.
     std::int32_t GetRandomSeed();
 #endif

@@ -14,6 +14,7 @@
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/Reference/World/LocationRef.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/PlayRules/PveRules.h"
 #include "Game/Rules/PlayRules/RulesText.h"
 #include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayerRecords.h"
@@ -34,11 +35,6 @@ namespace {
 
 [[noreturn]] void CheatFails(const std::string& what) {
     Plexa::Exceptions::ThrowRuntime("PlayRules::Cheat() -> " + what);
-}
-
-// Operations the cheat calls that belong to rule families this branch does not hold yet.
-[[noreturn]] void NeedsFamily(const char* field, const char* family) {
-    CheatFails(std::string(field) + " needs the " + family + ", which are not built yet");
 }
 
 ferrox::Ref<AnalyticSourceInfo> CheatSource() {
@@ -76,8 +72,11 @@ std::int32_t PlayRules::GetRandomSeed() {
 
 void PlayRules::Cheat_BuildAll() {
     for (const auto& facility : AllOf<FacilityRef>())
-        if (!FindFacility(facility.Get()))
+        if (!FindFacility(facility.Get())) {
+            if (analyticsIsOn)
+                AnalyticsGameItemAcquired(facility.Get(), 1, CheatSource);
             AddFacility(facility);
+        }
 }
 
 void PlayRules::Cheat_UpgradeAll(bool toMax) {
@@ -96,11 +95,25 @@ void PlayRules::Cheat_UpgradeAll(bool toMax) {
 }
 
 void PlayRules::Cheat_OneMission(const ferrox::Ref<PveMissionState>& missionState) {
-    if (!missionState)
+    if (!missionState || !missionState->missionRef)
         CheatFails("no mission state to play");
-    // Playing the steps needs the PvE mission rules (their tap), which land with the PvE
-    // family; until then the cheat refuses instead of pretending to play.
-    NeedsFamily("Cheat_OneMission", "PvE mission rules");
+    // The run plays silently; the flags come back however the taps end.
+    R::Game::GameRef& game = *GetGameRef();
+    struct Restore {
+        R::Game::GameRef& game;
+        bool notifications;
+        bool statusUpdates;
+        ~Restore() {
+            game.disableNotifications = notifications;
+            game.disableStatusUpdates = statusUpdates;
+        }
+    } restore{game, game.disableNotifications, game.disableStatusUpdates};
+    game.disableNotifications = true;
+    game.disableStatusUpdates = true;
+    ferrox::Ref<PveRules> pve = PveRules::New(missionState, this);
+    const std::int32_t actions = missionState->missionRef->actionsNum;
+    for (std::int32_t step = missionState->currentStepIdx; step < actions; ++step)
+        pve->PerformTap();
 }
 
 void PlayRules::Cheat_FiveMission(const ferrox::Ref<PveMissionState>& missionState) {
@@ -108,6 +121,64 @@ void PlayRules::Cheat_FiveMission(const ferrox::Ref<PveMissionState>& missionSta
         CheatFails("no mission state to play");
     RunMissionUntilIntelFull(*missionState, missionState->missionRef->maxIntelCount,
                              [this, &missionState]() { Cheat_OneMission(missionState); });
+}
+
+namespace {
+// The player's state of the mission, with a run started by the player's first agent when the
+// mission has none yet.
+ferrox::Ref<PveMissionState> MissionStateForCheat(PlayRules& rules,
+                                                  const ferrox::Ref<R::Pve::PveMissionRef>& mission,
+                                                  const char* what) {
+    if (!mission)
+        CheatFails(std::string(what) + ": the location lists an unknown mission");
+    if (ferrox::Ref<PveMissionState> state = rules.GetPveMissionState(mission.Get()))
+        return state;
+    State::PlayStateTypes::AgentList agents = rules.GetAgents();
+    if (!agents || agents->Count() == 0)
+        CheatFails(std::string(what) + ": the mission " + ferrox::ToUtf8(mission->id.Get()) +
+                   " needs an agent and the player has none");
+    const std::int32_t agentId = agents->get_Item(0)->passport;
+    ferrox::Ref<PveMissionState> state = rules.CreateMissionState(mission, agentId);
+    PveRules::New(state, &rules)->StartMission(mission, agentId);
+    return state;
+}
+
+template <class List> std::vector<ferrox::Ref<R::Pve::PveMissionRef>> MissionsOf(const List& list) {
+    std::vector<ferrox::Ref<R::Pve::PveMissionRef>> out;
+    if (list)
+        for (const auto& mission : *list)
+            out.push_back(mission);
+    return out;
+}
+} // namespace
+
+void PlayRules::Cheat_UnlockLocation(const ferrox::Ref<R::World::LocationRef>& locationRef,
+                                     bool secrets) {
+    if (!locationRef)
+        CheatFails("no location to unlock");
+    for (const auto& mission : MissionsOf(locationRef->pveMissions)) {
+        ferrox::Ref<PveMissionState> state =
+            MissionStateForCheat(*this, mission, secrets ? "unlockSecrets" : "unlockLocation");
+        if (secrets)
+            Cheat_FiveMission(state);
+        else
+            Cheat_OneMission(state);
+    }
+}
+
+void PlayRules::Cheat_FinishLocation(const ferrox::Ref<R::World::LocationRef>& location) {
+    if (!location)
+        CheatFails("no location to finish");
+    std::vector<ferrox::Ref<R::Pve::SecretOperationRef>> operations;
+    if (location->secretOperations)
+        for (const auto& operation : *location->secretOperations)
+            operations.push_back(operation);
+    for (const auto& operation : operations) {
+        if (!operation)
+            continue;
+        for (const auto& mission : MissionsOf(operation->missions))
+            Cheat_FiveMission(MissionStateForCheat(*this, mission, "finishSecrets"));
+    }
 }
 
 void PlayRules::Cheat(const Rules::Cheat& cheat) {
@@ -152,7 +223,7 @@ void PlayRules::Cheat(const Rules::Cheat& cheat) {
     if (cheat.addCF != 0)
         GainResource(Resource::CF, cheat.addCF, source);
     if (cheat.addLoyalty.faction && cheat.addLoyalty.amount != 0)
-        NeedsFamily("addLoyalty", "faction rules (GrantLoyalty)");
+        GrantLoyalty(cheat.addLoyalty.faction, cheat.addLoyalty.amount);
     if (cheat.changeMMR != 0)
         S().matchmakingRating += cheat.changeMMR;
     if (cheat.grant100XPAgentId != 0) {
@@ -208,8 +279,11 @@ void PlayRules::Cheat(const Rules::Cheat& cheat) {
     }
     if (cheat.removeBase)
         S().facilities = Plexa::Collections::Generic::LinqList<ferrox::Ref<FacilityState>>::New();
-    if (cheat.buildFacility)
+    if (cheat.buildFacility) {
+        if (analyticsIsOn)
+            AnalyticsGameItemAcquired(cheat.buildFacility.Get(), 1, source);
         AddFacility(cheat.buildFacility);
+    }
     if (cheat.upgradeFacility) {
         ferrox::Ref<FacilityState> state = FindFacility(cheat.upgradeFacility.Get());
         if (!state)
@@ -234,11 +308,12 @@ void PlayRules::Cheat(const Rules::Cheat& cheat) {
         AddUnknownItem(cheat.craftComponent, source);
     if (cheat.damagePlayer > 0)
         ConsumeStat(CoreStat::HP, cheat.damagePlayer);
-    if (cheat.finishMission || cheat.fiveMission)
-        NeedsFamily(cheat.finishMission ? "finishMission" : "fiveMission",
-                    "PvE mission rules (GetPveMissionState)");
+    if (cheat.finishMission)
+        Cheat_OneMission(GetPveMissionState(cheat.finishMission.Get()));
+    if (cheat.fiveMission)
+        Cheat_FiveMission(GetPveMissionState(cheat.fiveMission.Get()));
     if (cheat.unlockRegions) {
-        for (const auto& location : AllOf<R::World::LocationRef>()) {
+        for (const auto& location : GetAllPveLocations()) {
             if (IsLocationUnlocked(location))
                 continue;
             // Changes the loaded reference entity until the reference data is loaded again.
@@ -252,11 +327,12 @@ void PlayRules::Cheat(const Rules::Cheat& cheat) {
         S().freeMboxCount += 1;
     if (cheat.zeroLoyalty)
         S().loyalties->set_Item(cheat.zeroLoyalty, 0);
-    if (cheat.unlockSecrets || cheat.unlockLocation || cheat.finishSecrets)
-        NeedsFamily(cheat.unlockSecrets    ? "unlockSecrets"
-                    : cheat.unlockLocation ? "unlockLocation"
-                                           : "finishSecrets",
-                    "PvE location rules (CreateMissionState, StartMission)");
+    if (cheat.unlockSecrets)
+        Cheat_UnlockLocation(cheat.unlockSecrets, true);
+    if (cheat.unlockLocation)
+        Cheat_UnlockLocation(cheat.unlockLocation, false);
+    if (cheat.finishSecrets)
+        Cheat_FinishLocation(cheat.finishSecrets);
     ThrowEvent();
 }
 

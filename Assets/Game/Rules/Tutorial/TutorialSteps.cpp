@@ -114,8 +114,13 @@ ferrox::StringRef TutorialSteps::Text(const char* key) {
 }
 
 void TutorialSteps::Dialog(const char* key, std::function<void()> onClose) {
-    Add(Ex::UI_ShowDialog::Create(Text("IDS_TUTORIAL_TAVIS_SORVANE"), Text(key),
-                                  DialogAgent::SORVANE, true, Act(std::move(onClose))));
+    Dialog(DialogAgent::SORVANE, key, true, std::move(onClose));
+}
+
+void TutorialSteps::Dialog(DialogAgent agent, const char* key, bool isBlock,
+                           std::function<void()> onClose) {
+    const char* label = agent == DialogAgent::M ? "IDS_TUTORIAL_M" : "IDS_TUTORIAL_TAVIS_SORVANE";
+    Add(Ex::UI_ShowDialog::Create(Text(label), Text(key), agent, isBlock, Act(std::move(onClose))));
 }
 
 void TutorialSteps::Arrow(UIElement element, const char* id) {
@@ -129,6 +134,30 @@ void TutorialSteps::Blink(UIElement element, const char* id) {
 }
 void TutorialSteps::Disable(UIElement element) {
     Add(Ex::UI_DisableElement::Create(element));
+}
+void TutorialSteps::Enable(UIElement element) {
+    Add(Ex::UI_EnableElement::Create(element));
+}
+void TutorialSteps::Hide(UIElement element) {
+    Add(Ex::UI_HideElement::Create(element));
+}
+void TutorialSteps::RemoveEnable(UIElement element) {
+    Play().RemoveExclusion<Ex::UI_EnableElement>(
+        [element](const Ex::UI_EnableElement& e) { return e.element == element; });
+}
+void TutorialSteps::LockAllRegions(const char* except) {
+    ferrox::Ref<Ex::Game_LockAllGlobeRegions> regions = Ex::Game_LockAllGlobeRegions::New();
+    regions->except->Add(ferrox::NewString(except));
+    Add(regions);
+}
+void TutorialSteps::LockAllPveMissions(const char* except) {
+    ferrox::Ref<Ex::Game_LockAllPveMissions> missions = Ex::Game_LockAllPveMissions::New();
+    missions->except->Add(ferrox::NewString(except));
+    Add(missions);
+}
+void TutorialSteps::CenterGlobeOnKingston() {
+    Add(Ex::UI_CenterGlobeOnLocation::Create(
+        Play().GetLocationById(ferrox::NewString("kingston"))));
 }
 void TutorialSteps::OnCreated(UIScreen screen, std::function<void()> fn) {
     Add(Ex::UI_OnScreenCreated::Create(screen, OnScreen(std::move(fn))));
@@ -412,10 +441,26 @@ void TutorialSteps::AddStepExclusions(Model::Rules::TutorialRules&, TutorialStep
         return AllianceWarExplainAttack();
     case TutorialStep::AllianceWarFinalExplain:
         return AllianceWarFinalExplain();
+    case TutorialStep::NavigateToPve:
+        return NavigateToPve();
     case TutorialStep::Goals:
         return Goals();
     case TutorialStep::GoalsRestart:
         return GoalsRestart();
+    case TutorialStep::Goals2:
+        return Goals2();
+    case TutorialStep::Pve2:
+        return Pve2();
+    case TutorialStep::NavigateToPvp:
+        return NavigateToPvp();
+    case TutorialStep::PvpFindOpponentRestart:
+        return PvpFindOpponentRestart();
+    case TutorialStep::PvpFindOpponent:
+        return PvpFindOpponent();
+    case TutorialStep::PvpBattle:
+        return PvpBattle();
+    case TutorialStep::Goals3:
+        return Goals3();
     case TutorialStep::NavigateToFacilities:
         return NavigateToFacilities();
     case TutorialStep::BuildFacility:
@@ -425,8 +470,7 @@ void TutorialSteps::AddStepExclusions(Model::Rules::TutorialRules&, TutorialStep
     case TutorialStep::FinalDialog:
         return ShowFinalDialog();
     default:
-        // The first chapter's PvE and PvP steps (and their goals) are not built yet; Complete adds
-        // nothing.
+        // Undefined, AgentSelection, Intro, Pve1, PvpBattleRestart and Complete add nothing.
         return;
     }
 }

@@ -96,10 +96,21 @@ private:
     void Event(AnalyticTutorialStep step);
     ferrox::StringRef Text(const char* key);
     void Dialog(const char* key, std::function<void()> onClose);
+    // A dialog of either speaker; the label is the speaker's name text.
+    void Dialog(Model::Rules::DialogAgent agent, const char* key, bool isBlock,
+                std::function<void()> onClose);
     void Arrow(UIElement element, const char* id = "");
     void Arrow(UIElement element, ferrox::StringRef id);
     void Blink(UIElement element, const char* id = "");
     void Disable(UIElement element);
+    void Enable(UIElement element);
+    void Hide(UIElement element);
+    // Removes the step's enable of that element.
+    void RemoveEnable(UIElement element);
+    // Lock every globe region / PvE mission but one id (the empty text locks everything).
+    void LockAllRegions(const char* except);
+    void LockAllPveMissions(const char* except);
+    void CenterGlobeOnKingston();
     void OnCreated(UIScreen screen, std::function<void()> fn);
     void OnDestroyed(UIScreen screen, std::function<void()> fn);
     void DisableMapItems(std::vector<ferrox::StringRef> except);
@@ -110,9 +121,18 @@ private:
     void AssignKeycard(std::int32_t x, std::int32_t y, std::function<void(bool)> onComplete);
 
     void ShowFinalDialog();
+    // The first chapter's missions and duel (TutorialStepsMissions.cpp).
+    void NavigateToPve();
+    void Pve2();
+    void NavigateToPvp();
+    void PvpFindOpponentRestart();
+    void PvpFindOpponent();
+    void PvpBattle();
     // The first chapter's goals and facility steps (TutorialStepsChapterOne.cpp).
     void Goals();
     void GoalsRestart();
+    void Goals2();
+    void Goals3();
     void NavigateToFacilities();
     void BuildFacility();
     void Goals4();

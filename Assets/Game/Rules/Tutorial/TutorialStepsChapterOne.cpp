@@ -1,5 +1,6 @@
 // The first chapter's goals and facility steps: the claim of the first goal (and its resume from
-// the region map), the way to the facilities, the upgrade of the universal facility, and the claim
+// the region map), the hand-over from the second mission to the duel, the claim of the duel's goal,
+// the way to the facilities, the upgrade of the universal facility, and the claim
 // of its goal before the final dialog.
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Foundation/Plexa/Exceptions.h"
@@ -34,9 +35,7 @@ void TutorialSteps::Goals() {
     }
     ferrox::Ref<TutorialSteps> self(this);
     Add(ferrox::New<Ex::Game_HideSpecialMissions>());
-    ferrox::Ref<Ex::Game_LockAllPveMissions> missions = Ex::Game_LockAllPveMissions::New();
-    missions->except->Add(ferrox::NewString("")); // the empty text: every mission locked
-    Add(missions);
+    LockAllPveMissions("");
     Disable(UIElement::MainBar);
     Disable(UIElement::HomeBar);
     Add(Ex::UI_HideElement::Create(UIElement::HelpButton));
@@ -65,11 +64,62 @@ void TutorialSteps::GoalsRestart() {
     Add(Ex::UI_HideElement::Create(UIElement::HelpButton));
     Add(ferrox::New<Ex::UI_DisableNarrativeDialog>());
     Arrow(UIElement::MissionsButton);
-    Add(Ex::UI_CenterGlobeOnLocation::Create(
-        Play().GetLocationById(ferrox::NewString("kingston"))));
+    CenterGlobeOnKingston();
     OnCreated(UIScreen::Globe, [self] { self->Arrow(UIElement::GlobeItem, "kingston"); });
     Add(ferrox::New<Ex::UI_DisableGlobeScroll>());
     OnCreated(UIScreen::RegionMap, [self] { self->Next(TutorialStep::Goals); });
+}
+
+void TutorialSteps::Goals2() {
+    Play().RemoveAllExclusions();
+    Add(ferrox::New<Ex::Game_HideSpecialMissions>());
+    Hide(UIElement::HelpButton);
+    LockAllPveMissions("");
+    Disable(UIElement::MainBar);
+    // Sets NavigateToPvp up at once (and records it); the rest goes on top of its list.
+    Next(TutorialStep::NavigateToPvp);
+    Add(ferrox::New<Ex::Game_HideSpecialMissions>());
+    LockAllPveMissions("");
+    Arrow(UIElement::HomeButton);
+    Enable(UIElement::HomeButton);
+    Add(ferrox::New<Ex::UI_DisableNarrativeDialog>());
+}
+
+void TutorialSteps::Goals3() {
+    Play().RemoveAllExclusions();
+    Hide(UIElement::HelpButton);
+    Disable(UIElement::PvpInfluenceButton);
+    if (Play().IsObjectiveRewardClaimed(ferrox::NewString("obj011"))) {
+        Next(TutorialStep::NavigateToFacilities);
+        return;
+    }
+    ferrox::Ref<TutorialSteps> self(this);
+    Play().ForceCompleteObjective(ferrox::NewString("obj011"));
+    Add(Ex::Game_LockAllObjectives::Create(Ids({"obj030", "obj011", "obj031"})));
+    Disable(UIElement::PvpOpponentListButtons);
+    Disable(UIElement::MainBar);
+    Disable(UIElement::HomeBar);
+    Enable(UIElement::ObjectivesButton);
+    Add(Ex::Game_ForcePvpOpponentsCount::Create(0));
+    Arrow(UIElement::ObjectivesButton);
+    OnCreated(UIScreen::Objectives,
+              [self] { self->Arrow(UIElement::ClaimObjectiveRewardButton, "obj011"); });
+    OnDestroyed(UIScreen::ObjectiveComplete, [self] {
+        self->Enable(UIElement::MainBackButton);
+        self->Arrow(UIElement::MainBackButton);
+        self->Add(Ex::UI_OnElementPressed::Create(
+            UIElement::MainBackButton, OnElement([self] {
+                self->Arrow(UIElement::HomeButton);
+                self->Enable(UIElement::HomeButton);
+                self->Add(Ex::UI_OnElementPressed::Create(
+                    UIElement::HomeButton,
+                    OnElement([self] { self->Next(TutorialStep::NavigateToFacilities); })));
+            })));
+    });
+    Add(Ex::UI_OnElementPressed::Create(UIElement::ClaimObjectiveRewardButton, OnElement([self] {
+                                            self->Event(AT::PVP_GOAL_COLLECTED);
+                                            self->Arrow(UIElement::None);
+                                        })));
 }
 
 void TutorialSteps::NavigateToFacilities() {

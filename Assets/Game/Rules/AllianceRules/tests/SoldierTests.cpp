@@ -2,6 +2,7 @@
 #include "AllianceTestSupport.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Rules/State/PlayerRecords.h"
 
@@ -37,6 +38,20 @@ TEST_F(SoldierTest, NewMembersFillEmptyStructuresThenCapsThenTheHeadquarters) {
     EXPECT_EQ(w.alliance->GetEffectiveSoldierHPCap(soldier.Get()), 100);
     EXPECT_EQ(w.alliance->GetEffectiveSoldierAWEStart(soldier.Get(), 30), 30);
     EXPECT_EQ(w.alliance->GetEffectiveSoldierTotalOffence(soldier.Get(), false), 5);
+}
+
+TEST_F(SoldierTest, SnapshotCarriesTheSoloPvpGearBoosts) {
+    // The solo PvP gear is the owned gear with the largest attack plus defence boost.
+    AllianceWorld w(
+        R"(<r refClass="GearRef" id="g1" gearClass="Handguns" statBoostAttack="2" statBoostDefence="1"/>
+        <r refClass="GearRef" id="g2" gearClass="Handguns" statBoostAttack="4" statBoostDefence="3"/>)");
+    for (const char* id : {"g1", "g2"})
+        w.player.rules->AddItemToInventory(w.Get<Model::Reference::Gear::GearRef>(id), 1, {});
+    w.Member("p1", AllyRank::Member);
+    auto soldier = w.alliance->GetSoldier(S("p1"));
+    ASSERT_TRUE(soldier);
+    EXPECT_EQ(soldier->gearOffence, 4);
+    EXPECT_EQ(soldier->gearDefence, 3);
 }
 
 TEST_F(SoldierTest, MovesSwapsAndKeycards) {

@@ -2,7 +2,10 @@
 // the record and the rules' cheat methods do not exist.
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Model/Reference/Factions/FactionRef.h"
+#include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
+#include "Game/Model/Reference/World/LocationRef.h"
 #include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayerRecords.h"
 #include "RulesTestSupport.h"
@@ -97,6 +100,25 @@ TEST_F(CheatTest, BaseCheatsBuildUpgradeAndRemoveWithoutPaying) {
     EXPECT_EQ(w.state->facilities->Count(), 3);
     EXPECT_EQ(Level(w, "mine"), 3);
     EXPECT_EQ(Level(w, "safe"), 0);
+}
+
+TEST_F(CheatTest, FacilityCheatsReportEachNewFacilityWhenAnalyticsIsOn) {
+    World w(kFacilities);
+    w.rules->EnableAnalytics(true);
+    Cheat build;
+    build.buildFacility = w.Get<FacilityRef>("lab");
+    w.rules->Cheat(build);
+    Cheat all;
+    all.buildAll = true;
+    w.rules->Cheat(all); // lab is owned already: only mine and safe are new
+    std::vector<std::string> names;
+    for (const auto& item : w.log->items) {
+        names.push_back(U(item->itemName));
+        EXPECT_EQ(item->quantity, 1);
+        EXPECT_EQ(U(item->source), "CHEAT");
+        EXPECT_EQ(U(item->sourceType), "CHEAT");
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"lab", "mine", "safe"})); // reference order
 }
 
 TEST_F(CheatTest, CurrenciesStatsAndCounters) {
@@ -244,12 +266,118 @@ TEST_F(CheatTest, MissionRunsStopWhenTheIntelIsFullOrStopsGrowing) {
     }
 }
 
-TEST_F(CheatTest, MissionAndLoyaltyCheatsRefuseUntilTheirRulesExist) {
-    World w(R"(<r refClass="PveMissionRef" id="m1"/>)");
-    Cheat mission;
-    mission.fiveMission = w.Get<Reference::Pve::PveMissionRef>("m1");
-    EXPECT_NE(MessageOf([&] { w.rules->Cheat(mission); }).find("fiveMission needs the PvE"),
-              std::string::npos);
+// paris: m1 (3 taps, intel 2) and m2 (1 tap, intel 3), the operation op1 with o1 (2 taps,
+// intel 2); berlin opens after m2. Each tap pays 3 money.
+const char* kMissions = R"(<r refClass="RewardRef" id="stepR" rewardMON="3"/>
+    <r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5"/>
+    <r refClass="AgentRef" id="spy" tDelta_O="1:0" tDelta_D="1:0"/>
+    <r refClass="StatusUpdateRef" id="su1" actionTextId="act1" updateTextId="upd1" soundId="snd1" icon="ic1"/>
+    <r refClass="NarrativeThemeRef" id="th" actionSequenceIds="1:su1" incapacitationUpdateId="su1"/>
+    <r refClass="FactionRef" id="fa" dailyCap="100"/>
+    <r refClass="PveMissionRef" id="m1" actionsNum="3" actionCostNrj="5" actionRewardId="stepR" narrativeThemeId="th" maxIntelCount="2"/>
+    <r refClass="PveMissionRef" id="m2" actionsNum="1" actionCostNrj="5" actionRewardId="stepR" narrativeThemeId="th" maxIntelCount="3"/>
+    <r refClass="PveMissionRef" id="o1" actionsNum="2" actionCostNrj="5" actionRewardId="stepR" narrativeThemeId="th" maxIntelCount="2"/>
+    <r refClass="SecretOperationRef" id="op1" missionIds="o1"/>
+    <r refClass="LocationRef" id="paris" pveMissionAreaIds="a:m1,b:m2" secretOperationAreaIds="x:op1"/>
+    <r refClass="LocationRef" id="berlin" reqMissionIds="m2" pveMissionAreaIds="c:m1"/>)";
+
+struct MissionWorld : World {
+    MissionWorld() : World(kMissions, R"(chanceToWoundAgent="0")") {}
+    ferrox::Ref<Reference::Pve::PveMissionRef> M(const char* id) {
+        return Get<Reference::Pve::PveMissionRef>(id);
+    }
+    ferrox::Ref<Reference::World::LocationRef> L(const char* id) {
+        return Get<Reference::World::LocationRef>(id);
+    }
+    ferrox::Ref<State::Pve::PveMissionState> Mission(const char* id) {
+        return rules->GetPveMissionState(M(id).Get());
+    }
+};
+
+TEST_F(CheatTest, MissionCheatsPlayTheRemainingStepsSilently) {
+    MissionWorld w;
+    Cheat finish;
+    finish.finishMission = w.M("m1");
+    EXPECT_EQ(MessageOf([&] { w.rules->Cheat(finish); }),
+              "RuntimeException: PlayRules::Cheat() -> no mission state to play");
+
+    auto agent = w.AddAgent("spy");
+    w.Seat(0, agent->passport);
+    w.rules->StartPveMission(w.M("m1"), agent->passport);
+    auto state = w.Mission("m1");
+    w.rules->PerformPveTap(state); // one of three steps played by hand
+    const std::int32_t energy = w.Cur(CoreStat::EPvE);
+    const std::int32_t money = w.Res(Resource::Money);
+    w.rules->Cheat(finish);
+    EXPECT_EQ(state->completedTimes, 1);
+    EXPECT_EQ(state->intelGained, 1);
+    EXPECT_EQ(state->currentStepIdx, 0);
+    EXPECT_EQ(w.Res(Resource::Money), money + 6); // the two remaining steps' rewards
+    EXPECT_EQ(w.Cur(CoreStat::EPvE), energy);     // no energy spent
+    // The silent flags come back.
+    EXPECT_FALSE(w.rules->GetGameRef()->disableNotifications);
+    EXPECT_FALSE(w.rules->GetGameRef()->disableStatusUpdates);
+
+    Cheat five;
+    five.fiveMission = w.M("m1");
+    w.rules->Cheat(five);
+    EXPECT_EQ(state->intelGained, 2);
+    EXPECT_EQ(state->completedTimes, 2);
+    // Full intel: nothing more to play.
+    w.rules->Cheat(five);
+    EXPECT_EQ(state->completedTimes, 2);
+}
+
+TEST_F(CheatTest, LocationCheatsStartMissingRunsWithTheFirstAgent) {
+    MissionWorld w;
+    Cheat unlock;
+    unlock.unlockLocation = w.L("paris");
+    EXPECT_EQ(MessageOf([&] { w.rules->Cheat(unlock); }),
+              "RuntimeException: PlayRules::Cheat() -> unlockLocation: the mission m1 needs an "
+              "agent and the player has none");
+    EXPECT_FALSE(w.Mission("m1"));
+
+    auto agent = w.AddAgent("spy");
+    w.rules->Cheat(unlock);
+    for (const char* id : {"m1", "m2"}) {
+        auto state = w.Mission(id);
+        ASSERT_TRUE(state) << id;
+        EXPECT_EQ(state->agentId, agent->passport) << id;
+        EXPECT_EQ(state->completedTimes, 1) << id;
+        EXPECT_EQ(state->intelGained, 1) << id;
+    }
+    EXPECT_FALSE(w.Mission("o1")); // operations are not ordinary missions
+
+    Cheat secrets;
+    secrets.unlockSecrets = w.L("paris");
+    w.rules->Cheat(secrets);
+    EXPECT_EQ(w.Mission("m1")->intelGained, 2);
+    EXPECT_EQ(w.Mission("m2")->intelGained, 3);
+
+    Cheat operations;
+    operations.finishSecrets = w.L("paris");
+    w.rules->Cheat(operations);
+    ASSERT_TRUE(w.Mission("o1"));
+    EXPECT_EQ(w.Mission("o1")->intelGained, 2);
+    EXPECT_EQ(w.Mission("o1")->agentId, agent->passport);
+}
+
+TEST_F(CheatTest, LoyaltyAndRegionCheats) {
+    MissionWorld w;
+    auto faction = w.Get<Reference::Factions::FactionRef>("fa");
+    w.state->loyalties->set_Item(faction, 5);
+    Cheat loyalty;
+    loyalty.addLoyalty.faction = faction;
+    loyalty.addLoyalty.amount = 250; // above the daily cap: the cheat is not capped
+    w.rules->Cheat(loyalty);
+    EXPECT_EQ(w.state->loyalties->get_Item(faction), 255);
+
+    EXPECT_FALSE(w.rules->IsLocationUnlocked(w.L("berlin")));
+    Cheat regions;
+    regions.unlockRegions = true;
+    w.rules->Cheat(regions);
+    EXPECT_TRUE(w.rules->IsLocationUnlocked(w.L("berlin")));
+    EXPECT_EQ(w.L("berlin")->reqMissionIds->Count(), 0);
 }
 
 #else

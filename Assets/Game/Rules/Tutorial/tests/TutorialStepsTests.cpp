@@ -4,6 +4,7 @@
 
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
+#include "Game/Model/Reference/Missions/StoryRefs.h"
 #include "Game/Model/Reference/World/LocationRef.h"
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/Tutorial/TutorialSteps.h"
@@ -470,6 +471,215 @@ TEST_F(TutorialTest, ConditionsHoldTheChapterBack) {
         EXPECT_EQ(t.steps->MapItemId(2, 2).Get()->GetLength(), 1);
         EXPECT_EQ(U(TutorialSteps::MapItemId(2, 2)), "5");
         EXPECT_EQ(U(TutorialSteps::MapItemId(0, 0)), "0");
+    }
+}
+
+// ---- The first chapter's missions and duel ----
+
+const char* kKingston = R"(<r refClass="LocationRef" id="kingston"/>)";
+const char* kDuelGoal =
+    R"(<r refClass="LocationRef" id="kingston"/>
+    <r refClass="ObjectiveRef" id="obj011" enabled="true" objectiveType="Player" value="10"/>)";
+
+// The last dialog the play layer was shown.
+ferrox::Ref<Ex::UI_ShowDialog> LastDialog(Model::Rules::PlayRules& rules) {
+    ferrox::Ref<Ex::UI_ShowDialog> last;
+    for (const auto& e : *rules.GetTutorialState()->exclusions)
+        if (auto* dialog = dynamic_cast<Ex::UI_ShowDialog*>(e.Get()))
+            last = ferrox::Ref<Ex::UI_ShowDialog>(dialog);
+    return last;
+}
+
+void PveAttack(Model::Rules::PlayRules& rules) {
+    auto e = rules.Get<Ex::UI_OnPveAttackButtonPressed>();
+    ASSERT_TRUE(e) << "no attack handler";
+    e->onPressed->Invoke();
+}
+
+std::string ExceptOf(const ::Vorn::ClientKit::Reference::StringList& list) {
+    return list && list->Count() == 1 ? U(list->get_Item(0)) : "<not one id>";
+}
+
+TEST_F(TutorialTest, FirstMissionScriptsItsAttacksAndLeadsToTheGoals) {
+    TutorialWorld t(TutorialStep::Undefined, 3, "someone", kKingston);
+    ASSERT_EQ(t.Step(), TutorialStep::NavigateToPve);
+    auto regions = t.rules.Get<Ex::Game_LockAllGlobeRegions>();
+    auto missions = t.rules.Get<Ex::Game_LockAllPveMissions>();
+    ASSERT_TRUE(regions && missions);
+    EXPECT_EQ(ExceptOf(regions->except), "kingston");
+    EXPECT_EQ(ExceptOf(missions->except), "pve_1_1");
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::MissionsButton));
+    t.Created(UIScreen::Globe);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_1");
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::GlobeItem, "kingston"));
+    t.Created(UIScreen::RegionMap);
+    auto briefing = LastDialog(t.rules);
+    ASSERT_TRUE(briefing);
+    EXPECT_EQ(briefing->agent, Model::Rules::DialogAgent::M);
+    EXPECT_TRUE(briefing->isBlock);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_2");
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::PveMapItem, "pve_1_1"));
+    // The globe's and the first region map's callbacks are gone.
+    EXPECT_FALSE(t.rules.Has<Ex::UI_OnScreenCreated>(
+        [](const Ex::UI_OnScreenCreated& e) { return e.screen == UIScreen::Globe; }));
+    t.Created(UIScreen::PveMission);
+    EXPECT_FALSE(LastDialog(t.rules)->isBlock);
+    EXPECT_EQ(U(LastDialog(t.rules)->text), "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_3");
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::PveAttackButton));
+    EXPECT_TRUE(t.rules.Has<Ex::UI_ShowPveDarkBackground>());
+    // Texts 4, 5 and 6 for the first three attacks, then 6 on every later one.
+    const char* expected[] = {
+        "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_4", "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_5",
+        "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_6", "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_6",
+        "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_6"};
+    const Model::Rules::DialogAgent agents[] = {
+        Model::Rules::DialogAgent::M, Model::Rules::DialogAgent::M,
+        Model::Rules::DialogAgent::SORVANE, Model::Rules::DialogAgent::SORVANE,
+        Model::Rules::DialogAgent::SORVANE};
+    for (int attack = 0; attack < 5; ++attack) {
+        const int before = t.Count("UI_ShowDialog");
+        PveAttack(t.rules);
+        EXPECT_EQ(t.Count("UI_ShowDialog"), before + 1) << attack;
+        EXPECT_EQ(U(LastDialog(t.rules)->text), expected[attack]) << attack;
+        EXPECT_EQ(LastDialog(t.rules)->agent, agents[attack]) << attack;
+        EXPECT_FALSE(LastDialog(t.rules)->isBlock) << attack;
+        EXPECT_EQ(t.rules.GetTutorialState()->exclusions->Count() > 0, true);
+    }
+    int handlers = 0;
+    for (const auto& e : *t.rules.GetTutorialState()->exclusions)
+        handlers += dynamic_cast<Ex::UI_OnPveAttackButtonPressed*>(e.Get()) ? 1 : 0;
+    EXPECT_EQ(handlers, 1);
+    // The mission screen closed itself: the region map again ends the step.
+    t.Created(UIScreen::RegionMap);
+    EXPECT_EQ(t.Step(), TutorialStep::Goals);
+    EXPECT_EQ(t.recorder->events,
+              (std::vector<AT>{AT::INITIAL_STORY_STARTED, AT::INITIAL_STORY_COMLPLETED,
+                               AT::MISSION_1_STARTED, AT::MISSION_1_SELECTED, AT::MISSION_1_ACTION,
+                               AT::MISSION_1_COMPLETED}));
+}
+
+TEST_F(TutorialTest, SecondMissionRecordsTheWayToTheDuelAsItsResumePoint) {
+    TutorialWorld t(TutorialStep::Pve2, 3, "someone", kKingston);
+    t.rules.SetTutorialStep(TutorialStep::Pve2);
+    EXPECT_EQ(ExceptOf(t.rules.Get<Ex::Game_LockAllPveMissions>()->except), "pve_1_2");
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::PveMapItem, "pve_1_2"));
+    t.Created(UIScreen::Home);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::MissionsButton));
+    t.Created(UIScreen::Globe);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::GlobeItem, "kingston"));
+    t.Created(UIScreen::RegionMap);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::PveMapItem, "pve_1_2"));
+    t.Created(UIScreen::PveMission);
+    // Recorded through Goals2, which chains to NavigateToPvp; the mission's list replaced theirs.
+    EXPECT_EQ(t.Step(), TutorialStep::NavigateToPvp);
+    EXPECT_FALSE(t.rules.Has<Ex::Game_UsePvpBotsOnly>());
+    EXPECT_TRUE(t.rules.Has<Ex::UI_ClosePveAfterComplete>());
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::PveAttackButton));
+    t.Created(UIScreen::IngameDistribution);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::None));
+    t.Destroyed(UIScreen::IngameDistribution);
+    PveAttack(t.rules);
+    EXPECT_FALSE(t.rules.Has<Ex::UI_OnPveAttackButtonPressed>());
+    t.Created(UIScreen::RegionMap);
+    // Goals2 set NavigateToPvp up and laid the home button's arrow over it.
+    EXPECT_EQ(t.Step(), TutorialStep::NavigateToPvp);
+    EXPECT_TRUE(t.rules.Has<Ex::Game_UsePvpBotsOnly>());
+    EXPECT_TRUE(t.rules.Has<Ex::UI_EnableElement>(
+        [](const Ex::UI_EnableElement& e) { return e.element == UIElement::HomeButton; }));
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::HomeButton));
+    EXPECT_EQ(t.recorder->events,
+              (std::vector<AT>{AT::MISSION_2_STARTED, AT::MISSION_2_SELECTED, AT::MISSION_2_LEVELUP,
+                               AT::MISSION_2_ACTION, AT::MISSION_2_COMPLETED}));
+}
+
+TEST_F(TutorialTest, DuelRecordsItsRestartPointsAndForceCompletesItsGoalFirst) {
+    TutorialWorld t(TutorialStep::NavigateToPvp, 3, "someone", kDuelGoal);
+    auto goal = t.w.Get<Model::Reference::Objectives::ObjectiveRef>("obj011");
+    t.rules.AddCurrentObjective(goal);
+    t.Created(UIScreen::Home);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVP_1");
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::ConflictButton));
+    t.Created(UIScreen::PvpMain);
+    EXPECT_TRUE(t.rules.Has<Ex::UI_ShowChangeNickname>());
+    t.Destroyed(UIScreen::ChangeNickname);
+    // The search records its restart step; the restart step's own callbacks are gone.
+    EXPECT_EQ(t.Step(), TutorialStep::PvpFindOpponentRestart);
+    EXPECT_FALSE(t.rules.Has<Ex::UI_OnScreenCreated>(
+        [](const Ex::UI_OnScreenCreated& e) { return e.screen == UIScreen::PvpMain; }));
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_PVP_FIND_OPPONENT");
+    EXPECT_TRUE(t.rules.Has<Ex::UI_EnableOnlyOneDuelButton>());
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::PvpDuelButton, "00"));
+    EXPECT_FALSE(t.rules.IsObjectiveComplete(goal.Get()));
+    t.Created(UIScreen::PvpBattle);
+    // The battle records Goals3, whose set-up completed the duel's goal before the fight.
+    EXPECT_EQ(t.Step(), TutorialStep::Goals3);
+    EXPECT_TRUE(t.rules.IsObjectiveComplete(goal.Get()));
+    EXPECT_TRUE(t.rules.Has<Ex::Game_ForceWinPvpBattle>());
+    EXPECT_TRUE(t.rules.Has<Ex::Game_ForceExecutionSuccess>());
+    EXPECT_FALSE(t.rules.Has<Ex::Game_LockAllObjectives>());
+    Press(t.rules, UIElement::PvpAttackButton);
+    EXPECT_FALSE(t.rules.Has<Ex::UI_OnElementPressed>(
+        [](const Ex::UI_OnElementPressed& e) { return e.element == UIElement::PvpAttackButton; }));
+    t.rules.Get<Ex::UI_OnPvpCardsAnimationEnded>()->onAnimationEnded->Invoke();
+    EXPECT_FALSE(t.rules.Has<Ex::UI_OnPvpCardsAnimationEnded>());
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_PVP_BATTLE_1");
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::PvpAttackButton));
+    t.Created(UIScreen::PvpExecution);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_PVP_BATTLE_2");
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::ExecuionCard, "00"));
+    t.Destroyed(UIScreen::PvpExecution);
+    EXPECT_EQ(t.Step(), TutorialStep::Goals3);
+    auto locked = t.rules.Get<Ex::Game_LockAllObjectives>();
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(locked->exceptions->Count(), 3);
+    auto count = t.rules.Get<Ex::Game_ForcePvpOpponentsCount>();
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->count, 0);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::ObjectivesButton));
+    t.Created(UIScreen::Objectives);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::ClaimObjectiveRewardButton, "obj011"));
+    Press(t.rules, UIElement::ClaimObjectiveRewardButton);
+    t.rules.ClaimObjectiveReward(goal.Get());
+    t.Destroyed(UIScreen::ObjectiveComplete);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::MainBackButton));
+    Press(t.rules, UIElement::MainBackButton);
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::HomeButton));
+    Press(t.rules, UIElement::HomeButton);
+    EXPECT_EQ(t.Step(), TutorialStep::NavigateToFacilities);
+    EXPECT_EQ(
+        t.recorder->events,
+        (std::vector<AT>{AT::PVP_STARTED, AT::PVP_SELECTED, AT::PVP_ACTION, AT::PVP_FINISHING_MOVE,
+                         AT::PVP_COMPLETED, AT::PVP_GOAL_COLLECTED, AT::FACILITY_STARTED}));
+}
+
+TEST_F(TutorialTest, ResumedDuelStepsWaitForTheirScreens) {
+    {
+        // Saved during the search: back to the PvP screen, without the nickname dialog.
+        TutorialWorld t(TutorialStep::PvpFindOpponentRestart, 3, "someone", kKingston);
+        EXPECT_FALSE(t.rules.Has<Ex::UI_ShowDialog>());
+        t.Created(UIScreen::Home);
+        EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::ConflictButton));
+        EXPECT_TRUE(t.rules.Has<Ex::UI_StickHomeScrollToPvp>());
+        t.Created(UIScreen::PvpMain);
+        EXPECT_FALSE(t.rules.Has<Ex::UI_ShowChangeNickname>());
+        EXPECT_EQ(t.Step(), TutorialStep::PvpFindOpponentRestart);
+        EXPECT_EQ(U(LastDialog(t.rules)->text), "IDS_TUTORIAL_STEP_PVP_FIND_OPPONENT");
+    }
+    {
+        // Saved during the battle with the duel's goal already claimed: on to the facilities.
+        TutorialWorld t(TutorialStep::Undefined, 3, "someone", kDuelGoal);
+        t.w.player.state->completedObjectives->Add(S("obj011"));
+        t.rules.SetTutorialStep(TutorialStep::Goals3);
+        EXPECT_EQ(t.Step(), TutorialStep::NavigateToFacilities);
+        EXPECT_FALSE(t.rules.Has<Ex::Game_LockAllObjectives>());
+    }
+    {
+        // Goals3 with the duel's goal neither current nor claimed: the objective error reaches
+        // the caller.
+        TutorialWorld t(TutorialStep::Undefined, 3, "someone", kDuelGoal);
+        EXPECT_NE(
+            Model::Rules::Tests::MessageOf([&] { t.rules.SetTutorialStep(TutorialStep::Goals3); }),
+            "");
     }
 }
 

@@ -45,10 +45,12 @@ std::unique_ptr<PostEffect> CreatePostEffect(const std::string& effectType) {
          [] { return std::unique_ptr<PostEffect>(new DepthOfFieldPostEffect); }},
         {"ColorCorrectionPostEffect",
          [] { return std::unique_ptr<PostEffect>(new ColorCorrectionPostEffect); }},
-        {"VignettingPostEffect", [] { return std::unique_ptr<PostEffect>(new VignettingPostEffect); }},
+        {"VignettingPostEffect",
+         [] { return std::unique_ptr<PostEffect>(new VignettingPostEffect); }},
         {"ChromaticAberrationPostEffect",
          [] { return std::unique_ptr<PostEffect>(new ChromaticAberrationPostEffect); }},
-        {"MotionBlurPostEffect", [] { return std::unique_ptr<PostEffect>(new MotionBlurPostEffect); }},
+        {"MotionBlurPostEffect",
+         [] { return std::unique_ptr<PostEffect>(new MotionBlurPostEffect); }},
     };
     auto it = makers.find(effectType);
     return it != makers.end() ? it->second() : nullptr;

@@ -7,10 +7,10 @@
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessProgram.h"
+#include "PostProcessing/PostProcessShading.h"
 #include "PostProcessing/RenderTextureManager.h"
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/ScreenManager.h"
-#include "PostProcessing/PostProcessShading.h"
 #include "ferrox/runtime/Ref.h"
 
 #include <algorithm>
@@ -175,10 +175,9 @@ bool PostProcessManager::SetTargetBuffers(int width, int height, Camera* cam) {
     }
     if (separateDepth && TargetDepthTexture() == nullptr) {
         RenderTexture* depth = nullptr;
-        RenderTextureManager::CreateRenderTexture(depth,
-                                                  std::string(ClassName()) + DEPTH_TEXTURE_NAME,
-                                                  width, height, kRTFormatDepth, 16,
-                                                  kTexFilterBilinear);
+        RenderTextureManager::CreateRenderTexture(
+            depth, std::string(ClassName()) + DEPTH_TEXTURE_NAME, width, height, kRTFormatDepth, 16,
+            kTexFilterBilinear);
         if (depth == nullptr || !depth->IsCreated()) {
             if (depth != nullptr)
                 DestroySingleObject(depth);

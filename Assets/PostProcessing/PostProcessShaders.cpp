@@ -141,7 +141,8 @@ struct Choice {
 
 std::string Build(int& count) {
     const std::vector<std::vector<Choice>> groups = {
-        {{}, {{"BLOOM_ENABLED"}, {"BLOOM"}},
+        {{},
+         {{"BLOOM_ENABLED"}, {"BLOOM"}},
          {{"BLOOM_ENABLED", "BLOOM_ALPHA_MASK_ON"}, {"BLOOM", "BLOOM_ALPHA_MASK"}}},
         {{}, {{"BLUR_ENABLED"}, {"BLUR"}}},
         {{},
@@ -157,11 +158,11 @@ std::string Build(int& count) {
                                 "_ColorCorrectionTex", "_Velocity"})
         text += std::string("        ") + texture + " (\"" + texture + "\", 2D) = \"white\" {}\n";
     text += "    }\n"
-                       "    SubShader {\n"
-                       "        Pass {\n"
-                       "            ZTest Always Cull Off ZWrite Off\n"
-                       "            Fog { Mode Off }\n"
-                       "            Program \"vp\" {\n";
+            "    SubShader {\n"
+            "        Pass {\n"
+            "            ZTest Always Cull Off ZWrite Off\n"
+            "            Fog { Mode Off }\n"
+            "            Program \"vp\" {\n";
     const std::string vertexES3 = VertexES3();
     const std::string fragmentES3 = FragmentES3();
     std::vector<size_t> pick(groups.size(), 0);

@@ -15,8 +15,8 @@ namespace {
 
 using Quality = BloomPostEffectSettings::BlurQuality;
 
-std::shared_ptr<RenderTextureWrapper> Demand(RenderTextureManager& manager, int w, int h,
-                                             int pass, bool isFinal) {
+std::shared_ptr<RenderTextureWrapper> Demand(RenderTextureManager& manager, int w, int h, int pass,
+                                             bool isFinal) {
     return manager.RegisterRenderTextureDemand(
         PostEffectTextureRequirement(w, h, pass, isFinal, kRTFormatARGB32));
 }

@@ -11,7 +11,8 @@ namespace PostProcessing {
 
 class BloomPostEffect : public PostEffect {
 public:
-    static constexpr const char* SEPARABLE_BLUR_SHADER = "Kelmira/Post Effect/Separable Gaussian Blur";
+    static constexpr const char* SEPARABLE_BLUR_SHADER =
+        "Kelmira/Post Effect/Separable Gaussian Blur";
     static constexpr const char* BRIGHTNESS_SHADER = "Kelmira/Post Effect/Brightness";
     enum class BloomMask : int32_t { Unknown = 0, Disabled = 1, Enabled = 2 };
 

@@ -59,8 +59,9 @@ RenderTexture* MotionBlurPostEffect::VelocityFieldTexture() const {
 }
 
 Camera* MotionBlurPostEffect::VelocityFieldCamera() const {
-    Object* object =
-        _velocityFieldCameraID != 0 ? FindObjectByInstanceIDNoLock(_velocityFieldCameraID) : nullptr;
+    Object* object = _velocityFieldCameraID != 0
+                         ? FindObjectByInstanceIDNoLock(_velocityFieldCameraID)
+                         : nullptr;
     return object != nullptr && object->GetClassID() == Camera::kClassID
                ? static_cast<Camera*>(object)
                : nullptr;
@@ -74,7 +75,8 @@ void MotionBlurPostEffect::Init(PostEffectSettings* settings, Camera* camera,
     _velocityBufferSize = s.velocityBufferSize;
     AdjustShaderKeyword(_stretchBlurredGeometry, s.stretchBlurredGeometry, true,
                         "MOTION_BLUR_STRETCH_GEOMETRY_ON", "MOTION_BLUR_STRETCH_GEOMETRY_OFF");
-    const bool quarter = _velocityBufferSize == MotionBlurPostEffectSettings::VelocityBufferSize::Quarter;
+    const bool quarter =
+        _velocityBufferSize == MotionBlurPostEffectSettings::VelocityBufferSize::Quarter;
     RenderTexture* texture = nullptr;
     RenderTextureManager::CreateRenderTexture(texture, std::string(ClassName()) + " Velocity Field",
                                               quarter ? W / 4 : W / 2, quarter ? H / 4 : H / 2,
@@ -85,7 +87,8 @@ void MotionBlurPostEffect::Init(PostEffectSettings* settings, Camera* camera,
     GameObject* go = CreateGameObjectWithFlags(name.c_str(), true, kHideAndDontSave, "Transform",
                                                "Camera", nullptr);
     auto* velocityCamera =
-        go != nullptr ? static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID)) : nullptr;
+        go != nullptr ? static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID))
+                      : nullptr;
     _velocityFieldCameraID = velocityCamera != nullptr ? velocityCamera->GetInstanceID() : 0;
     if (velocityCamera != nullptr)
         velocityCamera->SetEnabled(false);
@@ -135,6 +138,12 @@ void MotionBlurPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWra
     velocityCamera->SetClearFlags(2);
     velocityCamera->SetBackgroundColor(ColorRGBAf(127.0f / 255.0f, 0.5f, 127.0f / 255.0f, 0.5f));
     velocityCamera->SetTargetTexture(_velocityFieldTextureID);
+    // The copied settings include the manager camera's buffers (the screen colour buffer):
+    // the field's own buffers replace them, or the velocity render would draw over the frame.
+    if (RenderTexture* field = RenderTexture::EnsureCreated(VelocityFieldTexture())) {
+        RenderSurfaceBase* color = field->GetColorSurfaceHandle();
+        velocityCamera->SetTargetBuffers(&color, 1, field->GetDepthSurfaceHandle());
+    }
     velocityCamera->SetCullingMask(static_cast<std::uint32_t>(s.cullingMask));
 
     const Matrix4x4f V = _camera->GetWorldToCameraMatrix();
@@ -152,11 +161,11 @@ void MotionBlurPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWra
     _firstTime = false;
     _prevV = V;
     _prevVP = VP;
-    velocityCamera->Render(0,
-                           _velocityFieldCaptureShader != nullptr
-                               ? _velocityFieldCaptureShader->GetInstanceID()
-                               : 0,
-                           "RenderType");
+    // As the script side's Camera.RenderWithShader: the camera sets its own render target.
+    velocityCamera->Render(
+        kRenderFlagSetRenderTarget,
+        _velocityFieldCaptureShader != nullptr ? _velocityFieldCaptureShader->GetInstanceID() : 0,
+        "RenderType");
     for (MotionBlurCaptureTarget* object : objects)
         object->PostMotionRender();
 }

@@ -49,7 +49,7 @@ TEST_F(PostProcessProgramTest, PassesRunInterleavedByIndexThenPatchThenOneCompos
     PostProcessProgram program(compose, &config, nullptr);
     // The first build forces every effect's visibility, disabled ones included.
     EXPECT_EQ(SpyLog(), (std::vector<std::string>{"SpyA:init", "SpyA:show", "SpyB:init",
-                                                   "SpyB:show", "SpyC:init", "SpyC:hide"}));
+                                                  "SpyB:show", "SpyC:init", "SpyC:hide"}));
     EXPECT_EQ(program.MaxPassCount(), 3); // hidden effects count too
     ASSERT_NE(program.ComposeMaterial(), nullptr);
     EXPECT_STREQ(program.ComposeMaterial()->GetName(), "PostProcessProgram Compositor Material");
@@ -60,7 +60,7 @@ TEST_F(PostProcessProgramTest, PassesRunInterleavedByIndexThenPatchThenOneCompos
     device.ClearCalls();
     program.Execute(&config, source.get(), nullptr, window.get());
     EXPECT_EQ(SpyLog(), (std::vector<std::string>{"SpyA:pass0", "SpyB:pass0", "SpyA:pass1",
-                                                   "SpyA:pass2", "SpyA:patch", "SpyB:patch"}));
+                                                  "SpyA:pass2", "SpyA:patch", "SpyB:patch"}));
     EXPECT_EQ(device.Count("ImmediateEnd"), 1); // one compose quad for all effects
 }
 
@@ -79,11 +79,10 @@ TEST_F(PostProcessProgramTest, UpdateRebuildsOnChangedSettingsAndOnAReset) {
     SpyLog().clear();
     program.Update(&config);
     EXPECT_EQ(program.Effect("SpyA"), first);
-    EXPECT_EQ(SpyLog(),
-              (std::vector<std::string>{"SpyA:tick", "SpyB:tick", "SpyC:tick", "SpyA:hide",
-                                        "SpyA:destroy", "SpyA:init", "SpyA:show", "SpyB:hide",
-                                        "SpyB:destroy", "SpyB:init", "SpyB:show", "SpyC:destroy",
-                                        "SpyC:init"}));
+    EXPECT_EQ(SpyLog(), (std::vector<std::string>{
+                            "SpyA:tick", "SpyB:tick", "SpyC:tick", "SpyA:hide", "SpyA:destroy",
+                            "SpyA:init", "SpyA:show", "SpyB:hide", "SpyB:destroy", "SpyB:init",
+                            "SpyB:show", "SpyC:destroy", "SpyC:init"}));
     static_cast<SpySettings*>(config.GetSettings("SpyB"))->reset = false;
 
     // New settings: new effect objects.
@@ -158,7 +157,8 @@ TEST_F(PostProcessProgramTest, EffectsRegisterTheirTextureDemands) {
         int iterations;
         Q quality;
         int passes;
-        std::vector<std::vector<int>> demands; // w, h, pass, final: intermediates, horizontal, vertical
+        std::vector<std::vector<int>>
+            demands; // w, h, pass, final: intermediates, horizontal, vertical
     };
     const BlurCase cases[] = {
         {0, Q::Low, 2, {{960, 640, 0, 0}, {960, 640, 1, 1}}},

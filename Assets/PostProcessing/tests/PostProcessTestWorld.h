@@ -86,19 +86,21 @@ class PostProcessWorldTest : public RenderTextureWorldTest {
 protected:
     void SetUp() override {
         RenderTextureWorldTest::SetUp();
-        PostProcessing::RegisterPostEffect(
-            "SpyA", [] { return std::unique_ptr<PostProcessing::PostEffect>(new SpyEffect("SpyA")); });
-        PostProcessing::RegisterPostEffect(
-            "SpyB", [] { return std::unique_ptr<PostProcessing::PostEffect>(new SpyEffect("SpyB")); });
-        PostProcessing::RegisterPostEffect(
-            "SpyC", [] { return std::unique_ptr<PostProcessing::PostEffect>(new SpyEffect("SpyC")); });
+        PostProcessing::RegisterPostEffect("SpyA", [] {
+            return std::unique_ptr<PostProcessing::PostEffect>(new SpyEffect("SpyA"));
+        });
+        PostProcessing::RegisterPostEffect("SpyB", [] {
+            return std::unique_ptr<PostProcessing::PostEffect>(new SpyEffect("SpyB"));
+        });
+        PostProcessing::RegisterPostEffect("SpyC", [] {
+            return std::unique_ptr<PostProcessing::PostEffect>(new SpyEffect("SpyC"));
+        });
         SpyLog().clear();
         EngineLogCapture quiet;
-        for (const char* file :
-             {"Copy.shader", "SeparableGaussianBlur.shader",
-              "SeparableGaussianBlurDirtyLensGlare.shader", "Brightness.shader",
-              "DepthOfFieldCopy.shader", "DebugOutput.shader",
-              "MotionBlurCaptureVelocityField.shader"})
+        for (const char* file : {"Copy.shader", "SeparableGaussianBlur.shader",
+                                 "SeparableGaussianBlurDirtyLensGlare.shader", "Brightness.shader",
+                                 "DepthOfFieldCopy.shader", "DebugOutput.shader",
+                                 "MotionBlurCaptureVelocityField.shader"})
             Load(ReadShaderText(file));
         compose = Load(PostProcessing::ComposeShaderText());
         PostProcessing::PostProcessManager::SetScreenSize(960, 640);

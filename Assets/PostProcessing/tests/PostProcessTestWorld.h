@@ -2,6 +2,7 @@
 // The render-texture world (recording device) with the post-processing's shaders loaded and a
 // spy effect class that writes down what the program asks of it.
 
+#include "Meshes/MeshesModule.h"
 #include "PostProcessing/PostEffect.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "PostProcessing/PostProcessShaders.h"
@@ -84,6 +85,9 @@ inline std::string ReadShaderText(const char* file) {
 
 class PostProcessWorldTest : public RenderTextureWorldTest {
 protected:
+    std::vector<const EngineModule*> Modules() const override {
+        return {&RenderTexturesModule(), &MeshesModule()};
+    }
     void SetUp() override {
         RenderTextureWorldTest::SetUp();
         PostProcessing::RegisterPostEffect("SpyA", [] {
@@ -100,7 +104,8 @@ protected:
         for (const char* file : {"Copy.shader", "SeparableGaussianBlur.shader",
                                  "SeparableGaussianBlurDirtyLensGlare.shader", "Brightness.shader",
                                  "DepthOfFieldCopy.shader", "DebugOutput.shader",
-                                 "MotionBlurCaptureVelocityField.shader"})
+                                 "MotionBlurCaptureVelocityField.shader", "MotionBlurDummy.shader",
+                                 "MotionBlurDummySkinned.shader"})
             Load(ReadShaderText(file));
         compose = Load(PostProcessing::ComposeShaderText());
         PostProcessing::PostProcessManager::SetScreenSize(960, 640);

@@ -89,16 +89,16 @@ void MotionBlurPostEffectCaptureVelocityHelper::OnEnable() {
     const std::string name = _object->GetName();
     if (_skinning) {
         _skinningRenderer = static_cast<SkinnedMeshRenderer*>(_renderer);
-        _velocityCaptureMaterial = CreateEffectMaterial(
-            MOTION_BLUR_DUMMY_SKINNED_SHADER,
-            name + " [Capture Velocity Field Material] " + CLASS_NAME);
+        _velocityCaptureMaterial =
+            CreateEffectMaterial(MOTION_BLUR_DUMMY_SKINNED_SHADER,
+                                 name + " [Capture Velocity Field Material] " + CLASS_NAME);
         _frozenMesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
         if (_frozenMesh != nullptr)
             _frozenMesh->SetName((name + " [frozen Mesh] " + CLASS_NAME).c_str());
         const std::string frozenName = name + " [frozen] " + CLASS_NAME;
-        _frozenObject = CreateGameObjectWithFlags(frozenName.c_str(), true, kHideAndDontSave,
-                                                  "Transform", "MeshFilter", "MeshRenderer",
-                                                  nullptr);
+        _frozenObject =
+            CreateGameObjectWithFlags(frozenName.c_str(), true, kHideAndDontSave, "Transform",
+                                      "MeshFilter", "MeshRenderer", nullptr);
         if (_frozenObject != nullptr) {
             _frozenTransform = static_cast<Transform*>(_frozenObject->GetTransformComponent());
             _frozenMeshFilter = static_cast<MeshFilter*>(

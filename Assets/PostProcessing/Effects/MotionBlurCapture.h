@@ -23,7 +23,8 @@ namespace PostProcessing {
 
 class MotionBlurPostEffectCaptureVelocityHelper final : public MotionBlurCaptureTarget {
 public:
-    static constexpr const char* MOTION_BLUR_DUMMY_SHADER = "Kelmira/Post Effect/Motion Blur (Dummy)";
+    static constexpr const char* MOTION_BLUR_DUMMY_SHADER =
+        "Kelmira/Post Effect/Motion Blur (Dummy)";
     static constexpr const char* MOTION_BLUR_DUMMY_SKINNED_SHADER =
         "Kelmira/Post Effect/Motion Blur (Dummy Skinned)";
     static constexpr const char* CLASS_NAME = "MotionBlurPostEffectCaptureVelocityHelper";

@@ -18,13 +18,12 @@ namespace {
 
 class MotionBlurCaptureTest : public PostProcessWorldTest {
 protected:
-    Ondra::Material* Plain() {
-        return Ondra::Material::CreateMaterial(*compose, 0);
-    }
+    Ondra::Material* Plain() { return Ondra::Material::CreateMaterial(*compose, 0); }
     static std::vector<float> Matrix(Ondra::Material& m, const char* name) {
         int count = 0;
         const float* values = m.GetProperties()->FindArray(PropertyID(name), count);
-        return values != nullptr ? std::vector<float>(values, values + count) : std::vector<float>{};
+        return values != nullptr ? std::vector<float>(values, values + count)
+                                 : std::vector<float>{};
     }
     static std::vector<float> Times(const Matrix4x4f& a, const Matrix4x4f& b) {
         Matrix4x4f out = a;
@@ -48,8 +47,7 @@ TEST_F(MotionBlurCaptureTest, AnObjectWithoutARendererIsIgnored) {
 
 TEST_F(MotionBlurCaptureTest, ARigidObjectDrawsWithItsCaptureMaterialOnlyAroundTheRender) {
     GameObject* go = CreateGameObject("Agent", "Transform", "MeshFilter", "MeshRenderer", nullptr);
-    auto* renderer =
-        static_cast<Renderer*>(go->QueryComponentExactClass(MeshRenderer::kClassID));
+    auto* renderer = static_cast<Renderer*>(go->QueryComponentExactClass(MeshRenderer::kClassID));
     Ondra::Material* a = Plain();
     Ondra::Material* b = Plain();
     renderer->SetMaterialCount(2);
@@ -66,10 +64,12 @@ TEST_F(MotionBlurCaptureTest, ARigidObjectDrawsWithItsCaptureMaterialOnlyAroundT
     ASSERT_EQ(MotionBlurPostEffect::BlurredObjects().size(), 1u);
     Ondra::Material* material = capture.CaptureMaterial();
     ASSERT_NE(material, nullptr);
-    EXPECT_STREQ(material->GetName(),
-                 "Agent [Capture Velocity Field Material] MotionBlurPostEffectCaptureVelocityHelper");
-    EXPECT_EQ(material->GetShader(),
-              FindShaderByName(MotionBlurPostEffectCaptureVelocityHelper::MOTION_BLUR_DUMMY_SHADER));
+    EXPECT_STREQ(
+        material->GetName(),
+        "Agent [Capture Velocity Field Material] MotionBlurPostEffectCaptureVelocityHelper");
+    EXPECT_EQ(
+        material->GetShader(),
+        FindShaderByName(MotionBlurPostEffectCaptureVelocityHelper::MOTION_BLUR_DUMMY_SHADER));
 
     Matrix4x4f prevV, prevVP;
     prevV.SetIdentity();

@@ -189,6 +189,32 @@ TEST_F(PostProcessProgramTest, EffectsRegisterTheirTextureDemands) {
     }
 }
 
+// Textures are made when the program is built; executing frames makes none.
+TEST_F(PostProcessProgramTest, ExecutingFramesAllocatesNoTexture) {
+    PostProcessConfiguration config;
+    config.AddComponent<BloomPostEffectSettings>().blurQuality =
+        BloomPostEffectSettings::BlurQuality::High;
+    config.AddComponent<BlurPostEffectSettings>().downsampleIterations = 3;
+    config.AddComponent<DepthOfFieldPostEffectSettings>();
+    config.AddComponent<VignettingPostEffectSettings>();
+    PostProcessProgram program(compose, &config, nullptr);
+    auto source = Source();
+    auto window = RenderTextureWrapper::WrapSingleRenderTexture(960, 640);
+    auto count = [] {
+        std::vector<Object*> textures;
+        FindObjectsOfClass(ClassID_RenderTexture, &textures, false);
+        return textures.size();
+    };
+    program.Update(&config);
+    const size_t before = count();
+    for (int frame = 0; frame < 3; ++frame) {
+        program.Update(&config);
+        program.Execute(&config, source.get(), nullptr, window.get());
+    }
+    EXPECT_EQ(count(), before);
+    EXPECT_EQ(program.TextureManager().UberTextures().size(), 2u);
+}
+
 TEST_F(PostProcessProgramTest, BloomTickResetsOnShapeChangesAndSwitchesTheMaskPair) {
     RenderTextureManager manager;
     BloomPostEffectSettings s;

@@ -132,6 +132,11 @@ public:
     void CheckOrientationRequest();
     void OrientOndra(int orientation);
     void OnForcedOrientation(int orientation);
+    // The system's answer to a changed set of allowed orientations: under the autorotating
+    // controller, a view whose orientation is no longer supported turns to the first one that
+    // is (portrait, upside down, landscape left, landscape right). The headless device does
+    // not turn by itself, so its orientation is the view's.
+    void AttemptRotationToDeviceOrientation();
     // The main view laid out anew (the window's size changed), sizes in points.
     void LayoutMainView(float widthPoints, float heightPoints);
     OndraView& GetOndraView() { return m_View; }

@@ -12,7 +12,11 @@ enum ScreenOrientation : int {
 };
 
 // Orientation bits: 1 portrait, 2 portrait upside down, 4 landscape left, 8 landscape right.
+// The player settings' orientations, handed to the engine's screen manager too (scripts change
+// them there).
 void ApplyOrientationSettings();
+// The enabled orientations as the engine's screen manager now holds them.
+void SetEnabledOrientations(int orientationBits);
 bool OndraIsOrientationEnabled(int orientationBit);
 int OndraRequestedScreenOrientation();
 void SetRequestedScreenOrientation(int orientation);

@@ -76,6 +76,21 @@ void BloomPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings
     saturation = Lerp4(f.saturation, g.saturation, t);
 }
 
+void BloomWithLensGlarePostEffectSettings::Clone(PostEffectSettings* other) const {
+    BloomPostEffectSettings::Clone(other);
+    auto& o = As<BloomWithLensGlarePostEffectSettings>(other);
+    o.dirtyIntensity = dirtyIntensity;
+    o.dirtyTexture = dirtyTexture;
+}
+
+void BloomWithLensGlarePostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
+                                                 float t) {
+    BloomPostEffectSettings::Blend(from, to, t);
+    auto& f = As<BloomWithLensGlarePostEffectSettings>(from);
+    auto& g = As<BloomWithLensGlarePostEffectSettings>(to);
+    dirtyIntensity = Lerp(f.dirtyIntensity, g.dirtyIntensity, t);
+}
+
 void BlurPostEffectSettings::Clone(PostEffectSettings* other) const {
     PostEffectSettings::Clone(other);
     auto& o = As<BlurPostEffectSettings>(other);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class Texture2D;
+
 namespace PostProcessing {
 
 class PostProcessConfiguration;
@@ -60,6 +62,22 @@ public:
         return std::make_unique<BloomPostEffectSettings>();
     }
     void Clone(PostEffectSettings* other) const override;
+    void Blend(PostEffectSettings* from, PostEffectSettings* to, float t) override;
+};
+
+// The bloom with a dirt texture added to its last vertical blur.
+class BloomWithLensGlarePostEffectSettings final : public BloomPostEffectSettings {
+public:
+    Texture2D* dirtyTexture = nullptr;
+    float dirtyIntensity = 0.0f;
+
+    const char* GetPostEffectType() const override { return "BloomWithLensGlarePostEffect"; }
+    const char* ClassName() const override { return "BloomWithLensGlarePostEffectSettings"; }
+    std::unique_ptr<PostEffectSettings> NewOfSameClass() const override {
+        return std::make_unique<BloomWithLensGlarePostEffectSettings>();
+    }
+    void Clone(PostEffectSettings* other) const override;
+    // The bloom's rule, then the intensity lerped; the texture stays.
     void Blend(PostEffectSettings* from, PostEffectSettings* to, float t) override;
 };
 

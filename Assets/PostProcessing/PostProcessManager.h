@@ -29,6 +29,8 @@ public:
 
     PostProcessManager();
     virtual ~PostProcessManager();
+    PostProcessManager(const PostProcessManager&) = delete;
+    PostProcessManager& operator=(const PostProcessManager&) = delete;
     virtual const char* ClassName() const { return "PostProcessManager"; }
 
     // Serialized fields.
@@ -46,7 +48,10 @@ public:
     void OnPostRender();
     void OnApplicationPause(bool pause);
     bool IsEnabled() const { return _enabled; }
+    // Enabling runs OnEnable, disabling OnDisable (the component's switch).
     void SetEnabled(bool enabled);
+    bool HasStarted() const { return _hasStarted; }
+    bool IsBlending() const { return _haveTarget; }
 
     // effectType: the effect class's name.
     void PlayEffectIfExists(const std::string& effectType);
@@ -99,6 +104,7 @@ private:
     PostProcessConfiguration* _fromConfiguration = nullptr;
     PostProcessConfiguration* _currentConfiguration = nullptr;
     PostProcessConfiguration* _targetConfiguration = nullptr;
+    std::unique_ptr<PostProcessConfiguration> _blendClone; // owns the blended clone
     float _postProcessBlendTime = 0.0f;
     float _postProcessMaxBlendTime = 0.0f;
     bool _hasStarted = false;

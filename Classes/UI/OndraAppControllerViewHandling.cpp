@@ -106,6 +106,20 @@ void OndraAppController::CheckOrientationRequest() {
     m_AutorotationApplied = false;
 }
 
+void OndraAppController::AttemptRotationToDeviceOrientation() {
+    if (!m_Started || m_RootController != RootController::kAutorotating)
+        return;
+    const int supported = ::SupportedInterfaceOrientations(m_RootController);
+    const int current = m_View.ContentOrientation();
+    if (current >= kPortrait && current <= kLandscapeRight && (supported & (2 << (current - 1))))
+        return;
+    for (int orientation = kPortrait; orientation <= kLandscapeRight; ++orientation)
+        if (supported & (2 << (orientation - 1))) {
+            OrientOndra(orientation);
+            return;
+        }
+}
+
 void OndraAppController::OrientOndra(int orientation) {
     if (m_Started)
         OndraFinishRendering();

@@ -1,6 +1,10 @@
 #include "Classes/UI/PlatformScreenManager.h"
 
+#include "Classes/OndraAppController.h"
+#include "Classes/Orientation.h"
 #include "Classes/UI/ViewHandling.h"
+
+#include "Core/Seams/ServiceSlot.h"
 
 #include <cmath>
 
@@ -52,7 +56,16 @@ void PlatformScreenManager::SetScreenOrientation(int orientation) {
     GetScreenManagerIPhone().SetScreenOrientation(orientation);
 }
 
+void ApplicationScreenOrientation::AttemptRotationToDeviceOrientation() {
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        SetEnabledOrientations(screen->GetAllowedAutorotation());
+    if (OndraAppController* controller = GetAppController())
+        controller->AttemptRotationToDeviceOrientation();
+}
+
 namespace {
+
+ApplicationScreenOrientation g_Orientation;
 
 ScreenManager* MakePlatformScreenManager() {
     return new PlatformScreenManager();
@@ -62,8 +75,10 @@ ScreenManager* MakePlatformScreenManager() {
 
 void InstallPlatformScreenManager() {
     SetScreenManagerFactory(&MakePlatformScreenManager);
+    ScreenOrientationServicesSlot().Install(&g_Orientation);
 }
 
 void UninstallPlatformScreenManager() {
+    ScreenOrientationServicesSlot().Reset();
     SetScreenManagerFactory(nullptr);
 }

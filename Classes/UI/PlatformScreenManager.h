@@ -21,6 +21,15 @@ public:
     void SetScreenOrientation(int orientation) override;
 };
 
-// Installs (and removes) PlatformScreenManager as the engine's screen manager maker.
+// The engine's requests to re-evaluate the interface orientation (after a change of the
+// orientations autorotation may take): the application layer takes the engine's set as its
+// own and lets the application controller turn the view when it must.
+class ApplicationScreenOrientation final : public ScreenOrientationServices {
+public:
+    void AttemptRotationToDeviceOrientation() override;
+};
+
+// Installs (and removes) PlatformScreenManager as the engine's screen manager maker, and
+// ApplicationScreenOrientation.
 void InstallPlatformScreenManager();
 void UninstallPlatformScreenManager();

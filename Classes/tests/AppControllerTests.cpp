@@ -13,12 +13,15 @@
 #include "Classes/PlatformServices.h"
 #include "Classes/ScriptServices.h"
 #include "Classes/SplashScreen.h"
+#include "Classes/UI/PlatformScreenManager.h"
+#include "Classes/UI/ViewHandling.h"
 #include "ClientKit/Common/BuildTag.h"
 
 #include "DataFolderWriter.h"
 
 #include "Core/Files/ApplicationState.h"
 #include "Core/Modules/EngineModule.h"
+#include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Host/MainRunLoop.h"
 #include "Host/NotificationCenter.h"
@@ -27,6 +30,8 @@
 #include "InputFeed/InputFeeder.h"
 #include "Player/Player.h"
 #include "Player/PlayerLoop.h"
+#include "RenderTextures/RenderTexturesModule.h"
+#include "RenderTextures/ScreenManager.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -526,6 +531,59 @@ TEST_F(LifeCycleTest, AnOrientationRequestTurnsTheViewAndRecreatesTheSurface) {
     controller->GetDisplayLink()->Fire();
     GetMainRunLoop().RunPending();
     EXPECT_EQ(controller->SurfaceRecreations(), recreations + 1);
+    SetRequestedScreenOrientation(kAutoRotation);
+}
+
+// Scripts change the orientations autorotation may take through the engine's screen manager;
+// the application layer re-evaluates at once: an autorotating view whose orientation is no
+// longer allowed turns to the first allowed one, a view held in one orientation stays.
+TEST_F(LifeCycleTest, ForbiddingTheShownOrientationTurnsAnAutorotatingView) {
+    WriteSample();
+    // The render-texture module makes the engine's screen manager.
+    SetPlayerEngineModules({&ApplicationModule(), &RenderTexturesModule()});
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    ScreenManager* screen = GetScreenManagerPtr();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(ScreenOrientationServicesSlot().IsInstalled());
+    for (int bit : {kAutorotatePortrait, kAutorotatePortraitUpsideDown, kAutorotateLandscapeLeft,
+                    kAutorotateLandscapeRight})
+        screen->SetAllowedAutorotation(bit, true);
+    SetRequestedScreenOrientation(kAutoRotation);
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    ASSERT_EQ(controller->GetRootController(), RootController::kAutorotating);
+    ASSERT_EQ(controller->GetOndraView().ContentOrientation(), kPortrait);
+    const int recreations = controller->SurfaceRecreations();
+
+    // Orientations other than the shown one: nothing turns.
+    screen->SetAllowedAutorotation(kAutorotateLandscapeLeft, false);
+    screen->SetAllowedAutorotation(kAutorotatePortraitUpsideDown, false);
+    EXPECT_FALSE(OndraIsOrientationEnabled(4));
+    EXPECT_TRUE(OndraIsOrientationEnabled(1));
+    EXPECT_EQ(controller->GetOndraView().ContentOrientation(), kPortrait);
+    EXPECT_EQ(controller->SurfaceRecreations(), recreations);
+
+    // The shown one: the view turns to landscape right, the only one left.
+    screen->SetAllowedAutorotation(kAutorotatePortrait, false);
+    EXPECT_EQ(SupportedInterfaceOrientations(RootController::kAutorotating), 16);
+    EXPECT_EQ(controller->GetOndraView().ContentOrientation(), kLandscapeRight);
+    EXPECT_EQ(controller->SurfaceRecreations(), recreations + 1);
+
+    // A view held in one orientation (requested by the game) stays there, allowed or not.
+    SetRequestedScreenOrientation(kLandscapeLeft);
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    ASSERT_EQ(controller->GetRootController(), RootController::kLandscapeLeftOnly);
+    ASSERT_FALSE(OndraIsOrientationEnabled(4));
+    screen->SetAllowedAutorotation(kAutorotateLandscapeRight, false);
+    EXPECT_EQ(controller->GetOndraView().ContentOrientation(), kLandscapeLeft);
+
+    for (int bit : {kAutorotatePortrait, kAutorotatePortraitUpsideDown, kAutorotateLandscapeLeft,
+                    kAutorotateLandscapeRight})
+        screen->SetAllowedAutorotation(bit, true);
     SetRequestedScreenOrientation(kAutoRotation);
 }
 

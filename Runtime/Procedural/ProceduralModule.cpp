@@ -11,14 +11,19 @@
 
 namespace {
 
-// After every texture reload procedural materials regenerate (or drop) their textures.
-// Sprites are not built yet: their pass does nothing.
+// After every texture reload procedural materials regenerate (or drop) their textures. The
+// sprites' pass goes on to whatever hooks were installed before these (the sprites module's,
+// when it booted first), so the two modules may boot in either order.
 class ProceduralReloadHooks final : public TextureReloadHooks {
 public:
     void ReloadProceduralMaterials(bool unload, bool reload) override {
         ProceduralMaterial::ReloadAll(unload, reload);
     }
-    void MarkAllSpriteUVsDirty() override {}
+    void MarkAllSpriteUVsDirty() override {
+        if (previous != nullptr)
+            previous->MarkAllSpriteUVsDirty();
+    }
+    TextureReloadHooks* previous = nullptr;
 };
 
 // The player's loading reaches the system (when one was created) through these.
@@ -61,7 +66,7 @@ ProceduralPlayerHooks g_PlayerHooks;
 
 void InstallProceduralServices() {
     SubstanceKitSlot().Install(&g_Kit);
-    TextureReloadHooksSlot().Install(&g_ReloadHooks);
+    g_ReloadHooks.previous = TextureReloadHooksSlot().Install(&g_ReloadHooks);
     PlayerProceduralModuleSlot().Install(&g_PlayerHooks);
     Ondra::ProceduralMaterialInstancesSlot().Install(&g_Instances);
 }
@@ -70,7 +75,8 @@ void UninstallProceduralServices() {
     Ondra::ProceduralMaterialInstancesSlot().Reset();
     PlayerProceduralModuleSlot().Reset();
     SubstanceKitSlot().Reset();
-    TextureReloadHooksSlot().Reset();
+    TextureReloadHooksSlot().Install(g_ReloadHooks.previous);
+    g_ReloadHooks.previous = nullptr;
 }
 
 void ShutdownProceduralModule() {

@@ -454,22 +454,35 @@ float SegmentDistance(const OutlinePoint& p, const OutlinePoint& a, const Outlin
 
 } // namespace
 
-void RemoveCollinearPoints(std::vector<OutlinePoint>& points) {
-    if (points.size() < 3)
+void CollinearKeptPoints(const std::vector<OutlinePoint>& points, std::vector<uint32_t>& kept) {
+    kept.clear();
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i)
+        kept.push_back(static_cast<uint32_t>(i));
+    if (n < 3)
         return;
     constexpr float kEpsilon = 1e-4f;
-    size_t k = 0;
-    while (k + 2 < points.size()) {
-        if (SegmentDistance(points[k + 1], points[k], points[k + 2]) <= kEpsilon)
-            points.erase(points.begin() + static_cast<std::ptrdiff_t>(k + 1));
-        else
-            ++k;
-    }
-    if (points.size() >= 3 && SegmentDistance(points.front(), points.back(), points[1]) <= kEpsilon)
-        points.erase(points.begin());
-    if (points.size() >= 3 &&
-        SegmentDistance(points.back(), points[points.size() - 2], points.front()) <= kEpsilon)
-        points.pop_back();
+    // One pass: each point between the last kept one and its successor goes when it lies on the
+    // segment between them (the last point always stays), then the two wrap-around checks.
+    kept.resize(1);
+    for (size_t i = 1; i + 1 < n; ++i)
+        if (SegmentDistance(points[i], points[kept.back()], points[i + 1]) > kEpsilon)
+            kept.push_back(static_cast<uint32_t>(i));
+    kept.push_back(static_cast<uint32_t>(n - 1));
+    if (kept.size() >= 3 &&
+        SegmentDistance(points[kept.front()], points[kept.back()], points[kept[1]]) <= kEpsilon)
+        kept.erase(kept.begin());
+    if (kept.size() >= 3 && SegmentDistance(points[kept.back()], points[kept[kept.size() - 2]],
+                                            points[kept.front()]) <= kEpsilon)
+        kept.pop_back();
+}
+
+void RemoveCollinearPoints(std::vector<OutlinePoint>& points) {
+    std::vector<uint32_t> kept;
+    CollinearKeptPoints(points, kept);
+    for (size_t w = 0; w < kept.size(); ++w)
+        points[w] = points[kept[w]];
+    points.resize(kept.size());
 }
 
 void OutlineGenerator::GetContourPoints(int index, std::vector<OutlinePoint>& out) const {

@@ -41,6 +41,43 @@ void OnTessError(GLenum, void* data) {
 }
 void OnTessEnd(void*) {}
 
+// An open-addressing table of (grid cell, vertex index); several vertices may share a cell.
+// Sized for every vertex up front, so it never grows.
+class WeldGrid {
+public:
+    explicit WeldGrid(size_t expected) {
+        size_t size = 16;
+        while (size < expected * 2)
+            size <<= 1;
+        m_Keys.resize(size);
+        m_Values.assign(size, -1);
+        m_Mask = size - 1;
+    }
+    void Insert(uint64_t key, int32_t value) {
+        size_t i = Slot(key);
+        while (m_Values[i] >= 0)
+            i = (i + 1) & m_Mask;
+        m_Keys[i] = key;
+        m_Values[i] = value;
+    }
+    template <class F> void ForEach(uint64_t key, F&& f) const {
+        for (size_t i = Slot(key); m_Values[i] >= 0; i = (i + 1) & m_Mask)
+            if (m_Keys[i] == key)
+                f(m_Values[i]);
+    }
+
+private:
+    size_t Slot(uint64_t key) const {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdull;
+        key ^= key >> 33;
+        return size_t(key) & m_Mask;
+    }
+    std::vector<uint64_t> m_Keys;
+    std::vector<int32_t> m_Values;
+    size_t m_Mask = 0;
+};
+
 } // namespace
 
 void OutlineGenerator::Tessellate(std::vector<Vector2f>& vertices,
@@ -53,6 +90,7 @@ void OutlineGenerator::Tessellate(std::vector<Vector2f>& vertices,
     if (tess == nullptr)
         return;
     TessellationOutput output;
+    output.corners.reserve(3 * 3 * 1024);
     gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessBegin));
     gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessEdgeFlag));
     gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessVertex));
@@ -62,23 +100,30 @@ void OutlineGenerator::Tessellate(std::vector<Vector2f>& vertices,
     gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
     gluTessNormal(tess, 0.0, 0.0, 1.0);
 
-    std::vector<std::vector<std::array<double, 3>>> coordinates;
-    coordinates.reserve(m_Contours.size());
+    // The kept points of every contour in one array, sized up front: the tessellator keeps
+    // pointers into it.
+    size_t total = 0;
+    for (const OutlineContour& contour : m_Contours)
+        total += contour.points.size();
+    std::vector<std::array<double, 3>> coordinates;
+    coordinates.reserve(total);
+    std::vector<std::pair<size_t, size_t>> ranges; // [first, last) per contour
+    ranges.reserve(m_Contours.size());
+    std::vector<uint32_t> kept;
     for (const OutlineContour& contour : m_Contours) {
-        std::vector<OutlinePoint> points = contour.points;
-        RemoveCollinearPoints(points);
-        std::vector<std::array<double, 3>> coords;
-        for (const OutlinePoint& p : points)
-            coords.push_back({double(p.x), double(p.y), 0.0});
-        coordinates.push_back(std::move(coords));
+        CollinearKeptPoints(contour.points, kept);
+        const size_t first = coordinates.size();
+        for (uint32_t i : kept)
+            coordinates.push_back({double(contour.points[i].x), double(contour.points[i].y), 0.0});
+        ranges.emplace_back(first, coordinates.size());
     }
     gluTessBeginPolygon(tess, &output);
-    for (auto& coords : coordinates) {
-        if (coords.empty())
+    for (const auto& [first, last] : ranges) {
+        if (first == last)
             continue;
         gluTessBeginContour(tess);
-        for (auto& c : coords)
-            gluTessVertex(tess, c.data(), c.data());
+        for (size_t i = first; i < last; ++i)
+            gluTessVertex(tess, coordinates[i].data(), coordinates[i].data());
         gluTessEndContour(tess);
     }
     gluTessEndPolygon(tess);
@@ -87,28 +132,54 @@ void OutlineGenerator::Tessellate(std::vector<Vector2f>& vertices,
         return;
 
     const size_t triangleCorners = output.corners.size() / 3 * 3;
-    // Vertices only grow, so the first vertex within tolerance of a corner stays the same
-    // answer for every later corner at the same tessellator vertex: the search runs once per
-    // tessellator vertex.
-    std::unordered_map<const double*, int32_t> welded;
+    // Each corner takes the first vertex within 1e-5 of it on both axes, else becomes a new
+    // vertex. Vertices only grow, so that answer stays the same for every later corner at the
+    // same tessellator vertex: the search runs once per tessellator vertex (remembered by its
+    // place in the coordinates, or for the few the tessellator made, by address), through a
+    // grid of cells twice as wide as the tolerance (a match lies in the corner's cell or a
+    // neighbour).
+    constexpr float kTolerance = 1e-5f;
+    auto cellOf = [](float v) {
+        return static_cast<int64_t>(std::floor(double(v) / (2.0 * double(kTolerance))));
+    };
+    auto key = [](int64_t cx, int64_t cy) {
+        return (uint64_t(uint32_t(cx)) << 32) | uint64_t(uint32_t(cy));
+    };
+    WeldGrid grid(coordinates.size() + output.combined.size());
+    std::vector<int32_t> weldedCoordinate(coordinates.size(), -1);
+    std::unordered_map<const double*, int32_t> weldedCombined;
+    const double* base = coordinates.empty() ? nullptr : coordinates.front().data();
     for (size_t k = 0; k < triangleCorners; ++k) {
-        if (auto known = welded.find(output.corners[k]); known != welded.end()) {
-            indices.push_back(known->second);
+        const double* corner = output.corners[k];
+        const bool original = corner >= base && corner < base + 3 * coordinates.size();
+        int32_t* known = nullptr;
+        if (original) {
+            known = &weldedCoordinate[size_t(corner - base) / 3];
+        } else {
+            known = &weldedCombined.try_emplace(corner, -1).first->second;
+        }
+        if (*known >= 0) {
+            indices.push_back(*known);
             continue;
         }
-        const float x = static_cast<float>(output.corners[k][0]);
-        const float y = static_cast<float>(output.corners[k][1]);
+        const float x = static_cast<float>(corner[0]);
+        const float y = static_cast<float>(corner[1]);
+        const int64_t cx = cellOf(x), cy = cellOf(y);
         int32_t found = -1;
-        for (size_t v = 0; v < vertices.size(); ++v)
-            if (std::fabs(vertices[v].x - x) <= 1e-5f && std::fabs(vertices[v].y - y) <= 1e-5f) {
-                found = static_cast<int32_t>(v);
-                break;
-            }
+        for (int64_t gx = cx - 1; gx <= cx + 1; ++gx)
+            for (int64_t gy = cy - 1; gy <= cy + 1; ++gy)
+                grid.ForEach(key(gx, gy), [&](int32_t v) {
+                    if ((found < 0 || v < found) &&
+                        std::fabs(vertices[size_t(v)].x - x) <= kTolerance &&
+                        std::fabs(vertices[size_t(v)].y - y) <= kTolerance)
+                        found = v;
+                });
         if (found < 0) {
             found = static_cast<int32_t>(vertices.size());
             vertices.emplace_back(x, y);
+            grid.Insert(key(cx, cy), found);
         }
-        welded.emplace(output.corners[k], found);
+        *known = found;
         indices.push_back(found);
     }
     for (Vector2f& v : vertices) {

@@ -105,6 +105,8 @@ void ComputeOutlineNormal(std::vector<OutlinePoint>& points, int index);
 void StraightenAndOffset(std::vector<OutlinePoint>& points, float offset);
 // Removes points within 1e-4 of the segment joining their neighbours.
 void RemoveCollinearPoints(std::vector<OutlinePoint>& points);
+// The indices of the points RemoveCollinearPoints keeps, in order (the points stay as they are).
+void CollinearKeptPoints(const std::vector<OutlinePoint>& points, std::vector<uint32_t>& kept);
 
 class OutlineGenerator {
 public:

@@ -74,7 +74,7 @@ protected:
         device.SetBackBufferColorSurface(device.Make());
         device.SetBackBufferDepthSurface(device.Make());
         EngineWorldOptions options;
-        options.modules = {&RenderTexturesModule()};
+        options.modules = Modules();
         m_World = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(m_World->IsBooted());
     }
@@ -84,6 +84,9 @@ protected:
         SetRealGfxDevice(nullptr);
         gGraphicsCaps.ResetToDefaults();
     }
+
+    // The modules booted for each test.
+    virtual std::vector<const EngineModule*> Modules() const { return {&RenderTexturesModule()}; }
 
     // A described texture, awake, not created.
     RenderTexture* MakeTexture(int width, int height, int format = 0, int depth = 2) {

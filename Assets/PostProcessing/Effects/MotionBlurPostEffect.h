@@ -1,0 +1,66 @@
+#pragma once
+// Motion blur: a hidden camera renders a screen-space velocity field (the replacement shader
+// over every object; capture components give their objects their previous transforms) into
+// a texture of its own, which the compose shader smears the frame along.
+
+#include "Core/Math/Matrix4x4.h"
+#include "PostProcessing/PostEffect.h"
+
+#include <vector>
+
+class RenderTexture;
+class Shader;
+
+namespace PostProcessing {
+
+// What a capture component does around the velocity render (the objects that blur with their
+// own motion).
+class MotionBlurCaptureTarget {
+public:
+    virtual ~MotionBlurCaptureTarget() = default;
+    virtual void PreMotionRender(Matrix4x4f& prevV, Matrix4x4f& prevVP) = 0;
+    virtual void PostMotionRender() = 0;
+};
+
+class MotionBlurPostEffect final : public PostEffect {
+public:
+    static constexpr const char* CAPTURE_VELOCITY_FIELD_SHADER =
+        "Kelmira/Post Effect/Motion Blur (Capture Velocity Field)";
+
+    const char* ClassName() const override { return "MotionBlurPostEffect"; }
+    static void RegisterObject(MotionBlurCaptureTarget* object);
+    static void DeregisterObject(MotionBlurCaptureTarget* object);
+    static const std::vector<MotionBlurCaptureTarget*>& BlurredObjects();
+    static void AdjustShaderKeyword(bool& cachedEnabled, bool actualEnabled, bool force,
+                                    const char* enableKeyword, const char* disableKeyword);
+
+    void Init(PostEffectSettings* settings, Camera* camera, RenderTextureManager& manager) override;
+    void Destroy() override;
+    void Show() override;
+    void Hide() override;
+    int GetPassCount() override { return 1; }
+    PipelineResetStatus Tick(PostEffectSettings* settings) override;
+    void DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
+                RenderTextureWrapper* sourceDepth, int passIndex) override;
+    void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) override;
+
+    RenderTexture* VelocityFieldTexture() const;
+    Camera* VelocityFieldCamera() const;
+    const Matrix4x4f& PrevV() const { return _prevV; }
+    const Matrix4x4f& PrevVP() const { return _prevVP; }
+    bool FirstTime() const { return _firstTime; }
+
+private:
+    Camera* _camera = nullptr;
+    int _velocityFieldCameraID = 0;
+    int _velocityFieldTextureID = 0;
+    Shader* _velocityFieldCaptureShader = nullptr;
+    Matrix4x4f _prevV;
+    Matrix4x4f _prevVP;
+    bool _firstTime = true;
+    MotionBlurPostEffectSettings::VelocityBufferSize _velocityBufferSize =
+        MotionBlurPostEffectSettings::VelocityBufferSize::Quarter;
+    bool _stretchBlurredGeometry = false;
+};
+
+} // namespace PostProcessing

@@ -1,0 +1,124 @@
+#include "PostProcessing/PostEffect.h"
+
+#include "Core/BaseObject/Object.h"
+#include "PostProcessing/Effects/BlurEffects.h"
+#include "PostProcessing/Effects/ComposeEffects.h"
+#include "PostProcessing/Effects/MotionBlurPostEffect.h"
+#include "PostProcessing/PostProcessManager.h"
+#include "PostProcessing/PostProcessShading.h"
+#include "PostProcessing/RenderTextureManager.h"
+#include "Shaders/Glazework/ShaderKeywords.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
+
+#include <map>
+
+namespace PostProcessing {
+
+namespace {
+
+std::map<std::string, PostEffectMaker>& Registered() {
+    static std::map<std::string, PostEffectMaker> makers;
+    return makers;
+}
+
+} // namespace
+
+void RegisterPostEffect(const std::string& effectType, PostEffectMaker maker) {
+    if (maker != nullptr)
+        Registered()[effectType] = maker;
+    else
+        Registered().erase(effectType);
+}
+
+std::unique_ptr<PostEffect> CreatePostEffect(const std::string& effectType) {
+    auto registered = Registered().find(effectType);
+    if (registered != Registered().end())
+        return registered->second();
+    using Maker = PostEffectMaker;
+    static const std::map<std::string, Maker> makers = {
+        {"BloomPostEffect", [] { return std::unique_ptr<PostEffect>(new BloomPostEffect); }},
+        {"BloomWithLensGlarePostEffect",
+         [] { return std::unique_ptr<PostEffect>(new BloomWithLensGlarePostEffect); }},
+        {"BlurPostEffect", [] { return std::unique_ptr<PostEffect>(new BlurPostEffect); }},
+        {"DepthOfFieldPostEffect",
+         [] { return std::unique_ptr<PostEffect>(new DepthOfFieldPostEffect); }},
+        {"ColorCorrectionPostEffect",
+         [] { return std::unique_ptr<PostEffect>(new ColorCorrectionPostEffect); }},
+        {"VignettingPostEffect",
+         [] { return std::unique_ptr<PostEffect>(new VignettingPostEffect); }},
+        {"ChromaticAberrationPostEffect",
+         [] { return std::unique_ptr<PostEffect>(new ChromaticAberrationPostEffect); }},
+        {"MotionBlurPostEffect",
+         [] { return std::unique_ptr<PostEffect>(new MotionBlurPostEffect); }},
+    };
+    auto it = makers.find(effectType);
+    return it != makers.end() ? it->second() : nullptr;
+}
+
+void SwitchKeywordPair(const char* on, const char* off) {
+    EnableGlobalShaderKeyword(on);
+    DisableGlobalShaderKeyword(off);
+}
+
+void EnableGlobalKeyword(const char* name) {
+    EnableGlobalShaderKeyword(name);
+}
+
+void DisableGlobalKeyword(const char* name) {
+    DisableGlobalShaderKeyword(name);
+}
+
+Ondra::Material* CreateEffectMaterial(const char* shaderName, const std::string& name) {
+    Shader* shader = FindShaderByName(shaderName);
+    Ondra::Material* material = nullptr;
+    if (shader != nullptr) {
+        material = Ondra::Material::CreateMaterial(*shader, kHideAndDontSave);
+    } else {
+        material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+        if (material != nullptr) {
+            material->Reset();
+            material->AwakeFromLoad(static_cast<AwakeFromLoadMode>(4));
+            material->SetHideFlags(kHideAndDontSave);
+        }
+    }
+    if (material != nullptr)
+        material->SetName(name.c_str());
+    return material;
+}
+
+void DestroyEffectMaterial(Ondra::Material*& material) {
+    if (material != nullptr)
+        DestroySingleObject(material);
+    material = nullptr;
+}
+
+void EffectScreenSize(int& width, int& height) {
+    PostProcessManager::GetScreenSize(width, height);
+}
+
+void SeparableBlurStep(Ondra::Material& material, bool horizontal, float spread,
+                       RenderTextureWrapper& source, RenderTextureWrapper& destination) {
+    if (horizontal)
+        SetMaterialVector(material, "offsets", spread / static_cast<float>(source.Width()), 0.0f,
+                          0.0f, 0.0f);
+    else
+        SetMaterialVector(material, "offsets", 0.0f, spread / static_cast<float>(source.Height()),
+                          0.0f, 0.0f);
+    RenderTextureManager::Blit(&source, &destination, material, 0);
+}
+
+void SetMaterialVector(Ondra::Material& material, const char* name, float x, float y, float z,
+                       float w) {
+    material.SetColor(PropertyID(name), ColorRGBAf(x, y, z, w));
+}
+
+void SetMaterialFloat(Ondra::Material& material, const char* name, float value) {
+    material.SetFloat(PropertyID(name), value);
+}
+
+void SetMaterialTexture(Ondra::Material& material, const char* name, Texture* texture) {
+    material.SetTexture(PropertyID(name), texture);
+}
+
+} // namespace PostProcessing

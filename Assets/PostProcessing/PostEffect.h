@@ -1,0 +1,84 @@
+#pragma once
+// The base of every post effect and the helpers the effects share. An effect registers its
+// texture demands and makes its materials in Init, runs numbered passes, switches its global
+// shader keywords in Show/Hide/Tick and hands its results to the compose material.
+
+#include "PostProcessing/PostProcessConfiguration.h"
+#include "PostProcessing/RenderTextureWrapper.h"
+
+#include <memory>
+#include <string>
+
+class Camera;
+class Texture;
+namespace Ondra {
+class Material;
+}
+
+namespace PostProcessing {
+
+class RenderTextureManager;
+
+class PostEffect {
+public:
+    enum class PipelineResetStatus : int32_t { Reset = 0, DontReset = 1 };
+
+    virtual ~PostEffect() = default;
+    virtual const char* ClassName() const = 0;
+
+    virtual void Init(PostEffectSettings* settings, Camera* postProcessManagerCamera,
+                      RenderTextureManager& renderTextureManager) {
+        (void)settings, (void)postProcessManagerCamera, (void)renderTextureManager;
+    }
+    virtual void Destroy() {}
+    virtual void Show() { _visible = true; }
+    virtual void Hide() { _visible = false; }
+    virtual int GetPassCount() { return 0; }
+    virtual PipelineResetStatus Tick(PostEffectSettings* settings) {
+        (void)settings;
+        return PipelineResetStatus::DontReset;
+    }
+    virtual void DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
+                        RenderTextureWrapper* sourceDepth, int passIndex) {
+        (void)settings, (void)source, (void)sourceDepth, (void)passIndex;
+    }
+    virtual void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) {
+        (void)settings, (void)composeMaterial;
+    }
+    bool IsVisible() const { return _visible; }
+
+protected:
+    bool _visible = false;
+};
+
+// A new effect of that class name, or null for a name no effect has.
+std::unique_ptr<PostEffect> CreatePostEffect(const std::string& effectType);
+// Adds (or, with null, removes) an effect class beside the built-in ones; the game's own
+// effects and tests come in this way.
+using PostEffectMaker = std::unique_ptr<PostEffect> (*)();
+void RegisterPostEffect(const std::string& effectType, PostEffectMaker maker);
+
+// --- shared helpers ---
+
+// Switches a keyword pair in the global set: `on` enabled and `off` disabled.
+void SwitchKeywordPair(const char* on, const char* off);
+void EnableGlobalKeyword(const char* name);
+void DisableGlobalKeyword(const char* name);
+// A new hidden material (hide flags 13) of the shader found by name, named `name`; a shader
+// not found leaves the material without one.
+Ondra::Material* CreateEffectMaterial(const char* shaderName, const std::string& name);
+// Destroys the material at once and forgets it.
+void DestroyEffectMaterial(Ondra::Material*& material);
+// The screen size every effect sizes its textures by.
+void EffectScreenSize(int& width, int& height);
+// One separable blur step: "offsets" = (spread / width, 0) or (0, spread / height) of the
+// source, then the blit with pass 0.
+void SeparableBlurStep(Ondra::Material& material, bool horizontal, float spread,
+                       RenderTextureWrapper& source, RenderTextureWrapper& destination);
+
+void SetMaterialVector(Ondra::Material& material, const char* name, float x, float y, float z,
+                       float w);
+void SetMaterialFloat(Ondra::Material& material, const char* name, float value);
+void SetMaterialTexture(Ondra::Material& material, const char* name, Texture* texture);
+
+} // namespace PostProcessing

@@ -1,0 +1,251 @@
+#include "PostProcessing/PostProcessProgram.h"
+
+#include "Core/BaseObject/Object.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "PostProcessing/PostProcessShading.h"
+#include "RenderTextures/RenderTexture.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Ref.h"
+
+#include <algorithm>
+
+namespace PostProcessing {
+
+namespace {
+
+void DrawUnitQuad() {
+    RenderTextureManager::DrawScreenQuad();
+}
+
+} // namespace
+
+PostProcessProgram::PostProcessProgram(Shader* composeShader, PostProcessConfiguration* config,
+                                       Camera* postProcessManagerCamera)
+    : _postProcessManagerCamera(postProcessManagerCamera),
+      _renderTextureManager(std::make_unique<RenderTextureManager>()) {
+    if (composeShader == nullptr)
+        ferrox::RaiseNullReference();
+    _composeMaterial = Ondra::Material::CreateMaterial(*composeShader, kHideAndDontSave);
+    if (_composeMaterial != nullptr)
+        _composeMaterial->SetName((std::string(ClassName()) + " Compositor Material").c_str());
+    CollectEffects(config);
+    CollectPasses(config, false, true);
+}
+
+PostProcessProgram::~PostProcessProgram() {
+    DestroyResources();
+}
+
+PostEffectSettings* PostProcessProgram::SettingsOf(PostProcessConfiguration* config,
+                                                   const PostEffect& effect) {
+    if (config == nullptr)
+        ferrox::RaiseNullReference();
+    PostEffectSettings* settings = config->GetSettings(effect.ClassName());
+    if (settings == nullptr)
+        ferrox::RaiseNullReference();
+    return settings;
+}
+
+PostEffect* PostProcessProgram::Effect(const std::string& effectType) const {
+    auto it = _postEffectsMap.find(effectType);
+    return it != _postEffectsMap.end() ? _postEffectsList[static_cast<size_t>(it->second)].get()
+                                       : nullptr;
+}
+
+void PostProcessProgram::CollectEffects(PostProcessConfiguration* config) {
+    if (config == nullptr)
+        ferrox::RaiseNullReference();
+    config->Init();
+    _postEffectsMap.clear();
+    _postEffectsList.clear();
+    for (const std::string& type : config->GetPostEffectTypes()) {
+        std::unique_ptr<PostEffect> effect = CreatePostEffect(type);
+        if (effect == nullptr)
+            ferrox::RaiseArgument("No post effect of type " + type);
+        _postEffectsMap[type] = static_cast<int>(_postEffectsList.size());
+        _postEffectsList.push_back(std::move(effect));
+    }
+}
+
+void PostProcessProgram::CollectPasses(PostProcessConfiguration* config, bool destroyFirst,
+                                       bool firstTime) {
+    _maxPassCount = 0;
+    for (auto& effect : _postEffectsList) {
+        PostEffectSettings* settings = SettingsOf(config, *effect);
+        if (settings == nullptr)
+            ferrox::RaiseNullReference();
+        if (destroyFirst) {
+            AdjustVisibility(*effect, false, false);
+            effect->Destroy();
+        }
+        effect->Init(settings, _postProcessManagerCamera, *_renderTextureManager);
+        _maxPassCount = std::max(_maxPassCount, effect->GetPassCount());
+        AdjustVisibility(*effect, settings->enabled, firstTime);
+    }
+    _renderTextureManager->CreateAllRenderTextures();
+}
+
+void PostProcessProgram::AdjustVisibility(PostEffect& effect, bool show, bool force) {
+    if (show) {
+        if (!effect.IsVisible() || force)
+            effect.Show();
+    } else if (effect.IsVisible() || force) {
+        effect.Hide();
+    }
+}
+
+void PostProcessProgram::Update(PostProcessConfiguration* config) {
+    if (config == nullptr)
+        ferrox::RaiseNullReference();
+    if (config->SettingsChanged()) {
+        for (auto& effect : _postEffectsList) {
+            AdjustVisibility(*effect, false, false);
+            effect->Destroy();
+        }
+        _renderTextureManager->DestroyAllRenderTextures();
+        CollectEffects(config);
+        CollectPasses(config, false, false);
+    }
+    if (_postEffectsList.empty())
+        return;
+    bool reset = false;
+    for (auto& effect : _postEffectsList) {
+        PostEffectSettings* settings = SettingsOf(config, *effect);
+        if (settings == nullptr)
+            ferrox::RaiseNullReference();
+        if (effect->Tick(settings) == PostEffect::PipelineResetStatus::Reset)
+            reset = true;
+        AdjustVisibility(*effect, settings->enabled, false);
+    }
+    if (reset) {
+        _renderTextureManager->DestroyAllRenderTextures();
+        CollectPasses(config, true, false);
+    }
+}
+
+void PostProcessProgram::Execute(PostProcessConfiguration* config, RenderTextureWrapper* source,
+                                 RenderTextureWrapper* sourceDepth,
+                                 RenderTextureWrapper* destination) {
+    for (int pass = 0; pass < _maxPassCount; ++pass)
+        for (auto& effect : _postEffectsList)
+            if (effect->IsVisible() && pass < effect->GetPassCount())
+                effect->DoPass(SettingsOf(config, *effect), source, sourceDepth, pass);
+    if (_composeMaterial == nullptr)
+        ferrox::RaiseNullReference();
+    for (auto& effect : _postEffectsList)
+        if (effect->IsVisible())
+            effect->PatchCompose(SettingsOf(config, *effect), *_composeMaterial);
+    RenderTextureManager::Blit(source, destination, *_composeMaterial, 0);
+}
+
+void PostProcessProgram::ExecuteDebug(PostProcessConfiguration* config,
+                                      RenderTextureWrapper* source,
+                                      RenderTextureWrapper* sourceDepth,
+                                      RenderTextureWrapper* destination, DebugOutput debugOutput) {
+    if (_debugMaterial == nullptr) {
+        Shader* shader = FindShaderByName(DEBUG_OUTPUT_SHADER);
+        if (shader != nullptr) {
+            _debugMaterial = Ondra::Material::CreateMaterial(*shader, kHideAndDontSave);
+        } else {
+            _debugMaterial = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+            if (_debugMaterial != nullptr) {
+                _debugMaterial->Reset();
+                _debugMaterial->AwakeFromLoad(static_cast<AwakeFromLoadMode>(4));
+                _debugMaterial->SetHideFlags(kHideAndDontSave);
+            }
+        }
+        if (_debugMaterial == nullptr)
+            ferrox::RaiseNullReference();
+        _debugMaterial->SetName((std::string(ClassName()) + " Debug Material").c_str());
+    }
+    if (destination == nullptr)
+        ferrox::RaiseNullReference();
+    GfxDevice& device = GetGfxDevice();
+    const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    destination->SetAsDestination();
+    device.Clear(1u | 2u, black, 1.0f, 0);
+    RenderTextureManager::Blit(source, destination, *_debugMaterial, 0);
+
+    const int W = destination->Width();
+    float x = 0.0f;
+    const auto& ubers = _renderTextureManager->UberTextures();
+    if (ubers.empty() || _maxPassCount <= 0)
+        return;
+    int maxW = 0;
+    for (const auto& uber : ubers) {
+        RenderTexture* texture = uber->Texture();
+        RenderTexture::SetActive(texture, 0, -1, 0);
+        if (texture == nullptr)
+            continue;
+        device.SetViewport(0, 0, texture->GetWidth(), texture->GetHeight());
+        device.Clear(1u, black, 1.0f, 0);
+        maxW = std::max(maxW, texture->GetWidth());
+    }
+    const int cellW = W / _maxPassCount;
+    for (int pass = 0; pass < _maxPassCount; ++pass) {
+        // With one uber texture, odd passes show the even one again.
+        const size_t index = static_cast<size_t>(pass % 2) < ubers.size() ? size_t(pass % 2) : 0;
+        RenderTexture* T = ubers[index]->Texture();
+        for (auto& effect : _postEffectsList)
+            if (effect->IsVisible())
+                effect->DoPass(SettingsOf(config, *effect), source, sourceDepth, pass);
+        destination->SetAsDestination();
+        if (T == nullptr || maxW == 0)
+            continue;
+        const float thumbW = static_cast<float>(cellW - 2) * static_cast<float>(T->GetWidth()) /
+                             static_cast<float>(maxW);
+        const float thumbH =
+            static_cast<float>(T->GetHeight()) / static_cast<float>(T->GetWidth()) * thumbW;
+        device.SetViewport(static_cast<int>(x), 0, static_cast<int>(thumbW),
+                           static_cast<int>(thumbH));
+        _debugMaterial->SetTexture(PropertyID("_MainTex"), T);
+        _debugMaterial->SetColor(PropertyID("_MainTex_ST"), ColorRGBAf(1.0f, 1.0f, 0.0f, 0.0f));
+        _debugMaterial->SetPass(static_cast<int>(debugOutput));
+        DrawUnitQuad();
+        x += static_cast<float>(cellW);
+    }
+}
+
+void PostProcessProgram::PlayEffect(PostProcessConfiguration* config,
+                                    const std::string& effectType) {
+    PostEffect* effect = Effect(effectType);
+    if (effect == nullptr)
+        return;
+    PostEffectSettings* settings = SettingsOf(config, *effect);
+    if (settings == nullptr)
+        ferrox::RaiseNullReference();
+    settings->enabled = true;
+    effect->Show();
+}
+
+void PostProcessProgram::StopEffect(PostProcessConfiguration* config,
+                                    const std::string& effectType) {
+    PostEffect* effect = Effect(effectType);
+    if (effect == nullptr)
+        return;
+    effect->Hide();
+    PostEffectSettings* settings = SettingsOf(config, *effect);
+    if (settings == nullptr)
+        ferrox::RaiseNullReference();
+    settings->enabled = false;
+}
+
+void PostProcessProgram::DestroyResources() {
+    if (_composeMaterial != nullptr)
+        DestroySingleObject(_composeMaterial);
+    _composeMaterial = nullptr;
+    if (_debugMaterial != nullptr)
+        DestroySingleObject(_debugMaterial);
+    _debugMaterial = nullptr;
+    for (auto& effect : _postEffectsList) {
+        effect->Hide();
+        effect->Destroy();
+    }
+    if (_renderTextureManager != nullptr)
+        _renderTextureManager->DestroyAllRenderTextures();
+}
+
+} // namespace PostProcessing

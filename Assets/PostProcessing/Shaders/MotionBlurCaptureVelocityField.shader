@@ -1,0 +1,181 @@
+// The motion blur's velocity field, drawn as a replacement shader matched by "RenderType".
+// Objects carrying a capture material ("MotionBlurCapture") write their screen-space motion
+// since the previous frame from "_PREV_MVP", encoded around (127/255, 0.5); skinned ones
+// ("MotionBlurCaptureSkinned") take their previous pose from the tangents of the frozen mesh;
+// every other object writes no motion.
+Shader "Kelmira/Post Effect/Motion Blur (Capture Velocity Field)" {
+    SubShader {
+        Tags { "RenderType" = "MotionBlurCapture" }
+        Pass {
+            Cull Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _PREV_MVP;
+varying highp vec4 xlv_NOW;
+varying highp vec4 xlv_PREV;
+void main() {
+    xlv_NOW = glstate_matrix_mvp * _glesVertex;
+    xlv_PREV = _PREV_MVP * _glesVertex;
+    gl_Position = xlv_NOW;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+varying highp vec4 xlv_NOW;
+varying highp vec4 xlv_PREV;
+void main() {
+    vec2 motion = (xlv_NOW.xy / xlv_NOW.w - xlv_PREV.xy / xlv_PREV.w) * 0.5;
+    gl_FragColor = vec4(motion + vec2(127.0 / 255.0, 0.5), 127.0 / 255.0, 0.5);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _PREV_MVP;
+out highp vec4 xlv_NOW;
+out highp vec4 xlv_PREV;
+void main() {
+    xlv_NOW = glstate_matrix_mvp * _glesVertex;
+    xlv_PREV = _PREV_MVP * _glesVertex;
+    gl_Position = xlv_NOW;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+out mediump vec4 _glesFragData;
+in highp vec4 xlv_NOW;
+in highp vec4 xlv_PREV;
+void main() {
+    vec2 motion = (xlv_NOW.xy / xlv_NOW.w - xlv_PREV.xy / xlv_PREV.w) * 0.5;
+    _glesFragData = vec4(motion + vec2(127.0 / 255.0, 0.5), 127.0 / 255.0, 0.5);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    SubShader {
+        Tags { "RenderType" = "MotionBlurCaptureSkinned" }
+        Pass {
+            Cull Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesTANGENT;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _PREV_MVP;
+varying highp vec4 xlv_NOW;
+varying highp vec4 xlv_PREV;
+void main() {
+    xlv_NOW = glstate_matrix_mvp * _glesVertex;
+    xlv_PREV = _PREV_MVP * vec4(_glesTANGENT.xyz, 1.0);
+    gl_Position = xlv_NOW;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+varying highp vec4 xlv_NOW;
+varying highp vec4 xlv_PREV;
+void main() {
+    vec2 motion = (xlv_NOW.xy / xlv_NOW.w - xlv_PREV.xy / xlv_PREV.w) * 0.5;
+    gl_FragColor = vec4(motion + vec2(127.0 / 255.0, 0.5), 127.0 / 255.0, 0.5);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesTANGENT;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _PREV_MVP;
+out highp vec4 xlv_NOW;
+out highp vec4 xlv_PREV;
+void main() {
+    xlv_NOW = glstate_matrix_mvp * _glesVertex;
+    xlv_PREV = _PREV_MVP * vec4(_glesTANGENT.xyz, 1.0);
+    gl_Position = xlv_NOW;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+out mediump vec4 _glesFragData;
+in highp vec4 xlv_NOW;
+in highp vec4 xlv_PREV;
+void main() {
+    vec2 motion = (xlv_NOW.xy / xlv_NOW.w - xlv_PREV.xy / xlv_PREV.w) * 0.5;
+    _glesFragData = vec4(motion + vec2(127.0 / 255.0, 0.5), 127.0 / 255.0, 0.5);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    SubShader {
+        Tags { "RenderType" = "Opaque" }
+        Pass {
+            Cull Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+void main() {
+    gl_FragColor = vec4(127.0 / 255.0, 0.5, 127.0 / 255.0, 0.5);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragData;
+void main() {
+    _glesFragData = vec4(127.0 / 255.0, 0.5, 127.0 / 255.0, 0.5);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}

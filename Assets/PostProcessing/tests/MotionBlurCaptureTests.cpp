@@ -1,0 +1,145 @@
+// The motion blur's capture component on the recording device: objects without a renderer,
+// rigid objects drawn with the capture material (their previous transform in "_PREV_MVP")
+// between the two calls around the velocity render, skinned objects drawn as a frozen copy.
+#include "Meshes/Mesh.h"
+#include "Meshes/MeshRenderer.h"
+#include "Meshes/SkinnedMeshRenderer.h"
+#include "PostProcessing/Effects/MotionBlurCapture.h"
+#include "PostProcessing/PostProcessShading.h"
+#include "Scene/Transform.h"
+#include "Shaders/Material.h"
+
+#include "PostProcessTestWorld.h"
+
+using namespace PostProcessing;
+using namespace PostProcessingTesting;
+
+namespace {
+
+class MotionBlurCaptureTest : public PostProcessWorldTest {
+protected:
+    Ondra::Material* Plain() { return Ondra::Material::CreateMaterial(*compose, 0); }
+    static std::vector<float> Matrix(Ondra::Material& m, const char* name) {
+        int count = 0;
+        const float* values = m.GetProperties()->FindArray(PropertyID(name), count);
+        return values != nullptr ? std::vector<float>(values, values + count)
+                                 : std::vector<float>{};
+    }
+    static std::vector<float> Times(const Matrix4x4f& a, const Matrix4x4f& b) {
+        Matrix4x4f out = a;
+        out *= b;
+        return std::vector<float>(out.m_Data, out.m_Data + 16);
+    }
+};
+
+TEST_F(MotionBlurCaptureTest, AnObjectWithoutARendererIsIgnored) {
+    GameObject* go = CreateGameObject("Crate", "Transform", nullptr);
+    MotionBlurPostEffectCaptureVelocityHelper capture;
+    capture.Awake(*go);
+    EngineLogCapture log;
+    capture.OnEnable();
+    EXPECT_EQ(log.Count("MotionBlurPostEffectCaptureVelocityHelper: Crate ignored for motion blur "
+                        "- does not have a renderer"),
+              1);
+    EXPECT_FALSE(capture.IsEnabled());
+    EXPECT_TRUE(MotionBlurPostEffect::BlurredObjects().empty());
+}
+
+TEST_F(MotionBlurCaptureTest, ARigidObjectDrawsWithItsCaptureMaterialOnlyAroundTheRender) {
+    GameObject* go = CreateGameObject("Agent", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    auto* renderer = static_cast<Renderer*>(go->QueryComponentExactClass(MeshRenderer::kClassID));
+    Ondra::Material* a = Plain();
+    Ondra::Material* b = Plain();
+    renderer->SetMaterialCount(2);
+    renderer->SetMaterial(a->GetInstanceID(), 0);
+    renderer->SetMaterial(b->GetInstanceID(), 1);
+    auto& transform = *static_cast<Transform*>(go->GetTransformComponent());
+    transform.SetPosition(Vector3f(1, 2, 3));
+
+    MotionBlurPostEffectCaptureVelocityHelper capture;
+    capture.Awake(*go);
+    capture.OnEnable();
+    ASSERT_TRUE(capture.IsEnabled());
+    EXPECT_FALSE(capture.Skinning());
+    ASSERT_EQ(MotionBlurPostEffect::BlurredObjects().size(), 1u);
+    Ondra::Material* material = capture.CaptureMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_STREQ(
+        material->GetName(),
+        "Agent [Capture Velocity Field Material] MotionBlurPostEffectCaptureVelocityHelper");
+    EXPECT_EQ(
+        material->GetShader(),
+        FindShaderByName(MotionBlurPostEffectCaptureVelocityHelper::MOTION_BLUR_DUMMY_SHADER));
+
+    Matrix4x4f prevV, prevVP;
+    prevV.SetIdentity();
+    prevVP.SetIdentity();
+    prevVP.Scale(Vector3f(2, 2, 2));
+    Matrix4x4f now;
+    transform.GetLocalToWorldMatrix(now);
+    capture.PreMotionRender(prevV, prevVP);
+    // The first capture: the current transform stands for the previous one.
+    EXPECT_EQ(Matrix(*material, "_PREV_MVP"), Times(prevVP, now));
+    EXPECT_EQ(Matrix(*material, "_PREV_MV"), Times(prevV, now));
+    EXPECT_EQ(renderer->GetMaterialCount(), 1);
+    EXPECT_EQ(renderer->GetMaterial(0), material->GetInstanceID());
+    capture.PostMotionRender();
+    EXPECT_EQ(renderer->GetMaterialCount(), 2);
+    EXPECT_EQ(renderer->GetMaterial(0), a->GetInstanceID());
+    EXPECT_EQ(renderer->GetMaterial(1), b->GetInstanceID());
+
+    // The next capture uses the transform of the previous one.
+    transform.SetPosition(Vector3f(4, 5, 6));
+    capture.PreMotionRender(prevV, prevVP);
+    EXPECT_EQ(Matrix(*material, "_PREV_MVP"), Times(prevVP, now));
+    capture.PostMotionRender();
+
+    const int materialID = material->GetInstanceID();
+    capture.OnDisable();
+    EXPECT_TRUE(MotionBlurPostEffect::BlurredObjects().empty());
+    EXPECT_EQ(FindObjectByInstanceIDNoLock(materialID), nullptr);
+}
+
+TEST_F(MotionBlurCaptureTest, ASkinnedObjectIsReplacedByItsFrozenCopyDuringTheRender) {
+    GameObject* go = CreateGameObject("Runner", "Transform", "SkinnedMeshRenderer", nullptr);
+    auto* renderer =
+        static_cast<Renderer*>(go->QueryComponentExactClass(SkinnedMeshRenderer::kClassID));
+    MotionBlurPostEffectCaptureVelocityHelper capture;
+    capture.Awake(*go);
+    capture.OnEnable();
+    ASSERT_TRUE(capture.Skinning());
+    Renderer* frozen = capture.FrozenRenderer();
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_STREQ(frozen->GetGameObjectPtr()->GetName(),
+                 "Runner [frozen] MotionBlurPostEffectCaptureVelocityHelper");
+    EXPECT_EQ(frozen->GetGameObjectPtr()->GetHideFlags(), unsigned(kHideAndDontSave));
+    ASSERT_NE(capture.FrozenMesh(), nullptr);
+    EXPECT_STREQ(capture.FrozenMesh()->GetName(),
+                 "Runner [frozen Mesh] MotionBlurPostEffectCaptureVelocityHelper");
+    EXPECT_EQ(frozen->GetMaterial(0), capture.CaptureMaterial()->GetInstanceID());
+    EXPECT_FALSE(frozen->GetEnabled());
+    EXPECT_TRUE(renderer->GetEnabled());
+
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    capture.PreMotionRender(identity, identity);
+    EXPECT_FALSE(renderer->GetEnabled());
+    EXPECT_TRUE(frozen->GetEnabled());
+    capture.PostMotionRender();
+    EXPECT_TRUE(renderer->GetEnabled());
+    EXPECT_FALSE(frozen->GetEnabled());
+
+    const int frozenID = frozen->GetGameObjectPtr()->GetInstanceID();
+    capture.OnDisable();
+    EXPECT_FALSE(capture.Skinning());
+    EXPECT_EQ(FindObjectByInstanceIDNoLock(frozenID), nullptr);
+}
+
+TEST(MotionBlurCaptureVertex, CopiesThePositionAndKeepsW) {
+    Vector4f tangent(0, 0, 0, 1);
+    MotionBlurPostEffectCaptureVelocityHelper::CopyVertex(tangent, Vector3f(1, 2, 3));
+    EXPECT_EQ((std::vector<float>{tangent.x, tangent.y, tangent.z, tangent.w}),
+              (std::vector<float>{1, 2, 3, 1}));
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+// The post-processing manager on the recording device: screen buffers and camera targets,
+// the depth option, attached cameras, configuration blends, pause and resume, the debug view
+// and the failures that disable it.
+#include "PostProcessing/PostProcessConfiguration.h"
+#include "PostProcessing/PostProcessProgram.h"
+#include "Shaders/Material.h"
+
+#include "PostProcessTestWorld.h"
+
+using namespace PostProcessing;
+using namespace PostProcessingTesting;
+
+namespace {
+
+class PostProcessManagerTest : public PostProcessWorldTest {
+protected:
+    void SetUp() override {
+        PostProcessWorldTest::SetUp();
+        config.AddComponent<VignettingPostEffectSettings>();
+        config.AddComponent<BloomPostEffectSettings>();
+        camera = MakeCamera();
+        manager = std::make_unique<PostProcessManager>();
+        manager->composeShader = compose;
+        manager->defaultConfiguration = &config;
+    }
+    void TearDown() override {
+        manager.reset();
+        PostProcessWorldTest::TearDown();
+    }
+    // Awake, enable, start and the first update (which builds everything).
+    void Run() {
+        manager->Awake(camera);
+        manager->OnEnable();
+        manager->Start();
+        manager->Update(0.0f);
+    }
+    bool TargetsTexture(Camera* cam, RenderTexture* color, RenderTexture* depth) const {
+        return cam->GetTargetColorBuffer(0) == color->GetColorSurfaceHandle() &&
+               cam->GetTargetDepthBuffer() == depth->GetDepthSurfaceHandle();
+    }
+    bool TargetsDisplay(Camera* cam) {
+        return cam->GetTargetColorBuffer(0) == device.GetBackBufferColorSurface() &&
+               cam->GetTargetDepthBuffer() == device.GetBackBufferDepthSurface();
+    }
+
+    PostProcessConfiguration config;
+    Camera* camera = nullptr;
+    std::unique_ptr<PostProcessManager> manager;
+};
+
+TEST(PostProcessManagerScreenSize, CustomSizeIsClampedAndResettable) {
+    PostProcessManager::SetScreenSize(8, 10000);
+    int w = 0, h = 0;
+    EXPECT_TRUE(PostProcessManager::GetScreenSize(w, h));
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 4096);
+    PostProcessManager::ResetScreenSize();
+    EXPECT_FALSE(PostProcessManager::GetScreenSize(w, h));
+}
+
+TEST_F(PostProcessManagerTest, TheFirstUpdateMakesTheScreenBufferAndTargetsTheCamera) {
+    manager->Awake(camera);
+    manager->OnEnable();
+    manager->Update(0.0f); // not started: nothing
+    EXPECT_EQ(manager->postProcessProgram(), nullptr);
+    manager->Start();
+    manager->Update(0.0f);
+    ASSERT_NE(manager->postProcessProgram(), nullptr);
+    RenderTexture* color = manager->TargetTexture();
+    ASSERT_NE(color, nullptr);
+    EXPECT_STREQ(color->GetName(), "PostProcessManager color buffer");
+    EXPECT_EQ(color->GetWidth(), 960);
+    EXPECT_EQ(color->GetHeight(), 640);
+    EXPECT_EQ(color->GetDepthFormat(), RenderTexture::DepthFormatFromBits(16));
+    EXPECT_EQ(manager->TargetDepthTexture(), nullptr);
+    EXPECT_TRUE(TargetsTexture(camera, color, color));
+    EXPECT_EQ(manager->CurrentConfiguration(), &config);
+
+    // A second camera renders into the same buffers.
+    Camera* second = MakeCamera();
+    manager->AttachCameraToPostProcess(second);
+    EXPECT_EQ(manager->TargetTexture(), color);
+    EXPECT_TRUE(TargetsTexture(second, color, color));
+    EXPECT_EQ(manager->AttachedCameras().size(), 2u);
+    manager->ReleaseCameraFromPostProcess(second);
+    EXPECT_TRUE(TargetsDisplay(second));
+    EXPECT_EQ(manager->AttachedCameras().size(), 1u);
+
+    // After the camera rendered, the program composes the frame into the window.
+    device.ClearCalls();
+    manager->OnPostRender();
+    EXPECT_GE(device.Count("ImmediateEnd"), 1);
+}
+
+TEST_F(PostProcessManagerTest, TheDepthOptionMakesASeparateDepthTextureWhenSupported) {
+    manager->captureDepth = true;
+    gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth] = false;
+    Run();
+    RenderTexture* color = manager->TargetTexture();
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(manager->TargetDepthTexture(), nullptr); // not supported: one buffer
+    EXPECT_EQ(color->GetDepthFormat(), RenderTexture::DepthFormatFromBits(16));
+    EXPECT_TRUE(TargetsTexture(camera, color, color));
+    manager->Destroy();
+
+    gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+    PostProcessManager supported;
+    supported.composeShader = compose;
+    supported.defaultConfiguration = &config;
+    supported.captureDepth = true;
+    supported.Awake(camera);
+    supported.OnEnable();
+    supported.Start();
+    supported.Update(0.0f);
+    RenderTexture* separateColor = supported.TargetTexture();
+    RenderTexture* depth = supported.TargetDepthTexture();
+    ASSERT_NE(separateColor, nullptr);
+    ASSERT_NE(depth, nullptr);
+    EXPECT_STREQ(depth->GetName(), "PostProcessManager depth buffer");
+    EXPECT_EQ(separateColor->GetDepthFormat(), RenderTexture::DepthFormatFromBits(0));
+    EXPECT_TRUE(TargetsTexture(camera, separateColor, depth));
+
+    // Switching the option off at run time re-makes the buffers at the next update.
+    const int before = separateColor->GetInstanceID();
+    supported.captureDepth = false;
+    supported.Update(0.0f);
+    EXPECT_EQ(supported.TargetDepthTexture(), nullptr);
+    ASSERT_NE(supported.TargetTexture(), nullptr);
+    EXPECT_NE(supported.TargetTexture()->GetInstanceID(), before);
+    EXPECT_TRUE(TargetsTexture(camera, supported.TargetTexture(), supported.TargetTexture()));
+    supported.Destroy();
+}
+
+TEST_F(PostProcessManagerTest, BlendsRunOverTheirTimeAndSwitchToTheTarget) {
+    PostProcessConfiguration target("target");
+    target.AddComponent<VignettingPostEffectSettings>().vignetteColor = Vector4f(1, 1, 1, 1);
+    target.AddComponent<BloomPostEffectSettings>();
+    Run();
+    manager->Interpolate(&target, 1.0f);
+    ASSERT_TRUE(manager->IsBlending());
+    PostProcessConfiguration* clone = manager->CurrentConfiguration();
+    EXPECT_NE(clone, &config);
+    manager->Interpolate(&config, 5.0f); // ignored while blending
+    manager->Update(0.5f);
+    auto* halfway =
+        static_cast<VignettingPostEffectSettings*>(clone->GetSettings("VignettingPostEffect"));
+    EXPECT_FLOAT_EQ(halfway->vignetteColor.x, 0.5f);
+    EXPECT_TRUE(manager->IsBlending());
+    manager->Update(0.5f);
+    EXPECT_FALSE(manager->IsBlending());
+    EXPECT_EQ(manager->CurrentConfiguration(), &target);
+
+    // A blend of no time switches at the next update.
+    manager->Interpolate(&config, 0.0f);
+    manager->Update(0.0f);
+    EXPECT_EQ(manager->CurrentConfiguration(), &config);
+}
+
+TEST_F(PostProcessManagerTest, PauseDestroysAndTheFirstUpdateAfterResumeRebuilds) {
+    Run();
+    ASSERT_NE(manager->postProcessProgram(), nullptr);
+    manager->OnApplicationPause(true);
+    EXPECT_EQ(manager->postProcessProgram(), nullptr);
+    EXPECT_EQ(manager->TargetTexture(), nullptr);
+    EXPECT_TRUE(TargetsDisplay(camera));
+    EXPECT_FALSE(manager->HasStarted());
+    manager->Update(0.0f); // paused: nothing
+    EXPECT_EQ(manager->postProcessProgram(), nullptr);
+    manager->OnApplicationPause(false);
+    manager->Update(0.0f);
+    EXPECT_NE(manager->postProcessProgram(), nullptr);
+    ASSERT_NE(manager->TargetTexture(), nullptr);
+    EXPECT_TRUE(TargetsTexture(camera, manager->TargetTexture(), manager->TargetTexture()));
+
+    manager->SetEnabled(false);
+    EXPECT_EQ(manager->postProcessProgram(), nullptr);
+    EXPECT_TRUE(TargetsDisplay(camera));
+}
+
+TEST_F(PostProcessManagerTest, MissingReferencesAndFailedBuffersDisableTheManager) {
+    {
+        EngineLogCapture log;
+        PostProcessManager noShader;
+        noShader.defaultConfiguration = &config;
+        noShader.OnEnable();
+        EXPECT_FALSE(noShader.IsEnabled());
+        EXPECT_EQ(log.Count("PostProcessManager: no compose shader - disabling"), 1);
+        SceneViewPostProcessManager noConfig;
+        noConfig.composeShader = compose;
+        noConfig.OnEnable();
+        EXPECT_FALSE(noConfig.IsEnabled());
+        EXPECT_EQ(log.Count("SceneViewPostProcessManager: no default configuration - disabling"),
+                  1);
+    }
+    EngineLogCapture log;
+    device.failColor = true;
+    Run();
+    EXPECT_EQ(log.Count("PostProcessManager: failed to allocate screen size texture"), 1);
+    EXPECT_EQ(log.Count("PostProcessManager: disabling"), 1);
+    EXPECT_FALSE(manager->IsEnabled());
+    EXPECT_EQ(manager->postProcessProgram(), nullptr);
+    EXPECT_EQ(manager->TargetTexture(), nullptr);
+}
+
+TEST_F(PostProcessManagerTest, TheDebugOutputDrawsTheDebugViewAndEffectsStartAndStop) {
+    Run();
+    manager->debugOutput = DebugOutput::Alpha;
+    manager->OnPostRender();
+    PostProcessProgram* program = manager->postProcessProgram();
+    ASSERT_NE(program->DebugMaterial(), nullptr);
+    manager->StopEffectIfExists("BloomPostEffect");
+    EXPECT_FALSE(config.GetSettings("BloomPostEffect")->enabled);
+    EXPECT_FALSE(program->Effect("BloomPostEffect")->IsVisible());
+    manager->PlayEffectIfExists("BloomPostEffect");
+    EXPECT_TRUE(program->Effect("BloomPostEffect")->IsVisible());
+
+    // A post-processed copy of the frame, scaled into any render texture.
+    RenderTexture* shot = MakeTexture(96, 64);
+    device.ClearCalls();
+    manager->RenderScreenshot(shot);
+    EXPECT_EQ(RenderTexture::GetActive(), shot);
+    EXPECT_GE(device.Count("ImmediateEnd"), 1);
+}
+
+} // namespace

@@ -1,0 +1,457 @@
+// The post-process program and the effects on the recording device: effect collection, pass
+// interleaving, rebuilds, visibility and keywords, texture demands, the debug view's
+// thumbnails and each effect's compose properties.
+#include "PostProcessing/ColorCorrectionSettings.h"
+#include "PostProcessing/Effects/BlurEffects.h"
+#include "PostProcessing/Effects/ComposeEffects.h"
+#include "PostProcessing/Effects/MotionBlurPostEffect.h"
+#include "PostProcessing/PostProcessProgram.h"
+#include "PostProcessing/PostProcessShading.h"
+#include "Shaders/Material.h"
+#include "Textures/Texture2D.h"
+#include "ferrox/runtime/Exception.h"
+
+#include "PostProcessTestWorld.h"
+
+#include <algorithm>
+
+using namespace PostProcessing;
+using namespace PostProcessingTesting;
+
+namespace {
+
+class PostProcessProgramTest : public PostProcessWorldTest {
+protected:
+    // A configuration of spies: A with 3 passes, B with 1, C with 2 and disabled.
+    void Spies(PostProcessConfiguration& config) {
+        auto& a = static_cast<SpySettings&>(
+            config.AddComponentObject(std::make_unique<SpySettings>("SpyA")));
+        a.passes = 3;
+        config.AddComponentObject(std::make_unique<SpySettings>("SpyB"));
+        auto& c = static_cast<SpySettings&>(
+            config.AddComponentObject(std::make_unique<SpySettings>("SpyC")));
+        c.passes = 2;
+        c.enabled = false;
+    }
+    std::shared_ptr<RenderTextureWrapper> Source() {
+        frame = MakeTexture(960, 640);
+        return RenderTextureWrapper::WrapSingleRenderTexture(frame);
+    }
+    static const PostEffectTextureRequirement& Req(RenderTextureWrapper* w) {
+        return *w->TextureRequirement();
+    }
+    RenderTexture* frame = nullptr;
+};
+
+TEST_F(PostProcessProgramTest, PassesRunInterleavedByIndexThenPatchThenOneComposeDraw) {
+    PostProcessConfiguration config;
+    Spies(config);
+    PostProcessProgram program(compose, &config, nullptr);
+    // The first build forces every effect's visibility, disabled ones included.
+    EXPECT_EQ(SpyLog(), (std::vector<std::string>{"SpyA:init", "SpyA:show", "SpyB:init",
+                                                  "SpyB:show", "SpyC:init", "SpyC:hide"}));
+    EXPECT_EQ(program.MaxPassCount(), 3); // hidden effects count too
+    ASSERT_NE(program.ComposeMaterial(), nullptr);
+    EXPECT_STREQ(program.ComposeMaterial()->GetName(), "PostProcessProgram Compositor Material");
+    EXPECT_EQ(program.ComposeMaterial()->GetHideFlags(), unsigned(kHideAndDontSave));
+    auto source = Source();
+    auto window = RenderTextureWrapper::WrapSingleRenderTexture(960, 640);
+    SpyLog().clear();
+    device.ClearCalls();
+    program.Execute(&config, source.get(), nullptr, window.get());
+    EXPECT_EQ(SpyLog(), (std::vector<std::string>{"SpyA:pass0", "SpyB:pass0", "SpyA:pass1",
+                                                  "SpyA:pass2", "SpyA:patch", "SpyB:patch"}));
+    EXPECT_EQ(device.Count("ImmediateEnd"), 1); // one compose quad for all effects
+}
+
+TEST_F(PostProcessProgramTest, UpdateRebuildsOnChangedSettingsAndOnAReset) {
+    PostProcessConfiguration config;
+    Spies(config);
+    PostProcessProgram program(compose, &config, nullptr);
+    PostEffect* first = program.Effect("SpyA");
+    SpyLog().clear();
+    program.Update(&config);
+    EXPECT_EQ(program.Effect("SpyA"), first);
+    EXPECT_EQ(SpyLog(), (std::vector<std::string>{"SpyA:tick", "SpyB:tick", "SpyC:tick"}));
+
+    // A reset re-initialises every effect (same objects) in the same update.
+    static_cast<SpySettings*>(config.GetSettings("SpyB"))->reset = true;
+    SpyLog().clear();
+    program.Update(&config);
+    EXPECT_EQ(program.Effect("SpyA"), first);
+    EXPECT_EQ(SpyLog(), (std::vector<std::string>{
+                            "SpyA:tick", "SpyB:tick", "SpyC:tick", "SpyA:hide", "SpyA:destroy",
+                            "SpyA:init", "SpyA:show", "SpyB:hide", "SpyB:destroy", "SpyB:init",
+                            "SpyB:show", "SpyC:destroy", "SpyC:init"}));
+    static_cast<SpySettings*>(config.GetSettings("SpyB"))->reset = false;
+
+    // New settings: new effect objects.
+    config.AddComponentObject(std::make_unique<SpySettings>("SpyC")); // replaced below
+    config.RemoveComponent(*config.Components().back());
+    program.Update(&config);
+    EXPECT_NE(program.Effect("SpyA"), nullptr);
+    EXPECT_EQ(program.Effects().size(), 3u);
+}
+
+TEST_F(PostProcessProgramTest, PlayAndStopSwitchSettingsAndVisibility) {
+    PostProcessConfiguration config;
+    Spies(config);
+    PostProcessProgram program(compose, &config, nullptr);
+    SpyLog().clear();
+    program.PlayEffect(&config, "BloomPostEffect"); // not in the configuration
+    EXPECT_TRUE(SpyLog().empty());
+    program.PlayEffect(&config, "SpyC");
+    EXPECT_TRUE(config.GetSettings("SpyC")->enabled);
+    EXPECT_TRUE(program.Effect("SpyC")->IsVisible());
+    program.Update(&config);
+    EXPECT_TRUE(program.Effect("SpyC")->IsVisible());
+    program.StopEffect(&config, "SpyA");
+    EXPECT_FALSE(config.GetSettings("SpyA")->enabled);
+    EXPECT_FALSE(program.Effect("SpyA")->IsVisible());
+}
+
+TEST_F(PostProcessProgramTest, MissingSettingsRaiseTheRunTimesError) {
+    PostProcessConfiguration config;
+    Spies(config);
+    PostProcessProgram program(compose, &config, nullptr);
+    PostProcessConfiguration other; // holds none of the program's effect types
+    other.AddComponent<VignettingPostEffectSettings>();
+    auto source = Source();
+    EXPECT_ANY_THROW(program.Execute(&other, source.get(), nullptr, nullptr));
+    EXPECT_ANY_THROW(PostProcessProgram(compose, nullptr, nullptr));
+}
+
+// Texture demands on a 960 x 640 screen, with the pass counts of each quality.
+TEST_F(PostProcessProgramTest, EffectsRegisterTheirTextureDemands) {
+    using Q = BloomPostEffectSettings::BlurQuality;
+    {
+        RenderTextureManager manager;
+        BloomPostEffectSettings s;
+        s.blurQuality = Q::Medium;
+        BloomPostEffect bloom;
+        bloom.Init(&s, nullptr, manager);
+        EXPECT_EQ(bloom.GetPassCount(), 5);
+        const PostEffectTextureRequirement& b = Req(bloom.brightnessTexture());
+        const PostEffectTextureRequirement& h = Req(bloom.horizontalBloomTexture());
+        const PostEffectTextureRequirement& v = Req(bloom.verticalBloomTexture());
+        EXPECT_EQ((std::vector<int>{b.SizeX, b.SizeY, b.PassIndex, b.IsFinal}),
+                  (std::vector<int>{480, 320, 0, 0}));
+        EXPECT_EQ((std::vector<int>{h.SizeX, h.SizeY, h.PassIndex, h.IsFinal}),
+                  (std::vector<int>{240, 160, 1, 0}));
+        EXPECT_EQ((std::vector<int>{v.SizeX, v.SizeY, v.PassIndex, v.IsFinal}),
+                  (std::vector<int>{240, 160, 2, 1}));
+        ASSERT_NE(bloom.BlurMaterial(), nullptr);
+        EXPECT_STREQ(bloom.BlurMaterial()->GetName(), "BloomPostEffect Bloom Blur Material");
+        EXPECT_EQ(bloom.BlurMaterial()->GetShader(),
+                  FindShaderByName(BloomPostEffect::SEPARABLE_BLUR_SHADER));
+        s.bloomSize = BloomPostEffectSettings::BloomSize::Half;
+        s.blurQuality = Q::High;
+        BloomPostEffect half;
+        half.Init(&s, nullptr, manager);
+        EXPECT_EQ(half.GetPassCount(), 7);
+        EXPECT_EQ(Req(half.verticalBloomTexture()).SizeX, 480);
+        bloom.Destroy();
+        half.Destroy();
+    }
+    struct BlurCase {
+        int iterations;
+        Q quality;
+        int passes;
+        std::vector<std::vector<int>>
+            demands; // w, h, pass, final: intermediates, horizontal, vertical
+    };
+    const BlurCase cases[] = {
+        {0, Q::Low, 2, {{960, 640, 0, 0}, {960, 640, 1, 1}}},
+        {1, Q::Medium, 4, {{480, 320, 0, 0}, {480, 320, 1, 1}}},
+        {2, Q::Low, 3, {{480, 320, 0, 0}, {240, 160, 1, 0}, {240, 160, 2, 1}}},
+        {3, Q::Low, 4, {{480, 320, 0, 0}, {240, 160, 1, 0}, {120, 80, 2, 0}, {120, 80, 3, 1}}},
+        {3, Q::High, 8, {{480, 320, 0, 0}, {240, 160, 1, 0}, {120, 80, 2, 0}, {120, 80, 3, 1}}},
+    };
+    for (const BlurCase& c : cases) {
+        SCOPED_TRACE(c.iterations);
+        RenderTextureManager manager;
+        BlurPostEffectSettings s;
+        s.downsampleIterations = c.iterations;
+        s.blurQuality = c.quality;
+        BlurPostEffect blur;
+        blur.Init(&s, nullptr, manager);
+        EXPECT_EQ(blur.GetPassCount(), c.passes);
+        std::vector<std::vector<int>> got;
+        for (const auto& w : blur.IntermediateTextures())
+            got.push_back({Req(w.get()).SizeX, Req(w.get()).SizeY, Req(w.get()).PassIndex,
+                           Req(w.get()).IsFinal});
+        for (RenderTextureWrapper* w : {blur.horizontalBlurTexture(), blur.verticalBlurTexture()})
+            got.push_back({Req(w).SizeX, Req(w).SizeY, Req(w).PassIndex, Req(w).IsFinal});
+        EXPECT_EQ(got, c.demands);
+        EXPECT_EQ(s.downsampleIterations, c.iterations);
+        EXPECT_EQ(blur.Tick(&s), PostEffect::PipelineResetStatus::DontReset);
+        blur.Destroy();
+    }
+}
+
+// Textures are made when the program is built; executing frames makes none.
+TEST_F(PostProcessProgramTest, ExecutingFramesAllocatesNoTexture) {
+    PostProcessConfiguration config;
+    config.AddComponent<BloomPostEffectSettings>().blurQuality =
+        BloomPostEffectSettings::BlurQuality::High;
+    config.AddComponent<BlurPostEffectSettings>().downsampleIterations = 3;
+    config.AddComponent<DepthOfFieldPostEffectSettings>();
+    config.AddComponent<VignettingPostEffectSettings>();
+    PostProcessProgram program(compose, &config, nullptr);
+    auto source = Source();
+    auto window = RenderTextureWrapper::WrapSingleRenderTexture(960, 640);
+    auto count = [] {
+        std::vector<Object*> textures;
+        FindObjectsOfClass(ClassID_RenderTexture, &textures, false);
+        return textures.size();
+    };
+    program.Update(&config);
+    const size_t before = count();
+    for (int frame = 0; frame < 3; ++frame) {
+        program.Update(&config);
+        program.Execute(&config, source.get(), nullptr, window.get());
+    }
+    EXPECT_EQ(count(), before);
+    EXPECT_EQ(program.TextureManager().UberTextures().size(), 2u);
+}
+
+TEST_F(PostProcessProgramTest, BloomTickResetsOnShapeChangesAndSwitchesTheMaskPair) {
+    RenderTextureManager manager;
+    BloomPostEffectSettings s;
+    BloomPostEffect bloom;
+    bloom.Init(&s, nullptr, manager);
+    EXPECT_EQ(bloom.Tick(&s), PostEffect::PipelineResetStatus::DontReset);
+    EXPECT_TRUE(Keyword("BLOOM_ALPHA_MASK_OFF"));
+    s.masked = true;
+    s.intensity = 3.0f;
+    EXPECT_EQ(bloom.Tick(&s), PostEffect::PipelineResetStatus::DontReset);
+    EXPECT_TRUE(Keyword("BLOOM_ALPHA_MASK_ON"));
+    EXPECT_FALSE(Keyword("BLOOM_ALPHA_MASK_OFF"));
+    s.bloomSize = BloomPostEffectSettings::BloomSize::Half;
+    EXPECT_EQ(bloom.Tick(&s), PostEffect::PipelineResetStatus::Reset);
+    bloom.Show();
+    EXPECT_TRUE(Keyword("BLOOM_ENABLED"));
+    bloom.Hide();
+    EXPECT_TRUE(Keyword("BLOOM_DISABLED"));
+    EXPECT_FALSE(Keyword("BLOOM_ALPHA_MASK_ON"));
+    // Settings of another class are the run time's cast error.
+    BlurPostEffectSettings wrong;
+    EXPECT_ANY_THROW(bloom.Tick(&wrong));
+    bloom.Destroy();
+}
+
+TEST_F(PostProcessProgramTest, ReplacingTheBloomQualityRebuildsEveryEffectInOneUpdate) {
+    PostProcessConfiguration config;
+    auto& bloom = config.AddComponent<BloomPostEffectSettings>();
+    config.AddComponent<VignettingPostEffectSettings>();
+    PostProcessProgram program(compose, &config, nullptr);
+    EXPECT_EQ(program.MaxPassCount(), 3);
+    RenderTexture* before = program.TextureManager().UberTextures().front()->Texture();
+    ASSERT_NE(before, nullptr);
+    const int beforeID = before->GetInstanceID();
+    bloom.blurQuality = BloomPostEffectSettings::BlurQuality::High;
+    program.Update(&config);
+    EXPECT_EQ(program.MaxPassCount(), 7);
+    ASSERT_FALSE(program.TextureManager().UberTextures().empty());
+    EXPECT_NE(program.TextureManager().UberTextures().front()->Texture()->GetInstanceID(),
+              beforeID);
+    EXPECT_EQ(RenderTextureByID(beforeID), nullptr);
+}
+
+TEST_F(PostProcessProgramTest, LensGlareUsesItsMaterialOnlyForTheLastVerticalPass) {
+    RenderTextureManager manager;
+    BloomWithLensGlarePostEffectSettings s;
+    s.blurQuality = BloomPostEffectSettings::BlurQuality::Medium;
+    BloomWithLensGlarePostEffect glare;
+    glare.Init(&s, nullptr, manager);
+    manager.CreateAllRenderTextures();
+    ASSERT_NE(glare.GlareMaterial(), nullptr);
+    EXPECT_STREQ(glare.GlareMaterial()->GetName(),
+                 "BloomWithLensGlarePostEffect Bloom Blur (Dirty Lens Glare) Material");
+    auto* dirt = CreateObjectOfClass<Texture2D>(ClassID_Texture2D);
+    s.dirtyTexture = dirt;
+    s.dirtyIntensity = 0.0f; // like a plain bloom
+    glare.Tick(&s);
+    const int intensityID = PropertyID("_DirtyLensGlareIntensity");
+    for (int pass = 0; pass < glare.GetPassCount(); ++pass)
+        glare.DoPass(&s, glare.brightnessTexture(), nullptr, pass);
+    EXPECT_FLOAT_EQ(glare.GlareMaterial()->GetFloat(intensityID), 0.0f); // never used
+    s.dirtyIntensity = 1.5f;
+    glare.Tick(&s);
+    glare.DoPass(&s, glare.brightnessTexture(), nullptr, 2); // not the last: the bloom's
+    EXPECT_FLOAT_EQ(glare.GlareMaterial()->GetFloat(intensityID), 0.0f);
+    glare.DoPass(&s, glare.brightnessTexture(), nullptr, 4);
+    EXPECT_FLOAT_EQ(glare.GlareMaterial()->GetFloat(intensityID), 1.5f);
+    const ColorRGBAf offsets = glare.GlareMaterial()->GetColor(PropertyID("offsets"));
+    EXPECT_FLOAT_EQ(offsets.g, 1.0f / 160.0f);
+    glare.Destroy();
+    EXPECT_EQ(glare.GlareMaterial(), nullptr);
+}
+
+TEST_F(PostProcessProgramTest, DepthOfFieldCorrectsItsPlanesAndSwitchesTheDebugKeyword) {
+    RenderTextureManager manager;
+    DepthOfFieldPostEffectSettings s;
+    DepthOfFieldPostEffect dof;
+    ASSERT_FALSE(dof.ForceDisabled());
+    EXPECT_EQ(dof.GetPassCount(), 5);
+    dof.Init(&s, nullptr, manager);
+    dof.Show();
+    s.focusDistance = -5.0f;
+    s.nearPlane = 3.0f;
+    s.farPlane = -1.0f;
+    dof.Tick(&s);
+    EXPECT_EQ((std::vector<float>{s.focusDistance, s.nearPlane, s.farPlane}),
+              (std::vector<float>{0.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(Keyword("DEPTH_OF_FIELD_ENABLED"));
+    s.visualize = true;
+    dof.Tick(&s);
+    EXPECT_TRUE(Keyword("DEPTH_OF_FIELD_DEBUG_ENABLED"));
+    EXPECT_FALSE(Keyword("DEPTH_OF_FIELD_ENABLED"));
+    dof.Hide();
+    EXPECT_FALSE(Keyword("DEPTH_OF_FIELD_DEBUG_ENABLED"));
+    EXPECT_TRUE(Keyword("DEPTH_OF_FIELD_DISABLED"));
+    dof.Destroy();
+
+    // Without depth render textures the effect stays out of the way.
+    gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth] = false;
+    DepthOfFieldPostEffect off;
+    EXPECT_TRUE(off.ForceDisabled());
+    EXPECT_EQ(off.GetPassCount(), 0);
+    off.Init(&s, nullptr, manager);
+    off.Show();
+    EXPECT_FALSE(off.IsVisible());
+}
+
+TEST_F(PostProcessProgramTest, ComposeOnlyEffectsPatchTheirProperties) {
+    PostProcessConfiguration config;
+    config.AddComponent<VignettingPostEffectSettings>();
+    config.AddComponent<ChromaticAberrationPostEffectSettings>().aberration = 0.25f;
+    auto& cc = config.AddComponent<ColorCorrectionPostEffectSettings>();
+    PostProcessProgram program(compose, &config, nullptr);
+    EXPECT_EQ(program.MaxPassCount(), 0);
+    EXPECT_TRUE(Keyword("VIGNETTING_ENABLED"));
+    EXPECT_TRUE(Keyword("CHROMATIC_ABERRATION_ENABLED"));
+    EXPECT_TRUE(Keyword("COLOR_CORRECTION_ENABLED"));
+    cc._ColorCorrectionRampDirty = true;
+    auto source = Source();
+    program.Execute(&config, source.get(), nullptr, nullptr);
+    Ondra::Material& m = *program.ComposeMaterial();
+    const ColorRGBAf v = m.GetColor(PropertyID("_VignetteColor"));
+    EXPECT_EQ((std::vector<float>{v.r, v.g, v.b, v.a}), (std::vector<float>{1, 1, 1, 0}));
+    EXPECT_FLOAT_EQ(m.GetFloat(PropertyID("_ChromaticAberration")), 0.25f);
+    EXPECT_FALSE(cc._ColorCorrectionRampDirty); // rebuilt by the patch
+    // A hidden effect patches nothing.
+    program.StopEffect(&config, "ChromaticAberrationPostEffect");
+    config.GetSettings("ChromaticAberrationPostEffect")->enabled = false;
+    static_cast<ChromaticAberrationPostEffectSettings*>(
+        config.GetSettings("ChromaticAberrationPostEffect"))
+        ->aberration = 0.75f;
+    program.Execute(&config, source.get(), nullptr, nullptr);
+    EXPECT_FLOAT_EQ(m.GetFloat(PropertyID("_ChromaticAberration")), 0.25f);
+    EXPECT_TRUE(Keyword("CHROMATIC_ABERRATION_DISABLED"));
+}
+
+TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretchPair) {
+    RenderTextureManager manager;
+    MotionBlurPostEffectSettings s;
+    s.velocityBufferSize = MotionBlurPostEffectSettings::VelocityBufferSize::Half;
+    Camera* camera = MakeCamera();
+    MotionBlurPostEffect blur;
+    blur.Init(&s, camera, manager);
+    RenderTexture* field = blur.VelocityFieldTexture();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetWidth(), 480);
+    EXPECT_EQ(field->GetHeight(), 320);
+    EXPECT_STREQ(field->GetName(), "MotionBlurPostEffect Velocity Field");
+    ASSERT_NE(blur.VelocityFieldCamera(), nullptr);
+    EXPECT_FALSE(blur.VelocityFieldCamera()->GetEnabled());
+    EXPECT_TRUE(Keyword("MOTION_BLUR_STRETCH_GEOMETRY_OFF"));
+    s.stretchBlurredGeometry = true;
+    EXPECT_EQ(blur.Tick(&s), PostEffect::PipelineResetStatus::DontReset);
+    EXPECT_TRUE(Keyword("MOTION_BLUR_STRETCH_GEOMETRY_ON"));
+    s.velocityBufferSize = MotionBlurPostEffectSettings::VelocityBufferSize::Quarter;
+    EXPECT_EQ(blur.Tick(&s), PostEffect::PipelineResetStatus::Reset);
+    const int fieldID = field->GetInstanceID();
+    blur.Destroy();
+    EXPECT_EQ(RenderTextureByID(fieldID), nullptr);
+    EXPECT_EQ(blur.VelocityFieldCamera(), nullptr);
+    blur.Init(&s, camera, manager);
+    EXPECT_EQ(blur.VelocityFieldTexture()->GetWidth(), 240);
+    blur.Show();
+    EXPECT_TRUE(blur.FirstTime());
+    EXPECT_TRUE(Keyword("MOTION_BLUR_ENABLED"));
+    blur.Destroy();
+}
+
+// The capture components run around the velocity render; the first frame after Show uses the
+// camera's current matrices as the previous ones.
+TEST_F(PostProcessProgramTest, MotionBlurRollsThePreviousMatricesAroundTheCaptures) {
+    struct Capture final : MotionBlurCaptureTarget {
+        std::vector<std::string>* log;
+        Matrix4x4f seenV;
+        void PreMotionRender(Matrix4x4f& prevV, Matrix4x4f&) override {
+            seenV = prevV;
+            log->push_back("pre");
+        }
+        void PostMotionRender() override { log->push_back("post"); }
+    };
+    std::vector<std::string> log;
+    Capture capture;
+    capture.log = &log;
+    MotionBlurPostEffect::RegisterObject(&capture);
+    RenderTextureManager manager;
+    MotionBlurPostEffectSettings s;
+    Camera* camera = MakeCamera();
+    MotionBlurPostEffect blur;
+    blur.Init(&s, camera, manager);
+    blur.Show();
+    blur.DoPass(&s, nullptr, nullptr, 1); // other passes do nothing
+    EXPECT_TRUE(log.empty());
+    blur.DoPass(&s, nullptr, nullptr, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"pre", "post"}));
+    EXPECT_FALSE(blur.FirstTime());
+    const Matrix4x4f& v = camera->GetWorldToCameraMatrix();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(capture.seenV.m_Data[i], v.m_Data[i]) << i;
+    EXPECT_EQ(blur.VelocityFieldCamera()->GetClearFlags(), 2);
+    EXPECT_EQ(blur.VelocityFieldCamera()->GetTargetTexture(),
+              blur.VelocityFieldTexture()->GetInstanceID());
+    MotionBlurPostEffect::DeregisterObject(&capture);
+    EXPECT_TRUE(MotionBlurPostEffect::BlurredObjects().empty());
+    blur.Destroy();
+}
+
+// Five passes and two uber textures: five thumbnails, cellW apart, alternating the textures.
+TEST_F(PostProcessProgramTest, DebugViewDrawsOneThumbnailPerPass) {
+    PostProcessConfiguration config;
+    config.AddComponent<BloomPostEffectSettings>().blurQuality =
+        BloomPostEffectSettings::BlurQuality::Medium;
+    PostProcessProgram program(compose, &config, nullptr);
+    ASSERT_EQ(program.MaxPassCount(), 5);
+    ASSERT_EQ(program.TextureManager().UberTextures().size(), 2u);
+    auto source = Source();
+    auto window = RenderTextureWrapper::WrapSingleRenderTexture(960, 640);
+    device.ClearCalls();
+    program.ExecuteDebug(&config, source.get(), nullptr, window.get(), DebugOutput::Alpha);
+    ASSERT_NE(program.DebugMaterial(), nullptr);
+    EXPECT_STREQ(program.DebugMaterial()->GetName(), "PostProcessProgram Debug Material");
+    const auto& ubers = program.TextureManager().UberTextures();
+    const int maxW = std::max(ubers[0]->Texture()->GetWidth(), ubers[1]->Texture()->GetWidth());
+    const int cellW = 960 / 5;
+    std::vector<std::string> expected;
+    for (int pass = 0; pass < 5; ++pass) {
+        RenderTexture* t = ubers[size_t(pass % 2)]->Texture();
+        const float w = float(cellW - 2) * float(t->GetWidth()) / float(maxW);
+        const float h = float(t->GetHeight()) / float(t->GetWidth()) * w;
+        expected.push_back(std::to_string(pass * cellW) + ", 0, " + std::to_string(int(w)) + ", " +
+                           std::to_string(int(h)));
+    }
+    // Each thumbnail's viewport, in order among the other viewports of the passes.
+    size_t next = 0;
+    for (const RecordedGfxCall& call : device.CallsNamed("SetViewport"))
+        if (next < expected.size() && call.arguments == expected[next])
+            ++next;
+    EXPECT_EQ(next, expected.size()) << (next < expected.size() ? expected[next] : "");
+}
+
+} // namespace

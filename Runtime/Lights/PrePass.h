@@ -71,11 +71,10 @@ void RenderDeferredLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objec
 
 // The lighting stage: every visible light into the light buffer (created on the first light,
 // or the 16 x 16 empty buffer when none drew).
-void RenderPrepassLighting(PrepassContext& context, const ActiveLights& lights,
-                           int depthTextureID, RenderTexture* normals,
-                           RenderTexture*& outLightBuffer, const Vector4f& shadowFade,
-                           const LightLayerStencilTable& layers, MinMaxAABB receiverBounds,
-                           RenderTexture*& outMainShadowMap);
+void RenderPrepassLighting(PrepassContext& context, const ActiveLights& lights, int depthTextureID,
+                           RenderTexture* normals, RenderTexture*& outLightBuffer,
+                           const Vector4f& shadowFade, const LightLayerStencilTable& layers,
+                           MinMaxAABB receiverBounds, RenderTexture*& outMainShadowMap);
 
 // Temporary render textures of the camera being rendered, given back to the pool when its
 // render ends (the transparent objects may still read them).

@@ -1,5 +1,6 @@
 #include "Camera/Camera.h"
 #include "Camera/CameraUtils.h"
+#include "Camera/DepthTextures.h"
 #include "Camera/LightmapSettings.h"
 #include "Camera/ShaderServices.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -19,7 +20,6 @@
 #include "Lights/ShadowMaps.h"
 #include "Meshes/Mesh.h"
 #include "RenderTextures/RenderTexture.h"
-#include "Camera/DepthTextures.h"
 #include "RenderTextures/TemporaryRenderTexturePool.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
@@ -117,8 +117,9 @@ void ClearLightBuffer(const PrepassContext& context) {
 }
 
 // Draws the light's shape: a sphere or pyramid mesh, or a quad over its screen rectangle.
-void DrawPrepassLightShape(Camera& camera, const ActiveLight& active, const ChannelAssigns& channels,
-                           const Matrix4x4f& lightMatrix, bool asQuad) {
+void DrawPrepassLightShape(Camera& camera, const ActiveLight& active,
+                           const ChannelAssigns& channels, const Matrix4x4f& lightMatrix,
+                           bool asQuad) {
     const Light& light = *active.light;
     GfxDevice& device = GetGfxDevice();
     if (!asQuad && active.type == kLightPoint) {
@@ -128,8 +129,8 @@ void DrawPrepassLightShape(Camera& camera, const ActiveLight& active, const Chan
         m.Get(0, 3) = p.x;
         m.Get(1, 3) = p.y;
         m.Get(2, 3) = p.z;
-        Mesh* mesh = VolumeMesh(active.screenRect.height > 0.25f ? kVolumeIcosphere
-                                                                 : kVolumeIcosahedron);
+        Mesh* mesh =
+            VolumeMesh(active.screenRect.height > 0.25f ? kVolumeIcosphere : kVolumeIcosahedron);
         if (mesh != nullptr)
             DrawMeshNow(channels, *mesh, m, 0, 0);
         return;
@@ -284,10 +285,12 @@ RenderTexture* RenderPrepassLight(LightStageState& s, const ActiveLight& active,
                 material.SetTexture(LightingNameID("_LightTexture0"), spot);
     }
 
-    const bool asQuad = (active.reachesNear && active.reachesFar) || active.type == kLightDirectional;
+    const bool asQuad =
+        (active.reachesNear && active.reachesFar) || active.type == kLightDirectional;
     PropertySheet::Global().SetFloat(LightingNameID("_LightAsQuad"), asQuad ? 1.0f : 0.0f);
     const float range = light.GetRange();
-    SetGlobalVector("_LightPos", Vector4f(position.x, position.y, position.z, 1.0f / (range * range)));
+    SetGlobalVector("_LightPos",
+                    Vector4f(position.x, position.y, position.z, 1.0f / (range * range)));
     SetGlobalVector("_LightDir", Vector4f(direction.x, direction.y, direction.z, 0.0f));
     SetGlobalVector("_LightColor", C);
     if (Texture2D* attenuation = GetAttenuationTexture())
@@ -297,7 +300,8 @@ RenderTexture* RenderPrepassLight(LightStageState& s, const ActiveLight& active,
     RenderTexture* shadow = nullptr;
     const float strength = light.GetShadows().m_Strength;
     if (active.shadowEntry != nullptr && !s.receivers.IsEmpty() && s.qualityShadows != 0) {
-        const int T = s.qualityShadows == 1 && light.GetShadowType() != 0 ? 1 : light.GetShadowType();
+        const int T =
+            s.qualityShadows == 1 && light.GetShadowType() != 0 ? 1 : light.GetShadowType();
         SetShadowKeywords(active.type, T, false, true);
         device.SetViewMatrix(context.loop->GetWorldToCamera().m_Data);
         device.SetStencilState(s.stencilOff, 0);
@@ -394,8 +398,8 @@ RenderTexture* RenderPrepassLight(LightStageState& s, const ActiveLight& active,
     const Vector4f F = s.fade;
     for (int i = 0; i < passes; ++i) {
         const bool first = P == 0 || i == 0;
-        LightsInternal::SetBuiltinVector("ondra_LightmapFade",
-                                         Vector4f(F.x, F.y, first ? 0.0f : F.z, first ? 0.0f : F.w));
+        LightsInternal::SetBuiltinVector(
+            "ondra_LightmapFade", Vector4f(F.x, F.y, first ? 0.0f : F.z, first ? 0.0f : F.w));
         LightsInternal::SetBuiltinVector(
             "_LightShadowData",
             Vector4f(1.0f - strength, F.y, first ? F.z : 0.0f, first ? F.w : 0.0f));
@@ -479,12 +483,13 @@ void RenderPrepassLighting(PrepassContext& context, const ActiveLights& lights, 
     s.receivers = receiverBounds;
     s.material = CachedMaterial(g_LightingMaterial, "Hidden/Internal-PrePassLighting");
 
-    if (depthTextureID != 0 && DepthTextureServicesSlot().Get().HasNativeDepthTextures() && normals != nullptr) {
+    if (depthTextureID != 0 && DepthTextureServicesSlot().Get().HasNativeDepthTextures() &&
+        normals != nullptr) {
         const float texel[4] = {1.0f / float(normals->GetDataWidth()),
                                 1.0f / float(normals->GetDataHeight()),
                                 float(normals->GetDataWidth()), float(normals->GetDataHeight())};
-        PropertySheet::Global().SetTextureByID(LightingNameID("_CameraDepthTexture"), depthTextureID, 1.0f,
-                                               1.0f, texel);
+        PropertySheet::Global().SetTextureByID(LightingNameID("_CameraDepthTexture"),
+                                               depthTextureID, 1.0f, 1.0f, texel);
     }
     if (normals != nullptr)
         normals->SetGlobalProperty(LightingNameID("_CameraNormalsTexture"));

@@ -1,5 +1,6 @@
 #include "Camera/Camera.h"
 #include "Camera/CameraUtils.h"
+#include "Camera/DepthTextures.h"
 #include "Camera/ImageFilters.h"
 #include "Camera/LightmapSettings.h"
 #include "Camera/RendererSetup.h"
@@ -19,7 +20,6 @@
 #include "Lights/RenderSettings.h"
 #include "Lights/ShadowCulling.h"
 #include "RenderTextures/RenderTexture.h"
-#include "Camera/DepthTextures.h"
 #include "RenderTextures/TemporaryRenderTexturePool.h"
 #include "Scene/Renderer/BaseRenderer.h"
 #include "Scene/Renderer/Renderer.h"
@@ -96,10 +96,10 @@ DeviceStencilState* CreateWriteStencil(GfxDevice& device) {
     s.stencilEnable = 1;
     s.readMask = 0xFF;
     s.writeMask = 0xEF;
-    s.stencilFuncFront = s.stencilFuncBack = 8;                  // always
-    s.stencilPassOpFront = s.stencilPassOpBack = 2;              // replace
-    s.stencilFailOpFront = s.stencilFailOpBack = 0;              // keep
-    s.stencilZFailOpFront = s.stencilZFailOpBack = 0;            // keep
+    s.stencilFuncFront = s.stencilFuncBack = 8;       // always
+    s.stencilPassOpFront = s.stencilPassOpBack = 2;   // replace
+    s.stencilFailOpFront = s.stencilFailOpBack = 0;   // keep
+    s.stencilZFailOpFront = s.stencilZFailOpBack = 0; // keep
     return device.CreateStencilState(s);
 }
 
@@ -128,16 +128,16 @@ bool ContinuesBatch(const PrepassBatchKey& batch, const PrepassBatchKey& key, bo
     if (std::fabs(key.inverseScale - batch.inverseScale) >= 1e-6f ||
         std::fabs(key.lodFade - batch.lodFade) >= lodTolerance)
         return false;
-    if (final && (key.lightmapIndex != batch.lightmapIndex ||
-                  key.tilingOffset.x != batch.tilingOffset.x ||
-                  key.tilingOffset.y != batch.tilingOffset.y ||
-                  key.tilingOffset.z != batch.tilingOffset.z ||
-                  key.tilingOffset.w != batch.tilingOffset.w))
+    if (final &&
+        (key.lightmapIndex != batch.lightmapIndex || key.tilingOffset.x != batch.tilingOffset.x ||
+         key.tilingOffset.y != batch.tilingOffset.y || key.tilingOffset.z != batch.tilingOffset.z ||
+         key.tilingOffset.w != batch.tilingOffset.w))
         return false;
     return true;
 }
 
-void AddToBatch(BatchRenderer& batcher, const RenderObjectEntry& e, const ChannelAssigns* channels) {
+void AddToBatch(BatchRenderer& batcher, const RenderObjectEntry& e,
+                const ChannelAssigns* channels) {
     const VisibleNode& node = *e.visibleNode;
     if (channels == nullptr)
         return;
@@ -500,7 +500,8 @@ void RenderDeferredLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objec
     LightsInternal::SetBuiltinVector("ondra_ShadowFadeCenterAndType", fadeCenter);
     if (RenderSettings* settings = GetRenderSettings()) {
         const ColorRGBAf a = settings->GetAmbientInWorkingSpace();
-        PropertySheet::Global().SetVectorByValue(PrepassNameID("ondra_Ambient"), a.r, a.g, a.b, a.a);
+        PropertySheet::Global().SetVectorByValue(PrepassNameID("ondra_Ambient"), a.r, a.g, a.b,
+                                                 a.a);
     }
 
     // The camera's current target.
@@ -559,8 +560,9 @@ void RenderDeferredLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objec
                               lights.lights[0].light->GetShadowType() != 0;
     const bool askedDepth = (camera.GetDepthTextureMode() & 1) != 0;
     Shader* depthShader = FindCameraShader("Hidden/Camera-DepthTexture");
-    if (DepthTextureServicesSlot().Get().HasNativeDepthTextures() && !forward.empty() && depthShader != nullptr &&
-        (askedDepth || mainShadowed) && out.depthTexture != nullptr && out.separateDepth) {
+    if (DepthTextureServicesSlot().Get().HasNativeDepthTextures() && !forward.empty() &&
+        depthShader != nullptr && (askedDepth || mainShadowed) && out.depthTexture != nullptr &&
+        out.separateDepth) {
         RenderSurfaceHandle color = out.depthTexture->GetColorSurfaceHandle();
         RenderTexture* texture = out.depthTexture;
         RenderTexture::SetActiveBuffers(1, &color, out.depthTexture->GetDepthSurfaceHandle(),
@@ -583,8 +585,9 @@ void RenderDeferredLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objec
     }
 
     if (kind == 11) {
-        const int depthFormat =
-            context.targetTexture != nullptr ? context.targetTexture->GetDepthFormat() : kDepthFormat24;
+        const int depthFormat = context.targetTexture != nullptr
+                                    ? context.targetTexture->GetDepthFormat()
+                                    : kDepthFormat24;
         RenderTexture* depth = GetScreenTemporary(depthFormat, kRTFormatDepth, 0);
         if (depth != nullptr) {
             AddPrepassTemporary(depth);
@@ -615,8 +618,7 @@ void RenderDeferredLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objec
             }
         }
         RenderTexture* depthNormals =
-            combine != nullptr ? GetScreenTemporary(kDepthFormatNone, kRTFormatARGB32, 0)
-                               : nullptr;
+            combine != nullptr ? GetScreenTemporary(kDepthFormatNone, kRTFormatARGB32, 0) : nullptr;
         if (depthNormals != nullptr) {
             RenderTexture::SetActive(depthNormals);
             const float clear[4] = {0.5f, 0.5f, 1.0f, 1.0f};

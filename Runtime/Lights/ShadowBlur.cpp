@@ -21,10 +21,10 @@ namespace {
 int g_Plain = 0;
 int g_Rotated = 0;
 
-constexpr float kKernel[8][2] = {
-    {-0.957152009f, -0.387798011f}, {-0.799005985f, 0.953368008f}, {0.94085598f, 0.726248026f},
-    {0.599229991f, -0.88109982f},   {-0.288248003f, -0.855525374f}, {0.0387279987f, 0.890071988f},
-    {0.954100013f, -0.130283996f},  {-0.455428004f, 0.317178011f}};
+constexpr float kKernel[8][2] = {{-0.957152009f, -0.387798011f}, {-0.799005985f, 0.953368008f},
+                                 {0.94085598f, 0.726248026f},    {0.599229991f, -0.88109982f},
+                                 {-0.288248003f, -0.855525374f}, {0.0387279987f, 0.890071988f},
+                                 {0.954100013f, -0.130283996f},  {-0.455428004f, 0.317178011f}};
 
 int NameID(const char* name) {
     FastPropertyName id;
@@ -54,7 +54,8 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* input, int, float farPlane,
     Ondra::Material* rotated = BlurMaterial(g_Rotated, "Hidden/Shadow-ScreenBlurRotated");
     Ondra::Material* plain = BlurMaterial(g_Plain, "Hidden/Shadow-ScreenBlur");
     Ondra::Material* material = nullptr;
-    if (rotated != nullptr && rotated->GetShader() != nullptr && rotated->GetShader()->IsSupported()) {
+    if (rotated != nullptr && rotated->GetShader() != nullptr &&
+        rotated->GetShader()->IsSupported()) {
         material = rotated;
         softness *= 0.8f;
     } else {
@@ -87,8 +88,8 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* input, int, float farPlane,
     const float texelH = 1.0f / float(input->GetDataHeight());
     for (int i = 0; i < 8; ++i) {
         const std::string name = "_BlurOffsets" + std::to_string(i);
-        material->SetColor(NameID(name.c_str()),
-                           ColorRGBAf(kKernel[i][0] * k * texelW, kKernel[i][1] * k * texelH, 0, 0));
+        material->SetColor(NameID(name.c_str()), ColorRGBAf(kKernel[i][0] * k * texelW,
+                                                            kKernel[i][1] * k * texelH, 0, 0));
     }
     {
         DeviceMatrixScope saved;

@@ -394,8 +394,8 @@ int ToByte(double v) {
 TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
     const int path = GetParam().renderPath;
     if (path == 2 && GetParam().version == 3)
-        GTEST_SKIP() << "the OpenGL ES 3.0 device draws nothing to the screen after the pre-pass "
-                        "buffers (open)";
+        GTEST_SKIP() << "on the OpenGL ES 3.0 device the final stage's draws fail the depth test "
+                        "against the depth the base stage wrote through the normals buffer (open)";
     Camera* camera = MakeCamera(path);
     MakeQuad(-10, -10, 10, 10, 10); // the plane
     MakeQuad(-3, 2, 3, 6, 5);       // the box's front face

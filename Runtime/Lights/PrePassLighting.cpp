@@ -180,6 +180,7 @@ RenderTexture* CollectScreenSpaceShadow(Camera& camera, RenderTexture* shadowMap
     device.Clear(1, white, 1.0f, 0);
     LoadFullScreenOrthoMatrix(-1.0f, 100.0f, false, device);
     collect->SetTexture(LightingNameID("_ShadowMapTexture"), shadowMap);
+    PropertySheet::Global().SetTexture(LightingNameID("_ShadowMapTexture"), shadowMap);
     const ChannelAssigns* channels = collect->SetPassWithShader(0, collect->GetShader(), 0);
     if (channels != nullptr) {
         const Matrix4x4f cameraToLocal = camera.GetWorldToCameraMatrix();
@@ -299,7 +300,9 @@ RenderTexture* RenderPrepassLight(LightStageState& s, const ActiveLight& active,
     // Shadows.
     RenderTexture* shadow = nullptr;
     const float strength = light.GetShadows().m_Strength;
-    if (active.shadowEntry != nullptr && !s.receivers.IsEmpty() && s.qualityShadows != 0) {
+    // The record's shadow entry: the light casts shadows this frame.
+    const bool castsShadows = active.castsShadows != 0 && light.GetShadowType() != 0;
+    if (castsShadows && !s.receivers.IsEmpty() && s.qualityShadows != 0) {
         const int T =
             s.qualityShadows == 1 && light.GetShadowType() != 0 ? 1 : light.GetShadowType();
         SetShadowKeywords(active.type, T, false, true);
@@ -363,12 +366,16 @@ RenderTexture* RenderPrepassLight(LightStageState& s, const ActiveLight& active,
         offsets[0] = 64;
     }
     const bool pointOrSpot = active.type == kLightPoint || active.type == kLightSpot;
-    const bool mark = !active.reachesNear && !active.reachesFar && P == 0 && pointOrSpot;
+    bool mark = !active.reachesNear && !active.reachesFar && P == 0 && pointOrSpot;
 
     if (mark) {
+        // Without the default material nothing can mark the volume: the light is drawn
+        // unmarked (its depth-tested volume alone limits it).
         Ondra::Material* def = Ondra::GetDefaultMaterial();
-        if (def != nullptr) {
-            const ChannelAssigns* channels = def->SetPassWithShader(0, def->GetShader(), 0);
+        const ChannelAssigns* channels =
+            def != nullptr ? def->SetPassWithShader(0, def->GetShader(), 0) : nullptr;
+        mark = channels != nullptr;
+        if (mark) {
             GfxBlendState blend;
             blend.renderTargetWriteMask = 0;
             device.SetBlendState(device.CreateBlendState(blend), 0.0f);
@@ -388,8 +395,7 @@ RenderTexture* RenderPrepassLight(LightStageState& s, const ActiveLight& active,
             st.stencilFailOpFront = st.stencilFailOpBack = 0;
             st.stencilZFailOpFront = st.stencilZFailOpBack = 5; // invert
             device.SetStencilState(device.CreateStencilState(st), int(B | 0xC0));
-            if (channels != nullptr)
-                DrawPrepassLightShape(camera, active, *channels, lightMatrix, asQuad);
+            DrawPrepassLightShape(camera, active, *channels, lightMatrix, asQuad);
             GfxBlendState restore;
             device.SetBlendState(device.CreateBlendState(restore), 0.0f);
         }

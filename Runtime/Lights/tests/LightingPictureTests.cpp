@@ -51,6 +51,8 @@
 namespace {
 
 constexpr int kSize = 128;
+// Where the pre-pass path's perspective camera stands.
+constexpr float kPerspectiveCameraZ = -90.0f;
 
 std::string Program(bool es3, const std::string& vertexBody, const std::string& fragmentBody) {
     const std::string in = es3 ? "in" : "attribute";
@@ -260,6 +262,21 @@ protected:
                 EngineLogCapture log;
                 ASSERT_TRUE(shader->SetScript(ReadShaderFile(file))) << file;
             }
+            // The default material marks light volumes in the stencil: give it a program.
+            auto* plain = CreateObjectOfClass<Shader>(Shader::kClassID);
+            {
+                EngineLogCapture log;
+                std::string text =
+                    "Shader \"Test/Plain\" {\nSubShader {\nPass { Program \"vp\" {\n";
+                for (bool es3 : {false, true})
+                    text +=
+                        std::string("SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n" +
+                        Program(es3, kWorldVertex, "void main() { gl_FragColor = vec4(1.0); }") +
+                        "\n}\n";
+                text += "}\n}\n}\n}\n";
+                ASSERT_TRUE(plain->SetScript(text));
+            }
+            Ondra::GetDefaultMaterial()->SetShader(plain);
         }
     }
     static Ondra::Material* MakeMaterial(bool shadowed) {
@@ -345,10 +362,20 @@ protected:
         camera->SetFar(100.0f);
         camera->SetRenderingPathSetting(renderPath);
         // The light pre-pass needs a perspective camera.
-        if (renderPath == 2)
+        if (renderPath == 2) {
+            // Far back with a narrow view, so that the picture is nearly the orthographic one:
+            // the plane (z = 10) fills it to about +-10.5.
             camera->SetOrthographic(false);
+            camera->SetFov(12.0f);
+            camera->SetNear(50.0f); // a tight depth range keeps positions read back from
+            camera->SetFar(150.0f); // a 16-bit depth texture within 0.01
+            static_cast<Transform*>(go->GetTransformComponent())
+                ->SetPosition(Vector3f(0, 0, kPerspectiveCameraZ));
+        }
         return camera;
     }
+    // The distance from the camera to the plane z = `z`.
+    float Depth(float z) const { return GetParam().renderPath == 2 ? z - kPerspectiveCameraZ : z; }
     // A square between the plane and a directional light; checks the shadow on the plane.
     void DrawSquareShadow();
     std::vector<uint8_t> RenderFrame() {
@@ -397,7 +424,7 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
         GTEST_SKIP() << "on the OpenGL ES 3.0 device the final stage's draws fail the depth test "
                         "against the depth the base stage wrote through the normals buffer (open)";
     Camera* camera = MakeCamera(path);
-    MakeQuad(-10, -10, 10, 10, 10); // the plane
+    MakeQuad(-12, -12, 12, 12, 10); // the plane
     MakeQuad(-3, 2, 3, 6, 5);       // the box's front face
     // The light's +z axis turned to (0, 0.6, 0.8): a rotation about x by -asin(0.6).
     const float half = -std::asin(0.6f) * 0.5f;
@@ -418,15 +445,15 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
     for (int py = 2; py < kSize; py += 9) {
         for (int px = 3; px < kSize; px += 9) {
             // The plane or the box face under this pixel centre.
-            const Vector3f onBox =
-                camera->ScreenToWorldPoint(Vector3f(float(px) + 0.5f, float(py) + 0.5f, 5.0f));
+            const Vector3f onBox = camera->ScreenToWorldPoint(
+                Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(5.0f)));
             const bool box = onBox.x > -3.0f && onBox.x < 3.0f && onBox.y > 2.0f && onBox.y < 6.0f;
             if (std::fabs(std::fabs(onBox.x) - 3.0f) < 0.3f || std::fabs(onBox.y - 2.0f) < 0.3f ||
                 std::fabs(onBox.y - 6.0f) < 0.3f)
                 continue; // edges
             const Vector3f world = box ? onBox
-                                       : camera->ScreenToWorldPoint(
-                                             Vector3f(float(px) + 0.5f, float(py) + 0.5f, 10.0f));
+                                       : camera->ScreenToWorldPoint(Vector3f(
+                                             float(px) + 0.5f, float(py) + 0.5f, Depth(10.0f)));
             double expected[3];
             for (int c = 0; c < 3; ++c)
                 expected[c] = ambient + dirColor[c] * nDotL;
@@ -458,12 +485,12 @@ void LightingPictureTest::DrawSquareShadow() {
         GetQualitySettingsPtr()
             ->m_QualitySettings[std::size_t(GetQualitySettingsPtr()->m_CurrentQuality)];
     level.shadows = 1;
-    level.shadowDistance = 50.0f;
+    level.shadowDistance = 150.0f; // the pre-pass camera stands 100 back
     level.shadowProjection = 0;
     m_Material = MakeMaterial(true);
     ASSERT_NE(m_Material, nullptr);
-    Camera* camera = MakeCamera(1);
-    MeshRenderer* plane = MakeQuad(-10, -10, 10, 10, 10);
+    Camera* camera = MakeCamera(GetParam().renderPath);
+    MeshRenderer* plane = MakeQuad(-12, -12, 12, 12, 10);
     plane->GetBaseData().castShadows = 0; // only the square casts
     MakeQuad(-3, 2, 3, 6, 5);
     const float half = -std::asin(0.6f) * 0.5f;
@@ -474,17 +501,18 @@ void LightingPictureTest::DrawSquareShadow() {
     const std::vector<uint8_t> pixels = RenderFrame();
     // The shadow on the plane (z = 10): the square moved by 5 x 0.6 / 0.8 = 3.75 in y.
     const double lit[3] = {0.2 + 0.4 * 0.8, 0.2 + 0.2 * 0.8, 0.2 + 0.1 * 0.8};
-    const double margin = 2.0 * 20.0 / kSize;
+    const double margin = 2.0 * 21.0 / kSize; // two pixels
+
     int dark = 0, bright = 0;
     for (int py = 0; py < kSize; py += 3) {
         for (int px = 0; px < kSize; px += 3) {
-            const Vector3f box =
-                camera->ScreenToWorldPoint(Vector3f(float(px) + 0.5f, float(py) + 0.5f, 5.0f));
+            const Vector3f box = camera->ScreenToWorldPoint(
+                Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(5.0f)));
             if (box.x > -3.0f - margin && box.x < 3.0f + margin && box.y > 2.0f - margin &&
                 box.y < 6.0f + margin)
                 continue; // the square itself and its edges
-            const Vector3f p =
-                camera->ScreenToWorldPoint(Vector3f(float(px) + 0.5f, float(py) + 0.5f, 10.0f));
+            const Vector3f p = camera->ScreenToWorldPoint(
+                Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(10.0f)));
             const bool inside = p.x > -3.0 + margin && p.x < 3.0 - margin && p.y > 5.75 + margin &&
                                 p.y < 9.75 - margin;
             const bool outside = p.x < -3.0 - margin || p.x > 3.0 + margin || p.y < 5.75 - margin ||
@@ -504,9 +532,12 @@ void LightingPictureTest::DrawSquareShadow() {
     EXPECT_GT(bright, 100);
 }
 
+// On the pre-pass path the shadow is collected into screen space first.
 TEST_P(LightingPictureTest, SquareShadowsThePlane) {
-    if (GetParam().renderPath != 1)
-        GTEST_SKIP() << "shadows are drawn on the forward path";
+    if (GetParam().renderPath == 0)
+        GTEST_SKIP() << "the vertex-lit path draws no shadows";
+    if (GetParam().renderPath == 2 && GetParam().version == 3)
+        GTEST_SKIP() << "the pre-pass does not draw on the OpenGL ES 3.0 device yet";
     DrawSquareShadow();
 }
 

@@ -76,14 +76,19 @@ TEST(PrePassOrder, FieldsComparedInTurn) {
         RenderObjectEntry a, b;
     };
     const Row rows[] = {
-        {"sorting layer (signed)", Entry(-1, 0, 2000, 0, 0, 1, 0, 0), Entry(1, 0, 1000, 0, 0, 1, 0, 0)},
-        {"sorting order (signed)", Entry(0, -5, 2000, 0, 0, 1, 0, 0), Entry(0, 3, 1000, 0, 0, 1, 0, 0)},
+        {"sorting layer (signed)", Entry(-1, 0, 2000, 0, 0, 1, 0, 0),
+         Entry(1, 0, 1000, 0, 0, 1, 0, 0)},
+        {"sorting order (signed)", Entry(0, -5, 2000, 0, 0, 1, 0, 0),
+         Entry(0, 3, 1000, 0, 0, 1, 0, 0)},
         {"queue", Entry(0, 0, 1000, 9, 0, 1, 0, 0), Entry(0, 0, 2000, 0, 0, 1, 0, 0)},
         {"lightmap index", Entry(0, 0, 2000, 1, 0, 9, 0, 0), Entry(0, 0, 2000, 255, 0, 1, 0, 0)},
-        {"static batch (larger)", Entry(0, 0, 2000, 0, 7, 9, 0, 0), Entry(0, 0, 2000, 0, 2, 1, 0, 0)},
+        {"static batch (larger)", Entry(0, 0, 2000, 0, 7, 9, 0, 0),
+         Entry(0, 0, 2000, 0, 2, 1, 0, 0)},
         {"material", Entry(0, 0, 2000, 0, 0, 3, 0, 0), Entry(0, 0, 2000, 0, 0, 4, 9, 0)},
-        {"distance (nearer first)", Entry(0, 0, 2000, 0, 0, 3, 5, 0), Entry(0, 0, 2000, 0, 0, 3, 2, 9)},
-        {"distance order (larger)", Entry(0, 0, 2000, 0, 0, 3, 5, 6), Entry(0, 0, 2000, 0, 0, 3, 5, 1)},
+        {"distance (nearer first)", Entry(0, 0, 2000, 0, 0, 3, 5, 0),
+         Entry(0, 0, 2000, 0, 0, 3, 2, 9)},
+        {"distance order (larger)", Entry(0, 0, 2000, 0, 0, 3, 5, 6),
+         Entry(0, 0, 2000, 0, 0, 3, 5, 1)},
     };
     for (const Row& row : rows) {
         EXPECT_TRUE(ComparePrepassObjects(row.a, row.b)) << row.field;

@@ -22,6 +22,7 @@
 #include "Player/PlayerModule.h"
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/RenderTexturesModule.h"
+#include "Shaders/Glazework/Pass.h"
 #include "Shaders/ShadersModule.h"
 
 namespace {
@@ -143,6 +144,7 @@ void InitLights() {
 
 void ShutdownLights() {
     ReleasePrepassTemporaries();
+    Glazework::SetGlobalFogMode(0);
     DestroyLightManager();
     ResetHaloMaterial();
     DestroyFlareManager();

@@ -554,6 +554,39 @@ TEST_P(LightingPictureTest, SquareShadowsThePlaneAfterARestart) {
     DrawSquareShadow();
 }
 
+// Linear fog reaches passes that give no fog mode of their own: the lit plane, 10 in front of
+// a perspective camera, is mixed with the fog colour by the device's linear fog factor, which
+// runs on the clip-space depth.
+TEST_P(LightingPictureTest, LinearFogAtAKnownDepth) {
+    if (GetParam().renderPath != 1)
+        GTEST_SKIP() << "one path is enough for fog";
+    m_Settings->SetFog(true);
+    m_Settings->SetFogMode(kFogLinear);
+    m_Settings->SetLinearFogStart(5.0f);
+    m_Settings->SetLinearFogEnd(15.0f);
+    m_Settings->SetFogColor(ColorRGBAf(0.0f, 0.4f, 1.0f, 1.0f));
+    m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Camera* camera = MakeCamera(1);
+    camera->SetOrthographic(false);
+    MakeQuad(-10, -10, 10, 10, 10);
+    const float half = -std::asin(0.6f) * 0.5f;
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0),
+              Quaternionf(std::sin(half), 0, 0, std::cos(half)), ColorRGBAf(1, 0.5f, 0.25f, 1),
+              0.4f, 10.0f);
+    const std::vector<uint8_t> pixels = RenderFrame();
+    const double n = 0.3, f = 100.0, depth = 10.0;
+    const double clipZ = (f + n) / (f - n) * depth - 2.0 * f * n / (f - n);
+    const double factor = std::clamp((15.0 - clipZ) / (15.0 - 5.0), 0.0, 1.0);
+    const double lit[3] = {0.2 + 0.4 * 0.8, 0.2 + 0.2 * 0.8, 0.2 + 0.1 * 0.8};
+    const double fog[3] = {0.0, 0.4, 1.0};
+    for (const auto& at : {std::array<int, 2>{20, 20}, {64, 64}, {100, 90}}) {
+        const Pixel p = At(pixels, at[0], at[1]);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[std::size_t(c)], ToByte(lit[c] * factor + fog[c] * (1.0 - factor)), 3)
+                << at[0] << "," << at[1] << " channel " << c;
+    }
+}
+
 // A six-pass skybox with one colour per face: a camera looking along each axis sees that
 // face's colour at the centre of the picture.
 TEST_P(LightingPictureTest, SixColourSkyboxPerAxis) {

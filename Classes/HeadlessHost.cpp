@@ -16,6 +16,7 @@
 #include "IMGUI/IMGUIModule.h"
 #include "Input/InputManager.h"
 #include "Lights/LightsModule.h"
+#include "Lights/ScriptBindings/LightBindings.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Player/EngineCallbacks.h"
@@ -181,12 +182,12 @@ int RunHeadlessHost(const HostOptions& options) {
     // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
     // scripting bridge). With the OpenGL ES 3.0 device first, the rendering API selection
     // takes ES 3.0 and falls back to ES 2.0.
-    SetPlayerEngineModules({&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(),
-                            &CameraModule(), &TextureBindingsModule(), &ShaderBindingsModule(),
-                            &MeshesModule(), &MeshBindingsModule(), &CameraBindingsModule(),
-                            &RenderTexturesModule(), &RenderTextureBindingsModule(),
-                            &SpriteRendererModule(), &SpriteBindingsModule(), &LightsModule(),
-                            &IMGUIModule(), &ScriptBindingsModule(), &ApplicationModule()});
+    SetPlayerEngineModules(
+        {&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(), &CameraModule(),
+         &TextureBindingsModule(), &ShaderBindingsModule(), &MeshesModule(), &MeshBindingsModule(),
+         &CameraBindingsModule(), &RenderTexturesModule(), &RenderTextureBindingsModule(),
+         &SpriteRendererModule(), &SpriteBindingsModule(), &LightsModule(), &LightBindingsModule(),
+         &IMGUIModule(), &ScriptBindingsModule(), &ApplicationModule()});
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

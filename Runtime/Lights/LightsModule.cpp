@@ -3,6 +3,7 @@
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
 #include "Camera/CullingScene.h"
+#include "Camera/DepthTextures.h"
 #include "Camera/RenderManager.h"
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GfxDevice.h"
@@ -13,12 +14,15 @@
 #include "Lights/Light.h"
 #include "Lights/LightManager.h"
 #include "Lights/LightRenderCaps.h"
+#include "Lights/PrePass.h"
 #include "Lights/RenderLoops.h"
 #include "Lights/RenderSettings.h"
 #include "Lights/ShadowKeywords.h"
 #include "Lights/Skybox.h"
 #include "Player/PlayerModule.h"
+#include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/RenderTexturesModule.h"
+#include "Shaders/Glazework/Pass.h"
 #include "Shaders/ShadersModule.h"
 
 namespace {
@@ -28,14 +32,21 @@ public:
     void RenderForward(RenderLoop& loop, DynamicArray<RenderObjectEntry>& list,
                        bool opaque) override {
         RenderForwardLoop(loop, list, opaque, false, opaque);
+        // The transparent objects end the camera's render: the pre-pass textures go back.
+        if (!opaque)
+            ReleasePrepassTemporaries();
     }
     void RenderVertexLit(RenderLoop& loop, DynamicArray<RenderObjectEntry>& list,
                          bool opaque) override {
         RenderVertexLitLoop(loop, list, opaque, opaque);
     }
-    // The light pre-pass is not built yet: its opaque objects draw on the forward path.
+    // The light pre-pass; the objects without a pre-pass sub-shader draw forward after it.
     void RenderPrePass(RenderLoop& loop, DynamicArray<RenderObjectEntry>& list) override {
-        RenderForwardLoop(loop, list, true, false, true);
+        ReleasePrepassTemporaries();
+        DynamicArray<RenderObjectEntry> forward;
+        PrepassOutputs outputs;
+        RenderDeferredLoop(loop, list, forward, outputs);
+        RenderForwardLoop(loop, forward, true, true, false);
     }
     void RenderSkybox(Camera& camera) override {
         ::RenderSkybox(GetCameraSkyboxMaterial(camera), camera);
@@ -81,6 +92,11 @@ public:
 // The camera's flares (the other answers stay the defaults).
 class LightsCameraRenderServices final : public NullCameraRenderServices {
 public:
+    // The pre-pass reads the depth buffer as a texture.
+    bool SupportsLightPrePass() override {
+        return RenderTexture::IsEnabled() &&
+               DepthTextureServicesSlot().Get().HasNativeDepthTextures();
+    }
     void RenderFlares(Camera& camera) override { RenderCameraFlares(camera); }
 };
 LightsCameraRenderServices g_CameraServices;
@@ -127,6 +143,8 @@ void InitLights() {
 }
 
 void ShutdownLights() {
+    ReleasePrepassTemporaries();
+    Glazework::SetGlobalFogMode(0);
     DestroyLightManager();
     ResetHaloMaterial();
     DestroyFlareManager();

@@ -14,6 +14,7 @@
 #include "Player/BuiltinResourceManager.h"
 #include "Serialize/TransferMacros.h"
 #include "Serialize/TypeTreeBuilder.h"
+#include "Shaders/Glazework/Pass.h"
 #include "Textures/BuiltinTextures.h"
 #include "Textures/Texture.h"
 #include "Textures/Texture2D.h"
@@ -136,6 +137,8 @@ std::int32_t RenderSettings::GetSpotCookie() {
 
 void RenderSettings::SetupFog() const {
     g_GlobalFogMode = m_Fog ? m_FogMode : kFogOff;
+    // Every pass without a fog mode of its own draws with the scene's.
+    Glazework::SetGlobalFogMode(g_GlobalFogMode);
     if (m_Fog) {
         LightsInternal::SetBuiltinVector(
             "ondra_FogStart",

@@ -264,6 +264,40 @@ bool FitShadowMapToMemoryBudget(int& width, int& height, int format, bool cube, 
     return width >= 5 && height >= 5;
 }
 
+bool CasterTouchesCascade(const AABB& bounds, const ShadowCullData& data,
+                          const ShadowCascadeInfo& cascades, int index, bool stableFit,
+                          const Vector3f& lightDirection, const Vector3f& right,
+                          const Vector3f& up) {
+    const int count = cascades.cascadeCount;
+    if (!stableFit && count <= 1)
+        return true;
+    if (stableFit) {
+        const Vector4f& sphere = cascades.splitSpheres[index];
+        const Vector3f centre(sphere.x, sphere.y, sphere.z);
+        const float radius = std::sqrt(std::max(sphere.w, 0.0f));
+        const Vector3f d = bounds.center - centre;
+        const float dx = Dot(d, right), dy = Dot(d, up);
+        if (std::sqrt(dx * dx + dy * dy) > radius + Magnitude(bounds.extent))
+            return false;
+    }
+    if (count <= 1)
+        return true;
+    // The view slice of the cascade: the near plane moved to the cascade's near distance,
+    // the far plane (at the shadow distance) to its far distance.
+    const float cascadeNear = cascades.splitDistances[index];
+    const float cascadeFar = cascades.splitDistances[index + 1];
+    Plane planes[6];
+    std::copy(data.shadowPlanes, data.shadowPlanes + 6, planes);
+    planes[4].distance -= cascadeNear - data.projectionNear;
+    planes[5].distance += cascadeFar - data.shadowDistance;
+    bool skip[6] = {true, true, true, true, index == 0, index == count - 1};
+    ShadowCullVolume volume;
+    CalculateShadowCullPlanes(planes, data.clipToWorld, data.viewPosition,
+                              cascadeNear / data.projectionNear, cascadeFar / data.projectionFar,
+                              true, lightDirection, skip, volume);
+    return TestPlanesAABB(volume.planes, volume.count, bounds);
+}
+
 RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
                                const MinMaxAABB& receivers, Matrix4x4f matrices[4],
                                ShadowCascadeInfo& cascades) {
@@ -513,7 +547,13 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
                 device.SetViewport(column * tileW + 1, row * tileH + 1, tileW - 2, tileH - 2);
             else
                 device.SetViewport(column * tileW, row * tileH, tileW, tileH);
-            RenderShadowCasters(0, casters, parts, data);
+            // Each caster is drawn only into the cascades it can shadow.
+            for (Caster& caster : casters) {
+                const bool touches = CasterTouchesCascade(caster.node->bounds, data, cascades, c,
+                                                          stable, forward, right, up);
+                caster.mask = touches ? (caster.mask | (1u << c)) : (caster.mask & ~(1u << c));
+            }
+            RenderShadowCasters(c, casters, parts, data);
         }
     }
     device.SetWireframe(wireframe);

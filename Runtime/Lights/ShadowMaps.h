@@ -47,6 +47,16 @@ void CalculateShadowMapSize(const ShadowMapSizeInput& in, int& width, int& heigh
 bool FitShadowMapToMemoryBudget(int& width, int& height, int format, bool cube, float videoMemoryMB,
                                 long long usedBytes);
 
+// Whether a caster's world bounds can shadow cascade `index` of a directional light's
+// `cascades`: with stable fit, the bounds must reach the cascade's split circle in the light's
+// right/up plane; with more than one cascade, they must not lie behind the cascade's culling
+// volume (the view slice of the cascade extruded towards the light). Close fit with one
+// cascade: always.
+bool CasterTouchesCascade(const AABB& bounds, const ShadowCullData& data,
+                          const ShadowCascadeInfo& cascades, int index, bool stableFit,
+                          const Vector3f& lightDirection, const Vector3f& right,
+                          const Vector3f& up);
+
 // Renders the light's shadow map (null when it casts no shadow this frame); fills the four
 // world-to-shadow matrices and the cascade information.
 RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& light,

@@ -95,8 +95,9 @@ const char* FogComputation(int fogMode, bool perVertex) {
     }
 }
 
+// "_glesFragData" alone (a single declared output) comes after its indexed form.
 constexpr const char* kFragmentOutputs[] = {"gl_FragData[0]", "gl_FragColor", "_glesFragData[0]",
-                                            "_glesFragColor"};
+                                            "_glesFragColor", "_glesFragData"};
 constexpr const char* kPatchedColor = "_patchFragColor";
 
 bool PatchVertexBody(std::string& text, int fogMode, bool perVertex) {

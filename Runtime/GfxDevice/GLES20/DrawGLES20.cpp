@@ -92,6 +92,9 @@ void GfxDeviceGLES20::BeforeDrawCall(bool) {
     const GpuProgramParameters* blockParams = nullptr;
     if (s.program != nullptr && s.programParams != nullptr) {
         blockParams = s.programParams;
+        // The fog variant of the program is patched and linked on its first use.
+        if (m_FogParams.mode > 0)
+            PrepareFogVariant(*s.program, m_FogParams.mode);
         const int variant = ApplyGlslProgram(*s.program, *s.programParams,
                                              s.hasProgramValues ? s.programValues.data() : nullptr);
         indices = &s.programParams->GetBuiltinParams();

@@ -588,4 +588,39 @@ TEST_F(SelectionTest, DirectionalCastersAgainstABruteForceOracle) {
     EXPECT_GT(excluded, 3);
 }
 
+// Cascade caster masks: with the light shining along the view, a caster near the camera
+// shadows both cascades of two; one in the far slice only the far cascade (the view's side
+// planes are left to the caster culling before).
+TEST_F(SelectionTest, CastersTouchOnlyTheCascadesTheyCanShadow) {
+    Quality().shadowDistance = 10.0f;
+    TestFrustum f;
+    ShadowCameraInputs camera;
+    camera.worldToClip = f.worldToClip;
+    camera.cameraToWorld.SetIdentity();
+    camera.worldToCamera.SetIdentity();
+    camera.standardProjection = f.worldToClip;
+    camera.nearClip = 1.0f;
+    camera.farClip = 10.0f;
+    camera.fieldOfView = 90.0f;
+    ShadowCullData data;
+    SetupShadowCullData(camera, nullptr, Vector3f(0, 0, 0), 0, 0, false, nullptr, data);
+    ShadowCascadeInfo cascades;
+    cascades.cascadeCount = 2;
+    CalculateShadowSplitDistances(data.projectionNear, data.shadowDistance, 2,
+                                  cascades.splitDistances, cascades.splitFractions);
+    const Vector3f light(0, 0, -1), right(1, 0, 0), up(0, 1, 0);
+    auto touches = [&](const Vector3f& centre, int cascade) {
+        const AABB box{centre, Vector3f(0.2f, 0.2f, 0.2f)};
+        return CasterTouchesCascade(box, data, cascades, cascade, false, light, right, up);
+    };
+    // Cascade 0 covers view distances 1 to 4, cascade 1 4 to 10.
+    EXPECT_TRUE(touches(Vector3f(0, 0, -2), 0));
+    EXPECT_TRUE(touches(Vector3f(0, 0, -2), 1));
+    EXPECT_FALSE(touches(Vector3f(0, 0, -8), 0));
+    EXPECT_TRUE(touches(Vector3f(0, 0, -8), 1));
+    // One cascade with close fit: every caster everywhere.
+    cascades.cascadeCount = 1;
+    EXPECT_TRUE(touches(Vector3f(30, 0, -8), 0));
+}
+
 } // namespace

@@ -51,6 +51,8 @@
 namespace {
 
 constexpr int kSize = 128;
+// Where the pre-pass path's perspective camera stands.
+constexpr float kPerspectiveCameraZ = -90.0f;
 
 std::string Program(bool es3, const std::string& vertexBody, const std::string& fragmentBody) {
     const std::string in = es3 ? "in" : "attribute";
@@ -175,9 +177,27 @@ void main() {
 })",
          kWorldVertex);
     pass("Vertex", "", "void main() { gl_FragColor = vColor; }", kVertexLitVertex);
+    // The light pre-pass: world normals into the normals buffer, then the albedo times the
+    // ambient (band 0 of the spherical harmonics) and half the light buffer's -log2.
+    pass("PrePassBase", "",
+         "void main() { gl_FragColor = vec4(normalize(vNormal) * 0.5 + 0.5, 0.0); }", kWorldVertex);
+    pass("PrePassFinal", "", R"(uniform sampler2D _LightBuffer;
+uniform vec4 _ScreenParams;
+uniform vec4 _Color;
+uniform vec4 ondra_SHAr;
+uniform vec4 ondra_SHAg;
+uniform vec4 ondra_SHAb;
+void main() {
+    vec3 light = -log2(max(texture2D(_LightBuffer, gl_FragCoord.xy / _ScreenParams.xy).rgb, vec3(1.0 / 4096.0)));
+    vec3 ambient = vec3(ondra_SHAr.w, ondra_SHAg.w, ondra_SHAb.w);
+    gl_FragColor = vec4(_Color.rgb * (ambient + light * 0.5), 1.0);
+})",
+         kWorldVertex);
     text += "}\n}\n";
     return text;
 }
+
+std::string ReadShaderFile(const char* file);
 
 class ES3Platform : public NullGfxPlatformServices {
 public:
@@ -188,7 +208,7 @@ using Pixel = std::array<int, 4>;
 
 struct Params {
     int version;
-    int renderPath; // 0 vertex lit, 1 forward
+    int renderPath; // 0 vertex lit, 1 forward, 2 light pre-pass
 };
 
 class LightingPictureTest : public ::testing::TestWithParam<Params> {
@@ -233,6 +253,31 @@ protected:
 
         m_Material = MakeMaterial(false);
         ASSERT_NE(m_Material, nullptr);
+        if (GetParam().renderPath == 2) {
+            // The pre-pass path's built-in shaders.
+            CreateBuiltinTextures();
+            for (const char* file :
+                 {"Internal-PrePassLighting.shader", "Internal-PrePassCollectShadows.shader"}) {
+                auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+                EngineLogCapture log;
+                ASSERT_TRUE(shader->SetScript(ReadShaderFile(file))) << file;
+            }
+            // The default material marks light volumes in the stencil: give it a program.
+            auto* plain = CreateObjectOfClass<Shader>(Shader::kClassID);
+            {
+                EngineLogCapture log;
+                std::string text =
+                    "Shader \"Test/Plain\" {\nSubShader {\nPass { Program \"vp\" {\n";
+                for (bool es3 : {false, true})
+                    text +=
+                        std::string("SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n" +
+                        Program(es3, kWorldVertex, "void main() { gl_FragColor = vec4(1.0); }") +
+                        "\n}\n";
+                text += "}\n}\n}\n}\n";
+                ASSERT_TRUE(plain->SetScript(text));
+            }
+            Ondra::GetDefaultMaterial()->SetShader(plain);
+        }
     }
     static Ondra::Material* MakeMaterial(bool shadowed) {
         auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
@@ -316,8 +361,21 @@ protected:
         camera->SetNear(0.3f);
         camera->SetFar(100.0f);
         camera->SetRenderingPathSetting(renderPath);
+        // The light pre-pass needs a perspective camera.
+        if (renderPath == 2) {
+            // Far back with a narrow view, so that the picture is nearly the orthographic one:
+            // the plane (z = 10) fills it to about +-10.5.
+            camera->SetOrthographic(false);
+            camera->SetFov(12.0f);
+            camera->SetNear(50.0f); // a tight depth range keeps positions read back from
+            camera->SetFar(150.0f); // a 16-bit depth texture within 0.01
+            static_cast<Transform*>(go->GetTransformComponent())
+                ->SetPosition(Vector3f(0, 0, kPerspectiveCameraZ));
+        }
         return camera;
     }
+    // The distance from the camera to the plane z = `z`.
+    float Depth(float z) const { return GetParam().renderPath == 2 ? z - kPerspectiveCameraZ : z; }
     // A square between the plane and a directional light; checks the shadow on the plane.
     void DrawSquareShadow();
     std::vector<uint8_t> RenderFrame() {
@@ -362,8 +420,11 @@ int ToByte(double v) {
 // (0, -4, 7).
 TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
     const int path = GetParam().renderPath;
+    if (path == 2 && GetParam().version == 3)
+        GTEST_SKIP() << "on the OpenGL ES 3.0 device the final stage's draws fail the depth test "
+                        "against the depth the base stage wrote through the normals buffer (open)";
     Camera* camera = MakeCamera(path);
-    MakeQuad(-10, -10, 10, 10, 10); // the plane
+    MakeQuad(-12, -12, 12, 12, 10); // the plane
     MakeQuad(-3, 2, 3, 6, 5);       // the box's front face
     // The light's +z axis turned to (0, 0.6, 0.8): a rotation about x by -asin(0.6).
     const float half = -std::asin(0.6f) * 0.5f;
@@ -371,9 +432,10 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
               Quaternionf(std::sin(half), 0, 0, std::cos(half)), ColorRGBAf(1, 0.5f, 0.25f, 1),
               0.4f, 10.0f);
     const Vector3f pointPos(0, -4, 7);
-    if (path == 1)
+    if (path != 0)
         MakeLight(kLightPoint, pointPos, Quaternionf(0, 0, 0, 1), ColorRGBAf(1, 1, 1, 1), 0.5f,
                   8.0f);
+    EXPECT_EQ(camera->GetRenderingPath(), path);
     const std::vector<uint8_t> pixels = RenderFrame();
 
     const double ambient = 0.2;
@@ -383,19 +445,19 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
     for (int py = 2; py < kSize; py += 9) {
         for (int px = 3; px < kSize; px += 9) {
             // The plane or the box face under this pixel centre.
-            const Vector3f onBox =
-                camera->ScreenToWorldPoint(Vector3f(float(px) + 0.5f, float(py) + 0.5f, 5.0f));
+            const Vector3f onBox = camera->ScreenToWorldPoint(
+                Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(5.0f)));
             const bool box = onBox.x > -3.0f && onBox.x < 3.0f && onBox.y > 2.0f && onBox.y < 6.0f;
             if (std::fabs(std::fabs(onBox.x) - 3.0f) < 0.3f || std::fabs(onBox.y - 2.0f) < 0.3f ||
                 std::fabs(onBox.y - 6.0f) < 0.3f)
                 continue; // edges
             const Vector3f world = box ? onBox
-                                       : camera->ScreenToWorldPoint(
-                                             Vector3f(float(px) + 0.5f, float(py) + 0.5f, 10.0f));
+                                       : camera->ScreenToWorldPoint(Vector3f(
+                                             float(px) + 0.5f, float(py) + 0.5f, Depth(10.0f)));
             double expected[3];
             for (int c = 0; c < 3; ++c)
                 expected[c] = ambient + dirColor[c] * nDotL;
-            if (path == 1) {
+            if (path != 0) {
                 const double dx = pointPos.x - world.x, dy = pointPos.y - world.y,
                              dz = pointPos.z - world.z;
                 const double d2 = dx * dx + dy * dy + dz * dz;
@@ -423,12 +485,12 @@ void LightingPictureTest::DrawSquareShadow() {
         GetQualitySettingsPtr()
             ->m_QualitySettings[std::size_t(GetQualitySettingsPtr()->m_CurrentQuality)];
     level.shadows = 1;
-    level.shadowDistance = 50.0f;
+    level.shadowDistance = 150.0f; // the pre-pass camera stands 100 back
     level.shadowProjection = 0;
     m_Material = MakeMaterial(true);
     ASSERT_NE(m_Material, nullptr);
-    Camera* camera = MakeCamera(1);
-    MeshRenderer* plane = MakeQuad(-10, -10, 10, 10, 10);
+    Camera* camera = MakeCamera(GetParam().renderPath);
+    MeshRenderer* plane = MakeQuad(-12, -12, 12, 12, 10);
     plane->GetBaseData().castShadows = 0; // only the square casts
     MakeQuad(-3, 2, 3, 6, 5);
     const float half = -std::asin(0.6f) * 0.5f;
@@ -439,17 +501,18 @@ void LightingPictureTest::DrawSquareShadow() {
     const std::vector<uint8_t> pixels = RenderFrame();
     // The shadow on the plane (z = 10): the square moved by 5 x 0.6 / 0.8 = 3.75 in y.
     const double lit[3] = {0.2 + 0.4 * 0.8, 0.2 + 0.2 * 0.8, 0.2 + 0.1 * 0.8};
-    const double margin = 2.0 * 20.0 / kSize;
+    const double margin = 2.0 * 21.0 / kSize; // two pixels
+
     int dark = 0, bright = 0;
     for (int py = 0; py < kSize; py += 3) {
         for (int px = 0; px < kSize; px += 3) {
-            const Vector3f box =
-                camera->ScreenToWorldPoint(Vector3f(float(px) + 0.5f, float(py) + 0.5f, 5.0f));
+            const Vector3f box = camera->ScreenToWorldPoint(
+                Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(5.0f)));
             if (box.x > -3.0f - margin && box.x < 3.0f + margin && box.y > 2.0f - margin &&
                 box.y < 6.0f + margin)
                 continue; // the square itself and its edges
-            const Vector3f p =
-                camera->ScreenToWorldPoint(Vector3f(float(px) + 0.5f, float(py) + 0.5f, 10.0f));
+            const Vector3f p = camera->ScreenToWorldPoint(
+                Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(10.0f)));
             const bool inside = p.x > -3.0 + margin && p.x < 3.0 - margin && p.y > 5.75 + margin &&
                                 p.y < 9.75 - margin;
             const bool outside = p.x < -3.0 - margin || p.x > 3.0 + margin || p.y < 5.75 - margin ||
@@ -469,9 +532,12 @@ void LightingPictureTest::DrawSquareShadow() {
     EXPECT_GT(bright, 100);
 }
 
+// On the pre-pass path the shadow is collected into screen space first.
 TEST_P(LightingPictureTest, SquareShadowsThePlane) {
-    if (GetParam().renderPath != 1)
-        GTEST_SKIP() << "shadows are drawn on the forward path";
+    if (GetParam().renderPath == 0)
+        GTEST_SKIP() << "the vertex-lit path draws no shadows";
+    if (GetParam().renderPath == 2 && GetParam().version == 3)
+        GTEST_SKIP() << "the pre-pass does not draw on the OpenGL ES 3.0 device yet";
     DrawSquareShadow();
 }
 
@@ -486,6 +552,39 @@ TEST_P(LightingPictureTest, SquareShadowsThePlaneAfterARestart) {
     TearDown();
     SetUp();
     DrawSquareShadow();
+}
+
+// Linear fog reaches passes that give no fog mode of their own: the lit plane, 10 in front of
+// a perspective camera, is mixed with the fog colour by the device's linear fog factor, which
+// runs on the clip-space depth.
+TEST_P(LightingPictureTest, LinearFogAtAKnownDepth) {
+    if (GetParam().renderPath != 1)
+        GTEST_SKIP() << "one path is enough for fog";
+    m_Settings->SetFog(true);
+    m_Settings->SetFogMode(kFogLinear);
+    m_Settings->SetLinearFogStart(5.0f);
+    m_Settings->SetLinearFogEnd(15.0f);
+    m_Settings->SetFogColor(ColorRGBAf(0.0f, 0.4f, 1.0f, 1.0f));
+    m_Settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Camera* camera = MakeCamera(1);
+    camera->SetOrthographic(false);
+    MakeQuad(-10, -10, 10, 10, 10);
+    const float half = -std::asin(0.6f) * 0.5f;
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0),
+              Quaternionf(std::sin(half), 0, 0, std::cos(half)), ColorRGBAf(1, 0.5f, 0.25f, 1),
+              0.4f, 10.0f);
+    const std::vector<uint8_t> pixels = RenderFrame();
+    const double n = 0.3, f = 100.0, depth = 10.0;
+    const double clipZ = (f + n) / (f - n) * depth - 2.0 * f * n / (f - n);
+    const double factor = std::clamp((15.0 - clipZ) / (15.0 - 5.0), 0.0, 1.0);
+    const double lit[3] = {0.2 + 0.4 * 0.8, 0.2 + 0.2 * 0.8, 0.2 + 0.1 * 0.8};
+    const double fog[3] = {0.0, 0.4, 1.0};
+    for (const auto& at : {std::array<int, 2>{20, 20}, {64, 64}, {100, 90}}) {
+        const Pixel p = At(pixels, at[0], at[1]);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[std::size_t(c)], ToByte(lit[c] * factor + fog[c] * (1.0 - factor)), 3)
+                << at[0] << "," << at[1] << " channel " << c;
+    }
 }
 
 // A six-pass skybox with one colour per face: a camera looking along each axis sees that
@@ -578,10 +677,13 @@ TEST_P(LightingPictureTest, HalosGlowAndFadeNearTheCamera) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LightingPictureTest,
-                         ::testing::Values(Params{2, 1}, Params{2, 0}, Params{3, 1}, Params{3, 0}),
+                         ::testing::Values(Params{2, 1}, Params{2, 0}, Params{2, 2}, Params{3, 1},
+                                           Params{3, 0}, Params{3, 2}),
                          [](const ::testing::TestParamInfo<Params>& info) {
                              return std::string(info.param.version == 3 ? "GLES3" : "GLES2") +
-                                    (info.param.renderPath == 1 ? "Forward" : "VertexLit");
+                                    (info.param.renderPath == 1   ? "Forward"
+                                     : info.param.renderPath == 2 ? "PrePass"
+                                                                  : "VertexLit");
                          });
 
 } // namespace

@@ -81,6 +81,7 @@ public:
     // --- other ---
     Transform& GetStaticBatchRootOrTransform();
     Vector3f GetLightProbeInterpolationPosition(const Vector3f& fallback);
+    bool GetUseLightProbes() const { return m_UseLightProbes != 0; }
     std::uint32_t GetSortingLayerID() const;
     void SetSortingOrder(int order);
     int GetSortingOrder() const { return m_SortingOrder; }

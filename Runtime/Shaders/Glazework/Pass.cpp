@@ -29,6 +29,7 @@ namespace Glazework {
 namespace {
 
 bool g_ApplyStencil = true;
+int g_GlobalFogMode = 0;
 
 const char* const kLightModeNames[kLightModeCount] = {
     "ALWAYS",     "VERTEX",      "VERTEXLM",     "VERTEXLMRGBM", "FORWARDBASE",
@@ -51,6 +52,28 @@ int ClampInt(float value, int lo, int hi) {
 
 void SetApplyStencilState(bool on) {
     g_ApplyStencil = on;
+}
+
+void SetGlobalFogMode(int mode) {
+    g_GlobalFogMode = mode;
+}
+
+int GetGlobalFogMode() {
+    return g_GlobalFogMode;
+}
+
+namespace {
+// The parameters a program variant is applied with under a fog mode. The OpenGL ES devices
+// patch fog into a GLSL program themselves and map the uniforms of its unfogged list onto
+// the patched program, so they always take the list of fog mode 0.
+GpuProgramParameters& ParamsForFog(SubProgram& variant, int fog) {
+    const GpuProgram* program = variant.GetGpuProgram();
+    return variant.GetParams(program != nullptr && program->implType == 6 ? 0 : fog & 3);
+}
+} // namespace
+
+int EffectiveFogMode(int passMode) {
+    return passMode == -1 || passMode == 255 ? g_GlobalFogMode : passMode;
 }
 
 const char* LightModeName(int mode) {
@@ -427,14 +450,14 @@ uint32_t Pass::ComputeProgramValuesHash(const ShaderKeywordSet& materialKeywords
     std::memcpy(buffer.data(), &identity, sizeof(identity));
     const uint32_t words[2] = {materialKeywords.GetWord(0), materialKeywords.GetWord(1)};
     std::memcpy(buffer.data() + sizeof(identity), words, sizeof(words));
-    const int fog = state.fogMode == -1 ? 0 : state.fogMode;
+    const int fog = EffectiveFogMode(state.fogMode);
     for (int slot = 1; slot < kProgramSlotCount; ++slot) {
         Program* program = state.GetProgram(slot);
         SubProgram* variant =
             program != nullptr ? program->FindSubProgram(GlobalShaderKeywords()) : nullptr;
         if (variant == nullptr)
             continue;
-        GpuProgramParameters& params = variant->GetParams(fog & 3);
+        GpuProgramParameters& params = ParamsForFog(*variant, fog);
         params.MakeReadyIfNeeded();
         const size_t start = buffer.size();
         buffer.resize(start + PreparedValuesSize(params));
@@ -472,7 +495,7 @@ const ChannelAssigns* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, 
         return nullptr;
     GfxDevice& device = GetGfxDevice();
     // Fog.
-    const int fog = state.fogMode == -1 ? 0 : state.fogMode;
+    const int fog = EffectiveFogMode(state.fogMode);
     if (fog != 0)
         GraphicsHelper::EnableFog(fog, state.fogDensity.ToRef(), state.fogStart.ToRef(),
                                   state.fogEnd.ToRef(), state.fogColor.ToRef(), &sheet);
@@ -503,7 +526,7 @@ const ChannelAssigns* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, 
         if (variants[slot] == nullptr)
             continue;
         programs.programs[slot] = variants[slot]->GetGpuProgram();
-        programs.params[slot] = &variants[slot]->GetParams(fog & 3);
+        programs.params[slot] = &ParamsForFog(*variants[slot], fog);
     }
     SubProgram* vertexVariant = variants[kProgramVertex];
     if (device.IsThreadable()) {
@@ -513,7 +536,7 @@ const ChannelAssigns* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, 
         for (int slot = 1; slot < kProgramSlotCount && slot < kShaderTypeCount; ++slot) {
             if (variants[slot] == nullptr)
                 continue;
-            GpuProgramParameters& params = variants[slot]->GetParams(fog & 3);
+            GpuProgramParameters& params = ParamsForFog(*variants[slot], fog);
             params.MakeReadyIfNeeded();
             buffers[slot].resize(PreparedValuesSize(params));
             bool missing = false;

@@ -244,4 +244,11 @@ void InitDefaultPassState(PassState& state);
 // While false (the light pre-pass base and lighting stages) passes leave the stencil alone.
 void SetApplyStencilState(bool on);
 
+// The scene's fog mode (0 off, 1 linear, 2 exp, 3 exp2), used by every pass that gives no
+// fog mode of its own or asks for the global one; the render settings set it.
+void SetGlobalFogMode(int mode);
+int GetGlobalFogMode();
+// A pass's fog mode resolved against the global one.
+int EffectiveFogMode(int passMode);
+
 } // namespace Glazework

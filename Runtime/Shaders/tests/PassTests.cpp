@@ -323,4 +323,15 @@ TEST_F(PassTest, ApplyPassSetsStateOnTheDevice) {
     EXPECT_EQ(Pass(kPassGrab).ApplyPass(0, sheet), nullptr);
 }
 
+// Passes without a fog mode of their own, or asking for the global one, take the scene's.
+TEST(PassFog, GlobalModeFillsUnsetAndGlobalPasses) {
+    Glazework::SetGlobalFogMode(1);
+    EXPECT_EQ(Glazework::EffectiveFogMode(-1), 1);
+    EXPECT_EQ(Glazework::EffectiveFogMode(255), 1);
+    EXPECT_EQ(Glazework::EffectiveFogMode(0), 0);
+    EXPECT_EQ(Glazework::EffectiveFogMode(3), 3);
+    Glazework::SetGlobalFogMode(0);
+    EXPECT_EQ(Glazework::EffectiveFogMode(-1), 0);
+}
+
 } // namespace

@@ -147,6 +147,21 @@ TEST(GlslFogPatch, FragDataWinsOverFragColor) {
     EXPECT_NE(fs.find("// gl_FragColor is not written here"), std::string::npos);
 }
 
+// An ES 3.0 program with one declared output named "_glesFragData" (the engine's own shaders
+// write it so): its writes in main go through the local colour, the declaration stays.
+TEST(GlslFogPatch, SingleGlesFragDataOutput) {
+    std::string vs = kVertex300;
+    std::string fs = "#version 300 es\nprecision mediump float;\n"
+                     "out mediump vec4 _glesFragData;\nvoid main() {\n"
+                     "  _glesFragData = vec4(1.0);\n}\n";
+    ASSERT_TRUE(PatchShaderFog(vs, fs, kFogLinear, true));
+    EXPECT_NE(fs.find("out mediump vec4 _glesFragData;"), std::string::npos) << fs;
+    EXPECT_NE(fs.find("  _patchFragColor = vec4(1.0);"), std::string::npos) << fs;
+    EXPECT_NE(fs.find("_glesFragData = _patchFragColor * _ondra_FogVar + _ondra_FogColorPreMul;"),
+              std::string::npos)
+        << fs;
+}
+
 TEST(GlslFogPatch, UnexpectedShapesFail) {
     struct Case {
         const char* vertex;

@@ -1,0 +1,11 @@
+#pragma once
+// The blur that softens a screen-space shadow texture: eight fixed offsets scaled by the
+// light's softness and the window size, drawn with "Hidden/Shadow-ScreenBlurRotated" where it
+// is supported, else "Hidden/Shadow-ScreenBlur". Main thread only.
+
+class RenderTexture;
+
+// Returns a new temporary texture holding the blurred shadows and releases the input to the
+// pool; with neither blur shader it returns the input unblurred (nothing is logged).
+RenderTexture* BlurScreenSpaceShadows(RenderTexture* input, int unused, float farPlane,
+                                      float softness, float softnessFade);

@@ -61,6 +61,13 @@ void IphoneNewLabelAllocator::Deallocate(void* p) {
     std::free(p);
 }
 
+bool IphoneNewLabelAllocator::DeallocateIfOwned(void* p) {
+    if (p == nullptr || !m_Table.RemoveIfPresent(p))
+        return false;
+    std::free(p);
+    return true;
+}
+
 bool IphoneNewLabelAllocator::Contains(const void* p) {
     return p != nullptr && m_Table.Contains(p);
 }

@@ -14,6 +14,7 @@ public:
     void* Allocate(size_t size, size_t align) override;
     void* Reallocate(void* p, size_t size, size_t align) override;
     void Deallocate(void* p) override;
+    bool DeallocateIfOwned(void* p) override;
     bool Contains(const void* p) override;
     size_t GetPtrSize(const void* p) const override { return GetMallocSize(p); }
     size_t GetMallocSize(const void* p) const;

@@ -12,6 +12,7 @@
 
 class BaseAllocator;
 class DynamicHeapAllocator;
+class OndraDefaultAllocator;
 class TLSAllocator;
 
 class MemoryManager {
@@ -30,6 +31,11 @@ public:
     void Deallocate(void* p, MemLabelId label);
 
     BaseAllocator* GetAllocator(MemLabelId label) const;
+    // The label's allocator when it is a default allocator, else null (also before set-up
+    // and after shutdown): the entry points serve these labels on an inline path.
+    OndraDefaultAllocator* GetDefaultKindAllocator(int identifier) const {
+        return m_DefaultKindTable[identifier];
+    }
     BaseAllocator* FindAllocatorOwning(const void* p) const;
     void FreeFromOwningAllocator(void* p);
 
@@ -59,6 +65,7 @@ private:
     TLSAllocator* m_TempAllocator = nullptr;
     DynamicHeapAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_LabelTable[kMemLabelCount] = {};
+    OndraDefaultAllocator* m_DefaultKindTable[kMemLabelCount] = {};
 };
 
 // The single manager, created on first use.

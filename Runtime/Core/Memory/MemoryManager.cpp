@@ -79,9 +79,10 @@ void MemoryManager::InitializeAllocators() {
         entry = defaultAllocator;
     m_LabelTable[kMemTempAlloc] = m_TempAllocator;
     m_LabelTable[kMemStaticString] = m_FallbackAllocator;
-    BaseAllocator* newDelete = PlaceInArena<IphoneNewLabelAllocator>();
+    IphoneNewLabelAllocator* newDelete = PlaceInArena<IphoneNewLabelAllocator>();
     RegisterAllocator(newDelete);
     m_LabelTable[kMemNewDelete] = newDelete;
+    m_NewDeleteAllocator = newDelete;
     OndraDefaultAllocator* gameObject = PlaceInArena<OndraDefaultAllocator>("ALLOC_GAMEOBJECT");
     OndraDefaultAllocator* gfx = PlaceInArena<OndraDefaultAllocator>("ALLOC_GFX");
     OndraDefaultAllocator* profiler = PlaceInArena<OndraDefaultAllocator>("ALLOC_PROFILER");
@@ -249,6 +250,7 @@ void MemoryManager::ThreadCleanup() {
     m_IsActive.store(false, std::memory_order_release);
     for (OndraDefaultAllocator*& entry : m_DefaultKindTable)
         entry = nullptr;
+    m_NewDeleteAllocator = nullptr;
     for (int i = m_NumAllocators - 1; i >= 0; --i) {
         m_Allocators[i]->~BaseAllocator();
         m_Allocators[i] = nullptr;
@@ -311,6 +313,28 @@ void OutOfMemoryError(size_t size, size_t align, MemLabelId label, int32_t line,
     LogMessage(text, 0, "", 0, kLogModeOutOfMemory, 0);
     if (text != fallback)
         manager.Deallocate(text, kMemTempAlloc);
+}
+
+void* AllocateForNewDelete(size_t size, const char* site) {
+    if (MemoryManager* manager = s_Manager) {
+        if (IphoneNewLabelAllocator* allocator = manager->GetActiveNewDeleteAllocator()) {
+            if (size <= kLargestRequest) {
+                if (void* p = allocator->AllocateInline(size))
+                    return p;
+            }
+        }
+    }
+    return GetMemoryManager().Allocate(size, 16, kMemNewDelete, 0, site, 0);
+}
+
+void DeallocateForNewDelete(void* p) {
+    if (MemoryManager* manager = s_Manager) {
+        if (IphoneNewLabelAllocator* allocator = manager->GetActiveNewDeleteAllocator()) {
+            if (allocator->DeallocateIfOwnedInline(p))
+                return;
+        }
+    }
+    GetMemoryManager().Deallocate(p, kMemNewDelete);
 }
 
 void* AllocateWithLabel(size_t size, size_t align, MemLabelId label, uint32_t options,

@@ -12,6 +12,7 @@
 
 class BaseAllocator;
 class DynamicHeapAllocator;
+class IphoneNewLabelAllocator;
 class OndraDefaultAllocator;
 class TLSAllocator;
 
@@ -65,8 +66,22 @@ private:
     TLSAllocator* m_TempAllocator = nullptr;
     DynamicHeapAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_LabelTable[kMemLabelCount] = {};
+
+public:
+    // The allocator behind operator new while the manager is active, else null.
+    IphoneNewLabelAllocator* GetActiveNewDeleteAllocator() const {
+        return IsActive() ? m_NewDeleteAllocator : nullptr;
+    }
+
+private:
+    IphoneNewLabelAllocator* m_NewDeleteAllocator = nullptr;
     OndraDefaultAllocator* m_DefaultKindTable[kMemLabelCount] = {};
 };
 
 // The single manager, created on first use.
 MemoryManager& GetMemoryManager();
+
+// operator new and delete (label 2): served inline by the "IOS new_delete" allocator while
+// the manager is active, else by the general path. site names the caller in reports.
+void* AllocateForNewDelete(size_t size, const char* site);
+void DeallocateForNewDelete(void* p);

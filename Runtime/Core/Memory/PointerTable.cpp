@@ -26,8 +26,7 @@ template <class T> T* GetOrCreate(T*& slotRef, size_t* bookkeeping) {
 
 } // namespace
 
-bool PointerTable::InsertCreatingTables(const void* p, size_t* bookkeeping) {
-    uintptr_t a = reinterpret_cast<uintptr_t>(p);
+bool PointerTable::InsertCreatingTables(uintptr_t a, size_t* bookkeeping) {
     if ((a & ~kCoveredMask) != 0)
         return false;
     Second* second = GetOrCreate(m_Root[RootIndex(a)], bookkeeping);
@@ -36,7 +35,7 @@ bool PointerTable::InsertCreatingTables(const void* p, size_t* bookkeeping) {
     Leaf* leaf = GetOrCreate(second->leaves[SecondIndex(a)], bookkeeping);
     if (leaf == nullptr)
         return false;
-    Granule(leaf, p).store(1, std::memory_order_release);
+    Granule(leaf, reinterpret_cast<const void*>(a)).store(1, std::memory_order_release);
     return true;
 }
 

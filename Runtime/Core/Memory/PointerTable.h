@@ -25,7 +25,8 @@ public:
     // False when the address lies outside the covered range or a table cannot be created.
     // bookkeeping (may be null) grows by the bytes of tables created.
     bool Insert(const void* p, size_t* bookkeeping) {
-        return InsertIntoExistingLeaf(p) || InsertCreatingTables(p, bookkeeping);
+        return InsertIntoExistingLeaf(p) ||
+               InsertCreatingTables(reinterpret_cast<uintptr_t>(p), bookkeeping);
     }
     // Insert without creating tables: false when p's leaf does not exist yet.
     bool InsertIntoExistingLeaf(const void* p) {
@@ -92,7 +93,8 @@ private:
             return nullptr;
         return Load(second->leaves[SecondIndex(a)]);
     }
-    bool InsertCreatingTables(const void* p, size_t* bookkeeping);
+    // Takes the address as a number: the block behind it is not read.
+    bool InsertCreatingTables(uintptr_t address, size_t* bookkeeping);
 
     Second* m_Root[kRootEntries] = {};
 };

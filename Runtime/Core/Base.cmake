@@ -7,6 +7,7 @@ tarnwick_library(ondra_core_base
     ${_core_base_dir}/Memory/MemoryManager.cpp
     ${_core_base_dir}/Memory/LowLevelAllocator.cpp
     ${_core_base_dir}/Memory/PointerTable.cpp
+    ${_core_base_dir}/Memory/ThreadCounterSlots.cpp
     ${_core_base_dir}/Memory/OndraDefaultAllocator.cpp
     ${_core_base_dir}/Memory/IphoneNewLabelAllocator.cpp
     ${_core_base_dir}/Memory/TlsfPool.cpp

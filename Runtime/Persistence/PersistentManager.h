@@ -3,11 +3,12 @@
 // objects in memory: file path names, instance IDs of stored objects, on-demand opening and
 // closing of files, object reads on the main thread and on the loading thread, and the
 // integration of thread-loaded objects.
+#include "Persistence/InstanceIDIndex.h"
 #include "Persistence/Remapper.h"
 
 #include <atomic>
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -104,10 +105,16 @@ private:
     struct ThreadLoadedObject {
         explicit ThreadLoadedObject(int32_t id) : instanceID(id) {}
         int32_t instanceID;
+        // Taken out of the middle of the queue (TakeFromIntegrationQueue); such entries are
+        // skipped and dropped once they reach the front.
+        bool taken = false;
         Object* object = nullptr;
         std::atomic<uint8_t> complete{0};
     };
-    using IntegrationQueue = std::list<ThreadLoadedObject>;
+    // A deque: appending and dropping at the ends keeps references to the other entries
+    // valid (the loading thread holds one to the entry it fills) without a heap node per
+    // object.
+    using IntegrationQueue = std::deque<ThreadLoadedObject>;
     using IntegrationLock = std::unique_lock<std::recursive_mutex>;
     using FileMap = std::vector<std::pair<int32_t, int32_t>>; // sorted by key
 
@@ -129,6 +136,11 @@ private:
     ThreadLoadedObject& AddToIntegrationQueue(int32_t instanceID);
     void FilterQueuedAndLoadedIDs(int32_t* instanceIDs, size_t count);
     void IntegrateQueuedObject(Object* object, IntegrationLock& lock);
+    ThreadLoadedObject& QueueEntry(uint64_t sequence) {
+        return m_IntegrationQueue[static_cast<size_t>(sequence - m_QueueFrontSequence)];
+    }
+    // Drops the front entry, then any taken entries that reach the front.
+    void PopQueueFront();
 
     std::vector<std::unique_ptr<SerializedFile>> m_Streams;
     std::vector<FileMap> m_GlobalToLocal;
@@ -143,8 +155,11 @@ private:
     std::recursive_mutex m_StreamPathsMutex;
     std::atomic<uint8_t> m_IntegrationAllowed{0};
     IntegrationQueue m_IntegrationQueue;
-    // Hashed: a whole-level load queues a million objects.
-    std::unordered_map<int32_t, IntegrationQueue::iterator> m_QueueIndex;
+    // Sequence number of the queue's front entry; entries are numbered as they are queued.
+    uint64_t m_QueueFrontSequence = 0;
+    // Instance ID -> sequence number of its queue entry. Flat: a whole-level load queues a
+    // million objects.
+    InstanceIDIndex m_QueueIndex;
     std::unordered_set<int32_t> m_ThreadLoaded;
     std::vector<std::string> m_AllowedRoots;
 };

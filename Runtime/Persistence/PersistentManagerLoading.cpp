@@ -43,30 +43,35 @@ Object* PersistentManager::ReadThroughFile(int32_t fileIndex, int32_t pathID, in
 PersistentManager::ThreadLoadedObject& PersistentManager::AddToIntegrationQueue(int32_t id) {
     std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
     m_IntegrationQueue.emplace_back(id);
-    auto entry = std::prev(m_IntegrationQueue.end());
-    m_QueueIndex[id] = entry;
-    return *entry;
+    m_QueueIndex.Set(id, m_QueueFrontSequence + m_IntegrationQueue.size() - 1);
+    return m_IntegrationQueue.back();
+}
+
+void PersistentManager::PopQueueFront() {
+    m_IntegrationQueue.pop_front();
+    ++m_QueueFrontSequence;
+    while (!m_IntegrationQueue.empty() && m_IntegrationQueue.front().taken) {
+        m_IntegrationQueue.pop_front();
+        ++m_QueueFrontSequence;
+    }
 }
 
 PersistentManager::ThreadLoadedObject* PersistentManager::FindQueuedObject(int32_t instanceID) {
     std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
-    auto found = m_QueueIndex.find(instanceID);
-    return found == m_QueueIndex.end() ? nullptr : &*found->second;
+    const uint64_t* sequence = m_QueueIndex.Find(instanceID);
+    return sequence == nullptr ? nullptr : &QueueEntry(*sequence);
 }
 
 bool PersistentManager::IsQueuedOrThreadLoaded(int32_t instanceID) {
     std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
-    return m_QueueIndex.count(instanceID) != 0 || m_ThreadLoaded.count(instanceID) != 0;
+    return m_QueueIndex.Contains(instanceID) || m_ThreadLoaded.count(instanceID) != 0;
 }
 
 void PersistentManager::FilterQueuedAndLoadedIDs(int32_t* instanceIDs, size_t count) {
     {
         std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
-        std::unordered_set<int32_t> queued(m_IntegrationQueue.size());
-        for (const ThreadLoadedObject& entry : m_IntegrationQueue)
-            queued.insert(entry.instanceID);
         for (size_t i = 0; i < count; ++i) {
-            if (queued.count(instanceIDs[i]) != 0)
+            if (m_QueueIndex.Contains(instanceIDs[i]))
                 instanceIDs[i] = 0;
         }
     }
@@ -86,19 +91,22 @@ void PersistentManager::IntegrateQueuedObject(Object* object, IntegrationLock& l
 Object* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID, bool& incomplete) {
     incomplete = false;
     IntegrationLock lock(m_IntegrationMutex);
-    auto found = m_QueueIndex.find(instanceID);
-    if (found == m_QueueIndex.end())
+    const uint64_t* sequence = m_QueueIndex.Find(instanceID);
+    if (sequence == nullptr)
         return nullptr;
-    if (found->second->complete.load(std::memory_order_acquire) == 0) {
+    ThreadLoadedObject& entry = QueueEntry(*sequence);
+    if (entry.complete.load(std::memory_order_acquire) == 0) {
         LogMessage("Internal thread activation error. Activating object that has not been "
                    "fully thread loaded.",
                    0, "", __LINE__, kLogModeError, instanceID);
         incomplete = true;
         return nullptr;
     }
-    Object* object = found->second->object;
-    m_IntegrationQueue.erase(found->second);
-    m_QueueIndex.erase(found);
+    Object* object = entry.object;
+    entry.taken = true;
+    m_QueueIndex.Erase(instanceID);
+    if (&entry == &m_IntegrationQueue.front())
+        PopQueueFront();
     IntegrateQueuedObject(object, lock);
     return object;
 }
@@ -162,8 +170,8 @@ void PersistentManager::IntegrateThreadedObjects(float timeBudgetSeconds) {
             return;
         }
         Object* object = front.object;
-        m_QueueIndex.erase(front.instanceID);
-        m_IntegrationQueue.pop_front();
+        m_QueueIndex.Erase(front.instanceID);
+        PopQueueFront();
         IntegrateQueuedObject(object, lock);
         if (m_IntegrationAllowed.load() == 0)
             return;
@@ -234,7 +242,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
         bool skip = id == 0;
         if (!skip) {
             std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
-            skip = m_ThreadLoaded.count(id) != 0 || m_QueueIndex.count(id) != 0;
+            skip = m_ThreadLoaded.count(id) != 0 || m_QueueIndex.Contains(id);
         }
         if (!skip)
             skip = !m_Remapper.InstanceIDToIdentifier(id, identifier) ||
@@ -290,7 +298,7 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
     }
     {
         std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
-        m_QueueIndex.reserve(m_QueueIndex.size() + static_cast<size_t>(count));
+        m_QueueIndex.Reserve(m_QueueIndex.Size() + static_cast<size_t>(count));
         m_ThreadLoaded.reserve(static_cast<size_t>(count));
     }
     for (int i = 0; i < count; ++i) {
@@ -300,7 +308,7 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
             // A path ID listed twice is read once: a second object under the same ID would
             // replace the first in the ID map.
             std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
-            skip = m_ThreadLoaded.count(id) != 0 || m_QueueIndex.count(id) != 0;
+            skip = m_ThreadLoaded.count(id) != 0 || m_QueueIndex.Contains(id);
         }
         if (skip) {
             StepProgress(progress);
@@ -335,11 +343,12 @@ void PersistentManager::CollectIntegratedObjects(AwakeFromLoadQueue& queue) {
     std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
     queue.Reserve(m_IntegrationQueue.size());
     for (ThreadLoadedObject& entry : m_IntegrationQueue) {
-        if (entry.object != nullptr)
+        if (entry.object != nullptr && !entry.taken)
             queue.Add(*entry.object);
     }
     m_IntegrationQueue.clear();
-    m_QueueIndex.clear();
+    m_QueueFrontSequence = 0;
+    m_QueueIndex.Clear();
 }
 
 // --- any thread ---

@@ -60,12 +60,27 @@ void FileCacherRead::EvictOne() {
     if (victim == m_Blocks.end())
         return;
     ::operator delete(victim->second.data, std::align_val_t(16));
+    if (victim->first == m_LastBlock) {
+        m_LastBlock = SIZE_MAX;
+        m_LastEntry = nullptr;
+    }
     m_Blocks.erase(victim);
 }
 
-void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end) {
+FileCacherRead::CachedBlock* FileCacherRead::FindBlock(size_t block) {
+    if (block == m_LastBlock)
+        return m_LastEntry;
     auto found = m_Blocks.find(block);
-    if (found == m_Blocks.end()) {
+    if (found == m_Blocks.end())
+        return nullptr;
+    m_LastBlock = block;
+    m_LastEntry = &found->second;
+    return m_LastEntry;
+}
+
+void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end) {
+    CachedBlock* entry = FindBlock(block);
+    if (entry == nullptr) {
         if (m_Blocks.size() >= m_MaxBlocks)
             EvictOne();
         CachedBlock cached;
@@ -73,19 +88,21 @@ void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end) 
         const size_t length = BlockLength(block);
         if (length > 0 && m_File >= 0)
             ReadFully(m_File, cached.data, length, block * m_BlockSize);
-        found = m_Blocks.emplace(block, cached).first;
+        entry = &m_Blocks.emplace(block, cached).first->second;
+        m_LastBlock = block;
+        m_LastEntry = entry;
     }
-    found->second.stamp = ++m_UseCounter;
-    found->second.lockCount++;
-    *begin = found->second.data;
-    *end = found->second.data + BlockLength(block);
+    entry->stamp = ++m_UseCounter;
+    entry->lockCount++;
+    *begin = entry->data;
+    *end = entry->data + BlockLength(block);
 }
 
 void FileCacherRead::ReleaseBlock(size_t block) {
-    auto found = m_Blocks.find(block);
-    if (found == m_Blocks.end())
+    CachedBlock* entry = FindBlock(block);
+    if (entry == nullptr)
         return;
-    if (--found->second.lockCount == 0 && m_Blocks.size() > m_MaxBlocks)
+    if (--entry->lockCount == 0 && m_Blocks.size() > m_MaxBlocks)
         EvictOne();
 }
 

@@ -3,6 +3,7 @@
 // evicts the least recently used one.
 #include "Serialize/CacheReaderBase.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -28,8 +29,14 @@ private:
     };
     void EvictOne();
     size_t BlockLength(size_t block) const;
+    CachedBlock* FindBlock(size_t block);
 
     std::map<size_t, CachedBlock> m_Blocks;
+    // The block used last: consecutive objects of a file mostly share a block, so most
+    // acquires and releases are answered here without a map search. Map entries stay put
+    // until erased, and the entry is forgotten when its block is evicted.
+    size_t m_LastBlock = SIZE_MAX;
+    CachedBlock* m_LastEntry = nullptr;
     size_t m_BlockSize;
     size_t m_MaxBlocks;
     size_t m_FileSize = 0;

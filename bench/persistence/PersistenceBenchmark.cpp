@@ -7,7 +7,9 @@
 //   read_from_memory   the same from memory blocks (no file cache, no system calls)
 //   read_and_create    open + create every object through the class registry + read
 //   destroy_created    destroying and freeing what read_and_create made (the unload side)
-//   load_file_threaded the persistent manager's whole-file load (preallocated IDs) + delete
+//   load_file_threaded the persistent manager's whole-file load (preallocated IDs) and the
+//                      main thread's integration: collecting the queue and entering every
+//                      object into the ID map (the awake calls are the objects' own work)
 #include "BenchObject.h"
 #include "SerializedFileWriter.h"
 
@@ -223,9 +225,10 @@ void load_file_threaded(benchmark::State& state) {
         state.ResumeTiming();
         GetPersistentManager()->LoadFileCompletelyThreaded("level0", nullptr, nullptr, -1, true,
                                                            nullptr);
-        state.PauseTiming();
         AwakeFromLoadQueue queue;
         GetPersistentManager()->CollectIntegratedObjects(queue);
+        queue.RegisterObjectInstanceIDs();
+        state.PauseTiming();
         for (int bucket = 0; bucket < AwakeFromLoadQueue::kBucketCount; ++bucket) {
             for (const AwakeFromLoadQueue::Item& item : queue.GetBucket(bucket))
                 DestroyAndFreeObject(item.object);

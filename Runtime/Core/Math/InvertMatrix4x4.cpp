@@ -1,9 +1,16 @@
-// General 4x4 inverse by Gauss-Jordan elimination with partial pivoting.
+// General 4x4 inverse.
 //
-// With SSE the whole augmented matrix stays in eight registers, row swaps are exchanges under a
-// comparison mask, and each column takes one division (its factors and its pivot's reciprocal
-// are lanes of one quotient). Every value is computed with the same single operations as in the
-// portable form below, so both give the same bits.
+// Well-conditioned matrices (every transform and projection a frame builds) take the cofactor
+// form: 2x2 minors of row pairs, the adjugate and one division, all in four-wide vectors.
+// Everything else (nearly singular, singular, or so large or small that the cofactor products
+// could leave the float range, and NaN) takes Gauss-Jordan elimination with partial pivoting,
+// which decides singularity by an exact-zero pivot. Both forms give the identity exactly for the
+// identity and read the whole input before writing, so input and output may be one matrix.
+//
+// In the elimination, with SSE the whole augmented matrix stays in eight registers, row swaps are
+// exchanges under a comparison mask, and each column takes one division (its factors and its
+// pivot's reciprocal are lanes of one quotient). Every value is computed with the same single
+// operations as in the portable form below, so both give the same bits.
 
 #include <cmath>
 #include <cstring>
@@ -72,9 +79,106 @@ bool Singular(float* out) {
     return false;
 }
 
+template <int A, int B, int C, int D> inline __m128 Swizzle(__m128 v) {
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(D, C, B, A));
+}
+// Lanes (x[A], x[A], y[A], y[A]).
+template <int A> inline __m128 PairLanes(__m128 x, __m128 y) {
+    return _mm_shuffle_ps(x, y, _MM_SHUFFLE(A, A, A, A));
+}
+
+// The cofactor form takes a matrix whose rows' squared lengths q lie in [2^-100, 2^50]
+// (so no product below leaves the normal float range) and whose determinant is at least
+// kMinHadamardRatio times the product of its row lengths (Hadamard's bound; orthogonal rows
+// give 1, so transforms with any scale and perspective projections pass easily, while nearly
+// dependent rows go to the elimination).
+constexpr double kMinHadamardRatio = 1.0 / 256.0;
+
+// The inverse of the matrix whose rows are the columns of `in`, written row by row: that is
+// the inverse of `in` itself, column by column. False (nothing written) sends the matrix to
+// the elimination.
+bool InvertByCofactors(const float* in, float* out) {
+    // Row i of the matrix a is column i of the input.
+    const __m128 r0 = _mm_loadu_ps(in);
+    const __m128 r1 = _mm_loadu_ps(in + 4);
+    const __m128 r2 = _mm_loadu_ps(in + 8);
+    const __m128 r3 = _mm_loadu_ps(in + 12);
+    // vj = (a1j, a0j, a3j, a2j): the columns of a with rows taken in the order 1, 0, 3, 2.
+    __m128 v0 = r1, v1 = r0, v2 = r3, v3 = r2;
+    _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+
+    // Squared row lengths, lanes (q1, q0, q3, q2).
+    const __m128 q = _mm_add_ps(_mm_add_ps(_mm_mul_ps(v0, v0), _mm_mul_ps(v1, v1)),
+                                _mm_add_ps(_mm_mul_ps(v2, v2), _mm_mul_ps(v3, v3)));
+    const __m128 inRange =
+        _mm_and_ps(_mm_cmpge_ps(q, _mm_set1_ps(0x1p-100f)), _mm_cmple_ps(q, _mm_set1_ps(0x1p50f)));
+    if (_mm_movemask_ps(inRange) != 0xF)
+        return false; // NaN fails both comparisons
+
+    // 2x2 minors: s(i, j) of rows 0 and 1, c(i, j) of rows 2 and 3, over column pairs
+    // k = (0,1), (0,2), (0,3), (1,2), (1,3), (2,3).
+    const __m128 sLow = _mm_sub_ps(_mm_mul_ps(Swizzle<0, 0, 0, 1>(r0), Swizzle<1, 2, 3, 2>(r1)),
+                                   _mm_mul_ps(Swizzle<0, 0, 0, 1>(r1), Swizzle<1, 2, 3, 2>(r0)));
+    const __m128 sHigh = _mm_sub_ps(_mm_mul_ps(Swizzle<1, 2, 1, 2>(r0), Swizzle<3, 3, 3, 3>(r1)),
+                                    _mm_mul_ps(Swizzle<1, 2, 1, 2>(r1), Swizzle<3, 3, 3, 3>(r0)));
+    const __m128 cLow = _mm_sub_ps(_mm_mul_ps(Swizzle<0, 0, 0, 1>(r2), Swizzle<1, 2, 3, 2>(r3)),
+                                   _mm_mul_ps(Swizzle<0, 0, 0, 1>(r3), Swizzle<1, 2, 3, 2>(r2)));
+    const __m128 cHigh = _mm_sub_ps(_mm_mul_ps(Swizzle<1, 2, 1, 2>(r2), Swizzle<3, 3, 3, 3>(r3)),
+                                    _mm_mul_ps(Swizzle<1, 2, 1, 2>(r3), Swizzle<3, 3, 3, 3>(r2)));
+    // fk = (ck, ck, sk, sk)
+    const __m128 f0 = PairLanes<0>(cLow, sLow);
+    const __m128 f1 = PairLanes<1>(cLow, sLow);
+    const __m128 f2 = PairLanes<2>(cLow, sLow);
+    const __m128 f3 = PairLanes<3>(cLow, sLow);
+    const __m128 f4 = PairLanes<0>(cHigh, sHigh);
+    const __m128 f5 = PairLanes<1>(cHigh, sHigh);
+
+    // Rows of the adjugate before the alternating signs (+, -, +, -).
+    const __m128 a0 =
+        _mm_add_ps(_mm_sub_ps(_mm_mul_ps(v1, f5), _mm_mul_ps(v2, f4)), _mm_mul_ps(v3, f3));
+    const __m128 a1 =
+        _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(v2, f2), _mm_mul_ps(v0, f5)), _mm_mul_ps(v3, f1));
+    const __m128 a2 =
+        _mm_add_ps(_mm_sub_ps(_mm_mul_ps(v0, f4), _mm_mul_ps(v1, f2)), _mm_mul_ps(v3, f0));
+    const __m128 a3 =
+        _mm_sub_ps(_mm_sub_ps(_mm_mul_ps(v1, f1), _mm_mul_ps(v0, f3)), _mm_mul_ps(v2, f0));
+    const __m128 signs = _mm_setr_ps(1.0f, -1.0f, 1.0f, -1.0f);
+
+    // det = row 0 of the adjugate times column 0 of a.
+    __m128 products = _mm_mul_ps(_mm_mul_ps(a0, signs), Swizzle<1, 0, 3, 2>(v0));
+    products = _mm_add_ps(products, _mm_movehl_ps(products, products));
+    products = _mm_add_ss(products, Swizzle<1, 1, 1, 1>(products));
+    const float det = _mm_cvtss_f32(products);
+
+    // det^2 >= ratio^2 * q0 q1 q2 q3, in double: the product of the q can pass the float range.
+    const __m128d qLow = _mm_cvtps_pd(q);
+    const __m128d qHigh = _mm_cvtps_pd(_mm_movehl_ps(q, q));
+    const __m128d qPairs = _mm_mul_pd(qLow, qHigh);
+    const double qProduct = _mm_cvtsd_f64(qPairs) * _mm_cvtsd_f64(_mm_unpackhi_pd(qPairs, qPairs));
+    if (!(double(det) * double(det) >= kMinHadamardRatio * kMinHadamardRatio * qProduct))
+        return false;
+
+    const __m128 scale = _mm_div_ps(signs, _mm_set1_ps(det));
+    _mm_storeu_ps(out, _mm_mul_ps(a0, scale));
+    _mm_storeu_ps(out + 4, _mm_mul_ps(a1, scale));
+    _mm_storeu_ps(out + 8, _mm_mul_ps(a2, scale));
+    _mm_storeu_ps(out + 12, _mm_mul_ps(a3, scale));
+    return true;
+}
+
+bool InvertByElimination(const float* in, float* out);
+
 } // namespace
 
 bool InvertMatrix4x4_Full(const float* in, float* out) {
+    if (InvertByCofactors(in, out))
+        return true;
+    return InvertByElimination(in, out);
+}
+
+namespace {
+
+bool InvertByElimination(const float* in, float* out) {
     Rows m;
     // Rows of the matrix are the columns of the column-major input.
     m.left[0] = _mm_loadu_ps(in);
@@ -143,6 +247,8 @@ bool InvertMatrix4x4_Full(const float* in, float* out) {
     _mm_storeu_ps(out + 12, m.right[3]);
     return true;
 }
+
+} // namespace
 
 #else
 

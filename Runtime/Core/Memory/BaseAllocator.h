@@ -16,6 +16,13 @@ public:
     virtual void* Reallocate(void* /*p*/, size_t /*size*/, size_t /*align*/) { return nullptr; }
     virtual void Deallocate(void* p) = 0;
     virtual bool Contains(const void* p) = 0;
+    // Frees p and returns true when this allocator owns it; else changes nothing.
+    virtual bool DeallocateIfOwned(void* p) {
+        if (!Contains(p))
+            return false;
+        Deallocate(p);
+        return true;
+    }
     virtual bool IsAssigned() const { return true; }
     virtual bool CheckIntegrity() { return true; }
     virtual bool ValidatePointer(void* /*p*/) { return true; }

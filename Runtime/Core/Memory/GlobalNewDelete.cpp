@@ -18,46 +18,44 @@
 #ifndef ONDRA_SANITIZER_OWNS_NEW_DELETE
 
 void* operator new(std::size_t size) {
-    void* p = GetMemoryManager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, 0,
-                                          "Overloaded New", 0);
+    void* p = AllocateForNewDelete(size == 0 ? 4 : size, "Overloaded New");
     if (p == nullptr)
         throw std::bad_alloc();
     return p;
 }
 
 void* operator new[](std::size_t size) {
-    void* p = GetMemoryManager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, 0,
-                                          "Overloaded New[]", 0);
+    void* p = AllocateForNewDelete(size == 0 ? 4 : size, "Overloaded New[]");
     if (p == nullptr)
         throw std::bad_alloc();
     return p;
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return GetMemoryManager().Allocate(size, 16, kMemNewDelete, 0, "Overloaded New", 0);
+    return AllocateForNewDelete(size, "Overloaded New");
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return GetMemoryManager().Allocate(size, 16, kMemNewDelete, 0, "Overloaded New[]", 0);
+    return AllocateForNewDelete(size, "Overloaded New[]");
 }
 
 void operator delete(void* p) noexcept {
-    GetMemoryManager().Deallocate(p, kMemNewDelete);
+    DeallocateForNewDelete(p);
 }
 void operator delete[](void* p) noexcept {
-    GetMemoryManager().Deallocate(p, kMemNewDelete);
+    DeallocateForNewDelete(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    GetMemoryManager().Deallocate(p, kMemNewDelete);
+    DeallocateForNewDelete(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    GetMemoryManager().Deallocate(p, kMemNewDelete);
+    DeallocateForNewDelete(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    GetMemoryManager().Deallocate(p, kMemNewDelete);
+    DeallocateForNewDelete(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    GetMemoryManager().Deallocate(p, kMemNewDelete);
+    DeallocateForNewDelete(p);
 }
 
 #endif // ONDRA_SANITIZER_OWNS_NEW_DELETE

@@ -4,21 +4,12 @@
 #include <cstring>
 #include <malloc.h>
 
-namespace {
-void* SystemAllocate(size_t size, size_t align) {
-    if (align > 16) { // malloc already gives 16-byte alignment
-        void* p = nullptr;
-        if (posix_memalign(&p, align, size) != 0)
-            return nullptr;
-        return p;
-    }
-    return std::malloc(size);
-}
-} // namespace
-
-void* IphoneNewLabelAllocator::Allocate(size_t size, size_t align) {
-    void* p = SystemAllocate(size, align);
-    if (p != nullptr && !m_Table.Insert(p, nullptr)) {
+void* IphoneNewLabelAllocator::AllocateAligned(size_t size, size_t align) {
+    void* block = nullptr;
+    if (posix_memalign(&block, align, size) != 0 || block == nullptr)
+        return nullptr;
+    void* const p = block;
+    if (!m_Table.Insert(p, nullptr)) {
         std::free(p); // an address the table cannot record could never be freed safely
         return nullptr;
     }

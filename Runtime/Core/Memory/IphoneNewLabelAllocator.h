@@ -3,21 +3,43 @@
 // counters. Ownership is answered from a lock-free pointer table rather than by asking the
 // heap for a block size, which is undefined for pointers the heap did not hand out.
 
+#include <cstdlib>
+
 #include "Core/Memory/BaseAllocator.h"
 #include "Core/Memory/PointerTable.h"
 
-class IphoneNewLabelAllocator : public BaseAllocator {
+class IphoneNewLabelAllocator final : public BaseAllocator {
 public:
     IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete") {}
     ~IphoneNewLabelAllocator() override { m_Table.Clear(); }
 
-    void* Allocate(size_t size, size_t align) override;
+    void* Allocate(size_t size, size_t align) override {
+        return align <= 16 ? AllocateInline(size) : AllocateAligned(size, align);
+    }
+    // malloc already gives 16-byte alignment: the common case, inline for operator new.
+    void* AllocateInline(size_t size) {
+        void* p = std::malloc(size);
+        if (p != nullptr && !m_Table.Insert(p, nullptr)) {
+            std::free(p); // an address the table cannot record could never be freed safely
+            return nullptr;
+        }
+        return p;
+    }
+    bool DeallocateIfOwnedInline(void* p) {
+        if (p == nullptr || !m_Table.RemoveIfPresent(p))
+            return false;
+        std::free(p);
+        return true;
+    }
     void* Reallocate(void* p, size_t size, size_t align) override;
     void Deallocate(void* p) override;
+    bool DeallocateIfOwned(void* p) override { return DeallocateIfOwnedInline(p); }
     bool Contains(const void* p) override;
     size_t GetPtrSize(const void* p) const override { return GetMallocSize(p); }
     size_t GetMallocSize(const void* p) const;
 
 private:
+    void* AllocateAligned(size_t size, size_t align);
+
     PointerTable m_Table;
 };

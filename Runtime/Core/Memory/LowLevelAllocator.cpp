@@ -4,21 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-constexpr size_t kPrefix = 16;
-constexpr size_t kMaxRequest = SIZE_MAX / 4;
-} // namespace
-
-void* LowLevelAllocator::Malloc(size_t size) {
-    if (size > kMaxRequest)
-        return nullptr;
-    void* block = std::malloc(size + kPrefix);
-    if (block == nullptr)
-        return nullptr;
-    *static_cast<size_t*>(block) = size;
-    return static_cast<uint8_t*>(block) + kPrefix;
-}
-
 void* LowLevelAllocator::Calloc(size_t count, size_t size) {
     if (size != 0 && count > kMaxRequest / size)
         return nullptr;
@@ -40,11 +25,6 @@ void* LowLevelAllocator::Realloc(void* p, size_t size) {
         return nullptr;
     *static_cast<size_t*>(block) = size;
     return static_cast<uint8_t*>(block) + kPrefix;
-}
-
-void LowLevelAllocator::Free(void* p) {
-    if (p != nullptr)
-        std::free(static_cast<uint8_t*>(p) - kPrefix);
 }
 
 size_t LowLevelAllocator::GetSize(const void* p) {

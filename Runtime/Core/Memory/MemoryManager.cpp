@@ -16,7 +16,7 @@
 namespace {
 
 // The manager and its seven allocators are placed here one after another and never freed.
-constexpr size_t kArenaSize = 8192;
+constexpr size_t kArenaSize = 262144;
 alignas(64) unsigned char s_Arena[kArenaSize];
 size_t s_ArenaUsed = 0;
 MemoryManager* s_Manager = nullptr;
@@ -41,6 +41,16 @@ size_t RoundAlignment(size_t align) {
     return (align + 15) & ~size_t(15);
 }
 
+// The common case, served inline without the general path: an active manager and a label
+// whose allocator is a default allocator. Null sends the caller down the general path.
+inline OndraDefaultAllocator* DefaultAllocatorServing(MemLabelId label) {
+    MemoryManager* manager = s_Manager;
+    if (manager == nullptr || uint32_t(label.identifier) >= uint32_t(kMemLabelCount) ||
+        !manager->IsActive())
+        return nullptr;
+    return manager->GetDefaultKindAllocator(label.identifier);
+}
+
 } // namespace
 
 MemoryManager& GetMemoryManager() {
@@ -63,18 +73,19 @@ void MemoryManager::RegisterAllocator(BaseAllocator* allocator) {
 
 void MemoryManager::InitializeAllocators() {
     m_TempAllocator = PlaceInArena<TLSAllocator>("ALLOC_TEMP_THREAD");
-    BaseAllocator* defaultAllocator = PlaceInArena<OndraDefaultAllocator>("ALLOC_DEFAULT");
+    OndraDefaultAllocator* defaultAllocator = PlaceInArena<OndraDefaultAllocator>("ALLOC_DEFAULT");
     RegisterAllocator(defaultAllocator);
     for (BaseAllocator*& entry : m_LabelTable)
         entry = defaultAllocator;
     m_LabelTable[kMemTempAlloc] = m_TempAllocator;
     m_LabelTable[kMemStaticString] = m_FallbackAllocator;
-    BaseAllocator* newDelete = PlaceInArena<IphoneNewLabelAllocator>();
+    IphoneNewLabelAllocator* newDelete = PlaceInArena<IphoneNewLabelAllocator>();
     RegisterAllocator(newDelete);
     m_LabelTable[kMemNewDelete] = newDelete;
-    BaseAllocator* gameObject = PlaceInArena<OndraDefaultAllocator>("ALLOC_GAMEOBJECT");
-    BaseAllocator* gfx = PlaceInArena<OndraDefaultAllocator>("ALLOC_GFX");
-    BaseAllocator* profiler = PlaceInArena<OndraDefaultAllocator>("ALLOC_PROFILER");
+    m_NewDeleteAllocator = newDelete;
+    OndraDefaultAllocator* gameObject = PlaceInArena<OndraDefaultAllocator>("ALLOC_GAMEOBJECT");
+    OndraDefaultAllocator* gfx = PlaceInArena<OndraDefaultAllocator>("ALLOC_GFX");
+    OndraDefaultAllocator* profiler = PlaceInArena<OndraDefaultAllocator>("ALLOC_PROFILER");
     RegisterAllocator(gameObject);
     RegisterAllocator(gfx);
     RegisterAllocator(profiler);
@@ -84,6 +95,11 @@ void MemoryManager::InitializeAllocators() {
     m_LabelTable[kMemBaseObject] = gameObject;
     for (int label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
         m_LabelTable[label] = profiler;
+    for (BaseAllocator* allocator : {defaultAllocator, gameObject, gfx, profiler}) {
+        for (int label = 0; label < kMemLabelCount; ++label)
+            if (m_LabelTable[label] == allocator)
+                m_DefaultKindTable[label] = static_cast<OndraDefaultAllocator*>(allocator);
+    }
     m_IsInitialized = true;
     m_IsActive.store(true, std::memory_order_release);
 }
@@ -140,9 +156,7 @@ void MemoryManager::Deallocate(void* p, MemLabelId label) {
         label = kMemDefault;
     }
     BaseAllocator* allocator = GetAllocator(label);
-    if (allocator != nullptr && allocator->Contains(p))
-        allocator->Deallocate(p);
-    else
+    if (allocator == nullptr || !allocator->DeallocateIfOwned(p))
         FreeFromOwningAllocator(p);
 }
 
@@ -234,6 +248,9 @@ void MemoryManager::ThreadCleanup() {
         return;
     m_TempAllocator = nullptr;
     m_IsActive.store(false, std::memory_order_release);
+    for (OndraDefaultAllocator*& entry : m_DefaultKindTable)
+        entry = nullptr;
+    m_NewDeleteAllocator = nullptr;
     for (int i = m_NumAllocators - 1; i >= 0; --i) {
         m_Allocators[i]->~BaseAllocator();
         m_Allocators[i] = nullptr;
@@ -298,8 +315,34 @@ void OutOfMemoryError(size_t size, size_t align, MemLabelId label, int32_t line,
         manager.Deallocate(text, kMemTempAlloc);
 }
 
+void* AllocateForNewDelete(size_t size, const char* site) {
+    if (MemoryManager* manager = s_Manager) {
+        if (IphoneNewLabelAllocator* allocator = manager->GetActiveNewDeleteAllocator()) {
+            if (size <= kLargestRequest) {
+                if (void* p = allocator->AllocateInline(size))
+                    return p;
+            }
+        }
+    }
+    return GetMemoryManager().Allocate(size, 16, kMemNewDelete, 0, site, 0);
+}
+
+void DeallocateForNewDelete(void* p) {
+    if (MemoryManager* manager = s_Manager) {
+        if (IphoneNewLabelAllocator* allocator = manager->GetActiveNewDeleteAllocator()) {
+            if (allocator->DeallocateIfOwnedInline(p))
+                return;
+        }
+    }
+    GetMemoryManager().Deallocate(p, kMemNewDelete);
+}
+
 void* AllocateWithLabel(size_t size, size_t align, MemLabelId label, uint32_t options,
                         const char* file, int32_t line) {
+    if (OndraDefaultAllocator* allocator = DefaultAllocatorServing(label)) {
+        if (void* p = allocator->AllocateInline(size, RoundAlignment(align)))
+            return p;
+    }
     return GetMemoryManager().Allocate(size, align, label, options, file, line);
 }
 
@@ -310,6 +353,9 @@ void* MallocWithLabel(size_t size, MemLabelId label, size_t align, const char* f
             if (void* p = stack->AllocateInBlock(size, RoundAlignment(align)))
                 return p;
         }
+    } else if (OndraDefaultAllocator* allocator = DefaultAllocatorServing(label)) {
+        if (void* p = allocator->AllocateInline(size, RoundAlignment(align)))
+            return p;
     }
     return GetMemoryManager().Allocate(size, align, label, 0, file, line);
 }
@@ -324,11 +370,18 @@ void FreeWithLabel(void* ptr, MemLabelId label) {
         StackAllocator* stack = TempStackSlot::current;
         if (stack != nullptr && s_Manager->IsActive() && stack->ReleaseTop(ptr))
             return;
+    } else if (OndraDefaultAllocator* allocator = DefaultAllocatorServing(label)) {
+        if (allocator->DeallocateIfOwnedInline(ptr))
+            return;
     }
     GetMemoryManager().Deallocate(ptr, label);
 }
 
 void DeallocateWithLabel(void* ptr, MemLabelId label) {
+    if (OndraDefaultAllocator* allocator = DefaultAllocatorServing(label)) {
+        if (allocator->DeallocateIfOwnedInline(ptr))
+            return;
+    }
     GetMemoryManager().Deallocate(ptr, label);
 }
 
@@ -338,7 +391,7 @@ void FreeTempMemory(void* ptr) {
 
 void* AllocateWithLabelOrAbort(size_t size, size_t align, MemLabelId label, const char* file,
                                int32_t line) {
-    void* p = GetMemoryManager().Allocate(size, align, label, 0, file, line);
+    void* p = AllocateWithLabel(size, align, label, 0, file, line);
     if (p == nullptr)
         std::abort(); // reported already; construction cannot go on without memory
     return p;

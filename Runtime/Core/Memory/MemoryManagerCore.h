@@ -12,6 +12,8 @@
 
 class BaseAllocator;
 class DynamicHeapAllocator;
+class IphoneNewLabelAllocator;
+class OndraDefaultAllocator;
 class TLSAllocator;
 
 class MemoryManager {
@@ -30,6 +32,11 @@ public:
     void Deallocate(void* p, MemLabelId label);
 
     BaseAllocator* GetAllocator(MemLabelId label) const;
+    // The label's allocator when it is a default allocator, else null (also before set-up
+    // and after shutdown): the entry points serve these labels on an inline path.
+    OndraDefaultAllocator* GetDefaultKindAllocator(int identifier) const {
+        return m_DefaultKindTable[identifier];
+    }
     BaseAllocator* FindAllocatorOwning(const void* p) const;
     void FreeFromOwningAllocator(void* p);
 
@@ -59,7 +66,22 @@ private:
     TLSAllocator* m_TempAllocator = nullptr;
     DynamicHeapAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_LabelTable[kMemLabelCount] = {};
+
+public:
+    // The allocator behind operator new while the manager is active, else null.
+    IphoneNewLabelAllocator* GetActiveNewDeleteAllocator() const {
+        return IsActive() ? m_NewDeleteAllocator : nullptr;
+    }
+
+private:
+    IphoneNewLabelAllocator* m_NewDeleteAllocator = nullptr;
+    OndraDefaultAllocator* m_DefaultKindTable[kMemLabelCount] = {};
 };
 
 // The single manager, created on first use.
 MemoryManager& GetMemoryManager();
+
+// operator new and delete (label 2): served inline by the "IOS new_delete" allocator while
+// the manager is active, else by the general path. site names the caller in reports.
+void* AllocateForNewDelete(size_t size, const char* site);
+void DeallocateForNewDelete(void* p);

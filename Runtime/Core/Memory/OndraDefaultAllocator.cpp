@@ -2,76 +2,43 @@
 
 #include <cstring>
 
-#include "Core/Memory/LowLevelAllocator.h"
-
 using namespace AllocationHeader;
 
-namespace {
-std::atomic<uint32_t> s_NextShard{0};
-thread_local uint32_t t_Shard = UINT32_MAX;
-thread_local uint32_t t_AllocationsSincePeak = 0;
+thread_local constinit uint32_t OndraDefaultAllocator::t_AllocationsSincePeak = 0;
 
-uint32_t ThreadShard(uint32_t shardCount) {
-    if (t_Shard == UINT32_MAX)
-        t_Shard = s_NextShard.fetch_add(1, std::memory_order_relaxed) % shardCount;
-    return t_Shard;
-}
-} // namespace
-
-uint64_t OndraDefaultAllocator::SumShards() const {
-    uint64_t total = 0;
-    for (const Shard& shard : m_Shards)
-        total += shard.bytesAndCount.load(std::memory_order_relaxed);
+uint64_t OndraDefaultAllocator::SumSlots() const {
+    uint64_t total =
+        m_Slots[ThreadCounterSlots::kSharedSlot].bytesAndCount.load(std::memory_order_relaxed);
+    uint32_t used = ThreadCounterSlots::SlotsInUse();
+    for (uint32_t i = 0; i < used; ++i)
+        total += m_Slots[i].bytesAndCount.load(std::memory_order_relaxed);
     return total;
 }
 
 void OndraDefaultAllocator::UpdatePeak() const {
-    size_t allocated = size_t(SumShards() & kBytesMask);
+    size_t allocated = size_t(SumSlots() & kBytesMask);
     size_t peak = m_Peak.load(std::memory_order_relaxed);
     while (allocated > peak &&
            !m_Peak.compare_exchange_weak(peak, allocated, std::memory_order_relaxed)) {
     }
 }
 
-OndraDefaultAllocator::~OndraDefaultAllocator() {
-    m_Table.Clear();
+void OndraDefaultAllocator::SamplePeak() {
+    t_AllocationsSincePeak = 0;
+    UpdatePeak();
 }
 
-bool OndraDefaultAllocator::RegisterPointer(void* user, size_t size) {
+bool OndraDefaultAllocator::InsertCreatingTables(void* user) {
     size_t tableBytes = 0;
     if (!m_Table.Insert(user, &tableBytes))
         return false;
     if (tableBytes != 0)
         m_TableBytes.fetch_add(tableBytes, std::memory_order_relaxed);
-    m_Shards[ThreadShard(kShards)].bytesAndCount.fetch_add((uint64_t(1) << kCountShift) + size,
-                                                           std::memory_order_relaxed);
-    // Large blocks move the peak at once; small ones are sampled.
-    if (size >= 4096 || ++t_AllocationsSincePeak >= kPeakSampleInterval) {
-        t_AllocationsSincePeak = 0;
-        UpdatePeak();
-    }
     return true;
 }
 
-void OndraDefaultAllocator::UnregisterPointer(void* user, size_t size) {
-    m_Table.Remove(user);
-    m_Shards[ThreadShard(kShards)].bytesAndCount.fetch_sub((uint64_t(1) << kCountShift) + size,
-                                                           std::memory_order_relaxed);
-}
-
-void* OndraDefaultAllocator::Allocate(size_t size, size_t align) {
-    if (size > kBytesMask)
-        return nullptr; // beyond what the counters (and any machine here) can hold
-    align = NormalizeAlignment(align);
-    void* block = LowLevelAllocator::Malloc(BlockSizeFor(size, align));
-    if (block == nullptr)
-        return nullptr;
-    void* user = Write(block, size, align);
-    if (!RegisterPointer(user, size)) {
-        LowLevelAllocator::Free(block); // an address the table cannot record
-        return nullptr;
-    }
-    return user;
+OndraDefaultAllocator::~OndraDefaultAllocator() {
+    m_Table.Clear();
 }
 
 void OndraDefaultAllocator::Deallocate(void* p) {
@@ -118,11 +85,11 @@ size_t OndraDefaultAllocator::GetPtrSize(const void* p) const {
 }
 
 size_t OndraDefaultAllocator::GetAllocatedMemorySize() const {
-    return size_t(SumShards() & kBytesMask);
+    return size_t(SumSlots() & kBytesMask);
 }
 
 size_t OndraDefaultAllocator::GetNumberOfAllocations() const {
-    return size_t(SumShards() >> kCountShift);
+    return size_t(SumSlots() >> kCountShift);
 }
 
 size_t OndraDefaultAllocator::GetAllocatorSizeTotalUsed() const {

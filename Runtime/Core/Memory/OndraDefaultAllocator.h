@@ -1,23 +1,28 @@
 #pragma once
 // The general-purpose allocator over the system heap ("ALLOC_DEFAULT", "ALLOC_GAMEOBJECT",
 // "ALLOC_GFX", "ALLOC_PROFILER"): a header before each block and a pointer table that
-// answers ownership questions. The table and the counters are updated with atomic
-// operations instead of under one mutex, so that threads allocating at once do not queue
-// behind each other; the figures are the same.
+// answers ownership questions. Instead of one mutex, the table is written with plain byte
+// stores and the counters are kept per thread (ThreadCounterSlots), so that an allocation
+// and its free take no lock and no atomic read-modify-write, and threads allocating at once
+// do not queue behind each other; the figures are the same. The common paths are inline
+// so that the memory manager's entry points can serve them without further calls.
 
 #include <atomic>
 
 #include "Core/Memory/BaseAllocator.h"
+#include "Core/Memory/LowLevelAllocator.h"
 #include "Core/Memory/PointerTable.h"
+#include "Core/Memory/ThreadCounterSlots.h"
 
 class OndraDefaultAllocator final : public BaseAllocator {
 public:
     explicit OndraDefaultAllocator(const char* name) : BaseAllocator(name) {}
     ~OndraDefaultAllocator() override;
 
-    void* Allocate(size_t size, size_t align) override;
+    void* Allocate(size_t size, size_t align) override { return AllocateInline(size, align); }
     void* Reallocate(void* p, size_t size, size_t align) override;
     void Deallocate(void* p) override;
+    bool DeallocateIfOwned(void* p) override { return DeallocateIfOwnedInline(p); }
     bool Contains(const void* p) override;
     size_t GetPtrSize(const void* p) const override;
     void* GetAllocationHeader(const void* p) const override { return const_cast<void*>(p); }
@@ -27,28 +32,69 @@ public:
     size_t GetPeakAllocatedMemorySize() const override;
     size_t GetNumberOfAllocations() const override;
 
-private:
-    bool RegisterPointer(void* user, size_t size);
-    void UnregisterPointer(void* user, size_t size);
+    void* AllocateInline(size_t size, size_t align) {
+        if (size > kBytesMask)
+            return nullptr; // beyond what the counters (and any machine here) can hold
+        align = NormalizeAlignment(align);
+        void* block = LowLevelAllocator::Malloc(AllocationHeader::BlockSizeFor(size, align));
+        if (block == nullptr)
+            return nullptr;
+        void* user = AllocationHeader::Write(block, size, align);
+        if (!RegisterPointer(user, size)) {
+            LowLevelAllocator::Free(block); // an address the table cannot record
+            return nullptr;
+        }
+        return user;
+    }
+    bool DeallocateIfOwnedInline(void* p) {
+        // One walk of the table answers ownership and clears the entry.
+        if (p == nullptr || !m_Table.RemoveIfPresent(p))
+            return false;
+        Count(0 - (kOneAllocation + AllocationHeader::GetSize(p)));
+        LowLevelAllocator::Free(AllocationHeader::GetBlock(p));
+        return true;
+    }
 
-    // Live bytes in the low 44 bits and live allocations above them, so that one atomic
-    // addition keeps both in step. The figure is spread over shards picked per thread, so
-    // that threads do not fight over one cache line; the total is the sum of the shards
-    // (a block freed on another thread than it was allocated on leaves one shard below zero,
-    // which the modular sum absorbs).
+private:
+    // Live bytes in the low 44 bits and live allocations above them, so that one addition
+    // keeps both in step. Each thread adds to its own slot with a plain load and store; the
+    // total is the sum of the slots (a block freed on another thread than it was allocated
+    // on leaves one slot below zero, which the modular sum absorbs).
     static constexpr int kCountShift = 44;
     static constexpr uint64_t kBytesMask = (uint64_t(1) << kCountShift) - 1;
-    static constexpr int kShards = 16;
-    // Every this many allocations of a thread, the peak is brought up to date.
-    static constexpr uint32_t kPeakSampleInterval = 16;
-    struct alignas(64) Shard {
+    static constexpr uint64_t kOneAllocation = uint64_t(1) << kCountShift;
+    // Every this many allocations of a thread, the peak is brought up to date; blocks of
+    // kPeakAtOnceSize bytes and more move it at once.
+    static constexpr uint32_t kPeakSampleInterval = 64;
+    static constexpr size_t kPeakAtOnceSize = 4096;
+    static thread_local constinit uint32_t t_AllocationsSincePeak;
+    struct alignas(64) Slot {
         std::atomic<uint64_t> bytesAndCount{0};
     };
-    uint64_t SumShards() const;
+
+    void Count(uint64_t delta) {
+        uint32_t slot = ThreadCounterSlots::Current();
+        ThreadCounterSlots::Add(m_Slots[slot].bytesAndCount, slot, delta);
+    }
+    bool RegisterPointer(void* user, size_t size) {
+        if (!m_Table.InsertIntoExistingLeaf(user) && !InsertCreatingTables(user))
+            return false;
+        Count(kOneAllocation + size);
+        if (size >= kPeakAtOnceSize || ++t_AllocationsSincePeak >= kPeakSampleInterval)
+            SamplePeak();
+        return true;
+    }
+    bool InsertCreatingTables(void* user);
+    void SamplePeak();
+    void UnregisterPointer(void* user, size_t size) {
+        m_Table.Remove(user);
+        Count(0 - (kOneAllocation + size));
+    }
+    uint64_t SumSlots() const;
     void UpdatePeak() const;
 
     PointerTable m_Table;
-    Shard m_Shards[kShards];
+    Slot m_Slots[ThreadCounterSlots::kThreadCounterSlots + 1];
     mutable std::atomic<size_t> m_Peak{0};
     std::atomic<size_t> m_TableBytes{0};
 };

@@ -292,7 +292,10 @@ TEST(DynamicHeapAllocator, OwnershipIsFoundAmongManyPoolsAndEndsWithThem) {
     for (void* block : blocks) {
         ASSERT_NE(block, nullptr);
         EXPECT_TRUE(heap.Contains(block));
-        EXPECT_TRUE(heap.Contains(static_cast<char*>(block) + 3999));
+        // A pool owns its whole address range; a large allocation (every request in
+        // sanitizer builds) is matched by its user pointer only.
+        EXPECT_EQ(heap.Contains(static_cast<char*>(block) + 3999),
+                  DynamicHeapAllocator::UsesPools());
     }
     std::vector<char> elsewhere(64);
     EXPECT_FALSE(heap.Contains(elsewhere.data()));

@@ -106,6 +106,26 @@ TEST_F(ThreadedLoadTest, ReadObjectTakesACompleteQueuedObjectAheadOfTheQueue) {
     EXPECT_EQ(AwakeOrder(), (std::vector<int32_t>{ids[2], ids[0], ids[1], ids[3]}));
 }
 
+// Objects taken ahead of the queue from its front, its middle and its end: the rest still
+// integrate in queue order and nothing is left waiting.
+TEST_F(ThreadedLoadTest, ObjectsTakenFromAnyPlaceOfTheQueueLeaveTheRestInOrder) {
+    WriteLevel(5);
+    const std::vector<int32_t> ids = LevelIDs(5);
+    std::thread loader([&] { Manager().LoadObjectsThreaded(ids.data(), 5, nullptr); });
+    loader.join();
+    for (size_t taken : {size_t(0), size_t(2), size_t(4)}) {
+        auto* object = static_cast<TestAsset*>(Manager().ReadObject(ids[taken]));
+        ASSERT_NE(object, nullptr) << taken;
+        EXPECT_EQ(object->m_Int, int(taken) + 1);
+    }
+    EXPECT_EQ(CountInMap(ids), 3u);
+    EXPECT_TRUE(Manager().HasObjectsAwaitingIntegration());
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_EQ(CountInMap(ids), 5u);
+    EXPECT_FALSE(Manager().HasObjectsAwaitingIntegration());
+    EXPECT_EQ(AwakeOrder(), (std::vector<int32_t>{ids[0], ids[2], ids[4], ids[1], ids[3]}));
+}
+
 TEST_F(ThreadedLoadTest, AlreadyLoadedQueuedAndNullIDsAreSkippedButStepProgress) {
     WriteLevel(2);
     const std::vector<int32_t> ids = LevelIDs(2);

@@ -180,6 +180,70 @@ TEST(InvertMatrix4x4_Full, InPlaceEqualsSeparateOutput) {
     EXPECT_TRUE(product.IsIdentity(1e-5f));
 }
 
+// The inverse takes a cofactor form for well-conditioned matrices and elimination with
+// pivoting for the rest; each kind below must come back as a true inverse. The product is
+// checked against the identity relative to the size of the inverse.
+TEST(InvertMatrix4x4_Full, EveryKindOfMatrixInvertsOnEitherPath) {
+    Matrix4x4f trs, perspective, viewProjection, tinyScale, hugeScale, nearlyDependent, shear;
+    trs.SetTRS(Vector3f(1, -2, 3), kSomeRotation, Vector3f(2, 0.5f, 3));
+    perspective.SetPerspective(60, 1.5f, 0.3f, 1000);
+    viewProjection = perspective;
+    viewProjection *= trs;
+    tinyScale.SetScale(Vector3f(1e-9f, 1e-9f, 1e-9f));
+    hugeScale.SetScale(Vector3f(1e15f, 2e15f, 3e15f)); // beyond the cofactor form's range
+    const float dependentRows[4][4] = {
+        {1, 2, 3, 4}, {1, 2, 3.001f, 4}, {0, 1, 0, 0}, {0, 0, 0, 1}}; // nearly singular
+    nearlyDependent = FromRows(dependentRows);
+    const float shearRows[4][4] = {{1, 5, -3, 2}, {0.25f, 1, 7, -1}, {2, -4, 1, 3}, {0, 0, 0, 1}};
+    shear = FromRows(shearRows);
+    struct Case {
+        const char* name;
+        const Matrix4x4f* m;
+    } cases[] = {{"trs", &trs},
+                 {"perspective", &perspective},
+                 {"view projection", &viewProjection},
+                 {"tiny scale", &tinyScale},
+                 {"huge scale", &hugeScale},
+                 {"nearly dependent", &nearlyDependent},
+                 {"shear", &shear}};
+    for (const Case& c : cases) {
+        Matrix4x4f inverse;
+        ASSERT_TRUE(InvertMatrix4x4_Full(*c.m, inverse)) << c.name;
+        // inverse * m: each entry's rounding scales with |inverse row| x |m column|.
+        for (int r = 0; r < 4; ++r) {
+            for (int col = 0; col < 4; ++col) {
+                double sum = 0, scale = 0;
+                for (int k = 0; k < 4; ++k) {
+                    sum += double(inverse.Get(r, k)) * c.m->Get(k, col);
+                    scale += std::fabs(double(inverse.Get(r, k)) * c.m->Get(k, col));
+                }
+                EXPECT_NEAR(sum, r == col ? 1.0 : 0.0, 1e-5 * (scale > 1 ? scale : 1))
+                    << c.name << " (" << r << ", " << col << ")";
+            }
+        }
+    }
+    // The diagonal cases have exact inverses.
+    Matrix4x4f inverse;
+    ASSERT_TRUE(InvertMatrix4x4_Full(tinyScale, inverse));
+    EXPECT_EQ(inverse.Get(0, 0), 1.0f / 1e-9f);
+    ASSERT_TRUE(InvertMatrix4x4_Full(hugeScale, inverse));
+    EXPECT_EQ(inverse.Get(2, 2), 1.0f / 3e15f);
+}
+
+TEST(InvertMatrix4x4_Full, NonFiniteInputNeverTakesTheCofactorForm) {
+    // The elimination decides these, as it always did: no crash, and a NaN entry can never
+    // produce a finite-looking inverse.
+    Matrix4x4f m;
+    m.SetTRS(Vector3f(1, 2, 3), kSomeRotation, Vector3f(1, 1, 1));
+    m.Get(1, 2) = std::nanf("");
+    Matrix4x4f out;
+    bool inverted = InvertMatrix4x4_Full(m, out);
+    bool anyNaN = false;
+    for (float v : out.m_Data)
+        anyNaN = anyNaN || std::isnan(v);
+    EXPECT_TRUE(!inverted || anyNaN);
+}
+
 TEST(Invert_General3D, AffineInverseAndTinyScale) {
     Matrix4x4f m, inverse;
     m.SetTRS(Vector3f(1, -2, 3), kSomeRotation, Vector3f(2, 0.5f, 3));

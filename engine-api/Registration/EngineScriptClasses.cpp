@@ -5,6 +5,7 @@
 #include "engine-api/Behaviours/BehavioursRegistration.h"
 #include "engine-api/Display/DisplayRegistration.h"
 #include "engine-api/Events/OndraEvent.h"
+#include "engine-api/IMGUI/IMGUIRegistration.h"
 #include "engine-api/Input/InputRegistration.h"
 #include "engine-api/Math/EngineMathsClasses.h"
 #include "engine-api/Notifications/Notifications.h"
@@ -30,6 +31,7 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     Events::RegisterEventClasses(image);
     RegisterDisplayClasses(image);
     RegisterInputClasses(image);
+    RegisterIMGUIClasses(image);
     RegisterNotificationClasses(image);
     RegisterWebClasses(image);
 }

@@ -197,10 +197,11 @@ ferrox::StringRef Event::ToString() {
     if (IsKeyType(type)) {
         const char16_t character = get_character();
         if (character == 0)
-            return System::Strings::Format("Event:{0}   Character:\\0   Modifiers:{1}   KeyCode:{2}",
-                                           Name(type), Name(get_modifiers()), Name(get_keyCode()));
-        std::string text = "Event:" + Name(type) + "   Character:" +
-                           std::to_string(static_cast<unsigned>(character)) +
+            return System::Strings::Format(
+                "Event:{0}   Character:\\0   Modifiers:{1}   KeyCode:{2}", Name(type),
+                Name(get_modifiers()), Name(get_keyCode()));
+        std::string text = "Event:" + Name(type) +
+                           "   Character:" + std::to_string(static_cast<unsigned>(character)) +
                            "   Modifiers:" + Name(get_modifiers()) +
                            "   KeyCode:" + Name(get_keyCode());
         // The joined text goes through the formatter without arguments, as the original

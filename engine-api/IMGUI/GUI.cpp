@@ -1,9 +1,11 @@
 // OndraEngine.GUI, SliderHandler and SliderState.
 #include "engine-api/IMGUI/GUI.h"
+#include "engine-api/IMGUI/IMGUIChecks.h"
 
 #include "engine-api/IMGUI/Event.h"
 #include "engine-api/IMGUI/GUIUtility.h"
 #include "engine-api/IMGUI/IMGUIBindings.h"
+#include "engine-api/IMGUI/TextEditor.h"
 #include "ferrox/corlib/System/DateTime.h"
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -15,6 +17,9 @@
 
 namespace OndraEngine {
 
+using IMGUIChecks::RaiseNullReference;
+using IMGUIChecks::StyleOrRaise;
+
 namespace {
 constexpr std::int64_t kTicksPerMillisecond = 10000;
 
@@ -23,15 +28,6 @@ std::int64_t WallClock() {
 }
 GUI::Clock g_Clock = &WallClock;
 
-[[noreturn]] void RaiseNullReference() {
-    ferrox::Throw<System::NullReferenceException>(
-        "Object reference not set to an instance of an object");
-}
-GUIStyle& StyleOrRaise(GUIStyle* style) {
-    if (style == nullptr)
-        RaiseNullReference();
-    return *style;
-}
 } // namespace
 
 std::int32_t GUIHintHash(std::u16string_view name) {
@@ -165,8 +161,7 @@ bool GUI::Button(Rect position, GUIContent* content, GUIStyle* style) {
     return DoButton(position, content, StyleOrRaise(style).m_Ptr);
 }
 
-bool GUI::DoRepeatButton(Rect position, GUIContent* content, GUIStyle* style,
-                         FocusType focusType) {
+bool GUI::DoRepeatButton(Rect position, GUIContent* content, GUIStyle* style, FocusType focusType) {
     GUIUtility::CheckOnGUI();
     EnsureHints();
     const std::int32_t id = GUIUtility::GetControlID(repeatButtonHash, focusType, position);
@@ -196,8 +191,8 @@ bool GUI::DoRepeatButton(Rect position, GUIContent* content, GUIStyle* style,
     }
 }
 
-float GUI::Slider(Rect position, float value, float size, float start, float end,
-                  GUIStyle* slider, GUIStyle* thumb, bool horiz, std::int32_t id) {
+float GUI::Slider(Rect position, float value, float size, float start, float end, GUIStyle* slider,
+                  GUIStyle* thumb, bool horiz, std::int32_t id) {
     GUIUtility::CheckOnGUI();
     return SliderHandler(position, value, size, start, end, slider, thumb, horiz, id).Handle();
 }
@@ -209,7 +204,8 @@ float GUI::HorizontalScrollbar(Rect position, float value, float size, float lef
         RaiseNullReference();
     ferrox::StringRef name = StyleOrRaise(style).get_name();
     auto styleNamed = [&](const char* suffix) {
-        return skin->GetStyle(System::Strings::Concat(name.Get(), ferrox::NewString(suffix).Get()).Get());
+        return skin->GetStyle(
+            System::Strings::Concat(name.Get(), ferrox::NewString(suffix).Get()).Get());
     };
     ferrox::Ref<GUIStyle> thumb = styleNamed("thumb");
     ferrox::Ref<GUIStyle> left = styleNamed("leftbutton");
@@ -225,7 +221,8 @@ float GUI::VerticalScrollbar(Rect position, float value, float size, float topVa
         RaiseNullReference();
     ferrox::StringRef name = StyleOrRaise(style).get_name();
     auto styleNamed = [&](const char* suffix) {
-        return skin->GetStyle(System::Strings::Concat(name.Get(), ferrox::NewString(suffix).Get()).Get());
+        return skin->GetStyle(
+            System::Strings::Concat(name.Get(), ferrox::NewString(suffix).Get()).Get());
     };
     ferrox::Ref<GUIStyle> thumb = styleNamed("thumb");
     ferrox::Ref<GUIStyle> up = styleNamed("upbutton");
@@ -311,8 +308,8 @@ Rect GUI::DoWindow(std::int32_t id, Rect clientRect, WindowFunction* func, GUICo
     return result;
 }
 
-Rect GUI::DoModalWindow(std::int32_t id, Rect clientRect, WindowFunction* func,
-                        GUIContent* content, GUIStyle* style, GUISkin* skin) {
+Rect GUI::DoModalWindow(std::int32_t id, Rect clientRect, WindowFunction* func, GUIContent* content,
+                        GUIStyle* style, GUISkin* skin) {
     static constinit ferrox::InternalCall<decltype(GUI_INTERNAL_CALL_DoModalWindow)> s_Call{
         "OndraEngine.GUI::INTERNAL_CALL_DoModalWindow(System.Int32,OndraEngine.Rect&,"
         "OndraEngine.GUI/WindowFunction,OndraEngine.GUIContent,OndraEngine.GUIStyle,"
@@ -373,6 +370,7 @@ FERROX_DESCRIBE(GUI) {
     builder.AddStaticField("scrollviewHash", &scrollviewHash);
     builder.AddStaticField("nextScrollStepTime", &nextScrollStepTime);
     builder.AddStaticField("scrollTroughSide", &scrollTroughSide);
+    builder.AddStaticField("s_ScrollViewStates", &s_ScrollViewStates);
     FERROX_METHOD(builder, get_skin, kMethodStatic);
     FERROX_METHOD(builder, set_skin, kMethodStatic);
     FERROX_METHOD(builder, get_backgroundColor, kMethodStatic);
@@ -385,10 +383,11 @@ FERROX_DESCRIBE(GUI) {
     FERROX_METHOD(builder, InternalRepaintEditorWindow, kMethodStatic);
     FERROX_METHOD(builder, Label, kMethodStatic);
     FERROX_METHOD(builder, Box, kMethodStatic);
-    builder.Def<static_cast<bool (*)(Rect, System::String*)>(&GUI::Button)>("Button", kMethodStatic);
+    builder.Def<static_cast<bool (*)(Rect, System::String*)>(&GUI::Button)>("Button",
+                                                                            kMethodStatic);
     builder.Def<static_cast<bool (*)(Rect, GUIContent*)>(&GUI::Button)>("Button", kMethodStatic);
     builder.Def<static_cast<bool (*)(Rect, GUIContent*, GUIStyle*)>(&GUI::Button)>("Button",
-                                                                                  kMethodStatic);
+                                                                                   kMethodStatic);
     FERROX_METHOD(builder, DoRepeatButton, kMethodStatic);
     FERROX_METHOD(builder, Slider, kMethodStatic);
     FERROX_METHOD(builder, HorizontalScrollbar, kMethodStatic);
@@ -398,13 +397,23 @@ FERROX_DESCRIBE(GUI) {
     FERROX_METHOD(builder, Window, kMethodStatic);
     FERROX_METHOD(builder, ModalWindow, kMethodStatic);
     FERROX_METHOD(builder, CallWindowDelegate, kMethodStatic);
+    FERROX_METHOD(builder, DoTextField, kMethodStatic);
+    FERROX_METHOD(builder, HandleTextFieldEventForTouchscreen, kMethodStatic);
+    FERROX_METHOD(builder, PasswordFieldGetStrToShow, kMethodStatic);
+    FERROX_METHOD(builder, BeginScrollView, kMethodStatic);
+    FERROX_METHOD(builder, EndScrollView, kMethodStatic);
     FERROX_METHOD(builder, DoLabel, kMethodStatic);
     FERROX_METHOD(builder, DoButton, kMethodStatic);
     FERROX_METHOD(builder, DoWindow, kMethodStatic);
     FERROX_METHOD(builder, DoModalWindow, kMethodStatic);
 }
 
-// --- SliderState, SliderHandler ---
+// --- ScrollViewState, SliderState, SliderHandler ---
+
+FERROX_DESCRIBE(ScrollViewState) {
+    ONDRA_SCROLLVIEWSTATE_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&ScrollViewState::Ctor>();
+}
 
 FERROX_DESCRIBE(SliderState) {
     ONDRA_SLIDERSTATE_FIELDS(FERROX_RECORD_FIELD)
@@ -470,7 +479,8 @@ float SliderHandler::OnMouseDrag() {
         return m_CurrentValue;
     GUI::set_changed(true);
     Event::get_current()->Use();
-    return Clamp(state->dragStartValue + (MousePosition() - state->dragStartPos) / ValuesPerPixel());
+    return Clamp(state->dragStartValue +
+                 (MousePosition() - state->dragStartPos) / ValuesPerPixel());
 }
 
 float SliderHandler::OnMouseUp() {

@@ -10,6 +10,7 @@
 #include "engine-api/IMGUI/IMGUIEnums.h"
 #include "engine-api/Values/Color.h"
 #include "engine-api/Values/Rect.h"
+#include "ferrox/corlib/System/Collections/Generic/Queue.h"
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Declare.h"
 
@@ -19,6 +20,26 @@ namespace OndraEngine {
 
 // GUI/WindowFunction: draws a window's contents, given the window ID.
 using WindowFunction = System::Action<std::int32_t>;
+
+class TextEditor;
+
+// GUI/ScrollViewState: what a scroll view keeps between calls, under its control ID.
+#define ONDRA_SCROLLVIEWSTATE_FIELDS(F)                                                            \
+    F(Rect, position, ferrox::kFieldPublic)                                                        \
+    F(Rect, visibleRect, ferrox::kFieldPublic)                                                     \
+    F(Rect, viewRect, ferrox::kFieldPublic)                                                        \
+    F(Vector2, scrollPosition, ferrox::kFieldPublic)                                               \
+    F(bool, apply, ferrox::kFieldPublic)
+
+class ScrollViewState : public System::Object {
+    FERROX_CLASS(ScrollViewState, System::Object)
+public:
+    ONDRA_SCROLLVIEWSTATE_FIELDS(FERROX_DECLARE_FIELD)
+    ScrollViewState() = default;
+    void Ctor() {}
+};
+
+using ScrollViewStack = System::Collections::Generic::Stack<ferrox::Ref<ScrollViewState>>;
 
 // String hash of the control hints: h = h * 31 + c over UTF-16 units, 32-bit wrap, from 0.
 std::int32_t GUIHintHash(std::u16string_view name);
@@ -56,13 +77,33 @@ public:
                           GUIStyle* slider, GUIStyle* thumb, GUIStyle* leftButton,
                           GUIStyle* rightButton, bool horiz);
     static bool ScrollerRepeatButton(std::int32_t scrollerID, Rect rect, GUIStyle* style);
-    static Rect Window(std::int32_t id, Rect clientRect, WindowFunction* func, System::String* text);
+    static Rect Window(std::int32_t id, Rect clientRect, WindowFunction* func,
+                       System::String* text);
     static Rect ModalWindow(std::int32_t id, Rect clientRect, WindowFunction* func,
                             System::String* text);
     // Run by the native window code, by name, once per window and event.
     static void CallWindowDelegate(WindowFunction* func, std::int32_t id, GUISkin* _skin,
                                    std::int32_t forceRect, float width, float height,
                                    GUIStyle* style);
+
+    // The text field (GUITextField.cpp): edits content.text through the on-screen keyboard.
+    static void DoTextField(Rect position, std::int32_t id, GUIContent* content, bool multiline,
+                            std::int32_t maxLength, GUIStyle* style, System::String* secureText,
+                            char16_t maskChar);
+    static void HandleTextFieldEventForTouchscreen(Rect position, std::int32_t id,
+                                                   GUIContent* content, bool multiline,
+                                                   std::int32_t maxLength, GUIStyle* style,
+                                                   System::String* secureText, char16_t maskChar,
+                                                   TextEditor* editor);
+    static ferrox::StringRef PasswordFieldGetStrToShow(System::String* password, char16_t maskChar);
+
+    // Scroll views (GUIScrollView.cpp).
+    static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect,
+                                   bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                   GUIStyle* horizontalScrollbar, GUIStyle* verticalScrollbar,
+                                   GUIStyle* background);
+    static void EndScrollView(bool handleScrollWheel);
+    static ferrox::Ref<ScrollViewStack> ScrollViewStates();
 
     static void DoLabel(Rect position, GUIContent* content, void* style);
     static bool DoButton(Rect position, GUIContent* content, void* style);
@@ -86,6 +127,7 @@ public:
     static inline std::int32_t scrollviewHash = 0;
     static inline std::int64_t nextScrollStepTime = 0;
     static inline std::int32_t scrollTroughSide = 0;
+    static inline ferrox::Ref<ScrollViewStack> s_ScrollViewStates;
 
     static void EnsureHints();
 };

@@ -21,15 +21,17 @@ public:
     ONDRA_GUICONTENT_FIELDS(FERROX_DECLARE_FIELD)
 
     GUIContent() = default;
-    void Ctor();                        // empty text and tooltip, no image
-    void Ctor(System::String* text);    // text as given (null allowed), empty tooltip
-    void Ctor(GUIContent* source);      // a copy; null raises NullReferenceException
+    void Ctor();                     // empty text and tooltip, no image
+    void Ctor(System::String* text); // text as given (null allowed), empty tooltip
+    void Ctor(GUIContent* source);   // a copy; null raises NullReferenceException
     static ferrox::Ref<GUIContent> New(System::String* text = nullptr);
 
     ferrox::StringRef get_text() { return m_Text; }
     void set_text(System::String* value) { m_Text = ferrox::StringRef(value); }
     ferrox::Ref<OndraEngine::Object> get_image() { return m_Image; }
-    void set_image(OndraEngine::Object* value) { m_Image = ferrox::Ref<OndraEngine::Object>(value); }
+    void set_image(OndraEngine::Object* value) {
+        m_Image = ferrox::Ref<OndraEngine::Object>(value);
+    }
     ferrox::StringRef get_tooltip() { return m_Tooltip; }
     void set_tooltip(System::String* value) { m_Tooltip = ferrox::StringRef(value); }
 

@@ -52,13 +52,13 @@ void GUISkin::Apply() {
 }
 
 void GUISkin::BuildStyleCache() {
-#define ONDRA_GUISKIN_MAKE_STYLE(field, property, cacheName)                                      \
+#define ONDRA_GUISKIN_MAKE_STYLE(field, property, cacheName)                                       \
     if (field == nullptr)                                                                          \
         field = GUIStyle::New();
     ONDRA_GUISKIN_STYLE_FIELDS(ONDRA_GUISKIN_MAKE_STYLE)
 #undef ONDRA_GUISKIN_MAKE_STYLE
     styles = GUIStyleCache::New();
-#define ONDRA_GUISKIN_ENTER_STYLE(field, property, cacheName)                                     \
+#define ONDRA_GUISKIN_ENTER_STYLE(field, property, cacheName)                                      \
     {                                                                                              \
         ferrox::StringRef name = ferrox::NewString(cacheName);                                     \
         styles->set_Item(CacheKey(name.Get()), field);                                             \
@@ -166,7 +166,7 @@ FERROX_DESCRIBE(GUISkin) {
     builder.AddFlags(ferrox::kClassSerializable);
     builder.Constructor<&GUISkin::Ctor>();
     FERROX_METHOD(builder, OnEnable);
-#define ONDRA_GUISKIN_RECORD_ACCESSORS(field, property, cacheName)                                \
+#define ONDRA_GUISKIN_RECORD_ACCESSORS(field, property, cacheName)                                 \
     FERROX_METHOD(builder, get_##property);                                                        \
     FERROX_METHOD(builder, set_##property);
     ONDRA_GUISKIN_STYLE_FIELDS(ONDRA_GUISKIN_RECORD_ACCESSORS)

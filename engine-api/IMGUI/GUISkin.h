@@ -33,26 +33,28 @@ public:
 using SkinChangedDelegate = System::Action<>;
 
 // The fixed styles in the order the cache enters them: field, property, cache name.
-#define ONDRA_GUISKIN_STYLE_FIELDS(X) \
-    X(m_box, box, "box") \
-    X(m_button, button, "button") \
-    X(m_toggle, toggle, "toggle") \
-    X(m_label, label, "label") \
-    X(m_window, window, "window") \
-    X(m_textField, textField, "textfield") \
-    X(m_textArea, textArea, "textarea") \
-    X(m_horizontalSlider, horizontalSlider, "horizontalslider") \
-    X(m_horizontalSliderThumb, horizontalSliderThumb, "horizontalsliderthumb") \
-    X(m_verticalSlider, verticalSlider, "verticalslider") \
-    X(m_verticalSliderThumb, verticalSliderThumb, "verticalsliderthumb") \
-    X(m_horizontalScrollbar, horizontalScrollbar, "horizontalscrollbar") \
-    X(m_horizontalScrollbarThumb, horizontalScrollbarThumb, "horizontalscrollbarthumb") \
-    X(m_horizontalScrollbarLeftButton, horizontalScrollbarLeftButton, "horizontalscrollbarleftbutton") \
-    X(m_horizontalScrollbarRightButton, horizontalScrollbarRightButton, "horizontalscrollbarrightbutton") \
-    X(m_verticalScrollbar, verticalScrollbar, "verticalscrollbar") \
-    X(m_verticalScrollbarThumb, verticalScrollbarThumb, "verticalscrollbarthumb") \
-    X(m_verticalScrollbarUpButton, verticalScrollbarUpButton, "verticalscrollbarupbutton") \
-    X(m_verticalScrollbarDownButton, verticalScrollbarDownButton, "verticalscrollbardownbutton") \
+#define ONDRA_GUISKIN_STYLE_FIELDS(X)                                                              \
+    X(m_box, box, "box")                                                                           \
+    X(m_button, button, "button")                                                                  \
+    X(m_toggle, toggle, "toggle")                                                                  \
+    X(m_label, label, "label")                                                                     \
+    X(m_window, window, "window")                                                                  \
+    X(m_textField, textField, "textfield")                                                         \
+    X(m_textArea, textArea, "textarea")                                                            \
+    X(m_horizontalSlider, horizontalSlider, "horizontalslider")                                    \
+    X(m_horizontalSliderThumb, horizontalSliderThumb, "horizontalsliderthumb")                     \
+    X(m_verticalSlider, verticalSlider, "verticalslider")                                          \
+    X(m_verticalSliderThumb, verticalSliderThumb, "verticalsliderthumb")                           \
+    X(m_horizontalScrollbar, horizontalScrollbar, "horizontalscrollbar")                           \
+    X(m_horizontalScrollbarThumb, horizontalScrollbarThumb, "horizontalscrollbarthumb")            \
+    X(m_horizontalScrollbarLeftButton, horizontalScrollbarLeftButton,                              \
+      "horizontalscrollbarleftbutton")                                                             \
+    X(m_horizontalScrollbarRightButton, horizontalScrollbarRightButton,                            \
+      "horizontalscrollbarrightbutton")                                                            \
+    X(m_verticalScrollbar, verticalScrollbar, "verticalscrollbar")                                 \
+    X(m_verticalScrollbarThumb, verticalScrollbarThumb, "verticalscrollbarthumb")                  \
+    X(m_verticalScrollbarUpButton, verticalScrollbarUpButton, "verticalscrollbarupbutton")         \
+    X(m_verticalScrollbarDownButton, verticalScrollbarDownButton, "verticalscrollbardownbutton")   \
     X(m_ScrollView, scrollView, "scrollview")
 
 using GUIStyleCache =
@@ -83,7 +85,8 @@ using GUIStyleCache =
     F(ferrox::Ref<OndraEngine::GUIStyle>, m_ScrollView, ferrox::kFieldPrivate)                     \
     F(ferrox::ArrayRef<ferrox::Ref<OndraEngine::GUIStyle>>, m_CustomStyles, ferrox::kFieldPrivate) \
     F(ferrox::Ref<OndraEngine::GUISettings>, m_Settings, ferrox::kFieldPrivate)                    \
-    F(ferrox::Ref<OndraEngine::GUIStyleCache>, styles, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
+    F(ferrox::Ref<OndraEngine::GUIStyleCache>, styles,                                             \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
 class GUISkin : public ScriptableObject {
     FERROX_CLASS(GUISkin, ScriptableObject)
@@ -95,19 +98,27 @@ public:
     void OnEnable();
 
 #define ONDRA_GUISKIN_DECLARE_ACCESSORS(field, property, cacheName)                                \
-    ferrox::Ref<GUIStyle> get_##property() { return field; }                                       \
-    void set_##property(GUIStyle* value) {                                                          \
-        field = ferrox::Ref<GUIStyle>(value);                                                       \
-        Apply();                                                                                    \
+    ferrox::Ref<GUIStyle> get_##property() {                                                       \
+        return field;                                                                              \
+    }                                                                                              \
+    void set_##property(GUIStyle* value) {                                                         \
+        field = ferrox::Ref<GUIStyle>(value);                                                      \
+        Apply();                                                                                   \
     }
     ONDRA_GUISKIN_STYLE_FIELDS(ONDRA_GUISKIN_DECLARE_ACCESSORS)
 #undef ONDRA_GUISKIN_DECLARE_ACCESSORS
 
-    ferrox::ArrayRef<ferrox::Ref<GUIStyle>> get_customStyles() { return m_CustomStyles; }
+    ferrox::ArrayRef<ferrox::Ref<GUIStyle>> get_customStyles() {
+        return m_CustomStyles;
+    }
     void set_customStyles(System::Array* value);
-    ferrox::Ref<OndraEngine::Object> get_font() { return m_Font; }
+    ferrox::Ref<OndraEngine::Object> get_font() {
+        return m_Font;
+    }
     void set_font(OndraEngine::Object* value);
-    ferrox::Ref<GUISettings> get_settings() { return m_Settings; }
+    ferrox::Ref<GUISettings> get_settings() {
+        return m_Settings;
+    }
     static ferrox::Ref<GUIStyle> get_error();
 
     ferrox::Ref<GUIStyle> FindStyle(System::String* styleName);

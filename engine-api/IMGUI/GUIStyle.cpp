@@ -287,8 +287,8 @@ void GUIStyle::Draw(Rect position, bool isHover, bool isActive, bool on, bool ha
     static constinit ferrox::InternalCall<decltype(GUIStyle_Internal_Draw)> s_Call{
         "OndraEngine.GUIStyle::Internal_Draw(OndraEngine.GUIContent,"
         "OndraEngine.Internal_DrawArguments&)"};
-    Internal_DrawArguments arguments{m_Ptr,       position,     isHover ? 1 : 0,
-                                     isActive ? 1 : 0, on ? 1 : 0, hasKeyboardFocus ? 1 : 0};
+    Internal_DrawArguments arguments{
+        m_Ptr, position, isHover ? 1 : 0, isActive ? 1 : 0, on ? 1 : 0, hasKeyboardFocus ? 1 : 0};
     s_Call(GUIContent::get_none().Get(), &arguments);
 }
 
@@ -301,7 +301,8 @@ void GUIStyle::Draw(Rect position, GUIContent* content, std::int32_t controlID, 
         "OndraEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2(System.IntPtr,OndraEngine.Rect&,"
         "OndraEngine.GUIContent,System.Int32,System.Boolean)"};
     if (content == nullptr) {
-        Debug::LogError(ferrox::NewString("Style.Draw may not be called with GUIContent that is null.").Get());
+        Debug::LogError(
+            ferrox::NewString("Style.Draw may not be called with GUIContent that is null.").Get());
         return;
     }
     s_Call(m_Ptr, &position, content, controlID, on ? 1 : 0);

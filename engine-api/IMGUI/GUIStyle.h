@@ -84,8 +84,8 @@ public:
     GUIStyle() = default;
     // Destroys the native style (Cleanup); never raises.
     ~GUIStyle() override;
-    void Ctor();                 // native defaults
-    void Ctor(GUIStyle* other);  // a copy of other's native style
+    void Ctor();                // native defaults
+    void Ctor(GUIStyle* other); // a copy of other's native style
     static ferrox::Ref<GUIStyle> New();
     static ferrox::Ref<GUIStyle> New(GUIStyle* other);
 
@@ -123,7 +123,8 @@ public:
     void Draw(Rect position, bool isHover, bool isActive, bool on, bool hasKeyboardFocus);
     void Draw(Rect position, GUIContent* content, std::int32_t controlID);
     void Draw(Rect position, GUIContent* content, std::int32_t controlID, bool on);
-    Vector2 GetCursorPixelPosition(Rect position, GUIContent* content, std::int32_t cursorStringIndex);
+    Vector2 GetCursorPixelPosition(Rect position, GUIContent* content,
+                                   std::int32_t cursorStringIndex);
     Vector2 CalcSize(GUIContent* content);
     float CalcHeight(GUIContent* content, float width);
     void CalcMinMaxWidth(GUIContent* content, float* minWidth, float* maxWidth);

@@ -21,7 +21,8 @@ GUILayoutFrameHooks& GetGUILayoutFrameHooks() {
 
 void GUIUtility::CheckOnGUI() {
     if (Internal_GetGUIDepth() <= 0)
-        ferrox::Throw<System::ArgumentException>("You can only call GUI functions from inside OnGUI.");
+        ferrox::Throw<System::ArgumentException>(
+            "You can only call GUI functions from inside OnGUI.");
 }
 
 std::int32_t GUIUtility::GetControlID(std::int32_t hint, FocusType focus) {
@@ -36,7 +37,8 @@ std::int32_t GUIUtility::GetControlID(std::int32_t hint, FocusType focus, Rect p
 
 std::int32_t GUIUtility::Internal_GetNextControlID2(std::int32_t hint, FocusType focusType,
                                                     Rect rect) {
-    static constinit ferrox::InternalCall<decltype(GUIUtility_INTERNAL_CALL_Internal_GetNextControlID2)>
+    static constinit ferrox::InternalCall<
+        decltype(GUIUtility_INTERNAL_CALL_Internal_GetNextControlID2)>
         s_Call{"OndraEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2(System.Int32,"
                "OndraEngine.FocusType,OndraEngine.Rect&)"};
     return s_Call(hint, static_cast<std::int32_t>(focusType), &rect);
@@ -205,7 +207,8 @@ ferrox::ObjectRef GUIStateObjects::GetStateObject(System::Type* t, std::int32_t 
     if (s_StateCache == nullptr)
         s_StateCache = StateCache::New();
     ferrox::ObjectRef found;
-    if (s_StateCache->TryGetValue(controlID, &found) && found != nullptr && found->GetClass() == cls)
+    if (s_StateCache->TryGetValue(controlID, &found) && found != nullptr &&
+        found->GetClass() == cls)
         return found;
     ferrox::ObjectRef made = ferrox::NewObject(cls);
     ferrox::ExceptionRef exception;
@@ -228,7 +231,8 @@ void GUIClip::Push(Rect screenRect, Vector2 scrollOffset, Vector2 renderOffset, 
 }
 
 void GUIClip::Pop() {
-    static constinit ferrox::InternalCall<decltype(GUIClip_Pop)> s_Call{"OndraEngine.GUIClip::Pop()"};
+    static constinit ferrox::InternalCall<decltype(GUIClip_Pop)> s_Call{
+        "OndraEngine.GUIClip::Pop()"};
     s_Call();
 }
 

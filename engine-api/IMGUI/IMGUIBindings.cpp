@@ -271,8 +271,8 @@ void GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition(void* target, const 
                                                             std::int32_t cursorStringIndex,
                                                             Vector2* result) {
     ::GUIStyle& style = StylePointerOrRaise(target);
-    const Vector2f at =
-        style.GetCursorPixelPosition(ToNative(*position), TempNativeContent(content), cursorStringIndex);
+    const Vector2f at = style.GetCursorPixelPosition(ToNative(*position),
+                                                     TempNativeContent(content), cursorStringIndex);
     *result = Vector2(at.x, at.y);
 }
 
@@ -425,7 +425,8 @@ Rect DoWindowCall(std::int32_t id, const Rect& clientRect, System::Object* func,
 void GUI_INTERNAL_CALL_DoWindow(std::int32_t id, const Rect* clientRect, System::Object* func,
                                 System::Object* title, System::Object* style, System::Object* skin,
                                 std::int32_t forceRectOnLayout, Rect* result) {
-    *result = DoWindowCall(id, *clientRect, func, title, style, skin, forceRectOnLayout != 0, false);
+    *result =
+        DoWindowCall(id, *clientRect, func, title, style, skin, forceRectOnLayout != 0, false);
 }
 
 void GUI_INTERNAL_CALL_DoModalWindow(std::int32_t id, const Rect* clientRect, System::Object* func,
@@ -445,8 +446,8 @@ void GUIClip_INTERNAL_CALL_Push(const Rect* screenRect, const Vector2* scrollOff
                                 const Vector2* renderOffset, std::int32_t resetOffset) {
     GUIState& state = GUIStateOrRaise();
     ::GUIClip::Push(state.clip, CurrentEventOrRaise(state), ToNative(*screenRect),
-                  Vector2f{scrollOffset->x, scrollOffset->y},
-                  Vector2f{renderOffset->x, renderOffset->y}, resetOffset != 0);
+                    Vector2f{scrollOffset->x, scrollOffset->y},
+                    Vector2f{renderOffset->x, renderOffset->y}, resetOffset != 0);
 }
 
 void GUIClip_Pop() {

@@ -44,7 +44,12 @@ FERROX_ENUM(EventModifiers);
 enum class FocusType : std::int32_t { Native = 0, Keyboard = 1, Passive = 2 };
 FERROX_ENUM(FocusType);
 
-enum class ImagePosition : std::int32_t { ImageLeft = 0, ImageAbove = 1, ImageOnly = 2, TextOnly = 3 };
+enum class ImagePosition : std::int32_t {
+    ImageLeft = 0,
+    ImageAbove = 1,
+    ImageOnly = 2,
+    TextOnly = 3
+};
 FERROX_ENUM(ImagePosition);
 
 enum class TextAnchor : std::int32_t {

@@ -26,25 +26,30 @@ void RegisterIMGUIClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<TextAnchor>(image, ns);
     ferrox::RegisterEnum<DblClickSnapping>(image, ns);
     // The capitalised names come first: a value prints as its first name.
-    ferrox::corlib::SetEnumConstants(
-        ferrox::ClassOf<EventType>(),
-        {{"MouseDown", 0},   {"MouseUp", 1},         {"MouseMove", 2},      {"MouseDrag", 3},
-         {"KeyDown", 4},     {"KeyUp", 5},           {"ScrollWheel", 6},    {"Repaint", 7},
-         {"Layout", 8},      {"DragUpdated", 9},     {"DragPerform", 10},   {"Ignore", 11},
-         {"Used", 12},       {"ValidateCommand", 13}, {"ExecuteCommand", 14}, {"DragExited", 15},
-         {"ContextClick", 16}, {"mouseDown", 0},     {"mouseUp", 1},        {"mouseMove", 2},
-         {"mouseDrag", 3},   {"keyDown", 4},         {"keyUp", 5},          {"scrollWheel", 6},
-         {"repaint", 7},     {"layout", 8},          {"dragUpdated", 9},    {"dragPerform", 10},
-         {"ignore", 11},     {"used", 12}});
-    ferrox::corlib::SetEnumConstants(ferrox::ClassOf<EventModifiers>(),
-                                     {{"None", 0},
-                                      {"Shift", 1},
-                                      {"Control", 2},
-                                      {"Alt", 4},
-                                      {"Command", 8},
-                                      {"Numeric", 16},
-                                      {"CapsLock", 32},
-                                      {"FunctionKey", 64}});
+    ferrox::corlib::SetEnumConstants(ferrox::ClassOf<EventType>(),
+                                     {{"MouseDown", 0},       {"MouseUp", 1},
+                                      {"MouseMove", 2},       {"MouseDrag", 3},
+                                      {"KeyDown", 4},         {"KeyUp", 5},
+                                      {"ScrollWheel", 6},     {"Repaint", 7},
+                                      {"Layout", 8},          {"DragUpdated", 9},
+                                      {"DragPerform", 10},    {"Ignore", 11},
+                                      {"Used", 12},           {"ValidateCommand", 13},
+                                      {"ExecuteCommand", 14}, {"DragExited", 15},
+                                      {"ContextClick", 16},   {"mouseDown", 0},
+                                      {"mouseUp", 1},         {"mouseMove", 2},
+                                      {"mouseDrag", 3},       {"keyDown", 4},
+                                      {"keyUp", 5},           {"scrollWheel", 6},
+                                      {"repaint", 7},         {"layout", 8},
+                                      {"dragUpdated", 9},     {"dragPerform", 10},
+                                      {"ignore", 11},         {"used", 12}});
+    ferrox::corlib::SetEnumConstants(ferrox::ClassOf<EventModifiers>(), {{"None", 0},
+                                                                         {"Shift", 1},
+                                                                         {"Control", 2},
+                                                                         {"Alt", 4},
+                                                                         {"Command", 8},
+                                                                         {"Numeric", 16},
+                                                                         {"CapsLock", 32},
+                                                                         {"FunctionKey", 64}});
     ferrox::corlib::SetEnumFlags(ferrox::ClassOf<EventModifiers>());
     ferrox::corlib::SetEnumConstants(ferrox::ClassOf<FocusType>(),
                                      {{"Native", 0}, {"Keyboard", 1}, {"Passive", 2}});
@@ -70,6 +75,7 @@ void RegisterIMGUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<GUIStateObjects>(image, ns);
     ferrox::RegisterClass<GUIClip>(image, ns);
     ferrox::RegisterClass<SliderState>(image, ns);
+    ferrox::RegisterClass<ScrollViewState>(image, ns, "GUI/ScrollViewState");
     ferrox::RegisterClass<GUI>(image, ns);
     ferrox::RegisterClass<TextEditor>(image, ns);
     // The bodies live beside their wrappers; registering again replaces the same entries.

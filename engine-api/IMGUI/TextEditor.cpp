@@ -74,13 +74,14 @@ bool TextEditor::DeleteSelection() {
     if (pos == selectPos)
         return false;
     if (pos < selectPos) {
-        content->m_Text = System::Strings::Concat(System::Strings::Substring(text, 0, pos).Get(),
-                                                  System::Strings::Substring(text, selectPos).Get());
+        content->m_Text =
+            System::Strings::Concat(System::Strings::Substring(text, 0, pos).Get(),
+                                    System::Strings::Substring(text, selectPos).Get());
         selectPos = pos;
     } else {
-        content->m_Text = System::Strings::Concat(
-            System::Strings::Substring(text, 0, selectPos).Get(),
-            System::Strings::Substring(text, pos).Get());
+        content->m_Text =
+            System::Strings::Concat(System::Strings::Substring(text, 0, selectPos).Get(),
+                                    System::Strings::Substring(text, pos).Get());
         pos = selectPos;
     }
     ClearCursorPos();
@@ -90,7 +91,8 @@ bool TextEditor::DeleteSelection() {
 void TextEditor::ReplaceSelection(System::String* replace) {
     DeleteSelection();
     System::String* text = TextOf(content);
-    ferrox::StringRef inserted = replace != nullptr ? ferrox::StringRef(replace) : ferrox::EmptyString();
+    ferrox::StringRef inserted =
+        replace != nullptr ? ferrox::StringRef(replace) : ferrox::EmptyString();
     content->m_Text = System::Strings::Insert(text, pos, inserted.Get());
     pos = selectPos = pos + inserted->GetLength();
     ClearCursorPos();
@@ -102,9 +104,8 @@ void TextEditor::UpdateScrollOffset() {
     if (style == nullptr)
         ferrox::Throw<System::NullReferenceException>(
             "Object reference not set to an instance of an object");
-    graphicalCursorPos =
-        style->GetCursorPixelPosition(Rect(0, 0, position.width(), position.height()),
-                                      content.Get(), pos);
+    graphicalCursorPos = style->GetCursorPixelPosition(
+        Rect(0, 0, position.width(), position.height()), content.Get(), pos);
     ferrox::Ref<RectOffset> padding = style->get_padding();
     const float left = static_cast<float>(padding->left());
     const float right = static_cast<float>(padding->right());

@@ -40,8 +40,9 @@ protected:
         float result = 0;
         EXPECT_EQ(Pass(type, Vector2f(x, 5),
                        [&] {
-                           const int id = GUIUtility::GetControlID(GUI::sliderHash == 0 ? 1 : GUI::sliderHash,
-                                                                   OndraEngine::FocusType::Passive, trough);
+                           const int id =
+                               GUIUtility::GetControlID(GUI::sliderHash == 0 ? 1 : GUI::sliderHash,
+                                                        OndraEngine::FocusType::Passive, trough);
                            result = GUI::Slider(trough, value, size, start, end, slider.Get(),
                                                 thumb.Get(), true, id);
                        }),
@@ -64,7 +65,8 @@ TEST_F(GUIControlTest, HintsAreTheStringHashesOfTheirNames) {
 TEST_F(GUIControlTest, BoxTakesAnIDInEveryEventAndDrawsOnRepaint) {
     std::vector<int32_t> ids;
     auto body = [&] {
-        GUI::Box(Rect(0, 0, 50, 20), OndraEngine::GUIContent::Temp(S("box").Get()).Get(), Style::New().Get());
+        GUI::Box(Rect(0, 0, 50, 20), OndraEngine::GUIContent::Temp(S("box").Get()).Get(),
+                 Style::New().Get());
         ids.push_back(GUIUtility::GetControlID(1, OndraEngine::FocusType::Passive));
     };
     EXPECT_EQ(Pass(InputEvent::kLayout, body), "");
@@ -98,8 +100,9 @@ TEST_F(GUIControlTest, RepeatButtonSequence) {
         bool held = !step.result;
         EXPECT_EQ(Pass(step.type, Vector2f(step.x, 10),
                        [&] {
-                           held = GUI::DoRepeatButton(rect, OndraEngine::GUIContent::get_none().Get(),
-                                                      style.Get(), OndraEngine::FocusType::Passive);
+                           held =
+                               GUI::DoRepeatButton(rect, OndraEngine::GUIContent::get_none().Get(),
+                                                   style.Get(), OndraEngine::FocusType::Passive);
                        }),
                   "");
         EXPECT_EQ(held, step.result) << step.type << " at " << step.x;
@@ -241,9 +244,8 @@ TEST_F(GUIControlTest, WindowDelegateRestoresTheSkinAlsoWithoutAFunction) {
     s_During = &during;
     EXPECT_EQ(Pass(InputEvent::kRepaint,
                    [&] {
-                       auto func = WindowFunction::Bind(windowSkin, [](GUISkin*, std::int32_t) {
-                           *s_During = GUI::get_skin();
-                       });
+                       auto func = WindowFunction::Bind(
+                           windowSkin, [](GUISkin*, std::int32_t) { *s_During = GUI::get_skin(); });
                        GUI::CallWindowDelegate(func.Get(), 3, windowSkin.Get(), 0, 0, 0,
                                                Style::New().Get());
                        EXPECT_EQ(GUI::get_skin().Get(), GUIUtility::GetDefaultSkin().Get());
@@ -255,6 +257,7 @@ TEST_F(GUIControlTest, WindowDelegateRestoresTheSkinAlsoWithoutAFunction) {
                    }),
               "");
     EXPECT_EQ(during.Get(), windowSkin.Get());
-    EXPECT_EQ(raised,
-              "System.NullReferenceException: Object reference not set to an instance of an object");
+    EXPECT_EQ(
+        raised,
+        "System.NullReferenceException: Object reference not set to an instance of an object");
 }

@@ -15,8 +15,8 @@ namespace {
 InputEvent& Record(const ferrox::Ref<Event>& event) {
     return *static_cast<InputEvent*>(event->m_Ptr);
 }
-ferrox::Ref<Event> MakeEvent(int type, float x = 0, float y = 0, int modifiers = 0,
-                             int keyCode = 0, char16_t character = 0) {
+ferrox::Ref<Event> MakeEvent(int type, float x = 0, float y = 0, int modifiers = 0, int keyCode = 0,
+                             char16_t character = 0) {
     auto event = Event::New();
     InputEvent& record = Record(event);
     record.type = type;
@@ -184,7 +184,8 @@ TEST_F(EventTest, TypeIsFilteredWhileRawTypeIsNot) {
     EXPECT_EQ(Pass(InputEvent::kMouseDown, Vector2f(5, 5),
                    [&] {
                        GetGUIState().enabled = false;
-                       disabledSeesMouseDown = Event::get_current()->get_type() == EventType::MouseDown;
+                       disabledSeesMouseDown =
+                           Event::get_current()->get_type() == EventType::MouseDown;
                        raw = Event::get_current()->get_rawType();
                        GetGUIState().enabled = true;
                    }),
@@ -205,8 +206,12 @@ TEST_F(GUIContentTest, ConstructorsAndCopies) {
     auto copy = ferrox::New<OndraEngine::GUIContent>();
     copy->Ctor(source.Get());
     EXPECT_EQ(Text(copy->get_tooltip()), "tip");
-    EXPECT_EQ(Raised([&] { ferrox::New<OndraEngine::GUIContent>()->Ctor(static_cast<OndraEngine::GUIContent*>(nullptr)); }),
-              "System.NullReferenceException: Object reference not set to an instance of an object");
+    EXPECT_EQ(
+        Raised([&] {
+            ferrox::New<OndraEngine::GUIContent>()->Ctor(
+                static_cast<OndraEngine::GUIContent*>(nullptr));
+        }),
+        "System.NullReferenceException: Object reference not set to an instance of an object");
 }
 
 TEST_F(GUIContentTest, TemporariesAreSharedAndClearedAtTheEndOfAPass) {

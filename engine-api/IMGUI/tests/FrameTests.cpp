@@ -24,15 +24,19 @@ ferrox::ExceptionRef Make(const ferrox::Class* cls, System::Exception* inner = n
 TEST_F(GUIFrameTest, GUICallsOutsideAPassRaise) {
     const std::string expected =
         "System.ArgumentException: You can only call GUI functions from inside OnGUI.";
-    EXPECT_EQ(Raised([] { GUI::Box(Rect(0, 0, 1, 1), OndraEngine::GUIContent::get_none().Get(),
-                                   OndraEngine::GUIStyle::get_none().Get()); }),
+    EXPECT_EQ(Raised([] {
+                  GUI::Box(Rect(0, 0, 1, 1), OndraEngine::GUIContent::get_none().Get(),
+                           OndraEngine::GUIStyle::get_none().Get());
+              }),
               expected);
     EXPECT_EQ(Raised([] { GUI::get_skin(); }), expected);
     EXPECT_EQ(Raised([] { GUIUtility::CheckOnGUI(); }), expected);
     EXPECT_EQ(GUIUtility::Internal_GetGUIDepth(), 0);
     // Label does not check.
-    EXPECT_EQ(Raised([] { GUI::Label(Rect(0, 0, 1, 1), OndraEngine::GUIContent::get_none().Get(),
-                                     OndraEngine::GUIStyle::get_none().Get()); }),
+    EXPECT_EQ(Raised([] {
+                  GUI::Label(Rect(0, 0, 1, 1), OndraEngine::GUIContent::get_none().Get(),
+                             OndraEngine::GUIStyle::get_none().Get());
+              }),
               "");
 }
 
@@ -42,8 +46,8 @@ TEST_F(GUIFrameTest, EndGUIFromExceptionSwallowsExitGUIOneLevelDeep) {
     EXPECT_FALSE(GUIUtility::EndGUIFromException(nullptr));
     EXPECT_TRUE(GUIUtility::EndGUIFromException(Make(exit).Get()));
     EXPECT_TRUE(GUIUtility::EndGUIFromException(Make(argument, Make(exit).Get()).Get()));
-    EXPECT_FALSE(
-        GUIUtility::EndGUIFromException(Make(argument, Make(argument, Make(exit).Get()).Get()).Get()));
+    EXPECT_FALSE(GUIUtility::EndGUIFromException(
+        Make(argument, Make(argument, Make(exit).Get()).Get()).Get()));
     EXPECT_FALSE(GUIUtility::EndGUIFromException(Make(argument).Get()));
 }
 
@@ -82,7 +86,8 @@ TEST_F(GUIFrameTest, ControlIDsRepeatAcrossEventsOfAFrame) {
     std::vector<int32_t> layoutIDs, repaintIDs;
     auto body = [](std::vector<int32_t>& ids) {
         ids.push_back(GUIUtility::GetControlID(7, OndraEngine::FocusType::Passive));
-        ids.push_back(GUIUtility::GetControlID(8, OndraEngine::FocusType::Keyboard, Rect(0, 0, 5, 5)));
+        ids.push_back(
+            GUIUtility::GetControlID(8, OndraEngine::FocusType::Keyboard, Rect(0, 0, 5, 5)));
     };
     EXPECT_EQ(Pass(InputEvent::kLayout, [&] { body(layoutIDs); }), "");
     EXPECT_EQ(Pass(InputEvent::kRepaint, [&] { body(repaintIDs); }), "");
@@ -134,12 +139,18 @@ TEST_F(GUIFrameTest, LayoutHooksRunOnlyForTheirEvents) {
     };
     hooks.begin = [](int32_t id) { s_Calls.push_back("begin " + std::to_string(id)); };
     hooks.layout = [] { s_Calls.push_back("layout"); };
-    EXPECT_EQ(Pass(InputEvent::kLayout, Vector2f(0, 0), [] {}, 1), "");
-    EXPECT_EQ(Pass(InputEvent::kRepaint, Vector2f(0, 0), [] {}, 1), "");
-    EXPECT_EQ(Pass(InputEvent::kLayout, Vector2f(0, 0), [] {}, 0), "");
+    EXPECT_EQ(Pass(
+                  InputEvent::kLayout, Vector2f(0, 0), [] {}, 1),
+              "");
+    EXPECT_EQ(Pass(
+                  InputEvent::kRepaint, Vector2f(0, 0), [] {}, 1),
+              "");
+    EXPECT_EQ(Pass(
+                  InputEvent::kLayout, Vector2f(0, 0), [] {}, 0),
+              "");
     hooks = saved;
-    const std::vector<std::string> expected = {"select 4242", "begin 4242", "layout", "select 4242",
-                                               "select 4242", "begin 4242", "select 4242",
-                                               "select 4242"};
+    const std::vector<std::string> expected = {"select 4242", "begin 4242",  "layout",
+                                               "select 4242", "select 4242", "begin 4242",
+                                               "select 4242", "select 4242"};
     EXPECT_EQ(s_Calls, expected);
 }

@@ -1,6 +1,7 @@
 #include "IMGUITest.h"
 
 #include "Core/BaseObject/Object.h"
+#include "Core/Files/ApplicationState.h"
 #include "Ferrox/Bindings/ScriptBindings.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
 #include "Ferrox/FerroxManager.h"
@@ -13,7 +14,6 @@
 #include "IMGUI/GUIManager.h"
 #include "IMGUI/GUIStyle.h"
 #include "IMGUI/IMGUIModule.h"
-#include "Core/Files/ApplicationState.h"
 #include "Text/TextMeshGenerator.h"
 #include "engine-api/IMGUI/Event.h"
 #include "engine-api/IMGUI/GUI.h"
@@ -117,8 +117,8 @@ std::string IMGUITest::Logged() const {
     return text;
 }
 
-std::string IMGUITest::Pass(int type, Vector2f mouse, const std::function<void()>& body,
-                            int layout, int modifiers) {
+std::string IMGUITest::Pass(int type, Vector2f mouse, const std::function<void()>& body, int layout,
+                            int modifiers) {
     using namespace OndraEngine;
     InputEvent event;
     event.type = type;

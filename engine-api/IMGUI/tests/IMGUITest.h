@@ -51,7 +51,9 @@ public:
                      int) override {
         textures.push_back({rect, &texture});
     }
-    void DrawText(const Rectf& rect, TextMeshGenerator&, Font*) override { texts.push_back({rect}); }
+    void DrawText(const Rectf& rect, TextMeshGenerator&, Font*) override {
+        texts.push_back({rect});
+    }
     void Clear() {
         textures.clear();
         texts.clear();
@@ -72,8 +74,8 @@ protected:
     // One GUI event: the bridge's bracket around OnGUI (clip reset, the script's GUI state,
     // GUIUtility.BeginGUI, the body, GUIUtility.EndGUI or EndGUIFromException). Returns
     // "" or the exception that left the pass and was not swallowed.
-    std::string Pass(int type, Vector2f mouse, const std::function<void()>& body,
-                     int layout = 0, int modifiers = 0);
+    std::string Pass(int type, Vector2f mouse, const std::function<void()>& body, int layout = 0,
+                     int modifiers = 0);
     std::string Pass(int type, const std::function<void()>& body) {
         return Pass(type, Vector2f(0, 0), body);
     }

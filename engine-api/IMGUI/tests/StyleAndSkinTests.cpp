@@ -129,8 +129,8 @@ TEST_F(GUIStyleTest, MeasuresThroughTheNativeStyle) {
     style->get_padding()->set_left(4);
     auto content = OndraEngine::GUIContent::New(S("abc").Get());
     const Vector2 size = style->CalcSize(content.Get());
-    const Vector2f native = Native(style).CalcSize(TempGUIContentFrom(
-        reinterpret_cast<const uint16_t*>(u"abc"), 3, nullptr, 0, 0, false));
+    const Vector2f native = Native(style).CalcSize(
+        TempGUIContentFrom(reinterpret_cast<const uint16_t*>(u"abc"), 3, nullptr, 0, 0, false));
     EXPECT_EQ(size.x, native.x);
     EXPECT_EQ(size.y, native.y);
     EXPECT_GT(size.x, 30.0f);
@@ -144,10 +144,11 @@ TEST_F(GUIStyleTest, MeasuresThroughTheNativeStyle) {
 
 TEST_F(GUIStyleTest, DrawWithNullContentLogsAndDrawsNothing) {
     auto style = OndraEngine::GUIStyle::New();
-    EXPECT_EQ(Pass(InputEvent::kRepaint, [&] {
-                  style->Draw(Rect(0, 0, 10, 10), nullptr, 5);
-                  style->Draw(Rect(0, 0, 10, 10), false, false, false, false);
-              }),
+    EXPECT_EQ(Pass(InputEvent::kRepaint,
+                   [&] {
+                       style->Draw(Rect(0, 0, 10, 10), nullptr, 5);
+                       style->Draw(Rect(0, 0, 10, 10), false, false, false, false);
+                   }),
               "");
     EXPECT_EQ(Logged(), "Style.Draw may not be called with GUIContent that is null.\n");
 }
@@ -155,7 +156,10 @@ TEST_F(GUIStyleTest, DrawWithNullContentLogsAndDrawsNothing) {
 TEST_F(GUIStyleTest, DrawsItsTextOnRepaint) {
     auto style = OndraEngine::GUIStyle::New();
     EXPECT_EQ(Pass(InputEvent::kRepaint,
-                   [&] { style->Draw(Rect(5, 6, 100, 20), OndraEngine::GUIContent::New(S("hi").Get()).Get(), 3); }),
+                   [&] {
+                       style->Draw(Rect(5, 6, 100, 20),
+                                   OndraEngine::GUIContent::New(S("hi").Get()).Get(), 3);
+                   }),
               "");
     ASSERT_EQ(s_Renderer.texts.size(), 1u);
 }

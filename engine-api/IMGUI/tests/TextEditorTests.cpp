@@ -34,7 +34,7 @@ TEST_F(TextEditorTest, DeleteSelectionTable) {
         const char* after;
         int posAfter;
     } cases[] = {
-        {"abcdefgh", 10, 2, true, "ab", 2},   // pos clamped to 8 first
+        {"abcdefgh", 10, 2, true, "ab", 2}, // pos clamped to 8 first
         {"abcdefgh", 2, 5, true, "abfgh", 2},
         {"abcdefgh", 3, 3, false, "abcdefgh", 3},
         {"", 0, 0, false, "", 0},

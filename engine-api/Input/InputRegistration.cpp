@@ -3,6 +3,7 @@
 #include "engine-api/Input/Handheld.h"
 #include "engine-api/Input/Input.h"
 #include "engine-api/Input/TouchScreenKeyboard.h"
+#include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace OndraEngine {
@@ -13,6 +14,15 @@ void RegisterInputClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<TouchPhase>(image, ns);
     ferrox::RegisterEnum<IMECompositionMode>(image, ns);
     ferrox::RegisterEnum<KeyCode>(image, ns);
+    // Key codes print by name (event texts); the named members of the enumeration.
+    ferrox::corlib::SetEnumConstants(
+        ferrox::ClassOf<KeyCode>(),
+        {{"None", 0},         {"Backspace", 8},        {"Tab", 9},       {"Return", 13},
+         {"Escape", 27},      {"Space", 32},           {"Alpha0", 48},   {"A", 97},
+         {"Z", 122},          {"Delete", 127},         {"UpArrow", 273}, {"DownArrow", 274},
+         {"RightArrow", 275}, {"LeftArrow", 276},      {"Mouse0", 323},  {"Mouse1", 324},
+         {"Mouse2", 325},     {"Mouse3", 326},         {"Mouse4", 327},  {"Mouse5", 328},
+         {"Mouse6", 329},     {"JoystickButton0", 330}});
     ferrox::RegisterEnum<TouchScreenKeyboardType>(image, ns);
     ferrox::RegisterEnum<FullScreenMovieControlMode>(image, ns);
     ferrox::RegisterEnum<FullScreenMovieScalingMode>(image, ns);

@@ -5,6 +5,7 @@
 #include "engine-api/Behaviours/BehavioursRegistration.h"
 #include "engine-api/Display/DisplayRegistration.h"
 #include "engine-api/Events/OndraEvent.h"
+#include "engine-api/IMGUI/IMGUIRegistration.h"
 #include "engine-api/Input/InputRegistration.h"
 #include "engine-api/Math/EngineMathsClasses.h"
 #include "engine-api/Notifications/Notifications.h"
@@ -32,6 +33,7 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     RegisterDisplayClasses(image);
     RegisterTextureClasses(image);
     RegisterInputClasses(image);
+    RegisterIMGUIClasses(image);
     RegisterNotificationClasses(image);
     RegisterWebClasses(image);
 }

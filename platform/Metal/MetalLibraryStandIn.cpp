@@ -8,11 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -46,29 +46,55 @@ inline float3 operator*(const float3x3& m, float3 v) {
     return m.columns[0] * v.x + m.columns[1] * v.y + m.columns[2] * v.z; }
 inline float4x4 operator*(const float4x4& a, const float4x4& b) {
     float4x4 r; for (int i = 0; i < 4; ++i) r.columns[i] = a * b.columns[i]; return r; }
+template <typename T> struct id { typedef T type; };
 template <typename T> T saturate(T x) { return x; }
-template <typename T> T mix(T a, T b, T t) { return a + (b - a) * t; }
-template <typename T> T mix(T a, T b, half t) { return a + (b - a) * t; }
-template <typename T> T mix(T a, T b, float t) { return a + (b - a) * t; }
-template <typename T> T clamp(T x, T lo, T hi) { return x; }
-template <typename T> T max(T a, T b) { return a; }
-template <typename T> T min(T a, T b) { return a; }
+template <typename T> T mix(T a, T b, typename id<T>::type t) { return a + (b - a) * t; }
+template <typename T> T mix(T a, T b, half t) { return a; }
+template <typename T> T mix(T a, T b, float t) { return a; }
+template <typename T> T clamp(T x, typename id<T>::type lo, typename id<T>::type hi) { return x; }
+float3 clamp(float3 x, float lo, float hi); float4 clamp(float4 x, float lo, float hi);
+template <typename T> T max(T a, typename id<T>::type b) { return a; }
+template <typename T> T min(T a, typename id<T>::type b) { return a; }
 float exp2(float x); float sqrt(float x); float pow(float x, float y);
 float dot(float3 a, float3 b); float dot(float4 a, float4 b); half dot(half3 a, half3 b);
-float length(float3 v); float3 normalize(float3 v); float3 reflect(float3 i, float3 n);
+float length(float3 v); float3 normalize(float3 v); float4 normalize(float4 v); float3 reflect(float3 i, float3 n);
 float rsqrt(float x);
-template <typename T> struct texture2d { half4 sample(struct sampler, float2) const; };
-template <typename T> struct texturecube { half4 sample(struct sampler, float3) const; };
-enum class access { sample, read, write };
 struct sampler {};
+template <typename T> struct vec4_of;
+template <> struct vec4_of<float> { typedef float4 type; };
+template <> struct vec4_of<half> { typedef half4 type; };
+template <typename T> struct texture2d {
+    typename vec4_of<T>::type sample(sampler, float2) const; };
+template <typename T> struct texturecube {
+    typename vec4_of<T>::type sample(sampler, float3) const; };
+enum class access { sample, read, write };
+void discard_fragment();
 template <typename T, typename U> T convert(U);
 }
 using namespace metal;
-#define half4(...) (half4){__VA_ARGS__}
-#define float4(...) (float4){__VA_ARGS__}
-#define float3(...) (float3){__VA_ARGS__}
-#define float2(...) (float2){__VA_ARGS__}
-#define half3(...) (half3){__VA_ARGS__}
+// Constructors: components, a splat, or a shorter vector with the missing components.
+namespace metal {
+inline float4 make_float4(float v) { return (float4){v, v, v, v}; }
+inline float4 make_float4(float x, float y, float z, float w) { return (float4){x, y, z, w}; }
+inline float4 make_float4(float3 v, float w) { return (float4){v.x, v.y, v.z, w}; }
+inline float4 make_float4(float2 v, float z, float w) { return (float4){v.x, v.y, z, w}; }
+inline float4 make_float4(float4 v) { return v; }
+inline float3 make_float3(float v) { return (float3){v, v, v}; }
+inline float3 make_float3(float x, float y, float z) { return (float3){x, y, z}; }
+inline float3 make_float3(float4 v) { return v.xyz; }
+inline float3 make_float3(float3 v) { return v; }
+inline float2 make_float2(float v) { return (float2){v, v}; }
+inline float2 make_float2(float x, float y) { return (float2){x, y}; }
+inline half4 make_half4(half v) { return (half4){v, v, v, v}; }
+inline half4 make_half4(half x, half y, half z, half w) { return (half4){x, y, z, w}; }
+inline half4 make_half4(half3 v, half w) { return (half4){v.x, v.y, v.z, w}; }
+inline half3 make_half3(half x, half y, half z) { return (half3){x, y, z}; }
+}
+#define float4(...) metal::make_float4(__VA_ARGS__)
+#define float3(...) metal::make_float3(__VA_ARGS__)
+#define float2(...) metal::make_float2(__VA_ARGS__)
+#define half4(...) metal::make_half4(__VA_ARGS__)
+#define half3(...) metal::make_half3(__VA_ARGS__)
 )";
 
 std::string TempPath(const char* suffix) {
@@ -94,10 +120,18 @@ std::string CheckWithClang(const std::string& source) {
     std::ofstream(file) << text;
     const std::string includeFlag = "-include" + header;
     // A target with half-precision arithmetic, as the GPU has (nothing is linked).
-    const char* args[] = {"clang-14", "-target", "aarch64-linux-gnu", "-x", "c++", "-std=c++17",
+    const char* args[] = {"clang-14",
+                          "-target",
+                          "aarch64-linux-gnu",
+                          "-x",
+                          "c++",
+                          "-std=c++17",
                           "-fsyntax-only",
-                          "-Wno-unknown-attributes", "-Wno-ignored-attributes",
-                          includeFlag.c_str(), file.c_str(), nullptr};
+                          "-Wno-unknown-attributes",
+                          "-Wno-ignored-attributes",
+                          includeFlag.c_str(),
+                          file.c_str(),
+                          nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -164,16 +198,16 @@ void MetalReplaceRegion(MetalTexture& texture, int x, int y, int width, int heig
     const int levelHeight = std::max(1, texture.height >> level);
     const int slices = texture.type == 5 ? 6 : texture.arrayLength;
     if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > levelWidth ||
-        y + height > levelHeight || level < 0 || level >= texture.mipmapLevelCount ||
-        slice < 0 || slice >= slices) {
+        y + height > levelHeight || level < 0 || level >= texture.mipmapLevelCount || slice < 0 ||
+        slice >= slices) {
         GetMetalRecorder().Violation("replaceRegion: region outside the texture");
         return;
     }
-    GetMetalRecorder().Record("replaceRegion:mipmapLevel:slice:withBytes:bytesPerRow: " +
-                              std::to_string(x) + " " + std::to_string(y) + " " +
-                              std::to_string(width) + "x" + std::to_string(height) + " level " +
-                              std::to_string(level) + " slice " + std::to_string(slice) +
-                              " rowBytes " + std::to_string(bytesPerRow));
+    GetMetalRecorder().Record(
+        "replaceRegion:mipmapLevel:slice:withBytes:bytesPerRow: " + std::to_string(x) + " " +
+        std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height) + " level " +
+        std::to_string(level) + " slice " + std::to_string(slice) + " rowBytes " +
+        std::to_string(bytesPerRow));
     const int bpp = MetalBytesPerPixel(texture.pixelFormat);
     if (bpp == 0 || !bytes || level != 0 || slice != 0)
         return;

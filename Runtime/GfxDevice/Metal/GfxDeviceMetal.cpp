@@ -79,8 +79,8 @@ GfxDeviceMetal::GfxDeviceMetal(MetalDeviceRef device) : m_Device(std::move(devic
     for (int i = 0; i < kMaxTextureUnits; ++i)
         ResetUnit(i);
     static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    for (float* m : {m_World, m_View, m_Projection, m_DeviceProjection, m_ViewProjection,
-                     m_WorldView})
+    for (float* m :
+         {m_World, m_View, m_Projection, m_DeviceProjection, m_ViewProjection, m_WorldView})
         std::memcpy(m, kIdentity, sizeof kIdentity);
 
     MetalContext& c = GetMetalContext();
@@ -353,18 +353,20 @@ bool GfxDeviceMetal::ReadbackImage(ImageReference& image, int x, int y, int widt
         return false;
     const int rowBytes = int(pixels.size()) / std::max(1, height);
     FlipRows(pixels, rowBytes, height);
-    image.BlitIntoImage(destX, destY, ImageReference(width, height, rowBytes, format, pixels.data()));
+    image.BlitIntoImage(destX, destY,
+                        ImageReference(width, height, rowBytes, format, pixels.data()));
     return true;
 }
 
-void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle,
-                                           int x, int y, int width, int height) {
+void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle, int x,
+                                           int y, int width, int height) {
     MetalContext& c = GetMetalContext();
     RenderSurfaceMetal* destination = AsMetal(color);
     RenderSurfaceMetal* current = c.targets.color[0];
     if (c.encoderState != kMetalEncoding || !destination || !destination->texture || !current)
         return;
-    const MetalTextureRef& source = current->extraTexture ? current->extraTexture : current->texture;
+    const MetalTextureRef& source =
+        current->extraTexture ? current->extraTexture : current->texture;
     if (!source)
         return;
     if (source->pixelFormat == destination->texture->pixelFormat) {
@@ -382,12 +384,11 @@ void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurf
             const int rowBytes = int(pixels.size()) / std::max(1, height);
             Image converted(width, height, kTexFormatRGBAHalf);
             converted.BlitImage(ImageReference(width, height, rowBytes, format, pixels.data()));
-            MetalReplaceRegion(*destination->texture, 0, 0, width, height,
-                               converted.GetImageData(), converted.GetRowBytes());
+            MetalReplaceRegion(*destination->texture, 0, 0, width, height, converted.GetImageData(),
+                               converted.GetRowBytes());
         }
         MetalEnsureCommandBuffer();
     }
     c.encoderState = kMetalPassPending;
     InvalidateState();
 }
-

@@ -243,6 +243,13 @@ public:
     const uint8_t* ImmediateColorBytes() const { return m_ImmColor; }
     uint32_t TexGenPositionMask() const { return m_TexGenPositionMask; }
     uint32_t TexGenNormalMask() const { return m_TexGenNormalMask; }
+    bool LightingEnabled() const { return m_Lighting; }
+    bool SeparateSpecular() const { return m_SeparateSpecular; }
+    int ColorMaterial() const { return m_ColorMaterial; }
+    int LightCount() const { return m_LightCount; }
+    int LightType(int light) const { return m_LightTypes[light]; }
+    // The current blend state's alpha test function (0 none).
+    int AlphaTestFunction() const { return m_Blend ? m_Blend->alphaTest : 0; }
     // Tests: whether newer-system depth-stencil face assignment applies (8.1 and later).
     void SetNewerSystem(bool newer) { m_NewerSystem = newer; }
 
@@ -253,6 +260,10 @@ private:
     void WriteBuiltinMatrices(int stage);
     void ApplyRasterState();
     void ApplyPendingProperties(int stage);
+    // Draws without user programs: the generated programs of the fixed-function state, with
+    // their constants from the built-in values.
+    void SetFixedFunctionPrograms(const ChannelAssigns& channels);
+    void SetBuiltinVector(int index, const float value[4]);
     void Upload2D(TextureID id, const uint8_t* data, int width, int height, int format,
                   int mipCount, bool srgb);
     void UploadLevel(const uint8_t* data, int format, int width, int height, MetalTexture& texture,

@@ -2,6 +2,7 @@
 // mode (76-byte vertices drawn through the dynamic buffer).
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
+#include "GfxDevice/GLES/FixedFunctionGLES.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/Metal/GfxDeviceMetal.h"
 #include "GfxDevice/Metal/MetalBuffers.h"
@@ -46,7 +47,8 @@ void GfxDeviceMetal::DeleteTextureCombiners(TextureCombinersHandle& handle) {
     handle.object = nullptr;
 }
 
-void GfxDeviceMetal::SetTextureCombiners(TextureCombinersHandle handle, const PropertySheet* sheet) {
+void GfxDeviceMetal::SetTextureCombiners(TextureCombinersHandle handle,
+                                         const PropertySheet* sheet) {
     auto* record = static_cast<TextureCombinersMetal*>(handle.object);
     if (!record)
         return;
@@ -70,8 +72,7 @@ void GfxDeviceMetal::SetTextureCombiners(TextureCombinersHandle handle, const Pr
     SetTexturesThreadable(units, textures, colors);
 }
 
-void GfxDeviceMetal::SetTexturesThreadable(const TextureUnitList& units,
-                                           const TexEnvData* textures,
+void GfxDeviceMetal::SetTexturesThreadable(const TextureUnitList& units, const TexEnvData* textures,
                                            const Vector4f* constantColors) {
     m_UnitCount = std::clamp(units.count, 0, std::min(kMaxTextureUnits, gGraphicsCaps.maxTexUnits));
     const auto* combiners = static_cast<const uint32_t*>(units.combinerData);
@@ -81,8 +82,10 @@ void GfxDeviceMetal::SetTexturesThreadable(const TextureUnitList& units,
         SetTexture(kShaderFragment, i, i, t.textureID, dimension, t.mipBias);
         SetTextureTransform(i, dimension, (t.flags >> 4) & 0xF, (t.flags >> 8) & 1, t.matrix);
         MetalTextureUnit& u = m_Units[i];
-        if (constantColors)
+        if (constantColors) {
             std::memcpy(u.envColor, &constantColors[i], sizeof u.envColor);
+            SetBuiltinVector(FixedFunctionBuiltinIndices().texEnvColor[i], u.envColor);
+        }
         if (combiners) {
             u.colorCombiner = combiners[i * 2];
             u.alphaCombiner = combiners[i * 2 + 1];
@@ -168,8 +171,9 @@ void GfxDeviceMetal::ImmediateTexCoordAll(float x, float y, float z) {
 
 void GfxDeviceMetal::ImmediateTexCoord(int unit, float x, float y, float z) {
     if (unit < 0 || unit >= 4) {
-        LogMessage(FormatString("Invalid unit for GL texcoord (got %i but only 0..%i valid)", unit, 3),
-                   0, "", 0, kLogModeError);
+        LogMessage(
+            FormatString("Invalid unit for GL texcoord (got %i but only 0..%i valid)", unit, 3), 0,
+            "", 0, kLogModeError);
         return;
     }
     m_ImmTexCoords[unit][0] = x;

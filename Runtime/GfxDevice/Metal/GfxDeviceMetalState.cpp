@@ -9,6 +9,7 @@
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/Metal/GfxDeviceMetal.h"
 #include "GfxDevice/Metal/GpuProgramMetal.h"
+#include "GfxDevice/Metal/MetalFixedFunction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,9 +104,16 @@ DeviceRasterState* GfxDeviceMetal::CreateRasterState(const GfxRasterState& state
     return StateCast<DeviceRasterState>(m_Caches.Raster(state));
 }
 
+void GfxDeviceMetal::SetBuiltinVector(int index, const float value[4]) {
+    if (index >= 0)
+        m_BuiltinParamValues.SetVectorParam(index,
+                                            Vector4f(value[0], value[1], value[2], value[3]));
+}
+
 void GfxDeviceMetal::SetBlendState(const DeviceBlendState* state, float alphaRef) {
     m_Blend = reinterpret_cast<const GfxBlendState*>(state);
     std::fill(std::begin(m_AlphaTestReference), std::end(m_AlphaTestReference), alphaRef);
+    SetBuiltinVector(FixedFunctionBuiltinIndices().alphaRef, m_AlphaTestReference);
 }
 void GfxDeviceMetal::SetRasterState(const DeviceRasterState* state) {
     const auto* raster = reinterpret_cast<const GfxRasterState*>(state);
@@ -202,10 +210,18 @@ void GfxDeviceMetal::SetMaterial(const float ambient[4], const float diffuse[4],
     m_MaterialAmbient[3] = m_MaterialSpecular[3] = m_MaterialEmission[3] = 1.0f;
     const float s = (std::isnan(shininess) || shininess > 1.0f) ? 1.0f : std::max(shininess, 0.0f);
     m_Shininess = s * 128.0f;
+    const FixedFunctionBuiltins& b = FixedFunctionBuiltinIndices();
+    SetBuiltinVector(b.matAmbient, m_MaterialAmbient);
+    SetBuiltinVector(b.matDiffuse, m_MaterialDiffuse);
+    SetBuiltinVector(b.matSpecular, m_MaterialSpecular);
+    SetBuiltinVector(b.matEmission, m_MaterialEmission);
+    const float shine[4] = {m_Shininess, m_Shininess, m_Shininess, m_Shininess};
+    SetBuiltinVector(b.matShininess, shine);
 }
 
 void GfxDeviceMetal::SetColor(const float color[4]) {
     std::memcpy(m_FFColor, color, sizeof m_FFColor);
+    SetBuiltinVector(FixedFunctionBuiltinIndices().color, m_FFColor);
 }
 
 void GfxDeviceMetal::DisableLights(int startLight) {
@@ -235,6 +251,7 @@ void GfxDeviceMetal::EnableFog(const GfxFogParams& fog) {
     m_FogParams = fog;
     m_FogMode = fog.mode;
     std::memcpy(m_FogColor, fog.color, sizeof m_FogColor);
+    SetBuiltinVector(FixedFunctionBuiltinIndices().fogColor, m_FogColor);
     MetalFogParams(fog.mode, fog.density, fog.start, fog.end, m_FogParams4);
     m_BuiltinParamValues.SetVectorParam(
         kShaderVecGLESFogParams,
@@ -263,7 +280,8 @@ void GfxDeviceMetal::SetTextureTransform(int unit, int dimension, int texGen, bo
                   (u.matrix[3] != 0.0f || u.matrix[7] != 0.0f || u.matrix[11] != 0.0f ||
                    u.matrix[15] != 1.0f);
     const uint32_t bit = 1u << unit;
-    m_TexGenPositionMask = u.needsPosition ? (m_TexGenPositionMask | bit) : (m_TexGenPositionMask & ~bit);
+    m_TexGenPositionMask =
+        u.needsPosition ? (m_TexGenPositionMask | bit) : (m_TexGenPositionMask & ~bit);
     m_TexGenNormalMask = u.needsNormal ? (m_TexGenNormalMask | bit) : (m_TexGenNormalMask & ~bit);
 }
 
@@ -292,10 +310,10 @@ void GfxDeviceMetal::DestroySubProgram(ShaderLab_SubProgram*) {
     // Sub-programs own their GPU programs; nothing of them is cached by the device.
 }
 
-void GfxDeviceMetal::SetShadersThreadable(const ChannelAssigns& channels,
-                                          GpuProgram* const programs[kShaderTypeCount],
-                                          const GpuProgramParameters* const params[kShaderTypeCount],
-                                          const uint8_t* const values[kShaderTypeCount]) {
+void GfxDeviceMetal::SetShadersThreadable(
+    const ChannelAssigns& channels, GpuProgram* const programs[kShaderTypeCount],
+    const GpuProgramParameters* const params[kShaderTypeCount],
+    const uint8_t* const values[kShaderTypeCount]) {
     m_Channels = channels;
     EnsureRenderPass();
     m_ConstantRing.Advance();
@@ -389,8 +407,8 @@ void GfxDeviceMetal::WriteBuiltinMatrices(int stage) {
         case 4:
         case 5: {
             std::memcpy(m, m_WorldView, sizeof m);
-            const float length =
-                std::sqrt(m_World[0] * m_World[0] + m_World[1] * m_World[1] + m_World[2] * m_World[2]);
+            const float length = std::sqrt(m_World[0] * m_World[0] + m_World[1] * m_World[1] +
+                                           m_World[2] * m_World[2]);
             if (length > 0.0f)
                 ScaleUpper3x3(m, 1.0f / length);
             ClearTranslation(m);
@@ -504,6 +522,8 @@ int GfxDeviceMetal::PrepareDraw(const MetalVertexDescriptorEntry* entry,
     if (!c.renderEncoder)
         return 0;
     m_Channels = channels;
+    if (!m_UserProgram[kShaderVertex] && !m_UserProgram[kShaderFragment])
+        SetFixedFunctionPrograms(channels);
     // 2.-5. The pipeline key from programs, descriptor, blend, targets, fog and depth write.
     MetalPipelineKey key = MakeMetalPipelineKey();
     key.vertexProgram = m_Program[kShaderVertex];
@@ -513,9 +533,8 @@ int GfxDeviceMetal::PrepareDraw(const MetalVertexDescriptorEntry* entry,
     const MetalRenderTargets& t = c.targets;
     for (int i = 0; i < t.colorCount && i < 4; ++i) {
         const RenderSurfaceMetal* s = t.color[i];
-        key.colorFormats[i] = s && s->texture && !(s->flags & kMetalSurfaceNoStorage)
-                                  ? s->texture->pixelFormat
-                                  : 0;
+        key.colorFormats[i] =
+            s && s->texture && !(s->flags & kMetalSurfaceNoStorage) ? s->texture->pixelFormat : 0;
     }
     if (t.depth && t.depth->texture)
         key.depthFormat = t.depth->texture->pixelFormat;
@@ -560,6 +579,26 @@ int GfxDeviceMetal::PrepareDraw(const MetalVertexDescriptorEntry* entry,
         c.renderEncoder->setFragmentBuffer(m_Fog.Buffer(), m_Fog.WriteOffset() + 16, 1);
     }
     return 1;
+}
+
+void GfxDeviceMetal::SetFixedFunctionPrograms(const ChannelAssigns& channels) {
+    FixedFunctionStateGLES key;
+    MetalBuildFFKey(*this, key, channels);
+    const MetalFFPrograms programs = MetalGetFFPrograms(key);
+    const GpuProgramParameters& vertexParams = MetalFFVertexParameters();
+    const GpuProgramParameters& fragmentParams = MetalFFFragmentParameters();
+    m_Program[kShaderVertex] = programs.vertex;
+    m_Program[kShaderFragment] = programs.fragment;
+    m_Params[kShaderVertex] = &vertexParams;
+    m_Params[kShaderFragment] = &fragmentParams;
+    m_ConstantRing.Advance();
+    m_ConstantRing.Reserve(kShaderVertex, kMetalFFConstantSize);
+    m_ConstantRing.Reserve(kShaderFragment, kMetalFFConstantSize);
+    m_ConstantRing.Align(*m_Device);
+    MetalWriteBuiltinValues(m_ConstantRing.StageData(kShaderVertex), vertexParams,
+                            m_BuiltinParamValues);
+    MetalWriteBuiltinValues(m_ConstantRing.StageData(kShaderFragment), fragmentParams,
+                            m_BuiltinParamValues);
 }
 
 void GfxDeviceMetal::BindVertexBuffer(const MetalBufferRef& buffer, size_t offset, int stream) {

@@ -110,8 +110,7 @@ const MetalTextureRecord* GfxDeviceMetal::RecordForID(TextureID id) const {
     return it == m_Textures.end() ? nullptr : &it->second;
 }
 
-void GfxDeviceMetal::RegisterTexture(TextureID id, const MetalTextureRef& texture,
-                                     bool external) {
+void GfxDeviceMetal::RegisterTexture(TextureID id, const MetalTextureRef& texture, bool external) {
     auto it = m_Textures.find(id);
     if (it != m_Textures.end()) {
         it->second.texture = texture;
@@ -184,8 +183,8 @@ void GfxDeviceMetal::DeleteTexture(TextureID texture) {
                 bound = -1;
 }
 
-void GfxDeviceMetal::SetTextureParams(TextureID texture, int, int filter, int wrap,
-                                      int anisoLevel, bool hasMipMaps, int) {
+void GfxDeviceMetal::SetTextureParams(TextureID texture, int, int filter, int wrap, int anisoLevel,
+                                      bool hasMipMaps, int) {
     auto it = m_Textures.find(texture);
     if (it == m_Textures.end())
         return;
@@ -237,8 +236,8 @@ bool GfxDeviceMetal::BindTexture(int stage, int textureIndex, int samplerIndex, 
     return true;
 }
 
-void GfxDeviceMetal::SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture,
-                                int, float) {
+void GfxDeviceMetal::SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int,
+                                float) {
     if (shaderType < 0 || shaderType >= kShaderTypeCount || unit < 0 || unit >= 32)
         return;
     if (m_BoundTexture[shaderType][unit] == texture)
@@ -257,8 +256,8 @@ void GfxDeviceMetal::UploadLevel(const uint8_t* data, int format, int width, int
     std::unique_ptr<Image> converted;
     if (uploadFormat != format) {
         converted = std::make_unique<Image>(width, height, uploadFormat);
-        converted->BlitImage(ImageReference(width, height, rowBytes, format,
-                                            const_cast<uint8_t*>(data)));
+        converted->BlitImage(
+            ImageReference(width, height, rowBytes, format, const_cast<uint8_t*>(data)));
         bytes = converted->GetImageData();
         rowBytes = converted->GetRowBytes();
     }
@@ -268,8 +267,8 @@ void GfxDeviceMetal::UploadLevel(const uint8_t* data, int format, int width, int
     MetalReplaceRegion(texture, 0, 0, width, height, bytes, rowBytes, level, slice);
 }
 
-void GfxDeviceMetal::Upload2D(TextureID id, const uint8_t* data, int width, int height,
-                              int format, int mipCount, bool srgb) {
+void GfxDeviceMetal::Upload2D(TextureID id, const uint8_t* data, int width, int height, int format,
+                              int mipCount, bool srgb) {
     if (width == 0 || height == 0)
         return;
     int uploadFormat = format;
@@ -277,12 +276,11 @@ void GfxDeviceMetal::Upload2D(TextureID id, const uint8_t* data, int width, int 
     if (pixelFormat == 0)
         return; // no Metal equivalent: later binds of the ID bind nothing
     auto it = m_Textures.find(id);
-    const bool differs = it != m_Textures.end() && it->second.texture &&
-                         (it->second.texture->width != width ||
-                          it->second.texture->height != height ||
-                          it->second.texture->pixelFormat != pixelFormat ||
-                          it->second.texture->mipmapLevelCount != mipCount ||
-                          it->second.texture->type != 2);
+    const bool differs =
+        it != m_Textures.end() && it->second.texture &&
+        (it->second.texture->width != width || it->second.texture->height != height ||
+         it->second.texture->pixelFormat != pixelFormat ||
+         it->second.texture->mipmapLevelCount != mipCount || it->second.texture->type != 2);
     if (it == m_Textures.end() || differs) {
         // A new size or format gets a new texture: the old one has no room for the levels.
         MetalTextureDescriptor d;
@@ -310,8 +308,8 @@ void GfxDeviceMetal::Upload2D(TextureID id, const uint8_t* data, int width, int 
     }
 }
 
-void GfxDeviceMetal::UploadTexture2D(TextureID texture, int, const uint8_t* data, int,
-                                     int width, int height, int format, int mipCount, uint32_t,
+void GfxDeviceMetal::UploadTexture2D(TextureID texture, int, const uint8_t* data, int, int width,
+                                     int height, int format, int mipCount, uint32_t,
                                      int skipMipLevels, int, int colorSpace) {
     mipCount = std::max(1, mipCount);
     int skip = std::clamp(skipMipLevels, 0, mipCount - 1);
@@ -337,9 +335,8 @@ void GfxDeviceMetal::UploadTexture2D(TextureID texture, int, const uint8_t* data
     Upload2D(texture, data, width, height, format, mipCount - skip, colorSpace == 1);
 }
 
-void GfxDeviceMetal::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int, int,
-                                            int x, int y, int width, int height, int format,
-                                            int) {
+void GfxDeviceMetal::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int, int, int x,
+                                            int y, int width, int height, int format, int) {
     auto it = m_Textures.find(texture);
     if (it == m_Textures.end() || !it->second.texture)
         return;

@@ -67,8 +67,7 @@ MetalLibraryRef MetalCompileLibrary(const std::string& source) {
     return library;
 }
 
-bool GpuProgramMetal::MakeFunction(int index, const std::string& source,
-                                   const std::string& entry) {
+bool GpuProgramMetal::MakeFunction(int index, const std::string& source, const std::string& entry) {
     MetalLibraryRef library = MetalCompileLibrary(source);
     if (!library)
         return false;

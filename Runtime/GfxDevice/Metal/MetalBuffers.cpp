@@ -174,8 +174,8 @@ bool MetalVBO::SetUpDraw(const ChannelAssigns& channels) {
     return m_Device.PrepareDraw(entry, channels) == 1;
 }
 
-void MetalVBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte,
-                       uint32_t indexCount, int topology, uint32_t, uint32_t vertexCount) {
+void MetalVBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount,
+                       int topology, uint32_t, uint32_t vertexCount) {
     if (m_IndexBytes == 0)
         return;
     if (!m_StreamBuffers[0] || !m_IndexBuffer) {

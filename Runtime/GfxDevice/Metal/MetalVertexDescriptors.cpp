@@ -56,10 +56,9 @@ MetalVertexDescriptorEntry Build(MetalDevice& device, const MetalVertexDescripto
             source = needsPosition ? kShaderChannelVertex : kShaderChannelNormal;
         const int index = fixedFunction ? attributeCount : c - kFirstGenericInput;
         ++attributeCount;
-        const ChannelInfo* info =
-            source < kShaderChannelCount && key.channelInfo[source].IsValid()
-                ? &key.channelInfo[source]
-                : nullptr;
+        const ChannelInfo* info = source < kShaderChannelCount && key.channelInfo[source].IsValid()
+                                      ? &key.channelInfo[source]
+                                      : nullptr;
         if (!info) {
             // No data for this input: it reads the default colour stream.
             d.Attribute(index, MetalVertexFormat(0, 4), 0, kDefaultColorStream + 1);
@@ -102,9 +101,8 @@ int MetalVertexFormat(int format, int dimension) {
 
 const MetalVertexDescriptorEntry*
 MetalVertexDescriptorCache::For(MetalDevice& device, const ChannelAssigns& channels,
-                                const ChannelInfo info[kShaderChannelCount],
-                                uint32_t packedStrides, uint32_t positionMask,
-                                uint32_t normalMask) {
+                                const ChannelInfo info[kShaderChannelCount], uint32_t packedStrides,
+                                uint32_t positionMask, uint32_t normalMask) {
     MetalVertexDescriptorKey key;
     std::memset(static_cast<void*>(&key), 0, sizeof key);
     CopyChannels(key, channels);
@@ -136,9 +134,11 @@ MetalVertexDescriptorCache::ForDynamic(MetalDevice& device, const ChannelAssigns
     return For(device, channels, info, uint32_t(offset) & 0xFFu, positionMask, normalMask);
 }
 
-const MetalVertexDescriptorEntry* MetalVertexDescriptorCache::ForImmediate(
-    MetalDevice& device, int texCoordCount, uint32_t sourceMask, uint32_t positionMask,
-    uint32_t normalMask) {
+const MetalVertexDescriptorEntry* MetalVertexDescriptorCache::ForImmediate(MetalDevice& device,
+                                                                           int texCoordCount,
+                                                                           uint32_t sourceMask,
+                                                                           uint32_t positionMask,
+                                                                           uint32_t normalMask) {
     const ImmediateKey key{texCoordCount, sourceMask, positionMask, normalMask};
     if (auto it = m_Immediate.find(key); it != m_Immediate.end())
         return &it->second;

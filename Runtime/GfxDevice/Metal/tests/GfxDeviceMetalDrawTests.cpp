@@ -61,8 +61,7 @@ struct ProgramPair {
 
     explicit ProgramPair(const char* vertexText = kVertexText,
                          const char* fragmentText = kFragmentText)
-        : vertex(CreateGpuProgramMetal(vertexText)),
-          fragment(CreateGpuProgramMetal(fragmentText)) {
+        : vertex(CreateGpuProgramMetal(vertexText)), fragment(CreateGpuProgramMetal(fragmentText)) {
         vertexParams.AddConstantBuffer("xlatMtlShaderUniform", 64, 0);
         vertexParams.AddMatrixParam(0, 0, "glstate_matrix_mvp", 4, 4, 0, nullptr);
         const int cb = fragmentParams.AddConstantBuffer("xlatMtlShaderUniform", 16, 0);
@@ -216,10 +215,10 @@ TEST_F(MetalDrawTest, QuadsDrawThroughConvertedIndicesInTheSharedRing) {
     vbo->DrawVBO(programs.channels, 0, 4, kPrimitiveQuads, 0, 4);
     const auto draws = Calls("drawIndexedPrimitives", mark);
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].rfind(
-                  "drawIndexedPrimitives:indexCount:indexType:indexBuffer:indexBufferOffset: 3 6 0 ",
-                  0),
-              0u)
+    EXPECT_EQ(
+        draws[0].rfind(
+            "drawIndexedPrimitives:indexCount:indexType:indexBuffer:indexBufferOffset: 3 6 0 ", 0),
+        0u)
         << draws[0];
     const MetalRingSlot& slot = MetalIndexRingCurrent();
     const auto* converted = reinterpret_cast<const uint16_t*>(slot.buffer->contents());
@@ -456,8 +455,8 @@ TEST(MetalValueWrites, TypesTakeTheirSizes) {
     int32_t i[4];
     std::memcpy(i, region, sizeof i);
     EXPECT_EQ(i[2], -2);
-    EXPECT_EQ(MetalWritePropertyVector(region, 4, v, 4), 8);  // short
-    EXPECT_EQ(MetalWritePropertyVector(region, 3, v, 4), 8);  // half
+    EXPECT_EQ(MetalWritePropertyVector(region, 4, v, 4), 8); // short
+    EXPECT_EQ(MetalWritePropertyVector(region, 3, v, 4), 8); // half
     const float m[16] = {1};
     EXPECT_EQ(MetalWritePropertyMatrix(region, true, m), 32);
     EXPECT_EQ(MetalWritePropertyMatrix(region, false, m), 64);

@@ -8,6 +8,8 @@
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/Metal/GfxDeviceMetal.h"
+#include "GfxDevice/Metal/MetalBuffers.h"
+#include "GfxDevice/Metal/MetalFixedFunction.h"
 
 #include <memory>
 
@@ -53,6 +55,8 @@ protected:
     }
     void TearDown() override {
         metal.reset();
+        MetalClearFFCaches();
+        MetalIndexRingRelease();
         static_cast<GraphicsCapabilitiesData&>(gGraphicsCaps) = m_SavedCaps;
         gGraphicsCaps.rendererString = m_SavedCaps.rendererString;
         gGraphicsCaps.vendorString = m_SavedCaps.vendorString;

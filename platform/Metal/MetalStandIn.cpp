@@ -108,6 +108,39 @@ void MetalRenderCommandEncoder::drawPrimitives(int type, int start, int count) {
         Rec("drawPrimitives:vertexStart:vertexCount: " + std::to_string(type) + " " +
             std::to_string(start) + " " + std::to_string(count));
 }
+void MetalRenderCommandEncoder::drawIndexedPrimitives(int type, int indexCount, int indexType,
+                                                      const MetalBufferRef& indexBuffer,
+                                                      size_t offset) {
+    if (!Check("drawIndexedPrimitives:"))
+        return;
+    const size_t bytes = size_t(indexCount) * (indexType == 0 ? 2 : 4);
+    if (!indexBuffer || offset + bytes > indexBuffer->length())
+        GetMetalRecorder().Violation("drawIndexedPrimitives: indices past the buffer's end");
+    Rec("drawIndexedPrimitives:indexCount:indexType:indexBuffer:indexBufferOffset: " +
+        std::to_string(type) + " " + std::to_string(indexCount) + " " + std::to_string(indexType) +
+        " " + (indexBuffer ? indexBuffer->label : std::string("none")) + " " +
+        std::to_string(offset));
+}
+void MetalRenderCommandEncoder::setVertexTexture(const MetalTextureRef& texture, int index) {
+    if (Check("setVertexTexture:"))
+        Rec("setVertexTexture:atIndex: " + (texture ? texture->label : std::string("none")) + " " +
+            std::to_string(index));
+}
+void MetalRenderCommandEncoder::setFragmentTexture(const MetalTextureRef& texture, int index) {
+    if (Check("setFragmentTexture:"))
+        Rec("setFragmentTexture:atIndex: " + (texture ? texture->label : std::string("none")) +
+            " " + std::to_string(index));
+}
+void MetalRenderCommandEncoder::setVertexSamplerState(const MetalStateRef& sampler, int index) {
+    if (Check("setVertexSamplerState:"))
+        Rec("setVertexSamplerState:atIndex: " + (sampler ? sampler->label : std::string("none")) +
+            " " + std::to_string(index));
+}
+void MetalRenderCommandEncoder::setFragmentSamplerState(const MetalStateRef& sampler, int index) {
+    if (Check("setFragmentSamplerState:"))
+        Rec("setFragmentSamplerState:atIndex: " + (sampler ? sampler->label : std::string("none")) +
+            " " + std::to_string(index));
+}
 void MetalRenderCommandEncoder::endEncoding() {
     if (!Check("endEncoding"))
         return;

@@ -31,6 +31,19 @@ struct MetalBuffer {
 };
 using MetalBufferRef = std::shared_ptr<MetalBuffer>;
 
+// A compiled shading-language library and the functions found in it.
+struct MetalFunction {
+    std::string name;
+    std::string source; // the library's text
+};
+using MetalFunctionRef = std::shared_ptr<MetalFunction>;
+struct MetalLibrary {
+    std::string source;
+    // Functions exist for names followed by a parameter list in the text.
+    std::shared_ptr<MetalFunction> newFunctionWithName(const std::string& name) const;
+};
+using MetalLibraryRef = std::shared_ptr<MetalLibrary>;
+
 // The counted state objects (pipeline, depth-stencil, sampler, vertex descriptor).
 struct MetalStateObject {
     std::string kind, label;
@@ -50,6 +63,12 @@ public:
     int stateObjectsCreated = 0;
     int buffersCreated = 0;
     int texturesCreated = 0;
+    int librariesCompiled = 0;
+    // Compile library texts with clang-14 -fsyntax-only against a stub of the shading
+    // language's types (slow: tests of generated texts turn it on).
+    bool checkSourcesWithClang = false;
+    // The texts that failed the clang check, with clang's messages.
+    std::vector<std::string> compileErrors;
     void Record(const std::string& call) { calls.push_back(call); }
     void Violation(const std::string& what) { violations.push_back(what); }
     void FinishGPUWork();
@@ -105,6 +124,13 @@ public:
     void setVertexBuffer(const MetalBufferRef& buffer, size_t offset, int index);
     void setFragmentBuffer(const MetalBufferRef& buffer, size_t offset, int index);
     void drawPrimitives(int type, int start, int count);
+    // Index type 0 = UInt16; the index range is checked against the buffer.
+    void drawIndexedPrimitives(int type, int indexCount, int indexType,
+                               const MetalBufferRef& indexBuffer, size_t offset);
+    void setVertexTexture(const MetalTextureRef& texture, int index);
+    void setFragmentTexture(const MetalTextureRef& texture, int index);
+    void setVertexSamplerState(const MetalStateRef& sampler, int index);
+    void setFragmentSamplerState(const MetalStateRef& sampler, int index);
     void endEncoding();
     bool ended() const { return m_Ended; }
 
@@ -161,6 +187,9 @@ public:
     MetalBufferRef newBufferWithBytes(const void* bytes, size_t length, unsigned options);
     MetalTextureRef newTextureWithDescriptor(const MetalTextureDescriptor& descriptor);
     MetalCommandQueueRef newCommandQueue();
+    // Compiles a library; `error` receives the compiler's message (a library is returned even
+    // then, as compiler warnings come with one). A text containing "#error" always fails.
+    MetalLibraryRef newLibraryWithSource(const std::string& source, std::string* error);
     // Counted state objects; `description` is whatever the caller baked into the object.
     MetalStateRef newStateObject(const std::string& kind, const std::string& label,
                                  const std::string& description);
@@ -172,5 +201,11 @@ using MetalDeviceRef = std::shared_ptr<MetalDevice>;
 const void* MetalClassNamed(const char* name);
 // The system default device, none when Metal is unavailable.
 MetalDeviceRef MetalCreateSystemDefaultDevice();
+// Writes rows into level 0 slice 0 of a texture (4-byte pixels and 8-byte half pixels kept);
+// the region is checked.
+// Other levels and slices are recorded (and their region checked against the level's size)
+// but keep no bytes.
+void MetalReplaceRegion(MetalTexture& texture, int x, int y, int width, int height,
+                        const void* bytes, int bytesPerRow, int level = 0, int slice = 0);
 // Bytes per pixel of a pixel format the stand-in knows (0 for compressed or unknown).
 int MetalBytesPerPixel(unsigned pixelFormat);

@@ -60,6 +60,10 @@ enum MetalEncoderState : int { kMetalPassPending = 0, kMetalEncoding = 1, kMetal
 // What the Metal context needs of the application layer (seam: the application layer's
 // Metal display fills it; tests fill it with the stand-in's objects).
 struct MetalApplicationHooks {
+    // Initialises rendering and answers the screen size; false when it could not.
+    bool (*initRendering)(int& width, int& height) = nullptr;
+    // The application layer's MTLDevice (none without Metal).
+    MetalDeviceRef (*device)() = nullptr;
     MetalCommandQueueRef (*commandQueue)() = nullptr;
     // Acquires the next drawable and passes the display surfaces to MetalSetBackBufferSurfaces.
     void (*startFrameRendering)() = nullptr;

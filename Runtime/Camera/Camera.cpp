@@ -737,9 +737,12 @@ void Camera::SetupRender(int renderFlags) {
         m_TargetTexture != 0 ? dynamic_cast<Texture*>(ResolveInstanceID(m_TargetTexture)) : nullptr;
     Texture* into = nullptr;
     if (!ImageFiltersNeedScreenGrab()) {
-        if (renderFlags & kRenderFlagSetRenderTargetFinal) {
+        // Without filters nothing reads the chain's textures: the camera draws straight into
+        // its target (the pre-pass path prepares a chain even then).
+        const bool chain = m_ImageFilters.HasAnyFilter();
+        if (chain && (renderFlags & kRenderFlagSetRenderTargetFinal)) {
             into = m_ImageFilters.GetCurrentTarget();
-        } else {
+        } else if (chain) {
             into = m_ImageFilters.GetFirstTexture();
             if (into != nullptr && target != nullptr &&
                 (m_ClearFlags == kClearDepthOnly || m_ClearFlags == kClearNothing))

@@ -70,8 +70,8 @@ bool InstanceIDIndex::Erase(int32_t id) {
     // lie cyclically after the hole, so that lookups never meet an empty slot early.
     for (size_t next = (hole + 1) & mask; m_Slots[next].used; next = (next + 1) & mask) {
         const size_t home = Home(m_Slots[next].id);
-        const bool homeAfterHole = hole <= next ? (home > hole && home <= next)
-                                                : (home > hole || home <= next);
+        const bool homeAfterHole =
+            hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
         if (!homeAfterHole) {
             m_Slots[hole] = m_Slots[next];
             hole = next;

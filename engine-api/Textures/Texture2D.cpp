@@ -27,8 +27,8 @@ constinit InternalCall<void(Self, std::int32_t, std::int32_t, std::int32_t, std:
                             System::Array*, std::int32_t)>
     s_SetPixels{"OndraEngine.Texture2D::SetPixels(System.Int32,System.Int32,System.Int32,"
                 "System.Int32,OndraEngine.Color[],System.Int32)"};
-constinit InternalCall<System::Array*(Self, std::int32_t, std::int32_t, std::int32_t,
-                                      std::int32_t, std::int32_t)>
+constinit InternalCall<System::Array*(Self, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                      std::int32_t)>
     s_GetPixels{"OndraEngine.Texture2D::GetPixels(System.Int32,System.Int32,System.Int32,"
                 "System.Int32,System.Int32)"};
 constinit InternalCall<void(Self, std::int32_t, std::int32_t)> s_Apply{
@@ -42,8 +42,8 @@ void Texture2D::Ctor(std::int32_t width, std::int32_t height) {
 
 void Texture2D::CtorWithFormat(std::int32_t width, std::int32_t height, TextureFormat format,
                                bool mipmap) {
-    Texture2DCalls::s_Create(this, width, height, static_cast<std::int32_t>(format),
-                             mipmap ? 1 : 0, 0, 0);
+    Texture2DCalls::s_Create(this, width, height, static_cast<std::int32_t>(format), mipmap ? 1 : 0,
+                             0, 0);
 }
 
 ferrox::Ref<Texture2D> Texture2D::get_whiteTexture() {
@@ -122,15 +122,17 @@ FERROX_DESCRIBE(Texture2D) {
     builder.Def<static_cast<void (Texture2D::*)(Colors)>(&Texture2D::SetPixels)>("SetPixels");
     builder.Def<static_cast<void (Texture2D::*)(Colors, std::int32_t)>(&Texture2D::SetPixels)>(
         "SetPixels");
-    builder.Def<static_cast<void (Texture2D::*)(std::int32_t, std::int32_t, std::int32_t,
-                                                std::int32_t, Colors, std::int32_t)>(
-        &Texture2D::SetPixels)>("SetPixels");
+    builder
+        .Def<static_cast<void (Texture2D::*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                             Colors, std::int32_t)>(&Texture2D::SetPixels)>(
+            "SetPixels");
     builder.Def<static_cast<Colors (Texture2D::*)()>(&Texture2D::GetPixels)>("GetPixels");
     builder.Def<static_cast<Colors (Texture2D::*)(std::int32_t)>(&Texture2D::GetPixels)>(
         "GetPixels");
-    builder.Def<static_cast<Colors (Texture2D::*)(std::int32_t, std::int32_t, std::int32_t,
-                                                  std::int32_t, std::int32_t)>(
-        &Texture2D::GetPixels)>("GetPixels");
+    builder
+        .Def<static_cast<Colors (Texture2D::*)(std::int32_t, std::int32_t, std::int32_t,
+                                               std::int32_t, std::int32_t)>(&Texture2D::GetPixels)>(
+            "GetPixels");
     builder.Def<static_cast<void (Texture2D::*)(bool, bool)>(&Texture2D::Apply)>("Apply");
     builder.Def<static_cast<void (Texture2D::*)()>(&Texture2D::Apply)>("Apply");
 }

@@ -66,8 +66,7 @@ public:
     // The script constructors: ARGB32 with mip maps, or the given format and mip maps; never
     // linear, no native texture. Refused parameters raise OndraException.
     void Ctor(std::int32_t width, std::int32_t height);
-    void CtorWithFormat(std::int32_t width, std::int32_t height, TextureFormat format,
-                        bool mipmap);
+    void CtorWithFormat(std::int32_t width, std::int32_t height, TextureFormat format, bool mipmap);
 
     static ferrox::Ref<Texture2D> get_whiteTexture();
 

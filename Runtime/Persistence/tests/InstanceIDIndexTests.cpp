@@ -16,8 +16,8 @@ TEST(InstanceIDIndex, AgreesWithAStandardMapUnderRandomUse) {
         InstanceIDIndex index;
         std::unordered_map<int32_t, uint64_t> reference;
         for (int step = 0; step < 20000; ++step) {
-            const int32_t id = (rng() % 3 == 0) ? int32_t(rng() % 64) * 2
-                                                : int32_t(rng() % 2000) - 1000;
+            const int32_t id =
+                (rng() % 3 == 0) ? int32_t(rng() % 64) * 2 : int32_t(rng() % 2000) - 1000;
             switch (rng() % 3) {
             case 0:
                 index.Set(id, uint64_t(step));

@@ -8,10 +8,10 @@
 #include "Ferrox/InternalCallConventions.h"
 #include "Ferrox/InternalCallRegistration.h"
 #include "Ferrox/ScriptingWrappers.h"
-#include "GfxDevice/GraphicsCapabilities.h"
-#include "Player/PlayerSettings.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/NullGfxDevice.h"
+#include "Player/PlayerSettings.h"
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
@@ -197,9 +197,9 @@ TEST_F(TextureClassTest, RenderTexturesTakeTheirSettingsAndColourSpace) {
         RW readWrite;
         bool sRGB; // what the engine keeps: sRGB is ignored in gamma space
     };
-    for (const Case c : {Case{1, RW::Default, true}, Case{1, RW::Linear, false},
-                         Case{1, RW::sRGB, true}, Case{0, RW::Default, false},
-                         Case{0, RW::Linear, false}, Case{0, RW::sRGB, false}}) {
+    for (const Case c :
+         {Case{1, RW::Default, true}, Case{1, RW::Linear, false}, Case{1, RW::sRGB, true},
+          Case{0, RW::Default, false}, Case{0, RW::Linear, false}, Case{0, RW::sRGB, false}}) {
         player->m_ActiveColorSpace = c.colorSpace;
         auto made = ferrox::New<OndraEngine::RenderTexture>();
         made->Ctor(4, 4, 0, OndraEngine::RenderTextureFormat::ARGB32, c.readWrite);

@@ -21,10 +21,6 @@ namespace PostProcessing {
 
 namespace {
 
-Shader* g_DummyShader = nullptr;
-Shader* g_DummySkinnedShader = nullptr;
-bool g_ShadersFound = false;
-
 Matrix4x4f LocalToWorld(Transform& transform) {
     Matrix4x4f m;
     transform.GetLocalToWorldMatrix(m);
@@ -78,13 +74,9 @@ void MotionBlurPostEffectCaptureVelocityHelper::OnEnable() {
     MotionBlurPostEffect::RegisterObject(this);
     _registered = true;
     _firstTime = true;
-    // The dummy shaders are looked up once and shared; a later lookup would not find them
-    // faster (a shader missing now stays missing: its materials draw nothing).
-    if (!g_ShadersFound) {
-        g_DummyShader = FindShaderByName(MOTION_BLUR_DUMMY_SHADER);
-        g_DummySkinnedShader = FindShaderByName(MOTION_BLUR_DUMMY_SKINNED_SHADER);
-        g_ShadersFound = g_DummyShader != nullptr && g_DummySkinnedShader != nullptr;
-    }
+    // The dummy shaders are looked up by name on every enable (through the effect material's
+    // creation) rather than kept from the first: a kept pointer would outlive an engine
+    // restart.
     _skinning = _renderer->GetClassID() == SkinnedMeshRenderer::kClassID;
     const std::string name = _object->GetName();
     if (_skinning) {

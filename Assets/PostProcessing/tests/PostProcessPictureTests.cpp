@@ -15,7 +15,12 @@
 #include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "Lights/LightsModule.h"
+#include "Meshes/Mesh.h"
+#include "Meshes/MeshRenderer.h"
+#include "Meshes/MeshesModule.h"
 #include "PostProcessing/ColorCorrectionSettings.h"
+#include "PostProcessing/Effects/MotionBlurCapture.h"
 #include "PostProcessing/Effects/MotionBlurPostEffect.h"
 #include "PostProcessing/PostProcessProgram.h"
 #include "PostProcessing/PostProcessShaders.h"
@@ -23,6 +28,7 @@
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
@@ -71,7 +77,11 @@ protected:
         DrainGLErrors();
         EngineWorldOptions options;
         options.modules = {version == 3 ? &GfxDeviceGLES30Module() : &GfxDeviceGLES20Module(),
-                           &ObjectModelModule(), &ShadersModule(), &RenderTexturesModule()};
+                           &ObjectModelModule(),
+                           &ShadersModule(),
+                           &RenderTexturesModule(),
+                           &MeshesModule(),
+                           &LightsModule()};
         if (version == 3)
             m_Platform = std::make_unique<ScopedServiceInstall<GfxPlatformServices>>(
                 GfxPlatformServicesSlot(), m_ES3);
@@ -331,6 +341,83 @@ TEST_P(PostProcessPictureTest, MotionBlurWithoutMotionLeavesTheFrame) {
     EXPECT_NEAR(v[0], 127, 1);
     EXPECT_NEAR(v[1], 128, 1);
     RenderTexture::SetActive(nullptr, 0, -1, 0);
+}
+
+// An object with the capture component that moved since the previous frame writes its motion
+// into the velocity field where it is drawn; the rest of the field stays neutral.
+TEST_P(PostProcessPictureTest, MotionBlurObjectsFollowTheirComponent) {
+    GetRenderManager().SetWindowRect(Rectf(0, 0, kW, kH));
+    for (const char* file : {"MotionBlurCaptureVelocityField.shader", "MotionBlurDummy.shader",
+                             "MotionBlurDummySkinned.shader"})
+        ASSERT_NE(LoadShader(ReadShader(file)), nullptr) << file;
+    GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    auto* camera = static_cast<Camera*>(cameraObject->QueryComponentExactClass(Camera::kClassID));
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(4.0f);
+    camera->SetNear(0.3f);
+    camera->SetFar(100.0f);
+
+    // A 2 x 2 quad five units in front of the camera, drawn with an opaque material.
+    auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+    const Vector3f v[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mesh->SetVertices(v, 4);
+    const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+    mesh->SetTriangles(triangles, 6, 0, kMeshTopologyTriangles);
+    GameObject* object =
+        CreateGameObject("Mover", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    static_cast<MeshFilter*>(object->QueryComponentExactClass(MeshFilter::kClassID))
+        ->SetSharedMesh(mesh->GetInstanceID());
+    auto* renderer =
+        static_cast<MeshRenderer*>(object->QueryComponentExactClass(MeshRenderer::kClassID));
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterial(
+        Ondra::Material::CreateMaterial(*FindShaderByName("Kelmira/Post Effect/Copy"), 0)
+            ->GetInstanceID(),
+        0);
+    auto& transform = *static_cast<Transform*>(object->GetTransformComponent());
+    transform.SetPosition(Vector3f(0, 0, 5));
+    MotionBlurPostEffectCaptureVelocityHelper capture;
+    capture.Awake(*object);
+    capture.OnEnable();
+    ASSERT_TRUE(capture.IsEnabled());
+
+    PaintFrame([](int) { return ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f); });
+    PostProcessConfiguration config;
+    config.AddComponent<MotionBlurPostEffectSettings>().velocityBufferSize =
+        MotionBlurPostEffectSettings::VelocityBufferSize::Half;
+    Run(config, kW, kH, camera); // the first frame: no motion yet
+    auto* effect = static_cast<MotionBlurPostEffect*>(m_Program->Effect("MotionBlurPostEffect"));
+    ASSERT_NE(effect, nullptr);
+    auto field = [&] {
+        RenderTexture* t = effect->VelocityFieldTexture();
+        RenderTexture::SetActive(t, 0, -1, 0);
+        m_Device->BindPendingRenderTarget();
+        std::vector<uint8_t> pixels(size_t(t->GetWidth()) * size_t(t->GetHeight()) * 4);
+        gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gGL.glReadPixels(0, 0, t->GetWidth(), t->GetHeight(), GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixels.data());
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        return pixels;
+    };
+    const int fw = kW / 2;
+    auto at = [&](const std::vector<uint8_t>& pixels, int x, int y) {
+        return int(pixels[(size_t(y) * size_t(fw) + size_t(x)) * 4]);
+    };
+    std::vector<uint8_t> first = field();
+    EXPECT_NEAR(at(first, fw / 2, fw / 2), 127, 1); // the object, not moving yet
+    EXPECT_NEAR(at(first, 1, 1), 127, 1);
+
+    // Moved one unit right: a quarter of the half-width of the view (4 units), so its motion
+    // is 0.25 in normalised device units, written as 0.25 / 2 above 127/255.
+    transform.SetPosition(Vector3f(1, 0, 5));
+    m_Program->Update(&config);
+    m_Program->Execute(&config, m_Source.get(), nullptr, nullptr);
+    std::vector<uint8_t> second = field();
+    EXPECT_NEAR(at(second, fw / 2 + 4, fw / 2), ToByte(127.0 / 255.0 + 0.125), 2);
+    EXPECT_NEAR(at(second, 1, 1), 127, 1); // the background stays still
+    // The object drew with its own material again after the capture.
+    EXPECT_NE(renderer->GetMaterial(0), capture.CaptureMaterial()->GetInstanceID());
+    capture.OnDisable();
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PostProcessPictureTest, ::testing::Values(2, 3),

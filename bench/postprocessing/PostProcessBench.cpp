@@ -1,0 +1,142 @@
+// A 960 x 640 post-processed frame on the OpenGL ES 2.0 device over llvmpipe (bloom at
+// quarter size, colour correction and vignetting: four draws) against one full-screen blit
+// of the same frame through the copy shader. Each iteration waits for the device.
+#include "Core/BaseObject/ObjectModelModule.h"
+#include "GfxDevice/GLES/GLESExtensionFunctions.h"
+#include "GfxDevice/GLES/HeadlessEGLContext.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
+#include "GfxDevice/GLES20/HeadlessDisplayGLES20.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
+#include "PostProcessing/ColorCorrectionSettings.h"
+#include "PostProcessing/PostProcessProgram.h"
+#include "PostProcessing/PostProcessShaders.h"
+#include "RenderTextures/RenderTexture.h"
+#include "RenderTextures/RenderTexturesModule.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
+#include "Shaders/ShadersModule.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using namespace PostProcessing;
+
+namespace {
+
+constexpr int kW = 960, kH = 640;
+
+Shader* Load(const std::string& text) {
+    auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+    EngineLogCapture quiet;
+    return shader->SetScript(text) ? shader : nullptr;
+}
+
+std::string ReadShader(const char* file) {
+    std::ifstream in(std::string(VORN_POSTPROCESSING_SHADERS_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Setup {
+    std::unique_ptr<EngineWorld> world;
+    HeadlessDisplayGLES20 display;
+    Shader* compose = nullptr;
+    RenderTexture* frame = nullptr;
+    RenderTexture* target = nullptr;
+    bool ok = false;
+
+    Setup() {
+        if (!HeadlessEGLContext::Get().Create(2, true))
+            return;
+        EngineWorldOptions options;
+        options.modules = {&GfxDeviceGLES20Module(), &ObjectModelModule(), &ShadersModule(),
+                           &RenderTexturesModule()};
+        world = std::make_unique<EngineWorld>(options);
+        {
+            EngineLogCapture quiet;
+            if (!world->IsBooted() || !InitializeGfxDevice())
+                return;
+        }
+        gGraphicsCaps.hasProgramBinaryCache = false;
+        if (!display.Create(64, 64, true))
+            return;
+        GetGfxDevice().BeginFrame();
+        for (const char* file : {"Copy.shader", "SeparableGaussianBlur.shader", "Brightness.shader"})
+            Load(ReadShader(file));
+        compose = Load(ComposeShaderText());
+        PostProcessManager::SetScreenSize(kW, kH);
+        RenderTextureManager::CreateRenderTexture(frame, "frame", kW, kH, kRTFormatARGB32, 16,
+                                                  kTexFilterBilinear);
+        RenderTextureManager::CreateRenderTexture(target, "target", kW, kH, kRTFormatARGB32, 0,
+                                                  kTexFilterBilinear);
+        ok = compose != nullptr && frame != nullptr && target != nullptr;
+    }
+    ~Setup() {
+        if (world == nullptr)
+            return;
+        PostProcessManager::ResetScreenSize();
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        GetGfxDevice().EndFrame();
+        display.Destroy();
+        world.reset();
+        EngineLogCapture quiet;
+        ShutdownGfxDevice();
+    }
+};
+
+void Finish() {
+    gGL.glFinish();
+}
+
+void PostProcessedFrame(benchmark::State& state) {
+    Setup setup;
+    if (!setup.ok) {
+        state.SkipWithError("no OpenGL ES 2.0 context");
+        return;
+    }
+    PostProcessConfiguration config;
+    config.AddComponent<BloomPostEffectSettings>();
+    config.AddComponent<ColorCorrectionPostEffectSettings>();
+    config.AddComponent<VignettingPostEffectSettings>();
+    PostProcessProgram program(setup.compose, &config, nullptr);
+    auto source = RenderTextureWrapper::WrapSingleRenderTexture(setup.frame);
+    auto destination = RenderTextureWrapper::WrapSingleRenderTexture(setup.target);
+    program.Update(&config);
+    for (auto _ : state) {
+        program.Update(&config);
+        program.Execute(&config, source.get(), nullptr, destination.get());
+        Finish();
+    }
+    state.counters["draws"] = double(program.MaxPassCount() + 1);
+}
+BENCHMARK(PostProcessedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FullScreenBlit(benchmark::State& state) {
+    Setup setup;
+    if (!setup.ok) {
+        state.SkipWithError("no OpenGL ES 2.0 context");
+        return;
+    }
+    Ondra::Material* copy = Ondra::Material::CreateMaterial(
+        *FindShaderByName("Kelmira/Post Effect/Copy"), kHideAndDontSave);
+    auto source = RenderTextureWrapper::WrapSingleRenderTexture(setup.frame);
+    auto destination = RenderTextureWrapper::WrapSingleRenderTexture(setup.target);
+    for (auto _ : state) {
+        RenderTextureManager::Blit(source.get(), destination.get(), *copy, 0);
+        Finish();
+    }
+    state.counters["draws"] = 1;
+}
+BENCHMARK(FullScreenBlit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

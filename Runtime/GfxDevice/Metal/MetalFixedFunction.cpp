@@ -21,10 +21,10 @@ std::string Num(int value) {
 // Units below the count: generation mode, colour word, alpha word.
 bool UnitsBelowCountLess(const FixedFunctionStateGLES& a, const FixedFunctionStateGLES& b) {
     for (int i = 0; i < a.unitCount && i < 8; ++i) {
-        const auto ka = std::make_tuple(uint32_t(a.texGen[i]), a.colorCombiners[i],
-                                        a.alphaCombiners[i]);
-        const auto kb = std::make_tuple(uint32_t(b.texGen[i]), b.colorCombiners[i],
-                                        b.alphaCombiners[i]);
+        const auto ka =
+            std::make_tuple(uint32_t(a.texGen[i]), a.colorCombiners[i], a.alphaCombiners[i]);
+        const auto kb =
+            std::make_tuple(uint32_t(b.texGen[i]), b.colorCombiners[i], b.alphaCombiners[i]);
         if (ka != kb)
             return ka < kb;
     }
@@ -113,8 +113,8 @@ std::vector<Member> VertexMembers() {
 std::vector<Member> FragmentMembers() {
     std::vector<Member> m;
     for (int i = 0; i < 4; ++i)
-        m.push_back({"float4", "textureEnvColor" + Num(i), "_glesTextureEnvColor" + Num(i), 16 * i,
-                     false});
+        m.push_back(
+            {"float4", "textureEnvColor" + Num(i), "_glesTextureEnvColor" + Num(i), 16 * i, false});
     m.push_back({"float4", "alphaTestReference", "_glesAlphaTestReference", 64, false});
     for (int i = 4; i < 8; ++i)
         m.push_back({"float4", "textureEnvColor" + Num(i), "_glesTextureEnvColor" + Num(i),
@@ -327,8 +327,7 @@ bool MetalFFUnitSamples(const FixedFunctionStateGLES& key, int unit) {
     for (uint32_t word : {key.colorCombiners[unit], key.alphaCombiners[unit]}) {
         TextureCombinerFields f;
         DecodeTextureCombiner(word, f, false);
-        if (f.operation < 10 &&
-            (f.sources[0] == 1 || f.sources[1] == 1 || f.sources[2] == 1))
+        if (f.operation < 10 && (f.sources[0] == 1 || f.sources[1] == 1 || f.sources[2] == 1))
             return true;
     }
     return false;
@@ -424,22 +423,23 @@ std::string MetalFFVertexSource(const FixedFunctionStateGLES& key) {
             continue;
         const std::string n = Num(i);
         if (IsCube(key, i)) {
-            t += "\tmtl_o.texcoord" + n + " = (mtl_u.matrix_texture" + n + " * float4(mtl_i.texcoord" +
-                 n + ", 0)).xyz;\n";
+            t += "\tmtl_o.texcoord" + n + " = (mtl_u.matrix_texture" + n +
+                 " * float4(mtl_i.texcoord" + n + ", 0)).xyz;\n";
             if (key.texGen[i] == 4)
-                t += "\tmtl_o.texcoord" + n + " = reflect(eyePosition.xyz * eyePosition.w, mtl_o.texcoord" +
-                     n + ");\n";
+                t += "\tmtl_o.texcoord" + n +
+                     " = reflect(eyePosition.xyz * eyePosition.w, mtl_o.texcoord" + n + ");\n";
         } else if (key.texGen[i] == 1) {
-            t += "{\n    float3 n = float3(mtl_u.mv_invt * float4(mtl_i.texcoord" + n + ", 0));\n"
+            t += "{\n    float3 n = float3(mtl_u.mv_invt * float4(mtl_i.texcoord" + n +
+                 ", 0));\n"
                  "    float3 refl = reflect(normalize(eyePosition.xyz), normalize(n)) + "
                  "float3(0,0,1);\n"
                  "    float m = 1.0 / (2.0 * sqrt(dot(refl, refl)));\n"
                  "    float2 texCoord = refl.xy * m + float2(0.5, 0.5);\n"
-                 "    mtl_o.texcoord" + n + " = (mtl_u.matrix_texture" + n +
-                 " * float4(texCoord, 0, 0)).xy;\n}\n";
+                 "    mtl_o.texcoord" +
+                 n + " = (mtl_u.matrix_texture" + n + " * float4(texCoord, 0, 0)).xy;\n}\n";
         } else if (key.texGen[i] == 2) {
-            t += "    mtl_o.texcoord" + n + " = mtl_u.matrix_texture" + n + " * float4(mtl_i.texcoord" +
-                 n + ", 1);\n";
+            t += "    mtl_o.texcoord" + n + " = mtl_u.matrix_texture" + n +
+                 " * float4(mtl_i.texcoord" + n + ", 1);\n";
         } else if (key.textureMatrixBits >> (2 * i) & 1u) {
             t += "    float4 tmpTexCoord" + n + " = mtl_u.matrix_texture" + n +
                  " * float4(mtl_i.texcoord" + n + ", 1);\n";
@@ -476,11 +476,13 @@ std::string MetalFFVertexSource(const FixedFunctionStateGLES& key) {
                 t += "\tlight" + l + ".atten = mtl_u.light" + l + "Atten;\n";
                 const int type = int(key.lightTypes >> (4 * k) & 0xF);
                 if (type == 0)
-                    t += "\tcolor += computeSpotLight(light" + l + ", eyePosition, eyeNormal, mat);\n";
+                    t += "\tcolor += computeSpotLight(light" + l +
+                         ", eyePosition, eyeNormal, mat);\n";
                 else if (type == 1)
                     t += "\tcolor += computeDirLight(light" + l + ", eyeNormal, mat);\n";
                 else
-                    t += "\tcolor += computePointLight(light" + l + ", eyePosition, eyeNormal, mat);\n";
+                    t += "\tcolor += computePointLight(light" + l +
+                         ", eyePosition, eyeNormal, mat);\n";
             }
         }
         t += "    float alpha = " + d + ".a;\n    mtl_o.v_color = float4(color, alpha);\n";
@@ -514,14 +516,16 @@ std::string MetalFFFragmentSource(const FixedFunctionStateGLES& key) {
     t += "};\n";
     t += "struct ffpMtlFShaderOutput\n{\n\tfloat4 fragData0 [[color(0)]];\n};\n";
     t += "struct ffpMtlFShaderUniform\n{\n" + StructMembers(FragmentMembers()) + "};\n";
-    t += "fragment ffpMtlFShaderOutput ffpMtlFShaderMain(\n\tffpMtlFShaderInput mtl_i [[stage_in]],\n";
+    t += "fragment ffpMtlFShaderOutput ffpMtlFShaderMain(\n\tffpMtlFShaderInput mtl_i "
+         "[[stage_in]],\n";
     for (int j = 0; j < key.unitCount; ++j) {
         const std::string n = Num(j);
         t += std::string("\t") + (IsCube(key, j) ? "texturecube<float>" : "texture2d<float>") +
              " tex" + n + " [[texture(" + n + ")]], sampler smp" + n + " [[sampler(" + n + ")]],\n";
     }
-    t += "\tconstant ffpMtlFShaderUniform& mtl_u [[buffer(0)]]\n)\n{\n\tffpMtlFShaderOutput mtl_o;\n"
-         "    float4 color = mtl_i.v_color;\n";
+    t +=
+        "\tconstant ffpMtlFShaderUniform& mtl_u [[buffer(0)]]\n)\n{\n\tffpMtlFShaderOutput mtl_o;\n"
+        "    float4 color = mtl_i.v_color;\n";
     for (int j = 0; j < key.unitCount; ++j) {
         const std::string n = Num(j);
         t += "    {\n        /* Combiner " + n + " */\n";
@@ -529,8 +533,8 @@ std::string MetalFFFragmentSource(const FixedFunctionStateGLES& key) {
             const bool cube = IsCube(key, j);
             const bool projected = key.texGen[j] == 2 && !cube;
             if (projected)
-                t += "\tfloat2 texCoord" + n + " = mtl_i.texcoord" + n + ".xy / mtl_i.texcoord" + n +
-                     ".w;\n";
+                t += "\tfloat2 texCoord" + n + " = mtl_i.texcoord" + n + ".xy / mtl_i.texcoord" +
+                     n + ".w;\n";
             t += "\t\tfloat4 texture = tex" + n + ".sample(smp" + n + ", " +
                  (projected ? "texCoord" : "mtl_i.texcoord") + n + "." + (cube ? "xyz" : "xy") +
                  ");\n";
@@ -549,7 +553,8 @@ std::string MetalFFFragmentSource(const FixedFunctionStateGLES& key) {
         t += "\tcolor = color * mtl_i.fogVar + mtl_i.fogColorPreMul;\n";
     const int f = key.alphaTest;
     if (f != 0 && f != 8) {
-        static const char* const kFailing[8] = {"", "", " >= ", " != ", " > ", " <= ", " == ", " < "};
+        static const char* const kFailing[8] = {
+            "", "", " >= ", " != ", " > ", " <= ", " == ", " < "};
         if (f != 1)
             t += std::string("    if(color.a") + kFailing[f & 7] + "mtl_u.alphaTestReference.a)\n";
         t += "        discard_fragment();\n";
@@ -585,9 +590,9 @@ MetalFFPrograms MetalGetFFPrograms(const FixedFunctionStateGLES& key) {
                 .first;
     } else if (f == c.fragment.end()) {
         f = c.fragment
-                .emplace(key, std::unique_ptr<GpuProgramMetal>(CreateGpuProgramMetalFromSource(
-                                  kShaderFragment, MetalFFFragmentOnlySource(key),
-                                  "ffpMtlFShaderMain")))
+                .emplace(key,
+                         std::unique_ptr<GpuProgramMetal>(CreateGpuProgramMetalFromSource(
+                             kShaderFragment, MetalFFFragmentOnlySource(key), "ffpMtlFShaderMain")))
                 .first;
     } else if (v == c.vertex.end()) {
         v = c.vertex

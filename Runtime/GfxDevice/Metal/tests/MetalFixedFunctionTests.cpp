@@ -84,7 +84,8 @@ TEST_F(MetalFixedFunctionTest, AlphaTestWritesTheFailingComparison) {
                             "        discard_fragment();\n"),
               std::string::npos);
     key.alphaTest = 1; // never
-    EXPECT_NE(MetalFFFragmentSource(key).find("{\n\tffpMtlFShaderOutput mtl_o;"), std::string::npos);
+    EXPECT_NE(MetalFFFragmentSource(key).find("{\n\tffpMtlFShaderOutput mtl_o;"),
+              std::string::npos);
     EXPECT_EQ(MetalFFFragmentSource(key).find("if(color.a"), std::string::npos);
     EXPECT_TRUE(Compiles(key));
 }
@@ -103,7 +104,7 @@ TEST_F(MetalFixedFunctionTest, ConstantColoursOfUnitsFourToSevenAreDeclared) {
     EXPECT_EQ(params.GetConstantBuffers()[0].size, kMetalFFConstantSize);
     const auto& members = params.GetConstantBuffers()[0].valueParams;
     ASSERT_EQ(members.size(), 9u);
-    EXPECT_EQ(members[4].gpuIndex, 64); // alphaTestReference
+    EXPECT_EQ(members[4].gpuIndex, 64);  // alphaTestReference
     EXPECT_EQ(members[8].gpuIndex, 128); // textureEnvColor7
     EXPECT_TRUE(Compiles(key));
 }

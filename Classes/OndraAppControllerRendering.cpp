@@ -65,8 +65,8 @@ bool RenderingAPIFactory::CreateMetal() {
         return false;
     const bool found = ::dlsym(self, "MTLCreateSystemDefaultDevice") != nullptr;
     ::dlclose(self);
-    // The engine has no Metal device to drive one with.
-    return found && false;
+    // The Metal device (renderer 16) drives it once the display installs its hooks.
+    return found;
 }
 
 bool RenderingAPIFactory::CreateGLESContext(int api) {

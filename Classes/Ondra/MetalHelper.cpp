@@ -3,6 +3,7 @@
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 
 #include "Core/Log/LogMessage.h"
+#include "GfxDevice/Metal/MetalContext.h"
 
 #include <atomic>
 #include <cstdio>
@@ -39,6 +40,48 @@ MetalSurfaceRecord* NewRecord(const MetalTexture* texture, const MetalTexture* s
     GetMetalRecorder().Record("createSurfaceRecord " + std::to_string(w) + "x" + std::to_string(h) +
                               " samples " + std::to_string(samples));
     return new MetalSurfaceRecord{texture, second, w, h, samples};
+}
+
+// The display linked to the Metal device, with the device and queue handed to it.
+struct DeviceLink {
+    OndraDisplaySurfaceMTL* main = nullptr;
+    MetalDeviceRef device;
+    MetalCommandQueueRef queue;
+};
+DeviceLink g_Link;
+
+// A texture of the display lent to the device's records (the display keeps it).
+MetalTextureRef Borrow(const MetalTexture* texture) {
+    if (texture == nullptr)
+        return nullptr;
+    return MetalTextureRef(const_cast<MetalTexture*>(texture), [](MetalTexture*) {});
+}
+
+bool LinkInitRendering(int& width, int& height) {
+    if (g_Link.main == nullptr)
+        return false;
+    width = g_Link.main->systemWidth;
+    height = g_Link.main->systemHeight;
+    return true;
+}
+MetalDeviceRef LinkDevice() {
+    return g_Link.device;
+}
+MetalCommandQueueRef LinkQueue() {
+    return g_Link.queue;
+}
+void LinkStartFrameRendering() {
+    if (g_Link.main == nullptr || !StartDisplayFrameMTL(*g_Link.main))
+        return;
+    RenderSurfaceMetal color, depth;
+    DisplaySurfacesForDeviceMTL(*g_Link.main, color, depth);
+    MetalSetBackBufferSurfaces(&color, &depth);
+}
+void LinkPresent() {
+    if (g_Link.main == nullptr)
+        return;
+    PreparePresentMTL(*g_Link.main);
+    PresentMTL(*g_Link.main);
 }
 
 void SetBackBuffer(OndraDisplaySurfaceMTL& s) {
@@ -122,6 +165,11 @@ uint32_t StartFrameMTL(OndraDisplaySurfaceMTL& main) {
         GetMetalRecorder().Record("commandBuffer");
     }
     SetBackBuffer(main);
+    if (g_Link.main == &main) {
+        RenderSurfaceMetal color, depth;
+        DisplaySurfacesForDeviceMTL(main, color, depth);
+        MetalBeginFrameWithDrawable(&color, &depth, int32_t(frame));
+    }
     return frame;
 }
 
@@ -190,6 +238,53 @@ void EndFrameMTL() {
     recorder.pendingCompletions.push_back(
         [frame] { GetMetalRecorder().completedFrames.push_back(frame); });
     recorder.Record("commit");
+    if (g_Link.main != nullptr) {
+        if (MetalCommandBufferRef buffer = MetalTakeCommandBuffer()) {
+            buffer->addCompletedHandler([frame] { MetalFrameCompleted(int32_t(frame)); });
+            buffer->commit();
+        }
+    }
+}
+
+void DisplaySurfacesForDeviceMTL(const OndraDisplaySurfaceMTL& s, RenderSurfaceMetal& color,
+                                 RenderSurfaceMetal& depth) {
+    color = RenderSurfaceMetal();
+    color.isColor = 1;
+    color.isBackBuffer = 1;
+    if (const MetalSurfaceRecord* r = s.ondraColorBuffer) {
+        color.texture = Borrow(r->texture);
+        color.extraTexture = Borrow(r->resolveOrStencil);
+        color.width = r->width;
+        color.height = r->height;
+        color.samples = r->samples;
+    }
+    depth = RenderSurfaceMetal();
+    depth.isBackBuffer = 1;
+    if (const MetalSurfaceRecord* r = s.ondraDepthBuffer) {
+        depth.texture = Borrow(r->texture);
+        depth.extraTexture = Borrow(r->resolveOrStencil);
+        depth.width = r->width;
+        depth.height = r->height;
+        depth.samples = r->samples;
+    }
+}
+
+void InstallMetalApplicationHooksMTL(OndraDisplaySurfaceMTL& main) {
+    g_Link.main = &main;
+    g_Link.device = MetalCreateSystemDefaultDevice();
+    g_Link.queue = g_Link.device ? g_Link.device->newCommandQueue() : nullptr;
+    MetalApplicationHooks hooks;
+    hooks.initRendering = &LinkInitRendering;
+    hooks.device = &LinkDevice;
+    hooks.commandQueue = &LinkQueue;
+    hooks.startFrameRendering = &LinkStartFrameRendering;
+    hooks.presentFrame = &LinkPresent;
+    SetMetalApplicationHooks(hooks);
+}
+
+void UninstallMetalApplicationHooksMTL() {
+    SetMetalApplicationHooks(MetalApplicationHooks());
+    g_Link = DeviceLink();
 }
 
 uint32_t MetalFrameCounter() {

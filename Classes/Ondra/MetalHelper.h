@@ -13,6 +13,8 @@
 
 #include "platform/Metal/MetalStandIn.h"
 
+struct RenderSurfaceMetal;
+
 struct MetalSurfaceRecord {
     const MetalTexture* texture = nullptr;
     const MetalTexture* resolveOrStencil = nullptr;
@@ -53,3 +55,14 @@ void PresentMTL(OndraDisplaySurfaceMTL& surface);
 void EndDisplayFrameMTL(OndraDisplaySurfaceMTL& surface);
 void EndFrameMTL();
 uint32_t MetalFrameCounter();
+
+// Connects the main display to the Metal graphics device: installs the application hooks the
+// device calls (rendering set-up with the screen size, the MTLDevice and command queue, the
+// next drawable with the display's surfaces, present). While connected, the frame start
+// passes the display's surfaces and frame number to the device and the frame end commits the
+// device's command buffer with a completion handler reporting the frame.
+void InstallMetalApplicationHooksMTL(OndraDisplaySurfaceMTL& main);
+void UninstallMetalApplicationHooksMTL();
+// The display's engine surfaces as the device's records (the textures stay the display's).
+void DisplaySurfacesForDeviceMTL(const OndraDisplaySurfaceMTL& surface, RenderSurfaceMetal& color,
+                                 RenderSurfaceMetal& depth);

@@ -2,10 +2,14 @@
 // registers, the frame's drawable, copy, present and commit, and the completed frame numbers.
 #include "Classes/Ondra/MetalHelper.h"
 
+#include "GfxDevice/GraphicsCapabilities.h"
+#include "GfxDevice/Metal/GfxDeviceMetal.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -91,6 +95,56 @@ TEST(MetalSurface, WithoutADrawableNothingIsPresented) {
     EndFrameMTL();
     EXPECT_FALSE(Has("presentDrawable"));
     DestroyEngineSurfacesMTL(s);
+}
+
+// The display drives the Metal device through the installed hooks: the device takes the
+// display's size, device and queue; the frame start hands it the display's surfaces; its
+// BeginFrame acquires the drawable it then renders into; its present presents; the frame end
+// commits the device's command buffer, whose completion reaches the device's frame numbers.
+TEST(MetalSurface, TheDisplayDrivesTheMetalDeviceThroughItsHooks) {
+    GetMetalRecorder() = MetalRecorder();
+    ResetMetalContext();
+    const GraphicsCapabilities savedCaps = gGraphicsCaps;
+    OndraDisplaySurfaceMTL s = Make(320, 480, 320, 480, 0);
+    InstallMetalApplicationHooksMTL(s);
+    std::unique_ptr<GfxDevice> device(CreateGfxDeviceMetal());
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->GetRenderer(), 16);
+
+    const uint32_t frame = StartFrameMTL(s);
+    EXPECT_EQ(GetMetalContext().currentFrame.load(), int32_t(frame));
+    device->BeginFrame();
+    EXPECT_TRUE(Has("nextDrawable"));
+    // The device renders into the drawable the frame acquired.
+    EXPECT_EQ(GetMetalContext().backBufferColor.texture.get(), &s.drawableTexture);
+    EXPECT_EQ(device->GetCurrentTargetWidth(), 320);
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(1 | 2 | 4, black, 1.0f, 0);
+    EXPECT_EQ(std::count_if(GetMetalRecorder().calls.begin(), GetMetalRecorder().calls.end(),
+                            [](const std::string& c) {
+                                return c.rfind("renderCommandEncoderWithDescriptor: color0 load 2",
+                                               0) == 0;
+                            }),
+              1);
+    device->EndFrame();
+    device->PresentFrame();
+    EXPECT_TRUE(Has("presentDrawable"));
+    EndDisplayFrameMTL(s);
+    EndFrameMTL();
+    EXPECT_EQ(GetMetalContext().commandBuffer, nullptr); // committed by the frame end
+    GetMetalRecorder().FinishGPUWork();
+    EXPECT_EQ(GetMetalContext().lastCompletedFrame.load(), int32_t(frame));
+    EXPECT_EQ(GetMetalRecorder().violations, std::vector<std::string>{});
+
+    device.reset();
+    UninstallMetalApplicationHooksMTL();
+    ResetMetalContext();
+    DestroyEngineSurfacesMTL(s);
+    static_cast<GraphicsCapabilitiesData&>(gGraphicsCaps) = savedCaps;
+    gGraphicsCaps.rendererString = savedCaps.rendererString;
+    gGraphicsCaps.vendorString = savedCaps.vendorString;
+    gGraphicsCaps.versionString = savedCaps.versionString;
+    gGraphicsCaps.fixedVersionString = savedCaps.fixedVersionString;
 }
 
 } // namespace

@@ -545,7 +545,10 @@ int GfxDeviceMetal::PrepareDraw(const MetalVertexDescriptorEntry* entry,
     key.fogMode = std::clamp(m_FogMode, 0, 3);
     key.sampleCount = t.color[0] ? t.color[0]->samples : 1;
     key.depthWrite = m_Depth && m_Depth->depthWrite ? 1 : 0;
-    MetalStateRef pipeline = m_Caches.Pipeline(*m_Device, key, FunctionsFor(entry));
+    // The programs' functions (and fog variants) are only asked for on a miss.
+    MetalStateRef pipeline;
+    if (!m_Caches.FindPipeline(key, pipeline))
+        pipeline = m_Caches.Pipeline(*m_Device, key, FunctionsFor(entry));
     // A state without a pipeline cannot draw: the draw is skipped rather than issued with
     // whatever pipeline an earlier draw left on the encoder.
     if (!pipeline)

@@ -70,6 +70,14 @@ public:
     // under an inverted projection.
     MetalStateRef DepthStencil(MetalDevice& device, const MetalDepthStencilKey& key,
                                bool newerSystem = true);
+    // The cached pipeline of a key (none cached as a failure too); false on a miss.
+    bool FindPipeline(const MetalPipelineKey& key, MetalStateRef& out) const {
+        auto it = m_Pipelines.find(key);
+        if (it == m_Pipelines.end())
+            return false;
+        out = it->second;
+        return true;
+    }
     // Looks the pipeline up or makes it; a pipeline that fails to compile is cached as none.
     MetalStateRef Pipeline(MetalDevice& device, const MetalPipelineKey& key,
                            const MetalPipelineFunctions& functions);

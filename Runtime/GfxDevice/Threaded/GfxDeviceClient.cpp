@@ -297,6 +297,12 @@ uint32_t GfxDeviceClient::InsertCPUFence() {
     return ++m_FenceCounter;
 }
 
+void GfxDeviceClient::StartFencesAt(uint32_t value) {
+    m_FenceCounter = value;
+    if (m_Worker != nullptr)
+        m_Worker->SetCompletedFences(value);
+}
+
 uint32_t GfxDeviceClient::GetNextCPUFence() {
     return m_Threaded ? m_FenceCounter + 1 : 0;
 }

@@ -110,6 +110,9 @@ public:
     void SetRealDevice(GfxDevice* realDevice);
     GfxDevice* GetRealDevice() const { return m_RealDevice; }
     GfxDeviceWorker* GetWorker() const { return m_Worker; }
+    // Tests: the fence numbers continue from `value` on both sides (no fence outstanding), so
+    // that the counter's wrap-around can be reached.
+    void StartFencesAt(uint32_t value);
     bool IsThreaded() const { return m_Threaded; }
     bool IsSerializing() const { return m_SerializeCommands; }
     ThreadedStreamBuffer& GetMainStream() { return m_Records[0].stream; }

@@ -44,6 +44,10 @@ public:
     void WaitForPresent();
     void SignalPresent();
     void WaitForCPUFence(uint32_t fence);
+    // Tests: continue the completed-fence count from `value`.
+    void SetCompletedFences(uint32_t value) {
+        m_CompletedFences.store(value, std::memory_order_release);
+    }
     uint32_t GetCompletedFences() const {
         return m_CompletedFences.load(std::memory_order_acquire);
     }

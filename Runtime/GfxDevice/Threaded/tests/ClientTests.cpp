@@ -82,6 +82,29 @@ TEST_F(ClientTest, FencesCountInOrderAndANewerOneIsRefused) {
     EXPECT_EQ(client->GetWorker()->GetCompletedFences(), 2u);
 }
 
+TEST_F(ClientTest, FencesPastTheCounterWrapAroundAreWaitedForInOrder) {
+    client->StartFencesAt(0xFFFFFFFEu);
+    const uint32_t last = client->InsertCPUFence();
+    const uint32_t wrapped = client->InsertCPUFence();
+    const uint32_t after = client->InsertCPUFence();
+    EXPECT_EQ(last, 0xFFFFFFFFu);
+    EXPECT_EQ(wrapped, 0u);
+    EXPECT_EQ(after, 1u);
+    EXPECT_EQ(client->GetNextCPUFence(), 2u);
+    // The fence before the wrap is newer than the completed count: it is waited for.
+    client->WaitOnCPUFence(last);
+    EXPECT_EQ(client->GetWorker()->GetCompletedFences(), 0xFFFFFFFFu);
+    // The fence after the wrap is newer than the one before it, not "very old".
+    EngineLogCapture log;
+    client->WaitOnCPUFence(after);
+    EXPECT_EQ(client->GetWorker()->GetCompletedFences(), 1u);
+    EXPECT_EQ(log.Count("CPU fence is invalid or very old!"), 0);
+    // Waiting again for an older fence returns at once; one never inserted is refused.
+    client->WaitOnCPUFence(last);
+    client->WaitOnCPUFence(after + 1);
+    EXPECT_EQ(log.Count("CPU fence is invalid or very old!"), 1);
+}
+
 TEST_F(ClientTest, MirrorsAnswerWithoutTheWorker) {
     const float view[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
     const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1};

@@ -69,7 +69,8 @@ struct Setup {
         if (!display.Create(64, 64, true))
             return;
         GetGfxDevice().BeginFrame();
-        for (const char* file : {"Copy.shader", "SeparableGaussianBlur.shader", "Brightness.shader"})
+        for (const char* file :
+             {"Copy.shader", "SeparableGaussianBlur.shader", "Brightness.shader"})
             Load(ReadShader(file));
         compose = Load(ComposeShaderText());
         PostProcessManager::SetScreenSize(kW, kH);

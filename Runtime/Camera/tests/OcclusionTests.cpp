@@ -15,26 +15,13 @@
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Testing/EngineWorld.h"
+#include "UnitBoxRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-class BoxRenderer final : public Renderer {
-public:
-    static constexpr int kClassID = 231; // no engine class uses it
-    BoxRenderer(MemLabelId label, ObjectCreationMode mode) : Renderer(label, mode) {}
-    int GetClassID() const override { return kClassID; }
-    void UpdateLocalAABB() override {
-        GetBaseData().localAABB = AABB{Vector3f(0, 0, 0), Vector3f(1, 1, 1)};
-    }
-    static void RegisterClass() {
-        ::RegisterClass(kClassID, Renderer::kClassID, "BoxRenderer", sizeof(BoxRenderer),
-                        &ProduceObject<BoxRenderer>, false);
-    }
-};
 
 // "OK", object count, then per object its user index and a visible byte.
 struct TestData {
@@ -81,15 +68,15 @@ protected:
             EditorExtension::RegisterClass();
             Component::RegisterClass();
             Renderer::RegisterClass();
-            BoxRenderer::RegisterClass();
+            UnitBoxRenderer::RegisterClass();
         };
         m_World = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(m_World->IsBooted());
     }
     void TearDown() override { m_World.reset(); }
     Renderer* MakeRenderer(const char* name) {
-        GameObject* go = CreateGameObject(name, "Transform", "BoxRenderer", nullptr);
-        return static_cast<Renderer*>(go->QueryComponentExactClass(BoxRenderer::kClassID));
+        GameObject* go = CreateGameObject(name, "Transform", "UnitBoxRenderer", nullptr);
+        return static_cast<Renderer*>(go->QueryComponentExactClass(UnitBoxRenderer::kClassID));
     }
     TestKit kit;
     ScopedServiceInstall<OcclusionKit> installed{OcclusionKitSlot(), kit};

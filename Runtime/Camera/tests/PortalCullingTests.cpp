@@ -16,6 +16,7 @@
 #include "Scene/Transform.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "UnitBoxRenderer.h"
 
 #include "occlusion/OcclusionKitStandIn.h"
 
@@ -25,20 +26,6 @@
 #include <memory>
 
 namespace {
-
-class RoomRenderer final : public Renderer {
-public:
-    static constexpr int kClassID = 232; // no engine class uses it
-    RoomRenderer(MemLabelId label, ObjectCreationMode mode) : Renderer(label, mode) {}
-    int GetClassID() const override { return kClassID; }
-    void UpdateLocalAABB() override {
-        GetBaseData().localAABB = AABB{Vector3f(0, 0, 0), Vector3f(1, 1, 1)};
-    }
-    static void RegisterClass() {
-        ::RegisterClass(kClassID, Renderer::kClassID, "RoomRenderer", sizeof(RoomRenderer),
-                        &ProduceObject<RoomRenderer>, false);
-    }
-};
 
 occlusion::Box Around(float x, float halfSize) {
     occlusion::Box b;
@@ -56,7 +43,7 @@ protected:
             EditorExtension::RegisterClass();
             Component::RegisterClass();
             Renderer::RegisterClass();
-            RoomRenderer::RegisterClass();
+            UnitBoxRenderer::RegisterClass();
         };
         m_World = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(m_World->IsBooted());
@@ -110,10 +97,10 @@ protected:
         m_World.reset();
     }
     Renderer* MakeRenderer(float x) {
-        GameObject* go = CreateGameObject("box", "Transform", "RoomRenderer", nullptr);
+        GameObject* go = CreateGameObject("box", "Transform", "UnitBoxRenderer", nullptr);
         static_cast<Transform*>(go->QueryComponentExactClass(ClassID_Transform))
             ->SetPosition(Vector3f(x, 2, 0));
-        return static_cast<Renderer*>(go->QueryComponentExactClass(RoomRenderer::kClassID));
+        return static_cast<Renderer*>(go->QueryComponentExactClass(UnitBoxRenderer::kClassID));
     }
     // A viewer in room 0 whose view box covers all three rooms.
     CullVisibleLists Cull() {

@@ -35,6 +35,9 @@ ferrox::Ref<GameMail> GameMailReader::Read(ClientKit::Common::ISerializer& seria
             "' is not accepted from a " +
             (senderKind == MailSenderKind::Player ? "player" : "game server") + " sender.");
     ferrox::Ref<GameMail> mail(static_cast<GameMail*>(value.Get()));
+    // A player's mail carries no attachments: their classes are the game server's to send.
+    if (senderKind == MailSenderKind::Player && mail->attachments && mail->attachments.Length() > 0)
+        ferrox::corlib::ThrowFormat("Mail attachments are not accepted from a player sender.");
     if (auto* privateMail = dynamic_cast<PrivateChatMail*>(mail.Get())) {
         if (!privateMail->message)
             ferrox::corlib::ThrowFormat("Private chat mail without a message.");

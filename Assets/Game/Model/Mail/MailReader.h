@@ -1,9 +1,9 @@
 // Reading a mail body that the backend delivered. The body names its class in "@type"; who may
 // send which class is fixed: the game server writes reports, notifications, leaderboard,
 // alliance and boss mails, another player's client only private chat mail. A body naming any
-// other class (another mail class, or no mail class at all) is refused, so a player cannot make
-// his mail look like an invitation or a reward. A private chat mail keeps the backend's sender
-// beside the sender id written in its message.
+// other class (another mail class, or no mail class at all), or a player's mail with
+// attachments, is refused, so a player cannot make his mail look like an invitation or a reward. A
+// private chat mail keeps the backend's sender beside the sender id written in its message.
 #pragma once
 
 #include "ClientKit/Common/ISerializer.h"

@@ -29,6 +29,13 @@ void QualityManager::Awake() {
     DefineSettings();
 }
 
+bool QualityManager::DependsOnProcessorCount(OndraEngine::iPhoneGeneration generation) {
+    using G = OndraEngine::iPhoneGeneration;
+    return generation == G::Unknown || generation == G::iPad5Gen ||
+           generation == G::iPhoneUnknown || generation == G::iPadUnknown ||
+           generation == G::iPodTouchUnknown;
+}
+
 QualityCategory QualityManager::CategoryOf(OndraEngine::iPhoneGeneration generation,
                                            std::int32_t processorCount) {
     using G = OndraEngine::iPhoneGeneration;
@@ -46,13 +53,9 @@ QualityCategory QualityManager::CategoryOf(OndraEngine::iPhoneGeneration generat
     case G::iPad3Gen:
     case G::iPad4Gen:
         return QualityCategory::High;
-    case G::Unknown:
-    case G::iPad5Gen:
-    case G::iPhoneUnknown:
-    case G::iPadUnknown:
-    case G::iPodTouchUnknown:
-        return processorCount > 1 ? QualityCategory::UltraHigh : QualityCategory::Low;
     default:
+        if (DependsOnProcessorCount(generation))
+            return processorCount > 1 ? QualityCategory::UltraHigh : QualityCategory::Low;
         // The older and the newer devices, and any generation not listed.
         return QualityCategory::UltraHigh;
     }
@@ -61,9 +64,9 @@ QualityCategory QualityManager::CategoryOf(OndraEngine::iPhoneGeneration generat
 void QualityManager::ResolveDeviceType() {
     EngineDevice& device = EngineDeviceSlot().Get();
     const OndraEngine::iPhoneGeneration generation = device.Generation();
-    // The processor count matters only for the unknown devices.
-    const bool unknown = CategoryOf(generation, 1) != CategoryOf(generation, 2);
-    _qualityCategory = CategoryOf(generation, unknown ? device.ProcessorCount() : 1);
+    // The processor count is read only for the devices whose class depends on it.
+    _qualityCategory =
+        CategoryOf(generation, DependsOnProcessorCount(generation) ? device.ProcessorCount() : 1);
 }
 
 void QualityManager::DefineSettings() {

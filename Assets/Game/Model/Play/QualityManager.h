@@ -45,6 +45,8 @@ public:
     bool CanUsePostProcess() override { return _canUsePostProcess; }
     QualityCategory GetQualityCategory() const { return _qualityCategory; }
 
+    // The unknown devices and iPad5Gen: their class depends on the processor count.
+    static bool DependsOnProcessorCount(OndraEngine::iPhoneGeneration generation);
     // The class of a device generation and processor count.
     static QualityCategory CategoryOf(OndraEngine::iPhoneGeneration generation,
                                       std::int32_t processorCount);

@@ -322,6 +322,30 @@ TEST_F(MailModelTest, ReceivedMailMayOnlyNameTheClassesOfItsSenderKind) {
         {R"({"@type":"GameMail"})", MailSenderKind::Game},
         {R"({"@type":"AllianceMail"})", MailSenderKind::Game},
     };
+    // A private chat mail with a reward attached, or whose message is no chat message.
+    auto withAttachment = PrivateChatMail::New(message, S("me"), kStamp);
+    auto item = ferrox::New<ItemAttachment>();
+    item->item = world.Get<Reference::Items::ItemRef>("item_a");
+    withAttachment->attachments =
+        ferrox::ArrayRef<ferrox::Ref<ClientKit::Mail::MailAttachment>>::New(1);
+    withAttachment->attachments[0] = item;
+    const std::string attachmentBody = Body(world, withAttachment);
+    std::string pushBody = privateBody;
+    const std::size_t at = pushBody.find(R"("@type":"TextMessage")");
+    ASSERT_NE(at, std::string::npos);
+    pushBody.replace(at, std::string(R"("@type":"TextMessage")").size(),
+                     R"("@type":"AllianceKickPush")");
+    const std::pair<std::string, MailSenderKind> forgedInside[] = {
+        {attachmentBody, MailSenderKind::Player},
+        {pushBody, MailSenderKind::Player},
+    };
+    for (const auto& [body, kind] : forgedInside) {
+        try {
+            Read(world, body, kind);
+            ADD_FAILURE() << body;
+        } catch (const ferrox::ScriptException&) {
+        }
+    }
     for (const auto& [body, kind] : forged) {
         try {
             Read(world, body, kind);

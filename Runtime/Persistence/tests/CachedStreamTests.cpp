@@ -148,6 +148,36 @@ TEST_F(CachedStreamTest, FileCacherGrowsPastItsMaximumWhileLockedAndEvictsBackDo
     EXPECT_EQ(cacher.GetLength(), 100u);
 }
 
+// The block used last is answered without a search; once evicted it must be read again,
+// not served from the freed memory, and lock counts must stay per block.
+TEST_F(CachedStreamTest, FileCacherRereadsTheLastUsedBlockAfterEvictingIt) {
+    const std::vector<uint8_t> data = Sequence(64);
+    WriteBytes("blocks.bin", data);
+    FileCacherRead cacher(DataPath("blocks.bin"), 16, 1);
+    uint8_t* begin = nullptr;
+    uint8_t* end = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        for (size_t block : {size_t(0), size_t(0), size_t(2), size_t(1), size_t(2)}) {
+            cacher.AcquireBlock(block, &begin, &end);
+            ASSERT_EQ(begin[0], uint8_t(16 * block)) << round << " " << block;
+            ASSERT_EQ(end - begin, 16);
+            cacher.ReleaseBlock(block);
+            EXPECT_EQ(cacher.GetCachedBlockCount(), 1u);
+        }
+    }
+    // Two locks on one block, then a second block: the first stays until both are released.
+    cacher.AcquireBlock(3, &begin, &end);
+    cacher.AcquireBlock(3, &begin, &end);
+    cacher.ReleaseBlock(3);
+    uint8_t* other = nullptr;
+    cacher.AcquireBlock(1, &other, &end);
+    EXPECT_EQ(cacher.GetCachedBlockCount(), 2u);
+    EXPECT_EQ(begin[0], 48); // block 3 is still locked and intact
+    cacher.ReleaseBlock(1);
+    cacher.ReleaseBlock(3);
+    EXPECT_EQ(cacher.GetCachedBlockCount(), 1u);
+}
+
 TEST_F(CachedStreamTest, FileCacherOfMissingFileLogsAndReadsNothing) {
     FileCacherRead cacher(DataPath("missing.bin"), 16, 2);
     EXPECT_TRUE(HasLog("Could not open file"));

@@ -53,11 +53,11 @@ protected:
             staticNodes.push_back(Node(&renderer, s[0], s[1]));
         }
         dynamicNodes = {
-            Node(&renderer, Vector3f(4, 3, 0), Vector3f(6, 5, 2)),       // over the ground
-            Node(&renderer, Vector3f(49, 3, -1), Vector3f(51, 5, 1)),    // over the far pad
-            Node(&renderer, Vector3f(-1, -9, -1), Vector3f(1, -7, 1)),   // under the ground
-            Node(&renderer, Vector3f(48, -1, -2), Vector3f(52, 0, 2)),   // the far pad
-            Node(&renderer, Vector3f(9.5f, 1, 0), Vector3f(12, 2, 1)),   // half over the edge
+            Node(&renderer, Vector3f(4, 3, 0), Vector3f(6, 5, 2)),     // over the ground
+            Node(&renderer, Vector3f(49, 3, -1), Vector3f(51, 5, 1)),  // over the far pad
+            Node(&renderer, Vector3f(-1, -9, -1), Vector3f(1, -7, 1)), // under the ground
+            Node(&renderer, Vector3f(48, -1, -2), Vector3f(52, 0, 2)), // the far pad
+            Node(&renderer, Vector3f(9.5f, 1, 0), Vector3f(12, 2, 1)), // half over the edge
         };
         intermediateNodes = {
             Node(&renderer, Vector3f(-6, 1, -6), Vector3f(-4, 2, -4)),

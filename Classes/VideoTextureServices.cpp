@@ -33,10 +33,8 @@ public:
     void GetCaptureSize(void* controller, unsigned& width, unsigned& height) override {
         OndraCameraCaptureSize(AsController(controller), width, height);
     }
-    bool ReadCaptureToMemory(void* controller, void* destination, int width,
-                             int height) override {
-        return OndraCameraCaptureReadToMemory(AsController(controller), destination, width,
-                                              height);
+    bool ReadCaptureToMemory(void* controller, void* destination, int width, int height) override {
+        return OndraCameraCaptureReadToMemory(AsController(controller), destination, width, height);
     }
     int GetVideoRotationDegrees(void* controller) override {
         return OndraCameraCaptureVideoRotationDeg(AsController(controller));

@@ -72,8 +72,8 @@ TEST_F(VideoTextureHandoffTest, CameraFramesReachTheWebCamRecordAndItsTextureID)
     WebCamCaptureRecord record;
     record.textureID = GetGfxDevice().CreateTextureID();
     record.frameRead = true;
-    record.controller = capture.OpenCapture(FindCaptureDevice("Back Camera 1"), 640, 480, 30,
-                                            &record);
+    record.controller =
+        capture.OpenCapture(FindCaptureDevice("Back Camera 1"), 640, 480, 30, &record);
     ASSERT_NE(record.controller, nullptr);
     capture.StartCapture(record.controller);
     Tarnwick::Platform::CameraFrame frame;

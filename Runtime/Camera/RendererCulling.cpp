@@ -156,8 +156,8 @@ void CullShadowCastersWithOcclusion(SceneCullingParameters& p, CullVisibleLists&
         heapResults.resize(casters.size());
         results = heapResults.data();
     }
-    auto work =
-        std::make_unique<std::max_align_t[]>(kShadowCasterWorkAreaSize / sizeof(std::max_align_t));
+    // Scratch memory for the kit (not cleared: the kit writes before it reads).
+    const std::unique_ptr<std::byte[]> work(new std::byte[kShadowCasterWorkAreaSize]);
 
     ShadowCasterQuery query;
     query.occlusionData = p.occlusionData;

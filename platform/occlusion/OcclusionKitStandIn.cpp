@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace occlusion {
 
@@ -297,9 +298,10 @@ int Query::QueryShadowCasters(const Tome* tome, const float towardsLight[3],
     std::size_t n = 0;
     for (int i = 0; i < receiverObjectCount; ++i)
         if (receiverObjects[i] >= 0 && std::size_t(receiverObjects[i]) < tome->objects.size())
-            receivers[n++] = tome->objects[std::size_t(receiverObjects[i])].bounds;
+            ::new (static_cast<void*>(receivers + n++))
+                Box(tome->objects[std::size_t(receiverObjects[i])].bounds);
     for (int i = 0; i < receiverBoxCount; ++i)
-        receivers[n++] = receiverBoxes[i];
+        ::new (static_cast<void*>(receivers + n++)) Box(receiverBoxes[i]);
 
     auto castsOnAReceiver = [&](const Box& caster) {
         for (std::size_t r = 0; r < n; ++r)

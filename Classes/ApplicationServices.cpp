@@ -13,6 +13,7 @@
 #include "Classes/ScriptServices.h"
 #include "Classes/SendMessageQueue.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/VideoTextureServices.h"
 
 #include "AssetBundles/AssetBundlesModule.h"
 #include "AssetBundles/CurlWWW.h"
@@ -48,6 +49,7 @@ void InstallApplicationServices() {
     WWWBackendSlot().Install(&GetPlatformWWWBackend());
     InstallApplicationScriptServices();
     InstallPlatformScreenManager();
+    InstallVideoTextureServices();
 }
 
 // The main surface goes before the device does.
@@ -63,6 +65,7 @@ void UninstallApplicationServices() {
     WWWBackendSlot().Reset();
     UninstallApplicationScriptServices();
     UninstallPlatformScreenManager();
+    UninstallVideoTextureServices();
 }
 
 const ferrox::ImageDefinition kImages[] = {

@@ -5,6 +5,7 @@
 #include "Camera/CameraFake.h"
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GLES/GLESDispatch.h"
+#include "Textures/VideoTextureHandoff.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ namespace {
 using Tarnwick::Platform::GetCameraFake;
 
 constexpr GLenum kCaptureBGRA = 0x80E1;
-WebCamFrameReady g_FrameReady;
+WebCamFrameCallback g_FrameReady;
 
 void SetLinearClamp(unsigned texture) {
     gGL.glBindTexture(GL_TEXTURE_2D, texture);
@@ -135,7 +136,7 @@ int PickFrameRateRange(double fps, const std::vector<double>& minRates,
     return best;
 }
 
-void SetWebCamFrameReady(WebCamFrameReady callback) {
+void SetWebCamFrameReady(WebCamFrameCallback callback) {
     g_FrameReady = std::move(callback);
 }
 
@@ -190,8 +191,11 @@ void OndraResumeCameraCapture(CameraCaptureController* controller) {
         const uintptr_t texture = SampleVideoBuffer(controller->sampling, buffer, w, h);
         controller->width = unsigned(w);
         controller->height = unsigned(h);
+        // The engine's new-frame hand-over, unless a test put its own in the way.
         if (g_FrameReady)
             g_FrameReady(texture, controller->userData);
+        else
+            WebCamFrameReady(texture, controller->userData);
     };
 }
 

@@ -32,9 +32,11 @@ int PickFrameRateRange(double fps, const std::vector<double>& minRates,
                        const std::vector<double>& maxRates);
 
 struct CameraCaptureController;
-// The webcam texture's hand-over of each frame's texture.
-using WebCamFrameReady = std::function<void(uintptr_t texture, void* userData)>;
-void SetWebCamFrameReady(WebCamFrameReady callback);
+// Each frame's texture goes to the engine's new-frame hand-over (`WebCamFrameReady` of
+// Textures/VideoTextureHandoff.h, the user data being the webcam texture's capture record);
+// a callback set here (tests) receives it instead; null restores the engine's.
+using WebCamFrameCallback = std::function<void(uintptr_t texture, void* userData)>;
+void SetWebCamFrameReady(WebCamFrameCallback callback);
 
 void OndraListCaptureDevices(void (*callback)(void* data, const char* name, bool front),
                              void* data);

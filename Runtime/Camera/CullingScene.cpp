@@ -374,6 +374,8 @@ void SceneCull(SceneCullingParameters& p, CullResults& results) {
         CullSceneWithOcclusion(p, results.visible);
     else
         CullSceneWithoutOcclusion(p, results.visible);
+    // Shadow requests of this view read its visible lists as their receivers.
+    p.viewVisibleLists = &results.visible;
 
     std::vector<Renderer*> wantsCallback;
     results.nodes.clear();

@@ -1,6 +1,8 @@
 #include "Camera/RendererCulling.h"
 
 #include <cmath>
+#include <cstddef>
+#include <memory>
 
 ONDRA_DEFINE_SERVICE_SLOT(OcclusionKitSlot, OcclusionKit, NullOcclusionKit)
 
@@ -120,4 +122,77 @@ void CullSceneWithOcclusion(SceneCullingParameters& p, CullVisibleLists& out) {
         }
         FilterVisibleNodes(visible, list, p);
     }
+}
+
+void CullShadowCastersWithOcclusion(SceneCullingParameters& p, CullVisibleLists& out) {
+    OcclusionKit& kit = OcclusionKitSlot().Get();
+    const int extra = p.planeCount > 6 ? p.planeCount - 6 : 0;
+    kit.SetupFrustum(p.worldToClip, p.viewPosition, extra > 0 ? p.planes + 6 : nullptr, extra);
+
+    // Receivers: the view's visible nodes (static ones by index, the others by their boxes).
+    // Casters: the static objects and every node of lists 1 to 4, one index range.
+    const CullVisibleLists* view = p.viewVisibleLists;
+    std::vector<AABB> receivers;
+    int offsets[kCullNodeListCount + 1] = {};
+    std::vector<AABB> casters;
+    for (int l = 1; l < kCullNodeListCount; ++l) {
+        const CullNodeListView& list = p.lists[l];
+        if (view != nullptr)
+            for (const int index : view->indices[l])
+                if (index >= 0 && index < list.count)
+                    receivers.push_back(list.nodes[index].bounds);
+        offsets[l] = int(casters.size());
+        for (int i = 0; i < list.count; ++i)
+            casters.push_back(list.nodes[i].bounds);
+    }
+    offsets[kCullNodeListCount] = int(casters.size());
+
+    // The result indices of up to 496 dynamic nodes stay on the stack.
+    constexpr int kStackResults = 496;
+    int stackResults[kStackResults];
+    std::vector<int> heapResults;
+    int* results = stackResults;
+    if (casters.size() > std::size_t(kStackResults)) {
+        heapResults.resize(casters.size());
+        results = heapResults.data();
+    }
+    // Scratch memory for the kit (not cleared: the kit writes before it reads).
+    const std::unique_ptr<std::byte[]> work(new std::byte[kShadowCasterWorkAreaSize]);
+
+    ShadowCasterQuery query;
+    query.occlusionData = p.occlusionData;
+    query.towardsLight = p.lightDirection;
+    if (view != nullptr) {
+        query.visibleStatics = view->indices[kStaticSceneNodes].data();
+        query.visibleStaticCount = int(view->indices[kStaticSceneNodes].size());
+    }
+    query.receivers = receivers.data();
+    query.receiverCount = int(receivers.size());
+    query.dynamicCasters = casters.data();
+    query.dynamicCasterCount = int(casters.size());
+    query.workArea = work.get();
+    query.workAreaSize = kShadowCasterWorkAreaSize;
+    int resultCount = 0;
+    const int status =
+        kit.QueryShadowCasters(query, out.indices[kStaticSceneNodes], results, resultCount);
+    if (status == OcclusionKit::kStatusCannotAnswer) {
+        p.useShadowOcclusion = 0;
+        CullSceneWithoutOcclusion(p, out);
+        return;
+    }
+    for (int l = 1; l < kCullNodeListCount; ++l)
+        out.indices[l].clear();
+    int l = 1;
+    for (int r = 0; r < resultCount; ++r) {
+        const int index = results[r];
+        if (index < 0 || index >= offsets[kCullNodeListCount])
+            continue;
+        while (index >= offsets[l + 1])
+            ++l;
+        while (index < offsets[l])
+            --l;
+        out.indices[l].push_back(index - offsets[l]);
+    }
+    for (int k = 0; k < kCullNodeListCount; ++k)
+        FilterVisibleNodes(out.indices[k], p.lists[k], p);
 }

@@ -4,12 +4,14 @@
 // static objects and its buffer test for the dynamic nodes; then the per-node filter (layer
 // mask, level-of-detail mask, per-layer cull distances). Main thread only.
 
+#include "Core/Math/AABB.h"
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Vector3.h"
 #include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/BoundsAndFrustum.h"
 #include "Scene/Renderer/RendererScene.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +31,22 @@ struct CullNodeListView {
     int count = 0;
 };
 
+// One shadow-caster query of a directional light: the view's visible receivers (static objects
+// by index into node list 0, the other lists' nodes by their boxes) and the dynamic caster
+// candidates; the kit may use the caller's work area as scratch memory.
+struct ShadowCasterQuery {
+    const void* occlusionData = nullptr;
+    Vector3f towardsLight{0, 0, -1}; // from the scene to the light
+    const int* visibleStatics = nullptr;
+    int visibleStaticCount = 0;
+    const AABB* receivers = nullptr;
+    int receiverCount = 0;
+    const AABB* dynamicCasters = nullptr;
+    int dynamicCasterCount = 0;
+    void* workArea = nullptr;
+    std::size_t workAreaSize = 0;
+};
+
 // The occlusion kit's query for one view. A service slot; the null kit has no data, so every
 // query answers status 5 and culling falls back to planes.
 class OcclusionKit {
@@ -43,6 +61,11 @@ public:
                                           std::vector<int>& outIndices) = 0;
     // Whether a world box may be visible behind the query's occluders.
     virtual bool IsBoxVisible(const Vector3f& minimum, const Vector3f& maximum) = 0;
+    // The shadow casters of a directional light: static objects (indices into node list 0,
+    // ascending) and the dynamic candidates (their indices, ascending, into `outDynamic`,
+    // which has room for every candidate). Returns a status (0 fine, 5 cannot answer).
+    virtual int QueryShadowCasters(const ShadowCasterQuery& query, std::vector<int>& outStatic,
+                                   int* outDynamic, int& outDynamicCount) = 0;
 
     // Occlusion data of a scene file (outside input): the kit's loaded form, or null with
     // `deprecated` set when the bytes are not data the kit reads.
@@ -68,6 +91,12 @@ public:
         return kStatusCannotAnswer;
     }
     bool IsBoxVisible(const Vector3f&, const Vector3f&) override { return true; }
+    int QueryShadowCasters(const ShadowCasterQuery&, std::vector<int>& outStatic, int*,
+                           int& outDynamicCount) override {
+        outStatic.clear();
+        outDynamicCount = 0;
+        return kStatusCannotAnswer;
+    }
     // No kit reads no format: any bytes count as deprecated data.
     void* LoadData(const std::uint8_t*, std::size_t, bool& deprecated) override {
         deprecated = true;
@@ -84,6 +113,8 @@ public:
 ServiceSlot<OcclusionKit>& OcclusionKitSlot();
 // The platform stand-in of the kit (platform/occlusion), installed by the camera module.
 OcclusionKit& StandInOcclusionKit();
+
+struct CullVisibleLists;
 
 // The request's scene culling parameters (the part read by the node culling).
 struct SceneCullingParameters {
@@ -107,6 +138,11 @@ struct SceneCullingParameters {
     std::uint8_t useShadowOcclusion = 0;  // second byte
     std::uint32_t occlusionQueryFlags = 0;
     const void* occlusionData = nullptr;
+    // Shadow requests of directional lights: the light's world direction of (0, 0, -1) (from
+    // the scene towards the light) and the view's visible lists (set by the view's scene cull;
+    // they belong to its culling results).
+    Vector3f lightDirection{0, 0, -1};
+    const CullVisibleLists* viewVisibleLists = nullptr;
     bool forwardWithoutDualLightmaps = false;
     bool needsForwardLighting = false;
     bool cullLightsAndShadows = false;
@@ -126,3 +162,9 @@ void FilterVisibleNodes(std::vector<int>& indices, const CullNodeListView& list,
 void CullSceneWithoutOcclusion(const SceneCullingParameters& parameters, CullVisibleLists& out);
 // Occlusion culling; status 5 switches occlusion off in the parameters and falls back.
 void CullSceneWithOcclusion(SceneCullingParameters& parameters, CullVisibleLists& out);
+// The shadow casters of a directional light through the occlusion kit: receivers are the
+// view's visible lists, casters the static objects and every node of lists 1 to 4. When the
+// kit cannot answer, the shadow occlusion switch goes off and the planes cull instead.
+void CullShadowCastersWithOcclusion(SceneCullingParameters& parameters, CullVisibleLists& out);
+// Size of the kit's temporary work area for one shadow-caster query.
+constexpr std::size_t kShadowCasterWorkAreaSize = 40960;

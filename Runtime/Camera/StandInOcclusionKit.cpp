@@ -6,6 +6,8 @@
 
 #include "occlusion/OcclusionKitStandIn.h"
 
+#include <algorithm>
+
 namespace {
 
 occlusion::Box ToBox(const Vector3f& minimum, const Vector3f& maximum) {
@@ -43,6 +45,23 @@ public:
     }
     bool IsBoxVisible(const Vector3f& minimum, const Vector3f& maximum) override {
         return m_Query.IsBoxVisible(ToBox(minimum, maximum));
+    }
+    int QueryShadowCasters(const ShadowCasterQuery& q, std::vector<int>& outStatic, int* outDynamic,
+                           int& outDynamicCount) override {
+        std::vector<occlusion::Box> receivers(std::size_t(std::max(q.receiverCount, 0)));
+        for (std::size_t i = 0; i < receivers.size(); ++i)
+            receivers[i] = ToBox(q.receivers[i].center - q.receivers[i].extent,
+                                 q.receivers[i].center + q.receivers[i].extent);
+        std::vector<occlusion::Box> casters(std::size_t(std::max(q.dynamicCasterCount, 0)));
+        for (std::size_t i = 0; i < casters.size(); ++i)
+            casters[i] = ToBox(q.dynamicCasters[i].center - q.dynamicCasters[i].extent,
+                               q.dynamicCasters[i].center + q.dynamicCasters[i].extent);
+        const float towards[3] = {q.towardsLight.x, q.towardsLight.y, q.towardsLight.z};
+        return m_Query.QueryShadowCasters(static_cast<const occlusion::Tome*>(q.occlusionData),
+                                          towards, q.visibleStatics, q.visibleStaticCount,
+                                          receivers.data(), int(receivers.size()), casters.data(),
+                                          int(casters.size()), q.workArea, q.workAreaSize,
+                                          outStatic, outDynamic, outDynamicCount);
     }
     void* LoadData(const std::uint8_t* bytes, std::size_t size, bool& deprecated) override {
         occlusion::Tome* tome = occlusion::LoadTome(bytes, size);

@@ -290,8 +290,12 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, bool excl
     std::copy(volume.planes, volume.planes + volume.count, params.planes);
     params.planeCount = volume.count;
     params.layerCullMode = kLayerCullNone;
-    params.useOcclusionCulling = 0;
-    CullSceneWithoutOcclusion(params, out);
+    if (directional)
+        params.lightDirection = -light.GetWorldDirection(); // (0, 0, -1) in the light's space
+    if (directional && params.useShadowOcclusion && params.occlusionData != nullptr)
+        CullShadowCastersWithOcclusion(params, out);
+    else
+        CullSceneWithoutOcclusion(params, out);
 
     const std::uint32_t mask = light.GetCullingMask() & cameraCullingMask;
     Plane spotPlanes[6];

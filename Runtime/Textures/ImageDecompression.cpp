@@ -3,6 +3,7 @@
 #include "Textures/ImageDecompression.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -261,6 +262,11 @@ void Color565(uint16_t c, int rgb[3]) {
     rgb[2] = Extend5(c & 0x1F);
 }
 
+// A pixel word's alpha byte (the fourth byte of the RGBA word).
+inline uint32_t AlphaWord(uint32_t a) {
+    return std::endian::native == std::endian::little ? a << 24 : a;
+}
+
 void DecodeDXTColor(const uint8_t* bytes, uint32_t out[16], bool allowPunchThrough,
                     const uint8_t* alpha) {
     const uint16_t c0 = ReadLittle16(bytes), c1 = ReadLittle16(bytes + 2);
@@ -280,10 +286,17 @@ void DecodeDXTColor(const uint8_t* bytes, uint32_t out[16], bool allowPunchThrou
         }
         palette[3][3] = 0;
     }
+    // The four colours as pixel words; with an alpha block their alpha byte is replaced.
+    uint32_t words[4];
+    for (int c = 0; c < 4; ++c)
+        words[c] = PackRGBA(palette[c][0], palette[c][1], palette[c][2], alpha ? 0 : palette[c][3]);
     const uint32_t indices = ReadLittle32(bytes + 4);
-    for (int i = 0; i < 16; ++i) {
-        const int* c = palette[(indices >> (2 * i)) & 3];
-        out[i] = PackRGBA(c[0], c[1], c[2], alpha ? alpha[i] : c[3]);
+    if (alpha != nullptr) {
+        for (int i = 0; i < 16; ++i)
+            out[i] = words[(indices >> (2 * i)) & 3] | AlphaWord(alpha[i]);
+    } else {
+        for (int i = 0; i < 16; ++i)
+            out[i] = words[(indices >> (2 * i)) & 3];
     }
 }
 

@@ -3,6 +3,10 @@
 // the bilinear kernels.
 #include "Textures/PixelBlitter.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -169,11 +173,44 @@ DedicatedTable(std::integer_sequence<int, S...>) {
 
 // ---- general conversions ---------------------------------------------------------------------
 
+#if defined(__SSE2__)
+// Four 4-byte pixels at a time through the general rule: each channel shifted right, then
+// left (shifts of 32 or more give 0, as in the scalar rule) and masked. Returns the pixels done.
+int GeneralConvert4x4(const PixelBlitter& bl, const BlitSpan& span) {
+    const BlitChannel* channels[4] = {&bl.red, &bl.green, &bl.blue, &bl.alpha};
+    __m128i right[4], left[4], mask[4];
+    for (int k = 0; k < 4; ++k) {
+        right[k] = _mm_cvtsi32_si128(channels[k]->rightShift);
+        left[k] = _mm_cvtsi32_si128(channels[k]->leftShift);
+        mask[k] = _mm_set1_epi32(channels[k]->mask);
+    }
+    const __m128i fill = _mm_set1_epi32(static_cast<int>(bl.alphaFill));
+    int i = 0;
+    for (; i + 4 <= span.count; i += 4) {
+        const __m128i p = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(span.src + static_cast<size_t>(i) * 4));
+        __m128i out = fill;
+        for (int k = 0; k < 4; ++k)
+            out = _mm_or_si128(
+                out, _mm_and_si128(mask[k], _mm_sll_epi32(_mm_srl_epi32(p, right[k]), left[k])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(span.dst + static_cast<size_t>(i) * 4), out);
+    }
+    return i;
+}
+#endif
+
 template <int SB, int DB, bool LuminanceDst, bool Scale>
 void GeneralConvert(const PixelBlitter& bl, const BlitSpan& span) {
     const uint8_t(*grey)[4] = GetGreyWeightTable();
     uint8_t* dst = span.dst;
-    for (int i = 0; i < span.count; ++i, dst += DB) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (SB == 4 && DB == 4 && !LuminanceDst && !Scale) {
+        i = GeneralConvert4x4(bl, span);
+        dst += static_cast<size_t>(i) * DB;
+    }
+#endif
+    for (; i < span.count; ++i, dst += DB) {
         const uint32_t p =
             ReadPixel<SB>(span.src + static_cast<size_t>(SourceIndex<Scale>(span, i)) * SB);
         const auto channel = [p](const BlitChannel& c) {
@@ -252,8 +289,100 @@ template <int Slot> void DedicatedBilinear(const PixelBlitter&, const BlitSpan& 
     }
 }
 
+// Whether every channel of a 4-byte layout is one whole byte and the four cover the pixel:
+// the general kernel then interpolates the bytes independently.
+bool AllByteChannels(const PixelBlitter& bl) {
+    uint32_t covered = 0;
+    for (const BlitChannel* ch : {&bl.red, &bl.green, &bl.blue, &bl.alpha}) {
+        if (ch->leftShift != 0 || ch->rightShift % 8 != 0 || ch->rightShift > 24)
+            return false;
+        const uint32_t m = 0xFFu << ch->rightShift;
+        if (static_cast<uint32_t>(ch->mask) != m || (covered & m) != 0)
+            return false;
+        covered |= m;
+    }
+    return covered == 0xFFFFFFFFu;
+}
+
+// Bytes 0 and 2 (even) or 1 and 3 (odd) of a pixel in two 32-bit lanes.
+inline uint64_t EvenBytes(uint32_t p) {
+    return (p & 0xFFu) | (static_cast<uint64_t>(p & 0xFF0000u) << 16);
+}
+inline uint64_t OddBytes(uint32_t p) {
+    return ((p >> 8) & 0xFFu) | (static_cast<uint64_t>(p >> 24) << 32);
+}
+// The general kernel's 16-bit-weight interpolation in both lanes at once (each lane's
+// products stay below 2^24).
+inline uint64_t LerpLanes(uint64_t a, uint64_t b, uint32_t w) {
+    return ((a * (0x10000u - w) + b * w) >> 16) & 0x000000FF000000FFull;
+}
+
+// floor((a + b) / 2) of each byte: the kernel's interpolation at a weight of exactly one half.
+inline uint32_t HalfBytes(uint32_t a, uint32_t b) {
+    return (a & b) + (((a ^ b) >> 1) & 0x7F7F7F7Fu);
+}
+
+// Halving columns (every column weight one half, the pair c, c + 1): the horizontal step is
+// a byte average, the vertical one a byte average too when its weight is one half.
+void ByteBilinear4Halving(const BlitSpan& span) {
+    const uint32_t wy = span.yFraction;
+    const uint8_t* top = span.src + static_cast<size_t>(span.x >> 16) * 4;
+    const uint8_t* bottom = span.srcNext + static_cast<size_t>(span.x >> 16) * 4;
+    uint8_t* dst = span.dst;
+    for (int i = 0; i < span.count; ++i, dst += 4, top += 8, bottom += 8) {
+        const uint32_t t = HalfBytes(ReadPixel<4>(top), ReadPixel<4>(top + 4));
+        const uint32_t b = HalfBytes(ReadPixel<4>(bottom), ReadPixel<4>(bottom + 4));
+        uint32_t out;
+        if (wy == 0x8000u) {
+            out = HalfBytes(t, b);
+        } else {
+            const uint64_t even = LerpLanes(EvenBytes(t), EvenBytes(b), wy);
+            const uint64_t odd = LerpLanes(OddBytes(t), OddBytes(b), wy);
+            out = static_cast<uint32_t>(even & 0xFFu) |
+                  static_cast<uint32_t>((even >> 16) & 0xFF0000u) |
+                  (static_cast<uint32_t>(odd & 0xFFu) << 8) |
+                  (static_cast<uint32_t>(odd >> 32) << 24);
+        }
+        WritePixel<4>(dst, out);
+    }
+}
+
+// The general kernel for four byte channels, two channels per step: the same results.
+void ByteBilinear4(const BlitSpan& span) {
+    if (span.xStep == 0x20000u && (span.x & 0xFFFFu) == 0x8000u) {
+        ByteBilinear4Halving(span);
+        return;
+    }
+    const uint32_t wy = span.yFraction;
+    uint8_t* dst = span.dst;
+    for (int i = 0; i < span.count; ++i, dst += 4) {
+        const uint32_t sx = span.x + static_cast<uint32_t>(i) * span.xStep;
+        const uint32_t c = sx >> 16;
+        const uint32_t fx = sx & 0xFFFFu;
+        const uint32_t c1 = fx != 0 ? c + 1 : c;
+        const uint32_t p00 = ReadPixel<4>(span.src + static_cast<size_t>(c) * 4);
+        const uint32_t p01 = ReadPixel<4>(span.src + static_cast<size_t>(c1) * 4);
+        const uint32_t p10 = ReadPixel<4>(span.srcNext + static_cast<size_t>(c) * 4);
+        const uint32_t p11 = ReadPixel<4>(span.srcNext + static_cast<size_t>(c1) * 4);
+        const uint64_t even = LerpLanes(LerpLanes(EvenBytes(p00), EvenBytes(p01), fx),
+                                        LerpLanes(EvenBytes(p10), EvenBytes(p11), fx), wy);
+        const uint64_t odd = LerpLanes(LerpLanes(OddBytes(p00), OddBytes(p01), fx),
+                                       LerpLanes(OddBytes(p10), OddBytes(p11), fx), wy);
+        const uint32_t out =
+            static_cast<uint32_t>(even & 0xFFu) | static_cast<uint32_t>((even >> 16) & 0xFF0000u) |
+            (static_cast<uint32_t>(odd & 0xFFu) << 8) | (static_cast<uint32_t>(odd >> 32) << 24);
+        WritePixel<4>(dst, out);
+    }
+}
+
 template <int N, bool Luminance>
 void GeneralBilinear(const PixelBlitter& bl, const BlitSpan& span) {
+    if constexpr (N == 4 && !Luminance) {
+        if (AllByteChannels(bl)) {
+            ByteBilinear4(span);
+            return;
+        }
+    }
     const BlitChannel* channels[4];
     int count = 0;
     if constexpr (Luminance) {

@@ -1,8 +1,10 @@
-// Culling, one-frame renderers and the maths kernels, each beside a plain reference loop in
-// the same run so the ratios are read from one report.
+// Culling, render-object lists, one-frame renderers and the maths kernels, each beside a plain
+// reference loop in the same run so the ratios are read from one report.
 
 #include "Camera/CameraUtils.h"
+#include "Camera/CullingScene.h"
 #include "Camera/IntermediateRenderer.h"
+#include "Camera/RenderObjects.h"
 #include "Camera/RendererCulling.h"
 #include "Core/Math/MatrixKernels.h"
 #include "Core/Math/VertexKernels.h"
@@ -11,6 +13,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -99,6 +103,92 @@ void BM_CullNodesNaive(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CullNodesNaive)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// Render objects: 10k visible nodes over 64 renderers with their own materials (16 shaders,
+// queues 2000 and 2450 opaque, 3000 transparent) built into lists and sorted, against the
+// same std::sort of the already built keys.
+class MaterialRenderer final : public BaseRenderer {
+public:
+    explicit MaterialRenderer(int material) : BaseRenderer(1), m_Material(material) {}
+    void Render(int, const ChannelAssigns&) override {}
+    void UpdateTransformInfo() override {}
+    int GetLayer() override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    int GetMaterial(int) const override { return m_Material; }
+
+private:
+    int m_Material;
+};
+
+class BenchObjectServices final : public NullRenderObjectServices {
+public:
+    int ResolveMaterialOrDefault(int material) override { return material; }
+    int GetMaterialShader(int material) override { return material % 16 + 1; }
+    int GetShaderQueue(int shader) override {
+        return shader % 8 == 0 ? 3000 : shader % 3 == 0 ? 2450 : 2000;
+    }
+};
+
+bool RenderObjectLess(const RenderObjectEntry& a, const RenderObjectEntry& b) {
+    if (a.queue != b.queue)
+        return a.queue < b.queue;
+    if (a.shader != b.shader)
+        return a.shader < b.shader;
+    if (a.material != b.material)
+        return a.material < b.material;
+    return a.distance > b.distance;
+}
+
+struct RenderObjectFixture {
+    std::vector<std::unique_ptr<MaterialRenderer>> renderers;
+    std::vector<VisibleNode> nodes;
+    RenderObjectBuildInput input;
+    BenchObjectServices services;
+    ScopedServiceInstall<RenderObjectServices> installed{RenderObjectServicesSlot(), services};
+    RenderObjectFixture() {
+        for (int m = 0; m < 64; ++m)
+            renderers.push_back(std::make_unique<MaterialRenderer>(m + 1));
+        std::mt19937 rng(9);
+        std::uniform_real_distribution<float> pos(-100.0f, 100.0f);
+        nodes.resize(10000);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            nodes[i].renderer = renderers[i % renderers.size()].get();
+            nodes[i].worldAABB = AABB{Vector3f(pos(rng), pos(rng), pos(rng)), Vector3f(1, 1, 1)};
+        }
+        input.worldToCamera.SetIdentity();
+    }
+};
+
+void BM_BuildAndSortRenderObjects(benchmark::State& state) {
+    RenderObjectFixture f;
+    DynamicArray<RenderObjectEntry> opaque, transparent;
+    for (auto _ : state) {
+        opaque.clear();
+        transparent.clear();
+        BuildRenderObjectLists(f.input, f.nodes, opaque, transparent);
+        std::sort(opaque.begin(), opaque.end(), RenderObjectLess);
+        std::sort(transparent.begin(), transparent.end(), RenderObjectLess);
+        benchmark::DoNotOptimize(opaque.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_BuildAndSortRenderObjects);
+
+void BM_SortRenderObjectKeysOnly(benchmark::State& state) {
+    RenderObjectFixture f;
+    DynamicArray<RenderObjectEntry> builtOpaque, builtTransparent;
+    BuildRenderObjectLists(f.input, f.nodes, builtOpaque, builtTransparent);
+    std::vector<RenderObjectEntry> opaque, transparent;
+    for (auto _ : state) {
+        opaque.assign(builtOpaque.begin(), builtOpaque.end());
+        transparent.assign(builtTransparent.begin(), builtTransparent.end());
+        std::sort(opaque.begin(), opaque.end(), RenderObjectLess);
+        std::sort(transparent.begin(), transparent.end(), RenderObjectLess);
+        benchmark::DoNotOptimize(opaque.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_SortRenderObjectKeysOnly);
 
 void BM_OneFrameRenderersPooled(benchmark::State& state) {
     CreateIntermediateRendererPools();

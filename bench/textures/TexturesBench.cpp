@@ -9,6 +9,12 @@
 // After <cstdio>: the JPEG library's header uses FILE.
 #include <cstdio>
 #include <jpeglib.h>
+#if TARNWICK_BENCH_PIXMAN
+#include <pixman.h>
+#endif
+#if TARNWICK_BENCH_SQUISH
+#include <squish.h>
+#endif
 
 #include <cstring>
 #include <memory>
@@ -122,6 +128,64 @@ void BM_ConvertRGBA32ToARGB32(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2048 * 2048);
 }
 BENCHMARK(BM_ConvertRGBA32ToARGB32);
+
+#if TARNWICK_BENCH_SQUISH
+// The same random DXT5 level through libsquish (RGBA out, as ours).
+void BM_DecodeDXT5Squish(benchmark::State& state) {
+    const int size = 1024;
+    std::vector<uint8_t> data(static_cast<size_t>(CalculateImageSize(size, size, kTexFormatDXT5)));
+    std::mt19937 random(3);
+    for (uint8_t& b : data)
+        b = static_cast<uint8_t>(random());
+    std::vector<uint8_t> out(static_cast<size_t>(size) * size * 4);
+    for (auto _ : state) {
+        squish::DecompressImage(out.data(), size, size, data.data(), squish::kDxt5);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * size * size);
+}
+BENCHMARK(BM_DecodeDXT5Squish);
+#endif
+
+#if TARNWICK_BENCH_PIXMAN
+// Bytes R, G, B, A in memory are pixman's a8b8g8r8 on a little-endian machine; A, R, G, B
+// bytes are b8g8r8a8.
+void BM_BilinearHalvePixman(benchmark::State& state) {
+    std::vector<uint32_t> src(2048 * 2048, 0x5A5A5A5Au), dst(1024 * 1024);
+    pixman_image_t* from =
+        pixman_image_create_bits(PIXMAN_a8b8g8r8, 2048, 2048, src.data(), 2048 * 4);
+    pixman_image_t* to =
+        pixman_image_create_bits(PIXMAN_a8b8g8r8, 1024, 1024, dst.data(), 1024 * 4);
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale, pixman_double_to_fixed(2.0), pixman_double_to_fixed(2.0));
+    pixman_image_set_transform(from, &scale);
+    pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, 1024, 1024);
+        benchmark::DoNotOptimize(dst.data());
+    }
+    pixman_image_unref(from);
+    pixman_image_unref(to);
+    state.SetItemsProcessed(state.iterations() * 1024 * 1024);
+}
+BENCHMARK(BM_BilinearHalvePixman);
+
+void BM_ConvertRGBA32ToARGB32Pixman(benchmark::State& state) {
+    std::vector<uint32_t> src(2048 * 2048, 0x5A5A5A5Au), dst(2048 * 2048);
+    pixman_image_t* from =
+        pixman_image_create_bits(PIXMAN_a8b8g8r8, 2048, 2048, src.data(), 2048 * 4);
+    pixman_image_t* to =
+        pixman_image_create_bits(PIXMAN_b8g8r8a8, 2048, 2048, dst.data(), 2048 * 4);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, 2048, 2048);
+        benchmark::DoNotOptimize(dst.data());
+    }
+    pixman_image_unref(from);
+    pixman_image_unref(to);
+    state.SetItemsProcessed(state.iterations() * 2048 * 2048);
+}
+BENCHMARK(BM_ConvertRGBA32ToARGB32Pixman);
+#endif
 
 // A generated 2048 x 1536 picture with smooth gradients (compressible like a photograph).
 std::unique_ptr<Image> MakePicture() {

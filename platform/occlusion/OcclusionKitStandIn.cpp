@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
 
 namespace occlusion {
 
@@ -236,6 +239,83 @@ bool Query::IsBoxVisible(const Box& box) const {
         inAnyCell = true;
     }
     return !inAnyCell;
+}
+
+bool Query::SweptBoxMeets(const Box& box, const float direction[3], const Box& target) {
+    // The box's centre on a ray against the target grown by the box's half sizes (slab test
+    // over t >= 0).
+    float tNear = 0.0f;
+    float tFar = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        const float half = 0.5f * (box.max[i] - box.min[i]);
+        const float centre = 0.5f * (box.max[i] + box.min[i]);
+        const float lo = target.min[i] - half;
+        const float hi = target.max[i] + half;
+        const float d = direction[i];
+        if (std::fabs(d) < 1e-12f) {
+            if (centre < lo || centre > hi)
+                return false;
+            continue;
+        }
+        float t0 = (lo - centre) / d;
+        float t1 = (hi - centre) / d;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        tNear = std::max(tNear, t0);
+        tFar = std::min(tFar, t1);
+        if (tNear > tFar)
+            return false;
+    }
+    return true;
+}
+
+int Query::QueryShadowCasters(const Tome* tome, const float towardsLight[3],
+                              const int* receiverObjects, int receiverObjectCount,
+                              const Box* receiverBoxes, int receiverBoxCount,
+                              const Box* dynamicCasters, int dynamicCount, void* workArea,
+                              std::size_t workAreaSize, std::vector<int>& outStatic,
+                              int* outDynamic, int& outDynamicCount) const {
+    outStatic.clear();
+    outDynamicCount = 0;
+    if (tome == nullptr)
+        return kStatusCannotAnswer;
+    const float away[3] = {-towardsLight[0], -towardsLight[1], -towardsLight[2]};
+
+    // Receivers in one array: the visible static objects that exist, then the boxes.
+    std::size_t receiverCount = std::size_t(std::max(receiverBoxCount, 0));
+    for (int i = 0; i < receiverObjectCount; ++i)
+        if (receiverObjects[i] >= 0 && std::size_t(receiverObjects[i]) < tome->objects.size())
+            ++receiverCount;
+    std::unique_ptr<Box[]> heap;
+    Box* receivers = nullptr;
+    if (workArea != nullptr && receiverCount * sizeof(Box) <= workAreaSize &&
+        reinterpret_cast<std::uintptr_t>(workArea) % alignof(Box) == 0) {
+        receivers = static_cast<Box*>(workArea);
+    } else {
+        heap = std::make_unique<Box[]>(receiverCount);
+        receivers = heap.get();
+    }
+    std::size_t n = 0;
+    for (int i = 0; i < receiverObjectCount; ++i)
+        if (receiverObjects[i] >= 0 && std::size_t(receiverObjects[i]) < tome->objects.size())
+            ::new (static_cast<void*>(receivers + n++))
+                Box(tome->objects[std::size_t(receiverObjects[i])].bounds);
+    for (int i = 0; i < receiverBoxCount; ++i)
+        ::new (static_cast<void*>(receivers + n++)) Box(receiverBoxes[i]);
+
+    auto castsOnAReceiver = [&](const Box& caster) {
+        for (std::size_t r = 0; r < n; ++r)
+            if (SweptBoxMeets(caster, away, receivers[r]))
+                return true;
+        return false;
+    };
+    for (std::size_t o = 0; o < tome->objects.size(); ++o)
+        if (castsOnAReceiver(tome->objects[o].bounds))
+            outStatic.push_back(int(o));
+    for (int i = 0; i < dynamicCount; ++i)
+        if (castsOnAReceiver(dynamicCasters[i]))
+            outDynamic[outDynamicCount++] = i;
+    return kStatusOK;
 }
 
 } // namespace occlusion

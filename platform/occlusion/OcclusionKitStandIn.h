@@ -13,6 +13,8 @@
 //   gates:   user index (int32), cell a, cell b (int32), min x y z, max x y z
 // Anything else (other magic, version, sizes, counts past the limit, cells out of range,
 // non-finite or inverted boxes) is refused as data of another format.
+// The shadow-caster query of a directional light keeps a caster when its box, swept away from
+// the light, meets one of the view's visible receivers.
 // Plain data, no engine types; one query per thread.
 
 #include <cstddef>
@@ -75,6 +77,20 @@ public:
     // After a query: whether a box may be visible (view and reached cells). Before any query,
     // or after one that could not answer, every box in view passes.
     bool IsBoxVisible(const Box& box) const;
+    // Shadow casters of a directional light. `towardsLight` points from the scene to the light,
+    // so shadows fall along its negation. Receivers are the view's visible static objects
+    // (indices into the tome's objects) and boxes; casters are every static object of the
+    // tome (into `outStatic`, ascending) and the caller's dynamic boxes (their indices into
+    // `outDynamic`, ascending, room for `dynamicCount`). The receivers are gathered in the
+    // caller's work area while they fit (the heap otherwise). Status 5 without a tome.
+    int QueryShadowCasters(const Tome* tome, const float towardsLight[3],
+                           const int* receiverObjects, int receiverObjectCount,
+                           const Box* receiverBoxes, int receiverBoxCount,
+                           const Box* dynamicCasters, int dynamicCount, void* workArea,
+                           std::size_t workAreaSize, std::vector<int>& outStatic, int* outDynamic,
+                           int& outDynamicCount) const;
+    // Whether a box swept from its place along `direction` (any distance >= 0) meets `target`.
+    static bool SweptBoxMeets(const Box& box, const float direction[3], const Box& target);
     // Cells reached by the last query (one byte per cell).
     const std::vector<std::uint8_t>& GetReachedCells() const { return m_Reached; }
 

@@ -624,3 +624,69 @@ TEST_F(SelectionTest, CastersTouchOnlyTheCascadesTheyCanShadow) {
 }
 
 } // namespace
+
+#include "occlusion/OcclusionKitStandIn.h"
+
+namespace {
+
+// A directional light with shadow occlusion on asks the occlusion kit: a caster in the view
+// whose shadow falls on no visible receiver drops; plane culling alone keeps it.
+TEST_F(SelectionTest, DirectionalCastersThroughTheOcclusionKit) {
+    Quality().shadowDistance = 30.0f;
+    TestFrustum f; // looking down -z from the origin, near 1, far 10
+    ShadowCameraInputs camera;
+    camera.worldToClip = f.worldToClip;
+    camera.cameraToWorld.SetIdentity();
+    camera.worldToCamera.SetIdentity();
+    camera.standardProjection = f.worldToClip;
+    camera.nearClip = 1.0f;
+    camera.farClip = 10.0f;
+    camera.fieldOfView = 90.0f;
+    CasterRenderer ground, overGround, overNothing;
+    auto node = [](BaseRenderer* r, const Vector3f& centre, const Vector3f& extent) {
+        RendererSceneNode n;
+        n.renderer = r;
+        n.bounds = AABB{centre, extent};
+        return n;
+    };
+    std::vector<RendererSceneNode> statics = {
+        node(&ground, Vector3f(-2.5f, -3.75f, -5), Vector3f(2.5f, 0.25f, 3))};
+    std::vector<RendererSceneNode> dynamics = {
+        node(&overGround, Vector3f(-2.5f, 0.5f, -5.5f), Vector3f(0.5f, 0.5f, 0.5f)),
+        node(&overNothing, Vector3f(2.5f, 0.5f, -5.5f), Vector3f(0.5f, 0.5f, 0.5f))};
+    occlusion::Tome tome;
+    tome.objects.push_back({0, -1, {}});
+    const AABB& g = statics[0].bounds;
+    for (int i = 0; i < 3; ++i) {
+        tome.objects[0].bounds.min[i] = g.center[i] - g.extent[i];
+        tome.objects[0].bounds.max[i] = g.center[i] + g.extent[i];
+    }
+    ScopedServiceInstall<OcclusionKit> kit{OcclusionKitSlot(), StandInOcclusionKit()};
+    CullVisibleLists view; // the view sees the ground only
+    view.indices[kStaticSceneNodes] = {0};
+    SceneCullingParameters params;
+    params.lists[kStaticSceneNodes] = CullNodeListView{statics.data(), int(statics.size())};
+    params.lists[kDynamicSceneNodes] = CullNodeListView{dynamics.data(), int(dynamics.size())};
+    params.worldToClip = f.worldToClip;
+    params.occlusionData = &tome;
+    params.useOcclusionCulling = params.useShadowOcclusion = 1;
+    params.viewVisibleLists = &view;
+    ShadowCullData data;
+    SetupShadowCullData(camera, nullptr, Vector3f(0, 0, 0), 0, 0, false, &params, data);
+    Light* sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0), 1.0f);
+    Transform* t = static_cast<Transform*>(sun->GetGameObjectPtr()->GetTransformComponent());
+    t->SetRotation(Quaternionf(std::sqrt(0.5f), 0.0f, 0.0f, std::sqrt(0.5f))); // shining down
+    sun->UpdateTransformCache();
+    ASSERT_LT(sun->GetWorldDirection().y, -0.99f);
+
+    CullVisibleLists out;
+    CullShadowCasters(*sun, data, false, 0xFFFFFFFFu, out);
+    EXPECT_EQ(out.indices[kStaticSceneNodes], (std::vector<int>{0}));
+    EXPECT_EQ(out.indices[kDynamicSceneNodes], (std::vector<int>{0}));
+
+    params.useShadowOcclusion = 0; // planes only: the caster over nothing is in the volume
+    CullShadowCasters(*sun, data, false, 0xFFFFFFFFu, out);
+    EXPECT_EQ(out.indices[kDynamicSceneNodes], (std::vector<int>{0, 1}));
+}
+
+} // namespace

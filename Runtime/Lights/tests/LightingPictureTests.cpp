@@ -687,3 +687,65 @@ INSTANTIATE_TEST_SUITE_P(Paths, LightingPictureTest,
                          });
 
 } // namespace
+
+#include "Camera/ImageFilters.h"
+
+namespace {
+
+int g_InvertMaterial = 0;
+int g_InvertRuns = 0;
+void InvertFilter(Component&, Texture* source, Texture* destination) {
+    ++g_InvertRuns;
+    BlitWithMaterial(source, destination, g_InvertMaterial, -1, true);
+}
+
+// A pre-pass camera with an image filter: the lit plane is drawn into the chain's first
+// texture and an inverting filter puts it on screen, the lighting formula inverted.
+TEST_P(LightingPictureTest, PrePassCameraWithAnInvertingFilter) {
+    if (GetParam().renderPath != 2)
+        GTEST_SKIP() << "the light pre-pass only";
+    if (GetParam().version == 3)
+        GTEST_SKIP() << "the OpenGL ES 3.0 pre-pass draws no final stage here (see above)";
+    auto* invert = CreateObjectOfClass<Shader>(Shader::kClassID);
+    {
+        EngineLogCapture log;
+        ASSERT_TRUE(invert->SetScript(
+            "Shader \"Test/Invert\" {\nProperties { _MainTex (\"t\", 2D) = \"white\" {} }\n"
+            "SubShader { Pass { ZTest Always Cull Off ZWrite Off Fog { Mode Off }\n"
+            "Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" Vertex Bind \"texcoord\" "
+            "TexCoord0 \"!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nattribute vec4 "
+            "_glesMultiTexCoord0;\nuniform mat4 glstate_matrix_mvp;\nvarying mediump vec2 uv;\n"
+            "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = "
+            "_glesMultiTexCoord0.xy; }\n#endif\n#ifdef FRAGMENT\nuniform sampler2D _MainTex;\n"
+            "varying mediump vec2 uv;\nvoid main() { vec4 c = texture2D(_MainTex, uv); "
+            "gl_FragColor = vec4(1.0 - c.rgb, 1.0); }\n#endif\n\" } } } }\n}"));
+    }
+    g_InvertMaterial = Ondra::Material::CreateMaterial(*invert, 0)->GetInstanceID();
+    g_InvertRuns = 0;
+    Camera* camera = MakeCamera(2);
+    camera->AddImageFilter({camera, &InvertFilter, false, false});
+    MakeQuad(-12, -12, 12, 12, 10);
+    const float half = -std::asin(0.6f) * 0.5f;
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0),
+              Quaternionf(std::sin(half), 0, 0, std::cos(half)), ColorRGBAf(1, 0.5f, 0.25f, 1),
+              0.4f, 10.0f);
+    ASSERT_EQ(camera->GetRenderingPath(), 2);
+    const std::vector<uint8_t> pixels = RenderFrame();
+    g_InvertMaterial = 0;
+    EXPECT_EQ(g_InvertRuns, 1);
+
+    const double lit[3] = {0.2 + 0.4 * 0.8, 0.2 + 0.2 * 0.8, 0.2 + 0.1 * 0.8};
+    int checked = 0;
+    for (int py = 1; py < kSize; py += 7) {
+        for (int px = 1; px < kSize; px += 7) {
+            const Pixel p = At(pixels, px, py);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(p[std::size_t(c)], 255 - ToByte(lit[c]), 3)
+                    << px << "," << py << " channel " << c;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 300);
+}
+
+} // namespace

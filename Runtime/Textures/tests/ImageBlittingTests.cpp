@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -221,6 +223,88 @@ TEST(PixelBlitter, GeneralBilinearKernel) {
     EXPECT_EQ(dst.Word(0, 0), 0x0000);
     EXPECT_EQ(dst.Word(2, 0), 0xF0F0);
     EXPECT_EQ(dst.Word(1, 0), 0x7070);
+}
+
+// Four-byte layouts whose channels are whole bytes (RGBA32, ARGB32) go through the general
+// kernel's byte path: every channel equals the kernel's formula (16-bit weights, rows and
+// columns from the scale set-up) computed here one channel at a time.
+TEST(PixelBlitter, ByteChannelBilinearMatchesTheGeneralFormula) {
+    auto axis = [](int from, int to, int& start, int& step) {
+        if (to < from) {
+            step = (from << 16) / to;
+            start = step / 2 - 0x8000;
+        } else {
+            step = ((from << 16) - 0x10000) / std::max(to - 1, 1);
+            start = 0;
+        }
+    };
+    auto lerp = [](uint32_t a, uint32_t b, uint32_t w) {
+        return (a * (0x10000u - w) + b * w) >> 16;
+    };
+    std::mt19937 random(11);
+    struct Case {
+        int sw, sh, dw, dh;
+        TextureFormat format;
+    };
+    const Case cases[] = {{64, 32, 32, 16, kTexFormatRGBA32},
+                          {37, 29, 13, 11, kTexFormatRGBA32},
+                          {64, 7, 32, 5, kTexFormatRGBA32},
+                          {5, 4, 50, 41, kTexFormatARGB32},
+                          {7, 1, 3, 1, kTexFormatARGB32}};
+    for (const Case& c : cases) {
+        Buffer src(c.sw, c.sh, c.format);
+        for (uint8_t& b : src.bytes)
+            b = static_cast<uint8_t>(random());
+        Buffer dst(c.dw, c.dh, c.format);
+        dst.Ref().BlitImage(src.Ref(), ImageReference::BLIT_BILINEAR_SCALE);
+        int sx0, sxStep, sy0, syStep;
+        axis(c.sw, c.dw, sx0, sxStep);
+        axis(c.sh, c.dh, sy0, syStep);
+        for (int y = 0; y < c.dh; ++y) {
+            const int32_t sy = sy0 + y * syStep;
+            const int row = std::min(std::max(sy >> 16, 0), c.sh - 1);
+            const int next = std::min(row + 1, c.sh - 1);
+            const uint32_t wy = static_cast<uint32_t>(sy) & 0xFFFFu;
+            for (int x = 0; x < c.dw; ++x) {
+                const uint32_t sx = static_cast<uint32_t>(sx0 + x * sxStep);
+                const int col = static_cast<int>(sx >> 16);
+                const uint32_t fx = sx & 0xFFFFu;
+                const int col1 = fx != 0 ? col + 1 : col;
+                for (int k = 0; k < 4; ++k) {
+                    const uint32_t top = lerp(src.Pixel(col, row)[k], src.Pixel(col1, row)[k], fx);
+                    const uint32_t bottom =
+                        lerp(src.Pixel(col, next)[k], src.Pixel(col1, next)[k], fx);
+                    ASSERT_EQ(dst.Pixel(x, y)[k], lerp(top, bottom, wy))
+                        << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << " at " << x
+                        << "," << y << " byte " << k;
+                }
+            }
+        }
+    }
+}
+
+// Rows of 4-byte pixels go through the general rule several pixels at a time: every pixel
+// equals the same pixel converted alone.
+TEST(PixelBlitter, WholeRowsConvertLikeSinglePixels) {
+    const TextureFormat formats[] = {kTexFormatRGBA32, kTexFormatARGB32, kTexFormatBGRA32};
+    std::mt19937 random(5);
+    for (const TextureFormat from : formats)
+        for (const TextureFormat to : formats) {
+            if (from == to)
+                continue;
+            Buffer src(13, 3, from);
+            for (uint8_t& b : src.bytes)
+                b = static_cast<uint8_t>(random());
+            Buffer dst(13, 3, to);
+            dst.Ref().BlitImage(src.Ref(), ImageReference::BLIT_COPY);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 13; ++x) {
+                    const std::vector<uint8_t> one = ConvertOne(
+                        from, std::vector<uint8_t>(src.Pixel(x, y), src.Pixel(x, y) + 4), to);
+                    ASSERT_EQ(std::vector<uint8_t>(dst.Pixel(x, y), dst.Pixel(x, y) + 4), one)
+                        << from << " to " << to << " at " << x << "," << y;
+                }
+        }
 }
 
 TEST(PixelBlitter, BlitPixelsAtAndFlip) {

@@ -163,3 +163,72 @@ TEST(OcclusionKitStandIn, AQueryWithoutDataCannotAnswer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(OcclusionKitStandIn, SweptBoxesMeetTheirTargets) {
+    const Box target = MakeBox(0, 0, 0, 10, 1, 10); // a floor
+    const float down[3] = {0, -1, 0};
+    const float slanted[3] = {-0.6f, -0.8f, 0};
+    const float sideways[3] = {1, 0, 0};
+    struct Case {
+        const char* what;
+        Box box;
+        const float* direction;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"straight above", MakeBox(4, 5, 4, 5, 6, 5), down, true},
+        {"above, beside the floor", MakeBox(11, 5, 4, 12, 6, 5), down, false},
+        {"overhanging the edge", MakeBox(9.5f, 5, 4, 12, 6, 5), down, true},
+        {"below, moving away", MakeBox(4, -6, 4, 5, -5, 5), down, false},
+        {"already overlapping", MakeBox(4, 0.5f, 4, 5, 3, 5), down, true},
+        {"slanted from beyond the edge", MakeBox(12, 3, 4, 13, 4, 5), slanted, true},
+        {"slanted, from high up", MakeBox(19.5f, 20, 4, 20.5f, 21, 5), slanted, true},
+        {"slanted, passing over", MakeBox(40, 5, 4, 41, 6, 5), slanted, false},
+        {"parallel, in the slab", MakeBox(-5, 0.2f, 4, -4, 0.8f, 5), sideways, true},
+        {"parallel, above the slab", MakeBox(-5, 2, 4, -4, 3, 5), sideways, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Query::SweptBoxMeets(c.box, c.direction, target), c.meets) << c.what;
+}
+
+TEST(OcclusionKitStandIn, ShadowCastersOfTheVisibleReceivers) {
+    Tome t;
+    t.objects.push_back({0, -1, MakeBox(-10, -1, -10, 10, 0, 10)}); // ground
+    t.objects.push_back({1, -1, MakeBox(-1, 2, -1, 1, 4, 1)});      // over it
+    t.objects.push_back({2, -1, MakeBox(50, 2, -1, 52, 4, 1)});     // over the pad
+    const Box pad = MakeBox(49, -1, -2, 53, 0, 2);
+    const Box dynamics[] = {MakeBox(3, 1, 3, 4, 2, 4), MakeBox(50, 1, 0, 51, 2, 1),
+                            MakeBox(30, 1, 0, 31, 2, 1)};
+    const float up[3] = {0, 1, 0};
+    const int visibleGround[] = {0, 7}; // 7 is past the tome's objects: ignored
+    Query q;
+    std::vector<int> statics;
+    int dynamic[3];
+    int dynamicCount = -1;
+    struct alignas(16) Work {
+        unsigned char bytes[256];
+    } work;
+    // The ground alone; then with the pad as a receiver box, through a work area too small.
+    ASSERT_EQ(q.QueryShadowCasters(&t, up, visibleGround, 2, nullptr, 0, dynamics, 3, &work,
+                                   sizeof work, statics, dynamic, dynamicCount),
+              Query::kStatusOK);
+    EXPECT_EQ(statics, (std::vector<int>{0, 1}));
+    ASSERT_EQ(dynamicCount, 1);
+    EXPECT_EQ(dynamic[0], 0);
+    ASSERT_EQ(q.QueryShadowCasters(&t, up, visibleGround, 2, &pad, 1, dynamics, 3, &work, 8,
+                                   statics, dynamic, dynamicCount),
+              Query::kStatusOK);
+    EXPECT_EQ(statics, (std::vector<int>{0, 1, 2}));
+    ASSERT_EQ(dynamicCount, 2);
+    EXPECT_EQ(dynamic[1], 1);
+    // Without a tome the kit cannot answer and writes nothing.
+    EXPECT_EQ(q.QueryShadowCasters(nullptr, up, visibleGround, 2, &pad, 1, dynamics, 3, nullptr, 0,
+                                   statics, dynamic, dynamicCount),
+              Query::kStatusCannotAnswer);
+    EXPECT_TRUE(statics.empty());
+    EXPECT_EQ(dynamicCount, 0);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// The engine's webcam and movie texture hand-offs through the application layer: the capture
+// calls reach the camera capture through the engine's slot and every frame's texture comes
+// back to the webcam texture's record, bound to its engine texture ID; the movie texture's
+// frames come from the video player in step with its clock. On the OpenGL ES 2.0 device.
+
+#include "Classes/VideoTextureServices.h"
+
+#include "Camera/CameraFake.h"
+#include "Classes/Ondra/CameraCapture.h"
+#include "Core/Modules/EngineModule.h"
+#include "GfxDevice/GLES/GLESDispatch.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "Host/MainRunLoop.h"
+#include "Media/MediaFake.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+#include "Textures/VideoTextureHandoff.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class VideoTextureHandoffTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        EngineWorldOptions options;
+        options.modules = {&GfxDeviceGLES20Module()};
+        world = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(world->IsBooted());
+        EngineLogCapture quiet;
+        ASSERT_TRUE(InitializeGfxDevice());
+        InstallVideoTextureServices();
+        savedDevices = Tarnwick::Platform::GetCameraFake().devices;
+    }
+    void TearDown() override {
+        Tarnwick::Platform::GetCameraFake().devices = savedDevices;
+        UninstallVideoTextureServices();
+        world.reset();
+    }
+    static std::uintptr_t BoundTexture(TextureID id) {
+        return reinterpret_cast<std::uintptr_t>(GetGfxDevice().GetNativeTextureFromID(id));
+    }
+
+    std::unique_ptr<EngineWorld> world;
+    std::vector<Tarnwick::Platform::CameraDevice> savedDevices;
+};
+
+TEST_F(VideoTextureHandoffTest, CameraFramesReachTheWebCamRecordAndItsTextureID) {
+    auto& camera = Tarnwick::Platform::GetCameraFake();
+    camera.devices = {{"Back Camera", false}, {"Back Camera", false}, {"Front Camera", true}};
+    // The device list through the engine: repeated names made unique.
+    const std::vector<WebCamDevice> devices = ListWebCamDevices();
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(devices[1].name, "Back Camera 1");
+    EXPECT_TRUE(devices[2].frontFacing);
+    EXPECT_EQ(FindCaptureDevice("Front Camera"), 2);
+    EXPECT_EQ(FindCaptureDevice(""), 0);
+    {
+        EngineLogCapture log;
+        EXPECT_EQ(FindCaptureDevice("Side Camera"), -1);
+        ASSERT_EQ(log.Logs().size(), 1u);
+        EXPECT_EQ(log.Logs()[0].message, "Cannot find webcam device Side Camera.");
+    }
+
+    CameraCaptureServices& capture = CameraCaptureServicesSlot().Get();
+    WebCamCaptureRecord record;
+    record.textureID = GetGfxDevice().CreateTextureID();
+    record.frameRead = true;
+    record.controller =
+        capture.OpenCapture(FindCaptureDevice("Back Camera 1"), 640, 480, 30, &record);
+    ASSERT_NE(record.controller, nullptr);
+    capture.StartCapture(record.controller);
+    Tarnwick::Platform::CameraFrame frame;
+    frame.width = 2;
+    frame.height = 2;
+    frame.bgra = {10, 20, 30, 255, 11, 21, 31, 255, 12, 22, 32, 255, 13, 23, 33, 255};
+    ASSERT_TRUE(camera.DeliverFrame(frame));
+    EXPECT_TRUE(record.newFrame);
+    EXPECT_FALSE(record.frameRead);
+    ASSERT_NE(record.nativeTexture, 0u);
+    EXPECT_EQ(BoundTexture(record.textureID), record.nativeTexture);
+    EXPECT_TRUE(gGL.glIsTexture(GLuint(record.nativeTexture)));
+    unsigned w = 0, h = 0;
+    capture.GetCaptureSize(record.controller, w, h);
+    EXPECT_EQ(w, 2u);
+    EXPECT_EQ(h, 2u);
+    std::vector<unsigned char> pixels(16);
+    ASSERT_TRUE(capture.ReadCaptureToMemory(record.controller, pixels.data(), 2, 2));
+    EXPECT_EQ(pixels[0], 12); // bottom row first
+
+    // The next frame replaces the texture the ID is bound to.
+    record.newFrame = false;
+    frame.bgra.assign(16, 99);
+    ASSERT_TRUE(camera.DeliverFrame(frame));
+    EXPECT_TRUE(record.newFrame);
+    EXPECT_EQ(BoundTexture(record.textureID), record.nativeTexture);
+
+    // Paused, then closed: no frame reaches the record any more.
+    capture.PauseCapture(record.controller);
+    record.newFrame = false;
+    EXPECT_FALSE(camera.DeliverFrame(frame));
+    capture.CloseCapture(record.controller);
+    EXPECT_FALSE(camera.DeliverFrame(frame));
+    EXPECT_FALSE(record.newFrame);
+    GetGfxDevice().FreeTextureID(record.textureID);
+
+    // Access refused: the capture does not open.
+    camera.videoAuthorization = 2;
+    EXPECT_EQ(capture.OpenCapture(0, 640, 480, 30, &record), nullptr);
+    camera.videoAuthorization = 1;
+}
+
+TEST_F(VideoTextureHandoffTest, WithoutTheApplicationLayerThereIsNoCamera) {
+    UninstallVideoTextureServices();
+    Tarnwick::Platform::GetCameraFake().devices = {{"Back Camera", false}};
+    EngineLogCapture log;
+    EXPECT_TRUE(ListWebCamDevices().empty());
+    EXPECT_EQ(FindCaptureDevice(""), -1);
+    ASSERT_EQ(log.Logs().size(), 1u);
+    EXPECT_EQ(log.Logs()[0].message.rfind("No available webcams are found.", 0), 0u);
+    WebCamCaptureRecord record;
+    EXPECT_EQ(CameraCaptureServicesSlot().Get().OpenCapture(0, 640, 480, 30, &record), nullptr);
+    EXPECT_EQ(MoviePlayerServicesSlot().Get().OpenMovie("file:///movie.mp4"), nullptr);
+    WebCamFrameReady(7, nullptr); // no record: nothing happens
+}
+
+TEST_F(VideoTextureHandoffTest, MovieFramesFollowThePlayerClockIntoTheTextureID) {
+    auto& media = Tarnwick::Platform::GetMediaFake();
+    Tarnwick::Platform::VideoAssetFake asset;
+    asset.naturalWidth = 4;
+    asset.naturalHeight = 2;
+    asset.duration = 2.0;
+    for (int i = 0; i < 4; ++i)
+        asset.frames.push_back({i * 0.5, 4, 2, std::vector<unsigned char>(32, uint8_t(i * 90))});
+    media.assets["file:///handoff.mp4"] = asset;
+    media.playerTime = 0;
+
+    MoviePlayerServices& movies = MoviePlayerServicesSlot().Get();
+    EXPECT_EQ(movies.OpenMovie("https://cdn/handoff.mp4"), nullptr); // files only
+    void* player = movies.OpenMovie("file:///handoff.mp4");
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(movies.IsMovieReady(player));
+    EXPECT_FALSE(movies.PlayMovie(player));
+    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    ASSERT_TRUE(movies.IsMovieReady(player));
+
+    const TextureID id = GetGfxDevice().CreateTextureID();
+    int width = -1, height = -1;
+    EXPECT_FALSE(UpdateMovieTextureFrame(player, id, width, height)); // not playing yet
+    EXPECT_EQ(BoundTexture(id), 0u);
+    ASSERT_TRUE(movies.PlayMovie(player));
+    media.playerTime = 0.25;
+    ASSERT_TRUE(UpdateMovieTextureFrame(player, id, width, height));
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 2);
+    const std::uintptr_t first = BoundTexture(id);
+    ASSERT_NE(first, 0u);
+    EXPECT_TRUE(gGL.glIsTexture(GLuint(first)));
+    media.playerTime = 0.75; // the frame at 1.0 is due
+    ASSERT_TRUE(UpdateMovieTextureFrame(player, id, width, height));
+    EXPECT_NE(BoundTexture(id), 0u);
+    EXPECT_TRUE(gGL.glIsTexture(GLuint(BoundTexture(id))));
+    // Past the last frame: nothing is due, the ID keeps the last frame's texture.
+    const std::uintptr_t last = BoundTexture(id);
+    media.playerTime = 5.0;
+    EXPECT_FALSE(UpdateMovieTextureFrame(player, id, width, height));
+    EXPECT_EQ(BoundTexture(id), last);
+    movies.PauseMovie(player);
+    movies.CloseMovie(player);
+    GetGfxDevice().FreeTextureID(id);
+    media.assets.erase("file:///handoff.mp4");
+}
+
+} // namespace

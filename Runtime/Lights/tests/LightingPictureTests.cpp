@@ -7,6 +7,7 @@
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
 #include "Camera/RenderManager.h"
+#include "Camera/ShaderServices.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -257,10 +258,15 @@ protected:
             // The pre-pass path's built-in shaders.
             CreateBuiltinTextures();
             for (const char* file :
-                 {"Internal-PrePassLighting.shader", "Internal-PrePassCollectShadows.shader"}) {
+                 {"Internal-PrePassLighting.shader", "Internal-PrePassCollectShadows.shader",
+                  "Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"}) {
                 auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
                 EngineLogCapture log;
-                ASSERT_TRUE(shader->SetScript(ReadShaderFile(file))) << file;
+                const bool parsed = shader->SetScript(ReadShaderFile(file));
+                std::string messages;
+                for (const CapturedLog& entry : log.Logs())
+                    messages += entry.message + "\n";
+                ASSERT_TRUE(parsed) << file << "\n" << messages;
             }
             // The default material marks light volumes in the stencil: give it a program.
             auto* plain = CreateObjectOfClass<Shader>(Shader::kClassID);
@@ -378,6 +384,7 @@ protected:
     float Depth(float z) const { return GetParam().renderPath == 2 ? z - kPerspectiveCameraZ : z; }
     // A square between the plane and a directional light; checks the shadow on the plane.
     void DrawSquareShadow();
+    Camera* SetUpSquareShadow(int shadowType, int qualityShadows);
     std::vector<uint8_t> RenderFrame() {
         GfxDevice& device = GetGfxDevice();
         device.BeginFrame();
@@ -476,19 +483,20 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
     EXPECT_GT(checked, 100);
 }
 
-// A square between the plane and the directional light shadows the plane: well inside the
-// shadow only the ambient light remains, well outside it the lighting is unchanged.
-void LightingPictureTest::DrawSquareShadow() {
+// A square between the plane and the directional light, whose shadow falls on the plane: the
+// square moved by 5 x 0.6 / 0.8 = 3.75 in y. `shadowType` 1 hard, 2 soft.
+Camera* LightingPictureTest::SetUpSquareShadow(int shadowType, int qualityShadows) {
     gGraphicsCaps.videoMemoryMB = 256;
     gGraphicsCaps.hasNativeShadowMaps = false;
     QualitySetting& level =
         GetQualitySettingsPtr()
             ->m_QualitySettings[std::size_t(GetQualitySettingsPtr()->m_CurrentQuality)];
-    level.shadows = 1;
+    level.shadows = qualityShadows;
     level.shadowDistance = 150.0f; // the pre-pass camera stands 100 back
     level.shadowProjection = 0;
     m_Material = MakeMaterial(true);
-    ASSERT_NE(m_Material, nullptr);
+    if (m_Material == nullptr)
+        return nullptr;
     Camera* camera = MakeCamera(GetParam().renderPath);
     MeshRenderer* plane = MakeQuad(-12, -12, 12, 12, 10);
     plane->GetBaseData().castShadows = 0; // only the square casts
@@ -497,7 +505,15 @@ void LightingPictureTest::DrawSquareShadow() {
     Light* sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0),
                            Quaternionf(std::sin(half), 0, 0, std::cos(half)),
                            ColorRGBAf(1, 0.5f, 0.25f, 1), 0.4f, 10.0f);
-    sun->GetShadows().m_Type = 1;
+    sun->GetShadows().m_Type = shadowType;
+    return camera;
+}
+
+// A square between the plane and the directional light shadows the plane: well inside the
+// shadow only the ambient light remains, well outside it the lighting is unchanged.
+void LightingPictureTest::DrawSquareShadow() {
+    Camera* camera = SetUpSquareShadow(1, 1);
+    ASSERT_NE(camera, nullptr);
     const std::vector<uint8_t> pixels = RenderFrame();
     // The shadow on the plane (z = 10): the square moved by 5 x 0.6 / 0.8 = 3.75 in y.
     const double lit[3] = {0.2 + 0.4 * 0.8, 0.2 + 0.2 * 0.8, 0.2 + 0.1 * 0.8};
@@ -539,6 +555,78 @@ TEST_P(LightingPictureTest, SquareShadowsThePlane) {
     if (GetParam().renderPath == 2 && GetParam().version == 3)
         GTEST_SKIP() << "the pre-pass does not draw on the OpenGL ES 3.0 device yet";
     DrawSquareShadow();
+}
+
+// Soft shadows are blurred in screen space: across the shadow's upper edge on the plane the
+// red channel climbs from the ambient to the lit value over several pixels, where the hard
+// shadow jumps within one or two; away from the edge both pictures agree. Both blur shaders:
+// the rotated one first, then the plain one alone.
+TEST_P(LightingPictureTest, SoftShadowEdgeIsSmootherThanTheHardOne) {
+    if (GetParam().renderPath != 2)
+        GTEST_SKIP() << "shadows are collected in screen space on the pre-pass path";
+    if (GetParam().version == 3)
+        GTEST_SKIP() << "the pre-pass does not draw on the OpenGL ES 3.0 device yet";
+    GetLightRenderCaps().softShadowsUnavailable = false;
+    Camera* camera = SetUpSquareShadow(1, 2);
+    ASSERT_NE(camera, nullptr);
+    Light* sun = nullptr;
+    {
+        std::vector<Object*> lights;
+        FindObjectsOfClass(Light::kClassID, &lights, false);
+        ASSERT_EQ(lights.size(), 1u);
+        sun = static_cast<Light*>(lights[0]);
+    }
+    const int ambient = ToByte(0.2);
+    const int lit = ToByte(0.2 + 0.4 * 0.8);
+    // Each column's red values along the rows crossing the edge (world y = 9.75 on the plane).
+    struct Edge {
+        int maxStep = 0;      // the largest change between two neighbouring rows
+        int intermediate = 0; // pixels clearly between the ambient and the lit value
+    };
+    auto measure = [&](const std::vector<uint8_t>& pixels) {
+        std::vector<Edge> edges;
+        for (int px = 54; px <= 74; px += 4) {
+            Edge edge;
+            int previous = -1;
+            for (int py = 0; py < kSize; ++py) {
+                const Vector3f p = camera->ScreenToWorldPoint(
+                    Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(10.0f)));
+                if (std::fabs(p.x) > 2.0f || p.y < 8.0f || p.y > 11.5f)
+                    continue;
+                const int red = At(pixels, px, py)[0];
+                if (previous >= 0)
+                    edge.maxStep = std::max(edge.maxStep, std::abs(red - previous));
+                if (red > ambient + 8 && red < lit - 8)
+                    ++edge.intermediate;
+                previous = red;
+                // Well away from the edge both pictures keep the shadow and the light.
+                if (p.y < 8.5f) {
+                    EXPECT_NEAR(red, ambient, 3) << px << "," << py;
+                }
+                if (p.y > 11.0f) {
+                    EXPECT_NEAR(red, lit, 3) << px << "," << py;
+                }
+            }
+            edges.push_back(edge);
+        }
+        return edges;
+    };
+    const std::vector<Edge> hard = measure(RenderFrame());
+    sun->GetShadows().m_Type = 2;
+    const std::vector<Edge> soft = measure(RenderFrame());
+    // The plain blur alone: the rotated material's shader is gone.
+    DestroySingleObject(FindCameraShader("Hidden/Shadow-ScreenBlurRotated"));
+    const std::vector<Edge> plain = measure(RenderFrame());
+    ASSERT_EQ(hard.size(), soft.size());
+    ASSERT_EQ(hard.size(), plain.size());
+    for (std::size_t i = 0; i < hard.size(); ++i) {
+        EXPECT_GT(hard[i].maxStep, (lit - ambient) * 3 / 4) << "column " << i;
+        EXPECT_LE(hard[i].intermediate, 2) << "column " << i;
+        for (const Edge* blurred : {&soft[i], &plain[i]}) {
+            EXPECT_LT(blurred->maxStep, (lit - ambient) / 2) << "column " << i;
+            EXPECT_GE(blurred->intermediate, 3) << "column " << i;
+        }
+    }
 }
 
 // The same picture after the engine has shut down and started again in the process: property

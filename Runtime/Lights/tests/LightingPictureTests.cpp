@@ -151,12 +151,20 @@ std::string LitShader(bool shadowed = false) {
     std::string text = std::string("Shader \"Test/Lit") + (shadowed ? "Shadowed" : "") +
                        "\" {\nProperties { _Color (\"c\", Color) = (1, 1, 1, 1) }\n"
                        "SubShader {\n";
+    // `hdrFragment`: a second variant for the keyword "HDR_LIGHT_PREPASS_ON".
     auto pass = [&](const char* tags, const char* state, const std::string& fragment,
-                    const std::string& vertex) {
+                    const std::string& vertex, const std::string& hdrFragment = {}) {
         text += std::string("Pass { Tags { \"LightMode\" = \"") + tags + "\" } " + state +
-                " Cull Off Program \"vp\" {\nSubProgram \"gles \" {\n" +
-                Program(false, vertex, fragment) + "\n}\nSubProgram \"gles3 \" {\n" +
-                Program(true, vertex, fragment) + "\n}\n}\n}\n";
+                " Cull Off Program \"vp\" {\n";
+        for (bool es3 : {false, true}) {
+            text += std::string("SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n" +
+                    Program(es3, vertex, fragment) + "\n}\n";
+            if (!hdrFragment.empty())
+                text += std::string("SubProgram \"") + (es3 ? "gles3 " : "gles ") +
+                        "\" { Keywords { \"HDR_LIGHT_PREPASS_ON\" }\n" +
+                        Program(es3, vertex, hdrFragment) + "\n}\n";
+        }
+        text += "}\n}\n";
     };
     if (shadowed)
         pass("ForwardBase", "", std::string(kPixelLight) + kShadowSample + R"(
@@ -170,8 +178,16 @@ void main() {
     gl_FragColor = vec4(_Color.rgb * glstate_lightmodel_ambient.rgb * 2.0 + Lit(), 1.0);
 })",
              kWorldVertex);
+    // Depth maps keep only the depth; a point light's cube map keeps the distance to the
+    // light over its range, packed into four bytes.
     if (shadowed)
-        pass("ShadowCaster", "", "void main() { gl_FragColor = vec4(0.0); }", kWorldVertex);
+        pass("ShadowCaster", "", R"(uniform vec4 _LightPositionRange;
+void main() {
+    float v = min(length(vWorld - _LightPositionRange.xyz) * _LightPositionRange.w, 0.999);
+    vec4 bytes = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * v);
+    gl_FragColor = bytes - bytes.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+})",
+             kWorldVertex);
     pass("ForwardAdd", "Blend One One ZWrite Off", std::string(kPixelLight) + R"(
 void main() {
     gl_FragColor = vec4(Lit(), 1.0);
@@ -193,7 +209,17 @@ void main() {
     vec3 ambient = vec3(ondra_SHAr.w, ondra_SHAg.w, ondra_SHAb.w);
     gl_FragColor = vec4(_Color.rgb * (ambient + light * 0.5), 1.0);
 })",
-         kWorldVertex);
+         kWorldVertex, R"(uniform sampler2D _LightBuffer;
+uniform vec4 _ScreenParams;
+uniform vec4 _Color;
+uniform vec4 ondra_SHAr;
+uniform vec4 ondra_SHAg;
+uniform vec4 ondra_SHAb;
+void main() {
+    vec3 light = texture2D(_LightBuffer, gl_FragCoord.xy / _ScreenParams.xy).rgb;
+    vec3 ambient = vec3(ondra_SHAr.w, ondra_SHAg.w, ondra_SHAb.w);
+    gl_FragColor = vec4(_Color.rgb * (ambient + light * 0.5), 1.0);
+})");
     text += "}\n}\n";
     return text;
 }
@@ -384,6 +410,7 @@ protected:
     float Depth(float z) const { return GetParam().renderPath == 2 ? z - kPerspectiveCameraZ : z; }
     // A square between the plane and a directional light; checks the shadow on the plane.
     void DrawSquareShadow();
+    void CheckPlaneAndBox(bool hdr);
     Camera* SetUpSquareShadow(int shadowType, int qualityShadows);
     std::vector<uint8_t> RenderFrame() {
         GfxDevice& device = GetGfxDevice();
@@ -426,11 +453,27 @@ int ToByte(double v) {
 // (0, 0.6, 0.8), and on the forward path a white point light of intensity 0.5 and range 8 at
 // (0, -4, 7).
 TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
-    const int path = GetParam().renderPath;
-    if (path == 2 && GetParam().version == 3)
+    if (GetParam().renderPath == 2 && GetParam().version == 3)
         GTEST_SKIP() << "on the OpenGL ES 3.0 device the final stage's draws fail the depth test "
                         "against the depth the base stage wrote through the normals buffer (open)";
+    CheckPlaneAndBox(false);
+}
+
+// A camera rendering in HDR on the pre-pass path: the lights add into a half-float light buffer
+// cleared to black (the lighting shader's second pass) and the final passes read the light
+// as it is; the picture is the same.
+TEST_P(LightingPictureTest, PlaneAndBoxOnAnHDRCamera) {
+    if (GetParam().renderPath != 2)
+        GTEST_SKIP() << "the HDR light buffer belongs to the pre-pass path";
+    if (GetParam().version == 3)
+        GTEST_SKIP() << "the pre-pass does not draw on the OpenGL ES 3.0 device yet";
+    CheckPlaneAndBox(true);
+}
+
+void LightingPictureTest::CheckPlaneAndBox(bool hdr) {
+    const int path = GetParam().renderPath;
     Camera* camera = MakeCamera(path);
+    camera->SetHDR(hdr);
     MakeQuad(-12, -12, 12, 12, 10); // the plane
     MakeQuad(-3, 2, 3, 6, 5);       // the box's front face
     // The light's +z axis turned to (0, 0.6, 0.8): a rotation about x by -asin(0.6).
@@ -444,6 +487,7 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
                   8.0f);
     EXPECT_EQ(camera->GetRenderingPath(), path);
     const std::vector<uint8_t> pixels = RenderFrame();
+    EXPECT_EQ(camera->UsesHDR(), hdr);
 
     const double ambient = 0.2;
     const double dirColor[3] = {0.4, 0.2, 0.1};
@@ -627,6 +671,66 @@ TEST_P(LightingPictureTest, SoftShadowEdgeIsSmootherThanTheHardOne) {
             EXPECT_GE(blurred->intermediate, 3) << "column " << i;
         }
     }
+}
+
+// A point light between the camera and the plane, a square between the light and the plane:
+// the square's shadow (twice its size on the plane) is read from the light's cube shadow map by
+// the pre-pass lighting shader; around it the plane is lit by the formula.
+TEST_P(LightingPictureTest, PointLightCubeShadowOnThePrePass) {
+    if (GetParam().renderPath != 2)
+        GTEST_SKIP() << "the test shader samples cube shadows on the pre-pass path";
+    if (GetParam().version == 3)
+        GTEST_SKIP() << "the pre-pass does not draw on the OpenGL ES 3.0 device yet";
+    gGraphicsCaps.videoMemoryMB = 256;
+    // The OpenGL ES 2.0 device does not report cube render textures; the context renders into
+    // cube faces all the same.
+    gGraphicsCaps.hasRenderToCubemap = true;
+    QualitySetting& level =
+        GetQualitySettingsPtr()
+            ->m_QualitySettings[std::size_t(GetQualitySettingsPtr()->m_CurrentQuality)];
+    level.shadows = 1;
+    level.shadowDistance = 150.0f;
+    m_Material = MakeMaterial(true);
+    ASSERT_NE(m_Material, nullptr);
+    Camera* camera = MakeCamera(2);
+    MeshRenderer* plane = MakeQuad(-12, -12, 12, 12, 10);
+    plane->GetBaseData().castShadows = 0;
+    MakeQuad(-1, -1, 1, 1, 5);
+    const float range = 40.0f, intensity = 0.8f;
+    Light* point = MakeLight(kLightPoint, Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1),
+                             ColorRGBAf(1, 1, 1, 1), intensity, range);
+    point->GetShadows().m_Type = 1;
+    const std::vector<uint8_t> pixels = RenderFrame();
+
+    int dark = 0, bright = 0;
+    for (int py = 1; py < kSize; py += 3) {
+        for (int px = 1; px < kSize; px += 3) {
+            const Vector3f square = camera->ScreenToWorldPoint(
+                Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(5.0f)));
+            if (std::fabs(square.x) < 1.3f && std::fabs(square.y) < 1.3f)
+                continue; // the square itself and its edges
+            const Vector3f p = camera->ScreenToWorldPoint(
+                Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(10.0f)));
+            const float edge = std::max(std::fabs(p.x), std::fabs(p.y));
+            const bool inside = edge < 1.7f;
+            const bool outside = edge > 2.3f && edge < 11.0f;
+            if (!inside && !outside)
+                continue;
+            double expected = 0.2;
+            if (outside) {
+                const double d2 = double(p.x) * p.x + double(p.y) * p.y + 100.0;
+                const double nl = 10.0 / std::sqrt(d2);
+                expected += intensity * nl * AttenuationReference(d2 / (range * range));
+            }
+            const Pixel got = At(pixels, px, py);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(got[std::size_t(c)], ToByte(expected), 3)
+                    << px << "," << py << (inside ? " in shadow" : " lit") << " channel " << c;
+            (inside ? dark : bright)++;
+        }
+    }
+    EXPECT_GT(dark, 8);
+    EXPECT_GT(bright, 300);
 }
 
 // The same picture after the engine has shut down and started again in the process: property

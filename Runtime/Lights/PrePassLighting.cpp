@@ -541,3 +541,11 @@ void RenderPrepassLighting(PrepassContext& context, const ActiveLights& lights, 
     device.SetWireframe(wireframe);
     (void)camera;
 }
+
+void ResetPrepassCaches() {
+    g_LightingMaterial = 0;
+    g_CollectMaterial = 0;
+    for (int& id : g_VolumeMeshes)
+        id = 0;
+    ResetDepthNormalsMaterial();
+}

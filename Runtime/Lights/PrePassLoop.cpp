@@ -415,6 +415,10 @@ void AddPrepassTemporary(RenderTexture* texture) {
         g_Temporaries.push_back(texture);
 }
 
+void ResetDepthNormalsMaterial() {
+    g_DepthNormalsMaterial = 0;
+}
+
 void ReleasePrepassTemporaries() {
     TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
     if (pool != nullptr)

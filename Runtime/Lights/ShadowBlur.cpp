@@ -111,3 +111,8 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* input, int, float farPlane,
     device.SetWireframe(wireframe);
     return output;
 }
+
+void ResetShadowBlurMaterials() {
+    g_Plain = 0;
+    g_Rotated = 0;
+}

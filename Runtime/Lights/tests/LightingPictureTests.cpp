@@ -453,9 +453,6 @@ int ToByte(double v) {
 // (0, 0.6, 0.8), and on the forward path a white point light of intensity 0.5 and range 8 at
 // (0, -4, 7).
 TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
-    if (GetParam().renderPath == 2 && GetParam().version == 3)
-        GTEST_SKIP() << "on the OpenGL ES 3.0 device the final stage's draws fail the depth test "
-                        "against the depth the base stage wrote through the normals buffer (open)";
     CheckPlaneAndBox(false);
 }
 
@@ -465,8 +462,6 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
 TEST_P(LightingPictureTest, PlaneAndBoxOnAnHDRCamera) {
     if (GetParam().renderPath != 2)
         GTEST_SKIP() << "the HDR light buffer belongs to the pre-pass path";
-    if (GetParam().version == 3)
-        GTEST_SKIP() << "the pre-pass does not draw on the OpenGL ES 3.0 device yet";
     CheckPlaneAndBox(true);
 }
 
@@ -596,8 +591,6 @@ void LightingPictureTest::DrawSquareShadow() {
 TEST_P(LightingPictureTest, SquareShadowsThePlane) {
     if (GetParam().renderPath == 0)
         GTEST_SKIP() << "the vertex-lit path draws no shadows";
-    if (GetParam().renderPath == 2 && GetParam().version == 3)
-        GTEST_SKIP() << "the pre-pass does not draw on the OpenGL ES 3.0 device yet";
     DrawSquareShadow();
 }
 
@@ -608,8 +601,6 @@ TEST_P(LightingPictureTest, SquareShadowsThePlane) {
 TEST_P(LightingPictureTest, SoftShadowEdgeIsSmootherThanTheHardOne) {
     if (GetParam().renderPath != 2)
         GTEST_SKIP() << "shadows are collected in screen space on the pre-pass path";
-    if (GetParam().version == 3)
-        GTEST_SKIP() << "the pre-pass does not draw on the OpenGL ES 3.0 device yet";
     GetLightRenderCaps().softShadowsUnavailable = false;
     Camera* camera = SetUpSquareShadow(1, 2);
     ASSERT_NE(camera, nullptr);
@@ -679,8 +670,6 @@ TEST_P(LightingPictureTest, SoftShadowEdgeIsSmootherThanTheHardOne) {
 TEST_P(LightingPictureTest, PointLightCubeShadowOnThePrePass) {
     if (GetParam().renderPath != 2)
         GTEST_SKIP() << "the test shader samples cube shadows on the pre-pass path";
-    if (GetParam().version == 3)
-        GTEST_SKIP() << "the pre-pass does not draw on the OpenGL ES 3.0 device yet";
     gGraphicsCaps.videoMemoryMB = 256;
     // The OpenGL ES 2.0 device does not report cube render textures; the context renders into
     // cube faces all the same.

@@ -122,10 +122,12 @@ void BM_NaiveCasterPlaneTest(benchmark::State& state) {
             for (int p = 0; p < volume.count && inside; ++p) {
                 bool anyCorner = false;
                 for (int c = 0; c < 8 && !anyCorner; ++c) {
-                    const Vector3f corner(
-                        node.bounds.center.x + ((c & 1) ? node.bounds.extent.x : -node.bounds.extent.x),
-                        node.bounds.center.y + ((c & 2) ? node.bounds.extent.y : -node.bounds.extent.y),
-                        node.bounds.center.z + ((c & 4) ? node.bounds.extent.z : -node.bounds.extent.z));
+                    const Vector3f corner(node.bounds.center.x + ((c & 1) ? node.bounds.extent.x
+                                                                          : -node.bounds.extent.x),
+                                          node.bounds.center.y + ((c & 2) ? node.bounds.extent.y
+                                                                          : -node.bounds.extent.y),
+                                          node.bounds.center.z + ((c & 4) ? node.bounds.extent.z
+                                                                          : -node.bounds.extent.z));
                     anyCorner = volume.planes[p].GetDistanceToPoint(corner) >= 0.0f;
                 }
                 inside = anyCorner;
@@ -154,9 +156,7 @@ class CountingShaders final : public LightLoopShaderServices {
 public:
     ChannelAssigns channels;
     long setPasses = 0;
-    int GetRenderPathSubShader(int, int path) override {
-        return path == kLoopPathForward ? 0 : -1;
-    }
+    int GetRenderPathSubShader(int, int path) override { return path == kLoopPathForward ? 0 : -1; }
     bool HasForwardAdd(int, int) override { return true; }
     bool ForwardAddShadows(int, int) override { return false; }
     int GetPassCount(int, int) override { return 2; }
@@ -179,8 +179,8 @@ struct FrameScene {
     std::unique_ptr<RenderLoop> loop;
     CullResults results;
     std::vector<std::unique_ptr<NullRenderer>> renderers;
-    std::vector<int> materials;       // per object, in scene order
-    std::vector<int> additiveCounts;  // per object: its additive lights
+    std::vector<int> materials;      // per object, in scene order
+    std::vector<int> additiveCounts; // per object: its additive lights
     DynamicArray<RenderObjectEntry> objects{MemLabelId{58}};
 
     explicit FrameScene(bool depthBands) {
@@ -233,8 +233,8 @@ struct FrameScene {
             renderers.push_back(std::make_unique<NullRenderer>());
             VisibleNode& node = results.nodes[std::size_t(i)];
             node.worldMatrix.SetIdentity();
-            node.worldAABB = AABB{Vector3f(float(i % 40), 0, -5.0f - float(i / 40)),
-                                  Vector3f(0.5f, 0.5f, 0.5f)};
+            node.worldAABB =
+                AABB{Vector3f(float(i % 40), 0, -5.0f - float(i / 40)), Vector3f(0.5f, 0.5f, 0.5f)};
             node.localAABB = node.worldAABB;
             node.renderer = renderers.back().get();
             node.lodFade = 0.999f;

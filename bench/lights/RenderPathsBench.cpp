@@ -38,6 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -75,6 +76,7 @@ public:
         gGraphicsCaps.hasProgramBinaryCache = false;
         if (!m_Display.Create(kWidth, kHeight, true))
             return false;
+        GetRenderManager().SetWindowRect(Rectf(0, 0, float(kWidth), float(kHeight)));
         ResetLightRenderCapsForDevice(GetGfxDevice().GetRenderer());
         gGraphicsCaps.videoMemoryMB = 256;
         gGraphicsCaps.hasNativeShadowMaps = false;
@@ -124,8 +126,8 @@ public:
         t.SetRotation(Quaternionf(std::sin(pitch), 0, 0, std::cos(pitch)));
 
         // The ground (y = 0, facing up) and 24 quads standing on it, facing the camera.
-        MeshRenderer* ground = Quad({-40, 0, -20}, {40, 0, -20}, {40, 0, 60}, {-40, 0, 60},
-                                    {0, 1, 0});
+        MeshRenderer* ground =
+            Quad({-40, 0, -20}, {40, 0, -20}, {40, 0, 60}, {-40, 0, 60}, {0, 1, 0});
         ground->GetBaseData().castShadows = 0;
         for (int i = 0; i < 24; ++i) {
             const float x = -30.0f + float(i % 6) * 12.0f;
@@ -156,6 +158,8 @@ public:
         }
         m_World.reset();
     }
+    // The mean red value of the last frame (0..255).
+    double meanRed = 0.0;
     void RenderFrame() {
         GfxDevice& device = GetGfxDevice();
         device.BeginFrame();
@@ -164,7 +168,17 @@ public:
         device.EndFrame();
         static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).PresentFrame();
         // Wait for the driver, so that the frame's work is inside the timed loop.
-        m_Display.ReadPixels();
+        const std::vector<uint8_t> pixels = m_Display.ReadPixels();
+        double sum = 0.0;
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+            sum += pixels[i];
+        meanRed = pixels.empty() ? 0.0 : sum / double(pixels.size() / 4);
+        if (const char* dump = std::getenv("XDUMP")) {
+            std::ofstream out(dump, std::ios::binary);
+            out << "P6 " << kWidth << " " << kHeight << " 255\n";
+            for (std::size_t i = 0; i < pixels.size(); i += 4)
+                out.write(reinterpret_cast<const char*>(&pixels[i]), 3);
+        }
     }
 
 private:
@@ -217,6 +231,11 @@ void RunFrames(benchmark::State& state, int path, int cascades) {
     scene.RenderFrame(); // programs compiled, pools filled
     for (auto _ : state)
         scene.RenderFrame();
+    // What the frame showed: the mean red value (shadows darken it) and the temporary textures
+    // the frames made (shadow maps and screen-space textures among them).
+    state.counters["meanRed"] = scene.meanRed;
+    if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+        state.counters["temporaries"] = double(pool->GetCreatedCount());
 }
 
 // 0 vertex lit, 1 forward, 2 light pre-pass; no shadows.

@@ -269,6 +269,7 @@ protected:
     HeadlessDisplayGLES30 m_Display3;
     RenderSettings* m_Settings = nullptr;
     Ondra::Material* m_Material = nullptr;
+    int m_Cascades = 1; // the quality level's shadow cascades in SetUpSquareShadow
 };
 
 double AttenuationReference(double x) {
@@ -368,6 +369,7 @@ Camera* LightingPictureTest::SetUpSquareShadow(int shadowType, int qualityShadow
     level.shadows = qualityShadows;
     level.shadowDistance = 150.0f; // the pre-pass camera stands 100 back
     level.shadowProjection = 0;
+    level.shadowCascades = m_Cascades;
     m_Material = MakeMaterial(true);
     if (m_Material == nullptr)
         return nullptr;
@@ -555,6 +557,17 @@ TEST_P(LightingPictureTest, PointLightCubeShadowOnThePrePass) {
     }
     EXPECT_GT(dark, 8);
     EXPECT_GT(bright, 300);
+}
+
+// Two cascades, collected in screen space: the plane and the square (about 100 in front of the
+// pre-pass camera, near 50, shadow distance 150) lie in the second cascade, whose own
+// world-to-shadow matrix the collector must use.
+TEST_P(LightingPictureTest, SquareShadowsThePlaneInTheSecondCascade) {
+    if (GetParam().renderPath != 2)
+        GTEST_SKIP() << "cascades are collected in screen space on the pre-pass path";
+    GetLightRenderCaps().collectShadowsInScreenSpace = true;
+    m_Cascades = 2;
+    DrawSquareShadow();
 }
 
 // The same picture after the engine has shut down and started again in the process: property

@@ -7,7 +7,8 @@
 
 namespace lights_test {
 
-inline std::string Program(bool es3, const std::string& vertexBody, const std::string& fragmentBody) {
+inline std::string Program(bool es3, const std::string& vertexBody,
+                           const std::string& fragmentBody) {
     const std::string in = es3 ? "in" : "attribute";
     const std::string vout = es3 ? "out" : "varying";
     const std::string fin = es3 ? "in" : "varying";

@@ -146,11 +146,11 @@ protected:
             Ondra::GetDefaultMaterial()->SetShader(plain);
         }
     }
-    static Ondra::Material* MakeMaterial(bool shadowed) {
+    static Ondra::Material* MakeMaterial(bool shadowed, bool screenShadows = false) {
         auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
         {
             EngineLogCapture log;
-            if (!shader->SetScript(LitShader(shadowed)))
+            if (!shader->SetScript(LitShader(shadowed, screenShadows)))
                 return nullptr;
         }
         auto* material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
@@ -269,7 +269,8 @@ protected:
     HeadlessDisplayGLES30 m_Display3;
     RenderSettings* m_Settings = nullptr;
     Ondra::Material* m_Material = nullptr;
-    int m_Cascades = 1; // the quality level's shadow cascades in SetUpSquareShadow
+    int m_Cascades = 1;           // the quality level's shadow cascades in SetUpSquareShadow
+    bool m_ScreenShadows = false; // SetUpSquareShadow's shader has a shadow-collector pass
 };
 
 double AttenuationReference(double x) {
@@ -370,7 +371,7 @@ Camera* LightingPictureTest::SetUpSquareShadow(int shadowType, int qualityShadow
     level.shadowDistance = 150.0f; // the pre-pass camera stands 100 back
     level.shadowProjection = 0;
     level.shadowCascades = m_Cascades;
-    m_Material = MakeMaterial(true);
+    m_Material = MakeMaterial(true, m_ScreenShadows);
     if (m_Material == nullptr)
         return nullptr;
     Camera* camera = MakeCamera(GetParam().renderPath);
@@ -567,6 +568,17 @@ TEST_P(LightingPictureTest, SquareShadowsThePlaneInTheSecondCascade) {
         GTEST_SKIP() << "cascades are collected in screen space on the pre-pass path";
     GetLightRenderCaps().collectShadowsInScreenSpace = true;
     m_Cascades = 2;
+    DrawSquareShadow();
+}
+
+// On the forward path of a device that collects directional shadows in screen space: the
+// receivers' collector passes draw the shadow into a screen-size texture that their base
+// passes then read at their pixel.
+TEST_P(LightingPictureTest, SquareShadowsThePlaneThroughTheCollectorPasses) {
+    if (GetParam().renderPath != 1)
+        GTEST_SKIP() << "receivers collect their shadows on the forward path";
+    GetLightRenderCaps().collectShadowsInScreenSpace = true;
+    m_ScreenShadows = true;
     DrawSquareShadow();
 }
 

@@ -99,9 +99,12 @@ float Shadow() {
 })";
 
 // The lit shader; with `shadowed`, its base pass reads the main light's shadow map and a
-// shadow-caster pass writes depth.
-inline std::string LitShader(bool shadowed = false) {
+// shadow-caster pass writes depth. With `screenShadows` as well, a shadow-collector pass writes
+// the shadow term into the screen-space texture, and the base pass reads that texture at its
+// pixel instead of the map.
+inline std::string LitShader(bool shadowed = false, bool screenShadows = false) {
     std::string text = std::string("Shader \"Test/Lit") + (shadowed ? "Shadowed" : "") +
+                       (screenShadows ? "Screen" : "") +
                        "\" {\nProperties { _Color (\"c\", Color) = (1, 1, 1, 1) }\n"
                        "SubShader {\n";
     // `hdrFragment`: a second variant for the keyword "HDR_LIGHT_PREPASS_ON".
@@ -119,7 +122,18 @@ inline std::string LitShader(bool shadowed = false) {
         }
         text += "}\n}\n";
     };
-    if (shadowed)
+    if (shadowed && screenShadows) {
+        pass("ForwardBase", "", std::string(kPixelLight) + R"(uniform sampler2D _ShadowMapTexture;
+uniform vec4 _ScreenParams;
+void main() {
+    float shadow = texture2D(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).r;
+    gl_FragColor = vec4(_Color.rgb * glstate_lightmodel_ambient.rgb * 2.0 + Lit() * shadow, 1.0);
+})",
+             kWorldVertex);
+        pass("ShadowCollector", "", std::string(kShadowSample) + R"(
+void main() { gl_FragColor = vec4(Shadow()); })",
+             kWorldVertex);
+    } else if (shadowed)
         pass("ForwardBase", "", std::string(kPixelLight) + kShadowSample + R"(
 void main() {
     gl_FragColor = vec4(_Color.rgb * glstate_lightmodel_ambient.rgb * 2.0 + Lit() * Shadow(), 1.0);

@@ -1,4 +1,5 @@
 #include "Lights/Flares.h"
+#include "Lights/LightsBuiltins.h"
 #include "Lights/LightsInternal.h"
 
 #include "Camera/Camera.h"
@@ -36,7 +37,7 @@ Ondra::Material* FlareMaterial() {
     if (g_FlareMaterial != 0)
         if (auto* m = dynamic_cast<Ondra::Material*>(ResolveInstanceID(g_FlareMaterial)))
             return m;
-    Shader* shader = FindCameraShader("Hidden/Internal-Flare");
+    Shader* shader = FindLightsShader("Hidden/Internal-Flare");
     if (shader == nullptr)
         return nullptr;
     Ondra::Material* material = Ondra::Material::CreateMaterial(*shader, 13);

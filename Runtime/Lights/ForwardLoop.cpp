@@ -334,6 +334,14 @@ void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& object
     ForwardShadowServices& shadowServices = ForwardShadowServicesSlot().Get();
     const bool dualInForward =
         lightmapSettings != nullptr && lightmapSettings->UseDualLightmapsInForward();
+    mainShadow.objects = &objects;
+    mainShadow.receivers = &receivers;
+    mainShadow.clearsCameraTarget = clearCameraTarget;
+    for (ForwardShadowedLight& record : shadowedLights) {
+        record.objects = &objects;
+        record.receivers = &receivers;
+        record.clearsCameraTarget = clearCameraTarget;
+    }
     if (mainShadowLight != nullptr) {
         MinMaxAABB& b = mainShadow.receiverBounds;
         b.min = b.min - Vector3f(0.01f, 0.01f, 0.01f);

@@ -8,6 +8,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/VertexBuffer.h"
+#include "Lights/LightsBuiltins.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
 
@@ -26,7 +27,7 @@ Ondra::Material* HaloMaterial() {
     if (g_HaloMaterial != 0)
         if (auto* m = dynamic_cast<Ondra::Material*>(ResolveInstanceID(g_HaloMaterial)))
             return m;
-    Shader* shader = FindCameraShader("Hidden/Internal-Halo");
+    Shader* shader = FindLightsShader("Hidden/Internal-Halo");
     if (shader == nullptr)
         return nullptr;
     Ondra::Material* material = Ondra::Material::CreateMaterial(*shader, 13);

@@ -17,6 +17,7 @@
 #include "Lights/PrePass.h"
 #include "Lights/RenderLoops.h"
 #include "Lights/RenderSettings.h"
+#include "Lights/ShadowBlur.h"
 #include "Lights/ShadowKeywords.h"
 #include "Lights/Skybox.h"
 #include "Player/PlayerModule.h"
@@ -144,6 +145,8 @@ void InitLights() {
 
 void ShutdownLights() {
     ReleasePrepassTemporaries();
+    ResetPrepassCaches();
+    ResetShadowBlurMaterials();
     Glazework::SetGlobalFogMode(0);
     DestroyLightManager();
     ResetHaloMaterial();

@@ -80,3 +80,7 @@ void RenderPrepassLighting(PrepassContext& context, const ActiveLights& lights, 
 // render ends (the transparent objects may still read them).
 void AddPrepassTemporary(RenderTexture* texture);
 void ReleasePrepassTemporaries();
+// Forgets the cached lighting, collection and depth-normals materials and the light-volume
+// meshes (their instance IDs mean other objects once the engine has started again).
+void ResetPrepassCaches();
+void ResetDepthNormalsMaterial();

@@ -11,6 +11,7 @@
 #include "GfxDevice/ShaderProperties.h"
 #include "Lights/Light.h"
 #include "Lights/LightVolumes.h"
+#include "Lights/LightsBuiltins.h"
 #include "Lights/LightsInternal.h"
 #include "Lights/PrePass.h"
 #include "Lights/RenderLoops.h"
@@ -50,7 +51,7 @@ Ondra::Material* CachedMaterial(int& id, const char* shaderName) {
         if (auto* m = dynamic_cast<Ondra::Material*>(ResolveInstanceID(id)))
             return m;
     id = 0;
-    Shader* shader = FindCameraShader(shaderName);
+    Shader* shader = FindLightsShader(shaderName);
     if (shader == nullptr)
         return nullptr;
     Ondra::Material* material = Ondra::Material::CreateMaterial(*shader, 13);
@@ -58,13 +59,16 @@ Ondra::Material* CachedMaterial(int& id, const char* shaderName) {
     return material;
 }
 
-// The light-volume mesh of a kind: the loaded one of that name, else a new one.
+// The light-volume mesh of a kind: the built-in resource, else (no built-in resource file,
+// as in tests) one made here.
 Mesh* VolumeMesh(int kind) {
     int& id = g_VolumeMeshes[kind];
     if (id != 0)
         if (auto* mesh = dynamic_cast<Mesh*>(ResolveInstanceID(id)))
             return mesh;
-    Mesh* mesh = CreateLightVolumeMesh(kind);
+    Mesh* mesh = FindBuiltinLightVolumeMesh(kind);
+    if (mesh == nullptr)
+        mesh = CreateLightVolumeMesh(kind);
     id = mesh != nullptr ? mesh->GetInstanceID() : 0;
     return mesh;
 }
@@ -540,4 +544,12 @@ void RenderPrepassLighting(PrepassContext& context, const ActiveLights& lights, 
     }
     device.SetWireframe(wireframe);
     (void)camera;
+}
+
+void ResetPrepassCaches() {
+    g_LightingMaterial = 0;
+    g_CollectMaterial = 0;
+    for (int& id : g_VolumeMeshes)
+        id = 0;
+    ResetDepthNormalsMaterial();
 }

@@ -13,6 +13,7 @@
 #include "Lights/Light.h"
 #include "Lights/LightManager.h"
 #include "Lights/LightProbes.h"
+#include "Lights/LightsBuiltins.h"
 #include "Lights/LightsInternal.h"
 #include "Lights/PrePass.h"
 #include "Lights/RenderLoopServices.h"
@@ -415,6 +416,10 @@ void AddPrepassTemporary(RenderTexture* texture) {
         g_Temporaries.push_back(texture);
 }
 
+void ResetDepthNormalsMaterial() {
+    g_DepthNormalsMaterial = 0;
+}
+
 void ReleasePrepassTemporaries() {
     TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
     if (pool != nullptr)
@@ -612,7 +617,7 @@ void RenderDeferredLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objec
         if (g_DepthNormalsMaterial != 0)
             combine = dynamic_cast<Ondra::Material*>(ResolveInstanceID(g_DepthNormalsMaterial));
         if (combine == nullptr) {
-            if (Shader* shader = FindCameraShader("Hidden/Internal-CombineDepthNormals")) {
+            if (Shader* shader = FindLightsShader("Hidden/Internal-CombineDepthNormals")) {
                 combine = Ondra::Material::CreateMaterial(*shader, 13);
                 g_DepthNormalsMaterial = combine != nullptr ? combine->GetInstanceID() : 0;
             }

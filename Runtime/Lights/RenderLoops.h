@@ -78,6 +78,11 @@ struct ForwardShadowedLight {
     void* shadowMap = nullptr;
     Matrix4x4f worldToShadow;
     MinMaxAABB receiverBounds;
+    // The loop's objects and the indices of its shadow receivers (for the screen-space
+    // collection), and whether the loop clears the camera's target.
+    DynamicArray<RenderObjectEntry>* objects = nullptr;
+    const std::vector<int>* receivers = nullptr;
+    bool clearsCameraTarget = false;
 };
 class ForwardShadowServices {
 public:

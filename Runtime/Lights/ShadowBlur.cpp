@@ -7,6 +7,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/ShaderProperties.h"
+#include "Lights/LightsBuiltins.h"
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/TemporaryRenderTexturePool.h"
 #include "Shaders/Material.h"
@@ -37,7 +38,7 @@ Ondra::Material* BlurMaterial(int& id, const char* shaderName) {
         if (auto* m = dynamic_cast<Ondra::Material*>(ResolveInstanceID(id)))
             return m;
     id = 0;
-    Shader* shader = FindCameraShader(shaderName);
+    Shader* shader = FindLightsShader(shaderName);
     if (shader == nullptr)
         return nullptr;
     Ondra::Material* material = Ondra::Material::CreateMaterial(*shader, 13);
@@ -110,4 +111,9 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* input, int, float farPlane,
     pool->Release(input);
     device.SetWireframe(wireframe);
     return output;
+}
+
+void ResetShadowBlurMaterials() {
+    g_Plain = 0;
+    g_Rotated = 0;
 }

@@ -9,3 +9,7 @@ class RenderTexture;
 // pool; with neither blur shader it returns the input unblurred (nothing is logged).
 RenderTexture* BlurScreenSpaceShadows(RenderTexture* input, int unused, float farPlane,
                                       float softness, float softnessFade);
+
+// Forgets the cached blur materials (at engine shutdown: their instance IDs would name other
+// objects after a restart).
+void ResetShadowBlurMaterials();

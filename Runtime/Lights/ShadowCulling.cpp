@@ -190,7 +190,10 @@ void CalculateShadowCullPlanes(const Plane frustum[6], const Matrix4x4f& clipToW
             const float v = Dot(plane.normal, light) + plane.distance;
             faces[i] = v > -0.01f;
             usable[i] = !(v > -0.01f && v < 0.01f);
-            plane.distance -= v;
+            // A plane the light is just outside of moves out to pass through the light; one
+            // with the light inside stays: moved in to the light it would cut away the casters
+            // between the light and the plane (a light inside the view cast no shadow at all).
+            plane.distance -= std::min(v, 0.0f);
         }
         if (faces[i] && !skip[i]) {
             out.planes[out.count++] = plane;

@@ -1,6 +1,7 @@
 // data-folder-writer APPLICATION_FOLDER: writes the sample player data folder (levels 0 and 1
-// with a few hundred game objects each) into APPLICATION_FOLDER/Data.
-#include "DataFolderWriter.h"
+// with a few hundred game objects each, the built-in resource file with the engine's and the
+// lights' built-in resources) into APPLICATION_FOLDER/Data.
+#include "DataFolderLights.h"
 
 #include <cstdio>
 
@@ -9,9 +10,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: data-folder-writer APPLICATION_FOLDER\n");
         return 2;
     }
+    data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
+    data_folder_writer::AddBuiltinLightObjects(spec);
     std::string error;
-    if (!data_folder_writer::WriteDataFolder(argv[1], data_folder_writer::SampleDataFolderSpec(),
-                                             error)) {
+    if (!data_folder_writer::WriteDataFolder(argv[1], spec, error)) {
         std::fprintf(stderr, "data-folder-writer: %s\n", error.c_str());
         return 1;
     }

@@ -30,6 +30,7 @@
 #include "Serialize/TransferFlags.h"
 #include "Time/TimeManager.h"
 
+#include <span>
 #include <sys/stat.h>
 
 namespace data_folder_writer {
@@ -231,8 +232,11 @@ std::vector<uint8_t> ShaderAssetBytes(const std::string& name, const std::string
 }
 
 std::vector<uint8_t> BuiltinObjectBytes(const BuiltinObject& object) {
-    return object.classID == kShaderClassID ? ShaderAssetBytes(object.name, object.script)
-                                            : NamedAssetBytes(object.name);
+    if (object.classID == kShaderClassID)
+        return ShaderAssetBytes(object.name, object.script);
+    if (object.makeBytes)
+        return object.makeBytes();
+    return NamedAssetBytes(object.name);
 }
 
 bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
@@ -291,7 +295,9 @@ bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec&
         error = "the data folder writer boots its own engine; shut the running one down first";
         return false;
     }
-    if (!BootEngine({&PlayerModule(), &FerroxModule()})) {
+    std::vector<const EngineModule*> modules = {&PlayerModule(), &FerroxModule()};
+    modules.insert(modules.end(), spec.extraModules.begin(), spec.extraModules.end());
+    if (!BootEngine(std::span<const EngineModule* const>(modules))) {
         error = "the engine did not start";
         return false;
     }

@@ -9,9 +9,12 @@
 // no engine is running.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+struct EngineModule;
 
 namespace data_folder_writer {
 
@@ -28,6 +31,9 @@ struct BuiltinObject {
     // Shaders (class 48) only: the shader text. A shader is written in the shader asset's
     // stream form (the text, no dependencies, marked baked).
     std::string script;
+    // Other classes: when set, the object's stream bytes, made while the writer's engine runs
+    // (with the spec's extra modules booted); else a plain named asset.
+    std::function<std::vector<uint8_t>()> makeBytes;
 };
 
 struct DataFolderSpec {
@@ -43,6 +49,9 @@ struct DataFolderSpec {
     bool writePreloadData = true;
     // Built-in resource file content (written when not empty).
     std::vector<BuiltinObject> builtinObjects;
+    // Modules the writer boots beside the player and the scripting bridge (the classes that
+    // `BuiltinObject::makeBytes` needs).
+    std::vector<const EngineModule*> extraModules;
     // The script manager's assemblies ("m_AssemblyNames"); when empty no script manager is
     // written (the player makes one with no assemblies).
     std::vector<std::string> scriptAssemblies;

@@ -899,8 +899,12 @@ void GfxDeviceGLES20::ResetDynamicResources() {
 }
 
 int GfxDeviceGLES20::GetDefaultRTFormat() const {
+    // The current colour target's format, unless that is the screen or a depth texture (a depth
+    // format is no colour format to create new textures with).
     const RenderSurfaceGLES* color = m_Requested.colors[0];
-    const int format = color == nullptr || color->backBuffer ? m_DefaultColorFormat : color->format;
+    const bool depthTarget = color != nullptr && (color->format == 1 || color->format == 3);
+    const int format =
+        color == nullptr || color->backBuffer || depthTarget ? m_DefaultColorFormat : color->format;
     return format >= 0 && format < kRTFormatTableSize &&
                    gGraphicsCaps.supportsRenderTextureFormat[format]
                ? format

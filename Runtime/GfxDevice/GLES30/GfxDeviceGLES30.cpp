@@ -500,6 +500,19 @@ void GfxDeviceGLES30::SetRenderTargets(int count, RenderSurfaceHandle* colors,
         key.colors[i] = SurfaceFromHandle(colors[i]);
     key.depth = SurfaceFromHandle(depth);
     key.face = face;
+    // The screen's stand-in surfaces mixed with a texture (a texture drawn with the screen's
+    // depth buffer): the display framebuffer's own attachments take their place, else the
+    // texture would get no depth buffer at all.
+    if (m_BackBuffer != nullptr) {
+        const FramebufferAttachmentsGLES30& display = m_BackBuffer->attachments;
+        if (key.depth == &m_BackDepth && display.depth != nullptr &&
+            display.depth->kind != kSurfaceKindDummy)
+            key.depth = display.depth;
+        for (int i = 0; i < key.colorCount; ++i)
+            if (key.colors[i] == &m_BackColor && display.colors[0] != nullptr &&
+                display.colors[0]->kind != kSurfaceKindDummy)
+                key.colors[i] = display.colors[0];
+    }
     FramebufferGLES30* framebuffer = Framebuffers().GetFramebuffer(key);
     if (framebuffer != m_Active)
         BindAndActivate(framebuffer);

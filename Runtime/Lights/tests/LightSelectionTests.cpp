@@ -357,6 +357,21 @@ TEST_F(SelectionTest, ShadowCullPlanesTowardsTheLight) {
     EXPECT_LE(volume.count, 10);
     for (int i = 0; i < volume.count; ++i)
         EXPECT_NEAR(Magnitude(volume.planes[i].normal), 1.0f, 1e-4f);
+    // A point light inside the frustum: the volume still holds the whole frustum (a caster
+    // beyond the light, near the far plane, shadows the receivers behind it).
+    CalculateShadowCullPlanes(f.planes, f.clipToWorld, Vector3f(0, 0, 0), 1.0f, 1.0f, false,
+                              Vector3f(0, 0, -5), skip, volume);
+    EXPECT_GE(volume.count, 6);
+    for (int i = 0; i < volume.count; ++i)
+        for (const Vector3f& p : {Vector3f(0, 0, -5), Vector3f(0, 0, -9), Vector3f(0, 0, -1.5f),
+                                  Vector3f(3, 3, -4), Vector3f(-8, -8, -9)})
+            EXPECT_GE(volume.planes[i].GetDistanceToPoint(p), -1e-4f) << i;
+    // A point light just outside the left plane: that plane moves out to pass through it.
+    const Vector3f beside = Vector3f(-5.005f, 0, -5);
+    CalculateShadowCullPlanes(f.planes, f.clipToWorld, Vector3f(0, 0, 0), 1.0f, 1.0f, false, beside,
+                              skip, volume);
+    for (int i = 0; i < volume.count; ++i)
+        EXPECT_GE(volume.planes[i].GetDistanceToPoint(beside), -1e-4f) << i;
 }
 
 TEST_F(SelectionTest, ActiveLightsMainLightFadesAndRects) {

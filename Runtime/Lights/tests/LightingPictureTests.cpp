@@ -7,6 +7,7 @@
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
 #include "Camera/RenderManager.h"
+#include "Camera/ShaderServices.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -39,6 +40,8 @@
 #include "Textures/BuiltinTextures.h"
 #include "Textures/Texture2D.h"
 
+#include "LitTestShader.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -54,148 +57,7 @@ constexpr int kSize = 128;
 // Where the pre-pass path's perspective camera stands.
 constexpr float kPerspectiveCameraZ = -90.0f;
 
-std::string Program(bool es3, const std::string& vertexBody, const std::string& fragmentBody) {
-    const std::string in = es3 ? "in" : "attribute";
-    const std::string vout = es3 ? "out" : "varying";
-    const std::string fin = es3 ? "in" : "varying";
-    std::string text = es3 ? "\"!!GLES3\n#version 300 es\n" : "\"!!GLES\n";
-    text += "#ifdef VERTEX\n" + in + " vec4 _glesVertex;\n" + in + " vec3 _glesNormal;\n" + vout +
-            " highp vec3 vNormal;\n" + vout + " highp vec3 vWorld;\n" + vout +
-            " lowp vec4 vColor;\n" + vertexBody +
-            "\n#endif\n#ifdef FRAGMENT\nprecision highp float;\n" + fin + " highp vec3 vNormal;\n" +
-            fin + " highp vec3 vWorld;\n" + fin + " lowp vec4 vColor;\n" +
-            (es3 ? "out mediump vec4 _glesFragData;\n" : "") + fragmentBody + "\n#endif\n\"";
-    if (es3) {
-        std::string::size_type at;
-        while ((at = text.find("gl_FragColor")) != std::string::npos)
-            text.replace(at, 12, "_glesFragData");
-        while ((at = text.find("texture2D(")) != std::string::npos)
-            text.replace(at, 10, "texture(");
-    }
-    return text;
-}
-
-const char* kWorldVertex = R"(uniform mat4 glstate_matrix_mvp;
-uniform mat4 _Object2World;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-    vWorld = (_Object2World * _glesVertex).xyz;
-    vNormal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
-    vColor = vec4(0.0);
-})";
-
-const char* kPixelLight = R"(uniform vec4 _LightColor0;
-uniform vec4 _WorldSpaceLightPos0;
-uniform vec4 glstate_lightmodel_ambient;
-uniform vec4 _Color;
-uniform mat4 _LightMatrix0;
-float Attenuate(float x) {
-    float a = 1.0 / (1.0 + 25.0 * x);
-    if (x < 0.64000005) return a;
-    if (x > 1.0) return 0.0;
-    return a * ((x - 0.64000005) / -0.35999998 + 1.0);
-}
-vec3 Lit() {
-    vec3 n = normalize(vNormal);
-    vec3 l = _WorldSpaceLightPos0.xyz;
-    float at = 1.0;
-    if (_WorldSpaceLightPos0.w != 0.0) {
-        l = normalize(_WorldSpaceLightPos0.xyz - vWorld);
-        vec3 lp = (_LightMatrix0 * vec4(vWorld, 1.0)).xyz;
-        at = Attenuate(dot(lp, lp));
-    }
-    return _Color.rgb * _LightColor0.rgb * max(0.0, dot(n, l)) * at;
-})";
-
-const char* kVertexLitVertex = R"(uniform mat4 glstate_matrix_mvp;
-uniform mat4 glstate_matrix_modelview0;
-uniform vec4 glstate_lightmodel_ambient;
-uniform vec4 _Color;
-uniform vec4 ondra_LightPosition0;
-uniform vec4 ondra_LightColor0;
-uniform vec4 ondra_LightAtten0;
-uniform vec4 ondra_LightPosition1;
-uniform vec4 ondra_LightColor1;
-uniform vec4 ondra_LightAtten1;
-vec3 One(vec3 p, vec3 n, vec4 pos, vec4 color, vec4 atten) {
-    vec3 l = pos.xyz - p * pos.w;
-    float d2 = dot(l, l);
-    float at = 1.0 / (1.0 + d2 * atten.z);
-    return color.rgb * max(0.0, dot(n, normalize(l))) * at;
-}
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-    vec3 p = (glstate_matrix_modelview0 * _glesVertex).xyz;
-    vec3 n = normalize(mat3(glstate_matrix_modelview0) * _glesNormal);
-    vec3 c = glstate_lightmodel_ambient.rgb * 2.0;
-    c += One(p, n, ondra_LightPosition0, ondra_LightColor0, ondra_LightAtten0);
-    c += One(p, n, ondra_LightPosition1, ondra_LightColor1, ondra_LightAtten1);
-    vColor = vec4(_Color.rgb * c, 1.0);
-    vWorld = vec3(0.0);
-    vNormal = vec3(0.0);
-})";
-
-const char* kShadowSample = R"(uniform sampler2D _ShadowMapTexture;
-uniform mat4 _World2Shadow;
-uniform vec4 _LightShadowData;
-float Shadow() {
-    vec4 sc = _World2Shadow * vec4(vWorld, 1.0);
-    float d = texture2D(_ShadowMapTexture, sc.xy).r;
-    return sc.z <= d + 0.005 ? 1.0 : _LightShadowData.x;
-})";
-
-// The lit shader; with `shadowed`, its base pass reads the main light's shadow map and a
-// shadow-caster pass writes depth.
-std::string LitShader(bool shadowed = false) {
-    std::string text = std::string("Shader \"Test/Lit") + (shadowed ? "Shadowed" : "") +
-                       "\" {\nProperties { _Color (\"c\", Color) = (1, 1, 1, 1) }\n"
-                       "SubShader {\n";
-    auto pass = [&](const char* tags, const char* state, const std::string& fragment,
-                    const std::string& vertex) {
-        text += std::string("Pass { Tags { \"LightMode\" = \"") + tags + "\" } " + state +
-                " Cull Off Program \"vp\" {\nSubProgram \"gles \" {\n" +
-                Program(false, vertex, fragment) + "\n}\nSubProgram \"gles3 \" {\n" +
-                Program(true, vertex, fragment) + "\n}\n}\n}\n";
-    };
-    if (shadowed)
-        pass("ForwardBase", "", std::string(kPixelLight) + kShadowSample + R"(
-void main() {
-    gl_FragColor = vec4(_Color.rgb * glstate_lightmodel_ambient.rgb * 2.0 + Lit() * Shadow(), 1.0);
-})",
-             kWorldVertex);
-    else
-        pass("ForwardBase", "", std::string(kPixelLight) + R"(
-void main() {
-    gl_FragColor = vec4(_Color.rgb * glstate_lightmodel_ambient.rgb * 2.0 + Lit(), 1.0);
-})",
-             kWorldVertex);
-    if (shadowed)
-        pass("ShadowCaster", "", "void main() { gl_FragColor = vec4(0.0); }", kWorldVertex);
-    pass("ForwardAdd", "Blend One One ZWrite Off", std::string(kPixelLight) + R"(
-void main() {
-    gl_FragColor = vec4(Lit(), 1.0);
-})",
-         kWorldVertex);
-    pass("Vertex", "", "void main() { gl_FragColor = vColor; }", kVertexLitVertex);
-    // The light pre-pass: world normals into the normals buffer, then the albedo times the
-    // ambient (band 0 of the spherical harmonics) and half the light buffer's -log2.
-    pass("PrePassBase", "",
-         "void main() { gl_FragColor = vec4(normalize(vNormal) * 0.5 + 0.5, 0.0); }", kWorldVertex);
-    pass("PrePassFinal", "", R"(uniform sampler2D _LightBuffer;
-uniform vec4 _ScreenParams;
-uniform vec4 _Color;
-uniform vec4 ondra_SHAr;
-uniform vec4 ondra_SHAg;
-uniform vec4 ondra_SHAb;
-void main() {
-    vec3 light = -log2(max(texture2D(_LightBuffer, gl_FragCoord.xy / _ScreenParams.xy).rgb, vec3(1.0 / 4096.0)));
-    vec3 ambient = vec3(ondra_SHAr.w, ondra_SHAg.w, ondra_SHAb.w);
-    gl_FragColor = vec4(_Color.rgb * (ambient + light * 0.5), 1.0);
-})",
-         kWorldVertex);
-    text += "}\n}\n";
-    return text;
-}
+using namespace lights_test;
 
 std::string ReadShaderFile(const char* file);
 
@@ -257,10 +119,15 @@ protected:
             // The pre-pass path's built-in shaders.
             CreateBuiltinTextures();
             for (const char* file :
-                 {"Internal-PrePassLighting.shader", "Internal-PrePassCollectShadows.shader"}) {
+                 {"Internal-PrePassLighting.shader", "Internal-PrePassCollectShadows.shader",
+                  "Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"}) {
                 auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
                 EngineLogCapture log;
-                ASSERT_TRUE(shader->SetScript(ReadShaderFile(file))) << file;
+                const bool parsed = shader->SetScript(ReadShaderFile(file));
+                std::string messages;
+                for (const CapturedLog& entry : log.Logs())
+                    messages += entry.message + "\n";
+                ASSERT_TRUE(parsed) << file << "\n" << messages;
             }
             // The default material marks light volumes in the stencil: give it a program.
             auto* plain = CreateObjectOfClass<Shader>(Shader::kClassID);
@@ -279,11 +146,11 @@ protected:
             Ondra::GetDefaultMaterial()->SetShader(plain);
         }
     }
-    static Ondra::Material* MakeMaterial(bool shadowed) {
+    static Ondra::Material* MakeMaterial(bool shadowed, bool screenShadows = false) {
         auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
         {
             EngineLogCapture log;
-            if (!shader->SetScript(LitShader(shadowed)))
+            if (!shader->SetScript(LitShader(shadowed, screenShadows)))
                 return nullptr;
         }
         auto* material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
@@ -378,6 +245,8 @@ protected:
     float Depth(float z) const { return GetParam().renderPath == 2 ? z - kPerspectiveCameraZ : z; }
     // A square between the plane and a directional light; checks the shadow on the plane.
     void DrawSquareShadow();
+    void CheckPlaneAndBox(bool hdr);
+    Camera* SetUpSquareShadow(int shadowType, int qualityShadows);
     std::vector<uint8_t> RenderFrame() {
         GfxDevice& device = GetGfxDevice();
         device.BeginFrame();
@@ -400,6 +269,8 @@ protected:
     HeadlessDisplayGLES30 m_Display3;
     RenderSettings* m_Settings = nullptr;
     Ondra::Material* m_Material = nullptr;
+    int m_Cascades = 1;           // the quality level's shadow cascades in SetUpSquareShadow
+    bool m_ScreenShadows = false; // SetUpSquareShadow's shader has a shadow-collector pass
 };
 
 double AttenuationReference(double x) {
@@ -419,11 +290,22 @@ int ToByte(double v) {
 // (0, 0.6, 0.8), and on the forward path a white point light of intensity 0.5 and range 8 at
 // (0, -4, 7).
 TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
+    CheckPlaneAndBox(false);
+}
+
+// A camera rendering in HDR on the pre-pass path: the lights add into a half-float light buffer
+// cleared to black (the lighting shader's second pass) and the final passes read the light
+// as it is; the picture is the same.
+TEST_P(LightingPictureTest, PlaneAndBoxOnAnHDRCamera) {
+    if (GetParam().renderPath != 2)
+        GTEST_SKIP() << "the HDR light buffer belongs to the pre-pass path";
+    CheckPlaneAndBox(true);
+}
+
+void LightingPictureTest::CheckPlaneAndBox(bool hdr) {
     const int path = GetParam().renderPath;
-    if (path == 2 && GetParam().version == 3)
-        GTEST_SKIP() << "on the OpenGL ES 3.0 device the final stage's draws fail the depth test "
-                        "against the depth the base stage wrote through the normals buffer (open)";
     Camera* camera = MakeCamera(path);
+    camera->SetHDR(hdr);
     MakeQuad(-12, -12, 12, 12, 10); // the plane
     MakeQuad(-3, 2, 3, 6, 5);       // the box's front face
     // The light's +z axis turned to (0, 0.6, 0.8): a rotation about x by -asin(0.6).
@@ -437,6 +319,7 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
                   8.0f);
     EXPECT_EQ(camera->GetRenderingPath(), path);
     const std::vector<uint8_t> pixels = RenderFrame();
+    EXPECT_EQ(camera->UsesHDR(), hdr);
 
     const double ambient = 0.2;
     const double dirColor[3] = {0.4, 0.2, 0.1};
@@ -476,19 +359,21 @@ TEST_P(LightingPictureTest, PlaneAndBoxUnderADirectionalAndAPointLight) {
     EXPECT_GT(checked, 100);
 }
 
-// A square between the plane and the directional light shadows the plane: well inside the
-// shadow only the ambient light remains, well outside it the lighting is unchanged.
-void LightingPictureTest::DrawSquareShadow() {
+// A square between the plane and the directional light, whose shadow falls on the plane: the
+// square moved by 5 x 0.6 / 0.8 = 3.75 in y. `shadowType` 1 hard, 2 soft.
+Camera* LightingPictureTest::SetUpSquareShadow(int shadowType, int qualityShadows) {
     gGraphicsCaps.videoMemoryMB = 256;
     gGraphicsCaps.hasNativeShadowMaps = false;
     QualitySetting& level =
         GetQualitySettingsPtr()
             ->m_QualitySettings[std::size_t(GetQualitySettingsPtr()->m_CurrentQuality)];
-    level.shadows = 1;
+    level.shadows = qualityShadows;
     level.shadowDistance = 150.0f; // the pre-pass camera stands 100 back
     level.shadowProjection = 0;
-    m_Material = MakeMaterial(true);
-    ASSERT_NE(m_Material, nullptr);
+    level.shadowCascades = m_Cascades;
+    m_Material = MakeMaterial(true, m_ScreenShadows);
+    if (m_Material == nullptr)
+        return nullptr;
     Camera* camera = MakeCamera(GetParam().renderPath);
     MeshRenderer* plane = MakeQuad(-12, -12, 12, 12, 10);
     plane->GetBaseData().castShadows = 0; // only the square casts
@@ -497,7 +382,15 @@ void LightingPictureTest::DrawSquareShadow() {
     Light* sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0),
                            Quaternionf(std::sin(half), 0, 0, std::cos(half)),
                            ColorRGBAf(1, 0.5f, 0.25f, 1), 0.4f, 10.0f);
-    sun->GetShadows().m_Type = 1;
+    sun->GetShadows().m_Type = shadowType;
+    return camera;
+}
+
+// A square between the plane and the directional light shadows the plane: well inside the
+// shadow only the ambient light remains, well outside it the lighting is unchanged.
+void LightingPictureTest::DrawSquareShadow() {
+    Camera* camera = SetUpSquareShadow(1, 1);
+    ASSERT_NE(camera, nullptr);
     const std::vector<uint8_t> pixels = RenderFrame();
     // The shadow on the plane (z = 10): the square moved by 5 x 0.6 / 0.8 = 3.75 in y.
     const double lit[3] = {0.2 + 0.4 * 0.8, 0.2 + 0.2 * 0.8, 0.2 + 0.1 * 0.8};
@@ -536,8 +429,156 @@ void LightingPictureTest::DrawSquareShadow() {
 TEST_P(LightingPictureTest, SquareShadowsThePlane) {
     if (GetParam().renderPath == 0)
         GTEST_SKIP() << "the vertex-lit path draws no shadows";
-    if (GetParam().renderPath == 2 && GetParam().version == 3)
-        GTEST_SKIP() << "the pre-pass does not draw on the OpenGL ES 3.0 device yet";
+    DrawSquareShadow();
+}
+
+// Soft shadows are blurred in screen space: across the shadow's upper edge on the plane the
+// red channel climbs from the ambient to the lit value over several pixels, where the hard
+// shadow jumps within one or two; away from the edge both pictures agree. Both blur shaders:
+// the rotated one first, then the plain one alone.
+TEST_P(LightingPictureTest, SoftShadowEdgeIsSmootherThanTheHardOne) {
+    if (GetParam().renderPath != 2)
+        GTEST_SKIP() << "shadows are collected in screen space on the pre-pass path";
+    GetLightRenderCaps().softShadowsUnavailable = false;
+    Camera* camera = SetUpSquareShadow(1, 2);
+    ASSERT_NE(camera, nullptr);
+    Light* sun = nullptr;
+    {
+        std::vector<Object*> lights;
+        FindObjectsOfClass(Light::kClassID, &lights, false);
+        ASSERT_EQ(lights.size(), 1u);
+        sun = static_cast<Light*>(lights[0]);
+    }
+    const int ambient = ToByte(0.2);
+    const int lit = ToByte(0.2 + 0.4 * 0.8);
+    // Each column's red values along the rows crossing the edge (world y = 9.75 on the plane).
+    struct Edge {
+        int maxStep = 0;      // the largest change between two neighbouring rows
+        int intermediate = 0; // pixels clearly between the ambient and the lit value
+    };
+    auto measure = [&](const std::vector<uint8_t>& pixels) {
+        std::vector<Edge> edges;
+        for (int px = 54; px <= 74; px += 4) {
+            Edge edge;
+            int previous = -1;
+            for (int py = 0; py < kSize; ++py) {
+                const Vector3f p = camera->ScreenToWorldPoint(
+                    Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(10.0f)));
+                if (std::fabs(p.x) > 2.0f || p.y < 8.0f || p.y > 11.5f)
+                    continue;
+                const int red = At(pixels, px, py)[0];
+                if (previous >= 0)
+                    edge.maxStep = std::max(edge.maxStep, std::abs(red - previous));
+                if (red > ambient + 8 && red < lit - 8)
+                    ++edge.intermediate;
+                previous = red;
+                // Well away from the edge both pictures keep the shadow and the light.
+                if (p.y < 8.5f) {
+                    EXPECT_NEAR(red, ambient, 3) << px << "," << py;
+                }
+                if (p.y > 11.0f) {
+                    EXPECT_NEAR(red, lit, 3) << px << "," << py;
+                }
+            }
+            edges.push_back(edge);
+        }
+        return edges;
+    };
+    const std::vector<Edge> hard = measure(RenderFrame());
+    sun->GetShadows().m_Type = 2;
+    const std::vector<Edge> soft = measure(RenderFrame());
+    // The plain blur alone: the rotated material's shader is gone.
+    DestroySingleObject(FindCameraShader("Hidden/Shadow-ScreenBlurRotated"));
+    const std::vector<Edge> plain = measure(RenderFrame());
+    ASSERT_EQ(hard.size(), soft.size());
+    ASSERT_EQ(hard.size(), plain.size());
+    for (std::size_t i = 0; i < hard.size(); ++i) {
+        EXPECT_GT(hard[i].maxStep, (lit - ambient) * 3 / 4) << "column " << i;
+        EXPECT_LE(hard[i].intermediate, 2) << "column " << i;
+        for (const Edge* blurred : {&soft[i], &plain[i]}) {
+            EXPECT_LT(blurred->maxStep, (lit - ambient) / 2) << "column " << i;
+            EXPECT_GE(blurred->intermediate, 3) << "column " << i;
+        }
+    }
+}
+
+// A point light between the camera and the plane, a square between the light and the plane:
+// the square's shadow (twice its size on the plane) is read from the light's cube shadow map by
+// the pre-pass lighting shader; around it the plane is lit by the formula.
+TEST_P(LightingPictureTest, PointLightCubeShadowOnThePrePass) {
+    if (GetParam().renderPath != 2)
+        GTEST_SKIP() << "the test shader samples cube shadows on the pre-pass path";
+    gGraphicsCaps.videoMemoryMB = 256;
+    // The OpenGL ES 2.0 device does not report cube render textures; the context renders into
+    // cube faces all the same.
+    gGraphicsCaps.hasRenderToCubemap = true;
+    QualitySetting& level =
+        GetQualitySettingsPtr()
+            ->m_QualitySettings[std::size_t(GetQualitySettingsPtr()->m_CurrentQuality)];
+    level.shadows = 1;
+    level.shadowDistance = 150.0f;
+    m_Material = MakeMaterial(true);
+    ASSERT_NE(m_Material, nullptr);
+    Camera* camera = MakeCamera(2);
+    MeshRenderer* plane = MakeQuad(-12, -12, 12, 12, 10);
+    plane->GetBaseData().castShadows = 0;
+    MakeQuad(-1, -1, 1, 1, 5);
+    const float range = 40.0f, intensity = 0.8f;
+    Light* point = MakeLight(kLightPoint, Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1),
+                             ColorRGBAf(1, 1, 1, 1), intensity, range);
+    point->GetShadows().m_Type = 1;
+    const std::vector<uint8_t> pixels = RenderFrame();
+
+    int dark = 0, bright = 0;
+    for (int py = 1; py < kSize; py += 3) {
+        for (int px = 1; px < kSize; px += 3) {
+            const Vector3f square = camera->ScreenToWorldPoint(
+                Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(5.0f)));
+            if (std::fabs(square.x) < 1.3f && std::fabs(square.y) < 1.3f)
+                continue; // the square itself and its edges
+            const Vector3f p = camera->ScreenToWorldPoint(
+                Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(10.0f)));
+            const float edge = std::max(std::fabs(p.x), std::fabs(p.y));
+            const bool inside = edge < 1.7f;
+            const bool outside = edge > 2.3f && edge < 11.0f;
+            if (!inside && !outside)
+                continue;
+            double expected = 0.2;
+            if (outside) {
+                const double d2 = double(p.x) * p.x + double(p.y) * p.y + 100.0;
+                const double nl = 10.0 / std::sqrt(d2);
+                expected += intensity * nl * AttenuationReference(d2 / (range * range));
+            }
+            const Pixel got = At(pixels, px, py);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(got[std::size_t(c)], ToByte(expected), 3)
+                    << px << "," << py << (inside ? " in shadow" : " lit") << " channel " << c;
+            (inside ? dark : bright)++;
+        }
+    }
+    EXPECT_GT(dark, 8);
+    EXPECT_GT(bright, 300);
+}
+
+// Two cascades, collected in screen space: the plane and the square (about 100 in front of the
+// pre-pass camera, near 50, shadow distance 150) lie in the second cascade, whose own
+// world-to-shadow matrix the collector must use.
+TEST_P(LightingPictureTest, SquareShadowsThePlaneInTheSecondCascade) {
+    if (GetParam().renderPath != 2)
+        GTEST_SKIP() << "cascades are collected in screen space on the pre-pass path";
+    GetLightRenderCaps().collectShadowsInScreenSpace = true;
+    m_Cascades = 2;
+    DrawSquareShadow();
+}
+
+// On the forward path of a device that collects directional shadows in screen space: the
+// receivers' collector passes draw the shadow into a screen-size texture that their base
+// passes then read at their pixel.
+TEST_P(LightingPictureTest, SquareShadowsThePlaneThroughTheCollectorPasses) {
+    if (GetParam().renderPath != 1)
+        GTEST_SKIP() << "receivers collect their shadows on the forward path";
+    GetLightRenderCaps().collectShadowsInScreenSpace = true;
+    m_ScreenShadows = true;
     DrawSquareShadow();
 }
 

@@ -1,12 +1,18 @@
 // The built-in resource file the data-folder writer produces, read the way the player starts:
 // the default (error) shader and the clear shader resolve by name and build from their texts.
 #include "BuiltinShaderTexts.h"
+#include "DataFolderLights.h"
 #include "DataFolderWriter.h"
 
 #include "Core/Files/PathNames.h"
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
+#include "Lights/LightVolumes.h"
+#include "Lights/LightsBuiltins.h"
+#include "Lights/LightsModule.h"
+#include "Meshes/Mesh.h"
+#include "Meshes/MeshesModule.h"
 #include "Persistence/PersistentManager.h"
 #include "Player/BuiltinResourceManager.h"
 #include "Player/Player.h"
@@ -17,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,6 +124,73 @@ TEST(BuiltinShaderResources, ThePlayersBuiltinResourcesResolveBothShaders) {
     EXPECT_FALSE(GetDefaultShader()->IsSupported());
     EXPECT_TRUE(GetClearShader()->IsSupported());
     EXPECT_NE(GetClearShader()->GetRuntimeShader(), GetDefaultShader()->GetRuntimeShader());
+
+    ShutdownEngine();
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
+// The lights' built-ins in the resource file: every lights shader is found by its shader name
+// when no loaded shader has it, and the pre-pass takes its volume meshes from the file, with
+// the geometry the lights module builds.
+TEST(BuiltinShaderResources, TheLightsFindTheirShadersAndVolumeMeshes) {
+    TemporaryApplicationFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    DataFolderSpec spec;
+    spec.gameObjectsPerLevel = {1};
+    spec.assetsPerLevel = 0;
+    spec.builtinObjects = BuiltinShaderObjects();
+    AddBuiltinLightObjects(spec);
+    std::string error;
+    ASSERT_TRUE(WriteDataFolder(folder.Path(), spec, error)) << error;
+
+    CombinerDevice device;
+    SetGfxDevice(&device);
+    SetRealGfxDevice(&device);
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &ShadersModule(), &MeshesModule(), &LightsModule()}));
+    GetPersistentManager()->AddAllowedRoot(AppendPathName(folder.Path(), "Data"));
+    SetupBuiltinResourceFiles(folder.Path());
+    ASSERT_TRUE(InitializeEngineGraphics());
+
+    const std::vector<BuiltinShaderText>& texts = BuiltinLightShaderTexts();
+    EXPECT_EQ(texts.size(), 7u);
+    const char* const names[] = {"Hidden/Internal-PrePassLighting",
+                                 "Hidden/Internal-PrePassCollectShadows",
+                                 "Hidden/Internal-CombineDepthNormals",
+                                 "Hidden/Shadow-ScreenBlur",
+                                 "Hidden/Shadow-ScreenBlurRotated",
+                                 "Hidden/Internal-Flare",
+                                 "Hidden/Internal-Halo"};
+    for (const char* name : names) {
+        Shader* shader = FindLightsShader(name);
+        ASSERT_NE(shader, nullptr) << name;
+        EXPECT_STREQ(shader->GetName(), name);
+        const char* file = LightsShaderFileName(name);
+        ASSERT_NE(file, nullptr) << name;
+        bool listed = false;
+        for (const BuiltinShaderText& text : texts)
+            if (std::strcmp(text.fileName, file) == 0) {
+                listed = true;
+                EXPECT_EQ(shader->GetScript(), text.text) << name;
+            }
+        EXPECT_TRUE(listed) << name;
+    }
+    EXPECT_EQ(FindLightsShader("Hidden/NoSuchShader"), nullptr);
+
+    for (int kind : {kVolumeIcosahedron, kVolumeIcosphere, kVolumePyramid}) {
+        Mesh* mesh = FindBuiltinLightVolumeMesh(kind);
+        ASSERT_NE(mesh, nullptr) << kind;
+        EXPECT_STREQ(mesh->GetName(), GetLightVolumeMeshName(kind));
+        const LightVolumeGeometry geometry = MakeLightVolumeGeometry(kind);
+        ASSERT_EQ(mesh->GetVertexCount(), int(geometry.vertices.size())) << kind;
+        std::vector<Vector3f> positions(geometry.vertices.size());
+        mesh->GetVertexPositions(positions.data());
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            EXPECT_EQ(positions[i], geometry.vertices[i]) << kind << " vertex " << i;
+        std::vector<uint32_t> triangles;
+        mesh->GetTriangles(triangles);
+        EXPECT_EQ(triangles, geometry.triangles) << kind;
+    }
 
     ShutdownEngine();
     SetGfxDevice(nullptr);

@@ -142,6 +142,29 @@ TEST_F(StateTest, ClearReadsBackOnDisplayAndFourBitTarget) {
     EXPECT_EQ(target, nullptr);
 }
 
+// The default render-texture format follows the current colour target, but never a depth
+// format: a depth texture's colour surface is no format to create colour textures with.
+TEST_F(StateTest, DefaultRenderTextureFormatIsNeverADepthFormat) {
+    const TextureID colorTexture = device->CreateTextureID();
+    RenderSurfaceHandle color =
+        device->CreateRenderColorSurface(colorTexture, 8, 8, 1, 0, 2, 5 /* ARGB4444 */, 0);
+    const TextureID depthTexture = device->CreateTextureID();
+    RenderSurfaceHandle depthColor =
+        device->CreateRenderColorSurface(depthTexture, 8, 8, 1, 0, 2, 1 /* Depth */, 0);
+    ASSERT_NE(color, nullptr);
+    ASSERT_NE(depthColor, nullptr);
+    const int screen = device->GetDefaultRTFormat();
+    device->SetRenderTargets(1, &color, nullptr, 0, -1);
+    EXPECT_EQ(device->GetDefaultRTFormat(), 5);
+    device->SetRenderTargets(1, &depthColor, nullptr, 0, -1);
+    EXPECT_EQ(device->GetDefaultRTFormat(), screen);
+    EXPECT_NE(device->GetDefaultHDRRTFormat(), 1);
+    RenderSurfaceHandle back = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, -1);
+    device->DestroyRenderSurface(color);
+    device->DestroyRenderSurface(depthColor);
+}
+
 TEST_F(StateTest, TargetsBindLazilyWithOneFramebufferPerSet) {
     const TextureID texture = device->CreateTextureID();
     RenderSurfaceHandle target = device->CreateRenderColorSurface(texture, 8, 8, 1, 0, 2, 0, 0);

@@ -121,6 +121,25 @@ TEST_F(GLES30DeviceTest, TargetsBindAtOnceAndTheBackBufferOnlyOnChange) {
     device->DestroyRenderSurface(depth);
 }
 
+// A texture drawn with the screen's depth buffer: the display framebuffer's depth surface is
+// attached in place of the screen's stand-in (which has nothing to attach).
+TEST_F(GLES30DeviceTest, TextureWithTheScreensDepthGetsTheDisplayDepth) {
+    const TextureID texture = device->CreateTextureID();
+    RenderSurfaceHandle color =
+        device->CreateRenderColorSurface(texture, kSize, kSize, 1, 0, 2, 0, 0);
+    RenderSurfaceHandle backDepth = device->GetBackBufferDepthSurface();
+    device->SetRenderTargets(1, &color, backDepth, 0, -1);
+    ASSERT_NE(device->ActiveFramebuffer(), nullptr);
+    const RenderSurfaceGLES30* depth = device->ActiveFramebuffer()->attachments.depth;
+    ASSERT_NE(depth, nullptr);
+    EXPECT_NE(depth->kind, kSurfaceKindDummy);
+    EXPECT_NE(depth, SurfaceFromHandle(backDepth));
+    EXPECT_EQ(gGL.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &backColor, backDepth, 0, -1);
+    device->DestroyRenderSurface(color);
+}
+
 TEST_F(GLES30DeviceTest, DepthOnlyTargetsClearOnlyDepth) {
     const float red[4] = {1, 0, 0, 1};
     device->Clear(7, red, 1.0f, 0);

@@ -1,0 +1,16 @@
+#pragma once
+// The lights' built-in resources for the data-folder writer, in a library of their own so that
+// the writer alone does not pull the lights and meshes into its users.
+
+#include "DataFolderWriter.h"
+
+namespace data_folder_writer {
+
+// Appends the lights' built-in resources to the spec: the shaders of Runtime/Lights/BuiltinShaders
+// (the two shadow blurs 60 and 67, pre-pass lighting 63, shadow collection 64, depth-normals 65,
+// flare 102, halo 105) and the three light-volume meshes "icosphere.fbx" (10211),
+// "icosahedron.fbx" (10212) and "pyramid.fbx" (10213) in the mesh's own stream form; the meshes
+// module joins the writer's boot list.
+void AddBuiltinLightObjects(DataFolderSpec& spec);
+
+} // namespace data_folder_writer

@@ -628,6 +628,22 @@ TEST_P(LightingPictureTest, LinearFogAtAKnownDepth) {
     }
 }
 
+// A pre-pass camera with no light: the final stage reads the empty 16 x 16 light buffer, which
+// is white (no light), so only the ambient term remains.
+TEST_P(LightingPictureTest, PrePassWithoutLightsShowsTheAmbientOnly) {
+    if (GetParam().renderPath != 2)
+        GTEST_SKIP() << "the light buffer belongs to the pre-pass";
+    Camera* camera = MakeCamera(2);
+    MakeQuad(-12, -12, 12, 12, 10);
+    ASSERT_EQ(camera->GetRenderingPath(), 2);
+    const std::vector<uint8_t> pixels = RenderFrame();
+    for (const auto& at : {std::array<int, 2>{10, 10}, {64, 64}, {120, 100}}) {
+        const Pixel p = At(pixels, at[0], at[1]);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[std::size_t(c)], ToByte(0.2), 3) << at[0] << "," << at[1] << " " << c;
+    }
+}
+
 // A six-pass skybox with one colour per face: a camera looking along each axis sees that
 // face's colour at the centre of the picture.
 TEST_P(LightingPictureTest, SixColourSkyboxPerAxis) {

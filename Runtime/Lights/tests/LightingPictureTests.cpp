@@ -644,6 +644,44 @@ TEST_P(LightingPictureTest, PrePassWithoutLightsShowsTheAmbientOnly) {
     }
 }
 
+// A light whose culling mask leaves out a layer does not light that layer's pixels on the
+// pre-pass path: the box face in layer 5 keeps the ambient only, the plane around it is lit.
+TEST_P(LightingPictureTest, PrePassLightSkipsTheLayersItsMaskLeavesOut) {
+    if (GetParam().renderPath != 2)
+        GTEST_SKIP() << "the light-layer stencil bits belong to the pre-pass";
+    Camera* camera = MakeCamera(2);
+    MakeQuad(-12, -12, 12, 12, 10);
+    MeshRenderer* box = MakeQuad(-3, 2, 3, 6, 5);
+    box->GetGameObjectPtr()->SetLayer(5);
+    const float half = -std::asin(0.6f) * 0.5f;
+    Light* sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0),
+                           Quaternionf(std::sin(half), 0, 0, std::cos(half)),
+                           ColorRGBAf(1, 0.5f, 0.25f, 1), 0.4f, 10.0f);
+    sun->SetCullingMask(~(1u << 5));
+    const std::vector<uint8_t> pixels = RenderFrame();
+    const double lit[3] = {0.2 + 0.4 * 0.8, 0.2 + 0.2 * 0.8, 0.2 + 0.1 * 0.8};
+    int boxPixels = 0, planePixels = 0;
+    for (int py = 2; py < kSize; py += 4) {
+        for (int px = 2; px < kSize; px += 4) {
+            const Vector3f onBox = camera->ScreenToWorldPoint(
+                Vector3f(float(px) + 0.5f, float(py) + 0.5f, Depth(5.0f)));
+            const bool inside =
+                onBox.x > -2.5f && onBox.x < 2.5f && onBox.y > 2.5f && onBox.y < 5.5f;
+            const bool outside =
+                onBox.x < -3.5f || onBox.x > 3.5f || onBox.y < 1.5f || onBox.y > 6.5f;
+            if (!inside && !outside)
+                continue;
+            const Pixel p = At(pixels, px, py);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(p[std::size_t(c)], inside ? ToByte(0.2) : ToByte(lit[c]), 3)
+                    << px << "," << py << (inside ? " box" : " plane") << " channel " << c;
+            (inside ? boxPixels : planePixels)++;
+        }
+    }
+    EXPECT_GT(boxPixels, 10);
+    EXPECT_GT(planePixels, 50);
+}
+
 // A six-pass skybox with one colour per face: a camera looking along each axis sees that
 // face's colour at the centre of the picture.
 TEST_P(LightingPictureTest, SixColourSkyboxPerAxis) {

@@ -4,7 +4,10 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Lights/Light.h"
 #include "Lights/PrePass.h"
+#include "Lights/ShadowBlur.h"
+#include "RenderTextures/RenderTexture.h"
 #include "Scene/AddComponent.h"
+#include "Testing/LogCapture.h"
 
 #include "LightsTestWorld.h"
 
@@ -96,6 +99,21 @@ TEST(PrePassOrder, FieldsComparedInTurn) {
     }
     const RenderObjectEntry same = Entry(0, 0, 2000, 0, 0, 3, 5, 6);
     EXPECT_FALSE(ComparePrepassObjects(same, same));
+}
+
+// With neither blur shader loaded the screen-space shadows stay sharp: the input comes back
+// as it is, and nothing is logged.
+class ShadowBlurTest : public LightsWorldTest {};
+
+TEST_F(ShadowBlurTest, WithoutBlurShadersTheInputComesBackUnblurred) {
+    auto* texture = CreateObjectOfClass<RenderTexture>(ClassID_RenderTexture);
+    ASSERT_NE(texture, nullptr);
+    EngineLogCapture log;
+    EXPECT_EQ(BlurScreenSpaceShadows(texture, 2, 100.0f, 4.0f, 1.0f), texture);
+    EXPECT_EQ(BlurScreenSpaceShadows(texture, 2, 100.0f, 4.0f, 1.0f), texture);
+    EXPECT_TRUE(log.Logs().empty());
+    EXPECT_TRUE(log.Console().empty());
+    DestroySingleObject(texture);
 }
 
 } // namespace

@@ -26,7 +26,10 @@ FERROX_DESCRIBE(ProbeArgs){
 FERROX_DESCRIBE(ProbePlayerOrder) {}
 FERROX_DESCRIBE(ProbePvPOrder) {}
 FERROX_DESCRIBE(HostProbeArgs){
-    VORN_HOSTPROBEARGS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(HostProbeOrder) {
+    VORN_HOSTPROBEARGS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(TestPort) {
+    builder.AddInterface(ferrox::ClassOf<ClientKit::VornOn::IVornOnPort>());
+}
+FERROX_DESCRIBE(HostProbeOrder) {
     VORN_HOSTPROBEORDER_FIELDS(FERROX_RECORD_FIELD)
 }
 
@@ -185,6 +188,9 @@ void RegisterOrderTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ProbePvPOrder>(image, ns);
     ferrox::RegisterClass<HostProbeArgs>(image, ns);
     ferrox::RegisterClass<HostProbeOrder>(image, ns);
+    ferrox::RegisterInterface<ClientKit::VornOn::IVornOnPort>(image, "Vorn.ClientKit.VornOn");
+    ferrox::RegisterClass<ClientKit::VornOn::VornOnPlayerInfo>(image, "Vorn.ClientKit.VornOn");
+    ferrox::RegisterClass<TestPort>(image, ns);
 }
 
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

@@ -3,6 +3,7 @@
 // steps, validation, shared counters and targets.
 #pragma once
 
+#include "ClientKit/VornOn/IVornOnPort.h"
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 
@@ -114,6 +115,24 @@ public:
     bool passedAtExecute = false;
     std::vector<std::string> readBack; // "key=value" of the batched read
     std::int32_t lastIncrement = 0;
+};
+
+// A signed-in backend port: only its player id is read.
+class TestPort final : public System::Object, public ClientKit::VornOn::IVornOnPort {
+    FERROX_CLASS(TestPort, System::Object)
+public:
+    TestPort() = default;
+    ferrox::StringRef playerId;
+    void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
+    void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
+    Vornon::VornonImpl* VornOn() override { return nullptr; }
+    ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
+        return ClientKit::VornOn::VornOnPlayerInfo::New(playerId, playerId);
+    }
+    bool Authenticated() override { return true; }
+    void Init() override {}
+    bool Initialized() override { return true; }
+    void SetServerTime(System::DateTime) override {}
 };
 
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

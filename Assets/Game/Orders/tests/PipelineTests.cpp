@@ -5,7 +5,10 @@
 #include "TestOrders.h"
 
 #include "ClientKit/Orders/OrderExecutor.h"
+#include "Foundation/DI/Container.h"
 #include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Orders/PipelineRegistration.h"
 #include "Game/Orders/PipelineSteps.h"
 #include "Game/Orders/ProcessorContexts.h"
 #include "Game/Rules/State/PlayState.h"
@@ -156,6 +159,49 @@ TEST_F(PipelineTest, MatchmakingRecordsAndContexts) {
     EXPECT_EQ(matchmaker->opponents->Count(), 0);
     EXPECT_TRUE(ferrox::IsInstanceOf(matchmaker.Get(),
                                      ferrox::ClassOf<ClientKit::Orders::ExecutionContext>()));
+}
+
+TEST_F(PipelineTest, RegisteredPipelineRunsOrdersForTheSignedInPlayer) {
+    World world;
+    auto port = ferrox::New<TestPort>();
+    port->playerId = S("backend-7");
+    static ferrox::ObjectRef g_Port, g_Rules, g_Reference;
+    g_Port = ferrox::ObjectRef(port.Get());
+    g_Rules = ferrox::ObjectRef(world.rules.Get());
+    g_Reference = ferrox::ObjectRef(world.reference.Get());
+    auto container = DI::Container::New();
+    container->Register<ClientKit::VornOn::IVornOnPort>(
+        [](ferrox::Ref<DI::Container>) { return g_Port; });
+    container->Register<Model::Rules::IPlayInfo>(
+        [](ferrox::Ref<DI::Container>) { return g_Rules; });
+    container->Register<ClientKit::Reference::IReference>(
+        [](ferrox::Ref<DI::Container>) { return g_Reference; });
+    RegisterClientPipelineServices(container.Get());
+    ClientKit::Orders::RegisterOrderExecutorServices(container.Get());
+
+    ferrox::Ref<System::Object> executor = container->Resolve<ClientKit::Orders::OrderExecutor>();
+    auto order = ProbeDirectiveOrder::New(3, nullptr);
+    dynamic_cast<ClientKit::Orders::OrderExecutor*>(executor.Get())->Execute(order);
+    EXPECT_EQ(U(order->Seen().playerId), "backend-7");
+    EXPECT_EQ(order->Seen().player.Get(), world.rules.Get());
+    EXPECT_EQ(world.Res(Resource::Money), 103);
+    // The steps factory is made once: a later sign-in does not change its player.
+    port->playerId = S("backend-8");
+    auto next = ProbeDirectiveOrder::New(0, nullptr);
+    dynamic_cast<ClientKit::Orders::OrderExecutor*>(executor.Get())->Execute(next);
+    EXPECT_EQ(U(next->Seen().playerId), "backend-7");
+    // The requester step factory reads the port when it is called.
+    ferrox::Ref<RequesterStepFactory> stepFactory = container->Resolve<RequesterStepFactory>();
+    static ferrox::Ref<ClientKit::Orders::DynamicProcessorContext> seen;
+    stepFactory
+        ->Invoke(S("step"),
+                 ClientKit::Orders::ContextCallback::Static(
+                     [](ferrox::Ref<ClientKit::Orders::DynamicProcessorContext> c) { seen = c; }))
+        ->Execute();
+    EXPECT_EQ(U(::RequesterStateManifest::Context::GetPlayerId(seen)), "backend-8");
+    EXPECT_EQ(::RequesterStateManifest::Context::GetRules(seen).Get(), world.rules.Get());
+    seen = nullptr;
+    g_Port = g_Rules = g_Reference = nullptr;
 }
 
 } // namespace

@@ -19,7 +19,8 @@ RString BastionSuffixed(const RString& id, const char* suffix) {
 FERROX_DESCRIBE(BastionDynamics) {}
 
 ferrox::Ref<BastionDynamics>
-BastionDynamics::New(RString baseKey, ferrox::Ref<State::Dynamics::RedisDynamicsProvider> provider) {
+BastionDynamics::New(RString baseKey,
+                     ferrox::Ref<State::Dynamics::RedisDynamicsProvider> provider) {
     ferrox::Ref<BastionDynamics> dynamics = ferrox::New<BastionDynamics>();
     dynamics->Ctor(std::move(baseKey), std::move(provider));
     return dynamics;

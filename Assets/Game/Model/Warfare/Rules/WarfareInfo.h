@@ -34,8 +34,8 @@ public:
                                                                      bool includeHQ) = 0;
     virtual ferrox::Ref<StructureInfo> GetStructureInfo(bool isOpponent,
                                                         ferrox::StringRef structureId) = 0;
-    virtual ::Vorn::ClientKit::Reference::StringList GetSoldierIds(bool isOpponent,
-                                                                   ferrox::StringRef structureId) = 0;
+    virtual ::Vorn::ClientKit::Reference::StringList
+    GetSoldierIds(bool isOpponent, ferrox::StringRef structureId) = 0;
     virtual ferrox::Ref<SoldierInfo> GetSoldier(bool isOpponent, ferrox::StringRef structureId,
                                                 ferrox::StringRef playerId) = 0;
     virtual ferrox::Ref<SoldierInfo> GetSoldier(bool isOpponent, ferrox::StringRef playerId) = 0;

@@ -27,11 +27,12 @@ class GameRef;
 
 namespace Vorn::Tarnwick::Game::Model::Warfare::Rules {
 
-using AllianceRulesRef = ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules>;
+using AllianceRulesRef =
+    ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules>;
 using AllianceRulesT = ::Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules;
 using PlayRulesT = ::Vorn::Tarnwick::Game::Model::Rules::PlayRules;
-using ClassPowerRef =
-    ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::PlayerClasses::PlayerClassAbilityUpgradeRef>;
+using ClassPowerRef = ferrox::Ref<
+    ::Vorn::Tarnwick::Game::Model::Reference::PlayerClasses::PlayerClassAbilityUpgradeRef>;
 using ::Vorn::ClientKit::Reference::StringList;
 using ::Vorn::ClientKit::Reference::StringMap;
 
@@ -191,11 +192,11 @@ public:
     ferrox::Ref<HitSoldierResult> HitSoldierClient(bool isOpponent, ferrox::StringRef attackerId,
                                                    ferrox::StringRef targetPlayerId,
                                                    const ClassPowerRef& classPower);
-    ferrox::Ref<HitSoldierResult> PacketHitSoldier(bool isOpponent,
-                                                   const ferrox::Ref<SoldierState>& attackerSoldier,
-                                                   const ferrox::Ref<SoldierState>& targetSoldier,
-                                                   const ferrox::Ref<StructureState>& targetStructure,
-                                                   const ClassPowerRef& classPower);
+    ferrox::Ref<HitSoldierResult>
+    PacketHitSoldier(bool isOpponent, const ferrox::Ref<SoldierState>& attackerSoldier,
+                     const ferrox::Ref<SoldierState>& targetSoldier,
+                     const ferrox::Ref<StructureState>& targetStructure,
+                     const ClassPowerRef& classPower);
     ferrox::Ref<PacketHitSoldierResult> HitSoldierServer(bool isOpponent,
                                                          ferrox::StringRef attackerId,
                                                          ferrox::StringRef targetPlayerId,
@@ -217,8 +218,7 @@ public:
     void AddWarPoints(std::int32_t warPoints);
     void LogHitValue0(const char* func, const char* name);
     void LogHitValue(const char* func, const char* name, std::int32_t value);
-    void LogHitValue2(const char* func, const char* name, std::int32_t value1,
-                      std::int32_t value2);
+    void LogHitValue2(const char* func, const char* name, std::int32_t value1, std::int32_t value2);
 
     // ---- Rewards (Rewards) ----
     ferrox::Ref<AllianceWarReward> TryGetReward();

@@ -101,17 +101,16 @@ WarfareRules::GetTargetSoldierVisiblePlayerClass(SoldierInfo* nullableSourceSold
     AllianceRulesT* targetSide = Side(targetSoldier->isOpponent);
     ferrox::Ref<SoldierState> target =
         targetSide ? targetSide->GetSoldier(targetSoldier->playerId) : nullptr;
-    ferrox::Ref<SoldierState> source = nullableSourceSoldier && _allianceRules
-                                           ? _allianceRules->GetSoldier(
-                                                 nullableSourceSoldier->playerId)
-                                           : nullptr;
+    ferrox::Ref<SoldierState> source =
+        nullableSourceSoldier && _allianceRules
+            ? _allianceRules->GetSoldier(nullableSourceSoldier->playerId)
+            : nullptr;
     if (!target)
         return {nullptr, false};
     if (!targetSoldier->isOpponent)
         return {target->playerClass, true};
     const std::int32_t mask = targetSide->GetEffectiveSoldierRubberMaskSkill(target.Get());
-    const std::int32_t dogs =
-        source ? Own().GetEffectiveSoldierGuardDogsSkill(source.Get()) : 1;
+    const std::int32_t dogs = source ? Own().GetEffectiveSoldierGuardDogsSkill(source.Get()) : 1;
     Log("[WarfareRules] GetTargetSoldierVisiblePlayerClass(): maskSkill:%d, dogsSkill:%d", mask,
         dogs);
     PlayerClassRefHandle shown;
@@ -124,8 +123,7 @@ WarfareRules::GetTargetSoldierVisiblePlayerClass(SoldierInfo* nullableSourceSold
         if (confirmed)
             Log("[WarfareRules] GetTargetSoldierVisiblePlayerClass(): confirmed");
     }
-    ferrox::StringRef shownName =
-        shown && shown->id ? shown->id : ferrox::NewString("-");
+    ferrox::StringRef shownName = shown && shown->id ? shown->id : ferrox::NewString("-");
     Log("[WarfareRules] GetTargetSoldierVisiblePlayerClass(): retClass:%s, retConfirmed:%d",
         shownName, confirmed ? 1 : 0);
     return {shown, confirmed};
@@ -137,16 +135,16 @@ ferrox::Ref<StructureInfo> WarfareRules::CreateStructureInfo(StructureState* str
     BastionDynamics* dynamics = Dynamics(isOpponent);
     ferrox::Ref<StructureInfo> info = ferrox::New<StructureInfo>();
     info->structureId = structure->structureId;
-    info->structureNumber =
-        structure->posX != 0 ? structure->posX + 3 * structure->posY - 3 : 0;
+    info->structureNumber = structure->posX != 0 ? structure->posX + 3 * structure->posY - 3 : 0;
     if (structure->structureRef)
         info->structureCategory = structure->structureRef->category;
     info->destroyed = structure->destroyed;
     info->maxHp = alliance.GetEffectiveStructureHealthCap(structure);
     const auto key = BastionDynamics::GetStructureHPKey(structure->structureId);
-    info->currentHp = dynamics && _allianceRules && _allianceRules->InWar() && dynamics->HasValue(key)
-                          ? dynamics->AsInt(key)
-                          : info->maxHp;
+    info->currentHp =
+        dynamics && _allianceRules && _allianceRules->InWar() && dynamics->HasValue(key)
+            ? dynamics->AsInt(key)
+            : info->maxHp;
     info->soldiersCount = structure->soldiers ? structure->soldiers->Count() : 0;
     info->soldiersCap = alliance.GetEffectiveStructureSolidersCap(structure);
     if (structure->structureRef) {
@@ -175,7 +173,8 @@ ferrox::Ref<SoldierInfo> WarfareRules::CreateSoldierInfo(const ferrox::StringRef
     const auto hpKey = BastionDynamics::GetSoldierHPKey(soldier->playerId);
     info->currentHp = dynamics && dynamics->HasValue(hpKey) ? dynamics->AsInt(hpKey) : info->maxHp;
     if (alliance.GetState()) {
-        if (ferrox::Ref<Alliances::State::AllyState> ally = alliance.GetAllyState(soldier->playerId)) {
+        if (ferrox::Ref<Alliances::State::AllyState> ally =
+                alliance.GetAllyState(soldier->playerId)) {
             if (ally->isLocalPlayer && _requesterRules) {
                 info->teamLeaderRefId = _requesterRules->GetTeamLeaderRefId();
                 info->teamLeaderTrainingLevel = _requesterRules->GetTeamLeaderTrainingLevel();

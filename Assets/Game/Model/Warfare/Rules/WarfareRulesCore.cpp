@@ -135,8 +135,7 @@ bool WarfareRules::OwnOnStore() const {
 
 void WarfareRules::Log(const char* pattern) const {
     if (_logger)
-        _logger->AddLogEntry(ferrox::NewString(pattern),
-                             ClientKit::Orders::LogArgs::New(0));
+        _logger->AddLogEntry(ferrox::NewString(pattern), ClientKit::Orders::LogArgs::New(0));
 }
 
 // ---- Schedule ----

@@ -21,9 +21,7 @@ using Effects::EffectDomain;
 using Effects::EffectTarget;
 using Plexa::Math;
 
-FERROX_DESCRIBE(HitConditionContext) {
-    VORN_HITCONDITIONCONTEXT_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(HitConditionContext){VORN_HITCONDITIONCONTEXT_FIELDS(FERROX_RECORD_FIELD)}
 
 std::int32_t HitConditionContext::Answer(EffectConditionParam param) {
     switch (param) {
@@ -156,11 +154,11 @@ WarfareRules::InitEffectsContext(const std::function<std::int32_t()>& getSourceH
     return {HitConditionContext::Make(source, target), HitConditionContext::Make(target, source)};
 }
 
-WarfareRules::HitValues WarfareRules::GetHitValues(bool isOpponent,
-                                                   const ferrox::Ref<SoldierState>& sourceSoldier,
-                                                   const ferrox::Ref<SoldierState>& targetSoldier,
-                                                   const ferrox::Ref<StructureState>& targetStructure,
-                                                   const ClassPowerRef& classPower) {
+WarfareRules::HitValues
+WarfareRules::GetHitValues(bool isOpponent, const ferrox::Ref<SoldierState>& sourceSoldier,
+                           const ferrox::Ref<SoldierState>& targetSoldier,
+                           const ferrox::Ref<StructureState>& targetStructure,
+                           const ClassPowerRef& classPower) {
     AllianceRulesT& own = Own();
     AllianceRulesT* targetSide = Side(isOpponent);
     BastionDynamics* targetDynamics = Dynamics(isOpponent);
@@ -180,7 +178,8 @@ WarfareRules::HitValues WarfareRules::GetHitValues(bool isOpponent,
     // 1. The class-power streak.
     const std::int32_t counter = Requester().UpdateClassPowerCounter(classPower);
     if (classPower)
-        Log("[WarfareRules] %s(): %s: %d", ferrox::NewString("GetHitValues"), IdOrDash(classPower->abilityId), counter);
+        Log("[WarfareRules] %s(): %s: %d", ferrox::NewString("GetHitValues"),
+            IdOrDash(classPower->abilityId), counter);
 
     // 2. Both soldiers' hit points in one exchange.
     OwnDynamics().AddRequestSoldierHP(source->playerId);
@@ -230,8 +229,8 @@ WarfareRules::HitValues WarfareRules::GetHitValues(bool isOpponent,
         return a && b && a->counterClassId && b->id && a->counterClassId->Equals(b->id.Get());
     };
     if (counters(sourceClass, targetClass)) {
-        sATK = own.GetEffectiveSoldierCounterClassBonusOffence(source, static_cast<float>(sATK),
-                                                               true);
+        sATK =
+            own.GetEffectiveSoldierCounterClassBonusOffence(source, static_cast<float>(sATK), true);
         LogHitValue("HitValuesPointsStep", "sourceATK(2)", sATK);
     }
     if (counters(targetClass, sourceClass)) {
@@ -251,8 +250,9 @@ WarfareRules::HitValues WarfareRules::GetHitValues(bool isOpponent,
 
     // 7. Core exchange.
     const auto dmgToLoser = [&](std::int32_t x) {
-        return Math::RoundToInt(static_cast<float>(GetRandomInt(cfg.aw_damage_min, cfg.aw_damage_max)) +
-                                cfg.aw_damage_coeff * static_cast<float>(x));
+        return Math::RoundToInt(
+            static_cast<float>(GetRandomInt(cfg.aw_damage_min, cfg.aw_damage_max)) +
+            cfg.aw_damage_coeff * static_cast<float>(x));
     };
     const auto dmgToWinner = [&](std::int32_t x) {
         return Math::RoundToInt(
@@ -299,29 +299,30 @@ WarfareRules::HitValues WarfareRules::GetHitValues(bool isOpponent,
     HitValuesPlusCrit crit{false, core.takeDamageBase, core.dealDamageBase};
     const float baseCrit = static_cast<float>(Math::CeilToInt(cfg.aw_crit_chance * 100.0f));
     if (core.attackerWin) {
-        const std::int32_t chance =
-            own.GetEffectiveSoldierCritChance(source, baseCrit, true) +
-            GetEffectiveOurSoldierCritSequencePercent(source) * counter;
+        const std::int32_t chance = own.GetEffectiveSoldierCritChance(source, baseCrit, true) +
+                                    GetEffectiveOurSoldierCritSequencePercent(source) * counter;
         LogHitValue("HitValuesPlusCritStep", "critChance", chance);
         if (GetRandomInt(1, 100) <= chance) {
             crit.criticalHit = true;
             const std::int32_t extra = Math::CeilToInt(
                 static_cast<float>(crit.dealDamage) *
                 own.GetEffectiveSoldierCritBonus(source, true, context.sourceEffectsCondContext));
-            if (GetRandomInt(1, 100) <= targetSide->GetEffectiveSoldierBounceBackCriticalChance(target))
+            if (GetRandomInt(1, 100) <=
+                targetSide->GetEffectiveSoldierBounceBackCriticalChance(target))
                 crit.takeDamage += extra;
             else
                 crit.dealDamage += extra;
         }
     } else {
-        const std::int32_t chance = targetSide->GetEffectiveSoldierCritChance(target, baseCrit, true);
+        const std::int32_t chance =
+            targetSide->GetEffectiveSoldierCritChance(target, baseCrit, true);
         LogHitValue("HitValuesPlusCritStep", "critChance", chance);
         if (GetRandomInt(1, 100) <= chance) {
             crit.criticalHit = true;
-            const std::int32_t extra = Math::CeilToInt(
-                static_cast<float>(crit.takeDamage) *
-                targetSide->GetEffectiveSoldierCritBonus(target, true,
-                                                         context.targetEffectsCondContext));
+            const std::int32_t extra =
+                Math::CeilToInt(static_cast<float>(crit.takeDamage) *
+                                targetSide->GetEffectiveSoldierCritBonus(
+                                    target, true, context.targetEffectsCondContext));
             if (GetRandomInt(1, 100) <= own.GetEffectiveSoldierBounceBackCriticalChance(source))
                 crit.dealDamage += extra;
             else
@@ -363,15 +364,14 @@ WarfareRules::HitValues WarfareRules::GetHitValues(bool isOpponent,
             withFactor = false;
         }
         if (withFactor) {
-            splash.splashDamage =
-                Math::CeilToInt(static_cast<float>(share.soldierDamage) * factor);
+            splash.splashDamage = Math::CeilToInt(static_cast<float>(share.soldierDamage) * factor);
             splash.splashDamageSD =
                 Math::CeilToInt(static_cast<float>(share.soldierDamageSD) * factor);
             splash.targetDamage = splash.splashDamage;
             splash.targetDamageSD = splash.splashDamageSD;
         }
-        LogHitValue2("HitValuesTargetSplashStep", "targetDamage/splashDamage",
-                     splash.targetDamage, splash.splashDamage);
+        LogHitValue2("HitValuesTargetSplashStep", "targetDamage/splashDamage", splash.targetDamage,
+                     splash.splashDamage);
     }
 
     // 11. The record.

@@ -16,9 +16,7 @@
 
 namespace Vorn::Tarnwick::Game::Model::Warfare {
 
-FERROX_DESCRIBE(PacketHitSoldierResult) {
-    VORN_PACKETHITSOLDIERRESULT_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(PacketHitSoldierResult){VORN_PACKETHITSOLDIERRESULT_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<PacketHitSoldierResult> PacketHitSoldierResult::New(bool isOpponent,
                                                                 ferrox::StringRef attackerId,
@@ -112,7 +110,8 @@ bool WarfareRules::ApplyDamage(std::int32_t damage,
 void WarfareRules::ApplyChangeTargetHealth(
     std::int32_t healthDelta, std::int32_t healthCap,
     const std::function<std::int32_t(std::int32_t)>& addHealth,
-    const std::function<void(std::int32_t)>& setHealth, const std::function<void(std::int32_t)>& onHeal,
+    const std::function<void(std::int32_t)>& setHealth,
+    const std::function<void(std::int32_t)>& onHeal,
     const std::function<void(std::int32_t)>& onKill) {
     LogHitValue2("ApplyChangeTargetHealth", "healthDelta/healthCap", healthDelta, healthCap);
     const std::int32_t hp = addHealth(healthDelta);
@@ -134,7 +133,8 @@ void WarfareRules::ApplyChangeTargetHealth(
 
 // ---- Alerts and war points ----
 
-void WarfareRules::SetPlayerAlerted(const ferrox::StringRef& attackerId, PlayRulesT* attackerRules) {
+void WarfareRules::SetPlayerAlerted(const ferrox::StringRef& attackerId,
+                                    PlayRulesT* attackerRules) {
     if (!OwnOnStore() || !attackerRules)
         return;
     if (!attackerRules->GetAlerted()) {
@@ -244,12 +244,13 @@ ferrox::Ref<HitSoldierResult> WarfareRules::ApplyHitValues(const HitValues& hit)
             [&](std::int32_t d) { return sourceDynamics.DecreaseSoldierHP(source->playerId, d); },
             [&](std::int32_t d, std::int32_t hp) {
                 result.damageReceived = d;
-                result.attackerThresholdReached = static_cast<float>(hp) <=
-                                                  GetHpThreshold(static_cast<float>(hp + d), false,
-                                                                 source);
+                result.attackerThresholdReached =
+                    static_cast<float>(hp) <=
+                    GetHpThreshold(static_cast<float>(hp + d), false, source);
             },
             [&](std::int32_t dealt) {
-                ferrox::Ref<StructureState> own = sourceSide.GetStructureWithSoldier(source->playerId);
+                ferrox::Ref<StructureState> own =
+                    sourceSide.GetStructureWithSoldier(source->playerId);
                 if (!IsHQStructure(own.Get()) && sourceDynamics.DecreasePlayersLive(1) == 0)
                     AddInfo(result, Info::AllAllySoldiersKilled);
                 targetDynamics->IncreaseAWPoints(eliminationPoints(source, sourceDynamics, false));
@@ -279,7 +280,8 @@ ferrox::Ref<HitSoldierResult> WarfareRules::ApplyHitValues(const HitValues& hit)
         const std::int32_t h = standing ? hit.targetDamage : hit.targetDamageSD;
         LogHitValue2(kFn, "targetDamage/sd", h, standing ? 0 : 1);
         ApplyDamage(
-            h, [&](std::int32_t d) { return targetDynamics->DecreaseSoldierHP(target->playerId, d); },
+            h,
+            [&](std::int32_t d) { return targetDynamics->DecreaseSoldierHP(target->playerId, d); },
             [&](std::int32_t d, std::int32_t hp) {
                 result.damageDealt += d;
                 result.opponentThresholdReached =
@@ -332,8 +334,7 @@ ferrox::Ref<HitSoldierResult> WarfareRules::ApplyHitValues(const HitValues& hit)
         result.healthReceived = 0;
         result.pointsReceived +=
             hit.attackerWin ? cfg.aw_win_attack_points : cfg.aw_loss_attack_points;
-        result.pointsReceived +=
-            Math::FloorToInt(static_cast<float>(h) * cfg.aw_points_per_damage);
+        result.pointsReceived += Math::FloorToInt(static_cast<float>(h) * cfg.aw_points_per_damage);
         result.numAttackerWins = hit.attackerWin ? 1 : 0;
         energy += 1;
     }
@@ -369,7 +370,8 @@ struct PostedPair {
 };
 
 PostedPair FindPosted(AllianceRulesT* own, AllianceRulesT* targetSide,
-                      const ferrox::StringRef& attackerId, const ferrox::StringRef& targetPlayerId) {
+                      const ferrox::StringRef& attackerId,
+                      const ferrox::StringRef& targetPlayerId) {
     PostedPair pair;
     if (!own || !targetSide)
         Plexa::Exceptions::ThrowRuntime("WarfareRules: the side of the hit is not set");
@@ -389,7 +391,8 @@ ferrox::Ref<HitSoldierResult> WarfareRules::HitSoldierClient(bool isOpponent,
                                                              ferrox::StringRef attackerId,
                                                              ferrox::StringRef targetPlayerId,
                                                              const ClassPowerRef& classPower) {
-    PostedPair pair = FindPosted(_allianceRules.Get(), Side(isOpponent), attackerId, targetPlayerId);
+    PostedPair pair =
+        FindPosted(_allianceRules.Get(), Side(isOpponent), attackerId, targetPlayerId);
     return PacketHitSoldier(isOpponent, pair.source, pair.target, pair.structure, classPower);
 }
 
@@ -399,7 +402,8 @@ WarfareRules::HitSoldierServer(bool isOpponent, ferrox::StringRef attackerId,
                                const ClassPowerRef& classPower) {
     ferrox::Ref<PacketHitSoldierResult> result =
         PacketHitSoldierResult::New(isOpponent, attackerId, targetPlayerId);
-    PostedPair pair = FindPosted(_allianceRules.Get(), Side(isOpponent), attackerId, targetPlayerId);
+    PostedPair pair =
+        FindPosted(_allianceRules.Get(), Side(isOpponent), attackerId, targetPlayerId);
     HitSoldierResult& total = *result->hitSoldierResult;
     // A packet without hits changes nothing: no counter is read or written.
     if (hitCount < 1) {

@@ -51,8 +51,8 @@ ferrox::Ref<AllianceWarReward> WarfareRules::GetWarReward(TimeSlotState* timeSlo
     reward->cf = CalcRewardCF(P, v);
     reward->alliancePoints = result->bpReward;
     reward->allianceXP = result->rewardAXP;
-    Log("[WarfareRules] GetWarReward(): sc:%d, cf:%d, bp:%d, warPoints:%d", reward->sc,
-        reward->cf, reward->alliancePoints, P);
+    Log("[WarfareRules] GetWarReward(): sc:%d, cf:%d, bp:%d, warPoints:%d", reward->sc, reward->cf,
+        reward->alliancePoints, P);
     Log("[WarfareRules] GetWarReward(): classXP:%d (%d)", reward->classXP, baseClassXP);
     return reward;
 }

@@ -275,8 +275,8 @@ TEST_F(HitTest, APacketStopsAtTheFirstNewEvent) {
     ASSERT_TRUE(packet->dynamicsPush);
     EXPECT_EQ(U(packet->dynamicsPush->allianceId), "abc");
     EXPECT_EQ(U(packet->dynamicsPush->playerId), "p1");
-    EXPECT_TRUE(packet->dynamicsPush->values);          // the alert changed
-    EXPECT_TRUE(packet->dynamicsPush->valuesOpponent);  // a target went down
+    EXPECT_TRUE(packet->dynamicsPush->values);         // the alert changed
+    EXPECT_TRUE(packet->dynamicsPush->valuesOpponent); // a target went down
     EXPECT_EQ(Sorted(total.valuesOfTarget), Sorted(w.opp->GetValues()));
 }
 
@@ -308,11 +308,13 @@ TEST_F(HitTest, UnpostedSoldiersAreRefusedBeforeAnyCounterIsTouched) {
     w.Launch();
     w.Start();
     const auto operations = store.Operations().size();
-    EXPECT_NE(MessageOf([&] { w.rules->HitSoldierServer(true, S("p1"), S("nobody"), 3, nullptr); })
-                  .find("not posted"),
+    EXPECT_NE(MessageOf([&] {
+                  w.rules->HitSoldierServer(true, S("p1"), S("nobody"), 3, nullptr);
+              }).find("not posted"),
               std::string::npos);
-    EXPECT_NE(MessageOf([&] { w.rules->HitSoldierClient(true, S("ghost"), S("e1"), nullptr); })
-                  .find("not posted"),
+    EXPECT_NE(MessageOf([&] {
+                  w.rules->HitSoldierClient(true, S("ghost"), S("e1"), nullptr);
+              }).find("not posted"),
               std::string::npos);
     EXPECT_EQ(store.Operations().size(), operations);
 }

@@ -32,14 +32,16 @@ TEST_F(WarScheduleTest, ConfiguredSlotIsCurrentStrictlyInsideItsWindow) {
         int h, m, s;
         const char* starting; // "-" when no slot is current
     };
-    const Case cases[] = {{14, 0, 0, "-"},           {14, 0, 1, "01 14:00:00"},
-                          {14, 9, 59, "01 14:00:00"}, {14, 10, 0, "-"},
+    const Case cases[] = {{14, 0, 0, "-"},
+                          {14, 0, 1, "01 14:00:00"},
+                          {14, 9, 59, "01 14:00:00"},
+                          {14, 10, 0, "-"},
                           {13, 59, 59, "-"}};
     for (const Case& c : cases) {
         w.world.player.clock->now = At(2026, 3, 1, c.h, c.m, c.s);
         auto slot = w.rules->GetScheduledTimeSlot();
-        const std::string label = std::to_string(c.h) + ":" + std::to_string(c.m) + ":" +
-                                  std::to_string(c.s);
+        const std::string label =
+            std::to_string(c.h) + ":" + std::to_string(c.m) + ":" + std::to_string(c.s);
         if (std::string(c.starting) == "-") {
             EXPECT_FALSE(slot) << label;
             continue;
@@ -140,8 +142,9 @@ TEST_F(WarScheduleTest, NoGridRaisesTheRulesErrors) {
     auto a = ferrox::New<TimeSlotState>();
     a->grid = TimeGrid::None;
     auto b = a->Clone();
-    EXPECT_NE(MessageOf([&] { WarfareRules::CompareWarSlots(a.Get(), b.Get()); })
-                  .find("Attempting to compare different kinds of time grids"),
+    EXPECT_NE(MessageOf([&] {
+                  WarfareRules::CompareWarSlots(a.Get(), b.Get());
+              }).find("Attempting to compare different kinds of time grids"),
               std::string::npos);
 }
 
@@ -176,8 +179,8 @@ TEST_F(WarScheduleTest, OneWarIsOneSlotWithinTwentyHours) {
     other->timeSlotRef = w.world.Get<TimeSlotRef>("slot_a");
     EXPECT_FALSE(WarfareRules::CompareWarSlots(first.Get(), other.Get()));
     EXPECT_FALSE(WarfareRules::CompareWarSlots(first.Get(), nullptr));
-    EXPECT_FALSE(WarfareRules::CompareWarSlots(
-        slot(TimeGrid::Debug_Mode, 1, t0).Get(), slot(TimeGrid::Debug_Mode, 2, t0).Get()));
+    EXPECT_FALSE(WarfareRules::CompareWarSlots(slot(TimeGrid::Debug_Mode, 1, t0).Get(),
+                                               slot(TimeGrid::Debug_Mode, 2, t0).Get()));
     // A launched war of that slot is not started again; another slot is.
     w.Launch();
     w.A().GetWarState()->launchedWar = first;

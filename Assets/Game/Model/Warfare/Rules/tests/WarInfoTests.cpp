@@ -69,7 +69,7 @@ TEST_F(WarInfoTest, SoldierViewsReadTheirCounters) {
     EXPECT_TRUE(view->keycard);
     EXPECT_FALSE(view->active);
     EXPECT_EQ(view->maxHp, 100);
-    EXPECT_EQ(view->currentHp, 100); // no counter yet
+    EXPECT_EQ(view->currentHp, 100);              // no counter yet
     EXPECT_EQ(view->teamLeaderTrainingLevel, -1); // not a member of the roster
     w.opp->SetSoldierHP(S("e1"), 42);
     w.opp->AddSetAlert(true, S("e1"));
@@ -97,8 +97,11 @@ TEST_F(WarInfoTest, GuardDogsSeeThroughRubberMasks) {
         const char* shown;
         bool confirmed;
     };
-    const Case cases[] = {{1, 0, "spy", false}, {3, 3, "spy", true}, {2, 3, "decoy", false},
-                          {0, 0, "spy", false}, {0, 2, "decoy", false}};
+    const Case cases[] = {{1, 0, "spy", false},
+                          {3, 3, "spy", true},
+                          {2, 3, "decoy", false},
+                          {0, 0, "spy", false},
+                          {0, 2, "decoy", false}};
     for (const Case& c : cases) {
         WarWorld w("", effects);
         auto source = w.Post(false, "p1", "str_1");
@@ -123,8 +126,8 @@ TEST_F(WarInfoTest, GuardDogsSeeThroughRubberMasks) {
     WarWorld w("", effects);
     auto own = w.Post(false, "p2", "str_1");
     own->playerClass = w.world.Get<Reference::PlayerClasses::PlayerClassRef>("spy");
-    auto [shown, confirmed] =
-        w.rules->GetTargetSoldierVisiblePlayerClass(nullptr, w.rules->GetSoldier(false, S("p2")).Get());
+    auto [shown, confirmed] = w.rules->GetTargetSoldierVisiblePlayerClass(
+        nullptr, w.rules->GetSoldier(false, S("p2")).Get());
     EXPECT_EQ(U(shown->id), "spy");
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(U(w.rules->GetOurSoldierPlayerClass(S("p2"))->id), "spy");
@@ -156,8 +159,10 @@ TEST_F(WarInfoTest, RewardsFollowTheResultAndTheWarPoints) {
         int xp, sc, cf;
     };
     // sc: 1000 or 100 plus 10 per war point; cf: 100 or 10 plus 10 per war point.
-    const Case cases[] = {{true, 3, 1000, 1030, 130}, {false, 3, 100, 130, 40},
-                          {true, 0, 1000, 1000, 100}, {false, 0, 100, 100, 10}};
+    const Case cases[] = {{true, 3, 1000, 1030, 130},
+                          {false, 3, 100, 130, 40},
+                          {true, 0, 1000, 1000, 100},
+                          {false, 0, 100, 100, 10}};
     for (const Case& c : cases) {
         Judged j(c.victory, c.points);
         auto reward = j.w.rules->TryGetReward();
@@ -182,8 +187,8 @@ TEST_F(WarInfoTest, NoRewardForMembersWhoNeverAttackedOrMissedTheWar) {
         Judged j(true, 5, false);
         EXPECT_FALSE(j.w.rules->TryGetReward());
         // The war is marked as rewarded all the same.
-        EXPECT_TRUE(WarfareRules::CompareWarSlots(j.w.Player().GetLastRewardedWar().Get(),
-                                                  j.war.Get()));
+        EXPECT_TRUE(
+            WarfareRules::CompareWarSlots(j.w.Player().GetLastRewardedWar().Get(), j.war.Get()));
     }
     {
         Judged j(true, 5);

@@ -6,12 +6,13 @@
 
 #include <map>
 
-void RegisterAllianceRulesTestClasses(ferrox::Image& image);
+void RegisterWarfareRedisTestClasses(ferrox::Image& image);
 
 void RegisterWarfareTestClasses(ferrox::Image& image) {
     Vorn::Tarnwick::Game::Model::Alliances::Rules::RegisterAllianceRulesClasses(image);
     Vorn::Tarnwick::Game::Model::Warfare::Rules::RegisterWarfareRulesClasses(image);
     Vorn::Tarnwick::Game::Model::State::Testing::RegisterDynamicsStoreClasses(image);
+    RegisterWarfareRedisTestClasses(image);
 }
 
 namespace Vorn::Tarnwick::Game::Model::Warfare::Tests {

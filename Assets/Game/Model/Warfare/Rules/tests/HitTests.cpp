@@ -9,6 +9,7 @@
 #include "Game/Rules/State/PlayState.h"
 
 #include <algorithm>
+#include <map>
 #include <thread>
 
 namespace Vorn::Tarnwick::Game::Model::Warfare::Tests {
@@ -395,6 +396,34 @@ TEST_F(HitTest, TwoAttackersOnThreadsLoseNoDamage) {
     EXPECT_EQ(store.Get("xyz_str_4_hp"), std::to_string(1000000 - a.structure - b.structure));
     EXPECT_EQ(store.Get("abc_p1_alert"), "1");
     EXPECT_EQ(store.Get("abc_p2_alert"), "1");
+}
+
+// Store exchanges of a packet: one batched read for the packet; per hit one batched read of the
+// two soldiers, the three decrements (attacker, structure, target) and the class-funds
+// increment; the attacker's alert flag is written once, in the first hit's batch.
+TEST_F(HitTest, StoreExchangesPerPacket) {
+    struct Case {
+        int hits, reads, decrements, increments, writes;
+    };
+    for (const Case& c : {Case{1, 2, 3, 1, 1}, Case{3, 4, 9, 3, 1}}) {
+        MemoryDynamicsStore store;
+        WarWorld w("", "", StoreProvider(store));
+        w.Post(false, "p1", "str_1", true);
+        w.Post(true, "e1", "str_4", true);
+        w.Post(true, "e2", "str_4");
+        w.Launch();
+        w.Start();
+        const auto before = store.Operations().size();
+        w.rules->HitSoldierServer(true, S("p1"), S("e1"), c.hits, nullptr);
+        std::map<std::string, int> counts;
+        const auto operations = store.Operations();
+        for (auto i = before; i < operations.size(); ++i)
+            ++counts[operations[i]];
+        EXPECT_EQ(counts["dynamicGet"], c.reads) << c.hits;
+        EXPECT_EQ(counts["dynamicDecrement"], c.decrements) << c.hits;
+        EXPECT_EQ(counts["dynamicIncrement"], c.increments) << c.hits;
+        EXPECT_EQ(counts["dynamicSet"], c.writes) << c.hits;
+    }
 }
 
 } // namespace

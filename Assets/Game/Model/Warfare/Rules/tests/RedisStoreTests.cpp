@@ -25,14 +25,14 @@ namespace Vorn::Tarnwick::Game::Model::Warfare::Tests {
 
 #ifdef VORN_WARFARE_TESTS_HIREDIS
 
+using State::Testing::StoreOperation;
+using State::Testing::StoreOperationsFactory;
+using State::Testing::StoreParameters;
 using ::Vorn::ClientKit::Orders::AbstractOperationsFactory;
 using ::Vorn::ClientKit::Orders::DynamicProcessorContext;
 using ::Vorn::ClientKit::Orders::InstantOperation;
 using ::Vorn::ClientKit::Reference::StringList;
 using ::Vorn::ClientKit::Reference::StringMap;
-using State::Testing::StoreOperation;
-using State::Testing::StoreOperationsFactory;
-using State::Testing::StoreParameters;
 
 // Runs the store operations on one redis connection (one executor per thread).
 class RedisStoreExecutor final : public ::Vorn::ClientKit::Orders::InstantOperationExecutor {
@@ -65,14 +65,15 @@ public:
             for (const auto& key : *keys)
                 words.push_back(key->ToUtf8());
             redisReply* reply = Run(words);
-            auto answer =
-                Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef, ferrox::StringRef>::New();
+            auto answer = Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef,
+                                                                      ferrox::StringRef>::New();
             std::size_t i = 0;
             for (const auto& key : *keys) {
                 redisReply* element = reply->element[i++];
-                answer->set_Item(key, element->type == REDIS_REPLY_STRING
-                                          ? ferrox::NewString(std::string(element->str, element->len))
-                                          : ferrox::StringRef());
+                answer->set_Item(key,
+                                 element->type == REDIS_REPLY_STRING
+                                     ? ferrox::NewString(std::string(element->str, element->len))
+                                     : ferrox::StringRef());
             }
             freeReplyObject(reply);
             context->set(ferrox::NewString("keyValues"), ferrox::Ref<System::Object>(answer.Get()));
@@ -88,10 +89,10 @@ public:
             const bool up = id == "dynamicIncrement";
             const std::int64_t amount =
                 parameters->getAs<std::int64_t>(ferrox::NewString(up ? "increment" : "decrement"));
-            redisReply* reply = Run({up ? "INCRBY" : "DECRBY",
-                                     parameters->getAs<ferrox::StringRef>(ferrox::NewString("key"))
-                                         ->ToUtf8(),
-                                     std::to_string(amount)});
+            redisReply* reply =
+                Run({up ? "INCRBY" : "DECRBY",
+                     parameters->getAs<ferrox::StringRef>(ferrox::NewString("key"))->ToUtf8(),
+                     std::to_string(amount)});
             context->set("value", static_cast<std::int64_t>(reply->integer));
             freeReplyObject(reply);
         }
@@ -107,8 +108,8 @@ private:
             argv.push_back(word.data());
             lengths.push_back(word.size());
         }
-        auto* reply = static_cast<redisReply*>(redisCommandArgv(
-            _redis, static_cast<int>(argv.size()), argv.data(), lengths.data()));
+        auto* reply = static_cast<redisReply*>(
+            redisCommandArgv(_redis, static_cast<int>(argv.size()), argv.data(), lengths.data()));
         if (!reply || reply->type == REDIS_REPLY_ERROR)
             ferrox::RaiseArgument("redis: " + words[0] + " failed");
         return reply;

@@ -178,17 +178,18 @@ War& Setup() {
         auto structures = w.opponent->GetStructures();
         int placed = 0;
         for (const auto& structure : *structures) {
-            if (structure->structureRef && structure->structureRef->category == W::StructureCategory::HQ)
+            if (structure->structureRef &&
+                structure->structureRef->category == W::StructureCategory::HQ)
                 continue;
             for (int i = 0; i < 5; ++i, ++placed)
-                w.opponent->PutSoldierIntoStructure(S("d" + std::to_string(placed)),
-                                                    S("defender"), w.rules.Get(), structure.Get());
+                w.opponent->PutSoldierIntoStructure(S("d" + std::to_string(placed)), S("defender"),
+                                                    w.rules.Get(), structure.Get());
             structure->soldiers->get_Item(0)->hasKeycard = placed == 5;
         }
         w.ownCounters = W::BastionDynamics::New(S("abc"), nullptr);
         w.opponentCounters = W::BastionDynamics::New(S("xyz"), nullptr);
-        w.warfare = W::Rules::WarfareRules::New(w.own, w.ownCounters, w.rules, nullptr,
-                                                w.reference.Get());
+        w.warfare =
+            W::Rules::WarfareRules::New(w.own, w.ownCounters, w.rules, nullptr, w.reference.Get());
         w.warfare->SetAlliance(true, w.opponent, w.opponentCounters);
         w.warfare->ApplyBastionState(false);
         w.warfare->ApplyBastionState(true);

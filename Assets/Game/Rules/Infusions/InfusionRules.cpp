@@ -143,21 +143,22 @@ ferrox::Ref<OutcomeList> InfusionRules::Infuse(const ferrox::Ref<PlayerClassRef>
         // damage is applied already) and the hits stop after it, as before.
         const bool rewarded = static_cast<bool>(infusion.clickRewardRef);
         if (rewarded) {
-            _playRules->AcquireItem(ferrox::Ref<Reference::Items::ItemRef>(infusion.clickRewardRef), powerCount, []() {
-                ferrox::Ref<Enums::AnalyticSourceInfo> info = Enums::AnalyticSourceInfo::New();
-                info->source = ferrox::NewString(std::string(Enums::ItemSource::BOSS).c_str());
-                info->sourceType =
-                    ferrox::NewString(std::string(Enums::ItemSourceType::GAME).c_str());
-                return info;
-            });
+            _playRules->AcquireItem(
+                ferrox::Ref<Reference::Items::ItemRef>(infusion.clickRewardRef), powerCount, []() {
+                    ferrox::Ref<Enums::AnalyticSourceInfo> info = Enums::AnalyticSourceInfo::New();
+                    info->source = ferrox::NewString(std::string(Enums::ItemSource::BOSS).c_str());
+                    info->sourceType =
+                        ferrox::NewString(std::string(Enums::ItemSourceType::GAME).c_str());
+                    return info;
+                });
             Log("[InfusionRules] Infuse(): %d reward(s) for hit: %s", powerCount,
                 ferrox::StringRef(infusion.clickRewardRef->id));
         }
         ferrox::Ref<InfusionOutcome> outcome = ferrox::New<InfusionOutcome>();
         outcome->damagedStageId = stage;
         outcome->damagedTargetId = targetId;
-        outcome->hitTimeMS = static_cast<std::int32_t>(
-            static_cast<std::uint64_t>(now) - static_cast<std::uint64_t>(started));
+        outcome->hitTimeMS = static_cast<std::int32_t>(static_cast<std::uint64_t>(now) -
+                                                       static_cast<std::uint64_t>(started));
         outcomes->Add(outcome);
 
         bool cleared = true;
@@ -173,7 +174,8 @@ ferrox::Ref<OutcomeList> InfusionRules::Infuse(const ferrox::Ref<PlayerClassRef>
         outcome->defeated = false;
         if (cleared) {
             if (stage + 1 >= StageCount(infusion)) {
-                outcome->killDurationMS = _dynamics->RegisterTimeBeaten(_playRules->DateTimeUtcNow());
+                outcome->killDurationMS =
+                    _dynamics->RegisterTimeBeaten(_playRules->DateTimeUtcNow());
                 outcome->defeated = true;
                 return outcomes;
             }
@@ -314,10 +316,9 @@ std::int32_t InfusionRules::GetEffectiveCounterClassBonusOffenceBoss(std::int32_
         state->ratio = 1.0f;
         stack->effects->Add(state);
     }
-    const float value =
-        _effectRules->ModifyTargetValue(stack, EffectTarget::CounterClassBonusOffence,
-                                        EffectDomain::Boss, static_cast<float>(baseValue),
-                                        nullptr, true);
+    const float value = _effectRules->ModifyTargetValue(
+        stack, EffectTarget::CounterClassBonusOffence, EffectDomain::Boss,
+        static_cast<float>(baseValue), nullptr, true);
     return Math::Clamp(Math::RoundToInt(value), 0, kIntMax);
 }
 
@@ -385,8 +386,8 @@ InfusionStatus InfusionRules::GetStatus(InfusionDynamics* infDyn, InfusionRef* i
 namespace {
 // Whole seconds between two millisecond times, cut toward zero and taken as 32 bits.
 std::int32_t SecondsBetween(std::int64_t from, std::int64_t to) {
-    const std::int64_t difference =
-        static_cast<std::int64_t>(static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from));
+    const std::int64_t difference = static_cast<std::int64_t>(static_cast<std::uint64_t>(to) -
+                                                              static_cast<std::uint64_t>(from));
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(difference / 1000));
 }
 } // namespace

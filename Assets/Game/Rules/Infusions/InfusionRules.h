@@ -64,11 +64,10 @@ public:
     InfusionRules() = default;
     // Keeps the four objects; the effect rules read the play rules' reference registry and draw
     // from the state's `seed` (or `seedServerOnly` when serverOnly).
-    static ferrox::Ref<InfusionRules>
-    New(ferrox::Ref<State::Infusions::InfusionState> state,
-        ferrox::Ref<State::Infusions::InfusionDynamics> dynamics,
-        ferrox::Ref<Rules::PlayRules> rules, ClientKit::Orders::IOrderLogger* logger,
-        bool serverOnly);
+    static ferrox::Ref<InfusionRules> New(ferrox::Ref<State::Infusions::InfusionState> state,
+                                          ferrox::Ref<State::Infusions::InfusionDynamics> dynamics,
+                                          ferrox::Ref<Rules::PlayRules> rules,
+                                          ClientKit::Orders::IOrderLogger* logger, bool serverOnly);
 
     ferrox::Ref<State::Infusions::InfusionState> GetState() const { return _state; }
 
@@ -112,10 +111,10 @@ public:
     static ferrox::StringRef GetBestTimeKey(Reference::Infusions::InfusionRef* infRef);
     static ferrox::StringRef GetLogString(const ferrox::StringRef& playerId, std::int32_t stageId,
                                           std::int32_t targetId, std::int32_t bossDamage,
-                                          std::int32_t playerDamage,
-                                          std::int32_t timeSinceStartMS);
+                                          std::int32_t playerDamage, std::int32_t timeSinceStartMS);
     // Null unless the line has exactly six "_"-separated parts with five numbers.
-    static ferrox::Ref<State::Infusions::InfusionLogItem> ParseLogItem(const ferrox::StringRef& log);
+    static ferrox::Ref<State::Infusions::InfusionLogItem>
+    ParseLogItem(const ferrox::StringRef& log);
     static ferrox::StringRef GetFullBossId(State::Infusions::InfusionState* infState);
     static ferrox::StringRef GetFullBossId(Reference::Infusions::InfusionRef* infRef,
                                            InfusionScope scope, const ferrox::StringRef& allianceId,

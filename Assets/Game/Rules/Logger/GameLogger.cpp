@@ -119,7 +119,8 @@ PlayerStatus GameLogger::GetPlayerStatus(PlayRules& info) {
     for (CoreStat stat : {CoreStat::Offense, CoreStat::Defense, CoreStat::EPvE, CoreStat::EPvP,
                           CoreStat::EAW, CoreStat::HP, CoreStat::Influence})
         status.coreStat->Add(stat, info.GetEffectiveCoreCurStat(stat));
-    status.facilities = Plexa::Collections::Generic::LinqList<ferrox::Ref<State::FacilityState>>::New();
+    status.facilities =
+        Plexa::Collections::Generic::LinqList<ferrox::Ref<State::FacilityState>>::New();
     for (const auto& facility : info.GetAllFacilities())
         if (ferrox::Ref<State::FacilityState> state = info.FindFacility(facility.Get()))
             status.facilities->Add(state);
@@ -133,7 +134,8 @@ std::vector<AgentStatus> GameLogger::GetAgentsStatus(PlayRules& info) {
         return agents;
     for (std::int32_t i = 0; i < preset->agentPassports->Count(); ++i) {
         AgentStatus entry;
-        if (ferrox::Ref<AgentState> agent = info.GetAgentState(preset->agentPassports->get_Item(i))) {
+        if (ferrox::Ref<AgentState> agent =
+                info.GetAgentState(preset->agentPassports->get_Item(i))) {
             entry.id = IdOf(agent.Get());
             entry.level = agent->xpLevel;
             entry.stars = PlayRules::GetTrainingLevel(agent.Get());
@@ -239,7 +241,8 @@ void GameLogger::OnRightAfterPveTap() {
         return;
     const auto resources = Info().GetPlayerResources();
     AuxStatus& aux = _pveActionStatus->auxStatus;
-    aux.scDelta = WrapAdd(aux.scDelta, WrapSub(ValueOr0(resources, Resource::Money), _pveScBeforeTap));
+    aux.scDelta =
+        WrapAdd(aux.scDelta, WrapSub(ValueOr0(resources, Resource::Money), _pveScBeforeTap));
     aux.hcDelta = WrapAdd(aux.hcDelta, WrapSub(ValueOr0(resources, Resource::HC), _pveHcBeforeTap));
     aux.xpDelta = WrapAdd(aux.xpDelta, WrapSub(Info().GetPlayerXP(), _pveXpBeforeTap));
     _pveActionStatus->pveStatus.actionsCount = WrapAdd(_pveActionStatus->pveStatus.actionsCount, 1);
@@ -261,8 +264,7 @@ void GameLogger::OnAgentWounded(ferrox::Ref<AgentState> agent) {
     Write("AGENT WOUNDED", entity);
 }
 
-void GameLogger::OnHealAgent(ferrox::Ref<AgentState> agent,
-                             EnumIntMap<Resource> resourcesSpent) {
+void GameLogger::OnHealAgent(ferrox::Ref<AgentState> agent, EnumIntMap<Resource> resourcesSpent) {
     EntityStatus entity;
     entity.itemId = IdOf(agent.Get());
     entity.scSpent = ValueOr0(resourcesSpent, Resource::Money);
@@ -277,8 +279,8 @@ void GameLogger::OnAgentPurchased(ferrox::Ref<AgentState> agent, std::int32_t sc
     Write("AGENT OBTAINED", PveStatus{}, AuxStatus{}, entity);
 }
 
-void GameLogger::OnGearPurchased(ferrox::Ref<Reference::Gear::GearRef> gear,
-                                 std::int32_t quantity, std::int32_t scSpent) {
+void GameLogger::OnGearPurchased(ferrox::Ref<Reference::Gear::GearRef> gear, std::int32_t quantity,
+                                 std::int32_t scSpent) {
     EntityStatus entity;
     if (gear)
         entity.itemId = gear->id;

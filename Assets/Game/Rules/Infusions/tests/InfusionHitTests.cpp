@@ -57,7 +57,8 @@ TEST_F(InfusionHitTest, FoughtHitsFollowTheModelDrawForDraw) {
             const int targetDefence = stage == 0 ? 4 : 6;
             const int bossOffence = stage == 0 ? 8 : 12;
             const float p = stage == 0 ? 0.6f : 0.5f;
-            const ModelHit expected = Model(s, offence, defence, targetDefence, bossOffence, 2, hp, p);
+            const ModelHit expected =
+                Model(s, offence, defence, targetDefence, bossOffence, 2, hp, p);
             auto pack = w.infusion->ChooseWinnerAndLooser(nullptr, stage, 0, 2);
             ASSERT_TRUE(pack) << "seed " << seed << " hit " << hit;
             EXPECT_EQ(pack->playerDamage, expected.toPlayer) << seed << "/" << hit;
@@ -97,9 +98,8 @@ TEST_F(InfusionHitTest, GoldenTracesOfSeededHits) {
             for (int i = 0; i < outcomes->Count(); ++i) {
                 auto o = outcomes->get_Item(i);
                 text += (i ? " " : "") + std::to_string(o->damageBoss) + "/" +
-                        std::to_string(o->damagePlayer) + "/" +
-                        std::to_string(o->damagedStageId) + "->" +
-                        std::to_string(o->stageChangedTo) + (o->defeated ? "!" : "");
+                        std::to_string(o->damagePlayer) + "/" + std::to_string(o->damagedStageId) +
+                        "->" + std::to_string(o->stageChangedTo) + (o->defeated ? "!" : "");
             }
         }
         EXPECT_EQ(text, t.outcomes) << "seed " << t.seed;
@@ -145,7 +145,8 @@ TEST_F(InfusionHitTest, ZeroAttemptsOnlyRefreshesTheProgress) {
     EXPECT_EQ(w.state->seed, 0);
     EXPECT_FLOAT_EQ(w.dynamics->AsFloat(S("cachedProgress")), 20.0f / 110.0f);
     ASSERT_EQ(w.orderLog->GetLogEntries()->Count(), 1);
-    EXPECT_EQ(U(w.orderLog->GetLogEntries()->get_Item(0)), "[InfusionRules] Infuse(): attempt count: 0");
+    EXPECT_EQ(U(w.orderLog->GetLogEntries()->get_Item(0)),
+              "[InfusionRules] Infuse(): attempt count: 0");
 }
 
 TEST_F(InfusionHitTest, DamageToThePlayerIsClampedAndRolled) {
@@ -223,7 +224,9 @@ TEST_F(InfusionHitTest, RefusedHitsConsumeNothing) {
         int target;
     };
     const Case cases[] = {
-        {"energy", 1, 100, 0, 0}, {"low hp", 20, 20, 0, 0}, {"stage", 20, 100, 2, 0},
+        {"energy", 1, 100, 0, 0},
+        {"low hp", 20, 20, 0, 0},
+        {"stage", 20, 100, 2, 0},
         {"target", 20, 100, 0, 2},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,6 @@
 #include <regex>
 #include <vector>
 
-
 // The boss rules' classes in the play rules' test run time.
 void RegisterInfusionTestClasses(ferrox::Image& image) {
     Vorn::Tarnwick::Game::Model::Infusions::RegisterInfusionRulesClasses(image);
@@ -14,7 +13,8 @@ void RegisterInfusionTestClasses(ferrox::Image& image) {
 
 namespace Vorn::Tarnwick::Game::Model::Infusions::Tests {
 
-const char* const kBossTuning = R"(boss_fight_points_rnd="5" boss_damage_min="4" boss_damage_max="9" boss_damage_coef="0.1" pvpSecondaryStatCoef="0.5" boss_damage_dealt_to_point_coef="0.5" boss_damage_taken_to_point_coef="2.25" )";
+const char* const kBossTuning =
+    R"(boss_fight_points_rnd="5" boss_damage_min="4" boss_damage_max="9" boss_damage_coef="0.1" pvpSecondaryStatCoef="0.5" boss_damage_dealt_to_point_coef="0.5" boss_damage_taken_to_point_coef="2.25" )";
 
 namespace {
 // `key="value"` attributes: the defaults, each replaced by an override of the same key, then
@@ -45,12 +45,14 @@ std::string BossRecords(const std::string& gruntAttributes, const std::string& c
         <r refClass="PlayerClassRef" id="spy" counterClassId="hacker"/>
         <r refClass="RewardRef" id="click" rewardMON="3"/>
         <r refClass="InfusionTargetRef" id="grunt" )" +
-           Attributes(R"(playerClassId="muscle" maxPoints="30" attack="8" defence="4" defaultDamageProbability="60" playerClassDamageProbabilityIds="spy:100")",
-                      gruntAttributes) +
+           Attributes(
+               R"(playerClassId="muscle" maxPoints="30" attack="8" defence="4" defaultDamageProbability="60" playerClassDamageProbabilityIds="spy:100")",
+               gruntAttributes) +
            R"(/>
         <r refClass="InfusionTargetRef" id="chief" )" +
-           Attributes(R"(playerClassId="hacker" maxPoints="50" attack="12" defence="6" defaultDamageProbability="50")",
-                      chiefAttributes) +
+           Attributes(
+               R"(playerClassId="hacker" maxPoints="50" attack="12" defence="6" defaultDamageProbability="50")",
+               chiefAttributes) +
            R"(/>
         <r refClass="InfusionStageRef" id="st1" targetIds="grunt,grunt"/>
         <r refClass="InfusionStageRef" id="st2" targetIds="chief"/>

@@ -73,8 +73,8 @@ TEST_F(InfusionTextTest, ShareCommitsTheCountersAndMovesTheBoss) {
     auto provider = State::Dynamics::RedisDynamicsProvider::New(executor, executor->factory());
     const auto fullId = InfusionRules::GetFullBossId(w.Boss().Get(), InfusionScope::Alliance,
                                                      S("ally"), S("me"), 42);
-    auto shared = InfusionDynamics::New(fullId, w.Boss(), w.rules->GetInfusionLocalState(w.Boss().Get()),
-                                        provider);
+    auto shared = InfusionDynamics::New(fullId, w.Boss(),
+                                        w.rules->GetInfusionLocalState(w.Boss().Get()), provider);
     auto rules = InfusionRules::New(w.boss, shared, w.rules, nullptr, false);
     const std::string error =
         MessageOf([&] { rules->Share(InfusionScope::Alliance, S("me"), S("ally"), 42); });
@@ -127,16 +127,17 @@ TEST_F(InfusionTextTest, FullBossIdsRoundTrip) {
     state->allianceId = S("x");
     state->playerId = S("y");
     state->shareTime = 9;
-    EXPECT_EQ(U(InfusionRules::GetFullBossId(state.Get())), "x_#playerId_y_#shareTime_9_#infRefId_boss");
+    EXPECT_EQ(U(InfusionRules::GetFullBossId(state.Get())),
+              "x_#playerId_y_#shareTime_9_#infRefId_boss");
     EXPECT_EQ(MessageOf([&] {
                   InfusionRules::GetFullBossId(boss.Get(), static_cast<InfusionScope>(7), S("a"),
                                                S("p"), 1);
               }),
               "RuntimeException: Unknown InfusionScope");
-    for (const char* bad : {"", "boss", "_#playerId_p_#shareTime_x_#infRefId_boss",
-                            "_#shareTime_1_#infRefId_boss"})
-        EXPECT_NE(MessageOf([&] { InfusionRules::ParseFullBossId(S(bad), InfusionScope::Personal); }),
-                  "")
+    for (const char* bad :
+         {"", "boss", "_#playerId_p_#shareTime_x_#infRefId_boss", "_#shareTime_1_#infRefId_boss"})
+        EXPECT_NE(
+            MessageOf([&] { InfusionRules::ParseFullBossId(S(bad), InfusionScope::Personal); }), "")
             << bad;
 }
 
@@ -148,10 +149,9 @@ TEST_F(InfusionTextTest, MatchmakingTablesAndBestTimeKeys) {
               "#publicBosses");
     EXPECT_EQ(MessageOf([] { InfusionRules::GetMatchmakingTableId(InfusionScope::Personal, {}); }),
               "RuntimeException: There is no table for personal boss");
-    EXPECT_EQ(MessageOf([] {
-                  InfusionRules::GetMatchmakingTableId(static_cast<InfusionScope>(-1), {});
-              }),
-              "RuntimeException: Unknown InfusionScope");
+    EXPECT_EQ(
+        MessageOf([] { InfusionRules::GetMatchmakingTableId(static_cast<InfusionScope>(-1), {}); }),
+        "RuntimeException: Unknown InfusionScope");
     EXPECT_EQ(U(InfusionRules::GetBestTimeKey(w.Boss().Get())), "infusionBestTime_boss");
 }
 
@@ -178,12 +178,16 @@ TEST_F(InfusionTextTest, DurationTexts) {
         std::int64_t seconds;
         const char* text;
     };
-    const Case cases[] = {{0, "0:00:00"},      {59, "0:00:59"},         {3661, "1:01:01"},
-                          {86400 + 5, "24:00:05"}, {3 * 86400 + 7322, "74:02:02"},
+    const Case cases[] = {{0, "0:00:00"},
+                          {59, "0:00:59"},
+                          {3661, "1:01:01"},
+                          {86400 + 5, "24:00:05"},
+                          {3 * 86400 + 7322, "74:02:02"},
                           {-61, "0:-01:-01"}};
     for (const Case& c : cases)
-        EXPECT_EQ(U(InfusionRules::GetTimeString(System::TimeSpan::FromTicks(c.seconds * 10000000))),
-                  c.text);
+        EXPECT_EQ(
+            U(InfusionRules::GetTimeString(System::TimeSpan::FromTicks(c.seconds * 10000000))),
+            c.text);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // The game's action log over real play rules and the real file logger on a temporary file: the
 // exact header, the line layout, the mission tap totals, the gathered PvP attacks and the
 // events reaching the logger through the play rules.
+#include "ClientKit/Orders/OrderExecutor.h"
 #include "ClientKit/Orders/OrderLoggers.h"
+#include "Foundation/DI/Container.h"
+#include "Foundation/Logging/EngineLog.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Rules/Logger/GameLogger.h"
@@ -24,7 +27,8 @@ using Rules::Tests::S;
 using Rules::Tests::U;
 using State::Objectives::WardogRole;
 
-const char* kAgents = R"(<r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
+const char* kAgents =
+    R"(<r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
     <r refClass="AgentRef" id="cheap" cost_MON="30" rate_OFF="2" rate_DEF="1" tDelta_O="1:5,2:3" tDelta_D="1:4,2:2"/>
     <r refClass="GearRef" id="knife"/>
     <r refClass="PveMissionRef" id="m7"/>)";
@@ -208,9 +212,45 @@ TEST_F(GameLoggerTest, ThePlayRulesEventsReachTheLogger) {
     LogWorld w;
     w.rules->GainResource(Resource::Money, 5, nullptr);
     w.rules->ConsumeStat(CoreStat::HP, 0);
-    EXPECT_EQ(w.Written(), (std::vector<std::string>{w.Line("MISC. RESOURCES", ";0;0;0", "5;0;0",
-                                                            "\"\";0;0", kNoAgents,
-                                                            "1;105;20;0;0;0;50;20;5;5;100;")}));
+    EXPECT_EQ(w.Written(),
+              (std::vector<std::string>{w.Line("MISC. RESOURCES", ";0;0;0", "5;0;0", "\"\";0;0",
+                                               kNoAgents, "1;105;20;0;0;0;50;20;5;5;100;")}));
+}
+
+// The services' "gameLogger" writer: "/gameLog.csv" in the temporary-cache folder, appended
+// across runs, each run starting with the header.
+TEST_F(GameLoggerTest, TheRegisteredGameLogFileGrowsAcrossRuns) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() /
+                            ("gamelog-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const Diagnostics::EngineLog saved = Diagnostics::GetEngineLog();
+    Diagnostics::EngineLog log = saved;
+    log.temporaryCachePath = [folder] { return folder.string(); };
+    Diagnostics::SetEngineLog(log);
+    Rules::Tests::World w;
+    for (int run = 0; run < 2; ++run) {
+        auto container = DI::Container::New();
+        ClientKit::Orders::RegisterOrderLoggerServices(container.Get());
+        auto writer = container->Resolve<IFileOrderReponseLogger>(S("gameLogger"));
+        auto logger =
+            GameLogger::New(w.rules, dynamic_cast<IFileOrderReponseLogger*>(writer.Get()));
+        logger->OnInfluenceRankUp();
+        container->Dispose();
+    }
+    Diagnostics::SetEngineLog(saved);
+    std::ifstream in(folder / "gameLog.csv");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    fs::remove_all(folder);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], GameLogger::HEADER);
+    EXPECT_EQ(lines[2], GameLogger::HEADER);
+    EXPECT_EQ(lines[1].find("\"PVP RANK UP\";"), lines[1].find(';') + 1) << lines[1];
+    EXPECT_EQ(lines[3], lines[1]);
 }
 
 } // namespace

@@ -331,6 +331,33 @@ TEST_F(InfusionHitTest, CounterClassesAdjustBothSides) {
     EXPECT_EQ(w.infusion->GetEffectiveCounterClassBonusOffenceBoss(-3), 0);
 }
 
+TEST_F(InfusionHitTest, TheBossCounterBonusComesFromTheCounterClassEffect) {
+    BossWorld w(
+        "", "", "",
+        R"(<r refClass="EffectRef" id="counter_class" target="CounterClassBonusOffence" operation="DeltaPercent" impact="Persistent" domainsIds="Boss" stacked="true" values="1:50"/>)");
+    w.Start();
+    EXPECT_EQ(w.infusion->GetEffectiveCounterClassBonusOffenceBoss(8), 12);
+    EXPECT_EQ(w.infusion->GetEffectiveCounterClassBonusOffenceBoss(1000000), 1500000);
+    EXPECT_EQ(w.infusion->GetEffectiveCounterClassBonusOffenceBoss(-8), 0);
+    // grunt is a muscle, which counters spy: only a spy meets the boss's bonus.
+    for (auto [cls, bossOffence] : {std::pair{"spy", 12}, {"hacker", 8}}) {
+        BossWorld v(
+            "", "", "",
+            R"(<r refClass="EffectRef" id="counter_class" target="CounterClassBonusOffence" operation="DeltaPercent" impact="Persistent" domainsIds="Boss" stacked="true" values="1:50"/>)");
+        v.Start();
+        v.infusion->ChooseWinnerAndLooser(v.Class(cls), 0, 0, 1);
+        const std::string expected =
+            "[InfusionRules] ChooseWinnerAndLooser(): boss offense corrected by counter class "
+            "bonus: " +
+            std::to_string(bossOffence);
+        bool found = false;
+        auto entries = v.orderLog->GetLogEntries();
+        for (int i = 0; i < entries->Count(); ++i)
+            found |= U(entries->get_Item(i)) == expected;
+        EXPECT_TRUE(found) << cls;
+    }
+}
+
 TEST_F(InfusionHitTest, ProgressCountsDoneStagesAndDamagedTargets) {
     BossWorld w;
     w.Start();

@@ -62,8 +62,9 @@ std::string BossRecords(const std::string& gruntAttributes, const std::string& c
 }
 
 BossWorld::BossWorld(const std::string& gruntAttributes, const std::string& chiefAttributes,
-                     const std::string& extraGame)
-    : World(BossRecords(gruntAttributes, chiefAttributes), kBossTuning + extraGame) {}
+                     const std::string& extraGame, const std::string& extraRecords)
+    : World(BossRecords(gruntAttributes, chiefAttributes) + extraRecords, kBossTuning + extraGame) {
+}
 
 void BossWorld::Start(const char* id) {
     rules->CreateInfusionLocalState(Boss(id), S("me"), NowMS());

@@ -30,7 +30,8 @@ extern const char* const kBossTuning;
 
 struct BossWorld : Rules::Tests::World {
     explicit BossWorld(const std::string& gruntAttributes = "",
-                       const std::string& chiefAttributes = "", const std::string& extraGame = "");
+                       const std::string& chiefAttributes = "", const std::string& extraGame = "",
+                       const std::string& extraRecords = "");
     ferrox::Ref<InfusionRef> Boss(const char* id = "boss") { return Get<InfusionRef>(id); }
     ferrox::Ref<PlayerClassRef> Class(const char* id) {
         return id ? Get<PlayerClassRef>(id) : nullptr;

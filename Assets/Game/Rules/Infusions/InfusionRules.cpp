@@ -139,8 +139,9 @@ ferrox::Ref<OutcomeList> InfusionRules::Infuse(const ferrox::Ref<PlayerClassRef>
                              : ChooseWinnerAndLooser(playerClass, stage, targetId, powerCount);
         if (!pack)
             return outcomes;
-        // A boss without a click reward grants nothing; its hit is still recorded below (its
-        // damage is applied already) and the hits stop after it, as before.
+        // A boss without a click reward grants nothing and stops here, before the stage check,
+        // as the game server does; the hit's damage is applied already, so its outcome is
+        // still recorded (damage, stage and target, no stage change) for the caller to report.
         const bool rewarded = static_cast<bool>(infusion.clickRewardRef);
         if (rewarded) {
             _playRules->AcquireItem(
@@ -160,6 +161,12 @@ ferrox::Ref<OutcomeList> InfusionRules::Infuse(const ferrox::Ref<PlayerClassRef>
         outcome->hitTimeMS = static_cast<std::int32_t>(static_cast<std::uint64_t>(now) -
                                                        static_cast<std::uint64_t>(started));
         outcomes->Add(outcome);
+        if (!rewarded) {
+            outcome->damageBoss = pack->bossDamage;
+            outcome->damagePlayer = pack->playerDamage;
+            outcome->stageChangedTo = stage;
+            return outcomes;
+        }
 
         bool cleared = true;
         InfusionStageRef* stageRef = infusion.stages->get_Item(stage).Get();
@@ -182,8 +189,6 @@ ferrox::Ref<OutcomeList> InfusionRules::Infuse(const ferrox::Ref<PlayerClassRef>
             outcome->stageChangedTo = stage + 1;
             _dynamics->GoToNextStage();
         }
-        if (!rewarded)
-            return outcomes;
     }
     GetProgress(_state.Get(), _dynamics.Get());
     return outcomes;

@@ -306,6 +306,18 @@ TEST_F(InfusionHitTest, ABossWithoutClickRewardRecordsItsAppliedHitAndStops) {
     EXPECT_EQ(100 - o->damagePlayer, w.Cur(CoreStat::HP));
     EXPECT_EQ(w.Res(Resource::Money), money);
     EXPECT_EQ(w.state->seed, 4);
+    EXPECT_EQ(o->stageChangedTo, 0);
+    // A hit that clears the stage is recorded with the stage unchanged: the stage moves on at
+    // the boss's next hit, as on the game server.
+    BossWorld k;
+    k.Start("plain");
+    k.infusion->KillTarget(0, 1);
+    auto killed = k.infusion->Infuse(nullptr, 0, 1, 1, true);
+    ASSERT_EQ(killed->Count(), 1);
+    EXPECT_EQ(killed->get_Item(0)->damageBoss, 30);
+    EXPECT_EQ(killed->get_Item(0)->stageChangedTo, 0);
+    EXPECT_FALSE(killed->get_Item(0)->defeated);
+    EXPECT_EQ(k.dynamics->GetCurrentStage(), 0);
 }
 
 TEST_F(InfusionHitTest, CounterClassesAdjustBothSides) {

@@ -1,8 +1,8 @@
 // OndraEngine.GUI's scroll views: bars as needed, a clip that scrolls the content, the wheel.
 #include "engine-api/IMGUI/Event.h"
 #include "engine-api/IMGUI/GUI.h"
-#include "engine-api/IMGUI/IMGUIChecks.h"
 #include "engine-api/IMGUI/GUIUtility.h"
+#include "engine-api/IMGUI/IMGUIChecks.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <algorithm>
@@ -36,10 +36,10 @@ Vector2 GUI::BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRec
     GUIUtility::CheckOnGUI();
     EnsureHints();
     const std::int32_t id = GUIUtility::GetControlID(scrollviewHash, FocusType::Passive);
-    ferrox::Ref<ScrollViewState> state = As<ScrollViewState>(
-        GUIUtility::GetStateObject(ferrox::TypeObjectOf(ferrox::ClassOf<ScrollViewState>()).Get(),
-                                   id)
-            .Get());
+    ferrox::Ref<ScrollViewState> state =
+        As<ScrollViewState>(GUIUtility::GetStateObject(
+                                ferrox::TypeObjectOf(ferrox::ClassOf<ScrollViewState>()).Get(), id)
+                                .Get());
     if (state->apply) {
         scrollPosition = state->scrollPosition;
         state->apply = false;
@@ -72,8 +72,9 @@ Vector2 GUI::BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRec
         auto showHorizontal = [&] {
             const float height = horizontal.get_fixedHeight();
             const float margin = static_cast<float>(horizontal.get_margin()->top());
-            state->visibleRect = Rect(state->visibleRect.x(), state->visibleRect.y(),
-                                      state->visibleRect.width(), position.height() - height + margin);
+            state->visibleRect =
+                Rect(state->visibleRect.x(), state->visibleRect.y(), state->visibleRect.width(),
+                     position.height() - height + margin);
             clipHeight -= height + margin;
             needsHorizontal = true;
         };
@@ -82,8 +83,9 @@ Vector2 GUI::BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRec
         if (alwaysShowVertical || viewRect.height() > clipHeight) {
             const float width = vertical.get_fixedWidth();
             const float margin = static_cast<float>(vertical.get_margin()->left());
-            state->visibleRect = Rect(state->visibleRect.x(), state->visibleRect.y(),
-                                      position.width() - width + margin, state->visibleRect.height());
+            state->visibleRect =
+                Rect(state->visibleRect.x(), state->visibleRect.y(),
+                     position.width() - width + margin, state->visibleRect.height());
             clipWidth -= width + margin;
             needsVertical = true;
             if (!needsHorizontal && viewRect.width() > clipWidth)
@@ -134,17 +136,14 @@ void GUI::EndScrollView(bool handleScrollWheel) {
     GUIClip::Pop();
     ScrollViewStates()->Pop();
     ferrox::Ref<Event> current = Event::get_current();
-    if (!handleScrollWheel || current == nullptr ||
-        current->get_type() != EventType::ScrollWheel ||
+    if (!handleScrollWheel || current == nullptr || current->get_type() != EventType::ScrollWheel ||
         !state->position.Contains(current->get_mousePosition()))
         return;
     const Vector2 delta = current->get_delta();
-    state->scrollPosition.x =
-        ClampBetween(state->scrollPosition.x + delta.x * 20, 0,
-                     state->viewRect.width() - state->visibleRect.width());
-    state->scrollPosition.y =
-        ClampBetween(state->scrollPosition.y + delta.y * 20, 0,
-                     state->viewRect.height() - state->visibleRect.height());
+    state->scrollPosition.x = ClampBetween(state->scrollPosition.x + delta.x * 20, 0,
+                                           state->viewRect.width() - state->visibleRect.width());
+    state->scrollPosition.y = ClampBetween(state->scrollPosition.y + delta.y * 20, 0,
+                                           state->viewRect.height() - state->visibleRect.height());
     state->apply = true;
     current->Use();
 }

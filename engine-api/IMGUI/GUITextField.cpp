@@ -1,11 +1,11 @@
 // OndraEngine.GUI's text field: text entry through the on-screen keyboard, with password masks.
+#include "Text/TextMeshGenerator.h"
 #include "engine-api/IMGUI/Event.h"
 #include "engine-api/IMGUI/GUI.h"
-#include "engine-api/IMGUI/IMGUIChecks.h"
 #include "engine-api/IMGUI/GUIUtility.h"
+#include "engine-api/IMGUI/IMGUIChecks.h"
 #include "engine-api/IMGUI/TextEditor.h"
 #include "engine-api/Input/TouchScreenKeyboard.h"
-#include "Text/TextMeshGenerator.h"
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -81,9 +81,8 @@ void GUI::HandleTextFieldEventForTouchscreen(Rect position, std::int32_t id, GUI
         if (GUIUtility::get_keyboardControl() != id)
             GUIUtility::set_keyboardControl(id);
         System::String* initial = secureText != nullptr ? secureText : TextOrRaise(content);
-        editor->keyboardOnScreen =
-            TouchScreenKeyboard::Open(initial, TouchScreenKeyboardType::Default, true, multiline,
-                                      secureText != nullptr);
+        editor->keyboardOnScreen = TouchScreenKeyboard::Open(
+            initial, TouchScreenKeyboardType::Default, true, multiline, secureText != nullptr);
         current->Use();
         return;
     }

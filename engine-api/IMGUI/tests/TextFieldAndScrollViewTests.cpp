@@ -62,8 +62,9 @@ protected:
         IMGUITest::TearDown();
     }
     // One event of the field with ID `id` at (0, 0, 100, 20); returns content.text after it.
-    std::string Field(int type, float x, int id, const ferrox::Ref<OndraEngine::GUIContent>& content,
-                      int maxLength = -1, const char* secure = nullptr) {
+    std::string Field(int type, float x, int id,
+                      const ferrox::Ref<OndraEngine::GUIContent>& content, int maxLength = -1,
+                      const char* secure = nullptr) {
         EXPECT_EQ(Pass(type, Vector2f(x, 10),
                        [&] {
                            GUI::DoTextField(Rect(0, 0, 100, 20), id, content.Get(), false,
@@ -146,9 +147,10 @@ TEST_F(GUITextFieldTest, PasswordFieldsMaskAndReturnTheRealText) {
     std::string shown[3];
     const int types[3] = {InputEvent::kRepaint, InputEvent::kMouseDown, InputEvent::kLayout};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Pass(types[i], Vector2f(500, 500),
-                       [&] { shown[i] = Text(GUI::PasswordFieldGetStrToShow(S("pw12").Get(), u'*')); }),
-                  "");
+        EXPECT_EQ(
+            Pass(types[i], Vector2f(500, 500),
+                 [&] { shown[i] = Text(GUI::PasswordFieldGetStrToShow(S("pw12").Get(), u'*')); }),
+            "");
     EXPECT_EQ(shown[0], "****");
     EXPECT_EQ(shown[1], "****");
     EXPECT_EQ(shown[2], "pw12");
@@ -160,9 +162,10 @@ TEST_F(GUITextFieldTest, ClosingAPasswordKeyboardFlushesMeasuredClearText) {
     // A layout measures the field with the clear password.
     EXPECT_EQ(Pass(InputEvent::kLayout,
                    [&] {
-                       style->CalcSize(OndraEngine::GUIContent::Temp(
-                                           GUI::PasswordFieldGetStrToShow(S("secret").Get(), u'*').Get())
-                                           .Get());
+                       style->CalcSize(
+                           OndraEngine::GUIContent::Temp(
+                               GUI::PasswordFieldGetStrToShow(S("secret").Get(), u'*').Get())
+                               .Get());
                    }),
               "");
     EXPECT_GT(TextMeshGenerator::CacheSize(), 0u);
@@ -197,9 +200,9 @@ protected:
         EXPECT_EQ(Pass(type, mouse,
                        [&] {
                            GetGUIState().currentEvent->delta = delta;
-                           result.scroll = GUI::BeginScrollView(position, scroll, view, false, false,
-                                                                horizontal.Get(), vertical.Get(),
-                                                                background.Get());
+                           result.scroll = GUI::BeginScrollView(position, scroll, view, false,
+                                                                false, horizontal.Get(),
+                                                                vertical.Get(), background.Get());
                            result.clip = GetGUIState().clip.entries.back();
                            GUI::EndScrollView(true);
                        }),
@@ -218,8 +221,8 @@ TEST_F(GUIScrollViewTest, OnlyTheNeededBarsAreShown) {
     EXPECT_EQ(r.clip.physicalRect.width, 185.0f);
     EXPECT_EQ(r.clip.physicalRect.height, 200.0f);
     EXPECT_EQ(r.scroll.x, 0.0f); // no horizontal bar: forced to 0
-    Result both = View(InputEvent::kRepaint, Vector2f(500, 500), Rect(0, 0, 200, 200), Vector2(0, 0),
-                       Rect(0, 0, 190, 300), hbar, vbar);
+    Result both = View(InputEvent::kRepaint, Vector2f(500, 500), Rect(0, 0, 200, 200),
+                       Vector2(0, 0), Rect(0, 0, 190, 300), hbar, vbar);
     EXPECT_EQ(both.clip.physicalRect.width, 185.0f);
     EXPECT_EQ(both.clip.physicalRect.height, 185.0f);
 }
@@ -236,7 +239,8 @@ TEST_F(GUIScrollViewTest, WheelScrollsTwentyPixelsPerUnitForTheNextBegin) {
     View(InputEvent::kScrollWheel, Vector2f(50, 50), position, Vector2(0, 0), view, hbar, vbar,
          Vector2f(0, 3));
     EXPECT_EQ(LastEventType(), InputEvent::kUsed);
-    Result next = View(InputEvent::kLayout, Vector2f(50, 50), position, Vector2(0, 0), view, hbar, vbar);
+    Result next =
+        View(InputEvent::kLayout, Vector2f(50, 50), position, Vector2(0, 0), view, hbar, vbar);
     EXPECT_EQ(next.scroll.y, 60.0f);
     // Clamped to the view's height less the visible height.
     View(InputEvent::kScrollWheel, Vector2f(50, 50), position, Vector2(0, 60), view, hbar, vbar,
@@ -254,8 +258,8 @@ TEST_F(GUIScrollViewTest, WithoutAHorizontalBarStyleWideContentIsClamped) {
 TEST_F(GUIScrollViewTest, EveryEventTakesTheSameSevenIDs) {
     std::vector<int32_t> afterLayout, afterRepaint;
     auto body = [&](std::vector<int32_t>& out) {
-        GUI::BeginScrollView(Rect(0, 0, 200, 200), Vector2(0, 0), Rect(0, 0, 100, 300), false, false,
-                             hbar.Get(), vbar.Get(), background.Get());
+        GUI::BeginScrollView(Rect(0, 0, 200, 200), Vector2(0, 0), Rect(0, 0, 100, 300), false,
+                             false, hbar.Get(), vbar.Get(), background.Get());
         out.push_back(GUIUtility::GetControlID(5, OndraEngine::FocusType::Passive));
         GUI::EndScrollView(true);
     };

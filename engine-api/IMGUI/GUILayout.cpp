@@ -71,7 +71,8 @@ void GUILayout::DoLabel(GUIContent* content, GUIStyle* style, const GUILayoutOpt
     GUI::Label(GUILayoutUtility::GetRect(content, style, options), content, style);
 }
 bool GUILayout::Button(System::String* text, const GUILayoutOptions& options) {
-    return DoButton(GUIContent::Temp(text).Get(), LayoutFrontParts::Skin()->m_button.Get(), options);
+    return DoButton(GUIContent::Temp(text).Get(), LayoutFrontParts::Skin()->m_button.Get(),
+                    options);
 }
 bool GUILayout::DoButton(GUIContent* content, GUIStyle* style, const GUILayoutOptions& options) {
     return GUI::Button(GUILayoutUtility::GetRect(content, style, options), content, style);
@@ -119,9 +120,8 @@ void GUILayout::Space(float pixels) {
 
 void GUILayout::FlexibleSpace() {
     GUIUtility::CheckOnGUI();
-    ferrox::Ref<GUILayoutOption> option = GUILayoutUtility::Current()->topLevel->isVertical
-                                              ? ExpandHeight(true)
-                                              : ExpandWidth(true);
+    ferrox::Ref<GUILayoutOption> option =
+        GUILayoutUtility::Current()->topLevel->isVertical ? ExpandHeight(true) : ExpandWidth(true);
     option->value = ferrox::Box(std::int32_t(10000));
     GUILayoutUtility::GetRect(0, 0, GUILayoutUtility::get_spaceStyle().Get(),
                               LayoutFrontParts::One(option));
@@ -172,8 +172,8 @@ Vector2 GUILayout::BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizo
                                    const GUILayoutOptions& options) {
     GUIUtility::CheckOnGUI();
     ferrox::Ref<GUIScrollGroup> group = As<GUIScrollGroup>(
-        GUILayoutUtility::BeginLayoutGroup(background, nullptr,
-                                           LayoutFrontParts::TypeOf(ferrox::ClassOf<GUIScrollGroup>()))
+        GUILayoutUtility::BeginLayoutGroup(
+            background, nullptr, LayoutFrontParts::TypeOf(ferrox::ClassOf<GUIScrollGroup>()))
             .Get());
     if (group == nullptr)
         ferrox::Throw<System::ArgumentException>("GUILayout: Mismatched LayoutGroup.");
@@ -215,7 +215,7 @@ FERROX_DESCRIBE(GUILayout) {
     FERROX_METHOD(builder, EndVertical, kMethodStatic);
     builder.Def<static_cast<void (*)()>(&GUILayout::EndScrollView)>("EndScrollView", kMethodStatic);
     builder.Def<static_cast<void (*)(bool)>(&GUILayout::EndScrollView)>("EndScrollView",
-                                                                      kMethodStatic);
+                                                                        kMethodStatic);
 }
 
 } // namespace OndraEngine

@@ -35,10 +35,12 @@ public:
     static void FlexibleSpace();
     static void BeginHorizontal(const GUILayoutOptions& options);
     static void BeginHorizontal(GUIStyle* style, const GUILayoutOptions& options);
-    static void BeginHorizontal(GUIContent* content, GUIStyle* style, const GUILayoutOptions& options);
+    static void BeginHorizontal(GUIContent* content, GUIStyle* style,
+                                const GUILayoutOptions& options);
     static void EndHorizontal();
     static void BeginVertical(const GUILayoutOptions& options);
-    static void BeginVertical(GUIContent* content, GUIStyle* style, const GUILayoutOptions& options);
+    static void BeginVertical(GUIContent* content, GUIStyle* style,
+                              const GUILayoutOptions& options);
     static void EndVertical();
     static Vector2 BeginScrollView(Vector2 scrollPosition, const GUILayoutOptions& options);
     static Vector2 BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizontal,

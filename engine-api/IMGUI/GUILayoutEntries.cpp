@@ -171,8 +171,9 @@ std::string GUILayoutEntry::EntryText() {
                                                    rect.x() + rect.width(), rect.y(),
                                                    rect.y() + rect.height())
                                .Get());
-    text += "   -   W: " + Number(minWidth) + "-" + Number(maxWidth) + (stretchWidth != 0 ? "+" : "") +
-            ", H: " + Number(minHeight) + "-" + Number(maxHeight) + (stretchHeight != 0 ? "+" : "");
+    text += "   -   W: " + Number(minWidth) + "-" + Number(maxWidth) +
+            (stretchWidth != 0 ? "+" : "") + ", H: " + Number(minHeight) + "-" + Number(maxHeight) +
+            (stretchHeight != 0 ? "+" : "");
     return text;
 }
 
@@ -308,7 +309,8 @@ void GUILayoutGroup::CalcWidth() {
             child->CalcWidth();
             ferrox::Ref<RectOffset> margin = child->get_margin();
             if (!IsSpace(child.Get())) {
-                const float gap = first ? 0.0f : static_cast<float>(std::max(lastRight, margin->left()));
+                const float gap =
+                    first ? 0.0f : static_cast<float>(std::max(lastRight, margin->left()));
                 childMinWidth += child->minWidth + spacing + gap;
                 childMaxWidth += child->maxWidth + spacing + gap;
                 lastRight = margin->right();
@@ -364,7 +366,8 @@ void GUILayoutGroup::CalcHeight() {
             child->CalcHeight();
             ferrox::Ref<RectOffset> margin = child->get_margin();
             if (!IsSpace(child.Get())) {
-                const float gap = first ? 0.0f : static_cast<float>(std::max(lastBottom, margin->top()));
+                const float gap =
+                    first ? 0.0f : static_cast<float>(std::max(lastBottom, margin->top()));
                 childMinHeight += child->minHeight + spacing + gap;
                 childMaxHeight += child->maxHeight + spacing + gap;
                 lastBottom = margin->bottom();
@@ -465,8 +468,8 @@ void PlaceAlong(GUILayoutGroup& group, bool horizontal, float origin, float exte
         if (n > 0) {
             ferrox::Ref<RectOffset> firstMargin = group.At(0)->get_margin();
             ferrox::Ref<RectOffset> lastMargin = group.At(n - 1)->get_margin();
-            padLow = std::max(padLow, static_cast<float>(horizontal ? firstMargin->left()
-                                                                    : firstMargin->top()));
+            padLow = std::max(
+                padLow, static_cast<float>(horizontal ? firstMargin->left() : firstMargin->top()));
             padHigh = std::max(padHigh, static_cast<float>(horizontal ? lastMargin->right()
                                                                       : lastMargin->bottom()));
         }
@@ -531,8 +534,8 @@ void GUILayoutGroup::SetVertical(float y, float height) {
 
 ferrox::StringRef GUILayoutGroup::ToString() {
     const std::string pad(static_cast<std::size_t>(std::max(0, indent)), ' ');
-    std::string text = pad + EntryText() + " Margins: " +
-                       ferrox::ToUtf8(m_Margin->ToString().Get()) + " {\n";
+    std::string text =
+        pad + EntryText() + " Margins: " + ferrox::ToUtf8(m_Margin->ToString().Get()) + " {\n";
     indent += 4;
     for (std::int32_t i = 0; i < Count(); ++i)
         text += ferrox::ToUtf8(At(i)->ToString().Get()) + "\n";
@@ -635,8 +638,8 @@ void GUIScrollGroup::SetVertical(float y, float height) {
     if (allowVerticalScroll && room < calcMinHeight) {
         if (!needsHorizontalScrollbar && !needsVerticalScrollbar) {
             GUIStyle& bar = IMGUIChecks::StyleOrRaise(verticalScrollbar.Get());
-            clientWidth = rect.width() - bar.get_fixedWidth() -
-                          static_cast<float>(bar.get_margin()->left());
+            clientWidth =
+                rect.width() - bar.get_fixedWidth() - static_cast<float>(bar.get_margin()->left());
             if (clientWidth < calcMinWidth)
                 clientWidth = calcMinWidth;
             const float outerWidth = rect.width();

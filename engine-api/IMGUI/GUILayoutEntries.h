@@ -86,7 +86,7 @@ protected:
 };
 
 #define ONDRA_GUILAYOUTGROUP_FIELDS(F)                                                             \
-    F(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<OndraEngine::GUILayoutEntry>>>,  \
+    F(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<OndraEngine::GUILayoutEntry>>>,   \
       entries, ferrox::kFieldPublic)                                                               \
     F(bool, isVertical, ferrox::kFieldPublic)                                                      \
     F(bool, resetCoords, ferrox::kFieldPublic)                                                     \

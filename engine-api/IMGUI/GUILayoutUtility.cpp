@@ -237,8 +237,8 @@ void GUILayoutUtility::EndLayoutGroup() {
     selected->topLevel = selected->layoutGroups->Peek();
 }
 
-ferrox::Ref<GUILayoutGroup> GUILayoutUtility::CreateGUILayoutGroupInstanceOfType(
-    System::Type* layoutType) {
+ferrox::Ref<GUILayoutGroup>
+GUILayoutUtility::CreateGUILayoutGroupInstanceOfType(System::Type* layoutType) {
     const ferrox::Class* cls = ferrox::ClassFromTypeObject(layoutType);
     const ferrox::Class* groupClass = ferrox::ClassOf<GUILayoutGroup>();
     if (cls == nullptr || (cls != groupClass && !ferrox::IsSubclassOf(cls, groupClass)))

@@ -18,8 +18,8 @@ using GUILayoutGroupStack = System::Collections::Generic::Stack<ferrox::Ref<GUIL
 
 // GUILayoutUtility/LayoutCache: one recorded tree with its open groups.
 #define ONDRA_LAYOUTCACHE_FIELDS(F)                                                                \
-    F(ferrox::Ref<OndraEngine::GUILayoutGroup>, topLevel, ferrox::kFieldPublic)                   \
-    F(ferrox::Ref<OndraEngine::GUILayoutGroupStack>, layoutGroups, ferrox::kFieldPublic)          \
+    F(ferrox::Ref<OndraEngine::GUILayoutGroup>, topLevel, ferrox::kFieldPublic)                    \
+    F(ferrox::Ref<OndraEngine::GUILayoutGroupStack>, layoutGroups, ferrox::kFieldPublic)           \
     F(ferrox::Ref<OndraEngine::GUILayoutGroup>, windows, ferrox::kFieldPublic)
 
 class LayoutCache : public System::Object {
@@ -31,7 +31,8 @@ public:
     static ferrox::Ref<LayoutCache> New();
 };
 
-using LayoutCacheMap = System::Collections::Generic::Dictionary<std::int32_t, ferrox::Ref<LayoutCache>>;
+using LayoutCacheMap =
+    System::Collections::Generic::Dictionary<std::int32_t, ferrox::Ref<LayoutCache>>;
 
 class GUILayoutUtility : public System::Object {
     FERROX_CLASS(GUILayoutUtility, System::Object)
@@ -40,7 +41,8 @@ public:
 
     static ferrox::Ref<LayoutCache> SelectIDList(std::int32_t instanceID, bool isWindow);
     static void Begin(std::int32_t instanceID);
-    static void BeginWindow(std::int32_t windowID, GUIStyle* style, const GUILayoutOptions& options);
+    static void BeginWindow(std::int32_t windowID, GUIStyle* style,
+                            const GUILayoutOptions& options);
     static void Layout();
     static void LayoutFromEditorWindow();
     static void LayoutFreeGroup(GUILayoutGroup* toplevel);
@@ -48,15 +50,15 @@ public:
 
     static Rect GetRect(GUIContent* content, GUIStyle* style);
     static Rect GetRect(GUIContent* content, GUIStyle* style, const GUILayoutOptions& options);
-    static Rect GetRect(float width, float height, GUIStyle* style, const GUILayoutOptions& options);
+    static Rect GetRect(float width, float height, GUIStyle* style,
+                        const GUILayoutOptions& options);
     static Rect DoGetRect(GUIContent* content, GUIStyle* style, const GUILayoutOptions& options);
     static Rect DoGetRect(float minWidth, float maxWidth, float minHeight, float maxHeight,
                           GUIStyle* style, const GUILayoutOptions& options);
 
     // `layoutType` must be GUILayoutGroup or a class derived from it.
-    static ferrox::Ref<GUILayoutGroup> BeginLayoutGroup(GUIStyle* style,
-                                                        const GUILayoutOptions& options,
-                                                        System::Type* layoutType);
+    static ferrox::Ref<GUILayoutGroup>
+    BeginLayoutGroup(GUIStyle* style, const GUILayoutOptions& options, System::Type* layoutType);
     static void EndLayoutGroup();
     static void EndGroup(System::String*) {}
     static ferrox::Ref<GUILayoutGroup> CreateGUILayoutGroupInstanceOfType(System::Type* layoutType);

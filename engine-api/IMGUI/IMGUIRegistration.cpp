@@ -92,6 +92,7 @@ void RegisterIMGUIClasses(ferrox::Image& image) {
     // The bodies live beside their wrappers; registering again replaces the same entries.
     for (const InternalCallEntry& entry : IMGUIBindingCalls())
         ferrox::AddInternalCall(entry.name, entry.function);
+    RegisterGUIStyleFieldOps();
 }
 
 } // namespace OndraEngine

@@ -92,11 +92,10 @@ TEST_F(GUILayoutTest, OptionsApplyInOrder) {
         EXPECT_EQ(entry->stretchWidth, c.stretchWidth);
     }
     // A value of the wrong kind is an invalid cast.
-    auto wrong = Options({GUILayoutOption::New(GUILayoutOption::Type::fixedWidth,
-                                               ferrox::Box(std::int32_t(3)))});
-    const std::string raised = Raised([&] {
-        ferrox::New<GUILayoutEntry>()->Ctor(0, 0, 0, 0, Style::New().Get(), wrong);
-    });
+    auto wrong = Options(
+        {GUILayoutOption::New(GUILayoutOption::Type::fixedWidth, ferrox::Box(std::int32_t(3)))});
+    const std::string raised =
+        Raised([&] { ferrox::New<GUILayoutEntry>()->Ctor(0, 0, 0, 0, Style::New().Get(), wrong); });
     EXPECT_EQ(raised.rfind("System.InvalidCastException", 0), 0u) << raised;
 }
 

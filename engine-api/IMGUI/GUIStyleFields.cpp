@@ -38,8 +38,16 @@ void Remap(RemapPPtrTransfer& transfer, void* value) {
     static_cast<::GUIStyle*>(value)->Transfer(transfer);
 }
 
-const EngineStructOps kOps{::GUIStyle::GetTypeString(), sizeof(::GUIStyle), &Construct, &Destroy,
-                           &Copy, &Write, &Read, &TypeTree, &Remap, nullptr};
+const EngineStructOps kOps{::GUIStyle::GetTypeString(),
+                           sizeof(::GUIStyle),
+                           &Construct,
+                           &Destroy,
+                           &Copy,
+                           &Write,
+                           &Read,
+                           &TypeTree,
+                           &Remap,
+                           nullptr};
 } // namespace StyleFieldParts
 
 void RegisterGUIStyleFieldOps() {

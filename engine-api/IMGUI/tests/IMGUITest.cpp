@@ -35,7 +35,8 @@ std::string Raised(const std::function<void()>& call) {
 namespace {
 void StartRuntime() {
     static const ferrox::ImageDefinition images[] = {
-        {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses}};
+        {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
+        {"IMGUITests", &RegisterIMGUITestClasses}};
     ASSERT_TRUE(
         ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
 }
@@ -63,7 +64,7 @@ void IMGUITest::SetUpTestSuite() {
     {
         EngineLogCapture startLog;
         s_Manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
-        s_Manager->m_AssemblyNames = {"OndraEngine.dll"};
+        s_Manager->m_AssemblyNames = {"OndraEngine.dll", "", "IMGUITests.dll"};
         s_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
     }
     CreateGUIManager();

@@ -34,6 +34,12 @@ inline std::string Text(const System::String* text) {
 inline std::string Text(const ferrox::StringRef& text) {
     return Text(text.Get());
 }
+namespace ferrox {
+class Image;
+}
+// The tests' own script classes (a behaviour with OnGUI), image "IMGUITests".
+void RegisterIMGUITestClasses(ferrox::Image& image);
+
 // "" when the call returns, else "<exception class full name>: <message>".
 std::string Raised(const std::function<void()>& call);
 

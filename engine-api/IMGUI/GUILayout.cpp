@@ -58,7 +58,7 @@ ferrox::Ref<GUILayoutOption> GUILayout::ExpandHeight(bool expand) {
     return Option(GUILayoutOption::Type::stretchHeight, std::int32_t(expand ? 1 : 0));
 }
 
-void GUILayout::Label(OndraEngine::Object* image, const GUILayoutOptions& options) {
+void GUILayout::Label(OndraEngine::Texture* image, const GUILayoutOptions& options) {
     DoLabel(GUIContent::Temp(image).Get(), LayoutFrontParts::Skin()->m_label.Get(), options);
 }
 void GUILayout::Label(System::String* text, const GUILayoutOptions& options) {

@@ -18,7 +18,7 @@ public:
     static ferrox::Ref<GUILayoutOption> ExpandWidth(bool expand);
     static ferrox::Ref<GUILayoutOption> ExpandHeight(bool expand);
 
-    static void Label(OndraEngine::Object* image, const GUILayoutOptions& options);
+    static void Label(OndraEngine::Texture* image, const GUILayoutOptions& options);
     static void Label(System::String* text, const GUILayoutOptions& options);
     static void Label(System::String* text, GUIStyle* style, const GUILayoutOptions& options);
     static void DoLabel(GUIContent* content, GUIStyle* style, const GUILayoutOptions& options);

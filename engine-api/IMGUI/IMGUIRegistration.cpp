@@ -12,6 +12,7 @@
 #include "engine-api/IMGUI/GUIUtility.h"
 #include "engine-api/IMGUI/IMGUIBindings.h"
 #include "engine-api/IMGUI/TextEditor.h"
+#include "engine-api/IMGUI/UserAuthorizationDialog.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/InternalCalls.h"
@@ -89,6 +90,7 @@ void RegisterIMGUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<LayoutCache>(image, ns, "GUILayoutUtility/LayoutCache");
     ferrox::RegisterClass<GUILayoutUtility>(image, ns);
     ferrox::RegisterClass<GUILayout>(image, ns);
+    ferrox::RegisterClass<UserAuthorizationDialog>(image, ns);
     // The bodies live beside their wrappers; registering again replaces the same entries.
     for (const InternalCallEntry& entry : IMGUIBindingCalls())
         ferrox::AddInternalCall(entry.name, entry.function);

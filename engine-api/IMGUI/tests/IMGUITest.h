@@ -40,6 +40,10 @@ class Image;
 // The tests' own script classes (a behaviour with OnGUI), image "IMGUITests".
 void RegisterIMGUITestClasses(ferrox::Image& image);
 
+// A font whose printable ASCII characters are `advance` pixels wide, lines 12 high; under the
+// given instance ID when not 0.
+Font* NewGridFont(int instanceID = 0, float advance = 10);
+
 // "" when the call returns, else "<exception class full name>: <message>".
 std::string Raised(const std::function<void()>& call);
 

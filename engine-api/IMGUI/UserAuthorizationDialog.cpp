@@ -60,13 +60,14 @@ void UserAuthorizationDialog::Start() {
                             .Get());
         Application::ReplyToUserAuthorizationRequest(false);
     }
-    windowRect = Rect(static_cast<float>(screenWidth / 2 - 192),
-                      static_cast<float>(screenHeight / 2 - 77), static_cast<float>(width),
-                      static_cast<float>(height));
+    windowRect =
+        Rect(static_cast<float>(screenWidth / 2 - 192), static_cast<float>(screenHeight / 2 - 77),
+             static_cast<float>(width), static_cast<float>(height));
 }
 
 ferrox::Ref<GUISkin> UserAuthorizationDialog::MakeDialogSkin() {
-    auto skin = As<GUISkin>(ScriptableObject::CreateInstance(ferrox::NewString("GUISkin").Get()).Get());
+    auto skin =
+        As<GUISkin>(ScriptableObject::CreateInstance(ferrox::NewString("GUISkin").Get()).Get());
     if (skin == nullptr)
         IMGUIChecks::RaiseNullReference();
 
@@ -103,16 +104,18 @@ void UserAuthorizationDialog::OnGUI() {
     ferrox::Ref<GUISkin> previous = GUI::get_skin();
     ferrox::Ref<GUISkin> skin = MakeDialogSkin();
     GUI::set_skin(skin.Get());
-    auto contents = WindowFunction::Bind(
-        ferrox::Ref<UserAuthorizationDialog>(this),
-        [](UserAuthorizationDialog* self, std::int32_t id) { self->DoUserAuthorizationDialog(id); });
+    auto contents = WindowFunction::Bind(ferrox::Ref<UserAuthorizationDialog>(this),
+                                         [](UserAuthorizationDialog* self, std::int32_t id) {
+                                             self->DoUserAuthorizationDialog(id);
+                                         });
     windowRect = GUI::Window(0, windowRect, contents.Get(),
                              ferrox::NewString("Ondra Web Player Authorization Request").Get());
     GUI::set_skin(previous.Get());
 }
 
 void UserAuthorizationDialog::DoUserAuthorizationDialog(std::int32_t /*windowID*/) {
-    const std::int32_t mode = static_cast<std::int32_t>(Application::GetUserAuthorizationRequestMode());
+    const std::int32_t mode =
+        static_cast<std::int32_t>(Application::GetUserAuthorizationRequestMode());
     GUILayout::FlexibleSpace();
     GUI::set_backgroundColor(Color(0.9f, 0.9f, 0.9f, 0.7f));
     ferrox::Ref<GUIStyle> boxStyle = GUIStyle::op_Implicit(ferrox::NewString("box").Get());
@@ -155,7 +158,8 @@ void UserAuthorizationDialog::DoUserAuthorizationDialog(std::int32_t /*windowID*
     if (GUILayout::Button(ferrox::NewString("Deny").Get(), GUILayoutOptions()))
         Application::ReplyToUserAuthorizationRequest(false);
     GUILayout::FlexibleSpace();
-    if (GUILayout::Button(ferrox::NewString("Always Allow for this Site").Get(), GUILayoutOptions()))
+    if (GUILayout::Button(ferrox::NewString("Always Allow for this Site").Get(),
+                          GUILayoutOptions()))
         Application::ReplyToUserAuthorizationRequest(true, true);
     GUILayout::Space(5);
     if (GUILayout::Button(ferrox::NewString("Allow").Get(), GUILayoutOptions()))

@@ -4,13 +4,13 @@
 #include "IMGUITest.h"
 
 #include "Core/BaseObject/Object.h"
-#include "Fonts/Font.h"
 #include "Core/Files/ApplicationState.h"
 #include "Core/Seams/ServiceSlot.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/InternalCallConventions.h"
 #include "Ferrox/UserAuthorizationDialog.h"
+#include "Fonts/Font.h"
 #include "IMGUI/GUIManager.h"
 #include "Persistence/PersistentManager.h"
 #include "Player/BuiltinResourceManager.h"
@@ -45,14 +45,17 @@ void RecordReply(void*, bool granted) {
     g_Reply->granted = granted;
 }
 
-const char* const kDialogTextures[] = {"WarningSign.psd", "GameSkin/box.png",
-                                       "GameSkin/button.png", "GameSkin/button hover.png",
-                                       "GameSkin/button active.png", "GameSkin/window.png"};
+const char* const kDialogTextures[] = {
+    "WarningSign.psd",           "GameSkin/box.png",           "GameSkin/button.png",
+    "GameSkin/button hover.png", "GameSkin/button active.png", "GameSkin/window.png"};
 
 class AuthorizationDialogTest : public IMGUITest {
 protected:
     void SetUp() override {
         IMGUITest::SetUp();
+        // A fresh manager: no windows, focus or order left by another test.
+        ReleaseGUIManager();
+        CreateGUIManager();
         if (GetPersistentManager() == nullptr) {
             CreatePersistentManager();
             m_OwnsPersistentManager = true;
@@ -73,17 +76,17 @@ protected:
             m_Textures[name] = texture;
         }
         // The built-in font the dialog's skin falls back to.
-        const auto font = std::find_if(builtin.GetEntries().begin(), builtin.GetEntries().end(),
-                                       [](const BuiltinResourceManager::Entry& e) {
-                                           return std::string(e.name) == "Arial.ttf" &&
-                                                  e.classID == ClassID_Font;
-                                       });
+        const auto font =
+            std::find_if(builtin.GetEntries().begin(), builtin.GetEntries().end(),
+                         [](const BuiltinResourceManager::Entry& e) {
+                             return std::string(e.name) == "Arial.ttf" && e.classID == ClassID_Font;
+                         });
         ASSERT_NE(font, builtin.GetEntries().end());
         // Narrow enough for the three buttons to fit the window's width.
         m_Font = NewGridFont(font->instanceID, 6);
         m_Screen.emplace(PlayerScreenModuleSlot(), m_ScreenSize);
-        m_DialogScript = CreateFerroxScript(
-            ferrox::ClassOf<OndraEngine::UserAuthorizationDialog>());
+        m_DialogScript =
+            CreateFerroxScript(ferrox::ClassOf<OndraEngine::UserAuthorizationDialog>());
         m_SkinScript = CreateFerroxScript(ferrox::ClassOf<OndraEngine::GUISkin>());
         ASSERT_NE(m_DialogScript, nullptr);
         ASSERT_NE(m_SkinScript, nullptr);
@@ -95,6 +98,8 @@ protected:
         state.pending = 0;
         UpdateUserAuthorizationDialog(state);
         state = UserAuthorizationState();
+        ReleaseGUIManager();
+        CreateGUIManager();
         g_Reply = nullptr;
         DestroySingleObject(m_DialogScript);
         DestroySingleObject(m_SkinScript);
@@ -207,9 +212,9 @@ TEST_F(AuthorizationDialogTest, ATooSmallScreenDeniesAtOnce) {
     EXPECT_FALSE(m_Reply.granted);
     EXPECT_EQ(GetUserAuthorizationState().pending, 0);
     EXPECT_EQ(GetUserAuthorizationState().granted, 0);
-    EXPECT_NE(Logged().find(
-                  "Screen is to small to display authorization dialog. Authorization denied."),
-              std::string::npos)
+    EXPECT_NE(
+        Logged().find("Screen is to small to display authorization dialog. Authorization denied."),
+        std::string::npos)
         << Logged();
     // The request is answered: the next frame has no dialog.
     Repaint();

@@ -11,6 +11,7 @@
 #include "Input/InputEvent.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/String.h"
 
@@ -39,6 +40,20 @@ class Image;
 }
 // The tests' own script classes (a behaviour with OnGUI), image "IMGUITests".
 void RegisterIMGUITestClasses(ferrox::Image& image);
+
+namespace imguitest {
+// A behaviour whose OnGUI runs the test's body.
+class GUIScript : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(GUIScript, OndraEngine::FerroxBehaviour)
+public:
+    GUIScript() = default;
+    void OnGUI() {
+        if (s_Body)
+            s_Body();
+    }
+    static inline std::function<void()> s_Body;
+};
+} // namespace imguitest
 
 // A font whose printable ASCII characters are `advance` pixels wide, lines 12 high; under the
 // given instance ID when not 0.

@@ -17,18 +17,6 @@ using namespace OndraEngine;
 
 namespace imguitest {
 
-// A behaviour whose OnGUI runs the test's body.
-class GUIScript : public OndraEngine::FerroxBehaviour {
-    FERROX_CLASS(GUIScript, OndraEngine::FerroxBehaviour)
-public:
-    GUIScript() = default;
-    void OnGUI() {
-        if (s_Body)
-            s_Body();
-    }
-    static inline std::function<void()> s_Body;
-};
-
 FERROX_DESCRIBE(GUIScript) {
     FERROX_METHOD(builder, OnGUI);
 }

@@ -244,17 +244,30 @@ TEST_F(AuthorizationDialogTest, TheWindowIsDrawnWithTheBuiltInSkin) {
 TEST_F(AuthorizationDialogTest, TheMessageFollowsTheRequestedModes) {
     // A mode without a message (4 names no device) stops after the icon: neither the message
     // nor the buttons.
+    const std::string title = "Ondra Web Player Authorization Request";
+    const std::string buttons[] = {"Deny", "Always Allow for this Site", "Allow"};
     struct Case {
         int modes;
-        size_t texts; // the title, the message and three button captions
-        size_t buttons;
-    } cases[] = {{4, 1, 0}, {1, 5, 3}, {2, 5, 3}, {3, 5, 3}};
+        const char* message;
+    } cases[] = {{4, nullptr},
+                 {1, "The content on this site would like to use\nyour computer's web camera. The "
+                     "images\nfrom your web camera may be recorded."},
+                 {2, "The content on this site would like to use\nyour computer's microphone. The "
+                     "sounds\nfrom your microphone may be recorded."},
+                 {3, "The content on this site would like to use your\ncomputer's web camera and "
+                     "microphone.\nThese images and sounds may be recorded."}};
     for (const Case& c : cases) {
         Request(c.modes);
         Repaint();
+        std::vector<std::string> expected{title};
+        if (c.message != nullptr)
+            expected.insert(expected.end(), {c.message, buttons[0], buttons[1], buttons[2]});
+        std::vector<std::string> drawn;
+        for (const DrawnText& text : s_Renderer.texts)
+            drawn.push_back(text.text);
+        EXPECT_EQ(drawn, expected) << c.modes;
         EXPECT_EQ(DrawnAt("WarningSign.psd").size(), 1u) << c.modes;
-        EXPECT_EQ(s_Renderer.texts.size(), c.texts) << c.modes;
-        EXPECT_EQ(DrawnAt("GameSkin/button.png").size(), c.buttons) << c.modes;
+        EXPECT_EQ(DrawnAt("GameSkin/button.png").size(), c.message != nullptr ? 3u : 0u) << c.modes;
         EXPECT_EQ(DrawnAt("GameSkin/box.png").size(), 1u) << c.modes;
     }
     EXPECT_EQ(DialogLog(Logged()), "");

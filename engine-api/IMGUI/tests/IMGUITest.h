@@ -11,6 +11,7 @@
 #include "Input/InputEvent.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "Text/TextMeshGenerator.h"
 #include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/String.h"
@@ -68,6 +69,7 @@ struct DrawnTexture {
 };
 struct DrawnText {
     Rectf rect;
+    std::string text; // ASCII units; others as '?'
 };
 
 class RecordingGUIRenderer : public NullGUIRenderServices {
@@ -76,8 +78,11 @@ public:
                      int) override {
         textures.push_back({rect, &texture});
     }
-    void DrawText(const Rectf& rect, TextMeshGenerator&, Font*) override {
-        texts.push_back({rect});
+    void DrawText(const Rectf& rect, TextMeshGenerator& text, Font*) override {
+        std::string units;
+        for (int i = 0; i < text.GetText().Length(); ++i)
+            units.push_back(text.GetText()[i] < 128 ? char(text.GetText()[i]) : '?');
+        texts.push_back({rect, units});
     }
     void Clear() {
         textures.clear();

@@ -172,8 +172,9 @@ TEST_F(GUIWindowTest, TheModalWindowTakesThePointerAndIsPaintedLast) {
     Rect secondModal(0, 0, 10, 10);
     imguitest::GUIScript::s_Body = [&] {
         if (modal)
-            GUI::DoModalWindow(5, Rect(200, 200, 100, 100), WindowFunction::Static(&ModalWithButton).Get(),
-                           GUIContent::get_none().Get(), windowStyle.Get(), GUI::get_skin().Get());
+            GUI::DoModalWindow(
+                5, Rect(200, 200, 100, 100), WindowFunction::Static(&ModalWithButton).Get(),
+                GUIContent::get_none().Get(), windowStyle.Get(), GUI::get_skin().Get());
         GUI::DoWindow(6, Rect(0, 0, 100, 100), EmptyWindow().Get(), GUIContent::get_none().Get(),
                       windowStyle.Get(), GUI::get_skin().Get(), true);
         if (GUI::Button(Rect(400, 400, 50, 20), S("Outside").Get()))

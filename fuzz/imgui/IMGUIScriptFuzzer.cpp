@@ -17,7 +17,6 @@
 #include "Ferrox/FerroxModule.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/InternalCallRegistration.h"
-#include "Ferrox/FerroxScriptingBridge.h"
 #include "Fonts/Font.h"
 #include "IMGUI/GUIClip.h"
 #include "IMGUI/GUIManager.h"
@@ -287,9 +286,9 @@ GUILayoutOptions Options(Reader& in) {
             break;
         default:
             // Any kind with a float or an integer value (the wrong kind is an invalid cast).
-            options[i] = GUILayoutOption::New(
-                static_cast<GUILayoutOption::Type>(in.Byte() % 16),
-                (kind & 8) != 0 ? ferrox::Box(in.Float()) : ferrox::Box(in.Index()));
+            options[i] = GUILayoutOption::New(static_cast<GUILayoutOption::Type>(in.Byte() % 16),
+                                              (kind & 8) != 0 ? ferrox::Box(in.Float())
+                                                              : ferrox::Box(in.Index()));
             break;
         }
     }

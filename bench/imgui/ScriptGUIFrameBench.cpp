@@ -2,7 +2,8 @@
 // nested GUILayout groups: the Layout event then the Repaint event through the script classes,
 // the automatic layout and the native styles (text meshes made, nothing sent to a device),
 // against Dear ImGui building the same widgets' draw lists on the CPU. The layout and repaint
-// shares are reported as counters, with the script objects alive after a frame.
+// shares are reported as counters, with the script objects one frame makes and the growth of
+// the live ones across the timed frames.
 #include "Core/BaseObject/Object.h"
 #include "Ferrox/Bindings/ScriptBindings.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
@@ -33,12 +34,27 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 using namespace OndraEngine;
+
+// The run time takes the storage of every script object of reference type from calloc (boxed
+// values come from a pool); the engine allocates through its own heaps. Counting calloc calls
+// during one frame therefore counts the script objects that frame makes.
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
+namespace {
+bool g_CountCalloc = false;
+std::int64_t g_Callocs = 0;
+} // namespace
+extern "C" void* calloc(std::size_t count, std::size_t size) {
+    if (g_CountCalloc)
+        ++g_Callocs;
+    return __libc_calloc(count, size);
+}
 
 namespace {
 
@@ -169,6 +185,12 @@ void BM_ScriptGUIFrame(benchmark::State& state) {
     state.counters["repaint_us"] =
         std::chrono::duration<double, std::micro>(repaint).count() / frames;
     state.counters["live_growth"] = static_cast<double>(LiveScriptObjects() - liveBefore);
+    g_Callocs = 0;
+    g_CountCalloc = true;
+    Pass(InputEvent::kLayout);
+    Pass(InputEvent::kRepaint);
+    g_CountCalloc = false;
+    state.counters["objects_made"] = static_cast<double>(g_Callocs);
     state.counters["controls"] = kColumns * kRows * kPerRow;
 }
 BENCHMARK(BM_ScriptGUIFrame)->Unit(benchmark::kMicrosecond);

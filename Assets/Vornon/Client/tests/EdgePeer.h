@@ -71,6 +71,12 @@ public:
         std::vector<std::pair<std::string, Bytes>> pushes;
     };
     void SetAnswer(const std::string& requestCode, CannedAnswer answer);
+    // An answer used once, before the standing one of SetAnswer (several queue up in order).
+    void PushAnswerOnce(const std::string& requestCode, CannedAnswer answer);
+    // A failure answer (status "FAILURE" with the error type's name and the description), used
+    // once before the standing answer.
+    void PushFailureOnce(const std::string& requestCode, const std::string& responseCode,
+                         const std::string& errorType, const std::string& description);
 
 private:
     void AcceptLoop();
@@ -93,6 +99,12 @@ private:
     std::mutex m_Lock;
     std::vector<PeerMessage> m_Received;
     std::map<std::string, CannedAnswer> m_Answers;
+    struct OnceAnswer {
+        CannedAnswer answer;
+        std::string errorType; // empty: a success
+        std::string description;
+    };
+    std::map<std::string, std::vector<OnceAnswer>> m_OnceAnswers;
     Bytes m_SessionKey;
     void* m_Key = nullptr; // EVP_PKEY
     std::string m_PublicKeyBase64;

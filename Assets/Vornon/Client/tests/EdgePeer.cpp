@@ -344,7 +344,7 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             fillPassthrough(static_cast<bson_t*>(d));
             BSON_APPEND_DATE_TIME(static_cast<bson_t*>(d), "time", 1700000001000);
         });
-    } else if (message.code == "cgsq") {
+    } else if (message.code == "cgsq" && !HasCannedAnswer(message.code)) {
         // Echo the payload in the answer, then push it once more as a notification. The
         // payload is whatever the game server's command carried (usually its text, sometimes
         // a document); it comes back with its own BSON type.
@@ -514,6 +514,13 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
 void EdgePeer::SetAnswer(const std::string& requestCode, CannedAnswer answer) {
     std::lock_guard guard(m_Lock);
     m_Answers[requestCode] = std::move(answer);
+}
+
+bool EdgePeer::HasCannedAnswer(const std::string& requestCode) {
+    std::lock_guard guard(m_Lock);
+    auto once = m_OnceAnswers.find(requestCode);
+    return m_Answers.count(requestCode) != 0 ||
+           (once != m_OnceAnswers.end() && !once->second.empty());
 }
 
 void EdgePeer::PushAnswerOnce(const std::string& requestCode, CannedAnswer answer) {

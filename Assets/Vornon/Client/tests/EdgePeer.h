@@ -71,6 +71,7 @@ public:
         std::vector<std::pair<std::string, Bytes>> pushes;
     };
     void SetAnswer(const std::string& requestCode, CannedAnswer answer);
+    // A custom-game-server request ("cgsq") is echoed unless a canned answer is set for it.
     // An answer used once, before the standing one of SetAnswer (several queue up in order).
     void PushAnswerOnce(const std::string& requestCode, CannedAnswer answer);
     // A failure answer (status "FAILURE" with the error type's name and the description), used
@@ -79,6 +80,7 @@ public:
                          const std::string& errorType, const std::string& description);
 
 private:
+    bool HasCannedAnswer(const std::string& requestCode);
     void AcceptLoop();
     void Serve(int fd);
     bool ReadFrame(int fd, int& version, Bytes& body);

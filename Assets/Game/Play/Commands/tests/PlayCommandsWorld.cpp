@@ -5,6 +5,7 @@
 #include "ClientKit/Timer/TimerRegistration.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
 #include "Game/Play/Commands/BackendCommands.h"
+#include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Rules/AllianceRules/AllianceHistory.h"
 #include "Game/Rules/AllianceRules/AllianceTerms.h"
 #include "Vornon/Messages/ServiceMessages.h"
@@ -86,6 +87,8 @@ void RegisterPlayCommandTestClasses(ferrox::Image& image) {
     Model::Alliances::Terms::RegisterAllianceTermClasses(image);
     Model::Alliances::State::RegisterAllianceHistoryClasses(image);
     RegisterBackendCommandClasses(image);
+    RegisterGameServerCommandClasses(image);
+    RegisterGameServerTestClasses(image);
 }
 
 namespace {

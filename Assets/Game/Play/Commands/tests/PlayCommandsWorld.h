@@ -40,5 +40,7 @@ protected:
 
 // The test program's classes: the commands, the alliance history and terms.
 void RegisterPlayCommandTestClasses(ferrox::Image& image);
+// The doubles of the game-server commands' tests.
+void RegisterGameServerTestClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::Game::Play::Commands::Tests

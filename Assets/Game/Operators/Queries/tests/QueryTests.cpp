@@ -19,6 +19,7 @@
 #include "Vornon/Messages/ServiceMessages.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <bson/bson.h>
 
@@ -384,6 +385,55 @@ TEST_F(QueryTest, ThePlayersAllianceIsTheFirstGroupOrNone) {
                                 Fail());
     ASSERT_TRUE(PumpUntil([] { return !g_Seen.empty(); }));
     EXPECT_EQ(g_Seen, std::vector<std::string>{"(null)"});
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Operators::Tests
+
+namespace Vorn::Tarnwick::Game::Operators::Tests {
+namespace {
+
+// A value that does not fit its field is an error raised in the answer handler (the script
+// layer's exception, which the engine reports): the caller hears nothing.
+TEST_F(QueryTest, AnAttributeBeyond32BitsIsAnErrorAndGivesNoAnswer) {
+    Make(false);
+    peer->SetAnswer("gasq", {"gasp",
+                             Bson([](bson_t* d) {
+                                 bson_t list, one, attrs, a;
+                                 BSON_APPEND_ARRAY_BEGIN(d, "playerAndAttributesList", &list);
+                                 BSON_APPEND_DOCUMENT_BEGIN(&list, "0", &one);
+                                 AppendPlayer(&one, "playerInfo", "p-1", "Raven");
+                                 BSON_APPEND_ARRAY_BEGIN(&one, "attributes", &attrs);
+                                 BSON_APPEND_DOCUMENT_BEGIN(&attrs, "0", &a);
+                                 BSON_APPEND_UTF8(&a, "name", "playerLevel");
+                                 BSON_APPEND_INT64(&a, "value", 5'000'000'000LL);
+                                 bson_append_document_end(&attrs, &a);
+                                 bson_append_array_end(&one, &attrs);
+                                 bson_append_document_end(&list, &one);
+                                 bson_append_array_end(d, &list);
+                             }),
+                             {}});
+    peer->SetAnswer("pgmq", {"pgmr",
+                             Bson([](bson_t* d) {
+                                 bson_t list, one;
+                                 BSON_APPEND_ARRAY_BEGIN(d, "playersAndAttributes", &list);
+                                 BSON_APPEND_DOCUMENT_BEGIN(&list, "0", &one);
+                                 AppendPlayer(&one, "playerInfo", "p-1", "Raven");
+                                 bson_append_document_end(&list, &one);
+                                 bson_append_array_end(d, &list);
+                             }),
+                             {}});
+    requests->RequestAllianceRoster(Str("ally-1"), 0, 20,
+                                    RosterHandler::Static([](auto) { g_Seen.push_back("roster"); }),
+                                    Fail());
+    std::string raised;
+    try {
+        PumpUntil([] { return false; }, 0.0f);
+    } catch (const ferrox::ScriptException& e) {
+        raised = e.Get()->GetClass()->name;
+    }
+    EXPECT_EQ(raised, "OverflowException");
+    EXPECT_TRUE(g_Seen.empty());
 }
 
 } // namespace

@@ -73,8 +73,7 @@ public:
     virtual void add_OnWarStateSyncRequired(ferrox::Ref<DigestChanged> handler) = 0;
     virtual void remove_OnWarStateSyncRequired(ferrox::Ref<DigestChanged> handler) = 0;
     virtual void add_OnNextWarCheckTimeChanged(ferrox::Ref<NextWarCheckTimeChanged> handler) = 0;
-    virtual void
-    remove_OnNextWarCheckTimeChanged(ferrox::Ref<NextWarCheckTimeChanged> handler) = 0;
+    virtual void remove_OnNextWarCheckTimeChanged(ferrox::Ref<NextWarCheckTimeChanged> handler) = 0;
     virtual void
     add_OnAllianceBastionDynamicsPushReceived(ferrox::Ref<BastionDynamicsPushReceived> handler) = 0;
     virtual void remove_OnAllianceBastionDynamicsPushReceived(
@@ -117,9 +116,9 @@ class IAllianceWarfareOrders {
     FERROX_INTERFACE(IAllianceWarfareOrders)
 public:
     virtual ~IAllianceWarfareOrders() = default;
-    virtual ferrox::Ref<System::Object>
-    ExecuteWarfareOrder(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::WarfareOrder> order,
-                        ferrox::Ref<WarfareAnswer> onResponse, ferrox::Ref<WarfareFailed> onFail) = 0;
+    virtual ferrox::Ref<System::Object> ExecuteWarfareOrder(
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::WarfareOrder> order,
+        ferrox::Ref<WarfareAnswer> onResponse, ferrox::Ref<WarfareFailed> onFail) = 0;
 };
 
 } // namespace Vorn::Tarnwick::Game::Operators

@@ -6,9 +6,9 @@
 #include "ClientKit/Orders/OrderLoggers.h"
 #include "ClientKit/Reference/IReference.h"
 #include "ClientKit/Timer/ITimer.h"
+#include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Game/Model/Warfare/WarfareRecords.h"
 #include "Game/Operators/WarDigest/WarDigestDispatch.h"
-#include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "engine-api/Application/OndraException.h"
@@ -51,7 +51,7 @@ template <class D, class... A> void RaiseIfSubscribed(const ferrox::Ref<D>& even
 
 } // namespace
 
-FERROX_DESCRIBE(PacketHitInfo) { VORN_PACKETHITINFO_FIELDS(FERROX_RECORD_FIELD) }
+FERROX_DESCRIBE(PacketHitInfo){VORN_PACKETHITINFO_FIELDS(FERROX_RECORD_FIELD)}
 
 FERROX_DESCRIBE(IWarfareDigest) {}
 
@@ -119,10 +119,10 @@ ferrox::Ref<WarfareDigest> WarfareDigest::New(
 
     IWarPlayerAllianceDigest& player = d.Player();
     auto playerBastion = BastionDynamics::New(player.GetName(), nullptr);
-    d._warfareRules = WarfareRules::New(
-        player.GetRules(), playerBastion, d._playRules,
-        dynamic_cast<ClientKit::Orders::IOrderLogger*>(d._logger.Get()),
-        dynamic_cast<ClientKit::Reference::IReference*>(d._reference.Get()));
+    d._warfareRules =
+        WarfareRules::New(player.GetRules(), playerBastion, d._playRules,
+                          dynamic_cast<ClientKit::Orders::IOrderLogger*>(d._logger.Get()),
+                          dynamic_cast<ClientKit::Reference::IReference*>(d._reference.Get()));
 
     d._update = WarDigestEvent::Create<&WarfareDigest::Update>(digest);
     d._bastionChangedHandler = WarDigestEvent::Create<&WarfareDigest::HandleBastionChanged>(digest);
@@ -130,7 +130,8 @@ ferrox::Ref<WarfareDigest> WarfareDigest::New(
         WarDigestEvent::Create<&WarfareDigest::HandleOpponentSummarySynced>(digest);
     player.add_OnRosterSynced(d._bastionChangedHandler);
     player.add_OnBastionChanged(d._bastionChangedHandler);
-    player.add_OnAllianceChanged(WarDigestEvent::Create<&WarfareDigest::HandleAllianceChanged>(digest));
+    player.add_OnAllianceChanged(
+        WarDigestEvent::Create<&WarfareDigest::HandleAllianceChanged>(digest));
     player.add_OnWarStateSyncRequired(
         WarDigestEvent::Create<&WarfareDigest::HandleOnWarStateSyncRequired>(digest));
     player.add_OnNextWarCheckTimeChanged(Services::NextWarCheckTimeChanged::Bind(
@@ -148,8 +149,7 @@ ferrox::Ref<WarfareDigest> WarfareDigest::New(
         }));
     player.add_OnSeasonChanged(Services::SeasonChanged::Bind(
         digest,
-        [](WarfareDigest* self,
-           ferrox::Ref<Model::Reference::Alliances::SeasonRef> season) {
+        [](WarfareDigest* self, ferrox::Ref<Model::Reference::Alliances::SeasonRef> season) {
             self->HandleOnSeasonChanged(std::move(season));
         }));
     return digest;
@@ -199,7 +199,9 @@ IWarPlayerAllianceDigest& WarfareDigest::Player() {
     return Require<IWarPlayerAllianceDigest>(_playerDigest.Get(), "playerDigest");
 }
 
-IWarAllianceDigest* WarfareDigest::Opponent() { return AsDigest(_opponentDigest.Get()); }
+IWarAllianceDigest* WarfareDigest::Opponent() {
+    return AsDigest(_opponentDigest.Get());
+}
 
 bool WarfareDigest::IsSyncing() {
     return _syncOperation && _syncOperation->Status() != OperationStatus::Finalized;
@@ -228,7 +230,9 @@ std::optional<System::TimeSpan> WarfareDigest::GetTimeTillNextWarStateCheck() {
     return System::TimeSpan::Zero();
 }
 
-IWarfareInfo* WarfareDigest::GetInfo() { return _warfareRules.Get(); }
+IWarfareInfo* WarfareDigest::GetInfo() {
+    return _warfareRules.Get();
+}
 
 bool WarfareDigest::HasValidBastion(bool isOpponent) {
     if (_useOfflineEmulation)
@@ -267,15 +271,30 @@ void WarfareDigest::StopWarfareWatch() {
     _isWatching = false;
     Require<ClientKit::Common::ITimer>(_timer.Get(), "timer").remove_OnUpdate(_update);
     if (IsSyncing()) {
-        _syncOperation->Terminate(TerminatedHandler::Bind(
-            ferrox::Ref<WarfareDigest>(this),
-            [](WarfareDigest* self, ferrox::Ref<System::Object>) { self->HandleSyncStopped(); }));
+        _terminatingSet = _syncOperation;
+        _syncOperation->Terminate(
+            TerminatedHandler::Bind(ferrox::Ref<WarfareDigest>(this),
+                                    [](WarfareDigest* self, ferrox::Ref<System::Object> set) {
+                                        self->HandleSyncTerminated(std::move(set));
+                                    }));
     }
+}
+
+void WarfareDigest::HandleSyncTerminated(ferrox::Ref<System::Object> set) {
+    if (_syncOperation && static_cast<System::Object*>(_syncOperation.Get()) == set.Get())
+        HandleSyncStopped();
+    _terminatingSet = nullptr;
 }
 
 void WarfareDigest::AddToSyncOperation(ferrox::Ref<System::Object> operation) {
     if (!operation)
         return;
+    // A set whose termination is still under way takes nothing more (the set refuses it): close
+    // it now, so the new work opens a new set and every OnSyncStarted has its OnSyncStopped.
+    if (_syncOperation && _syncOperation == _terminatingSet) {
+        HandleSyncStopped();
+        _terminatingSet = nullptr;
+    }
     if (!_syncOperation) {
         RaiseIfSubscribed(OnSyncStarted);
         _syncOperation = OperationSet::New();
@@ -357,8 +376,8 @@ void WarfareDigest::HandleWarStateChanged(bool playerIsWarStarter,
         // must not keep calling in.
         DropOpponentDigest();
         _opponentDigest = _allianceDigestFactory->Invoke(opponentId);
-        IWarAllianceDigest& opponent = Require<IWarAllianceDigest>(_opponentDigest.Get(),
-                                                                   "opponentDigest");
+        IWarAllianceDigest& opponent =
+            Require<IWarAllianceDigest>(_opponentDigest.Get(), "opponentDigest");
         _warfareRules->SetAlliance(true, opponent.GetRules(),
                                    BastionDynamics::New(opponentId, nullptr));
         opponent.add_OnBastionChanged(_bastionChangedHandler);
@@ -368,15 +387,15 @@ void WarfareDigest::HandleWarStateChanged(bool playerIsWarStarter,
         AddToSyncOperation(GetBastionSlots());
         ferrox::Ref<WarfareDigest> self(this);
         auto announce = DelegateOperation::New(
-            playerIsWarStarter ? ExecuteHandler::Bind(self,
-                                                      [](WarfareDigest* digest) {
-                                                          RaiseIfSubscribed(
-                                                              digest->_gameEvents->OnAWWarStarted,
-                                                              true);
-                                                      })
-                               : ExecuteHandler::Bind(self, [](WarfareDigest* digest) {
-                                     RaiseIfSubscribed(digest->_gameEvents->OnAWWarStarted, false);
-                                 }));
+            playerIsWarStarter
+                ? ExecuteHandler::Bind(self,
+                                       [](WarfareDigest* digest) {
+                                           RaiseIfSubscribed(digest->_gameEvents->OnAWWarStarted,
+                                                             true);
+                                       })
+                : ExecuteHandler::Bind(self, [](WarfareDigest* digest) {
+                      RaiseIfSubscribed(digest->_gameEvents->OnAWWarStarted, false);
+                  }));
         AddToSyncOperation(Dispatch::Enqueue(_dispatcher.Get(), announce));
     } else {
         RaiseIfSubscribed(_gameEvents->OnAWWarEnded, warResult);
@@ -397,12 +416,12 @@ void WarfareDigest::DropOpponentDigest() {
 
 ferrox::Ref<System::Object> WarfareDigest::GetBastionSlots() {
     return Require<IBastionOrders>(_bastionOrders.Get(), "bastionOrders")
-        .GetBastionSlots(Player().GetName(),
-                         ValidationAnswer::Bind(
-                             ferrox::Ref<WarfareDigest>(this),
-                             [](WarfareDigest* self, ferrox::Ref<ValidatedResponse> answer) {
-                                 self->HandleBastionSlotsAnswer(std::move(answer));
-                             }));
+        .GetBastionSlots(
+            Player().GetName(),
+            ValidationAnswer::Bind(ferrox::Ref<WarfareDigest>(this),
+                                   [](WarfareDigest* self, ferrox::Ref<ValidatedResponse> answer) {
+                                       self->HandleBastionSlotsAnswer(std::move(answer));
+                                   }));
 }
 
 void WarfareDigest::HandleBastionSlotsAnswer(ferrox::Ref<ValidatedResponse> answer) {
@@ -426,7 +445,9 @@ void WarfareDigest::HandleBastionChanged() {
         RaiseBastionChanged();
 }
 
-void WarfareDigest::HandleOpponentSummarySynced() { RaiseIfSubscribed(OnOpponentDigestSynced); }
+void WarfareDigest::HandleOpponentSummarySynced() {
+    RaiseIfSubscribed(OnOpponentDigestSynced);
+}
 
 void WarfareDigest::HandleAllianceChanged() {
     // The watch belongs to the alliance it was started for: stop it before following the change,
@@ -442,7 +463,9 @@ void WarfareDigest::HandleAllianceChanged() {
     RaiseIfSubscribed(OnAllianceChanged);
 }
 
-void WarfareDigest::HandleOnWarStateSyncRequired() { AddToSyncOperation(RequestWarState()); }
+void WarfareDigest::HandleOnWarStateSyncRequired() {
+    AddToSyncOperation(RequestWarState());
+}
 
 void WarfareDigest::HandleOnNextWarCheckTimeChanged(System::DateTime checkTime) {
     _hasNextCheckTime = true;

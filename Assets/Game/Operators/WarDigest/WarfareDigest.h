@@ -12,12 +12,12 @@
 #include "ClientKit/Operations/OperationSet.h"
 #include "ClientKit/Reference/EntityTypes.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/State/Events/CustomEvent.h"
+#include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Model/Warfare/Rules/WarfareRules.h"
 #include "Game/Operators/WarDigest/AllianceWarEvents.h"
 #include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Game/Operators/WarDigest/WarfareOrderStandIns.h"
-#include "Game/Model/State/Events/CustomEvent.h"
-#include "Game/Model/State/Notifications/Notifications.h"
 
 #include <optional>
 
@@ -27,11 +27,11 @@ namespace WarDigestTypes {
 using ::Vorn::Tarnwick::Game::Model::Orders::ValidatedResponse;
 using ::Vorn::Tarnwick::Game::Model::Orders::Warfare::PacketHitSoldierOrderResponse;
 using ::Vorn::Tarnwick::Game::Model::Orders::Warfare::WarfareOrderResponse;
+using ::Vorn::Tarnwick::Game::Model::Rules::PlayRules;
 using ::Vorn::Tarnwick::Game::Model::Warfare::HitSoldierResult;
 using ::Vorn::Tarnwick::Game::Model::Warfare::IWarfareInfo;
 using ::Vorn::Tarnwick::Game::Model::Warfare::Rules::ClassPowerRef;
 using ::Vorn::Tarnwick::Game::Model::Warfare::Rules::WarfareRules;
-using ::Vorn::Tarnwick::Game::Model::Rules::PlayRules;
 using Notification = ::Vorn::Tarnwick::Game::Model::State::Notifications::Notification;
 using PreviousWarResult = ::Vorn::Tarnwick::Game::Model::Warfare::PreviousWarResult;
 } // namespace WarDigestTypes
@@ -81,7 +81,8 @@ public:
     virtual void remove_OnNotificationCreated(ferrox::Ref<NotificationCreated> value) = 0;
     virtual void add_OnPacketHitsStarted(ferrox::Ref<WarDigestEvent> value) = 0;
     virtual void remove_OnPacketHitsStarted(ferrox::Ref<WarDigestEvent> value) = 0;
-    virtual void add_OnPacketHitsResponseReceived(ferrox::Ref<PacketHitsResponseReceived> value) = 0;
+    virtual void
+    add_OnPacketHitsResponseReceived(ferrox::Ref<PacketHitsResponseReceived> value) = 0;
     virtual void
     remove_OnPacketHitsResponseReceived(ferrox::Ref<PacketHitsResponseReceived> value) = 0;
     virtual void add_OnOpponentDigestSynced(ferrox::Ref<WarDigestEvent> value) = 0;
@@ -131,6 +132,8 @@ public:
     F(ferrox::Ref<::Vorn::ClientKit::Operations::OperationSet>, _syncOperation,                    \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Object>, _warStateOperation, ferrox::kFieldPrivate)                      \
+    F(ferrox::Ref<::Vorn::ClientKit::Operations::OperationSet>, _terminatingSet,                   \
+      ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Operators::WarDigestEvent>, OnSyncStarted,               \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Operators::WarDigestEvent>, OnSyncStopped,               \
@@ -168,11 +171,12 @@ public:
     New(ferrox::StringRef playerId, ferrox::Ref<System::Object> playerDigest,
         ferrox::Ref<System::Object> bastionOrders, ferrox::Ref<System::Object> allianceOrders,
         ferrox::Ref<Services::AllianceDigestFactory> allianceDigestFactory,
-        ferrox::Ref<WarDigestTypes::PlayRules> playRules, ferrox::Ref<System::Object> vornOnRequests,
-        ferrox::Ref<System::Object> reference, ferrox::Ref<System::Object> timer,
-        ferrox::Ref<System::Object> dispatcher, ferrox::Ref<System::Object> netCmdFactory,
-        ferrox::Ref<System::Object> serializer, ferrox::Ref<System::Object> logger,
-        ferrox::Ref<Services::AllianceWarEvents> gameEvents, bool useOfflineEmulation);
+        ferrox::Ref<WarDigestTypes::PlayRules> playRules,
+        ferrox::Ref<System::Object> vornOnRequests, ferrox::Ref<System::Object> reference,
+        ferrox::Ref<System::Object> timer, ferrox::Ref<System::Object> dispatcher,
+        ferrox::Ref<System::Object> netCmdFactory, ferrox::Ref<System::Object> serializer,
+        ferrox::Ref<System::Object> logger, ferrox::Ref<Services::AllianceWarEvents> gameEvents,
+        bool useOfflineEmulation);
 
     // ---- IWarfareDigest ----
     void add_OnSyncStarted(ferrox::Ref<WarDigestEvent> value) override;
@@ -227,6 +231,8 @@ public:
     void HandlePacketAnswer(ferrox::Ref<PacketHitInfo> batch,
                             ferrox::Ref<WarDigestTypes::WarfareOrderResponse> answer);
     void HandleSyncStopped();
+    // The termination of a set stopped by StopWarfareWatch is reported: closes it if still open.
+    void HandleSyncTerminated(ferrox::Ref<System::Object> set);
 
 private:
     Services::IWarPlayerAllianceDigest& Player();

@@ -10,8 +10,8 @@
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Services {
-FERROX_DESCRIBE(AllianceWarEvents) { VORN_ALLIANCEWAREVENTS_FIELDS(FERROX_RECORD_FIELD) }
-FERROX_DESCRIBE(IWarAllianceDigest) {}
+FERROX_DESCRIBE(AllianceWarEvents){
+    VORN_ALLIANCEWAREVENTS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(IWarAllianceDigest) {}
 FERROX_DESCRIBE(IWarPlayerAllianceDigest) {}
 } // namespace Vorn::Tarnwick::Services
 
@@ -65,7 +65,8 @@ ferrox::Ref<System::Object> WarfareDigest::PacketHitSoldier(ferrox::Ref<PacketHi
     order->args->classPower = batch->classPower;
     auto onResponse = WarfareAnswer::Bind(
         System::Runtime::CompilerServices::Capture(ferrox::Ref<WarfareDigest>(this), batch),
-        [](System::Runtime::CompilerServices::Closure* c, ferrox::Ref<WarfareOrderResponse> answer) {
+        [](System::Runtime::CompilerServices::Closure* c,
+           ferrox::Ref<WarfareOrderResponse> answer) {
             c->Get<WarfareDigest>(0)->HandlePacketAnswer(
                 ferrox::Ref<PacketHitInfo>(c->Get<PacketHitInfo>(1)), std::move(answer));
         });
@@ -94,8 +95,8 @@ void WarfareDigest::SendDuePackets() {
 void WarfareDigest::HandlePacketAnswer(ferrox::Ref<PacketHitInfo> batch,
                                        ferrox::Ref<WarfareOrderResponse> answer) {
     ferrox::Ref<OrdersW::PacketHitSoldierOrderResponse> packet;
-    if (answer &&
-        ferrox::IsInstanceOf(answer.Get(), ferrox::ClassOf<OrdersW::PacketHitSoldierOrderResponse>()))
+    if (answer && ferrox::IsInstanceOf(answer.Get(),
+                                       ferrox::ClassOf<OrdersW::PacketHitSoldierOrderResponse>()))
         packet = ferrox::Ref<OrdersW::PacketHitSoldierOrderResponse>(
             static_cast<OrdersW::PacketHitSoldierOrderResponse*>(answer.Get()));
     // An accepted answer without a hit result has nothing to apply.

@@ -25,12 +25,9 @@ FERROX_DESCRIBE(PacketHitSoldierOrderResponse) {
     builder.Constructor<&PacketHitSoldierOrderResponse::Ctor>();
 }
 FERROX_DESCRIBE(WarfareOrder) {}
-FERROX_DESCRIBE(PacketHitSoldierOrderArgs) {
-    VORN_PACKETHITSOLDIERORDERARGS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(PacketHitSoldierOrder) {
-    VORN_PACKETHITSOLDIERORDER_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(PacketHitSoldierOrderArgs){VORN_PACKETHITSOLDIERORDERARGS_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PacketHitSoldierOrder){
+    VORN_PACKETHITSOLDIERORDER_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<WarfareOrderResponse> WarfareOrderResponse::New() {
     auto made = ferrox::New<WarfareOrderResponse>();

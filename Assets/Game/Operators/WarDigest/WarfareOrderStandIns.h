@@ -101,8 +101,8 @@ public:
     F(ferrox::StringRef, allianceId, ferrox::kFieldPublic)                                         \
     F(ferrox::StringRef, targetPlayerId, ferrox::kFieldPublic)                                     \
     F(std::int32_t, hitCount, ferrox::kFieldPublic)                                                \
-    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::PlayerClasses::                        \
-                     PlayerClassAbilityUpgradeRef>,                                                \
+    F(ferrox::Ref<                                                                                 \
+          ::Vorn::Tarnwick::Game::Model::Reference::PlayerClasses::PlayerClassAbilityUpgradeRef>,  \
       classPower, ferrox::kFieldPublic)
 
 // PacketHitSoldierOrder.Args: what travels to the game server.

@@ -33,9 +33,13 @@ public:
     void StopTimer() override {}
 };
 
-FERROX_DESCRIBE(RecordingQueue) { builder.AddInterface(ferrox::ClassOf<IOperationsQueue>()); }
+FERROX_DESCRIBE(RecordingQueue) {
+    builder.AddInterface(ferrox::ClassOf<IOperationsQueue>());
+}
 
-ferrox::Ref<System::Object> MakeRecordingQueue() { return ferrox::New<RecordingQueue>(); }
+ferrox::Ref<System::Object> MakeRecordingQueue() {
+    return ferrox::New<RecordingQueue>();
+}
 
 std::vector<ferrox::Ref<System::Object>> QueuedOperations(System::Object* queue) {
     auto* recording = dynamic_cast<RecordingQueue*>(queue);

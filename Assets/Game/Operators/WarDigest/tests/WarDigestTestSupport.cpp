@@ -12,7 +12,9 @@ void RegisterWarfareRedisTestClasses(ferrox::Image&) {}
 namespace Vorn::Tarnwick::Game::Operators::Tests {
 void RegisterRecordingQueue(ferrox::Image& image);
 
-FERROX_DESCRIBE(TestOp) { builder.AddInterface(ferrox::ClassOf<ClientKit::Operations::IOperation>()); }
+FERROX_DESCRIBE(TestOp) {
+    builder.AddInterface(ferrox::ClassOf<ClientKit::Operations::IOperation>());
+}
 FERROX_DESCRIBE(FakeDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IWarAllianceDigest>());
     builder.AddInterface(ferrox::ClassOf<Services::IWarPlayerAllianceDigest>());
@@ -100,18 +102,20 @@ void DigestWorld::Record() {
             x->events.push_back("AWMissionAction:" + std::to_string(isOpponent) + ":" + U(target) +
                                 ":" + std::to_string(plain));
         });
-    gameEvents->OnAWWarStarted = Services::AWWarStartedHandler::Bind(
-        r, [](Recorder* x, bool starter) {
+    gameEvents->OnAWWarStarted =
+        Services::AWWarStartedHandler::Bind(r, [](Recorder* x, bool starter) {
             x->events.push_back("AWWarStarted:" + std::to_string(starter));
         });
-    gameEvents->OnAWWarEnded = Services::AWWarEndedHandler::Bind(
-        r, [](Recorder* x, ferrox::Ref<W::PreviousWarResult>) { x->events.push_back("AWWarEnded"); });
-    gameEvents->OnAWWarParticipatedChanged = Services::AWWarParticipatedChangedHandler::Bind(
-        r, [](Recorder* x, std::int32_t wars) {
+    gameEvents->OnAWWarEnded =
+        Services::AWWarEndedHandler::Bind(r, [](Recorder* x, ferrox::Ref<W::PreviousWarResult>) {
+            x->events.push_back("AWWarEnded");
+        });
+    gameEvents->OnAWWarParticipatedChanged =
+        Services::AWWarParticipatedChangedHandler::Bind(r, [](Recorder* x, std::int32_t wars) {
             x->events.push_back("AWWarParticipated:" + std::to_string(wars));
         });
-    gameEvents->OnAWMatchmakingFailed = Services::AWMatchmakingFailedHandler::Bind(
-        r, [](Recorder* x, ferrox::StringRef reason) {
+    gameEvents->OnAWMatchmakingFailed =
+        Services::AWMatchmakingFailedHandler::Bind(r, [](Recorder* x, ferrox::StringRef reason) {
             x->events.push_back("AWMatchmakingFailed:" + U(reason));
         });
 }

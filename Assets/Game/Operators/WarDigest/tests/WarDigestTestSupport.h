@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn::Tarnwick::Game::Operators::Tests {
@@ -28,12 +29,25 @@ public:
     TestOp() = default;
     OperationStatus status = OperationStatus::Executing;
     int terminations = 0;
+    bool holdTermination = false;
+    ferrox::Ref<ClientKit::Operations::TerminatedHandler> heldTermination;
     std::string name;
+    // Ends a held termination.
+    void FinishTermination() {
+        status = OperationStatus::Finalized;
+        if (auto done = std::exchange(heldTermination, {}))
+            done->Invoke(ferrox::Ref<System::Object>(this));
+    }
     void add_OnStatusChanged(ferrox::Ref<ClientKit::Operations::StatusChangedHandler>) override {}
-    void remove_OnStatusChanged(ferrox::Ref<ClientKit::Operations::StatusChangedHandler>) override {}
+    void remove_OnStatusChanged(ferrox::Ref<ClientKit::Operations::StatusChangedHandler>) override {
+    }
     void Execute() override { status = OperationStatus::Executing; }
     void Terminate(ferrox::Ref<ClientKit::Operations::TerminatedHandler> onTerminated) override {
         ++terminations;
+        if (holdTermination) {
+            heldTermination = onTerminated;
+            return;
+        }
         status = OperationStatus::Finalized;
         if (onTerminated)
             onTerminated->Invoke(ferrox::Ref<System::Object>(this));
@@ -92,8 +106,12 @@ public:
         return bastionRequests.back();
     }
 #define VORN_FAKE_EVENT(Name, member, Type)                                                        \
-    void add_##Name(ferrox::Ref<Services::Type> h) override { member.Add(h); }                     \
-    void remove_##Name(ferrox::Ref<Services::Type> h) override { member.Remove(h); }
+    void add_##Name(ferrox::Ref<Services::Type> h) override {                                      \
+        member.Add(h);                                                                             \
+    }                                                                                              \
+    void remove_##Name(ferrox::Ref<Services::Type> h) override {                                   \
+        member.Remove(h);                                                                          \
+    }
     VORN_FAKE_EVENT(OnSummarySynced, summarySynced, DigestChanged)
     VORN_FAKE_EVENT(OnRosterSynced, rosterSynced, DigestChanged)
     VORN_FAKE_EVENT(OnBastionChanged, bastionChanged, DigestChanged)
@@ -134,9 +152,9 @@ public:
         slotAnswers.push_back(answer);
         return TestOp::Make("slots");
     }
-    ferrox::Ref<System::Object>
-    ExecuteWarfareOrder(ferrox::Ref<OW::WarfareOrder> order, ferrox::Ref<WarfareAnswer> onResponse,
-                        ferrox::Ref<WarfareFailed> onFail) override {
+    ferrox::Ref<System::Object> ExecuteWarfareOrder(ferrox::Ref<OW::WarfareOrder> order,
+                                                    ferrox::Ref<WarfareAnswer> onResponse,
+                                                    ferrox::Ref<WarfareFailed> onFail) override {
         auto* packet = dynamic_cast<OW::PacketHitSoldierOrder*>(order.Get());
         EXPECT_NE(packet, nullptr);
         packets.push_back({ferrox::Ref<OW::PacketHitSoldierOrder>(packet), onResponse, onFail});

@@ -33,7 +33,9 @@ int Count(const std::vector<std::string>& events, const std::string& name) {
     return static_cast<int>(std::count(events.begin(), events.end(), name));
 }
 
-System::DateTime Now(DigestWorld& d) { return d.war.world.player.clock->now; }
+System::DateTime Now(DigestWorld& d) {
+    return d.war.world.player.clock->now;
+}
 
 TEST_F(WarDigestTest, StartWithoutAllianceReturnsNullAndLeavesTheTimerAlone) {
     DigestWorld d;
@@ -62,8 +64,8 @@ TEST_F(WarDigestTest, StartOpensOneSetWithWhatIsMissing) {
         d.player->validSummary = c.validSummary;
         d.player->validBastion = c.validBastion;
         if (c.futureCheck)
-            d.player->nextCheck.Raise(Now(d) + System::TimeSpan::FromTicks(
-                                                   System::TimeSpan::TicksPerMinute));
+            d.player->nextCheck.Raise(
+                Now(d) + System::TimeSpan::FromTicks(System::TimeSpan::TicksPerMinute));
         d.Record();
         ferrox::Ref<System::Object> set = d.digest->StartWarfareWatch();
         const bool expectSet = c.summaries + c.bastions + c.syncs > 0;
@@ -88,9 +90,9 @@ TEST_F(WarDigestTest, StartOpensOneSetWithWhatIsMissing) {
 TEST_F(WarDigestTest, StartingTwiceIsRefused) {
     DigestWorld d;
     d.digest->StartWarfareWatch();
-    EXPECT_NE(MessageOf([&] { d.digest->StartWarfareWatch(); })
-                  .find("Warfare digest already watching"),
-              std::string::npos);
+    EXPECT_NE(
+        MessageOf([&] { d.digest->StartWarfareWatch(); }).find("Warfare digest already watching"),
+        std::string::npos);
 }
 
 TEST_F(WarDigestTest, TheUpdateFetchesTheWarStateOnlyWhenDueAndNotWhileOneRuns) {
@@ -106,7 +108,8 @@ TEST_F(WarDigestTest, TheUpdateFetchesTheWarStateOnlyWhenDueAndNotWhileOneRuns) 
     // The answer names a check time a minute ahead; the request ends; the set closes.
     auto answer = PassedSync();
     answer->nextCheckTimeSet = true;
-    answer->nextCheckTime = clockNow + System::TimeSpan::FromTicks(System::TimeSpan::TicksPerMinute);
+    answer->nextCheckTime =
+        clockNow + System::TimeSpan::FromTicks(System::TimeSpan::TicksPerMinute);
     d.AnswerWarState(answer);
     d.orders->syncOps[0]->status = OperationStatus::Finalized;
     d.timer->Frame();
@@ -204,12 +207,22 @@ TEST_F(WarDigestTest, WarStateAnswersRewardsAndNotifications) {
     };
     const Case cases[] = {
         {"refused: nothing", false, true, true, true, 0, {}},
-        {"reward with subscribers", true, true, false, true, 7,
+        {"reward with subscribers",
+         true,
+         true,
+         false,
+         true,
+         7,
          {"Notification:AllianceWarRewardNotification", "AWWarEnded", "WarStateChanged",
           "AWWarParticipated:3"}},
         // The reward is the player's even when no screen listens.
         {"reward without subscribers", true, true, false, false, 7, {}},
-        {"no opponent", true, false, true, true, 0,
+        {"no opponent",
+         true,
+         false,
+         true,
+         true,
+         0,
          {"Notification:AllianceWarDidNotStartNotification", "AWMatchmakingFailed:NOT_FOUND",
           "AWWarEnded", "WarStateChanged", "AWWarParticipated:3"}},
     };
@@ -237,9 +250,9 @@ TEST_F(WarDigestTest, WarStateAnswersRewardsAndNotifications) {
         EXPECT_EQ(d.war.world.player.state->resources->get_Item(Resource::CF) - cfBefore, c.cfGain)
             << c.label;
         if (c.noOpponent && c.passed && c.subscribed) {
-            auto* notification = dynamic_cast<Model::State::Notifications::
-                                                  AllianceWarDidNotStartNotification*>(
-                d.recorder->notifications[0].Get());
+            auto* notification =
+                dynamic_cast<Model::State::Notifications::AllianceWarDidNotStartNotification*>(
+                    d.recorder->notifications[0].Get());
             ASSERT_NE(notification, nullptr);
             EXPECT_EQ(notification->timeSlot.Get(), answer->warState->launchedWar.Get());
         }
@@ -408,11 +421,32 @@ TEST_F(WarDigestTest, AnAllianceChangeStopsTheCurrentWatchFirst) {
     EXPECT_FALSE(d.digest->isSyncingWarState());
 }
 
+// A set whose termination ends later is closed when new work arrives; its late report closes
+// nothing more.
+TEST_F(WarDigestTest, ARestartWhileTheOldSetStillTerminatesOpensANewSet) {
+    DigestWorld d;
+    d.player->validSummary = false;
+    d.Record();
+    d.digest->StartWarfareWatch();
+    ASSERT_EQ(d.orders->syncOps.size(), 1u);
+    d.orders->syncOps[0]->holdTermination = true;
+    EXPECT_EQ(MessageOf([&] { d.player->allianceChanged.Raise(); }), "");
+    // The war-state request still runs (its termination is held): only the summary is asked.
+    EXPECT_EQ(d.orders->syncOps.size(), 1u);
+    EXPECT_EQ(d.player->summaryRequests.size(), 2u);
+    EXPECT_EQ(Count(d.Events(), "SyncStarted"), 2);
+    EXPECT_EQ(Count(d.Events(), "SyncStopped"), 1);
+    d.orders->syncOps[0]->FinishTermination();
+    EXPECT_EQ(Count(d.Events(), "SyncStopped"), 1);
+    EXPECT_TRUE(d.digest->isSyncingWarState());
+}
+
 TEST_F(WarDigestTest, ARequestWithoutAllianceIsRefused) {
     DigestWorld d;
     d.player->name.clear();
-    EXPECT_NE(MessageOf([&] { d.player->warStateSyncRequired.Raise(); })
-                  .find("There is no alliance to request warstate for"),
+    EXPECT_NE(MessageOf([&] {
+                  d.player->warStateSyncRequired.Raise();
+              }).find("There is no alliance to request warstate for"),
               std::string::npos);
 }
 

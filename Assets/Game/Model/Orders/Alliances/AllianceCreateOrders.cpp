@@ -49,8 +49,7 @@ void AllianceCreateOrder::BuildSteps(PipelineBuilder& pipeline,
              states.playerId = Requester::GetPlayerId(c);
              if (!states.playerRules)
                  return;
-             states.allianceRules =
-                 AllianceRules::New(nullptr, states.playerRules->GetReference());
+             states.allianceRules = AllianceRules::New(nullptr, states.playerRules->GetReference());
              ferrox::Ref<FounderClock> clock = ferrox::New<FounderClock>();
              clock->rules = states.playerRules;
              states.allianceRules->SetTimeProvider(clock.Get());
@@ -227,9 +226,10 @@ void AllianceDisbandOrder::RegisterOwnTargets(TargetsRegister& targets,
         for (const ferrox::StringRef& member : *states.memberIdList)
             RemovePlayerLeaderboardEntries(&alliance, member, targets, factory);
     BroadcastPushes(targets, factory, group);
-    Target(targets, factory, ferrox::ClassOf<::DisbandGroupManifest>(),
-           {{::DisbandGroupManifest::Parameters::PlayerId, [requester] { return Value(requester); }},
-            {::DisbandGroupManifest::Parameters::GroupId, [group] { return Value(group); }}});
+    Target(
+        targets, factory, ferrox::ClassOf<::DisbandGroupManifest>(),
+        {{::DisbandGroupManifest::Parameters::PlayerId, [requester] { return Value(requester); }},
+         {::DisbandGroupManifest::Parameters::GroupId, [group] { return Value(group); }}});
     using L = ::RemoveLeaderboardEntryManifest::Parameters;
     for (const char* board : {AllianceRules::RANK_BY_REQ_LVL, AllianceRules::RANK_BY_REQ_BR})
         Target(targets, factory, ferrox::ClassOf<::RemoveLeaderboardEntryManifest>(),

@@ -113,8 +113,8 @@ void AllianceChangeRecruitmentPolicyOrder::BuildSteps(PipelineBuilder& pipeline,
 bool AllianceChangeRecruitmentPolicyOrder::Validate() {
     if (!states.requesterAllianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
-    return Refuse(
-        states.requesterAllianceRules->IsAllyEligibleToChangeSummary(states.requesterAllyState.Get()));
+    return Refuse(states.requesterAllianceRules->IsAllyEligibleToChangeSummary(
+        states.requesterAllyState.Get()));
 }
 
 void AllianceChangeRecruitmentPolicyOrder::Execute() {
@@ -130,8 +130,7 @@ void AllianceChangeRecruitmentPolicyOrder::RegisterOwnTargets(TargetsRegister& t
                                                               AbstractTargetsFactory& factory) {
     ferrox::StringRef group = states.allianceId;
     BroadcastPushes(targets, factory, group);
-    History(targets, factory, states.requesterAllianceRules->GetState()->name,
-            states.historyEntry);
+    History(targets, factory, states.requesterAllianceRules->GetState()->name, states.historyEntry);
     using L = ::SetLeaderboardEntryManifest::Parameters;
     const std::int64_t level = args->playerLevelRequired;
     const std::int64_t battleRank = args->playerBattleRankRequired;

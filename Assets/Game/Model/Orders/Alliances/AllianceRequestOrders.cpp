@@ -14,7 +14,6 @@ VORN_ALLIANCE_ORDER_DESCRIBE(AllianceSendInviteOrder, VORN_ALLIANCESENDINVITEORD
                              VORN_MY_ALLIANCE_INTERFACE)
 VORN_ALLIANCE_ORDER_DESCRIBE(AllianceRejectInviteOrder, VORN_ALLIANCEREJECTINVITEORDER_ARGS, )
 
-
 // ---- Sending an application ----
 
 void AllianceSendApplicationOrder::BuildSteps(PipelineBuilder& pipeline,
@@ -43,7 +42,8 @@ void AllianceSendApplicationOrder::BuildSteps(PipelineBuilder& pipeline,
          {{J::GroupId, [this] { return Value(args->allianceId); }},
           {J::PlayerId, [this] { return Value(states.playerId); }}},
          [this](const ContextRef& c) {
-             states.isRequestSent = ::SendJoinRequestProcessorManifest::Context::GetJoinRequestSent(c);
+             states.isRequestSent =
+                 ::SendJoinRequestProcessorManifest::Context::GetJoinRequestSent(c);
          });
 }
 
@@ -53,7 +53,8 @@ bool AllianceSendApplicationOrder::Validate() {
     // An application to an alliance that does not exist is refused as the other orders do.
     if (!states.allianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
-    return Refuse(states.allianceRules->IsPlayerEligibleToSendApplication(states.playerRules.Get()));
+    return Refuse(
+        states.allianceRules->IsPlayerEligibleToSendApplication(states.playerRules.Get()));
 }
 
 void AllianceSendApplicationOrder::Execute() {
@@ -136,8 +137,9 @@ void AllianceRejectApplicationOrder::RegisterOwnTargets(TargetsRegister& targets
              [applicant] { return Value(applicant); }}});
     for (const auto& entry : *affilates->clientPushes) {
         ferrox::Ref<ClientKit::Pushes::ClientPush> push = entry.Value;
-        Target(targets, factory, ferrox::ClassOf<::NotificationManifest>(),
-               {{::NotificationManifest::Parameters::Notification, [push] { return Value(push); }}});
+        Target(
+            targets, factory, ferrox::ClassOf<::NotificationManifest>(),
+            {{::NotificationManifest::Parameters::Notification, [push] { return Value(push); }}});
     }
     if (states.applicationMail && states.applicantPlayerRules)
         Mail(targets, factory, states.requesterPlayerId, applicant, "Alliance Application Mail",
@@ -195,7 +197,8 @@ bool AllianceSendInviteOrder::Validate() {
         if (cap != ValidationResult::Passed)
             return Refuse(cap);
     }
-    return Refuse(states.allianceRules->IsAllyEligibleToSendInvites(states.requesterAllyState.Get()));
+    return Refuse(
+        states.allianceRules->IsAllyEligibleToSendInvites(states.requesterAllyState.Get()));
 }
 
 void AllianceSendInviteOrder::Execute(
@@ -225,8 +228,8 @@ void AllianceSendInviteOrder::Execute(
     AddPush(args->targetPlayerId, push);
     ferrox::Ref<Reference::Agents::AgentRef> agent;
     std::int32_t trainingLevel = 0;
-    if (auto leader = states.senderPlayerRules ? states.senderPlayerRules->GetActiveTeamLeader()
-                                               : nullptr) {
+    if (auto leader =
+            states.senderPlayerRules ? states.senderPlayerRules->GetActiveTeamLeader() : nullptr) {
         agent = leader->agentRef;
         trainingLevel = PlayRules::GetTrainingLevel(leader.Get());
     }
@@ -262,7 +265,7 @@ void AllianceRejectInviteOrder::BuildSteps(PipelineBuilder& pipeline,
 
 bool AllianceRejectInviteOrder::Validate() {
     return Refuse(SameId(args->playerId, states.playerId) ? ValidationResult::Passed
-                                                            : ValidationResult::InvalidArgs);
+                                                          : ValidationResult::InvalidArgs);
 }
 
 void AllianceRejectInviteOrder::RegisterOwnTargets(TargetsRegister& targets,

@@ -33,26 +33,26 @@ void OwnAllianceSteps(O& order, PipelineBuilder& pipeline, AbstractPipelineSteps
     using Ally = ::AllyStateManifest::Parameters;
     auto& s = order.MutableStates();
     order.Step(pipeline, factory, ferrox::ClassOf<::RequesterStateManifest>(), {},
-           [&s](const ContextRef& c) {
-               s.requesterPlayerId = Requester::GetPlayerId(c);
-               s.playerRules = Requester::GetRules(c);
-           });
+               [&s](const ContextRef& c) {
+                   s.requesterPlayerId = Requester::GetPlayerId(c);
+                   s.playerRules = Requester::GetRules(c);
+               });
     order.Step(pipeline, factory, ferrox::ClassOf<::MyAllianceStateManifest>(),
-           {{My::PlayerId, [&s] { return Value(s.requesterPlayerId); }},
-            {My::GroupId, [&order] { return Value(order.args->allianceId); }}},
-           [&s](const ContextRef& c) {
-               if constexpr (requires { s.requesterAllianceRules; })
-                   s.requesterAllianceRules = MyContext::GetRules(c);
-               else
-                   s.allianceRules = MyContext::GetRules(c);
-               s.allianceId = MyContext::GetGroupName(c);
-           });
+               {{My::PlayerId, [&s] { return Value(s.requesterPlayerId); }},
+                {My::GroupId, [&order] { return Value(order.args->allianceId); }}},
+               [&s](const ContextRef& c) {
+                   if constexpr (requires { s.requesterAllianceRules; })
+                       s.requesterAllianceRules = MyContext::GetRules(c);
+                   else
+                       s.allianceRules = MyContext::GetRules(c);
+                   s.allianceId = MyContext::GetGroupName(c);
+               });
     order.Step(pipeline, factory, ferrox::ClassOf<::AllyStateManifest>(),
-           {{Ally::PlayerId, [&s] { return Value(s.requesterPlayerId); }},
-            {Ally::GroupId, [&s] { return Value(s.allianceId); }}},
-           [&s](const ContextRef& c) {
-               s.requesterAllyState = ::AllyStateManifest::Context::GetState(c);
-           });
+               {{Ally::PlayerId, [&s] { return Value(s.requesterPlayerId); }},
+                {Ally::GroupId, [&s] { return Value(s.allianceId); }}},
+               [&s](const ContextRef& c) {
+                   s.requesterAllyState = ::AllyStateManifest::Context::GetState(c);
+               });
 }
 } // namespace
 
@@ -104,8 +104,8 @@ void AllianceDonationOrder::RegisterOwnTargets(TargetsRegister& targets,
     AllianceRules& alliance = *states.requesterAllianceRules;
     if (states.donationFunds > 0)
         ApplyDeltaToPlayersLeaderboardEntry(alliance.GetLeaderboardNameFunds(true),
-                                            states.requesterPlayerId, states.donationFunds,
-                                            targets, factory);
+                                            states.requesterPlayerId, states.donationFunds, targets,
+                                            factory);
     if (states.donationXP > 0)
         ApplyDeltaToPlayersLeaderboardEntry(alliance.GetLeaderboardNameXP(true),
                                             states.requesterPlayerId, states.donationXP, targets,

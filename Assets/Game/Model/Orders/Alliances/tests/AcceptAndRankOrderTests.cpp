@@ -56,7 +56,12 @@ TEST_F(AllianceOrdersTest, AcceptApplicationValidationFirstFailureWins) {
              w.host.Alliance("abc")->groupSize = w.abc->GetEffectiveMaxAllies();
          },
          VR::AllianceMemberCapReached},
-        {"member accepts", "p3", "f1", "abc", "abc", {},
+        {"member accepts",
+         "p3",
+         "f1",
+         "abc",
+         "abc",
+         {},
          VR::RankDoesntHavePermissionToManageApplication},
         {"outsider accepts", "q1", "f1", "abc", "abc", {}, VR::RequesterIsNotInAlliance},
         {"zero members skip the cap", "p2", "f1", "abc", "abc",
@@ -91,8 +96,8 @@ TEST_F(AllianceOrdersTest, AcceptedApplicationRegistersFourteenTargets) {
     HostRun run = w.RunAs("p2", order);
     ASSERT_TRUE(run.validated);
     std::vector<std::string> expected = Membership("AcceptApplicationManifest");
-    for (const char* name : {"NotificationManifest", "BroadcastNotificationManifest",
-                             "AddHistoryEntryManifest"})
+    for (const char* name :
+         {"NotificationManifest", "BroadcastNotificationManifest", "AddHistoryEntryManifest"})
         expected.push_back(name);
     for (int i = 0; i < 6; ++i)
         expected.push_back("SetLeaderboardEntryManifest");
@@ -143,9 +148,7 @@ TEST_F(AllianceOrdersTest, AcceptInviteValidationAndThirteenTargets) {
          },
          VR::AllianceMemberCapReached},
         {"level below alliance use", "f2", "f2", "abc",
-         [](AllianceOrdersWorld& w) {
-             w.P("f2")->GetConfig()->alliance_player_level_required = 2;
-         },
+         [](AllianceOrdersWorld& w) { w.P("f2")->GetConfig()->alliance_player_level_required = 2; },
          VR::PlayerLevelNotEnoughToUseAlliance},
         {"passes", "f1", "f1", "abc", {}, VR::Passed},
     };
@@ -197,8 +200,7 @@ TEST_F(AllianceOrdersTest, ChangeRankValidationFirstFailureWins) {
         {"two steps", "p1", "p3", AllyRank::Leader, VR::NewRankIsInvalid},
         {"same rank", "p1", "p3", AllyRank::Member, VR::NewRankIsInvalid},
         {"member promotes", "p3", "p4", AllyRank::Member, VR::RankDoesntHavePermissionToPromote},
-        {"officer promotes officer", "p2", "p2", AllyRank::Leader,
-         VR::AllyNotEligibleToPromote},
+        {"officer promotes officer", "p2", "p2", AllyRank::Leader, VR::AllyNotEligibleToPromote},
         {"officer demotes leader", "p2", "p1", AllyRank::Officer, VR::AllyNotEligibleToDemote},
         {"member demotes", "p3", "p4", AllyRank::Unknown, VR::NewRankIsInvalid},
         {"officer promotes initiate", "p2", "p4", AllyRank::Member, VR::Passed},
@@ -256,10 +258,10 @@ TEST_F(AllianceOrdersTest, PromotingAnOfficerToLeaderHandsTheAllianceOver) {
 }
 
 TEST_F(AllianceOrdersTest, RecruitmentPolicyChangeByTheLeaderOnly) {
-    for (const auto& [requester, expected] :
-         std::vector<std::pair<const char*, VR>>{{"f1", VR::AllianceDoesNotExist},
-                                                 {"p2", VR::RankDoesntHavePermissionToChangeSummary},
-                                                 {"p1", VR::Passed}}) {
+    for (const auto& [requester, expected] : std::vector<std::pair<const char*, VR>>{
+             {"f1", VR::AllianceDoesNotExist},
+             {"p2", VR::RankDoesntHavePermissionToChangeSummary},
+             {"p1", VR::Passed}}) {
         AllianceOrdersWorld w;
         auto order = AllianceChangeRecruitmentPolicyOrder::New();
         order->SetMyAllianceId(S("abc"));
@@ -271,11 +273,10 @@ TEST_F(AllianceOrdersTest, RecruitmentPolicyChangeByTheLeaderOnly) {
         EXPECT_EQ(Name(CodeOf(run)), Name(expected)) << requester;
         if (expected != VR::Passed)
             continue;
-        EXPECT_EQ(TargetNames(run),
-                  (std::vector<std::string>{"BroadcastNotificationManifest",
-                                            "AddHistoryEntryManifest",
-                                            "SetLeaderboardEntryManifest",
-                                            "SetLeaderboardEntryManifest", "ResponseManifest"}));
+        EXPECT_EQ(TargetNames(run), (std::vector<std::string>{
+                                        "BroadcastNotificationManifest", "AddHistoryEntryManifest",
+                                        "SetLeaderboardEntryManifest",
+                                        "SetLeaderboardEntryManifest", "ResponseManifest"}));
         EXPECT_EQ(run.steps[1], "MyAllianceStateManifest");
         EXPECT_EQ(TextOf(run.targets[2], "leaderboard"), "RankByReqLvl");
         EXPECT_EQ(LongOf(run.targets[2], "score"), 7);

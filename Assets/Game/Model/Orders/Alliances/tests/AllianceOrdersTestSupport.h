@@ -19,6 +19,7 @@
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests {
 
 using Model::Alliances::Tests::Name;
+using Model::Rules::Tests::At;
 using Model::State::Testing::MemoryDynamicsStore;
 using ::Vorn::Tarnwick::Game::Orders::Host::AllianceHostData;
 using ::Vorn::Tarnwick::Game::Orders::Host::HostRun;

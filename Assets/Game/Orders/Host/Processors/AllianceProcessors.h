@@ -1,7 +1,8 @@
 // The order host's processors for the alliance orders (test support): the own alliance found by
 // membership (with its soft lock), alliances by id with paged history, the alliance-name check,
-// join requests (applications), the member list and the application and invite lists. They
-// answer from the host's scripted alliances and from the data below.
+// join requests (applications), the member list, the application and invite lists and the
+// leaderboards. They answer from the host's scripted alliances and from the data below; the
+// leaderboard targets of a run can be carried out on that data.
 #pragma once
 
 #include "OrderHost.h"
@@ -20,6 +21,19 @@ struct AllianceHostData {
     std::set<std::string> takenNames;
     // Applications (join requests) by alliance: the applicant's ids, in the order sent.
     std::map<std::string, std::vector<std::string>> joinRequests;
+
+    // Leaderboards by name: each row a player's or a group's id and its score.
+    struct LeaderboardRow {
+        std::string id;
+        std::int64_t score = 0;
+    };
+    std::map<std::string, std::vector<LeaderboardRow>> leaderboards;
+
+    // Carries out the run's SetLeaderboardEntry, RemoveLeaderboardEntry and
+    // ApplyDeltaToLeaderboardEntry targets (a group's entry when the target names a group).
+    void ApplyLeaderboardTargets(const std::vector<RecordedTarget>& targets);
+    // The rows by falling score (ties by id); rank = position + 1.
+    std::vector<LeaderboardRow> Ranked(const std::string& leaderboard) const;
 
     // Scripts the alliance on the host and remembers its id.
     ScriptedAlliance& AddAlliance(OrderHost& host, const std::string& groupId,

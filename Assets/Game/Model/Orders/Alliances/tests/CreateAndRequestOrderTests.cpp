@@ -77,11 +77,10 @@ TEST_F(AllianceOrdersTest, CreateChargesTheCostAndEntersTheLeaderboards) {
     std::vector<std::string> names = TargetNames(run);
     ASSERT_GE(names.size(), 13u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 6),
-              (std::vector<std::string>{"NewGroupManifest", "WriteAllyStateManifest",
-                                        "ClearInvitesListForPlayerManifest",
-                                        "ClearApplicationsListForPlayerManifest",
-                                        "SetLeaderboardEntryManifest",
-                                        "SetLeaderboardEntryManifest"}));
+              (std::vector<std::string>{
+                  "NewGroupManifest", "WriteAllyStateManifest", "ClearInvitesListForPlayerManifest",
+                  "ClearApplicationsListForPlayerManifest", "SetLeaderboardEntryManifest",
+                  "SetLeaderboardEntryManifest"}));
     EXPECT_FALSE(run.targets[0].parameters->contains(S("groupId")));
     EXPECT_EQ(TextOf(run.targets[4], "leaderboard"), "RankByReqLvl");
     EXPECT_EQ(LongOf(run.targets[4], "score"), 1); // alliance_player_level_required
@@ -131,7 +130,8 @@ TEST_F(AllianceOrdersTest, DisbandValidationAndTargets) {
     const std::size_t b = groupBoards + 24;
     EXPECT_EQ(run.targets[b].manifest, "BroadcastNotificationManifest");
     EXPECT_EQ(TextOf(run.targets[b], "groupId"), "AllianceNotifications@abc");
-    EXPECT_TRUE(dynamic_cast<Pushes::AllianceDisbandPush*>(ObjectOf(run.targets[b], "notification")));
+    EXPECT_TRUE(
+        dynamic_cast<Pushes::AllianceDisbandPush*>(ObjectOf(run.targets[b], "notification")));
     EXPECT_EQ(run.targets[b + 1].manifest, "DisbandGroupManifest");
     EXPECT_EQ(TextOf(run.targets[b + 2], "leaderboard"), "RankByReqLvl");
     EXPECT_EQ(TextOf(run.targets[b + 3], "leaderboard"), "RankByReqBR");
@@ -179,10 +179,9 @@ TEST_F(AllianceOrdersTest, ApplicationsAreSentOnceAndRejectedByOfficers) {
         EXPECT_EQ(Name(CodeOf(run)), Name(c.expected)) << c.name;
         if (c.expected != VR::Passed)
             continue;
-        EXPECT_EQ(TargetNames(run),
-                  (std::vector<std::string>{"SendJoinRequestManifest",
-                                            "BroadcastNotificationManifest",
-                                            "NotificationManifest", "ResponseManifest"}));
+        EXPECT_EQ(TargetNames(run), (std::vector<std::string>{
+                                        "SendJoinRequestManifest", "BroadcastNotificationManifest",
+                                        "NotificationManifest", "ResponseManifest"}));
         EXPECT_EQ(TextOf(run.targets[0], "invitedPlayerId"), "f1");
         EXPECT_FALSE(run.targets[0].parameters->contains(S("playerId")));
         EXPECT_EQ(TextOf(run.targets[1], "groupId"), "AllianceNotifications@xyz");

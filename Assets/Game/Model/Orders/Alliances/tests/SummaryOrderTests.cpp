@@ -28,9 +28,8 @@ TEST_F(AllianceOrdersTest, DonationValidationIncludingTheDailyLimit) {
         VR expected;
     };
     const auto donatedToday = [](std::int32_t amount) {
-        return [amount](AllianceOrdersWorld& w) {
-            w.P("p3")->GetPlayState()->donatedToday = amount;
-        };
+        return
+            [amount](AllianceOrdersWorld& w) { w.P("p3")->GetPlayState()->donatedToday = amount; };
     };
     const Case cases[] = {
         {"negative", "p3", -1, {}, VR::InvalidArgs},
@@ -181,9 +180,8 @@ TEST_F(AllianceOrdersTest, RenameByTheLeaderForTheCost) {
 }
 
 TEST_F(AllianceOrdersTest, SummaryKeepsWhatIsNotGiven) {
-    for (const auto& [requester, expected] :
-         std::vector<std::pair<const char*, VR>>{{"p2", VR::RankDoesntHavePermissionToChangeSummary},
-                                                 {"p1", VR::Passed}}) {
+    for (const auto& [requester, expected] : std::vector<std::pair<const char*, VR>>{
+             {"p2", VR::RankDoesntHavePermissionToChangeSummary}, {"p1", VR::Passed}}) {
         AllianceOrdersWorld w;
         auto order = ChangeAllianceSummaryOrder::New();
         order->SetMyAllianceId(S("abc"));

@@ -89,8 +89,28 @@ TEST_F(AllianceOrdersTest, CreateChargesTheCostAndEntersTheLeaderboards) {
     EXPECT_EQ(TextOf(run.targets[6], "leaderboard"), "tigersWarPoints");
     EXPECT_EQ(names.back(), "ResponseManifest");
     // 13 without a last active season, 15 with one whose two names exist.
-    const bool season = static_cast<bool>(states.allianceRules->GetLastActiveSeason());
-    EXPECT_EQ(names.size(), season ? 15u : 13u);
+    ASSERT_TRUE(states.allianceRules->GetLastActiveSeason());
+    ASSERT_EQ(names.size(), 15u);
+    for (std::size_t i : {12u, 13u}) {
+        EXPECT_EQ(names[i], "SetLeaderboardEntryManifest");
+        EXPECT_EQ(TextOf(run.targets[i], "groupId"), "tigers");
+        EXPECT_EQ(TextOf(run.targets[i], "playerId"), "f1");
+        EXPECT_EQ(LongOf(run.targets[i], "score"), 0);
+    }
+    EXPECT_EQ(TextOf(run.targets[12], "leaderboard"),
+              U(states.allianceRules->GetLastActiveSeasonLeaderboardNameAW()));
+    EXPECT_EQ(TextOf(run.targets[13], "leaderboard"),
+              U(states.allianceRules->GetLastActiveSeasonLeaderboardNameVillains()));
+
+    // Without a last active season: 13 targets.
+    AllianceOrdersWorld before;
+    before.base.player.clock->now = At(2025, 1, 1, 12, 0, 0);
+    auto early = Create("tigers");
+    HostRun earlyRun = before.RunAs("f1", early);
+    ASSERT_TRUE(earlyRun.validated);
+    if (!early->GetStates().allianceRules->GetLastActiveSeason()) {
+        EXPECT_EQ(earlyRun.targets.size(), 13u);
+    }
 }
 
 TEST_F(AllianceOrdersTest, DisbandValidationAndTargets) {

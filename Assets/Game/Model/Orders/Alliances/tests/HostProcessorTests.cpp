@@ -35,12 +35,11 @@ TEST_F(AllianceOrdersTest, LeaderboardsFollowTheOrdersTargets) {
         donate->args->donationSC = std::string(donor) == "p3" ? 40 : 20;
         w.data.ApplyLeaderboardTargets(w.RunAs(donor, donate).targets);
     }
-    ContextRef page =
-        RunStep(w.host, ferrox::ClassOf<::PlayerLeaderboardManifest>(),
-                {{"playerId", [] { return Value("p1"); }},
-                 {"leaderboard", [] { return Value("abcFunds"); }},
-                 {"minRank", [] { return Value(std::int32_t{1}); }},
-                 {"maxRank", [] { return Value(std::int32_t{3}); }}});
+    ContextRef page = RunStep(w.host, ferrox::ClassOf<::PlayerLeaderboardManifest>(),
+                              {{"playerId", [] { return Value("p1"); }},
+                               {"leaderboard", [] { return Value("abcFunds"); }},
+                               {"minRank", [] { return Value(std::int32_t{1}); }},
+                               {"maxRank", [] { return Value(std::int32_t{3}); }}});
     auto entries = ::PlayerLeaderboardManifest::Context::GetEntries(page);
     ASSERT_TRUE(entries);
     ASSERT_EQ(entries->Count(), 3);
@@ -52,9 +51,9 @@ TEST_F(AllianceOrdersTest, LeaderboardsFollowTheOrdersTargets) {
     EXPECT_EQ(U((*entries)[2]->playerId), "f1"); // joined with 0
     EXPECT_EQ((*entries)[2]->score, 0);
 
-    ContextRef one = RunStep(w.host, ferrox::ClassOf<::GetPlayerLeaderboardScoreManifest>(),
-                             {{"playerId", [] { return Value("p2"); }},
-                              {"leaderboard", [] { return Value("abcXP"); }}});
+    ContextRef one = RunStep(
+        w.host, ferrox::ClassOf<::GetPlayerLeaderboardScoreManifest>(),
+        {{"playerId", [] { return Value("p2"); }}, {"leaderboard", [] { return Value("abcXP"); }}});
     auto entry = ::GetPlayerLeaderboardScoreManifest::Context::GetEntry(one);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->score, w.abc->ConvertDonatedXP(20, false));

@@ -245,5 +245,33 @@ TEST_F(AllianceOrdersTest, KickRegistersTwelveTargetsAndNotifiesTheKicked) {
     EXPECT_FALSE(w.abc->GetStructureWithSoldier(S("p3")));
 }
 
+TEST_F(AllianceOrdersTest, KickWithMailAndTooFewStayingDeschedules) {
+    AllianceOrdersWorld w;
+    w.host.Alliance("abc")->groupSize = 3; // two stay, below the war minimum of 3
+    auto order = AllianceKickOrder::New();
+    order->SetMyAllianceId(S("abc"));
+    order->args->targetAllyId = S("p4");
+    // The backend may supply the kick mail; the order then mails the kicked member.
+    order->MutableStates().kickMail = ferrox::New<Mails::AllianceMail>();
+    HostRun run = w.RunAs("p1", order);
+    ASSERT_TRUE(run.validated);
+    ASSERT_EQ(run.targets.size(), 15u);
+    EXPECT_EQ(run.targets[5].manifest, "MailManifest");
+    EXPECT_EQ(TextOf(run.targets[5], "subject"), "Alliance Kick Mail");
+    EXPECT_EQ(TextOf(run.targets[5], "playerId"), "p1");
+    auto* recipients = dynamic_cast<Plexa::Collections::Generic::LinqList<ferrox::StringRef>*>(
+        ObjectOf(run.targets[5], "recipients"));
+    ASSERT_NE(recipients, nullptr);
+    ASSERT_EQ(recipients->Count(), 1);
+    EXPECT_EQ(U((*recipients)[0]), "p4");
+    EXPECT_EQ(run.targets[5].parameters->getAs<System::DateTime>(S("expireDate")),
+              w.base.player.clock->now.AddDays(30));
+    EXPECT_EQ(run.targets[12].manifest, "RemoveFromAWMatchmakingManifest");
+    EXPECT_EQ(run.targets[13].manifest, "BroadcastNotificationManifest");
+    EXPECT_TRUE(dynamic_cast<Pushes::AllianceTimeslotsChangedPush*>(
+        ObjectOf(run.targets[13], "notification")));
+    EXPECT_EQ(run.targets[14].manifest, "ResponseManifest");
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests

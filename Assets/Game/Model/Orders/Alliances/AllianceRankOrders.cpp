@@ -1,0 +1,147 @@
+// Changing a member's rank and the recruitment policy.
+#include "Game/Model/Orders/Alliances/AllianceOrderDescribe.h"
+
+namespace Vorn::Tarnwick::Game::Model::Orders::Alliances {
+
+using Requester = ::RequesterStateManifest::Context;
+using MyContext = ::MyAllianceStateManifest::Context;
+
+VORN_ALLIANCE_ORDER_DESCRIBE(AllianceChangeRankOrder, VORN_ALLIANCECHANGERANKORDER_ARGS,
+                             VORN_RESPONSE_FACTORY(AllianceChangeRankOrderResponse),
+                             VORN_MY_ALLIANCE_INTERFACE)
+VORN_ALLIANCE_ORDER_DESCRIBE(AllianceChangeRecruitmentPolicyOrder,
+                             VORN_ALLIANCECHANGERECRUITMENTPOLICYORDER_ARGS, ,
+                             VORN_MY_ALLIANCE_INTERFACE)
+
+// ---- Rank ----
+
+void AllianceChangeRankOrder::BuildSteps(PipelineBuilder& pipeline,
+                                         AbstractPipelineStepsFactory& factory) {
+    using My = ::MyAllianceStateManifest::Parameters;
+    using Ally = ::AllyStateManifest::Parameters;
+    Step(pipeline, factory, ferrox::ClassOf<::RequesterStateManifest>(), {},
+         [this](const ContextRef& c) { states.requesterPlayerId = Requester::GetPlayerId(c); });
+    Step(pipeline, factory, ferrox::ClassOf<::MyAllianceStateManifest>(),
+         {{My::PlayerId, [this] { return Value(states.requesterPlayerId); }},
+          {My::GroupId, [this] { return Value(args->allianceId); }}},
+         [this](const ContextRef& c) {
+             states.requesterAllianceRules = MyContext::GetRules(c);
+             states.allianceId = MyContext::GetGroupName(c);
+         });
+    Step(pipeline, factory, ferrox::ClassOf<::AllyStateManifest>(),
+         {{Ally::PlayerId, [this] { return Value(args->targetAllyId); }},
+          {Ally::GroupId, [this] { return Value(states.allianceId); }}},
+         [this](const ContextRef& c) {
+             states.targetAllyState = ::AllyStateManifest::Context::GetState(c);
+         });
+    Step(pipeline, factory, ferrox::ClassOf<::PlayerStateManifest>(),
+         {{::PlayerStateManifest::Parameters::PlayerId,
+           [this] { return Value(args->targetAllyId); }}},
+         [this](const ContextRef& c) {
+             states.targetPlayerRules = ::PlayerStateManifest::Context::GetRules(c);
+         });
+    Step(pipeline, factory, ferrox::ClassOf<::AllyStateManifest>(),
+         {{Ally::PlayerId, [this] { return Value(states.requesterPlayerId); }},
+          {Ally::GroupId, [this] { return Value(states.allianceId); }}},
+         [this](const ContextRef& c) {
+             states.requesterAllyState = ::AllyStateManifest::Context::GetState(c);
+         });
+}
+
+bool AllianceChangeRankOrder::Validate() {
+    if (!states.requesterAllianceRules)
+        return Refuse(ValidationResult::AllianceDoesNotExist);
+    return Refuse(states.requesterAllianceRules->IsAllyEligibleToChangeRankForOtherAlly(
+        states.requesterAllyState.Get(), states.targetAllyState.Get(), args->newRank));
+}
+
+void AllianceChangeRankOrder::Execute() {
+    ferrox::Ref<Pushes::AllianceRankChangedPush> push =
+        states.requesterAllianceRules->ChangeRankOrder(states.requesterAllyState.Get(),
+                                                       states.targetAllyState.Get(), args->newRank);
+    AddPush(args->targetAllyId, push);
+    states.historyEntry = push->historyEntry;
+    ferrox::Ref<AllianceChangeRankOrderResponse> result = Result<AllianceChangeRankOrderResponse>();
+    RecordRevision(push->revision);
+    result->historyEntry = states.historyEntry;
+}
+
+void AllianceChangeRankOrder::RegisterOwnTargets(TargetsRegister& targets,
+                                                 AbstractTargetsFactory& factory) {
+    ferrox::StringRef group = states.allianceId;
+    ferrox::StringRef requester = states.requesterPlayerId;
+    ferrox::StringRef target = args->targetAllyId;
+    if (args->newRank == AllyRank::Leader) {
+        using O = ::ChangeGroupOwnerManifest::Parameters;
+        Target(targets, factory, ferrox::ClassOf<::ChangeGroupOwnerManifest>(),
+               {{O::GroupId, [group] { return Value(group); }},
+                {O::PlayerId, [requester] { return Value(requester); }},
+                {O::NewOwnerId, [target] { return Value(target); }}});
+    }
+    BroadcastPushes(targets, factory, group);
+    History(targets, factory, group, states.historyEntry);
+    if (states.rankChangedMail)
+        Mail(targets, factory, requester, target, "Alliance Change Rank Mail",
+             Value(states.rankChangedMail), Value(states.rankChangedMail->GetTags()),
+             states.targetPlayerRules->DateTimeUtcNow().AddDays(30));
+}
+
+// ---- Recruitment policy ----
+
+void AllianceChangeRecruitmentPolicyOrder::BuildSteps(PipelineBuilder& pipeline,
+                                                      AbstractPipelineStepsFactory& factory) {
+    using My = ::MyAllianceStateManifest::Parameters;
+    using Ally = ::AllyStateManifest::Parameters;
+    Step(pipeline, factory, ferrox::ClassOf<::RequesterStateManifest>(), {},
+         [this](const ContextRef& c) { states.requesterPlayerId = Requester::GetPlayerId(c); });
+    Step(pipeline, factory, ferrox::ClassOf<::MyAllianceStateManifest>(),
+         {{My::PlayerId, [this] { return Value(states.requesterPlayerId); }},
+          {My::SaveStatus, [] { return Value(true); }},
+          {My::GroupId, [this] { return Value(args->allianceId); }}},
+         [this](const ContextRef& c) {
+             states.requesterAllianceRules = MyContext::GetRules(c);
+             states.allianceId = MyContext::GetGroupName(c);
+         });
+    Step(pipeline, factory, ferrox::ClassOf<::AllyStateManifest>(),
+         {{Ally::PlayerId, [this] { return Value(states.requesterPlayerId); }},
+          {Ally::GroupId, [this] { return Value(states.allianceId); }}},
+         [this](const ContextRef& c) {
+             states.requesterAllyState = ::AllyStateManifest::Context::GetState(c);
+         });
+}
+
+bool AllianceChangeRecruitmentPolicyOrder::Validate() {
+    if (!states.requesterAllianceRules)
+        return Refuse(ValidationResult::AllianceDoesNotExist);
+    return Refuse(states.requesterAllianceRules->IsAllyEligibleToChangeSummary(
+        states.requesterAllyState.Get()));
+}
+
+void AllianceChangeRecruitmentPolicyOrder::Execute() {
+    ferrox::Ref<Pushes::AlliancePolicyChangedPush> push =
+        states.requesterAllianceRules->ChangeRecruitmentPolicy(
+            states.requesterAllyState.Get(), args->recruitmentStatus, args->recruitmentPolicy,
+            args->playerLevelRequired, args->playerBattleRankRequired);
+    AddPush(states.requesterPlayerId, push);
+    states.historyEntry = push->historyEntry;
+}
+
+void AllianceChangeRecruitmentPolicyOrder::RegisterOwnTargets(TargetsRegister& targets,
+                                                              AbstractTargetsFactory& factory) {
+    ferrox::StringRef group = states.allianceId;
+    BroadcastPushes(targets, factory, group);
+    History(targets, factory, states.requesterAllianceRules->GetState()->name, states.historyEntry);
+    using L = ::SetLeaderboardEntryManifest::Parameters;
+    const std::int64_t level = args->playerLevelRequired;
+    const std::int64_t battleRank = args->playerBattleRankRequired;
+    Target(targets, factory, ferrox::ClassOf<::SetLeaderboardEntryManifest>(),
+           {{L::Leaderboard, [] { return Value(AllianceRules::RANK_BY_REQ_LVL); }},
+            {L::Score, [level] { return Value(level); }},
+            {L::GroupId, [group] { return Value(group); }}});
+    Target(targets, factory, ferrox::ClassOf<::SetLeaderboardEntryManifest>(),
+           {{L::Leaderboard, [] { return Value(AllianceRules::RANK_BY_REQ_BR); }},
+            {L::Score, [battleRank] { return Value(battleRank); }},
+            {L::GroupId, [group] { return Value(group); }}});
+}
+
+} // namespace Vorn::Tarnwick::Game::Model::Orders::Alliances

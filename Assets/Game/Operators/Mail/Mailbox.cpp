@@ -12,11 +12,11 @@
 
 namespace Vorn::Tarnwick::Game::Operators {
 
+using Model::Mailing::GameMailReader;
+using Model::Mailing::MailSenderKind;
 using ::Vorn::ClientKit::Operations::AsQueue;
 using ::Vorn::ClientKit::Operations::EmptyOperation;
 using ::Vorn::ClientKit::VornOn::AsPort;
-using Model::Mailing::GameMailReader;
-using Model::Mailing::MailSenderKind;
 using StringList = System::Collections::Generic::List<ferrox::StringRef>;
 
 namespace {
@@ -57,9 +57,7 @@ public:
     }
 };
 
-FERROX_DESCRIBE(MailboxCall) {
-    VORN_MAILBOXCALL_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(MailboxCall){VORN_MAILBOXCALL_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<MailboxCall> Call(Mailbox* mailbox, const char* what,
                               ferrox::Ref<MailFinished> onFinished = nullptr,
@@ -243,11 +241,11 @@ ferrox::Ref<System::Object> Mailbox::FetchInbox(MailCategory category, std::int3
                                                                TagsOf(category));
     auto call = Call(this, "GetMail", std::move(onFinished), std::move(onFailed));
     call->category = category;
-    auto reply = GetMailReply::Bind(call, [](MailboxCall* c,
-                                             ferrox::Ref<::Vorn::Vornon::GetMailResponse> r) {
-        c->mailbox->OnPageReply(c->category, r.Get());
-        c->Finished();
-    });
+    auto reply = GetMailReply::Bind(
+        call, [](MailboxCall* c, ferrox::Ref<::Vorn::Vornon::GetMailResponse> r) {
+            c->mailbox->OnPageReply(c->category, r.Get());
+            c->Finished();
+        });
     return Commands().GetMail(request, reply, FailHandler(call));
 }
 
@@ -401,8 +399,9 @@ void Mailbox::MarkAsRead(ferrox::Ref<::Vorn::ClientKit::Mail::Mail> mailObject, 
             c->mailbox->OnMarkedRead(*c->mail);
             c->Finished();
         });
-    Enqueue(Commands().MarkMailAsRead(ferrox::New<::Vorn::Vornon::MarkMailAsReadRequest>(mail->messageId),
-                                      reply, FailHandler(call)));
+    Enqueue(Commands().MarkMailAsRead(
+        ferrox::New<::Vorn::Vornon::MarkMailAsReadRequest>(mail->messageId), reply,
+        FailHandler(call)));
 }
 
 void Mailbox::OnMarkedRead(GameMail& mail) {
@@ -427,8 +426,9 @@ void Mailbox::MarkPrivateChatMailAsRead(ferrox::Ref<GameMail> mail,
     auto reply = MarkMailAsReadReply::Bind(
         call,
         [](MailboxCall* c, ferrox::Ref<::Vorn::Vornon::MarkMailAsReadResponse>) { c->Finished(); });
-    Enqueue(Commands().MarkMailAsRead(ferrox::New<::Vorn::Vornon::MarkMailAsReadRequest>(mail->messageId),
-                                      reply, FailHandler(call)));
+    Enqueue(Commands().MarkMailAsRead(
+        ferrox::New<::Vorn::Vornon::MarkMailAsReadRequest>(mail->messageId), reply,
+        FailHandler(call)));
 }
 
 void Mailbox::MarkAllAsRead(MailCategory category, ferrox::Ref<MailFinished> onFinished,
@@ -551,8 +551,8 @@ void Mailbox::FetchPrivatePage(ferrox::Ref<System::Object> queue,
     auto call = Call(this, "GetMail");
     call->queue = queue;
     call->onFetched = std::move(onFinished);
-    auto afterPage =
-        MailFinished::Bind(call, [](MailboxCall* c) { c->mailbox->AfterPrivatePage(c->queue, c->onFetched); });
+    auto afterPage = MailFinished::Bind(
+        call, [](MailboxCall* c) { c->mailbox->AfterPrivatePage(c->queue, c->onFetched); });
     // A failed page ends the fetch: the empty failure handler changes nothing.
     auto ignoreFailure = MailFailed::Static([](ferrox::Ref<System::Exception>) {});
     AsQueue(queue.Get())

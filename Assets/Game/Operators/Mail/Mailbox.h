@@ -12,10 +12,10 @@
 #include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
 #include "ClientKit/VornOn/Queue/OperationsQueue.h"
-#include "Vornon/Client/VornonClient.h"
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Mail/MailReader.h"
 #include "Game/Operators/Mail/MailCommands.h"
+#include "Vornon/Client/VornonClient.h"
 
 #include <array>
 #include <cstdint>

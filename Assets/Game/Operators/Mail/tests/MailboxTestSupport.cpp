@@ -3,9 +3,9 @@
 #include "ClientKit/Issues/IssuesRegistration.h"
 #include "ClientKit/Timer/TimerRegistration.h"
 #include "ClientKit/VornOn/VornOnRegistration.h"
-#include "UI/Framework/GameActions/GameActionsRegistration.h"
 #include "Game/Model/Chat/ChatRules.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "UI/Framework/GameActions/GameActionsRegistration.h"
 #include "Vornon/Messages/ServiceMessages.h"
 #include "Vornon/Protocol/Messages.h"
 #include "Vornon/Serialization/Bson.h"
@@ -96,8 +96,8 @@ std::string ReportBody(int minute) {
 }
 
 std::string PrivateBody(const std::string& sender, const std::string& text, int minute) {
-    const std::string encoded = U(Model::Chat::TextMessage::EncodeMessage(
-        ferrox::NewString(text.c_str()).Get()));
+    const std::string encoded =
+        U(Model::Chat::TextMessage::EncodeMessage(ferrox::NewString(text.c_str()).Get()));
     return R"({"@type":"PrivateChatMail","message":{"@type":"TextMessage","textBase64":")" +
            encoded + R"(","senderNickname":"Nick )" + sender + R"(","senderId":")" + sender +
            R"(","timeData":0},"targetId":"me","timestamp":")" + Stamp(minute) + "\"}";
@@ -138,15 +138,15 @@ void MailboxTest::TearDown() {
 
 ferrox::Ref<Mailbox> MailboxTest::MakeMailbox(bool offline) {
     using Factory = ClientKit::Operations::IOperationsQueueFactory;
-    auto factory = Factory::Bind(
-        System::Runtime::CompilerServices::Capture(timer, port),
-        [](System::Runtime::CompilerServices::Closure* c, ferrox::StringRef name) {
-            auto made = ClientKit::Operations::OperationsQueue::New(
-                ferrox::Ref<System::Object>(c->Get<System::Object>(0)),
-                ferrox::Ref<System::Object>(c->Get<System::Object>(1)), false);
-            made->set_id(std::move(name));
-            return made;
-        });
+    auto factory =
+        Factory::Bind(System::Runtime::CompilerServices::Capture(timer, port),
+                      [](System::Runtime::CompilerServices::Closure* c, ferrox::StringRef name) {
+                          auto made = ClientKit::Operations::OperationsQueue::New(
+                              ferrox::Ref<System::Object>(c->Get<System::Object>(0)),
+                              ferrox::Ref<System::Object>(c->Get<System::Object>(1)), false);
+                          made->set_id(std::move(name));
+                          return made;
+                      });
     auto* json = Model::Rules::Tests::Json();
     auto mailbox = Mailbox::New(20, ferrox::Ref<System::Object>(queue.Get()),
                                 ferrox::Ref<System::Object>(commands.Get()), factory, nullptr,

@@ -5,6 +5,7 @@
 
 #include "ClientKit/Timer/Timer.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
+#include "FakeEngine.h"
 #include "Game/Operators/Mail/Mailbox.h"
 #include "RulesTestSupport.h"
 
@@ -147,6 +148,7 @@ protected:
     // The ids of the mails in a list, comma-separated.
     static std::string Ids(MailList& list);
 
+    ClientKit::Testing::FakeEngine engine;
     ferrox::Ref<ClientKit::Common::Timer> timer;
     ferrox::Ref<FakePort> port;
     ferrox::Ref<ClientKit::Operations::MainQueue> queue;

@@ -41,12 +41,18 @@ public:
     std::vector<std::string> seen;
     void Attach(Mailbox& box) {
         ferrox::Ref<Events> self(this);
-        box.add_OnMailChanged(MailChangedHandler::Bind(self, [](Events* e) { e->seen.push_back("changed"); }));
-        box.add_OnNewMail(MailChangedHandler::Bind(self, [](Events* e) { e->seen.push_back("new"); }));
-        box.add_OnMailStatusChanged(MailStatusHandler::Bind(
-            self, [](Events* e, ferrox::Ref<GameMail> m) { e->seen.push_back("status:" + U(m->messageId)); }));
-        box.add_OnPrivateChatMailRecieved(PrivateChatMailHandler::Bind(
-            self, [](Events* e, ferrox::Ref<PrivateChatMail> m) { e->seen.push_back("private:" + U(m->messageId)); }));
+        box.add_OnMailChanged(
+            MailChangedHandler::Bind(self, [](Events* e) { e->seen.push_back("changed"); }));
+        box.add_OnNewMail(
+            MailChangedHandler::Bind(self, [](Events* e) { e->seen.push_back("new"); }));
+        box.add_OnMailStatusChanged(
+            MailStatusHandler::Bind(self, [](Events* e, ferrox::Ref<GameMail> m) {
+                e->seen.push_back("status:" + U(m->messageId));
+            }));
+        box.add_OnPrivateChatMailRecieved(
+            PrivateChatMailHandler::Bind(self, [](Events* e, ferrox::Ref<PrivateChatMail> m) {
+                e->seen.push_back("private:" + U(m->messageId));
+            }));
     }
     std::string Text() const {
         std::string out;
@@ -73,10 +79,11 @@ public:
                                 [](Outcome* o, ferrox::Ref<System::Exception>) { ++o->failed; });
     }
     ferrox::Ref<PrivateMailFetched> Fetched() {
-        return PrivateMailFetched::Bind(ferrox::Ref<Outcome>(this), [](Outcome* o, ferrox::Ref<MailList> l) {
-            ++o->finished;
-            o->fetched = l;
-        });
+        return PrivateMailFetched::Bind(ferrox::Ref<Outcome>(this),
+                                        [](Outcome* o, ferrox::Ref<MailList> l) {
+                                            ++o->finished;
+                                            o->fetched = l;
+                                        });
     }
 };
 FERROX_DESCRIBE(Outcome) {}
@@ -132,7 +139,8 @@ TEST_F(MailboxTest, PagesOfTwentyMergeNewestFirstWithoutDuplicates) {
     for (int i = 20; i < 25; ++i)
         second.push_back(Message("r" + std::to_string(i), ReportBody(59 - i)));
     second.push_back(Message("old", ReportBody(1)));
-    second.push_back(Message("newest", R"({"@type":"PvPReportMail","timestamp":"2026-03-01 13:00:00"})"));
+    second.push_back(
+        Message("newest", R"({"@type":"PvPReportMail","timestamp":"2026-03-01 13:00:00"})"));
     next->Reply<GetMailReply>(Page(27, 2, second));
     auto& reports = *box->GetInboxByCategory(MailCategory::Reports);
     ASSERT_EQ(reports.Count(), 27);
@@ -153,8 +161,10 @@ TEST_F(MailboxTest, PagesOfTwentyMergeNewestFirstWithoutDuplicates) {
 TEST_F(MailboxTest, EqualTimesKeepArrivalOrder) {
     auto box = MakeMailbox();
     auto page = AsCommand(box->FetchHead(MailCategory::Notifications, nullptr, nullptr));
-    page->Reply<GetMailReply>(Page(3, 1, {Message("a", NotificationBody(5)), Message("b", NotificationBody(5)),
-                                          Message("c", NotificationBody(9))}));
+    page->Reply<GetMailReply>(
+        Page(3, 1,
+             {Message("a", NotificationBody(5)), Message("b", NotificationBody(5)),
+              Message("c", NotificationBody(9))}));
     EXPECT_EQ(Ids(*box->GetInboxByCategory(MailCategory::Notifications)), "c,a,b");
 }
 
@@ -172,7 +182,7 @@ TEST_F(MailboxTest, StatusRepliesSetCountsAndRaiseNewMailOnlyWhenTheTotalGrows) 
         {MailCategory::Reports, 10, 3, 3, "new,changed"},
         {MailCategory::Notifications, 4, 2, 5, "new,changed"},
         {MailCategory::Boss, 1, 1, 6, "new,changed"},
-        {MailCategory::Private, 9, 4, 6, "changed"}, // private mail is not counted
+        {MailCategory::Private, 9, 4, 6, "changed"},  // private mail is not counted
         {MailCategory::Reports, 10, 3, 6, "changed"}, // unchanged
         {MailCategory::Reports, 10, 1, 4, "changed"}, // lowered
     };
@@ -262,7 +272,8 @@ TEST_F(MailboxTest, ForgedMailKindsAreDroppedWhetherFetchedOrPushed) {
             if (pushed) {
                 box->HandleVornOnMailMessageNotification(Push(Message("m", c.body, c.from)));
             } else {
-                auto page = AsCommand(box->FetchHead(MailCategory::Notifications, nullptr, nullptr));
+                auto page =
+                    AsCommand(box->FetchHead(MailCategory::Notifications, nullptr, nullptr));
                 page->Reply<GetMailReply>(Page(1, 1, {Message("m", c.body, c.from)}));
             }
             EXPECT_EQ(box->GetInboxFetched(), c.accepted ? 1 : 0);
@@ -291,7 +302,8 @@ TEST_F(MailboxTest, MarkingReadOneMailAndAllMailOfACategory) {
     auto events = ferrox::New<Events>();
     events->Attach(*box);
     auto page = AsCommand(box->FetchHead(MailCategory::Reports, nullptr, nullptr));
-    page->Reply<GetMailReply>(Page(2, 1, {Message("a", ReportBody(2)), Message("b", ReportBody(1))}));
+    page->Reply<GetMailReply>(
+        Page(2, 1, {Message("a", ReportBody(2)), Message("b", ReportBody(1))}));
     AsCommand(box->FetchInboxStatus(MailCategory::Reports, nullptr, nullptr))
         ->Reply<InboxStatusReply>(Status(2, 2));
     auto& reports = *box->GetInboxByCategory(MailCategory::Reports);
@@ -299,8 +311,8 @@ TEST_F(MailboxTest, MarkingReadOneMailAndAllMailOfACategory) {
     // One mail.
     events->seen.clear();
     auto outcome = ferrox::New<Outcome>();
-    box->MarkAsRead(ferrox::Ref<ClientKit::Mail::Mail>(reports[0].Get()), true,
-                    outcome->Finished(), outcome->Failed());
+    box->MarkAsRead(ferrox::Ref<ClientKit::Mail::Mail>(reports[0].Get()), true, outcome->Finished(),
+                    outcome->Failed());
     EXPECT_EQ(commands->Kinds(), "GetMail,GetInboxStatus,MarkMailAsRead");
     EXPECT_FALSE(reports[0]->isRead);
     commands->Last()->Reply<MarkMailAsReadReply>(ferrox::New<Vornon::MarkMailAsReadResponse>());
@@ -339,9 +351,10 @@ TEST_F(MailboxTest, MarkingReadOneMailAndAllMailOfACategory) {
 TEST_F(MailboxTest, DeletingLowersTheCountsAndDeleteAllReadKeepsUnreadMail) {
     auto box = MakeMailbox();
     auto page = AsCommand(box->FetchHead(MailCategory::Notifications, nullptr, nullptr));
-    page->Reply<GetMailReply>(Page(4, 1,
-                                   {Message("u1", NotificationBody(4)), Message("r1", NotificationBody(3), "", true),
-                                    Message("u2", NotificationBody(2)), Message("r2", NotificationBody(1), "", true)}));
+    page->Reply<GetMailReply>(
+        Page(4, 1,
+             {Message("u1", NotificationBody(4)), Message("r1", NotificationBody(3), "", true),
+              Message("u2", NotificationBody(2)), Message("r2", NotificationBody(1), "", true)}));
     AsCommand(box->FetchInboxStatus(MailCategory::Notifications, nullptr, nullptr))
         ->Reply<InboxStatusReply>(Status(4, 2));
     auto& list = *box->GetInboxByCategory(MailCategory::Notifications);
@@ -392,9 +405,8 @@ TEST_F(MailboxTest, AFailedCommandCallsTheFailureOnceAndChangesNothing) {
 
     // A manual mark of a mail that cannot be marked by hand does nothing at all.
     const std::size_t made = commands->made.size();
-    box->HandleVornOnMailMessageNotification(Push(Message(
-        "gift",
-        R"({"@type":"LeaderboardMail","timestamp":"2026-03-01 12:00:00"})")));
+    box->HandleVornOnMailMessageNotification(
+        Push(Message("gift", R"({"@type":"LeaderboardMail","timestamp":"2026-03-01 12:00:00"})")));
     ASSERT_EQ(commands->made.size(), made);
     auto gift = box->GetInboxByCategory(MailCategory::Notifications)->get_Item(0);
     box->MarkAsRead(ferrox::Ref<ClientKit::Mail::Mail>(gift.Get()), true, outcome->Finished(),
@@ -420,13 +432,15 @@ TEST_F(MailboxTest, PrivateMailIsFetchedPageByPageThenHandedOverAndMarkedRead) {
         EXPECT_EQ(Tags(*request.tags), "Private");
         EXPECT_EQ(outcome->finished, 0);
         const std::string id = "p" + std::to_string(pageIndex);
-        page->Reply<GetMailReply>(Page(3, 3, {Message(id, PrivateBody("p7", id, 10 - pageIndex), "p7")}));
+        page->Reply<GetMailReply>(
+            Page(3, 3, {Message(id, PrivateBody("p7", id, 10 - pageIndex), "p7")}));
     }
     EXPECT_EQ(outcome->finished, 1);
     ASSERT_TRUE(outcome->fetched);
     EXPECT_EQ(outcome->fetched.Get(), box->GetInboxByCategory(MailCategory::Private).Get());
     EXPECT_EQ(Ids(*outcome->fetched), "p0,p1,p2");
-    EXPECT_EQ(commands->Kinds(), "GetMail,GetMail,GetMail,MarkMailAsRead,MarkMailAsRead,MarkMailAsRead");
+    EXPECT_EQ(commands->Kinds(),
+              "GetMail,GetMail,GetMail,MarkMailAsRead,MarkMailAsRead,MarkMailAsRead");
     for (const auto& mail : *outcome->fetched)
         EXPECT_TRUE(mail->isRead);
 }
@@ -435,7 +449,8 @@ TEST_F(MailboxTest, AFailedPrivatePageEndsTheFetch) {
     auto box = MakeMailbox();
     auto outcome = ferrox::New<Outcome>();
     box->FetchPrivateMail(outcome->Fetched());
-    commands->Last()->Reply<GetMailReply>(Page(2, 2, {Message("p0", PrivateBody("p7", "a", 5), "p7")}));
+    commands->Last()->Reply<GetMailReply>(
+        Page(2, 2, {Message("p0", PrivateBody("p7", "a", 5), "p7")}));
     commands->Last()->Fail();
     EXPECT_EQ(outcome->finished, 0);
     EXPECT_EQ(commands->Kinds(), "GetMail,GetMail");

@@ -68,7 +68,8 @@ ferrox::Ref<ChatRoomHistory> ChatRoomHistory::New(const std::string& folder,
     history->_entry = ferrox::New<ChatRoomHistoryEntry>();
     history->_entry->messages = MessageList::New();
     if (auto* events = dynamic_cast<::Vorn::ClientKit::Common::ITimer*>(history->_timer.Get())) {
-        history->_tick = ::Vorn::ClientKit::Common::TickHandler::Create<&ChatRoomHistory::Tick>(history);
+        history->_tick =
+            ::Vorn::ClientKit::Common::TickHandler::Create<&ChatRoomHistory::Tick>(history);
         history->_pause =
             ::Vorn::ClientKit::Common::PauseHandler::Create<&ChatRoomHistory::Pause>(history);
         events->add_OnTick(history->_tick);
@@ -88,7 +89,8 @@ void ChatRoomHistory::ReadHistory() {
     try {
         ferrox::Ref<ChatRoomHistoryEntry> read =
             SerializerOf(_serializer.Get())
-                .Deserialize<ferrox::Ref<ChatRoomHistoryEntry>>(ferrox::NewString(text.str().c_str()).Get());
+                .Deserialize<ferrox::Ref<ChatRoomHistoryEntry>>(
+                    ferrox::NewString(text.str().c_str()).Get());
         if (read) {
             if (!read->messages)
                 read->messages = MessageList::New();

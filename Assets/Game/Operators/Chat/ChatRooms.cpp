@@ -14,12 +14,12 @@
 
 namespace Vorn::Tarnwick::Game::Operators {
 
-using ::Vorn::ClientKit::VornOn::AsPort;
 using Model::Chat::ChatChannelMessage;
 using Model::Chat::GeneralMessage;
 using Model::Chat::PlayerBlockedMessage;
 using System::Runtime::CompilerServices::Capture;
 using System::Runtime::CompilerServices::Closure;
+using ::Vorn::ClientKit::VornOn::AsPort;
 
 namespace {
 
@@ -59,9 +59,7 @@ ferrox::Ref<MessageList> CopyOf(MessageList& list) {
 
 // ---- BaseChatRoom ----
 
-FERROX_DESCRIBE(BaseChatRoom) {
-    VORN_BASECHATROOM_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(BaseChatRoom){VORN_BASECHATROOM_FIELDS(FERROX_RECORD_FIELD)}
 
 #define VORN_ROOM_EVENT(Name_, Handler_)                                                           \
     void BaseChatRoom::add_##Name_(ferrox::Ref<Handler_> value) {                                  \
@@ -72,19 +70,20 @@ FERROX_DESCRIBE(BaseChatRoom) {
         if (!Name_)                                                                                \
             Name_ = Handler_::Static([](auto...) {});                                              \
     }
-VORN_ROOM_EVENT(OnStateChanged, RoomEvent)
-VORN_ROOM_EVENT(OnMessageChanged, RoomMessageEvent)
-VORN_ROOM_EVENT(OnUnreadMessagesCountChanged, RoomEvent)
-VORN_ROOM_EVENT(OnMessageRecieved, RoomMessageEvent)
-VORN_ROOM_EVENT(OnHistoryMessageRecieved, RoomMessageEvent)
+VORN_ROOM_EVENT(OnStateChanged, RoomEvent) VORN_ROOM_EVENT(OnMessageChanged, RoomMessageEvent)
+    VORN_ROOM_EVENT(OnUnreadMessagesCountChanged, RoomEvent) VORN_ROOM_EVENT(OnMessageRecieved,
+                                                                             RoomMessageEvent)
+        VORN_ROOM_EVENT(OnHistoryMessageRecieved, RoomMessageEvent)
 #undef VORN_ROOM_EVENT
 
-void BaseChatRoom::Init(RoomType roomType, ferrox::StringRef roomName, std::int32_t maxEntries,
-                        ferrox::Ref<ChatPlayRules> playInfo, ferrox::Ref<System::Object> vornOnPort,
-                        ferrox::Ref<System::Object> timeProvider,
-                        ferrox::Ref<System::Object> chatRoomHistory,
-                        ferrox::Ref<System::Object> profanityFilter,
-                        ferrox::Ref<System::Object> playerDigest, bool useOfflineEmulation) {
+            void BaseChatRoom::Init(RoomType roomType, ferrox::StringRef roomName,
+                                    std::int32_t maxEntries, ferrox::Ref<ChatPlayRules> playInfo,
+                                    ferrox::Ref<System::Object> vornOnPort,
+                                    ferrox::Ref<System::Object> timeProvider,
+                                    ferrox::Ref<System::Object> chatRoomHistory,
+                                    ferrox::Ref<System::Object> profanityFilter,
+                                    ferrox::Ref<System::Object> playerDigest,
+                                    bool useOfflineEmulation) {
     OnStateChanged = RoomEvent::Static([] {});
     OnMessageChanged = RoomMessageEvent::Static([](ferrox::Ref<ChatMessage>) {});
     OnUnreadMessagesCountChanged = RoomEvent::Static([] {});
@@ -163,7 +162,8 @@ ferrox::StringRef BaseChatRoom::GetNameLocalized() {
     case RoomType::AllianceNotifications:
         return ferrox::NewString("AllianceNotifications");
     case RoomType::Private:
-        ferrox::Throw<System::NotImplementedException>("The method or operation is not implemented.");
+        ferrox::Throw<System::NotImplementedException>(
+            "The method or operation is not implemented.");
     }
     ferrox::corlib::ThrowInvalidOperation("Unhandled state");
 }
@@ -179,13 +179,13 @@ void BaseChatRoom::SendMessage(ferrox::StringRef text, ferrox::Ref<ChatDone> onR
     auto message = TextMessage::New(std::move(text), _playInfo->GetTeamLeaderRefId(),
                                     _playInfo->GetTeamLeaderTrainingLevel(), allianceName, Now());
     StampLocalSender(*message);
-    auto done = ChatDone::Bind(
-        Capture(ferrox::Ref<BaseChatRoom>(this), message, onResponse), [](Closure* c) {
-            c->Get<BaseChatRoom>(0)->OnMessageChanged->Invoke(
-                ferrox::Ref<ChatMessage>(c->Get<TextMessage>(1)));
-            if (auto* callback = c->Get<ChatDone>(2))
-                callback->Invoke();
-        });
+    auto done = ChatDone::Bind(Capture(ferrox::Ref<BaseChatRoom>(this), message, onResponse),
+                               [](Closure* c) {
+                                   c->Get<BaseChatRoom>(0)->OnMessageChanged->Invoke(
+                                       ferrox::Ref<ChatMessage>(c->Get<TextMessage>(1)));
+                                   if (auto* callback = c->Get<ChatDone>(2))
+                                       callback->Invoke();
+                               });
     SendTextMessage(message, done, std::move(onFail));
 }
 
@@ -262,9 +262,7 @@ void BaseChatRoom::SendPlayerBlockedMessage(ferrox::StringRef nickname, bool sta
 
 // ---- ChatRoom ----
 
-FERROX_DESCRIBE(ChatRoom) {
-    VORN_CHATROOM_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(ChatRoom){VORN_CHATROOM_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<ChatRoom> ChatRoom::New(
     RoomType roomType, ferrox::StringRef roomName, std::int32_t maxEntries,
@@ -283,17 +281,14 @@ ferrox::Ref<ChatRoom> ChatRoom::New(
     return room;
 }
 
-void ChatRoom::InitChatRoom(RoomType roomType, ferrox::StringRef roomName, std::int32_t maxEntries,
-                            ferrox::Ref<ChatPlayRules> playRules,
-                            ferrox::Ref<System::Object> playOrders,
-                            ferrox::Ref<System::Object> vornOnRequests,
-                            ferrox::Ref<EnableScreenCommand> enableScreen,
-                            ferrox::Ref<System::Object> timer,
-                            ferrox::Ref<System::Object> vornOnPort,
-                            ferrox::Ref<System::Object> timeProvider,
-                            ferrox::Ref<System::Object> chatRoomHistory,
-                            ferrox::Ref<System::Object> profanityFilter,
-                            ferrox::Ref<System::Object> playerDigest, bool useOfflineEmulation) {
+void ChatRoom::InitChatRoom(
+    RoomType roomType, ferrox::StringRef roomName, std::int32_t maxEntries,
+    ferrox::Ref<ChatPlayRules> playRules, ferrox::Ref<System::Object> playOrders,
+    ferrox::Ref<System::Object> vornOnRequests, ferrox::Ref<EnableScreenCommand> enableScreen,
+    ferrox::Ref<System::Object> timer, ferrox::Ref<System::Object> vornOnPort,
+    ferrox::Ref<System::Object> timeProvider, ferrox::Ref<System::Object> chatRoomHistory,
+    ferrox::Ref<System::Object> profanityFilter, ferrox::Ref<System::Object> playerDigest,
+    bool useOfflineEmulation) {
     _playOrders = std::move(playOrders);
     _vornOnRequests = std::move(vornOnRequests);
     _timer = std::move(timer);
@@ -322,15 +317,15 @@ void ChatRoom::SendTextMessage(ferrox::Ref<TextMessage> message, ferrox::Ref<Cha
                                ferrox::Ref<ChatFailed> onFail) {
     if (_useOfflineEmulation)
         return;
-    auto sent = ChatDone::Bind(Capture(ferrox::Ref<ChatRoom>(this), message, onResponse),
-                               [](Closure* c) {
-                                   auto* room = c->Get<ChatRoom>(0);
-                                   ferrox::Ref<TextMessage> text(c->Get<TextMessage>(1));
-                                   room->_playInfo->OnChatMessageSent(text->GetText());
-                                   room->RecieveMessage(ferrox::Ref<ChatMessage>(text.Get()));
-                                   if (auto* callback = c->Get<ChatDone>(2))
-                                       callback->Invoke();
-                               });
+    auto sent =
+        ChatDone::Bind(Capture(ferrox::Ref<ChatRoom>(this), message, onResponse), [](Closure* c) {
+            auto* room = c->Get<ChatRoom>(0);
+            ferrox::Ref<TextMessage> text(c->Get<TextMessage>(1));
+            room->_playInfo->OnChatMessageSent(text->GetText());
+            room->RecieveMessage(ferrox::Ref<ChatMessage>(text.Get()));
+            if (auto* callback = c->Get<ChatDone>(2))
+                callback->Invoke();
+        });
     Requests().SendRoomMessage(_roomName, std::move(message), sent, std::move(onFail));
 }
 
@@ -410,9 +405,7 @@ void ChatRoom::AddPlayerBlockedMessage(ferrox::StringRef playerId, bool status) 
 
 // ---- GeneralChatRoom ----
 
-FERROX_DESCRIBE(GeneralChatRoom) {
-    VORN_GENERALCHATROOM_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(GeneralChatRoom){VORN_GENERALCHATROOM_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<GeneralChatRoom> GeneralChatRoom::New(
     ferrox::StringRef roomName, std::int32_t maxEntries, ferrox::Ref<ChatPlayRules> playRules,
@@ -501,9 +494,7 @@ void GeneralChatRoom::OnChannelAssigned(ferrox::StringRef name, ferrox::Ref<Room
 
 // ---- PrivateChatRoom ----
 
-FERROX_DESCRIBE(PrivateChatRoom) {
-    VORN_PRIVATECHATROOM_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(PrivateChatRoom){VORN_PRIVATECHATROOM_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<PrivateChatRoom> PrivateChatRoom::New(
     ferrox::Ref<PlayerShortcut> interlocutor, ferrox::StringRef roomName, std::int32_t maxEntries,
@@ -527,9 +518,9 @@ ferrox::Ref<PrivateChatRoom> PrivateChatRoom::New(
 void PrivateChatRoom::SendTextMessage(ferrox::Ref<TextMessage> message,
                                       ferrox::Ref<ChatDone> onResponse,
                                       ferrox::Ref<ChatFailed> onFail) {
-    auto mail = Model::Mailing::PrivateChatMail::New(
-        ferrox::Ref<GeneralMessage>(message.Get()), _interlocutor->playerId,
-        message->GetTimeStamp());
+    auto mail =
+        Model::Mailing::PrivateChatMail::New(ferrox::Ref<GeneralMessage>(message.Get()),
+                                             _interlocutor->playerId, message->GetTimeStamp());
     auto sent = ChatDone::Bind(Capture(ferrox::Ref<PrivateChatRoom>(this), message, onResponse),
                                [](Closure* c) {
                                    c->Get<PrivateChatRoom>(0)->RecieveMessage(

@@ -30,7 +30,8 @@ using EnableScreenCommand = System::Action<bool>;
     F(ferrox::Ref<System::Object>, _profanityFilter, ferrox::kFieldPrivate)                        \
     F(::Vorn::Tarnwick::Game::Operators::RoomType, _roomType, ferrox::kFieldPrivate)               \
     F(ferrox::StringRef, _roomName, ferrox::kFieldPrivate)                                         \
-    F(ferrox::Ref<::Vorn::Tarnwick::Game::Operators::MessageList>, _messages, ferrox::kFieldPrivate) \
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Operators::MessageList>, _messages,                      \
+      ferrox::kFieldPrivate)                                                                       \
     F(std::int32_t, _maxEntries, ferrox::kFieldPrivate)                                            \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Operators::ChatPlayRules>, _playInfo,                    \
       ferrox::kFieldPrivate)                                                                       \

@@ -44,8 +44,10 @@ public:
     // The message travels as its serializer JSON text with "@type"; onFail only when the backend
     // answers that the player has not joined the room.
     virtual void SendRoomMessage(ferrox::StringRef roomName, ferrox::Ref<TextMessage> message,
-                                 ferrox::Ref<ChatDone> onResponse, ferrox::Ref<ChatFailed> onFail) = 0;
-    virtual void GetPlayersInRoom(ferrox::StringRef roomName, ferrox::Ref<PlayersReceived> onResponse,
+                                 ferrox::Ref<ChatDone> onResponse,
+                                 ferrox::Ref<ChatFailed> onFail) = 0;
+    virtual void GetPlayersInRoom(ferrox::StringRef roomName,
+                                  ferrox::Ref<PlayersReceived> onResponse,
                                   ferrox::Ref<ChatFailed> onFail) = 0;
 };
 
@@ -57,8 +59,9 @@ public:
     virtual void GetGeneralChatRoomName(ferrox::StringRef prefix,
                                         ferrox::Ref<RoomNameAssigned> onResponse,
                                         ferrox::Ref<ChatFailed> onFail) = 0;
-    virtual void SendPrivateChatMail(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Mailing::PrivateChatMail> mail,
-                                     ferrox::Ref<ChatDone> onSuccess, ferrox::Ref<ChatFailed> onFail) = 0;
+    virtual void
+    SendPrivateChatMail(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Mailing::PrivateChatMail> mail,
+                        ferrox::Ref<ChatDone> onSuccess, ferrox::Ref<ChatFailed> onFail) = 0;
     virtual void BlockChatUser(ferrox::StringRef targetId, ferrox::Ref<PlayerBlocked> onResponse,
                                ferrox::Ref<ChatFailed> onFail) = 0;
     virtual void UnblockChatUser(ferrox::StringRef targetId, ferrox::Ref<ChatDone> onResponse,

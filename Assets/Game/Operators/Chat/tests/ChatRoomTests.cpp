@@ -12,8 +12,10 @@
 namespace Vorn::Tarnwick::Game::Operators::Tests {
 
 void RegisterChatTestSupportClasses(ferrox::Image& image);
+void RegisterChatServiceTestClasses(ferrox::Image& image);
 void RegisterMailboxTestCaseClasses(ferrox::Image& image) {
     RegisterChatTestSupportClasses(image);
+    RegisterChatServiceTestClasses(image);
 }
 
 namespace {
@@ -111,10 +113,9 @@ TEST_F(ChatTest, ASuccessfulSendShowsTheOwnMessageAndRaisesEventsInOrder) {
     events->Attach(*room);
     world->clock->now = Model::Rules::Tests::At(2026, 3, 1, 12, 30, 0);
     auto answered = ferrox::New<RoomEvents>();
-    room->SendMessage(S("hi all"), ChatDone::Bind(answered, [](RoomEvents* e) {
-                          e->seen.push_back("response");
-                      }),
-                      nullptr);
+    room->SendMessage(
+        S("hi all"), ChatDone::Bind(answered, [](RoomEvents* e) { e->seen.push_back("response"); }),
+        nullptr);
     ASSERT_EQ(backend->Calls(), "SendRoomMessage(Alliance@x)");
     auto* sent = static_cast<TextMessage*>(backend->Last().payload.Get());
     EXPECT_EQ(U(sent->senderId), "me");
@@ -138,7 +139,8 @@ TEST_F(ChatTest, ASuccessfulSendShowsTheOwnMessageAndRaisesEventsInOrder) {
 TEST_F(ChatTest, OfflineASendDoesNothing) {
     auto room = MakeRoom(RoomType::Alliance, "Alliance@x", 10, false, true);
     auto answered = ferrox::New<RoomEvents>();
-    room->SendMessage(S("hi"), ChatDone::Bind(answered, [](RoomEvents* e) { e->seen.push_back("r"); }),
+    room->SendMessage(S("hi"),
+                      ChatDone::Bind(answered, [](RoomEvents* e) { e->seen.push_back("r"); }),
                       ChatFailed::Bind(answered, [](RoomEvents* e) { e->seen.push_back("f"); }));
     EXPECT_EQ(backend->Calls(), "");
     EXPECT_EQ(answered->Text(), "");
@@ -148,9 +150,10 @@ TEST_F(ChatTest, TheGeneralRoomMovesChannelsAndTrimsItsTwoLists) {
     auto room = MakeGeneral("General@[en]", 5, false);
     EXPECT_EQ(U(room->GetId()), "General@[en]");
     int joined = 0;
-    auto onJoined = RoomCallback::Bind(backend, [](RecordingChatBackend* b, ferrox::Ref<BaseChatRoom>) {
-        ++b->savedPrivateRooms; // counts joins in this test
-    });
+    auto onJoined =
+        RoomCallback::Bind(backend, [](RecordingChatBackend* b, ferrox::Ref<BaseChatRoom>) {
+            ++b->savedPrivateRooms; // counts joins in this test
+        });
     room->Join(onJoined, nullptr);
     ASSERT_EQ(backend->Calls(), "GetGeneralChatRoomName(General@[en])");
     static_cast<RoomNameAssigned*>(backend->Last().onSuccess.Get())->Invoke(S("General@[en]#1"));
@@ -224,10 +227,10 @@ TEST_F(ChatTest, APrivateRoomFollowsItsInterlocutorAndSendsPrivateMail) {
     auto room = MakePrivate("p7", "Rex", 100);
     EXPECT_EQ(U(room->GetNameLocalized()), "Rex");
     auto joined = ferrox::New<RoomEvents>();
-    room->Join(RoomCallback::Bind(joined, [](RoomEvents* e, ferrox::Ref<BaseChatRoom>) {
-                   e->seen.push_back("joined");
-               }),
-               nullptr);
+    room->Join(
+        RoomCallback::Bind(
+            joined, [](RoomEvents* e, ferrox::Ref<BaseChatRoom>) { e->seen.push_back("joined"); }),
+        nullptr);
     EXPECT_EQ(joined->Text(), "joined");
     EXPECT_EQ(backend->Calls(), "");
 
@@ -308,9 +311,8 @@ TEST_F(ChatTest, RoomNamesShownByType) {
     EXPECT_EQ(U(MakeRoom(RoomType::Alliance, "a", 1, false)->GetNameLocalized()), "Alliance");
     EXPECT_EQ(U(MakeRoom(RoomType::AllianceNotifications, "n", 1, false)->GetNameLocalized()),
               "AllianceNotifications");
-    EXPECT_EQ(Model::Rules::Tests::MessageOf([&] {
-                  MakeRoom(static_cast<RoomType>(9), "z", 1, false)->GetNameLocalized();
-              }),
+    EXPECT_EQ(Model::Rules::Tests::MessageOf(
+                  [&] { MakeRoom(static_cast<RoomType>(9), "z", 1, false)->GetNameLocalized(); }),
               "InvalidOperationException: Unhandled state");
 }
 

@@ -45,15 +45,15 @@ void RecordingChatBackend::Fail(ChatCall& call) {
 }
 
 ferrox::Ref<EnableScreenCommand> RecordingChatBackend::Screen() {
-    return EnableScreenCommand::Bind(ferrox::Ref<RecordingChatBackend>(this),
-                                     [](RecordingChatBackend* b, bool enabled) {
-                                         b->screen.push_back(enabled);
-                                     });
+    return EnableScreenCommand::Bind(
+        ferrox::Ref<RecordingChatBackend>(this),
+        [](RecordingChatBackend* b, bool enabled) { b->screen.push_back(enabled); });
 }
 
 void RoomEvents::Attach(BaseChatRoom& room) {
     ferrox::Ref<RoomEvents> self(this);
-    room.add_OnStateChanged(RoomEvent::Bind(self, [](RoomEvents* e) { e->seen.push_back("state"); }));
+    room.add_OnStateChanged(
+        RoomEvent::Bind(self, [](RoomEvents* e) { e->seen.push_back("state"); }));
     room.add_OnUnreadMessagesCountChanged(
         RoomEvent::Bind(self, [](RoomEvents* e) { e->seen.push_back("unread"); }));
     room.add_OnMessageRecieved(RoomMessageEvent::Bind(
@@ -126,9 +126,9 @@ ferrox::Ref<ChatRoom> ChatTest::MakeRoom(RoomType type, const std::string& name,
     ferrox::Ref<System::Object> history;
     if (withHistory)
         history = History(name);
-    return ChatRoom::New(type, ferrox::NewString(name.c_str()), maxEntries, world->rules,
-                         backend, backend, backend->Screen(), timer, port, world->clock, history,
-                         filter, nullptr, offline);
+    return ChatRoom::New(type, ferrox::NewString(name.c_str()), maxEntries, world->rules, backend,
+                         backend, backend->Screen(), timer, port, world->clock, history, filter,
+                         nullptr, offline);
 }
 
 ferrox::Ref<GeneralChatRoom> ChatTest::MakeGeneral(const std::string& prefix, int maxEntries,

@@ -42,7 +42,8 @@ public:
         Record("LeaveRoom", roomName, nullptr, onLeft, onFailed);
     }
     void SendRoomMessage(ferrox::StringRef roomName, ferrox::Ref<TextMessage> message,
-                         ferrox::Ref<ChatDone> onResponse, ferrox::Ref<ChatFailed> onFail) override {
+                         ferrox::Ref<ChatDone> onResponse,
+                         ferrox::Ref<ChatFailed> onFail) override {
         Record("SendRoomMessage", roomName, message, onResponse, onFail);
     }
     void GetPlayersInRoom(ferrox::StringRef roomName, ferrox::Ref<PlayersReceived> onResponse,
@@ -54,7 +55,8 @@ public:
         Record("GetGeneralChatRoomName", prefix, nullptr, onResponse, onFail);
     }
     void SendPrivateChatMail(ferrox::Ref<Model::Mailing::PrivateChatMail> mail,
-                             ferrox::Ref<ChatDone> onSuccess, ferrox::Ref<ChatFailed> onFail) override {
+                             ferrox::Ref<ChatDone> onSuccess,
+                             ferrox::Ref<ChatFailed> onFail) override {
         Record("SendPrivateChatMail", mail->targetId, mail, onSuccess, onFail);
     }
     void BlockChatUser(ferrox::StringRef targetId, ferrox::Ref<PlayerBlocked> onResponse,

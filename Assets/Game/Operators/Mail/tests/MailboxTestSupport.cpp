@@ -100,7 +100,8 @@ std::string PrivateBody(const std::string& sender, const std::string& text, int 
         U(Model::Chat::TextMessage::EncodeMessage(ferrox::NewString(text.c_str()).Get()));
     return R"({"@type":"PrivateChatMail","message":{"@type":"TextMessage","textBase64":")" +
            encoded + R"(","senderNickname":"Nick )" + sender + R"(","senderId":")" + sender +
-           R"(","timeData":0},"targetId":"me","timestamp":")" + Stamp(minute) + "\"}";
+           R"(","timeData":)" + std::to_string(600000000LL * minute + 1) +
+           R"(},"targetId":"me","timestamp":")" + Stamp(minute) + "\"}";
 }
 
 ferrox::Ref<Vornon::GetMailResponse> Page(std::int64_t totalSize, std::int32_t totalPages,

@@ -16,12 +16,12 @@
 
 namespace Vorn::Tarnwick::Game::Operators {
 
-using ::Vorn::ClientKit::VornOn::AsPort;
 using Model::Chat::ChatRules;
 using Model::Chat::GeneralMessage;
 using Model::Chat::IgnoreMessage;
 using System::Runtime::CompilerServices::Capture;
 using System::Runtime::CompilerServices::Closure;
+using ::Vorn::ClientKit::VornOn::AsPort;
 
 namespace {
 
@@ -53,9 +53,7 @@ FERROX_DESCRIBE(ChatService) {
     builder.AddInterface(ferrox::ClassOf<IChatService>());
     VORN_CHATSERVICE_FIELDS(FERROX_RECORD_FIELD)
 }
-FERROX_DESCRIBE(ChatRoomServices) {
-    VORN_CHATROOMSERVICES_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(ChatRoomServices){VORN_CHATROOMSERVICES_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<ChatService> ChatService::New(
     ferrox::Ref<ChatPlayRules> playInfo, ferrox::Ref<System::Object> playOrders,
@@ -81,9 +79,8 @@ ferrox::Ref<ChatService> ChatService::New(
     service->OnCurrentRoomChanged = CurrentRoomEvent::Static([](ferrox::Ref<BaseChatRoom>) {});
     service->OnChatMessageRecieved = ChatMessageEvent::Static([](ferrox::Ref<ChatMessage>) {});
     service->OnUnreadMessagesCountChanged = RoomEvent::Static([] {});
-    service->_unreadHandler = RoomEvent::Bind(service, [](ChatService* s) {
-        s->OnUnreadMessagesCountChanged->Invoke();
-    });
+    service->_unreadHandler =
+        RoomEvent::Bind(service, [](ChatService* s) { s->OnUnreadMessagesCountChanged->Invoke(); });
     if (!useOfflineEmulation) {
         service->_roomMessageHandler =
             ::Vorn::Vornon::OnMessageDelegate::Create<&ChatService::HandleIncomingMessage>(service);
@@ -145,9 +142,9 @@ ferrox::Ref<BaseChatRoom> ChatService::CreateRoom(RoomType type, ferrox::StringR
                                                   ferrox::Ref<PlayerShortcut> interlocutor) {
     const std::int32_t maxEntries = _playInfo->GetMaxChatHistoryEntries(type);
     const float interval = _playInfo->GetChatHistorySaveInterval();
-    ferrox::Ref<System::Object> history =
-        _chatRoomHistoryFactory ? _chatRoomHistoryFactory->Invoke(name, interval)
-                                : ferrox::Ref<System::Object>();
+    ferrox::Ref<System::Object> history = _chatRoomHistoryFactory
+                                              ? _chatRoomHistoryFactory->Invoke(name, interval)
+                                              : ferrox::Ref<System::Object>();
     ferrox::Ref<BaseChatRoom> room =
         _chatRoomFactory->Invoke(type, name, maxEntries, std::move(interlocutor), history);
     if (!room)
@@ -182,9 +179,9 @@ void ChatService::JoinGeneralRoom(ferrox::Ref<RoomCallback> onJoined,
     if (_useOfflineEmulation)
         return;
     const std::string locale = Localization::Strings::Locale();
-    auto room = CreateRoom(RoomType::General,
-                           ChatRules::GenerateGeneralRoomName(ferrox::NewString(locale.c_str()).Get()),
-                           nullptr);
+    auto room = CreateRoom(
+        RoomType::General,
+        ChatRules::GenerateGeneralRoomName(ferrox::NewString(locale.c_str()).Get()), nullptr);
     AddRoom(room);
     room->Join(std::move(onJoined), std::move(onFailed));
 }
@@ -193,29 +190,30 @@ void ChatService::JoinAllianceRoom(ferrox::StringRef allianceId, ferrox::Ref<Roo
                                    ferrox::Ref<ChatFailed> onFailed) {
     if (_useOfflineEmulation)
         return;
-    auto room = CreateRoom(RoomType::Alliance, ChatRules::GenerateAllianceRoomName(allianceId.Get()),
-                           nullptr);
+    auto room = CreateRoom(RoomType::Alliance,
+                           ChatRules::GenerateAllianceRoomName(allianceId.Get()), nullptr);
     AddRoom(room);
     room->Join(std::move(onJoined), std::move(onFailed));
 }
 
-ferrox::Ref<BaseChatRoom> ChatService::JoinAllianceNotifcationsRoom(
-    ferrox::StringRef allianceId, ferrox::Ref<RoomCallback> onJoined,
-    ferrox::Ref<ChatFailed> onFailed) {
+ferrox::Ref<BaseChatRoom>
+ChatService::JoinAllianceNotifcationsRoom(ferrox::StringRef allianceId,
+                                          ferrox::Ref<RoomCallback> onJoined,
+                                          ferrox::Ref<ChatFailed> onFailed) {
     if (_useOfflineEmulation)
         return nullptr;
-    auto room = CreateRoom(RoomType::AllianceNotifications,
-                           ChatRules::GenerateAllianceNotificationsRoomName(allianceId.Get()),
-                           nullptr);
+    auto room =
+        CreateRoom(RoomType::AllianceNotifications,
+                   ChatRules::GenerateAllianceNotificationsRoomName(allianceId.Get()), nullptr);
     AddRoom(room);
     room->Join(std::move(onJoined), std::move(onFailed));
     return room;
 }
 
 ferrox::Ref<BaseChatRoom> ChatService::CreatePrivateRoom(ferrox::Ref<PlayerShortcut> interlocutor) {
-    auto room = CreateRoom(RoomType::Private,
-                           ChatRules::GeneratePrivateRoomName(interlocutor->playerId.Get()),
-                           interlocutor);
+    auto room =
+        CreateRoom(RoomType::Private,
+                   ChatRules::GeneratePrivateRoomName(interlocutor->playerId.Get()), interlocutor);
     AddRoom(room);
     return room;
 }
@@ -300,7 +298,8 @@ void ChatService::HandleIncomingMessage(ferrox::ObjectRef notificationObject) {
     if (text.find("\"@type\":\"TextMessage\"") != std::string::npos) {
         ferrox::Ref<TextMessage> message;
         try {
-            message = Serializer().Deserialize<ferrox::Ref<TextMessage>>(notification->message.Get());
+            message =
+                Serializer().Deserialize<ferrox::Ref<TextMessage>>(notification->message.Get());
         } catch (const ferrox::ScriptException&) {
             message = nullptr;
         }
@@ -323,8 +322,8 @@ void ChatService::HandleIncomingMessage(ferrox::ObjectRef notificationObject) {
     }
     ferrox::ObjectRef push;
     try {
-        push = Serializer().DeserializeObject(notification->message.Get(),
-                                              ferrox::ClassOf<::Vorn::ClientKit::Pushes::ClientPush>());
+        push = Serializer().DeserializeObject(
+            notification->message.Get(), ferrox::ClassOf<::Vorn::ClientKit::Pushes::ClientPush>());
     } catch (const ferrox::ScriptException&) {
         push = nullptr;
     }
@@ -396,16 +395,17 @@ void ChatService::SendPlayerIgnoreMessage(ferrox::StringRef blockedPlayerId) {
 
 // ---- blocking ----
 
-void ChatService::BlockPlayer(ferrox::StringRef targetPlayerId, ferrox::Ref<PlayerBlocked> onBlocked,
+void ChatService::BlockPlayer(ferrox::StringRef targetPlayerId,
+                              ferrox::Ref<PlayerBlocked> onBlocked,
                               ferrox::Ref<ChatFailed> onFailed) {
-    auto done = PlayerBlocked::Bind(
-        Capture(ferrox::Ref<ChatService>(this), targetPlayerId, onBlocked),
-        [](Closure* c, ferrox::Ref<PlayerShortcut> shortcut) {
-            c->Get<ChatService>(0)->OnPlayerBlocked->Invoke(
-                ferrox::StringRef(c->Get<System::String>(1)), true);
-            if (auto* callback = c->Get<PlayerBlocked>(2))
-                callback->Invoke(shortcut);
-        });
+    auto done =
+        PlayerBlocked::Bind(Capture(ferrox::Ref<ChatService>(this), targetPlayerId, onBlocked),
+                            [](Closure* c, ferrox::Ref<PlayerShortcut> shortcut) {
+                                c->Get<ChatService>(0)->OnPlayerBlocked->Invoke(
+                                    ferrox::StringRef(c->Get<System::String>(1)), true);
+                                if (auto* callback = c->Get<PlayerBlocked>(2))
+                                    callback->Invoke(shortcut);
+                            });
     Orders().BlockChatUser(std::move(targetPlayerId), done, std::move(onFailed));
 }
 
@@ -457,7 +457,8 @@ ferrox::Ref<ShortcutListPlain> ChatService::LoadPrivateRoomsInfo() {
         return ShortcutListPlain::New();
     try {
         ferrox::Ref<PrivateRoomsInfo> info =
-            Serializer().Deserialize<ferrox::Ref<PrivateRoomsInfo>>(ferrox::NewString(text.c_str()).Get());
+            Serializer().Deserialize<ferrox::Ref<PrivateRoomsInfo>>(
+                ferrox::NewString(text.c_str()).Get());
         if (info && info->players)
             return info->players;
     } catch (const ferrox::ScriptException&) {
@@ -470,16 +471,17 @@ ferrox::Ref<ShortcutListPlain> ChatService::LoadPrivateRoomsInfo() {
 
 ferrox::Ref<System::Object> ChatService::FetchPrivateMail(ferrox::Ref<ChatDone> onFinished,
                                                           ferrox::Ref<ChatFailed>) {
-    auto fetched = PrivateMailFetched::Bind(
-        Capture(ferrox::Ref<ChatService>(this), onFinished),
-        [](Closure* c, ferrox::Ref<MailList> mails) {
-            c->Get<ChatService>(0)->OnPrivateMailFetched(std::move(mails),
-                                                         ferrox::Ref<ChatDone>(c->Get<ChatDone>(1)));
-        });
+    auto fetched = PrivateMailFetched::Bind(Capture(ferrox::Ref<ChatService>(this), onFinished),
+                                            [](Closure* c, ferrox::Ref<MailList> mails) {
+                                                c->Get<ChatService>(0)->OnPrivateMailFetched(
+                                                    std::move(mails),
+                                                    ferrox::Ref<ChatDone>(c->Get<ChatDone>(1)));
+                                            });
     return _mailbox->FetchPrivateMail(fetched);
 }
 
-void ChatService::OnPrivateMailFetched(ferrox::Ref<MailList> mails, ferrox::Ref<ChatDone> onFinished) {
+void ChatService::OnPrivateMailFetched(ferrox::Ref<MailList> mails,
+                                       ferrox::Ref<ChatDone> onFinished) {
     if (mails) {
         auto snapshot = MailList::New();
         for (const auto& mail : *mails)

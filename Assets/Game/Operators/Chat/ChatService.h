@@ -21,12 +21,11 @@ namespace Vorn::Tarnwick::Game::Operators {
 
 using RoomList = System::Collections::Generic::List<ferrox::Ref<BaseChatRoom>>;
 // (roomType, roomName, maxEntries, interlocutor or null, history store) -> a new room.
-using ChatRoomFactory = System::Func<ferrox::Ref<BaseChatRoom>, RoomType, ferrox::StringRef,
-                                     std::int32_t, ferrox::Ref<PlayerShortcut>,
-                                     ferrox::Ref<System::Object>>;
+using ChatRoomFactory =
+    System::Func<ferrox::Ref<BaseChatRoom>, RoomType, ferrox::StringRef, std::int32_t,
+                 ferrox::Ref<PlayerShortcut>, ferrox::Ref<System::Object>>;
 // (roomName, save interval in seconds) -> a new IChatRoomHistory object.
-using ChatRoomHistoryFactory =
-    System::Func<ferrox::Ref<System::Object>, ferrox::StringRef, float>;
+using ChatRoomHistoryFactory = System::Func<ferrox::Ref<System::Object>, ferrox::StringRef, float>;
 using PlayerBlockedEvent = System::Action<ferrox::StringRef, bool>;
 using CurrentRoomEvent = System::Action<ferrox::Ref<BaseChatRoom>>;
 using ChatMessageEvent = System::Action<ferrox::Ref<ChatMessage>>;

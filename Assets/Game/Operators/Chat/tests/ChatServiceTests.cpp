@@ -67,8 +67,10 @@ protected:
         events = ferrox::New<ServiceEvents>();
         service->add_OnRoomListChanged(
             RoomEvent::Bind(events, [](ServiceEvents* e) { e->seen.push_back("list"); }));
-        service->add_OnChatMessageRecieved(ChatMessageEvent::Bind(
-            events, [](ServiceEvents* e, ferrox::Ref<ChatMessage>) { e->seen.push_back("message"); }));
+        service->add_OnChatMessageRecieved(
+            ChatMessageEvent::Bind(events, [](ServiceEvents* e, ferrox::Ref<ChatMessage>) {
+                e->seen.push_back("message");
+            }));
         service->add_OnPlayerBlocked(PlayerBlockedEvent::Bind(
             events, [](ServiceEvents* e, ferrox::StringRef id, bool blocked) {
                 e->seen.push_back((blocked ? "blocked:" : "unblocked:") + U(id));
@@ -126,7 +128,8 @@ protected:
 std::string Types(RoomList& rooms) {
     std::string out;
     for (const auto& room : rooms)
-        out += (out.empty() ? "" : ",") + std::string(Model::Chat::RoomTypeName(room->GetRoomType()));
+        out +=
+            (out.empty() ? "" : ",") + std::string(Model::Chat::RoomTypeName(room->GetRoomType()));
     return out;
 }
 
@@ -194,8 +197,8 @@ TEST_F(ChatServiceTest, RoomMessagesComeFromTheBackendsSender) {
         SCOPED_TRACE(c.what);
         events->seen.clear();
         const std::int32_t before = room->GetMessages()->Count();
-        service->HandleIncomingMessage(
-            RoomNotice(std::string(c.what) == "another room" ? "Alliance@b2" : name, c.from, c.body));
+        service->HandleIncomingMessage(RoomNotice(
+            std::string(c.what) == "another room" ? "Alliance@b2" : name, c.from, c.body));
         EXPECT_EQ(room->GetMessages()->Count(), before + (c.shown ? 1 : 0));
         EXPECT_EQ(events->Text(), c.event ? "message" : "");
     }
@@ -207,7 +210,8 @@ TEST_F(ChatServiceTest, RoomMessagesComeFromTheBackendsSender) {
 TEST_F(ChatServiceTest, AlliancePushesGoOnlyToTheNotificationRoom) {
     auto notifications = service->JoinAllianceNotifcationsRoom(S("a1"), nullptr, nullptr);
     auto room = JoinAlliance();
-    const std::string push = R"({"@type":"AllianceApplicationRejectedPush","revision":4,"timestamp":"2026-03-01 12:10:00"})";
+    const std::string push =
+        R"({"@type":"AllianceApplicationRejectedPush","revision":4,"timestamp":"2026-03-01 12:10:00"})";
     service->HandleIncomingMessage(RoomNotice("AllianceNotifications@a1", "me", push));
     service->HandleIncomingMessage(RoomNotice("Alliance@a1", "me", push));
     ASSERT_EQ(notifications->GetMessages()->Count(), 1) << "even from the local player";
@@ -301,9 +305,11 @@ TEST_F(ChatServiceTest, PrivateRoomsAreKeptInThePreferencesAcrossRuns) {
 
 TEST_F(ChatServiceTest, BlockingRaisesTheEventOnlyForAPassedOrder) {
     auto blocked = ferrox::New<ServiceEvents>();
-    service->BlockPlayer(S("p7"), PlayerBlocked::Bind(blocked, [](ServiceEvents* e, ferrox::Ref<PlayerShortcut> s) {
-                             e->seen.push_back("onBlocked:" + U(s->nickname));
-                         }),
+    service->BlockPlayer(S("p7"),
+                         PlayerBlocked::Bind(blocked,
+                                             [](ServiceEvents* e, ferrox::Ref<PlayerShortcut> s) {
+                                                 e->seen.push_back("onBlocked:" + U(s->nickname));
+                                             }),
                          nullptr);
     ASSERT_EQ(backend->Last().name, "BlockChatUser");
     auto shortcut = ferrox::New<PlayerShortcut>();
@@ -325,8 +331,8 @@ TEST_F(ChatServiceTest, BlockingRaisesTheEventOnlyForAPassedOrder) {
 
 TEST_F(ChatServiceTest, UnreadPrivateMailIsDeliveredThenNewMailArrivesLive) {
     auto finished = ferrox::New<ServiceEvents>();
-    service->FetchPrivateMail(ChatDone::Bind(finished, [](ServiceEvents* e) { e->seen.push_back("done"); }),
-                              nullptr);
+    service->FetchPrivateMail(
+        ChatDone::Bind(finished, [](ServiceEvents* e) { e->seen.push_back("done"); }), nullptr);
     auto page = commands->Last();
     ASSERT_EQ(page->kind, "GetMail");
     page->Reply<GetMailReply>(

@@ -72,12 +72,12 @@ class Port final : public System::Object, public Vorn::ClientKit::VornOn::IVornO
 public:
     Port() = default;
     void add_onAuthenticated(ferrox::Ref<Vorn::ClientKit::VornOn::AuthenticatedHandler>) override {}
-    void remove_onAuthenticated(ferrox::Ref<Vorn::ClientKit::VornOn::AuthenticatedHandler>) override {
-    }
+    void
+    remove_onAuthenticated(ferrox::Ref<Vorn::ClientKit::VornOn::AuthenticatedHandler>) override {}
     Vorn::Vornon::VornonImpl* VornOn() override { return nullptr; }
     ferrox::Ref<Vorn::ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
         return Vorn::ClientKit::VornOn::VornOnPlayerInfo::New(ferrox::NewString("me"),
-                                                             ferrox::NewString("Me"));
+                                                              ferrox::NewString("Me"));
     }
     bool Authenticated() override { return true; }
     void Init() override {}
@@ -113,9 +113,11 @@ public:
                              ferrox::Ref<ChatDone>, ferrox::Ref<ChatFailed>) override {}
     void BlockChatUser(ferrox::StringRef, ferrox::Ref<PlayerBlocked>,
                        ferrox::Ref<ChatFailed>) override {}
-    void UnblockChatUser(ferrox::StringRef, ferrox::Ref<ChatDone>, ferrox::Ref<ChatFailed>) override {}
+    void UnblockChatUser(ferrox::StringRef, ferrox::Ref<ChatDone>,
+                         ferrox::Ref<ChatFailed>) override {}
     ferrox::Ref<System::Object> GetMail(ferrox::Ref<Vorn::Vornon::GetMailRequest>,
-                                        ferrox::Ref<GetMailReply>, ferrox::Ref<CommandFailed>) override {
+                                        ferrox::Ref<GetMailReply>,
+                                        ferrox::Ref<CommandFailed>) override {
         return nullptr;
     }
     ferrox::Ref<System::Object> GetInboxStatus(ferrox::Ref<Vorn::Vornon::GetInboxStatusRequest>,
@@ -126,7 +128,8 @@ public:
     ferrox::Ref<System::Object> MarkMailAsRead(ferrox::Ref<Vorn::Vornon::MarkMailAsReadRequest>,
                                                ferrox::Ref<MarkMailAsReadReply>,
                                                ferrox::Ref<CommandFailed>) override {
-        return ferrox::Ref<System::Object>(Vorn::ClientKit::Operations::EmptyOperation::New().Get());
+        return ferrox::Ref<System::Object>(
+            Vorn::ClientKit::Operations::EmptyOperation::New().Get());
     }
     ferrox::Ref<System::Object>
     MarkMailMessagesAsRead(ferrox::Ref<Vorn::Vornon::MarkMailMessagesAsReadRequest>,
@@ -268,9 +271,9 @@ struct Session {
 
 Session Open(Fixture& f) {
     Session s;
-    s.queue = ClientKit::Operations::MainQueue::New(ferrox::Ref<System::Object>(f.timer.Get()),
-                                                    ferrox::Ref<System::Object>(f.port.Get()),
-                                                    false);
+    s.queue =
+        ClientKit::Operations::MainQueue::New(ferrox::Ref<System::Object>(f.timer.Get()),
+                                              ferrox::Ref<System::Object>(f.port.Get()), false);
     s.mailbox = Mailbox::New(20, ferrox::Ref<System::Object>(s.queue.Get()), f.backend, nullptr,
                              nullptr, f.serializer, f.port, false);
     s.services = ferrox::New<ChatRoomServices>();

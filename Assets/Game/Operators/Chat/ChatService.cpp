@@ -57,7 +57,7 @@ FERROX_DESCRIBE(ChatRoomServices){VORN_CHATROOMSERVICES_FIELDS(FERROX_RECORD_FIE
 
 ferrox::Ref<ChatService> ChatService::New(
     ferrox::Ref<ChatPlayRules> playInfo, ferrox::Ref<System::Object> playOrders,
-    ferrox::Ref<Mailbox> mailbox, ferrox::Ref<System::Object> serializer,
+    ferrox::Ref<System::Object> mailbox, ferrox::Ref<System::Object> serializer,
     ferrox::Ref<System::Object> vornOnPort, ferrox::Ref<System::Object> timeProvider,
     ferrox::Ref<ChatRoomFactory> chatRoomFactory,
     ferrox::Ref<ChatRoomHistoryFactory> chatRoomHistoryFactory, bool useOfflineEmulation) {
@@ -96,7 +96,7 @@ void ChatService::Dispose() {
             facade->RemoveReceiveRoomMessageCallback(_roomMessageHandler);
     _roomMessageHandler = nullptr;
     if (_privateMailHandler && _mailbox)
-        _mailbox->remove_OnPrivateChatMailRecieved(_privateMailHandler);
+        MailboxOf().remove_OnPrivateChatMailRecieved(_privateMailHandler);
     _privateMailHandler = nullptr;
 }
 
@@ -134,6 +134,13 @@ ferrox::StringRef ChatService::GetPlayerID() {
     ferrox::Ref<::Vorn::ClientKit::VornOn::VornOnPlayerInfo> info =
         AsPort(_vornOnPort.Get()).PlayerInfo();
     return info ? info->PlayerId : ferrox::StringRef();
+}
+
+IMailbox& ChatService::MailboxOf() {
+    auto* mailbox = dynamic_cast<IMailbox*>(_mailbox.Get());
+    if (!mailbox)
+        ferrox::Throw<System::InvalidCastException>("The chat service has no mailbox.");
+    return *mailbox;
 }
 
 // ---- rooms ----
@@ -477,7 +484,7 @@ ferrox::Ref<System::Object> ChatService::FetchPrivateMail(ferrox::Ref<ChatDone> 
                                                     std::move(mails),
                                                     ferrox::Ref<ChatDone>(c->Get<ChatDone>(1)));
                                             });
-    return _mailbox->FetchPrivateMail(fetched);
+    return MailboxOf().FetchPrivateMail(fetched);
 }
 
 void ChatService::OnPrivateMailFetched(ferrox::Ref<MailList> mails,
@@ -494,7 +501,7 @@ void ChatService::OnPrivateMailFetched(ferrox::Ref<MailList> mails,
         _privateMailHandler =
             PrivateChatMailHandler::Create<&ChatService::HandleOnPrivateChatMailRecieved>(
                 ferrox::Ref<ChatService>(this));
-        _mailbox->add_OnPrivateChatMailRecieved(_privateMailHandler);
+        MailboxOf().add_OnPrivateChatMailRecieved(_privateMailHandler);
     }
     if (onFinished)
         onFinished->Invoke();

@@ -47,7 +47,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Operators::ChatPlayRules>, _playInfo,                    \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Object>, _playOrders, ferrox::kFieldPrivate)                             \
-    F(ferrox::Ref<::Vorn::Tarnwick::Game::Operators::Mailbox>, _mailbox, ferrox::kFieldPrivate)    \
+    F(ferrox::Ref<System::Object>, _mailbox, ferrox::kFieldPrivate)                                \
     F(bool, _useOfflineEmulation, ferrox::kFieldPrivate)                                           \
     F(ferrox::Ref<System::Object>, _serializer, ferrox::kFieldPrivate)                             \
     F(ferrox::Ref<System::Object>, _vornOnPort, ferrox::kFieldPrivate)                             \
@@ -86,12 +86,12 @@ public:
     static constexpr const char* PrivateRoomsKey = "PrivateChatRooms";
     ChatService() = default;
 
-    // playOrders: the ChatOrders; serializer: the ISerializer; vornOnPort: the IVornOnPort;
-    // timeProvider: the ITimeProvider. Unless offline, listens to backend room messages through
-    // the port's facade (when the port has one).
+    // playOrders: the ChatOrders; mailbox: the IMailbox; serializer: the ISerializer; vornOnPort:
+    // the IVornOnPort; timeProvider: the ITimeProvider. Unless offline, listens to backend room
+    // messages through the port's facade (when the port has one).
     static ferrox::Ref<ChatService>
     New(ferrox::Ref<ChatPlayRules> playInfo, ferrox::Ref<System::Object> playOrders,
-        ferrox::Ref<Mailbox> mailbox, ferrox::Ref<System::Object> serializer,
+        ferrox::Ref<System::Object> mailbox, ferrox::Ref<System::Object> serializer,
         ferrox::Ref<System::Object> vornOnPort, ferrox::Ref<System::Object> timeProvider,
         ferrox::Ref<ChatRoomFactory> chatRoomFactory,
         ferrox::Ref<ChatRoomHistoryFactory> chatRoomHistoryFactory, bool useOfflineEmulation);
@@ -157,6 +157,7 @@ private:
     ferrox::Ref<BaseChatRoom> GetDefaultRoom();
     ChatOrders& Orders();
     ::Vorn::ClientKit::Common::ISerializer& Serializer();
+    IMailbox& MailboxOf();
     std::int32_t m_Dropped = 0;
 };
 

@@ -25,11 +25,6 @@ namespace Vorn::Tarnwick::Game::Operators {
 using MailCategory = Model::Mailing::MailCategory;
 using GameMail = Model::Mailing::GameMail;
 using PrivateChatMail = Model::Mailing::PrivateChatMail;
-using MailList = System::Collections::Generic::List<ferrox::Ref<GameMail>>;
-using MailStatusHandler = System::Action<ferrox::Ref<GameMail>>;
-using MailChangedHandler = System::Action<>;
-using PrivateChatMailHandler = System::Action<ferrox::Ref<PrivateChatMail>>;
-using PrivateMailFetched = System::Action<ferrox::Ref<MailList>>;
 // Gives a newly merged mail its services (an alliance invitation its digest, orders and mailbox).
 using GameMailSetupDelegate = System::Action<ferrox::Ref<GameMail>>;
 
@@ -80,50 +75,51 @@ public:
     // Stops listening to pushed mail.
     void Dispose();
 
-    void add_OnMailStatusChanged(ferrox::Ref<MailStatusHandler> value);
-    void remove_OnMailStatusChanged(ferrox::Ref<MailStatusHandler> value);
-    void add_OnMailChanged(ferrox::Ref<MailChangedHandler> value);
-    void remove_OnMailChanged(ferrox::Ref<MailChangedHandler> value);
-    void add_OnPrivateChatMailRecieved(ferrox::Ref<PrivateChatMailHandler> value);
-    void remove_OnPrivateChatMailRecieved(ferrox::Ref<PrivateChatMailHandler> value);
-    void add_OnNewMail(ferrox::Ref<MailChangedHandler> value);
-    void remove_OnNewMail(ferrox::Ref<MailChangedHandler> value);
+    void add_OnMailStatusChanged(ferrox::Ref<MailStatusHandler> value) override;
+    void remove_OnMailStatusChanged(ferrox::Ref<MailStatusHandler> value) override;
+    void add_OnMailChanged(ferrox::Ref<MailChangedHandler> value) override;
+    void remove_OnMailChanged(ferrox::Ref<MailChangedHandler> value) override;
+    void add_OnPrivateChatMailRecieved(ferrox::Ref<PrivateChatMailHandler> value) override;
+    void remove_OnPrivateChatMailRecieved(ferrox::Ref<PrivateChatMailHandler> value) override;
+    void add_OnNewMail(ferrox::Ref<MailChangedHandler> value) override;
+    void remove_OnNewMail(ferrox::Ref<MailChangedHandler> value) override;
 
-    std::int32_t GetInboxFetched();
-    ferrox::Ref<MailList> GetInbox() { return _inboxFetched; }
-    ferrox::Ref<MailList> GetInboxByCategory(MailCategory category);
+    std::int32_t GetInboxFetched() override;
+    ferrox::Ref<MailList> GetInbox() override { return _inboxFetched; }
+    ferrox::Ref<MailList> GetInboxByCategory(MailCategory category) override;
     // Unread of Notifications, Reports and Boss (private mail is not counted).
-    std::int32_t GetInboxUnread();
-    std::int32_t GetInboxUnreadByCategory(MailCategory category);
+    std::int32_t GetInboxUnread() override;
+    std::int32_t GetInboxUnreadByCategory(MailCategory category) override;
     std::int32_t GetInboxReportedByCategory(MailCategory category);
     std::int32_t GetTotalPagesByCategory(MailCategory category);
 
     // The page command of the category's next page (not enqueued); null offline.
     ferrox::Ref<System::Object> FetchInboxNext(MailCategory category,
                                                ferrox::Ref<MailFinished> onFinished,
-                                               ferrox::Ref<MailFailed> onFailed);
+                                               ferrox::Ref<MailFailed> onFailed) override;
     // The inbox-status command (not enqueued); an EmptyOperation offline.
     ferrox::Ref<System::Object> FetchInboxStatus(MailCategory category,
                                                  ferrox::Ref<MailFinished> onFinished,
-                                                 ferrox::Ref<MailFailed> onFailed);
+                                                 ferrox::Ref<MailFailed> onFailed) override;
     // ResetFetching, then the first page's command.
     ferrox::Ref<System::Object> FetchHead(MailCategory category,
                                           ferrox::Ref<MailFinished> onFinished,
-                                          ferrox::Ref<MailFailed> onFailed);
+                                          ferrox::Ref<MailFailed> onFailed) override;
     // Forgets every fetched mail and page count; unread and reported counts stay.
-    void ResetFetching();
+    void ResetFetching() override;
     void MarkAsRead(ferrox::Ref<::Vorn::ClientKit::Mail::Mail> mail, bool manual,
                     ferrox::Ref<MailFinished> onFinished, ferrox::Ref<MailFailed> onFail) override;
     void MarkAllAsRead(MailCategory category, ferrox::Ref<MailFinished> onFinished,
-                       ferrox::Ref<MailFailed> onFail);
+                       ferrox::Ref<MailFailed> onFail) override;
     void Delete(ferrox::Ref<GameMail> mail, ferrox::Ref<MailFinished> onFinished,
-                ferrox::Ref<MailFailed> onFail);
+                ferrox::Ref<MailFailed> onFail) override;
     void DeleteAllRead(MailCategory category, ferrox::Ref<MailFinished> onFinished,
-                       ferrox::Ref<MailFailed> onFail);
+                       ferrox::Ref<MailFailed> onFail) override;
     // An operations queue named "GetPrivateMail" fetching every unread private mail, page by
     // page; the caller enqueues it. Offline: onFinished at once with the private mail held and
     // an EmptyOperation.
-    ferrox::Ref<System::Object> FetchPrivateMail(ferrox::Ref<PrivateMailFetched> onFinished);
+    ferrox::Ref<System::Object>
+    FetchPrivateMail(ferrox::Ref<PrivateMailFetched> onFinished) override;
 
     // Internal steps, public for the handlers and the tests.
     ferrox::Ref<System::Object> FetchInbox(MailCategory category, std::int32_t pageIndex,

@@ -8,6 +8,7 @@
 #include "Core/Files/PathNames.h"
 #include "Core/Log/LogMessage.h"
 #include "Device/DeviceProfile.h"
+#include "ferrox/runtime/Runtime.h"
 
 #include <csignal>
 #include <cstdarg>
@@ -77,5 +78,9 @@ int TarnwickMain(int argc, char** argv) {
     syslog(LOG_INFO, "-> registered ferrox modules %p\n", static_cast<const void*>(kConstantData));
     SetGyroscopeEnabled(false);
     std::signal(SIGPIPE, SIG_IGN);
-    return RunHeadlessHost(options);
+    const int exitCode = RunHeadlessHost(options);
+    // Script statics (the current GUI event among them) are released while the run time's
+    // tables still stand; left to static destruction they would run after those tables are gone.
+    (void)ferrox::Shutdown();
+    return exitCode;
 }

@@ -36,6 +36,7 @@ public:
     void Render(const ChannelAssigns& channels);
 
     const Rectf& GetRect() const { return m_Rect; }
+    const UTF16String& GetText() const { return m_Text; }
     Mesh* GetMesh() const { return m_Mesh; }
     Font* GetFont() const;
     const std::vector<Vector2f>& GetCursorPositions() const { return m_CursorPositions; }

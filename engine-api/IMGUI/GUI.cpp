@@ -3,6 +3,8 @@
 #include "engine-api/IMGUI/IMGUIChecks.h"
 
 #include "engine-api/IMGUI/Event.h"
+#include "engine-api/IMGUI/GUILayout.h"
+#include "engine-api/IMGUI/GUILayoutUtility.h"
 #include "engine-api/IMGUI/GUIUtility.h"
 #include "engine-api/IMGUI/IMGUIBindings.h"
 #include "engine-api/IMGUI/TextEditor.h"
@@ -338,14 +340,18 @@ Rect GUI::ModalWindow(std::int32_t id, Rect clientRect, WindowFunction* func,
 
 void GUI::CallWindowDelegate(WindowFunction* func, std::int32_t id, GUISkin* _skin,
                              std::int32_t forceRect, float width, float height, GUIStyle* style) {
-    GUILayoutFrameHooks& hooks = GetGUILayoutFrameHooks();
-    if (hooks.selectIDList != nullptr)
-        hooks.selectIDList(id, true);
+    GUILayoutUtility::SelectIDList(id, true);
     ferrox::Ref<GUISkin> remembered = get_skin();
     ferrox::Ref<Event> current = Event::get_current();
-    const bool layout = current != nullptr && current->get_type() == EventType::Layout;
-    if (layout && hooks.beginWindow != nullptr)
-        hooks.beginWindow(id, style, forceRect != 0, width, height);
+    if (current != nullptr && current->get_type() == EventType::Layout) {
+        GUILayoutOptions options;
+        if (forceRect != 0) {
+            options = GUILayoutOptions::New(2);
+            options[0] = GUILayout::Width(width);
+            options[1] = GUILayout::Height(height);
+        }
+        GUILayoutUtility::BeginWindow(id, style, options);
+    }
     set_skin(_skin);
     // A missing window function leaves the skin as it was before the error is raised.
     if (func == nullptr) {
@@ -353,8 +359,8 @@ void GUI::CallWindowDelegate(WindowFunction* func, std::int32_t id, GUISkin* _sk
         RaiseNullReference();
     }
     func->Invoke(id);
-    if (current != nullptr && current->get_type() == EventType::Layout && hooks.layout != nullptr)
-        hooks.layout();
+    if (current != nullptr && current->get_type() == EventType::Layout)
+        GUILayoutUtility::Layout();
     set_skin(remembered.Get());
 }
 

@@ -60,9 +60,9 @@ ferrox::Ref<GUIContent> GUIContent::Temp(System::String* text) {
     return s_Text;
 }
 
-ferrox::Ref<GUIContent> GUIContent::Temp(OndraEngine::Object* image) {
+ferrox::Ref<GUIContent> GUIContent::Temp(OndraEngine::Texture* image) {
     EnsureStatics();
-    s_Image->m_Image = ferrox::Ref<OndraEngine::Object>(image);
+    s_Image->m_Image = ferrox::Ref<OndraEngine::Texture>(image);
     return s_Image;
 }
 
@@ -92,7 +92,7 @@ FERROX_DESCRIBE(GUIContent) {
     FERROX_METHOD(builder, get_none, ferrox::kMethodStatic);
     builder.Def<static_cast<ferrox::Ref<GUIContent> (*)(System::String*)>(&GUIContent::Temp)>(
         "Temp", ferrox::kMethodStatic);
-    builder.Def<static_cast<ferrox::Ref<GUIContent> (*)(OndraEngine::Object*)>(&GUIContent::Temp)>(
+    builder.Def<static_cast<ferrox::Ref<GUIContent> (*)(OndraEngine::Texture*)>(&GUIContent::Temp)>(
         "Temp", ferrox::kMethodStatic);
     FERROX_METHOD(builder, ClearStaticCache, ferrox::kMethodStatic);
 }

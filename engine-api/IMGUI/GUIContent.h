@@ -3,16 +3,15 @@
 // allocating; the end of every GUI pass clears the temporaries.
 #pragma once
 
-#include "engine-api/Objects/Object.h"
+#include "engine-api/Textures/Texture.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
 
 namespace OndraEngine {
 
-// m_Image is typed as an engine object: the script texture classes come with their module.
 #define ONDRA_GUICONTENT_FIELDS(F)                                                                 \
     F(ferrox::Ref<System::String>, m_Text, ferrox::kFieldPrivate)                                  \
-    F(ferrox::Ref<OndraEngine::Object>, m_Image, ferrox::kFieldPrivate)                            \
+    F(ferrox::Ref<OndraEngine::Texture>, m_Image, ferrox::kFieldPrivate)                           \
     F(ferrox::Ref<System::String>, m_Tooltip, ferrox::kFieldPrivate)
 
 class GUIContent : public System::Object {
@@ -28,9 +27,9 @@ public:
 
     ferrox::StringRef get_text() { return m_Text; }
     void set_text(System::String* value) { m_Text = ferrox::StringRef(value); }
-    ferrox::Ref<OndraEngine::Object> get_image() { return m_Image; }
-    void set_image(OndraEngine::Object* value) {
-        m_Image = ferrox::Ref<OndraEngine::Object>(value);
+    ferrox::Ref<OndraEngine::Texture> get_image() { return m_Image; }
+    void set_image(OndraEngine::Texture* value) {
+        m_Image = ferrox::Ref<OndraEngine::Texture>(value);
     }
     ferrox::StringRef get_tooltip() { return m_Tooltip; }
     void set_tooltip(System::String* value) { m_Tooltip = ferrox::StringRef(value); }
@@ -39,7 +38,7 @@ public:
     static ferrox::Ref<GUIContent> get_none();
     // The shared temporary holding `text` / `image`: use it at once.
     static ferrox::Ref<GUIContent> Temp(System::String* text);
-    static ferrox::Ref<GUIContent> Temp(OndraEngine::Object* image);
+    static ferrox::Ref<GUIContent> Temp(OndraEngine::Texture* image);
     static void ClearStaticCache();
 
     static inline ferrox::Ref<GUIContent> s_None;

@@ -2,6 +2,7 @@
 #include "engine-api/IMGUI/GUISkin.h"
 
 #include "engine-api/Application/Debug.h"
+#include "engine-api/Attributes/FieldAttributes.h"
 #include "engine-api/IMGUI/Event.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/EnumInfo.h"
@@ -19,8 +20,19 @@ void GUISettings::Ctor() {
     m_SelectionColor = Color(0.5f, 0.5f, 1, 1);
 }
 
+namespace SkinParts {
+// The skin's private fields are serialized (the skin asset stores them).
+void Serialized(ferrox::ClassBuilder& builder, std::initializer_list<const char*> fields) {
+    for (const char* field : fields)
+        builder.AddFieldAttribute(field, ferrox::ClassOf<OndraEngine::SerializeField>());
+}
+} // namespace SkinParts
+
 FERROX_DESCRIBE(GUISettings) {
     ONDRA_GUISETTINGS_FIELDS(FERROX_RECORD_FIELD)
+    SkinParts::Serialized(builder, {"m_DoubleClickSelectsWord", "m_TripleClickSelectsLine",
+                                    "m_CursorColor", "m_CursorFlashSpeed", "m_SelectionColor"});
+    builder.AddFlags(ferrox::kClassSerializable);
     builder.Constructor<&GUISettings::Ctor>();
 }
 
@@ -163,7 +175,11 @@ FERROX_DESCRIBE(GUISkin) {
     builder.AddStaticField("m_SkinChanged", &m_SkinChanged);
     builder.AddStaticField("current", &current);
     builder.AddStaticField("s_FallbackSkin", &s_FallbackSkin);
-    builder.AddFlags(ferrox::kClassSerializable);
+    SkinParts::Serialized(builder, {"m_Font", "m_CustomStyles", "m_Settings"});
+#define ONDRA_GUISKIN_SERIALIZED(field, property, cacheName)                                       \
+    SkinParts::Serialized(builder, {#field});
+    ONDRA_GUISKIN_STYLE_FIELDS(ONDRA_GUISKIN_SERIALIZED)
+#undef ONDRA_GUISKIN_SERIALIZED
     builder.Constructor<&GUISkin::Ctor>();
     FERROX_METHOD(builder, OnEnable);
 #define ONDRA_GUISKIN_RECORD_ACCESSORS(field, property, cacheName)                                 \

@@ -47,21 +47,21 @@ void GUIStyleState::Cleanup() {
     s_Call(this);
 }
 
-ferrox::Ref<OndraEngine::Object> GUIStyleState::GetBackgroundInternal() {
+ferrox::Ref<OndraEngine::Texture2D> GUIStyleState::GetBackgroundInternal() {
     static constinit ferrox::InternalCall<decltype(GUIStyleState_GetBackgroundInternal)> s_Call{
         "OndraEngine.GUIStyleState::GetBackgroundInternal()"};
-    return As<OndraEngine::Object>(s_Call(this).Get());
+    return As<OndraEngine::Texture2D>(s_Call(this).Get());
 }
 
-void GUIStyleState::SetBackgroundInternal(OndraEngine::Object* value) {
+void GUIStyleState::SetBackgroundInternal(OndraEngine::Texture2D* value) {
     static constinit ferrox::InternalCall<decltype(GUIStyleState_SetBackgroundInternal)> s_Call{
         "OndraEngine.GUIStyleState::SetBackgroundInternal(OndraEngine.Texture2D)"};
     s_Call(this, value);
 }
 
-void GUIStyleState::set_background(OndraEngine::Object* value) {
+void GUIStyleState::set_background(OndraEngine::Texture2D* value) {
     SetBackgroundInternal(value);
-    m_BackgroundInternal = ferrox::Ref<OndraEngine::Object>(value);
+    m_BackgroundInternal = ferrox::Ref<OndraEngine::Texture2D>(value);
 }
 
 void GUIStyleState::INTERNAL_set_textColor(Color* value) {

@@ -7,6 +7,7 @@
 #include "engine-api/IMGUI/IMGUIEnums.h"
 #include "engine-api/Math/RectOffset.h"
 #include "engine-api/Objects/Object.h"
+#include "engine-api/Textures/Texture2D.h"
 #include "engine-api/Values/Color.h"
 #include "engine-api/Values/Rect.h"
 #include "ferrox/runtime/Declare.h"
@@ -30,12 +31,10 @@ struct Internal_DrawArguments {
 };
 FERROX_VALUE_TYPE(Internal_DrawArguments);
 
-// m_BackgroundInternal is typed as an engine object: the script texture classes come with
-// their module.
 #define ONDRA_GUISTYLESTATE_FIELDS(F)                                                              \
     F(void*, m_Ptr, ferrox::kFieldPrivate)                                                         \
     F(ferrox::Ref<OndraEngine::GUIStyle>, m_SourceStyle, ferrox::kFieldPrivate)                    \
-    F(ferrox::Ref<OndraEngine::Object>, m_BackgroundInternal, ferrox::kFieldPrivate)
+    F(ferrox::Ref<OndraEngine::Texture2D>, m_BackgroundInternal, ferrox::kFieldPrivate)
 
 class GUIStyleState : public System::Object {
     FERROX_CLASS(GUIStyleState, System::Object)
@@ -48,15 +47,15 @@ public:
     void Ctor(); // a standalone record: no background, colour (0, 0, 0, 1)
     void Ctor(GUIStyle* sourceStyle, void* source);
 
-    ferrox::Ref<OndraEngine::Object> get_background() { return m_BackgroundInternal; }
-    void set_background(OndraEngine::Object* value);
+    ferrox::Ref<OndraEngine::Texture2D> get_background() { return m_BackgroundInternal; }
+    void set_background(OndraEngine::Texture2D* value);
     void set_textColor(Color value);
     void RefreshAssetReference();
 
     void Init();
     void Cleanup();
-    ferrox::Ref<OndraEngine::Object> GetBackgroundInternal();
-    void SetBackgroundInternal(OndraEngine::Object* value);
+    ferrox::Ref<OndraEngine::Texture2D> GetBackgroundInternal();
+    void SetBackgroundInternal(OndraEngine::Texture2D* value);
     void INTERNAL_set_textColor(Color* value);
 };
 

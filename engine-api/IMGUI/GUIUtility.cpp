@@ -4,6 +4,7 @@
 #include "engine-api/IMGUI/Event.h"
 #include "engine-api/IMGUI/GUI.h"
 #include "engine-api/IMGUI/GUIContent.h"
+#include "engine-api/IMGUI/GUILayoutUtility.h"
 #include "engine-api/IMGUI/GUISkin.h"
 #include "engine-api/IMGUI/IMGUIBindings.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -14,15 +15,14 @@
 
 namespace OndraEngine {
 
-GUILayoutFrameHooks& GetGUILayoutFrameHooks() {
-    static GUILayoutFrameHooks hooks;
-    return hooks;
-}
-
 void GUIUtility::CheckOnGUI() {
     if (Internal_GetGUIDepth() <= 0)
         ferrox::Throw<System::ArgumentException>(
             "You can only call GUI functions from inside OnGUI.");
+}
+
+std::int32_t GUIUtility::GetControlID(FocusType focus) {
+    return GetControlID(0, focus);
 }
 
 std::int32_t GUIUtility::GetControlID(std::int32_t hint, FocusType focus) {
@@ -115,27 +115,22 @@ void GUIUtility::BeginGUI(std::int32_t skinMode, std::int32_t instanceID,
     s_OriginalID = instanceID;
     GUI::set_skin(nullptr);
     if (useGUILayout != 0) {
-        GUILayoutFrameHooks& hooks = GetGUILayoutFrameHooks();
-        if (hooks.selectIDList != nullptr)
-            hooks.selectIDList(instanceID, false);
-        if (hooks.begin != nullptr)
-            hooks.begin(instanceID);
+        GUILayoutUtility::SelectIDList(instanceID, false);
+        GUILayoutUtility::Begin(instanceID);
     }
     GUI::set_changed(false);
 }
 
 void GUIUtility::EndGUI(std::int32_t layoutType) {
     try {
-        GUILayoutFrameHooks& hooks = GetGUILayoutFrameHooks();
         ferrox::Ref<Event> current = Event::get_current();
         if (current != nullptr && current->get_type() == EventType::Layout) {
-            if (layoutType == 1 && hooks.layout != nullptr)
-                hooks.layout();
-            else if (layoutType == 2 && hooks.layoutFromEditorWindow != nullptr)
-                hooks.layoutFromEditorWindow();
+            if (layoutType == 1)
+                GUILayoutUtility::Layout();
+            else if (layoutType == 2)
+                GUILayoutUtility::LayoutFromEditorWindow();
         }
-        if (hooks.selectIDList != nullptr)
-            hooks.selectIDList(s_OriginalID, false);
+        GUILayoutUtility::SelectIDList(s_OriginalID, false);
         GUIContent::ClearStaticCache();
     } catch (...) {
         Internal_ExitGUI();
@@ -177,6 +172,8 @@ FERROX_DESCRIBE(GUIUtility) {
     builder.AddStaticField("s_SkinMode", &s_SkinMode);
     builder.AddStaticField("s_OriginalID", &s_OriginalID);
     FERROX_METHOD(builder, CheckOnGUI, kMethodStatic);
+    builder.Def<static_cast<std::int32_t (*)(FocusType)>(&GUIUtility::GetControlID)>("GetControlID",
+                                                                                     kMethodStatic);
     builder.Def<static_cast<std::int32_t (*)(std::int32_t, FocusType)>(&GUIUtility::GetControlID)>(
         "GetControlID", kMethodStatic);
     builder.Def<static_cast<std::int32_t (*)(std::int32_t, FocusType, Rect)>(

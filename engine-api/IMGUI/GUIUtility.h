@@ -36,6 +36,7 @@ public:
     // Raises System.ArgumentException "You can only call GUI functions from inside OnGUI."
     // unless a GUI pass runs.
     static void CheckOnGUI();
+    static std::int32_t GetControlID(FocusType focus); // hint 0
     static std::int32_t GetControlID(std::int32_t hint, FocusType focus);
     static std::int32_t GetControlID(std::int32_t hint, FocusType focus, Rect position);
     static std::int32_t Internal_GetNextControlID2(std::int32_t hint, FocusType focusType,
@@ -63,19 +64,6 @@ public:
     static inline std::int32_t s_SkinMode = 0;
     static inline std::int32_t s_OriginalID = 0;
 };
-
-// What the frame asks of the automatic layout (GUILayoutUtility) at the start and end of a
-// pass; the layout front end installs its functions, and without it no layout step runs.
-struct GUILayoutFrameHooks {
-    void (*selectIDList)(std::int32_t instanceID, bool isWindow) = nullptr;
-    void (*begin)(std::int32_t instanceID) = nullptr;
-    void (*layout)() = nullptr;
-    void (*layoutFromEditorWindow)() = nullptr;
-    // A window's layout group; with forceRect the options Width(width) then Height(height).
-    void (*beginWindow)(std::int32_t windowID, System::Object* style, bool forceRect, float width,
-                        float height) = nullptr;
-};
-GUILayoutFrameHooks& GetGUILayoutFrameHooks();
 
 class GUIStateObjects : public System::Object {
     FERROX_CLASS(GUIStateObjects, System::Object)

@@ -140,7 +140,7 @@ ferrox::ObjectRef GUIStyleState_GetBackgroundInternal(System::Object* self) {
 void GUIStyleState_SetBackgroundInternal(System::Object* self, System::Object* value) {
     ::GUIStyleState& state = StateOrRaise(self);
     ::Object* object = ScriptingObjectToObject(value, ClassID_Texture2D);
-    auto* texture = dynamic_cast<Texture2D*>(object);
+    auto* texture = dynamic_cast<::Texture2D*>(object);
     state.m_Background.SetInstanceID(texture != nullptr ? texture->GetInstanceID() : 0);
 }
 

@@ -5,11 +5,14 @@
 #include "engine-api/IMGUI/Event.h"
 #include "engine-api/IMGUI/GUI.h"
 #include "engine-api/IMGUI/GUIContent.h"
+#include "engine-api/IMGUI/GUILayout.h"
+#include "engine-api/IMGUI/GUILayoutUtility.h"
 #include "engine-api/IMGUI/GUISkin.h"
 #include "engine-api/IMGUI/GUIStyle.h"
 #include "engine-api/IMGUI/GUIUtility.h"
 #include "engine-api/IMGUI/IMGUIBindings.h"
 #include "engine-api/IMGUI/TextEditor.h"
+#include "engine-api/IMGUI/UserAuthorizationDialog.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/InternalCalls.h"
@@ -78,9 +81,20 @@ void RegisterIMGUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ScrollViewState>(image, ns, "GUI/ScrollViewState");
     ferrox::RegisterClass<GUI>(image, ns);
     ferrox::RegisterClass<TextEditor>(image, ns);
+    ferrox::RegisterEnum<GUILayoutOption::Type>(image, ns, "GUILayoutOption/Type");
+    ferrox::RegisterClass<GUILayoutOption>(image, ns);
+    ferrox::RegisterClass<GUILayoutEntry>(image, ns);
+    ferrox::RegisterClass<GUILayoutGroup>(image, ns);
+    ferrox::RegisterClass<GUIScrollGroup>(image, ns);
+    ferrox::RegisterClass<GUIWordWrapSizer>(image, ns);
+    ferrox::RegisterClass<LayoutCache>(image, ns, "GUILayoutUtility/LayoutCache");
+    ferrox::RegisterClass<GUILayoutUtility>(image, ns);
+    ferrox::RegisterClass<GUILayout>(image, ns);
+    ferrox::RegisterClass<UserAuthorizationDialog>(image, ns);
     // The bodies live beside their wrappers; registering again replaces the same entries.
     for (const InternalCallEntry& entry : IMGUIBindingCalls())
         ferrox::AddInternalCall(entry.name, entry.function);
+    RegisterGUIStyleFieldOps();
 }
 
 } // namespace OndraEngine

@@ -7,4 +7,6 @@ class Image;
 
 namespace OndraEngine {
 void RegisterIMGUIClasses(ferrox::Image& image);
+// Script fields of type GUIStyle serialize through the native style (done by the above).
+void RegisterGUIStyleFieldOps();
 } // namespace OndraEngine

@@ -107,6 +107,7 @@ void VornOnCommand::Terminate(ferrox::Ref<Operations::TerminatedHandler> onTermi
     if (ferrox::Ref<UI::GameActions::GameAction> pending = std::exchange(_pending, {}))
         pending->Terminate();
     FinalizeExecution();
+    ReportFailOnce();
     if (onTerminated)
         onTerminated->Invoke(ferrox::Ref<System::Object>(this));
 }
@@ -176,6 +177,7 @@ void VornOnCommand::CheckForResponse() {
     if (message.succeeded()) {
         _response = ferrox::Ref<VornonResponse>(message.response());
         _lockContentions = 0;
+        m_Answered = true;
         if (ferrox::Ref<CommandResponseHandler> handler = _successHandler)
             handler->Invoke(_response);
         _state = VornOnCommandState::CompletedWithSuccess;
@@ -223,6 +225,7 @@ void VornOnCommand::CheckForResponse() {
     }
     _lockContentions = 0;
     if (HandleVornOnError(_response)) {
+        m_Answered = true;
         RaiseSuccessed();
         FinalizeExecution();
         return;
@@ -235,6 +238,14 @@ void VornOnCommand::ResendAfterLockContention() {
     if (_dead || _status == OperationStatus::Finalized)
         return;
     ReSend();
+}
+
+void VornOnCommand::ReportFailOnce() {
+    if (m_Answered)
+        return;
+    m_Answered = true;
+    if (ferrox::Ref<CommandFailHandler> handler = std::exchange(_failHandler, {}))
+        handler->Invoke();
 }
 
 void VornOnCommand::RaiseSuccessed() {
@@ -279,6 +290,7 @@ void VornOnCommand::EmulatedAnswer() {
     ferrox::Ref<VornOnCommand> keep(this);
     _pending = {};
     _response = EmulateMessageResponse(_request);
+    m_Answered = true;
     if (ferrox::Ref<CommandResponseHandler> handler = _successHandler)
         handler->Invoke(_response);
     RaiseSuccessed();

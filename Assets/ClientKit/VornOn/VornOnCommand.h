@@ -14,6 +14,9 @@
 // ("VornOnMessageTimeout" or "VornOnMessageFailed") that the user can retry.
 // In offline emulation the queue calls ExecuteEmulated: nothing is sent; one second of game
 // time later the derived command's emulated answer is taken as a success.
+// The fail handler is called once when the command ends without a successful reply (it is
+// terminated before one came), never after a reply reached the success handler, and not when
+// the error handler claimed the failure (the caller has been told through it).
 //
 // The command is not generic here: it works with the backend's abstract request and response
 // messages, and each derived command knows its concrete types.
@@ -148,6 +151,10 @@ protected:
     void FinalizeExecution();
 
 private:
+    // Calls the fail handler unless a reply or the error handler has ended the command.
+    void ReportFailOnce();
+    bool m_Answered = false;
+
     void RaiseSuccessed();
     void EmulatedAnswer();
     void ResendAfterLockContention();

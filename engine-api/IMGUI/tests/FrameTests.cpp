@@ -128,29 +128,3 @@ TEST_F(GUIFrameTest, HotAndKeyboardControl) {
               "");
     EXPECT_EQ(keyboardSeen, 33);
 }
-
-TEST_F(GUIFrameTest, LayoutHooksRunOnlyForTheirEvents) {
-    static std::vector<std::string> s_Calls;
-    s_Calls.clear();
-    GUILayoutFrameHooks saved = GetGUILayoutFrameHooks();
-    GUILayoutFrameHooks& hooks = GetGUILayoutFrameHooks();
-    hooks.selectIDList = [](int32_t id, bool window) {
-        s_Calls.push_back("select " + std::to_string(id) + (window ? " window" : ""));
-    };
-    hooks.begin = [](int32_t id) { s_Calls.push_back("begin " + std::to_string(id)); };
-    hooks.layout = [] { s_Calls.push_back("layout"); };
-    EXPECT_EQ(Pass(
-                  InputEvent::kLayout, Vector2f(0, 0), [] {}, 1),
-              "");
-    EXPECT_EQ(Pass(
-                  InputEvent::kRepaint, Vector2f(0, 0), [] {}, 1),
-              "");
-    EXPECT_EQ(Pass(
-                  InputEvent::kLayout, Vector2f(0, 0), [] {}, 0),
-              "");
-    hooks = saved;
-    const std::vector<std::string> expected = {"select 4242", "begin 4242",  "layout",
-                                               "select 4242", "select 4242", "begin 4242",
-                                               "select 4242", "select 4242"};
-    EXPECT_EQ(s_Calls, expected);
-}

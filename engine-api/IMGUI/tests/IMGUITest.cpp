@@ -35,23 +35,25 @@ std::string Raised(const std::function<void()>& call) {
 namespace {
 void StartRuntime() {
     static const ferrox::ImageDefinition images[] = {
-        {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses}};
+        {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
+        {"IMGUITests", &RegisterIMGUITestClasses}};
     ASSERT_TRUE(
         ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
 }
 
-Font* NewGridFont() {
+} // namespace
+
+Font* NewGridFont(int instanceID, float advance) {
     auto* font = static_cast<Font*>(
-        CreateObjectFromClassID(ClassID_Font, 0, kMemBaseObject, kCreateObjectDefault));
+        CreateObjectFromClassID(ClassID_Font, instanceID, kMemBaseObject, kCreateObjectDefault));
     font->Reset();
     font->SetFontSize(10);
     font->SetLineSpacingValue(12);
     for (uint32_t c = 32; c < 127; ++c)
-        font->AddCharacterInfo(c, Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 8, 10, -10), 10.0f, false, 10,
-                               0);
+        font->AddCharacterInfo(c, Rectf(0, 0, 0.1f, 0.1f), Rectf(0, 8, advance, -10), advance,
+                               false, 10, 0);
     return font;
 }
-} // namespace
 
 void IMGUITest::SetUpTestSuite() {
     AddScriptBindingRegistrations();
@@ -63,7 +65,7 @@ void IMGUITest::SetUpTestSuite() {
     {
         EngineLogCapture startLog;
         s_Manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
-        s_Manager->m_AssemblyNames = {"OndraEngine.dll"};
+        s_Manager->m_AssemblyNames = {"OndraEngine.dll", "", "IMGUITests.dll"};
         s_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
     }
     CreateGUIManager();

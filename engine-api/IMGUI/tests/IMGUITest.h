@@ -11,6 +11,8 @@
 #include "Input/InputEvent.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "Text/TextMeshGenerator.h"
+#include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/String.h"
 
@@ -34,6 +36,30 @@ inline std::string Text(const System::String* text) {
 inline std::string Text(const ferrox::StringRef& text) {
     return Text(text.Get());
 }
+namespace ferrox {
+class Image;
+}
+// The tests' own script classes (a behaviour with OnGUI), image "IMGUITests".
+void RegisterIMGUITestClasses(ferrox::Image& image);
+
+namespace imguitest {
+// A behaviour whose OnGUI runs the test's body.
+class GUIScript : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(GUIScript, OndraEngine::FerroxBehaviour)
+public:
+    GUIScript() = default;
+    void OnGUI() {
+        if (s_Body)
+            s_Body();
+    }
+    static inline std::function<void()> s_Body;
+};
+} // namespace imguitest
+
+// A font whose printable ASCII characters are `advance` pixels wide, lines 12 high; under the
+// given instance ID when not 0.
+Font* NewGridFont(int instanceID = 0, float advance = 10);
+
 // "" when the call returns, else "<exception class full name>: <message>".
 std::string Raised(const std::function<void()>& call);
 
@@ -43,6 +69,7 @@ struct DrawnTexture {
 };
 struct DrawnText {
     Rectf rect;
+    std::string text; // ASCII units; others as '?'
 };
 
 class RecordingGUIRenderer : public NullGUIRenderServices {
@@ -51,8 +78,11 @@ public:
                      int) override {
         textures.push_back({rect, &texture});
     }
-    void DrawText(const Rectf& rect, TextMeshGenerator&, Font*) override {
-        texts.push_back({rect});
+    void DrawText(const Rectf& rect, TextMeshGenerator& text, Font*) override {
+        std::string units;
+        for (int i = 0; i < text.GetText().Length(); ++i)
+            units.push_back(text.GetText()[i] < 128 ? char(text.GetText()[i]) : '?');
+        texts.push_back({rect, units});
     }
     void Clear() {
         textures.clear();

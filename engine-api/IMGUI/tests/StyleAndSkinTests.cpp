@@ -1,8 +1,14 @@
 // Script-side GUI styles and skins: wrappers over the native style, lookups, the error style.
 #include "IMGUITest.h"
 
+#include "Ferrox/ScriptFields/ScriptFieldCommands.h"
+#include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
 #include "IMGUI/GUIContent.h"
 #include "IMGUI/GUIStyle.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 #include "engine-api/IMGUI/Event.h"
 #include "engine-api/IMGUI/GUI.h"
 #include "engine-api/IMGUI/GUIContent.h"
@@ -298,4 +304,39 @@ TEST_F(GUISkinTest, MakeCurrentSetsTheDefaultFontAndRunsTheCallback) {
     EXPECT_EQ(calls, 1);
     GUISkin::current = savedCurrent;
     SetDefaultGUIFont(s_Font);
+}
+
+TEST_F(GUISkinTest, StylesSerializeThroughTheNativeStyle) {
+    auto skin = NewSkin();
+    skin->Apply();
+    skin->get_button()->get_padding()->set_left(7);
+    skin->get_button()->set_wordWrap(true);
+    auto custom = OndraEngine::GUIStyle::New();
+    custom->set_name(S("dossier").Get());
+    auto array = ferrox::ArrayRef<ferrox::Ref<OndraEngine::GUIStyle>>::New(1);
+    array[0] = custom;
+    skin->set_customStyles(array.Get());
+    ScriptCachedClassRecord record(ferrox::ClassOf<GUISkin>());
+    std::vector<uint8_t> bytes;
+    {
+        MemoryCacheWriter sink(bytes);
+        StreamedBinaryWrite transfer(0);
+        transfer.GetCachedWriter().InitWrite(sink);
+        TransferScriptFieldsWrite(transfer, skin.Get(), ferrox::ClassOf<GUISkin>(), &record);
+        transfer.GetCachedWriter().CompleteWriting();
+    }
+    EXPECT_GT(bytes.size(), 100u);
+    auto loaded = NewSkin();
+    {
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead transfer(0);
+        transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+        TransferScriptFieldsRead(transfer, loaded.Get(), ferrox::ClassOf<GUISkin>(), &record);
+        EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
+    }
+    loaded->OnEnable();
+    EXPECT_EQ(loaded->get_button()->get_padding()->left(), 7);
+    EXPECT_TRUE(loaded->get_button()->get_wordWrap());
+    ASSERT_NE(loaded->FindStyle(S("DOSSIER").Get()), nullptr);
+    EXPECT_NE(loaded->FindStyle(S("dossier").Get()).Get(), custom.Get());
 }

@@ -1,10 +1,12 @@
 #include "Game/Rules/AllianceRules/AllianceAttributes.h"
 
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::State::Attributes {
 
@@ -20,12 +22,35 @@ ferrox::StringRef AsString(System::Object* value) {
     return nullptr;
 }
 
+namespace {
+// The value of a boxed integer of any width and sign; false for other values.
+template <class T> bool ReadBoxed(System::Object* value, long double* out) {
+    if (value->GetClass() != ferrox::ClassOf<T>())
+        return false;
+    *out = static_cast<long double>(*static_cast<T*>(ferrox::Unbox(value)));
+    return true;
+}
+} // namespace
+
+// The backend's codec decodes a number as the width it was stored with: any integer that fits
+// 32 bits is taken.
 std::int32_t AsInt(const char* key, System::Object* value) {
-    if (!value || value->GetClass() != ferrox::ClassOf<std::int32_t>())
+    long double number = 0;
+    const bool integral =
+        value &&
+        (ReadBoxed<std::int32_t>(value, &number) || ReadBoxed<std::int64_t>(value, &number) ||
+         ReadBoxed<std::int16_t>(value, &number) || ReadBoxed<std::int8_t>(value, &number) ||
+         ReadBoxed<std::uint32_t>(value, &number) || ReadBoxed<std::uint64_t>(value, &number) ||
+         ReadBoxed<std::uint16_t>(value, &number) || ReadBoxed<std::uint8_t>(value, &number));
+    if (!integral)
         ferrox::Throw<System::InvalidCastException>(std::string("Alliance attribute \"") + key +
-                                                    "\" must be a 32-bit integer, not " +
+                                                    "\" must be an integer, not " +
                                                     ClassName(value));
-    return *static_cast<std::int32_t*>(ferrox::Unbox(value));
+    if (number < static_cast<long double>(INT32_MIN) ||
+        number > static_cast<long double>(INT32_MAX))
+        ferrox::Throw<System::OverflowException>(std::string("Alliance attribute \"") + key +
+                                                 "\" does not fit 32 bits");
+    return static_cast<std::int32_t>(number);
 }
 
 bool AsBool(const char* key, System::Object* value) {

@@ -278,9 +278,11 @@ bool TutorialSteps::IsAnyKeycardAssignedInColumn(std::int32_t column) {
 std::vector<ferrox::Ref<Warfare::StructureInfo>>
 TutorialSteps::GetOpponentStructuresWithSoldiers() {
     std::vector<ferrox::Ref<Warfare::StructureInfo>> list;
-    const auto ids = m_Warfare->GetStructureIds();
+    const auto ids = m_Warfare->GetStructureIds(true, true);
+    if (!ids)
+        return list;
     for (const auto& id : *ids) {
-        ferrox::Ref<Warfare::StructureInfo> info = m_Warfare->GetStructureInfo(id);
+        ferrox::Ref<Warfare::StructureInfo> info = m_Warfare->GetStructureInfo(true, id);
         if (info && info->soldiersCount >= 1)
             list.push_back(info);
     }
@@ -289,9 +291,12 @@ TutorialSteps::GetOpponentStructuresWithSoldiers() {
 
 bool TutorialSteps::IsStrcutreHasAliveOpponentSolders(
     const ferrox::Ref<Warfare::StructureInfo>& structure) {
-    const auto soldiers = m_Warfare->GetSoldierIds(structure->structureId);
+    const auto soldiers = m_Warfare->GetSoldierIds(true, structure->structureId);
+    if (!soldiers)
+        return false;
     for (const auto& id : *soldiers) {
-        ferrox::Ref<Warfare::SoldierInfo> soldier = m_Warfare->GetSoldier(id);
+        ferrox::Ref<Warfare::SoldierInfo> soldier =
+            m_Warfare->GetSoldier(true, structure->structureId, id);
         if (soldier && soldier->currentHp > 0)
             return true;
     }
@@ -730,7 +735,6 @@ void TutorialSteps::AllianceWarFinalExplain() {
 void RegisterTutorialStepClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Rules";
     ferrox::RegisterInterface<Model::Rules::ITutorialSteps>(image, ns);
-    ferrox::RegisterInterface<Warfare::IWarfareInfo>(image, "Vorn.Tarnwick.Game.Model.Warfare");
 #define VORN_TUTORIAL_ENUM_CONSTANT(name_, value_) {#name_, value_},
     ferrox::RegisterEnum<Model::Enums::AnalyticTutorialStep>(
         image, "Vorn.Tarnwick.Game.Model.Enums", "AnalyticTutorialStep");
@@ -742,7 +746,3 @@ void RegisterTutorialStepClasses(ferrox::Image& image) {
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Tutorial::Steps
-
-namespace Vorn::Tarnwick::Game::Model::Warfare {
-FERROX_DESCRIBE(IWarfareInfo) {}
-} // namespace Vorn::Tarnwick::Game::Model::Warfare

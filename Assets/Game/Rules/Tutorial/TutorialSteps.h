@@ -4,10 +4,10 @@
 // TutorialRules runs the common part of a step and hands the step to these.
 #pragma once
 
+#include "Game/Model/Warfare/Rules/WarfareInfo.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/PlayRules/RuleEvents.h"
 #include "Game/Rules/State/Exclusions.h"
-#include "Game/Rules/Tutorial/WarfareInfo.h"
 
 #include <functional>
 #include <map>

@@ -344,7 +344,7 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             fillPassthrough(static_cast<bson_t*>(d));
             BSON_APPEND_DATE_TIME(static_cast<bson_t*>(d), "time", 1700000001000);
         });
-    } else if (message.code == "cgsq") {
+    } else if (message.code == "cgsq" && !HasCannedAnswer(message.code)) {
         // Echo the payload in the answer, then push it once more as a notification. The
         // payload is whatever the game server's command carried (usually its text, sometimes
         // a document); it comes back with its own BSON type.
@@ -467,12 +467,21 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
         WriteAll(fd, frame);
     } else {
         CannedAnswer answer;
+        std::string errorType, errorText;
         {
             std::lock_guard guard(m_Lock);
-            auto found = m_Answers.find(message.code);
-            if (found == m_Answers.end())
-                return;
-            answer = found->second;
+            auto once = m_OnceAnswers.find(message.code);
+            if (once != m_OnceAnswers.end() && !once->second.empty()) {
+                answer = once->second.front().answer;
+                errorType = once->second.front().errorType;
+                errorText = once->second.front().description;
+                once->second.erase(once->second.begin());
+            } else {
+                auto found = m_Answers.find(message.code);
+                if (found == m_Answers.end())
+                    return;
+                answer = found->second;
+            }
         }
         auto append = [](bson_t* d, const Bytes& extra) {
             if (extra.empty())
@@ -482,8 +491,17 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             bson_concat(d, &more);
         };
         Reply(fd, version, answer.code.c_str(), [&](void* d) {
-            fillPassthrough(static_cast<bson_t*>(d));
-            append(static_cast<bson_t*>(d), answer.extra);
+            auto* doc2 = static_cast<bson_t*>(d);
+            if (errorType.empty()) {
+                fillPassthrough(doc2);
+            } else {
+                if (!passthrough.empty())
+                    BSON_APPEND_UTF8(doc2, "passthrough", passthrough.c_str());
+                BSON_APPEND_UTF8(doc2, "status", "FAILURE");
+                BSON_APPEND_UTF8(doc2, "errorType", errorType.c_str());
+                BSON_APPEND_UTF8(doc2, "description", errorText.c_str());
+            }
+            append(doc2, answer.extra);
         });
         for (const auto& push : answer.pushes)
             Reply(fd, version, push.first.c_str(), [&](void* d) {
@@ -496,6 +514,25 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
 void EdgePeer::SetAnswer(const std::string& requestCode, CannedAnswer answer) {
     std::lock_guard guard(m_Lock);
     m_Answers[requestCode] = std::move(answer);
+}
+
+bool EdgePeer::HasCannedAnswer(const std::string& requestCode) {
+    std::lock_guard guard(m_Lock);
+    auto once = m_OnceAnswers.find(requestCode);
+    return m_Answers.count(requestCode) != 0 ||
+           (once != m_OnceAnswers.end() && !once->second.empty());
+}
+
+void EdgePeer::PushAnswerOnce(const std::string& requestCode, CannedAnswer answer) {
+    std::lock_guard guard(m_Lock);
+    m_OnceAnswers[requestCode].push_back(OnceAnswer{std::move(answer), {}, {}});
+}
+
+void EdgePeer::PushFailureOnce(const std::string& requestCode, const std::string& responseCode,
+                               const std::string& errorType, const std::string& description) {
+    std::lock_guard guard(m_Lock);
+    m_OnceAnswers[requestCode].push_back(
+        OnceAnswer{CannedAnswer{responseCode, {}, {}}, errorType, description});
 }
 
 void EdgePeer::Reply(int fd, int version, const char* code,

@@ -71,8 +71,16 @@ public:
         std::vector<std::pair<std::string, Bytes>> pushes;
     };
     void SetAnswer(const std::string& requestCode, CannedAnswer answer);
+    // A custom-game-server request ("cgsq") is echoed unless a canned answer is set for it.
+    // An answer used once, before the standing one of SetAnswer (several queue up in order).
+    void PushAnswerOnce(const std::string& requestCode, CannedAnswer answer);
+    // A failure answer (status "FAILURE" with the error type's name and the description), used
+    // once before the standing answer.
+    void PushFailureOnce(const std::string& requestCode, const std::string& responseCode,
+                         const std::string& errorType, const std::string& description);
 
 private:
+    bool HasCannedAnswer(const std::string& requestCode);
     void AcceptLoop();
     void Serve(int fd);
     bool ReadFrame(int fd, int& version, Bytes& body);
@@ -93,6 +101,12 @@ private:
     std::mutex m_Lock;
     std::vector<PeerMessage> m_Received;
     std::map<std::string, CannedAnswer> m_Answers;
+    struct OnceAnswer {
+        CannedAnswer answer;
+        std::string errorType; // empty: a success
+        std::string description;
+    };
+    std::map<std::string, std::vector<OnceAnswer>> m_OnceAnswers;
     Bytes m_SessionKey;
     void* m_Key = nullptr; // EVP_PKEY
     std::string m_PublicKeyBase64;

@@ -6,6 +6,7 @@
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Missions/StoryRefs.h"
 #include "Game/Model/Reference/World/LocationRef.h"
+#include "Game/Model/Warfare/Rules/WarfareRules.h"
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/Tutorial/TutorialSteps.h"
 #include "Localization/Strings.h"
@@ -34,15 +35,24 @@ public:
     // structure id -> (number, soldier hit points)
     std::vector<std::pair<std::string, std::pair<int, std::vector<int>>>> structures;
     bool InWar() override { return inWar; }
-    ::Vorn::ClientKit::Reference::StringList GetStructureIds() override {
+    ferrox::Ref<W::WarState> GetWarState() override { return nullptr; }
+    ferrox::StringRef GetOpponentId() override { return nullptr; }
+    ferrox::Ref<Alliances::Rules::AllianceRules> GetAllianceInfo() override { return nullptr; }
+    ferrox::Ref<Alliances::Rules::AllianceRules> GetOpponentAllianceInfo() override {
+        return nullptr;
+    }
+    // Only the opponent's side is scripted.
+    ::Vorn::ClientKit::Reference::StringList GetStructureIds(bool isOpponent, bool) override {
+        if (!isOpponent)
+            return nullptr;
         auto ids = Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
         for (const auto& s : structures)
             ids->Add(S(s.first.c_str()));
         return ids;
     }
-    ferrox::Ref<W::StructureInfo> GetStructureInfo(ferrox::StringRef id) override {
+    ferrox::Ref<W::StructureInfo> GetStructureInfo(bool isOpponent, ferrox::StringRef id) override {
         for (const auto& s : structures)
-            if (s.first == U(id)) {
+            if (isOpponent && s.first == U(id)) {
                 auto info = ferrox::New<W::StructureInfo>();
                 info->structureId = id;
                 info->structureNumber = s.second.first;
@@ -51,25 +61,38 @@ public:
             }
         return nullptr;
     }
-    ::Vorn::ClientKit::Reference::StringList GetSoldierIds(ferrox::StringRef id) override {
+    ::Vorn::ClientKit::Reference::StringList GetSoldierIds(bool isOpponent,
+                                                           ferrox::StringRef id) override {
         auto ids = Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
         for (const auto& s : structures)
-            if (s.first == U(id))
+            if (isOpponent && s.first == U(id))
                 for (std::size_t i = 0; i < s.second.second.size(); ++i)
                     ids->Add(S((s.first + ":" + std::to_string(i)).c_str()));
         return ids;
     }
-    ferrox::Ref<W::SoldierInfo> GetSoldier(ferrox::StringRef soldierId) override {
-        const std::string id = U(soldierId);
+    ferrox::Ref<W::SoldierInfo> GetSoldier(bool isOpponent, ferrox::StringRef structureId,
+                                           ferrox::StringRef playerId) override {
+        const std::string id = U(playerId);
         const auto colon = id.find(':');
         for (const auto& s : structures)
-            if (s.first == id.substr(0, colon)) {
+            if (isOpponent && s.first == U(structureId) && s.first == id.substr(0, colon)) {
                 auto soldier = W::SoldierInfo::New();
                 soldier->currentHp = s.second.second[std::stoul(id.substr(colon + 1))];
                 return soldier;
             }
         return nullptr;
     }
+    ferrox::Ref<W::SoldierInfo> GetSoldier(bool isOpponent, ferrox::StringRef playerId) override {
+        const std::string id = U(playerId);
+        return GetSoldier(isOpponent, S(id.substr(0, id.find(':')).c_str()), playerId);
+    }
+    std::int32_t GetAWPoints(bool) override { return 0; }
+    std::int32_t GetKeycardsLeft(bool) override { return 0; }
+    std::pair<W::PlayerClassRefHandle, bool>
+    GetTargetSoldierVisiblePlayerClass(W::SoldierInfo*, W::SoldierInfo*) override {
+        return {nullptr, false};
+    }
+    W::PlayerClassRefHandle GetOurSoldierPlayerClass(ferrox::StringRef) override { return nullptr; }
 };
 FERROX_DESCRIBE(ScriptedWar) {
     builder.AddInterface(ferrox::ClassOf<W::IWarfareInfo>());
@@ -689,6 +712,7 @@ TEST_F(TutorialTest, ResumedDuelStepsWaitForTheirScreens) {
 void RegisterTutorialTestClasses(ferrox::Image& image) {
     using namespace Vorn::Tarnwick::Game::Model;
     Alliances::Rules::RegisterAllianceRulesClasses(image);
+    Warfare::Rules::RegisterWarfareRulesClasses(image);
     Tutorial::Steps::RegisterTutorialStepClasses(image);
     ferrox::RegisterClass<Tutorial::Tests::ScriptedWar>(image,
                                                         "Vorn.Tarnwick.Game.Model.Tutorial.Tests");

@@ -1,0 +1,58 @@
+#include "Game/Orders/PipelineRegistration.h"
+
+#include "ClientKit/Reference/IReference.h"
+#include "ClientKit/VornOn/IVornOnPort.h"
+#include "Foundation/DI/Container.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
+#include "Game/Orders/PipelineSteps.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "ferrox/corlib/System/Exceptions.h"
+
+namespace Vorn::Tarnwick::Game::Orders {
+
+namespace {
+
+ferrox::StringRef SignedInPlayerId(DI::Container* container) {
+    ferrox::Ref<System::Object> port = container->Resolve<ClientKit::VornOn::IVornOnPort>();
+    ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> info =
+        ClientKit::VornOn::AsPort(port.Get()).PlayerInfo();
+    return info ? info->PlayerId : ferrox::StringRef();
+}
+
+// The container's play information as the play rules (none when it holds other rules).
+ferrox::Ref<PlayRules> LocalRules(DI::Container* container) {
+    ferrox::Ref<System::Object> info = container->Resolve<Model::Rules::IPlayInfo>();
+    return ferrox::Ref<PlayRules>(dynamic_cast<PlayRules*>(info.Get()));
+}
+
+} // namespace
+
+void RegisterClientPipelineServices(DI::Container* container) {
+    container->Register<RequesterStepFactory>([](ferrox::Ref<DI::Container> c) {
+        return RequesterStepFactory::Bind(c, [](DI::Container* from, ferrox::StringRef name,
+                                                ferrox::Ref<ContextCallback> action) {
+            return ferrox::Ref<Step>(RequesterStep::New(std::move(name), std::move(action),
+                                                        SignedInPlayerId(from), LocalRules(from))
+                                         .Get());
+        });
+    });
+    container
+        ->Register<ClientKit::Orders::AbstractPipelineStepsFactory>(
+            [](ferrox::Ref<DI::Container> c) {
+                ferrox::Ref<System::Object> reference =
+                    c->Resolve<ClientKit::Reference::IReference>();
+                return ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory>(
+                    PipelineStepsFactoryImpl::New(
+                        c->Resolve<RequesterStepFactory>(),
+                        dynamic_cast<ClientKit::Reference::IReference*>(reference.Get()),
+                        LocalRules(c.Get()), SignedInPlayerId(c.Get()))
+                        .Get());
+            })
+        ->Scoped(DI::Scope::Hierarchy);
+    container->Register<ClientKit::Orders::AbstractTargetsFactory>([](ferrox::Ref<DI::Container>) {
+        return ferrox::Ref<ClientKit::Orders::AbstractTargetsFactory>(
+            ferrox::New<TargetsFactoryImpl>().Get());
+    });
+}
+
+} // namespace Vorn::Tarnwick::Game::Orders

@@ -1,0 +1,99 @@
+#include "PlayCommandsWorld.h"
+
+#include "ClientKit/Issues/IssueDispatcher.h"
+#include "ClientKit/Timer/ITimer.h"
+#include "ClientKit/Timer/TimerRegistration.h"
+#include "ClientKit/VornOn/IVornOnPort.h"
+#include "Game/Play/Commands/BackendCommands.h"
+#include "Game/Play/Commands/GameServerCommands.h"
+#include "Game/Rules/AllianceRules/AllianceHistory.h"
+#include "Game/Rules/AllianceRules/AllianceTerms.h"
+#include "Vornon/Messages/ServiceMessages.h"
+
+namespace Vorn::Tarnwick::Game::Play::Commands::Tests {
+
+namespace {
+ferrox::Ref<System::Object> s_Port, s_Timer, s_Dispatcher;
+} // namespace
+
+ferrox::StringRef Str(const char* text) {
+    return ferrox::NewString(text);
+}
+
+ferrox::Ref<StringList> Strs(std::vector<const char*> texts) {
+    auto list = StringList::New();
+    for (const char* t : texts)
+        list->Add(ferrox::NewString(t));
+    return list;
+}
+
+VornonTests::Bytes Bson(void (*fill)(bson_t*)) {
+    bson_t* doc = bson_new();
+    fill(doc);
+    VornonTests::Bytes out(bson_get_data(doc), bson_get_data(doc) + doc->len);
+    bson_destroy(doc);
+    return out;
+}
+
+void PlayCommandsWorld::SetUp() {
+    BackendWorld::SetUp();
+    Vornon::RegisterServiceMessageCodes();
+    container = DI::Container::New();
+    s_Timer = TimerObject();
+    s_Dispatcher = Obj(dispatcher.Get());
+    container->Register<ClientKit::VornOn::IVornOnPort>(
+        [](ferrox::Ref<DI::Container>) { return s_Port; });
+    container->Register<ClientKit::Common::ITimer>(
+        [](ferrox::Ref<DI::Container>) { return s_Timer; });
+    container->Register<ClientKit::Issues::IIssueDispatcher>(
+        [](ferrox::Ref<DI::Container>) { return s_Dispatcher; });
+    container->Register<ClientKit::Issues::IssueFactory>(
+        [](ferrox::Ref<DI::Container>) { return ClientKit::Testing::TestIssueFactory(); });
+    RegisterBackendCommandServices(container.Get());
+}
+
+void PlayCommandsWorld::TearDown() {
+    s_Port = s_Timer = s_Dispatcher = {};
+    portObject = {};
+    container = {};
+    BackendWorld::TearDown();
+}
+
+void PlayCommandsWorld::Online() {
+    ASSERT_TRUE(Authenticate());
+    portObject = Obj(port.Get());
+    s_Port = portObject;
+    queue = ClientKit::Operations::MainQueue::New(TimerObject(), portObject, false);
+}
+
+void PlayCommandsWorld::Offline() {
+    auto offline = ClientKit::VornOn::VornOnPortOffline::New(TimerObject());
+    portObject = Obj(offline.Get());
+    s_Port = portObject;
+    queue = ClientKit::Operations::MainQueue::New(TimerObject(), portObject, true);
+}
+
+bool PlayCommandsWorld::PeerGot(const std::string& code, std::size_t count) {
+    return PumpUntil([&] {
+        std::size_t n = 0;
+        for (const auto& m : peer->Received())
+            n += m.code == code;
+        return n >= count;
+    });
+}
+
+void RegisterPlayCommandTestClasses(ferrox::Image& image) {
+    Vornon::RegisterServiceMessageClasses(image);
+    Model::Alliances::Terms::RegisterAllianceTermClasses(image);
+    Model::Alliances::State::RegisterAllianceHistoryClasses(image);
+    RegisterBackendCommandClasses(image);
+    RegisterGameServerCommandClasses(image);
+    RegisterGameServerTestClasses(image);
+}
+
+namespace {
+const bool kRuntime =
+    (ClientKit::Testing::AddBackendRuntime(&RegisterPlayCommandTestClasses), true);
+} // namespace
+
+} // namespace Vorn::Tarnwick::Game::Play::Commands::Tests

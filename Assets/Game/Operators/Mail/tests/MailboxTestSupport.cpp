@@ -6,6 +6,7 @@
 #include "Game/Model/Chat/ChatRules.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "UI/Framework/GameActions/GameActionsRegistration.h"
+#include "Vornon/Api/VornonMessage.h"
 #include "Vornon/Messages/ServiceMessages.h"
 #include "Vornon/Protocol/Messages.h"
 #include "Vornon/Serialization/Bson.h"
@@ -18,6 +19,7 @@ void RegisterMailboxTestClasses(ferrox::Image& image) {
     CoreLib::Serialization::RegisterSerializationClasses(image);
     Vornon::RegisterVornonMessageClasses(image);
     Vornon::RegisterServiceMessageClasses(image);
+    Vornon::RegisterVornonMessageClass(image);
     ClientKit::Common::RegisterTimerClasses(image);
     ClientKit::Issues::RegisterIssuesClasses(image);
     UI::GameActions::RegisterGameActionClasses(image);

@@ -4,6 +4,8 @@
 #include "MailboxTestSupport.h"
 
 #include "ClientKit/Operations/EmptyOperation.h"
+#include "Game/Operators/Mail/FactoryMailCommands.h"
+#include "Game/Play/Commands/BackendCommands.h"
 
 namespace Vorn::Tarnwick::Game::Operators::Tests {
 namespace {
@@ -474,6 +476,8 @@ TEST_F(MailboxTest, OfflineEveryCallFinishesAtOnceAndSendsNothing) {
 } // namespace
 
 void RegisterMailboxTestCaseClasses(ferrox::Image& image) {
+    Play::Commands::RegisterBackendCommandClasses(image);
+    RegisterFactoryMailCommandsClasses(image);
     ferrox::RegisterClass<Events>(image, "Vorn.Tarnwick.Game.Operators.Tests");
     ferrox::RegisterClass<Outcome>(image, "Vorn.Tarnwick.Game.Operators.Tests");
 }

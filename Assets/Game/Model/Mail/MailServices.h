@@ -7,9 +7,12 @@
 #pragma once
 
 #include "ClientKit/Orders/Order.h"
+#include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
+
+#include <cstdint>
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::Rules {
 class AllianceRules;
@@ -19,6 +22,12 @@ namespace Vorn::ClientKit::Mail {
 class Mail;
 }
 
+namespace Vorn::Tarnwick::Game::Model::Mailing {
+class GameMail;
+class PrivateChatMail;
+enum class MailCategory : std::int32_t;
+} // namespace Vorn::Tarnwick::Game::Model::Mailing
+
 namespace Vorn::Tarnwick::Game::Operators {
 
 using MailFinished = System::Action<>;
@@ -26,14 +35,98 @@ using MailFailed = System::Action<ferrox::Ref<System::Exception>>;
 using ValidationResultCallback =
     System::Action<ferrox::Ref<::Vorn::ClientKit::Orders::OrderResponse>>;
 
+using MailList = System::Collections::Generic::List<
+    ferrox::Ref<::Vorn::Tarnwick::Game::Model::Mailing::GameMail>>;
+using MailStatusHandler =
+    System::Action<ferrox::Ref<::Vorn::Tarnwick::Game::Model::Mailing::GameMail>>;
+using MailChangedHandler = System::Action<>;
+using PrivateChatMailHandler =
+    System::Action<ferrox::Ref<::Vorn::Tarnwick::Game::Model::Mailing::PrivateChatMail>>;
+using PrivateMailFetched = System::Action<ferrox::Ref<MailList>>;
+
+// The mailbox (Vorn.Tarnwick.Game.Operators.Mailbox, Assets/Game/Operators/Mail). Operations that
+// return a command (an IOperation object) leave it to the caller to enqueue.
 class IMailbox {
     FERROX_INTERFACE(IMailbox)
 public:
+    using Category = ::Vorn::Tarnwick::Game::Model::Mailing::MailCategory;
+    using GameMailRef = ferrox::Ref<::Vorn::Tarnwick::Game::Model::Mailing::GameMail>;
     virtual ~IMailbox() = default;
+    virtual void add_OnMailStatusChanged(ferrox::Ref<MailStatusHandler> value) = 0;
+    virtual void remove_OnMailStatusChanged(ferrox::Ref<MailStatusHandler> value) = 0;
+    virtual void add_OnMailChanged(ferrox::Ref<MailChangedHandler> value) = 0;
+    virtual void remove_OnMailChanged(ferrox::Ref<MailChangedHandler> value) = 0;
+    virtual void add_OnPrivateChatMailRecieved(ferrox::Ref<PrivateChatMailHandler> value) = 0;
+    virtual void remove_OnPrivateChatMailRecieved(ferrox::Ref<PrivateChatMailHandler> value) = 0;
+    virtual void add_OnNewMail(ferrox::Ref<MailChangedHandler> value) = 0;
+    virtual void remove_OnNewMail(ferrox::Ref<MailChangedHandler> value) = 0;
+    virtual std::int32_t GetInboxFetched() = 0;
+    virtual ferrox::Ref<MailList> GetInbox() = 0;
+    virtual ferrox::Ref<MailList> GetInboxByCategory(Category category) = 0;
+    virtual std::int32_t GetInboxUnread() = 0;
+    virtual std::int32_t GetInboxUnreadByCategory(Category category) = 0;
+    virtual ferrox::Ref<System::Object> FetchInboxNext(Category category,
+                                                       ferrox::Ref<MailFinished> onFinished,
+                                                       ferrox::Ref<MailFailed> onFailed) = 0;
+    virtual ferrox::Ref<System::Object> FetchInboxStatus(Category category,
+                                                         ferrox::Ref<MailFinished> onFinished,
+                                                         ferrox::Ref<MailFailed> onFailed) = 0;
+    virtual ferrox::Ref<System::Object> FetchHead(Category category,
+                                                  ferrox::Ref<MailFinished> onFinished,
+                                                  ferrox::Ref<MailFailed> onFailed) = 0;
+    virtual void ResetFetching() = 0;
     // Marks the mail read through the backend; `manual` is a marking the player asked for.
     virtual void MarkAsRead(ferrox::Ref<::Vorn::ClientKit::Mail::Mail> mail, bool manual,
                             ferrox::Ref<MailFinished> onFinished,
                             ferrox::Ref<MailFailed> onFail) = 0;
+    virtual void MarkAllAsRead(Category category, ferrox::Ref<MailFinished> onFinished,
+                               ferrox::Ref<MailFailed> onFail) = 0;
+    virtual void Delete(GameMailRef mail, ferrox::Ref<MailFinished> onFinished,
+                        ferrox::Ref<MailFailed> onFail) = 0;
+    virtual void DeleteAllRead(Category category, ferrox::Ref<MailFinished> onFinished,
+                               ferrox::Ref<MailFailed> onFail) = 0;
+    virtual ferrox::Ref<System::Object>
+    FetchPrivateMail(ferrox::Ref<PrivateMailFetched> onFinished) = 0;
+};
+
+// Answers every mailbox member with nothing (no mail, no counts, no commands); test doubles derive
+// from it and override what they need.
+class NullMailboxMembers : public IMailbox {
+public:
+    void add_OnMailStatusChanged(ferrox::Ref<MailStatusHandler>) override {}
+    void remove_OnMailStatusChanged(ferrox::Ref<MailStatusHandler>) override {}
+    void add_OnMailChanged(ferrox::Ref<MailChangedHandler>) override {}
+    void remove_OnMailChanged(ferrox::Ref<MailChangedHandler>) override {}
+    void add_OnPrivateChatMailRecieved(ferrox::Ref<PrivateChatMailHandler>) override {}
+    void remove_OnPrivateChatMailRecieved(ferrox::Ref<PrivateChatMailHandler>) override {}
+    void add_OnNewMail(ferrox::Ref<MailChangedHandler>) override {}
+    void remove_OnNewMail(ferrox::Ref<MailChangedHandler>) override {}
+    std::int32_t GetInboxFetched() override { return 0; }
+    ferrox::Ref<MailList> GetInbox() override { return nullptr; }
+    ferrox::Ref<MailList> GetInboxByCategory(Category) override { return nullptr; }
+    std::int32_t GetInboxUnread() override { return 0; }
+    std::int32_t GetInboxUnreadByCategory(Category) override { return 0; }
+    ferrox::Ref<System::Object> FetchInboxNext(Category, ferrox::Ref<MailFinished>,
+                                               ferrox::Ref<MailFailed>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object> FetchInboxStatus(Category, ferrox::Ref<MailFinished>,
+                                                 ferrox::Ref<MailFailed>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object> FetchHead(Category, ferrox::Ref<MailFinished>,
+                                          ferrox::Ref<MailFailed>) override {
+        return nullptr;
+    }
+    void ResetFetching() override {}
+    void MarkAsRead(ferrox::Ref<::Vorn::ClientKit::Mail::Mail>, bool, ferrox::Ref<MailFinished>,
+                    ferrox::Ref<MailFailed>) override {}
+    void MarkAllAsRead(Category, ferrox::Ref<MailFinished>, ferrox::Ref<MailFailed>) override {}
+    void Delete(GameMailRef, ferrox::Ref<MailFinished>, ferrox::Ref<MailFailed>) override {}
+    void DeleteAllRead(Category, ferrox::Ref<MailFinished>, ferrox::Ref<MailFailed>) override {}
+    ferrox::Ref<System::Object> FetchPrivateMail(ferrox::Ref<PrivateMailFetched>) override {
+        return nullptr;
+    }
 };
 
 class IAllianceOrders {

@@ -22,7 +22,7 @@ using Model::Rules::Tests::U;
 class LifeDoubles final : public System::Object,
                           public Services::IPlayerAllianceDigest,
                           public Operators::IAllianceOrders,
-                          public Operators::IMailbox {
+                          public Operators::NullMailboxMembers {
     FERROX_CLASS(LifeDoubles, System::Object)
 public:
     LifeDoubles() = default;

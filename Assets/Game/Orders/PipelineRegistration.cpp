@@ -29,14 +29,12 @@ ferrox::Ref<PlayRules> LocalRules(DI::Container* container) {
 
 void RegisterClientPipelineServices(DI::Container* container) {
     container->Register<RequesterStepFactory>([](ferrox::Ref<DI::Container> c) {
-        return RequesterStepFactory::Bind(
-            c, [](DI::Container* from, ferrox::StringRef name,
-                  ferrox::Ref<ContextCallback> action) {
-                return ferrox::Ref<Step>(RequesterStep::New(std::move(name), std::move(action),
-                                                            SignedInPlayerId(from),
-                                                            LocalRules(from))
-                                             .Get());
-            });
+        return RequesterStepFactory::Bind(c, [](DI::Container* from, ferrox::StringRef name,
+                                                ferrox::Ref<ContextCallback> action) {
+            return ferrox::Ref<Step>(RequesterStep::New(std::move(name), std::move(action),
+                                                        SignedInPlayerId(from), LocalRules(from))
+                                         .Get());
+        });
     });
     container
         ->Register<ClientKit::Orders::AbstractPipelineStepsFactory>(

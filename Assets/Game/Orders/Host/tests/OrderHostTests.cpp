@@ -8,6 +8,9 @@
 #include "Manifests/Manifests.h"
 #include "MemoryDynamicsStore.h"
 #include "OrderHost.h"
+#include "ferrox/runtime/Threads.h"
+
+#include <thread>
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
 namespace {
@@ -183,6 +186,36 @@ TEST_F(OrderHostTest, HostOperationsAnswerFromScriptedData) {
     EXPECT_EQ(w.store.Count("sendInvite"), 2);
     EXPECT_EQ(U(w.host.Operations()[2].parameters->getAs<ferrox::StringRef>(S("myAllianceId"))),
               "abc");
+}
+
+TEST_F(OrderHostTest, HostsOnTwoThreadsShareOneStoreWithoutLostUpdates) {
+    HostWorld w;
+    OrderHost second(&w.store);
+    second.SetReference(w.alliance.player.reference.Get());
+    second.SetRequester("p1", w.alliance.player.rules);
+    second.AddPlayer("p2", w.other.rules);
+    second.AddAlliance("abc", w.alliance.alliance);
+    // The orders are made here; each thread runs its own on its own host.
+    std::vector<ferrox::Ref<HostProbeOrder>> orders[2];
+    for (auto& list : orders)
+        for (int i = 0; i < 20; ++i) {
+            list.push_back(HostProbeOrder::New("p2", "abc"));
+            list.back()->args->hits = 10;
+        }
+    OrderHost* hosts[2] = {&w.host, &second};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t] {
+            ferrox::ThreadRecord* record = ferrox::AttachCurrentThread();
+            for (const auto& order : orders[t])
+                hosts[t]->Run(order);
+            ferrox::DetachThread(record);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(*w.store.Get("bastion_hp"), std::to_string(100 + 2 * 20 * 10 * 5));
+    EXPECT_EQ(w.store.Count("dynamicIncrement"), 2 * 20 * 10);
+    EXPECT_EQ(w.store.Count("dynamicGet"), 2 * 20);
 }
 
 TEST_F(OrderHostTest, LaterOrdersAddProcessorsAndOperations) {

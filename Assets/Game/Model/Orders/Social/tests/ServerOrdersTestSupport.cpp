@@ -2,6 +2,7 @@
 
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
 #include "Game/Model/Orders/Leaderboards/LeaderboardQueries.h"
+#include "Game/Model/Orders/Pvp/PvpOrders.h"
 #include "Game/Model/Orders/Social/SocialOrders.h"
 #include "Game/Rules/State/PlayState.h"
 
@@ -13,6 +14,7 @@ void RegisterServerOrdersTestClasses(ferrox::Image& image) {
     O::RegisterDirectiveOrderClasses(image);
     O::RegisterLeaderboardQueryClasses(image);
     O::RegisterSocialOrderClasses(image);
+    O::RegisterPvpOrderClasses(image);
 }
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {

@@ -1,5 +1,6 @@
 #include "Game/Model/Orders/Pvp/PvpOrders.h"
 
+#include "ClientKit/Orders/OrderLoggers.h"
 #include "Game/Model/Orders/Directive/OrderParts.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Orders/ProcessorContexts.h"
@@ -124,6 +125,144 @@ void FindPvpOpponentOrder::onRegisterTargets(ferrox::Ref<System::Object> targets
     Parts::AddResponseTarget(targetsRegister, factory, this);
 }
 
+// ---- StartPvpMissionOrder ----
+
+FERROX_DESCRIBE(StartPvpMissionOrderResponse) {
+    VORN_STARTPVPMISSIONORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&StartPvpMissionOrderResponse::Ctor>();
+}
+ferrox::Ref<StartPvpMissionOrderResponse> StartPvpMissionOrderResponse::New() {
+    return Made<StartPvpMissionOrderResponse>();
+}
+FERROX_DESCRIBE(StartPvpMissionOrder::Args){
+    VORN_STARTPVPMISSIONORDER_ARGS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(StartPvpMissionOrder) {
+    FERROX_RECORD_FIELD(ferrox::Ref<StartPvpMissionOrder::Args>, args, ferrox::kFieldPublic)
+    builder
+        .Constructor<static_cast<void (StartPvpMissionOrder::*)()>(&StartPvpMissionOrder::Ctor)>();
+}
+
+void StartPvpMissionOrder::Ctor() {
+    PvPOrder::Ctor(ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(StartPvpMissionOrderResponse::New()); }));
+    args = ferrox::New<Args>();
+    states = States{};
+}
+ferrox::Ref<StartPvpMissionOrder> StartPvpMissionOrder::New() {
+    return Made<StartPvpMissionOrder>();
+}
+
+bool StartPvpMissionOrder::IsBot(const ferrox::StringRef& playerId) {
+    return playerId && playerId->ToUtf8().find("##robot_") != std::string::npos;
+}
+
+bool StartPvpMissionOrder::Validate() {
+    Result<ValidatedResponse>()->validationResult = Terms::ValidationResult::Passed;
+    return true;
+}
+
+void StartPvpMissionOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
+                                           ferrox::Ref<AbstractPipelineStepsFactory> factory) {
+    using Requester = ::RequesterStateManifest;
+    Parts::AddStep<Requester>(builder, factory, this, nullptr,
+                              [](StartPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+                                  o->states.attackerRules = Requester::Context::GetRules(c);
+                                  o->states.reference = Requester::Context::GetReference(c);
+                                  o->states.referenceObject = ferrox::ObjectRef(
+                                      dynamic_cast<System::Object*>(o->states.reference));
+                              });
+    if (args->type == State::Pvp::PvpType::SOCIAL) {
+        Parts::AddStep<Requester>(
+            builder, factory, this, nullptr,
+            [](StartPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+                o->states.attackerId = Requester::Context::GetPlayerId(c);
+            });
+        using Mine = ::MyAllianceStateManifest;
+        Parts::AddStep<Mine>(
+            builder, factory, this,
+            [](StartPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
+                Parts::Put(p, Mine::Parameters::PlayerId, o->states.attackerId);
+                Parts::Put(p, Mine::Parameters::ReadOnly, ferrox::corlib::ToObject(true));
+            },
+            [](StartPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+                o->states.attackerAlliance = Mine::Context::GetGroupName(c);
+                if (o->states.attackerAlliance && o->states.attackerAlliance->GetLength() > 0)
+                    o->states.attackerAllyCount = Mine::Context::GetGroupSize(c);
+            });
+    }
+    if (IsBot(args->defenderId))
+        return;
+    Parts::AddStep<::PlayerStateManifest>(
+        builder, factory, this,
+        [](StartPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
+            Parts::Put(p, ::PlayerStateManifest::Parameters::PlayerId, o->args->defenderId);
+        },
+        [](StartPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+            o->states.defenderRules = ::PlayerStateManifest::Context::GetRules(c);
+        });
+    if (!args->defenderAllianceId || args->defenderAllianceId->GetLength() == 0)
+        return;
+    Parts::AddStep<::AllianceStateManifest>(
+        builder, factory, this,
+        [](StartPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
+            using Keys = ::AllyStateManifest::Parameters;
+            Parts::Put(p, Keys::PlayerId, o->args->defenderId);
+            Parts::Put(p, Keys::GroupId, o->args->defenderAllianceId);
+        },
+        [](StartPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+            o->states.defenderAllyCount = ::AllianceStateManifest::Context::GetGroupSize(c);
+        });
+}
+
+void StartPvpMissionOrder::Execute() {
+    if (!states.attackerRules)
+        ferrox::corlib::ThrowInvalidOperation("StartPvpMissionOrder needs the attacker's rules");
+    Rules::PlayRules& attacker = *states.attackerRules;
+    auto* log = static_cast<ClientKit::Orders::IOrderLogger*>(logger.Get());
+    const bool solo = args->type == State::Pvp::PvpType::SOLO;
+    if (states.defenderRules) {
+        if (solo)
+            attacker.StartPvpMission(states.defenderRules.Get(), log);
+        else
+            attacker.StartSocialPvpMission(states.defenderRules.Get(), states.attackerAllyCount,
+                                           states.defenderAllyCount, log);
+    } else {
+        // A bot: fresh rules over the game tuning, reading the attacker's clock (a bot's rules
+        // without one would read the machine's clock, not the requester's).
+        auto game = states.reference ? states.reference->Get<Reference::Game::GameRef>(
+                                           ferrox::NewString("default").Get())
+                                     : nullptr;
+        states.defenderRules =
+            Rules::PlayRules::New(game, states.reference, attacker.GetTimeProvider(), nullptr);
+        ferrox::Ref<State::Pvp::PvpOpponent> opponent;
+        const std::string wanted = args->defenderId ? args->defenderId->ToUtf8() : std::string();
+        for (const auto& candidate : attacker.GetPvpOpponents())
+            if (candidate->id && candidate->id->ToUtf8() == wanted) {
+                opponent = candidate;
+                break;
+            }
+        if (!opponent || !opponent->bot)
+            ferrox::corlib::ThrowInvalidOperation("StartPvpMissionOrder: no opponent " + wanted +
+                                                  " among the player's opponents");
+        states.defenderRules->AssignBotPlayState(opponent->bot);
+        if (solo)
+            attacker.StartPvpMissionWithBots(states.defenderRules.Get(), opponent, log);
+        else
+            attacker.StartSocialPvpMission(states.defenderRules.Get(), states.attackerAllyCount, 2,
+                                           log);
+    }
+    ferrox::Ref<State::Pvp::PvpMissionState> mission = attacker.GetActivePvpMission();
+    if (mission) {
+        mission->opponentId = args->defenderId;
+        mission->defenderInfluenceRank = args->defenderMMR;
+    }
+    Result<StartPvpMissionOrderResponse>()->missionState = mission;
+}
+
+void StartPvpMissionOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
+                                             ferrox::Ref<AbstractTargetsFactory> factory) {
+    Parts::AddResponseTarget(targetsRegister, factory, this);
+}
+
 // ---- Team set-up orders ----
 
 FERROX_DESCRIBE(PvpSetupOrder) {}
@@ -168,6 +307,8 @@ void RegisterPvpOrderClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Orders";
     ferrox::RegisterClass<FindPvpOpponentOrderResponse>(image, ns);
     VORN_REGISTER_ORDER_WITH_ARGS(image, ns, FindPvpOpponentOrder)
+    ferrox::RegisterClass<StartPvpMissionOrderResponse>(image, ns);
+    VORN_REGISTER_ORDER_WITH_ARGS(image, ns, StartPvpMissionOrder)
     ferrox::RegisterClass<PvpSetupOrder>(image, ns);
     VORN_REGISTER_ORDER_WITH_ARGS(image, ns, AssignAgentToSlotOrder)
     VORN_REGISTER_ORDER_WITH_ARGS(image, ns, AssignPvpGearOrder)

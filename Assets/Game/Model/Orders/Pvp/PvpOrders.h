@@ -65,6 +65,66 @@ private:
     States states;
 };
 
+#define VORN_STARTPVPMISSIONORDERRESPONSE_FIELDS(F)                                                \
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::State::Pvp::PvpMissionState>, missionState,       \
+      ferrox::kFieldPublic)
+// The mission just opened.
+class StartPvpMissionOrderResponse final : public PlayerResponse {
+    FERROX_CLASS(StartPvpMissionOrderResponse, PlayerResponse)
+public:
+    VORN_STARTPVPMISSIONORDERRESPONSE_FIELDS(FERROX_DECLARE_FIELD)
+    StartPvpMissionOrderResponse() = default;
+    void Ctor() { PlayerResponse::Ctor(); }
+    static ferrox::Ref<StartPvpMissionOrderResponse> New();
+};
+
+// Opens a solo or social PvP mission against one opponent. A real defender's state is loaded
+// by the backend; a bot ("##robot_" in its id) is built from the requester's stored opponent,
+// with rules that read the requester's clock.
+#define VORN_STARTPVPMISSIONORDER_ARGS(F)                                                          \
+    F(::Vorn::Tarnwick::Game::Model::State::Pvp::PvpType, type, ferrox::kFieldPublic)              \
+    F(ferrox::StringRef, defenderId, ferrox::kFieldPublic)                                         \
+    F(std::int64_t, defenderMMR, ferrox::kFieldPublic)                                             \
+    F(ferrox::StringRef, defenderAllianceId, ferrox::kFieldPublic)
+class StartPvpMissionOrder final : public PvPOrder {
+    FERROX_CLASS(StartPvpMissionOrder, PvPOrder)
+public:
+    class Args final : public System::Object {
+        FERROX_CLASS(Args, System::Object)
+    public:
+        VORN_STARTPVPMISSIONORDER_ARGS(FERROX_DECLARE_FIELD)
+        Args() = default;
+    };
+    struct States {
+        ferrox::Ref<Rules::PlayRules> attackerRules;
+        ferrox::Ref<Rules::PlayRules> defenderRules;
+        ClientKit::Reference::IReference* reference = nullptr;
+        ferrox::ObjectRef referenceObject;
+        ferrox::StringRef attackerId;
+        ferrox::StringRef attackerAlliance;
+        std::int32_t attackerAllyCount = 0;
+        std::int32_t defenderAllyCount = 0;
+    };
+    ferrox::Ref<Args> args;
+    StartPvpMissionOrder() = default;
+    void Ctor();
+    static ferrox::Ref<StartPvpMissionOrder> New();
+    bool Validate() override;
+    void Execute() override;
+    using PvPOrder::Execute;
+    void onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
+                           ferrox::Ref<ClientKit::Orders::AbstractTargetsFactory> factory) override;
+    void
+    onBuildPipeline(ferrox::Ref<System::Object> builder,
+                    ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory> factory) override;
+    const States& GetStates() const { return states; }
+    // Whether the player id is a bot's.
+    static bool IsBot(const ferrox::StringRef& playerId);
+
+private:
+    States states;
+};
+
 // The three team set-up orders: the requester step, the response target, no effect.
 class PvpSetupOrder : public PvPOrder {
     FERROX_CLASS(PvpSetupOrder, PvPOrder)

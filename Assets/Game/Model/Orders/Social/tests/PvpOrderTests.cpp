@@ -25,11 +25,11 @@ const char* kBots = R"(<r refClass="AgentRarityRef" id="common" rarity="Common" 
     <r refClass="AgentRef" id="spy" rate_OFF="2" rate_DEF="1" tDelta_O="1:0" tDelta_D="1:0"/>
     <r refClass="PlayerClassRef" id="cls"/>
     <r refClass="LocationRef" id="loc"/>
-    <r refClass="BotGameRef" id="b0" playerId="p0" rank="0" influence="1" agentIds="spy:4"/>
-    <r refClass="BotGameRef" id="b1" playerId="p1" rank="0" influence="2" agentIds="spy:4"/>
-    <r refClass="BotGameRef" id="b2" playerId="p2" rank="0" influence="3" agentIds="spy:4"/>
-    <r refClass="BotGameRef" id="b3" playerId="p3" rank="0" influence="4" agentIds="spy:4"/>
-    <r refClass="BotGameRef" id="b4" playerId="p4" rank="0" influence="5" agentIds="spy:4"/>
+    <r refClass="BotGameRef" id="b0" playerId="p0" rank="0" influence="1" agentIds="spy:1"/>
+    <r refClass="BotGameRef" id="b1" playerId="p1" rank="0" influence="2" agentIds="spy:1"/>
+    <r refClass="BotGameRef" id="b2" playerId="p2" rank="0" influence="3" agentIds="spy:1"/>
+    <r refClass="BotGameRef" id="b3" playerId="p3" rank="0" influence="4" agentIds="spy:1"/>
+    <r refClass="BotGameRef" id="b4" playerId="p4" rank="0" influence="5" agentIds="spy:1"/>
     <r refClass="BotGameRef" id="t1" playerId="t1" rank="0" isTutorialOnly="true" agentIds="spy:1"/>
     <r refClass="BotGameRef" id="t2" playerId="t2" rank="0" isTutorialOnly="true" agentIds="spy:1"/>)";
 
@@ -41,7 +41,7 @@ struct Matchmaker {
 };
 
 struct PvpHost {
-    World requester{kBots, R"(maxPvpInfDifference="150")"};
+    World requester{kBots, R"(maxPvpInfDifference="150" team_presets_count="1")"};
     Model::State::Testing::MemoryDynamicsStore store;
     Host::OrderHost host{&store};
     PvpHost() {
@@ -156,6 +156,89 @@ TEST_F(PvpOrderTest, TutorialExclusionsForceTheCountOrBotsOnly) {
         w.host.Run(order);
         EXPECT_EQ(Ids(order->Result<FindPvpOpponentOrderResponse>()->opponents), "");
     }
+}
+
+// The first bot among the requester's stored opponents, after a search for `count`.
+std::string SearchAndPickBot(PvpHost& w) {
+    auto find = FindPvpOpponentOrder::New();
+    find->args->count = 2;
+    w.host.Run(find);
+    for (const auto& o : *w.requester.state->pvpOpponents)
+        if (U(o->id).find("##robot_") != std::string::npos)
+            return U(o->id);
+    return "";
+}
+
+std::string Steps(const Host::HostRun& run) {
+    std::string steps;
+    for (const auto& s : run.steps)
+        steps += (steps.empty() ? "" : ",") + s;
+    return steps;
+}
+
+TEST_F(PvpOrderTest, MissionStartsAgainstABotWithTheRequestersClock) {
+    for (auto type : {Pvp::PvpType::SOLO, Pvp::PvpType::SOCIAL}) {
+        SCOPED_TRACE(type == Pvp::PvpType::SOLO ? "solo" : "social");
+        PvpHost w;
+        const std::string bot = SearchAndPickBot(w);
+        ASSERT_FALSE(bot.empty());
+        auto order = StartPvpMissionOrder::New();
+        order->args->type = type;
+        order->args->defenderId = S(bot.c_str());
+        order->args->defenderMMR = 777;
+        order->args->defenderAllianceId = S("ignored");
+        auto run = w.host.Run(order);
+        // A bot's state is never loaded; a social start reads the requester's own alliance.
+        EXPECT_EQ(Steps(run), type == Pvp::PvpType::SOLO
+                                  ? "RequesterStateManifest"
+                                  : "RequesterStateManifest,RequesterStateManifest,"
+                                    "MyAllianceStateManifest");
+        auto mission = order->Result<StartPvpMissionOrderResponse>()->missionState;
+        ASSERT_TRUE(mission);
+        EXPECT_EQ(mission.Get(), w.requester.state->pvpMission.Get());
+        EXPECT_EQ(U(mission->opponentId), bot);
+        EXPECT_EQ(mission->defenderInfluenceRank, 777);
+        EXPECT_EQ(mission->missionType, type);
+        if (type == Pvp::PvpType::SOCIAL) {
+            // A bot always counts 2 defender allies; the rules store the allies beside the
+            // player (2 -> 1), as for any social mission.
+            EXPECT_EQ(mission->defenderAllyCount, 1);
+            EXPECT_EQ(order->GetStates().attackerAllyCount, 0); // no alliance
+        }
+        ASSERT_TRUE(order->GetStates().defenderRules);
+        EXPECT_EQ(order->GetStates().defenderRules->GetTimeProvider(),
+                  static_cast<ClientKit::Common::ITimeProvider*>(w.requester.clock.Get()));
+        const std::string json = ToJsonText(order.Get());
+        EXPECT_TRUE(PythonAcceptsJson(json)) << json;
+        EXPECT_NE(json.find(R"("args":{"type":")"), std::string::npos) << json;
+        EXPECT_TRUE(PythonAcceptsJson(ToJsonText(order->response.Get())));
+    }
+}
+
+TEST_F(PvpOrderTest, MissionStartsAgainstALoadedPlayer) {
+    PvpHost w;
+    World defender(kBots);
+    w.host.AddPlayer("rival", defender.rules);
+    auto order = StartPvpMissionOrder::New();
+    order->args->type = Pvp::PvpType::SOLO;
+    order->args->defenderId = S("rival");
+    order->args->defenderMMR = 1200;
+    auto run = w.host.Run(order);
+    EXPECT_EQ(Steps(run), "RequesterStateManifest,PlayerStateManifest"); // no alliance step
+    EXPECT_EQ(order->GetStates().defenderRules.Get(), defender.rules.Get());
+    auto mission = order->Result<StartPvpMissionOrderResponse>()->missionState;
+    ASSERT_TRUE(mission);
+    EXPECT_EQ(U(mission->opponentId), "rival");
+    EXPECT_EQ(mission->defenderInfluenceRank, 1200);
+}
+
+TEST_F(PvpOrderTest, UnknownBotFailsBeforeAMissionIsCreated) {
+    PvpHost w;
+    auto order = StartPvpMissionOrder::New();
+    order->args->defenderId = S("##robot_nobody");
+    EXPECT_NE(MessageOf([&] { w.host.Run(order); }).find("no opponent ##robot_nobody"),
+              std::string::npos);
+    EXPECT_FALSE(w.requester.state->pvpMission);
 }
 
 TEST_F(PvpOrderTest, TeamSetUpOrdersChangeNothing) {

@@ -286,6 +286,8 @@ public:
     void EnableAnalytics(bool on) { analyticsIsOn = on; }
     bool IsAnalyticsEnabled() const { return analyticsIsOn; }
     virtual System::DateTime DateTimeUtcNow();
+    // The clock the rules read (none: the system clock).
+    ClientKit::Common::ITimeProvider* GetTimeProvider() const { return timeProvider; }
 
     // ---- Names ----
     bool ValidateNickname(const ferrox::StringRef& nickname);

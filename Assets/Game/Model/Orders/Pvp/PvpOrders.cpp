@@ -1,0 +1,318 @@
+#include "Game/Model/Orders/Pvp/PvpOrders.h"
+
+#include "ClientKit/Orders/OrderLoggers.h"
+#include "Game/Model/Orders/Directive/OrderParts.h"
+#include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Orders/ProcessorContexts.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/State/Exclusions.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::Game::Model::Orders {
+
+using ClientKit::Orders::AbstractPipelineStepsFactory;
+using ClientKit::Orders::AbstractTargetsFactory;
+using ClientKit::Orders::DynamicProcessorContext;
+using ClientKit::Orders::OrderResponse;
+using ClientKit::Orders::Parameters;
+using ClientKit::Orders::ResponseFactory;
+namespace Ex = Tutorial::Exclusions;
+
+namespace {
+template <class T> ferrox::Ref<T> Made() {
+    ferrox::Ref<T> made = ferrox::New<T>();
+    made->Ctor();
+    return made;
+}
+} // namespace
+
+FERROX_DESCRIBE(FindPvpOpponentOrderResponse) {
+    VORN_FINDPVPOPPONENTORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&FindPvpOpponentOrderResponse::Ctor>();
+}
+ferrox::Ref<FindPvpOpponentOrderResponse> FindPvpOpponentOrderResponse::New() {
+    return Made<FindPvpOpponentOrderResponse>();
+}
+
+FERROX_DESCRIBE(FindPvpOpponentOrder::Args){
+    VORN_FINDPVPOPPONENTORDER_ARGS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(FindPvpOpponentOrder) {
+    FERROX_RECORD_FIELD(ferrox::Ref<FindPvpOpponentOrder::Args>, args, ferrox::kFieldPublic)
+    builder
+        .Constructor<static_cast<void (FindPvpOpponentOrder::*)()>(&FindPvpOpponentOrder::Ctor)>();
+}
+
+void FindPvpOpponentOrder::Ctor() {
+    PvPOrder::Ctor(ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(FindPvpOpponentOrderResponse::New()); }));
+    args = ferrox::New<Args>();
+    states = States{};
+}
+ferrox::Ref<FindPvpOpponentOrder> FindPvpOpponentOrder::New() {
+    return Made<FindPvpOpponentOrder>();
+}
+
+bool FindPvpOpponentOrder::Validate() {
+    Result<ValidatedResponse>()->validationResult = Terms::ValidationResult::Passed;
+    return true;
+}
+
+void FindPvpOpponentOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
+                                           ferrox::Ref<AbstractPipelineStepsFactory> factory) {
+    Parts::AddStep<::RequesterStateManifest>(
+        builder, factory, this, nullptr,
+        [](FindPvpOpponentOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+            o->states.playRules = ::RequesterStateManifest::Context::GetRules(c);
+            o->states.reference = ::RequesterStateManifest::Context::GetReference(c);
+            o->states.referenceObject =
+                ferrox::ObjectRef(dynamic_cast<System::Object*>(o->states.reference));
+        });
+    // The one search attempt, built when the step runs (after the requester's context).
+    Parts::AddStep<::MatchmakerManifest>(
+        builder, factory, this,
+        [](FindPvpOpponentOrder* o, ferrox::Ref<Parameters> p) {
+            if (!o->states.playRules || !o->states.reference)
+                ferrox::corlib::ThrowInvalidOperation(
+                    "FindPvpOpponentOrder needs the requester's rules and reference data");
+            ferrox::Ref<State::PlayState> state = o->states.playRules->GetPlayState();
+            auto game = o->states.reference->Get<Reference::Game::GameRef>(
+                ferrox::NewString("default").Get());
+            const std::int64_t rating = state ? state->matchmakingRating : 0;
+            const std::int64_t spread = game ? game->maxPvpInfDifference : 0;
+            if (auto force =
+                    o->states.playRules->GetExclusions()->Get<Ex::Game_ForcePvpOpponentsCount>())
+                if (force->count >= 1)
+                    o->args->count = force->count;
+            auto clamp = [](std::int64_t v) {
+                return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+            };
+            using Attempt = Game::Orders::MatchmakingSearchAttempt;
+            auto attempts = Plexa::Collections::Generic::LinqList<ferrox::Ref<Attempt>>::New();
+            attempts->Add(
+                Attempt::New(clamp(rating - spread), clamp(rating + spread), o->args->count));
+            Parts::Put(p, ::MatchmakerManifest::Parameters::Attempts,
+                       ferrox::ObjectRef(attempts.Get()));
+        },
+        [](FindPvpOpponentOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+            o->states.opponents = ::MatchmakerManifest::Context::GetOpponents(c);
+        });
+}
+
+void FindPvpOpponentOrder::Execute() {
+    if (!states.playRules)
+        ferrox::corlib::ThrowInvalidOperation("FindPvpOpponentOrder needs the requester's rules");
+    Rules::PlayRules& rules = *states.playRules;
+    std::vector<ferrox::Ref<State::Pvp::PvpOpponent>> found;
+    if (states.opponents && !rules.GetExclusions()->Has<Ex::Game_UsePvpBotsOnly>()) {
+        auto copy = PvpTypes::OpponentStates::Element::New();
+        for (const auto& entry : *states.opponents)
+            copy->Add(entry);
+        found = rules.CreatePvpOpponents(copy);
+    }
+    const std::int64_t missing =
+        static_cast<std::int64_t>(args->count) - static_cast<std::int64_t>(found.size());
+    if (missing > 0)
+        for (const auto& bot : rules.CreateFakePvpOpponents(static_cast<std::int32_t>(missing)))
+            found.push_back(bot);
+    auto list = PvpTypes::Opponents::Element::New();
+    for (const auto& opponent : found)
+        list->Add(opponent);
+    rules.SetPvpOpponents(list);
+    Result<FindPvpOpponentOrderResponse>()->opponents = list;
+}
+
+void FindPvpOpponentOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
+                                             ferrox::Ref<AbstractTargetsFactory> factory) {
+    Parts::AddResponseTarget(targetsRegister, factory, this);
+}
+
+// ---- StartPvpMissionOrder ----
+
+FERROX_DESCRIBE(StartPvpMissionOrderResponse) {
+    VORN_STARTPVPMISSIONORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&StartPvpMissionOrderResponse::Ctor>();
+}
+ferrox::Ref<StartPvpMissionOrderResponse> StartPvpMissionOrderResponse::New() {
+    return Made<StartPvpMissionOrderResponse>();
+}
+FERROX_DESCRIBE(StartPvpMissionOrder::Args){
+    VORN_STARTPVPMISSIONORDER_ARGS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(StartPvpMissionOrder) {
+    FERROX_RECORD_FIELD(ferrox::Ref<StartPvpMissionOrder::Args>, args, ferrox::kFieldPublic)
+    builder
+        .Constructor<static_cast<void (StartPvpMissionOrder::*)()>(&StartPvpMissionOrder::Ctor)>();
+}
+
+void StartPvpMissionOrder::Ctor() {
+    PvPOrder::Ctor(ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(StartPvpMissionOrderResponse::New()); }));
+    args = ferrox::New<Args>();
+    states = States{};
+}
+ferrox::Ref<StartPvpMissionOrder> StartPvpMissionOrder::New() {
+    return Made<StartPvpMissionOrder>();
+}
+
+bool StartPvpMissionOrder::IsBot(const ferrox::StringRef& playerId) {
+    return playerId && playerId->ToUtf8().find("##robot_") != std::string::npos;
+}
+
+bool StartPvpMissionOrder::Validate() {
+    Result<ValidatedResponse>()->validationResult = Terms::ValidationResult::Passed;
+    return true;
+}
+
+void StartPvpMissionOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
+                                           ferrox::Ref<AbstractPipelineStepsFactory> factory) {
+    using Requester = ::RequesterStateManifest;
+    Parts::AddStep<Requester>(builder, factory, this, nullptr,
+                              [](StartPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+                                  o->states.attackerRules = Requester::Context::GetRules(c);
+                                  o->states.reference = Requester::Context::GetReference(c);
+                                  o->states.referenceObject = ferrox::ObjectRef(
+                                      dynamic_cast<System::Object*>(o->states.reference));
+                              });
+    if (args->type == State::Pvp::PvpType::SOCIAL) {
+        Parts::AddStep<Requester>(
+            builder, factory, this, nullptr,
+            [](StartPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+                o->states.attackerId = Requester::Context::GetPlayerId(c);
+            });
+        using Mine = ::MyAllianceStateManifest;
+        Parts::AddStep<Mine>(
+            builder, factory, this,
+            [](StartPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
+                Parts::Put(p, Mine::Parameters::PlayerId, o->states.attackerId);
+                Parts::Put(p, Mine::Parameters::ReadOnly, ferrox::corlib::ToObject(true));
+            },
+            [](StartPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+                o->states.attackerAlliance = Mine::Context::GetGroupName(c);
+                if (o->states.attackerAlliance && o->states.attackerAlliance->GetLength() > 0)
+                    o->states.attackerAllyCount = Mine::Context::GetGroupSize(c);
+            });
+    }
+    if (IsBot(args->defenderId))
+        return;
+    Parts::AddStep<::PlayerStateManifest>(
+        builder, factory, this,
+        [](StartPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
+            Parts::Put(p, ::PlayerStateManifest::Parameters::PlayerId, o->args->defenderId);
+        },
+        [](StartPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+            o->states.defenderRules = ::PlayerStateManifest::Context::GetRules(c);
+        });
+    if (!args->defenderAllianceId || args->defenderAllianceId->GetLength() == 0)
+        return;
+    Parts::AddStep<::AllianceStateManifest>(
+        builder, factory, this,
+        [](StartPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
+            using Keys = ::AllyStateManifest::Parameters;
+            Parts::Put(p, Keys::PlayerId, o->args->defenderId);
+            Parts::Put(p, Keys::GroupId, o->args->defenderAllianceId);
+        },
+        [](StartPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+            o->states.defenderAllyCount = ::AllianceStateManifest::Context::GetGroupSize(c);
+        });
+}
+
+void StartPvpMissionOrder::Execute() {
+    if (!states.attackerRules)
+        ferrox::corlib::ThrowInvalidOperation("StartPvpMissionOrder needs the attacker's rules");
+    Rules::PlayRules& attacker = *states.attackerRules;
+    auto* log = static_cast<ClientKit::Orders::IOrderLogger*>(logger.Get());
+    const bool solo = args->type == State::Pvp::PvpType::SOLO;
+    if (states.defenderRules) {
+        if (solo)
+            attacker.StartPvpMission(states.defenderRules.Get(), log);
+        else
+            attacker.StartSocialPvpMission(states.defenderRules.Get(), states.attackerAllyCount,
+                                           states.defenderAllyCount, log);
+    } else {
+        // A bot: fresh rules over the game tuning, reading the attacker's clock (a bot's rules
+        // without one would read the machine's clock, not the requester's).
+        auto game = states.reference ? states.reference->Get<Reference::Game::GameRef>(
+                                           ferrox::NewString("default").Get())
+                                     : nullptr;
+        states.defenderRules =
+            Rules::PlayRules::New(game, states.reference, attacker.GetTimeProvider(), nullptr);
+        ferrox::Ref<State::Pvp::PvpOpponent> opponent;
+        const std::string wanted = args->defenderId ? args->defenderId->ToUtf8() : std::string();
+        for (const auto& candidate : attacker.GetPvpOpponents())
+            if (candidate->id && candidate->id->ToUtf8() == wanted) {
+                opponent = candidate;
+                break;
+            }
+        if (!opponent || !opponent->bot)
+            ferrox::corlib::ThrowInvalidOperation("StartPvpMissionOrder: no opponent " + wanted +
+                                                  " among the player's opponents");
+        states.defenderRules->AssignBotPlayState(opponent->bot);
+        if (solo)
+            attacker.StartPvpMissionWithBots(states.defenderRules.Get(), opponent, log);
+        else
+            attacker.StartSocialPvpMission(states.defenderRules.Get(), states.attackerAllyCount, 2,
+                                           log);
+    }
+    ferrox::Ref<State::Pvp::PvpMissionState> mission = attacker.GetActivePvpMission();
+    if (mission) {
+        mission->opponentId = args->defenderId;
+        mission->defenderInfluenceRank = args->defenderMMR;
+    }
+    Result<StartPvpMissionOrderResponse>()->missionState = mission;
+}
+
+void StartPvpMissionOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
+                                             ferrox::Ref<AbstractTargetsFactory> factory) {
+    Parts::AddResponseTarget(targetsRegister, factory, this);
+}
+
+// ---- Team set-up orders ----
+
+FERROX_DESCRIBE(PvpSetupOrder) {}
+void PvpSetupOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
+                                      ferrox::Ref<AbstractTargetsFactory> factory) {
+    Parts::AddResponseTarget(targetsRegister, factory, this);
+}
+void PvpSetupOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
+                                    ferrox::Ref<AbstractPipelineStepsFactory> factory) {
+    Parts::AddStep<::RequesterStateManifest>(
+        builder, factory, this, nullptr,
+        [](PvpSetupOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+            o->rules = ::RequesterStateManifest::Context::GetRules(c);
+            o->reference = ::RequesterStateManifest::Context::GetReference(c);
+            o->referenceObject = ferrox::ObjectRef(dynamic_cast<System::Object*>(o->reference));
+        });
+}
+
+#define VORN_PVP_SETUP_DEFINE(Name_, ArgsFields_)                                                  \
+    FERROX_DESCRIBE(Name_::Args){ArgsFields_(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Name_) {        \
+        FERROX_RECORD_FIELD(ferrox::Ref<Name_::Args>, args, ferrox::kFieldPublic)                  \
+        builder.Constructor<static_cast<void (Name_::*)()>(&Name_::Ctor)>();                       \
+    }                                                                                              \
+    void Name_::Ctor() {                                                                           \
+        PvpSetupOrder::Ctor();                                                                     \
+        args = ferrox::New<Args>();                                                                \
+    }                                                                                              \
+    ferrox::Ref<Name_> Name_::New() {                                                              \
+        return Made<Name_>();                                                                      \
+    }
+VORN_PVP_SETUP_DEFINE(AssignAgentToSlotOrder, VORN_ASSIGNAGENTTOSLOTORDER_ARGS)
+VORN_PVP_SETUP_DEFINE(AssignPvpGearOrder, VORN_ASSIGNPVPGEARORDER_ARGS)
+FERROX_DESCRIBE(DeployPvpAgentsOrder) {
+    builder
+        .Constructor<static_cast<void (DeployPvpAgentsOrder::*)()>(&DeployPvpAgentsOrder::Ctor)>();
+}
+ferrox::Ref<DeployPvpAgentsOrder> DeployPvpAgentsOrder::New() {
+    return Made<DeployPvpAgentsOrder>();
+}
+
+void RegisterPvpOrderClasses(ferrox::Image& image) {
+    constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Orders";
+    ferrox::RegisterClass<FindPvpOpponentOrderResponse>(image, ns);
+    VORN_REGISTER_ORDER_WITH_ARGS(image, ns, FindPvpOpponentOrder)
+    ferrox::RegisterClass<StartPvpMissionOrderResponse>(image, ns);
+    VORN_REGISTER_ORDER_WITH_ARGS(image, ns, StartPvpMissionOrder)
+    ferrox::RegisterClass<PvpSetupOrder>(image, ns);
+    VORN_REGISTER_ORDER_WITH_ARGS(image, ns, AssignAgentToSlotOrder)
+    VORN_REGISTER_ORDER_WITH_ARGS(image, ns, AssignPvpGearOrder)
+    ferrox::RegisterClass<DeployPvpAgentsOrder>(image, ns);
+}
+
+} // namespace Vorn::Tarnwick::Game::Model::Orders

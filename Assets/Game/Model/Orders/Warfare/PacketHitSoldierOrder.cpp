@@ -15,10 +15,8 @@ using Model::Warfare::BastionDynamics;
 using Model::Warfare::Rules::WarfareRules;
 using namespace Detail;
 
-FERROX_DESCRIBE(PacketHitSoldierOrderArgs) {
-    VORN_PACKETHITSOLDIERORDERARGS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(PacketHitSoldierOrderResponse) {
+FERROX_DESCRIBE(PacketHitSoldierOrderArgs){VORN_PACKETHITSOLDIERORDERARGS_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PacketHitSoldierOrderResponse) {
     VORN_PACKETHITSOLDIERORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&PacketHitSoldierOrderResponse::Ctor>();
 }
@@ -41,10 +39,11 @@ void PacketHitSoldierOrder::Ctor() {
     states = States{};
 }
 
-ferrox::Ref<PacketHitSoldierOrder>
-PacketHitSoldierOrder::New(bool isOpponent, ferrox::StringRef allianceId,
-                           ferrox::StringRef targetPlayerId, std::int32_t hitCount,
-                           ClassPowerRef classPower) {
+ferrox::Ref<PacketHitSoldierOrder> PacketHitSoldierOrder::New(bool isOpponent,
+                                                              ferrox::StringRef allianceId,
+                                                              ferrox::StringRef targetPlayerId,
+                                                              std::int32_t hitCount,
+                                                              ClassPowerRef classPower) {
     ferrox::Ref<PacketHitSoldierOrder> order = ferrox::New<PacketHitSoldierOrder>();
     order->Ctor();
     order->args->isOpponent = isOpponent;
@@ -128,9 +127,8 @@ void PacketHitSoldierOrder::Execute(ferrox::Ref<InstantOperationExecutor> execut
 
     ferrox::Ref<RedisDynamicsProvider> provider = RedisDynamicsProvider::New(executor, factory);
     auto own = BastionDynamics::New(attacker.GetName(), provider);
-    ferrox::Ref<WarfareRules> warfare =
-        WarfareRules::New(states.attackerAllianceRules, own, states.attackerRules, logger.Get(),
-                          states.reference);
+    ferrox::Ref<WarfareRules> warfare = WarfareRules::New(
+        states.attackerAllianceRules, own, states.attackerRules, logger.Get(), states.reference);
     warfare->SetAlliance(true, states.targetAllianceRules,
                          BastionDynamics::New(target.GetName(), provider));
 
@@ -150,8 +148,9 @@ void PacketHitSoldierOrder::Execute(ferrox::Ref<InstantOperationExecutor> execut
         result->pushRevisions->Add(states.dynamicsPush->revision);
     }
     states.syncPush = nullptr;
-    const auto& info = packet->hitSoldierResult ? packet->hitSoldierResult->additionalInfo
-                                                : decltype(packet->hitSoldierResult->additionalInfo){};
+    const auto& info = packet->hitSoldierResult
+                           ? packet->hitSoldierResult->additionalInfo
+                           : decltype(packet->hitSoldierResult->additionalInfo){};
     if (info && (info->Contains(W::HitSoldierAdditionalInfo::AllOpponentSoldiersKilled) ||
                  info->Contains(W::HitSoldierAdditionalInfo::AllAllySoldiersKilled))) {
         states.syncPush = Alliances::Pushes::AllianceSyncWarfarePush::New(states.attackerPlayerId);

@@ -17,12 +17,11 @@ using Model::State::Dynamics::RedisDynamicsProvider;
 using Model::Warfare::BastionDynamics;
 using Model::Warfare::Rules::WarfareRules;
 using namespace Detail;
-using ScoreListObject = Plexa::Collections::Generic::LinqList<ferrox::Ref<Terms::MatchmakingTableScore>>;
+using ScoreListObject =
+    Plexa::Collections::Generic::LinqList<ferrox::Ref<Terms::MatchmakingTableScore>>;
 
-FERROX_DESCRIBE(SyncWarfareOrderArgs) {
-    VORN_SYNCWARFAREORDERARGS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(SyncWarfareOrderResponse) {
+FERROX_DESCRIBE(SyncWarfareOrderArgs){VORN_SYNCWARFAREORDERARGS_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SyncWarfareOrderResponse) {
     VORN_SYNCWARFAREORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&SyncWarfareOrderResponse::Ctor>();
 }
@@ -165,9 +164,8 @@ void SyncWarfareOrder::Execute(ferrox::Ref<InstantOperationExecutor> executor,
     result->nextCheckTimeSet = true;
     ferrox::Ref<RedisDynamicsProvider> provider = RedisDynamicsProvider::New(executor, factory);
     auto own = BastionDynamics::New(alliance.GetName(), provider);
-    ferrox::Ref<WarfareRules> warfare =
-        WarfareRules::New(states.allianceRules, own, states.initiatorRules, logger.Get(),
-                          states.reference);
+    ferrox::Ref<WarfareRules> warfare = WarfareRules::New(
+        states.allianceRules, own, states.initiatorRules, logger.Get(), states.reference);
     warfare->SetAlliance(true, nullptr, BastionDynamics::New(warState->opponentId, provider));
     ferrox::Ref<W::TimeSlotState> slot = warfare->GetScheduledTimeSlot();
     alliance.SetLogger(logger.Get());
@@ -186,8 +184,8 @@ void SyncWarfareOrder::Execute(ferrox::Ref<InstantOperationExecutor> executor,
     } else {
         Log("[SyncWarfareOrder] ongoingWar starting=%s", slot->starting);
         ferrox::Ref<W::TimeSlotState> launched = result->warState->launchedWar;
-        Log("[SyncWarfareOrder] warstate=%b launchedWar=%b %s", true,
-            static_cast<bool>(launched), launched ? launched->starting.ToString() : S(""));
+        Log("[SyncWarfareOrder] warstate=%b launchedWar=%b %s", true, static_cast<bool>(launched),
+            launched ? launched->starting.ToString() : S(""));
         Log("[SyncWarfareOrder] current war state: warResult=[%s]", NameOf(warState->warResult));
         result->nextCheckTime = slot->ending;
 
@@ -280,9 +278,8 @@ void SyncWarfareOrder::FindOpponent(const ferrox::Ref<InstantOperationExecutor>&
         PutObject(p, "redisDynamicsProvider", o->_provider);
         const bool configured = alliance.GetTimeGridMode() == W::TimeGrid::Configured;
         Put(p, "timeslot",
-            !configured || !war->launchedWar->timeSlotRef
-                ? S(AllianceRules::TIMESLOT_DEBUG)
-                : war->launchedWar->timeSlotRef->id);
+            !configured || !war->launchedWar->timeSlotRef ? S(AllianceRules::TIMESLOT_DEBUG)
+                                                          : war->launchedWar->timeSlotRef->id);
     });
     auto callback = ContextCallback::Bind(self, [](SyncWarfareOrder* o, ContextRef c) {
         ferrox::Ref<W::WarState> war = o->states.allianceRules->GetWarState();
@@ -434,10 +431,9 @@ void SyncWarfareOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegi
                     states.prevLeague.Get() == states.currentLeague.Get()) {
                     const auto score = static_cast<std::int32_t>(entry->score);
                     if (states.currentBattlePoints != score)
-                        ApplyDeltaToGroupLeaderboardEntry(name, states.initiatorId,
-                                                          args->allianceId,
-                                                          states.currentBattlePoints - score,
-                                                          targets, *factory);
+                        ApplyDeltaToGroupLeaderboardEntry(
+                            name, states.initiatorId, args->allianceId,
+                            states.currentBattlePoints - score, targets, *factory);
                 } else {
                     if (ferrox::StringRef previous = AllianceRules::GetSeasonLeaderboardNameAW(
                             states.prevSeason.Get(), states.prevLeague.Get()))

@@ -124,8 +124,8 @@ private:
                       const ferrox::ObjectRef& provider);
     void SetScores(ScoreList scores, bool opponent = false);
     void Log(const char* pattern);
-    ferrox::ObjectRef _provider;     // the counters' provider while "findOpponent" runs
-    ferrox::StringRef _leaderboard;  // the leaderboard asked while its operation runs
+    ferrox::ObjectRef _provider;    // the counters' provider while "findOpponent" runs
+    ferrox::StringRef _leaderboard; // the leaderboard asked while its operation runs
     template <class... A> void Log(const char* pattern, const A&... values) {
         if (logger)
             logger->Log(pattern, values...);

@@ -83,8 +83,7 @@ void WarfareOrder::RegisterResponse(TargetsRegister& targets, AbstractTargetsFac
 
 void WarfareOrder::ApplyDeltaToPlayersLeaderboardEntry(ferrox::StringRef leaderboardName,
                                                        ferrox::StringRef playerId,
-                                                       std::int32_t delta,
-                                                       TargetsRegister& targets,
+                                                       std::int32_t delta, TargetsRegister& targets,
                                                        AbstractTargetsFactory& factory) {
     auto action = ParametersCallback::Bind(
         Capture(leaderboardName, ferrox::corlib::ToObject(static_cast<std::int64_t>(delta)),
@@ -136,17 +135,13 @@ void WarfareOrder::RemoveGroupLeaderboardEntry(ferrox::StringRef leaderboardName
                                                ferrox::StringRef playerId,
                                                ferrox::StringRef groupId, TargetsRegister& targets,
                                                AbstractTargetsFactory& factory) {
-    auto action =
-        ParametersCallback::Bind(Capture(leaderboardName, playerId, groupId),
-                                 [](Closure* c, ParametersRef p) {
-                                     using P = ::RemoveLeaderboardEntryManifest::Parameters;
-                                     PutObject(p, P::Leaderboard,
-                                               ferrox::ObjectRef(c->Get<System::Object>(0)));
-                                     PutObject(p, P::PlayerId,
-                                               ferrox::ObjectRef(c->Get<System::Object>(1)));
-                                     PutObject(p, P::GroupId,
-                                               ferrox::ObjectRef(c->Get<System::Object>(2)));
-                                 });
+    auto action = ParametersCallback::Bind(
+        Capture(leaderboardName, playerId, groupId), [](Closure* c, ParametersRef p) {
+            using P = ::RemoveLeaderboardEntryManifest::Parameters;
+            PutObject(p, P::Leaderboard, ferrox::ObjectRef(c->Get<System::Object>(0)));
+            PutObject(p, P::PlayerId, ferrox::ObjectRef(c->Get<System::Object>(1)));
+            PutObject(p, P::GroupId, ferrox::ObjectRef(c->Get<System::Object>(2)));
+        });
     targets.register_(factory.construct<::RemoveLeaderboardEntryManifest>(std::move(action)));
 }
 

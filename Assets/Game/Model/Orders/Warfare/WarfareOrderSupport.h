@@ -3,10 +3,10 @@
 #pragma once
 
 #include "Game/Model/Orders/Warfare/WarfareOrder.h"
+#include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
-#include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Manifests/Manifests.h"
 #include "ferrox/corlib/System/ObjectOps.h"
 
@@ -55,8 +55,8 @@ inline ferrox::StringRef TextOrNull(const ferrox::StringRef& text) {
 // `nullGroupWithoutAlliance` and no alliance was loaded). The order's states need
 // requesterPlayerId, allianceId, allianceRules and requesterAllyState.
 template <class O>
-void RegisterAlliancePair(O* order, PipelineBuilder& pipeline, AbstractPipelineStepsFactory& factory,
-                          bool nullGroupWithoutAlliance) {
+void RegisterAlliancePair(O* order, PipelineBuilder& pipeline,
+                          AbstractPipelineStepsFactory& factory, bool nullGroupWithoutAlliance) {
     ferrox::Ref<O> self(order);
     pipeline.register_(factory.construct<::MyAllianceStateManifest>(
         ParametersCallback::Bind(self,

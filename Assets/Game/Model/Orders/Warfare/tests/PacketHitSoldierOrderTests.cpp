@@ -68,14 +68,14 @@ TEST_F(WarfareOrdersTest, PacketRefusalsComeInOrderAndChangeNothing) {
         if (c.notAtWar)
             war->warResult = Model::Warfare::AllianceWarResult::Finished;
         const auto stored = h.store.Operations().size();
-        auto order = PacketHitSoldierOrder::New(true, S(c.noAlliance ? "nope" : "abc"), S("e1"),
-                                                c.hits);
+        auto order =
+            PacketHitSoldierOrder::New(true, S(c.noAlliance ? "nope" : "abc"), S("e1"), c.hits);
         HostRun run = h.Run(order);
         EXPECT_EQ(Code(CodeOf(run.response)), Code(c.code)) << c.label;
         EXPECT_EQ(run.validated, c.code == ValidationResult::Passed) << c.label;
-        EXPECT_EQ(run.steps, (std::vector<std::string>{"RequesterStateManifest",
-                                                       "MyAllianceStateManifest",
-                                                       "AllianceStateManifest"}))
+        EXPECT_EQ(run.steps,
+                  (std::vector<std::string>{"RequesterStateManifest", "MyAllianceStateManifest",
+                                            "AllianceStateManifest"}))
             << c.label;
         if (c.code == ValidationResult::Passed)
             continue;

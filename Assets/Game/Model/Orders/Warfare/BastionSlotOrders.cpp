@@ -15,30 +15,24 @@ using Model::State::Dynamics::RedisDynamicsProvider;
 using Model::Warfare::BastionDynamics;
 using namespace Detail;
 
-FERROX_DESCRIBE(GetBastionSlotsOrderArgs) {
-    VORN_WARFARE_ALLIANCEID_ARGS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(GetBastionSlotsOrderResponse) {
+FERROX_DESCRIBE(GetBastionSlotsOrderArgs){VORN_WARFARE_ALLIANCEID_ARGS_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(GetBastionSlotsOrderResponse) {
     VORN_GETBASTIONSLOTSORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&GetBastionSlotsOrderResponse::Ctor>();
 }
 FERROX_DESCRIBE(GetBastionSlotsOrder) {
     VORN_GETBASTIONSLOTSORDER_FIELDS(FERROX_RECORD_FIELD)
-    builder.Constructor<static_cast<void (GetBastionSlotsOrder::*)()>(
-        &GetBastionSlotsOrder::Ctor)>();
+    builder
+        .Constructor<static_cast<void (GetBastionSlotsOrder::*)()>(&GetBastionSlotsOrder::Ctor)>();
 }
-FERROX_DESCRIBE(SetupBastionSlotOrderArgs) {
-    VORN_SETUPBASTIONSLOTORDERARGS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(SetupBastionSlotOrder) {
+FERROX_DESCRIBE(SetupBastionSlotOrderArgs){VORN_SETUPBASTIONSLOTORDERARGS_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SetupBastionSlotOrder) {
     VORN_SETUPBASTIONSLOTORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (SetupBastionSlotOrder::*)()>(
         &SetupBastionSlotOrder::Ctor)>();
 }
-FERROX_DESCRIBE(UpdateSlotOrderArgs) {
-    VORN_WARFARE_ALLIANCEID_ARGS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(UpdateSlotOrder) {
+FERROX_DESCRIBE(UpdateSlotOrderArgs){
+    VORN_WARFARE_ALLIANCEID_ARGS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(UpdateSlotOrder) {
     VORN_UPDATESLOTORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (UpdateSlotOrder::*)()>(&UpdateSlotOrder::Ctor)>();
 }
@@ -140,8 +134,7 @@ void GetBastionSlotsOrder::Execute(ferrox::Ref<InstantOperationExecutor> executo
     ferrox::Ref<BastionDynamics> opponent;
     if (states.opponentAllianceRules) {
         opponent = BastionDynamics::New(states.opponentAllianceRules->GetName(), provider);
-        PrepareRequest(provider.Get(), *opponent,
-                       states.opponentAllianceRules->GetBastion().Get());
+        PrepareRequest(provider.Get(), *opponent, states.opponentAllianceRules->GetBastion().Get());
     }
     provider->PacketRequestValues();
     result->values = own->GetValues();
@@ -160,10 +153,11 @@ void SetupBastionSlotOrder::Ctor() {
     args = ferrox::New<Args>();
     states = States{};
 }
-ferrox::Ref<SetupBastionSlotOrder>
-SetupBastionSlotOrder::New(ferrox::StringRef requesterPlayerId, ferrox::StringRef allianceId,
-                           ferrox::StringRef replacementPlayerId, ferrox::StringRef targetPlayerId,
-                           ferrox::StringRef structureId) {
+ferrox::Ref<SetupBastionSlotOrder> SetupBastionSlotOrder::New(ferrox::StringRef requesterPlayerId,
+                                                              ferrox::StringRef allianceId,
+                                                              ferrox::StringRef replacementPlayerId,
+                                                              ferrox::StringRef targetPlayerId,
+                                                              ferrox::StringRef structureId) {
     ferrox::Ref<SetupBastionSlotOrder> order = ferrox::New<SetupBastionSlotOrder>();
     order->Ctor();
     order->args->requesterPlayerId = std::move(requesterPlayerId);
@@ -179,7 +173,8 @@ void SetupBastionSlotOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     PipelineBuilder& pipeline = AsPipeline(builder);
     using O = SetupBastionSlotOrder;
     ferrox::Ref<O> self(this);
-    const bool requesterIsReplacement = SameText(args->requesterPlayerId, args->replacementPlayerId);
+    const bool requesterIsReplacement =
+        SameText(args->requesterPlayerId, args->replacementPlayerId);
     const bool requesterIsTarget = SameText(args->requesterPlayerId, args->targetPlayerId);
     pipeline.register_(factory->construct<::RequesterStateManifest>(
         ParametersCallback::Static([](ParametersRef) {}),
@@ -274,7 +269,8 @@ bool SetupBastionSlotOrder::Validate() {
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
     AllianceRules& alliance = *states.allianceRules;
-    ValidationResult code = alliance.IsAllyEligibleToAssignSoldierSlot(states.requesterAllyState.Get());
+    ValidationResult code =
+        alliance.IsAllyEligibleToAssignSoldierSlot(states.requesterAllyState.Get());
     if (code != ValidationResult::Passed)
         return Answer(code);
     return Answer(alliance.IsAllyEligibleToBePutIntoStructure(
@@ -289,10 +285,9 @@ void SetupBastionSlotOrder::Execute() {
                                                     : states.replacementPlayerRules.Get();
     auto seed = Rules::PlayRulesSeedProvider::New(seedRules, true);
     alliance.SetEffectRules(Effects::EffectRules::New(states.reference, seed.Get()));
-    alliance.ReplaceSoldierInStructure(states.replacementAllyState.Get(),
-                                       states.targetAllyState.Get(),
-                                       states.replacementPlayerRules.Get(),
-                                       states.targetPlayerRules.Get(), args->structureId);
+    alliance.ReplaceSoldierInStructure(
+        states.replacementAllyState.Get(), states.targetAllyState.Get(),
+        states.replacementPlayerRules.Get(), states.targetPlayerRules.Get(), args->structureId);
     states.allianceBastionChangedPush =
         Alliances::Pushes::AllianceBastionChangedPush::New(states.requesterPlayerId);
     states.allianceBastionChangedPush->allianceId = states.allianceId;

@@ -15,7 +15,8 @@ class BastionDynamics;
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Warfare {
 
-#define VORN_WARFARE_ALLIANCEID_ARGS_FIELDS(F) F(ferrox::StringRef, allianceId, ferrox::kFieldPublic)
+#define VORN_WARFARE_ALLIANCEID_ARGS_FIELDS(F)                                                     \
+    F(ferrox::StringRef, allianceId, ferrox::kFieldPublic)
 
 // ---- GetBastionSlotsOrder ----
 
@@ -114,10 +115,11 @@ public:
     };
     SetupBastionSlotOrder() = default;
     void Ctor();
-    static ferrox::Ref<SetupBastionSlotOrder>
-    New(ferrox::StringRef requesterPlayerId, ferrox::StringRef allianceId,
-        ferrox::StringRef replacementPlayerId, ferrox::StringRef targetPlayerId,
-        ferrox::StringRef structureId);
+    static ferrox::Ref<SetupBastionSlotOrder> New(ferrox::StringRef requesterPlayerId,
+                                                  ferrox::StringRef allianceId,
+                                                  ferrox::StringRef replacementPlayerId,
+                                                  ferrox::StringRef targetPlayerId,
+                                                  ferrox::StringRef structureId);
     void SetMyAllianceId(ferrox::StringRef allianceId) { args->allianceId = allianceId; }
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;

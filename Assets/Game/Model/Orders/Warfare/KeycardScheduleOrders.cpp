@@ -12,20 +12,16 @@ using ScoreListObject =
     Plexa::Collections::Generic::LinqList<ferrox::Ref<Terms::MatchmakingTableScore>>;
 using TextList = Plexa::Collections::Generic::LinqList<ferrox::StringRef>;
 
-FERROX_DESCRIBE(AssignKeycardOrderArgs) {
-    VORN_ASSIGNKEYCARDORDERARGS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(AssignKeycardOrder) {
+FERROX_DESCRIBE(AssignKeycardOrderArgs){
+    VORN_ASSIGNKEYCARDORDERARGS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AssignKeycardOrder) {
     VORN_ASSIGNKEYCARDORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (AssignKeycardOrder::*)()>(&AssignKeycardOrder::Ctor)>();
 }
-FERROX_DESCRIBE(SetWarTimeslotsOrderArgs) {
-    VORN_SETWARTIMESLOTSORDERARGS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(SetWarTimeslotsOrder) {
+FERROX_DESCRIBE(SetWarTimeslotsOrderArgs){VORN_SETWARTIMESLOTSORDERARGS_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SetWarTimeslotsOrder) {
     VORN_SETWARTIMESLOTSORDER_FIELDS(FERROX_RECORD_FIELD)
-    builder.Constructor<static_cast<void (SetWarTimeslotsOrder::*)()>(
-        &SetWarTimeslotsOrder::Ctor)>();
+    builder
+        .Constructor<static_cast<void (SetWarTimeslotsOrder::*)()>(&SetWarTimeslotsOrder::Ctor)>();
 }
 
 // ---- AssignKeycardOrder ----
@@ -65,7 +61,8 @@ bool AssignKeycardOrder::Validate() {
     ValidationResult code = alliance.IsAllyEligibleToAssignKeycard(states.requesterAllyState.Get());
     if (code != ValidationResult::Passed)
         return Answer(code);
-    return Answer(alliance.CanKeycardBeAssignedToPlayer(args->playerHolderId, args->previousHolderId));
+    return Answer(
+        alliance.CanKeycardBeAssignedToPlayer(args->playerHolderId, args->previousHolderId));
 }
 void AssignKeycardOrder::Execute() {
     states.allianceRules->AssignKeycardToPlayer(args->playerHolderId, args->previousHolderId);
@@ -147,7 +144,8 @@ bool SetWarTimeslotsOrder::Validate() {
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
     AllianceRules& alliance = *states.allianceRules;
-    ValidationResult code = alliance.IsAllyEligibleToSetWarTimeslot(states.requesterAllyState.Get());
+    ValidationResult code =
+        alliance.IsAllyEligibleToSetWarTimeslot(states.requesterAllyState.Get());
     if (code != ValidationResult::Passed)
         return Answer(code);
     const bool debug = args->timeGridMode == W::TimeGrid::Debug_Mode;
@@ -208,24 +206,20 @@ void SetWarTimeslotsOrder::onRegisterTargets(ferrox::Ref<System::Object> targets
             scores->Add(score);
         using System::Runtime::CompilerServices::Capture;
         using System::Runtime::CompilerServices::Closure;
-        targets.register_(factory->construct<::RemoveFromAWMatchmakingManifest>(
-            ParametersCallback::Bind(Capture(args->allianceId, tables),
-                                     [](Closure* c, ParametersRef p) {
-                                         using P = ::RemoveFromAWMatchmakingManifest::Parameters;
-                                         PutObject(p, P::Alliance,
-                                                   ferrox::ObjectRef(c->Get<System::Object>(0)));
-                                         PutObject(p, P::Tables,
-                                                   ferrox::ObjectRef(c->Get<System::Object>(1)));
-                                     })));
-        targets.register_(factory->construct<::UpdateAWMatchmakingScoreManifest>(
-            ParametersCallback::Bind(Capture(args->allianceId, scores),
-                                     [](Closure* c, ParametersRef p) {
-                                         using P = ::UpdateAWMatchmakingScoreManifest::Parameters;
-                                         PutObject(p, P::Alliance,
-                                                   ferrox::ObjectRef(c->Get<System::Object>(0)));
-                                         PutObject(p, P::Scores,
-                                                   ferrox::ObjectRef(c->Get<System::Object>(1)));
-                                     })));
+        targets.register_(
+            factory->construct<::RemoveFromAWMatchmakingManifest>(ParametersCallback::Bind(
+                Capture(args->allianceId, tables), [](Closure* c, ParametersRef p) {
+                    using P = ::RemoveFromAWMatchmakingManifest::Parameters;
+                    PutObject(p, P::Alliance, ferrox::ObjectRef(c->Get<System::Object>(0)));
+                    PutObject(p, P::Tables, ferrox::ObjectRef(c->Get<System::Object>(1)));
+                })));
+        targets.register_(
+            factory->construct<::UpdateAWMatchmakingScoreManifest>(ParametersCallback::Bind(
+                Capture(args->allianceId, scores), [](Closure* c, ParametersRef p) {
+                    using P = ::UpdateAWMatchmakingScoreManifest::Parameters;
+                    PutObject(p, P::Alliance, ferrox::ObjectRef(c->Get<System::Object>(0)));
+                    PutObject(p, P::Scores, ferrox::ObjectRef(c->Get<System::Object>(1)));
+                })));
     }
     RegisterResponse(targets, *factory);
 }

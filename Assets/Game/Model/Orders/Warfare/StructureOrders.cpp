@@ -7,16 +7,12 @@ namespace Vorn::Tarnwick::Game::Model::Orders::Warfare {
 
 using namespace Detail;
 
-FERROX_DESCRIBE(UpgradeStructureOrderArgs) {
-    VORN_UPGRADESTRUCTUREORDERARGS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(SpecializeStructureOrderArgs) {
-    VORN_SPECIALIZESTRUCTUREORDERARGS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(CheckDurablesOrderArgs) {
-    VORN_WARFARE_ALLIANCEID_ARGS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(UpgradeStructureOrder) {
+FERROX_DESCRIBE(UpgradeStructureOrderArgs){VORN_UPGRADESTRUCTUREORDERARGS_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SpecializeStructureOrderArgs){
+    VORN_SPECIALIZESTRUCTUREORDERARGS_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(CheckDurablesOrderArgs){
+    VORN_WARFARE_ALLIANCEID_ARGS_FIELDS(
+        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(UpgradeStructureOrder) {
     VORN_UPGRADESTRUCTUREORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (UpgradeStructureOrder::*)()>(
         &UpgradeStructureOrder::Ctor)>();

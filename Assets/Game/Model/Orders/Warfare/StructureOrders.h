@@ -53,9 +53,8 @@ public:
     using States = StructurePurchaseStates;
     UpgradeStructureOrder() = default;
     void Ctor();
-    static ferrox::Ref<UpgradeStructureOrder> New(ferrox::StringRef allianceId,
-                                                  ferrox::StringRef structureId,
-                                                  ferrox::StringRef upgradeId);
+    static ferrox::Ref<UpgradeStructureOrder>
+    New(ferrox::StringRef allianceId, ferrox::StringRef structureId, ferrox::StringRef upgradeId);
     void SetMyAllianceId(ferrox::StringRef allianceId) { args->allianceId = allianceId; }
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;

@@ -20,6 +20,9 @@ using namespace Detail;
 using ScoreListObject =
     Plexa::Collections::Generic::LinqList<ferrox::Ref<Terms::MatchmakingTableScore>>;
 
+FERROX_DESCRIBE(RequesterClock) {
+    builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
+}
 FERROX_DESCRIBE(SyncWarfareOrderArgs){VORN_SYNCWARFAREORDERARGS_FIELDS(
     FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SyncWarfareOrderResponse) {
     VORN_SYNCWARFAREORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)
@@ -38,6 +41,15 @@ ferrox::StringRef NameOf(W::AllianceWarResult result) {
     return ferrox::NewString(ferrox::corlib::EnumName(result));
 }
 } // namespace
+
+ferrox::Ref<RequesterClock> RequesterClock::New(PlayRulesRef rules) {
+    ferrox::Ref<RequesterClock> clock = ferrox::New<RequesterClock>();
+    clock->_rules = std::move(rules);
+    return clock;
+}
+System::DateTime RequesterClock::GetUtcTime() {
+    return _rules ? _rules->DateTimeUtcNow() : System::DateTime{};
+}
 
 ferrox::Ref<SyncWarfareOrderResponse> SyncWarfareOrderResponse::New() {
     ferrox::Ref<SyncWarfareOrderResponse> made = ferrox::New<SyncWarfareOrderResponse>();
@@ -213,6 +225,7 @@ void SyncWarfareOrder::Execute(ferrox::Ref<InstantOperationExecutor> executor,
                 auto opponentCounters = BastionDynamics::New(states.opponentState->name, provider);
                 ferrox::Ref<AllianceRules> opponent =
                     AllianceRules::New(states.opponentState, states.reference);
+                opponent->SetTimeProvider(RequesterClock::New(states.initiatorRules).Get());
                 warState->opponentBattleRank = opponent->GetBattleRank();
                 warState->E_opponent = opponent->GetEFactor();
                 opponent->SetEffectRules(Effects::EffectRules::New(states.reference, seed.Get()));

@@ -24,6 +24,27 @@ using PlayRulesRef = ferrox::Ref<Rules::PlayRules>;
 using GroupEntryRef = ferrox::Ref<ClientKit::Leaderboards::GroupLeaderboardEntry>;
 using ScoreList = std::vector<ferrox::Ref<Terms::MatchmakingTableScore>>;
 
+// The clock of alliance rules that an order builds over a loaded state (the war opponent's):
+// the acting player's rules clock.
+class RequesterClock final : public System::Object, public ClientKit::Common::ITimeProvider {
+    FERROX_CLASS(RequesterClock, System::Object)
+public:
+    RequesterClock() = default;
+    static ferrox::Ref<RequesterClock> New(PlayRulesRef rules);
+    System::DateTime GetUtcTime() override;
+    bool HasValidUtcTime() override { return true; }
+    ferrox::Ref<System::Object>
+    RequestUtcTime(bool, ferrox::Ref<ClientKit::Common::TimeRequestFinished>) override {
+        return {};
+    }
+    void SetUtcTime(System::DateTime) override {}
+    void FreezeTimeSync() override {}
+    void UnfreezeTimeSync() override {}
+
+private:
+    PlayRulesRef _rules;
+};
+
 #define VORN_SYNCWARFAREORDERARGS_FIELDS(F) F(ferrox::StringRef, allianceId, ferrox::kFieldPublic)
 
 class SyncWarfareOrderArgs final : public System::Object {

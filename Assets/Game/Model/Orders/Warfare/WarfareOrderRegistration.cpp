@@ -11,6 +11,7 @@ void RegisterWarfareOrderClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Orders.Warfare";
     ferrox::RegisterClass<WarfareOrderResponse>(image, ns);
     ferrox::RegisterClass<WarfareOrder>(image, ns);
+    ferrox::RegisterClass<RequesterClock>(image, ns);
     ferrox::RegisterClass<SyncWarfareOrderArgs>(image, ns);
     ferrox::RegisterClass<SyncWarfareOrderResponse>(image, ns);
     ferrox::RegisterClass<SyncWarfareOrder>(image, ns);

@@ -61,6 +61,12 @@ bool AssignKeycardOrder::Validate() {
     ValidationResult code = alliance.IsAllyEligibleToAssignKeycard(states.requesterAllyState.Get());
     if (code != ValidationResult::Passed)
         return Answer(code);
+    // A new holder without a soldier is refused with CardHolderNotFound, in the rules' own order
+    // of checks, rather than left to the rules, which treat it as a broken state.
+    if (alliance.GetBastion() &&
+        (IsNullOrEmpty(args->previousHolderId) || alliance.GetSoldier(args->previousHolderId)) &&
+        (IsNullOrEmpty(args->playerHolderId) || !alliance.GetSoldier(args->playerHolderId)))
+        return Answer(ValidationResult::CardHolderNotFound);
     return Answer(
         alliance.CanKeycardBeAssignedToPlayer(args->playerHolderId, args->previousHolderId));
 }

@@ -55,7 +55,8 @@ struct DebugWar : WarHost {
     DebugWar() : WarHost(Fixed(1000)) {
         W().Post(false, "p1", "str_1", true);
         W().Post(true, "e1", "str_4", true);
-        W().A().GetState()->roster->Add(Model::Alliances::Tests::Ally("p1", Model::Alliances::Terms::AllyRank::Leader));
+        W().A().GetState()->roster->Add(
+            Model::Alliances::Tests::Ally("p1", Model::Alliances::Terms::AllyRank::Leader));
         W().A().SetWarTimeslots(Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),
                                 TimeGrid::Debug_Mode);
         W().O().SetWarTimeslots(Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),
@@ -94,9 +95,9 @@ TEST_F(WarfareOrdersTest, AWarOfTwoAlliancesRunsOverSeveralSyncs) {
     EXPECT_EQ(Searches(*h.host), 1u);
     EXPECT_EQ(U(h.host->Operations().back().parameters->getAs<ferrox::StringRef>(S("timeslot"))),
               "timeslot_debug");
-    EXPECT_EQ(U(h.host->Operations().back().parameters->getAs<ferrox::StringRef>(
-                  S("myAllianceId"))),
-              "abc");
+    EXPECT_EQ(
+        U(h.host->Operations().back().parameters->getAs<ferrox::StringRef>(S("myAllianceId"))),
+        "abc");
     ASSERT_TRUE(reply->warState);
     EXPECT_EQ(reply->warState->warResult, AllianceWarResult::Pending);
     EXPECT_EQ(U(reply->warState->opponentId), "xyz");
@@ -202,9 +203,9 @@ TEST_F(WarfareOrdersTest, SyncWithoutATimeGridOnlySyncsSeasons) {
     EXPECT_FALSE(reply->warState);
     EXPECT_FALSE(reply->nextCheckTimeSet);
     EXPECT_FALSE(Logged(order, "[SyncWarfareOrder] nextCheckTime="));
-    EXPECT_EQ(run.steps, (std::vector<std::string>{"RequesterStateManifest",
-                                                   "MyAllianceStateManifest",
-                                                   "AllyStateManifest"}));
+    EXPECT_EQ(run.steps,
+              (std::vector<std::string>{"RequesterStateManifest", "MyAllianceStateManifest",
+                                        "AllyStateManifest"}));
 }
 
 TEST_F(WarfareOrdersTest, SyncOfAnUnknownAllianceIsRefused) {

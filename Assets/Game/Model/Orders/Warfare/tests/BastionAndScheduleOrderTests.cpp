@@ -27,9 +27,7 @@ struct Bastion : WarHost {
         W().Post(false, "p1", "str_1");
         host->AddPlayer("p2", W().world.player.rules);
     }
-    void AtWar() {
-        W().A().GetWarState()->warResult = AllianceWarResult::Pending;
-    }
+    void AtWar() { W().A().GetWarState()->warResult = AllianceWarResult::Pending; }
     void Rank(AllyRank rank) { W().A().GetAllyState(S("p1"))->rank = rank; }
     // 2026-03-01 12:mm (debug wars run from minutes 0, 4, 8, ... for two minutes).
     void At(int minute) {
@@ -83,9 +81,9 @@ TEST_F(WarfareOrdersTest, SoldierPostingStepsAndRefusals) {
         // The requester posts himself into a free place: requester, alliance, ally only.
         Bastion h;
         HostRun run = h.Run(SetupBastionSlotOrder::New(S("p1"), S("abc"), S("p1"), {}, S("str_2")));
-        EXPECT_EQ(run.steps, (std::vector<std::string>{"RequesterStateManifest",
-                                                       "MyAllianceStateManifest",
-                                                       "AllyStateManifest"}));
+        EXPECT_EQ(run.steps,
+                  (std::vector<std::string>{"RequesterStateManifest", "MyAllianceStateManifest",
+                                            "AllyStateManifest"}));
         ASSERT_TRUE(run.validated) << Code(CodeOf(run.response));
         ExpectBroadcast(run, "free place");
         EXPECT_TRUE(h.W().A().GetSoldier(S("str_2"), S("p1")));
@@ -93,11 +91,12 @@ TEST_F(WarfareOrdersTest, SoldierPostingStepsAndRefusals) {
     {
         // p1 moves p2 into his own place: no steps for the target, who is the requester.
         Bastion h;
-        HostRun run = h.Run(SetupBastionSlotOrder::New(S("p1"), S("abc"), S("p2"), S("p1"), S("str_1")));
-        EXPECT_EQ(run.steps, (std::vector<std::string>{
-                                 "RequesterStateManifest", "PlayerStateManifest",
-                                 "MyAllianceStateManifest", "AllyStateManifest",
-                                 "AllyStateManifest"}));
+        HostRun run =
+            h.Run(SetupBastionSlotOrder::New(S("p1"), S("abc"), S("p2"), S("p1"), S("str_1")));
+        EXPECT_EQ(run.steps,
+                  (std::vector<std::string>{"RequesterStateManifest", "PlayerStateManifest",
+                                            "MyAllianceStateManifest", "AllyStateManifest",
+                                            "AllyStateManifest"}));
     }
     struct Case {
         const char* label;
@@ -115,8 +114,8 @@ TEST_F(WarfareOrdersTest, SoldierPostingStepsAndRefusals) {
     for (const Case& c : cases) {
         Bastion h;
         h.Rank(c.rank);
-        HostRun run = h.Run(
-            SetupBastionSlotOrder::New(S(c.sender), S(c.alliance), S("p1"), {}, S("str_2")));
+        HostRun run =
+            h.Run(SetupBastionSlotOrder::New(S(c.sender), S(c.alliance), S("p1"), {}, S("str_2")));
         EXPECT_EQ(Code(CodeOf(run.response)), Code(c.code)) << c.label;
         EXPECT_EQ(TargetNames(run), kRefused) << c.label;
     }
@@ -204,8 +203,7 @@ TEST_F(WarfareOrdersTest, StructurePurchasesRefuseInOrderAndReportTheFundsLeft) 
         ASSERT_TRUE(states->upgradeStartPush) << c.label;
         EXPECT_EQ(states->upgradeStartPush->currentFunds, 0) << c.label;
         EXPECT_EQ(U(states->upgradeStartPush->structureId), c.structure) << c.label;
-        EXPECT_EQ(states->upgradeStartPush->durables.Get(),
-                  h.W().A().GetState()->durables.Get())
+        EXPECT_EQ(states->upgradeStartPush->durables.Get(), h.W().A().GetState()->durables.Get())
             << c.label;
         // A second purchase while the first activity runs.
         h.W().A().GetState()->funds = 1000;
@@ -222,8 +220,8 @@ TEST_F(WarfareOrdersTest, ActivityCheckBroadcastsOnlyWithoutTheSoftLock) {
         HostRun run = h.Run(CheckDurablesOrder::New(S("abc")));
         EXPECT_TRUE(run.validated);
         EXPECT_EQ(Code(CodeOf(run.response)), Code(V::Passed));
-        EXPECT_EQ(run.steps, (std::vector<std::string>{"RequesterStateManifest",
-                                                       "MyAllianceStateManifest"}));
+        EXPECT_EQ(run.steps,
+                  (std::vector<std::string>{"RequesterStateManifest", "MyAllianceStateManifest"}));
         if (heldElsewhere) {
             ExpectBroadcast(run, "not soft-locked");
         } else {
@@ -272,10 +270,18 @@ TEST_F(WarfareOrdersTest, WarScheduleRefusesInOrder) {
         V code;
     };
     const Case cases[] = {
-        {"too few members", 1, 4, {"slot_a"}, TimeGrid::Configured,
+        {"too few members",
+         1,
+         4,
+         {"slot_a"},
+         TimeGrid::Configured,
          V::MembersCountRequirementNotMet},
         {"too few members, debug grid", 1, 0, {}, TimeGrid::Debug_Mode, V::Passed},
-        {"too few keycards", 3, 3, {"slot_a"}, TimeGrid::Configured,
+        {"too few keycards",
+         3,
+         3,
+         {"slot_a"},
+         TimeGrid::Configured,
          V::KeycardsCountRequirementNotMet},
         {"no slot", 3, 4, {}, TimeGrid::Configured, V::InvalidArgs},
         {"one slot", 3, 4, {"slot_a"}, TimeGrid::Configured, V::Passed},
@@ -304,8 +310,8 @@ TEST_F(WarfareOrdersTest, WarScheduleLeavesTheTablesAndScoresTheChosenSlotsButTh
         h.W().Post(false, ("k" + std::to_string(i)).c_str(), structures[i], true);
     // 14:05: slot_b (14:00) runs.
     h.W().world.player.clock->now = At(2026, 3, 1, 14, 5, 0);
-    auto order = SetWarTimeslotsOrder::New(S("abc"), {"slot_a", "slot_b", "slot_c"},
-                                           TimeGrid::Configured);
+    auto order =
+        SetWarTimeslotsOrder::New(S("abc"), {"slot_a", "slot_b", "slot_c"}, TimeGrid::Configured);
     HostRun run = h.Run(order);
     ASSERT_TRUE(run.validated) << Code(CodeOf(run.response));
     EXPECT_EQ(TargetNames(run),
@@ -333,8 +339,8 @@ TEST_F(WarfareOrdersTest, WarScheduleLeavesTheTablesAndScoresTheChosenSlotsButTh
 
 TEST_F(WarfareOrdersTest, RefusedDebugScheduleDuringADebugWarLeavesTheAllianceUnchanged) {
     Bastion h;
-    h.W().A().SetWarTimeslots(
-        Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(), TimeGrid::Debug_Mode);
+    h.W().A().SetWarTimeslots(Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),
+                              TimeGrid::Debug_Mode);
     const auto slotsBefore = h.W().A().GetState()->timeSlotIds;
     // 12:00:30: the debug slot 12:00-12:02 runs.
     h.W().world.player.clock->now = At(2026, 3, 1, 12, 0, 30);

@@ -4,6 +4,7 @@
 #include "Game/Model/Warfare/Rules/WarfareRules.h"
 
 void RegisterOrdersTestClasses(ferrox::Image& image);
+void RegisterWarfareOrdersProbeClasses(ferrox::Image& image);
 
 // The warfare rules' fixtures are shared with their own tests, whose redis classes this
 // program does not build.
@@ -13,6 +14,7 @@ void RegisterWarfareOrdersTestClasses(ferrox::Image& image) {
     RegisterOrdersTestClasses(image);
     Vorn::Tarnwick::Game::Model::Warfare::Rules::RegisterWarfareRulesClasses(image);
     Vorn::Tarnwick::Game::Model::Orders::Warfare::RegisterWarfareOrderClasses(image);
+    RegisterWarfareOrdersProbeClasses(image);
 }
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests {

@@ -70,6 +70,15 @@ ferrox::Ref<SyncWarfareOrder> SyncWarfareOrder::New(ferrox::StringRef allianceId
     return order;
 }
 
+std::string SyncWarfareOrder::TextPattern(std::string pattern) {
+    for (std::size_t at = pattern.find("%b"); at != std::string::npos; at = pattern.find("%b"))
+        pattern.replace(at, 2, "%s");
+    return pattern;
+}
+ferrox::StringRef SyncWarfareOrder::LogValue(bool value) {
+    return S(value ? "true" : "false");
+}
+
 void SyncWarfareOrder::Log(const char* pattern) {
     if (logger)
         logger->AddLogEntry(S(pattern), ClientKit::Orders::LogArgs::New(0));

@@ -9,6 +9,7 @@
 #include "Game/Model/Warfare/WarfareRecords.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 
+#include <string>
 #include <vector>
 
 namespace Vorn::Tarnwick::Game::Model::Warfare::Rules {
@@ -147,10 +148,14 @@ private:
     void Log(const char* pattern);
     ferrox::ObjectRef _provider;    // the counters' provider while "findOpponent" runs
     ferrox::StringRef _leaderboard; // the leaderboard asked while its operation runs
+    // "%b" placeholders take "true" or "false" (the order logger knows "%d", "%f" and "%s").
     template <class... A> void Log(const char* pattern, const A&... values) {
         if (logger)
-            logger->Log(pattern, values...);
+            logger->Log(TextPattern(pattern).c_str(), LogValue(values)...);
     }
+    static std::string TextPattern(std::string pattern);
+    static ferrox::StringRef LogValue(bool value);
+    template <class T> static const T& LogValue(const T& value) { return value; }
 };
 
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Warfare

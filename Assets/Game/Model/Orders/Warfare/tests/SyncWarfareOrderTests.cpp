@@ -208,6 +208,47 @@ TEST_F(WarfareOrdersTest, SyncWithoutATimeGridOnlySyncsSeasons) {
                                         "AllyStateManifest"}));
 }
 
+// The war leaderboard entry of an unchanged season and league is corrected by a delta; without
+// an entry it is removed from the previous name and entered with the full battle points.
+TEST_F(WarfareOrdersTest, SyncKeepsTheSeasonLeaderboardEntries) {
+    for (bool entered : {false, true}) {
+        WarHost h;
+        h.W().A().SetWarTimeslots(Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),
+                                  TimeGrid::None);
+        if (entered) {
+            auto entry = ferrox::New<ClientKit::Leaderboards::GroupLeaderboardEntry>();
+            entry->score = 5;
+            entry->rank = 2;
+            h.host->ScriptGroupLeaderboardEntry("s1_bronze_AW_V3", "abc", entry);
+            h.host->ScriptGroupLeaderboardEntry("s1_VILL_V3", "abc", entry);
+        }
+        auto order = SyncWarfareOrder::New(S("abc"));
+        HostRun run = h.Run(order);
+        if (entered) {
+            EXPECT_EQ(TargetNames(run),
+                      (std::vector<std::string>{"ApplyDeltaToLeaderboardEntryManifest",
+                                                "ResponseManifest"}));
+            EXPECT_EQ(Param(run, 0, "leaderboard"), "s1_bronze_AW_V3");
+            EXPECT_EQ(Param(run, 0, "delta"), "-5");
+            EXPECT_EQ(Param(run, 0, "groupId"), "abc");
+            EXPECT_TRUE(Logged(
+                order, "[SyncWarfareOrder] awLeaderboardGroupEntry: s1_bronze_AW_V3, 2 (5)"));
+        } else {
+            EXPECT_EQ(TargetNames(run), (std::vector<std::string>{"RemoveLeaderboardEntryManifest",
+                                                                  "SetLeaderboardEntryManifest",
+                                                                  "RemoveLeaderboardEntryManifest",
+                                                                  "SetLeaderboardEntryManifest",
+                                                                  "ResponseManifest"}));
+            EXPECT_EQ(Param(run, 1, "leaderboard"), "s1_bronze_AW_V3");
+            EXPECT_EQ(Param(run, 1, "score"), "0");
+            EXPECT_EQ(Param(run, 3, "leaderboard"), "s1_VILL_V3");
+            EXPECT_TRUE(Logged(
+                order, "[SyncWarfareOrder] villainsLeaderboardGroupEntry: s1_VILL_V3, null"));
+        }
+        EXPECT_TRUE(Logged(order, "[SyncWarfareOrder] MyAllianceStateManifest: abc softLock=true"));
+    }
+}
+
 TEST_F(WarfareOrdersTest, SyncOfAnUnknownAllianceIsRefused) {
     WarHost h;
     HostRun run = h.Run(SyncWarfareOrder::New(S("nope")));

@@ -17,7 +17,8 @@ public:
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override {
         AsPipeline(builder).register_(factory->construct<::RequesterStateManifest>(
-            ClientKit::Orders::ParametersCallback::Static([](ferrox::Ref<ClientKit::Orders::Parameters>) {}),
+            ClientKit::Orders::ParametersCallback::Static(
+                [](ferrox::Ref<ClientKit::Orders::Parameters>) {}),
             ClientKit::Orders::ContextCallback::Static(
                 [](ferrox::Ref<ClientKit::Orders::DynamicProcessorContext>) {})));
     }
@@ -60,10 +61,10 @@ TEST_F(WarfareOrdersTest, LeaderboardTargetBuildersPutTheirParameters) {
     order->Ctor();
     HostRun run = h.Run(order);
     ASSERT_EQ(TargetNames(run),
-              (std::vector<std::string>{
-                  "ApplyDeltaToLeaderboardEntryManifest", "ApplyDeltaToLeaderboardEntryManifest",
-                  "SetLeaderboardEntryManifest", "RemoveLeaderboardEntryManifest",
-                  "ResponseManifest"}));
+              (std::vector<std::string>{"ApplyDeltaToLeaderboardEntryManifest",
+                                        "ApplyDeltaToLeaderboardEntryManifest",
+                                        "SetLeaderboardEntryManifest",
+                                        "RemoveLeaderboardEntryManifest", "ResponseManifest"}));
     EXPECT_EQ(Put(run, 0), "leaderboard=abcWarPoints;delta=-5;playerId=p1;");
     EXPECT_EQ(Put(run, 1), "leaderboard=aw_s1_bronze;delta=7;playerId=p1;groupId=abc;");
     EXPECT_EQ(Put(run, 2), "leaderboard=aw_s1_silver;score=2147483648;playerId=p1;groupId=abc;");
@@ -71,8 +72,9 @@ TEST_F(WarfareOrdersTest, LeaderboardTargetBuildersPutTheirParameters) {
     // Deltas travel as longs.
     EXPECT_EQ(run.targets[0].parameters->getAs<std::int64_t>(S("delta")), -5);
     EXPECT_EQ(run.targets[2].parameters->getAs<std::int64_t>(S("score")), 2147483648LL);
-    EXPECT_EQ(run.targets[1].type,
-              "com.vorn.tarnwick.game.orders.leaderboards.targets.ApplyDeltaToLeaderboardEntryTarget");
+    EXPECT_EQ(
+        run.targets[1].type,
+        "com.vorn.tarnwick.game.orders.leaderboards.targets.ApplyDeltaToLeaderboardEntryTarget");
 
     auto refused = ferrox::New<BuilderProbeOrder>();
     refused->Ctor();

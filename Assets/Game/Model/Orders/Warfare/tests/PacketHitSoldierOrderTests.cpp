@@ -174,6 +174,26 @@ TEST_F(WarfareOrdersTest, ClientPredictedTapsEqualTheHostsReplay) {
     }
 }
 
+// The order adds no store exchange to the replay itself: a packet on the host makes as many
+// as HitSoldierServer alone over the same store.
+TEST_F(WarfareOrdersTest, PacketMakesNoStoreExchangeBeyondTheReplay) {
+    for (int hits : {1, 3}) {
+        WarHost h;
+        SetUpWar(h.W());
+        const auto before = h.store.Operations().size();
+        ASSERT_TRUE(h.Run(PacketHitSoldierOrder::New(true, S("abc"), S("e1"), hits)).validated);
+        const auto byOrder = h.store.Operations().size() - before;
+
+        MemoryDynamicsStore store;
+        WarWorld alone("", "", StoreProvider(store));
+        SetUpWar(alone);
+        const auto start = store.Operations().size();
+        alone.rules->HitSoldierServer(true, S("p1"), S("e1"), hits, nullptr);
+        EXPECT_EQ(byOrder, store.Operations().size() - start) << hits;
+        RecordProperty("storeExchanges" + std::to_string(hits), static_cast<int>(byOrder));
+    }
+}
+
 // Packets of one hit each, so that every reply's damage is the whole packet's.
 TEST_F(WarfareOrdersTest, TwoAttackersPacketsOnThreadsLoseNoDamage) {
     MemoryDynamicsStore store;

@@ -1,0 +1,184 @@
+#include "Game/Model/Orders/Warfare/PacketHitSoldierOrder.h"
+
+#include "Game/Model/Orders/Warfare/WarfareOrderSupport.h"
+#include "Game/Model/Warfare/Rules/WarfareRules.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::Game::Model::Orders::Warfare {
+
+using ClientKit::Orders::AbstractOperationsFactory;
+using ClientKit::Orders::InstantOperationExecutor;
+using ClientKit::Orders::OrderResponse;
+using ClientKit::Orders::ResponseFactory;
+using Model::State::Dynamics::RedisDynamicsProvider;
+using Model::Warfare::BastionDynamics;
+using Model::Warfare::Rules::WarfareRules;
+using namespace Detail;
+
+FERROX_DESCRIBE(PacketHitSoldierOrderArgs){VORN_PACKETHITSOLDIERORDERARGS_FIELDS(
+    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PacketHitSoldierOrderResponse) {
+    VORN_PACKETHITSOLDIERORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&PacketHitSoldierOrderResponse::Ctor>();
+}
+FERROX_DESCRIBE(PacketHitSoldierOrder) {
+    VORN_PACKETHITSOLDIERORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<static_cast<void (PacketHitSoldierOrder::*)()>(
+        &PacketHitSoldierOrder::Ctor)>();
+}
+
+ferrox::Ref<PacketHitSoldierOrderResponse> PacketHitSoldierOrderResponse::New() {
+    ferrox::Ref<PacketHitSoldierOrderResponse> made = ferrox::New<PacketHitSoldierOrderResponse>();
+    made->Ctor();
+    return made;
+}
+
+void PacketHitSoldierOrder::Ctor() {
+    WarfareOrder::Ctor(ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(PacketHitSoldierOrderResponse::New()); }));
+    args = ferrox::New<Args>();
+    states = States{};
+}
+
+ferrox::Ref<PacketHitSoldierOrder> PacketHitSoldierOrder::New(bool isOpponent,
+                                                              ferrox::StringRef allianceId,
+                                                              ferrox::StringRef targetPlayerId,
+                                                              std::int32_t hitCount,
+                                                              ClassPowerRef classPower) {
+    ferrox::Ref<PacketHitSoldierOrder> order = ferrox::New<PacketHitSoldierOrder>();
+    order->Ctor();
+    order->args->isOpponent = isOpponent;
+    order->args->allianceId = std::move(allianceId);
+    order->args->targetPlayerId = std::move(targetPlayerId);
+    order->args->hitCount = hitCount;
+    order->args->classPower = std::move(classPower);
+    return order;
+}
+
+void PacketHitSoldierOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
+                                            ferrox::Ref<AbstractPipelineStepsFactory> factory) {
+    PipelineBuilder& pipeline = AsPipeline(builder);
+    using O = PacketHitSoldierOrder;
+    ferrox::Ref<O> self(this);
+    pipeline.register_(factory->construct<::RequesterStateManifest>(
+        ParametersCallback::Static([](ParametersRef) {}),
+        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+            using C = ::RequesterStateManifest::Context;
+            o->states.attackerPlayerId = C::GetPlayerId(c);
+            o->states.attackerRules = C::GetRules(c);
+            o->states.reference = C::GetReference(c);
+            o->states.referenceObject =
+                ferrox::ObjectRef(dynamic_cast<System::Object*>(o->states.reference));
+        })));
+    pipeline.register_(factory->construct<::MyAllianceStateManifest>(
+        ParametersCallback::Bind(self,
+                                 [](O* o, ParametersRef p) {
+                                     using P = ::MyAllianceStateManifest::Parameters;
+                                     Put(p, P::PlayerId, o->states.attackerPlayerId);
+                                     Put(p, P::GroupId, o->args->allianceId);
+                                     PutValue(p, P::ReadOnly, true);
+                                 }),
+        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+            o->states.attackerAllianceRules = ::MyAllianceStateManifest::Context::GetRules(c);
+        })));
+    pipeline.register_(factory->construct<::AllianceStateManifest>(
+        ParametersCallback::Bind(self,
+                                 [](O* o, ParametersRef p) {
+                                     using P = ::AllianceStateManifest::Parameters;
+                                     Put(p, P::PlayerId, o->states.attackerPlayerId);
+                                     ferrox::Ref<W::WarState> war;
+                                     if (o->states.attackerAllianceRules)
+                                         war = o->states.attackerAllianceRules->GetWarState();
+                                     if (war && !IsNullOrEmpty(war->opponentId)) {
+                                         Put(p, P::GroupId, war->opponentId);
+                                         PutValue(p, P::ReadOnly, true);
+                                     } else {
+                                         Put(p, P::GroupId, {});
+                                     }
+                                 }),
+        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+            o->states.targetAllianceRules = ::AllianceStateManifest::Context::GetRules(c);
+        })));
+}
+
+bool PacketHitSoldierOrder::Validate() {
+    if (!states.attackerRules)
+        return Answer(ValidationResult::PlayerNotFound);
+    if (!states.attackerAllianceRules)
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
+    if (!states.targetAllianceRules)
+        return Answer(ValidationResult::TargetIsNotInAlliance);
+    if (!states.attackerAllianceRules->InWar())
+        return Answer(ValidationResult::AllianceIsNotAtWar);
+    // A count below 1 is refused as well as 0: a packet without hits has nothing to replay.
+    if (args->hitCount < 1)
+        return Answer(ValidationResult::PacketHitCountZero);
+    return Answer(ValidationResult::Passed);
+}
+
+void PacketHitSoldierOrder::Execute(ferrox::Ref<InstantOperationExecutor> executor,
+                                    ferrox::Ref<AbstractOperationsFactory> factory) {
+    auto seed = Rules::PlayRulesSeedProvider::New(states.attackerRules.Get(), false);
+    AllianceRules& attacker = *states.attackerAllianceRules;
+    AllianceRules& target = *states.targetAllianceRules;
+    attacker.SetSeed(seed.Get());
+    attacker.SetEffectRules(Effects::EffectRules::New(states.reference, seed.Get()));
+    target.SetSeed(seed.Get());
+    target.SetEffectRules(Effects::EffectRules::New(states.reference, seed.Get()));
+
+    ferrox::Ref<RedisDynamicsProvider> provider = RedisDynamicsProvider::New(executor, factory);
+    auto own = BastionDynamics::New(attacker.GetName(), provider);
+    ferrox::Ref<WarfareRules> warfare = WarfareRules::New(
+        states.attackerAllianceRules, own, states.attackerRules, logger.Get(), states.reference);
+    warfare->SetAlliance(true, states.targetAllianceRules,
+                         BastionDynamics::New(target.GetName(), provider));
+
+    ferrox::Ref<W::PacketHitSoldierResult> packet =
+        warfare->HitSoldierServer(args->isOpponent, states.attackerPlayerId, args->targetPlayerId,
+                                  args->hitCount, args->classPower);
+
+    ferrox::Ref<PacketHitSoldierOrderResponse> result = Result<PacketHitSoldierOrderResponse>();
+    result->hitSoldierResult = packet->hitSoldierResult;
+    states.warPointsEarned = packet->warPointsEarned;
+    states.dynamicsPush = packet->dynamicsPush;
+    if (states.dynamicsPush) {
+        affilates->clientPushes->set_Item(
+            states.attackerPlayerId,
+            ferrox::Ref<ClientKit::Pushes::ClientPush>(states.dynamicsPush.Get()));
+        result->pushRevisions = PushRevisionList::New();
+        result->pushRevisions->Add(states.dynamicsPush->revision);
+    }
+    states.syncPush = nullptr;
+    const auto& info = packet->hitSoldierResult
+                           ? packet->hitSoldierResult->additionalInfo
+                           : decltype(packet->hitSoldierResult->additionalInfo){};
+    if (info && (info->Contains(W::HitSoldierAdditionalInfo::AllOpponentSoldiersKilled) ||
+                 info->Contains(W::HitSoldierAdditionalInfo::AllAllySoldiersKilled))) {
+        states.syncPush = Alliances::Pushes::AllianceSyncWarfarePush::New(states.attackerPlayerId);
+        states.syncPush->allianceId = attacker.GetName();
+        states.syncPush->revision += 1000;
+    }
+}
+
+void PacketHitSoldierOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
+                                              ferrox::Ref<AbstractTargetsFactory> factory) {
+    TargetsRegister& targets = AsTargets(targetsRegister);
+    if (Passed()) {
+        const ferrox::StringRef own = states.attackerAllianceRules->GetName();
+        const ferrox::StringRef opponent = states.targetAllianceRules->GetName();
+        if (states.dynamicsPush) {
+            RegisterBroadcast(targets, *factory, states.dynamicsPush, own);
+            RegisterBroadcast(targets, *factory, states.dynamicsPush, opponent);
+        }
+        if (states.syncPush) {
+            RegisterBroadcast(targets, *factory, states.syncPush, own);
+            RegisterBroadcast(targets, *factory, states.syncPush, opponent);
+        }
+        if (states.warPointsEarned > 0)
+            ApplyDeltaToPlayersLeaderboardEntry(
+                states.attackerAllianceRules->GetLeaderboardNameWarPoints(),
+                states.attackerPlayerId, states.warPointsEarned, targets, *factory);
+    }
+    RegisterResponse(targets, *factory);
+}
+
+} // namespace Vorn::Tarnwick::Game::Model::Orders::Warfare

@@ -149,15 +149,17 @@ void FetchActiveBossesOrder::onRegisterTargets(ferrox::Ref<System::Object> targe
     for (const auto& active : Snapshot(_sharedStateToRemove)) {
         ferrox::Ref<SI::InfusionState> state = active->state;
         targets.register_(factory->construct<::RemoveFromMatchmakingManifest>(
-            ParametersCallback::Bind(Capture(self, state), [](Closure* c, ferrox::Ref<Parameters> p) {
-                PutRemoveFromMatchmaking(*p, c->Get<FetchActiveBossesOrder>(0)->GetStates().playerId,
+            ParametersCallback::Bind(Capture(self, state), [](Closure* c,
+                                                              ferrox::Ref<Parameters> p) {
+                PutRemoveFromMatchmaking(*p,
+                                         c->Get<FetchActiveBossesOrder>(0)->GetStates().playerId,
                                          c->Get<SI::InfusionState>(1));
             })));
     }
     for (const auto& active : Snapshot(_sharedStateToUnsubscribeBroadcast)) {
         ferrox::StringRef id = FullBossId(active->state.Get());
-        targets.register_(factory->construct<::LeaveBroadcastManifest>(ParametersCallback::Bind(
-            Capture(self, id), [](Closure* c, ferrox::Ref<Parameters> p) {
+        targets.register_(factory->construct<::LeaveBroadcastManifest>(
+            ParametersCallback::Bind(Capture(self, id), [](Closure* c, ferrox::Ref<Parameters> p) {
                 Put(*p, ::LeaveBroadcastManifest::Parameters::PlayerId,
                     c->Get<FetchActiveBossesOrder>(0)->GetStates().playerId.Get());
                 Put(*p, ::LeaveBroadcastManifest::Parameters::GroupId, c->Get<System::Object>(1));
@@ -288,11 +290,12 @@ void FindBossOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegiste
     ferrox::Ref<FindBossOrder> self(this);
     for (const auto& info : Snapshot(_sharedInfoToRemove)) {
         ferrox::Ref<SI::InfusionState> state = info->state;
-        targets.register_(factory->construct<::RemoveFromMatchmakingManifest>(
-            ParametersCallback::Bind(Capture(self, state), [](Closure* c, ferrox::Ref<Parameters> p) {
-                PutRemoveFromMatchmaking(*p, c->Get<FindBossOrder>(0)->GetStates().playerId,
-                                         c->Get<SI::InfusionState>(1));
-            })));
+        targets.register_(
+            factory->construct<::RemoveFromMatchmakingManifest>(ParametersCallback::Bind(
+                Capture(self, state), [](Closure* c, ferrox::Ref<Parameters> p) {
+                    PutRemoveFromMatchmaking(*p, c->Get<FindBossOrder>(0)->GetStates().playerId,
+                                             c->Get<SI::InfusionState>(1));
+                })));
     }
     PlayerOrder::onRegisterTargets(targetsRegister, factory);
 }

@@ -46,10 +46,9 @@ inline ferrox::StringRef FullBossId(SI::InfusionState* state) {
     return InfusionRules::GetFullBossId(state);
 }
 // The boss's shared counters under its full boss id, every value loaded from the store.
-ferrox::Ref<InfusionDynamics> LoadSharedDynamics(const ferrox::StringRef& fullBossId,
-                                                 const ferrox::Ref<Reference::Infusions::InfusionRef>& ref,
-                                                 ferrox::Ref<InstantOperationExecutor> executor,
-                                                 ferrox::Ref<AbstractOperationsFactory> factory);
+ferrox::Ref<InfusionDynamics> LoadSharedDynamics(
+    const ferrox::StringRef& fullBossId, const ferrox::Ref<Reference::Infusions::InfusionRef>& ref,
+    ferrox::Ref<InstantOperationExecutor> executor, ferrox::Ref<AbstractOperationsFactory> factory);
 // A copy of a list (walks that remove entries go over a copy).
 template <class T>
 std::vector<ferrox::Ref<T>>

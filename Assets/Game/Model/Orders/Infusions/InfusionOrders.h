@@ -9,9 +9,9 @@
 #include "ClientKit/Notifications/Records.h"
 #include "ClientKit/Orders/Pipeline.h"
 #include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Model/State/Infusions/InfusionDynamics.h"
 #include "Game/Model/State/Infusions/InfusionRecords.h"
 #include "Game/Rules/Infusions/BossPushes.h"
-#include "Game/Model/State/Infusions/InfusionDynamics.h"
 #include "Game/Rules/Infusions/InfusionOutcome.h"
 #include "Game/Rules/Infusions/InfusionRules.h"
 
@@ -33,15 +33,17 @@ namespace SI = ::Vorn::Tarnwick::Game::Model::State::Infusions;
 using ActiveList = ::Vorn::ClientKit::Reference::EntityList<SI::InfusionActiveState>;
 using LocalList = ::Vorn::ClientKit::Reference::EntityList<SI::InfusionLocalState>;
 using InfoList = ::Vorn::ClientKit::Reference::EntityList<SI::InfusionInfo>;
-using RefList =
-    ::Vorn::ClientKit::Reference::EntityList<::Vorn::Tarnwick::Game::Model::Reference::Infusions::InfusionRef>;
+using RefList = ::Vorn::ClientKit::Reference::EntityList<
+    ::Vorn::Tarnwick::Game::Model::Reference::Infusions::InfusionRef>;
 using BestTimes = ::Vorn::ClientKit::Reference::EntityIntMap<
     ::Vorn::Tarnwick::Game::Model::Reference::Infusions::InfusionRef>;
 using Outcomes = ferrox::Ref<::Vorn::Tarnwick::Game::Model::Infusions::OutcomeList>;
-using StatMap = ::Vorn::ClientKit::Reference::EnumIntMap<::Vorn::Tarnwick::Game::Model::Enums::CoreStat>;
+using StatMap =
+    ::Vorn::ClientKit::Reference::EnumIntMap<::Vorn::Tarnwick::Game::Model::Enums::CoreStat>;
 using StringMap = ::Vorn::ClientKit::Reference::StringMap;
 using StringList = ::Vorn::ClientKit::Reference::StringList;
-using LeaderboardList = ::Vorn::ClientKit::Reference::EntityList<::Vorn::ClientKit::Leaderboards::PlayerLeaderboardEntry>;
+using LeaderboardList = ::Vorn::ClientKit::Reference::EntityList<
+    ::Vorn::ClientKit::Leaderboards::PlayerLeaderboardEntry>;
 } // namespace OrderTypes
 
 #define VORN_FETCHACTIVEBOSSESORDERRESPONSE_FIELDS(F)                                              \
@@ -439,8 +441,8 @@ public:
 #define VORN_REQUESTINFUSIONLOGANDLEADERBOARDORDER_FIELDS(F)                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Infusions::InfusionStateArgs>, args,      \
       ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Infusions::LogAndLeaderboardInfo>,        \
-      _info, ferrox::kFieldPrivate)
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Infusions::LogAndLeaderboardInfo>, _info, \
+      ferrox::kFieldPrivate)
 
 // The boss's damage log (at most 50 lines) and, for a shared boss event, its leaderboard.
 class RequestInfusionLogAndLeaderboardOrder final : public PlayerOrder {
@@ -563,8 +565,9 @@ public:
     static ferrox::Ref<SendShareInfusionMailOrder>
     New(ferrox::StringRef allianceId, float progress, std::int32_t timeLeft,
         ferrox::Ref<Reference::Infusions::InfusionRef> infusionRef);
-    void onBuildPipeline(ferrox::Ref<System::Object> builder,
-                         ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory> factory) override;
+    void
+    onBuildPipeline(ferrox::Ref<System::Object> builder,
+                    ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory> factory) override;
     void Execute() override;
     using DirectiveOrder::Execute;
     void onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,

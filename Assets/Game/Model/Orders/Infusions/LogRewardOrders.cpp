@@ -1,7 +1,7 @@
 // The boss's fight log and leaderboard, its shared counters, and collecting the reward.
+#include "Foundation/Plexa/Exceptions.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "InfusionOrderHelpers.h"
-#include "Foundation/Plexa/Exceptions.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions {
 
@@ -12,26 +12,25 @@ void RequestInfusionLogAndLeaderboardOrder::onBuildPipeline(
     PlayerOrder::onBuildPipeline(builder, factory);
     ferrox::Ref<RequestInfusionLogAndLeaderboardOrder> self(this);
     AsPipeline(builder).register_(factory->construct<::PlayerLeaderboardManifest>(
-        ParametersCallback::Bind(self,
-                                 [](RequestInfusionLogAndLeaderboardOrder* order,
-                                    ferrox::Ref<Parameters> p) {
-                                     using P = ::PlayerLeaderboardManifest::Parameters;
-                                     Put(*p, P::Leaderboard,
-                                         FullBossId(order->args->infState.Get()).Get());
-                                     PutValue(*p, P::MinRank, std::int64_t{0});
-                                     PutValue(*p, P::MaxRank, std::int64_t{99999});
-                                 }),
+        ParametersCallback::Bind(
+            self,
+            [](RequestInfusionLogAndLeaderboardOrder* order, ferrox::Ref<Parameters> p) {
+                using P = ::PlayerLeaderboardManifest::Parameters;
+                Put(*p, P::Leaderboard, FullBossId(order->args->infState.Get()).Get());
+                PutValue(*p, P::MinRank, std::int64_t{0});
+                PutValue(*p, P::MaxRank, std::int64_t{99999});
+            }),
         ContextCallback::Bind(self, [](RequestInfusionLogAndLeaderboardOrder* order,
                                        ferrox::Ref<DynamicProcessorContext> context) {
             order->_info->members = ::PlayerLeaderboardManifest::Context::GetEntries(context);
         })));
     AsPipeline(builder).register_(factory->construct<::BossOperationLogManifest>(
-        ParametersCallback::Bind(self,
-                                 [](RequestInfusionLogAndLeaderboardOrder* order,
-                                    ferrox::Ref<Parameters> p) {
-                                     Put(*p, ::BossOperationLogManifest::Parameters::BossId,
-                                         FullBossId(order->args->infState.Get()).Get());
-                                 }),
+        ParametersCallback::Bind(
+            self,
+            [](RequestInfusionLogAndLeaderboardOrder* order, ferrox::Ref<Parameters> p) {
+                Put(*p, ::BossOperationLogManifest::Parameters::BossId,
+                    FullBossId(order->args->infState.Get()).Get());
+            }),
         ContextCallback::Bind(self, [](RequestInfusionLogAndLeaderboardOrder* order,
                                        ferrox::Ref<DynamicProcessorContext> context) {
             order->_info->log = ::BossOperationLogManifest::Context::GetLog(context);

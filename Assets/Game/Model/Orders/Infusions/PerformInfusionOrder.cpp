@@ -1,11 +1,11 @@
 // Fighting a boss event: the gathered hits on one target, their log lines, the player's damage
 // points, the best kill time and, for a shared boss, the push, leaderboard and operation log.
+#include "Foundation/Plexa/Exceptions.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Infusions/InfusionRefs.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Rules/State/PlayerRecords.h"
 #include "InfusionOrderHelpers.h"
-#include "Foundation/Plexa/Exceptions.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions {
 
@@ -106,8 +106,8 @@ ferrox::Ref<Model::Infusions::Pushes::BossProgressPush> PerformInfusionOrder::Ma
     push->progress = InfusionRules::GetProgress(args->infState.Get(), _dynamics.Get());
     push->isDefeated = _wasDefeated;
     push->playerNickname = play->nickname;
-    push->playerClassRefId = play->activePlayerClassRef ? play->activePlayerClassRef->id
-                                                        : ferrox::StringRef();
+    push->playerClassRefId =
+        play->activePlayerClassRef ? play->activePlayerClassRef->id : ferrox::StringRef();
     ferrox::Ref<State::Agents::AgentState> leader = rules.GetActiveTeamLeader();
     push->agentIconId = leader && leader->agentRef ? leader->agentRef->icon : ferrox::StringRef();
     push->agentLevel = rules.GetTeamLeaderTrainingLevel();
@@ -127,21 +127,21 @@ void PerformInfusionOrder::onRegisterTargets(ferrox::Ref<System::Object> targets
     if (shared) {
         auto& targets = AsTargets(targetsRegister);
         ferrox::Ref<PerformInfusionOrder> self(this);
-        targets.register_(factory->construct<::BroadcastNotificationManifest>(
-            ParametersCallback::Bind(self, [](PerformInfusionOrder* order,
-                                              ferrox::Ref<Parameters> p) {
-                using P = ::BroadcastNotificationManifest::Parameters;
-                Put(*p, P::Notification, order->MakeProgressPush().Get());
-                Put(*p, P::GroupId, FullBossId(order->args->infState.Get()).Get());
-            })));
-        targets.register_(factory->construct<::SetLeaderboardEntryManifest>(
-            ParametersCallback::Bind(self, [](PerformInfusionOrder* order,
-                                              ferrox::Ref<Parameters> p) {
-                using P = ::SetLeaderboardEntryManifest::Parameters;
-                Put(*p, P::Leaderboard, FullBossId(order->args->infState.Get()).Get());
-                PutValue(*p, P::Score, static_cast<std::int64_t>(order->_cachedScore));
-                Put(*p, P::PlayerId, order->GetStates().playerId.Get());
-            })));
+        targets.register_(
+            factory->construct<::BroadcastNotificationManifest>(ParametersCallback::Bind(
+                self, [](PerformInfusionOrder* order, ferrox::Ref<Parameters> p) {
+                    using P = ::BroadcastNotificationManifest::Parameters;
+                    Put(*p, P::Notification, order->MakeProgressPush().Get());
+                    Put(*p, P::GroupId, FullBossId(order->args->infState.Get()).Get());
+                })));
+        targets.register_(
+            factory->construct<::SetLeaderboardEntryManifest>(ParametersCallback::Bind(
+                self, [](PerformInfusionOrder* order, ferrox::Ref<Parameters> p) {
+                    using P = ::SetLeaderboardEntryManifest::Parameters;
+                    Put(*p, P::Leaderboard, FullBossId(order->args->infState.Get()).Get());
+                    PutValue(*p, P::Score, static_cast<std::int64_t>(order->_cachedScore));
+                    Put(*p, P::PlayerId, order->GetStates().playerId.Get());
+                })));
         for (const auto& line : Snapshot(_logString))
             targets.register_(factory->construct<::LogBossActionManifest>(ParametersCallback::Bind(
                 Capture(self, line), [](Closure* c, ferrox::Ref<Parameters> p) {

@@ -88,41 +88,40 @@ void ShareInfusionOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRe
     if (_wasShared) {
         auto& targets = AsTargets(targetsRegister);
         ferrox::Ref<ShareInfusionOrder> self(this);
-        targets.register_(factory->construct<::UpdateCustomMatchmakingScoreManifest>(
-            ParametersCallback::Bind(self, [](ShareInfusionOrder* order,
-                                              ferrox::Ref<Parameters> p) {
-                using P = ::UpdateCustomMatchmakingScoreManifest::Parameters;
-                using Score = ::Vorn::Tarnwick::Game::Orders::MatchmakingTableScore;
-                Put(*p, P::PlayerId, order->GetStates().playerId.Get());
-                auto scores = ::Vorn::ClientKit::Reference::EntityList<Score>::Element::New();
-                scores->Add(Score::New(order->args->infState->eventRef->reqLevel,
-                                       order->_matchMakingTableId));
-                Put(*p, P::Scores, scores.Get());
-                Put(*p, P::ParticipatorId, order->_fullBossId.Get());
-            })));
-        targets.register_(factory->construct<::JoinBroadcastManifest>(
-            ParametersCallback::Bind(self, [](ShareInfusionOrder* order,
-                                              ferrox::Ref<Parameters> p) {
+        targets.register_(
+            factory->construct<::UpdateCustomMatchmakingScoreManifest>(ParametersCallback::Bind(
+                self, [](ShareInfusionOrder* order, ferrox::Ref<Parameters> p) {
+                    using P = ::UpdateCustomMatchmakingScoreManifest::Parameters;
+                    using Score = ::Vorn::Tarnwick::Game::Orders::MatchmakingTableScore;
+                    Put(*p, P::PlayerId, order->GetStates().playerId.Get());
+                    auto scores = ::Vorn::ClientKit::Reference::EntityList<Score>::Element::New();
+                    scores->Add(Score::New(order->args->infState->eventRef->reqLevel,
+                                           order->_matchMakingTableId));
+                    Put(*p, P::Scores, scores.Get());
+                    Put(*p, P::ParticipatorId, order->_fullBossId.Get());
+                })));
+        targets.register_(factory->construct<::JoinBroadcastManifest>(ParametersCallback::Bind(
+            self, [](ShareInfusionOrder* order, ferrox::Ref<Parameters> p) {
                 Put(*p, ::JoinBroadcastManifest::Parameters::PlayerId,
                     order->GetStates().playerId.Get());
                 Put(*p, ::JoinBroadcastManifest::Parameters::GroupId, order->_fullBossId.Get());
             })));
-        targets.register_(factory->construct<::SetLeaderboardEntryManifest>(
-            ParametersCallback::Bind(self, [](ShareInfusionOrder* order,
-                                              ferrox::Ref<Parameters> p) {
-                using P = ::SetLeaderboardEntryManifest::Parameters;
-                Put(*p, P::Leaderboard, order->_fullBossId.Get());
-                PutValue(*p, P::Score, static_cast<std::int64_t>(order->_score));
-                Put(*p, P::PlayerId, order->GetStates().playerId.Get());
-            })));
-        targets.register_(factory->construct<::CreateBossOperationLogManifest>(
-            ParametersCallback::Bind(self, [](ShareInfusionOrder* order,
-                                              ferrox::Ref<Parameters> p) {
-                using P = ::CreateBossOperationLogManifest::Parameters;
-                Put(*p, P::BossId, order->_fullBossId.Get());
-                PutValue(*p, P::ExpirationTime, order->_logExpirationTimeMS);
-                Put(*p, P::InitialValues, order->_log.Get());
-            })));
+        targets.register_(
+            factory->construct<::SetLeaderboardEntryManifest>(ParametersCallback::Bind(
+                self, [](ShareInfusionOrder* order, ferrox::Ref<Parameters> p) {
+                    using P = ::SetLeaderboardEntryManifest::Parameters;
+                    Put(*p, P::Leaderboard, order->_fullBossId.Get());
+                    PutValue(*p, P::Score, static_cast<std::int64_t>(order->_score));
+                    Put(*p, P::PlayerId, order->GetStates().playerId.Get());
+                })));
+        targets.register_(
+            factory->construct<::CreateBossOperationLogManifest>(ParametersCallback::Bind(
+                self, [](ShareInfusionOrder* order, ferrox::Ref<Parameters> p) {
+                    using P = ::CreateBossOperationLogManifest::Parameters;
+                    Put(*p, P::BossId, order->_fullBossId.Get());
+                    PutValue(*p, P::ExpirationTime, order->_logExpirationTimeMS);
+                    Put(*p, P::InitialValues, order->_log.Get());
+                })));
     }
     PlayerOrder::onRegisterTargets(targetsRegister, factory);
 }
@@ -139,8 +138,7 @@ void SendShareInfusionMailOrder::Ctor() {
     _info = ferrox::New<SendShareInfusionMailInfo>();
 }
 ferrox::Ref<SendShareInfusionMailOrder>
-SendShareInfusionMailOrder::New(ferrox::StringRef allianceId, float progress,
-                                std::int32_t timeLeft,
+SendShareInfusionMailOrder::New(ferrox::StringRef allianceId, float progress, std::int32_t timeLeft,
                                 ferrox::Ref<Reference::Infusions::InfusionRef> infusionRef) {
     auto made = ferrox::New<SendShareInfusionMailOrder>();
     made->Ctor();
@@ -197,8 +195,7 @@ void SendShareInfusionMailOrder::onRegisterTargets(
                 Put(*p, P::Subject, S("Boss Shared for Alliance").Get());
                 Put(*p, P::Body, order->_info->shareMail.Get());
                 Put(*p, P::Tags, order->_info->shareMail->GetTags().Get());
-                PutValue(*p, P::ExpireDate,
-                         order->_info->senderRules->DateTimeUtcNow().AddDays(2));
+                PutValue(*p, P::ExpireDate, order->_info->senderRules->DateTimeUtcNow().AddDays(2));
             })));
 }
 

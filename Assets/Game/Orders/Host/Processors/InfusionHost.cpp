@@ -45,27 +45,26 @@ ferrox::Ref<LinqList<ferrox::StringRef>> NewStrings(const std::vector<std::strin
 
 void InfusionHostWorld::Install(OrderHost& host) {
     // The own alliance of the player named (or of the group named, when there is one).
-    host.SetProcessor(ferrox::ClassOf<::MyAllianceStateManifest>(),
-                      [this](OrderHost& h, Parameters& parameters,
-                             DynamicProcessorContext& context) {
-                          std::string groupId = StringParameter(parameters, "groupId");
-                          if (groupId.empty()) {
-                              auto member = _members.find(StringParameter(parameters, "playerId"));
-                              if (member == _members.end())
-                                  return; // no alliance: nothing loaded
-                              groupId = member->second;
-                          }
-                          ScriptedAlliance* alliance = h.Alliance(groupId);
-                          if (!alliance || !alliance->rules)
-                              return;
-                          context.set(Text("groupName"),
-                                      ferrox::ObjectRef(alliance->rules->GetName().Get()));
-                          context.set("groupSize", alliance->groupSize);
-                          context.set(Text("reference"),
-                                      ferrox::ObjectRef(dynamic_cast<System::Object*>(h.Reference())));
-                          context.set(Text("rules"), ferrox::ObjectRef(alliance->rules.Get()));
-                          context.set("softLocked", false);
-                      });
+    host.SetProcessor(
+        ferrox::ClassOf<::MyAllianceStateManifest>(),
+        [this](OrderHost& h, Parameters& parameters, DynamicProcessorContext& context) {
+            std::string groupId = StringParameter(parameters, "groupId");
+            if (groupId.empty()) {
+                auto member = _members.find(StringParameter(parameters, "playerId"));
+                if (member == _members.end())
+                    return; // no alliance: nothing loaded
+                groupId = member->second;
+            }
+            ScriptedAlliance* alliance = h.Alliance(groupId);
+            if (!alliance || !alliance->rules)
+                return;
+            context.set(Text("groupName"), ferrox::ObjectRef(alliance->rules->GetName().Get()));
+            context.set("groupSize", alliance->groupSize);
+            context.set(Text("reference"),
+                        ferrox::ObjectRef(dynamic_cast<System::Object*>(h.Reference())));
+            context.set(Text("rules"), ferrox::ObjectRef(alliance->rules.Get()));
+            context.set("softLocked", false);
+        });
     host.SetProcessor(
         ferrox::ClassOf<::FindBossesManifest>(),
         [this](OrderHost&, Parameters& parameters, DynamicProcessorContext& context) {
@@ -85,9 +84,8 @@ void InfusionHostWorld::Install(OrderHost& host) {
                     for (const TableEntry& entry : tables["#publicBosses"]) {
                         const bool inRange =
                             entry.score >= attempt->minScore && entry.score <= attempt->maxScore;
-                        const bool fresh =
-                            std::find(found.begin(), found.end(), entry.participator) ==
-                            found.end();
+                        const bool fresh = std::find(found.begin(), found.end(),
+                                                     entry.participator) == found.end();
                         if (inRange && fresh && static_cast<std::int32_t>(found.size()) < count)
                             found.push_back(entry.participator);
                     }
@@ -115,13 +113,13 @@ void InfusionHostWorld::Install(OrderHost& host) {
             }
             context.set(Text("entries"), ferrox::ObjectRef(entries.Get()));
         });
-    host.SetProcessor(
-        ferrox::ClassOf<::BossOperationLogManifest>(),
-        [this](OrderHost&, Parameters& parameters, DynamicProcessorContext& context) {
-            auto found = operationLogs.find(StringParameter(parameters, "bossId"));
-            if (found != operationLogs.end())
-                context.set(Text("log"), ferrox::ObjectRef(NewStrings(found->second).Get()));
-        });
+    host.SetProcessor(ferrox::ClassOf<::BossOperationLogManifest>(),
+                      [this](OrderHost&, Parameters& parameters, DynamicProcessorContext& context) {
+                          auto found = operationLogs.find(StringParameter(parameters, "bossId"));
+                          if (found != operationLogs.end())
+                              context.set(Text("log"),
+                                          ferrox::ObjectRef(NewStrings(found->second).Get()));
+                      });
 }
 
 void InfusionHostWorld::AddMember(const std::string& playerId, const std::string& groupId) {
@@ -141,8 +139,7 @@ void InfusionHostWorld::Apply(const HostRun& run) {
         const std::string& m = target.manifest;
         if (m == "UpdateCustomMatchmakingScoreManifest") {
             const std::string participator = StringParameter(p, "participatorId");
-            if (auto* scores =
-                    ListParameter<ferrox::Ref<MatchmakingTableScore>>(p, "scores"))
+            if (auto* scores = ListParameter<ferrox::Ref<MatchmakingTableScore>>(p, "scores"))
                 for (const auto& score : *scores) {
                     auto& table = tables[Utf8(score->tableId)];
                     auto same = std::find_if(table.begin(), table.end(), [&](const TableEntry& e) {

@@ -110,8 +110,8 @@ TEST_F(InfusionOrdersTest, AWholeBossEventOnTheHost) {
             stages.push_back(stage);
         ASSERT_EQ(Manifests(run),
                   (std::vector<std::string>{"BroadcastNotificationManifest",
-                                            "SetLeaderboardEntryManifest",
-                                            "LogBossActionManifest", "ResponseManifest"}));
+                                            "SetLeaderboardEntryManifest", "LogBossActionManifest",
+                                            "ResponseManifest"}));
         EXPECT_EQ(StringParam(run.targets[2], "value").rfind(second ? "p2_" : "p1_", 0), 0u);
         EXPECT_EQ(run.targets[1].parameters->getAs<std::int64_t>(S("score")), result->points);
         EXPECT_EQ(w.bosses.operationLogs[id].size(), ++logLines);
@@ -147,7 +147,8 @@ TEST_F(InfusionOrdersTest, AWholeBossEventOnTheHost) {
     // Fetching keeps the beaten boss within its cool-down.
     auto fetch = FetchActiveBossesOrder::New();
     w.Run1(fetch);
-    auto infos = fetch->Result<Model::Infusions::FetchActiveBossesOrderResponse>()->activeInfusionInfo;
+    auto infos =
+        fetch->Result<Model::Infusions::FetchActiveBossesOrderResponse>()->activeInfusionInfo;
     ASSERT_EQ(infos->Count(), 1);
     EXPECT_EQ(infos->get_Item(0)->timeStartedMS, -1);
     EXPECT_EQ(infos->get_Item(0)->participants, 2);
@@ -156,7 +157,8 @@ TEST_F(InfusionOrdersTest, AWholeBossEventOnTheHost) {
     for (bool second : {false, true}) {
         AllianceWorld& player = second ? w.p2 : w.p1;
         auto& state = second ? boss2 : boss1;
-        const std::int32_t points = player.player.rules->GetActiveInfusion(state.Get())->causedDamagePoints;
+        const std::int32_t points =
+            player.player.rules->GetActiveInfusion(state.Get())->causedDamagePoints;
         std::int32_t expected = 0;
         for (std::int32_t key : {100, 500, 1000})
             if (key < points)

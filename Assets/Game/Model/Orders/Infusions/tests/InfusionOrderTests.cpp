@@ -41,7 +41,8 @@ TEST_F(InfusionOrdersTest, NoOrderRefusesInValidationAndEachEndsWithTheResponse)
     const std::vector<std::string> alliance{"RequesterStateManifest", "MyAllianceStateManifest"};
     std::vector<Case> cases{
         {"fetch", FetchActiveBossesOrder::New(), requester},
-        {"find", FindBossOrder::New(),
+        {"find",
+         FindBossOrder::New(),
          {"RequesterStateManifest", "MyAllianceStateManifest", "FindBossesManifest"}},
         {"define", DefineInfusionsCreatedByPlayerOrder::New(), requester},
         {"create", CreateInfusionOrder::New(w.Boss(w.p1, "plain"), S("p1"), 1), requester},
@@ -49,9 +50,11 @@ TEST_F(InfusionOrdersTest, NoOrderRefusesInValidationAndEachEndsWithTheResponse)
         {"clear", ClearActiveInfusionsOrder::New(), requester},
         {"perform", PerformInfusionOrder::New(personal, nullptr, 0, 0, 1), requester},
         {"share", ShareInfusionOrder::New(shared, InfusionScope::Public), alliance},
-        {"mail", SendShareInfusionMailOrder::New(S("abc"), 0.5f, 60, w.Boss(w.p1)),
+        {"mail",
+         SendShareInfusionMailOrder::New(S("abc"), 0.5f, 60, w.Boss(w.p1)),
          {"RequesterStateManifest", "RequesterStateManifest"}},
-        {"log", RequestInfusionLogAndLeaderboardOrder::New(personal),
+        {"log",
+         RequestInfusionLogAndLeaderboardOrder::New(personal),
          {"RequesterStateManifest", "PlayerLeaderboardManifest", "BossOperationLogManifest"}},
         {"dynamics", RequestInfusionDynamicsOrder::New(shared), requester},
         {"reward", RewardInfusionOrder::New(personal), alliance},
@@ -65,8 +68,8 @@ TEST_F(InfusionOrdersTest, NoOrderRefusesInValidationAndEachEndsWithTheResponse)
         EXPECT_EQ(run.steps, c.steps) << c.name;
         ASSERT_FALSE(run.targets.empty()) << c.name;
         // The response target comes last, but for the mail, whose mail follows it.
-        const std::string expectedLast = std::string(c.name) == "mail" ? "AllianceMailManifest"
-                                                                         : "ResponseManifest";
+        const std::string expectedLast =
+            std::string(c.name) == "mail" ? "AllianceMailManifest" : "ResponseManifest";
         EXPECT_EQ(run.targets.back().manifest, expectedLast) << c.name;
     }
 }
@@ -79,26 +82,25 @@ TEST_F(InfusionOrdersTest, FindAsksTheTablesUpToThePlayersLevel) {
     EXPECT_EQ(U(order->AllianceId()), "abc");
     // The find step's parameters are not recorded as a target; read them from a probe step.
     std::vector<std::string> seen;
-    w.host2.SetProcessor(ferrox::ClassOf<::FindBossesManifest>(),
-                         [&seen](OrderHost&, ClientKit::Orders::Parameters& p,
-                                 ClientKit::Orders::DynamicProcessorContext&) {
-                             using P = ::FindBossesManifest::Parameters;
-                             seen.push_back(U(p.getAs<ferrox::StringRef>(S(P::PlayerId))));
-                             seen.push_back(U(p.getAs<ferrox::StringRef>(S(P::AllianceId))));
-                             seen.push_back(std::to_string(p.getAs<std::int32_t>(S(P::AllianceCap))));
-                             seen.push_back(
-                                 std::to_string(p.getAs<std::int32_t>(S(P::PublicBossesCount))));
-                             using Attempt = ::Vorn::Tarnwick::Game::Orders::MatchmakingSearchAttempt;
-                             auto* attempts = dynamic_cast<
-                                 Plexa::Collections::Generic::LinqList<ferrox::Ref<Attempt>>*>(
-                                 p.get(S(P::Attempts)).Get());
-                             ASSERT_TRUE(attempts);
-                             ASSERT_EQ(attempts->Count(), 1);
-                             auto a = attempts->get_Item(0);
-                             seen.push_back(std::to_string(a->minScore) + ".." +
-                                            std::to_string(a->maxScore) + "x" +
-                                            std::to_string(a->count));
-                         });
+    w.host2.SetProcessor(
+        ferrox::ClassOf<::FindBossesManifest>(),
+        [&seen](OrderHost&, ClientKit::Orders::Parameters& p,
+                ClientKit::Orders::DynamicProcessorContext&) {
+            using P = ::FindBossesManifest::Parameters;
+            seen.push_back(U(p.getAs<ferrox::StringRef>(S(P::PlayerId))));
+            seen.push_back(U(p.getAs<ferrox::StringRef>(S(P::AllianceId))));
+            seen.push_back(std::to_string(p.getAs<std::int32_t>(S(P::AllianceCap))));
+            seen.push_back(std::to_string(p.getAs<std::int32_t>(S(P::PublicBossesCount))));
+            using Attempt = ::Vorn::Tarnwick::Game::Orders::MatchmakingSearchAttempt;
+            auto* attempts =
+                dynamic_cast<Plexa::Collections::Generic::LinqList<ferrox::Ref<Attempt>>*>(
+                    p.get(S(P::Attempts)).Get());
+            ASSERT_TRUE(attempts);
+            ASSERT_EQ(attempts->Count(), 1);
+            auto a = attempts->get_Item(0);
+            seen.push_back(std::to_string(a->minScore) + ".." + std::to_string(a->maxScore) + "x" +
+                           std::to_string(a->count));
+        });
     w.host2.Run(FindBossOrder::New());
     EXPECT_EQ(seen, (std::vector<std::string>{"p2", "abc", "50", "10", "0..7x10"}));
     auto result = order->Result<Model::Infusions::FindBossOrderResponse>();
@@ -141,8 +143,8 @@ TEST_F(InfusionOrdersTest, FindSkipsJoinedAndOfferlessBossesAndRemovesTheSpoiled
     EXPECT_EQ(info->timeStartedMS, now - 1000);
     EXPECT_FALSE(info->isCreatedByMe);
     EXPECT_EQ(result->publicInfusionInfo->Count(), 0);
-    ASSERT_EQ(Manifests(run), (std::vector<std::string>{"RemoveFromMatchmakingManifest",
-                                                        "ResponseManifest"}));
+    ASSERT_EQ(Manifests(run),
+              (std::vector<std::string>{"RemoveFromMatchmakingManifest", "ResponseManifest"}));
     EXPECT_EQ(StringParam(run.targets[0], "participatorId"), spoiledId);
     EXPECT_TRUE(w.bosses.tables["#publicBosses"].empty());
 }
@@ -154,8 +156,8 @@ TEST_F(InfusionOrdersTest, FetchDropsOverBossesPrunesLocalStatesAndReadsBestTime
     ASSERT_TRUE(personal);
     // A local state whose personal entry is gone.
     w.CreatePersonal("plain");
-    auto plainEntry = rules.GetActiveInfusion(rules.GetPersonalActiveInfusionByRef(
-        w.Boss(w.p1, "plain").Get()).Get());
+    auto plainEntry = rules.GetActiveInfusion(
+        rules.GetPersonalActiveInfusionByRef(w.Boss(w.p1, "plain").Get()).Get());
     w.p1.player.state->activeInfusions->Remove(plainEntry);
     // A shared boss without a state in the store, and one beaten within its cool-down.
     auto gone = SharedState(w.Boss(w.p1, "rich"), InfusionScope::Public, "p3", nullptr, 7);
@@ -224,9 +226,9 @@ TEST_F(InfusionOrdersTest, JoinIsRefusedAtTheParticipantCapAndWhenOver) {
         std::int64_t startedAgoMS;
         bool joined;
     };
-    for (const Case& c : {Case{"below the cap", "2", 1000, true},
-                          Case{"at the cap", "3", 1000, false},
-                          Case{"lifetime over", "1", 3600000, false}}) {
+    for (const Case& c :
+         {Case{"below the cap", "2", 1000, true}, Case{"at the cap", "3", 1000, false},
+          Case{"lifetime over", "1", 3600000, false}}) {
         BossOrdersWorld w;
         auto state = SharedState(w.Boss(w.p2), InfusionScope::Alliance, "p1", "abc", 11);
         const std::string id = U(Model::Infusions::InfusionRules::GetFullBossId(state.Get()));
@@ -263,8 +265,8 @@ TEST_F(InfusionOrdersTest, KillTargetAnywayIsHonouredOnlyWithCheats) {
     auto result = order->Result<Model::Infusions::PerformInfusionOrderResponse>();
     EXPECT_TRUE(result->wasHit);
 #ifdef TARNWICK_CHEATS
-    ASSERT_EQ(result->outcomeList->Count(), 1);
-    EXPECT_EQ(result->outcomeList->get_Item(0)->damageBoss, 30);
+    ASSERT_EQ(result->outcomeList->Count(), 1); // one free hit takes the whole target
+    EXPECT_EQ(U(result->dict->get_Item(S("targetPoints_0"))), "0");
 #else
     // The client's word alone takes nothing: zero attempts make no hit.
     EXPECT_EQ(result->outcomeList->Count(), 0);
@@ -306,8 +308,7 @@ TEST_F(InfusionOrdersTest, RewardThresholdsAndASecondCollectionGrantNothing) {
         if (!seasons)
             seasons = ferrox::New<Alliances::State::AllianceSeasonState>();
         seasons->lastActiveSeason = w.p1.Get<Reference::Alliances::SeasonRef>("s1");
-        const std::string board =
-            U(w.p1.alliance->GetLastActiveSeasonLeaderboardNameVillains());
+        const std::string board = U(w.p1.alliance->GetLastActiveSeasonLeaderboardNameVillains());
         auto order = RewardInfusionOrder::New(personal);
         HostRun run = w.Run1(order);
         EXPECT_EQ(order->CachedScore(), c.threshold) << c.points;
@@ -341,8 +342,9 @@ TEST_F(InfusionOrdersTest, RewardWithoutAnAllianceRegistersOnlyTheResponse) {
 TEST_F(InfusionOrdersTest, SharingRefusalsAndFailures) {
     BossOrdersWorld w;
     auto personal = w.CreatePersonal();
-    EXPECT_NE(MessageOf([&] { w.host1.Run(ShareInfusionOrder::New(personal, InfusionScope::Personal)); })
-                  .find("Impossible situation: we can't make boss personal back"),
+    EXPECT_NE(MessageOf([&] {
+                  w.host1.Run(ShareInfusionOrder::New(personal, InfusionScope::Personal));
+              }).find("Impossible situation: we can't make boss personal back"),
               std::string::npos);
     // No alliance: nothing shared.
     w.bosses.AddMember("p1", "nowhere");
@@ -350,8 +352,9 @@ TEST_F(InfusionOrdersTest, SharingRefusalsAndFailures) {
     HostRun run = w.Run1(order);
     EXPECT_FALSE(order->Result<Model::Infusions::ShareInfusionOrderResponse>()->wasShared);
     EXPECT_EQ(Manifests(run), std::vector<std::string>{"ResponseManifest"});
-    EXPECT_NE(MessageOf([&] { w.host1.Run(RequestInfusionDynamicsOrder::New(personal)); })
-                  .find("Don't use this order for personal bosses"),
+    EXPECT_NE(MessageOf([&] {
+                  w.host1.Run(RequestInfusionDynamicsOrder::New(personal));
+              }).find("Don't use this order for personal bosses"),
               std::string::npos);
 }
 
@@ -403,9 +406,12 @@ TEST_F(InfusionOrdersTest, TheLogRequestKeepsFiftyLinesAndAnswersPersonalBossesW
 TEST_F(InfusionOrdersTest, DefineListsEachOwnSharedEntryOnce) {
     BossOrdersWorld w;
     auto& rules = *w.p1.player.rules;
-    rules.AddInfusionStateToActiveList(SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p1", "abc", 1));
-    rules.AddInfusionStateToActiveList(SharedState(w.Boss(w.p1), InfusionScope::Public, "p1", "abc", 2));
-    rules.AddInfusionStateToActiveList(SharedState(w.Boss(w.p1, "plain"), InfusionScope::Alliance, "p7", "abc", 3));
+    rules.AddInfusionStateToActiveList(
+        SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p1", "abc", 1));
+    rules.AddInfusionStateToActiveList(
+        SharedState(w.Boss(w.p1), InfusionScope::Public, "p1", "abc", 2));
+    rules.AddInfusionStateToActiveList(
+        SharedState(w.Boss(w.p1, "plain"), InfusionScope::Alliance, "p7", "abc", 3));
     w.CreatePersonal("rich");
     auto order = DefineInfusionsCreatedByPlayerOrder::New();
     w.host1.Run(order);
@@ -413,6 +419,89 @@ TEST_F(InfusionOrdersTest, DefineListsEachOwnSharedEntryOnce) {
                     ->lockedInfusionRefs;
     ASSERT_EQ(refs->Count(), 1);
     EXPECT_EQ(U(refs->get_Item(0)->id), "boss");
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests
+
+namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
+namespace {
+
+TEST_F(InfusionOrdersTest, APublicShareKeepsTheAllianceAndIsFoundUpToItsLevel) {
+    BossOrdersWorld w;
+    auto personal = w.CreatePersonal("rich");
+    auto share = ShareInfusionOrder::New(personal, InfusionScope::Public);
+    HostRun run = w.Run1(share);
+    const std::string id = "#public__#playerId_p1_#shareTime_" +
+                           std::to_string(personal->shareTime) + "_#infRefId_rich";
+    EXPECT_EQ(U(share->FullBossId()), id);
+    auto shared = share->Result<Model::Infusions::ShareInfusionOrderResponse>()->sharedState;
+    EXPECT_EQ(shared->scope, InfusionScope::Public);
+    EXPECT_EQ(U(shared->allianceId), "abc"); // the sharer's alliance, also for public scope
+    ASSERT_EQ(run.targets.size(), 5u);
+    using Score = ::Vorn::Tarnwick::Game::Orders::MatchmakingTableScore;
+    auto* scores = dynamic_cast<Plexa::Collections::Generic::LinqList<ferrox::Ref<Score>>*>(
+        run.targets[0].parameters->get(S("scores")).Get());
+    ASSERT_TRUE(scores);
+    EXPECT_EQ(U(scores->get_Item(0)->tableId), "#publicBosses");
+    EXPECT_EQ(scores->get_Item(0)->score, 1);
+    EXPECT_EQ(StringParam(run.targets[0], "participatorId"), id);
+    EXPECT_EQ(run.targets[3].parameters->getAs<std::int64_t>(S("expirationTime")), 4200000);
+
+    for (const auto& [level, offered] : {std::pair{0, 0}, std::pair{1, 1}}) {
+        w.p2.player.state->playerLevel = level;
+        auto find = FindBossOrder::New();
+        w.Run2(find);
+        EXPECT_EQ(
+            find->Result<Model::Infusions::FindBossOrderResponse>()->publicInfusionInfo->Count(),
+            offered)
+            << "level " << level;
+    }
+}
+
+TEST_F(InfusionOrdersTest, TheBestKillTimeKeepsTheShortest) {
+    struct Case {
+        const char* stored;
+        const char* after;
+    };
+    for (const Case& c : {Case{nullptr, "10000"}, Case{"0", "10000"}, Case{"10000", "10000"},
+                          Case{"20000", "10000"}, Case{"5000", "5000"}}) {
+        BossOrdersWorld w;
+        auto personal = w.CreatePersonal("boss");
+        if (c.stored)
+            w.store.Set("infusionBestTime_boss", c.stored);
+        w.p1.player.clock->now = w.p1.player.clock->now.AddSeconds(10);
+        bool defeated = false;
+        for (int i = 0; i < 200 && !defeated; ++i) {
+            BossOrdersWorld::Refill(w.p1);
+            auto dynamics = w.p1.player.rules->GetPersonalInfusionDynamics(w.Boss(w.p1).Get());
+            const std::int32_t target = dynamics->AsInt(S("targetPoints_0")) > 0 ? 0 : 1;
+            auto order = PerformInfusionOrder::New(personal, nullptr, 1, target, 1);
+            w.Run1(order);
+            auto outcomes =
+                order->Result<Model::Infusions::PerformInfusionOrderResponse>()->outcomeList;
+            ASSERT_EQ(outcomes->Count(), 1);
+            defeated = outcomes->get_Item(0)->defeated;
+            if (defeated) {
+                EXPECT_EQ(outcomes->get_Item(0)->killDurationMS, 10000);
+            }
+        }
+        ASSERT_TRUE(defeated);
+        EXPECT_EQ(Value(w.store, "infusionBestTime_boss"), c.after)
+            << (c.stored ? c.stored : "none");
+    }
+}
+
+TEST_F(InfusionOrdersTest, HitsOfAnUnknownScopeFail) {
+    BossOrdersWorld w;
+    auto personal = w.CreatePersonal();
+    auto odd = ferrox::New<SI::InfusionState>();
+    odd->eventRef = personal->eventRef;
+    odd->scope = static_cast<InfusionScope>(7);
+    EXPECT_NE(MessageOf([&] {
+                  w.host1.Run(PerformInfusionOrder::New(odd, nullptr, 1, 0, 1));
+              }).find("Not implemented yet"),
+              std::string::npos);
 }
 
 } // namespace

@@ -14,16 +14,16 @@
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
 
-using ::Vorn::Tarnwick::Game::Orders::Host::HostRun;
-using ::Vorn::Tarnwick::Game::Orders::Host::InfusionHostWorld;
-using ::Vorn::Tarnwick::Game::Orders::Host::OrderHost;
-using ::Vorn::Tarnwick::Game::Orders::Host::RecordedTarget;
 using Alliances::Tests::AllianceWorld;
 using Model::Rules::Tests::MessageOf;
 using Model::Rules::Tests::S;
 using Model::Rules::Tests::U;
-using State::Testing::MemoryDynamicsStore;
 using SI::InfusionScope;
+using State::Testing::MemoryDynamicsStore;
+using ::Vorn::Tarnwick::Game::Orders::Host::HostRun;
+using ::Vorn::Tarnwick::Game::Orders::Host::InfusionHostWorld;
+using ::Vorn::Tarnwick::Game::Orders::Host::OrderHost;
+using ::Vorn::Tarnwick::Game::Orders::Host::RecordedTarget;
 
 // The boss tables plus an entry "rich" with rewards at 100, 500 and 1000 points.
 std::string BossOrderRecords();

@@ -116,6 +116,15 @@ TEST_F(InfusionOrdersTest, AWholeBossEventOnTheHost) {
         EXPECT_EQ(run.targets[1].parameters->getAs<std::int64_t>(S("score")), result->points);
         EXPECT_EQ(w.bosses.operationLogs[id].size(), ++logLines);
         defeated = outcome->defeated;
+        auto* push = dynamic_cast<Model::Infusions::Pushes::BossProgressPush*>(
+            w.bosses.pushes.back().notification.Get());
+        ASSERT_TRUE(push);
+        EXPECT_EQ(w.bosses.pushes.back().groupId, id);
+        EXPECT_EQ(U(push->playerId), second ? "p2" : "p1");
+        EXPECT_EQ(push->score, result->points);
+        EXPECT_EQ(push->isDefeated, outcome->defeated);
+        EXPECT_EQ(push->outcomeList->Count(), 1);
+        EXPECT_EQ(std::to_string(push->curStage), Value(w.store, id + "_currentStage"));
         if (defeated) {
             EXPECT_GT(outcome->killDurationMS, -1);
             EXPECT_EQ(Value(w.store, "infusionBestTime_rich"),

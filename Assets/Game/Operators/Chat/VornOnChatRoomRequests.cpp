@@ -26,7 +26,8 @@ FERROX_DESCRIBE(VornOnChatRoomRequests) {
     VORN_VORNONCHATROOMREQUESTS_FIELDS(FERROX_RECORD_FIELD)
 }
 
-ferrox::Ref<VornOnChatRoomRequests> VornOnChatRoomRequests::New(ferrox::Ref<System::Object> requests) {
+ferrox::Ref<VornOnChatRoomRequests>
+VornOnChatRoomRequests::New(ferrox::Ref<System::Object> requests) {
     auto adapter = ferrox::New<VornOnChatRoomRequests>();
     adapter->_requests = std::move(requests);
     Queries(adapter->_requests.Get());
@@ -35,7 +36,8 @@ ferrox::Ref<VornOnChatRoomRequests> VornOnChatRoomRequests::New(ferrox::Ref<Syst
 
 void VornOnChatRoomRequests::JoinRoom(ferrox::StringRef roomName, ferrox::Ref<ChatDone> onJoined,
                                       ferrox::Ref<ChatFailed> onFailed) {
-    Queries(_requests.Get()).JoinRoom(std::move(roomName), std::move(onJoined), std::move(onFailed));
+    Queries(_requests.Get())
+        .JoinRoom(std::move(roomName), std::move(onJoined), std::move(onFailed));
 }
 void VornOnChatRoomRequests::LeaveRoom(ferrox::StringRef roomName, ferrox::Ref<ChatDone> onLeft,
                                        ferrox::Ref<ChatFailed> onFailed) {

@@ -20,7 +20,8 @@ ferrox::Ref<System::Object> Make(::Vorn::ClientKit::Common::IFactoryFactory& fac
     auto factory = factories.Create<typename C::Factory>();
     if (!factory)
         ferrox::corlib::ThrowInvalidOperation("No factory is registered for a mail command.");
-    ferrox::Ref<C> command = factory->Invoke(std::move(args), std::move(onResponse), std::move(onFail));
+    ferrox::Ref<C> command =
+        factory->Invoke(std::move(args), std::move(onResponse), std::move(onFail));
     return ferrox::Ref<System::Object>(command.Get());
 }
 
@@ -45,9 +46,10 @@ ferrox::Ref<FactoryMailCommands> FactoryMailCommands::New(ferrox::Ref<System::Ob
     return *factories;
 }
 
-ferrox::Ref<System::Object> FactoryMailCommands::GetMail(ferrox::Ref<::Vorn::Vornon::GetMailRequest> args,
-                                                         ferrox::Ref<GetMailReply> onResponse,
-                                                         ferrox::Ref<CommandFailed> onFail) {
+ferrox::Ref<System::Object>
+FactoryMailCommands::GetMail(ferrox::Ref<::Vorn::Vornon::GetMailRequest> args,
+                             ferrox::Ref<GetMailReply> onResponse,
+                             ferrox::Ref<CommandFailed> onFail) {
     return Make<Commands::GetMail>(Factories(), std::move(args), std::move(onResponse),
                                    std::move(onFail));
 }

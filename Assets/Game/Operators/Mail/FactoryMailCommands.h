@@ -22,12 +22,14 @@ public:
     ferrox::Ref<System::Object> GetMail(ferrox::Ref<::Vorn::Vornon::GetMailRequest> args,
                                         ferrox::Ref<GetMailReply> onResponse,
                                         ferrox::Ref<CommandFailed> onFail) override;
-    ferrox::Ref<System::Object> GetInboxStatus(ferrox::Ref<::Vorn::Vornon::GetInboxStatusRequest> args,
-                                               ferrox::Ref<InboxStatusReply> onResponse,
-                                               ferrox::Ref<CommandFailed> onFail) override;
-    ferrox::Ref<System::Object> MarkMailAsRead(ferrox::Ref<::Vorn::Vornon::MarkMailAsReadRequest> args,
-                                               ferrox::Ref<MarkMailAsReadReply> onResponse,
-                                               ferrox::Ref<CommandFailed> onFail) override;
+    ferrox::Ref<System::Object>
+    GetInboxStatus(ferrox::Ref<::Vorn::Vornon::GetInboxStatusRequest> args,
+                   ferrox::Ref<InboxStatusReply> onResponse,
+                   ferrox::Ref<CommandFailed> onFail) override;
+    ferrox::Ref<System::Object>
+    MarkMailAsRead(ferrox::Ref<::Vorn::Vornon::MarkMailAsReadRequest> args,
+                   ferrox::Ref<MarkMailAsReadReply> onResponse,
+                   ferrox::Ref<CommandFailed> onFail) override;
     ferrox::Ref<System::Object>
     MarkMailMessagesAsRead(ferrox::Ref<::Vorn::Vornon::MarkMailMessagesAsReadRequest> args,
                            ferrox::Ref<MarkMailMessagesAsReadReply> onResponse,

@@ -12,12 +12,15 @@
 #include "ClientKit/Operations/OperationSet.h"
 #include "ClientKit/Reference/EntityTypes.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Orders/Warfare/BastionSlotOrders.h"
+#include "Game/Model/Orders/Warfare/PacketHitSoldierOrder.h"
+#include "Game/Model/Orders/Warfare/SyncWarfareOrder.h"
+#include "Game/Model/Orders/Warfare/WarfareOrder.h"
 #include "Game/Model/State/Events/CustomEvent.h"
 #include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Model/Warfare/Rules/WarfareRules.h"
 #include "Game/Operators/WarDigest/AllianceWarEvents.h"
 #include "Game/Operators/WarDigest/WarDigestServices.h"
-#include "Game/Operators/WarDigest/WarfareOrderStandIns.h"
 
 #include <optional>
 

@@ -58,11 +58,9 @@ ferrox::Ref<HitSoldierResult> WarfareDigest::HitSoldier(bool isOpponent,
 }
 
 ferrox::Ref<System::Object> WarfareDigest::PacketHitSoldier(ferrox::Ref<PacketHitInfo> batch) {
-    auto order = OrdersW::PacketHitSoldierOrder::New();
-    order->args->isOpponent = batch->isOpponent;
-    order->args->targetPlayerId = batch->targetId;
-    order->args->hitCount = batch->hitCount;
-    order->args->classPower = batch->classPower;
+    // The alliance id is filled by the warfare-order entry (SetMyAllianceId).
+    auto order = OrdersW::PacketHitSoldierOrder::New(batch->isOpponent, {}, batch->targetId,
+                                                     batch->hitCount, batch->classPower);
     auto onResponse = WarfareAnswer::Bind(
         System::Runtime::CompilerServices::Capture(ferrox::Ref<WarfareDigest>(this), batch),
         [](System::Runtime::CompilerServices::Closure* c,
@@ -124,7 +122,6 @@ FERROX_DESCRIBE(IBastionOrders) {}
 FERROX_DESCRIBE(IAllianceWarfareOrders) {}
 
 void RegisterWarDigestClasses(ferrox::Image& image) {
-    OrdersW::RegisterWarfareOrderStandInClasses(image);
     ferrox::RegisterClass<Services::AllianceWarEvents>(image, "Vorn.Tarnwick.Services");
     ferrox::RegisterInterface<Services::IWarAllianceDigest>(image, "Vorn.Tarnwick.Services");
     ferrox::RegisterInterface<Services::IWarPlayerAllianceDigest>(image, "Vorn.Tarnwick.Services");

@@ -4,8 +4,8 @@
 #include "MailboxTestSupport.h"
 
 #include "ClientKit/Issues/IssueDispatcher.h"
-#include "FakeEngineTime.h"
 #include "ClientKit/Timer/FactoryFactory.h"
+#include "FakeEngineTime.h"
 #include "Foundation/DI/Container.h"
 #include "Game/Operators/Mail/FactoryMailCommands.h"
 #include "Game/Play/Commands/BackendCommands.h"
@@ -22,15 +22,15 @@ protected:
         container = DI::Container::New();
         s_Port = ferrox::ObjectRef(port.Get());
         s_Timer = ferrox::ObjectRef(timer.Get());
-        s_Dispatcher = ferrox::ObjectRef(
-            ClientKit::Issues::IssueDispatcher::New(
-                ClientKit::Issues::IssueDialogCommand::Static(
-                    [](ferrox::Ref<ClientKit::Issues::Issue>,
-                       ferrox::Ref<ClientKit::Issues::IssueResultHandler>) {}),
-                ClientKit::Issues::IssueDialogCommand::Static(
-                    [](ferrox::Ref<ClientKit::Issues::Issue>,
-                       ferrox::Ref<ClientKit::Issues::IssueResultHandler>) {}))
-                .Get());
+        s_Dispatcher =
+            ferrox::ObjectRef(ClientKit::Issues::IssueDispatcher::New(
+                                  ClientKit::Issues::IssueDialogCommand::Static(
+                                      [](ferrox::Ref<ClientKit::Issues::Issue>,
+                                         ferrox::Ref<ClientKit::Issues::IssueResultHandler>) {}),
+                                  ClientKit::Issues::IssueDialogCommand::Static(
+                                      [](ferrox::Ref<ClientKit::Issues::Issue>,
+                                         ferrox::Ref<ClientKit::Issues::IssueResultHandler>) {}))
+                                  .Get());
         container->Register<ClientKit::VornOn::IVornOnPort>(
             [](ferrox::Ref<DI::Container>) { return s_Port; });
         container->Register<ClientKit::Common::ITimer>(
@@ -47,9 +47,9 @@ protected:
         Play::Commands::RegisterBackendCommandServices(container.Get());
         // The commands run on an offline queue: each answers one second after it starts.
         queue->StopTimer();
-        queue = ClientKit::Operations::MainQueue::New(ferrox::Ref<System::Object>(timer.Get()),
-                                                      ferrox::Ref<System::Object>(port.Get()),
-                                                      true);
+        queue =
+            ClientKit::Operations::MainQueue::New(ferrox::Ref<System::Object>(timer.Get()),
+                                                  ferrox::Ref<System::Object>(port.Get()), true);
     }
     void TearDown() override {
         s_Port = s_Timer = s_Dispatcher = {};
@@ -63,11 +63,10 @@ protected:
 TEST_F(FactoryMailCommandsTest, TheMailboxsRequestsBecomeRealCommandsAnsweredOffline) {
     auto factories = ClientKit::Common::FactoryFactory::New(container);
     auto mailCommands = FactoryMailCommands::New(factories);
-    auto box = Mailbox::New(20, ferrox::Ref<System::Object>(queue.Get()), mailCommands, nullptr,
-                            nullptr,
-                            ferrox::Ref<System::Object>(
-                                dynamic_cast<System::Object*>(Model::Rules::Tests::Json())),
-                            port, false);
+    auto box = Mailbox::New(
+        20, ferrox::Ref<System::Object>(queue.Get()), mailCommands, nullptr, nullptr,
+        ferrox::Ref<System::Object>(dynamic_cast<System::Object*>(Model::Rules::Tests::Json())),
+        port, false);
     struct Counter final {
         static int& Value() {
             static int value = 0;

@@ -143,6 +143,7 @@ void RegisterWarDigestTestClasses(ferrox::Image& image) {
     RegisterWarfareTestClasses(image);
     Vorn::Tarnwick::Game::Model::Orders::RegisterOrderKindClasses(image);
     ferrox::RegisterInterface<Vorn::ClientKit::Common::ITimer>(image, "Vorn.ClientKit.Common");
+    Vorn::Tarnwick::Game::Model::Orders::Warfare::RegisterWarfareOrderClasses(image);
     RegisterWarDigestClasses(image);
     ferrox::RegisterClass<OndraEngine::OndraException>(image, "OndraEngine");
     constexpr const char* ns = "Vorn.Tarnwick.Game.Operators.Tests";

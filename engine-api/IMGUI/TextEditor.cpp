@@ -155,7 +155,8 @@ void TextEditor::Copy() {
         return;
     System::String* text = TextOf(content);
     const std::int32_t from = std::min(pos, selectPos);
-    const std::int32_t count = std::max(pos, selectPos) - from;
+    // Substring refuses a negative start; the count must not overflow before it gets there.
+    const std::int32_t count = from < 0 ? 0 : std::max(pos, selectPos) - from;
     GUIUtility::set_systemCopyBuffer(System::Strings::Substring(text, from, count).Get());
 }
 

@@ -53,7 +53,7 @@ TEST_F(TextEditorTest, DeleteSelectionTable) {
 
 TEST_F(TextEditorTest, NegativeIndicesRaiseInsteadOfReadingOutside) {
     const std::string outOfRange = "System.ArgumentOutOfRangeException";
-    for (auto [pos, selectPos] : {std::pair{-2, 3}, std::pair{4, -1}}) {
+    for (auto [pos, selectPos] : {std::pair{-2, 3}, std::pair{4, -1}, std::pair{INT32_MAX, -5}}) {
         auto editor = Editor("hello", pos, selectPos);
         const std::string raised = Raised([&] { editor->DeleteSelection(); });
         EXPECT_EQ(raised.rfind(outOfRange, 0), 0u) << raised;

@@ -83,24 +83,10 @@ void GetBastionSlotsOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         ContextCallback::Bind(self, [](O* o, ContextRef c) {
             o->states.allianceRules = ::AllianceStateManifest::Context::GetRules(c);
         })));
-    pipeline.register_(factory->construct<::AllianceStateManifest>(
-        ParametersCallback::Bind(self,
-                                 [](O* o, ParametersRef p) {
-                                     using P = ::AllianceStateManifest::Parameters;
-                                     Put(p, P::PlayerId, o->states.requesterPlayerId);
-                                     ferrox::Ref<W::WarState> war;
-                                     if (o->states.allianceRules)
-                                         war = o->states.allianceRules->GetWarState();
-                                     if (war && !IsNullOrEmpty(war->opponentId)) {
-                                         Put(p, P::GroupId, war->opponentId);
-                                         PutValue(p, P::ReadOnly, true);
-                                     } else {
-                                         Put(p, P::GroupId, {});
-                                     }
-                                 }),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
-            o->states.opponentAllianceRules = ::AllianceStateManifest::Context::GetRules(c);
-        })));
+    RegisterOpponentAllianceStep<&GetBastionSlotsOrder::States::requesterPlayerId,
+                                 &GetBastionSlotsOrder::States::allianceRules,
+                                 &GetBastionSlotsOrder::States::opponentAllianceRules>(
+        this, pipeline, *factory);
 }
 
 bool GetBastionSlotsOrder::Validate() {

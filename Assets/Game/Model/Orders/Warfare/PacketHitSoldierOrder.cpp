@@ -80,24 +80,10 @@ void PacketHitSoldierOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         ContextCallback::Bind(self, [](O* o, ContextRef c) {
             o->states.attackerAllianceRules = ::MyAllianceStateManifest::Context::GetRules(c);
         })));
-    pipeline.register_(factory->construct<::AllianceStateManifest>(
-        ParametersCallback::Bind(self,
-                                 [](O* o, ParametersRef p) {
-                                     using P = ::AllianceStateManifest::Parameters;
-                                     Put(p, P::PlayerId, o->states.attackerPlayerId);
-                                     ferrox::Ref<W::WarState> war;
-                                     if (o->states.attackerAllianceRules)
-                                         war = o->states.attackerAllianceRules->GetWarState();
-                                     if (war && !IsNullOrEmpty(war->opponentId)) {
-                                         Put(p, P::GroupId, war->opponentId);
-                                         PutValue(p, P::ReadOnly, true);
-                                     } else {
-                                         Put(p, P::GroupId, {});
-                                     }
-                                 }),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
-            o->states.targetAllianceRules = ::AllianceStateManifest::Context::GetRules(c);
-        })));
+    RegisterOpponentAllianceStep<&PacketHitSoldierOrder::States::attackerPlayerId,
+                                 &PacketHitSoldierOrder::States::attackerAllianceRules,
+                                 &PacketHitSoldierOrder::States::targetAllianceRules>(
+        this, pipeline, *factory);
 }
 
 bool PacketHitSoldierOrder::Validate() {

@@ -1,5 +1,6 @@
 // What the warfare orders' sources share (private to the library): putting parameters, and the
-// common pair of steps that load the requester's alliance and his ally record.
+// common pair of steps that load the requester's alliance and his ally record, and the opponent
+// alliance's step.
 #pragma once
 
 #include "Game/Model/Orders/Warfare/WarfareOrder.h"
@@ -88,6 +89,35 @@ void RegisterAlliancePair(O* order, PipelineBuilder& pipeline,
     pipeline.register_(factory.construct<::AllyStateManifest>(
         std::move(args), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             o->states.requesterAllyState = ::AllyStateManifest::Context::GetState(c);
+        })));
+}
+
+// The read-only step of the opponent alliance, for orders that read both sides of a war: the
+// alliance the own side (`OwnRules`, loaded by an earlier step) is at war with, or only
+// GroupId = null when there is none. `PlayerId`, `OwnRules` and `OpponentRules` are members of
+// the order's States.
+template <auto PlayerId, auto OwnRules, auto OpponentRules, class O>
+void RegisterOpponentAllianceStep(O* order, PipelineBuilder& pipeline,
+                                  AbstractPipelineStepsFactory& factory) {
+    ferrox::Ref<O> self(order);
+    pipeline.register_(factory.construct<::AllianceStateManifest>(
+        ParametersCallback::Bind(
+            self,
+            [](O* o, ParametersRef p) {
+                using P = ::AllianceStateManifest::Parameters;
+                Put(p, P::PlayerId, o->states.*PlayerId);
+                ferrox::Ref<::Vorn::Tarnwick::Game::Model::Warfare::WarState> war;
+                if (o->states.*OwnRules)
+                    war = (o->states.*OwnRules)->GetWarState();
+                if (war && !IsNullOrEmpty(war->opponentId)) {
+                    Put(p, P::GroupId, war->opponentId);
+                    PutValue(p, P::ReadOnly, true);
+                } else {
+                    Put(p, P::GroupId, {});
+                }
+            }),
+        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+            o->states.*OpponentRules = ::AllianceStateManifest::Context::GetRules(c);
         })));
 }
 

@@ -1,6 +1,7 @@
 #include "Game/Model/Play/Tutorial.h"
 
 #include "Game/Model/Play/EngineDevice.h"
+#include "Game/Operators/WarDigest/WarfareDigest.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -115,14 +116,9 @@ void Tutorial::OnWarStateChanged() {
 
 void RegisterTutorialBridgeClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<IPlayOrders>(image, "Vorn.Tarnwick.Game.Play");
-    ferrox::RegisterInterface<Operators::IWarfareDigest>(image, "Vorn.Tarnwick.Game.Operators");
     ferrox::RegisterClass<Tutorial>(image, "Vorn.Tarnwick.Game.Play");
 }
 
 FERROX_DESCRIBE(IPlayOrders) {}
 
 } // namespace Vorn::Tarnwick::Game::Play
-
-namespace Vorn::Tarnwick::Game::Operators {
-FERROX_DESCRIBE(IWarfareDigest) {}
-} // namespace Vorn::Tarnwick::Game::Operators

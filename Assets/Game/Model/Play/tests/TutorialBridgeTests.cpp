@@ -7,6 +7,7 @@
 #include "Game/Model/Play/QualityManager.h"
 #include "Game/Model/Play/Tutorial.h"
 #include "Game/Model/Play/ValidationResultToLocalizedString.h"
+#include "Game/Operators/WarDigest/WarfareDigest.h"
 #include "engine-api/Behaviours/BehavioursRegistration.h"
 #include "engine-api/Objects/ObjectsRegistration.h"
 #include "engine-api/Values/ValueTypes.h"
@@ -71,15 +72,12 @@ FERROX_DESCRIBE(Recorder) {
 
 // The player's alliance digest over real alliance rules, and the war digest: both keep their
 // handlers so the test raises the events.
-class FakeDigest final : public System::Object,
-                         public Services::IPlayerAllianceDigest,
-                         public Operators::IWarfareDigest {
+class FakeDigest final : public System::Object, public Services::IPlayerAllianceDigest {
     FERROX_CLASS(FakeDigest, System::Object)
 public:
     FakeDigest() = default;
     ferrox::Ref<Services::AllianceInfo> info;
     std::vector<ferrox::Ref<System::Action<>>> summaryHandlers;
-    std::vector<ferrox::Ref<System::Action<>>> warHandlers;
     ferrox::Ref<Services::AllianceInfo> GetInfo() override { return info; }
     void add_OnSummarySynced(ferrox::Ref<System::Action<>> h) override {
         summaryHandlers.push_back(h);
@@ -88,13 +86,54 @@ public:
     void add_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
     void remove_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
     bool HasValidInvites() override { return false; }
+};
+FERROX_DESCRIBE(FakeDigest) {
+    builder.AddInterface(ferrox::ClassOf<Services::IPlayerAllianceDigest>());
+}
+
+class FakeWarDigest final : public System::Object, public Operators::IWarfareDigest {
+    FERROX_CLASS(FakeWarDigest, System::Object)
+public:
+    FakeWarDigest() = default;
+    std::vector<ferrox::Ref<System::Action<>>> warHandlers;
     void add_OnWarStateChanged(ferrox::Ref<System::Action<>> h) override {
         warHandlers.push_back(h);
     }
     void remove_OnWarStateChanged(ferrox::Ref<System::Action<>>) override {}
+    // The rest of the war digest: nothing the tutorial uses.
+    using Event = ferrox::Ref<Operators::WarDigestEvent>;
+    void add_OnSyncStarted(Event) override {}
+    void remove_OnSyncStarted(Event) override {}
+    void add_OnSyncStopped(Event) override {}
+    void remove_OnSyncStopped(Event) override {}
+    void add_OnBastionChanged(Event) override {}
+    void remove_OnBastionChanged(Event) override {}
+    void add_OnAllianceChanged(Event) override {}
+    void remove_OnAllianceChanged(Event) override {}
+    void add_OnNotificationCreated(ferrox::Ref<Operators::NotificationCreated>) override {}
+    void remove_OnNotificationCreated(ferrox::Ref<Operators::NotificationCreated>) override {}
+    void add_OnPacketHitsStarted(Event) override {}
+    void remove_OnPacketHitsStarted(Event) override {}
+    void
+    add_OnPacketHitsResponseReceived(ferrox::Ref<Operators::PacketHitsResponseReceived>) override {}
+    void remove_OnPacketHitsResponseReceived(
+        ferrox::Ref<Operators::PacketHitsResponseReceived>) override {}
+    void add_OnOpponentDigestSynced(Event) override {}
+    void remove_OnOpponentDigestSynced(Event) override {}
+    ferrox::Ref<System::Object> StartWarfareWatch() override { return {}; }
+    void StopWarfareWatch() override {}
+    ferrox::Ref<Operators::WarDigestTypes::HitSoldierResult>
+    HitSoldier(bool, ferrox::StringRef, Operators::WarDigestTypes::ClassPowerRef) override {
+        return {};
+    }
+    Operators::WarDigestTypes::IWarfareInfo* GetInfo() override { return nullptr; }
+    ferrox::Ref<System::Object> GetPlayerAllianceDigest() override { return {}; }
+    ferrox::Ref<System::Object> GetOpponentAllianceDigest() override { return {}; }
+    std::optional<System::TimeSpan> GetTimeTillNextWarStateCheck() override { return {}; }
+    bool isSyncingWarState() override { return false; }
+    bool HasValidBastion(bool) override { return false; }
 };
-FERROX_DESCRIBE(FakeDigest) {
-    builder.AddInterface(ferrox::ClassOf<Services::IPlayerAllianceDigest>());
+FERROX_DESCRIBE(FakeWarDigest) {
     builder.AddInterface(ferrox::ClassOf<Operators::IWarfareDigest>());
 }
 
@@ -108,16 +147,19 @@ protected:
         recorder = ferrox::New<Recorder>();
         digest = ferrox::New<FakeDigest>();
         digest->info = world->alliance;
-        auto factory = DigestFactory::Bind(
+        warDigest = ferrox::New<FakeWarDigest>();
+        auto allianceFactory = DigestFactory::Bind(
             digest, [](FakeDigest* d) { return ferrox::Ref<System::Object>(d); });
-        tutorial =
-            Tutorial::New(world->player.rules, world->player.rules, recorder, factory, factory,
-                          ShowTutorialDialogCommand::Create<&Recorder::Dialog>(recorder),
-                          ShowTutorialArrowCommand::Create<&Recorder::Arrow>(recorder),
-                          ShowTutorialBlinkCommand::Create<&Recorder::Blink>(recorder),
-                          ShowTutorialTextboxCommand::Create<&Recorder::Textbox>(recorder),
-                          HideTutorialTextboxCommand::Create<&Recorder::Hide>(recorder),
-                          System::Action<>::Create<&Recorder::Nickname>(recorder));
+        auto warFactory = DigestFactory::Bind(
+            warDigest, [](FakeWarDigest* d) { return ferrox::Ref<System::Object>(d); });
+        tutorial = Tutorial::New(world->player.rules, world->player.rules, recorder,
+                                 allianceFactory, warFactory,
+                                 ShowTutorialDialogCommand::Create<&Recorder::Dialog>(recorder),
+                                 ShowTutorialArrowCommand::Create<&Recorder::Arrow>(recorder),
+                                 ShowTutorialBlinkCommand::Create<&Recorder::Blink>(recorder),
+                                 ShowTutorialTextboxCommand::Create<&Recorder::Textbox>(recorder),
+                                 HideTutorialTextboxCommand::Create<&Recorder::Hide>(recorder),
+                                 System::Action<>::Create<&Recorder::Nickname>(recorder));
     }
     void TearDown() override {
         tutorial = nullptr;
@@ -128,6 +170,7 @@ protected:
     std::unique_ptr<AllianceWorld> world;
     ferrox::Ref<Recorder> recorder;
     ferrox::Ref<FakeDigest> digest;
+    ferrox::Ref<FakeWarDigest> warDigest;
     ferrox::Ref<Tutorial> tutorial;
 };
 
@@ -171,11 +214,11 @@ TEST_F(TutorialBridgeTest, EachRequestKindReachesItsCommandOrOrder) {
 TEST_F(TutorialBridgeTest, StickyRequestsAnswerTheAllianceEvents) {
     tutorial->OnAllianceInfoRecieved();
     ASSERT_EQ(digest->summaryHandlers.size(), 1u);
-    ASSERT_EQ(digest->warHandlers.size(), 1u);
+    ASSERT_EQ(warDigest->warHandlers.size(), 1u);
 
     // No pending request: nothing happens.
     digest->summaryHandlers[0]->Invoke();
-    digest->warHandlers[0]->Invoke();
+    warDigest->warHandlers[0]->Invoke();
     EXPECT_TRUE(recorder->calls.empty());
 
     Rules().AddStickyExclusion(Ex::Sticky_OnAllianceSummarySynced::Create(
@@ -186,17 +229,17 @@ TEST_F(TutorialBridgeTest, StickyRequestsAnswerTheAllianceEvents) {
         System::Action<ferrox::ObjectRef>::Create<&Recorder::WarEnded>(recorder)));
 
     digest->summaryHandlers[0]->Invoke();
-    digest->warHandlers[0]->Invoke(); // not at war: ended
+    warDigest->warHandlers[0]->Invoke(); // not at war: ended
     world->A().currentWar = ferrox::New<Model::Warfare::WarState>();
     world->A().currentWar->warResult = Model::Warfare::AllianceWarResult::Pending;
-    digest->warHandlers[0]->Invoke(); // at war: started
+    warDigest->warHandlers[0]->Invoke(); // at war: started
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"synced", "war-ended", "war-started"}));
     ASSERT_EQ(recorder->warInfos.size(), 2u);
-    EXPECT_EQ(recorder->warInfos[0].Get(), static_cast<System::Object*>(digest.Get()));
+    EXPECT_EQ(recorder->warInfos[0].Get(), static_cast<System::Object*>(warDigest.Get()));
 
     // Without alliance information nothing is answered.
     digest->info = nullptr;
-    digest->warHandlers[0]->Invoke();
+    warDigest->warHandlers[0]->Invoke();
     EXPECT_EQ(recorder->calls.size(), 3u);
 }
 
@@ -215,5 +258,7 @@ void RegisterPlayTestClasses(ferrox::Image& image) {
     Play::RegisterValidationTextClasses(image);
     Play::RegisterTutorialBridgeClasses(image);
     ferrox::RegisterClass<Play::Tests::Recorder>(image, "Vorn.Tarnwick.Game.Play.Tests");
+    ferrox::RegisterInterface<Operators::IWarfareDigest>(image, "Vorn.Tarnwick.Game.Operators");
     ferrox::RegisterClass<Play::Tests::FakeDigest>(image, "Vorn.Tarnwick.Game.Play.Tests");
+    ferrox::RegisterClass<Play::Tests::FakeWarDigest>(image, "Vorn.Tarnwick.Game.Play.Tests");
 }

@@ -131,7 +131,10 @@ void SyncLeaderboardOrder::Execute() {
     if (!evt || Plexa::DateTime::DateAndTime::AfterOrEquals(
                     Dates::Value(now), Dates::Value(evt->durableToBeFinished))) {
         ferrox::Ref<LeaderboardRef> board;
-        if (states.reference)
+        // The reference data may hold no leaderboard at all (GetAll would raise a bare
+        // KeyNotFoundException): ask first, so the error says what is missing.
+        if (states.reference &&
+            states.reference->TrySortedEntities(ferrox::ClassOf<LeaderboardRef>()))
             if (auto all = states.reference->GetAll<LeaderboardRef>(); all && all->get_Count() > 0)
                 board = all->get_Item(0);
         if (!board)

@@ -53,7 +53,7 @@ public:
     struct States {
         ferrox::Ref<Rules::PlayRules> attackerRules;
         ferrox::Ref<Rules::PlayRules> defenderRules; // null for a bot
-        ferrox::Ref<Alliances::Rules::AllianceRules> requesterAllianceRules;
+        ferrox::Ref<Model::Alliances::Rules::AllianceRules> requesterAllianceRules;
         ferrox::StringRef allianceId;
         std::int32_t donationFunds = 0;
         ferrox::StringRef attackerId;
@@ -74,7 +74,7 @@ public:
     const States& GetStates() const { return states; }
     // The requester's alliance and the funds it contributed, for the funds-contribution
     // leaderboard targets; the order's own steps never fill them, a host step may.
-    void SetRequesterAlliance(ferrox::Ref<Alliances::Rules::AllianceRules> rules,
+    void SetRequesterAlliance(ferrox::Ref<Model::Alliances::Rules::AllianceRules> rules,
                               ferrox::StringRef allianceId, std::int32_t donationFunds);
 
 private:

@@ -5,18 +5,20 @@
 #include "FacadeWorld.h"
 
 #include "ClientKit/Operations/EmptyOperation.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Orders/Directive/AgencyOrders.h"
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
-#include "Game/Model/Reference/Gear/GearRefs.h"
-#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Reference/Factions/FactionRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/Infusions/InfusionRefs.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/State/Infusions/InfusionRecords.h"
 #include "Game/Play/Commands/GameServerCommands.h"
+#include "Game/Play/ISystemOperations.h"
+#include "Game/Play/IWorldRequests.h"
 #include "Game/Play/PlayOperationsRegistration.h"
 #include "TestOrders.h"
 #include "Vornon/Facade/Vornon.h"
@@ -32,7 +34,8 @@ namespace MO = ::Vorn::Tarnwick::Game::Model::Orders;
 using Model::Enums::CoreStat;
 using Model::Enums::Resource;
 using Model::Tutorial::Enums::TutorialStep;
-template <class K> using IntDict = ::Vorn::Plexa::Collections::Generic::LinqDictionary<K, std::int32_t>;
+template <class K>
+using IntDict = ::Vorn::Plexa::Collections::Generic::LinqDictionary<K, std::int32_t>;
 using GearDict = IntDict<ferrox::Ref<R::Gear::GearRef>>;
 using ResourceDict = IntDict<Resource>;
 using StatDict = IntDict<CoreStat>;
@@ -72,8 +75,8 @@ std::vector<ActionCase> DirectiveActions() {
     return {
         {"ChangeMotto", [](P& f, World&) { f.ChangeMotto(S("shadows")); }, "ChangeMottoOrder",
          R"({"motto":"shadows"})"},
-        {"PurchaseAgent", [](P& f, World&) { f.PurchaseAgent(S("cheap")); },
-         "PurchaseAgentOrder", R"({"agentRefId":"cheap"})"},
+        {"PurchaseAgent", [](P& f, World&) { f.PurchaseAgent(S("cheap")); }, "PurchaseAgentOrder",
+         R"({"agentRefId":"cheap"})"},
         {"SpeedupDurable", [](P& f, World&) { f.SpeedupDurable(7); }, "SpeedupDurableOrder",
          R"({"passport":7})"},
         {"BuyStoreItem", [](P& f, World&) { f.BuyStoreItem(S("crate"), 3, true); },
@@ -171,8 +174,7 @@ std::vector<ActionCase> DirectiveActions() {
                                          false);
          },
          "UpgradePlayerClassAbilityOrder", R"({"abilityRef":"@emp","isInstant":false})"},
-        {"SetNextTutorialStep",
-         [](P& f, World&) { f.SetNextTutorialStep(TutorialStep::Intro); },
+        {"SetNextTutorialStep", [](P& f, World&) { f.SetNextTutorialStep(TutorialStep::Intro); },
          "SetNextTutorialStepOrder", R"({"step":"Intro"})"},
         {"ClaimGrantedSeasonsRewards", [](P& f, World&) { f.ClaimGrantedSeasonsRewards(); },
          "ClaimSeasonsRewardsOrder", ""},
@@ -291,8 +293,8 @@ TEST_F(FacadeTest, BackendOnlyRoutingsAreRefusedOfflineAndNeverRunLocally) {
     using Access = PlayOrdersTestAccess;
     auto pvp = ferrox::Ref<MO::PvPOrder>(NewPvpProbe().Get());
     EXPECT_EQ(Orders::Tests::MessageOf([&] {
-                  Access::ExecutePvPOrder(orders, pvp, PvPResponseHandler::Static(
-                                                           [](ferrox::Ref<MO::PvPResponse>) {}));
+                  Access::ExecutePvPOrder(
+                      orders, pvp, PvPResponseHandler::Static([](ferrox::Ref<MO::PvPResponse>) {}));
               }),
               "InvalidOperationException: You should not execute PvP Orders in offline "
               "simulation mode");
@@ -318,10 +320,10 @@ TEST_F(FacadeTest, BackendOnlyRoutingsOnlySendAndHandTheReplyOnAsTheirClass) {
     Make(false);
     auto& orders = *dynamic_cast<PlayOrders*>(facadeObject.Get());
     using Access = PlayOrdersTestAccess;
-    Access::ExecutePvPOrder(
-        orders, ferrox::Ref<MO::PvPOrder>(NewPvpProbe().Get()),
-        PvPResponseHandler::Static(
-            [](ferrox::Ref<MO::PvPResponse> r) { g_Replies.emplace_back(r.Get()); }));
+    Access::ExecutePvPOrder(orders, ferrox::Ref<MO::PvPOrder>(NewPvpProbe().Get()),
+                            PvPResponseHandler::Static([](ferrox::Ref<MO::PvPResponse> r) {
+                                g_Replies.emplace_back(r.Get());
+                            }));
     Access::ExecutePlayerRequestOrder(
         orders, ferrox::Ref<MO::PlayerOrder>(Orders::Tests::ProbePlayerOrder::New().Get()),
         PlayerResponseHandler::Static(
@@ -463,6 +465,12 @@ TEST_F(FacadeTest, TheRegistrationMakesOneFacadePerHierarchy) {
     EXPECT_EQ(container->Resolve<IPlayOrders>().Get(), facadeObject.Get());
     auto child = DI::Container::New(container);
     EXPECT_EQ(child->Resolve<IPlayOrders>().Get(), facadeObject.Get());
+    // The same registration makes the system operations and the world requests.
+    ferrox::Ref<System::Object> system = container->Resolve<ISystemOperations>();
+    EXPECT_NE(dynamic_cast<ISystemOperations*>(system.Get()), nullptr);
+    EXPECT_EQ(child->Resolve<ISystemOperations>().Get(), system.Get());
+    ferrox::Ref<System::Object> worldRequests = container->Resolve<IWorldRequests>();
+    EXPECT_NE(dynamic_cast<IWorldRequests*>(worldRequests.Get()), nullptr);
     // The registration class is found as the container's default registration.
     EXPECT_TRUE(ferrox::IsInstanceOf(ferrox::New<Registry::PlayOperationsRegistration>().Get(),
                                      ferrox::ClassOf<DI::IRegistrator>()));

@@ -8,6 +8,7 @@
 #include "ClientKit/Timer/Timer.h"
 #include "ClientKit/Timer/TimerRegistration.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
+#include "Content/LoadETaggedFile.h"
 #include "Game/Model/Chat/ChatRules.h"
 #include "Game/Model/Mail/MailReader.h"
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
@@ -16,6 +17,7 @@
 #include "Game/Orders/PipelineRegistration.h"
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Play/PlayOperationsRegistration.h"
+#include "Game/Play/SystemOperations.h"
 #include "Game/Rules/Infusions/InfusionRules.h"
 #include "TestOrders.h"
 #include "Vornon/Client/VornonClient.h"
@@ -69,6 +71,8 @@ void RegisterFacadeTestClasses(ferrox::Image& image) {
     G::Play::Commands::RegisterGameServerCommandClasses(image);
     G::Play::RegisterPlayOrdersInterface(image);
     G::Play::RegisterPlayOrdersClasses(image);
+    G::Play::RegisterSystemOperationsClasses(image);
+    Vorn::Tarnwick::Content::RegisterContentClasses(image);
     Vorn::Tarnwick::Registry::RegisterPlayOperationsRegistrationClasses(image);
     constexpr const char* tests = "Vorn.Tarnwick.Game.Play.Tests";
     ferrox::RegisterClass<G::Play::Tests::RecordingExecutor>(image, tests);
@@ -88,7 +92,8 @@ FERROX_DESCRIBE(RecordingPrefs) {
     builder.AddInterface(ferrox::ClassOf<Services::IPlayerPrefsWrapper>());
 }
 
-ferrox::Ref<System::Object> RecordingExecutor::Execute(ferrox::Ref<ClientKit::Orders::Order> order) {
+ferrox::Ref<System::Object>
+RecordingExecutor::Execute(ferrox::Ref<ClientKit::Orders::Order> order) {
     runs.push_back({order, queue ? queue->Entries()->Count() : 0});
     return dynamic_cast<ClientKit::Orders::OrderExecutor*>(real.Get())->Execute(order);
 }
@@ -158,11 +163,10 @@ void FacadeTest::Make(bool offline) {
         Instance<ClientKit::VornOn::IVornOnPort>(portObject));
     container->Register<Model::Rules::IPlayInfo>(
         Instance<Model::Rules::IPlayInfo>(ferrox::Ref<System::Object>(world->rules.Get())));
-    container->Register<Model::Rules::PlayRules>(
-        DI::Factory<Model::Rules::PlayRules>::Bind(
-            world->rules, [](Model::Rules::PlayRules* r, ferrox::Ref<DI::Container>) {
-                return ferrox::Ref<Model::Rules::PlayRules>(r);
-            }));
+    container->Register<Model::Rules::PlayRules>(DI::Factory<Model::Rules::PlayRules>::Bind(
+        world->rules, [](Model::Rules::PlayRules* r, ferrox::Ref<DI::Container>) {
+            return ferrox::Ref<Model::Rules::PlayRules>(r);
+        }));
     container->Register<ClientKit::Reference::IReference>(
         Instance<ClientKit::Reference::IReference>(
             ferrox::Ref<System::Object>(world->reference.Get())));
@@ -170,7 +174,8 @@ void FacadeTest::Make(bool offline) {
     container->Register<ClientKit::Common::ISerializer>(
         Instance<ClientKit::Common::ISerializer>(ferrox::Ref<System::Object>(serializer.Get())));
     container->Register<ClientKit::Operations::IOperationsQueue>(
-        Instance<ClientKit::Operations::IOperationsQueue>(ferrox::Ref<System::Object>(queue.Get())));
+        Instance<ClientKit::Operations::IOperationsQueue>(
+            ferrox::Ref<System::Object>(queue.Get())));
     container->Register<ClientKit::Common::IFactoryFactory>(
         Instance<ClientKit::Common::IFactoryFactory>(
             ferrox::Ref<System::Object>(ClientKit::Common::FactoryFactory::New(container).Get())));
@@ -179,10 +184,9 @@ void FacadeTest::Make(bool offline) {
             version, [](ClientKit::VornOn::ClientVersion* v, ferrox::Ref<DI::Container>) {
                 return ferrox::Ref<ClientKit::VornOn::ClientVersion>(v);
             }));
-    container->Register<System::String>(ferrox::NewString("mainCgsId"),
-                                        [](ferrox::Ref<DI::Container>) {
-                                            return ferrox::Ref<System::String>(S("cgs-main"));
-                                        });
+    container->Register<System::String>(
+        ferrox::NewString("mainCgsId"),
+        [](ferrox::Ref<DI::Container>) { return ferrox::Ref<System::String>(S("cgs-main")); });
     container->Register<ClientKit::Issues::IIssueDispatcher>(
         Instance<ClientKit::Issues::IIssueDispatcher>(portObject));
     container->Register<ClientKit::Issues::IssueFactory>([](ferrox::Ref<DI::Container>) {
@@ -201,9 +205,10 @@ void FacadeTest::Make(bool offline) {
     container->Register<ClientKit::Orders::IFileOrderReponseLogger>(
         Instance<ClientKit::Orders::IFileOrderReponseLogger>(ferrox::Ref<System::Object>(
             ClientKit::Orders::FileOrderReponseLogger::New(logPath, false).Get())));
-    container->Register<bool>(ferrox::NewString("useOfflineEmulation"),
-                              offline ? +[](ferrox::Ref<DI::Container>) { return true; }
-                                      : +[](ferrox::Ref<DI::Container>) { return false; });
+    container->Register<bool>(
+        ferrox::NewString("useOfflineEmulation"),
+        offline ? +[](ferrox::Ref<DI::Container>) { return true; }
+                : +[](ferrox::Ref<DI::Container>) { return false; });
     container->Register<Services::GameEvents>(DI::Factory<Services::GameEvents>::Bind(
         events, [](Services::GameEvents* e, ferrox::Ref<DI::Container>) {
             return ferrox::Ref<Services::GameEvents>(e);

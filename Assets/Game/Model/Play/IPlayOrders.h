@@ -47,11 +47,10 @@ class InfusionState;
 namespace Vorn::Tarnwick::Game::Play::Commands {
 class ChangeNicknameResponse;
 }
-#ifdef TARNWICK_CHEATS
-namespace Vorn::Tarnwick::Game::Model::Rules {
-struct Cheat;
+
+namespace ferrox {
+class Image;
 }
-#endif
 
 namespace Vorn::Tarnwick::Game::Play {
 
@@ -113,10 +112,7 @@ public:
 
     virtual ~IPlayOrders() = default;
 
-#ifdef TARNWICK_CHEATS
-    // 0: the debug cheat (sent unless offline, applied locally).
-    virtual void Cheat(const ::Vorn::Tarnwick::Game::Model::Rules::Cheat& cheat) = 0;
-#endif
+    // 0: the debug cheat (only with TARNWICK_CHEATS) is added with its game-server command.
     // 1: the game-server command with the nickname as Base64 of its UTF-8 bytes.
     virtual void ChangeNickname(ferrox::StringRef nickname,
                                 ferrox::Ref<NicknameChanged> onResponse) = 0;
@@ -162,13 +158,14 @@ public:
     virtual void RetreatFromPvpMission(ferrox::Ref<PvpMissionState> mission) = 0;
     virtual void FinishPvpMission(ferrox::Ref<PvpMissionState> mission) = 0;
     virtual void DeployPvpAgents(ferrox::Ref<PvpMissionState> mission) = 0;
-    virtual ferrox::Ref<System::Object> FindPvpOpponents(std::int32_t count,
-                                                         ferrox::Ref<PvpOpponentsFound> onResponse) = 0;
+    virtual ferrox::Ref<System::Object>
+    FindPvpOpponents(std::int32_t count, ferrox::Ref<PvpOpponentsFound> onResponse) = 0;
     virtual void GainPvpEnergy(std::int32_t amount) = 0;
     virtual void ExchangePvpSlots(ferrox::Ref<PvpMissionState> mission, WardogRole role,
                                   std::int32_t slot1, std::int32_t slot2) = 0;
-    virtual void PerformPvpExecution(ferrox::Ref<PvpMissionState> mission,
-                                     ferrox::Ref<PlayOrdersTypes::R::Pvp::PvpExecutionRef> executionRef) = 0;
+    virtual void
+    PerformPvpExecution(ferrox::Ref<PvpMissionState> mission,
+                        ferrox::Ref<PlayOrdersTypes::R::Pvp::PvpExecutionRef> executionRef) = 0;
     // 35 to 38: the story missions.
     virtual void StartPveMission(ferrox::Ref<PlayOrdersTypes::R::Pve::PveMissionRef> missionRef,
                                  ferrox::Ref<AgentState> agent) = 0;
@@ -193,8 +190,8 @@ public:
                                            ferrox::Ref<PlayerScoreReceived> onResponse) = 0;
     virtual void FinishLeaderboard(ferrox::StringRef boardId,
                                    ferrox::Ref<LeaderboardFinished> onResponse) = 0;
-    virtual void RewardLeaderboard(
-        ferrox::Ref<PlayOrdersTypes::R::Prizes::RewardRef> leaderboardReward) = 0;
+    virtual void
+    RewardLeaderboard(ferrox::Ref<PlayOrdersTypes::R::Prizes::RewardRef> leaderboardReward) = 0;
     virtual void StartLeaderboard(ferrox::StringRef boardId) = 0;
     virtual ferrox::Ref<System::Object>
     SyncLeaderboards(ferrox::Ref<LeaderboardEventReceived> onResponse) = 0;
@@ -204,7 +201,8 @@ public:
     virtual ferrox::Ref<System::Object>
     GetGroupLeaderboardByScore(ferrox::StringRef boardId, std::int32_t minScore,
                                std::int32_t maxScore, std::int32_t page, std::int32_t pageSize,
-                               bool ascending, ferrox::Ref<GroupLeaderboardReceived> onResponse) = 0;
+                               bool ascending,
+                               ferrox::Ref<GroupLeaderboardReceived> onResponse) = 0;
     // 50 to 54: chat.
     virtual void JoinChatRoom(ferrox::StringRef roomName, ferrox::Ref<PlayOrderDone> onResponse,
                               ferrox::Ref<PlayOrderFailed> onFail) = 0;
@@ -219,8 +217,8 @@ public:
                                      ferrox::Ref<PlayOrderDone> onSuccess,
                                      ferrox::Ref<PlayOrderFailed> onFail) = 0;
     // 55 to 60.
-    virtual void
-    SetActivePlayerClass(ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassRef> playerClassRef) = 0;
+    virtual void SetActivePlayerClass(
+        ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassRef> playerClassRef) = 0;
     virtual void UpgradePlayerClassAbility(
         ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassAbilityRef> abilityRef,
         bool isInstant) = 0;
@@ -237,9 +235,6 @@ public:
 // test doubles derive from it and override what they need.
 class NullPlayOrdersMembers : public IPlayOrders {
 public:
-#ifdef TARNWICK_CHEATS
-    void Cheat(const ::Vorn::Tarnwick::Game::Model::Rules::Cheat&) override {}
-#endif
     void ChangeNickname(ferrox::StringRef, ferrox::Ref<NicknameChanged>) override {}
     void ChangeMotto(ferrox::StringRef) override {}
     void PurchaseAgent(ferrox::StringRef) override {}
@@ -303,8 +298,9 @@ public:
     ferrox::Ref<System::Object> SyncLeaderboards(ferrox::Ref<LeaderboardEventReceived>) override {
         return {};
     }
-    ferrox::Ref<System::Object> GetGroupsLeaderboard(ferrox::StringRef, std::int32_t, std::int32_t,
-                                                     ferrox::Ref<GroupLeaderboardReceived>) override {
+    ferrox::Ref<System::Object>
+    GetGroupsLeaderboard(ferrox::StringRef, std::int32_t, std::int32_t,
+                         ferrox::Ref<GroupLeaderboardReceived>) override {
         return {};
     }
     ferrox::Ref<System::Object>
@@ -322,13 +318,18 @@ public:
                          ferrox::Ref<PlayOrderFailed>) override {}
     void SendPrivateChatMail(ferrox::Ref<PrivateChatMail>, ferrox::Ref<PlayOrderDone>,
                              ferrox::Ref<PlayOrderFailed>) override {}
-    void SetActivePlayerClass(ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassRef>) override {}
-    void UpgradePlayerClassAbility(
-        ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassAbilityRef>, bool) override {}
+    void
+    SetActivePlayerClass(ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassRef>) override {}
+    void
+    UpgradePlayerClassAbility(ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassAbilityRef>,
+                              bool) override {}
     void SetNextTutorialStep(TutorialStep) override {}
     ferrox::Ref<System::Object> SyncPendingPushes() override { return {}; }
     PlayOrdersTypes::BundleList GetBundlesOnSale() override { return {}; }
     void ClaimGrantedSeasonsRewards() override {}
 };
+
+// The interface's class record (RegisterTutorialBridgeClasses calls it; register it once).
+void RegisterPlayOrdersInterface(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::Game::Play

@@ -163,6 +163,42 @@ TEST_F(LeaderboardPrizeTest, WithoutARowNothingChanges) {
     }
 }
 
+TEST_F(LeaderboardPrizeTest, ABandWithoutAPrizeWinsNothing) {
+    // "zz_weekly" fills its first tier only (1-100 bronze); the other two are bands 0-0 without
+    // a prize. A backend that counts ranks from 0 puts its leader in such a band.
+    struct Case {
+        std::int32_t rank;
+        const char* prize;
+    };
+    const Case cases[] = {{0, ""}, {1, "bronze"}, {100, "bronze"}, {101, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rank " + std::to_string(c.rank));
+        LeaderboardHost h;
+        OpenEvent(h.requester);
+        h.requester.rules->GetActiveLeaderboardEvent()->leaderboard =
+            h.requester.Get<LeaderboardRef>("zz_weekly");
+        const std::int32_t rank = c.rank;
+        h.host.SetProcessor(ferrox::ClassOf<::GetPlayerLeaderboardScoreManifest>(),
+                            [rank](Host::OrderHost&, ClientKit::Orders::Parameters&,
+                                   ClientKit::Orders::DynamicProcessorContext& context) {
+                                auto row =
+                                    ferrox::New<ClientKit::Leaderboards::PlayerLeaderboardEntry>();
+                                row->playerId = S("p-1");
+                                row->rank = rank;
+                                row->score = 7;
+                                context.set(S("entry"), ferrox::ObjectRef(row.Get()));
+                            });
+        auto order = Finish();
+        auto run = h.host.Run(order);
+        auto result = order->Result<FinishLeaderboardOrderResponse>();
+        ASSERT_TRUE(result->result);
+        EXPECT_EQ(result->reward ? U(result->reward->id) : "", c.prize);
+        EXPECT_EQ(Unclaimed(h.requester), c.prize);
+        EXPECT_EQ(TargetNames(run), "ResponseManifest"); // this step hands no mail
+    }
+    EXPECT_FALSE(FinishLeaderboardOrder::FindPrizeBand(nullptr, 1));
+}
+
 TEST_F(LeaderboardPrizeTest, ARowWithoutAnActiveEventFailsAndChangesNothing) {
     LeaderboardHost h;
     Rank(h.board, 1);

@@ -291,3 +291,76 @@ TEST_F(LeaderboardPrizeTest, TheHostRanksBoardsFromOneWithInclusiveRanges) {
 
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Orders::Tests
+
+namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace {
+
+// A whole period for two players on one backend: both open the same board, their scores land on
+// it, both close it when the period is over and claim what they won; the replies read back on the
+// client with their prize and event resolved in the reference data.
+TEST_F(LeaderboardPrizeTest, TwoPlayersPlayOnePeriodToItsPrizes) {
+    using Model::Rules::Tests::FromJson;
+    LeaderboardHost one, two;
+    two.host.SetRequester("p-2", two.requester.rules);
+    one.board.Install(two.host); // one backend for both players
+    one.requester.clock->now = At(2026, 3, 1, 12, 10, 0);
+    two.requester.clock->now = At(2026, 3, 1, 12, 50, 0);
+
+    auto sync = [](LeaderboardHost& h) {
+        auto order = SyncLeaderboardOrder::New();
+        h.host.Run(order);
+        return order;
+    };
+    auto first = sync(one);
+    auto second = sync(two);
+    const std::string board = U(first->Result<SyncLeaderboardOrderResponse>()->evt->name);
+    EXPECT_EQ(U(second->Result<SyncLeaderboardOrderResponse>()->evt->name), board);
+
+    // The event reads back on the client: the leaderboard is the reference's own entity.
+    auto evtBack = FromJson<SyncLeaderboardOrderResponse>(ToJsonText(first->response.Get()),
+                                                          one.requester.reference.Get());
+    ASSERT_TRUE(evtBack && evtBack->evt);
+    EXPECT_EQ(U(evtBack->evt->name), board);
+    EXPECT_EQ(evtBack->evt->leaderboard.Get(), one.requester.Get<LeaderboardRef>("pvp").Get());
+    EXPECT_EQ(evtBack->evt->durableStarted, At(2026, 3, 1, 12, 0, 0));
+
+    // Scores written by mission ends (the leaderboard-entry targets).
+    one.board.SetScore(board, "p-1", 300);
+    one.board.SetScore(board, "p-2", 900);
+    one.board.SetScore(board, "p-3", 100);
+
+    // The period ends: the next sync opens a new board, the old one is closed by name.
+    one.requester.clock->now = At(2026, 3, 1, 13, 0, 0);
+    two.requester.clock->now = At(2026, 3, 1, 13, 0, 5);
+    auto finish = [&](LeaderboardHost& h) {
+        auto order = Finish(board.c_str());
+        one.board.RunAndApply(h.host, order);
+        return order;
+    };
+    auto closedOne = finish(one);
+    auto closedTwo = finish(two);
+    EXPECT_EQ(closedOne->Result<FinishLeaderboardOrderResponse>()->result->rank, 2);
+    EXPECT_EQ(closedTwo->Result<FinishLeaderboardOrderResponse>()->result->rank, 1);
+    EXPECT_EQ(Unclaimed(one.requester), "silver");
+    EXPECT_EQ(Unclaimed(two.requester), "gold");
+    ASSERT_EQ(one.board.mails.size(), 2u);
+    EXPECT_EQ(one.board.mails[1].recipients, std::vector<std::string>{"p-2"});
+    EXPECT_NE(U(sync(one)->Result<SyncLeaderboardOrderResponse>()->evt->name), board);
+
+    // The reply reads back on the client with the prize resolved.
+    auto back = FromJson<FinishLeaderboardOrderResponse>(ToJsonText(closedTwo->response.Get()),
+                                                         two.requester.reference.Get());
+    ASSERT_TRUE(back && back->reward && back->result);
+    EXPECT_EQ(back->reward.Get(), two.requester.Get<Prizes::RewardRef>("gold").Get());
+    EXPECT_EQ(back->result->rank, 1);
+    EXPECT_EQ(back->result->score, 900);
+
+    auto claim = RewardLeaderboardOrder::New();
+    claim->args->reward = back->reward;
+    two.host.Run(claim);
+    EXPECT_EQ(two.requester.Res(Resource::HC), 25);
+    EXPECT_EQ(Unclaimed(two.requester), "");
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Orders::Tests

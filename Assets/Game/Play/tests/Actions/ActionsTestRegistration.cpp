@@ -59,7 +59,7 @@ void RegisterPlayActionsTestClasses(ferrox::Image& image) {
     G::Model::Orders::Alliances::RegisterAllianceOrderClasses(image);
     G::Play::Commands::RegisterBackendCommandClasses(image);
     G::Operators::RegisterChatRoomClasses(image);
-    ferrox::RegisterInterface<G::Play::IPlayOrders>(image, "Vorn.Tarnwick.Game.Play");
+    G::Play::RegisterPlayOrdersInterface(image);
     G::Play::RegisterPlayOrdersClasses(image);
     G::Play::RegisterPlayActionClasses(image);
     G::Play::RegisterAllianceDigestReplyClasses(image);

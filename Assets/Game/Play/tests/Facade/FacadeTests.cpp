@@ -13,6 +13,7 @@
 #include "Game/Model/Reference/Factions/FactionRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/Infusions/InfusionRefs.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/State/Infusions/InfusionRecords.h"
@@ -457,6 +458,37 @@ TEST_F(FacadeTest, NoBundlesOnSaleRouteNothing) {
     EXPECT_TRUE(facade->GetBundlesOnSale().empty());
     EXPECT_TRUE(Queued().empty());
     EXPECT_TRUE(executor->runs.empty());
+}
+
+// Two bundles on sale for a player who never paid.
+const char* kOffers =
+    R"(<r refClass="StoreItemRef" id="offer" type="Bundle" tag="o" price_HC="1"/>
+    <r refClass="StoreItemBundleRef" id="o1" tag="o" offerHC="5" offerDuration="48" sgmt_isNonSpender="true" sgmt_LvlMin="1" sgmt_LvlMax="10"/>
+    <r refClass="StoreItemRef" id="later" type="Bundle" tag="l" price_HC="1"/>
+    <r refClass="StoreItemBundleRef" id="l1" tag="l" offerHC="5" offerDuration="48" sgmt_isNonSpender="true" sgmt_LvlMin="1" sgmt_LvlMax="10"/>)";
+
+TEST_F(FacadeTest, BundlesOnSaleSaveTheOfferTimersNotSavedYetInListOrder) {
+    world = std::make_unique<World>(DirectiveRecords() + kOffers);
+    Make(false);
+    auto rules = world->rules;
+    auto bundles = facade->GetBundlesOnSale();
+    ASSERT_EQ(bundles.size(), 2u);
+    // Each bundle without a timer: its order sent, then run locally (which saves the timer),
+    // in the rules' list order.
+    auto commands = OrderCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    ASSERT_EQ(OrderRequests().size(), 2u);
+    ASSERT_EQ(executor->runs.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(U(commands[i]->CommandName()), "SaveOfferStartTimeOrder");
+        EXPECT_EQ(ArgsJson(OrderRequests()[i]), "{\"item\":\"@" + U(bundles[i]->id) + "\"}");
+        EXPECT_EQ(executor->runs[i].queuedBefore, static_cast<std::int32_t>(i + 1));
+        EXPECT_TRUE(rules->IsOfferTimerSaved(bundles[i].Get()));
+    }
+    // Asked again, the same bundles come back and nothing is left to save.
+    EXPECT_EQ(facade->GetBundlesOnSale().size(), 2u);
+    EXPECT_EQ(OrderCommands().size(), 2u);
+    EXPECT_EQ(executor->runs.size(), 2u);
 }
 
 TEST_F(FacadeTest, TheRegistrationMakesOneFacadePerHierarchy) {

@@ -72,8 +72,8 @@ State::CoreStatAmounts CopyStats(const State::CoreStatAmounts& stats) {
 }
 
 ferrox::Ref<State::ResourcePatch> MoneyPatch(std::int32_t money) {
-    auto patch = State::ResourcePatch::New(Code(Enums::ItemSource::PVP),
-                                           Code(Enums::ItemSourceType::GAME));
+    auto patch =
+        State::ResourcePatch::New(Code(Enums::ItemSource::PVP), Code(Enums::ItemSourceType::GAME));
     patch->resources->set_Item(Resource::Money, money);
     return patch;
 }
@@ -85,8 +85,8 @@ ferrox::Ref<State::CoreStatPatch> StatPatch(const State::CoreStatAmounts& stats)
 }
 
 ferrox::Ref<State::PlayerXpPatch> XpPatch(std::int32_t xp) {
-    auto patch = State::PlayerXpPatch::New(Code(Enums::ItemSource::PVP),
-                                           Code(Enums::ItemSourceType::GAME));
+    auto patch =
+        State::PlayerXpPatch::New(Code(Enums::ItemSource::PVP), Code(Enums::ItemSourceType::GAME));
     patch->xp = xp;
     return patch;
 }
@@ -196,6 +196,11 @@ void AddMailTarget(const ferrox::Ref<System::Object>& targets,
     });
 }
 
+// The rules play an attack or execution only with at least 1 PvP energy (a pure read).
+bool HasPvpEnergy(Rules::PlayRules& rules) {
+    return rules.GetEffectiveCoreCurStat(CoreStat::EPvP) >= 1;
+}
+
 ferrox::ObjectRef Long(std::int64_t value) {
     return ferrox::corlib::ToObject(value);
 }
@@ -226,9 +231,9 @@ void PerformPvpAttackOrder::Ctor() {
     states = States{};
 }
 
-void PerformPvpAttackOrder::SetRequesterAlliance(
-    ferrox::Ref<Alliances::Rules::AllianceRules> rules, ferrox::StringRef allianceId,
-    std::int32_t donationFunds) {
+void PerformPvpAttackOrder::SetRequesterAlliance(ferrox::Ref<Alliances::Rules::AllianceRules> rules,
+                                                 ferrox::StringRef allianceId,
+                                                 std::int32_t donationFunds) {
     states.requesterAllianceRules = std::move(rules);
     states.allianceId = std::move(allianceId);
     states.donationFunds = donationFunds;
@@ -256,12 +261,13 @@ void PerformPvpAttackOrder::Execute() {
     Rules::PlayRules* attacker = states.attackerRules.Get();
     ferrox::Ref<PvpMissionState> mission = RequireMission(attacker, "PerformPvpAttackOrder");
     const ferrox::Ref<PvpMissionOutcome> before = mission->lastOutcome;
+    const bool energy = HasPvpEnergy(*attacker);
     attacker->PerformPvpAttack(mission, LoggerOf(*this));
     mission = attacker->GetActivePvpMission();
     ferrox::Ref<PvpMissionOutcome> outcome = mission ? mission->lastOutcome : nullptr;
-    // Without PvP energy the rules play nothing and leave the earlier outcome in place: it was
-    // applied when it was played, so nothing is applied now and no patches are returned.
-    if (!outcome || outcome.Get() == before.Get())
+    // Without PvP energy the rules play nothing: the outcome they leave is the earlier one
+    // (applied when it was played) or a blank one. Nothing is applied, no patches returned.
+    if (!energy || !outcome || outcome.Get() == before.Get())
         return;
     ferrox::Ref<StateChanges> a = SideOf(outcome, WardogRole::Attacker);
     ferrox::Ref<StateChanges> d = SideOf(outcome, WardogRole::Defender);
@@ -376,10 +382,11 @@ void PerformPvpExecutionOrder::Execute() {
         ferrox::corlib::ThrowInvalidOperation("PerformPvpExecutionOrder: no execution " +
                                               Utf8(args->executionId));
     const ferrox::Ref<PvpMissionOutcome> before = mission->lastOutcome;
+    const bool energy = HasPvpEnergy(*attacker);
     attacker->PerformPvpExecution(mission, move, LoggerOf(*this));
     ferrox::Ref<PvpMissionOutcome> outcome = mission->lastOutcome;
     // Without PvP energy nothing was played: the earlier outcome is not applied again.
-    if (!outcome || outcome.Get() == before.Get())
+    if (!energy || !outcome || outcome.Get() == before.Get())
         return;
     Rules::PlayRules* defender = states.defenderRules.Get();
     if (!PvpBattle::IsDefenderAvailable(defender, args->defenderId, mission->opponentId))
@@ -460,11 +467,13 @@ void FinishPvpMissionOrder::onRegisterTargets(ferrox::Ref<System::Object> target
     using Entry = ::SetLeaderboardEntryManifest::Parameters;
     if (states.attackerRules && states.attackerRules->GetActiveLeaderboardEvent()) {
         Parts::AddTarget<::SetLeaderboardEntryManifest>(
-            targetsRegister, factory, this, [](FinishPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
+            targetsRegister, factory, this,
+            [](FinishPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
                 Parts::Put(p, Entry::PlayerId, o->states.attackerId);
                 Parts::Put(p, Entry::Leaderboard,
                            o->states.attackerRules->GetActiveLeaderboardEvent()->name);
-                Parts::Put(p, Entry::Score, Long(o->states.attackerRules->GetCurrentInfluenceRank()));
+                Parts::Put(p, Entry::Score,
+                           Long(o->states.attackerRules->GetCurrentInfluenceRank()));
             });
         if (states.defenderRules)
             Parts::AddTarget<::SetLeaderboardEntryManifest>(
@@ -485,7 +494,8 @@ void FinishPvpMissionOrder::onRegisterTargets(ferrox::Ref<System::Object> target
     Parts::AddResponseTarget(targetsRegister, factory, this);
     if (available)
         Parts::AddTarget<::NotificationManifest>(
-            targetsRegister, factory, this, [](FinishPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
+            targetsRegister, factory, this,
+            [](FinishPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
                 auto push = Pushes::PvPFinishPush::Create(o->args->defenderId);
                 push->AddPatch(StatPatch(nullptr));
                 Parts::Put(p, ::NotificationManifest::Parameters::Notification,

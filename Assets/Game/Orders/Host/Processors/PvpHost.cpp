@@ -4,6 +4,7 @@
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Orders/ProcessorContexts.h"
 #include "Game/Rules/State/MissionRecords.h"
+#include "Game/Rules/State/PlayState.h"
 #include "Manifests/Manifests.h"
 
 #include <algorithm>
@@ -52,11 +53,9 @@ void PvpHostWorld::Install(OrderHost& host) {
                             score >= attempt->minScore && score <= attempt->maxScore &&
                             std::find(taken.begin(), taken.end(), id) == taken.end())
                             inRange.emplace_back(score, id);
-                    std::sort(inRange.begin(), inRange.end(),
-                              [](const auto& a, const auto& b) {
-                                  return a.first != b.first ? a.first > b.first
-                                                            : a.second < b.second;
-                              });
+                    std::sort(inRange.begin(), inRange.end(), [](const auto& a, const auto& b) {
+                        return a.first != b.first ? a.first > b.first : a.second < b.second;
+                    });
                     std::int32_t added = 0;
                     for (const auto& [score, id] : inRange) {
                         if (added >= attempt->count)
@@ -64,6 +63,9 @@ void PvpHostWorld::Install(OrderHost& host) {
                         ferrox::Ref<Model::State::Pvp::PvpOpponentState> state =
                             _players[id]->SelfAsOpponent(Text(id.c_str()))->state;
                         state->rating = score;
+                        if (ferrox::Ref<Model::State::PlayState> played =
+                                _players[id]->GetPlayState())
+                            state->activePlayerClassRef = played->activePlayerClassRef;
                         found->Add(state);
                         taken.push_back(id);
                         ++added;
@@ -98,8 +100,8 @@ void PvpHostWorld::Apply(const HostRun& run) {
             using P = ::MailManifest::Parameters;
             Mail mail;
             mail.sender = StringOf(p, P::PlayerId);
-            if (auto* recipients = dynamic_cast<LinqList<ferrox::StringRef>*>(
-                    ObjectOf(p, P::Recipients).Get()))
+            if (auto* recipients =
+                    dynamic_cast<LinqList<ferrox::StringRef>*>(ObjectOf(p, P::Recipients).Get()))
                 for (const auto& recipient : *recipients)
                     mail.recipients.push_back(Utf8(recipient));
             mail.subject = StringOf(p, P::Subject);

@@ -196,6 +196,14 @@ void AddMailTarget(const ferrox::Ref<System::Object>& targets,
     });
 }
 
+// Whether the defender may be changed, mailed or pushed: rules loaded, the sent id is the
+// mission's opponent, and the defender's tutorial is past the step that allows stealing.
+bool IsDefenderAvailable(Rules::PlayRules* defender, const ferrox::StringRef& sentDefenderId,
+                         const ferrox::StringRef& missionOpponentId) {
+    return defender && sentDefenderId && missionOpponentId &&
+           Utf8(sentDefenderId) == Utf8(missionOpponentId) && defender->IsResourcesCanBeStealed();
+}
+
 // The rules play an attack or execution only with at least 1 PvP energy (a pure read).
 bool HasPvpEnergy(Rules::PlayRules& rules) {
     return rules.GetEffectiveCoreCurStat(CoreStat::EPvP) >= 1;
@@ -206,13 +214,6 @@ ferrox::ObjectRef Long(std::int64_t value) {
 }
 
 } // namespace
-
-bool PvpBattle::IsDefenderAvailable(Rules::PlayRules* defender,
-                                    const ferrox::StringRef& sentDefenderId,
-                                    const ferrox::StringRef& missionOpponentId) {
-    return defender && sentDefenderId && missionOpponentId &&
-           Utf8(sentDefenderId) == Utf8(missionOpponentId) && defender->IsResourcesCanBeStealed();
-}
 
 // ---- PerformPvpAttackOrder ----
 
@@ -272,8 +273,7 @@ void PerformPvpAttackOrder::Execute() {
     ferrox::Ref<StateChanges> a = SideOf(outcome, WardogRole::Attacker);
     ferrox::Ref<StateChanges> d = SideOf(outcome, WardogRole::Defender);
     Rules::PlayRules* defender = states.defenderRules.Get();
-    const bool available =
-        PvpBattle::IsDefenderAvailable(defender, args->defenderId, mission->opponentId);
+    const bool available = IsDefenderAvailable(defender, args->defenderId, mission->opponentId);
 
     auto ra = MoneyPatch(a->money);
     auto rd = MoneyPatch(d->money);
@@ -389,7 +389,7 @@ void PerformPvpExecutionOrder::Execute() {
     if (!energy || !outcome || outcome.Get() == before.Get())
         return;
     Rules::PlayRules* defender = states.defenderRules.Get();
-    if (!PvpBattle::IsDefenderAvailable(defender, args->defenderId, mission->opponentId))
+    if (!IsDefenderAvailable(defender, args->defenderId, mission->opponentId))
         return;
     auto stats = StatPatch(SideOf(outcome, WardogRole::Defender)->stats);
     defender->ApplyStatChanges(stats->stats);
@@ -458,8 +458,7 @@ void FinishPvpMissionOrder::Execute() {
 }
 
 bool FinishPvpMissionOrder::DefenderAvailable() const {
-    return PvpBattle::IsDefenderAvailable(states.defenderRules.Get(), args->defenderId,
-                                          _missionOpponentId);
+    return IsDefenderAvailable(states.defenderRules.Get(), args->defenderId, _missionOpponentId);
 }
 
 void FinishPvpMissionOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
@@ -548,8 +547,7 @@ void CancelPvpMissionOrder::Execute() {
 }
 
 bool CancelPvpMissionOrder::DefenderAvailable() const {
-    return PvpBattle::IsDefenderAvailable(_info.defenderRules.Get(), _sentDefenderId,
-                                          _missionOpponentId);
+    return IsDefenderAvailable(_info.defenderRules.Get(), _sentDefenderId, _missionOpponentId);
 }
 
 void CancelPvpMissionOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,

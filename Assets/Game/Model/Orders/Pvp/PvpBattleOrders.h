@@ -21,13 +21,6 @@ class AllianceRules;
 
 namespace Vorn::Tarnwick::Game::Model::Orders {
 
-namespace PvpBattle {
-// Whether the defender may be changed, mailed or pushed: rules loaded, the sent id is the
-// mission's opponent, and the defender's tutorial is past the step that allows stealing.
-bool IsDefenderAvailable(Rules::PlayRules* defender, const ferrox::StringRef& sentDefenderId,
-                         const ferrox::StringRef& missionOpponentId);
-} // namespace PvpBattle
-
 // ---- PerformPvpAttackOrder ----
 
 class PerformPvpAttackOrderResponse final : public PvPResponse {

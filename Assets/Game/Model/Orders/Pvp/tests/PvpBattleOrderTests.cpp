@@ -226,6 +226,11 @@ TEST_F(PvpBattleOrderTest, TheDefenderIsLeftAloneWhenItCannotBeRobbed) {
 
         EXPECT_EQ(StateJson(b.defender), defenderBefore);
         EXPECT_EQ(StateJson(other), otherBefore);
+        EXPECT_FALSE(b.attacker.state->softResyncPatches);
+        if (!c.bot) { // the loaded player's score is written all the same
+            EXPECT_EQ(b.pvp.matchmakingScores[sentTo],
+                      (sentTo == "rival" ? b.defender : other).rules->GetCurrentInfluenceRank());
+        }
         EXPECT_TRUE(b.pvp.mails.empty());
         EXPECT_TRUE(b.pvp.pushes.empty());
     }

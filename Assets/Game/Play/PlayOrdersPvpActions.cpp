@@ -157,9 +157,17 @@ void PlayOrders::PerformPvpAttack(ferrox::Ref<PvpMissionState> mission) {
     auto order = O::PerformPvpAttackOrder::New();
     Actions::ArgsOf(order)->defenderId = mission->opponentId;
     RefuseOffline(Actions::kPvpOfflineMessage);
+    const ferrox::Ref<Pvp::PvpMissionOutcome> before = mission->lastOutcome;
+    const bool energy = _playRules->GetEffectiveCoreCurStat(Model::Enums::CoreStat::EPvP) >= 1;
     _playRules->PerformPvpAttack(mission, order->logger.Get());
-    ferrox::Ref<Pvp::StateChanges> attacker =
-        mission->lastOutcome->statChanges->get_Item(WardogRole::Attacker);
+    // Without PvP energy the rules play nothing and leave the earlier outcome, which was applied
+    // when it was played; the server applies nothing either, so neither does the prediction.
+    const ferrox::Ref<Pvp::PvpMissionOutcome> outcome = mission->lastOutcome;
+    if (!energy || !outcome || outcome.Get() == before.Get()) {
+        ExecutePvPOrder(order, Actions::NoPvpResponse());
+        return;
+    }
+    ferrox::Ref<Pvp::StateChanges> attacker = outcome->statChanges->get_Item(WardogRole::Attacker);
     auto money = Model::Rules::ResourceMap::Element::New();
     money->set_Item(Model::Enums::Resource::Money, attacker->money);
     _playRules->ApplyResourceChanges(money, Actions::PvpSource(), Actions::PvpSink());

@@ -177,6 +177,29 @@ TEST_F(PvpActionTest, TheAttackAppliesTheAttackersOutcomeBeforeItsOrderGoes) {
     }
 }
 
+// Without PvP energy the rules play nothing and leave the earlier outcome: the prediction must
+// not apply it a second time (the server applies nothing either), yet the order still goes.
+TEST_F(PvpActionTest, WithoutPvpEnergyTheEarlierOutcomeIsNotAppliedAgain) {
+    ActionsWorld w(false, kPvp);
+    auto mission = StartMission(w);
+    mission->defenderLevel = 1;
+    w.facade->PerformPvpAttack(mission);
+    ASSERT_TRUE(mission->lastOutcome);
+    w.W().rules->ConsumeStat(CoreStat::EPvP, w.W().Cur(CoreStat::EPvP));
+    ASSERT_EQ(w.W().Cur(CoreStat::EPvP), 0);
+
+    const int money = w.W().Res(Resource::Money);
+    const int hp = w.W().Cur(CoreStat::HP);
+    const int xp = w.W().state->playerXpForAllTime;
+    w.facade->PerformPvpAttack(mission);
+
+    EXPECT_EQ(w.W().Res(Resource::Money), money);
+    EXPECT_EQ(w.W().Cur(CoreStat::HP), hp);
+    EXPECT_EQ(w.W().state->playerXpForAllTime, xp);
+    ASSERT_EQ(w.sent.size(), 2u);
+    EXPECT_EQ(ClassOf(w.sent[1]), "PerformPvpAttackOrder");
+}
+
 TEST_F(PvpActionTest, TheExecutionSendsFirstAndTheFinishAppliesFirst) {
     ActionsWorld w(false, kPvp);
     auto mission = StartMission(w);

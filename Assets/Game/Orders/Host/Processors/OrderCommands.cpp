@@ -23,7 +23,8 @@ ferrox::Ref<ClientKit::Orders::Order> ReadOrderCommand(ClientKit::Common::ISeria
     const ferrox::Class* orderClass = ferrox::ClassOf<ClientKit::Orders::Order>();
     ferrox::ObjectRef read;
     try {
-        read = serializer.DeserializeObject(ferrox::NewString(parameters.c_str()).Get(), orderClass);
+        read =
+            serializer.DeserializeObject(ferrox::NewString(parameters.c_str()).Get(), orderClass);
     } catch (const ferrox::ScriptException& e) {
         // The codec wraps what failed; its innermost error says why (an unknown order class:
         // "Trying to deserialize polymorhpic type which is not registered in serializer: ...").

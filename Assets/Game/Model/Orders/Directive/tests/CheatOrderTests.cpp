@@ -132,8 +132,9 @@ TEST_F(CheatOrderTest, HostRefusesAMismatchedCommandAndAnAbsentRecord) {
               "RuntimeException: The order host refuses the command CheatOrder: its parameters "
               "hold a Vorn.Tarnwick.Game.Model.State.Notifications.LevelUpNotification, not an "
               "order");
-    EXPECT_EQ(MessageOf([&] { w.Command("CheatOrder", "null"); })
-                  .rfind("RuntimeException: The order host refuses the command CheatOrder: ", 0),
+    EXPECT_EQ(MessageOf([&] {
+                  w.Command("CheatOrder", "null");
+              }).rfind("RuntimeException: The order host refuses the command CheatOrder: ", 0),
               0u);
     EXPECT_EQ(StateJson(w.world), before);
     // A cheat order without its record fails before any change.

@@ -44,8 +44,8 @@ void PlayOrders::Cheat(ferrox::Ref<Model::Rules::Cheat> cheat) {
             ferrox::Throw<System::NullReferenceException>(
                 "The order facade has no serializer or command factory");
         auto parameters = ferrox::New<Command::Parameters>();
-        parameters->cheat = codec->Deserialize<ferrox::Ref<Model::Rules::Cheat>>(
-            codec->Serialize(cheat).Get());
+        parameters->cheat =
+            codec->Deserialize<ferrox::Ref<Model::Rules::Cheat>>(codec->Serialize(cheat).Get());
         static const ferrox::Ref<Command::ResponseHandler> s_NoReply =
             Command::ResponseHandler::Static([](ferrox::Ref<Command::Response>) {});
         static const ferrox::Ref<Commands::GameServerFail> s_NoFail =

@@ -6,6 +6,7 @@
 
 #include "ClientKit/Operations/EmptyOperation.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Model/Orders/Directive/AgencyOrders.h"
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
@@ -345,6 +346,35 @@ TEST_F(FacadeTest, BackendOnlyRoutingsOnlySendAndHandTheReplyOnAsTheirClass) {
     EXPECT_EQ(g_Replies[0]->GetClass(), ferrox::ClassOf<MO::PvPResponse>());
     EXPECT_EQ(g_Replies[1].Get(), nullptr);
     EXPECT_EQ(g_Replies[2]->GetClass(), ferrox::ClassOf<MO::PlayerResponse>());
+    g_Replies.clear();
+}
+
+TEST_F(FacadeTest, TheAllianceRoutingHandsOnAValidatedReplyOnlyWhenGivenACallback) {
+    g_Replies.clear();
+    Make(false);
+    auto& orders = *dynamic_cast<PlayOrders*>(facadeObject.Get());
+    using Create = MO::Alliances::AllianceCreateOrder;
+    auto withCallback = Create::New();
+    withCallback->args->allianceId = S("owls");
+    PlayOrdersTestAccess::ExecuteAllianceOrder(
+        orders, ferrox::Ref<MO::Alliances::AllianceOrder>(withCallback.Get()),
+        AllianceOrderValidated::Static(
+            [](ferrox::Ref<MO::ValidatedResponse> r) { g_Replies.emplace_back(r.Get()); }));
+    PlayOrdersTestAccess::ExecuteAllianceOrder(
+        orders, ferrox::Ref<MO::Alliances::AllianceOrder>(Create::New().Get()), {});
+    EXPECT_TRUE(executor->runs.empty());
+    auto commands = OrderCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_NE(ArgsJson(OrderRequests().at(0)).find(R"("allianceId":"owls")"), std::string::npos);
+    auto refused = MO::PlayerResponse::New();
+    refused->validationResult = Model::Terms::ValidationResult::InvalidArgs;
+    Reply(*commands[0], refused);
+    // Without a callback the reply is accepted silently.
+    Reply(*commands[1], MO::PlayerResponse::New());
+    ASSERT_EQ(g_Replies.size(), 1u);
+    auto* validated = dynamic_cast<MO::ValidatedResponse*>(g_Replies[0].Get());
+    ASSERT_NE(validated, nullptr);
+    EXPECT_EQ(validated->validationResult, Model::Terms::ValidationResult::InvalidArgs);
     g_Replies.clear();
 }
 

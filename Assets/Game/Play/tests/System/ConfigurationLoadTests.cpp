@@ -118,6 +118,25 @@ TEST_F(ConfigurationLoadTest, ALostLocalCopyIsDownloadedAgainDespiteItsStoredTag
     EXPECT_EQ(ServerLog(), (Strings{"/assetsMap.xml 200", "/assetsMap.xml 200"}));
 }
 
+// A server that names no e-tag leaves no stored tag: every load downloads the file again, and
+// the old tag of the copy is gone once a new copy replaced it.
+TEST_F(ConfigurationLoadTest, AFileServedWithoutAnETagIsDownloadedEveryTime) {
+    Serve("client.conf", "tagged");
+    auto tagged =
+        Ops().LoadConfiguration(Str(Url("client.conf")), Str("client.conf"), RecordText());
+    ASSERT_TRUE(RunToEnd(tagged));
+    ASSERT_TRUE(std::filesystem::exists(cache + "/client.conf.etag"));
+    Serve("client.conf", "untagged");
+    for (int i = 0; i < 2; ++i) {
+        auto load = Ops().LoadConfiguration(Str(Url("untagged/client.conf")), Str("client.conf"),
+                                            RecordText());
+        ASSERT_TRUE(RunToEnd(load));
+        EXPECT_TRUE(AsLoad(load).Downloaded());
+        EXPECT_FALSE(std::filesystem::exists(cache + "/client.conf.etag"));
+    }
+    EXPECT_EQ(g_Seen, (Strings{"text tagged", "text untagged", "text untagged"}));
+}
+
 TEST_F(ConfigurationLoadTest, TheUnzipLoadHandsOnTheUnpackedText) {
     const std::string text = "{\"agents\":[" + std::string(5000, ' ') + "\"Mira\"]}";
     Serve("reference.lzh", Lz4(text));

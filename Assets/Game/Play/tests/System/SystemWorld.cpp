@@ -116,7 +116,8 @@ bool s_Offline = false;
 
 // Serves the folder argv[1] on 127.0.0.1 (port printed on the first line) with an e-tag per file
 // content; "If-None-Match" with the current tag answers 304. "/status/<code>" answers that code,
-// "/slow/<name>" waits 30 s first. Every request is logged to argv[2] as "<path> <status>".
+// "/slow/<name>" waits 30 s first, "/untagged/<name>" serves the file without an e-tag. Every
+// request is logged to argv[2] as "<path> <status>".
 const char* const kServerScript = R"PY(
 import hashlib, http.server, os, sys, time
 root, log = sys.argv[1], sys.argv[2]
@@ -136,6 +137,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(30)
             return self.answer(200, b'late')
         name = os.path.basename(self.path)
+        if self.path.startswith('/untagged/'):
+            return self.answer(200, open(os.path.join(root, name), 'rb').read())
         path = os.path.join(root, name)
         if not os.path.isfile(path):
             return self.answer(404)

@@ -1,8 +1,8 @@
 // The load-state order's result (LoadStateOrderResponse) carrying a late-game player state of
 // about 200 KB (200 agents, 40 facilities, 400 inventory entries, 500 story-mission states over
 // 20 locations, 200 running deliveries, 60 pending notifications, 600 completed objectives, 40
-// blocked users, three team presets), written and read through the orders' "JSON_1_0_0" codec, next to
-// nlohmann-json dumping and parsing the same text in the same run. Goal: the orders' codec is
+// blocked users, three team presets), written and read through the orders' "JSON_1_0_0" codec, next
+// to nlohmann-json dumping and parsing the same text in the same run. Goal: the orders' codec is
 // not slower than nlohmann-json, writing against dumping and reading against parsing.
 #include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/Common/SerializerRegistration.h"
@@ -192,8 +192,7 @@ ferrox::Ref<Model::State::PlayState> BigState(Fixture& f) {
     }
     for (int i = 0; i < kFacilities; ++i) {
         auto facility = ferrox::New<St::FacilityState>();
-        facility->facility =
-            Get<Model::Reference::Facilities::FacilityRef>(f, Id("facility", i));
+        facility->facility = Get<Model::Reference::Facilities::FacilityRef>(f, Id("facility", i));
         facility->upgrade =
             Get<Model::Reference::Facilities::FacilityUpgradeRef>(f, Id("facility", i) + "_lvl3");
         facility->miner = St::Miner::New();
@@ -202,8 +201,8 @@ ferrox::Ref<Model::State::PlayState> BigState(Fixture& f) {
         state->facilities->Add(facility);
     }
     for (int i = 0; i < kItems; ++i)
-        state->inventory->set_Item(Get<Model::Reference::Items::ItemRef>(f, Id("gear_component", i)),
-                                   1 + i % 13);
+        state->inventory->set_Item(
+            Get<Model::Reference::Items::ItemRef>(f, Id("gear_component", i)), 1 + i % 13);
     for (int i = 0; i < kLocations; ++i) {
         auto location = Get<Model::Reference::World::LocationRef>(f, Id("location", i));
         state->unlockedLocations->Add(location);
@@ -278,8 +277,7 @@ Fixture& Setup() {
         f.text = ferrox::ToUtf8(Codec(f).Serialize(f.response).Get());
         f.document = nlohmann::json::parse(f.text);
         // The text must read back into the same response, or the comparison means nothing.
-        auto read =
-            Codec(f).Deserialize<ferrox::Ref<LoadStateOrderResponse>>(S(f.text).Get());
+        auto read = Codec(f).Deserialize<ferrox::Ref<LoadStateOrderResponse>>(S(f.text).Get());
         if (!read || ferrox::ToUtf8(Codec(f).Serialize(read).Get()) != f.text) {
             std::fprintf(stderr, "bench_orders: the response does not read back unchanged\n");
             std::abort();

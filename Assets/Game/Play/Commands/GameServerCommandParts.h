@@ -17,7 +17,6 @@
 
 namespace Vorn::Tarnwick::Game::Play::Commands {
 
-
 inline ClientKit::Common::ISerializer& CodecOf(System::Object* serializer) {
     auto* codec = dynamic_cast<ClientKit::Common::ISerializer*>(serializer);
     if (!codec)
@@ -42,7 +41,6 @@ inline ferrox::StringRef PayloadText(const Vornon::CustomGameServerMessageRespon
         return nullptr;
     return ferrox::StringRef(dynamic_cast<System::String*>(reply->payload.Get()));
 }
-
 
 inline GameServerContext ContextFrom(DI::Container* from, const char* serverName) {
     GameServerContext context;
@@ -81,10 +79,10 @@ inline ferrox::Ref<ClientKit::VornOn::ResyncHandler> ResyncFrom(DI::Container* f
         ferrox::StringRef payload = CodecOf(context.serializer.Get()).Serialize(request);          \
         ferrox::Ref<Name_> command = ferrox::New<Name_>();                                         \
         command->_onResponse = std::move(onResponse);                                              \
-        ferrox::Ref<ClientKit::VornOn::CommandFailHandler> fail;                                                    \
+        ferrox::Ref<ClientKit::VornOn::CommandFailHandler> fail;                                   \
         if (onFail)                                                                                \
-            fail = ClientKit::VornOn::CommandFailHandler::Bind(onFail,                        \
-                                                           [](GameServerFail* f) { f->Invoke(); });       \
+            fail = ClientKit::VornOn::CommandFailHandler::Bind(                                    \
+                onFail, [](GameServerFail* f) { f->Invoke(); });                                   \
         command->Init(context.cgsId, context.vornon, context.serializer, context.timer,            \
                       context.issueDispatcher, context.issueFactory, context.resyncFactory,        \
                       std::move(payload), kFlow,                                                   \

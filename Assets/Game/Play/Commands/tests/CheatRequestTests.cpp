@@ -83,8 +83,7 @@ protected:
         auto args = ferrox::New<CheatRequestRequestParameters>();
         args->cheat = std::move(cheat);
         return container->Resolve<CheatRequest::Factory>()->Invoke(
-            args,
-            CheatRequest::ResponseHandler::Static([](ferrox::Ref<CheatRequestResponse> r) {
+            args, CheatRequest::ResponseHandler::Static([](ferrox::Ref<CheatRequestResponse> r) {
                 g_Seen.push_back("cheat " + (r->result ? r->result->ToUtf8() : "(none)"));
             }),
             GameServerFail::Static([] { g_Seen.push_back("cheat fail"); }));
@@ -122,9 +121,9 @@ TEST_F(CheatRequestTest, ThePayloadCarriesTheVersionsAndTheWholeRecord) {
     const std::string record = ferrox::ToUtf8(serializer->Serialize(cheat).Get());
     EXPECT_NE(payload.find(R"("parameters":{"cheat":)" + record + "}"), std::string::npos)
         << payload;
-    for (const char* part : {R"("cheat":{"skipTutorial":false,"skipPveTutorial":false,)",
-                             R"("resetUser":true)", R"("addMoney":50)", R"("pvpEnergy":-3)",
-                             R"("awZeroAF":true,"awCheatSeason":false})"})
+    for (const char* part :
+         {R"("cheat":{"skipTutorial":false,"skipPveTutorial":false,)", R"("resetUser":true)",
+          R"("addMoney":50)", R"("pvpEnergy":-3)", R"("awZeroAF":true,"awCheatSeason":false})"})
         EXPECT_NE(payload.find(part), std::string::npos) << part << " in " << payload;
     // The payload was fixed when the command was made.
     cheat->addMoney = 9;

@@ -1,5 +1,5 @@
-// The debug cheat record and its part records as script classes. Built only with the
-// TARNWICK_CHEATS option.
+// The debug cheat record and its part records as serializable script classes. Built only with
+// the TARNWICK_CHEATS option.
 #ifdef TARNWICK_CHEATS
 
 #include "Game/Rules/PlayRules/Cheat.h"
@@ -16,15 +16,25 @@
 
 namespace Vorn::Tarnwick::Game::Model::Rules {
 
-FERROX_DESCRIBE(AgentSpeedup){VORN_AGENTSPEEDUP_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(AgentSpeedup) {
+    VORN_AGENTSPEEDUP_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddFlags(ferrox::kClassSerializable);
+}
 
-FERROX_DESCRIBE(LoyaltyMod){VORN_LOYALTYMOD_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(LoyaltyMod) {
+    VORN_LOYALTYMOD_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddFlags(ferrox::kClassSerializable);
+}
 
-FERROX_DESCRIBE(ByRarity){VORN_BYRARITY_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(ByRarity) {
+    VORN_BYRARITY_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddFlags(ferrox::kClassSerializable);
+}
 
 FERROX_DESCRIBE(Cheat) {
     VORN_CHEAT_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&Cheat::Ctor>();
+    builder.AddFlags(ferrox::kClassSerializable);
 }
 
 void Cheat::Ctor() {

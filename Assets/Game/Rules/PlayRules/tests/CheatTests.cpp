@@ -438,6 +438,11 @@ const char* const kCheatFields[] = {"skipTutorial",
                                     "awCheatSeason"};
 
 TEST_F(CheatTest, RecordTravelsThroughTheJsonCodecUnderItsFieldNames) {
+    for (const ferrox::Class* cls : {ferrox::ClassOf<Cheat>(), ferrox::ClassOf<AgentSpeedup>(),
+                                     ferrox::ClassOf<LoyaltyMod>(), ferrox::ClassOf<ByRarity>()}) {
+        EXPECT_EQ(cls->FullName(), "Vorn.Tarnwick.Game.Model.Rules." + cls->name);
+        EXPECT_TRUE(cls->flags & ferrox::kClassSerializable) << cls->name;
+    }
     World w(std::string(kFacilities) + kAgents);
     auto cheat = Cheat::New();
     cheat->addMoney = 50;

@@ -42,6 +42,29 @@ const char* kCheatCommand =
 
 class CheatOrderTest : public OrdersTest {};
 
+// In every build: a command whose text holds another order than it names, another record or no
+// object at all is refused before anything runs; a matching command runs.
+TEST_F(CheatOrderTest, HostRefusesACommandThatDoesNotCarryTheNamedOrder) {
+    CheatHost w;
+    const std::string before = StateJson(w.world);
+    const std::string motto = R"({"@type":"ChangeMottoOrder","args":{"motto":"Quiet"}})";
+    EXPECT_EQ(MessageOf([&] { w.Command("ChangeNicknameOrder", motto); }),
+              "RuntimeException: The order host refuses the command ChangeNicknameOrder: its "
+              "parameters hold a ChangeMottoOrder");
+    EXPECT_EQ(MessageOf([&] { w.Command("CheatOrder", R"({"@type":"LevelUpNotification"})"); }),
+              "RuntimeException: The order host refuses the command CheatOrder: its parameters "
+              "hold a Vorn.Tarnwick.Game.Model.State.Notifications.LevelUpNotification, not an "
+              "order");
+    EXPECT_EQ(MessageOf([&] {
+                  w.Command("CheatOrder", "null");
+              }).rfind("RuntimeException: The order host refuses the command CheatOrder: ", 0),
+              0u);
+    EXPECT_EQ(StateJson(w.world), before);
+    Host::HostRun run = w.Command("ChangeMottoOrder", motto);
+    EXPECT_TRUE(run.validated);
+    EXPECT_EQ(U(w.world.state->motto), "Quiet");
+}
+
 #ifndef TARNWICK_CHEATS
 
 TEST_F(CheatOrderTest, HostBuiltWithoutCheatsRefusesTheCommand) {
@@ -120,24 +143,9 @@ TEST_F(CheatOrderTest, HostBuiltWithCheatsRunsTheCommand) {
     EXPECT_EQ(StateJson(sent.world), StateJson(direct));
 }
 
-TEST_F(CheatOrderTest, HostRefusesAMismatchedCommandAndAnAbsentRecord) {
+TEST_F(CheatOrderTest, HostRefusesACheatOrderWithoutItsRecord) {
     CheatHost w;
     const std::string before = StateJson(w.world);
-    // The command names another order than the text holds.
-    EXPECT_EQ(MessageOf([&] { w.Command("ChangeMottoOrder", kCheatCommand); }),
-              "RuntimeException: The order host refuses the command ChangeMottoOrder: its "
-              "parameters hold a CheatOrder");
-    // Text that holds another record, or no object at all.
-    EXPECT_EQ(MessageOf([&] { w.Command("CheatOrder", R"({"@type":"LevelUpNotification"})"); }),
-              "RuntimeException: The order host refuses the command CheatOrder: its parameters "
-              "hold a Vorn.Tarnwick.Game.Model.State.Notifications.LevelUpNotification, not an "
-              "order");
-    EXPECT_EQ(MessageOf([&] {
-                  w.Command("CheatOrder", "null");
-              }).rfind("RuntimeException: The order host refuses the command CheatOrder: ", 0),
-              0u);
-    EXPECT_EQ(StateJson(w.world), before);
-    // A cheat order without its record fails before any change.
     EXPECT_EQ(MessageOf([&] {
                   w.Command("CheatOrder", R"({"@type":"CheatOrder","args":{"cheat":null}})");
               }).rfind("ArgumentNullException", 0),

@@ -1,0 +1,214 @@
+#include "GameWorld.h"
+
+#include "ClientKit/Common/ISerializer.h"
+#include "ClientKit/Common/SerializerRegistration.h"
+#include "ClientKit/Issues/IssuesRegistration.h"
+#include "ClientKit/Manifest/GameManifest.h"
+#include "ClientKit/OrderCommand/OrderCommandRegistration.h"
+#include "ClientKit/Reference/IReference.h"
+#include "ClientKit/Timer/TimerRegistration.h"
+#include "ClientKit/VornOn/VornOnRegistration.h"
+#include "Game/Model/Orders/Alliances/AllianceOrders.h"
+#include "Game/Model/Orders/Directive/DirectiveOrders.h"
+#include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Orders/ProcessorContexts.h"
+#include "Game/Play/Commands/BackendCommands.h"
+#include "Game/Play/Commands/GameServerCommands.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/State/PlayState.h"
+#include "Manifests/Manifests.h"
+#include "UI/Framework/GameActions/GameActionsRegistration.h"
+#include "Vornon/Client/VornonClient.h"
+#include "Vornon/Facade/VornonImpl.h"
+#include "Vornon/Messages/ServiceMessages.h"
+#include "Vornon/Protocol/Frames.h"
+#include "Vornon/Serialization/Bson.h"
+#include "ferrox/runtime/Runtime.h"
+
+// The backend client's image (registered before the game's, see RulesTestSupport.cpp).
+void RegisterGameTestBackendImage(ferrox::Image& image) {
+    using namespace Vorn;
+    CoreLib::Serialization::RegisterSerializationClasses(image);
+    Vornon::RegisterVornonMessageClasses(image);
+    Vornon::RegisterFrameClasses(image);
+    Vornon::RegisterClientClasses(image);
+    Vornon::RegisterFacadeClasses(image);
+}
+
+// What the game image needs besides the play rules' classes: the client kit's backend side, the
+// order kinds, pipeline and host, the orders the game plays, and the play commands.
+void RegisterGameTestClasses(ferrox::Image& image) {
+    using namespace Vorn;
+    namespace G = Vorn::Tarnwick::Game;
+    ClientKit::Common::RegisterTimerClasses(image);
+    ClientKit::Issues::RegisterIssuesClasses(image);
+    UI::GameActions::RegisterGameActionClasses(image);
+    ClientKit::VornOn::RegisterVornOnClasses(image);
+    ClientKit::Orders::RegisterOrderCommandClasses(image);
+    Vornon::RegisterServiceMessageClasses(image);
+    G::Model::Alliances::Rules::RegisterAllianceRulesClasses(image);
+    Manifests::RegisterManifestClasses(image);
+    G::Model::Orders::RegisterOrderKindClasses(image);
+    G::Orders::RegisterPipelineStepClasses(image);
+    G::Orders::RegisterProcessorContextClasses(image);
+    G::Model::State::Testing::RegisterDynamicsStoreClasses(image);
+    G::Orders::Host::RegisterOrderHostClasses(image);
+    G::Model::Orders::RegisterDirectiveOrderClasses(image);
+    G::Model::Orders::Alliances::RegisterAllianceOrderClasses(image);
+    G::Play::Commands::RegisterBackendCommandClasses(image);
+    G::Play::Commands::RegisterGameServerCommandClasses(image);
+}
+
+namespace Vorn::Tarnwick::Game::Play::Tests {
+
+using ClientKit::Orders::Order;
+using ClientKit::Orders::OrderCGSCommand;
+using ClientKit::Orders::OrderResponse;
+
+std::vector<ferrox::Ref<OrderResponse>> GameWorld::responses;
+int GameWorld::failures = 0;
+
+std::string GameRecords() {
+    return R"(<r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
+    <r refClass="AgentLevelRef" id="l1" xpLevel="1" xp="0"/>
+    <r refClass="AgentLevelRef" id="l2" xpLevel="2" xp="100"/>
+    <r refClass="AgentRef" id="cheap" cost_MON="30" isInShop="true" rate_OFF="2" rate_DEF="1" tDelta_O="1:5,2:3" tDelta_D="1:4,2:2"/>
+    <r refClass="AgentRef" id="gold" tDelta_O="1:0" tDelta_D="1:0" cost_HC="5" cost_MON="50" isInShop="true" unlockType="PlayerLevel" unlockValue="3"/>
+)";
+}
+
+ferrox::ObjectRef MakeSerializer(System::Object* reference) {
+    ferrox::Ref<DI::Container> container = DI::Container::New();
+    container->Register<ClientKit::Reference::IReference>(
+        DI::Factory<ClientKit::Reference::IReference>::Bind(
+            ferrox::ObjectRef(reference),
+            [](System::Object* held, ferrox::Ref<DI::Container>) { return ferrox::ObjectRef(held); }));
+    ClientKit::Common::SerializerSetup setup;
+    setup.module = ferrox::OpenAssembly("Vorn.Game");
+    setup.polymorphicBases = Assets::Scripts::Model::GameManifest::PolymorphicBaseClasses();
+    ClientKit::Common::RegisterSerializers(container.Get(), setup);
+    return container->Resolve<ClientKit::Common::ISerializer>(S("JSON_1_0_0"));
+}
+
+void GameWorld::SetUp() {
+    Model::Rules::Tests::EnsureRuntime();
+    BackendWorld::SetUp();
+    Vornon::RegisterVornonMessageCodes();
+    Vornon::RegisterServiceMessageCodes();
+    responses.clear();
+    failures = 0;
+    client = std::make_unique<World>(GameRecords());
+    server = std::make_unique<World>(GameRecords());
+    for (World* side : {client.get(), server.get()}) {
+        // Two copies of "cheap" at training level 1: enough to train it to level 2.
+        side->AddAgent("cheap")->trainingLevels->Add(1);
+        side->AddAgent("gold");
+    }
+    clientSerializer = MakeSerializer(client->reference.Get());
+    serverSerializer = MakeSerializer(server->reference.Get());
+
+    steps = Orders::PipelineStepsFactoryImpl::New({}, client->reference.Get(), client->rules,
+                                                  S(kPlayer));
+    executor = ClientKit::Orders::OrderExecutorImpl::New(
+        ClientKit::Orders::PipelineFactory::Bind(
+            steps,
+            [](Orders::PipelineStepsFactoryImpl* factory) {
+                return ferrox::Ref<System::Object>(
+                    ClientKit::Orders::PipelineBuilderImpl::New(
+                        ferrox::Ref<Orders::PipelineStepsFactoryImpl>(factory))
+                        .Get());
+            }),
+        {}, steps, ferrox::New<Orders::TargetsFactoryImpl>());
+    version = ferrox::New<ClientKit::VornOn::ClientVersion>();
+    version->referenceVersion = S("ref-1");
+
+    host = std::make_unique<Orders::Host::OrderHost>(&store);
+    host->SetReference(server->reference.Get());
+    host->SetRequester(kPlayer, server->rules);
+    gameServer = std::make_unique<OrderGameServer>(serverSerializer);
+    gameServer->AddPlayer(kPlayer, host.get());
+    World* serverWorld = server.get();
+    gameServer->SetClock([serverWorld] { return serverWorld->clock->now; });
+    OrderGameServer* answer = gameServer.get();
+    bridge = std::make_unique<GameServerBridge>(
+        *peer, [answer](const std::string& player, const std::string& payload) {
+            return answer->Answer(player, payload);
+        });
+}
+
+void GameWorld::TearDown() {
+    if (queue)
+        queue->StopTimer();
+    bridge.reset();
+    gameServer.reset();
+    host.reset();
+    responses.clear();
+    executor = {};
+    steps = {};
+    portObject = {};
+    clientSerializer = serverSerializer = {};
+    client.reset();
+    server.reset();
+    BackendWorld::TearDown();
+}
+
+void GameWorld::Online() {
+    offline = false;
+    ASSERT_TRUE(Authenticate());
+    portObject = Obj(port.Get());
+    queue = ClientKit::Operations::MainQueue::New(TimerObject(), portObject, false);
+}
+
+void GameWorld::Offline() {
+    offline = true;
+    auto offlinePort = ClientKit::VornOn::VornOnPortOffline::New(TimerObject());
+    portObject = Obj(offlinePort.Get());
+    queue = ClientKit::Operations::MainQueue::New(TimerObject(), portObject, true);
+}
+
+bool GameWorld::Pump(const std::function<bool()>& done, float step) {
+    return PumpUntil(
+        [&] {
+            bridge->Serve();
+            return done();
+        },
+        step);
+}
+
+ferrox::Ref<OrderCGSCommand> GameWorld::Command(ferrox::Ref<Order> order) {
+    return OrderCGSCommand::New(
+        S("cgs-main"), portObject, version, TimerObject(), clientSerializer, Obj(dispatcher.Get()),
+        ClientKit::Testing::TestIssueFactory(),
+        ClientKit::VornOn::ResyncFactory::Static([] { return ferrox::Ref<System::Object>(); }),
+        {}, std::move(order),
+        ClientKit::Orders::OrderResponseHandler::Static(
+            [](ferrox::Ref<OrderResponse> r) { responses.push_back(std::move(r)); }),
+        ClientKit::Orders::OrderFailHandler::Static([] { ++failures; }),
+        ClientKit::VornOn::ResyncHandler::Static([] {}), {});
+}
+
+ferrox::Ref<OrderCGSCommand> GameWorld::Play(ferrox::Ref<Order> order, bool executeLocally) {
+    // The command takes the order's text now, so the local execution after it changes nothing
+    // of what the server receives.
+    ferrox::Ref<OrderCGSCommand> command = Command(order);
+    queue->Enqueue(Obj(command.Get()));
+    if (executeLocally)
+        executor->Execute(order);
+    return command;
+}
+
+bool GameWorld::AwaitResponses(std::size_t count) {
+    return Pump([&] { return responses.size() + failures >= count; }, offline ? 0.25f : 0.0f);
+}
+
+std::string GameWorld::ClientState() {
+    auto* codec = dynamic_cast<ClientKit::Common::ISerializer*>(clientSerializer.Get());
+    return U(codec->Serialize(client->state));
+}
+
+std::string GameWorld::ServerState() {
+    auto* codec = dynamic_cast<ClientKit::Common::ISerializer*>(serverSerializer.Get());
+    return U(codec->Serialize(server->state));
+}
+
+} // namespace Vorn::Tarnwick::Game::Play::Tests

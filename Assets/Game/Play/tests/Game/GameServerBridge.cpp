@@ -83,8 +83,8 @@ std::optional<std::string> OrderGameServer::Answer(const std::string& playerId,
     auto* codec = dynamic_cast<ClientKit::Common::ISerializer*>(m_Serializer.Get());
     ferrox::Ref<OrderCGSRequest> request;
     try {
-        ferrox::ObjectRef decoded = codec->DeserializeObject(
-            ferrox::NewString(payload).Get(), ferrox::ClassOf<OrderCGSRequest>());
+        ferrox::ObjectRef decoded = codec->DeserializeObject(ferrox::NewString(payload).Get(),
+                                                             ferrox::ClassOf<OrderCGSRequest>());
         request = ferrox::Ref<OrderCGSRequest>(dynamic_cast<OrderCGSRequest*>(decoded.Get()));
     } catch (const ferrox::ScriptException&) {
         return std::nullopt; // not an order command

@@ -49,6 +49,7 @@ public:
     // `serializer`: the game's "JSON_1_0_0" serializer over the server's reference.
     explicit OrderGameServer(ferrox::ObjectRef serializer);
     void AddPlayer(const std::string& playerId, Orders::Host::OrderHost* host);
+    void RemovePlayer(const std::string& playerId) { m_Hosts.erase(playerId); }
     // The server time stamped on every response.
     void SetClock(std::function<System::DateTime()> clock) { m_Clock = std::move(clock); }
 

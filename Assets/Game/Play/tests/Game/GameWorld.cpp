@@ -1,5 +1,6 @@
 #include "GameWorld.h"
 
+#include "AllianceTestSupport.h"
 #include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/Common/SerializerRegistration.h"
 #include "ClientKit/Issues/IssuesRegistration.h"
@@ -11,6 +12,7 @@
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
 #include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Orders/ProcessorContexts.h"
 #include "Game/Play/Commands/BackendCommands.h"
 #include "Game/Play/Commands/GameServerCommands.h"
@@ -68,8 +70,15 @@ using ClientKit::Orders::OrderResponse;
 std::vector<ferrox::Ref<OrderResponse>> GameWorld::responses;
 int GameWorld::failures = 0;
 
+// The alliance settings of the game record: members from 3 to 6, creation at 15.
+const char* const kAllianceSettings =
+    R"(alliance_member_cap="6" alliance_member_min="3" aw_min_member_count="3" )"
+    R"(alliance_creation_cost="15" alliance_name_edit_cost="5" alliance_sc_to_xp="0.25" )"
+    R"(alliance_sc_to_funds="0.5" alliance_base_donation_limit="60" )";
+
 std::string GameRecords() {
-    return R"(<r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
+    return Model::Alliances::Tests::AllianceRecords() +
+           R"(<r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
     <r refClass="AgentLevelRef" id="l1" xpLevel="1" xp="0"/>
     <r refClass="AgentLevelRef" id="l2" xpLevel="2" xp="100"/>
     <r refClass="AgentRef" id="cheap" cost_MON="30" isInShop="true" rate_OFF="2" rate_DEF="1" tDelta_O="1:5,2:3" tDelta_D="1:4,2:2"/>
@@ -81,8 +90,9 @@ ferrox::ObjectRef MakeSerializer(System::Object* reference) {
     ferrox::Ref<DI::Container> container = DI::Container::New();
     container->Register<ClientKit::Reference::IReference>(
         DI::Factory<ClientKit::Reference::IReference>::Bind(
-            ferrox::ObjectRef(reference),
-            [](System::Object* held, ferrox::Ref<DI::Container>) { return ferrox::ObjectRef(held); }));
+            ferrox::ObjectRef(reference), [](System::Object* held, ferrox::Ref<DI::Container>) {
+                return ferrox::ObjectRef(held);
+            }));
     ClientKit::Common::SerializerSetup setup;
     setup.module = ferrox::OpenAssembly("Vorn.Game");
     setup.polymorphicBases = Assets::Scripts::Model::GameManifest::PolymorphicBaseClasses();
@@ -97,8 +107,8 @@ void GameWorld::SetUp() {
     Vornon::RegisterServiceMessageCodes();
     responses.clear();
     failures = 0;
-    client = std::make_unique<World>(GameRecords());
-    server = std::make_unique<World>(GameRecords());
+    client = std::make_unique<World>(GameRecords(), kAllianceSettings);
+    server = std::make_unique<World>(GameRecords(), kAllianceSettings);
     for (World* side : {client.get(), server.get()}) {
         // Two copies of "cheap" at training level 1: enough to train it to level 2.
         side->AddAgent("cheap")->trainingLevels->Add(1);
@@ -147,8 +157,10 @@ void GameWorld::TearDown() {
     steps = {};
     portObject = {};
     clientSerializer = serverSerializer = {};
+    alliance = {};
     client.reset();
     server.reset();
+    owner.reset();
     BackendWorld::TearDown();
 }
 
@@ -179,8 +191,8 @@ ferrox::Ref<OrderCGSCommand> GameWorld::Command(ferrox::Ref<Order> order) {
     return OrderCGSCommand::New(
         S("cgs-main"), portObject, version, TimerObject(), clientSerializer, Obj(dispatcher.Get()),
         ClientKit::Testing::TestIssueFactory(),
-        ClientKit::VornOn::ResyncFactory::Static([] { return ferrox::Ref<System::Object>(); }),
-        {}, std::move(order),
+        ClientKit::VornOn::ResyncFactory::Static([] { return ferrox::Ref<System::Object>(); }), {},
+        std::move(order),
         ClientKit::Orders::OrderResponseHandler::Static(
             [](ferrox::Ref<OrderResponse> r) { responses.push_back(std::move(r)); }),
         ClientKit::Orders::OrderFailHandler::Static([] { ++failures; }),
@@ -195,6 +207,27 @@ ferrox::Ref<OrderCGSCommand> GameWorld::Play(ferrox::Ref<Order> order, bool exec
     if (executeLocally)
         executor->Execute(order);
     return command;
+}
+
+void GameWorld::OpenAlliance() {
+    owner = std::make_unique<World>(GameRecords(), kAllianceSettings);
+    owner->state->nickname = S("Ann");
+    alliance = Model::Alliances::Rules::AllianceRules::New(nullptr, server->reference.Get());
+    alliance->SetTimeProvider(server->clock.Get());
+    alliance->CreateAllianceState(S("abc"), S("banner1"),
+                                  Model::Alliances::Terms::RecruitmentStatus::Open,
+                                  Model::Alliances::Terms::RecruitmentPolicy::Applications, S("d"),
+                                  S("p1"), owner->rules.Get());
+    host->AddPlayer("p1", owner->rules);
+    auto& scripted = host->AddAlliance("abc", alliance);
+    scripted.groupSize = 1;
+    scripted.ownerNickname = S("Ann");
+}
+
+void GameWorld::LoadIntoClient(ferrox::Ref<Model::State::PlayState> state) {
+    auto cfg = client->reference->Get<Model::Reference::Game::GameRef>(S("default"));
+    client->rules->AssignGame(cfg, state);
+    client->state = std::move(state);
 }
 
 bool GameWorld::AwaitResponses(std::size_t count) {

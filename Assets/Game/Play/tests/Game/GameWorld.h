@@ -14,6 +14,7 @@
 #include "ClientKit/Orders/OrderExecutor.h"
 #include "Foundation/DI/Container.h"
 #include "Game/Orders/PipelineSteps.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
 
 #include <memory>
 #include <string>
@@ -46,19 +47,26 @@ protected:
     bool Pump(const std::function<bool()>& done, float step = 0.0f);
 
     // The order command of `order` (not queued); its response lands in `responses`.
-    ferrox::Ref<ClientKit::Orders::OrderCGSCommand> Command(ferrox::Ref<ClientKit::Orders::Order> order);
+    ferrox::Ref<ClientKit::Orders::OrderCGSCommand>
+    Command(ferrox::Ref<ClientKit::Orders::Order> order);
     // What the order facade does with an order: queue its command, then execute it locally.
     // Returns the index its response will have in `responses`... once answered.
-    ferrox::Ref<ClientKit::Orders::OrderCGSCommand> Play(ferrox::Ref<ClientKit::Orders::Order> order,
-                                                         bool executeLocally = true);
+    ferrox::Ref<ClientKit::Orders::OrderCGSCommand>
+    Play(ferrox::Ref<ClientKit::Orders::Order> order, bool executeLocally = true);
     // Pumps until `count` responses have arrived (offline: frames of 0.25 s).
     bool AwaitResponses(std::size_t count);
+
+    // The server's alliance "abc" (open to join), led by "p1", and its scripted host entry.
+    void OpenAlliance();
+    // Puts a loaded state into the client's rules (what loading the state at start-up does).
+    void LoadIntoClient(ferrox::Ref<Model::State::PlayState> state);
 
     // The JSON text of a side's state.
     std::string ClientState();
     std::string ServerState();
 
-    std::unique_ptr<World> client, server;
+    std::unique_ptr<World> client, server, owner;
+    ferrox::Ref<Model::Alliances::Rules::AllianceRules> alliance;
     ferrox::ObjectRef clientSerializer, serverSerializer;
     ferrox::Ref<Orders::PipelineStepsFactoryImpl> steps;
     ferrox::Ref<ClientKit::Orders::OrderExecutorImpl> executor;

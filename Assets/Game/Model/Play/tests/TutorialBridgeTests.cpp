@@ -27,7 +27,7 @@ using Model::Tutorial::Enums::TutorialStep;
 using Model::Tutorial::Enums::UIElement;
 
 // Records every UI command and order the bridge gives.
-class Recorder final : public System::Object, public IPlayOrders {
+class Recorder final : public System::Object, public NullPlayOrdersMembers {
     FERROX_CLASS(Recorder, System::Object)
 public:
     Recorder() = default;

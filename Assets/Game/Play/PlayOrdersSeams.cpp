@@ -1,0 +1,35 @@
+#include "Game/Play/PlayOrdersSeams.h"
+
+#include "engine-api/Prefs/PlayerPrefs.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::Services {
+
+FERROX_DESCRIBE(GameEvents) {
+    VORN_GAMEEVENTS_FIELDS(FERROX_RECORD_FIELD)
+}
+FERROX_DESCRIBE(IPlayerPrefsWrapper) {}
+FERROX_DESCRIBE(PlayerPrefsWrapper) {
+    builder.AddInterface(ferrox::ClassOf<IPlayerPrefsWrapper>());
+}
+
+ferrox::Ref<GameEvents> GameEvents::New() {
+    return ferrox::New<GameEvents>();
+}
+
+ferrox::Ref<PlayerPrefsWrapper> PlayerPrefsWrapper::New() {
+    return ferrox::New<PlayerPrefsWrapper>();
+}
+
+void PlayerPrefsWrapper::DeleteAll() {
+    OndraEngine::PlayerPrefs::DeleteAll();
+}
+
+void RegisterPlayOrdersSeamClasses(ferrox::Image& image) {
+    constexpr const char* ns = "Vorn.Tarnwick.Services";
+    ferrox::RegisterClass<GameEvents>(image, ns);
+    ferrox::RegisterInterface<IPlayerPrefsWrapper>(image, ns);
+    ferrox::RegisterClass<PlayerPrefsWrapper>(image, ns);
+}
+
+} // namespace Vorn::Tarnwick::Services

@@ -36,7 +36,8 @@ FERROX_DESCRIBE(AllianceReplyCall) {
 
 // The caller's callback of a PvP or player-request order.
 #define VORN_PVPREPLYCALL_FIELDS(F)                                                                \
-    F(ferrox::Ref<::Vorn::Tarnwick::Game::Play::PvPResponseHandler>, onResponse, ferrox::kFieldPublic)
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Play::PvPResponseHandler>, onResponse,                   \
+      ferrox::kFieldPublic)
 class PvPReplyCall final : public System::Object {
     FERROX_CLASS(PvPReplyCall, System::Object)
 public:
@@ -69,13 +70,12 @@ template <class T> ferrox::Ref<T> As(const ferrox::Ref<ClientKit::Orders::OrderR
 
 } // namespace
 
-ferrox::Ref<PlayOrders>
-PlayOrders::New(ferrox::Ref<System::Object> dispatcher, ferrox::Ref<System::Object> commandFactory,
-                ferrox::Ref<System::Object> orderExecutor, ferrox::Ref<System::Object> /*playSession*/,
-                ferrox::Ref<Model::Rules::PlayRules> playRules,
-                ferrox::Ref<System::Object> serializer, ferrox::Ref<System::Object> /*timer*/,
-                bool useOfflineEmulation, ferrox::Ref<Services::GameEvents> gameEvents,
-                ferrox::Ref<System::Object> playerPrefs) {
+ferrox::Ref<PlayOrders> PlayOrders::New(
+    ferrox::Ref<System::Object> dispatcher, ferrox::Ref<System::Object> commandFactory,
+    ferrox::Ref<System::Object> orderExecutor, ferrox::Ref<System::Object> /*playSession*/,
+    ferrox::Ref<Model::Rules::PlayRules> playRules, ferrox::Ref<System::Object> serializer,
+    ferrox::Ref<System::Object> /*timer*/, bool useOfflineEmulation,
+    ferrox::Ref<Services::GameEvents> gameEvents, ferrox::Ref<System::Object> playerPrefs) {
     ferrox::Ref<PlayOrders> orders = ferrox::New<PlayOrders>();
     orders->_dispatcher = std::move(dispatcher);
     orders->_netCmdFactory = std::move(commandFactory);

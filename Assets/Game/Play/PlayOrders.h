@@ -108,13 +108,14 @@ public:
     void RetreatFromPvpMission(ferrox::Ref<PvpMissionState> mission) override;
     void FinishPvpMission(ferrox::Ref<PvpMissionState> mission) override;
     void DeployPvpAgents(ferrox::Ref<PvpMissionState> mission) override;
-    ferrox::Ref<System::Object> FindPvpOpponents(std::int32_t count,
-                                                 ferrox::Ref<PvpOpponentsFound> onResponse) override;
+    ferrox::Ref<System::Object>
+    FindPvpOpponents(std::int32_t count, ferrox::Ref<PvpOpponentsFound> onResponse) override;
     void GainPvpEnergy(std::int32_t amount) override;
     void ExchangePvpSlots(ferrox::Ref<PvpMissionState> mission, WardogRole role, std::int32_t slot1,
                           std::int32_t slot2) override;
-    void PerformPvpExecution(ferrox::Ref<PvpMissionState> mission,
-                             ferrox::Ref<PlayOrdersTypes::R::Pvp::PvpExecutionRef> executionRef) override;
+    void PerformPvpExecution(
+        ferrox::Ref<PvpMissionState> mission,
+        ferrox::Ref<PlayOrdersTypes::R::Pvp::PvpExecutionRef> executionRef) override;
     void StartPveMission(ferrox::Ref<PlayOrdersTypes::R::Pve::PveMissionRef> missionRef,
                          ferrox::Ref<AgentState> agent) override;
     void MakePveChoice(ferrox::Ref<PveMissionState> mission, ferrox::StringRef choice) override;
@@ -127,14 +128,15 @@ public:
     void SendSelfMail(ferrox::Ref<GameMail> mail) override;
     void GetPlayerLeaderboard(ferrox::StringRef boardId, std::int32_t minRank, std::int32_t maxRank,
                               ferrox::Ref<PlayerLeaderboardReceived> onResponse) override;
-    void GetPlayerActiveEventLeaderboard(std::int32_t minRank, std::int32_t maxRank,
-                                         ferrox::Ref<PlayerLeaderboardReceived> onResponse) override;
+    void
+    GetPlayerActiveEventLeaderboard(std::int32_t minRank, std::int32_t maxRank,
+                                    ferrox::Ref<PlayerLeaderboardReceived> onResponse) override;
     void GetPlayerLeaderboardScore(ferrox::StringRef playerId, ferrox::StringRef boardId,
                                    ferrox::Ref<PlayerScoreReceived> onResponse) override;
     void FinishLeaderboard(ferrox::StringRef boardId,
                            ferrox::Ref<LeaderboardFinished> onResponse) override;
-    void
-    RewardLeaderboard(ferrox::Ref<PlayOrdersTypes::R::Prizes::RewardRef> leaderboardReward) override;
+    void RewardLeaderboard(
+        ferrox::Ref<PlayOrdersTypes::R::Prizes::RewardRef> leaderboardReward) override;
     void StartLeaderboard(ferrox::StringRef boardId) override;
     ferrox::Ref<System::Object>
     SyncLeaderboards(ferrox::Ref<LeaderboardEventReceived> onResponse) override;
@@ -155,7 +157,8 @@ public:
                        ferrox::Ref<PlayOrderFailed> onFail) override;
     void UnblockChatUser(ferrox::StringRef targetId, ferrox::Ref<PlayOrderDone> onResponse,
                          ferrox::Ref<PlayOrderFailed> onFail) override;
-    void SendPrivateChatMail(ferrox::Ref<PrivateChatMail> mail, ferrox::Ref<PlayOrderDone> onSuccess,
+    void SendPrivateChatMail(ferrox::Ref<PrivateChatMail> mail,
+                             ferrox::Ref<PlayOrderDone> onSuccess,
                              ferrox::Ref<PlayOrderFailed> onFail) override;
     void SetActivePlayerClass(
         ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassRef> playerClassRef) override;

@@ -2,6 +2,7 @@
 // and routes it (the directive routing unless said otherwise); the nickname command, the pending
 // pushes and the bundles on sale.
 #include "ClientKit/Operations/EmptyOperation.h"
+#include "ClientKit/Timer/FactoryFactory.h"
 #include "Game/Model/Orders/Directive/AgencyOrders.h"
 #include "Game/Model/Orders/Directive/StoreOrders.h"
 #include "Game/Model/Orders/Directive/SyncOrders.h"
@@ -13,7 +14,6 @@
 #include "Game/Rules/State/StateDates.h"
 #include "Vornon/Facade/Vornon.h"
 #include "Vornon/Protocol/Protection.h"
-#include "ClientKit/Timer/FactoryFactory.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -147,8 +147,8 @@ void PlayOrders::UpgradeFacility(
 }
 
 void PlayOrders::CollectFacilityIncome() {
-    ExecuteDirectiveOrder(ferrox::Ref<Orders::DirectiveOrder>(
-        Orders::CollectFacilityIncomeOrder::New().Get()));
+    ExecuteDirectiveOrder(
+        ferrox::Ref<Orders::DirectiveOrder>(Orders::CollectFacilityIncomeOrder::New().Get()));
 }
 
 void PlayOrders::CreatePersonalInfusion(
@@ -257,8 +257,9 @@ void PlayOrders::ChangeNickname(ferrox::StringRef nickname,
     using Command = Commands::ChangeNickname;
     const std::string text = ferrox::ToUtf8(nickname.Get());
     auto parameters = ferrox::New<Command::Parameters>();
-    parameters->nickname = ferrox::NewString(::Vorn::Vornon::Base64Encode(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
+    parameters->nickname =
+        ferrox::NewString(::Vorn::Vornon::Base64Encode(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
     ferrox::Ref<NicknameCall> call = ferrox::New<NicknameCall>();
     call->owner = ferrox::Ref<PlayOrders>(this);
     call->nickname = std::move(nickname);
@@ -266,8 +267,8 @@ void PlayOrders::ChangeNickname(ferrox::StringRef nickname,
     auto onReply = Command::ResponseHandler::Bind(
         call, [](NicknameCall* c, ferrox::Ref<Command::Response> response) {
             if (response && response->result == Commands::ChangeNicknameResponseCode::OK) {
-                if (::Vorn::Vornon::Vornon* backend = ::Vorn::Vornon::Vornon::Instance(); backend &&
-                                                                          backend->playerInfo)
+                if (::Vorn::Vornon::Vornon* backend = ::Vorn::Vornon::Vornon::Instance();
+                    backend && backend->playerInfo)
                     backend->playerInfo->nickName = c->nickname;
                 c->owner->_playRules->ChangeNickname(c->nickname);
             }

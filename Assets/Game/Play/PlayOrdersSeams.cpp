@@ -5,10 +5,8 @@
 
 namespace Vorn::Tarnwick::Services {
 
-FERROX_DESCRIBE(GameEvents) {
-    VORN_GAMEEVENTS_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(IPlayerPrefsWrapper) {}
+FERROX_DESCRIBE(GameEvents){
+    VORN_GAMEEVENTS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(IPlayerPrefsWrapper) {}
 FERROX_DESCRIBE(PlayerPrefsWrapper) {
     builder.AddInterface(ferrox::ClassOf<IPlayerPrefsWrapper>());
 }

@@ -23,7 +23,8 @@ using PvpMatchmakingStartedHandler = System::Action<>;
 using PvpMatchmakingFailedHandler = System::Action<ferrox::StringRef>;
 
 #define VORN_GAMEEVENTS_FIELDS(F)                                                                  \
-    F(ferrox::Ref<::Vorn::Tarnwick::Services::ResetUserHandler>, OnResetUser, ferrox::kFieldPublic) \
+    F(ferrox::Ref<::Vorn::Tarnwick::Services::ResetUserHandler>, OnResetUser,                      \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::PvpMatchmakingStartedHandler>,                       \
       OnPvpMatchmakingStarted, ferrox::kFieldPublic)                                               \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::PvpMatchmakingFailedHandler>,                        \

@@ -44,9 +44,9 @@ void PlayOrders::StartLeaderboard(ferrox::StringRef) {
 ferrox::Ref<System::Object> PlayOrders::SyncLeaderboards(ferrox::Ref<LeaderboardEventReceived>) {
     NotBuiltSocial("SyncLeaderboards");
 }
-ferrox::Ref<System::Object> PlayOrders::GetGroupsLeaderboard(ferrox::StringRef, std::int32_t,
-                                                             std::int32_t,
-                                                             ferrox::Ref<GroupLeaderboardReceived>) {
+ferrox::Ref<System::Object>
+PlayOrders::GetGroupsLeaderboard(ferrox::StringRef, std::int32_t, std::int32_t,
+                                 ferrox::Ref<GroupLeaderboardReceived>) {
     NotBuiltSocial("GetGroupsLeaderboard");
 }
 ferrox::Ref<System::Object>

@@ -162,13 +162,14 @@ public:
     virtual void RetreatFromPvpMission(ferrox::Ref<PvpMissionState> mission) = 0;
     virtual void FinishPvpMission(ferrox::Ref<PvpMissionState> mission) = 0;
     virtual void DeployPvpAgents(ferrox::Ref<PvpMissionState> mission) = 0;
-    virtual ferrox::Ref<System::Object> FindPvpOpponents(std::int32_t count,
-                                                         ferrox::Ref<PvpOpponentsFound> onResponse) = 0;
+    virtual ferrox::Ref<System::Object>
+    FindPvpOpponents(std::int32_t count, ferrox::Ref<PvpOpponentsFound> onResponse) = 0;
     virtual void GainPvpEnergy(std::int32_t amount) = 0;
     virtual void ExchangePvpSlots(ferrox::Ref<PvpMissionState> mission, WardogRole role,
                                   std::int32_t slot1, std::int32_t slot2) = 0;
-    virtual void PerformPvpExecution(ferrox::Ref<PvpMissionState> mission,
-                                     ferrox::Ref<PlayOrdersTypes::R::Pvp::PvpExecutionRef> executionRef) = 0;
+    virtual void
+    PerformPvpExecution(ferrox::Ref<PvpMissionState> mission,
+                        ferrox::Ref<PlayOrdersTypes::R::Pvp::PvpExecutionRef> executionRef) = 0;
     // 35 to 38: the story missions.
     virtual void StartPveMission(ferrox::Ref<PlayOrdersTypes::R::Pve::PveMissionRef> missionRef,
                                  ferrox::Ref<AgentState> agent) = 0;
@@ -193,8 +194,8 @@ public:
                                            ferrox::Ref<PlayerScoreReceived> onResponse) = 0;
     virtual void FinishLeaderboard(ferrox::StringRef boardId,
                                    ferrox::Ref<LeaderboardFinished> onResponse) = 0;
-    virtual void RewardLeaderboard(
-        ferrox::Ref<PlayOrdersTypes::R::Prizes::RewardRef> leaderboardReward) = 0;
+    virtual void
+    RewardLeaderboard(ferrox::Ref<PlayOrdersTypes::R::Prizes::RewardRef> leaderboardReward) = 0;
     virtual void StartLeaderboard(ferrox::StringRef boardId) = 0;
     virtual ferrox::Ref<System::Object>
     SyncLeaderboards(ferrox::Ref<LeaderboardEventReceived> onResponse) = 0;
@@ -204,7 +205,8 @@ public:
     virtual ferrox::Ref<System::Object>
     GetGroupLeaderboardByScore(ferrox::StringRef boardId, std::int32_t minScore,
                                std::int32_t maxScore, std::int32_t page, std::int32_t pageSize,
-                               bool ascending, ferrox::Ref<GroupLeaderboardReceived> onResponse) = 0;
+                               bool ascending,
+                               ferrox::Ref<GroupLeaderboardReceived> onResponse) = 0;
     // 50 to 54: chat.
     virtual void JoinChatRoom(ferrox::StringRef roomName, ferrox::Ref<PlayOrderDone> onResponse,
                               ferrox::Ref<PlayOrderFailed> onFail) = 0;
@@ -219,8 +221,8 @@ public:
                                      ferrox::Ref<PlayOrderDone> onSuccess,
                                      ferrox::Ref<PlayOrderFailed> onFail) = 0;
     // 55 to 60.
-    virtual void
-    SetActivePlayerClass(ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassRef> playerClassRef) = 0;
+    virtual void SetActivePlayerClass(
+        ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassRef> playerClassRef) = 0;
     virtual void UpgradePlayerClassAbility(
         ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassAbilityRef> abilityRef,
         bool isInstant) = 0;
@@ -303,8 +305,9 @@ public:
     ferrox::Ref<System::Object> SyncLeaderboards(ferrox::Ref<LeaderboardEventReceived>) override {
         return {};
     }
-    ferrox::Ref<System::Object> GetGroupsLeaderboard(ferrox::StringRef, std::int32_t, std::int32_t,
-                                                     ferrox::Ref<GroupLeaderboardReceived>) override {
+    ferrox::Ref<System::Object>
+    GetGroupsLeaderboard(ferrox::StringRef, std::int32_t, std::int32_t,
+                         ferrox::Ref<GroupLeaderboardReceived>) override {
         return {};
     }
     ferrox::Ref<System::Object>
@@ -322,12 +325,18 @@ public:
                          ferrox::Ref<PlayOrderFailed>) override {}
     void SendPrivateChatMail(ferrox::Ref<PrivateChatMail>, ferrox::Ref<PlayOrderDone>,
                              ferrox::Ref<PlayOrderFailed>) override {}
-    void SetActivePlayerClass(ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassRef>) override {}
-    void UpgradePlayerClassAbility(
-        ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassAbilityRef>, bool) override {}
+    void
+    SetActivePlayerClass(ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassRef>) override {}
+    void
+    UpgradePlayerClassAbility(ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassAbilityRef>,
+                              bool) override {}
     void SetNextTutorialStep(TutorialStep) override {}
-    ferrox::Ref<System::Object> SyncPendingPushes() override { return {}; }
-    PlayOrdersTypes::BundleList GetBundlesOnSale() override { return {}; }
+    ferrox::Ref<System::Object> SyncPendingPushes() override {
+        return {};
+    }
+    PlayOrdersTypes::BundleList GetBundlesOnSale() override {
+        return {};
+    }
     void ClaimGrantedSeasonsRewards() override {}
 };
 

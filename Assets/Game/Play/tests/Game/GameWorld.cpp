@@ -3,19 +3,26 @@
 #include "AllianceTestSupport.h"
 #include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/Common/SerializerRegistration.h"
+#include "ClientKit/Issues/IssueDispatcher.h"
 #include "ClientKit/Issues/IssuesRegistration.h"
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/OrderCommand/OrderCommandRegistration.h"
+#include "ClientKit/Orders/OrderLoggers.h"
 #include "ClientKit/Reference/IReference.h"
+#include "ClientKit/Timer/FactoryFactory.h"
+#include "ClientKit/Timer/ITimer.h"
 #include "ClientKit/Timer/TimerRegistration.h"
+#include "ClientKit/VornOn/IVornOnPort.h"
 #include "ClientKit/VornOn/VornOnRegistration.h"
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
 #include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Model/Play/Tutorial.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Orders/ProcessorContexts.h"
 #include "Game/Play/Commands/BackendCommands.h"
 #include "Game/Play/Commands/GameServerCommands.h"
+#include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Manifests/Manifests.h"
@@ -26,6 +33,9 @@
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/runtime/Runtime.h"
+
+#include <cstdio>
+#include <unistd.h>
 
 // The backend client's image (registered before the game's, see RulesTestSupport.cpp).
 void RegisterGameTestBackendImage(ferrox::Image& image) {
@@ -59,6 +69,9 @@ void RegisterGameTestClasses(ferrox::Image& image) {
     G::Model::Orders::Alliances::RegisterAllianceOrderClasses(image);
     G::Play::Commands::RegisterBackendCommandClasses(image);
     G::Play::Commands::RegisterGameServerCommandClasses(image);
+    G::Play::RegisterTutorialBridgeClasses(image); // with IPlayOrders
+    G::Play::RegisterPlayOrdersClasses(image);
+    G::Play::RegisterSystemOperationsClasses(image);
 }
 
 namespace Vorn::Tarnwick::Game::Play::Tests {
@@ -66,6 +79,11 @@ namespace Vorn::Tarnwick::Game::Play::Tests {
 using ClientKit::Orders::Order;
 using ClientKit::Orders::OrderCGSCommand;
 using ClientKit::Orders::OrderResponse;
+
+namespace {
+// What the container's factories resolve (the world of the running test).
+ferrox::ObjectRef s_Port, s_Timer, s_Dispatcher, s_Serializer, s_Logger, s_Version;
+} // namespace
 
 std::vector<ferrox::Ref<OrderResponse>> GameWorld::responses;
 int GameWorld::failures = 0;
@@ -149,6 +167,12 @@ void GameWorld::SetUp() {
 void GameWorld::TearDown() {
     if (queue)
         queue->StopTimer();
+    orders = {};
+    system = {};
+    container = {};
+    s_Port = s_Timer = s_Dispatcher = s_Serializer = s_Logger = s_Version = {};
+    if (!loggerPath.empty())
+        std::remove(loggerPath.c_str());
     bridge.reset();
     gameServer.reset();
     host.reset();
@@ -169,6 +193,7 @@ void GameWorld::Online() {
     ASSERT_TRUE(Authenticate());
     portObject = Obj(port.Get());
     queue = ClientKit::Operations::MainQueue::New(TimerObject(), portObject, false);
+    MakeFacade();
 }
 
 void GameWorld::Offline() {
@@ -176,6 +201,54 @@ void GameWorld::Offline() {
     auto offlinePort = ClientKit::VornOn::VornOnPortOffline::New(TimerObject());
     portObject = Obj(offlinePort.Get());
     queue = ClientKit::Operations::MainQueue::New(TimerObject(), portObject, true);
+    MakeFacade();
+}
+
+void GameWorld::MakeFacade() {
+    s_Port = portObject;
+    s_Timer = TimerObject();
+    s_Dispatcher = Obj(dispatcher.Get());
+    s_Serializer = clientSerializer;
+    s_Version = Obj(version.Get());
+    loggerPath = "/tmp/tarnwick-game-orders-" + std::to_string(::getpid()) + ".txt";
+    s_Logger = Obj(ClientKit::Orders::FileOrderReponseLogger::New(loggerPath, false).Get());
+    container = DI::Container::New();
+    container->Register<System::String>(S("mainCgsId"), [](ferrox::Ref<DI::Container>) {
+        return ferrox::Ref<System::String>(S("cgs-main"));
+    });
+    container->Register<ClientKit::VornOn::IVornOnPort>(
+        [](ferrox::Ref<DI::Container>) { return s_Port; });
+    container->Register<ClientKit::Common::ITimer>(
+        [](ferrox::Ref<DI::Container>) { return s_Timer; });
+    container->Register<ClientKit::Issues::IIssueDispatcher>(
+        [](ferrox::Ref<DI::Container>) { return s_Dispatcher; });
+    container->Register<ClientKit::Common::ISerializer>(
+        [](ferrox::Ref<DI::Container>) { return s_Serializer; });
+    container->Register<ClientKit::Orders::IFileOrderReponseLogger>(
+        [](ferrox::Ref<DI::Container>) { return s_Logger; });
+    container->Register<ClientKit::VornOn::ClientVersion>([](ferrox::Ref<DI::Container>) {
+        return ferrox::Ref<ClientKit::VornOn::ClientVersion>(
+            static_cast<ClientKit::VornOn::ClientVersion*>(s_Version.Get()));
+    });
+    container->Register<ClientKit::Issues::IssueFactory>(
+        [](ferrox::Ref<DI::Container>) { return ClientKit::Testing::TestIssueFactory(); });
+    container->Register<ClientKit::VornOn::ResyncFactory>(
+        S("resync"), [](ferrox::Ref<DI::Container>) {
+            return ClientKit::VornOn::ResyncFactory::Static(
+                [] { return ferrox::Ref<System::Object>(); });
+        });
+    container->Register<ClientKit::Issues::ResyncClient>(
+        [](ferrox::Ref<DI::Container>) { return ClientKit::Issues::ResyncClient::Static([] {}); });
+    ClientKit::Orders::RegisterOrderCommandServices(container.Get());
+    Commands::RegisterBackendCommandServices(container.Get());
+    Commands::RegisterGameServerCommandServices(container.Get());
+    const ferrox::ObjectRef factories =
+        Obj(ClientKit::Common::FactoryFactory::New(container).Get());
+    orders =
+        PlayOrders::New(Obj(queue.Get()), factories, Obj(executor.Get()), {}, client->rules,
+                        clientSerializer, TimerObject(), offline, Services::GameEvents::New(), {});
+    system = SystemOperations::New(portObject, Obj(queue.Get()), factories, Obj(executor.Get()),
+                                   clientSerializer, TimerObject(), offline, {});
 }
 
 bool GameWorld::Pump(const std::function<bool()>& done, float step) {
@@ -228,6 +301,10 @@ void GameWorld::LoadIntoClient(ferrox::Ref<Model::State::PlayState> state) {
     auto cfg = client->reference->Get<Model::Reference::Game::GameRef>(S("default"));
     client->rules->AssignGame(cfg, state);
     client->state = std::move(state);
+}
+
+bool GameWorld::AwaitQueue() {
+    return Pump([&] { return queue->Entries()->Count() == 0; }, offline ? 0.25f : 0.0f);
 }
 
 bool GameWorld::AwaitResponses(std::size_t count) {

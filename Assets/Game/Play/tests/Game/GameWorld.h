@@ -14,6 +14,8 @@
 #include "ClientKit/Orders/OrderExecutor.h"
 #include "Foundation/DI/Container.h"
 #include "Game/Orders/PipelineSteps.h"
+#include "Game/Play/PlayOrders.h"
+#include "Game/Play/SystemOperations.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 
 #include <memory>
@@ -55,6 +57,14 @@ protected:
     Play(ferrox::Ref<ClientKit::Orders::Order> order, bool executeLocally = true);
     // Pumps until `count` responses have arrived (offline: frames of 0.25 s).
     bool AwaitResponses(std::size_t count);
+    // Pumps until the main queue has run every command it holds.
+    bool AwaitQueue();
+
+    // The facade and the system operations over the current port and queue (made by Online and
+    // Offline), with the container the command factories come from.
+    ferrox::Ref<PlayOrders> orders;
+    ferrox::Ref<SystemOperations> system;
+    ferrox::Ref<DI::Container> container;
 
     // The server's alliance "abc" (open to join), led by "p1", and its scripted host entry.
     void OpenAlliance();
@@ -73,6 +83,7 @@ protected:
     ferrox::Ref<ClientKit::VornOn::ClientVersion> version;
     ferrox::ObjectRef portObject;
     bool offline = false;
+    std::string loggerPath;
 
     Model::State::Testing::MemoryDynamicsStore store;
     std::unique_ptr<Orders::Host::OrderHost> host;
@@ -82,6 +93,9 @@ protected:
     // The order responses, in the order they arrived, and the commands that failed.
     static std::vector<ferrox::Ref<ClientKit::Orders::OrderResponse>> responses;
     static int failures;
+
+private:
+    void MakeFacade();
 };
 
 } // namespace Vorn::Tarnwick::Game::Play::Tests

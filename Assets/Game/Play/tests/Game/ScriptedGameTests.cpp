@@ -1,6 +1,7 @@
-// The scripted game, online over the loopback peer (whose game server runs the orders on the
-// order host) and offline: log in, load the state, train an agent (the local prediction equals
-// the server's state after the reply), join an alliance.
+// The scripted game through the order facade and the system operations, online over the
+// loopback peer (whose game server runs the orders on the order host) and offline: log in, load
+// the state, train an agent (the local prediction equals the server's state after the reply),
+// join an alliance.
 #include "GameWorld.h"
 
 #include "AllianceTestSupport.h"
@@ -16,6 +17,26 @@ namespace {
 
 using Model::Enums::Resource;
 using namespace Model::Orders;
+
+// What the system operations' callbacks delivered.
+struct Delivered {
+    int authenticated = 0;
+    std::vector<ferrox::Ref<LoadStateOrderResponse>> states;
+    std::vector<ferrox::ExceptionRef> refused;
+};
+Delivered g_Delivered;
+
+ferrox::Ref<AuthenticatedHandler> OnAuthenticated() {
+    return AuthenticatedHandler::Static([] { ++g_Delivered.authenticated; });
+}
+ferrox::Ref<LoadStateHandler> OnLoaded() {
+    return LoadStateHandler::Static(
+        [](ferrox::Ref<LoadStateOrderResponse> r) { g_Delivered.states.push_back(std::move(r)); });
+}
+ferrox::Ref<ReplyFailHandler> OnRefused() {
+    return ReplyFailHandler::Static(
+        [](ferrox::ExceptionRef e) { g_Delivered.refused.push_back(std::move(e)); });
+}
 
 ferrox::Ref<TrainAgentOrder> Train(std::int32_t passport) {
     auto order = TrainAgentOrder::New();
@@ -34,25 +55,21 @@ std::string ValidationOf(const ferrox::Ref<ClientKit::Orders::OrderResponse>& re
     return validated ? Model::Alliances::Tests::Name(validated->validationResult) : "<none>";
 }
 
-class ScriptedGame : public GameWorld {};
-
-TEST_F(ScriptedGame, OnlineTheServerRunsTheOrderAndTheLocalPredictionMatchesIt) {
-    Online();
-    EXPECT_EQ(peer->LoggedInPlayer(), kPlayer);
-    const std::string before = ClientState();
-    ASSERT_EQ(before, ServerState());
-
-    auto command = Play(Train(1));
-    ASSERT_TRUE(AwaitResponses(1));
-    ASSERT_EQ(failures, 0);
-    ASSERT_EQ(gameServer->Runs().size(), 1u);
-    EXPECT_EQ(gameServer->Runs()[0].command, "TrainAgentOrder");
-    EXPECT_EQ(gameServer->Runs()[0].playerId, kPlayer);
-    EXPECT_TRUE(gameServer->Runs()[0].run.validated);
-    EXPECT_TRUE(responses[0]->validationPassed);
-    EXPECT_NE(ClientState(), before);
-    EXPECT_EQ(ClientState(), ServerState());
+std::int32_t TrainingCopies(World& side) {
+    return side.state->agents->get_Item(0)->trainingLevels->Count();
 }
+
+class ScriptedGame : public GameWorld {
+protected:
+    void SetUp() override {
+        GameWorld::SetUp();
+        g_Delivered = {};
+    }
+    void TearDown() override {
+        g_Delivered = {};
+        GameWorld::TearDown();
+    }
+};
 
 TEST_F(ScriptedGame, AnOnlineGameLogsInLoadsTrainsAndJoinsAnAlliance) {
     // The server's copy of the player differs from what the client starts with.
@@ -61,34 +78,41 @@ TEST_F(ScriptedGame, AnOnlineGameLogsInLoadsTrainsAndJoinsAnAlliance) {
     server->state->battleRank = 1; // what the alliance asks of a new member
     OpenAlliance();
 
-    // Log in.
+    // Log in: the port authenticates against the peer; the login wait answers at once.
     Online();
     EXPECT_EQ(peer->LoggedInPlayer(), kPlayer);
+    system->VornOnAuthenticate(OnAuthenticated());
+    ASSERT_TRUE(Pump([] { return g_Delivered.authenticated == 1; }));
 
     // Load the state: the server's state replaces the client's.
     ASSERT_NE(ClientState(), ServerState());
-    Play(LoadStateOrder::New(), false);
-    ASSERT_TRUE(AwaitResponses(1));
-    auto* loaded = dynamic_cast<LoadStateOrderResponse*>(responses[0].Get());
-    ASSERT_NE(loaded, nullptr);
-    ASSERT_TRUE(loaded->playState);
-    LoadIntoClient(loaded->playState);
+    system->LoadPlayState(OnLoaded(), OnRefused());
+    ASSERT_TRUE(Pump([] { return !g_Delivered.states.empty(); }));
+    ASSERT_TRUE(g_Delivered.states[0]->playState);
+    LoadIntoClient(g_Delivered.states[0]->playState);
     EXPECT_EQ(client->Res(Resource::Money), 480);
     EXPECT_EQ(ClientState(), ServerState());
 
-    // Train an agent: predicted locally at once, then confirmed by the server.
-    Play(Train(1));
-    EXPECT_EQ(client->state->agents->get_Item(0)->trainingLevels->Count(), 1);
-    ASSERT_TRUE(AwaitResponses(2));
-    EXPECT_TRUE(responses[1]->validationPassed);
+    // Train an agent through the facade: predicted locally at once, confirmed by the server,
+    // whose reply re-synchronises the resources.
+    orders->TrainAgent(1, 1);
+    EXPECT_EQ(TrainingCopies(*client), 1);
+    EXPECT_EQ(TrainingCopies(*server), 2);
+    ASSERT_TRUE(AwaitQueue());
+    ASSERT_EQ(gameServer->Runs().size(), 2u);
+    EXPECT_EQ(gameServer->Runs()[1].command, "TrainAgentOrder");
+    EXPECT_EQ(gameServer->Runs()[1].playerId, kPlayer);
+    EXPECT_TRUE(gameServer->Runs()[1].run.validated);
+    EXPECT_EQ(TrainingCopies(*server), 1);
     EXPECT_EQ(ClientState(), ServerState());
 
-    // Join the alliance: the server validates it and registers the membership.
+    // Join the alliance (the facade has no join action: the order command the alliance screens
+    // send): the server validates it and registers the membership.
     auto join = Alliances::AllianceJoinOrder::New();
     join->args->allianceId = S("abc");
     Play(join, false);
-    ASSERT_TRUE(AwaitResponses(3));
-    EXPECT_TRUE(responses[2]->validationPassed) << ValidationOf(responses[2]);
+    ASSERT_TRUE(AwaitResponses(1));
+    EXPECT_TRUE(responses[0]->validationPassed) << ValidationOf(responses[0]);
     ASSERT_EQ(gameServer->Runs().size(), 3u);
     const auto& run = gameServer->Runs()[2].run;
     EXPECT_EQ(gameServer->Runs()[2].command, "AllianceJoinOrder");
@@ -96,6 +120,28 @@ TEST_F(ScriptedGame, AnOnlineGameLogsInLoadsTrainsAndJoinsAnAlliance) {
     EXPECT_TRUE(Has(run.targets, "JoinGroupTargetManifest"));
     EXPECT_TRUE(Has(run.targets, "WriteAllyStateManifest"));
     EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(g_Delivered.refused.empty());
+}
+
+TEST_F(ScriptedGame, TheServerRefusesWhatItsCopyOfThePlayerCannotDo) {
+    // The client believes it can train "cheap"; the server's copy holds one copy only.
+    server->state->agents->get_Item(0)->trainingLevels->RemoveAt(1);
+    OpenAlliance(); // asks battle rank 0: the client's state is ranked 0, so this passes...
+    alliance->GetState()->playerBattleRankRequired = 3; // ...until the alliance raises it
+    Online();
+    orders->TrainAgent(1, 1);
+    EXPECT_EQ(TrainingCopies(*client), 1); // predicted
+    ASSERT_TRUE(AwaitQueue());
+    EXPECT_EQ(TrainingCopies(*server), 1); // nothing to train with on the server
+    EXPECT_NE(ClientState(), ServerState());
+
+    auto join = Alliances::AllianceJoinOrder::New();
+    join->args->allianceId = S("abc");
+    Play(join, false);
+    ASSERT_TRUE(AwaitResponses(1));
+    EXPECT_FALSE(responses[0]->validationPassed);
+    EXPECT_EQ(ValidationOf(responses[0]), "PlayersBattleRankIsBelowRequired");
+    EXPECT_FALSE(Has(gameServer->Runs().back().run.targets, "JoinGroupTargetManifest"));
 }
 
 TEST_F(ScriptedGame, AnOrderOfAPlayerTheServerDoesNotKnowIsRefused) {
@@ -105,24 +151,35 @@ TEST_F(ScriptedGame, AnOrderOfAPlayerTheServerDoesNotKnowIsRefused) {
     ASSERT_TRUE(AwaitResponses(1));
     EXPECT_FALSE(responses[0]->validationPassed);
     EXPECT_EQ(gameServer->Runs().size(), 1u);
-    EXPECT_EQ(server->state->agents->get_Item(0)->trainingLevels->Count(), 2);
+    EXPECT_EQ(TrainingCopies(*server), 2);
 }
 
-TEST_F(ScriptedGame, OfflineOrdersRunLocallyAndTheEmulatedAnswersArriveWithoutTheServer) {
+TEST_F(ScriptedGame, OfflineTheFacadePlaysLocallyAndNothingReachesThePeer) {
     Offline();
     const std::string before = ClientState();
-    Play(LoadStateOrder::New());
-    Play(Train(1));
-    EXPECT_NE(ClientState(), before); // predicted at once
-    ASSERT_TRUE(AwaitResponses(2));
-    EXPECT_EQ(failures, 0);
+    system->VornOnAuthenticate(OnAuthenticated());
+    ASSERT_TRUE(AwaitQueue());
+    EXPECT_EQ(g_Delivered.authenticated, 1);
+
+    // The emulated answer of the state request carries no state: the caller hears of it.
+    system->LoadPlayState(OnLoaded(), OnRefused());
+    ASSERT_TRUE(AwaitQueue());
+    EXPECT_TRUE(g_Delivered.states.empty());
+    EXPECT_EQ(g_Delivered.refused.size(), 1u);
+
+    // Directive actions run locally only.
+    orders->TrainAgent(1, 1);
+    EXPECT_EQ(TrainingCopies(*client), 1);
+    EXPECT_EQ(queue->Entries()->Count(), 0);
+    EXPECT_NE(ClientState(), before);
+
+    // An order command sent offline gets the emulated answer after its delay.
+    Play(Train(2), false);
+    ASSERT_TRUE(AwaitResponses(1));
     EXPECT_TRUE(responses[0]->validationPassed);
-    EXPECT_TRUE(responses[1]->validationPassed);
     EXPECT_TRUE(gameServer->Runs().empty());
     EXPECT_TRUE(peer->Received().empty());
-    // The server's copy is untouched: only the client played.
-    EXPECT_EQ(server->state->agents->get_Item(0)->trainingLevels->Count(), 2);
-    EXPECT_EQ(client->state->agents->get_Item(0)->trainingLevels->Count(), 1);
+    EXPECT_EQ(TrainingCopies(*server), 2); // only the client played
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 
 #include "BackendWorld.h"
 #include "GameServerBridge.h"
+#include "GameSupport.h"
 #include "MemoryDynamicsStore.h"
-#include "RulesTestSupport.h"
 
 #include "ClientKit/OrderCommand/OrderCGSCommand.h"
 #include "ClientKit/Orders/OrderExecutor.h"
@@ -23,18 +23,6 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::Game::Play::Tests {
-
-using Model::Rules::Tests::S;
-using Model::Rules::Tests::U;
-using Model::Rules::Tests::World;
-
-inline constexpr const char* kPlayer = "player-7";
-
-// The records both sides load: the rules' base tables and agents "cheap" and "gold".
-std::string GameRecords();
-
-// A new "JSON_1_0_0" serializer with "@" ids resolved in `reference` (each side has its own).
-ferrox::ObjectRef MakeSerializer(System::Object* reference);
 
 class GameWorld : public ClientKit::Testing::BackendWorld {
 protected:
@@ -78,7 +66,6 @@ protected:
     std::unique_ptr<World> client, server, owner;
     ferrox::Ref<Model::Alliances::Rules::AllianceRules> alliance;
     ferrox::ObjectRef clientSerializer, serverSerializer;
-    ferrox::Ref<Orders::PipelineStepsFactoryImpl> steps;
     ferrox::Ref<ClientKit::Orders::OrderExecutorImpl> executor;
     ferrox::Ref<ClientKit::VornOn::ClientVersion> version;
     ferrox::ObjectRef portObject;

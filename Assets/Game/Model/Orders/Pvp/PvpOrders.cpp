@@ -2,6 +2,7 @@
 
 #include "ClientKit/Orders/OrderLoggers.h"
 #include "Game/Model/Orders/Directive/OrderParts.h"
+#include "Game/Model/Orders/Pvp/PvpBattleOrders.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Orders/ProcessorContexts.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
@@ -313,6 +314,7 @@ void RegisterPvpOrderClasses(ferrox::Image& image) {
     VORN_REGISTER_ORDER_WITH_ARGS(image, ns, AssignAgentToSlotOrder)
     VORN_REGISTER_ORDER_WITH_ARGS(image, ns, AssignPvpGearOrder)
     ferrox::RegisterClass<DeployPvpAgentsOrder>(image, ns);
+    RegisterPvpBattleOrderClasses(image);
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Orders

@@ -1,8 +1,8 @@
-// Vorn.Tarnwick.Game.Model.Orders: the PvP orders. FindPvpOpponentOrder asks the backend's
-// matchmaker for real players in one rating range around the requester's, tops the list up
-// with bots and stores it as the player's opponents. The team set-up orders
-// (AssignAgentToSlotOrder, AssignPvpGearOrder, DeployPvpAgentsOrder) carry the player's choice
-// and change nothing.
+// Vorn.Tarnwick.Game.Model.Orders: the PvP orders (the battle orders are in PvpBattleOrders.h).
+// FindPvpOpponentOrder asks the backend's matchmaker for real players in one rating range around
+// the requester's, tops the list up with bots and stores it as the player's opponents. The team
+// set-up orders (AssignAgentToSlotOrder, AssignPvpGearOrder, DeployPvpAgentsOrder) carry the
+// player's choice and change nothing.
 #pragma once
 
 #include "ClientKit/Reference/EntityTypes.h"
@@ -177,6 +177,7 @@ public:
     static ferrox::Ref<DeployPvpAgentsOrder> New();
 };
 
+// Registers every PvP order, the battle orders (PvpBattleOrders.h) among them.
 void RegisterPvpOrderClasses(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::Game::Model::Orders

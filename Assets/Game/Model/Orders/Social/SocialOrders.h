@@ -148,7 +148,7 @@ public:
 
 protected:
     virtual const ferrox::Class* TargetManifest() const = 0;
-    ferrox::Ref<Alliances::Rules::AllianceRules> allianceRules;
+    ferrox::Ref<Model::Alliances::Rules::AllianceRules> allianceRules;
 };
 
 class SubscribeBroadcastOrder final : public BroadcastOrder {

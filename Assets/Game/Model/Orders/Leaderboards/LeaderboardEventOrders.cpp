@@ -1,0 +1,294 @@
+#include "Game/Model/Orders/Leaderboards/LeaderboardEventOrders.h"
+
+#include "ClientKit/Reference/IReference.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Mail/GameMails.h"
+#include "Game/Model/Orders/Directive/OrderParts.h"
+#include "Game/Model/Reference/Leaderboards/LeaderboardRef.h"
+#include "Game/Model/State/Durables/Durables.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/State/PlayState.h"
+#include "Game/Rules/State/StateDates.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <string>
+
+namespace Vorn::Tarnwick::Game::Model::Orders {
+
+using ClientKit::Orders::AbstractPipelineStepsFactory;
+using ClientKit::Orders::AbstractTargetsFactory;
+using ClientKit::Orders::DynamicProcessorContext;
+using ClientKit::Orders::OrderResponse;
+using ClientKit::Orders::Parameters;
+using ClientKit::Orders::ResponseFactory;
+using Reference::Leaderboards::LeaderboardRef;
+using State::Durables::Abstracts::LeaderboardEvent;
+using State::Leaderboards::LeaderboardReward;
+namespace Dates = State::Dates;
+
+namespace {
+template <class T> ferrox::Ref<T> Made() {
+    ferrox::Ref<T> made = ferrox::New<T>();
+    made->Ctor();
+    return made;
+}
+
+std::string Utf8(const ferrox::StringRef& text) {
+    return text ? text->ToUtf8() : std::string();
+}
+} // namespace
+
+// ---- Results ----
+
+FERROX_DESCRIBE(SyncLeaderboardOrderResponse) {
+    VORN_SYNCLEADERBOARDORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&SyncLeaderboardOrderResponse::Ctor>();
+}
+ferrox::Ref<SyncLeaderboardOrderResponse> SyncLeaderboardOrderResponse::New() {
+    return Made<SyncLeaderboardOrderResponse>();
+}
+
+FERROX_DESCRIBE(FinishLeaderboardOrderResponse) {
+    VORN_FINISHLEADERBOARDORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&FinishLeaderboardOrderResponse::Ctor>();
+}
+ferrox::Ref<FinishLeaderboardOrderResponse> FinishLeaderboardOrderResponse::New() {
+    return Made<FinishLeaderboardOrderResponse>();
+}
+
+// ---- SyncLeaderboardOrder ----
+
+FERROX_DESCRIBE(SyncLeaderboardOrder) {
+    builder
+        .Constructor<static_cast<void (SyncLeaderboardOrder::*)()>(&SyncLeaderboardOrder::Ctor)>();
+}
+
+void SyncLeaderboardOrder::Ctor() {
+    PvPOrder::Ctor(ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(SyncLeaderboardOrderResponse::New()); }));
+    start = Epoch();
+    states = States{};
+}
+ferrox::Ref<SyncLeaderboardOrder> SyncLeaderboardOrder::New() {
+    return Made<SyncLeaderboardOrder>();
+}
+
+System::DateTime SyncLeaderboardOrder::Epoch() {
+    // UTC: a date of unspecified kind would be written to the wire as local time, shifting the
+    // period's start and end by the device's offset.
+    return System::DateTime::Create(2014, 9, 21, 0, 0, 0, 0, System::DateTimeKind::Utc);
+}
+
+System::DateTime SyncLeaderboardOrder::PeriodStart(System::DateTime epoch, System::DateTime now,
+                                                   std::int32_t minutes) {
+    if (minutes < 1)
+        ferrox::corlib::ThrowInvalidOperation(
+            ("A leaderboard period needs a length of at least one minute, not " +
+             std::to_string(minutes))
+                .c_str());
+    const std::int64_t seconds = Dates::SecondsBetween(epoch, now); // signed 32-bit count
+    const std::int64_t period = 60 * static_cast<std::int64_t>(minutes);
+    // Rounded down (not toward zero), so a time before the epoch lies in its own period.
+    std::int64_t offset = seconds - ((seconds % period) + period) % period;
+    if (offset < INT32_MIN)
+        offset += period; // only for a clock before 1946: stay within the 32-bit count
+    return Dates::AddSeconds(epoch, static_cast<std::int32_t>(offset));
+}
+
+ferrox::StringRef SyncLeaderboardOrder::PeriodName(System::DateTime epoch,
+                                                   System::DateTime periodStart) {
+    const std::string name = "lb_" + std::to_string(Dates::SecondsBetween(epoch, periodStart));
+    return ferrox::NewString(name.c_str());
+}
+
+System::DateTime SyncLeaderboardOrder::GetStartTime(std::int32_t minutes) {
+    return PeriodStart(start, states.playRules->DateTimeUtcNow(), minutes);
+}
+
+bool SyncLeaderboardOrder::Validate() {
+    Result<PlayerResponse>();
+    return true;
+}
+
+void SyncLeaderboardOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
+                                           ferrox::Ref<AbstractPipelineStepsFactory> factory) {
+    using M = ::RequesterStateManifest;
+    Parts::AddStep<M>(builder, factory, this, nullptr,
+                      [](SyncLeaderboardOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+                          o->states.playRules = M::Context::GetRules(c);
+                          o->states.reference = M::Context::GetReference(c);
+                          o->states.referenceObject =
+                              ferrox::ObjectRef(dynamic_cast<System::Object*>(o->states.reference));
+                      });
+}
+
+void SyncLeaderboardOrder::Execute() {
+    if (!states.playRules)
+        ferrox::corlib::ThrowInvalidOperation("SyncLeaderboardOrder needs the requester's rules");
+    Rules::PlayRules& rules = *states.playRules;
+    ferrox::Ref<LeaderboardEvent> evt = rules.GetActiveLeaderboardEvent();
+    const System::DateTime now = rules.DateTimeUtcNow();
+    if (!evt || Plexa::DateTime::DateAndTime::AfterOrEquals(
+                    Dates::Value(now), Dates::Value(evt->durableToBeFinished))) {
+        ferrox::Ref<LeaderboardRef> board;
+        // The reference data may hold no leaderboard at all (GetAll would raise a bare
+        // KeyNotFoundException): ask first, so the error says what is missing.
+        if (states.reference &&
+            states.reference->TrySortedEntities(ferrox::ClassOf<LeaderboardRef>()))
+            if (auto all = states.reference->GetAll<LeaderboardRef>(); all && all->get_Count() > 0)
+                board = all->get_Item(0);
+        if (!board)
+            ferrox::corlib::ThrowInvalidOperation(
+                "SyncLeaderboardOrder: the reference data holds no LeaderboardRef");
+        const System::DateTime started = GetStartTime(board->durationMinutes);
+        ferrox::Ref<LeaderboardEvent> made = ferrox::New<LeaderboardEvent>();
+        made->leaderboard = board;
+        made->durableStarted = started;
+        made->durableToBeFinished = Dates::Date(Plexa::DateTime::DateAndTime::AddMinutes(
+            Dates::Value(started), board->durationMinutes));
+        made->name = PeriodName(start, started);
+        evt = made;
+    }
+    rules.SetActiveLeaderboard(evt);
+    Result<SyncLeaderboardOrderResponse>()->evt = evt;
+}
+
+void SyncLeaderboardOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
+                                             ferrox::Ref<AbstractTargetsFactory> factory) {
+    Parts::AddResponseTarget(targetsRegister, factory, this);
+}
+
+// ---- FinishLeaderboardOrder ----
+
+VORN_ORDER_ARGS_DESCRIBE_ONLY(FinishLeaderboardOrder, VORN_FINISHLEADERBOARDORDER_ARGS)
+
+void FinishLeaderboardOrder::Ctor() {
+    PvPOrder::Ctor(ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(FinishLeaderboardOrderResponse::New()); }));
+    args = ferrox::New<Args>();
+    states = States{};
+    _leaderboardEntry = nullptr;
+}
+
+bool FinishLeaderboardOrder::Validate() {
+    Result<PlayerResponse>();
+    return true;
+}
+
+void FinishLeaderboardOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
+                                             ferrox::Ref<AbstractPipelineStepsFactory> factory) {
+    using Requester = ::RequesterStateManifest;
+    Parts::AddStep<Requester>(
+        builder, factory, this, nullptr,
+        [](FinishLeaderboardOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+            o->states.playRules = Requester::Context::GetRules(c);
+            o->states.playerId = Requester::Context::GetPlayerId(c);
+        });
+    using Score = ::GetPlayerLeaderboardScoreManifest;
+    Parts::AddStep<Score>(
+        builder, factory, this,
+        [](FinishLeaderboardOrder* o, ferrox::Ref<Parameters> p) {
+            // No player id: the requester's own row is meant.
+            Parts::Put(p, Score::Parameters::Leaderboard, o->args->boardId);
+        },
+        [](FinishLeaderboardOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+            o->_leaderboardEntry = Score::Context::GetEntry(c);
+            const ferrox::StringRef key = ferrox::NewString(kMailContextKey);
+            if (c->contains(key))
+                o->states.mail = LeaderboardEventTypes::Mail(
+                    dynamic_cast<Mailing::LeaderboardMail*>(c->get(key).Get()));
+        });
+}
+
+ferrox::Ref<LeaderboardReward> FinishLeaderboardOrder::FindPrizeBand(LeaderboardRef* board,
+                                                                     std::int32_t rank) {
+    if (!board || !board->rewards)
+        return nullptr;
+    for (const ferrox::Ref<LeaderboardReward>& band : *board->rewards)
+        if (band && band->startRank <= rank && rank <= band->endRank)
+            return band;
+    return nullptr;
+}
+
+void FinishLeaderboardOrder::Execute() {
+    auto result = Result<FinishLeaderboardOrderResponse>();
+    if (_leaderboardEntry) {
+        ferrox::Ref<LeaderboardEvent> evt =
+            states.playRules ? states.playRules->GetActiveLeaderboardEvent() : nullptr;
+        if (!evt || !evt->leaderboard)
+            ferrox::corlib::ThrowInvalidOperation(
+                ("FinishLeaderboardOrder: the player has no active leaderboard event to close " +
+                 Utf8(args->boardId))
+                    .c_str());
+        ferrox::Ref<State::PlayState> state = states.playRules->GetPlayState();
+        ferrox::Ref<LeaderboardReward> band =
+            FindPrizeBand(evt->leaderboard.Get(), _leaderboardEntry->rank);
+        // A band without a prize (a tier the reference data leaves empty) wins nothing: a null
+        // entry in the unclaimed list could never be claimed.
+        if (band && band->rewardRef && state) {
+            if (!state->leaderboardRewards)
+                state->leaderboardRewards = State::PlayStateTypes::RewardList::Element::New();
+            state->leaderboardRewards->Add(band->rewardRef);
+            result->reward = band->rewardRef;
+        }
+    }
+    result->result = _leaderboardEntry;
+}
+
+void FinishLeaderboardOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
+                                               ferrox::Ref<AbstractTargetsFactory> factory) {
+    Parts::AddResponseTarget(targetsRegister, factory, this);
+    if (!states.mail)
+        return;
+    using M = ::MailManifest::Parameters;
+    Parts::AddTarget<::MailManifest>(
+        targetsRegister, factory, this, [](FinishLeaderboardOrder* o, ferrox::Ref<Parameters> p) {
+            using StringList = Plexa::Collections::Generic::LinqList<ferrox::StringRef>;
+            ferrox::Ref<StringList> recipients = StringList::New();
+            recipients->Add(o->states.playerId);
+            Parts::Put(p, M::PlayerId, o->states.playerId);
+            Parts::Put(p, M::Recipients, ferrox::ObjectRef(recipients.Get()));
+            Parts::Put(p, M::Subject, ferrox::NewString(kMailSubject));
+            Parts::Put(p, M::Body, ferrox::ObjectRef(o->states.mail.Get()));
+            Parts::Put(p, M::Tags, ferrox::ObjectRef(o->states.mail->GetTags().Get()));
+            if (!o->states.playRules)
+                ferrox::corlib::ThrowInvalidOperation(
+                    "FinishLeaderboardOrder needs the requester's rules to date its mail");
+            Parts::Put(p, M::ExpireDate,
+                       ferrox::corlib::ToObject(o->states.playRules->DateTimeUtcNow().AddDays(30)));
+        });
+}
+
+// ---- RewardLeaderboardOrder ----
+
+VORN_ORDER_ARGS_DESCRIBE(RewardLeaderboardOrder, VORN_REWARDLEADERBOARDORDER_ARGS)
+
+void RewardLeaderboardOrder::Execute() {
+    ferrox::Ref<State::PlayState> state = states.player ? states.player->GetPlayState() : nullptr;
+    if (state && state->leaderboardRewards && args->reward &&
+        state->leaderboardRewards->Contains(args->reward)) {
+        ferrox::Ref<Reference::Prizes::RewardInfo> effective = states.player->GetEffectiveReward(
+            args->reward.Get(), Effects::EffectDomain::Leaderboard, nullptr, true);
+        states.player->GrantReward(effective.Get(), nullptr, 1, true, {});
+        state->leaderboardRewards->Remove(args->reward);
+    }
+    DirectiveOrder::Execute();
+}
+
+// ---- StartLeaderboardOrder ----
+
+VORN_ORDER_ARGS_DESCRIBE(StartLeaderboardOrder, VORN_STARTLEADERBOARDORDER_ARGS)
+
+void StartLeaderboardOrder::Execute() {}
+
+void RegisterLeaderboardEventClasses(ferrox::Image& image) {
+    constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Orders";
+    ferrox::RegisterClass<SyncLeaderboardOrderResponse>(image, ns);
+    ferrox::RegisterClass<FinishLeaderboardOrderResponse>(image, ns);
+    ferrox::RegisterClass<SyncLeaderboardOrder>(image, ns);
+    VORN_REGISTER_ORDER_WITH_ARGS(image, ns, FinishLeaderboardOrder)
+    VORN_REGISTER_ORDER_WITH_ARGS(image, ns, RewardLeaderboardOrder)
+    VORN_REGISTER_ORDER_WITH_ARGS(image, ns, StartLeaderboardOrder)
+}
+
+} // namespace Vorn::Tarnwick::Game::Model::Orders

@@ -1,0 +1,257 @@
+// Leaderboard prizes: FinishLeaderboardOrder on the host with the scripted scores (prize bands at
+// their inclusive edges, overlapping bands, a rank outside every band, no row, an unknown board,
+// a row without an active event, the finish mail and its target), claiming a prize once and
+// twice through the client's executor and on the host, a prize that is not unclaimed, and the
+// host's rank-range query.
+#include "LeaderboardTestSupport.h"
+
+#include "Game/Model/Mail/GameMails.h"
+#include "Game/Model/Orders/Leaderboards/LeaderboardEventOrders.h"
+#include "Game/Model/Orders/Leaderboards/LeaderboardQueries.h"
+#include "Game/Model/Reference/Leaderboards/LeaderboardRef.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
+#include "Game/Model/State/Durables/Durables.h"
+#include "Game/Rules/State/PlayState.h"
+#include "Manifests/Manifests.h"
+
+namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace {
+
+using namespace Model::Orders;
+using Model::Enums::Resource;
+using Model::Rules::Tests::At;
+using OrderRef = ferrox::Ref<ClientKit::Orders::Order>;
+using Event = Model::State::Durables::Abstracts::LeaderboardEvent;
+using Model::Reference::Leaderboards::LeaderboardRef;
+namespace Prizes = Model::Reference::Prizes;
+
+class LeaderboardPrizeTest : public OrdersTest {};
+
+// Opens the period's event on "pvp" for the requester.
+void OpenEvent(World& world) {
+    auto evt = ferrox::New<Event>();
+    evt->leaderboard = world.Get<LeaderboardRef>("pvp");
+    evt->name = S("lb_7");
+    evt->durableStarted = At(2026, 3, 1, 12, 0, 0);
+    evt->durableToBeFinished = At(2026, 3, 1, 13, 0, 0);
+    world.rules->SetActiveLeaderboard(evt);
+}
+
+// Puts the requester at `rank` on "lb_7" (rank - 1 players above it, two below).
+void Rank(Host::LeaderboardHostWorld& board, std::int32_t rank) {
+    for (std::int32_t i = 1; i < rank; ++i)
+        board.SetScore("lb_7", "above-" + std::to_string(i), 1000 - i);
+    board.SetScore("lb_7", "p-1", 500, "Kestrel");
+    board.SetScore("lb_7", "below-1", 10);
+    board.SetScore("lb_7", "below-2", 5);
+}
+
+ferrox::Ref<FinishLeaderboardOrder> Finish(const char* boardId = "lb_7") {
+    auto order = FinishLeaderboardOrder::New();
+    order->args->boardId = S(boardId);
+    return order;
+}
+
+std::string TargetNames(const Host::HostRun& run) {
+    std::string names;
+    for (const auto& target : run.targets)
+        names += (names.empty() ? "" : ",") + target.manifest;
+    return names;
+}
+
+TEST_F(LeaderboardPrizeTest, TheRankWinsTheFirstBandHoldingItBothEndsInclusive) {
+    struct Case {
+        std::int32_t rank;
+        const char* prize; // "" for none
+    };
+    // Bands: 1-1 gold, 2-5 silver, 5-10 bronze.
+    const Case cases[] = {{1, "gold"},   {2, "silver"},  {4, "silver"}, {5, "silver"},
+                          {6, "bronze"}, {10, "bronze"}, {11, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rank " + std::to_string(c.rank));
+        LeaderboardHost h;
+        OpenEvent(h.requester);
+        Rank(h.board, c.rank);
+        auto order = Finish();
+        auto run = h.board.RunAndApply(h.host, order);
+        auto result = order->Result<FinishLeaderboardOrderResponse>();
+        ASSERT_TRUE(result->result);
+        EXPECT_EQ(result->result->rank, c.rank);
+        EXPECT_EQ(U(result->result->playerId), "p-1");
+        EXPECT_EQ(result->result->score, 500);
+        EXPECT_EQ(result->reward ? U(result->reward->id) : "", c.prize);
+        EXPECT_EQ(Unclaimed(h.requester), c.prize);
+        EXPECT_EQ(TargetNames(run),
+                  *c.prize ? "ResponseManifest,MailManifest" : "ResponseManifest");
+        const std::string reply = ToJsonText(order->response.Get());
+        EXPECT_TRUE(PythonAcceptsJson(reply)) << reply;
+        if (*c.prize) {
+            EXPECT_NE(reply.find(std::string(R"("reward":"@)") + c.prize + "\""), std::string::npos)
+                << reply;
+        }
+    }
+}
+
+TEST_F(LeaderboardPrizeTest, TheFinishMailGoesToThePlayerWithItsPrize) {
+    LeaderboardHost h;
+    OpenEvent(h.requester);
+    Rank(h.board, 2);
+    auto order = Finish();
+    auto run = h.board.RunAndApply(h.host, order);
+    ASSERT_EQ(run.targets.size(), 2u);
+    // The step asked for the board only: the requester's own row.
+    EXPECT_EQ(run.targets[1].type, ::MailManifest::Type);
+    ASSERT_EQ(h.board.mails.size(), 1u);
+    const auto& mail = h.board.mails[0];
+    EXPECT_EQ(mail.sender, "p-1");
+    EXPECT_EQ(mail.recipients, std::vector<std::string>{"p-1"});
+    EXPECT_EQ(mail.subject, "Finish Leaderboard Mail");
+    EXPECT_EQ(mail.expireDate, At(2026, 3, 31, 12, 0, 0)); // the clock's now plus 30 days
+    EXPECT_EQ(mail.tags, (std::vector<std::string>{"General", "Notifications",
+                                                   "Notifications_CantMarkManually"}));
+    auto* body = dynamic_cast<Model::Mailing::LeaderboardMail*>(mail.body.Get());
+    ASSERT_TRUE(body);
+    EXPECT_EQ(U(body->boardName), "lb_7");
+    EXPECT_EQ(body->rank, 2);
+    EXPECT_EQ(body->score, 500);
+    EXPECT_EQ(U(body->reward->id), "silver");
+    EXPECT_EQ(order->GetStates().mail.Get(), body);
+    const std::string json = ToJsonText(mail.body.Get());
+    EXPECT_TRUE(PythonAcceptsJson(json)) << json;
+
+    // A host that hands no mail: the order registers the response target only.
+    LeaderboardHost quiet;
+    quiet.board.mailOnFinish = false;
+    OpenEvent(quiet.requester);
+    Rank(quiet.board, 2);
+    auto silent = Finish();
+    EXPECT_EQ(TargetNames(quiet.board.RunAndApply(quiet.host, silent)), "ResponseManifest");
+    EXPECT_TRUE(quiet.board.mails.empty());
+    EXPECT_EQ(Unclaimed(quiet.requester), "silver");
+}
+
+TEST_F(LeaderboardPrizeTest, WithoutARowNothingChanges) {
+    struct Case {
+        const char* name;
+        const char* board;
+        bool event;
+    };
+    const Case cases[] = {
+        {"no row on the board", "lb_7", true},
+        {"an unknown board", "lb_nowhere", true},
+        {"no row and no event", "lb_nowhere", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LeaderboardHost h;
+        if (c.event)
+            OpenEvent(h.requester);
+        h.board.SetScore("lb_7", "p-2", 80);
+        const std::string before = StateJson(h.requester);
+        auto order = Finish(c.board);
+        auto run = h.board.RunAndApply(h.host, order);
+        auto result = order->Result<FinishLeaderboardOrderResponse>();
+        EXPECT_FALSE(result->result);
+        EXPECT_FALSE(result->reward);
+        EXPECT_EQ(StateJson(h.requester), before);
+        EXPECT_EQ(TargetNames(run), "ResponseManifest");
+        EXPECT_TRUE(h.board.mails.empty());
+        const std::string reply = ToJsonText(order->response.Get());
+        EXPECT_NE(reply.find(R"("result":null)"), std::string::npos) << reply;
+        EXPECT_NE(reply.find(R"("reward":null)"), std::string::npos) << reply;
+        EXPECT_TRUE(PythonAcceptsJson(reply)) << reply;
+    }
+}
+
+TEST_F(LeaderboardPrizeTest, ARowWithoutAnActiveEventFailsAndChangesNothing) {
+    LeaderboardHost h;
+    Rank(h.board, 1);
+    const std::string before = StateJson(h.requester);
+    auto order = Finish();
+    const std::string message = MessageOf([&] { h.host.Run(order); });
+    EXPECT_NE(message.find("no active leaderboard event"), std::string::npos) << message;
+    EXPECT_EQ(StateJson(h.requester), before);
+}
+
+TEST_F(LeaderboardPrizeTest, APrizeIsClaimedOnceOnly) {
+    // Locally through the client's executor (the directive path) and on the host.
+    for (bool onHost : {false, true}) {
+        SCOPED_TRACE(onHost ? "host" : "client");
+        LeaderboardHost h;
+        Client client(LeaderboardRecords());
+        World& world = onHost ? h.requester : client.world;
+        auto gold = world.Get<Prizes::RewardRef>("gold");
+        auto silver = world.Get<Prizes::RewardRef>("silver");
+        world.state->leaderboardRewards->Add(gold);
+        world.state->leaderboardRewards->Add(silver);
+        world.state->leaderboardRewards->Add(gold);
+        auto claim = [&](const ferrox::Ref<Prizes::RewardRef>& prize) {
+            auto order = RewardLeaderboardOrder::New();
+            order->args->reward = prize;
+            if (onHost)
+                h.host.Run(order);
+            else
+                client.Run(order);
+            auto result = order->Result<DirectiveResponse>();
+            EXPECT_TRUE(result->resources); // the player's resources, claimed or not
+            if (result->resources) {
+                EXPECT_EQ(result->resources->get_Item(Resource::HC), world.Res(Resource::HC));
+            }
+            return order;
+        };
+        claim(gold);
+        EXPECT_EQ(world.Res(Resource::HC), 25);
+        EXPECT_EQ(Unclaimed(world), "silver,gold"); // the first occurrence went
+        claim(silver);
+        EXPECT_EQ(world.Res(Resource::Money), 140);
+        EXPECT_EQ(Unclaimed(world), "gold");
+        claim(gold);
+        EXPECT_EQ(world.Res(Resource::HC), 30);
+        EXPECT_EQ(Unclaimed(world), "");
+        // Twice in a row: the list no longer holds it, nothing is granted.
+        const std::string before = StateJson(world);
+        claim(gold);
+        claim(world.Get<Prizes::RewardRef>("bronze"));
+        claim(nullptr);
+        EXPECT_EQ(world.Res(Resource::HC), 30);
+        EXPECT_EQ(StateJson(world), before);
+    }
+}
+
+TEST_F(LeaderboardPrizeTest, TheHostRanksBoardsFromOneWithInclusiveRanges) {
+    LeaderboardHost h;
+    h.board.SetScore("lb_7", "p-3", 40, "Wren");
+    h.board.SetScore("lb_7", "p-1", 90, "Kestrel");
+    h.board.SetScore("lb_7", "p-2", 60, "Heron");
+    h.board.SetScore("lb_7", "p-4", 60, "Egret"); // tied with p-2: by player id
+    auto query = GetLeaderboardOrder::New();
+    query->args->leaderboardName = S("lb_7");
+    query->args->minRank = 2;
+    query->args->maxRank = 3;
+    h.host.Run(query);
+    auto rows = query->Result<GetLeaderboardOrderResponse>()->players;
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->get_Count(), 2);
+    EXPECT_EQ(U(rows->get_Item(0)->playerId), "p-2");
+    EXPECT_EQ(rows->get_Item(0)->rank, 2);
+    EXPECT_EQ(U(rows->get_Item(1)->playerId), "p-4");
+    EXPECT_EQ(rows->get_Item(1)->rank, 3);
+    EXPECT_EQ(U(rows->get_Item(1)->nickname), "Egret");
+
+    // Another player's row by id; scores written by targets move the ranks.
+    auto score = GetPlayerLeaderboardScoreOrder::New();
+    score->args->leaderboardName = S("lb_7");
+    score->args->playerId = S("p-3");
+    h.host.Run(score);
+    ASSERT_TRUE(score->Result<GetPlayerLeaderboardScoreResponse>()->player);
+    EXPECT_EQ(score->Result<GetPlayerLeaderboardScoreResponse>()->player->rank, 4);
+    h.board.SetScore("lb_7", "p-3", 100);
+    auto again = GetPlayerLeaderboardScoreOrder::New();
+    again->args->leaderboardName = S("lb_7");
+    again->args->playerId = S("p-3");
+    h.host.Run(again);
+    EXPECT_EQ(again->Result<GetPlayerLeaderboardScoreResponse>()->player->rank, 1);
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Orders::Tests

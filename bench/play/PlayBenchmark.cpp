@@ -112,9 +112,8 @@ void Report(benchmark::State& state, long allocations) {
     const double actions = static_cast<double>(state.iterations()) * kActions;
     state.SetItemsProcessed(static_cast<std::int64_t>(actions));
     state.counters["allocs_per_action"] = static_cast<double>(allocations) / actions;
-    state.counters["ns_per_action"] =
-        benchmark::Counter(actions * 1e-9, benchmark::Counter::kIsRate |
-                                               benchmark::Counter::kInvert);
+    state.counters["ns_per_action"] = benchmark::Counter(
+        actions * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FacadeOffline(benchmark::State& state) {

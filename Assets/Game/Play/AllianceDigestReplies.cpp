@@ -17,12 +17,12 @@ namespace Vorn::Tarnwick::Game::Play {
 namespace {
 
 namespace O = ::Vorn::Tarnwick::Game::Model::Orders;
+using Actions::Capture;
+using Actions::Closure;
 using ::Vorn::ClientKit::Orders::OrderCGSCommandFactory;
 using ::Vorn::ClientKit::Orders::OrderFailHandler;
 using ::Vorn::ClientKit::Orders::OrderResponse;
 using ::Vorn::ClientKit::Orders::OrderResponseHandler;
-using Actions::Capture;
-using Actions::Closure;
 
 constexpr const char* kAllianceOfflineMessage =
     "You should not execute Alliance orders in offline simulation mode";
@@ -54,8 +54,8 @@ ferrox::Ref<System::Object> SendAllianceOrder(System::Object* dispatcher, System
         });
     auto command = factory->Invoke(ferrox::Ref<::Vorn::ClientKit::Orders::Order>(order.Get()),
                                    reply, NoFail());
-    return ::Vorn::ClientKit::Operations::AsQueue(dispatcher).Enqueue(
-        ferrox::Ref<System::Object>(command.Get()));
+    return ::Vorn::ClientKit::Operations::AsQueue(dispatcher)
+        .Enqueue(ferrox::Ref<System::Object>(command.Get()));
 }
 
 namespace AllianceDigestReplies {
@@ -77,7 +77,8 @@ ferrox::Ref<AllianceOrderValidated> History(ferrox::Ref<AllianceHistoryReceived>
             ferrox::Ref<AllianceOrderFailed> failed(call->Get<AllianceOrderFailed>(1));
             if (response && response->validationPassed) {
                 if (result)
-                    result->Invoke(Actions::As<O::Alliances::AllianceHistoryOrderResponse>(response));
+                    result->Invoke(
+                        Actions::As<O::Alliances::AllianceHistoryOrderResponse>(response));
             } else if (failed) {
                 failed->Invoke();
             }

@@ -51,10 +51,10 @@ using AllianceOrderFailed = System::Action<>;
 // reply passed on as a ValidatedResponse (only when onResponse is given) and a failure callback
 // that does nothing; returns the enqueued command. Offline: InvalidOperationException "You should
 // not execute Alliance orders in offline simulation mode", nothing enqueued.
-ferrox::Ref<System::Object>
-SendAllianceOrder(System::Object* dispatcher, System::Object* factories, bool useOfflineEmulation,
-                  ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Alliances::AllianceOrder> order,
-                  ferrox::Ref<AllianceOrderValidated> onResponse);
+ferrox::Ref<System::Object> SendAllianceOrder(
+    System::Object* dispatcher, System::Object* factories, bool useOfflineEmulation,
+    ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Alliances::AllianceOrder> order,
+    ferrox::Ref<AllianceOrderValidated> onResponse);
 
 namespace AllianceDigestReplies {
 

@@ -20,7 +20,8 @@ FERROX_DESCRIBE(PlayOrdersChatOrders) {
     VORN_PLAYORDERSCHATORDERS_FIELDS(FERROX_RECORD_FIELD)
 }
 
-ferrox::Ref<PlayOrdersChatOrders> PlayOrdersChatOrders::New(ferrox::Ref<System::Object> playOrders) {
+ferrox::Ref<PlayOrdersChatOrders>
+PlayOrdersChatOrders::New(ferrox::Ref<System::Object> playOrders) {
     auto adapter = ferrox::New<PlayOrdersChatOrders>();
     adapter->_playOrders = std::move(playOrders);
     adapter->Orders();
@@ -34,9 +35,9 @@ IPlayOrders& PlayOrdersChatOrders::Orders() {
     return *orders;
 }
 
-void PlayOrdersChatOrders::GetGeneralChatRoomName(ferrox::StringRef prefix,
-                                                  ferrox::Ref<Operators::RoomNameAssigned> onResponse,
-                                                  ferrox::Ref<Operators::ChatFailed> onFail) {
+void PlayOrdersChatOrders::GetGeneralChatRoomName(
+    ferrox::StringRef prefix, ferrox::Ref<Operators::RoomNameAssigned> onResponse,
+    ferrox::Ref<Operators::ChatFailed> onFail) {
     Orders().GetGeneralChatRoomName(std::move(prefix), std::move(onResponse), std::move(onFail));
 }
 

@@ -18,10 +18,10 @@ namespace Vorn::Tarnwick::Game::Play {
 namespace {
 
 namespace O = ::Vorn::Tarnwick::Game::Model::Orders;
-using ::Vorn::ClientKit::Orders::OrderResponse;
-using ::Vorn::ClientKit::Orders::OrderResponseHandler;
 using Actions::Capture;
 using Actions::Closure;
+using ::Vorn::ClientKit::Orders::OrderResponse;
+using ::Vorn::ClientKit::Orders::OrderResponseHandler;
 
 // A reply handler passing one field of the reply (taken as Response; nothing for a reply of
 // another class) to the caller's callback.
@@ -79,8 +79,8 @@ void PlayOrders::GetPlayerLeaderboard(ferrox::StringRef boardId, std::int32_t mi
               nullptr);
 }
 
-void PlayOrders::GetPlayerActiveEventLeaderboard(std::int32_t minRank, std::int32_t maxRank,
-                                                 ferrox::Ref<PlayerLeaderboardReceived> onResponse) {
+void PlayOrders::GetPlayerActiveEventLeaderboard(
+    std::int32_t minRank, std::int32_t maxRank, ferrox::Ref<PlayerLeaderboardReceived> onResponse) {
     if (_useOfflineEmulation)
         return;
     auto active = _playRules->GetActiveLeaderboardEvent();
@@ -118,11 +118,9 @@ PlayOrders::GetGroupsLeaderboard(ferrox::StringRef boardId, std::int32_t minRank
                      nullptr);
 }
 
-ferrox::Ref<System::Object>
-PlayOrders::GetGroupLeaderboardByScore(ferrox::StringRef boardId, std::int32_t minScore,
-                                       std::int32_t maxScore, std::int32_t page,
-                                       std::int32_t pageSize, bool ascending,
-                                       ferrox::Ref<GroupLeaderboardReceived> onResponse) {
+ferrox::Ref<System::Object> PlayOrders::GetGroupLeaderboardByScore(
+    ferrox::StringRef boardId, std::int32_t minScore, std::int32_t maxScore, std::int32_t page,
+    std::int32_t pageSize, bool ascending, ferrox::Ref<GroupLeaderboardReceived> onResponse) {
     if (_useOfflineEmulation)
         return {};
     auto order = O::GetGroupLeaderboardByScoreOrder::New();

@@ -21,10 +21,10 @@ namespace {
 
 namespace O = ::Vorn::Tarnwick::Game::Model::Orders;
 namespace Pvp = ::Vorn::Tarnwick::Game::Model::State::Pvp;
-using ::Vorn::ClientKit::Orders::OrderResponse;
-using ::Vorn::ClientKit::Orders::OrderResponseHandler;
 using Actions::Capture;
 using Actions::Closure;
+using ::Vorn::ClientKit::Orders::OrderResponse;
+using ::Vorn::ClientKit::Orders::OrderResponseHandler;
 
 // The record a matchmaking reply needs: the facade (its rules and events) and the caller's
 // callback.
@@ -50,8 +50,9 @@ ferrox::Ref<OrderResponseHandler> OpponentsReply(PlayOrders* facade,
 // calls it only when it ends without a reply.
 ferrox::Ref<::Vorn::ClientKit::Orders::OrderFailHandler> OpponentsFailed(PlayOrders* facade) {
     return ::Vorn::ClientKit::Orders::OrderFailHandler::Bind(
-        ferrox::Ref<PlayOrders>(facade),
-        [](PlayOrders* self) { Actions::RaiseMatchmakingFailed(self->_gameEvents.Get(), "SERVER"); });
+        ferrox::Ref<PlayOrders>(facade), [](PlayOrders* self) {
+            Actions::RaiseMatchmakingFailed(self->_gameEvents.Get(), "SERVER");
+        });
 }
 
 } // namespace
@@ -102,8 +103,8 @@ void PlayOrders::RetreatFromPvpMission(ferrox::Ref<PvpMissionState> mission) {
 
 // ---- Matchmaking and the mission start: sent alone ----
 
-ferrox::Ref<System::Object> PlayOrders::FindPvpOpponents(std::int32_t count,
-                                                         ferrox::Ref<PvpOpponentsFound> onResponse) {
+ferrox::Ref<System::Object>
+PlayOrders::FindPvpOpponents(std::int32_t count, ferrox::Ref<PvpOpponentsFound> onResponse) {
     auto order = O::FindPvpOpponentOrder::New();
     Actions::ArgsOf(order)->count = count;
     if (_useOfflineEmulation) {
@@ -119,7 +120,8 @@ void PlayOrders::StartPvpMission(PvpType type, ferrox::Ref<PvpOpponent> opponent
                                  ferrox::Ref<PvpOpponentState> opponentState,
                                  ferrox::Ref<PvpMissionStarted> onResponse) {
     if (!opponent || !opponentState)
-        ferrox::Throw<System::NullReferenceException>("There is no opponent to start a PvP mission against.");
+        ferrox::Throw<System::NullReferenceException>(
+            "There is no opponent to start a PvP mission against.");
     auto order = O::StartPvpMissionOrder::New();
     Actions::ArgsOf(order)->type = type;
     order->args->defenderId = opponent->id;

@@ -21,10 +21,10 @@ namespace {
 
 namespace O = ::Vorn::Tarnwick::Game::Model::Orders;
 namespace Commands = ::Vorn::Tarnwick::Game::Play::Commands;
-using ::Vorn::ClientKit::Orders::OrderResponse;
-using ::Vorn::ClientKit::Orders::OrderResponseHandler;
 using Actions::Capture;
 using Actions::Closure;
+using ::Vorn::ClientKit::Orders::OrderResponse;
+using ::Vorn::ClientKit::Orders::OrderResponseHandler;
 using TagTexts = System::Collections::Generic::List<ferrox::StringRef>;
 
 // Days until a private chat mail expires.
@@ -78,13 +78,12 @@ void PlayOrders::JoinChatRoom(ferrox::StringRef roomName, ferrox::Ref<PlayOrderD
         return;
     auto order = O::JoinChatRoomOrder::New();
     Actions::ArgsOf(order)->roomName = std::move(roomName);
-    auto reply = OrderResponseHandler::Bind(Capture(onResponse),
-                                            [](Closure* call, ferrox::Ref<OrderResponse>) {
-                                                ferrox::Ref<PlayOrderDone> done(
-                                                    call->Get<PlayOrderDone>(0));
-                                                if (done)
-                                                    done->Invoke();
-                                            });
+    auto reply = OrderResponseHandler::Bind(
+        Capture(onResponse), [](Closure* call, ferrox::Ref<OrderResponse>) {
+            ferrox::Ref<PlayOrderDone> done(call->Get<PlayOrderDone>(0));
+            if (done)
+                done->Invoke();
+        });
     SendOrder(order, reply, std::move(onFail));
 }
 
@@ -157,7 +156,8 @@ void PlayOrders::SendSelfMail(ferrox::Ref<GameMail> mail) {
         ferrox::Throw<System::InvalidCastException>("The order facade has no serializer.");
     auto request = ferrox::New<::Vorn::Vornon::SendMailRequest>(
         self, self, mail->titleId, serializer->Serialize(mail), TagsOf(*mail));
-    auto command = SendMailFactory(_netCmdFactory.Get())->Invoke(request, NoMailReply(), NoMailFail());
+    auto command =
+        SendMailFactory(_netCmdFactory.Get())->Invoke(request, NoMailReply(), NoMailFail());
     Enqueue(ferrox::Ref<System::Object>(command.Get()));
 }
 

@@ -72,8 +72,8 @@ State::CoreStatAmounts CopyStats(const State::CoreStatAmounts& stats) {
 }
 
 ferrox::Ref<State::ResourcePatch> MoneyPatch(std::int32_t money) {
-    auto patch = State::ResourcePatch::New(Code(Enums::ItemSource::PVP),
-                                           Code(Enums::ItemSourceType::GAME));
+    auto patch =
+        State::ResourcePatch::New(Code(Enums::ItemSource::PVP), Code(Enums::ItemSourceType::GAME));
     patch->resources->set_Item(Resource::Money, money);
     return patch;
 }
@@ -85,8 +85,8 @@ ferrox::Ref<State::CoreStatPatch> StatPatch(const State::CoreStatAmounts& stats)
 }
 
 ferrox::Ref<State::PlayerXpPatch> XpPatch(std::int32_t xp) {
-    auto patch = State::PlayerXpPatch::New(Code(Enums::ItemSource::PVP),
-                                           Code(Enums::ItemSourceType::GAME));
+    auto patch =
+        State::PlayerXpPatch::New(Code(Enums::ItemSource::PVP), Code(Enums::ItemSourceType::GAME));
     patch->xp = xp;
     return patch;
 }
@@ -226,9 +226,9 @@ void PerformPvpAttackOrder::Ctor() {
     states = States{};
 }
 
-void PerformPvpAttackOrder::SetRequesterAlliance(
-    ferrox::Ref<Alliances::Rules::AllianceRules> rules, ferrox::StringRef allianceId,
-    std::int32_t donationFunds) {
+void PerformPvpAttackOrder::SetRequesterAlliance(ferrox::Ref<Alliances::Rules::AllianceRules> rules,
+                                                 ferrox::StringRef allianceId,
+                                                 std::int32_t donationFunds) {
     states.requesterAllianceRules = std::move(rules);
     states.allianceId = std::move(allianceId);
     states.donationFunds = donationFunds;
@@ -460,11 +460,13 @@ void FinishPvpMissionOrder::onRegisterTargets(ferrox::Ref<System::Object> target
     using Entry = ::SetLeaderboardEntryManifest::Parameters;
     if (states.attackerRules && states.attackerRules->GetActiveLeaderboardEvent()) {
         Parts::AddTarget<::SetLeaderboardEntryManifest>(
-            targetsRegister, factory, this, [](FinishPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
+            targetsRegister, factory, this,
+            [](FinishPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
                 Parts::Put(p, Entry::PlayerId, o->states.attackerId);
                 Parts::Put(p, Entry::Leaderboard,
                            o->states.attackerRules->GetActiveLeaderboardEvent()->name);
-                Parts::Put(p, Entry::Score, Long(o->states.attackerRules->GetCurrentInfluenceRank()));
+                Parts::Put(p, Entry::Score,
+                           Long(o->states.attackerRules->GetCurrentInfluenceRank()));
             });
         if (states.defenderRules)
             Parts::AddTarget<::SetLeaderboardEntryManifest>(
@@ -485,7 +487,8 @@ void FinishPvpMissionOrder::onRegisterTargets(ferrox::Ref<System::Object> target
     Parts::AddResponseTarget(targetsRegister, factory, this);
     if (available)
         Parts::AddTarget<::NotificationManifest>(
-            targetsRegister, factory, this, [](FinishPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
+            targetsRegister, factory, this,
+            [](FinishPvpMissionOrder* o, ferrox::Ref<Parameters> p) {
                 auto push = Pushes::PvPFinishPush::Create(o->args->defenderId);
                 push->AddPatch(StatPatch(nullptr));
                 Parts::Put(p, ::NotificationManifest::Parameters::Notification,

@@ -52,11 +52,9 @@ void PvpHostWorld::Install(OrderHost& host) {
                             score >= attempt->minScore && score <= attempt->maxScore &&
                             std::find(taken.begin(), taken.end(), id) == taken.end())
                             inRange.emplace_back(score, id);
-                    std::sort(inRange.begin(), inRange.end(),
-                              [](const auto& a, const auto& b) {
-                                  return a.first != b.first ? a.first > b.first
-                                                            : a.second < b.second;
-                              });
+                    std::sort(inRange.begin(), inRange.end(), [](const auto& a, const auto& b) {
+                        return a.first != b.first ? a.first > b.first : a.second < b.second;
+                    });
                     std::int32_t added = 0;
                     for (const auto& [score, id] : inRange) {
                         if (added >= attempt->count)
@@ -98,8 +96,8 @@ void PvpHostWorld::Apply(const HostRun& run) {
             using P = ::MailManifest::Parameters;
             Mail mail;
             mail.sender = StringOf(p, P::PlayerId);
-            if (auto* recipients = dynamic_cast<LinqList<ferrox::StringRef>*>(
-                    ObjectOf(p, P::Recipients).Get()))
+            if (auto* recipients =
+                    dynamic_cast<LinqList<ferrox::StringRef>*>(ObjectOf(p, P::Recipients).Get()))
                 for (const auto& recipient : *recipients)
                     mail.recipients.push_back(Utf8(recipient));
             mail.subject = StringOf(p, P::Subject);

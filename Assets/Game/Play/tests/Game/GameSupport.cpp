@@ -10,10 +10,15 @@
 #include "ClientKit/Timer/TimerRegistration.h"
 #include "ClientKit/VornOn/VornOnRegistration.h"
 #include "Foundation/DI/Container.h"
+#include "Game/Model/Chat/ChatRules.h"
+#include "Game/Model/Mail/MailReader.h"
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
 #include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Model/Orders/Social/SocialOrders.h"
 #include "Game/Model/Play/Tutorial.h"
+#include "Game/Operators/Mail/FactoryMailCommands.h"
+#include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Orders/PipelineSteps.h"
 #include "Game/Orders/ProcessorContexts.h"
 #include "Game/Play/Commands/BackendCommands.h"
@@ -25,6 +30,7 @@
 #include "MemoryDynamicsStore.h"
 #include "OrderHost.h"
 #include "UI/Framework/GameActions/GameActionsRegistration.h"
+#include "Vornon/Api/VornonNotifications.h"
 #include "Vornon/Client/VornonClient.h"
 #include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Messages/ServiceMessages.h"
@@ -40,6 +46,7 @@ void RegisterGameTestBackendImage(ferrox::Image& image) {
     Vornon::RegisterFrameClasses(image);
     Vornon::RegisterClientClasses(image);
     Vornon::RegisterFacadeClasses(image);
+    Vornon::RegisterApiClasses(image); // the pushed notifications the mailbox listens to
 }
 
 // What the game image needs besides the play rules' classes: the client kit's backend side, the
@@ -61,7 +68,12 @@ void RegisterGameTestClasses(ferrox::Image& image) {
     G::Model::State::Testing::RegisterDynamicsStoreClasses(image);
     G::Orders::Host::RegisterOrderHostClasses(image);
     G::Model::Orders::RegisterDirectiveOrderClasses(image);
+    G::Model::Chat::RegisterChatClasses(image);
+    G::Model::Mailing::RegisterMailClasses(image);
     G::Model::Orders::Alliances::RegisterAllianceOrderClasses(image);
+    G::Model::Orders::RegisterSocialOrderClasses(image);
+    G::Operators::RegisterMailboxClasses(image);
+    G::Operators::RegisterFactoryMailCommandsClasses(image);
     G::Play::Commands::RegisterBackendCommandClasses(image);
     G::Play::Commands::RegisterGameServerCommandClasses(image);
     G::Play::RegisterTutorialBridgeClasses(image); // with IPlayOrders

@@ -5,10 +5,17 @@
 #include "GameWorld.h"
 
 #include "AllianceTestSupport.h"
+#include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Model/Orders/Directive/AgencyOrders.h"
 #include "Game/Model/Orders/Directive/SyncOrders.h"
+#include "Game/Model/Orders/Social/SocialOrders.h"
+#include "Game/Operators/Mail/FactoryMailCommands.h"
+#include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Rules/State/PlayState.h"
+#include "Manifests/Manifests.h"
+
+#include <bson/bson.h>
 
 #include <algorithm>
 
@@ -21,6 +28,9 @@ using namespace Model::Orders;
 // What the system operations' callbacks delivered.
 struct Delivered {
     int authenticated = 0;
+    int done = 0, failed = 0, mailFetched = 0;
+    std::string roomName;
+    std::vector<std::string> blocked;
     std::vector<ferrox::Ref<LoadStateOrderResponse>> states;
     std::vector<ferrox::ExceptionRef> refused;
 };
@@ -36,6 +46,22 @@ ferrox::Ref<LoadStateHandler> OnLoaded() {
 ferrox::Ref<ReplyFailHandler> OnRefused() {
     return ReplyFailHandler::Static(
         [](ferrox::ExceptionRef e) { g_Delivered.refused.push_back(std::move(e)); });
+}
+
+ferrox::Ref<ChatRoomNameReceived> OnRoomName() {
+    return ChatRoomNameReceived::Static(
+        [](ferrox::StringRef name) { g_Delivered.roomName = U(name); });
+}
+ferrox::Ref<PlayOrderDone> OnDone() {
+    return PlayOrderDone::Static([] { ++g_Delivered.done; });
+}
+ferrox::Ref<PlayOrderFailed> OnFailed() {
+    return PlayOrderFailed::Static([] { ++g_Delivered.failed; });
+}
+ferrox::Ref<ChatUserBlocked> OnBlocked() {
+    return ChatUserBlocked::Static([](ferrox::Ref<Model::Chat::PlayerShortcut> shortcut) {
+        g_Delivered.blocked.push_back(shortcut ? U(shortcut->nickname) : "<none>");
+    });
 }
 
 ferrox::Ref<TrainAgentOrder> Train(std::int32_t passport) {
@@ -180,6 +206,144 @@ TEST_F(ScriptedGame, OfflineTheFacadePlaysLocallyAndNothingReachesThePeer) {
     EXPECT_TRUE(gameServer->Runs().empty());
     EXPECT_TRUE(peer->Received().empty());
     EXPECT_EQ(TrainingCopies(*server), 2); // only the client played
+}
+
+// The general room names of the server: the prefix and "_7".
+void NameRooms(Orders::Host::OrderHost& host) {
+    host.SetProcessor(ferrox::ClassOf<::ChatRoomNameGeneratorManifest>(),
+                      [](Orders::Host::OrderHost&, ClientKit::Orders::Parameters& p,
+                         ClientKit::Orders::DynamicProcessorContext& c) {
+                          const std::string prefix = U(p.getAs<ferrox::StringRef>(S("prefix")));
+                          c.set(S("name"), ferrox::ObjectRef(S((prefix + "_7").c_str()).Get()));
+                      });
+}
+
+TEST_F(ScriptedGame, OnlineChatNamesJoinsBlocksAndUnblocksOnTheServer) {
+    NameRooms(*host);
+    World other(GameRecords(), kAllianceSettings);
+    other.state->nickname = S("Kestrel");
+    host->AddPlayer("p-2", other.rules);
+    Online();
+
+    orders->GetGeneralChatRoomName(S("general"), OnRoomName(), OnFailed());
+    ASSERT_TRUE(Pump([] { return !g_Delivered.roomName.empty(); }));
+    EXPECT_EQ(g_Delivered.roomName, "general_7");
+
+    orders->JoinChatRoom(S(g_Delivered.roomName.c_str()), OnDone(), OnFailed());
+    ASSERT_TRUE(Pump([] { return g_Delivered.done == 1; }));
+    const auto& join = gameServer->Runs().back();
+    EXPECT_EQ(join.command, "JoinChatRoomOrder");
+    ASSERT_TRUE(Has(join.run.targets, "JoinChatManifest"));
+    EXPECT_EQ(U(join.run.targets[0].parameters->getAs<ferrox::StringRef>(S("chatRoom"))),
+              "general_7");
+    EXPECT_EQ(U(join.run.targets[0].parameters->getAs<ferrox::StringRef>(S("playerId"))), kPlayer);
+
+    // Blocking: the server's copy and, from its reply, the client's blocked list.
+    orders->BlockChatUser(S("p-2"), OnBlocked(), OnFailed());
+    ASSERT_TRUE(Pump([] { return g_Delivered.blocked.size() == 1; }));
+    EXPECT_EQ(g_Delivered.blocked[0], "Kestrel");
+    EXPECT_TRUE(server->rules->IsUserInBlockedList(S("p-2")));
+    EXPECT_TRUE(client->rules->IsUserInBlockedList(S("p-2")));
+    // A player the server does not know is refused: nothing enters the client's list.
+    orders->BlockChatUser(S("p-404"), OnBlocked(), OnFailed());
+    ASSERT_TRUE(Pump([] { return g_Delivered.blocked.size() == 2; }));
+    EXPECT_EQ(g_Delivered.blocked[1], "<none>");
+    EXPECT_FALSE(client->rules->IsUserInBlockedList(S("p-404")));
+
+    orders->UnblockChatUser(S("p-2"), OnDone(), OnFailed());
+    ASSERT_TRUE(Pump([] { return g_Delivered.done == 2; }));
+    EXPECT_FALSE(server->rules->IsUserInBlockedList(S("p-2")));
+    EXPECT_FALSE(client->rules->IsUserInBlockedList(S("p-2")));
+    EXPECT_EQ(g_Delivered.failed, 0);
+}
+
+TEST_F(ScriptedGame, OfflineChatActionsDoNothing) {
+    Offline();
+    orders->GetGeneralChatRoomName(S("general"), OnRoomName(), OnFailed());
+    orders->JoinChatRoom(S("general_7"), OnDone(), OnFailed());
+    orders->BlockChatUser(S("p-2"), OnBlocked(), OnFailed());
+    EXPECT_EQ(queue->Entries()->Count(), 0);
+    Frame(2.0f);
+    EXPECT_TRUE(g_Delivered.roomName.empty());
+    EXPECT_EQ(g_Delivered.done + g_Delivered.failed, 0);
+    EXPECT_TRUE(g_Delivered.blocked.empty());
+    EXPECT_FALSE(client->rules->IsUserInBlockedList(S("p-2")));
+}
+
+// The backend's page of mail: one message with `body` from the player to himself.
+VornonTests::Bytes MailPage(const std::string& body) {
+    bson_t* doc = bson_new();
+    BSON_APPEND_INT32(doc, "page", 0);
+    BSON_APPEND_INT32(doc, "size", 20);
+    BSON_APPEND_INT64(doc, "totalSize", 1);
+    BSON_APPEND_INT32(doc, "totalPages", 1);
+    bson_t messages, message, from, to, tags;
+    BSON_APPEND_ARRAY_BEGIN(doc, "messages", &messages);
+    BSON_APPEND_DOCUMENT_BEGIN(&messages, "0", &message);
+    BSON_APPEND_UTF8(&message, "id", "mail-1");
+    BSON_APPEND_DOCUMENT_BEGIN(&message, "fromPlayerInfo", &from);
+    BSON_APPEND_UTF8(&from, "playerId", kPlayer);
+    BSON_APPEND_UTF8(&from, "nickName", "Agent Seven");
+    bson_append_document_end(&message, &from);
+    BSON_APPEND_DOCUMENT_BEGIN(&message, "toPlayerInfo", &to);
+    BSON_APPEND_UTF8(&to, "playerId", kPlayer);
+    BSON_APPEND_UTF8(&to, "nickName", "Agent Seven");
+    bson_append_document_end(&message, &to);
+    BSON_APPEND_UTF8(&message, "subject", "welcome");
+    BSON_APPEND_UTF8(&message, "body", body.c_str());
+    BSON_APPEND_BOOL(&message, "isRead", false);
+    BSON_APPEND_DATE_TIME(&message, "createDate", 1772366400000); // 2026-03-01 12:00
+    BSON_APPEND_ARRAY_BEGIN(&message, "tags", &tags);
+    BSON_APPEND_UTF8(&tags, "0", "General");
+    bson_append_array_end(&message, &tags);
+    bson_append_document_end(&messages, &message);
+    bson_append_array_end(doc, &messages);
+    VornonTests::Bytes out(bson_get_data(doc), bson_get_data(doc) + doc->len);
+    bson_destroy(doc);
+    return out;
+}
+
+TEST_F(ScriptedGame, OnlineMailIsSentToTheBackendAndFetchedIntoTheMailbox) {
+    peer->SetAnswer("smmg", {"ms", {}, {}});
+    Online();
+
+    // The facade sends a game mail to the player himself.
+    auto welcome = Model::Mailing::NotificationMail::New(S("Welcome, agent"), client->clock->now);
+    welcome->titleId = S("welcome");
+    orders->SendSelfMail(welcome);
+    ASSERT_TRUE(AwaitQueue());
+    std::string body;
+    for (const auto& m : peer->Received())
+        if (m.code == "smmg") {
+            EXPECT_EQ(m.strings.at("fromPlayerId"), kPlayer);
+            EXPECT_EQ(m.strings.at("toPlayerId"), kPlayer);
+            body = m.strings.at("body");
+        }
+    ASSERT_NE(body.find(R"("@type":"NotificationMail")"), std::string::npos) << body;
+
+    // The mailbox fetches the first page of notifications: the backend hands the mail back.
+    peer->SetAnswer("gmmg", {"mmpg", MailPage(body), {}});
+    auto mailbox = Operators::Mailbox::New(
+        20, Obj(queue.Get()),
+        Obj(Operators::FactoryMailCommands::New(
+                ferrox::ObjectRef(ClientKit::Common::FactoryFactory::New(container).Get()))
+                .Get()),
+        nullptr, nullptr, clientSerializer, portObject, false);
+    queue->Enqueue(
+        mailbox->FetchHead(Model::Mailing::MailCategory::Notifications,
+                           Operators::MailFinished::Static([] { ++g_Delivered.mailFetched; }),
+                           Operators::MailFailed::Static(
+                               [](ferrox::Ref<System::Exception>) { ++g_Delivered.failed; })));
+    ASSERT_TRUE(Pump([] { return g_Delivered.mailFetched + g_Delivered.failed > 0; }));
+    ASSERT_EQ(g_Delivered.failed, 0);
+    auto inbox = mailbox->GetInboxByCategory(Model::Mailing::MailCategory::Notifications);
+    ASSERT_EQ(inbox->Count(), 1);
+    auto* mail = dynamic_cast<Model::Mailing::NotificationMail*>(inbox->get_Item(0).Get());
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(U(mail->GetSummary()), "Welcome, agent");
+    EXPECT_EQ(mailbox->GetInboxFetched(), 1);
+    EXPECT_EQ(mailbox->RejectedMailCount(), 0);
+    mailbox->Dispose();
 }
 
 } // namespace

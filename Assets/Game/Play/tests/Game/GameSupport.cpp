@@ -16,7 +16,9 @@
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Orders/Social/SocialOrders.h"
+#include "Game/Model/Orders/Warfare/WarfareOrder.h"
 #include "Game/Model/Play/Tutorial.h"
+#include "Game/Model/Warfare/Rules/WarfareRules.h"
 #include "Game/Operators/Mail/FactoryMailCommands.h"
 #include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Orders/PipelineSteps.h"
@@ -49,6 +51,10 @@ void RegisterGameTestBackendImage(ferrox::Image& image) {
     Vornon::RegisterApiClasses(image); // the pushed notifications the mailbox listens to
 }
 
+// The warfare rules' fixtures are shared with their own tests, whose store classes this program
+// does not build.
+void RegisterWarfareRedisTestClasses(ferrox::Image&) {}
+
 // What the game image needs besides the play rules' classes: the client kit's backend side, the
 // order kinds, pipeline and host, the orders the game plays, and the play commands.
 void RegisterGameTestClasses(ferrox::Image& image) {
@@ -72,6 +78,8 @@ void RegisterGameTestClasses(ferrox::Image& image) {
     G::Model::Mailing::RegisterMailClasses(image);
     G::Model::Orders::Alliances::RegisterAllianceOrderClasses(image);
     G::Model::Orders::RegisterSocialOrderClasses(image);
+    G::Model::Warfare::Rules::RegisterWarfareRulesClasses(image);
+    G::Model::Orders::Warfare::RegisterWarfareOrderClasses(image);
     G::Operators::RegisterMailboxClasses(image);
     G::Operators::RegisterFactoryMailCommandsClasses(image);
     G::Play::Commands::RegisterBackendCommandClasses(image);

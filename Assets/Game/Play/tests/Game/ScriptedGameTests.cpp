@@ -1,7 +1,13 @@
 // The scripted game through the order facade and the system operations, online over the
 // loopback peer (whose game server runs the orders on the order host) and offline: log in, load
 // the state, train an agent (the local prediction equals the server's state after the reply),
-// join an alliance.
+// join an alliance, chat, mail, and a war packet on the server's bastion counters.
+
+// The warfare orders' header names the alliance rules as "Alliances::Rules", which the alliance
+// orders' namespace would shadow: it comes first.
+#include "Game/Model/Orders/Warfare/PacketHitSoldierOrder.h"
+#include "WarfareTestSupport.h"
+
 #include "GameWorld.h"
 
 #include "AllianceTestSupport.h"
@@ -10,6 +16,7 @@
 #include "Game/Model/Orders/Directive/AgencyOrders.h"
 #include "Game/Model/Orders/Directive/SyncOrders.h"
 #include "Game/Model/Orders/Social/SocialOrders.h"
+
 #include "Game/Operators/Mail/FactoryMailCommands.h"
 #include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Rules/State/PlayState.h"
@@ -344,6 +351,48 @@ TEST_F(ScriptedGame, OnlineMailIsSentToTheBackendAndFetchedIntoTheMailbox) {
     EXPECT_EQ(mailbox->GetInboxFetched(), 1);
     EXPECT_EQ(mailbox->RejectedMailCount(), 0);
     mailbox->Dispose();
+}
+
+TEST_F(ScriptedGame, OnlineAWarPacketIsReplayedOnTheServersBastionCounters) {
+    // The server's war: the player holds the seat "p1" of alliance "abc" against "xyz".
+    using Model::Warfare::Tests::WarWorld;
+    Model::State::Testing::MemoryDynamicsStore warStore;
+    WarWorld war("", "", Model::Warfare::Tests::StoreProvider(warStore));
+    Orders::Host::OrderHost warHost(&warStore);
+    warHost.SetReference(war.world.player.reference.Get());
+    warHost.SetRequester("p1", war.world.player.rules);
+    warHost.AddAlliance("abc", war.world.alliance).groupSize = 3;
+    warHost.AddAlliance("xyz", war.opponent).groupSize = 3;
+    war.Post(false, "p1", "str_1", true);
+    war.Post(true, "e1", "str_4", true);
+    war.Post(true, "e2", "str_4");
+    war.Launch();
+    war.Start();
+    gameServer->AddPlayer(kPlayer, &warHost);
+    const int before = std::stoi(*warStore.Get("xyz_e1_hp"));
+    Online();
+
+    // A packet of three taps on soldier e1, as the war digest sends it after its batching.
+    auto packet = Warfare::PacketHitSoldierOrder::New(true, S("abc"), S("e1"), 3);
+    Play(packet, false);
+    ASSERT_TRUE(AwaitResponses(1));
+    ASSERT_EQ(failures, 0);
+    auto* reply = dynamic_cast<Warfare::PacketHitSoldierOrderResponse*>(responses[0].Get());
+    ASSERT_NE(reply, nullptr);
+    EXPECT_TRUE(reply->validationPassed);
+    ASSERT_TRUE(reply->hitSoldierResult);
+    EXPECT_EQ(reply->hitSoldierResult->numAttacks, 3);
+    EXPECT_LT(std::stoi(*warStore.Get("xyz_e1_hp")), before);
+    const auto& run = gameServer->Runs().back();
+    EXPECT_EQ(run.command, "PacketHitSoldierOrder");
+    EXPECT_TRUE(Has(run.run.targets, "BroadcastNotificationManifest"));
+
+    // A packet without taps is refused by the server and changes no counter.
+    const std::string hp = *warStore.Get("xyz_e1_hp");
+    Play(Warfare::PacketHitSoldierOrder::New(true, S("abc"), S("e1"), 0), false);
+    ASSERT_TRUE(AwaitResponses(2));
+    EXPECT_FALSE(responses[1]->validationPassed);
+    EXPECT_EQ(*warStore.Get("xyz_e1_hp"), hp);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Foundation/DI/Container.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Play/PlayOrders.h"
+#include "Game/Play/SystemOperationsRegistration.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -20,6 +21,7 @@ FERROX_DESCRIBE(PlayOperationsRegistration) {
 
 void PlayOperationsRegistration::Register(DI::Container* container) {
     RegisterPlayOrdersServices(container);
+    Game::Play::RegisterSystemOperations(container);
 }
 
 void RegisterPlayOrdersServices(DI::Container* container) {

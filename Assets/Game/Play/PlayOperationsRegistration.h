@@ -1,7 +1,8 @@
 // Vorn.Tarnwick.Registry.PlayOperationsRegistration: the default registration of the play
 // operations. It registers IPlayOrders (a new PlayOrders from the container's IOperationsQueue,
 // IFactoryFactory, OrderExecutor, IPlayInfo, PlayRules, ISerializer, ITimer, the bool
-// "useOfflineEmulation", GameEvents and IPlayerPrefsWrapper), scoped to the container hierarchy.
+// "useOfflineEmulation", GameEvents and IPlayerPrefsWrapper), ISystemOperations and
+// IWorldRequests (RegisterSystemOperations), each scoped to the container hierarchy.
 #pragma once
 
 #include "Foundation/DI/Interfaces.h"

@@ -64,9 +64,6 @@ public:
         ferrox::Ref<System::Object> timer, bool useOfflineEmulation,
         ferrox::Ref<Services::GameEvents> gameEvents, ferrox::Ref<System::Object> playerPrefs);
 
-#ifdef TARNWICK_CHEATS
-    void Cheat(const ::Vorn::Tarnwick::Game::Model::Rules::Cheat& cheat) override;
-#endif
     void ChangeNickname(ferrox::StringRef nickname,
                         ferrox::Ref<NicknameChanged> onResponse) override;
     void ChangeMotto(ferrox::StringRef newMotto) override;
@@ -171,6 +168,8 @@ public:
     void ClaimGrantedSeasonsRewards() override;
 
 private:
+    // The facade's tests call the routings directly.
+    friend struct PlayOrdersTestAccess;
     using Order = ::Vorn::ClientKit::Orders::Order;
     using OrderResponseHandler = ::Vorn::ClientKit::Orders::OrderResponseHandler;
     using OrderFailHandler = ::Vorn::ClientKit::Orders::OrderFailHandler;

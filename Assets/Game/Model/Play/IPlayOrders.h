@@ -47,11 +47,10 @@ class InfusionState;
 namespace Vorn::Tarnwick::Game::Play::Commands {
 class ChangeNicknameResponse;
 }
-#ifdef TARNWICK_CHEATS
-namespace Vorn::Tarnwick::Game::Model::Rules {
-struct Cheat;
+
+namespace ferrox {
+class Image;
 }
-#endif
 
 namespace Vorn::Tarnwick::Game::Play {
 
@@ -113,10 +112,7 @@ public:
 
     virtual ~IPlayOrders() = default;
 
-#ifdef TARNWICK_CHEATS
-    // 0: the debug cheat (sent unless offline, applied locally).
-    virtual void Cheat(const ::Vorn::Tarnwick::Game::Model::Rules::Cheat& cheat) = 0;
-#endif
+    // 0: the debug cheat (only with TARNWICK_CHEATS) is added with its game-server command.
     // 1: the game-server command with the nickname as Base64 of its UTF-8 bytes.
     virtual void ChangeNickname(ferrox::StringRef nickname,
                                 ferrox::Ref<NicknameChanged> onResponse) = 0;
@@ -239,9 +235,6 @@ public:
 // test doubles derive from it and override what they need.
 class NullPlayOrdersMembers : public IPlayOrders {
 public:
-#ifdef TARNWICK_CHEATS
-    void Cheat(const ::Vorn::Tarnwick::Game::Model::Rules::Cheat&) override {}
-#endif
     void ChangeNickname(ferrox::StringRef, ferrox::Ref<NicknameChanged>) override {}
     void ChangeMotto(ferrox::StringRef) override {}
     void PurchaseAgent(ferrox::StringRef) override {}
@@ -339,5 +332,8 @@ public:
     }
     void ClaimGrantedSeasonsRewards() override {}
 };
+
+// The interface's class record (RegisterTutorialBridgeClasses calls it; register it once).
+void RegisterPlayOrdersInterface(ferrox::Image& image);
 
 } // namespace Vorn::Tarnwick::Game::Play

@@ -115,10 +115,8 @@ void Tutorial::OnWarStateChanged() {
 }
 
 void RegisterTutorialBridgeClasses(ferrox::Image& image) {
-    ferrox::RegisterInterface<IPlayOrders>(image, "Vorn.Tarnwick.Game.Play");
+    RegisterPlayOrdersInterface(image);
     ferrox::RegisterClass<Tutorial>(image, "Vorn.Tarnwick.Game.Play");
 }
-
-FERROX_DESCRIBE(IPlayOrders) {}
 
 } // namespace Vorn::Tarnwick::Game::Play

@@ -3,11 +3,12 @@
 // - ChatRoomRequests: the backend queries of rooms (join, leave, send, list players); answered by
 //   the backend queries (IVornOnRequests) once they are connected here;
 // - ChatOrders: the order facade's chat actions (the general channel's name, private chat mail,
-//   blocking and unblocking); answered by the order facade (IPlayOrders) once connected;
+//   blocking and unblocking); answered by the order facade through PlayOrdersChatOrders
+//   (Assets/Game/Play);
 // - IChatRoomHistory and IProfanityFilter: the game services' room history store and word
 //   filter; this library has the stand-ins (ChatRoomHistory, WordListProfanityFilter);
 // - IChatRoom and IChatService: what the chat screens and the alliance digest bind to.
-// Until the two seams are connected, tests hand in recording doubles. See docs/SEAMS.md.
+// The chat tests hand in recording doubles. See docs/SEAMS.md.
 #pragma once
 
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"

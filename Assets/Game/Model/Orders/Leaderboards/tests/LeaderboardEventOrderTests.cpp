@@ -171,6 +171,9 @@ TEST_F(LeaderboardEventTest, PlayersOfOnePeriodShareTheBoardName) {
     EXPECT_EQ(a->durableToBeFinished, At(2026, 3, 1, 13, 0, 0));
     EXPECT_EQ(b->durableStarted, a->durableStarted);
     EXPECT_EQ(U(a->leaderboard->id), "pvp"); // the first leaderboard of the reference data
+    // UTC, not unspecified: an unspecified date is written to the wire as local time.
+    EXPECT_EQ(a->durableStarted.Kind(), System::DateTimeKind::Utc);
+    EXPECT_EQ(a->durableToBeFinished.Kind(), System::DateTimeKind::Utc);
     // The event travels with its dates in UTC.
     const std::string json = ToJsonText(a.Get());
     EXPECT_NE(json.find(R"("durableStarted":"2026-03-01 12:00:00")"), std::string::npos) << json;

@@ -163,6 +163,42 @@ TEST_F(LeaderboardPrizeTest, WithoutARowNothingChanges) {
     }
 }
 
+TEST_F(LeaderboardPrizeTest, ABandWithoutAPrizeWinsNothing) {
+    // "zz_weekly" fills its first tier only (1-100 bronze); the other two are bands 0-0 without
+    // a prize. A backend that counts ranks from 0 puts its leader in such a band.
+    struct Case {
+        std::int32_t rank;
+        const char* prize;
+    };
+    const Case cases[] = {{0, ""}, {1, "bronze"}, {100, "bronze"}, {101, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rank " + std::to_string(c.rank));
+        LeaderboardHost h;
+        OpenEvent(h.requester);
+        h.requester.rules->GetActiveLeaderboardEvent()->leaderboard =
+            h.requester.Get<LeaderboardRef>("zz_weekly");
+        const std::int32_t rank = c.rank;
+        h.host.SetProcessor(ferrox::ClassOf<::GetPlayerLeaderboardScoreManifest>(),
+                            [rank](Host::OrderHost&, ClientKit::Orders::Parameters&,
+                                   ClientKit::Orders::DynamicProcessorContext& context) {
+                                auto row =
+                                    ferrox::New<ClientKit::Leaderboards::PlayerLeaderboardEntry>();
+                                row->playerId = S("p-1");
+                                row->rank = rank;
+                                row->score = 7;
+                                context.set(S("entry"), ferrox::ObjectRef(row.Get()));
+                            });
+        auto order = Finish();
+        auto run = h.host.Run(order);
+        auto result = order->Result<FinishLeaderboardOrderResponse>();
+        ASSERT_TRUE(result->result);
+        EXPECT_EQ(result->reward ? U(result->reward->id) : "", c.prize);
+        EXPECT_EQ(Unclaimed(h.requester), c.prize);
+        EXPECT_EQ(TargetNames(run), "ResponseManifest"); // this step hands no mail
+    }
+    EXPECT_FALSE(FinishLeaderboardOrder::FindPrizeBand(nullptr, 1));
+}
+
 TEST_F(LeaderboardPrizeTest, ARowWithoutAnActiveEventFailsAndChangesNothing) {
     LeaderboardHost h;
     Rank(h.board, 1);
@@ -251,6 +287,79 @@ TEST_F(LeaderboardPrizeTest, TheHostRanksBoardsFromOneWithInclusiveRanges) {
     again->args->playerId = S("p-3");
     h.host.Run(again);
     EXPECT_EQ(again->Result<GetPlayerLeaderboardScoreResponse>()->player->rank, 1);
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Orders::Tests
+
+namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace {
+
+// A whole period for two players on one backend: both open the same board, their scores land on
+// it, both close it when the period is over and claim what they won; the replies read back on the
+// client with their prize and event resolved in the reference data.
+TEST_F(LeaderboardPrizeTest, TwoPlayersPlayOnePeriodToItsPrizes) {
+    using Model::Rules::Tests::FromJson;
+    LeaderboardHost one, two;
+    two.host.SetRequester("p-2", two.requester.rules);
+    one.board.Install(two.host); // one backend for both players
+    one.requester.clock->now = At(2026, 3, 1, 12, 10, 0);
+    two.requester.clock->now = At(2026, 3, 1, 12, 50, 0);
+
+    auto sync = [](LeaderboardHost& h) {
+        auto order = SyncLeaderboardOrder::New();
+        h.host.Run(order);
+        return order;
+    };
+    auto first = sync(one);
+    auto second = sync(two);
+    const std::string board = U(first->Result<SyncLeaderboardOrderResponse>()->evt->name);
+    EXPECT_EQ(U(second->Result<SyncLeaderboardOrderResponse>()->evt->name), board);
+
+    // The event reads back on the client: the leaderboard is the reference's own entity.
+    auto evtBack = FromJson<SyncLeaderboardOrderResponse>(ToJsonText(first->response.Get()),
+                                                          one.requester.reference.Get());
+    ASSERT_TRUE(evtBack && evtBack->evt);
+    EXPECT_EQ(U(evtBack->evt->name), board);
+    EXPECT_EQ(evtBack->evt->leaderboard.Get(), one.requester.Get<LeaderboardRef>("pvp").Get());
+    EXPECT_EQ(evtBack->evt->durableStarted, At(2026, 3, 1, 12, 0, 0));
+
+    // Scores written by mission ends (the leaderboard-entry targets).
+    one.board.SetScore(board, "p-1", 300);
+    one.board.SetScore(board, "p-2", 900);
+    one.board.SetScore(board, "p-3", 100);
+
+    // The period ends: the next sync opens a new board, the old one is closed by name.
+    one.requester.clock->now = At(2026, 3, 1, 13, 0, 0);
+    two.requester.clock->now = At(2026, 3, 1, 13, 0, 5);
+    auto finish = [&](LeaderboardHost& h) {
+        auto order = Finish(board.c_str());
+        one.board.RunAndApply(h.host, order);
+        return order;
+    };
+    auto closedOne = finish(one);
+    auto closedTwo = finish(two);
+    EXPECT_EQ(closedOne->Result<FinishLeaderboardOrderResponse>()->result->rank, 2);
+    EXPECT_EQ(closedTwo->Result<FinishLeaderboardOrderResponse>()->result->rank, 1);
+    EXPECT_EQ(Unclaimed(one.requester), "silver");
+    EXPECT_EQ(Unclaimed(two.requester), "gold");
+    ASSERT_EQ(one.board.mails.size(), 2u);
+    EXPECT_EQ(one.board.mails[1].recipients, std::vector<std::string>{"p-2"});
+    EXPECT_NE(U(sync(one)->Result<SyncLeaderboardOrderResponse>()->evt->name), board);
+
+    // The reply reads back on the client with the prize resolved.
+    auto back = FromJson<FinishLeaderboardOrderResponse>(ToJsonText(closedTwo->response.Get()),
+                                                         two.requester.reference.Get());
+    ASSERT_TRUE(back && back->reward && back->result);
+    EXPECT_EQ(back->reward.Get(), two.requester.Get<Prizes::RewardRef>("gold").Get());
+    EXPECT_EQ(back->result->rank, 1);
+    EXPECT_EQ(back->result->score, 900);
+
+    auto claim = RewardLeaderboardOrder::New();
+    claim->args->reward = back->reward;
+    two.host.Run(claim);
+    EXPECT_EQ(two.requester.Res(Resource::HC), 25);
+    EXPECT_EQ(Unclaimed(two.requester), "");
 }
 
 } // namespace

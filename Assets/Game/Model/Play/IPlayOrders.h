@@ -324,12 +324,8 @@ public:
     UpgradePlayerClassAbility(ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassAbilityRef>,
                               bool) override {}
     void SetNextTutorialStep(TutorialStep) override {}
-    ferrox::Ref<System::Object> SyncPendingPushes() override {
-        return {};
-    }
-    PlayOrdersTypes::BundleList GetBundlesOnSale() override {
-        return {};
-    }
+    ferrox::Ref<System::Object> SyncPendingPushes() override { return {}; }
+    PlayOrdersTypes::BundleList GetBundlesOnSale() override { return {}; }
     void ClaimGrantedSeasonsRewards() override {}
 };
 

@@ -353,6 +353,30 @@ TEST_F(ScriptedGame, OnlineMailIsSentToTheBackendAndFetchedIntoTheMailbox) {
     mailbox->Dispose();
 }
 
+TEST_F(ScriptedGame, OfflineMailIsAnsweredWithoutTheBackend) {
+    Offline();
+    auto welcome = Model::Mailing::NotificationMail::New(S("Welcome, agent"), client->clock->now);
+    welcome->titleId = S("welcome");
+    orders->SendSelfMail(welcome);
+    EXPECT_EQ(queue->Entries()->Count(), 1);
+    ASSERT_TRUE(AwaitQueue());
+    auto mailbox = Operators::Mailbox::New(
+        20, Obj(queue.Get()),
+        Obj(Operators::FactoryMailCommands::New(
+                ferrox::ObjectRef(ClientKit::Common::FactoryFactory::New(container).Get()))
+                .Get()),
+        nullptr, nullptr, clientSerializer, portObject, true);
+    // Offline the mailbox has no pages to fetch.
+    EXPECT_FALSE(
+        mailbox->FetchHead(Model::Mailing::MailCategory::Notifications,
+                           Operators::MailFinished::Static([] { ++g_Delivered.mailFetched; }),
+                           Operators::MailFailed::Static(
+                               [](ferrox::Ref<System::Exception>) { ++g_Delivered.failed; })));
+    EXPECT_EQ(mailbox->GetInboxFetched(), 0);
+    EXPECT_TRUE(peer->Received().empty());
+    mailbox->Dispose();
+}
+
 TEST_F(ScriptedGame, OnlineAWarPacketIsReplayedOnTheServersBastionCounters) {
     // The server's war: the player holds the seat "p1" of alliance "abc" against "xyz".
     using Model::Warfare::Tests::WarWorld;

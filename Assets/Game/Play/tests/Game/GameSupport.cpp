@@ -19,13 +19,18 @@
 #include "Game/Model/Orders/Warfare/WarfareOrder.h"
 #include "Game/Model/Play/Tutorial.h"
 #include "Game/Model/Warfare/Rules/WarfareRules.h"
+#include "Game/Operators/Chat/ChatRoomHistory.h"
+#include "Game/Operators/Chat/ChatService.h"
+#include "Game/Operators/Chat/VornOnChatRoomRequests.h"
 #include "Game/Operators/Mail/FactoryMailCommands.h"
 #include "Game/Operators/Mail/Mailbox.h"
+#include "Game/Operators/Queries/VornOnRequests.h"
 #include "Game/Orders/PipelineSteps.h"
 #include "Game/Orders/ProcessorContexts.h"
 #include "Game/Play/Commands/BackendCommands.h"
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Play/PlayOrders.h"
+#include "Game/Play/PlayOrdersChatOrders.h"
 #include "Game/Play/SystemOperations.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Manifests/Manifests.h"
@@ -81,12 +86,18 @@ void RegisterGameTestClasses(ferrox::Image& image) {
     G::Model::Warfare::Rules::RegisterWarfareRulesClasses(image);
     G::Model::Orders::Warfare::RegisterWarfareOrderClasses(image);
     G::Operators::RegisterMailboxClasses(image);
+    G::Operators::RegisterVornOnRequestsClasses(image);
+    G::Operators::RegisterChatRoomClasses(image);
+    G::Operators::RegisterChatHistoryClasses(image);
+    G::Operators::RegisterChatServiceClasses(image);
+    G::Operators::RegisterVornOnChatRoomRequestsClasses(image);
     G::Operators::RegisterFactoryMailCommandsClasses(image);
     G::Play::Commands::RegisterBackendCommandClasses(image);
     G::Play::Commands::RegisterGameServerCommandClasses(image);
     G::Play::RegisterTutorialBridgeClasses(image); // with IPlayOrders
     G::Play::RegisterPlayOrdersClasses(image);
     G::Play::RegisterSystemOperationsClasses(image);
+    G::Play::RegisterPlayActionClasses(image);
 }
 
 namespace Vorn::Tarnwick::Game::Play::Tests {

@@ -17,14 +17,23 @@
 #include "Game/Model/Orders/Directive/SyncOrders.h"
 #include "Game/Model/Orders/Social/SocialOrders.h"
 
+#include "Game/Model/Chat/ChatMessages.h"
+#include "Game/Operators/Chat/ChatRoomHistory.h"
+#include "Game/Operators/Chat/ChatService.h"
+#include "Game/Operators/Chat/VornOnChatRoomRequests.h"
 #include "Game/Operators/Mail/FactoryMailCommands.h"
 #include "Game/Operators/Mail/Mailbox.h"
+#include "Game/Operators/Queries/VornOnRequests.h"
+#include "Game/Play/PlayOrdersChatOrders.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Manifests/Manifests.h"
 
 #include <bson/bson.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 namespace Vorn::Tarnwick::Game::Play::Tests {
 namespace {
@@ -38,6 +47,7 @@ struct Delivered {
     int done = 0, failed = 0, mailFetched = 0;
     std::string roomName;
     std::vector<std::string> blocked;
+    ferrox::Ref<Operators::BaseChatRoom> room;
     std::vector<ferrox::Ref<LoadStateOrderResponse>> states;
     std::vector<ferrox::ExceptionRef> refused;
 };
@@ -351,6 +361,132 @@ TEST_F(ScriptedGame, OnlineMailIsSentToTheBackendAndFetchedIntoTheMailbox) {
     EXPECT_EQ(mailbox->GetInboxFetched(), 1);
     EXPECT_EQ(mailbox->RejectedMailCount(), 0);
     mailbox->Dispose();
+}
+
+// A room message another player's client wrote, as the backend pushes it ("rrmg").
+VornonTests::Bytes RoomPush(const std::string& room, const std::string& from,
+                            const std::string& body) {
+    bson_t* doc = bson_new();
+    bson_t sender;
+    BSON_APPEND_DOCUMENT_BEGIN(doc, "fromPlayerInfo", &sender);
+    BSON_APPEND_UTF8(&sender, "playerId", from.c_str());
+    BSON_APPEND_UTF8(&sender, "nickName", "Kestrel");
+    bson_append_document_end(doc, &sender);
+    BSON_APPEND_UTF8(doc, "room", room.c_str());
+    BSON_APPEND_UTF8(doc, "message", body.c_str());
+    BSON_APPEND_DATE_TIME(doc, "timestamp", 1772366400000);
+    VornonTests::Bytes out(bson_get_data(doc), bson_get_data(doc) + doc->len);
+    bson_destroy(doc);
+    return out;
+}
+
+TEST_F(ScriptedGame, OnlineTheAllianceRoomSendsReceivesAndDropsABlockedSender) {
+    World other(GameRecords(), kAllianceSettings);
+    other.state->nickname = S("Kestrel");
+    host->AddPlayer("p-2", other.rules);
+    Online();
+    peer->SetAnswer("jrm", {"jrmx", {}, {}});
+    char folderTemplate[] = "/tmp/tarnwick-game-chat-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+
+    // The chat service over the real room requests (backend commands to the peer) and the chat
+    // orders of the facade (orders run by the game server).
+    const ferrox::ObjectRef factories =
+        ferrox::ObjectRef(ClientKit::Common::FactoryFactory::New(container).Get());
+    auto requests = Operators::VornOnRequests::New(
+        Obj(queue.Get()), factories, {}, clientSerializer,
+        Services::AllianceDigestFactory::Static(
+            [](ferrox::StringRef) { return ferrox::Ref<System::Object>(); }),
+        false);
+    auto services = ferrox::New<Operators::ChatRoomServices>();
+    services->playRules = client->rules;
+    services->playOrders = Obj(PlayOrdersChatOrders::New(Obj(orders.Get())).Get());
+    services->vornOnRequests =
+        Obj(Operators::VornOnChatRoomRequests::New(Obj(requests.Get())).Get());
+    services->enableScreen = Operators::EnableScreenCommand::Static([](bool) {});
+    services->timer = TimerObject();
+    services->vornOnPort = portObject;
+    services->timeProvider = Obj(client->clock.Get());
+    services->serializer = clientSerializer;
+    services->profanityFilter = Obj(Operators::WordListProfanityFilter::New({"darn"}).Get());
+    services->historyFolder = S(folder.c_str());
+    auto mailbox = Operators::Mailbox::New(
+        20, Obj(queue.Get()), Obj(Operators::FactoryMailCommands::New(factories).Get()), nullptr,
+        nullptr, clientSerializer, portObject, false);
+    auto service = Operators::ChatService::New(
+        client->rules, services->playOrders, Obj(mailbox.Get()), clientSerializer, portObject,
+        Obj(client->clock.Get()), services->RoomFactory(), services->HistoryFactory(), false);
+    services->chatService = ferrox::WeakRef<System::Object>(Obj(service.Get()));
+
+    service->JoinAllianceRoom(
+        S("abc"), Operators::RoomCallback::Static([](ferrox::Ref<Operators::BaseChatRoom> room) {
+            g_Delivered.room = std::move(room);
+        }),
+        OnFailed());
+    ASSERT_TRUE(Pump([] { return g_Delivered.room || g_Delivered.failed > 0; }));
+    ASSERT_TRUE(g_Delivered.room);
+    std::string roomName;
+    for (const auto& m : peer->Received())
+        if (m.code == "jrm")
+            roomName = m.strings.at("roomName");
+    ASSERT_FALSE(roomName.empty());
+
+    // Kestrel's client writes a message; the backend pushes it after answering ours.
+    auto theirs = Model::Chat::TextMessage::New(S("darn, agents"), S("cheap"), 1, nullptr,
+                                                client->clock->now);
+    theirs->senderId = S("p-2");
+    theirs->senderNickname = S("Kestrel");
+    const std::string theirBody =
+        U(dynamic_cast<ClientKit::Common::ISerializer*>(clientSerializer.Get())->Serialize(theirs));
+    peer->SetAnswer("srmg", {"srmq", {}, {{"rrmg", RoomPush(roomName, "p-2", theirBody)}}});
+    auto mine =
+        Model::Chat::TextMessage::New(S("Hello, team"), S("cheap"), 1, nullptr, client->clock->now);
+    g_Delivered.room->SendTextMessage(mine, OnDone(), OnFailed());
+    ASSERT_TRUE(Pump(
+        [] { return g_Delivered.room->unreadMessagesCount() >= 1 || g_Delivered.failed > 0; }));
+    std::string sent;
+    for (const auto& m : peer->Received())
+        if (m.code == "srmg")
+            sent = m.strings.at("message");
+    EXPECT_NE(sent.find(R"("textBase64":"SGVsbG8sIHRlYW0=")"), std::string::npos) << sent;
+    auto heard = [] {
+        std::string texts;
+        for (const auto& m : *g_Delivered.room->GetMessages())
+            if (auto* text = dynamic_cast<Model::Chat::TextMessage*>(m.Get()))
+                texts += U(text->senderId) + ":" + U(text->GetText()) + ";";
+        return texts;
+    };
+    // The pushed message, censored, from the backend's sender.
+    Pump([&] { return heard().find("p-2:") != std::string::npos; });
+    EXPECT_NE(heard().find("p-2:****, agents;"), std::string::npos)
+        << heard() << " dropped " << service->DroppedMessageCount();
+
+    // Blocked through the game server: Kestrel's next message is dropped.
+    service->BlockPlayer(
+        S("p-2"), Operators::PlayerBlocked::Static([](ferrox::Ref<Model::Chat::PlayerShortcut> s) {
+            g_Delivered.blocked.push_back(s ? U(s->nickname) : "<none>");
+        }),
+        OnFailed());
+    ASSERT_TRUE(Pump([] { return !g_Delivered.blocked.empty(); }));
+    EXPECT_TRUE(server->rules->IsUserInBlockedList(S("p-2")));
+    EXPECT_TRUE(client->rules->IsUserInBlockedList(S("p-2")));
+    const std::int32_t dropped = service->DroppedMessageCount();
+    theirs->timeData += 10'000'000; // one second later
+    const std::string later =
+        U(dynamic_cast<ClientKit::Common::ISerializer*>(clientSerializer.Get())->Serialize(theirs));
+    peer->SetAnswer("srmg", {"srmq", {}, {{"rrmg", RoomPush(roomName, "p-2", later)}}});
+    client->clock->AddSeconds(1);
+    g_Delivered.room->SendTextMessage(
+        Model::Chat::TextMessage::New(S("Anyone?"), S("cheap"), 1, nullptr, client->clock->now),
+        OnDone(), OnFailed());
+    ASSERT_TRUE(Pump([&] { return service->DroppedMessageCount() > dropped; }));
+    EXPECT_EQ(heard(), "<null>:Hello, team;p-2:****, agents;<null>:Anyone?;");
+    EXPECT_EQ(g_Delivered.failed, 0);
+
+    service->Dispose();
+    mailbox->Dispose();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ScriptedGame, OfflineMailIsAnsweredWithoutTheBackend) {

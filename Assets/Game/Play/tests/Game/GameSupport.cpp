@@ -56,10 +56,6 @@ void RegisterGameTestBackendImage(ferrox::Image& image) {
     Vornon::RegisterApiClasses(image); // the pushed notifications the mailbox listens to
 }
 
-// The warfare rules' fixtures are shared with their own tests, whose store classes this program
-// does not build.
-void RegisterWarfareRedisTestClasses(ferrox::Image&) {}
-
 // What the game image needs besides the play rules' classes: the client kit's backend side, the
 // order kinds, pipeline and host, the orders the game plays, and the play commands.
 void RegisterGameTestClasses(ferrox::Image& image) {

@@ -9,6 +9,7 @@
 #include "WarfareTestSupport.h"
 
 #include "GameWorld.h"
+#include "WarScene.h"
 
 #include "AllianceTestSupport.h"
 #include "Game/Model/Mail/GameMails.h"
@@ -553,6 +554,63 @@ TEST_F(ScriptedGame, OnlineAWarPacketIsReplayedOnTheServersBastionCounters) {
     ASSERT_TRUE(AwaitResponses(2));
     EXPECT_FALSE(responses[1]->validationPassed);
     EXPECT_EQ(*warStore.Get("xyz_e1_hp"), hp);
+}
+
+// Game settings under which every hit deals `deal` and every counter-attack 1, without chance.
+std::string Fixed(int deal) {
+    const std::string d = std::to_string(deal);
+    return R"(aw_stat_random_roll="1" aw_damage_min=")" + d + R"(" aw_damage_max=")" + d +
+           R"(" aw_damage_coeff="0" aw_counter_min="1" aw_counter_max="1" aw_counter_coeff="0")"
+           R"( aw_crit_chance="0" aw_unalerted_player_damage_coef="1")"
+           R"( aw_unalerted_player_counter_coef="1")";
+}
+
+TEST_F(ScriptedGame, OnlineTheWarDigestBatchesHitsIntoAPacketTheServerReplays) {
+    // The server's war, the player in the seat "p1" of "abc" against "xyz".
+    Model::State::Testing::MemoryDynamicsStore warStore;
+    Model::Warfare::Tests::WarWorld war(Fixed(5), "",
+                                        Model::Warfare::Tests::StoreProvider(warStore));
+    Orders::Host::OrderHost warHost(&warStore);
+    warHost.SetReference(war.world.player.reference.Get());
+    warHost.SetRequester("p1", war.world.player.rules);
+    warHost.AddAlliance("abc", war.world.alliance).groupSize = 3;
+    warHost.AddAlliance("xyz", war.opponent).groupSize = 3;
+    war.Post(false, "p1", "str_1");
+    war.Post(true, "e1", "str_4");
+    war.Post(true, "e2", "str_5");
+    war.Launch();
+    war.Start();
+    gameServer->AddPlayer(kPlayer, &warHost);
+    Online();
+
+    // The client: the war digest over its own copy of the same war, hits predicted at once and
+    // batched for half a second.
+    ClientWarScene client(Fixed(5));
+    for (float t : {100.0f, 100.2f, 100.4f})
+        ASSERT_TRUE(client.Hit(t, "e1"));
+    const std::int32_t predicted = client.OpponentHp("e1");
+    EXPECT_LT(predicted, 100);
+    EXPECT_TRUE(client.Step(100.85f).empty());
+    auto sent = client.Step(100.9f);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(dynamic_cast<Warfare::PacketHitSoldierOrder&>(*sent[0]).args->hitCount, 3);
+    EXPECT_EQ(U(dynamic_cast<Warfare::PacketHitSoldierOrder&>(*sent[0]).args->targetPlayerId),
+              "e1");
+
+    // What the alliance orders do with the digest's packet: they name the player's alliance and
+    // send its order command to the game server, whose reply goes back to the digest.
+    auto& packet = dynamic_cast<Warfare::PacketHitSoldierOrder&>(*sent[0]);
+    EXPECT_FALSE(packet.args->allianceId);
+    packet.SetMyAllianceId(S("abc"));
+    Play(sent[0], false);
+    ASSERT_TRUE(AwaitResponses(1));
+    ASSERT_EQ(failures, 0);
+    EXPECT_TRUE(responses[0]->validationPassed) << ValidationOf(responses[0]);
+    client.Answer(0, responses[0]);
+    EXPECT_EQ(client.AnsweredAttacks(), std::vector<std::int32_t>{3});
+    // The server replayed the same three hits: its counter equals the client's prediction.
+    EXPECT_EQ(std::stoi(*warStore.Get("xyz_e1_hp")), predicted);
+    EXPECT_EQ(gameServer->Runs().back().command, "PacketHitSoldierOrder");
 }
 
 } // namespace

@@ -64,6 +64,9 @@ public:
         ferrox::Ref<System::Object> timer, bool useOfflineEmulation,
         ferrox::Ref<Services::GameEvents> gameEvents, ferrox::Ref<System::Object> playerPrefs);
 
+#ifdef TARNWICK_CHEATS
+    void Cheat(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::Cheat> cheat) override;
+#endif
     void ChangeNickname(ferrox::StringRef nickname,
                         ferrox::Ref<NicknameChanged> onResponse) override;
     void ChangeMotto(ferrox::StringRef newMotto) override;

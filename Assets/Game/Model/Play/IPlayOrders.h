@@ -47,6 +47,11 @@ class InfusionState;
 namespace Vorn::Tarnwick::Game::Play::Commands {
 class ChangeNicknameResponse;
 }
+#ifdef TARNWICK_CHEATS
+namespace Vorn::Tarnwick::Game::Model::Rules {
+class Cheat;
+}
+#endif
 
 namespace ferrox {
 class Image;
@@ -112,7 +117,12 @@ public:
 
     virtual ~IPlayOrders() = default;
 
-    // 0: the debug cheat (only with TARNWICK_CHEATS) is added with its game-server command.
+#ifdef TARNWICK_CHEATS
+    // 0: the debug cheat (only with TARNWICK_CHEATS): a mail to oneself alone when it holds one;
+    // otherwise the preferences reset when asked, the cheat command unless offline, and the
+    // cheat applied locally.
+    virtual void Cheat(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::Cheat> cheat) = 0;
+#endif
     // 1: the game-server command with the nickname as Base64 of its UTF-8 bytes.
     virtual void ChangeNickname(ferrox::StringRef nickname,
                                 ferrox::Ref<NicknameChanged> onResponse) = 0;
@@ -235,6 +245,9 @@ public:
 // test doubles derive from it and override what they need.
 class NullPlayOrdersMembers : public IPlayOrders {
 public:
+#ifdef TARNWICK_CHEATS
+    void Cheat(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::Cheat>) override {}
+#endif
     void ChangeNickname(ferrox::StringRef, ferrox::Ref<NicknameChanged>) override {}
     void ChangeMotto(ferrox::StringRef) override {}
     void PurchaseAgent(ferrox::StringRef) override {}
@@ -324,8 +337,12 @@ public:
     UpgradePlayerClassAbility(ferrox::Ref<PlayOrdersTypes::R::PlayerClasses::PlayerClassAbilityRef>,
                               bool) override {}
     void SetNextTutorialStep(TutorialStep) override {}
-    ferrox::Ref<System::Object> SyncPendingPushes() override { return {}; }
-    PlayOrdersTypes::BundleList GetBundlesOnSale() override { return {}; }
+    ferrox::Ref<System::Object> SyncPendingPushes() override {
+        return {};
+    }
+    PlayOrdersTypes::BundleList GetBundlesOnSale() override {
+        return {};
+    }
     void ClaimGrantedSeasonsRewards() override {}
 };
 

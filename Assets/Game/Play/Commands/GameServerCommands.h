@@ -352,6 +352,7 @@ VORN_GAME_SERVER_REGISTRATION(ABTestingResolveRegistration)
 VORN_GAME_SERVER_REGISTRATION(IAPValidateRegistration)
 VORN_GAME_SERVER_REGISTRATION(VornOnAuthenticateRegistration)
 
+// Both also take in the cheat command (CheatRequest.h) in builds with TARNWICK_CHEATS.
 void RegisterGameServerCommandClasses(ferrox::Image& image);
 // Runs every registration of this file on the container.
 void RegisterGameServerCommandServices(DI::Container* container);

@@ -1,17 +1,26 @@
 // Vorn.Tarnwick.Game.Model.Rules.Cheat: the debug cheat record. Each field requests one change
-// of the player's own state; an unset field (zero, false or none) requests nothing. Built only
-// with the TARNWICK_CHEATS option, like the rules that apply it.
+// of the player's own state; an unset field (zero, false or none) requests nothing. It is a
+// script record, so it travels as the cheat order's argument and the cheat command's parameter
+// through the game's JSON codec under its fields' names. Built only with the TARNWICK_CHEATS
+// option, like the rules that apply it.
 #pragma once
 
 #ifdef TARNWICK_CHEATS
 
+#include "ClientKit/Reference/EntityTypes.h"
 #include "Game/Model/Enums/ModelEnums.h"
 #include "Game/Model/Reference/ReferenceClasses.h"
+#include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/Ref.h"
 #include <cstdint>
 #include <functional>
-#include <vector>
 
+namespace ferrox {
+class Image;
+}
+namespace Vorn::ClientKit::Mail {
+class Mail;
+}
 namespace Vorn::Tarnwick::Game::Model::State::Pve {
 class PveMissionState;
 } // namespace Vorn::Tarnwick::Game::Model::State::Pve
@@ -20,79 +29,119 @@ namespace Vorn::Tarnwick::Game::Model::Rules {
 
 namespace CheatR = ::Vorn::Tarnwick::Game::Model::Reference;
 
-struct AgentSpeedup {
-    std::int32_t agent = 0;
-    std::int32_t time = 0;
+// One agent's timer to speed up (not read by the rules).
+#define VORN_AGENTSPEEDUP_FIELDS(F)                                                                \
+    F(std::int32_t, agent, ferrox::kFieldPublic)                                                   \
+    F(std::int32_t, time, ferrox::kFieldPublic)
+class AgentSpeedup final : public System::Object {
+    FERROX_CLASS(AgentSpeedup, System::Object)
+public:
+    VORN_AGENTSPEEDUP_FIELDS(FERROX_DECLARE_FIELD)
+    AgentSpeedup() = default;
 };
 
-struct LoyaltyMod {
-    ferrox::Ref<CheatR::Factions::FactionRef> faction;
-    std::int32_t amount = 0;
+// Loyalty to grant to one faction.
+#define VORN_LOYALTYMOD_FIELDS(F)                                                                  \
+    F(ferrox::Ref<CheatR::Factions::FactionRef>, faction, ferrox::kFieldPublic)                    \
+    F(std::int32_t, amount, ferrox::kFieldPublic)
+class LoyaltyMod final : public System::Object {
+    FERROX_CLASS(LoyaltyMod, System::Object)
+public:
+    VORN_LOYALTYMOD_FIELDS(FERROX_DECLARE_FIELD)
+    LoyaltyMod() = default;
 };
 
-struct ByRarity {
-    bool generate = false;
-    Enums::Rarity rarity{};
+// A random agent of one rarity, made when `generate` is set.
+#define VORN_BYRARITY_FIELDS(F)                                                                    \
+    F(bool, generate, ferrox::kFieldPublic)                                                        \
+    F(::Vorn::Tarnwick::Game::Model::Enums::Rarity, rarity, ferrox::kFieldPublic)
+class ByRarity final : public System::Object {
+    FERROX_CLASS(ByRarity, System::Object)
+public:
+    VORN_BYRARITY_FIELDS(FERROX_DECLARE_FIELD)
+    ByRarity() = default;
 };
 
-// Fields in declaration order. Fields marked "not read" travel with the order but no rule
-// applies them. The mail to oneself is not carried: the mail record is not part of the client.
-struct Cheat {
-    bool skipTutorial = false;
-    bool skipPveTutorial = false;
-    bool resetUser = false; // not read
-    std::int32_t addHC = 0;
-    std::int32_t addMoney = 0;
-    std::int32_t addCF = 0;
-    std::int32_t addInfluence = 0;
-    bool zeroMoney = false;
-    bool zeroHC = false;
-    bool resetUpgradeTimer = false;       // not read
-    std::int32_t speedUpUpgradeTimer = 0; // not read
-    ferrox::Ref<CheatR::Prizes::MysteryBoxRef> addMysteryBox;
-    std::int32_t trainingLevelUpAgentId = 0;
-    std::int32_t levelToCapAgentId = 0;
-    std::int32_t grant100XPAgentId = 0;
-    bool buildAll = false;
-    bool upgrade1 = false;
-    bool maxBase = false;
-    std::vector<AgentSpeedup> speedUpAgentTimer; // not read
-    std::int32_t resetAgentTimerId = 0;          // not read
-    std::int32_t incapacitatedAgent = 0;
-    std::int32_t stopIncapacitationAgentId = 0;
-    std::int32_t copyAgent = 0;
-    std::int32_t removeStructure = 0; // not read
-    LoyaltyMod addLoyalty;
-    std::int32_t changeMMR = 0;
-    std::int32_t pveEnergy = 0;
-    std::int32_t pvpEnergy = 0;
-    std::int32_t awEnergy = 0;
-    std::int32_t playerLevelUpDelta = 0;
-    ferrox::Ref<CheatR::Prizes::RewardRef> leaderboardReward;
-    ferrox::Ref<CheatR::Items::ItemRef> craftComponent;
-    std::int32_t playerExposure = 0;
-    std::int32_t damagePlayer = 0;
-    ferrox::Ref<CheatR::Pve::PveMissionRef> finishMission;
-    ferrox::Ref<CheatR::Pve::PveMissionRef> fiveMission;
-    bool unlockRegions = false;
-    bool addFreeRoll = false;
-    ferrox::Ref<CheatR::Factions::FactionRef> zeroLoyalty;
-    ferrox::Ref<CheatR::World::LocationRef> unlockLocation;
-    ferrox::Ref<CheatR::World::LocationRef> unlockSecrets;
-    ferrox::Ref<CheatR::World::LocationRef> finishSecrets;
-    bool removeBase = false;
-    ferrox::Ref<CheatR::Facilities::FacilityRef> buildFacility;
-    ferrox::Ref<CheatR::Facilities::FacilityRef> upgradeFacility;
-    ByRarity randomAgent;
-    ferrox::Ref<CheatR::Items::RecombinatorRef> giveRecombinator;
-    // Read by the alliance cheat order only.
-    std::int32_t awELO = 0;
-    std::int32_t awBP = 0;
-    bool awZeroBP = false;
-    std::int32_t awAF = 0;
-    bool awZeroAF = false;
-    bool awCheatSeason = false;
+// Fields in declaration order. Fields marked "not read" travel with the order and the command
+// but no rule applies them (the play layer reads `resetUser` and `sendSelfMail`; the alliance
+// cheat order has arguments of the `aw` fields' names). `sendSelfMail` holds a game mail; it is
+// declared with the client kit's mail base, below the game's mail classes, and travels with
+// its "@type".
+#define VORN_CHEAT_FIELDS(F)                                                                       \
+    F(bool, skipTutorial, ferrox::kFieldPublic)                                                    \
+    F(bool, skipPveTutorial, ferrox::kFieldPublic)                                                 \
+    F(bool, resetUser, ferrox::kFieldPublic)                                                       \
+    F(std::int32_t, addHC, ferrox::kFieldPublic)                                                   \
+    F(std::int32_t, addMoney, ferrox::kFieldPublic)                                                \
+    F(std::int32_t, addCF, ferrox::kFieldPublic)                                                   \
+    F(std::int32_t, addInfluence, ferrox::kFieldPublic)                                            \
+    F(bool, zeroMoney, ferrox::kFieldPublic)                                                       \
+    F(bool, zeroHC, ferrox::kFieldPublic)                                                          \
+    F(bool, resetUpgradeTimer, ferrox::kFieldPublic)                                               \
+    F(std::int32_t, speedUpUpgradeTimer, ferrox::kFieldPublic)                                     \
+    F(ferrox::Ref<CheatR::Prizes::MysteryBoxRef>, addMysteryBox, ferrox::kFieldPublic)             \
+    F(std::int32_t, trainingLevelUpAgentId, ferrox::kFieldPublic)                                  \
+    F(std::int32_t, levelToCapAgentId, ferrox::kFieldPublic)                                       \
+    F(std::int32_t, grant100XPAgentId, ferrox::kFieldPublic)                                       \
+    F(bool, buildAll, ferrox::kFieldPublic)                                                        \
+    F(bool, upgrade1, ferrox::kFieldPublic)                                                        \
+    F(bool, maxBase, ferrox::kFieldPublic)                                                         \
+    F(::Vorn::Tarnwick::Game::Model::Rules::AgentSpeedupList, speedUpAgentTimer,                   \
+      ferrox::kFieldPublic)                                                                        \
+    F(std::int32_t, resetAgentTimerId, ferrox::kFieldPublic)                                       \
+    F(std::int32_t, incapacitatedAgent, ferrox::kFieldPublic)                                      \
+    F(std::int32_t, stopIncapacitationAgentId, ferrox::kFieldPublic)                               \
+    F(std::int32_t, copyAgent, ferrox::kFieldPublic)                                               \
+    F(std::int32_t, removeStructure, ferrox::kFieldPublic)                                         \
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::LoyaltyMod>, addLoyalty,                   \
+      ferrox::kFieldPublic)                                                                        \
+    F(std::int32_t, changeMMR, ferrox::kFieldPublic)                                               \
+    F(std::int32_t, pveEnergy, ferrox::kFieldPublic)                                               \
+    F(std::int32_t, pvpEnergy, ferrox::kFieldPublic)                                               \
+    F(std::int32_t, awEnergy, ferrox::kFieldPublic)                                                \
+    F(std::int32_t, playerLevelUpDelta, ferrox::kFieldPublic)                                      \
+    F(ferrox::Ref<::Vorn::ClientKit::Mail::Mail>, sendSelfMail, ferrox::kFieldPublic)              \
+    F(ferrox::Ref<CheatR::Prizes::RewardRef>, leaderboardReward, ferrox::kFieldPublic)             \
+    F(ferrox::Ref<CheatR::Items::ItemRef>, craftComponent, ferrox::kFieldPublic)                   \
+    F(std::int32_t, playerExposure, ferrox::kFieldPublic)                                          \
+    F(std::int32_t, damagePlayer, ferrox::kFieldPublic)                                            \
+    F(ferrox::Ref<CheatR::Pve::PveMissionRef>, finishMission, ferrox::kFieldPublic)                \
+    F(ferrox::Ref<CheatR::Pve::PveMissionRef>, fiveMission, ferrox::kFieldPublic)                  \
+    F(bool, unlockRegions, ferrox::kFieldPublic)                                                   \
+    F(bool, addFreeRoll, ferrox::kFieldPublic)                                                     \
+    F(ferrox::Ref<CheatR::Factions::FactionRef>, zeroLoyalty, ferrox::kFieldPublic)                \
+    F(ferrox::Ref<CheatR::World::LocationRef>, unlockLocation, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<CheatR::World::LocationRef>, unlockSecrets, ferrox::kFieldPublic)                \
+    F(ferrox::Ref<CheatR::World::LocationRef>, finishSecrets, ferrox::kFieldPublic)                \
+    F(bool, removeBase, ferrox::kFieldPublic)                                                      \
+    F(ferrox::Ref<CheatR::Facilities::FacilityRef>, buildFacility, ferrox::kFieldPublic)           \
+    F(ferrox::Ref<CheatR::Facilities::FacilityRef>, upgradeFacility, ferrox::kFieldPublic)         \
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::ByRarity>, randomAgent,                    \
+      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::Ref<CheatR::Items::RecombinatorRef>, giveRecombinator, ferrox::kFieldPublic)         \
+    F(std::int32_t, awELO, ferrox::kFieldPublic)                                                   \
+    F(std::int32_t, awBP, ferrox::kFieldPublic)                                                    \
+    F(bool, awZeroBP, ferrox::kFieldPublic)                                                        \
+    F(std::int32_t, awAF, ferrox::kFieldPublic)                                                    \
+    F(bool, awZeroAF, ferrox::kFieldPublic)                                                        \
+    F(bool, awCheatSeason, ferrox::kFieldPublic)
+
+using AgentSpeedupList = ::Vorn::ClientKit::Reference::EntityList<AgentSpeedup>;
+
+// A new record (New, or the script constructor) holds an empty speed-up list and empty
+// `addLoyalty` and `randomAgent` records, so each of its 54 fields requests nothing; a record
+// read from JSON may hold none of them, which requests nothing as well.
+class Cheat final : public System::Object {
+    FERROX_CLASS(Cheat, System::Object)
+public:
+    VORN_CHEAT_FIELDS(FERROX_DECLARE_FIELD)
+    Cheat() = default;
+    void Ctor();
+    static ferrox::Ref<Cheat> New();
 };
+
+// Registers Cheat and its three part records in "Vorn.Tarnwick.Game.Model.Rules".
+void RegisterCheatClasses(ferrox::Image& image);
 
 // The bound on the mission runs of the "play until the intel is full" cheat: a mission whose
 // intel stops growing (no energy, no agent able to act) would otherwise repeat for ever.

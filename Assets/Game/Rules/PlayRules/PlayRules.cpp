@@ -229,6 +229,9 @@ void RegisterPlayRulesClasses(ferrox::Image& image) {
     ferrox::RegisterClass<PlayRules>(image, ns);
     RegisterPveRulesClasses(image);
     RegisterPvpRulesClasses(image);
+#ifdef TARNWICK_CHEATS
+    RegisterCheatClasses(image);
+#endif
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Rules

@@ -1112,8 +1112,9 @@ public:
     // ---- Debug cheats ----
     // Applies each set field of the record in a fixed order, then raises the state-changed
     // notification once. An id naming no agent, an unowned facility to upgrade or a location
-    // mission without an agent fails with an error; the changes already applied stay.
-    void Cheat(const Rules::Cheat& cheat);
+    // mission without an agent fails with an error; the changes already applied stay. An absent
+    // record fails with ArgumentNullException before any change.
+    void Cheat(const ferrox::Ref<Rules::Cheat>& cheat);
     // Raises every owned facility one level (toMax: to its maximum) and completes it at once,
     // when the reference data holds that level; otherwise the facility keeps its level.
     void Cheat_UpgradeAll(bool toMax);

@@ -18,6 +18,7 @@
 #include "Game/Rules/PlayRules/RulesText.h"
 #include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayerRecords.h"
+#include "ferrox/corlib/System/Exceptions.h"
 
 #include <cmath>
 #include <string>
@@ -181,7 +182,10 @@ void PlayRules::Cheat_FinishLocation(const ferrox::Ref<R::World::LocationRef>& l
     }
 }
 
-void PlayRules::Cheat(const Rules::Cheat& cheat) {
+void PlayRules::Cheat(const ferrox::Ref<Rules::Cheat>& record) {
+    if (!record)
+        ferrox::corlib::ThrowArgumentNull("cheat");
+    const Rules::Cheat& cheat = *record;
     const SourceFn source = CheatSource;
     auto agentOf = [this](std::int32_t id, const char* field) {
         ferrox::Ref<AgentState> agent = GetAgentState(id);
@@ -194,10 +198,10 @@ void PlayRules::Cheat(const Rules::Cheat& cheat) {
         GrantStat(CoreStat::Influence, cheat.addInfluence);
     if (cheat.giveRecombinator)
         AcquireItem(cheat.giveRecombinator, 1, source);
-    if (cheat.randomAgent.generate) {
+    if (cheat.randomAgent && cheat.randomAgent->generate) {
         std::vector<ferrox::Ref<AgentRef>> candidates;
         for (const auto& agentRef : AllOf<AgentRef>())
-            if (agentRef->rarity == cheat.randomAgent.rarity)
+            if (agentRef->rarity == cheat.randomAgent->rarity)
                 candidates.push_back(agentRef);
         if (candidates.empty())
             CheatFails("randomAgent: no agent of that rarity");
@@ -222,8 +226,8 @@ void PlayRules::Cheat(const Rules::Cheat& cheat) {
         GainResource(Resource::Money, cheat.addMoney, source);
     if (cheat.addCF != 0)
         GainResource(Resource::CF, cheat.addCF, source);
-    if (cheat.addLoyalty.faction && cheat.addLoyalty.amount != 0)
-        GrantLoyalty(cheat.addLoyalty.faction, cheat.addLoyalty.amount);
+    if (cheat.addLoyalty && cheat.addLoyalty->faction && cheat.addLoyalty->amount != 0)
+        GrantLoyalty(cheat.addLoyalty->faction, cheat.addLoyalty->amount);
     if (cheat.changeMMR != 0)
         S().matchmakingRating += cheat.changeMMR;
     if (cheat.grant100XPAgentId != 0) {

@@ -8,7 +8,14 @@
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Rules/AllianceRules/AllianceHistory.h"
 #include "Game/Rules/AllianceRules/AllianceTerms.h"
+#include "Game/Rules/PlayRules/Cheat.h"
 #include "Vornon/Messages/ServiceMessages.h"
+
+#ifdef TARNWICK_CHEATS
+#include "ClientKit/Notifications/NotificationsRegistration.h"
+#include "ClientKit/Reference/Reference.h"
+#include "Game/Model/ModelRegistration.h"
+#endif
 
 namespace Vorn::Tarnwick::Game::Play::Commands::Tests {
 
@@ -89,6 +96,13 @@ void RegisterPlayCommandTestClasses(ferrox::Image& image) {
     RegisterBackendCommandClasses(image);
     RegisterGameServerCommandClasses(image);
     RegisterGameServerTestClasses(image);
+#ifdef TARNWICK_CHEATS
+    // The cheat command's record with the classes of its fields (reference entities, the mail).
+    ClientKit::Reference::RegisterReferenceClasses(image);
+    ClientKit::Notifications::RegisterNotificationsClasses(image);
+    Model::RegisterModelClasses(image);
+    Model::Rules::RegisterCheatClasses(image);
+#endif
 }
 
 namespace {

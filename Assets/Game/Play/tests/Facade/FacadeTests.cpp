@@ -6,6 +6,7 @@
 
 #include "ClientKit/Operations/EmptyOperation.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Model/Orders/Directive/AgencyOrders.h"
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
@@ -18,6 +19,11 @@
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/State/Infusions/InfusionRecords.h"
 #include "Game/Play/Commands/GameServerCommands.h"
+#ifdef TARNWICK_CHEATS
+#include "Game/Model/Mail/GameMails.h"
+#include "Game/Play/Commands/CheatRequest.h"
+#include "Game/Rules/PlayRules/Cheat.h"
+#endif
 #include "Game/Play/ISystemOperations.h"
 #include "Game/Play/IWorldRequests.h"
 #include "Game/Play/PlayOperationsRegistration.h"
@@ -343,6 +349,35 @@ TEST_F(FacadeTest, BackendOnlyRoutingsOnlySendAndHandTheReplyOnAsTheirClass) {
     g_Replies.clear();
 }
 
+TEST_F(FacadeTest, TheAllianceRoutingHandsOnAValidatedReplyOnlyWhenGivenACallback) {
+    g_Replies.clear();
+    Make(false);
+    auto& orders = *dynamic_cast<PlayOrders*>(facadeObject.Get());
+    using Create = MO::Alliances::AllianceCreateOrder;
+    auto withCallback = Create::New();
+    withCallback->args->allianceId = S("owls");
+    PlayOrdersTestAccess::ExecuteAllianceOrder(
+        orders, ferrox::Ref<MO::Alliances::AllianceOrder>(withCallback.Get()),
+        AllianceOrderValidated::Static(
+            [](ferrox::Ref<MO::ValidatedResponse> r) { g_Replies.emplace_back(r.Get()); }));
+    PlayOrdersTestAccess::ExecuteAllianceOrder(
+        orders, ferrox::Ref<MO::Alliances::AllianceOrder>(Create::New().Get()), {});
+    EXPECT_TRUE(executor->runs.empty());
+    auto commands = OrderCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_NE(ArgsJson(OrderRequests().at(0)).find(R"("allianceId":"owls")"), std::string::npos);
+    auto refused = MO::PlayerResponse::New();
+    refused->validationResult = Model::Terms::ValidationResult::InvalidArgs;
+    Reply(*commands[0], refused);
+    // Without a callback the reply is accepted silently.
+    Reply(*commands[1], MO::PlayerResponse::New());
+    ASSERT_EQ(g_Replies.size(), 1u);
+    auto* validated = dynamic_cast<MO::ValidatedResponse*>(g_Replies[0].Get());
+    ASSERT_NE(validated, nullptr);
+    EXPECT_EQ(validated->validationResult, Model::Terms::ValidationResult::InvalidArgs);
+    g_Replies.clear();
+}
+
 TEST_F(FacadeTest, PlainOrderRoutingSendsThenRunsAndIgnoresTheReply) {
     Make(false);
     auto& orders = *dynamic_cast<PlayOrders*>(facadeObject.Get());
@@ -490,6 +525,67 @@ TEST_F(FacadeTest, BundlesOnSaleSaveTheOfferTimersNotSavedYetInListOrder) {
     EXPECT_EQ(OrderCommands().size(), 2u);
     EXPECT_EQ(executor->runs.size(), 2u);
 }
+
+#ifdef TARNWICK_CHEATS
+std::int32_t g_Resets = 0;
+
+ferrox::Ref<Model::Rules::Cheat> MoneyCheat(std::int32_t amount) {
+    auto cheat = ferrox::New<Model::Rules::Cheat>();
+    cheat->addMoney = amount;
+    return cheat;
+}
+
+std::vector<ferrox::Ref<Commands::CheatRequest>>
+CheatCommands(const std::vector<ferrox::Ref<System::Object>>& queued) {
+    std::vector<ferrox::Ref<Commands::CheatRequest>> out;
+    for (const auto& entry : queued)
+        if (auto* command = dynamic_cast<Commands::CheatRequest*>(entry.Get()))
+            out.emplace_back(command);
+    return out;
+}
+
+TEST_F(FacadeTest, ACheatIsSentAsACopyUnlessOfflineAndAppliedLocally) {
+    for (bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        g_Resets = 0;
+        Make(offline);
+        events->OnResetUser = Services::ResetUserHandler::Static([] { ++g_Resets; });
+        auto cheat = MoneyCheat(5);
+        cheat->resetUser = true;
+        facade->Cheat(cheat);
+        EXPECT_EQ(prefs->deleteAlls, 1);
+        EXPECT_EQ(g_Resets, 1);
+        EXPECT_EQ(world->Res(Resource::Money), 105);
+        EXPECT_TRUE(executor->runs.empty());
+        auto commands = CheatCommands(Queued());
+        if (offline) {
+            EXPECT_TRUE(Queued().empty());
+        } else {
+            ASSERT_EQ(commands.size(), 1u);
+            bool sent = false;
+            for (const auto& text : serializer->written)
+                sent = sent || (text.find("\"cheat\":{") != std::string::npos &&
+                                text.find("\"addMoney\":5") != std::string::npos &&
+                                text.find("\"resetUser\":true") != std::string::npos);
+            EXPECT_TRUE(sent);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(FacadeTest, ACheatWithAMailToOneselfOnlySendsTheMail) {
+    Make(false);
+    auto cheat = MoneyCheat(5);
+    cheat->resetUser = true;
+    cheat->sendSelfMail = ferrox::New<Model::Mailing::NotificationMail>();
+    // The mail goes through the facade's own mail action; whatever it does, nothing else runs.
+    RunAction([&] { facade->Cheat(cheat); });
+    EXPECT_EQ(prefs->deleteAlls, 0);
+    EXPECT_EQ(world->Res(Resource::Money), 100);
+    EXPECT_TRUE(CheatCommands(Queued()).empty());
+}
+#endif
 
 TEST_F(FacadeTest, TheRegistrationMakesOneFacadePerHierarchy) {
     Make(false);

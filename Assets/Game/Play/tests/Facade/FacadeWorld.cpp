@@ -11,6 +11,7 @@
 #include "Content/LoadETaggedFile.h"
 #include "Game/Model/Chat/ChatRules.h"
 #include "Game/Model/Mail/MailReader.h"
+#include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
 #include "Game/Model/Orders/Infusions/InfusionOrders.h"
 #include "Game/Model/State/Rules/IPlayInfo.h"
@@ -42,6 +43,7 @@ void RegisterFacadeTestClasses(ferrox::Image& image) {
     G::Model::Chat::RegisterChatClasses(image);
     G::Model::Mailing::RegisterMailClasses(image);
     G::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
+    G::Model::Orders::Alliances::RegisterAllianceOrderClasses(image);
     // The backend's messages and facade, which commands build their requests with.
     Vorn::Vornon::RegisterVornonMessageClasses(image);
     Vorn::Vornon::RegisterFrameClasses(image);

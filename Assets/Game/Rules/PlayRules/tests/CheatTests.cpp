@@ -1,5 +1,6 @@
 // The debug cheats, built only with the TARNWICK_CHEATS option (the cheats preset); without it
 // the record and the rules' cheat methods do not exist.
+#include "ClientKit/Notifications/Records.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Factions/FactionRef.h"
@@ -52,8 +53,8 @@ std::int32_t Level(World& w, const char* facility) {
 
 TEST_F(CheatTest, BaseCheatsBuildUpgradeAndRemoveWithoutPaying) {
     World w(kFacilities);
-    Cheat maxBase;
-    maxBase.maxBase = true;
+    auto maxBase = Cheat::New();
+    maxBase->maxBase = true;
     w.rules->Cheat(maxBase);
     EXPECT_EQ(w.state->facilities->Count(), 3);
     EXPECT_EQ(Level(w, "safe"), 2);
@@ -62,40 +63,40 @@ TEST_F(CheatTest, BaseCheatsBuildUpgradeAndRemoveWithoutPaying) {
     EXPECT_EQ(w.Res(Resource::Money), 100); // nothing paid
 
     // Every facility is at its highest defined level: one more level changes nothing.
-    Cheat upgrade1;
-    upgrade1.upgrade1 = true;
+    auto upgrade1 = Cheat::New();
+    upgrade1->upgrade1 = true;
     w.rules->Cheat(upgrade1);
     EXPECT_EQ(Level(w, "mine"), 3);
 
-    Cheat removeBase;
-    removeBase.removeBase = true;
+    auto removeBase = Cheat::New();
+    removeBase->removeBase = true;
     w.rules->Cheat(removeBase);
     EXPECT_EQ(w.state->facilities->Count(), 0);
 
     // A built facility has no level; one upgrade jumps to level 2 directly; the next to 3.
-    Cheat build;
-    build.buildFacility = w.Get<FacilityRef>("mine");
+    auto build = Cheat::New();
+    build->buildFacility = w.Get<FacilityRef>("mine");
     w.rules->Cheat(build);
     EXPECT_EQ(Level(w, "mine"), 0);
-    Cheat upgrade;
-    upgrade.upgradeFacility = w.Get<FacilityRef>("mine");
+    auto upgrade = Cheat::New();
+    upgrade->upgradeFacility = w.Get<FacilityRef>("mine");
     w.rules->Cheat(upgrade);
     EXPECT_EQ(Level(w, "mine"), 2);
     w.rules->Cheat(upgrade);
     EXPECT_EQ(Level(w, "mine"), 3);
 
     // Upgrading a facility that is not owned fails; the money granted before it stays.
-    Cheat unowned;
-    unowned.addMoney = 5;
-    unowned.upgradeFacility = w.Get<FacilityRef>("lab");
+    auto unowned = Cheat::New();
+    unowned->addMoney = 5;
+    unowned->upgradeFacility = w.Get<FacilityRef>("lab");
     EXPECT_EQ(MessageOf([&] { w.rules->Cheat(unowned); }),
               "RuntimeException: PlayRules::Cheat() -> upgradeFacility: the facility lab is not "
               "owned");
     EXPECT_EQ(w.Res(Resource::Money), 105);
 
     // Building everything adds only the facilities not owned yet.
-    Cheat buildAll;
-    buildAll.buildAll = true;
+    auto buildAll = Cheat::New();
+    buildAll->buildAll = true;
     w.rules->Cheat(buildAll);
     EXPECT_EQ(w.state->facilities->Count(), 3);
     EXPECT_EQ(Level(w, "mine"), 3);
@@ -105,11 +106,11 @@ TEST_F(CheatTest, BaseCheatsBuildUpgradeAndRemoveWithoutPaying) {
 TEST_F(CheatTest, FacilityCheatsReportEachNewFacilityWhenAnalyticsIsOn) {
     World w(kFacilities);
     w.rules->EnableAnalytics(true);
-    Cheat build;
-    build.buildFacility = w.Get<FacilityRef>("lab");
+    auto build = Cheat::New();
+    build->buildFacility = w.Get<FacilityRef>("lab");
     w.rules->Cheat(build);
-    Cheat all;
-    all.buildAll = true;
+    auto all = Cheat::New();
+    all->buildAll = true;
     w.rules->Cheat(all); // lab is owned already: only mine and safe are new
     std::vector<std::string> names;
     for (const auto& item : w.log->items) {
@@ -123,15 +124,15 @@ TEST_F(CheatTest, FacilityCheatsReportEachNewFacilityWhenAnalyticsIsOn) {
 
 TEST_F(CheatTest, CurrenciesStatsAndCounters) {
     World w;
-    Cheat cheat;
-    cheat.addHC = 7;
-    cheat.addMoney = 50;
-    cheat.addCF = -4;
-    cheat.addInfluence = 3;
-    cheat.changeMMR = 25;
-    cheat.addFreeRoll = true;
-    cheat.playerExposure = 15; // ceil(100 * 15 / 100) = 15
-    cheat.damagePlayer = 10;
+    auto cheat = Cheat::New();
+    cheat->addHC = 7;
+    cheat->addMoney = 50;
+    cheat->addCF = -4;
+    cheat->addInfluence = 3;
+    cheat->changeMMR = 25;
+    cheat->addFreeRoll = true;
+    cheat->playerExposure = 15; // ceil(100 * 15 / 100) = 15
+    cheat->damagePlayer = 10;
     w.rules->Cheat(cheat);
     EXPECT_EQ(w.Res(Resource::HC), 27);
     EXPECT_EQ(w.Res(Resource::Money), 150);
@@ -142,10 +143,10 @@ TEST_F(CheatTest, CurrenciesStatsAndCounters) {
     EXPECT_EQ(w.Cur(CoreStat::HP), 75);
 
     // The balances are emptied after the additions of the same record.
-    Cheat zero;
-    zero.addMoney = 10;
-    zero.zeroMoney = true;
-    zero.zeroHC = true;
+    auto zero = Cheat::New();
+    zero->addMoney = 10;
+    zero->zeroMoney = true;
+    zero->zeroHC = true;
     w.rules->Cheat(zero);
     EXPECT_EQ(w.Res(Resource::Money), 0);
     EXPECT_EQ(w.Res(Resource::HC), 0);
@@ -156,10 +157,10 @@ TEST_F(CheatTest, CurrenciesStatsAndCounters) {
         std::int32_t expectPve, expectPvp, expectAw;
     } cases[] = {{-5, 0, 0, 45, 20, 70}, {5, -20, 0, 50, 0, 70}, {0, 3, -70, 50, 3, 0}};
     for (const auto& c : cases) {
-        Cheat energy;
-        energy.pveEnergy = c.pve;
-        energy.pvpEnergy = c.pvp;
-        energy.awEnergy = c.aw;
+        auto energy = Cheat::New();
+        energy->pveEnergy = c.pve;
+        energy->pvpEnergy = c.pvp;
+        energy->awEnergy = c.aw;
         w.rules->Cheat(energy);
         EXPECT_EQ(w.Cur(CoreStat::EPvE), c.expectPve) << c.pve;
         EXPECT_EQ(w.Cur(CoreStat::EPvP), c.expectPvp) << c.pvp;
@@ -171,30 +172,30 @@ TEST_F(CheatTest, PlayerLevelUpOrDownByOne) {
     World w;
     w.state->playerLevel = 4;
     w.state->playerXP = 10;
-    Cheat down;
-    down.playerLevelUpDelta = -3; // any value but 1 lowers by exactly one
+    auto down = Cheat::New();
+    down->playerLevelUpDelta = -3; // any value but 1 lowers by exactly one
     w.rules->Cheat(down);
     EXPECT_EQ(w.state->playerLevel, 3);
     EXPECT_EQ(w.state->playerXP, w.rules->GetPlayerXPRequiredForLevel(3));
 
     World up;
-    Cheat one;
-    one.playerLevelUpDelta = 1;
+    auto one = Cheat::New();
+    one->playerLevelUpDelta = 1;
     up.rules->Cheat(one);
     EXPECT_EQ(up.state->playerLevel, 2);
 }
 
 TEST_F(CheatTest, RandomAgentDrawsEveryCandidateOfTheRarity) {
     World w(kAgents);
-    Cheat cheat;
-    cheat.randomAgent.generate = true;
-    cheat.randomAgent.rarity = Enums::Rarity::Rare;
+    auto cheat = Cheat::New();
+    cheat->randomAgent->generate = true;
+    cheat->randomAgent->rarity = Enums::Rarity::Rare;
     w.rules->Cheat(cheat);
     ASSERT_EQ(w.state->agents->Count(), 1);
     EXPECT_EQ(ferrox::ToUtf8(w.state->agents->get_Item(0)->agentRef->id.Get()), "r1");
 
     // The seed follows the clock's milliseconds; over a second both common agents come up.
-    cheat.randomAgent.rarity = Enums::Rarity::Common;
+    cheat->randomAgent->rarity = Enums::Rarity::Common;
     std::set<std::string> drawn;
     for (int ms = 0; ms < 1000; ms += 7) {
         w.state->agents->Clear();
@@ -205,7 +206,7 @@ TEST_F(CheatTest, RandomAgentDrawsEveryCandidateOfTheRarity) {
     }
     EXPECT_EQ(drawn, (std::set<std::string>{"c1", "c2"}));
 
-    cheat.randomAgent.rarity = Enums::Rarity::Legendary;
+    cheat->randomAgent->rarity = Enums::Rarity::Legendary;
     EXPECT_EQ(MessageOf([&] { w.rules->Cheat(cheat); }),
               "RuntimeException: PlayRules::Cheat() -> randomAgent: no agent of that rarity");
 }
@@ -213,24 +214,24 @@ TEST_F(CheatTest, RandomAgentDrawsEveryCandidateOfTheRarity) {
 TEST_F(CheatTest, AgentCheatsNameTheirAgent) {
     World w(kAgents);
     auto agent = w.AddAgent("c1");
-    Cheat copy;
-    copy.copyAgent = agent->passport;
+    auto copy = Cheat::New();
+    copy->copyAgent = agent->passport;
     w.rules->Cheat(copy);
     EXPECT_TRUE(w.rules->GetAgentState(S("c1")));
 
-    Cheat xp;
-    xp.grant100XPAgentId = agent->passport;
+    auto xp = Cheat::New();
+    xp->grant100XPAgentId = agent->passport;
     w.rules->Cheat(xp);
     EXPECT_EQ(agent->xp, 100);
     // Levelling to the cap raises the XP level up to the training level's cap (5).
-    Cheat cap;
-    cap.levelToCapAgentId = agent->passport;
+    auto cap = Cheat::New();
+    cap->levelToCapAgentId = agent->passport;
     w.rules->Cheat(cap);
     EXPECT_EQ(agent->xpLevel, PlayRules::GetAgentMaxXpLevel(agent->agentRef.Get(), 1));
 
-    Cheat unknown;
-    unknown.addHC = 1;
-    unknown.levelToCapAgentId = 999;
+    auto unknown = Cheat::New();
+    unknown->addHC = 1;
+    unknown->levelToCapAgentId = 999;
     EXPECT_EQ(MessageOf([&] { w.rules->Cheat(unknown); }),
               "RuntimeException: PlayRules::Cheat() -> levelToCapAgentId: no agent 999");
     EXPECT_EQ(w.Res(Resource::HC), 21);
@@ -296,8 +297,8 @@ struct MissionWorld : World {
 
 TEST_F(CheatTest, MissionCheatsPlayTheRemainingStepsSilently) {
     MissionWorld w;
-    Cheat finish;
-    finish.finishMission = w.M("m1");
+    auto finish = Cheat::New();
+    finish->finishMission = w.M("m1");
     EXPECT_EQ(MessageOf([&] { w.rules->Cheat(finish); }),
               "RuntimeException: PlayRules::Cheat() -> no mission state to play");
 
@@ -318,8 +319,8 @@ TEST_F(CheatTest, MissionCheatsPlayTheRemainingStepsSilently) {
     EXPECT_FALSE(w.rules->GetGameRef()->disableNotifications);
     EXPECT_FALSE(w.rules->GetGameRef()->disableStatusUpdates);
 
-    Cheat five;
-    five.fiveMission = w.M("m1");
+    auto five = Cheat::New();
+    five->fiveMission = w.M("m1");
     w.rules->Cheat(five);
     EXPECT_EQ(state->intelGained, 2);
     EXPECT_EQ(state->completedTimes, 2);
@@ -330,8 +331,8 @@ TEST_F(CheatTest, MissionCheatsPlayTheRemainingStepsSilently) {
 
 TEST_F(CheatTest, LocationCheatsStartMissingRunsWithTheFirstAgent) {
     MissionWorld w;
-    Cheat unlock;
-    unlock.unlockLocation = w.L("paris");
+    auto unlock = Cheat::New();
+    unlock->unlockLocation = w.L("paris");
     EXPECT_EQ(MessageOf([&] { w.rules->Cheat(unlock); }),
               "RuntimeException: PlayRules::Cheat() -> unlockLocation: the mission m1 needs an "
               "agent and the player has none");
@@ -348,14 +349,14 @@ TEST_F(CheatTest, LocationCheatsStartMissingRunsWithTheFirstAgent) {
     }
     EXPECT_FALSE(w.Mission("o1")); // operations are not ordinary missions
 
-    Cheat secrets;
-    secrets.unlockSecrets = w.L("paris");
+    auto secrets = Cheat::New();
+    secrets->unlockSecrets = w.L("paris");
     w.rules->Cheat(secrets);
     EXPECT_EQ(w.Mission("m1")->intelGained, 2);
     EXPECT_EQ(w.Mission("m2")->intelGained, 3);
 
-    Cheat operations;
-    operations.finishSecrets = w.L("paris");
+    auto operations = Cheat::New();
+    operations->finishSecrets = w.L("paris");
     w.rules->Cheat(operations);
     ASSERT_TRUE(w.Mission("o1"));
     EXPECT_EQ(w.Mission("o1")->intelGained, 2);
@@ -366,18 +367,143 @@ TEST_F(CheatTest, LoyaltyAndRegionCheats) {
     MissionWorld w;
     auto faction = w.Get<Reference::Factions::FactionRef>("fa");
     w.state->loyalties->set_Item(faction, 5);
-    Cheat loyalty;
-    loyalty.addLoyalty.faction = faction;
-    loyalty.addLoyalty.amount = 250; // above the daily cap: the cheat is not capped
+    auto loyalty = Cheat::New();
+    loyalty->addLoyalty->faction = faction;
+    loyalty->addLoyalty->amount = 250; // above the daily cap: the cheat is not capped
     w.rules->Cheat(loyalty);
     EXPECT_EQ(w.state->loyalties->get_Item(faction), 255);
 
     EXPECT_FALSE(w.rules->IsLocationUnlocked(w.L("berlin")));
-    Cheat regions;
-    regions.unlockRegions = true;
+    auto regions = Cheat::New();
+    regions->unlockRegions = true;
     w.rules->Cheat(regions);
     EXPECT_TRUE(w.rules->IsLocationUnlocked(w.L("berlin")));
     EXPECT_EQ(w.L("berlin")->reqMissionIds->Count(), 0);
+}
+
+// The record's fields in declaration order: their names on the wire.
+const char* const kCheatFields[] = {"skipTutorial",
+                                    "skipPveTutorial",
+                                    "resetUser",
+                                    "addHC",
+                                    "addMoney",
+                                    "addCF",
+                                    "addInfluence",
+                                    "zeroMoney",
+                                    "zeroHC",
+                                    "resetUpgradeTimer",
+                                    "speedUpUpgradeTimer",
+                                    "addMysteryBox",
+                                    "trainingLevelUpAgentId",
+                                    "levelToCapAgentId",
+                                    "grant100XPAgentId",
+                                    "buildAll",
+                                    "upgrade1",
+                                    "maxBase",
+                                    "speedUpAgentTimer",
+                                    "resetAgentTimerId",
+                                    "incapacitatedAgent",
+                                    "stopIncapacitationAgentId",
+                                    "copyAgent",
+                                    "removeStructure",
+                                    "addLoyalty",
+                                    "changeMMR",
+                                    "pveEnergy",
+                                    "pvpEnergy",
+                                    "awEnergy",
+                                    "playerLevelUpDelta",
+                                    "sendSelfMail",
+                                    "leaderboardReward",
+                                    "craftComponent",
+                                    "playerExposure",
+                                    "damagePlayer",
+                                    "finishMission",
+                                    "fiveMission",
+                                    "unlockRegions",
+                                    "addFreeRoll",
+                                    "zeroLoyalty",
+                                    "unlockLocation",
+                                    "unlockSecrets",
+                                    "finishSecrets",
+                                    "removeBase",
+                                    "buildFacility",
+                                    "upgradeFacility",
+                                    "randomAgent",
+                                    "giveRecombinator",
+                                    "awELO",
+                                    "awBP",
+                                    "awZeroBP",
+                                    "awAF",
+                                    "awZeroAF",
+                                    "awCheatSeason"};
+
+TEST_F(CheatTest, RecordTravelsThroughTheJsonCodecUnderItsFieldNames) {
+    World w(std::string(kFacilities) + kAgents);
+    auto cheat = Cheat::New();
+    cheat->addMoney = 50;
+    cheat->pveEnergy = -5;
+    cheat->buildFacility = w.Get<FacilityRef>("mine");
+    cheat->randomAgent->generate = true;
+    cheat->randomAgent->rarity = Enums::Rarity::Rare;
+    auto speedup = ferrox::New<AgentSpeedup>();
+    speedup->agent = 3;
+    speedup->time = 60;
+    cheat->speedUpAgentTimer->Add(speedup);
+    auto mail = ferrox::New<ClientKit::Mail::Mail>();
+    mail->messageId = S("self-1");
+    cheat->sendSelfMail = mail;
+    cheat->awELO = -2;
+
+    const std::string json = ToJson(cheat);
+    EXPECT_TRUE(PythonAcceptsJson(json)) << json;
+    std::size_t last = 0;
+    for (const char* field : kCheatFields) {
+        const std::size_t at = json.find("\"" + std::string(field) + "\":");
+        ASSERT_NE(at, std::string::npos) << field << " in " << json;
+        EXPECT_GT(at, last) << field << " out of order in " << json;
+        last = at;
+    }
+    for (const char* part :
+         {R"("addMoney":50)", R"("pveEnergy":-5)", R"("buildFacility":"@mine")",
+          R"("randomAgent":{"generate":true,"rarity":"Rare"})",
+          R"("speedUpAgentTimer":[{"agent":3,"time":60}])",
+          R"("addLoyalty":{"faction":null,"amount":0})", R"("sendSelfMail":{"messageId":"self-1",)",
+          R"("awELO":-2)", R"("finishMission":null)"})
+        EXPECT_NE(json.find(part), std::string::npos) << part << " in " << json;
+
+    // Read back, the record applies exactly like the one that was written.
+    auto read = FromJson<Cheat>(json, w.reference.Get());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(ToJson(read), json);
+    World direct(std::string(kFacilities) + kAgents);
+    auto original = Cheat::New();
+    original->addMoney = 50;
+    original->pveEnergy = -5;
+    original->buildFacility = direct.Get<FacilityRef>("mine");
+    w.rules->Cheat(read);
+    direct.rules->Cheat(original);
+    EXPECT_EQ(w.Res(Resource::Money), direct.Res(Resource::Money));
+    EXPECT_EQ(w.Cur(CoreStat::EPvE), direct.Cur(CoreStat::EPvE));
+    EXPECT_EQ(w.state->facilities->Count(), 1);
+    ASSERT_EQ(w.state->agents->Count(), 1); // the random rare agent
+    EXPECT_EQ(ferrox::ToUtf8(w.state->agents->get_Item(0)->agentRef->id.Get()), "r1");
+}
+
+TEST_F(CheatTest, AbsentPartsRequestNothingAndAnAbsentRecordIsRefused) {
+    World w(kFacilities);
+    const std::string before = ToJson(w.state);
+    // A record whose part records are null or missing from the text requests nothing.
+    for (const char* text :
+         {"{}", R"({"addLoyalty":null,"randomAgent":null,"speedUpAgentTimer":null})",
+          R"({"addLoyalty":{"faction":null,"amount":7},"randomAgent":{"generate":false}})"}) {
+        auto cheat = FromJson<Cheat>(text, w.reference.Get());
+        ASSERT_TRUE(cheat) << text;
+        EXPECT_EQ(MessageOf([&] { w.rules->Cheat(cheat); }), "") << text;
+        EXPECT_EQ(ToJson(w.state), before) << text;
+    }
+    EXPECT_EQ(MessageOf([&] { w.rules->Cheat(nullptr); }).rfind("ArgumentNullException", 0), 0u)
+        << MessageOf([&] { w.rules->Cheat(nullptr); });
+    EXPECT_EQ(ToJson(w.state), before);
 }
 
 #else

@@ -1,0 +1,50 @@
+#include "OrderCommands.h"
+
+#include "ClientKit/Common/ISerializer.h"
+#include "Foundation/Plexa/Exceptions.h"
+#include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/runtime/Class.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/String.h"
+
+namespace Vorn::Tarnwick::Game::Orders::Host {
+
+namespace {
+[[noreturn]] void Refuse(const std::string& command, const std::string& why,
+                         ferrox::ExceptionRef inner = {}) {
+    Plexa::Exceptions::ThrowRuntime("The order host refuses the command " + command + ": " + why,
+                                    std::move(inner));
+}
+} // namespace
+
+ferrox::Ref<ClientKit::Orders::Order> ReadOrderCommand(ClientKit::Common::ISerializer& serializer,
+                                                       const std::string& command,
+                                                       const std::string& parameters) {
+    const ferrox::Class* orderClass = ferrox::ClassOf<ClientKit::Orders::Order>();
+    ferrox::ObjectRef read;
+    try {
+        read =
+            serializer.DeserializeObject(ferrox::NewString(parameters.c_str()).Get(), orderClass);
+    } catch (const ferrox::ScriptException& e) {
+        // The codec wraps what failed; its innermost error says why (an unknown order class:
+        // "Trying to deserialize polymorhpic type which is not registered in serializer: ...").
+        ferrox::ExceptionRef cause = ferrox::corlib::GetBaseException(e.Get());
+        Refuse(command, ferrox::ExceptionMessage(cause.Get()), e.GetRef());
+    }
+    if (!read)
+        Refuse(command, "its parameters hold no order");
+    const ferrox::Class* readClass = read->GetClass();
+    if (!ferrox::IsSubclassOf(readClass, orderClass))
+        Refuse(command, "its parameters hold a " + readClass->FullName() + ", not an order");
+    if (readClass->name != command)
+        Refuse(command, "its parameters hold a " + readClass->name);
+    return ferrox::Ref<ClientKit::Orders::Order>(
+        static_cast<ClientKit::Orders::Order*>(read.Get()));
+}
+
+HostRun RunOrderCommand(OrderHost& host, ClientKit::Common::ISerializer& serializer,
+                        const std::string& command, const std::string& parameters) {
+    return host.Run(ReadOrderCommand(serializer, command, parameters));
+}
+
+} // namespace Vorn::Tarnwick::Game::Orders::Host

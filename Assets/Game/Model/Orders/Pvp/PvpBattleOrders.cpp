@@ -196,6 +196,11 @@ void AddMailTarget(const ferrox::Ref<System::Object>& targets,
     });
 }
 
+// The rules play an attack or execution only with at least 1 PvP energy (a pure read).
+bool HasPvpEnergy(Rules::PlayRules& rules) {
+    return rules.GetEffectiveCoreCurStat(CoreStat::EPvP) >= 1;
+}
+
 ferrox::ObjectRef Long(std::int64_t value) {
     return ferrox::corlib::ToObject(value);
 }
@@ -256,12 +261,13 @@ void PerformPvpAttackOrder::Execute() {
     Rules::PlayRules* attacker = states.attackerRules.Get();
     ferrox::Ref<PvpMissionState> mission = RequireMission(attacker, "PerformPvpAttackOrder");
     const ferrox::Ref<PvpMissionOutcome> before = mission->lastOutcome;
+    const bool energy = HasPvpEnergy(*attacker);
     attacker->PerformPvpAttack(mission, LoggerOf(*this));
     mission = attacker->GetActivePvpMission();
     ferrox::Ref<PvpMissionOutcome> outcome = mission ? mission->lastOutcome : nullptr;
-    // Without PvP energy the rules play nothing and leave the earlier outcome in place: it was
-    // applied when it was played, so nothing is applied now and no patches are returned.
-    if (!outcome || outcome.Get() == before.Get())
+    // Without PvP energy the rules play nothing: the outcome they leave is the earlier one
+    // (applied when it was played) or a blank one. Nothing is applied, no patches returned.
+    if (!energy || !outcome || outcome.Get() == before.Get())
         return;
     ferrox::Ref<StateChanges> a = SideOf(outcome, WardogRole::Attacker);
     ferrox::Ref<StateChanges> d = SideOf(outcome, WardogRole::Defender);
@@ -376,10 +382,11 @@ void PerformPvpExecutionOrder::Execute() {
         ferrox::corlib::ThrowInvalidOperation("PerformPvpExecutionOrder: no execution " +
                                               Utf8(args->executionId));
     const ferrox::Ref<PvpMissionOutcome> before = mission->lastOutcome;
+    const bool energy = HasPvpEnergy(*attacker);
     attacker->PerformPvpExecution(mission, move, LoggerOf(*this));
     ferrox::Ref<PvpMissionOutcome> outcome = mission->lastOutcome;
     // Without PvP energy nothing was played: the earlier outcome is not applied again.
-    if (!outcome || outcome.Get() == before.Get())
+    if (!energy || !outcome || outcome.Get() == before.Get())
         return;
     Rules::PlayRules* defender = states.defenderRules.Get();
     if (!PvpBattle::IsDefenderAvailable(defender, args->defenderId, mission->opponentId))

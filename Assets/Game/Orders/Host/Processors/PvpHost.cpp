@@ -4,6 +4,7 @@
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Orders/ProcessorContexts.h"
 #include "Game/Rules/State/MissionRecords.h"
+#include "Game/Rules/State/PlayState.h"
 #include "Manifests/Manifests.h"
 
 #include <algorithm>
@@ -62,6 +63,9 @@ void PvpHostWorld::Install(OrderHost& host) {
                         ferrox::Ref<Model::State::Pvp::PvpOpponentState> state =
                             _players[id]->SelfAsOpponent(Text(id.c_str()))->state;
                         state->rating = score;
+                        if (ferrox::Ref<Model::State::PlayState> played =
+                                _players[id]->GetPlayState())
+                            state->activePlayerClassRef = played->activePlayerClassRef;
                         found->Add(state);
                         taken.push_back(id);
                         ++added;

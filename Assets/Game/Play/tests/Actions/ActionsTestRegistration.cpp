@@ -18,6 +18,7 @@
 #include "Game/Model/Orders/Pvp/PvpOrders.h"
 #include "Game/Model/Orders/Social/SocialOrders.h"
 #include "Game/Operators/Chat/ChatRooms.h"
+#include "Game/Operators/Chat/ChatService.h"
 #include "Game/Orders/PipelineSteps.h"
 #include "Game/Orders/ProcessorContexts.h"
 #include "Game/Play/AllianceDigestReplies.h"
@@ -59,6 +60,7 @@ void RegisterPlayActionsTestClasses(ferrox::Image& image) {
     G::Model::Orders::Alliances::RegisterAllianceOrderClasses(image);
     G::Play::Commands::RegisterBackendCommandClasses(image);
     G::Operators::RegisterChatRoomClasses(image);
+    G::Operators::RegisterChatServiceClasses(image);
     G::Play::RegisterPlayOrdersInterface(image);
     G::Play::RegisterPlayOrdersClasses(image);
     G::Play::RegisterPlayActionClasses(image);

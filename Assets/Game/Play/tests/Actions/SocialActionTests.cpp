@@ -15,6 +15,7 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/State/Durables/Durables.h"
+#include "Game/Operators/Chat/ChatService.h"
 #include "Game/Play/PlayOrdersChatOrders.h"
 #include "Vornon/Facade/Vornon.h"
 #include "ferrox/runtime/Box.h"
@@ -354,6 +355,37 @@ TEST_F(SocialActionTest, TheChatOperatorsReachTheFacadeThroughTheAdapter) {
     EXPECT_EQ(l.heard, (std::vector<std::string>{"general_de_1", "fail"}));
     EXPECT_THROW(PlayOrdersChatOrders::New(ferrox::Ref<System::Object>(w.events.Get())),
                  ferrox::ScriptException);
+}
+
+TEST_F(SocialActionTest, TheChatServiceBlocksAndUnblocksThroughTheFacade) {
+    Listening l;
+    ActionsWorld w(false, kPrizes);
+    auto adapter = PlayOrdersChatOrders::New(ferrox::Ref<System::Object>(w.facade.Get()));
+    // The service alone (no rooms, no mailbox, no backend listening): its blocking goes through
+    // the adapter to the facade's chat actions.
+    auto service = Operators::ChatService::New(
+        w.W().rules, ferrox::Ref<System::Object>(adapter.Get()), {},
+        ferrox::Ref<System::Object>(
+            dynamic_cast<System::Object*>(Model::Rules::Tests::Json(w.W().reference.Get()))),
+        w.port, ferrox::Ref<System::Object>(w.W().clock.Get()), {}, {}, true);
+    service->add_OnPlayerBlocked(
+        Operators::PlayerBlockedEvent::Static([](ferrox::StringRef id, bool blocked) {
+            Heard(U(id) + (blocked ? " blocked" : " free"));
+        }));
+    service->BlockPlayer(S("p-3"), {}, HearFail());
+    ASSERT_EQ(w.sent.size(), 1u);
+    EXPECT_EQ(ClassOf(w.sent[0]), "BlockUserOrder");
+    auto blocked = Passed(O::BlockUserOrderResponse::New());
+    blocked->playerShortcut = ferrox::New<Model::Chat::PlayerShortcut>();
+    blocked->playerShortcut->playerId = S("p-3");
+    w.Answer(0, blocked);
+    ASSERT_EQ(service->GetBlockedPlayers()->Count(), 1);
+    service->UnblockPlayer(S("p-3"), {}, HearFail());
+    ASSERT_EQ(w.sent.size(), 2u);
+    EXPECT_EQ(ClassOf(w.sent[1]), "UnblockUserOrder");
+    w.Answer(1, Passed(O::PlayerResponse::New()));
+    EXPECT_EQ(service->GetBlockedPlayers()->Count(), 0);
+    EXPECT_EQ(l.heard, (std::vector<std::string>{"p-3 blocked", "p-3 free"}));
 }
 
 // The backend session's player for the mail actions; restored afterwards.

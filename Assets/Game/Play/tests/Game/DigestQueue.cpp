@@ -30,7 +30,8 @@ public:
         operations.insert(operations.begin(), operation);
         return operation;
     }
-    void WaitForAllDispatched(ferrox::Ref<ClientKit::Operations::OnAllDispatchedHandler>) override {}
+    void WaitForAllDispatched(ferrox::Ref<ClientKit::Operations::OnAllDispatchedHandler>) override {
+    }
     void ClearQueue() override { operations.clear(); }
     void StopTimer() override {}
 };

@@ -2,6 +2,7 @@
 
 #include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/OrderCommand/OrderCGSCommand.h"
+#include "OrderCommands.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <chrono>
@@ -68,6 +69,62 @@ int GameServerBridge::Serve() {
     }
 }
 
+namespace {
+
+// The JSON text of the member "order" of the request's "parameters" (the order as the client's
+// codec wrote it, "@type" first); empty when there is none. Strings are skipped whole, so braces
+// and quotes inside texts do not count.
+std::string OrderText(const std::string& payload) {
+    int depth = 0;
+    bool inString = false;
+    std::size_t keyStart = std::string::npos;
+    std::string lastKey;
+    for (std::size_t i = 0; i < payload.size(); ++i) {
+        const char c = payload[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"') {
+                inString = false;
+                lastKey = payload.substr(keyStart + 1, i - keyStart - 1);
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            keyStart = i;
+        } else if (c == '{' || c == '[') {
+            if (depth == 2 && c == '{' && lastKey == "order") {
+                // The order object: up to its matching brace.
+                int inner = 0;
+                bool quoted = false;
+                for (std::size_t j = i; j < payload.size(); ++j) {
+                    const char d = payload[j];
+                    if (quoted) {
+                        if (d == '\\')
+                            ++j;
+                        else if (d == '"')
+                            quoted = false;
+                    } else if (d == '"') {
+                        quoted = true;
+                    } else if (d == '{') {
+                        ++inner;
+                    } else if (d == '}' && --inner == 0) {
+                        return payload.substr(i, j - i + 1);
+                    }
+                }
+                return {};
+            }
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 OrderGameServer::OrderGameServer(ferrox::ObjectRef serializer)
     : m_Serializer(std::move(serializer)) {}
 
@@ -101,8 +158,17 @@ std::optional<std::string> OrderGameServer::Answer(const std::string& playerId,
         response->validationPassed = false;
         response->log->Add(ferrox::NewString("No such player: " + playerId));
     } else {
-        served.run = host->second->Run(request->parameters->order);
-        response = served.run.response;
+        // The host reads the order out of the command as the game server does (refusing an
+        // order that is not the named command) and runs it.
+        try {
+            served.run = Orders::Host::RunOrderCommand(*host->second, *codec, served.command,
+                                                       OrderText(payload));
+            response = served.run.response;
+        } catch (const ferrox::ScriptException& e) {
+            response = OrderResponse::New();
+            response->validationPassed = false;
+            response->log->Add(ferrox::NewString(ferrox::ExceptionMessage(e.Get())));
+        }
     }
     if (m_Clock)
         response->utc = m_Clock();

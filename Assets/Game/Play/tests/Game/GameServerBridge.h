@@ -54,8 +54,10 @@ public:
     void SetClock(std::function<System::DateTime()> clock) { m_Clock = std::move(clock); }
 
     // The reply text of an order command; nothing for a payload that carries no order (other
-    // game-server commands). An order of a player without a host is refused (validation not
-    // passed) and runs nowhere.
+    // game-server commands). The order runs through the host's order-command entry, which reads
+    // it from the command's text as the game server does. An order of a player without a host,
+    // or one the host refuses to read (another class than the command names, a class it was not
+    // built with), is refused (validation not passed, the reason in the log) and runs nowhere.
     std::optional<std::string> Answer(const std::string& playerId, const std::string& payload);
 
     struct Served {

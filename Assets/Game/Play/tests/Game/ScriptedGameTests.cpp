@@ -188,6 +188,17 @@ TEST_F(ScriptedGame, TheServerRefusesWhatItsCopyOfThePlayerCannotDo) {
     EXPECT_FALSE(Has(gameServer->Runs().back().run.targets, "JoinGroupTargetManifest"));
 }
 
+TEST_F(ScriptedGame, TextsWithBracesAndQuotesReachTheServerWhole) {
+    Online();
+    const char* motto = R"(Trust {no one} "ever" \ twice)";
+    orders->ChangeMotto(S(motto));
+    ASSERT_TRUE(AwaitQueue());
+    ASSERT_EQ(gameServer->Runs().size(), 1u);
+    EXPECT_TRUE(gameServer->Runs()[0].run.validated);
+    EXPECT_EQ(U(server->state->motto), motto);
+    EXPECT_EQ(ClientState(), ServerState());
+}
+
 TEST_F(ScriptedGame, AnOrderOfAPlayerTheServerDoesNotKnowIsRefused) {
     gameServer->RemovePlayer(kPlayer);
     Online();

@@ -344,6 +344,17 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             fillPassthrough(static_cast<bson_t*>(d));
             BSON_APPEND_DATE_TIME(static_cast<bson_t*>(d), "time", 1700000001000);
         });
+    } else if (message.code == "cgsq" && message.strings.count("payload") != 0 && [&] {
+                   std::optional<std::string> answer = AskGameServer(message.strings["payload"]);
+                   if (!answer)
+                       return false;
+                   Reply(fd, version, "cgsp", [&](void* d) {
+                       fillPassthrough(static_cast<bson_t*>(d));
+                       BSON_APPEND_UTF8(static_cast<bson_t*>(d), "payload", answer->c_str());
+                   });
+                   return true;
+               }()) {
+        // Answered by the game server behind the peer.
     } else if (message.code == "cgsq" && !HasCannedAnswer(message.code)) {
         // Echo the payload in the answer, then push it once more as a notification. The
         // payload is whatever the game server's command carried (usually its text, sometimes
@@ -381,6 +392,7 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             bson_t child;
             BSON_APPEND_DOCUMENT_BEGIN(doc2, "playerInfo", &child);
             BSON_APPEND_UTF8(&child, "playerId", "player-7");
+            LoggedIn("player-7");
             BSON_APPEND_UTF8(&child, "nickName", "Agent Seven");
             bson_append_document_end(doc2, &child);
         });
@@ -405,6 +417,7 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             bson_t child;
             BSON_APPEND_DOCUMENT_BEGIN(doc2, "playerInfo", &child);
             BSON_APPEND_UTF8(&child, "playerId", "player-mail");
+            LoggedIn("player-mail");
             BSON_APPEND_UTF8(&child, "nickName", "Mailer");
             bson_append_document_end(doc2, &child);
         });
@@ -418,6 +431,7 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             bson_t child;
             BSON_APPEND_DOCUMENT_BEGIN(doc2, "playerInfo", &child);
             BSON_APPEND_UTF8(&child, "playerId", "player-new");
+            LoggedIn("player-new");
             BSON_APPEND_UTF8(&child, "nickName", "Rookie");
             bson_append_document_end(doc2, &child);
         });
@@ -445,6 +459,7 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
         bson_t child;
         BSON_APPEND_DOCUMENT_BEGIN(doc2, "playerInfo", &child);
         BSON_APPEND_UTF8(&child, "playerId", "player-7");
+        LoggedIn("player-7");
         BSON_APPEND_UTF8(&child, "nickName", "Agent Seven");
         bson_append_document_end(doc2, &child);
         BSON_APPEND_UTF8(doc2, "padding", std::string(3000, 'x').c_str()); // compresses
@@ -514,6 +529,34 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
 void EdgePeer::SetAnswer(const std::string& requestCode, CannedAnswer answer) {
     std::lock_guard guard(m_Lock);
     m_Answers[requestCode] = std::move(answer);
+}
+
+void EdgePeer::SetGameServer(GameServer server) {
+    std::lock_guard guard(m_Lock);
+    m_GameServer = std::move(server);
+}
+
+std::string EdgePeer::LoggedInPlayer() {
+    std::lock_guard guard(m_Lock);
+    return m_LoggedInPlayer;
+}
+
+void EdgePeer::LoggedIn(const char* playerId) {
+    std::lock_guard guard(m_Lock);
+    m_LoggedInPlayer = playerId;
+}
+
+std::optional<std::string> EdgePeer::AskGameServer(const std::string& payload) {
+    GameServer server;
+    std::string player;
+    {
+        std::lock_guard guard(m_Lock);
+        server = m_GameServer;
+        player = m_LoggedInPlayer;
+    }
+    // Called without the lock: the game server may take its time (it may hand the request to
+    // another thread and wait).
+    return server ? server(player, payload) : std::nullopt;
 }
 
 bool EdgePeer::HasCannedAnswer(const std::string& requestCode) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,9 +79,20 @@ public:
     // once before the standing answer.
     void PushFailureOnce(const std::string& requestCode, const std::string& responseCode,
                          const std::string& errorType, const std::string& description);
+    // A game server behind the peer: it answers a custom-game-server request ("cgsq") before
+    // the canned answers and the echo. It runs on the peer's thread with the id of the player
+    // the peer last logged in and the request's payload text, and returns the reply's payload
+    // text ("cgsp", SUCCESS), or nothing to leave the request to the canned answers and echo.
+    using GameServer = std::function<std::optional<std::string>(const std::string& playerId,
+                                                                const std::string& payload)>;
+    void SetGameServer(GameServer server);
+    // The player id of the peer's last login answer ("" before any).
+    std::string LoggedInPlayer();
 
 private:
     bool HasCannedAnswer(const std::string& requestCode);
+    std::optional<std::string> AskGameServer(const std::string& payload);
+    void LoggedIn(const char* playerId);
     void AcceptLoop();
     void Serve(int fd);
     bool ReadFrame(int fd, int& version, Bytes& body);
@@ -108,6 +120,8 @@ private:
     };
     std::map<std::string, std::vector<OnceAnswer>> m_OnceAnswers;
     Bytes m_SessionKey;
+    GameServer m_GameServer;
+    std::string m_LoggedInPlayer;
     void* m_Key = nullptr; // EVP_PKEY
     std::string m_PublicKeyBase64;
 };

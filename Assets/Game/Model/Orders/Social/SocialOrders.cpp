@@ -47,16 +47,23 @@ ferrox::Ref<GetGeneralChatRoomNameOrderResponse> GetGeneralChatRoomNameOrderResp
     return Made<GetGeneralChatRoomNameOrderResponse>();
 }
 
-#define VORN_SOCIAL_DESCRIBE(Name_, field_)                                                        \
+// The extra arguments go into the order's description (its constructor, for the orders that
+// are read from JSON: the game server builds them from the client's text, and only a constructed
+// order answers with its own response class).
+#define VORN_SOCIAL_DESCRIBE(Name_, field_, ...)                                                   \
     FERROX_DESCRIBE(Name_::Args){FERROX_RECORD_FIELD(                                              \
         ferrox::StringRef, field_, ferrox::kFieldPublic)} FERROX_DESCRIBE(Name_) {                 \
         FERROX_RECORD_FIELD(ferrox::Ref<Name_::Args>, args, ferrox::kFieldPublic)                  \
+        __VA_ARGS__                                                                                \
     }
+#define VORN_SOCIAL_CONSTRUCTOR(Name_)                                                             \
+    builder.Constructor<static_cast<void (Name_::*)()>(&Name_::Ctor)>();
 
-VORN_SOCIAL_DESCRIBE(BlockUserOrder, targetId)
-VORN_SOCIAL_DESCRIBE(UnblockUserOrder, targetId)
-VORN_SOCIAL_DESCRIBE(GetGeneralChatRoomNameOrder, prefix)
-VORN_SOCIAL_DESCRIBE(JoinChatRoomOrder, roomName)
+VORN_SOCIAL_DESCRIBE(BlockUserOrder, targetId, VORN_SOCIAL_CONSTRUCTOR(BlockUserOrder))
+VORN_SOCIAL_DESCRIBE(UnblockUserOrder, targetId, VORN_SOCIAL_CONSTRUCTOR(UnblockUserOrder))
+VORN_SOCIAL_DESCRIBE(GetGeneralChatRoomNameOrder, prefix,
+                     VORN_SOCIAL_CONSTRUCTOR(GetGeneralChatRoomNameOrder))
+VORN_SOCIAL_DESCRIBE(JoinChatRoomOrder, roomName, VORN_SOCIAL_CONSTRUCTOR(JoinChatRoomOrder))
 VORN_SOCIAL_DESCRIBE(BroadcastOrder, broadcastChannel)
 FERROX_DESCRIBE(SubscribeBroadcastOrder) {
     builder.Constructor<static_cast<void (SubscribeBroadcastOrder::*)()>(

@@ -29,6 +29,10 @@
 #ifdef VORN_RULES_TESTS_EXTRA_REGISTRATION
 void VORN_RULES_TESTS_EXTRA_REGISTRATION(ferrox::Image& image);
 #endif
+#ifdef VORN_RULES_TESTS_BACKEND_IMAGE
+// Programs that also run the real backend client register its image before the game's.
+void VORN_RULES_TESTS_BACKEND_IMAGE(ferrox::Image& image);
+#endif
 
 namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
 
@@ -71,7 +75,12 @@ void EnsureRuntime() {
         return true;
     }();
     (void)quietLog;
+#ifdef VORN_RULES_TESTS_BACKEND_IMAGE
+    static const ferrox::ImageDefinition images[] = {
+        {"vorn.Vornon", &VORN_RULES_TESTS_BACKEND_IMAGE}, {"Vorn.Game", &RegisterAll}};
+#else
     static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterAll}};
+#endif
     ASSERT_TRUE(
         ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
 }

@@ -136,7 +136,7 @@ protected:
         }
         return nullptr;
     }
-    static VornOn::VornOnCommand* Waiting(Operations::OperationList& entries) {
+    static VornOn::VornOnCommand* Waiting(Operations::QueueEntryList& entries) {
         for (std::int32_t i = 0; i < entries.Count(); ++i) {
             System::Object* entry = entries[i].Get();
             if (auto* sub = dynamic_cast<Operations::OperationsQueue*>(entry))

@@ -18,7 +18,7 @@ Common::ITimer* QueueTimerOf(System::Object* timer) {
     return dynamic_cast<Common::ITimer*>(timer);
 }
 
-ferrox::Ref<System::Object> Entry(OperationList& list, std::int32_t index) {
+ferrox::Ref<System::Object> Entry(QueueEntryList& list, std::int32_t index) {
     return list[index];
 }
 
@@ -55,7 +55,7 @@ ferrox::Ref<OperationsQueue> OperationsQueue::New(ferrox::Ref<System::Object> ti
 
 void OperationsQueue::Init(ferrox::Ref<System::Object> timer, ferrox::Ref<System::Object> vornOn,
                            bool useOfflineEmulation) {
-    _queue = OperationList::New();
+    _queue = QueueEntryList::New();
     OnBeforeExecution = OperationHandler::Static([](ferrox::Ref<System::Object>) {});
     _timer = std::move(timer);
     _vornOn = std::move(vornOn);
@@ -226,7 +226,7 @@ void OperationsQueue::Terminate(ferrox::Ref<TerminatedHandler> onTerminated) {
     const ferrox::Ref<TerminatedHandler> completion =
         TerminatedHandler::Create<&OperationsQueue::OperationTerminated>(keep);
     // A snapshot: the finish clears the list, which ends the walk.
-    ferrox::Ref<OperationList> walk = OperationList::New(_queue->Count());
+    ferrox::Ref<QueueEntryList> walk = QueueEntryList::New(_queue->Count());
     for (std::int32_t i = 0; i < _queue->Count(); ++i)
         walk->Add(Entry(*_queue, i));
     for (std::int32_t i = 0; i < walk->Count() && m_Terminating; ++i) {

@@ -17,7 +17,7 @@ using OperationHandler = System::Action<ferrox::Ref<System::Object>>;
 // (exception) with an IOperationException object.
 using OperationExceptionHandler = System::Action<ferrox::Ref<System::Object>>;
 using OnAllDispatchedHandler = System::Action<>;
-using OperationList = System::Collections::Generic::List<ferrox::Ref<System::Object>>;
+using QueueEntryList = System::Collections::Generic::List<ferrox::Ref<System::Object>>;
 using QueueUpdateHandler = System::Action<>;
 
 class IOperationsQueue {
@@ -29,7 +29,7 @@ public:
     virtual void add_OnBeforeExecution(ferrox::Ref<OperationHandler> value) = 0;
     virtual void remove_OnBeforeExecution(ferrox::Ref<OperationHandler> value) = 0;
     // The queue's own list, head first.
-    virtual ferrox::Ref<OperationList> Entries() = 0;
+    virtual ferrox::Ref<QueueEntryList> Entries() = 0;
     // Appends; InvalidOperationException when the operation is listed already.
     virtual ferrox::Ref<System::Object> Enqueue(ferrox::Ref<System::Object> opp) = 0;
     // Puts the operation at the head (no duplicate test).
@@ -47,7 +47,7 @@ IOperationsQueue& AsQueue(System::Object* queue);
 
 #define VORN_OPERATIONSQUEUE_FIELDS(F)                                                             \
     F(ferrox::Ref<System::Object>, _timer, ferrox::kFieldPrivate)                                  \
-    F(ferrox::Ref<::Vorn::ClientKit::Operations::OperationList>, _queue, ferrox::kFieldPrivate)    \
+    F(ferrox::Ref<::Vorn::ClientKit::Operations::QueueEntryList>, _queue, ferrox::kFieldPrivate)   \
     F(ferrox::Ref<System::Object>, _vornOn, ferrox::kFieldPrivate)                                 \
     F(bool, _emulation, ferrox::kFieldPrivate)                                                     \
     F(::Vorn::ClientKit::Operations::OperationStatus, _status, ferrox::kFieldPrivate)              \
@@ -104,7 +104,7 @@ public:
     void remove_OnException(ferrox::Ref<OperationExceptionHandler> value) override;
     void add_OnBeforeExecution(ferrox::Ref<OperationHandler> value) override;
     void remove_OnBeforeExecution(ferrox::Ref<OperationHandler> value) override;
-    ferrox::Ref<OperationList> Entries() override { return _queue; }
+    ferrox::Ref<QueueEntryList> Entries() override { return _queue; }
     ferrox::Ref<System::Object> Enqueue(ferrox::Ref<System::Object> opp) override;
     ferrox::Ref<System::Object> Insert(ferrox::Ref<System::Object> opp) override;
     void WaitForAllDispatched(ferrox::Ref<OnAllDispatchedHandler> onAllDispatched) override;

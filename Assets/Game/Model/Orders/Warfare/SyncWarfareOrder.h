@@ -19,8 +19,9 @@ class WarfareRules;
 namespace Vorn::Tarnwick::Game::Model::Orders::Warfare {
 
 namespace W = ::Vorn::Tarnwick::Game::Model::Warfare;
-using AllianceRulesRef = ferrox::Ref<Alliances::Rules::AllianceRules>;
-using AllyStateRef = ferrox::Ref<Alliances::State::AllyState>;
+using AllianceRulesRef =
+    ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules>;
+using AllyStateRef = ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::State::AllyState>;
 using PlayRulesRef = ferrox::Ref<Rules::PlayRules>;
 using GroupEntryRef = ferrox::Ref<ClientKit::Leaderboards::GroupLeaderboardEntry>;
 using ScoreList = std::vector<ferrox::Ref<Terms::MatchmakingTableScore>>;
@@ -98,7 +99,7 @@ public:
         PlayRulesRef initiatorRules;
         AllianceRulesRef allianceRules;
         bool isSoftLocked = false;
-        ferrox::Ref<Alliances::State::AllianceState> opponentState;
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::State::AllianceState> opponentState;
         ferrox::Ref<W::WarState> warState;
         std::int32_t donationFunds = 0;
         std::int32_t donationXP = 0;
@@ -115,7 +116,8 @@ public:
         ferrox::Ref<Reference::Alliances::AWLeagueRef> currentLeague;
         std::int32_t currentBattlePoints = 0;
         AllyStateRef initiaitorAllyState;
-        ferrox::Ref<Alliances::Pushes::AllianceSeasonChangedPush> allianceSeasonChangedPush;
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Alliances::Pushes::AllianceSeasonChangedPush>
+            allianceSeasonChangedPush;
     };
 
     SyncWarfareOrder() = default;

@@ -19,7 +19,7 @@ public:
     void remove_OnException(ferrox::Ref<OperationExceptionHandler>) override {}
     void add_OnBeforeExecution(ferrox::Ref<OperationHandler>) override {}
     void remove_OnBeforeExecution(ferrox::Ref<OperationHandler>) override {}
-    ferrox::Ref<OperationList> Entries() override { return {}; }
+    ferrox::Ref<QueueEntryList> Entries() override { return {}; }
     ferrox::Ref<System::Object> Enqueue(ferrox::Ref<System::Object> opp) override {
         operations.push_back(opp);
         return opp;

@@ -1,6 +1,4 @@
-// The war digest's dispatcher in the scripted game's war scene (a file of its own: the queue
-// interface's header and the operation set's, which the digest includes, both name an
-// OperationList).
+// The war digest's dispatcher in the scripted game's war scene.
 #include "ClientKit/VornOn/Queue/OperationsQueue.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -21,7 +19,7 @@ public:
     remove_OnException(ferrox::Ref<ClientKit::Operations::OperationExceptionHandler>) override {}
     void add_OnBeforeExecution(ferrox::Ref<ClientKit::Operations::OperationHandler>) override {}
     void remove_OnBeforeExecution(ferrox::Ref<ClientKit::Operations::OperationHandler>) override {}
-    ferrox::Ref<ClientKit::Operations::OperationList> Entries() override { return {}; }
+    ferrox::Ref<ClientKit::Operations::QueueEntryList> Entries() override { return {}; }
     ferrox::Ref<System::Object> Enqueue(ferrox::Ref<System::Object> operation) override {
         operations.push_back(operation);
         return operation;

@@ -1,6 +1,5 @@
 // The client's side of the scripted game's war: the war digest over its own copy of a war of
-// "abc" (the player's seat "p1") against "xyz", with the doubles of the digest's tests. A file of
-// its own: the digest's headers and the backend world's both name an OperationList, so the
+// "abc" (the player's seat "p1") against "xyz", with the doubles of the digest's tests; the
 // scripted game reaches the digest through this plain interface.
 #pragma once
 

@@ -344,6 +344,8 @@ private:
         const Member* member = info.FindField(name);
         if (!member)
             member = info.FindProperty(name);
+        if (member && !member->type && (member->field || member->setter))
+            detail::ThrowUnregisteredMember(info, *member);
         if (member && member->field && StoreBare(*member, instance.Get(), idx))
             return;
         ObjectRef value = Value(member ? member->type : nullptr, idx);

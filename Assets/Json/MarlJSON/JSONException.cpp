@@ -2,6 +2,7 @@
 #include "Json/MarlJSON/JSONCodec.h"
 
 #include "ferrox/runtime/ClassBuilder.h"
+#include "Json/Support/Values.h"
 
 namespace Vorn::MarlJSON {
 
@@ -29,6 +30,12 @@ void RethrowWrapped() {
             throw;
         ThrowJSONException(JSONCodec::ERROR_JSON_UNHANDLED_EXCEPTION, e.GetRef());
     }
+}
+
+void ThrowUnregisteredMember(const JsonSupport::TypeInfo& owner,
+                             const JsonSupport::Member& member) {
+    ThrowJSONException("Class of member " + owner.fullName + "." +
+                       JsonSupport::Narrow(member.name) + " is not registered with the run time");
 }
 
 } // namespace detail

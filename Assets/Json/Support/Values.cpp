@@ -233,11 +233,55 @@ ObjectRef NewTextMap() {
     return System::Collections::Generic::Dictionary<ferrox::StringRef, ObjectRef>::New();
 }
 
-std::string DateTimeText(std::uint64_t dateData) {
+namespace {
+void TwoDigits(char* out, std::int64_t value) noexcept {
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+}
+} // namespace
+
+bool DateTimeChars(std::uint64_t dateData, char* out) {
     System::DateTime value{dateData};
     if (value.Kind() != System::DateTimeKind::Utc)
         value = value.ToUniversalTime(); // unspecified counts as local time
-    return value.Format("yyyy-MM-dd HH:mm:ss");
+    const std::int64_t ticks = value.Ticks();
+    if (ticks > System::DateTime::MaxTicks)
+        return false;
+    const std::int64_t seconds = ticks / System::TimeSpan::TicksPerSecond;
+    const std::int64_t secondOfDay = seconds % 86400;
+    // The civil date of a day count, counted here from 0000-03-01 so that leap days fall at
+    // the end of each year: 400-year eras, then years of the era, then months from March.
+    const std::int64_t days = seconds / 86400 + 306; // 0000-03-01 .. 0001-01-01
+    const std::int64_t era = days / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153; // 0 = March
+    const std::int64_t day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const std::int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    const std::int64_t year = era * 400 + yearOfEra + (month <= 2 ? 1 : 0);
+    TwoDigits(out, year / 100);
+    TwoDigits(out + 2, year % 100);
+    out[4] = '-';
+    TwoDigits(out + 5, month);
+    out[7] = '-';
+    TwoDigits(out + 8, day);
+    out[10] = ' ';
+    TwoDigits(out + 11, secondOfDay / 3600);
+    out[13] = ':';
+    TwoDigits(out + 14, secondOfDay / 60 % 60);
+    out[16] = ':';
+    TwoDigits(out + 17, secondOfDay % 60);
+    return true;
+}
+
+std::string DateTimeText(std::uint64_t dateData) {
+    char chars[kDateTimeTextSize];
+    if (DateTimeChars(dateData, chars))
+        return std::string(chars, kDateTimeTextSize);
+    // Ticks past the calendar's end (only raw storage holds them): the general formatter.
+    return System::DateTime{dateData}.Format("yyyy-MM-dd HH:mm:ss");
 }
 
 std::int64_t ReadInteger(const void* data, std::uint8_t size, bool isSigned) noexcept {

@@ -52,6 +52,10 @@ ferrox::ObjectRef ParseNumberBox(const TypeInfo& info, std::string_view text, bo
 
 // Invariant texts of values.
 std::string DateTimeText(std::uint64_t dateData); // UTC "yyyy-MM-dd HH:mm:ss"
+// The same 19 characters written to `out` without allocating; false (nothing written) for
+// ticks past the calendar's end, which only DateTimeText handles.
+inline constexpr std::size_t kDateTimeTextSize = 19;
+bool DateTimeChars(std::uint64_t dateData, char* out);
 std::string EnumText(const ferrox::Class* enumClass, const void* value);
 std::int64_t ReadInteger(const void* data, std::uint8_t size, bool isSigned) noexcept;
 bool IsWhiteSpace(char16_t c) noexcept;

@@ -6,12 +6,17 @@
 
 namespace Vorn::JsonTests {
 
-FERROX_DESCRIBE(NamedEntity) {
-    VORN_TEST_NAMEDENTITY_FIELDS(FERROX_RECORD_FIELD)
+FERROX_DESCRIBE(NamedEntity){VORN_TEST_NAMEDENTITY_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(HoldsUnlisted){
+    VORN_TEST_HOLDSUNLISTED_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Dossier) {
+    VORN_TEST_DOSSIER_FIELDS(FERROX_RECORD_FIELD)
 }
 
 void RegisterMarlTestClasses(ferrox::Image& image) {
     MarlJSON::RegisterMarlJSONClasses(image);
+    ferrox::RegisterClass<HoldsUnlisted>(image, "Vorn.JsonTests");
+    ferrox::RegisterClass<Dossier>(image, "Vorn.JsonTests");
     // Stands in for the reference library's entity base class, found by name.
     ferrox::RegisterClass<NamedEntity>(image, "Vorn.ClientKit.Reference", "EntityRef");
 }
@@ -40,6 +45,15 @@ void MarlTest::SetUp() {
 std::string MarlTest::Encode(System::Object* obj) {
     try {
         return U(MarlJSON::JSONCodec::Encode(obj, polymorph));
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << Describe(e);
+        throw;
+    }
+}
+
+std::u16string MarlTest::EncodeUtf16(System::Object* obj) {
+    try {
+        return std::u16string(MarlJSON::JSONCodec::Encode(obj, polymorph)->View());
     } catch (const ferrox::ScriptException& e) {
         ADD_FAILURE() << Describe(e);
         throw;

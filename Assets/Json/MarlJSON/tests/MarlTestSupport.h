@@ -21,6 +21,37 @@ public:
     VORN_TEST_NAMEDENTITY_FIELDS(FERROX_DECLARE_FIELD)
 };
 
+// A class never registered with the run time, and a registered class with a field of it.
+class Unlisted final : public System::Object {
+    FERROX_CLASS(Unlisted, System::Object)
+public:
+    Unlisted() = default;
+};
+class HoldsUnlisted final : public System::Object {
+    FERROX_CLASS(HoldsUnlisted, System::Object)
+public:
+    HoldsUnlisted() = default;
+#define VORN_TEST_HOLDSUNLISTED_FIELDS(F)                                                          \
+    F(std::int32_t, count, ferrox::kFieldPublic)                                                   \
+    F(ferrox::Ref<Vorn::JsonTests::Unlisted>, inner, ferrox::kFieldPublic)
+    VORN_TEST_HOLDSUNLISTED_FIELDS(FERROX_DECLARE_FIELD)
+};
+
+// Dates of every kind, free texts and enumeration values side by side.
+class Dossier final : public System::Object {
+    FERROX_CLASS(Dossier, System::Object)
+public:
+    Dossier() = default;
+#define VORN_TEST_DOSSIER_FIELDS(F)                                                                \
+    F(ferrox::Ref<System::String>, codename, ferrox::kFieldPublic)                                 \
+    F(System::DateTime, issued, ferrox::kFieldPublic)                                              \
+    F(ferrox::ArrayRef<System::DateTime>, sightings, ferrox::kFieldPublic)                         \
+    F(ferrox::Ref<Vorn::JsonTests::List<ferrox::Ref<System::String>>>, notes,                      \
+      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::ArrayRef<Vorn::JsonTests::Rank>, ranks, ferrox::kFieldPublic)
+    VORN_TEST_DOSSIER_FIELDS(FERROX_DECLARE_FIELD)
+};
+
 class MarlTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -30,6 +61,8 @@ protected:
         return Encode(ferrox::corlib::ToObject(value).Get());
     }
     std::string EncodeError(System::Object* obj);
+    // The written text as the codec returns it (UTF-16, unpaired surrogates included).
+    std::u16string EncodeUtf16(System::Object* obj);
     ferrox::ObjectRef Decode(const std::string& text, const ferrox::Class* type = nullptr);
     // The message of the JSONException that decoding raises; "<none>" when nothing is raised,
     // "<other: class>" for another exception.

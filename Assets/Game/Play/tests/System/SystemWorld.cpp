@@ -124,12 +124,13 @@ root, log = sys.argv[1], sys.argv[2]
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.0'
     def answer(self, code, body=b'', tag=None):
+        # Logged before the answer goes out, so a client that has its answer sees the line.
+        with open(log, 'a') as f: f.write('%s %d\n' % (self.path, code))
         self.send_response(code)
         if tag: self.send_header('ETag', tag)
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()
         if body: self.wfile.write(body)
-        with open(log, 'a') as f: f.write('%s %d\n' % (self.path, code))
     def do_GET(self):
         if self.path.startswith('/status/'):
             return self.answer(int(self.path.split('/')[2]))

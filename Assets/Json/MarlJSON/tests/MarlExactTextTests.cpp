@@ -74,7 +74,7 @@ TEST_F(MarlExactTest, RecordWithDatesTextsAndEnumerationsIsWrittenExactly) {
           std::u16string_view(u"\x01\x1f\n\r\t\x7f"), std::u16string_view(u"\\\\\\\"x"),
           std::u16string_view(u"\xD800 lone"), std::u16string_view(u"\U0001F600\"")})
         d->notes->Add(S16(note));
-    const Rank ranks[] = {Rank::Legend, Rank::Rookie,           Rank::Legend,
+    const Rank ranks[] = {Rank::Legend,         Rank::Rookie,          Rank::Legend,
                           static_cast<Rank>(3), static_cast<Rank>(-1), static_cast<Rank>(3)};
     d->ranks = ferrox::ArrayRef<Rank>::New(static_cast<std::int32_t>(std::size(ranks)));
     for (std::size_t i = 0; i < std::size(ranks); ++i)
@@ -130,9 +130,9 @@ TEST_F(MarlExactTest, DateTextMatchesTheGeneralFormatter) {
     const std::int64_t lastDay = DateTime::MaxTicks / TimeSpan::TicksPerDay;
     int checked = 0;
     for (std::int64_t day = 0; day <= lastDay; day += (day < 800 || day > lastDay - 800) ? 1 : 29) {
-        const std::int64_t ticks =
-            day * TimeSpan::TicksPerDay + (day * 7919 % 86400) * TimeSpan::TicksPerSecond +
-            day % TimeSpan::TicksPerSecond;
+        const std::int64_t ticks = day * TimeSpan::TicksPerDay +
+                                   (day * 7919 % 86400) * TimeSpan::TicksPerSecond +
+                                   day % TimeSpan::TicksPerSecond;
         const DateTime value = DateTime::FromTicks(ticks, DateTimeKind::Utc);
         ASSERT_EQ(JsonSupport::DateTimeText(value._dateData), value.Format("yyyy-MM-dd HH:mm:ss"))
             << ticks;

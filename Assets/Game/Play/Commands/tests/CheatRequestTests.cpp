@@ -4,8 +4,6 @@
 // second after the start without reaching the backend.
 #include "PlayCommandsWorld.h"
 
-#include "ClientKit/Common/MarlJSONSerializer.h"
-#include "ClientKit/Operations/DelegateOperation.h"
 #include "Game/Play/Commands/CheatRequest.h"
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "ferrox/runtime/Class.h"
@@ -31,53 +29,14 @@ TEST(CheatRequestTest, TheCommandExistsOnlyInBuildsWithCheats) {
 using Model::Rules::Cheat;
 
 std::vector<std::string> g_Seen;
-ferrox::Ref<System::Object> s_Serializer, s_Version;
 
 class CheatRequestTest : public PlayCommandsWorld {
 protected:
     void SetUp() override {
         PlayCommandsWorld::SetUp();
         g_Seen.clear();
-        serializer = ClientKit::Serialization::MarlJSONSerializer::New(
-            {}, std::vector<const ferrox::Class*>{});
-        version = ferrox::New<ClientKit::VornOn::ClientVersion>();
-        version->referenceVersion = Str("ref-3");
-        version->clientDlcVersion = Str("client-4");
-        version->contentDlcVersion = Str("content-5");
-        s_Serializer = ferrox::Ref<System::Object>(serializer.Get());
-        s_Version = ferrox::Ref<System::Object>(version.Get());
-        container->Register<System::String>(Str("mainCgsId"), [](ferrox::Ref<DI::Container>) {
-            return ferrox::NewString("cgs-main");
-        });
-        container->Register<ClientKit::VornOn::ClientVersion>([](ferrox::Ref<DI::Container>) {
-            return ferrox::Ref<ClientKit::VornOn::ClientVersion>(
-                static_cast<ClientKit::VornOn::ClientVersion*>(s_Version.Get()));
-        });
-        container->Register<ClientKit::Common::ISerializer>(
-            [](ferrox::Ref<DI::Container>) { return s_Serializer; });
-        container->Register<ClientKit::VornOn::ResyncFactory>(
-            Str("resync"), [](ferrox::Ref<DI::Container>) {
-                return ClientKit::VornOn::ResyncFactory::Static([] {
-                    auto op = ClientKit::Operations::DelegateOperation::New(
-                        ClientKit::Operations::ExecuteHandler::Static([] {}));
-                    return ferrox::Ref<System::Object>(op.Get());
-                });
-            });
-        container->Register<ClientKit::VornOn::InvalidVersionHandler>(
-            Str("resyncVersion"), [](ferrox::Ref<DI::Container>) {
-                return ClientKit::VornOn::InvalidVersionHandler::Static(
-                    [] { g_Seen.push_back("outdated client"); });
-            });
+        RegisterGameServerDependencies(&g_Seen);
         RegisterGameServerCommandServices(container.Get());
-    }
-    void TearDown() override {
-        s_Serializer = s_Version = {};
-        PlayCommandsWorld::TearDown();
-    }
-    static std::string PayloadOf(ClientKit::VornOn::VornOnCommand& command) {
-        auto* request = static_cast<Vornon::CustomGameServerMessageRequest*>(
-            command.CurrentMessage()->request());
-        return static_cast<System::String*>(request->payload.Get())->ToUtf8();
     }
     ferrox::Ref<CheatRequest> Command(ferrox::Ref<Cheat> cheat) {
         auto args = ferrox::New<CheatRequestRequestParameters>();
@@ -96,9 +55,6 @@ protected:
         cheat->awZeroAF = true;
         return cheat;
     }
-
-    ferrox::Ref<ClientKit::Serialization::MarlJSONSerializer> serializer;
-    ferrox::Ref<ClientKit::VornOn::ClientVersion> version;
 };
 
 TEST_F(CheatRequestTest, ThePayloadCarriesTheVersionsAndTheWholeRecord) {

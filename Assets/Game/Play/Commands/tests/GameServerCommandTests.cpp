@@ -5,9 +5,7 @@
 // wait for the login.
 #include "PlayCommandsWorld.h"
 
-#include "ClientKit/Common/MarlJSONSerializer.h"
 #include "ClientKit/Issues/IssueDispatcher.h"
-#include "ClientKit/Operations/DelegateOperation.h"
 #include "ClientKit/Timer/ITimer.h"
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Play/Commands/GameServerSeams.h"
@@ -55,50 +53,17 @@ namespace {
 using ClientKit::Operations::OperationStatus;
 
 std::vector<std::string> g_Seen;
-ferrox::Ref<System::Object> s_Serializer, s_Version, s_ABTest;
+ferrox::Ref<System::Object> s_ABTest;
 
 class GameServerCommandTest : public PlayCommandsWorld {
 protected:
     void SetUp() override {
         PlayCommandsWorld::SetUp();
         g_Seen.clear();
-        serializer = ClientKit::Serialization::MarlJSONSerializer::New(
-            {}, std::vector<const ferrox::Class*>{});
-        version = ferrox::New<ClientKit::VornOn::ClientVersion>();
-        version->referenceVersion = Str("ref-3");
-        version->clientDlcVersion = Str("client-4");
-        version->contentDlcVersion = Str("content-5");
+        RegisterGameServerDependencies(&g_Seen);
         abTest = ferrox::New<RecordingABTest>();
         abTest->abTesting = Str("before");
-        s_Serializer = Obj(serializer.Get());
-        s_Version = Obj(version.Get());
         s_ABTest = Obj(abTest.Get());
-        container->Register<System::String>(Str("mainCgsId"), [](ferrox::Ref<DI::Container>) {
-            return ferrox::NewString("cgs-main");
-        });
-        container->Register<System::String>(Str("worldCgsId"), [](ferrox::Ref<DI::Container>) {
-            return ferrox::NewString("cgs-world");
-        });
-        container->Register<ClientKit::VornOn::ClientVersion>([](ferrox::Ref<DI::Container>) {
-            return ferrox::Ref<ClientKit::VornOn::ClientVersion>(
-                static_cast<ClientKit::VornOn::ClientVersion*>(s_Version.Get()));
-        });
-        container->Register<ClientKit::Common::ISerializer>(
-            [](ferrox::Ref<DI::Container>) { return s_Serializer; });
-        container->Register<ClientKit::VornOn::ResyncFactory>(
-            Str("resync"), [](ferrox::Ref<DI::Container>) {
-                return ClientKit::VornOn::ResyncFactory::Static([] {
-                    auto op = ClientKit::Operations::DelegateOperation::New(
-                        ClientKit::Operations::ExecuteHandler::Static(
-                            [] { g_Seen.push_back("resync ran"); }));
-                    return ferrox::Ref<System::Object>(op.Get());
-                });
-            });
-        container->Register<ClientKit::VornOn::InvalidVersionHandler>(
-            Str("resyncVersion"), [](ferrox::Ref<DI::Container>) {
-                return ClientKit::VornOn::InvalidVersionHandler::Static(
-                    [] { g_Seen.push_back("outdated client"); });
-            });
         container->Register<Services::ABTestingEventFactory>([](ferrox::Ref<DI::Container>) {
             return Services::ABTestingEventFactory::Static([] { return s_ABTest; });
         });
@@ -107,13 +72,8 @@ protected:
         RegisterGameServerCommandServices(container.Get());
     }
     void TearDown() override {
-        s_Serializer = s_Version = s_ABTest = {};
+        s_ABTest = {};
         PlayCommandsWorld::TearDown();
-    }
-    static std::string PayloadOf(ClientKit::VornOn::VornOnCommand& command) {
-        auto* request = static_cast<Vornon::CustomGameServerMessageRequest*>(
-            command.CurrentMessage()->request());
-        return static_cast<System::String*>(request->payload.Get())->ToUtf8();
     }
     // The peer's "cgsp" answer carrying the payload text.
     void AnswerCgs(const std::string& payload) {
@@ -138,8 +98,6 @@ protected:
             GameServerFail::Static([] { g_Seen.push_back("nickname fail"); }));
     }
 
-    ferrox::Ref<ClientKit::Serialization::MarlJSONSerializer> serializer;
-    ferrox::Ref<ClientKit::VornOn::ClientVersion> version;
     ferrox::Ref<RecordingABTest> abTest;
 };
 

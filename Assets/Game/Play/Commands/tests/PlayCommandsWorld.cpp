@@ -1,6 +1,7 @@
 #include "PlayCommandsWorld.h"
 
 #include "ClientKit/Issues/IssueDispatcher.h"
+#include "ClientKit/Operations/DelegateOperation.h"
 #include "ClientKit/Timer/ITimer.h"
 #include "ClientKit/Timer/TimerRegistration.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
@@ -20,7 +21,8 @@
 namespace Vorn::Tarnwick::Game::Play::Commands::Tests {
 
 namespace {
-ferrox::Ref<System::Object> s_Port, s_Timer, s_Dispatcher;
+ferrox::Ref<System::Object> s_Port, s_Timer, s_Dispatcher, s_Serializer, s_Version;
+std::vector<std::string>* s_Seen = nullptr;
 } // namespace
 
 ferrox::StringRef Str(const char* text) {
@@ -60,10 +62,60 @@ void PlayCommandsWorld::SetUp() {
 }
 
 void PlayCommandsWorld::TearDown() {
-    s_Port = s_Timer = s_Dispatcher = {};
+    s_Port = s_Timer = s_Dispatcher = s_Serializer = s_Version = {};
+    s_Seen = nullptr;
     portObject = {};
+    serializer = {};
+    version = {};
     container = {};
     BackendWorld::TearDown();
+}
+
+void PlayCommandsWorld::RegisterGameServerDependencies(std::vector<std::string>* seen) {
+    s_Seen = seen;
+    serializer =
+        ClientKit::Serialization::MarlJSONSerializer::New({}, std::vector<const ferrox::Class*>{});
+    version = ferrox::New<ClientKit::VornOn::ClientVersion>();
+    version->referenceVersion = Str("ref-3");
+    version->clientDlcVersion = Str("client-4");
+    version->contentDlcVersion = Str("content-5");
+    s_Serializer = Obj(serializer.Get());
+    s_Version = Obj(version.Get());
+    container->Register<System::String>(
+        Str("mainCgsId"), [](ferrox::Ref<DI::Container>) { return ferrox::NewString("cgs-main"); });
+    container->Register<System::String>(Str("worldCgsId"), [](ferrox::Ref<DI::Container>) {
+        return ferrox::NewString("cgs-world");
+    });
+    container->Register<ClientKit::VornOn::ClientVersion>([](ferrox::Ref<DI::Container>) {
+        return ferrox::Ref<ClientKit::VornOn::ClientVersion>(
+            static_cast<ClientKit::VornOn::ClientVersion*>(s_Version.Get()));
+    });
+    container->Register<ClientKit::Common::ISerializer>(
+        [](ferrox::Ref<DI::Container>) { return s_Serializer; });
+    container->Register<ClientKit::VornOn::ResyncFactory>(
+        Str("resync"), [](ferrox::Ref<DI::Container>) {
+            return ClientKit::VornOn::ResyncFactory::Static([] {
+                auto op = ClientKit::Operations::DelegateOperation::New(
+                    ClientKit::Operations::ExecuteHandler::Static([] {
+                        if (s_Seen)
+                            s_Seen->push_back("resync ran");
+                    }));
+                return ferrox::Ref<System::Object>(op.Get());
+            });
+        });
+    container->Register<ClientKit::VornOn::InvalidVersionHandler>(
+        Str("resyncVersion"), [](ferrox::Ref<DI::Container>) {
+            return ClientKit::VornOn::InvalidVersionHandler::Static([] {
+                if (s_Seen)
+                    s_Seen->push_back("outdated client");
+            });
+        });
+}
+
+std::string PlayCommandsWorld::PayloadOf(ClientKit::VornOn::VornOnCommand& command) {
+    auto* request =
+        static_cast<Vornon::CustomGameServerMessageRequest*>(command.CurrentMessage()->request());
+    return static_cast<System::String*>(request->payload.Get())->ToUtf8();
 }
 
 void PlayCommandsWorld::Online() {

@@ -5,6 +5,8 @@
 
 #include "BackendWorld.h"
 
+#include "ClientKit/Common/MarlJSONSerializer.h"
+#include "ClientKit/VornOn/VornOnCGSCommand.h"
 #include "Foundation/DI/Container.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 
@@ -33,9 +35,18 @@ protected:
     void Offline();
     // Pumps frames until the peer has received `count` messages of `code`.
     bool PeerGot(const std::string& code, std::size_t count = 1);
+    // Registers what the game-server commands resolve besides their own services: "mainCgsId"
+    // ("cgs-main"), "worldCgsId" ("cgs-world"), the client version (`version`: "ref-3",
+    // "client-4", "content-5"), the serializer (`serializer`), a "resync" factory whose operation
+    // records "resync ran" and a "resyncVersion" handler recording "outdated client" in `seen`.
+    void RegisterGameServerDependencies(std::vector<std::string>* seen);
+    // The payload text of a game-server command's current request.
+    static std::string PayloadOf(ClientKit::VornOn::VornOnCommand& command);
 
     ferrox::Ref<DI::Container> container;
     ferrox::Ref<System::Object> portObject;
+    ferrox::Ref<ClientKit::Serialization::MarlJSONSerializer> serializer;
+    ferrox::Ref<ClientKit::VornOn::ClientVersion> version;
 };
 
 // The test program's classes: the commands, the alliance history and terms.

@@ -11,11 +11,29 @@ option(TARNWICK_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 option(TARNWICK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(TARNWICK_SANITIZE_THREAD "Build with ThreadSanitizer (exclusive with TARNWICK_SANITIZE)" OFF)
 option(TARNWICK_BUILD_TESTS "Build the GoogleTest executables" ON)
+# A build that runs only some tests (CI's GCC tree runs the cheats' tests) skips the rest.
+set(TARNWICK_TEST_FILTER "" CACHE STRING "Regular expression: build only the test executables whose name matches (empty: all)")
 option(TARNWICK_BUILD_BENCHMARKS "Build the Google Benchmark executables under bench/" ON)
 set(TARNWICK_UNITY_BATCH 6 CACHE STRING "Sources per unity unit of a library; 0 builds every source alone")
 # Debug cheats (the player's and the alliance's cheat records); never in a release build.
 option(TARNWICK_CHEATS "Build the debug cheats into the game rules" OFF)
 option(TARNWICK_BUILD_FUZZERS "Build the libFuzzer targets under fuzz/ (Clang only)" OFF)
+
+# A faster linker where one is installed: mold, else lld, else the compiler's default. Linking
+# some 150 test programs is a large share of a cold build.
+option(TARNWICK_FAST_LINKER "Link with mold or lld when either is installed" ON)
+if(TARNWICK_FAST_LINKER)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=mold" TARNWICK_HAVE_MOLD)
+  if(TARNWICK_HAVE_MOLD)
+    add_link_options(-fuse-ld=mold)
+  else()
+    check_linker_flag(CXX "-fuse-ld=lld" TARNWICK_HAVE_LLD)
+    if(TARNWICK_HAVE_LLD)
+      add_link_options(-fuse-ld=lld)
+    endif()
+  endif()
+endif()
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)

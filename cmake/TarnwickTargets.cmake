@@ -137,6 +137,11 @@ function(tarnwick_tests name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;OPTIMISED_SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${ARG_OPTIMISED_SOURCES})
+  # Outside the filter the executable stays a target (its directory may configure it further)
+  # that the default build skips.
+  if(TARNWICK_TEST_FILTER AND NOT name MATCHES "${TARNWICK_TEST_FILTER}")
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   _tarnwick_see_private_headers(${name} ${ARG_DEPS})
   # Test code is built for a short compile, not for speed: the libraries under test keep

@@ -142,7 +142,7 @@ TEST(GpuProgramParams, MakeReadySortsAndIndexes) {
 
 TEST(GpuProgramParams, ValueBufferLayout) {
     DeviceOf d(8);
-    FastPropertyName f, v, m, t, cbv, buf, tm;
+    FastPropertyName f, v, m, t, cbv, buf;
     f.Init("_LayoutFloat");
     v.Init("_LayoutVector");
     m.Init("_LayoutMatrix");

@@ -19,6 +19,7 @@
 #include "ferrox/runtime/GCHandles.h"
 #include "ferrox/runtime/Liveness.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/runtime/ScriptWork.h"
 #include "ferrox/runtime/String.h"
 #include "ferrox/runtime/Threads.h"
 
@@ -83,14 +84,12 @@ ScriptingObjectPtr ConnectScriptingWrapperToObject(ScriptingObjectPtr wrapper, O
     return wrapper;
 }
 
-ScriptingObjectPtr GetScriptingWrapperForObject(Object* object) {
-    if (object == nullptr)
-        return nullptr;
-    if (IsMainThread()) {
-        if (ScriptingObjectPtr bound = object->GetCachedScriptingObject())
-            return bound;
-    } else {
-        // A loading thread: the main thread may be binding a wrapper to the same object.
+namespace {
+
+ScriptingObjectPtr BoundOrNewWrapper(Object* object) {
+    {
+        // Read under the map's lock on every thread: a loading thread binds wrappers under it,
+        // and only the lock orders the wrapper's fields before the pointer that publishes it.
         ObjectIDMapLock lock;
         if (ScriptingObjectPtr bound = object->GetCachedScriptingObject())
             return bound;
@@ -103,6 +102,19 @@ ScriptingObjectPtr GetScriptingWrapperForObject(Object* object) {
     if (!wrapper)
         return nullptr;
     return ConnectScriptingWrapperToObject(wrapper.Get(), object);
+}
+
+} // namespace
+
+ScriptingObjectPtr GetScriptingWrapperForObject(Object* object) {
+    if (object == nullptr)
+        return nullptr;
+    if (IsMainThread())
+        return BoundOrNewWrapper(object);
+    // A loading thread makes and binds the wrapper inside a script work scope: the main
+    // thread's collection never runs while the new wrapper is held only by this thread.
+    ferrox::ScriptWorkScope scriptWork;
+    return BoundOrNewWrapper(object);
 }
 
 std::uint32_t FerroxScriptingBridge::CreateGCHandle(ScriptingObjectPtr wrapper) {

@@ -153,6 +153,10 @@ public:
     }
     const BuiltinShaderParamIndices& GetBuiltinParams() const { return m_BuiltinParams; }
     int GetValuesSize() const { return m_ValuesSize; }
+    // The one size of the value stream PrepareValuesForDevice writes and a device reads: the
+    // values, then a texture record per texture, then a word per buffer (each Add call above
+    // counts its own part). Writers size their buffers and readers copy by this alone.
+    size_t GetValueStreamSize() const { return size_t(m_ValuesSize); }
     int GetStatus() const { return m_Status; }
 
 private:

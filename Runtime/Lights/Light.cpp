@@ -91,7 +91,7 @@ Light::Light(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode)
 }
 
 Light::~Light() {
-    if (m_ManagerPrev != nullptr || m_ManagerNext != nullptr) {
+    if (m_InManagerList) {
         if (LightManager* manager = GetLightManagerPtr())
             manager->RemoveLight(*this);
     }
@@ -214,7 +214,7 @@ void Light::AddToManager() {
 }
 
 void Light::RemoveFromManager() {
-    if (m_ManagerPrev != nullptr || m_ManagerNext != nullptr) {
+    if (m_InManagerList) {
         if (LightManager* manager = GetLightManagerPtr())
             manager->RemoveLight(*this);
     }

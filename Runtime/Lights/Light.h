@@ -161,9 +161,11 @@ public:
     // Refreshes the cached world transform from the game object's transform.
     void UpdateTransformCache();
 
-    // Light-manager links (owned by the manager's list).
+    // Light-manager links (owned by the manager's list). Membership is its own flag: the only
+    // light of the list has neither neighbour yet is linked.
     Light* m_ManagerPrev = nullptr;
     Light* m_ManagerNext = nullptr;
+    bool m_InManagerList = false;
 
     static void RegisterClass();
     static void InitializeClass();

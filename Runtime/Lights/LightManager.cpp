@@ -58,10 +58,11 @@ LightManager::~LightManager() {
 }
 
 void LightManager::AddLight(Light& light) {
-    if (light.m_ManagerPrev != nullptr || light.m_ManagerNext != nullptr || m_First == &light)
+    if (light.m_InManagerList)
         RemoveLight(light);
     light.m_ManagerPrev = m_Last;
     light.m_ManagerNext = nullptr;
+    light.m_InManagerList = true;
     if (m_Last != nullptr)
         m_Last->m_ManagerNext = &light;
     else
@@ -70,9 +71,7 @@ void LightManager::AddLight(Light& light) {
 }
 
 void LightManager::RemoveLight(Light& light) {
-    const bool linked =
-        light.m_ManagerPrev != nullptr || light.m_ManagerNext != nullptr || m_First == &light;
-    if (!linked)
+    if (!light.m_InManagerList)
         return;
     if (light.m_ManagerPrev != nullptr)
         light.m_ManagerPrev->m_ManagerNext = light.m_ManagerNext;
@@ -84,6 +83,7 @@ void LightManager::RemoveLight(Light& light) {
         m_Last = light.m_ManagerPrev;
     light.m_ManagerPrev = nullptr;
     light.m_ManagerNext = nullptr;
+    light.m_InManagerList = false;
 }
 
 Light* LightManager::First() const {

@@ -187,9 +187,51 @@ void PngErrorToConsole(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
+// libpng's bounds for one decode. The image's own bytes go to the target; libpng itself only
+// holds rows, chunk data and decompressed metadata.
+constexpr png_alloc_size_t kPngChunkAllocationLimit = 8u << 20;
+constexpr png_uint_32 kPngChunkCacheLimit = 128;
+constexpr png_uint_32 kPngSideLimit = 1000000;
+// Metadata chunks libpng buffers whole and this decoder never uses: skipped unread.
+constexpr png_byte kPngIgnoredChunks[] = "tEXt\0zTXt\0iTXt\0pCAL\0sCAL\0sPLT\0eXIf";
+constexpr int kPngIgnoredChunkCount = 7;
+
+uint32_t ReadBigEndian32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// libpng allocates a chunk's declared length before reading its data, and past its own chunk
+// size limit it only warns. The whole file is in memory, so a chunk claiming more bytes than
+// follow it is refused before libpng sees it: no allocation outgrows the file.
+bool PngChunksFitInData(const uint8_t* data, size_t size) {
+    size_t at = 8; // the signature
+    while (size - at >= 8) {
+        const uint32_t length = ReadBigEndian32(data + at);
+        char type[5] = {};
+        for (int k = 0; k < 4; ++k) {
+            const uint8_t c = data[at + 4 + size_t(k)];
+            type[k] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? char(c) : '?';
+        }
+        const size_t available = size - at - 8;
+        if (length > 0x7FFFFFFFu || available < 4 || length > available - 4) {
+            PrintConsole("PNG chunk %s claims %u bytes, more than the data holds\n", type, length);
+            return false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+        at += 12 + size_t(length);
+    }
+    return true;
+}
+
 bool DecodePng(png_structp png, png_infop info, std::vector<png_bytep>& rows,
                ImageDecodeTarget& texture, PngMemoryReader& reader) {
     png_set_read_fn(png, &reader, PngReadFromMemory);
+    png_set_user_limits(png, kPngSideLimit, kPngSideLimit);
+    png_set_chunk_cache_max(png, kPngChunkCacheLimit);
+    png_set_chunk_malloc_max(png, kPngChunkAllocationLimit);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kPngIgnoredChunks,
+                                kPngIgnoredChunkCount);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0;
@@ -294,6 +336,8 @@ bool LoadJPEGIntoTexture(ImageDecodeTarget& texture, const void* data, size_t si
 
 bool LoadPNGIntoTexture(ImageDecodeTarget& texture, const void* data, size_t size) {
     if (data == nullptr || size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
+        return false;
+    if (!PngChunksFitInData(static_cast<const uint8_t*>(data), size))
         return false;
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorToConsole, PngIgnoreWarning);

@@ -13,6 +13,7 @@
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/ObjectInternal.h"
 #include "ferrox/runtime/Ref.h"
+#include "ferrox/runtime/ScriptWork.h"
 #include "ferrox/runtime/Threads.h"
 
 #include <algorithm>
@@ -238,18 +239,30 @@ bool CollectionWanted() noexcept {
 }
 
 std::size_t CollectIfWanted() {
-    if (!g_wanted.load(std::memory_order_relaxed) || !IsMainThread() || InsideDestructor())
+    if (!g_wanted.load(std::memory_order_relaxed) || !IsMainThread())
         return 0;
     return CollectCycles();
 }
 
 std::size_t CollectCycles() {
+    std::size_t freed = 0;
+    detail::TryCollectCycles(-1, freed);
+    return freed;
+}
+
+namespace detail {
+
+bool TryCollectCycles(long waitMilliseconds, std::size_t& freed) {
+    freed = 0;
+    // Inside a destructor the object graph is half torn down: the next safe point collects.
+    if (InsideDestructor())
+        return false;
     if (g_collecting.exchange(true))
-        return 0;
-    g_wanted.store(false, std::memory_order_relaxed);
+        return false;
 
     // First free the buffered objects whose count already fell to zero; their destructors may
-    // release more, so repeat until the buffer holds only live candidates.
+    // release more, so repeat until the buffer holds only live candidates. Other threads may
+    // still work meanwhile: destructors may wait for them.
     std::vector<System::Object*> roots;
     for (bool changed = true; changed;) {
         changed = false;
@@ -269,6 +282,35 @@ std::size_t CollectCycles() {
         roots.swap(live);
     }
 
+    // From here until the garbage is marked no other thread may change script objects: wait
+    // for their open work scopes to end and hold new ones back. When they do not end within the
+    // wait, the roots go back to the buffer and the collection stays wanted.
+    if (!CloseScriptWork(waitMilliseconds)) {
+        {
+            std::lock_guard lock(Roots().mutex);
+            auto& items = Roots().items;
+            for (System::Object* obj : roots) {
+                items.push_back(obj);
+                PrefixOf(obj)->rootSlot = static_cast<std::uint32_t>(items.size());
+            }
+        }
+        g_wanted.store(true, std::memory_order_relaxed);
+        g_collecting.store(false);
+        return false;
+    }
+    g_wanted.store(false, std::memory_order_relaxed);
+
+    // A root whose last holder went between the first pass and the closing was left to this
+    // collection; it is destroyed once other threads run again.
+    // (Sorted out before any trial deletion lowers counts.)
+    std::vector<System::Object*> dropped;
+    std::erase_if(roots, [&](System::Object* obj) {
+        if (Count(obj) != 0)
+            return false;
+        ClearBuffered(obj);
+        dropped.push_back(obj);
+        return true;
+    });
     std::vector<System::Object*> candidates;
     std::size_t traced = 0;
     for (System::Object* obj : roots) {
@@ -298,6 +340,10 @@ std::size_t CollectCycles() {
     }
     for (System::Object* obj : garbage)
         Retain(obj);
+    // The garbage is unreachable and marked: other threads may run while destructors do.
+    ReopenScriptWork();
+    for (System::Object* obj : dropped)
+        DestroyObject(obj);
     SlotClearer clearer;
     for (System::Object* obj : garbage)
         TraceObject(obj, clearer);
@@ -307,7 +353,10 @@ std::size_t CollectCycles() {
     }
 
     g_collecting.store(false);
-    return garbage.size();
+    freed = garbage.size();
+    return true;
 }
+
+} // namespace detail
 
 } // namespace ferrox

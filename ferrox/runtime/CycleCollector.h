@@ -25,7 +25,9 @@ protected:
 void TraceObject(System::Object* obj, TraceVisitor& visitor);
 
 // Runs a full collection on the calling thread (the main thread). Returns the number of
-// objects freed as garbage cycles. Other threads must not change script objects meanwhile.
+// objects freed as garbage cycles. It waits for other threads' script work scopes
+// (ScriptWork.h) to end and holds new ones back while it marks the garbage. Inside an object's
+// destructor it does not collect (0).
 std::size_t CollectCycles();
 // Past this many possible roots (or as many as the last collection traced, if more), a release
 // notes that a collection is wanted. A release never collects: the collection runs at the next
@@ -43,6 +45,10 @@ void AddPossibleRoot(System::Object* obj) noexcept;
 // Takes an object whose count fell to zero out of the buffer in constant time; false when a
 // running collection has taken it out already (the collection then frees it).
 bool RemovePossibleRoot(System::Object* obj) noexcept;
+// A collection that waits at most that long for other threads' script work (negative: without
+// a bound); false when none ran (inside a destructor, inside a collection, or the wait ran out:
+// then the collection stays wanted). `freed` is the garbage it freed.
+bool TryCollectCycles(long waitMilliseconds, std::size_t& freed);
 } // namespace detail
 
 } // namespace ferrox

@@ -15,6 +15,10 @@
 namespace ferrox {
 
 namespace {
+// How long the frame's safe point waits for other threads' script work before it leaves the
+// wanted collection to the next frame, so that a long burst elsewhere never stalls a frame.
+constexpr long kSafePointScriptWorkWaitMs = 50;
+
 struct State {
     std::mutex mutex;
     bool initialized = false;
@@ -138,10 +142,9 @@ SafePointResult RunSafePoint() {
     if (!IsMainThread())
         return result;
     result.releasesRun = DrainMainThreadReleases();
-    if (CollectionWanted()) {
-        result.garbageFreed = CollectIfWanted();
-        result.collected = true;
-    }
+    if (CollectionWanted())
+        result.collected =
+            detail::TryCollectCycles(kSafePointScriptWorkWaitMs, result.garbageFreed);
     return result;
 }
 

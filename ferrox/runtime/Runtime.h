@@ -52,11 +52,13 @@ std::vector<std::string> RegistrationErrors();
 
 // The main thread's safe point: the player loop calls it once per frame, at the end of the frame,
 // on the main thread (a host without the player loop calls it at its own frame end). It runs the
-// queued main-thread releases, then the cycle collection that releases asked for, if any. No
-// other thread may change script objects while it runs. Off the main thread it does nothing.
+// queued main-thread releases, then the cycle collection that releases asked for, if any. The
+// collection waits a short while for other threads' script work scopes (ScriptWork.h) to end;
+// if they do not, it stays wanted for the next safe point. Off the main thread, and inside an
+// object's destructor, it does not collect.
 struct SafePointResult {
     std::size_t releasesRun = 0;  // main-thread releases drained
-    bool collected = false;       // a collection ran
+    bool collected = false;       // a collection ran (not only was wanted)
     std::size_t garbageFreed = 0; // objects that collection freed as garbage cycles
 };
 SafePointResult RunSafePoint();

@@ -8,6 +8,7 @@
 #include "ferrox/corlib/System/Net/Sockets/Socket.h"
 #include "ferrox/corlib/System/Threading/Thread.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/ScriptWork.h"
 
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -53,6 +54,10 @@ void RawSocketConnection::Connect(const std::string& host, std::int32_t port) {
 }
 
 void RawSocketConnection::ConnectThreadProc(System::Object* self) {
+    // This thread makes and drops script objects (sockets, messages, exceptions, events) while
+    // the main thread's safe point may collect: it works inside a script work scope, which the
+    // collection waits for, and steps out only while it blocks on the socket or a join.
+    ferrox::ScriptWorkScope scriptWork;
     auto* connection = static_cast<RawSocketConnection*>(self);
     connection->m_ReceiveThreadId.store(std::this_thread::get_id());
     connection->ConnectAndReceive();
@@ -69,7 +74,10 @@ void RawSocketConnection::FinishReceiveThread() {
     }
     m_MessageWaiting.notify_one();
     if (m_SendThreadStarted.load()) {
-        m_SendThread->Join();
+        {
+            ferrox::ScriptWorkPause blocked;
+            m_SendThread->Join();
+        }
         // The thread object joins its native thread when it goes: dropping it here (it holds
         // this connection as its target) lets it go now rather than with a collection.
         m_SendThread = {};
@@ -121,8 +129,8 @@ void RawSocketConnection::ConnectAndReceive() {
             if (address)
                 Log("IPAddress: " + address->ToString()->ToUtf8(), LogLevel::LOG_LEVEL_INFO);
         } catch (const ferrox::ScriptException& e) {
-            EnqueueEvent(Event::Connected(false));
             QueueWrappedException(e, "Exception trying to resolve DNS address");
+            EnqueueEvent(Event::Connected(false));
             return;
         }
     }
@@ -142,8 +150,8 @@ void RawSocketConnection::ConnectAndReceive() {
     } catch (const ferrox::ScriptException& e) {
         if (m_Exit.load())
             return;
-        EnqueueEvent(Event::Connected(false));
         QueueWrappedException(e, "Exception trying to begin socket connection");
+        EnqueueEvent(Event::Connected(false));
         return;
     }
     if (m_Exit.load())
@@ -159,8 +167,8 @@ void RawSocketConnection::ConnectAndReceive() {
         m_SendThreadStarted.store(true);
     } catch (const ferrox::ScriptException& e) {
         Owner()->SetEdgeAddress("", -1);
-        EnqueueEvent(Event::Connected(false));
         QueueWrappedException(e, "Exception completing connection to Vornon services");
+        EnqueueEvent(Event::Connected(false));
         return;
     }
     EnqueueEvent(Event::Connected(true));
@@ -178,14 +186,21 @@ bool RawSocketConnection::ReadExactly(std::uint8_t* into, std::size_t count) {
         ferrox::Throw<Sockets::SocketException>("socket is null");
     const int fd = socket->Descriptor();
     while (have < count) {
-        const ssize_t n = ::recv(fd, into + have, count - have, 0);
+        ssize_t n = 0;
+        int error = 0;
+        {
+            // Blocked on the socket, the thread holds no safe point up.
+            ferrox::ScriptWorkPause blocked;
+            n = ::recv(fd, into + have, count - have, 0);
+            error = errno;
+        }
         if (n == 0)
             return false;
         if (n < 0) {
-            if (errno == EINTR)
+            if (error == EINTR)
                 continue;
             ferrox::Throw<Sockets::SocketException>(std::string("receive failed: ") +
-                                                    std::strerror(errno));
+                                                    std::strerror(error));
         }
         have += static_cast<std::size_t>(n);
     }
@@ -341,9 +356,12 @@ void RawSocketConnection::SendLoop() {
             }
             m_ActiveSendBuffers.clear();
             if (failed && !exit) {
+                const int error = errno;
+                // The failure's exception and events are script work.
+                ferrox::ScriptWorkScope scriptWork;
                 try {
                     ferrox::Throw<Sockets::SocketException>(std::string("send failed: ") +
-                                                            std::strerror(errno));
+                                                            std::strerror(error));
                 } catch (const ferrox::ScriptException& e) {
                     QueueWrappedException(e, "Exception trying to send on the socket");
                 }

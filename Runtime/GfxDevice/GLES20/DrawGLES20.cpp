@@ -373,7 +373,8 @@ void GfxDeviceGLES20::ImmediateEnd() {
     const auto point = [&](GLuint location, GLint components, GLenum type, GLboolean normalized,
                            size_t offset) {
         gGL.glEnableVertexAttribArray(location);
-        gGL.glVertexAttribPointer(location, components, type, normalized, stride, base + offset);
+        gGL.glVertexAttribPointer(location, components, type, normalized, stride,
+                                  GLAttributePointerGLES(base, offset));
         m_EnabledAttributes |= 1u << location;
     };
     point(0, 3, GL_FLOAT, GL_FALSE, 0);

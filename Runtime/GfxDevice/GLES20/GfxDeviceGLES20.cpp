@@ -933,9 +933,7 @@ void GfxDeviceGLES20::SetShadersThreadable(
         s.hasProgramValues = values[kShaderVertex] != nullptr && s.programParams != nullptr;
         if (s.hasProgramValues) {
             // The value stream: values, then textures, then buffers.
-            const size_t size = size_t(s.programParams->GetValuesSize()) +
-                                s.programParams->GetTextureParams().size() * sizeof(TexEnvData) +
-                                s.programParams->GetBufferParams().size() * 4;
+            const size_t size = s.programParams->GetValueStreamSize();
             s.programValues.assign(values[kShaderVertex], values[kShaderVertex] + size);
         }
     } else {

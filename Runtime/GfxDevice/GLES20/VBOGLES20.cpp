@@ -177,8 +177,9 @@ void ApplyVertexAttributesGLES20(GfxDeviceGLES20& device, const ChannelAssigns& 
             boundBuffer = source.channelBuffers[channel];
             gGL.glBindBuffer(GL_ARRAY_BUFFER, boundBuffer);
         }
-        gGL.glVertexAttribPointer(GLuint(location), components, type, normalized,
-                                  source.strides[channel], source.base + source.offsets[channel]);
+        gGL.glVertexAttribPointer(
+            GLuint(location), components, type, normalized, source.strides[channel],
+            GLAttributePointerGLES(source.base, size_t(source.offsets[channel])));
     }
     enabled = wanted;
 }

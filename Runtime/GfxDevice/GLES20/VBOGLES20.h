@@ -5,6 +5,7 @@
 
 #include "GfxDevice/VertexBuffer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,13 @@ struct VertexSourceGLES {
     bool perChannelBuffers = false;
     unsigned channelBuffers[kShaderChannelCount] = {};
 };
+
+// The pointer argument GL reads a vertex attribute from: the client memory's address plus the
+// offset, or the bare offset into the bound buffer. Added as integers and converted once: a
+// null base plus an offset is no valid pointer arithmetic.
+inline const void* GLAttributePointerGLES(const uint8_t* base, size_t offset) {
+    return reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + offset);
+}
 
 // Enables and points the vertex attributes of a draw; returns the enabled mask.
 void ApplyVertexAttributesGLES20(GfxDeviceGLES20& device, const ChannelAssigns& channels,

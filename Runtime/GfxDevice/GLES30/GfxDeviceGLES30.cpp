@@ -14,6 +14,7 @@
 #include "Textures/Image.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -199,7 +200,11 @@ void GfxDeviceGLES30::ImmediateEnd() {
     const auto point = [&](GLuint location, GLint components, GLenum type, GLboolean normalized,
                            size_t offset) {
         gGL.glEnableVertexAttribArray(location);
-        gGL.glVertexAttribPointer(location, components, type, normalized, stride, base + offset);
+        // A buffer's offset travels in the pointer: add as integers (no arithmetic on a null
+        // base) and convert once.
+        gGL.glVertexAttribPointer(
+            location, components, type, normalized, stride,
+            reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + offset));
         EnabledAttributes() |= 1u << location;
     };
     point(0, 3, GL_FLOAT, GL_FALSE, 0);

@@ -6,7 +6,6 @@
 #include "GfxDevice/ShaderProperties.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 namespace {
@@ -322,11 +321,9 @@ FramebufferGLES30* FramebufferCacheGLES30::GetFramebuffer(const FramebufferAttac
         if (key.depth != nullptr)
             key.depth->AttachDepth(key.face);
         const GLenum status = gGL.glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
+        // An incomplete framebuffer is logged and kept: draws into it are lost, the game goes on.
+        if (status != GL_FRAMEBUFFER_COMPLETE)
             ONDRA_ERROR_FORMAT("Framebuffer is not complete: %s", FramebufferStatusName(status));
-            // Debug builds stop here: drawing into an incomplete framebuffer is lost work.
-            assert(status == GL_FRAMEBUFFER_COMPLETE);
-        }
         gGL.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     }
     FramebufferGLES30* result = framebuffer.get();

@@ -46,14 +46,6 @@ Record* FindOrInsertState(Map& map, const Descriptor& descriptor, bool& inserted
     return record;
 }
 
-// Room for a program's prepared values: the values, a texture record per texture and a word
-// per buffer.
-uint32_t PreparedValuesSize(const GpuProgramParameters& params) {
-    return uint32_t(std::max(params.GetValuesSize(), 0)) +
-           uint32_t(params.GetTextureParams().size() * sizeof(TexEnvData)) +
-           uint32_t(params.GetBufferParams().size() * sizeof(uint32_t));
-}
-
 } // namespace
 
 // The descriptors of the OpenGL ES devices are those the records copy.
@@ -634,7 +626,7 @@ void GfxDeviceClient::SetShadersMainThread(const GpuProgramSet& programs,
     uint32_t sizes[kShaderTypeCount] = {};
     for (int stage = 0; stage < kShaderTypeCount; ++stage)
         if (programs.programs[stage] != nullptr && params[stage] != nullptr)
-            sizes[stage] = PreparedValuesSize(*params[stage]);
+            sizes[stage] = uint32_t(params[stage]->GetValueStreamSize());
     if (m_SerializeCommands) {
         WriteCommand(DeviceCmd_SetShaders);
         StreamGroupWriter header(*m_CurrentStream, kShaderTypeCount * (2 * kStreamPtrSize + 4));

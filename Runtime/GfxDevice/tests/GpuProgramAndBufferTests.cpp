@@ -142,7 +142,7 @@ TEST(GpuProgramParams, MakeReadySortsAndIndexes) {
 
 TEST(GpuProgramParams, ValueBufferLayout) {
     DeviceOf d(8);
-    FastPropertyName f, v, m, t, cbv, buf, tm;
+    FastPropertyName f, v, m, t, cbv, buf;
     f.Init("_LayoutFloat");
     v.Init("_LayoutVector");
     m.Init("_LayoutMatrix");
@@ -180,7 +180,9 @@ TEST(GpuProgramParams, ValueBufferLayout) {
     sheet.SetTexEnv(t.index, env);
     sheet.SetArray(buf.index, vec, 4);
 
-    std::vector<uint8_t> buffer(size_t(params.GetValuesSize()), 0xCD);
+    // Writer and reader size the stream by the same rule.
+    EXPECT_EQ(params.GetValueStreamSize(), size_t(params.GetValuesSize()));
+    std::vector<uint8_t> buffer(params.GetValueStreamSize(), 0xCD);
     uint8_t* end =
         params.PrepareValuesForDevice(sheet, buffer.data(), buffer.data(), nullptr, nullptr);
     // Sorted by ID: the float, vector and vector again were added in ID order here, then the

@@ -339,6 +339,24 @@ TEST_F(LightTest, ManagerKeepsEnabledActiveLightsInOrder) {
     EXPECT_EQ(manager.Count(), 1);
 }
 
+// The only light of the list has no neighbours yet is linked: disabling or destroying it must
+// unlink it, or the manager later walks freed memory.
+TEST_F(LightTest, ALoneLightIsUnlinkedWhenDisabledOrDestroyed) {
+    LightManager& manager = GetLightManager();
+    Light* lone = MakeLight("Lone");
+    ASSERT_EQ(manager.First(), lone);
+    lone->SetEnabled(false);
+    EXPECT_EQ(manager.First(), nullptr);
+    lone->SetEnabled(true);
+    ASSERT_EQ(manager.First(), lone);
+    DestroyObjectHighLevel(lone->GetGameObjectPtr());
+    EXPECT_EQ(manager.First(), nullptr);
+    EXPECT_EQ(manager.Count(), 0);
+    DestroyLightManager();
+    CreateLightManager();
+    EXPECT_EQ(GetLightManager().Count(), 0);
+}
+
 TEST_F(LightTest, RenderSettingsBytesRenameAndFog) {
     RenderSettings* settings = MakeRenderSettings();
     settings->SetFog(true);

@@ -433,16 +433,6 @@ uint32_t Pass::ComputeChannels(const PropertySheet& sheet) {
     return channels.sourceMap | programChannels;
 }
 
-namespace {
-// Room for a program's prepared values: the values, then a texture record per texture and a
-// word per buffer, as the device reads them.
-size_t PreparedValuesSize(const GpuProgramParameters& params) {
-    return size_t(std::max(params.GetValuesSize(), 0)) +
-           params.GetTextureParams().size() * sizeof(TexEnvData) +
-           params.GetBufferParams().size() * sizeof(uint32_t) + 16;
-}
-} // namespace
-
 uint32_t Pass::ComputeProgramValuesHash(const ShaderKeywordSet& materialKeywords,
                                         const PropertySheet& sheet) {
     std::vector<uint8_t> buffer(sizeof(uintptr_t) + 2 * sizeof(uint32_t));
@@ -460,7 +450,7 @@ uint32_t Pass::ComputeProgramValuesHash(const ShaderKeywordSet& materialKeywords
         GpuProgramParameters& params = ParamsForFog(*variant, fog);
         params.MakeReadyIfNeeded();
         const size_t start = buffer.size();
-        buffer.resize(start + PreparedValuesSize(params));
+        buffer.resize(start + params.GetValueStreamSize());
         bool missing = false;
         uint8_t* end = params.PrepareValuesForDevice(sheet, buffer.data() + start,
                                                      buffer.data() + start, nullptr, &missing);
@@ -538,7 +528,7 @@ const ChannelAssigns* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, 
                 continue;
             GpuProgramParameters& params = ParamsForFog(*variants[slot], fog);
             params.MakeReadyIfNeeded();
-            buffers[slot].resize(PreparedValuesSize(params));
+            buffers[slot].resize(params.GetValueStreamSize());
             bool missing = false;
             params.PrepareValuesForDevice(sheet, buffers[slot].data(), buffers[slot].data(),
                                           nullptr, &missing);

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -218,6 +220,55 @@ TEST(PngDecode, RefusalsAndLimits) {
     // Truncated data fails instead of reading past the buffer.
     ImageTarget truncated;
     EXPECT_FALSE(LoadPNGIntoTexture(truncated, bytes.data(), bytes.size() / 2));
+}
+
+// A chunk after the header of a 1 x 1 image: its declared length, type and data, with or
+// without the data and CRC actually following.
+std::vector<uint8_t> PngWithChunkAfterHeader(const std::vector<uint8_t>& png, const char* type,
+                                             uint32_t declaredLength, const std::string& data,
+                                             bool complete) {
+    const size_t headerEnd = 8 + 25; // signature, IHDR
+    std::vector<uint8_t> out(png.begin(), png.begin() + headerEnd);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(declaredLength >> shift));
+    const size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    if (!complete)
+        return out;
+    const uint32_t crc = uint32_t(crc32(0, out.data() + typeAt, uInt(4 + data.size())));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(crc >> shift));
+    out.insert(out.end(), png.begin() + headerEnd, png.end());
+    return out;
+}
+
+TEST(PngDecode, AChunkClaimingAGibibyteIsRefusedBeforeAnyAllocation) {
+    const PngSpec spec{1, 1, 8, PNG_COLOR_TYPE_GRAY, false, false, 0.0, {{7}}};
+    const std::vector<uint8_t> png = MakePng(spec);
+    ASSERT_GT(png.size(), 33u);
+    for (const char* type : {"tEXt", "pCAL", "sCAL", "zTXt", "iTXt"}) {
+        SCOPED_TRACE(type);
+        // 57 bytes that claim a 1 GiB chunk: libpng would allocate the claim before reading.
+        const std::vector<uint8_t> bytes = PngWithChunkAfterHeader(
+            png, type, 0x40000000u, std::string("Comment\0sixteen!", 16), false);
+        EXPECT_EQ(bytes.size(), 57u);
+        EngineLogCapture log;
+        ImageTarget target;
+        EXPECT_FALSE(LoadPNGIntoTexture(target, bytes.data(), bytes.size()));
+        EXPECT_EQ(target.inits, 0);
+        bool named = false;
+        for (const CapturedConsoleLine& line : log.Console())
+            named = named || line.text.find(std::string("PNG chunk ") + type +
+                                            " claims 1073741824 bytes") != std::string::npos;
+        EXPECT_TRUE(named);
+    }
+    // An honest text chunk is skipped and the image decodes.
+    const std::vector<uint8_t> honest =
+        PngWithChunkAfterHeader(png, "tEXt", 11, std::string("Comment\0spy", 11), true);
+    ImageTarget target;
+    ASSERT_TRUE(LoadPNGIntoTexture(target, honest.data(), honest.size()));
+    EXPECT_EQ(target.Pixel(0, 0)[1], 7);
 }
 
 TEST(ImageDecode, FallbackImage) {

@@ -13,8 +13,11 @@
 #include "ferrox/runtime/Liveness.h"
 #include "ferrox/runtime/ReleaseQueue.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/runtime/ScriptWork.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <thread>
@@ -136,6 +139,104 @@ TEST_F(LifetimeTest, OnlyTheMainThreadSafePointCollects) {
     EXPECT_EQ(Destroyed(), 20);
     // Nothing wanted: the next safe point does not collect.
     EXPECT_FALSE(ferrox::RunSafePoint().collected);
+}
+
+// Four buffered live nodes and a released self-loop past the threshold of four: a collection
+// is wanted and would free the loop.
+std::vector<Ref<Node>> WantACollection() {
+    ferrox::SetCollectionThreshold(4);
+    std::vector<Ref<Node>> live;
+    for (int i = 0; i < 4; ++i) {
+        live.push_back(ferrox::New<Node>());
+        Ref<Node> copy = live.back();
+    }
+    ReleaseSelfLoop();
+    return live;
+}
+
+struct InsideDestructorCalls {
+    bool safePointCollected = true;
+    std::size_t collectFreed = 99;
+    int calls = 0;
+};
+InsideDestructorCalls& InsideCalls() {
+    static InsideDestructorCalls calls;
+    return calls;
+}
+
+// Inside a destructor the graph is half torn down: neither the safe point nor an explicit call
+// collects there, the safe point does not claim it did, and the collection stays wanted.
+TEST_F(LifetimeTest, NoCollectionRunsInsideADestructor) {
+    std::vector<Ref<Node>> live = WantACollection();
+    ASSERT_TRUE(ferrox::CollectionWanted());
+    InsideCalls() = {};
+    Tracked::s_OnDestroyed = [](std::int32_t) {
+        InsideCalls().safePointCollected = ferrox::RunSafePoint().collected;
+        InsideCalls().collectFreed = ferrox::CollectCycles();
+        ++InsideCalls().calls;
+    };
+    {
+        Ref<Tracked> dying = ferrox::New<Tracked>(); // destroyed by its count at the brace
+    }
+    Tracked::s_OnDestroyed = nullptr;
+    ASSERT_EQ(InsideCalls().calls, 1);
+    EXPECT_FALSE(InsideCalls().safePointCollected);
+    EXPECT_EQ(InsideCalls().collectFreed, 0u);
+    EXPECT_EQ(Destroyed(), 0);
+    EXPECT_TRUE(ferrox::CollectionWanted());
+    const ferrox::SafePointResult result = ferrox::RunSafePoint();
+    EXPECT_TRUE(result.collected);
+    EXPECT_EQ(result.garbageFreed, 1u);
+}
+
+// Another thread inside a script work scope holds collections off: the frame's safe point
+// leaves the collection wanted rather than wait on it, an explicit collection waits for the
+// scope to end, and a paused scope (a thread blocked on a socket) holds nothing off.
+TEST_F(LifetimeTest, CollectionsWaitForOtherThreadsScriptWork) {
+    std::vector<Ref<Node>> live = WantACollection();
+    std::atomic<int> step{0};
+    const auto waitFor = [&](int value) {
+        while (step.load() != value)
+            std::this_thread::yield();
+    };
+    std::thread worker([&] {
+        ferrox::ScriptWorkScope scope;
+        step = 1;
+        waitFor(2);
+        {
+            ferrox::ScriptWorkPause blocked;
+            step = 3;
+            waitFor(4);
+        }
+        step = 5;
+        waitFor(6);
+    });
+    waitFor(1);
+    EXPECT_EQ(ferrox::OpenScriptWorkScopes(), 1u);
+    ferrox::SafePointResult result = ferrox::RunSafePoint();
+    EXPECT_FALSE(result.collected);
+    EXPECT_EQ(Destroyed(), 0);
+    EXPECT_TRUE(ferrox::CollectionWanted());
+    step = 2;
+    waitFor(3);
+    EXPECT_EQ(ferrox::OpenScriptWorkScopes(), 0u);
+    result = ferrox::RunSafePoint();
+    EXPECT_TRUE(result.collected);
+    EXPECT_EQ(result.garbageFreed, 1u);
+    // The worker is back in its scope: an explicit collection runs only after it has ended.
+    ReleaseSelfLoop();
+    step = 4;
+    waitFor(5);
+    std::thread finisher([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        step = 6;
+    });
+    EXPECT_EQ(ferrox::CollectCycles(), 1u);
+    EXPECT_EQ(step.load(), 6);
+    worker.join();
+    finisher.join();
+    EXPECT_EQ(ferrox::OpenScriptWorkScopes(), 0u);
+    EXPECT_EQ(Destroyed(), 2);
 }
 
 std::vector<ferrox::WeakRef<Tracked>>& WeakSelves() {

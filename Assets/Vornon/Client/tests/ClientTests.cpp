@@ -5,6 +5,7 @@
 #include "EdgePeer.h"
 
 #include "Vornon/Protocol/VornonSettings.h"
+#include "ferrox/runtime/ScriptWork.h"
 
 namespace Vorn::VornonTests {
 
@@ -275,6 +276,35 @@ TEST_F(ClientTest, ReconnectingClosesTheOldSocket) {
     EXPECT_TRUE(Events().disconnects.empty());
 }
 
+// The receive thread keeps to the main thread's safe point while it runs: blocked on the socket
+// it holds no collection up, and while a collection holds script work back it reads no message
+// into script objects; once the collection ends the message arrives.
+TEST_F(ClientTest, TheReceiveThreadKeepsToTheSafePoint) {
+    EdgePeer peer;
+    ASSERT_TRUE(ConnectTo(peer.Port()));
+    client->SubscribeToMessage(ferrox::ClassOf<AuthenticatePlayerResponse>(), Recorder());
+    ASSERT_TRUE(Pump([] { return ferrox::OpenScriptWorkScopes() == 0; }));
+    struct HeldBack {
+        bool held = ferrox::detail::CloseScriptWork(5000);
+        ~HeldBack() {
+            if (held)
+                ferrox::detail::ReopenScriptWork();
+        }
+    } collection;
+    ASSERT_TRUE(collection.held);
+    ASSERT_TRUE(client->Send(Login("tx-held").Get()));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) {
+        client->Think();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(MessageCount(), 0u);
+    ferrox::detail::ReopenScriptWork();
+    collection.held = false;
+    ASSERT_TRUE(Pump([] { return MessageCount() == 1; }));
+    EXPECT_TRUE(Pump([] { return ferrox::OpenScriptWorkScopes() == 0; }));
+}
+
 TEST_F(ClientTest, ConnectsOverIpv6) {
     EdgePeer peer(true);
     if (peer.Port() == 0)
@@ -284,6 +314,19 @@ TEST_F(ClientTest, ConnectsOverIpv6) {
 }
 
 TEST_F(ClientTest, UnreachableEdgeReportsAFailedConnect) {
+    // The failed connect is announced after its reason: a handler of the event finds the
+    // reason already logged.
+    static std::vector<bool> reasonLoggedFirst;
+    reasonLoggedFirst.clear();
+    client->OnConnected = OnConnectedDelegate::Static([](bool ok) {
+        std::lock_guard guard(Events().lock);
+        Events().connected.push_back(ok);
+        bool logged = false;
+        for (const std::string& line : Events().logs)
+            logged = logged ||
+                     line.find("Exception trying to begin socket connection") != std::string::npos;
+        reasonLoggedFirst.push_back(logged);
+    });
     client->SetRedBlackLoginComplete(true);
     client->SetEdgeAddress("127.0.0.1", 1); // nothing listens on port 1
     client->Connect();
@@ -292,6 +335,7 @@ TEST_F(ClientTest, UnreachableEdgeReportsAFailedConnect) {
         return !Events().connected.empty();
     }));
     EXPECT_FALSE(Events().connected[0]);
+    EXPECT_TRUE(reasonLoggedFirst.at(0));
     EXPECT_TRUE(Events().HasLog("[VornonClient] Unable to connect to Edge"));
     EXPECT_TRUE(Events().HasLog("*Exception trying to begin socket connection*"));
 }

@@ -469,6 +469,7 @@ TEST_F(DrawTest, GlslProgramBindsItsTexturesFromTheValueStream) {
     device->SetTextureParams(texture, 2, 0, 1, 1, false, 0);
     // The value stream: the tint, then the texture record.
     std::vector<uint8_t> values(16 + sizeof(TexEnvData), 0);
+    ASSERT_EQ(output.params->GetValueStreamSize(), values.size());
     const float tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     std::memcpy(values.data(), tint, 16);
     TexEnvData data{};

@@ -4,6 +4,7 @@
 #include "Camera/CameraModule.h"
 #include "Camera/CameraUtils.h"
 #include "Camera/RenderManager.h"
+#include "Camera/ScriptBindings/GLBindings.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Math/AABB.h"
@@ -323,6 +324,7 @@ const InternalCallEntry kCameraCalls[] = {
 
 void AddCameraBindings() {
     AddInternalCallRegistration(&RegisterCameraBindings);
+    AddInternalCallRegistration(&RegisterGLBindings);
 }
 
 } // namespace

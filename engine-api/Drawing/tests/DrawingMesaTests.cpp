@@ -16,6 +16,7 @@
 #include "Lights/LightsModule.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
+#include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
@@ -23,6 +24,7 @@
 #include "Shaders/Shader.h"
 #include "Testing/EngineWorld.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
+#include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "engine-api/Camera/Camera.h"
 #include "engine-api/Drawing/GL.h"
 #include "engine-api/Meshes/Mesh.h"
@@ -32,16 +34,97 @@
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "engine-api/Shaders/Material.h"
 #include "engine-api/Shaders/Shader.h"
+#include "engine-api/Textures/RenderTexture.h"
+#include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/String.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+
+namespace rendertest {
+
+// Notes the render-time calls that reach it.
+class RenderProbe : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(RenderProbe, OndraEngine::FerroxBehaviour)
+public:
+    RenderProbe() = default;
+    void OnPreCull() { s_Log += "PreCull;"; }
+    void OnPreRender() { s_Log += "PreRender;"; }
+    void OnPostRender() { s_Log += "PostRender;"; }
+    void OnRenderObject() { s_Log += "RenderObject;"; }
+    static inline std::string s_Log;
+};
+
+// An image effect: draws the source into the destination through its material (a blit with
+// GL immediate mode, as script effects do).
+class Effect : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(Effect, OndraEngine::FerroxBehaviour)
+public:
+    Effect() = default;
+    void OnRenderImage(OndraEngine::RenderTexture* source,
+                       OndraEngine::RenderTexture* destination) {
+        RenderProbe::s_Log += name + ";";
+        OndraEngine::RenderTexture::set_active(destination);
+        material->SetTexture(ferrox::NewString("_MainTex").Get(), source);
+        material->SetPass(0);
+        OndraEngine::GL::PushMatrix();
+        OndraEngine::GL::LoadOrtho();
+        OndraEngine::GL::Begin(OndraEngine::GL::QUADS);
+        const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (const auto& c : corners) {
+            OndraEngine::GL::TexCoord2(c[0], c[1]);
+            OndraEngine::GL::Vertex3(c[0], c[1], 0);
+        }
+        OndraEngine::GL::End();
+        OndraEngine::GL::PopMatrix();
+    }
+    std::string name;
+    ferrox::Ref<OndraEngine::Material> material;
+};
+class InvertEffect : public Effect {
+    FERROX_CLASS(InvertEffect, Effect)
+public:
+    InvertEffect() = default;
+};
+class SwapEffect : public Effect {
+    FERROX_CLASS(SwapEffect, Effect)
+public:
+    SwapEffect() = default;
+};
+
+void RegisterRenderGameClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<RenderProbe>(image, "RenderGame");
+    ferrox::RegisterClass<Effect>(image, "RenderGame");
+    ferrox::RegisterClass<InvertEffect>(image, "RenderGame");
+    ferrox::RegisterClass<SwapEffect>(image, "RenderGame");
+}
+
+FERROX_DESCRIBE(RenderProbe) {
+    FERROX_METHOD(builder, OnPreCull);
+    FERROX_METHOD(builder, OnPreRender);
+    FERROX_METHOD(builder, OnPostRender);
+    FERROX_METHOD(builder, OnRenderObject);
+}
+FERROX_DESCRIBE(Effect) {
+    FERROX_METHOD(builder, OnRenderImage);
+}
+FERROX_DESCRIBE(InvertEffect) {
+    static_cast<void>(builder);
+}
+FERROX_DESCRIBE(SwapEffect) {
+    static_cast<void>(builder);
+}
+
+} // namespace rendertest
 
 namespace {
 
@@ -70,7 +153,8 @@ protected:
     static void SetUpTestSuite() {
         AddScriptBindingRegistrations();
         static const ferrox::ImageDefinition images[] = {
-            {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses}};
+            {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
+            {"RenderGame", &rendertest::RegisterRenderGameClasses}};
         ASSERT_TRUE(ferrox::harness::RuntimeStarted(
             images, ferrox::harness::ClassLibrary::CoreAndServices));
     }
@@ -88,7 +172,7 @@ protected:
         {
             EngineLogCapture quiet;
             manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
-            manager->m_AssemblyNames = {"OndraEngine.dll"};
+            manager->m_AssemblyNames = {"OndraEngine.dll", "", "RenderGame.dll"};
             manager->AwakeFromLoad(kDefaultAwakeFromLoad);
         }
         if (GetScriptMapper() == nullptr) {
@@ -229,6 +313,77 @@ TEST_F(DrawingMesaTest, AScriptCameraRendersAScriptMeshWithItsMaterial) {
     device->PresentFrame();
     ExpectHalves(kRed, kGreen);
     EXPECT_EQ(camera->get_pixelWidth(), float(kSize));
+}
+
+} // namespace
+
+namespace {
+
+std::string ReadCameraShader(const char* file) {
+    std::ifstream in(std::string(ONDRA_CAMERA_SHADERS_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The engine's blit with its fragment colour rewritten.
+ferrox::Ref<OndraEngine::Material> BlitMaterial(const char* name, const char* colour) {
+    std::string text = ReadCameraShader("BlitCopy.shader");
+    const std::string from = "gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0);";
+    text.replace(text.find(from), from.size(),
+                 std::string("vec4 c = texture2D(_MainTex, xlv_TEXCOORD0); gl_FragColor = ") +
+                     colour + ";");
+    text.replace(text.find("Hidden/BlitCopy"), 15, name);
+    auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+    EXPECT_TRUE(shader->SetScript(text));
+    GetScriptMapper()->AddShader(shader, name);
+    auto script = OndraEngine::Shader::Find(ferrox::NewString(name).Get());
+    return OndraEngine::Material::New(script.Get());
+}
+
+// Two script image effects on one camera chain through the camera's render textures in
+// component order (invert, then swap red and blue), the last onto the screen; the camera's
+// other render-time calls reach a behaviour on the same game object.
+TEST_F(DrawingMesaTest, OnRenderImageChainsTwoScriptEffectsAndTheRenderCallsArrive) {
+    ASSERT_TRUE(::RenderTexture::IsEnabled());
+    auto* copy = CreateObjectOfClass<Shader>(Shader::kClassID);
+    ASSERT_TRUE(copy->SetScript(ReadCameraShader("BlitCopy.shader")));
+    rendertest::RenderProbe::s_Log.clear();
+    auto cameraObject = OndraEngine::GameObject::New(ferrox::NewString("Eye").Get());
+    auto camera = cameraObject->AddComponent<OndraEngine::Camera>();
+    camera->set_clearFlags(OndraEngine::CameraClearFlags::SolidColor);
+    camera->set_backgroundColor(Color(0.2f, 0.6f, 1.0f, 1.0f));
+    auto probe = cameraObject->AddComponent<rendertest::RenderProbe>();
+    auto invert = cameraObject->AddComponent<rendertest::InvertEffect>();
+    invert->name = "invert";
+    invert->material = BlitMaterial("Test/Invert", "vec4(1.0 - c.rgb, c.a)");
+    auto swap = cameraObject->AddComponent<rendertest::SwapEffect>();
+    swap->name = "swap";
+    swap->material = BlitMaterial("Test/Swap", "c.bgra");
+    ASSERT_TRUE(OndraEngine::IsAlive(probe));
+
+    const float red[4] = {1, 0, 0, 1};
+    device->Clear(7, red, 1.0f, 0);
+    device->BeginFrame();
+    GetRenderManager().RenderCameras();
+    device->EndFrame();
+    device->PresentFrame();
+    EXPECT_EQ(rendertest::RenderProbe::s_Log,
+              "PreCull;PreRender;PostRender;RenderObject;invert;swap;");
+    // 0.2, 0.6, 1.0 are 51, 153, 255; inverted 204, 102, 0; swapped 0, 102, 204.
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            ASSERT_EQ(DisplayPixel(x, y), (Pixel{0, 102, 204, 255})) << x << "," << y;
+
+    // A disabled effect leaves the chain.
+    swap->set_enabled(false);
+    rendertest::RenderProbe::s_Log.clear();
+    device->BeginFrame();
+    GetRenderManager().RenderCameras();
+    device->EndFrame();
+    device->PresentFrame();
+    EXPECT_EQ(rendertest::RenderProbe::s_Log, "PreCull;PreRender;PostRender;RenderObject;invert;");
+    EXPECT_EQ(DisplayPixel(3, 3), (Pixel{204, 102, 0, 255}));
 }
 
 } // namespace

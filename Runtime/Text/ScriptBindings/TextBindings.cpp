@@ -236,13 +236,15 @@ bool TextGenerator_Populate(ScriptingObjectPtr self, ScriptingObjectPtr text,
     settings.pivot = Vector2f(pivotX, pivotY);
     settings.generateOutOfBounds = generateOutOfBounds != 0;
     // The generator lays out at most its character limit (four vertices each): a longer text
-    // is cut there, and the caller is told.
-    if (native != nullptr &&
-        UTF16String::FromUTF8(utf8.c_str()).Length() > TextLayout::kMaxCharacters)
-        ONDRA_WARNING_FORMAT("Text of %d characters is longer than the %d the text generator lays "
-                             "out: only the first %d are laid out.",
-                             UTF16String::FromUTF8(utf8.c_str()).Length(),
-                             TextLayout::kMaxCharacters, TextLayout::kMaxCharacters);
+    // is cut there, and the caller is told. UTF-8 has at least as many bytes as UTF-16 units,
+    // so only a long text is counted.
+    if (native != nullptr && utf8.size() > std::size_t(TextLayout::kMaxCharacters)) {
+        const int length = UTF16String::FromUTF8(utf8.c_str()).Length();
+        if (length > TextLayout::kMaxCharacters)
+            ONDRA_WARNING_FORMAT("Text of %d characters is longer than the %d the text generator "
+                                 "lays out: only the first %d are laid out.",
+                                 length, TextLayout::kMaxCharacters, TextLayout::kMaxCharacters);
+    }
     generator.Populate(utf8.c_str(), native, settings);
     return generator.Valid();
 }

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,8 @@ protected:
             manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
             manager->m_AssemblyNames = {"OndraEngine.dll"};
             manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+            for (const CapturedLog& entry : quiet.Logs())
+                startLog.push_back(entry.message);
         }
         log = std::make_unique<EngineLogCapture>();
     }
@@ -116,8 +119,24 @@ protected:
     }
 
     std::unique_ptr<EngineLogCapture> log;
+    std::vector<std::string> startLog;
     FerroxManager* manager = nullptr;
 };
+
+// The bridge's start-up finds every class and method of these modules it looks up.
+TEST_F(TextClassTest, StartUpFindsTheCameraMeshAndTextClasses) {
+    const char* ours[] = {"OndraEngine.Camera",     "OndraEngine.CharacterInfo",
+                          "OndraEngine.Font",       "OndraEngine.TextGenerator",
+                          "OndraEngine.BoneWeight", "OndraEngine.UIVertex",
+                          "OndraEngine.UICharInfo", "OndraEngine.UILineInfo",
+                          "OndraEngine.Mesh",       "OndraEngine.RenderTexture"};
+    for (const std::string& line : startLog) {
+        if (line.find("Unable to find") == std::string::npos)
+            continue;
+        for (const char* name : ours)
+            EXPECT_EQ(line.find(name), std::string::npos) << line;
+    }
+}
 
 TEST_F(TextClassTest, LayoutThroughTheBridgeEqualsTheNativeGenerator) {
     Font* font = NewGridFont();

@@ -306,6 +306,12 @@ TEST_F(DrawingMesaTest, AScriptCameraRendersAScriptMeshWithItsMaterial) {
     auto material = GreenMaterial();
     renderer->set_sharedMaterial(material.Get());
     EXPECT_EQ(renderer->get_sharedMaterial().Get(), material.Get());
+    // The shortcuts find the same components.
+    EXPECT_EQ(quad->get_renderer().Get(), renderer.Get());
+    EXPECT_EQ(filter->get_renderer().Get(), renderer.Get());
+    EXPECT_EQ(cameraObject->get_camera().Get(), camera.Get());
+    EXPECT_EQ(camera->get_camera().Get(), camera.Get());
+    EXPECT_FALSE(OndraEngine::IsAlive(quad->get_camera()));
 
     device->BeginFrame();
     camera->Render();

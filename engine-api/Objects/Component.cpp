@@ -1,5 +1,6 @@
 #include "engine-api/Objects/Component.h"
 
+#include "engine-api/Objects/Behaviour.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/InternalCalls.h"
@@ -16,6 +17,8 @@ constinit InternalCall<ObjectRef(Self)> s_Transform{
     "OndraEngine.Component::InternalGetTransform()"};
 constinit InternalCall<ObjectRef(Self)> s_GameObject{
     "OndraEngine.Component::InternalGetGameObject()"};
+constinit InternalCall<ObjectRef(Self)> s_Camera{"OndraEngine.Component::get_camera()"};
+constinit InternalCall<ObjectRef(Self)> s_Renderer{"OndraEngine.Component::get_renderer()"};
 constinit InternalCall<ObjectRef(Self, Self)> s_GetComponent{
     "OndraEngine.Component::GetComponent(System.Type)"};
 constinit InternalCall<ObjectRef(Self, Self)> s_GetComponents{
@@ -43,6 +46,14 @@ ferrox::Ref<Transform> Component::get_transform() {
 
 ferrox::Ref<GameObject> Component::get_gameObject() {
     return As<GameObject>(ComponentCalls::s_GameObject(this).Get());
+}
+
+ferrox::Ref<Behaviour> Component::get_camera() {
+    return As<Behaviour>(ComponentCalls::s_Camera(this).Get());
+}
+
+ferrox::Ref<Component> Component::get_renderer() {
+    return As<Component>(ComponentCalls::s_Renderer(this).Get());
 }
 
 ferrox::Ref<Component> Component::GetComponent(System::Type* type) {
@@ -97,6 +108,8 @@ void Component::BroadcastMessage(System::String* methodName, System::Object* par
 
 FERROX_DESCRIBE(Component) {
     FERROX_METHOD(builder, get_transform);
+    FERROX_METHOD(builder, get_camera);
+    FERROX_METHOD(builder, get_renderer);
     FERROX_METHOD(builder, get_gameObject);
     builder.Def<static_cast<ferrox::Ref<Component> (Component::*)(System::Type*)>(
         &Component::GetComponent)>("GetComponent");

@@ -8,6 +8,7 @@
 
 namespace OndraEngine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -23,6 +24,10 @@ public:
 
     ferrox::Ref<Transform> get_transform();
     ferrox::Ref<GameObject> get_gameObject();
+    // The game object's camera (exactly that class) and renderer (that class or a derived one);
+    // typed as their bases here, below the camera and renderer classes: take them with As<T>.
+    ferrox::Ref<Behaviour> get_camera();
+    ferrox::Ref<Component> get_renderer();
 
     ferrox::Ref<Component> GetComponent(System::Type* type);
     template <class T> ferrox::Ref<T> GetComponent() {

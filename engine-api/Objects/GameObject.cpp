@@ -1,5 +1,6 @@
 #include "engine-api/Objects/GameObject.h"
 
+#include "engine-api/Objects/Behaviour.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/InternalCalls.h"
@@ -48,6 +49,10 @@ constinit InternalCall<ObjectRef(Self)> s_Find{"OndraEngine.GameObject::Find(Sys
 ferrox::Ref<System::Array> AsArray(const ObjectRef& found) {
     return ferrox::Ref<System::Array>(static_cast<System::Array*>(found.Get()));
 }
+constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Camera{
+    "OndraEngine.GameObject::get_camera()"};
+constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Renderer{
+    "OndraEngine.GameObject::get_renderer()"};
 } // namespace GameObjectCalls
 } // namespace
 
@@ -161,6 +166,14 @@ ferrox::Ref<GameObject> GameObject::Find(System::String* name) {
     return As<GameObject>(GameObjectCalls::s_Find(name).Get());
 }
 
+ferrox::Ref<Behaviour> GameObject::get_camera() {
+    return As<Behaviour>(GameObjectCalls::s_Camera(this).Get());
+}
+
+ferrox::Ref<Component> GameObject::get_renderer() {
+    return As<Component>(GameObjectCalls::s_Renderer(this).Get());
+}
+
 FERROX_DESCRIBE(GameObject) {
     builder.Constructor<&GameObject::Ctor>();
     builder.Def<&GameObject::CtorNamed>(".ctor");
@@ -184,6 +197,8 @@ FERROX_DESCRIBE(GameObject) {
     FERROX_METHOD(builder, get_layer);
     FERROX_METHOD(builder, set_layer);
     FERROX_METHOD(builder, get_transform);
+    FERROX_METHOD(builder, get_camera);
+    FERROX_METHOD(builder, get_renderer);
     FERROX_METHOD(builder, get_gameObject);
     FERROX_METHOD(builder, SendMessage);
     FERROX_METHOD(builder, Find, ferrox::kMethodStatic);

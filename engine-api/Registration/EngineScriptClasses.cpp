@@ -3,15 +3,20 @@
 #include "engine-api/Application/ApplicationRegistration.h"
 #include "engine-api/Attributes/AttributesRegistration.h"
 #include "engine-api/Behaviours/BehavioursRegistration.h"
+#include "engine-api/Camera/CameraRegistration.h"
 #include "engine-api/Display/DisplayRegistration.h"
+#include "engine-api/Drawing/DrawingRegistration.h"
 #include "engine-api/Events/OndraEvent.h"
 #include "engine-api/IMGUI/IMGUIRegistration.h"
 #include "engine-api/Input/InputRegistration.h"
 #include "engine-api/Math/EngineMathsClasses.h"
+#include "engine-api/Meshes/MeshesRegistration.h"
 #include "engine-api/Notifications/Notifications.h"
 #include "engine-api/Objects/ObjectsRegistration.h"
 #include "engine-api/Prefs/PrefsRegistration.h"
 #include "engine-api/Resources/ResourcesRegistration.h"
+#include "engine-api/Shaders/ShadersRegistration.h"
+#include "engine-api/Text/TextRegistration.h"
 #include "engine-api/Textures/TexturesRegistration.h"
 #include "engine-api/Utilities/UtilitiesRegistration.h"
 #include "engine-api/Values/ValueTypes.h"
@@ -32,8 +37,13 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     Events::RegisterEventClasses(image);
     RegisterDisplayClasses(image);
     RegisterTextureClasses(image);
+    RegisterShaderClasses(image);
+    RegisterMeshClasses(image);
+    RegisterCameraClasses(image);
+    RegisterDrawingClasses(image);
     RegisterInputClasses(image);
     RegisterIMGUIClasses(image);
+    RegisterTextClasses(image);
     RegisterNotificationClasses(image);
     RegisterWebClasses(image);
 }

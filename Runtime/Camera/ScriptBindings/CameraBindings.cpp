@@ -4,6 +4,8 @@
 #include "Camera/CameraModule.h"
 #include "Camera/CameraUtils.h"
 #include "Camera/RenderManager.h"
+#include "Camera/ScriptBindings/CameraScriptCallbacks.h"
+#include "Camera/ScriptBindings/GLBindings.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Math/AABB.h"
@@ -323,6 +325,7 @@ const InternalCallEntry kCameraCalls[] = {
 
 void AddCameraBindings() {
     AddInternalCallRegistration(&RegisterCameraBindings);
+    AddInternalCallRegistration(&RegisterGLBindings);
 }
 
 } // namespace
@@ -337,7 +340,10 @@ void RegisterCameraBindings() {
 
 const EngineModule& CameraBindingsModule() {
     static const EngineModuleAccessor needs[] = {&CameraModule, &FerroxModule};
-    static const EngineModule module{
-        .name = "camera-bindings", .needs = needs, .registerClasses = &AddCameraBindings};
+    static const EngineModule module{.name = "camera-bindings",
+                                     .needs = needs,
+                                     .registerClasses = &AddCameraBindings,
+                                     .init = &InstallCameraScriptCallbacks,
+                                     .shutdown = &UninstallCameraScriptCallbacks};
     return module;
 }

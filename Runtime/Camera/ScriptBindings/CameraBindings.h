@@ -13,5 +13,6 @@ struct InternalCallEntry;
 std::span<const InternalCallEntry> CameraInternalCalls();
 // Registers the table (a registration group of the internal-call list).
 void RegisterCameraBindings();
-// Adds RegisterCameraBindings to the internal-call registration list at start-up.
+// Adds RegisterCameraBindings to the internal-call registration list at start-up; its init
+// step installs the render-time script callbacks (CameraScriptCallbacks.h).
 const EngineModule& CameraBindingsModule();

@@ -9,6 +9,7 @@
 #include "GfxDevice/GLES20/DisplaySurfacesGLES20.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "Utilities/ScreenCapture.h"
 
 namespace {
 
@@ -333,6 +334,11 @@ void PreparePresent(OndraDisplaySurfaceGLES& s, const GlesSurfaceCaps& caps) {
             gGLESExt->glResolveMultisampleFramebufferAPPLE();
         }
         GLES_CHK();
+    }
+    // A request placed after the player's capture point is taken here, from the resolved frame.
+    if (s.allowScreenshot && HasPendingScreenshot()) {
+        gGL.glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+        CaptureScreenshot();
     }
     OndraRenderDelegateSend(RenderEvent::kFrameResolved);
     if (s.targetColorRT != 0) {

@@ -10,6 +10,7 @@
 #include "Core/Files/FileUtilities.h"
 #include "Core/Files/PathNames.h"
 #include "Core/Log/FormatString.h"
+#include "Core/Log/LogMessage.h"
 #include "Core/Modules/EngineModule.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxManager.h"
@@ -163,7 +164,11 @@ void AddBuildTag(FileBuilder& file, int gameObjectCount) {
     go->AddComponentInternal(transform);
     go->AddComponentInternal(tag);
     tag->SetEnabledFlagInternal(true);
+    // The writer has no script image of the game: binding the script reports it missing, which
+    // says nothing about the file written (the player binds it from the game's image).
+    SetConsoleCallback([](int, const char*, va_list) { return 0; });
     tag->SetScript(scriptID);
+    SetConsoleCallback(nullptr);
 }
 
 void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
@@ -313,10 +318,8 @@ DataFolderSpec SampleDataFolderSpec() {
     spec.assetsPerLevel = 8;
     spec.scriptAssemblies = {"OndraEngine.dll", "Tarnwick.dll"};
     spec.levelZeroBuildTag = true;
-    spec.builtinObjects = {{10102, 128, "Arial.ttf"},
-                           {10100, 21, "Arial.ttf"},
-                           {10103, 28, "Arial.ttf"},
-                           {10411, 28, "WarningSign.psd"}};
+    // Only what the writer makes for real: a built-in resource left out makes the engine take
+    // its fallback, where a name-only object would be read past its end.
     for (BuiltinObject& shader : BuiltinShaderObjects())
         spec.builtinObjects.push_back(std::move(shader));
     return spec;

@@ -9,6 +9,7 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/FileUtilities.h"
 #include "Core/Files/PathNames.h"
+#include "Core/Log/ConsoleCallbackAccess.h"
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Modules/EngineModule.h"
@@ -166,9 +167,10 @@ void AddBuildTag(FileBuilder& file, int gameObjectCount) {
     tag->SetEnabledFlagInternal(true);
     // The writer has no script image of the game: binding the script reports it missing, which
     // says nothing about the file written (the player binds it from the game's image).
+    const ConsoleCallback previous = GetConsoleCallback();
     SetConsoleCallback([](int, const char*, va_list) { return 0; });
     tag->SetScript(scriptID);
-    SetConsoleCallback(nullptr);
+    SetConsoleCallback(previous);
 }
 
 void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
@@ -267,6 +269,9 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
         AddGameObjects(file, objects, static_cast<int>(level));
         if (level == 0 && spec.levelZeroBuildTag && !spec.scriptAssemblies.empty())
             AddBuildTag(file, objects);
+        if (level == 0 && spec.levelZeroScene)
+            spec.levelZeroScene(
+                [&file](int32_t pathID, int32_t classID) { return file.Create(pathID, classID); });
         const bool written = file.Write(AppendPathName(dataFolder, levelFile), error);
         SetManagerInContext(kFerroxManager, nullptr);
         if (!written)

@@ -15,6 +15,7 @@
 #include <vector>
 
 struct EngineModule;
+class Object;
 
 namespace data_folder_writer {
 
@@ -60,7 +61,14 @@ struct DataFolderSpec {
     // file holds beside the script manager. Needs scriptAssemblies.
     bool levelZeroBuildTag = false;
     std::string buildTagAssembly = "Tarnwick.dll";
+    // Adds level 0's scene objects after its game objects: `create` makes an object of a class
+    // at a path ID of the level file (path IDs from kSceneFirstPathID up are free). Null: none.
+    using CreateObject = std::function<Object*(int32_t pathID, int32_t classID)>;
+    std::function<void(const CreateObject& create)> levelZeroScene;
 };
+
+// The first path ID a level-zero scene may use.
+inline constexpr int32_t kSceneFirstPathID = 1000000;
 
 // folder/Data receives the data files, folder receives the application-folder files
 // ("Data/ondra default resources" lands beside them). False with an error text on failure.

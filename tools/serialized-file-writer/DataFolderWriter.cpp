@@ -228,15 +228,6 @@ std::vector<uint8_t> NamedAssetBytes(const std::string& name) {
 
 // A shader asset's stream form: "m_Name", the text ("m_Script"), "m_PathName" (empty), no
 // dependencies, "m_ShaderIsBaked" true, padding to 4.
-std::vector<uint8_t> ShaderAssetBytes(const std::string& name, const std::string& text) {
-    std::vector<uint8_t> bytes = NamedAssetBytes(name);
-    AppendString(bytes, text);
-    AppendString(bytes, std::string());
-    AppendInt32(bytes, 0);
-    bytes.push_back(1);
-    AlignTo4(bytes);
-    return bytes;
-}
 
 std::vector<uint8_t> BuiltinObjectBytes(const BuiltinObject& object) {
     if (object.classID == kShaderClassID)
@@ -297,6 +288,16 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
 }
 
 } // namespace
+
+std::vector<uint8_t> ShaderAssetBytes(const std::string& name, const std::string& text) {
+    std::vector<uint8_t> bytes = NamedAssetBytes(name);
+    AppendString(bytes, text);
+    AppendString(bytes, std::string());
+    AppendInt32(bytes, 0);
+    bytes.push_back(1);
+    AlignTo4(bytes);
+    return bytes;
+}
 
 bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec& spec,
                      std::string& error) {

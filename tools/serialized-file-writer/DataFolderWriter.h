@@ -80,6 +80,10 @@ bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec&
 // the built-in shaders.
 DataFolderSpec SampleDataFolderSpec();
 
+// A shader asset's stream form: the name, the text, no dependencies, marked baked (the player
+// parses the text when it loads the shader).
+std::vector<uint8_t> ShaderAssetBytes(const std::string& name, const std::string& text);
+
 // The built-in shaders at their resource file identifiers: "Internal-ErrorShader.shader" (17)
 // and "Internal-Clear.shader" (68), with the texts of Runtime/Shaders/BuiltinShaders.
 std::vector<BuiltinObject> BuiltinShaderObjects();

@@ -36,9 +36,11 @@ T* AddObject(const DataFolderSpec::CreateObject& create, int32_t pathID, int32_t
     if (go == nullptr || transform == nullptr || component == nullptr)
         return nullptr;
     go->SetName(name);
-    go->SetSelfActiveInternal(true);
     go->AddComponentInternal(transform);
     go->AddComponentInternal(component);
+    // Active only in the file: components added to an active object would join their
+    // managers in the writer's engine (the light's list is not unlinked at shut-down).
+    go->SetSelfActiveInternal(true);
     transform->SetLocalPosition(position);
     transform->SetLocalRotation(rotation);
     return component;

@@ -279,9 +279,7 @@ const HostFrameSummary& HeadlessAppController::Summary() {
     return m_Summary;
 }
 
-int RunHeadlessHost(const HostOptions& options) {
-    std::printf("Engine version: %s\n", kPlayerEngineVersion);
-    std::fflush(stdout);
+void SetHeadlessPlayerModules() {
     // The engine modules of the player, each after what it needs (the boot adds what they
     // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
     // scripting bridge). With the OpenGL ES 3.0 device first, the rendering API selection
@@ -292,6 +290,12 @@ int RunHeadlessHost(const HostOptions& options) {
          &CameraBindingsModule(), &RenderTexturesModule(), &RenderTextureBindingsModule(),
          &SpriteRendererModule(), &SpriteBindingsModule(), &LightsModule(), &LightBindingsModule(),
          &IMGUIModule(), &ScriptBindingsModule(), &ApplicationModule()});
+}
+
+int RunHeadlessHost(const HostOptions& options) {
+    std::printf("Engine version: %s\n", kPlayerEngineVersion);
+    std::fflush(stdout);
+    SetHeadlessPlayerModules();
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());

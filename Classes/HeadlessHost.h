@@ -66,5 +66,8 @@ private:
     double m_TotalMilliseconds = 0;
 };
 
+// The player's engine modules (the OpenGL ES 3.0 device first, then the engine's modules and
+// the application layer's), set as the player's boot list.
+void SetHeadlessPlayerModules();
 // Runs the application until it quits; returns the exit code.
 int RunHeadlessHost(const HostOptions& options);

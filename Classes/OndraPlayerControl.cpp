@@ -165,8 +165,13 @@ void OndraPlayerLoopWithoutDevice() {
     static FrameTimings previous;
     PlayerLoop(true, false, nullptr);
     const FrameTimings& now = GetPlayerLoopTimings();
-    if (now.fixedSteps < previous.fixedSteps || now.behaviourUpdate < previous.behaviourUpdate)
-        previous = FrameTimings(); // the engine started again
+    // The sums only grow while the engine runs: any that went down means it started again.
+    if (now.fixedSteps < previous.fixedSteps || now.behaviourUpdate < previous.behaviourUpdate ||
+        now.fixedBehaviourUpdate < previous.fixedBehaviourUpdate ||
+        now.fixedPhysics < previous.fixedPhysics || now.delayedCalls < previous.delayedCalls ||
+        now.skinning < previous.skinning || now.animation < previous.animation ||
+        now.rendering < previous.rendering)
+        previous = FrameTimings();
     if (OndraAppController* controller = GetAppController()) {
         OndraFrameStats stats;
         stats.fixedBehaviourUpdate = now.fixedBehaviourUpdate - previous.fixedBehaviourUpdate;

@@ -6,6 +6,7 @@
 #include "Classes/GameScriptImage.h"
 #include "Classes/HardwareReport.h"
 #include "Classes/Ondra/PlatformWWW.h"
+#include "Classes/Ondra/ScreenCaptureBackendGLES.h"
 #include "Classes/Ondra/WWWConnection.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
@@ -50,6 +51,7 @@ void InstallApplicationServices() {
     InstallApplicationScriptServices();
     InstallPlatformScreenManager();
     InstallVideoTextureServices();
+    ScreenCaptureBackendSlot().Install(&GetScreenCaptureBackendGLES());
 }
 
 // The main surface goes before the device does.
@@ -66,6 +68,7 @@ void UninstallApplicationServices() {
     UninstallApplicationScriptServices();
     UninstallPlatformScreenManager();
     UninstallVideoTextureServices();
+    ScreenCaptureBackendSlot().Reset();
 }
 
 const ferrox::ImageDefinition kImages[] = {

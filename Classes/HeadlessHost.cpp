@@ -33,15 +33,20 @@
 #include "Sprites/ScriptBindings/SpriteBindings.h"
 #include "Sprites/SpriteRendererModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
+#include "Utilities/ScreenCapture.h"
 
 #include "Host/DisplayLink.h"
 #include "Host/MainRunLoop.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -75,37 +80,128 @@ double Ms(uint64_t time) {
     return AbsoluteTimeToMilliseconds(time);
 }
 
-// The player's quit path ends here: the summary, then the process ends.
-void HostExit(int code) {
+// The player's exit handler. A quit (0) has cleaned the engine up already: the host's loop
+// sees the request and returns, so the player's shut-down runs before main returns. A start-up
+// failure leaves the engine half started: the summary, then the process ends at once.
+bool g_ExitRequested = false;
+int g_ExitCode = 0;
+
+void PrintSummary() {
     if (g_Host != nullptr) {
         const bool withoutGraphics = g_Host->IsWithoutGraphics();
         std::fputs(FormatFrameSummary(g_Host->Summary(), withoutGraphics).c_str(), stdout);
     }
+    std::fflush(stdout);
+}
+
+void HostExit(int code) {
+    if (code == 0) {
+        g_ExitRequested = true;
+        g_ExitCode = 0;
+        return;
+    }
+    PrintSummary();
     Tarnwick::Platform::UninstallPlatformStores();
     std::fflush(stdout);
     std::fflush(stderr);
-    // A start-up failure leaves the engine half started: nothing more is cleaned up.
-    if (code != 0)
-        std::_Exit(code);
-    std::exit(code);
+    std::_Exit(code);
 }
 
 } // namespace
 
-bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-frames") != 0)
-            continue;
-        if (i + 1 >= argc)
-            return false;
-        char* end = nullptr;
-        const long frames = std::strtol(argv[i + 1], &end, 10);
-        if (end == argv[i + 1] || *end != '\0' || frames < 0 || frames > 100000000)
-            return false;
-        options.frames = static_cast<int>(frames);
-        ++i;
-    }
+namespace {
+
+// A count or frame number in 1..100000000 (0 too when allowed).
+bool ParseCount(const char* text, bool allowZero, int& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || number < (allowZero ? 0 : 1) ||
+        number > 100000000)
+        return false;
+    value = static_cast<int>(number);
     return true;
+}
+
+bool EqualsIgnoringCase(const char* a, const char* b) {
+    return strcasecmp(a, b) == 0;
+}
+
+// The engine's own options (read by the engine from the stored command line, any case).
+const char* const kEngineOptionsWithValue[] = {"-datafolder", "-documentsfolder", "-cachesfolder",
+                                               "-temporaryfolder", "-fmoddebuglevel"};
+const char* const kEngineFlags[] = {"-batchmode", "-automated", "-fmodprofiler"};
+
+} // namespace
+
+const char* HostUsage() {
+    return "usage: tarnwick [options]\n"
+           "  -datafolder FOLDER       the application folder holding \"Data\"\n"
+           "  -documentsfolder FOLDER  the documents folder (preferences, saved files)\n"
+           "  -cachesfolder FOLDER     the caches folder\n"
+           "  -temporaryfolder FOLDER  the temporary folder\n"
+           "  -frames N                quit after N frames (default: run until scripts quit)\n"
+           "  -screenshot PATH[@FRAME] write a PNG of frame FRAME (from 1; default: the last\n"
+           "                           frame of -frames)\n"
+           "  -batchmode               run without a graphics device\n"
+           "  -automated               an automated run\n"
+           "  -fmoddebuglevel N, -fmodprofiler  sound options\n"
+           "  -h, --help               print these options and exit\n";
+}
+
+HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOptions& options,
+                                   std::string& error) {
+    auto fail = [&error](std::string text) {
+        error = std::move(text);
+        return HostOptionsResult::kError;
+    };
+    bool help = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+            help = true;
+        } else if (std::strcmp(arg, "-frames") == 0) {
+            if (!hasValue || !ParseCount(argv[i + 1], true, options.frames))
+                return fail("-frames needs a frame count from 0 to 100000000");
+            ++i;
+        } else if (std::strcmp(arg, "-screenshot") == 0) {
+            if (!hasValue || argv[i + 1][0] == '\0')
+                return fail("-screenshot needs a file path (PATH or PATH@FRAME)");
+            std::string value = argv[++i];
+            options.screenshotFrame = 0;
+            const size_t at = value.rfind('@');
+            if (at != std::string::npos) {
+                if (!ParseCount(value.c_str() + at + 1, false, options.screenshotFrame))
+                    return fail("-screenshot: the frame after '@' must be a number from 1 to "
+                                "100000000, not \"" +
+                                value.substr(at + 1) + "\"");
+                value.erase(at);
+            }
+            if (value.empty())
+                return fail("-screenshot needs a file path before '@'");
+            options.screenshotPath = value;
+        } else if (std::any_of(std::begin(kEngineOptionsWithValue),
+                               std::end(kEngineOptionsWithValue),
+                               [arg](const char* name) { return EqualsIgnoringCase(arg, name); })) {
+            if (!hasValue || argv[i + 1][0] == '-')
+                return fail(std::string(arg) + " needs a value");
+            ++i;
+        } else if (std::none_of(
+                       std::begin(kEngineFlags), std::end(kEngineFlags),
+                       [arg](const char* name) { return EqualsIgnoringCase(arg, name); })) {
+            return fail(arg[0] == '-' ? "unknown option '" + std::string(arg) + "'"
+                                      : "unexpected argument '" + std::string(arg) + "'");
+        }
+    }
+    if (help)
+        return HostOptionsResult::kHelp;
+    if (!options.screenshotPath.empty() && options.screenshotFrame == 0 && options.frames == 0)
+        return fail("-screenshot without @FRAME takes the last frame of -frames: give -frames N");
+    if (options.frames > 0 && options.screenshotFrame > options.frames)
+        return fail("-screenshot: frame " + std::to_string(options.screenshotFrame) +
+                    " is after the last frame (" + std::to_string(options.frames) + ")");
+    return HostOptionsResult::kRun;
 }
 
 std::string FormatFrameSummary(const HostFrameSummary& s, bool withoutGraphics) {
@@ -133,8 +229,16 @@ HeadlessAppController::~HeadlessAppController() {
         g_Host = nullptr;
 }
 
+void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
+    m_ScreenshotPath = std::move(path);
+    m_ScreenshotFrame = frame;
+}
+
 void HeadlessAppController::WillRunFrame(int index) {
     g_FrameStart = GetAbsoluteTime();
+    const int screenshotFrame = m_ScreenshotFrame > 0 ? m_ScreenshotFrame : m_FrameLimit;
+    if (!m_ScreenshotPath.empty() && index + 1 == screenshotFrame)
+        QueueScreenshot(m_ScreenshotPath.c_str(), 1);
     if (m_FrameLimit > 0 && index + 1 >= m_FrameLimit)
         if (InputManager* input = GetInputManagerPtr())
             input->m_ShouldQuit = true;
@@ -175,9 +279,7 @@ const HostFrameSummary& HeadlessAppController::Summary() {
     return m_Summary;
 }
 
-int RunHeadlessHost(const HostOptions& options) {
-    std::printf("Engine version: %s\n", kPlayerEngineVersion);
-    std::fflush(stdout);
+void SetHeadlessPlayerModules() {
     // The engine modules of the player, each after what it needs (the boot adds what they
     // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
     // scripting bridge). With the OpenGL ES 3.0 device first, the rendering API selection
@@ -188,6 +290,12 @@ int RunHeadlessHost(const HostOptions& options) {
          &CameraBindingsModule(), &RenderTexturesModule(), &RenderTextureBindingsModule(),
          &SpriteRendererModule(), &SpriteBindingsModule(), &LightsModule(), &LightBindingsModule(),
          &IMGUIModule(), &ScriptBindingsModule(), &ApplicationModule()});
+}
+
+int RunHeadlessHost(const HostOptions& options) {
+    std::printf("Engine version: %s\n", kPlayerEngineVersion);
+    std::fflush(stdout);
+    SetHeadlessPlayerModules();
     Tarnwick::Platform::InstallPlatformStores();
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());
@@ -204,6 +312,12 @@ int RunHeadlessHost(const HostOptions& options) {
     std::filesystem::path bundle = std::filesystem::absolute(GetDataFolderPath(), error);
     HeadlessAppController controller(
         error ? GetDataFolderPath() : bundle.lexically_normal().string(), options.frames);
+    if (!options.screenshotPath.empty()) {
+        std::filesystem::path shot = std::filesystem::absolute(options.screenshotPath, error);
+        controller.RequestScreenshot(error ? options.screenshotPath
+                                           : shot.lexically_normal().string(),
+                                     options.screenshotFrame);
+    }
     SetAppController(&controller);
     controller.DidFinishLaunching();
     if (controller.IsWithoutGraphics())
@@ -212,8 +326,10 @@ int RunHeadlessHost(const HostOptions& options) {
     controller.DidBecomeActive();
 
     Tarnwick::Platform::MainRunLoop& loop = Tarnwick::Platform::GetMainRunLoop();
-    for (;;) {
+    while (!g_ExitRequested) {
         loop.RunPending();
+        if (g_ExitRequested)
+            break;
         Tarnwick::Platform::DisplayLink* link = controller.GetDisplayLink();
         if (link == nullptr) {
             if (loop.HasPending())
@@ -227,4 +343,9 @@ int RunHeadlessHost(const HostOptions& options) {
             HostExit(1);
         }
     }
+    PrintSummary();
+    Tarnwick::Platform::UninstallPlatformStores();
+    SetProcessExitHandler(nullptr);
+    SetAppController(nullptr);
+    return g_ExitCode;
 }

@@ -13,9 +13,22 @@
 
 struct HostOptions {
     int frames = 0; // 0: until scripts quit
+    // "-screenshot PATH[@FRAME]": the PNG written of frame FRAME (from 1; 0: the last of
+    // -frames). Empty path: no screenshot.
+    std::string screenshotPath;
+    int screenshotFrame = 0;
 };
-// Reads the host's own options from the command line ("-frames N"); false on a bad value.
-bool ParseHostOptions(int argc, const char* const* argv, HostOptions& options);
+enum class HostOptionsResult {
+    kRun,
+    kHelp,  // -h or --help: print HostUsage and exit 0
+    kError, // the error text says what is wrong: print it and the usage, exit 2
+};
+// Reads the command line: the host's options, the engine's ("-batchmode", "-automated", the
+// folder options, the sound options) and -h/--help. Anything else is an error.
+HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOptions& options,
+                                   std::string& error);
+// The options, one per line.
+const char* HostUsage();
 
 // Frame statistics the host prints at the end.
 struct HostFrameSummary {
@@ -35,6 +48,9 @@ std::string FormatFrameSummary(const HostFrameSummary& summary, bool withoutGrap
 class HeadlessAppController : public OndraAppController {
 public:
     HeadlessAppController(std::string bundlePath, int frameLimit);
+    // Requests a screenshot to the path (absolute: start-up changes the current directory)
+    // before frame `frame` (from 1; 0: the last of the frame limit) runs.
+    void RequestScreenshot(std::string path, int frame);
     ~HeadlessAppController() override;
     void WillRunFrame(int index) override;
     void DidRunFrame(double milliseconds) override;
@@ -44,9 +60,14 @@ public:
 
 private:
     int m_FrameLimit;
+    std::string m_ScreenshotPath;
+    int m_ScreenshotFrame = 0;
     HostFrameSummary m_Summary;
     double m_TotalMilliseconds = 0;
 };
 
+// The player's engine modules (the OpenGL ES 3.0 device first, then the engine's modules and
+// the application layer's), set as the player's boot list.
+void SetHeadlessPlayerModules();
 // Runs the application until it quits; returns the exit code.
 int RunHeadlessHost(const HostOptions& options);

@@ -165,6 +165,9 @@ void OndraAppController::RepaintDisplayLink() {
 }
 
 void OndraAppController::Repaint() {
+    // After the quit path the engine is cleaned up: a tick still queued runs no frame.
+    if (OndraHasQuit())
+        return;
     CheckOrientationRequest();
     RecreateGLESSurfaceIfNeeded();
     if (!OndraIsPaused())

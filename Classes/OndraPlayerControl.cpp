@@ -36,6 +36,7 @@ void DefaultExit(int code) {
     std::exit(code);
 }
 ProcessExitHandler g_ExitHandler = &DefaultExit;
+bool g_Quit = false;
 
 // Start-up failure: one console line, then the process ends with 1 (nothing is cleaned up).
 void FailStartup(const char* what) {
@@ -141,19 +142,36 @@ void OndraLoadApplication() {
 }
 
 void OndraPlayerLoop() {
-    if (PlayerLoopStep() == kPlayerStepQuit)
+    if (g_Quit)
+        return;
+    if (PlayerLoopStep() == kPlayerStepQuit) {
+        g_Quit = true;
         ExitApplication(0);
+    }
+}
+
+bool OndraHasQuit() {
+    return g_Quit;
+}
+
+void OndraResetQuit() {
+    g_Quit = false;
 }
 
 void OndraPlayerLoopWithoutDevice() {
-    if (GetPlayerPause() != kPlayerRunning)
+    if (g_Quit || GetPlayerPause() != kPlayerRunning)
         return;
     // Batch frames never present, so the stage times add up: each frame's are the difference.
     static FrameTimings previous;
     PlayerLoop(true, false, nullptr);
     const FrameTimings& now = GetPlayerLoopTimings();
-    if (now.fixedSteps < previous.fixedSteps || now.behaviourUpdate < previous.behaviourUpdate)
-        previous = FrameTimings(); // the engine started again
+    // The sums only grow while the engine runs: any that went down means it started again.
+    if (now.fixedSteps < previous.fixedSteps || now.behaviourUpdate < previous.behaviourUpdate ||
+        now.fixedBehaviourUpdate < previous.fixedBehaviourUpdate ||
+        now.fixedPhysics < previous.fixedPhysics || now.delayedCalls < previous.delayedCalls ||
+        now.skinning < previous.skinning || now.animation < previous.animation ||
+        now.rendering < previous.rendering)
+        previous = FrameTimings();
     if (OndraAppController* controller = GetAppController()) {
         OndraFrameStats stats;
         stats.fixedBehaviourUpdate = now.fixedBehaviourUpdate - previous.fixedBehaviourUpdate;
@@ -170,11 +188,14 @@ void OndraPlayerLoopWithoutDevice() {
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr && input->m_ShouldQuit) {
         OndraCleanup();
+        g_Quit = true;
         ExitApplication(0);
     }
 }
 
 void OndraPlayerLoopUnchecked() {
+    if (g_Quit)
+        return;
     PlayerLoop(false, true, nullptr);
 }
 

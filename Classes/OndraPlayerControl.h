@@ -44,6 +44,11 @@ void OndraLoadApplication();
 // One player-loop pass unless paused; ends the application (code 0) after a frame in which
 // scripts asked to quit.
 void OndraPlayerLoop();
+// True once the quit path has cleaned the engine up: no further frame runs (an exit handler
+// that returns leaves the process to its host, which ends it after its own shut-down).
+bool OndraHasQuit();
+// Forgets a quit (tests that start the engine again).
+void OndraResetQuit();
 // One pass without the pause and quit checks (the last frame at resignation).
 void OndraPlayerLoopUnchecked();
 void OndraSetFocus(int focus);

@@ -8,6 +8,7 @@
 #include "Core/Files/PathNames.h"
 #include "Core/Log/LogMessage.h"
 #include "Device/DeviceProfile.h"
+#include "Utilities/ScreenCapture.h"
 #include "ferrox/runtime/Runtime.h"
 
 #include <csignal>
@@ -67,9 +68,16 @@ void PreMainSetup(const char* systemVersion) {
 
 int TarnwickMain(int argc, char** argv) {
     HostOptions options;
-    if (!ParseHostOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: tarnwick [-datafolder FOLDER] [-frames N] [options]\n");
+    std::string error;
+    switch (ParseHostOptions(argc, argv, options, error)) {
+    case HostOptionsResult::kHelp:
+        std::fputs(HostUsage(), stdout);
+        return 0;
+    case HostOptionsResult::kError:
+        std::fprintf(stderr, "tarnwick: %s\n%s", error.c_str(), HostUsage());
         return 2;
+    case HostOptionsResult::kRun:
+        break;
     }
     PreMainSetup(Tarnwick::Platform::GetDeviceProfile().systemVersion.c_str());
     if (OndraInitRuntime(argc, argv) != 1)
@@ -79,8 +87,31 @@ int TarnwickMain(int argc, char** argv) {
     SetGyroscopeEnabled(false);
     std::signal(SIGPIPE, SIG_IGN);
     const int exitCode = RunHeadlessHost(options);
+    ShutDownPlayer();
+    return exitCode;
+}
+
+PlayerShutdownSteps RealPlayerShutdownSteps() {
+    PlayerShutdownSteps steps;
+    steps.waitForScreenCaptureWriter = &WaitForScreenCaptureThread;
+    steps.engineCleanedUp = &OndraHasQuit;
+    steps.cleanUpEngine = &OndraCleanup;
     // Script statics (the current GUI event among them) are released while the run time's
     // tables still stand; left to static destruction they would run after those tables are gone.
-    (void)ferrox::Shutdown();
-    return exitCode;
+    steps.shutDownRuntime = [] {
+        if (ferrox::IsInitialized())
+            (void)ferrox::Shutdown();
+    };
+    return steps;
+}
+
+void ShutDownPlayer(const PlayerShutdownSteps& steps) {
+    steps.waitForScreenCaptureWriter();
+    if (!steps.engineCleanedUp())
+        steps.cleanUpEngine();
+    steps.shutDownRuntime();
+}
+
+void ShutDownPlayer() {
+    ShutDownPlayer(RealPlayerShutdownSteps());
 }

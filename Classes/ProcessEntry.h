@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <functional>
 
 // Set-up before anything else; systemVersion is the device profile's.
 void PreMainSetup(const char* systemVersion);
@@ -12,3 +13,17 @@ void PreMainSetup(const char* systemVersion);
 int ConsolePrintHook(int level, const char* format, va_list args);
 // The whole process: returns the exit code (-1 when the run time did not start).
 int TarnwickMain(int argc, char** argv);
+
+// The player's shut-down after the host's loop has returned, in order: the screen-shot writer
+// is joined (its file is complete), the engine is cleaned up unless the quit path did it, and
+// the script run time shuts down, releasing the script statics while its internal-call table
+// still stands (nothing script-side is left for static destruction).
+struct PlayerShutdownSteps {
+    std::function<void()> waitForScreenCaptureWriter;
+    std::function<bool()> engineCleanedUp;
+    std::function<void()> cleanUpEngine;
+    std::function<void()> shutDownRuntime;
+};
+PlayerShutdownSteps RealPlayerShutdownSteps();
+void ShutDownPlayer(const PlayerShutdownSteps& steps);
+void ShutDownPlayer();

@@ -34,6 +34,7 @@ bool DisplayManager::CreateMainSurface(int api, bool color32, bool depth24, int 
     m_Depth24 = depth24;
     m_Caps = DetermineGlesSurfaceCaps(api);
     m_Surface = OndraDisplaySurfaceGLES();
+    m_Surface.allowScreenshot = m_ReadyForScreenshot;
     m_Surface.systemWidth = m_SystemWidth;
     m_Surface.systemHeight = m_SystemHeight;
     m_Surface.targetWidth = m_Width;
@@ -58,7 +59,7 @@ void DisplayManager::DestroyMainSurface() {
     if (m_HasSurface)
         DestroyAllBuffers(m_Surface);
     m_HasSurface = false;
-    m_ReadyForScreenshot = false;
+    SetReadyForScreenshot(false);
 }
 
 void DisplayManager::PrepareFrameRendering() {

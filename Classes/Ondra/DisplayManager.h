@@ -45,7 +45,10 @@ public:
     bool HasMainSurface() const { return m_HasSurface; }
     const OndraDisplaySurfaceGLES& MainSurface() const { return m_Surface; }
     const GlesSurfaceCaps& Caps() const { return m_Caps; }
-    void SetReadyForScreenshot(bool ready) { m_ReadyForScreenshot = ready; }
+    void SetReadyForScreenshot(bool ready) {
+        m_ReadyForScreenshot = ready;
+        m_Surface.allowScreenshot = ready;
+    }
     bool IsReadyForScreenshot() const { return m_ReadyForScreenshot; }
 
     // The engine renders into the main surface this frame.

@@ -7,8 +7,10 @@
 #include "GfxDevice/GLES/GLESDispatch.h"
 #include "GfxDevice/GLES/GLESExtensionFunctions.h"
 #include "GfxDevice/GLES20/DisplaySurfacesGLES20.h"
+#include "GfxDevice/GLES30/DisplaySurfacesGLES30.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "Utilities/ScreenCapture.h"
 
 namespace {
 
@@ -176,6 +178,57 @@ void CreateDepthBuffer(OndraDisplaySurfaceGLES& s, const GlesSurfaceCaps& caps) 
     GLES_CHK();
 }
 
+namespace {
+
+// The display-surface entry points of the device that runs: the OpenGL ES 3.0 device keeps
+// its own surface records and back buffer, the 2.0 device (and no device) the 2.0 ones.
+bool DeviceIsGLES30() {
+    return IsGfxDevice() && GetRealGfxDevice().GetRenderer() == kGfxRendererGLES30;
+}
+
+RenderSurfaceBase* CreateDisplayColor(RenderSurfaceBase* existing, unsigned renderbuffer,
+                                      unsigned texture, int width, int height, bool color32,
+                                      int samples) {
+    if (DeviceIsGLES30())
+        return CreateDisplayColorSurfaceGLES30(existing, texture, renderbuffer, width, height,
+                                               color32, samples, true);
+    return CreateDisplayColorSurfaceGLES20(existing, renderbuffer, texture, width, height, color32,
+                                           samples, true);
+}
+
+RenderSurfaceBase* CreateDisplayDepth(RenderSurfaceBase* existing, unsigned renderbuffer, int width,
+                                      int height, bool depth24, int samples) {
+    if (DeviceIsGLES30())
+        return CreateDisplayDepthSurfaceGLES30(existing, 0, renderbuffer, width, height, depth24,
+                                               samples, true);
+    return CreateDisplayDepthSurfaceGLES20(existing, renderbuffer, 0, width, height, depth24,
+                                           samples, true);
+}
+
+void SetDisplayRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth,
+                            unsigned framebuffer) {
+    if (DeviceIsGLES30())
+        (void)SetDisplayRenderTargetGLES30(color, depth, framebuffer);
+    else
+        SetDisplayRenderTargetGLES20(color, depth, framebuffer);
+}
+
+void DestroyDisplayColor(RenderSurfaceBase* surface) {
+    if (DeviceIsGLES30())
+        DestroyDisplayColorSurfaceGLES30(surface);
+    else
+        DestroyDisplayColorSurfaceGLES20(surface);
+}
+
+void DestroyDisplayDepth(RenderSurfaceBase* surface) {
+    if (DeviceIsGLES30())
+        DestroyDisplayDepthSurfaceGLES30(surface);
+    else
+        DestroyDisplayDepthSurfaceGLES20(surface);
+}
+
+} // namespace
+
 void RegisterEngineSurfaces(OndraDisplaySurfaceGLES& s) {
     unsigned framebuffer = s.systemFB, renderbuffer = s.systemColorRB, texture = 0;
     if (s.msaaFB != 0) {
@@ -188,24 +241,22 @@ void RegisterEngineSurfaces(OndraDisplaySurfaceGLES& s) {
     }
     const int samples = s.msaaSamples > 1 ? s.msaaSamples : 1;
     s.ondraColorBuffer =
-        CreateDisplayColorSurfaceGLES20(s.ondraColorBuffer, renderbuffer, texture, s.targetWidth,
-                                        s.targetHeight, s.use32bitColor, samples, true);
-    s.ondraDepthBuffer =
-        CreateDisplayDepthSurfaceGLES20(s.ondraDepthBuffer, s.depthRB, 0, s.targetWidth,
-                                        s.targetHeight, s.use24bitDepth, samples, true);
-    SetDisplayRenderTargetGLES20(s.ondraColorBuffer, s.ondraDepthBuffer, framebuffer);
+        CreateDisplayColor(s.ondraColorBuffer, renderbuffer, texture, s.targetWidth, s.targetHeight,
+                           s.use32bitColor, samples);
+    s.ondraDepthBuffer = CreateDisplayDepth(s.ondraDepthBuffer, s.depthRB, s.targetWidth,
+                                            s.targetHeight, s.use24bitDepth, samples);
+    SetDisplayRenderTarget(s.ondraColorBuffer, s.ondraDepthBuffer, framebuffer);
     if (s.targetFB != 0 || s.msaaFB != 0) {
-        s.systemColorBuffer =
-            CreateDisplayColorSurfaceGLES20(s.systemColorBuffer, s.systemColorRB, 0, s.systemWidth,
-                                            s.systemHeight, s.use32bitColor, 1, true);
-        s.systemDepthBuffer = CreateDisplayDepthSurfaceGLES20(
-            s.systemDepthBuffer, 0, 0, s.systemWidth, s.systemHeight, s.use24bitDepth, 1, true);
-        SetDisplayRenderTargetGLES20(s.systemColorBuffer, s.systemDepthBuffer, s.systemFB);
+        s.systemColorBuffer = CreateDisplayColor(s.systemColorBuffer, s.systemColorRB, 0,
+                                                 s.systemWidth, s.systemHeight, s.use32bitColor, 1);
+        s.systemDepthBuffer = CreateDisplayDepth(s.systemDepthBuffer, 0, s.systemWidth,
+                                                 s.systemHeight, s.use24bitDepth, 1);
+        SetDisplayRenderTarget(s.systemColorBuffer, s.systemDepthBuffer, s.systemFB);
     } else {
         if (s.systemColorBuffer != nullptr)
-            DestroyDisplayColorSurfaceGLES20(s.systemColorBuffer);
+            DestroyDisplayColor(s.systemColorBuffer);
         if (s.systemDepthBuffer != nullptr)
-            DestroyDisplayDepthSurfaceGLES20(s.systemDepthBuffer);
+            DestroyDisplayDepth(s.systemDepthBuffer);
         s.systemColorBuffer = s.systemDepthBuffer = nullptr;
     }
 }
@@ -251,13 +302,13 @@ void DestroyDepthBuffer(OndraDisplaySurfaceGLES& s) {
 
 void DestroyEngineSurfaces(OndraDisplaySurfaceGLES& s) {
     if (s.ondraColorBuffer != nullptr)
-        DestroyDisplayColorSurfaceGLES20(s.ondraColorBuffer);
+        DestroyDisplayColor(s.ondraColorBuffer);
     if (s.systemColorBuffer != nullptr)
-        DestroyDisplayColorSurfaceGLES20(s.systemColorBuffer);
+        DestroyDisplayColor(s.systemColorBuffer);
     if (s.ondraDepthBuffer != nullptr)
-        DestroyDisplayDepthSurfaceGLES20(s.ondraDepthBuffer);
+        DestroyDisplayDepth(s.ondraDepthBuffer);
     if (s.systemDepthBuffer != nullptr)
-        DestroyDisplayDepthSurfaceGLES20(s.systemDepthBuffer);
+        DestroyDisplayDepth(s.systemDepthBuffer);
     s.ondraColorBuffer = s.systemColorBuffer = s.ondraDepthBuffer = s.systemDepthBuffer = nullptr;
 }
 
@@ -281,6 +332,10 @@ void DestroyAllBuffers(OndraDisplaySurfaceGLES& s) {
 void StartFrameRendering(OndraDisplaySurfaceGLES& s) {
     if (s.ondraColorBuffer == nullptr)
         return;
+    if (DeviceIsGLES30()) {
+        ActivateBackBufferGLES30(s.ondraColorBuffer, s.ondraDepthBuffer);
+        return;
+    }
     SetBackBufferSurfacesGLES20(s.ondraColorBuffer, s.ondraDepthBuffer);
     ActivateBackBufferGLES20();
 }
@@ -333,6 +388,11 @@ void PreparePresent(OndraDisplaySurfaceGLES& s, const GlesSurfaceCaps& caps) {
             gGLESExt->glResolveMultisampleFramebufferAPPLE();
         }
         GLES_CHK();
+    }
+    // A request placed after the player's capture point is taken here, from the resolved frame.
+    if (s.allowScreenshot && HasPendingScreenshot()) {
+        gGL.glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+        CaptureScreenshot();
     }
     OndraRenderDelegateSend(RenderEvent::kFrameResolved);
     if (s.targetColorRT != 0) {

@@ -11,6 +11,7 @@
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/Orientation.h"
 #include "Classes/PlatformServices.h"
+#include "Classes/ProcessEntry.h"
 #include "Classes/ScriptServices.h"
 #include "Classes/SplashScreen.h"
 #include "Classes/UI/PlatformScreenManager.h"
@@ -227,25 +228,63 @@ TEST(Notifications, StoredAndThePayloadErrorDefault) {
     ClearReceivedNotifications();
 }
 
-TEST(HostOptions, FramesArgument) {
+TEST(HostOptions, ParsingTable) {
+    using R = HostOptionsResult;
     struct Case {
         std::vector<const char*> args;
-        bool ok;
+        R result;
         int frames;
+        std::string screenshot;
+        int screenshotFrame;
+        std::string errorPart; // in the error text
     };
-    const Case cases[] = {{{"tarnwick"}, true, 0},
-                          {{"tarnwick", "-frames", "120"}, true, 120},
-                          {{"tarnwick", "-datafolder", "x", "-frames", "3"}, true, 3},
-                          {{"tarnwick", "-frames"}, false, 0},
-                          {{"tarnwick", "-frames", "-1"}, false, 0},
-                          {{"tarnwick", "-frames", "12x"}, false, 0}};
+    const Case cases[] = {
+        {{"tarnwick"}, R::kRun, 0, "", 0, ""},
+        {{"tarnwick", "-frames", "120"}, R::kRun, 120, "", 0, ""},
+        {{"tarnwick", "-datafolder", "x", "-frames", "3"}, R::kRun, 3, "", 0, ""},
+        {{"tarnwick", "-DataFolder", "x", "-batchmode", "-AUTOMATED"}, R::kRun, 0, "", 0, ""},
+        {{"tarnwick", "-frames", "5", "-screenshot", "a/b.png"}, R::kRun, 5, "a/b.png", 0, ""},
+        {{"tarnwick", "-frames", "5", "-screenshot", "s@x.png@2"}, R::kRun, 5, "s@x.png", 2, ""},
+        {{"tarnwick", "-screenshot", "s.png@7"}, R::kRun, 0, "s.png", 7, ""},
+        {{"tarnwick", "-h"}, R::kHelp, 0, "", 0, ""},
+        {{"tarnwick", "-frames", "2", "--help"}, R::kHelp, 2, "", 0, ""},
+        {{"tarnwick", "-frames"}, R::kError, 0, "", 0, "-frames needs"},
+        {{"tarnwick", "-frames", "-1"}, R::kError, 0, "", 0, "-frames needs"},
+        {{"tarnwick", "-frames", "12x"}, R::kError, 0, "", 0, "-frames needs"},
+        {{"tarnwick", "-frame", "12"}, R::kError, 0, "", 0, "unknown option '-frame'"},
+        {{"tarnwick", "--frames", "12"}, R::kError, 0, "", 0, "unknown option '--frames'"},
+        {{"tarnwick", "stray"}, R::kError, 0, "", 0, "unexpected argument 'stray'"},
+        {{"tarnwick", "-datafolder"}, R::kError, 0, "", 0, "-datafolder needs a value"},
+        {{"tarnwick", "-datafolder", "-frames", "2"}, R::kError, 0, "", 0, "needs a value"},
+        {{"tarnwick", "-screenshot"}, R::kError, 0, "", 0, "-screenshot needs a file path"},
+        {{"tarnwick", "-screenshot", "@3"}, R::kError, 0, "", 0, "before '@'"},
+        {{"tarnwick", "-screenshot", "s.png@0"}, R::kError, 0, "", 0, "not \"0\""},
+        {{"tarnwick", "-screenshot", "s.png@"}, R::kError, 0, "", 0, "from 1 to"},
+        {{"tarnwick", "-screenshot", "s.png"}, R::kError, 0, "", 0, "give -frames N"},
+        {{"tarnwick", "-frames", "3", "-screenshot", "s.png@4"},
+         R::kError,
+         0,
+         "",
+         0,
+         "after the last frame"},
+    };
     for (const Case& c : cases) {
         HostOptions options;
-        EXPECT_EQ(ParseHostOptions(int(c.args.size()), c.args.data(), options), c.ok);
-        if (c.ok) {
-            EXPECT_EQ(options.frames, c.frames);
+        std::string error;
+        const std::string line = ::testing::PrintToString(c.args);
+        EXPECT_EQ(ParseHostOptions(int(c.args.size()), c.args.data(), options, error), c.result)
+            << line << ": " << error;
+        if (c.result == R::kError) {
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << line << ": " << error;
+            continue;
         }
+        EXPECT_EQ(options.frames, c.frames) << line;
+        EXPECT_EQ(options.screenshotPath, c.screenshot) << line;
+        EXPECT_EQ(options.screenshotFrame, c.screenshotFrame) << line;
     }
+    // Every option is in the usage text.
+    for (const char* option : {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "--help"})
+        EXPECT_NE(std::string(HostUsage()).find(option), std::string::npos) << option;
 }
 
 // The application over a written sample folder, with the real engine modules.
@@ -257,6 +296,7 @@ public:
         while (GetMainRunLoop().RunPending() != 0) {
         }
         g_ExitCodes.clear();
+        OndraResetQuit();
         SetProcessExitHandler(&RecordExit);
         SetPlayerEngineModules({&ApplicationModule()});
         folder = std::filesystem::temp_directory_path() /
@@ -406,6 +446,13 @@ TEST_F(LifeCycleTest, QuitAfterTheFrameLimitEndsWithCodeZero) {
     ASSERT_EQ(g_ExitCodes, std::vector<int>{0});
     EXPECT_EQ(controller->FramesRun(), 3);
     EXPECT_FALSE(IsEngineBooted()); // cleaned up by the quit path
+    EXPECT_TRUE(OndraHasQuit());
+    // The exit handler returned (the host ends the process itself): a tick still queued runs
+    // no frame on the cleaned-up engine.
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(controller->FramesRun(), 3);
+    EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
     const HostFrameSummary& summary = controller->Summary();
     EXPECT_EQ(summary.frames, 3);
     EXPECT_EQ(summary.presented, 2);
@@ -742,3 +789,28 @@ TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {
 }
 
 } // namespace
+
+// The player's shut-down runs its steps once each, in order, and leaves the engine alone when
+// the quit path has cleaned it up already.
+TEST(PlayerShutdown, StepsRunInOrder) {
+    for (const bool quitPathRan : {true, false}) {
+        std::vector<std::string> steps;
+        PlayerShutdownSteps shutdown;
+        shutdown.waitForScreenCaptureWriter = [&] { steps.push_back("writer"); };
+        shutdown.engineCleanedUp = [&] {
+            steps.push_back("asked");
+            return quitPathRan;
+        };
+        shutdown.cleanUpEngine = [&] { steps.push_back("engine"); };
+        shutdown.shutDownRuntime = [&] { steps.push_back("runtime"); };
+        ShutDownPlayer(shutdown);
+        const std::vector<std::string> expected =
+            quitPathRan ? std::vector<std::string>{"writer", "asked", "runtime"}
+                        : std::vector<std::string>{"writer", "asked", "engine", "runtime"};
+        EXPECT_EQ(steps, expected);
+    }
+    // The real steps are the engine's.
+    const PlayerShutdownSteps real = RealPlayerShutdownSteps();
+    EXPECT_TRUE(real.waitForScreenCaptureWriter && real.engineCleanedUp && real.cleanUpEngine &&
+                real.shutDownRuntime);
+}

@@ -9,7 +9,7 @@ mkdir -p "$work/documents"
 status=0
 # A relative data folder (the player changes directory during start-up).
 (cd "$work" && "$player" -datafolder app -documentsfolder "$work/documents" -frames 5 \
-  >"$work/stdout.txt" 2>"$work/stderr.txt") || status=$?
+  -screenshot shot.png >"$work/stdout.txt" 2>"$work/stderr.txt") || status=$?
 cat "$work/stdout.txt"
 fail() {
   echo "FAILED: $*"
@@ -24,4 +24,16 @@ grep -q '^Modules not present: ' "$work/stdout.txt" || fail "no module list"
 grep -q '^Frames: 5 ' "$work/stdout.txt" || fail "not 5 frames"
 grep -q '^FrameTimings sums' "$work/stdout.txt" || fail "no frame timings"
 grep -q -- '-> applicationDidFinishLaunching()' "$work/stdout.txt" || fail "no launch line"
+# The screenshot of the last frame, relative to the directory the player started in.
+[ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "no PNG screenshot"
+# Help exits 0 with the options; an unknown option exits 2 naming it.
+help_status=0
+"$player" --help >"$work/help.txt" 2>&1 || help_status=$?
+[ "$help_status" -eq 0 ] && grep -q -- '-screenshot PATH\[@FRAME\]' "$work/help.txt" ||
+  fail "--help: exit $help_status"
+bad_status=0
+"$player" -nosuchoption >"$work/bad.txt" 2>&1 || bad_status=$?
+[ "$bad_status" -eq 2 ] && grep -q "unknown option '-nosuchoption'" "$work/bad.txt" ||
+  fail "unknown option: exit $bad_status"
 echo "headless run: ok"

@@ -1,7 +1,10 @@
 // data-folder-writer APPLICATION_FOLDER: writes the sample player data folder (levels 0 and 1
 // with a few hundred game objects each, the built-in resource file with the engine's and the
-// lights' built-in resources) into APPLICATION_FOLDER/Data.
+// lights' built-in resources and the warning sign,
+// a camera and a directional light in level 0) into APPLICATION_FOLDER/Data.
 #include "DataFolderLights.h"
+#include "DataFolderScene.h"
+#include "DataFolderTextures.h"
 
 #include <cstdio>
 
@@ -12,6 +15,8 @@ int main(int argc, char** argv) {
     }
     data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
     data_folder_writer::AddBuiltinLightObjects(spec);
+    data_folder_writer::AddBuiltinTextureObjects(spec);
+    data_folder_writer::AddSampleScene(spec);
     std::string error;
     if (!data_folder_writer::WriteDataFolder(argv[1], spec, error)) {
         std::fprintf(stderr, "data-folder-writer: %s\n", error.c_str());

@@ -9,7 +9,9 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/FileUtilities.h"
 #include "Core/Files/PathNames.h"
+#include "Core/Log/ConsoleCallbackAccess.h"
 #include "Core/Log/FormatString.h"
+#include "Core/Log/LogMessage.h"
 #include "Core/Modules/EngineModule.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxManager.h"
@@ -163,7 +165,12 @@ void AddBuildTag(FileBuilder& file, int gameObjectCount) {
     go->AddComponentInternal(transform);
     go->AddComponentInternal(tag);
     tag->SetEnabledFlagInternal(true);
+    // The writer has no script image of the game: binding the script reports it missing, which
+    // says nothing about the file written (the player binds it from the game's image).
+    const ConsoleCallback previous = GetConsoleCallback();
+    SetConsoleCallback([](int, const char*, va_list) { return 0; });
     tag->SetScript(scriptID);
+    SetConsoleCallback(previous);
 }
 
 void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
@@ -221,15 +228,6 @@ std::vector<uint8_t> NamedAssetBytes(const std::string& name) {
 
 // A shader asset's stream form: "m_Name", the text ("m_Script"), "m_PathName" (empty), no
 // dependencies, "m_ShaderIsBaked" true, padding to 4.
-std::vector<uint8_t> ShaderAssetBytes(const std::string& name, const std::string& text) {
-    std::vector<uint8_t> bytes = NamedAssetBytes(name);
-    AppendString(bytes, text);
-    AppendString(bytes, std::string());
-    AppendInt32(bytes, 0);
-    bytes.push_back(1);
-    AlignTo4(bytes);
-    return bytes;
-}
 
 std::vector<uint8_t> BuiltinObjectBytes(const BuiltinObject& object) {
     if (object.classID == kShaderClassID)
@@ -262,6 +260,9 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
         AddGameObjects(file, objects, static_cast<int>(level));
         if (level == 0 && spec.levelZeroBuildTag && !spec.scriptAssemblies.empty())
             AddBuildTag(file, objects);
+        if (level == 0 && spec.levelZeroScene)
+            spec.levelZeroScene(
+                [&file](int32_t pathID, int32_t classID) { return file.Create(pathID, classID); });
         const bool written = file.Write(AppendPathName(dataFolder, levelFile), error);
         SetManagerInContext(kFerroxManager, nullptr);
         if (!written)
@@ -288,6 +289,16 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
 
 } // namespace
 
+std::vector<uint8_t> ShaderAssetBytes(const std::string& name, const std::string& text) {
+    std::vector<uint8_t> bytes = NamedAssetBytes(name);
+    AppendString(bytes, text);
+    AppendString(bytes, std::string());
+    AppendInt32(bytes, 0);
+    bytes.push_back(1);
+    AlignTo4(bytes);
+    return bytes;
+}
+
 bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec& spec,
                      std::string& error) {
     error.clear();
@@ -313,10 +324,8 @@ DataFolderSpec SampleDataFolderSpec() {
     spec.assetsPerLevel = 8;
     spec.scriptAssemblies = {"OndraEngine.dll", "Tarnwick.dll"};
     spec.levelZeroBuildTag = true;
-    spec.builtinObjects = {{10102, 128, "Arial.ttf"},
-                           {10100, 21, "Arial.ttf"},
-                           {10103, 28, "Arial.ttf"},
-                           {10411, 28, "WarningSign.psd"}};
+    // Only what the writer makes for real: a built-in resource left out makes the engine take
+    // its fallback, where a name-only object would be read past its end.
     for (BuiltinObject& shader : BuiltinShaderObjects())
         spec.builtinObjects.push_back(std::move(shader));
     return spec;

@@ -15,6 +15,7 @@
 #include <vector>
 
 struct EngineModule;
+class Object;
 
 namespace data_folder_writer {
 
@@ -60,7 +61,14 @@ struct DataFolderSpec {
     // file holds beside the script manager. Needs scriptAssemblies.
     bool levelZeroBuildTag = false;
     std::string buildTagAssembly = "Tarnwick.dll";
+    // Adds level 0's scene objects after its game objects: `create` makes an object of a class
+    // at a path ID of the level file (path IDs from kSceneFirstPathID up are free). Null: none.
+    using CreateObject = std::function<Object*(int32_t pathID, int32_t classID)>;
+    std::function<void(const CreateObject& create)> levelZeroScene;
 };
+
+// The first path ID a level-zero scene may use.
+inline constexpr int32_t kSceneFirstPathID = 1000000;
 
 // folder/Data receives the data files, folder receives the application-folder files
 // ("Data/ondra default resources" lands beside them). False with an error text on failure.
@@ -71,6 +79,10 @@ bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec&
 // level 0 (assemblies "OndraEngine.dll" and "Tarnwick.dll"), and the built-in resource file with
 // the built-in shaders.
 DataFolderSpec SampleDataFolderSpec();
+
+// A shader asset's stream form: the name, the text, no dependencies, marked baked (the player
+// parses the text when it loads the shader).
+std::vector<uint8_t> ShaderAssetBytes(const std::string& name, const std::string& text);
 
 // The built-in shaders at their resource file identifiers: "Internal-ErrorShader.shader" (17)
 // and "Internal-Clear.shader" (68), with the texts of Runtime/Shaders/BuiltinShaders.

@@ -1,4 +1,5 @@
 #include "Core/Log/LogMessage.h"
+#include "Core/Log/ConsoleCallbackAccess.h"
 
 #include <cstdio>
 #include <cstring>
@@ -111,6 +112,10 @@ void LogMessage(const char* message, int32_t errorNum, const char* file, int32_t
 
 void SetConsoleCallback(ConsoleCallback callback) {
     s_ConsoleCallback = callback;
+}
+
+ConsoleCallback GetConsoleCallback() {
+    return s_ConsoleCallback;
 }
 
 void SetScriptLogCallback(ScriptLogCallback callback, bool anyThread) {

@@ -2,6 +2,7 @@
 // the default (error) shader and the clear shader resolve by name and build from their texts.
 #include "BuiltinShaderTexts.h"
 #include "DataFolderLights.h"
+#include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
 
 #include "Core/Files/PathNames.h"
@@ -19,6 +20,9 @@
 #include "Player/PlayerModule.h"
 #include "Shaders/Shader.h"
 #include "Shaders/ShadersModule.h"
+#include "Testing/LogCapture.h"
+#include "Textures/Texture2D.h"
+#include "Textures/TexturesModule.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +196,53 @@ TEST(BuiltinShaderResources, TheLightsFindTheirShadersAndVolumeMeshes) {
         EXPECT_EQ(triangles, geometry.triangles) << kind;
     }
 
+    ShutdownEngine();
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
+// The warning sign is a real texture in the file: the resource manager loads it by name with
+// the writer's pixels; the sample folder leaves out what the writer cannot make (the font), so
+// the engine finds nothing there instead of a name-only object.
+TEST(BuiltinShaderResources, TheWarningSignIsARealTextureAndTheFontIsLeftOut) {
+    TemporaryApplicationFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    DataFolderSpec spec = SampleDataFolderSpec();
+    spec.gameObjectsPerLevel = {1, 1};
+    spec.levelZeroBuildTag = false;
+    AddBuiltinTextureObjects(spec);
+    std::string error;
+    ASSERT_TRUE(WriteDataFolder(folder.Path(), spec, error)) << error;
+
+    CombinerDevice device;
+    SetGfxDevice(&device);
+    SetRealGfxDevice(&device);
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &ShadersModule(), &TexturesModule()}));
+    GetPersistentManager()->AddAllowedRoot(AppendPathName(folder.Path(), "Data"));
+    SetupBuiltinResourceFiles(folder.Path());
+    GetBuiltinResourceManager().RegisterBuiltinResources();
+    {
+        EngineLogCapture log;
+        auto* sign = dynamic_cast<Texture2D*>(
+            GetBuiltinResourceManager().GetResource(ClassID_Texture2D, "WarningSign.psd"));
+        ASSERT_NE(sign, nullptr) << [&log] {
+            std::string text;
+            for (const CapturedLog& entry : log.Logs())
+                text += entry.message + "\n";
+            return text;
+        }();
+        EXPECT_STREQ(sign->GetName(), "WarningSign.psd");
+        ASSERT_EQ(sign->GetDataWidth(), 32);
+        ASSERT_EQ(sign->GetDataHeight(), 32);
+        const std::vector<uint8_t> pixels = WarningSignPixels(32);
+        ASSERT_NE(sign->GetRawImageData(), nullptr);
+        EXPECT_EQ(std::memcmp(sign->GetRawImageData(), pixels.data(), pixels.size()), 0);
+        // More than one colour: ground, sign and its border.
+        EXPECT_EQ(pixels[3], 0);
+        EXPECT_EQ(pixels[(size_t(8) * 32 + 16) * 4 + 3], 255);
+        EXPECT_EQ(GetBuiltinResourceManager().GetResource(128, "Arial.ttf"), nullptr);
+        EXPECT_EQ(log.Count("corrupted"), 0);
+    }
     ShutdownEngine();
     SetGfxDevice(nullptr);
     SetRealGfxDevice(nullptr);

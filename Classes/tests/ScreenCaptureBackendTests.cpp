@@ -1,0 +1,229 @@
+// The screen capture through the OpenGL ES devices' backend on Mesa's software rasteriser:
+// the frame's render target is read back before present and the writer thread's PNG holds
+// it: a camera's known clear colour, a quad drawn over it (top row first in the file), and
+// a super size of 2 that renders the cameras four times and puts them back as they were.
+#include "Classes/Ondra/ScreenCaptureBackendGLES.h"
+
+#include "Camera/Camera.h"
+#include "Camera/CameraModule.h"
+#include "Camera/RenderManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/Modules/EngineModule.h"
+#include "GfxDevice/GLES/HeadlessEGLContext.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20Module.h"
+#include "GfxDevice/GLES20/HeadlessDisplayGLES20.h"
+#include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
+#include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
+#include "Scene/AddComponent.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+#include "Textures/TexturesModule.h"
+#include "Utilities/ScreenCapture.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 16, kHeight = 12;
+using Pixel = std::array<int, 3>;
+
+class ES3Platform : public NullGfxPlatformServices {
+public:
+    int GetRenderingAPI() override { return 3; }
+};
+
+struct Png {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb; // top row first
+    Pixel At(int x, int yFromTop) const {
+        const uint8_t* p = &rgb[(size_t(yFromTop) * size_t(width) + size_t(x)) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Png ReadPng(const std::string& path) {
+    Png out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return out;
+    image.format = PNG_FORMAT_RGB;
+    out.width = int(image.width);
+    out.height = int(image.height);
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    out.ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return out;
+}
+
+class ScreenCaptureBackendTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        const int version = GetParam();
+        if (!HeadlessEGLContext::Get().Create(version, true))
+            GTEST_SKIP() << "no OpenGL ES " << version << " context";
+        EngineWorldOptions options;
+        options.modules = {&CameraModule(), &TexturesModule()};
+        if (version == 3) {
+            options.modules.push_back(&GfxDeviceGLES30Module());
+            m_Platform = std::make_unique<ScopedServiceInstall<GfxPlatformServices>>(
+                GfxPlatformServicesSlot(), m_ES3);
+        } else {
+            options.modules.push_back(&GfxDeviceGLES20Module());
+        }
+        m_World = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(m_World->IsBooted());
+        {
+            EngineLogCapture quiet;
+            ASSERT_TRUE(InitializeGfxDevice());
+        }
+        gGraphicsCaps.hasProgramBinaryCache = false;
+        if (version == 3)
+            ASSERT_TRUE(m_Display3.Create(kWidth, kHeight, true));
+        else
+            ASSERT_TRUE(m_Display2.Create(kWidth, kHeight, true));
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
+        m_Backend = std::make_unique<ScopedServiceInstall<ScreenCaptureBackend>>(
+            ScreenCaptureBackendSlot(), GetScreenCaptureBackendGLES());
+        m_Folder = std::filesystem::temp_directory_path() /
+                   ("tarnwick-capture-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_Folder);
+    }
+    void TearDown() override {
+        WaitForScreenCaptureThread();
+        std::filesystem::remove_all(m_Folder);
+        m_Backend.reset();
+        if (m_World == nullptr)
+            return;
+        m_Display2.Destroy();
+        m_Display3.Destroy();
+        {
+            EngineLogCapture quiet;
+            ShutdownGfxDevice();
+        }
+        m_World.reset();
+        m_Platform.reset();
+    }
+    Camera* MakeCamera(const ColorRGBAf& color) {
+        GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+        auto* camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+        camera->SetClearFlags(kClearSolidColor);
+        camera->SetBackgroundColor(color);
+        return camera;
+    }
+    // Renders the cameras, lets `draw` add to the frame, then captures it as the player does:
+    // after rendering, before the present.
+    Png Capture(const char* name, int superSize, const std::function<void()>& draw = {}) {
+        const std::string path = (m_Folder / name).string();
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        GetRenderManager().RenderCameras();
+        if (draw)
+            draw();
+        QueueScreenshot(path.c_str(), superSize);
+        EXPECT_TRUE(HasPendingScreenshot());
+        CaptureScreenshot();
+        EXPECT_FALSE(HasPendingScreenshot());
+        device.EndFrame();
+        WaitForScreenCaptureThread();
+        return ReadPng(path);
+    }
+
+    ES3Platform m_ES3;
+    std::unique_ptr<ScopedServiceInstall<GfxPlatformServices>> m_Platform;
+    std::unique_ptr<ScopedServiceInstall<ScreenCaptureBackend>> m_Backend;
+    std::unique_ptr<EngineWorld> m_World;
+    HeadlessDisplayGLES20 m_Display2;
+    HeadlessDisplayGLES30 m_Display3;
+    std::filesystem::path m_Folder;
+};
+
+TEST_P(ScreenCaptureBackendTest, TheCamerasClearColourIsWritten) {
+    MakeCamera(ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f));
+    const Png png = Capture("clear.png", 1);
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.width, kWidth);
+    ASSERT_EQ(png.height, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Pixel p = png.At(x, y);
+            ASSERT_EQ(p[0], 255) << x << "," << y;
+            ASSERT_NEAR(p[1], 128, 1) << x << "," << y;
+            ASSERT_NEAR(p[2], 64, 1) << x << "," << y;
+        }
+}
+
+TEST_P(ScreenCaptureBackendTest, AQuadDrawnOverTheClearIsInTheFileTopRowFirst) {
+    MakeCamera(ColorRGBAf(0, 0, 0, 1));
+    // A quad over the lower left quarter of the frame (x < 8, y < 6 from the bottom).
+    const Png png = Capture("quad.png", 1, [] {
+        GfxDevice& device = GetGfxDevice();
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        device.SetViewport(0, 0, kWidth, kHeight);
+        device.SetProjectionMatrix(identity);
+        device.SetViewMatrix(identity);
+        device.SetWorldMatrix(identity);
+        device.ImmediateColor(0.0f, 1.0f, 0.0f, 1.0f);
+        device.ImmediateBegin(2);
+        device.ImmediateVertex(-1, -1, 0);
+        device.ImmediateVertex(0, -1, 0);
+        device.ImmediateVertex(0, 0, 0);
+        device.ImmediateVertex(-1, 0, 0);
+        device.ImmediateEnd();
+    });
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.width, kWidth);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inQuad = x < kWidth / 2 && y >= kHeight / 2; // file rows: top first
+            ASSERT_EQ(png.At(x, y), (inQuad ? Pixel{0, 255, 0} : Pixel{0, 0, 0})) << x << "," << y;
+        }
+}
+
+TEST_P(ScreenCaptureBackendTest, SuperSizeTwoRendersFourPassesAndRestoresTheCamera) {
+    Camera* camera = MakeCamera(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    camera->SetNormalizedViewportRect(Rectf(0, 0, 1, 1));
+    const Matrix4x4f before = camera->GetProjectionMatrix();
+    const Png png = Capture("super.png", 2);
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.width, 2 * kWidth);
+    ASSERT_EQ(png.height, 2 * kHeight);
+    for (int y = 0; y < 2 * kHeight; ++y)
+        for (int x = 0; x < 2 * kWidth; ++x)
+            ASSERT_EQ(png.At(x, y), (Pixel{0, 0, 255})) << x << "," << y;
+    // The passes' sub-pixel projections are gone: the camera is back on its implicit one.
+    const Matrix4x4f after = camera->GetProjectionMatrix();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(after[i], before[i]) << i;
+    const Rectf viewport = camera->GetNormalizedViewportRect();
+    EXPECT_EQ(viewport.width, 1.0f);
+    EXPECT_EQ(viewport.height, 1.0f);
+}
+
+TEST_P(ScreenCaptureBackendTest, WithoutAWindowTheCaptureFailsWithItsError) {
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 0, 0));
+    EngineLogCapture log;
+    const Png png = Capture("none.png", 1);
+    EXPECT_FALSE(png.ok);
+    EXPECT_EQ(log.Count("Failed to capture screen shot"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ScreenCaptureBackendTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "GLES" + std::to_string(info.param) + "0";
+                         });
+
+} // namespace

@@ -32,6 +32,7 @@
 #include "Shaders/ShadersModule.h"
 #include "Sprites/ScriptBindings/SpriteBindings.h"
 #include "Sprites/SpriteRendererModule.h"
+#include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Utilities/ScreenCapture.h"
 
@@ -289,7 +290,7 @@ void SetHeadlessPlayerModules() {
          &TextureBindingsModule(), &ShaderBindingsModule(), &MeshesModule(), &MeshBindingsModule(),
          &CameraBindingsModule(), &RenderTexturesModule(), &RenderTextureBindingsModule(),
          &SpriteRendererModule(), &SpriteBindingsModule(), &LightsModule(), &LightBindingsModule(),
-         &IMGUIModule(), &ScriptBindingsModule(), &ApplicationModule()});
+         &IMGUIModule(), &TextBindingsModule(), &ScriptBindingsModule(), &ApplicationModule()});
 }
 
 int RunHeadlessHost(const HostOptions& options) {

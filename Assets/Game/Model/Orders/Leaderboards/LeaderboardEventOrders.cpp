@@ -263,6 +263,17 @@ void FinishLeaderboardOrder::onRegisterTargets(ferrox::Ref<System::Object> targe
 
 VORN_ORDER_ARGS_DESCRIBE(RewardLeaderboardOrder, VORN_REWARDLEADERBOARDORDER_ARGS)
 
+// Only a prize among the player's unclaimed ones.
+bool RewardLeaderboardOrder::Validate() {
+    ferrox::Ref<State::PlayState> state = states.player ? states.player->GetPlayState() : nullptr;
+    const bool held = state && state->leaderboardRewards && args->reward &&
+                      state->leaderboardRewards->Contains(args->reward);
+    auto result = Result<DirectiveResponse>();
+    result->validationResult =
+        held ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
+    return held;
+}
+
 void RewardLeaderboardOrder::Execute() {
     ferrox::Ref<State::PlayState> state = states.player ? states.player->GetPlayState() : nullptr;
     if (state && state->leaderboardRewards && args->reward &&
@@ -278,6 +289,11 @@ void RewardLeaderboardOrder::Execute() {
 // ---- StartLeaderboardOrder ----
 
 VORN_ORDER_ARGS_DESCRIBE(StartLeaderboardOrder, VORN_STARTLEADERBOARDORDER_ARGS)
+
+// Changes nothing: any board id is accepted.
+bool StartLeaderboardOrder::Validate() {
+    return DirectiveOrder::Validate();
+}
 
 void StartLeaderboardOrder::Execute() {}
 

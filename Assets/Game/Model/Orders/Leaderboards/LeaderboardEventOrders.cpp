@@ -263,15 +263,10 @@ void FinishLeaderboardOrder::onRegisterTargets(ferrox::Ref<System::Object> targe
 
 VORN_ORDER_ARGS_DESCRIBE(RewardLeaderboardOrder, VORN_REWARDLEADERBOARDORDER_ARGS)
 
-// Only a prize among the player's unclaimed ones.
+// Any prize is accepted: Execute grants only a prize among the player's unclaimed ones (an
+// absent or unknown one grants nothing), and the result reports the resources either way.
 bool RewardLeaderboardOrder::Validate() {
-    ferrox::Ref<State::PlayState> state = states.player ? states.player->GetPlayState() : nullptr;
-    const bool held = state && state->leaderboardRewards && args->reward &&
-                      state->leaderboardRewards->Contains(args->reward);
-    auto result = Result<DirectiveResponse>();
-    result->validationResult =
-        held ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
-    return held;
+    return DirectiveOrder::Validate();
 }
 
 void RewardLeaderboardOrder::Execute() {

@@ -80,7 +80,7 @@ TEST_F(PvpMissionHostTest, AWholeMissionChangesBothPlayersAndReachesTheDefender)
     // The defender's report mail and push.
     auto mails = b.pvp.MailsTo("rival");
     ASSERT_EQ(mails.size(), 1u);
-    EXPECT_EQ(mails[0].sender, "me");
+    EXPECT_EQ(mails[0].sender, "rival"); // the game's own mail: from the defender
     EXPECT_EQ(mails[0].subject, "PvP Battle Finished");
     EXPECT_EQ(mails[0].expires, b.attacker.clock->now.AddDays(30));
     auto* report = dynamic_cast<Model::Mailing::PvPReportMail*>(mails[0].body.Get());

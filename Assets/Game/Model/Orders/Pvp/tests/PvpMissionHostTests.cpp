@@ -140,5 +140,21 @@ TEST_F(PvpMissionHostTest, TheRetreatAlsoRunsOnTheClient) {
     EXPECT_TRUE(PythonAcceptsJson(ToJsonText(order->response.Get())));
 }
 
+// The server makes up bots for the opponents it does not find, so the count is bounded.
+TEST_F(PvpMissionHostTest, AnOpponentCountOutOfRangeIsRefused) {
+    for (std::int32_t count : {0, -1, 101, 2147483647}) {
+        SCOPED_TRACE(count);
+        Battle b;
+        const std::string before = StateJson(b.attacker);
+        auto find = FindPvpOpponentOrder::New();
+        find->args->count = count;
+        Host::HostRun run = b.Run(find);
+        EXPECT_FALSE(run.validated);
+        EXPECT_EQ(find->Result<ValidatedResponse>()->validationResult,
+                  Model::Terms::ValidationResult::InvalidArgs);
+        EXPECT_EQ(StateJson(b.attacker), before);
+    }
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

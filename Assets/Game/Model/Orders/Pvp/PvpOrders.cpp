@@ -53,10 +53,10 @@ ferrox::Ref<FindPvpOpponentOrder> FindPvpOpponentOrder::New() {
 }
 
 // The server makes up bots for every opponent the matchmaker does not find: the count a client
-// asks for is at least 1 and at most kMaxOpponents.
+// asks for is at most kMaxOpponents, and not negative (0 keeps the real opponents only).
 bool FindPvpOpponentOrder::Validate() {
     constexpr std::int32_t kMaxOpponents = 100;
-    const bool ok = args && args->count >= 1 && args->count <= kMaxOpponents;
+    const bool ok = args && args->count >= 0 && args->count <= kMaxOpponents;
     Result<ValidatedResponse>()->validationResult =
         ok ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
     return ok;

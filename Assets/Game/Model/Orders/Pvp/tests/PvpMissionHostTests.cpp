@@ -142,7 +142,7 @@ TEST_F(PvpMissionHostTest, TheRetreatAlsoRunsOnTheClient) {
 
 // The server makes up bots for the opponents it does not find, so the count is bounded.
 TEST_F(PvpMissionHostTest, AnOpponentCountOutOfRangeIsRefused) {
-    for (std::int32_t count : {0, -1, 101, 2147483647}) {
+    for (std::int32_t count : {-1, 101, 2147483647, -2147483647 - 1}) {
         SCOPED_TRACE(count);
         Battle b;
         const std::string before = StateJson(b.attacker);

@@ -107,7 +107,7 @@ void AllianceAcceptApplicationOrder::RegisterOwnTargets(TargetsRegister& targets
     BroadcastPushes(targets, factory, application->groupName, Direct::Before);
     History(targets, factory, args->allianceId, states.historyEntry);
     if (states.applicationMail)
-        Mail(targets, factory, requester, application->playerId, "Alliance Application Mail",
+        Mail(targets, factory, application->playerId, "Alliance Application Mail",
              Value(states.applicationMail), Value(states.applicationMail->GetTags()),
              states.applicantPlayerRules->DateTimeUtcNow().AddDays(30));
     AddPlayerLeaderboardEntries(states.allianceRules.Get(), application->playerId, targets,

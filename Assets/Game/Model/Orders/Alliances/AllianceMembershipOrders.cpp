@@ -241,9 +241,8 @@ void AllianceKickOrder::RegisterOwnTargets(TargetsRegister& targets,
     BroadcastPushes(targets, factory, group, Direct::After);
     History(targets, factory, group, states.historyEntry);
     if (states.kickMail)
-        Mail(targets, factory, states.requesterPlayerId, member, "Alliance Kick Mail",
-             Value(states.kickMail), Value(states.kickMail->GetTags()),
-             states.targetRules->DateTimeUtcNow().AddDays(30));
+        Mail(targets, factory, member, "Alliance Kick Mail", Value(states.kickMail),
+             Value(states.kickMail->GetTags()), states.targetRules->DateTimeUtcNow().AddDays(30));
     RemovePlayerLeaderboardEntries(states.requesterAllianceRules.Get(), member, targets, factory);
     if (states.requesterAllianceRules->CheckAWMebmerCountRestriction(states.allianceMemberCount -
                                                                      1) != ValidationResult::Passed)

@@ -178,12 +178,12 @@ void AllianceOrder::History(ClientKit::Orders::TargetsRegister& targets,
 }
 
 void AllianceOrder::Mail(ClientKit::Orders::TargetsRegister& targets,
-                         AbstractTargetsFactory& factory, ferrox::StringRef sender,
-                         ferrox::StringRef recipient, const char* subject, ferrox::ObjectRef body,
-                         ferrox::ObjectRef tags, System::DateTime expires) {
+                         AbstractTargetsFactory& factory, ferrox::StringRef recipient,
+                         const char* subject, ferrox::ObjectRef body, ferrox::ObjectRef tags,
+                         System::DateTime expires) {
     using M = ::MailManifest::Parameters;
     Target(targets, factory, ferrox::ClassOf<::MailManifest>(),
-           {{M::PlayerId, [sender] { return Value(sender); }},
+           {{M::PlayerId, [recipient] { return Value(recipient); }},
             {M::Recipients,
              [recipient] {
                  ferrox::Ref<StringList> recipients = StringList::New();

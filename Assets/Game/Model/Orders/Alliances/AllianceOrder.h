@@ -124,10 +124,14 @@ public:
     static void History(ClientKit::Orders::TargetsRegister& targets,
                         AbstractTargetsFactory& factory, ferrox::StringRef groupId,
                         ferrox::Ref<AllianceOperationEntry> entry);
-    // A mail target from `sender` to `recipient`, expiring at `expires`.
+    // A mail target to `recipient`, expiring at `expires`. The game server's mail travels as the
+    // game's own mail: from the recipient to the recipient, the form the backend delivers as
+    // the player's own (game) mail. Sent from the requesting player it would reach the
+    // recipient's mailbox as another player's mail, which may only be a private chat mail, and
+    // be dropped there.
     static void Mail(ClientKit::Orders::TargetsRegister& targets, AbstractTargetsFactory& factory,
-                     ferrox::StringRef sender, ferrox::StringRef recipient, const char* subject,
-                     ferrox::ObjectRef body, ferrox::ObjectRef tags, System::DateTime expires);
+                     ferrox::StringRef recipient, const char* subject, ferrox::ObjectRef body,
+                     ferrox::ObjectRef tags, System::DateTime expires);
 
     bool Validate() override { return Refuse(ValidationResult::Passed); }
     void onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,

@@ -81,8 +81,8 @@ void AllianceChangeRankOrder::RegisterOwnTargets(TargetsRegister& targets,
     BroadcastPushes(targets, factory, group);
     History(targets, factory, group, states.historyEntry);
     if (states.rankChangedMail)
-        Mail(targets, factory, requester, target, "Alliance Change Rank Mail",
-             Value(states.rankChangedMail), Value(states.rankChangedMail->GetTags()),
+        Mail(targets, factory, target, "Alliance Change Rank Mail", Value(states.rankChangedMail),
+             Value(states.rankChangedMail->GetTags()),
              states.targetPlayerRules->DateTimeUtcNow().AddDays(30));
 }
 

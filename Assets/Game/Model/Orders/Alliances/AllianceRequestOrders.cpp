@@ -142,7 +142,7 @@ void AllianceRejectApplicationOrder::RegisterOwnTargets(TargetsRegister& targets
             {{::NotificationManifest::Parameters::Notification, [push] { return Value(push); }}});
     }
     if (states.applicationMail && states.applicantPlayerRules)
-        Mail(targets, factory, states.requesterPlayerId, applicant, "Alliance Application Mail",
+        Mail(targets, factory, applicant, "Alliance Application Mail",
              Value(states.applicationMail), Value(states.applicationMail->GetTags()),
              states.applicantPlayerRules->DateTimeUtcNow().AddDays(30));
 }
@@ -245,9 +245,8 @@ void AllianceSendInviteOrder::RegisterOwnTargets(TargetsRegister& targets,
     BroadcastPushes(targets, factory, args->allianceId);
     History(targets, factory, states.allianceRules->GetState()->name, states.historyEntry);
     if (states.inviteMail)
-        Mail(targets, factory, states.requesterPlayerId, args->targetPlayerId,
-             "Alliance Invitaion Mail", Value(states.inviteMail),
-             Value(states.inviteMail->GetTags()),
+        Mail(targets, factory, args->targetPlayerId, "Alliance Invitaion Mail",
+             Value(states.inviteMail), Value(states.inviteMail->GetTags()),
              states.targetPlayerRules->DateTimeUtcNow().AddSeconds(
                  states.targetPlayerRules->GetInviteMailExpirationTimeSec()));
 }

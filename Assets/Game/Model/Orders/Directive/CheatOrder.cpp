@@ -10,6 +10,14 @@ namespace Vorn::Tarnwick::Game::Model::Orders {
 
 VORN_ORDER_ARGS_DESCRIBE(CheatOrder, VORN_CHEATORDER_ARGS)
 
+// A cheat-built server still refuses an order without its record (InvalidArgs).
+bool CheatOrder::Validate() {
+    auto result = Result<DirectiveResponse>();
+    result->validationResult = states.player && args->cheat ? Terms::ValidationResult::Passed
+                                                            : Terms::ValidationResult::InvalidArgs;
+    return result->validationResult == Terms::ValidationResult::Passed;
+}
+
 void CheatOrder::Execute() {
     if (states.player)
         states.player->Cheat(args->cheat);

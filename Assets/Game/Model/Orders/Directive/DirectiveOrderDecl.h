@@ -1,5 +1,7 @@
 // Declares an order class with a nested `Args` record in its public field `args` (what travels
-// to the game server), a constructor that makes the empty `Args`, and its own `Execute`. The
+// to the game server), a constructor that makes the empty `Args`, its own `Validate` (the game
+// server trusts no client: every order checks its arguments before the rules run) and its own
+// `Execute`. The
 // order lists are long and every order has the same shape, so one macro writes the shape and
 // each order's fields and body stay in view:
 //
@@ -25,6 +27,7 @@
         Name_() = default;                                                                         \
         void Ctor();                                                                               \
         static ferrox::Ref<Name_> New();                                                           \
+        bool Validate() override;                                                                  \
         void Execute() override;                                                                   \
         using Base_::Execute;                                                                      \
     };

@@ -3,6 +3,7 @@
 #include "ClientKit/Reference/IReference.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Exceptions.h"
+#include "Game/Model/Orders/Directive/OrderChecks.h"
 #include "Game/Model/Orders/Directive/RequireEntity.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Factions/FactionRef.h"
@@ -10,11 +11,14 @@
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/Reference/Missions/StoryRefs.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayState.h"
 #include "ferrox/runtime/ClassBuilder.h"
+
+#include <algorithm>
 
 namespace Vorn::Tarnwick::Game::Model::Orders {
 
@@ -42,13 +46,47 @@ VORN_ORDER_ARGS_DESCRIBE(ClaimObjectiveRewardOrder, VORN_CLAIMOBJECTIVEREWARDORD
 VORN_ORDER_NOARGS_DESCRIBE(ClaimSeasonsRewardsOrder)
 VORN_ORDER_ARGS_DESCRIBE(CloseNotificationOrder, VORN_CLOSENOTIFICATIONORDER_ARGS)
 
+using Checks::Answer;
+using Checks::Lookup;
+using Rules::PlayRules;
+
 namespace {
-// The entity of class T with the id, or none (no reference data, or an id it does not hold).
-template <class T>
-ferrox::Ref<T> Lookup(ClientKit::Reference::IReference* reference, const ferrox::StringRef& id) {
-    if (!reference || !id)
-        return nullptr;
-    return reference->Get<T>(id.Get());
+// The most soft currency one purchase converts: the rules price it in 32-bit floats.
+constexpr std::int32_t kMaxSoftCurrencyPurchase = 100000000;
+
+// The most keys one mystery-box purchase opens: the largest of its offers.
+std::int32_t MaxBoxCount(const R::Prizes::MysteryBoxRef& box) {
+    return std::max({box.keysCount, box.keysCount3, box.keysCount10, 1});
+}
+
+// What buying `count` of the store item costs in hard currency, without overflow (-1 when it
+// does not fit 32 bits): the rules' price of a mystery box, the item's price times the count
+// for the rest.
+std::int64_t StorePrice(R::Items::StoreItemRef& item, std::int32_t count) {
+    if (auto* box = dynamic_cast<R::Prizes::MysteryBoxRef*>(&item)) {
+        const bool sale = box->isOnSale;
+        if (count == box->keysCount)
+            return sale ? box->saleprice_HC : box->price_HC;
+        if (count == box->keysCount3)
+            return sale ? box->saleprice_HC3 : box->price_HC3;
+        const std::int64_t ten = sale ? box->saleprice_HC10 : box->price_HC10;
+        const std::int64_t price = count == box->keysCount10 ? ten : ten * count;
+        return Checks::PriceFits(price) ? price : -1;
+    }
+    const std::int64_t price = static_cast<std::int64_t>(item.price_HC) * count;
+    return Checks::PriceFits(price) ? price : -1;
+}
+
+// The player's state of the mission the id names, or none.
+ferrox::Ref<State::Pve::PveMissionState> StartedMission(const PlayerOrder::States& states,
+                                                        const ferrox::StringRef& missionId) {
+    ferrox::Ref<R::Pve::PveMissionRef> mission =
+        Lookup<R::Pve::PveMissionRef>(states.reference, missionId);
+    return mission && states.player ? states.player->GetPveMissionState(mission.Get()) : nullptr;
+}
+
+bool TextWithin(const ferrox::StringRef& text, std::int32_t max) {
+    return text && text->GetLength() <= max;
 }
 } // namespace
 
@@ -56,6 +94,27 @@ void BuyStoreItemOrder::Ctor() {
     DirectiveOrder::Ctor();
     args = ferrox::New<Args>();
     args->itemCount = 1;
+}
+
+// An item the store holds; a count of at least 1, of exactly 1 for what is not a mystery box
+// (the rules apply any other item once), and at most the box's largest offer; a price that fits
+// 32 bits and that the player can pay, unless enough free boxes pay for a box.
+bool BuyStoreItemOrder::Validate() {
+    if (!states.player)
+        return Answer(*this, ValidationResult::InvalidArgs);
+    ferrox::Ref<R::Items::StoreItemRef> item =
+        Lookup<R::Items::StoreItemRef>(states.reference, args->itemId);
+    if (!item)
+        return Answer(*this, ValidationResult::InvalidArgs);
+    auto* box = dynamic_cast<R::Prizes::MysteryBoxRef*>(item.Get());
+    if (!Checks::CountInRange(args->itemCount, box ? MaxBoxCount(*box) : 1))
+        return Answer(*this, ValidationResult::InvalidArgs);
+    if (args->canUseFree && box && states.player->GetFreeMboxCount() >= args->itemCount)
+        return Answer(*this, ValidationResult::Passed);
+    const std::int64_t price = StorePrice(*item, args->itemCount);
+    if (price < 0 || !states.player->IsEnoughHC(static_cast<std::int32_t>(price)))
+        return Answer(*this, ValidationResult::InvalidArgs);
+    return Answer(*this, ValidationResult::Passed);
 }
 
 void BuyStoreItemOrder::Execute() {
@@ -67,12 +126,39 @@ void BuyStoreItemOrder::Execute() {
     DirectiveOrder::Execute();
 }
 
+// Only an item the player holds.
+bool UseStoreItemOrder::Validate() {
+    ferrox::Ref<R::Items::StoreItemRef> item =
+        Lookup<R::Items::StoreItemRef>(states.reference, args->itemId);
+    if (!states.player || !item || states.player->GetInventoryItemCount(item.Get()) < 1)
+        return Answer(*this, ValidationResult::InvalidArgs);
+    return Answer(*this, ValidationResult::Passed);
+}
+
 void UseStoreItemOrder::Execute() {
     if (states.player)
         states.player->UseStoreItem(
             RequireEntity(Lookup<R::Items::StoreItemRef>(states.reference, args->itemId),
                           "UseStoreItemOrder", "itemId"));
     DirectiveOrder::Execute();
+}
+
+// A Money amount of at least 1 and at most kMaxSoftCurrencyPurchase, at a positive price the
+// player can pay. The other entries are not bought, so they are not checked. A map without a
+// Money entry passes, so that Execute fails as it always has ("The method doesn't
+// implemented"), before any change.
+bool PurchaseResourcesForHCOrder::Validate() {
+    if (!states.player)
+        return Answer(*this, ValidationResult::InvalidArgs);
+    if (!args->requiredResources || !args->requiredResources->ContainsKey(Resource::Money))
+        return Answer(*this, ValidationResult::Passed);
+    const std::int32_t amount = args->requiredResources->get_Item(Resource::Money);
+    if (!Checks::CountInRange(amount, kMaxSoftCurrencyPurchase))
+        return Answer(*this, ValidationResult::InvalidArgs);
+    const std::int32_t price = states.player->GetHCPriceForSC(amount);
+    if (price < 1 || !states.player->IsEnoughHC(price))
+        return Answer(*this, ValidationResult::InvalidArgs);
+    return Answer(*this, ValidationResult::Passed);
 }
 
 void PurchaseResourcesForHCOrder::Execute() {
@@ -82,6 +168,18 @@ void PurchaseResourcesForHCOrder::Execute() {
         states.player->PurchaseScForHc(args->requiredResources->get_Item(Resource::Money),
                                        args->sinkInfo);
     DirectiveOrder::Execute();
+}
+
+// The two mystery-box orders change nothing here; their id must still name a mystery box.
+bool OpenMysteryBoxOrder::Validate() {
+    return Answer(*this, Lookup<R::Prizes::MysteryBoxRef>(states.reference, args->itemId)
+                             ? ValidationResult::Passed
+                             : ValidationResult::InvalidArgs);
+}
+bool PurchaseAndOpenMysteryBoxOrder::Validate() {
+    return Answer(*this, Lookup<R::Prizes::MysteryBoxRef>(states.reference, args->itemId)
+                             ? ValidationResult::Passed
+                             : ValidationResult::InvalidArgs);
 }
 
 void OpenMysteryBoxOrder::Execute() {}
@@ -105,6 +203,14 @@ void GainPvpEnergyOrder::Execute() {
     DirectiveOrder::Execute();
 }
 
+// Changes nothing but reports the resources; the role must still be one of the two and the
+// slots two different non-negative places.
+bool ExchangePvpSlotsOrder::Validate() {
+    const bool ok = states.player && Checks::Defined(args->role) && args->slot1 >= 0 &&
+                    args->slot2 >= 0 && args->slot1 != args->slot2;
+    return Answer(*this, ok ? ValidationResult::Passed : ValidationResult::InvalidArgs);
+}
+
 void ExchangePvpSlotsOrder::Execute() {
     DirectiveOrder::Execute();
 }
@@ -126,11 +232,38 @@ ferrox::Ref<State::Pve::PveMissionState> MissionState(const PlayerOrder::States&
 }
 } // namespace
 
+// A mission the reference data holds, played by an agent the player owns.
+bool StartPveMissionOrder::Validate() {
+    if (!states.player || !Lookup<R::Pve::PveMissionRef>(states.reference, args->missionId))
+        return Answer(*this, ValidationResult::InvalidArgs);
+    if (args->agentId == Rules::PlayConst::EMPTY_PASSPORT ||
+        !states.player->GetAgentState(args->agentId))
+        return Answer(*this, ValidationResult::AgentNotAvailable);
+    return Answer(*this, ValidationResult::Passed);
+}
+
 void StartPveMissionOrder::Execute() {
     if (states.player)
         states.player->StartPveMission(
             Lookup<R::Pve::PveMissionRef>(states.reference, args->missionId), args->agentId);
     DirectiveOrder::Execute();
+}
+
+// The three orders that carry on a mission need one the player has started.
+bool ResumePveMissionOrder::Validate() {
+    return Answer(*this, StartedMission(states, args->missionId) ? ValidationResult::Passed
+                                                                 : ValidationResult::InvalidArgs);
+}
+
+bool MakePveChoiceOrder::Validate() {
+    return Answer(*this, StartedMission(states, args->missionId) && args->choice
+                             ? ValidationResult::Passed
+                             : ValidationResult::InvalidArgs);
+}
+
+bool PerformPveTapOrder::Validate() {
+    return Answer(*this, StartedMission(states, args->missionId) ? ValidationResult::Passed
+                                                                 : ValidationResult::InvalidArgs);
 }
 
 void ResumePveMissionOrder::Execute() {
@@ -153,10 +286,29 @@ void PerformPveTapOrder::Execute() {
     DirectiveOrder::Execute();
 }
 
+bool SetNextTutorialStepOrder::Validate() {
+    return Answer(*this, states.player && Checks::Defined(args->step)
+                             ? ValidationResult::Passed
+                             : ValidationResult::InvalidArgs);
+}
+
 void SetNextTutorialStepOrder::Execute() {
     if (states.player)
         states.player->SetTutorialStep(args->step);
     DirectiveOrder::Execute();
+}
+
+bool ChangeMottoOrder::Validate() {
+    return Answer(*this, states.player && TextWithin(args->motto, Checks::kMaxMottoLength)
+                             ? ValidationResult::Passed
+                             : ValidationResult::InvalidArgs);
+}
+
+// A nickname the rules accept (length, letters, digits and '_').
+bool ChangeNicknameOrder::Validate() {
+    return Answer(*this, states.player && states.player->ValidateNickname(args->nickname)
+                             ? ValidationResult::Passed
+                             : ValidationResult::InvalidArgs);
 }
 
 void ChangeMottoOrder::Execute() {
@@ -171,10 +323,36 @@ void ChangeNicknameOrder::Execute() {
     DirectiveOrder::Execute();
 }
 
+// A faction the reference data holds, only while no faction's term runs (CanSetCurrentFaction),
+// and the faction's agent granted once: only with the player's first faction.
+bool SetFactionOrder::Validate() {
+    if (!states.player || !states.player->GetPlayState() || !args->faction)
+        return Answer(*this, ValidationResult::InvalidArgs);
+    if (!states.player->CanSetCurrentFaction())
+        return Answer(*this, ValidationResult::InvalidArgs);
+    if (args->grantAgent && states.player->GetActiveFaction())
+        return Answer(*this, ValidationResult::InvalidArgs);
+    return Answer(*this, ValidationResult::Passed);
+}
+
 void SetFactionOrder::Execute() {
     if (states.player)
         states.player->SetCurrentFaction(args->faction, args->grantAgent);
     DirectiveOrder::Execute();
+}
+
+// An objective the reference data holds, whose reward is not claimed yet and which the player
+// has completed.
+bool ClaimObjectiveRewardOrder::Validate() {
+    ferrox::Ref<R::Objectives::ObjectiveRef> objective =
+        Lookup<R::Objectives::ObjectiveRef>(states.reference, args->objectiveId);
+    if (!states.player || !objective || states.player->IsObjectiveRewardClaimed(objective.Get()))
+        return Answer(*this, ValidationResult::InvalidArgs);
+    ferrox::Ref<State::Objectives::ObjectiveState> current =
+        states.player->GetObjectiveState(objective.Get());
+    if (!current || !current->IsComplete())
+        return Answer(*this, ValidationResult::InvalidArgs);
+    return Answer(*this, ValidationResult::Passed);
 }
 
 void ClaimObjectiveRewardOrder::Execute() {
@@ -188,6 +366,11 @@ void ClaimSeasonsRewardsOrder::Execute() {
     if (states.player)
         states.player->ClaimSeasonsRewards();
     DirectiveOrder::Execute();
+}
+
+// An id no pending notification has removes nothing, so any id is accepted.
+bool CloseNotificationOrder::Validate() {
+    return Answer(*this, states.player ? ValidationResult::Passed : ValidationResult::InvalidArgs);
 }
 
 void CloseNotificationOrder::Execute() {

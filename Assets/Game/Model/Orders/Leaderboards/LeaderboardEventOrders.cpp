@@ -263,6 +263,12 @@ void FinishLeaderboardOrder::onRegisterTargets(ferrox::Ref<System::Object> targe
 
 VORN_ORDER_ARGS_DESCRIBE(RewardLeaderboardOrder, VORN_REWARDLEADERBOARDORDER_ARGS)
 
+// Any prize is accepted: Execute grants only a prize among the player's unclaimed ones (an
+// absent or unknown one grants nothing), and the result reports the resources either way.
+bool RewardLeaderboardOrder::Validate() {
+    return DirectiveOrder::Validate();
+}
+
 void RewardLeaderboardOrder::Execute() {
     ferrox::Ref<State::PlayState> state = states.player ? states.player->GetPlayState() : nullptr;
     if (state && state->leaderboardRewards && args->reward &&
@@ -278,6 +284,11 @@ void RewardLeaderboardOrder::Execute() {
 // ---- StartLeaderboardOrder ----
 
 VORN_ORDER_ARGS_DESCRIBE(StartLeaderboardOrder, VORN_STARTLEADERBOARDORDER_ARGS)
+
+// Changes nothing: any board id is accepted.
+bool StartLeaderboardOrder::Validate() {
+    return DirectiveOrder::Validate();
+}
 
 void StartLeaderboardOrder::Execute() {}
 

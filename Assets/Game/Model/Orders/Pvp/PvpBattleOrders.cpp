@@ -156,13 +156,7 @@ ferrox::Ref<Mailing::PvPReportMail> BuildReportMail(Rules::PlayRules& attacker,
         influence);
 }
 
-// Who sends the report mail, the mail, and whose clock dates its expiry.
-ferrox::StringRef ReportSender(FinishPvpMissionOrder* o) {
-    return o->GetStates().attackerId;
-}
-ferrox::StringRef ReportSender(CancelPvpMissionOrder* o) {
-    return o->GetInfo().attackerId;
-}
+// The report mail and whose clock dates its expiry.
 ferrox::Ref<Mailing::PvPReportMail> ReportMail(FinishPvpMissionOrder* o) {
     return o->GetStates().mailDefender;
 }
@@ -176,8 +170,11 @@ Rules::PlayRules& ReportClock(CancelPvpMissionOrder* o) {
     return *o->GetInfo().attackerRules;
 }
 
-// The report-mail target: from the attacker to the defender, expiring 30 days after the
-// attacker's now.
+// The report-mail target: to the defender, expiring 30 days after the attacker's now. The report
+// is the game server's mail, so it travels as the game's own mail, from the defender to the
+// defender: sent from the attacker it would reach the defender's mailbox as another player's
+// mail and be dropped there (a player's client may only send private chat mail). The body names
+// the attacker.
 template <class O>
 void AddMailTarget(const ferrox::Ref<System::Object>& targets,
                    const ferrox::Ref<AbstractTargetsFactory>& factory, O* order) {
@@ -186,7 +183,7 @@ void AddMailTarget(const ferrox::Ref<System::Object>& targets,
         ferrox::Ref<Mailing::PvPReportMail> mail = ReportMail(o);
         auto recipients = ::ManifestTypes::StringList::New();
         recipients->Add(o->args->defenderId);
-        Parts::Put(p, M::PlayerId, ReportSender(o));
+        Parts::Put(p, M::PlayerId, o->args->defenderId);
         Parts::Put(p, M::Recipients, ferrox::ObjectRef(recipients.Get()));
         Parts::Put(p, M::Subject, ferrox::NewString("PvP Battle Finished"));
         Parts::Put(p, M::Body, ferrox::ObjectRef(mail.Get()));

@@ -52,9 +52,14 @@ ferrox::Ref<FindPvpOpponentOrder> FindPvpOpponentOrder::New() {
     return Made<FindPvpOpponentOrder>();
 }
 
+// The server makes up bots for every opponent the matchmaker does not find: the count a client
+// asks for is at most kMaxOpponents, and not negative (0 keeps the real opponents only).
 bool FindPvpOpponentOrder::Validate() {
-    Result<ValidatedResponse>()->validationResult = Terms::ValidationResult::Passed;
-    return true;
+    constexpr std::int32_t kMaxOpponents = 100;
+    const bool ok = args && args->count >= 0 && args->count <= kMaxOpponents;
+    Result<ValidatedResponse>()->validationResult =
+        ok ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
+    return ok;
 }
 
 void FindPvpOpponentOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,

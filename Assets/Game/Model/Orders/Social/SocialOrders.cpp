@@ -203,14 +203,67 @@ void JoinChatRoomOrder::Ctor() {
 ferrox::Ref<JoinChatRoomOrder> JoinChatRoomOrder::New() {
     return Made<JoinChatRoomOrder>();
 }
+namespace {
+// The requester is on the roster of the alliance the step loaded, and that alliance is `id`.
+bool OnRoster(const ferrox::Ref<Alliances::Rules::AllianceRules>& alliance,
+              const ferrox::StringRef& playerId, const ferrox::StringRef& id) {
+    return alliance && playerId && id && alliance->GetAllianceId() &&
+           alliance->GetAllianceId()->ToUtf8() == id->ToUtf8() && alliance->GetAllyState(playerId);
+}
+} // namespace
+
+ferrox::StringRef JoinChatRoomOrder::AllianceOf(const ferrox::StringRef& roomName) {
+    if (!roomName)
+        return nullptr;
+    const std::string text = roomName->ToUtf8();
+    for (std::string_view prefix :
+         {std::string_view(Alliances::Rules::AllianceRules::ALLIANCE_NOTIFICIATIONS),
+          std::string_view("Alliance@")})
+        if (text.rfind(prefix, 0) == 0)
+            return ferrox::NewString(text.substr(prefix.size()).c_str());
+    return nullptr;
+}
+
+void JoinChatRoomOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
+                                        ferrox::Ref<AbstractPipelineStepsFactory> factory) {
+    DirectiveOrder::onBuildPipeline(builder, factory);
+    if (!AllianceOf(args->roomName))
+        return;
+    using M = ::MyAllianceStateManifest;
+    Parts::AddStep<M>(
+        builder, factory, this,
+        [](JoinChatRoomOrder* o, ferrox::Ref<Parameters> p) {
+            Put(p, M::Parameters::PlayerId, o->states.playerId);
+            Put(p, M::Parameters::GroupId, AllianceOf(o->args->roomName));
+            Put(p, M::Parameters::ReadOnly, ferrox::corlib::ToObject(true));
+        },
+        [](JoinChatRoomOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
+            o->allianceRules = M::Context::GetRules(c);
+        });
+}
+
+bool JoinChatRoomOrder::Validate() {
+    auto result = Result<DirectiveResponse>();
+    ValidationResult code = ValidationResult::Passed;
+    if (!args->roomName || args->roomName->GetLength() == 0)
+        code = ValidationResult::InvalidArgs;
+    else if (ferrox::StringRef alliance = AllianceOf(args->roomName);
+             alliance && !OnRoster(allianceRules, states.playerId, alliance))
+        code = ValidationResult::RequesterIsNotInAlliance;
+    result->validationResult = code;
+    return code == ValidationResult::Passed;
+}
+
 void JoinChatRoomOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
                                           ferrox::Ref<AbstractTargetsFactory> factory) {
-    using M = ::JoinChatManifest;
-    Parts::AddTarget<M>(targetsRegister, factory, this,
-                        [](JoinChatRoomOrder* o, ferrox::Ref<Parameters> p) {
-                            Put(p, M::Parameters::PlayerId, o->states.playerId);
-                            Put(p, M::Parameters::ChatRoom, o->args->roomName);
-                        });
+    if (response && response->validationPassed) {
+        using M = ::JoinChatManifest;
+        Parts::AddTarget<M>(targetsRegister, factory, this,
+                            [](JoinChatRoomOrder* o, ferrox::Ref<Parameters> p) {
+                                Put(p, M::Parameters::PlayerId, o->states.playerId);
+                                Put(p, M::Parameters::ChatRoom, o->args->roomName);
+                            });
+    }
     Parts::AddResponseTarget(targetsRegister, factory, this);
 }
 
@@ -254,9 +307,7 @@ bool BroadcastOrder::Validate() {
     bool ok = true;
     if (ferrox::StringRef alliance = AllianceOf(args->broadcastChannel)) {
         // The channel's alliance must be the requester's own.
-        ok = allianceRules && states.playerId && allianceRules->GetAllianceId() &&
-             allianceRules->GetAllianceId()->ToUtf8() == alliance->ToUtf8() &&
-             allianceRules->GetAllyState(states.playerId);
+        ok = OnRoster(allianceRules, states.playerId, alliance);
     }
     result->validationResult =
         ok ? ValidationResult::Passed : ValidationResult::RequesterIsNotInAlliance;

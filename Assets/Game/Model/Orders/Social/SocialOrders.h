@@ -121,6 +121,10 @@ private:
 };
 
 // Joins the requester to the chat room (the backend's join-chat target), then the response.
+// An alliance's rooms ("Alliance@<id>", "AllianceNotifications@<id>") are joined only by a
+// member: the requester's own alliance step (read-only) must find the requester on that
+// alliance's roster, else RequesterIsNotInAlliance; a room without a name is InvalidArgs. A
+// refused order registers only the response.
 class JoinChatRoomOrder final : public DirectiveOrder {
     FERROX_CLASS(JoinChatRoomOrder, DirectiveOrder)
 public:
@@ -128,8 +132,13 @@ public:
     JoinChatRoomOrder() = default;
     void Ctor();
     static ferrox::Ref<JoinChatRoomOrder> New();
-    void onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
-                           ferrox::Ref<ClientKit::Orders::AbstractTargetsFactory> factory) override;
+    bool Validate() override;
+    VORN_SOCIAL_OVERRIDES()
+    // The alliance id of an alliance room's name; null for another room.
+    static ferrox::StringRef AllianceOf(const ferrox::StringRef& roomName);
+
+private:
+    ferrox::Ref<Model::Alliances::Rules::AllianceRules> allianceRules;
 };
 
 // The broadcast orders: the requester step, and for an alliance channel the requester's own

@@ -272,6 +272,36 @@ TEST_F(FacadeTest, ALocallyRefusedOrderIsStillSentAndChangesNothing) {
     ASSERT_EQ(executor->runs.size(), 1u);
 }
 
+// The local prediction runs the same Validate as the game server: forged arguments are refused
+// locally too, the state stays as it was, and the command is still sent (the server answers).
+TEST_F(FacadeTest, ForgedArgumentsAreRefusedByTheLocalPredictionToo) {
+    using P = IPlayOrders;
+    const std::pair<const char*, std::function<void(P&)>> cases[] = {
+        {"a negative count", [](P& f) { f.BuyStoreItem(S("crate"), -1, false); }},
+        {"an unknown objective", [](P& f) { f.ClaimObjectiveReward(S("nope")); }},
+        {"an unknown agent", [](P& f) { f.PurchaseAgent(S("nope")); }},
+        {"a preset that does not exist", [](P& f) { f.SetTeamPresetActive(99); }},
+        {"points not held",
+         [](P& f) {
+             auto spent = StatDict::New();
+             spent->Add(CoreStat::Offense, 50);
+             f.SpendAttributePoints(spent);
+         }},
+    };
+    for (const auto& [name, call] : cases) {
+        SCOPED_TRACE(name);
+        Make(false);
+        world->state->attributePoints = 0;
+        const std::string before = Model::Rules::Tests::ToJson(world->state);
+        EXPECT_TRUE(RunAction([&] { call(*facade); }));
+        EXPECT_EQ(Model::Rules::Tests::ToJson(world->state), before);
+        EXPECT_EQ(OrderCommands().size(), 1u);
+        ASSERT_EQ(executor->runs.size(), 1u);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(FacadeTest, ADirectiveReplyReplacesTheResourcesOnlyWhenItCarriesThem) {
     Make(false);
     facade->ChangeMotto(S("quiet"));

@@ -296,7 +296,8 @@ TEST_F(AllianceOrdersTest, InvitesAskTheBackendAndMailTheInvitedPlayer) {
     ASSERT_NE(push, nullptr);
     EXPECT_EQ(U(push->historyEntry->GetDescription()), "Bob invited Fay to alliance");
     EXPECT_EQ(TextOf(run.targets[2], "subject"), "Alliance Invitaion Mail");
-    EXPECT_EQ(TextOf(run.targets[2], "playerId"), "p2");
+    // The game server's mail travels as the invited player's own mail.
+    EXPECT_EQ(TextOf(run.targets[2], "playerId"), "f1");
     auto* mail = dynamic_cast<Mails::AllianceInviteMail*>(ObjectOf(run.targets[2], "body"));
     ASSERT_NE(mail, nullptr);
     EXPECT_EQ(U(mail->allianceId), "abc");

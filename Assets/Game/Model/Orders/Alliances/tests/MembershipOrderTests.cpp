@@ -258,7 +258,7 @@ TEST_F(AllianceOrdersTest, KickWithMailAndTooFewStayingDeschedules) {
     ASSERT_EQ(run.targets.size(), 15u);
     EXPECT_EQ(run.targets[5].manifest, "MailManifest");
     EXPECT_EQ(TextOf(run.targets[5], "subject"), "Alliance Kick Mail");
-    EXPECT_EQ(TextOf(run.targets[5], "playerId"), "p1");
+    EXPECT_EQ(TextOf(run.targets[5], "playerId"), "p4"); // the kicked member's own mail
     auto* recipients = dynamic_cast<Plexa::Collections::Generic::LinqList<ferrox::StringRef>*>(
         ObjectOf(run.targets[5], "recipients"));
     ASSERT_NE(recipients, nullptr);

@@ -28,12 +28,16 @@ struct AgencyCase {
     const char* args; // the "args" member ("" for none)
     std::function<void(PlayRules&, World&)> direct;
     bool resources; // the result carries the state's resource table
+    // What Validate answers; a refused order must leave the state as it was.
+    ValidationResult code = ValidationResult::Passed;
 };
 
-// Both worlds: agent "cheap" (passport 1) and "gold" (passport 2), seated in slot 1.
+// Both worlds: agent "cheap" (passport 1, two copies at training level 1) and "gold"
+// (passport 2), seated in slot 1; 10 attribute points.
 void Prepare(World& world) {
-    world.AddAgent("cheap");
+    world.AddAgent("cheap")->trainingLevels->Add(1);
     world.AddAgent("gold");
+    world.state->attributePoints = 10;
 }
 
 template <class O> ferrox::Ref<O> Made() {
@@ -61,14 +65,14 @@ std::vector<AgencyCase> Cases() {
              return ferrox::Ref<ClientKit::Orders::Order>(o);
          },
          R"({"agentId":1,"initialTrainingLevel":1,"agentUsed1Id":2,"agentUsed2Id":7})",
-         [](PlayRules& r, World&) { r.EvolveAgent(1, 1, 2, 7); }, true},
+         [](PlayRules&, World&) {}, true, ValidationResult::AgentNotAvailable},
         {"PurchaseAgentOrder",
          [](World&) {
              auto o = Made<PurchaseAgentOrder>();
-             o->args->agentRefId = S("cheap");
+             o->args->agentRefId = S("spare");
              return ferrox::Ref<ClientKit::Orders::Order>(o);
          },
-         R"({"agentRefId":"cheap"})", [](PlayRules& r, World&) { r.PurchaseAgent(S("cheap")); },
+         R"({"agentRefId":"spare"})", [](PlayRules& r, World&) { r.PurchaseAgent(S("spare")); },
          true},
         {"PurchaseAgentHealOrder",
          [](World&) {
@@ -76,7 +80,7 @@ std::vector<AgencyCase> Cases() {
              o->args->passport = 1;
              return ferrox::Ref<ClientKit::Orders::Order>(o);
          },
-         R"({"passport":1})", [](PlayRules& r, World&) { r.PurchaseAgentHeal(1); }, true},
+         R"({"passport":1})", [](PlayRules&, World&) {}, true, ValidationResult::InvalidArgs},
         {"PurchaseHealOrder",
          [](World& w) {
              auto o = Made<PurchaseHealOrder>();
@@ -179,8 +183,8 @@ TEST_F(AgencyOrderTest, LocalExecutionEqualsTheRulesOperation) {
 
         auto result = order->Result<DirectiveResponse>();
         EXPECT_EQ(result->GetClass(), ferrox::ClassOf<DirectiveResponse>());
-        EXPECT_EQ(result->validationResult, ValidationResult::Passed);
-        if (viaOrder.empty()) {
+        EXPECT_EQ(result->validationResult, c.code);
+        if (viaOrder.empty() && c.code == ValidationResult::Passed) {
             if (c.resources)
                 EXPECT_EQ(result->resources.Get(), client.world.state->resources.Get());
             else
@@ -258,9 +262,9 @@ TEST_F(AgencyOrderTest, PlayerHealRefusesLessThanItsPriceAndWhatCannotBePaid) {
     EXPECT_EQ(full.world.Res(Resource::Money), 100);
 }
 
-// An entity the reference data does not hold fails the order clearly before the rules run
-// (the rules would dereference it), and the state stays as it was.
-TEST_F(AgencyOrderTest, AbsentEntitiesFailBeforeTheRules) {
+// An entity the reference data does not hold is refused by Validate (InvalidArgs) before the rules
+// run (they would dereference it), and the state stays as it was.
+TEST_F(AgencyOrderTest, AbsentEntitiesAreRefusedBeforeTheRules) {
     struct AbsentCase {
         const char* name;
         std::function<ferrox::Ref<ClientKit::Orders::Order>()> make;
@@ -300,7 +304,10 @@ TEST_F(AgencyOrderTest, AbsentEntitiesFailBeforeTheRules) {
         EXPECT_EQ(ArgsJson(json), c.args);
         EXPECT_TRUE(PythonAcceptsJson(json));
         const std::string before = StateJson(client.world);
-        EXPECT_EQ(MessageOf([&] { client.Run(order); }), c.message);
+        EXPECT_EQ(MessageOf([&] { client.Run(order); }), "");
+        EXPECT_EQ(order->Result<DirectiveResponse>()->validationResult,
+                  ValidationResult::InvalidArgs)
+            << c.message;
         EXPECT_EQ(StateJson(client.world), before);
     }
     EXPECT_EQ(ferrox::ClassOf<Model::PlayerClasses::SetActivePlayerClassOrder>()->namespaze,

@@ -146,10 +146,14 @@ TEST_F(CheatOrderTest, HostBuiltWithCheatsRunsTheCommand) {
 TEST_F(CheatOrderTest, HostRefusesACheatOrderWithoutItsRecord) {
     CheatHost w;
     const std::string before = StateJson(w.world);
+    Host::HostRun run;
     EXPECT_EQ(MessageOf([&] {
-                  w.Command("CheatOrder", R"({"@type":"CheatOrder","args":{"cheat":null}})");
-              }).rfind("ArgumentNullException", 0),
-              0u);
+                  run = w.Command("CheatOrder", R"({"@type":"CheatOrder","args":{"cheat":null}})");
+              }),
+              "");
+    EXPECT_FALSE(run.validated);
+    EXPECT_EQ(dynamic_cast<DirectiveResponse*>(run.response.Get())->validationResult,
+              ValidationResult::InvalidArgs);
     EXPECT_EQ(StateJson(w.world), before);
 }
 

@@ -59,6 +59,7 @@ std::string DirectiveRecords() {
     <r refClass="AgentLevelRef" id="l1" xpLevel="1" xp="0"/>
     <r refClass="AgentLevelRef" id="l2" xpLevel="2" xp="100"/>
     <r refClass="AgentRef" id="cheap" cost_MON="30" isInShop="true" rate_OFF="2" rate_DEF="1" tDelta_O="1:5,2:3" tDelta_D="1:4,2:2"/>
+    <r refClass="AgentRef" id="spare" cost_MON="30" isInShop="true" rate_OFF="2" rate_DEF="1" tDelta_O="1:5,2:3" tDelta_D="1:4,2:2"/>
     <r refClass="AgentRef" id="gold" tDelta_O="1:0" tDelta_D="1:0" cost_HC="5" cost_MON="50" isInShop="true" unlockType="PlayerLevel" unlockValue="3"/>
     <r refClass="FacilityRef" id="mine" effectIds="" facilityType="Income" tag="mine"/>
     <r refClass="FacilityUpgradeRef" id="mine1" tag="mine" level="1" upgCost="20" incomePerHour="90"/>

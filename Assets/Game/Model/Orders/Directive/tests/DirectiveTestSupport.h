@@ -24,7 +24,8 @@ struct Client {
 std::string ArgsJson(const std::string& orderJson);
 // The JSON form of the whole state, to compare two states.
 std::string StateJson(World& world);
-// Agents "cheap" (30 money, in the shop) and "gold", their levels and rarity; facility "mine"
+// Agents "cheap" and "spare" (30 money, in the shop) and "gold" (unlocked at level 3), their
+// levels and rarity; facility "mine"
 // (upgrades mine1, mine2); gear "knife"; item "chip".
 std::string DirectiveRecords();
 

@@ -32,11 +32,18 @@ struct StoreCase {
     const char* args; // the "args" member ("" for none)
     std::function<void(PlayRules&, World&)> direct;
     bool resources;
+    // What Validate answers; a refused order must leave the state as it was.
+    ValidationResult code = ValidationResult::Passed;
 };
 
-// Both worlds: PvP energy at 10 of 20, two level-up notifications with one id and one other.
+// Both worlds: PvP energy at 10 of 20, two level-up notifications with one id and one other,
+// one "offer" held.
 void Prepare(World& world) {
     world.state->curStats->set_Item(CoreStat::EPvP, 10);
+    world.state->inventory->set_Item(
+        ferrox::Ref<Model::Reference::Items::ItemRef>(
+            world.Get<Model::Reference::Items::StoreItemRef>("offer").Get()),
+        1);
     for (int level : {4, 4, 5}) {
         auto n = ferrox::New<St::Notifications::LevelUpNotification>();
         n->newPlayerLevel = level;
@@ -106,8 +113,8 @@ std::vector<StoreCase> Cases() {
              o->args->agentId = 3;
              return OrderRef(o);
          },
-         R"({"missionId":"nowhere","agentId":3})",
-         [](PlayRules& r, World&) { r.StartPveMission(nullptr, 3); }, true},
+         R"({"missionId":"nowhere","agentId":3})", [](PlayRules&, World&) {}, true,
+         ValidationResult::InvalidArgs},
         {"SetNextTutorialStepOrder",
          [](World&) {
              auto o = Made<SetNextTutorialStepOrder>();
@@ -140,16 +147,16 @@ std::vector<StoreCase> Cases() {
              o->args->grantAgent = true;
              return OrderRef(o);
          },
-         R"({"faction":null,"grantAgent":true})",
-         [](PlayRules& r, World&) { r.SetCurrentFaction(nullptr, true); }, true},
+         R"({"faction":null,"grantAgent":true})", [](PlayRules&, World&) {}, true,
+         ValidationResult::InvalidArgs},
         {"ClaimObjectiveRewardOrder (unknown objective)",
          [](World&) {
              auto o = Made<ClaimObjectiveRewardOrder>();
              o->args->objectiveId = S("obj-9");
              return OrderRef(o);
          },
-         R"({"objectiveId":"obj-9"})",
-         [](PlayRules& r, World&) { r.ClaimObjectiveReward(nullptr); }, true},
+         R"({"objectiveId":"obj-9"})", [](PlayRules&, World&) {}, true,
+         ValidationResult::InvalidArgs},
         {"ClaimSeasonsRewardsOrder",
          [](World&) { return OrderRef(Made<ClaimSeasonsRewardsOrder>()); }, "",
          [](PlayRules& r, World&) { r.ClaimSeasonsRewards(); }, true},
@@ -191,8 +198,8 @@ TEST_F(StoreOrderTest, LocalExecutionEqualsTheRulesOperation) {
 
         auto result = order->Result<DirectiveResponse>();
         EXPECT_EQ(result->GetClass(), ferrox::ClassOf<DirectiveResponse>());
-        EXPECT_EQ(result->validationResult, ValidationResult::Passed);
-        if (viaOrder.empty()) {
+        EXPECT_EQ(result->validationResult, c.code);
+        if (viaOrder.empty() && c.code == ValidationResult::Passed) {
             EXPECT_EQ(result->resources.Get(), client.world.state->resources.Get());
         }
         EXPECT_TRUE(PythonAcceptsJson(ToJsonText(result.Get())));
@@ -277,9 +284,9 @@ TEST_F(StoreOrderTest, StoryMissionOrdersNeedAStartedMission) {
         SCOPED_TRACE(order->GetClass()->name);
         Client client(kStoreRecords);
         const std::string before = StateJson(client.world);
-        EXPECT_EQ(MessageOf([&] { client.Run(order); }),
-                  "RuntimeException: " + order->GetClass()->name +
-                      ": the player has no mission null");
+        EXPECT_EQ(MessageOf([&] { client.Run(order); }), "");
+        EXPECT_EQ(order->Result<DirectiveResponse>()->validationResult,
+                  ValidationResult::InvalidArgs);
         EXPECT_EQ(StateJson(client.world), before);
     }
 }

@@ -274,7 +274,8 @@ TEST_F(PvpBattleOrderTest, ARetreatBeforeAnyAttackReportsADefeatWithNothingLost)
     EXPECT_EQ(result->resources.Get(), b.attacker.state->resources.Get());
 
     const Host::RecordedTarget& mail = run.targets[1];
-    EXPECT_EQ(TextOf(mail, "playerId"), "me");
+    // The game server's mail travels as the defender's own mail (from the defender).
+    EXPECT_EQ(TextOf(mail, "playerId"), "rival");
     EXPECT_EQ(TextOf(mail, "subject"), "PvP Battle Finished");
     auto* recipients =
         dynamic_cast<::ManifestTypes::StringList*>(mail.parameters->get(S("recipients")).Get());

@@ -7,14 +7,17 @@
 #include "Game/Rules/State/TutorialState.h"
 
 void RegisterOrdersTestClasses(ferrox::Image& image);
+void RegisterPvpReportMailboxClasses(ferrox::Image& image);
 
-// Everything the order tests register, the mail classes, and the directive and PvP orders.
+// Everything the order tests register, the mail classes, the directive and PvP orders, and the
+// mailbox with the backend's mail messages.
 void RegisterPvpBattleTestClasses(ferrox::Image& image) {
     RegisterOrdersTestClasses(image);
     namespace M = Vorn::Tarnwick::Game::Model;
     M::Mailing::RegisterMailClasses(image);
     M::Orders::RegisterDirectiveOrderClasses(image);
     M::Orders::RegisterPvpOrderClasses(image);
+    RegisterPvpReportMailboxClasses(image);
 }
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {

@@ -80,7 +80,7 @@ TEST_F(PvpMissionHostTest, AWholeMissionChangesBothPlayersAndReachesTheDefender)
     // The defender's report mail and push.
     auto mails = b.pvp.MailsTo("rival");
     ASSERT_EQ(mails.size(), 1u);
-    EXPECT_EQ(mails[0].sender, "me");
+    EXPECT_EQ(mails[0].sender, "rival"); // the game's own mail: from the defender
     EXPECT_EQ(mails[0].subject, "PvP Battle Finished");
     EXPECT_EQ(mails[0].expires, b.attacker.clock->now.AddDays(30));
     auto* report = dynamic_cast<Model::Mailing::PvPReportMail*>(mails[0].body.Get());
@@ -138,6 +138,22 @@ TEST_F(PvpMissionHostTest, TheRetreatAlsoRunsOnTheClient) {
     EXPECT_TRUE(order->GetInfo().mailDefender);
     EXPECT_EQ(StateJson(defender), defenderBefore);
     EXPECT_TRUE(PythonAcceptsJson(ToJsonText(order->response.Get())));
+}
+
+// The server makes up bots for the opponents it does not find, so the count is bounded.
+TEST_F(PvpMissionHostTest, AnOpponentCountOutOfRangeIsRefused) {
+    for (std::int32_t count : {-1, 101, 2147483647, -2147483647 - 1}) {
+        SCOPED_TRACE(count);
+        Battle b;
+        const std::string before = StateJson(b.attacker);
+        auto find = FindPvpOpponentOrder::New();
+        find->args->count = count;
+        Host::HostRun run = b.Run(find);
+        EXPECT_FALSE(run.validated);
+        EXPECT_EQ(find->Result<ValidatedResponse>()->validationResult,
+                  Model::Terms::ValidationResult::InvalidArgs);
+        EXPECT_EQ(StateJson(b.attacker), before);
+    }
 }
 
 } // namespace

@@ -162,5 +162,49 @@ TEST_F(SocialOrderTest, BroadcastChannelsAndTheAllianceCheck) {
     }
 }
 
+// An alliance's rooms are joined only from that alliance's roster: any player may name
+// "Alliance@<id>" or "AllianceNotifications@<id>", and the order's own-alliance step decides.
+TEST_F(SocialOrderTest, AllianceRoomsAreJoinedOnlyByMembers) {
+    struct RoomCase {
+        const char* room;
+        bool member; // the requester belongs to alliance "abc"
+        ValidationResult code;
+        const char* steps;
+    };
+    const char* both = "RequesterStateManifest,MyAllianceStateManifest";
+    const auto refused = ValidationResult::RequesterIsNotInAlliance;
+    const RoomCase cases[] = {
+        {"Alliance@abc", true, ValidationResult::Passed, both},
+        {"AllianceNotifications@abc", true, ValidationResult::Passed, both},
+        {"Alliance@abc", false, refused, both},
+        {"AllianceNotifications@abc", false, refused, both},
+        {"Alliance@a-9", true, refused, both},
+        {"AllianceNotifications@", true, refused, both},
+        {"General@[en]", false, ValidationResult::Passed, "RequesterStateManifest"},
+        {"", false, ValidationResult::InvalidArgs, "RequesterStateManifest"},
+    };
+    for (const RoomCase& c : cases) {
+        SCOPED_TRACE(std::string(c.room) + (c.member ? " (member)" : ""));
+        HostWorld w;
+        Model::Alliances::Tests::AllianceWorld alliance;
+        if (c.member)
+            alliance.A().roster->Add(
+                Model::Alliances::Tests::Ally("p-1", Model::Alliances::Terms::AllyRank::Member));
+        w.host.AddAlliance("abc", alliance.alliance);
+        auto order = JoinChatRoomOrder::New();
+        order->args->roomName = S(c.room);
+        auto run = w.host.Run(order);
+        std::string steps;
+        for (const auto& step : run.steps)
+            steps += (steps.empty() ? "" : ",") + step;
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(order->Result<DirectiveResponse>()->validationResult, c.code);
+        EXPECT_EQ(run.validated, c.code == ValidationResult::Passed);
+        EXPECT_EQ(TargetNames(run), c.code == ValidationResult::Passed
+                                        ? "JoinChatManifest,ResponseManifest"
+                                        : "ResponseManifest");
+    }
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

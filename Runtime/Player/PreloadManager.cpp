@@ -7,6 +7,7 @@
 #include "Persistence/PersistentManager.h"
 #include "Player/PlayerSeams.h"
 #include "Textures/Texture2D.h"
+#include "ferrox/runtime/ScriptWork.h"
 
 #include <cerrno>
 #include <memory>
@@ -118,7 +119,12 @@ void PreloadManager::Run() {
         queueLock.unlock();
 
         std::unique_lock<std::mutex> performLock(m_PerformMutex);
-        operation->Perform();
+        {
+            // Loading makes script objects (script fields read from files): a collection on the
+            // main thread waits until this step is done; the waits below stay outside it.
+            ferrox::ScriptWorkScope scriptWork;
+            operation->Perform();
+        }
         if (operation->HasIntegrateMainThread()) {
             m_WaitingForIntegration.store(operation, std::memory_order_seq_cst);
             performLock.unlock();

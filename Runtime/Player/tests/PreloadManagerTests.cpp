@@ -8,6 +8,7 @@
 #include "Player/PreloadManager.h"
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
+#include "ferrox/runtime/ScriptWork.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ namespace {
 
 std::mutex g_OrderMutex;
 std::vector<std::string> g_Order; // perform (thread) and integrate/complete (main) events
+// Script-work scopes open while an operation performed (preload thread) and integrated (main).
+std::atomic<int> g_ScopesWhilePerforming{-1};
+std::atomic<int> g_ScopesWhileIntegrating{-1};
 
 void Note(const std::string& event) {
     std::lock_guard<std::mutex> lock(g_OrderMutex);
@@ -40,6 +44,7 @@ public:
         SetPriority(priority);
     }
     void Perform() override {
+        g_ScopesWhilePerforming = static_cast<int>(ferrox::OpenScriptWorkScopes());
         Note("perform " + m_Name);
         if (!m_Integrate) {
             m_Progress = 1.0f;
@@ -47,6 +52,7 @@ public:
         }
     }
     bool IntegrateMainThread() override {
+        g_ScopesWhileIntegrating = static_cast<int>(ferrox::OpenScriptWorkScopes());
         Note("integrate " + m_Name);
         m_Progress = 1.0f;
         SetDone();
@@ -127,6 +133,16 @@ TEST_F(PreloadManagerTest, MustCompleteMakesTheNextStepWait) {
     EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued());
     EXPECT_EQ(Events(), (std::vector<std::string>{"perform level", "integrate level",
                                                   "complete level", "cleanup level"}));
+}
+
+// Loading makes script objects on the preload thread, so a collection must wait for it: the
+// thread performs inside a script-work scope, and leaves it while it waits for the main thread.
+TEST_F(PreloadManagerTest, ThePreloadThreadPerformsInsideAScriptWorkScopeAndWaitsOutsideIt) {
+    Queue("level", 0, true, true);
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_EQ(g_ScopesWhilePerforming.load(), 1);
+    EXPECT_EQ(g_ScopesWhileIntegrating.load(), 0);
+    EXPECT_EQ(ferrox::OpenScriptWorkScopes(), 0u);
 }
 
 TEST_F(PreloadManagerTest, StopCancelsQueuedOperations) {

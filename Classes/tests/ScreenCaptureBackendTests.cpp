@@ -18,6 +18,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "Textures/TexturesModule.h"
@@ -108,6 +109,9 @@ protected:
         m_Backend.reset();
         if (m_World == nullptr)
             return;
+        for (GameObject* go : m_Cameras)
+            DestroyObjectHighLevel(go);
+        m_Cameras.clear();
         m_Display2.Destroy();
         m_Display3.Destroy();
         {
@@ -119,6 +123,7 @@ protected:
     }
     Camera* MakeCamera(const ColorRGBAf& color) {
         GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+        m_Cameras.push_back(go);
         auto* camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
         camera->SetClearFlags(kClearSolidColor);
         camera->SetBackgroundColor(color);
@@ -146,6 +151,7 @@ protected:
     std::unique_ptr<ScopedServiceInstall<GfxPlatformServices>> m_Platform;
     std::unique_ptr<ScopedServiceInstall<ScreenCaptureBackend>> m_Backend;
     std::unique_ptr<EngineWorld> m_World;
+    std::vector<GameObject*> m_Cameras;
     HeadlessDisplayGLES20 m_Display2;
     HeadlessDisplayGLES30 m_Display3;
     std::filesystem::path m_Folder;

@@ -9,6 +9,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace {
 
@@ -36,6 +39,36 @@ HeadlessEGLContext& HeadlessEGLContext::Get() {
     static HeadlessEGLContext context;
     return context;
 }
+
+namespace {
+
+// Mesa loads its driver when a display is initialised and unloads it when the last display is
+// terminated. A process that makes and ends contexts many times (the tests, a device restart)
+// would load and start the driver's compiler again each time, and blocks the driver allocated
+// for itself could no longer be traced to it: the driver stays loaded for the process instead.
+int PinLoadedDriver(dl_phdr_info* info, size_t, void* pinned) {
+    const char* name = info->dlpi_name;
+    const size_t length = name != nullptr ? std::strlen(name) : 0;
+    const char suffix[] = "_dri.so";
+    const size_t suffixLength = sizeof(suffix) - 1;
+    // RTLD_NOLOAD: a reference to the copy already loaded, never a second load.
+    if (length > suffixLength && std::strcmp(name + length - suffixLength, suffix) == 0 &&
+        dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr)
+        *static_cast<bool*>(pinned) = true;
+    return 0;
+}
+
+void KeepDriverLoaded() {
+    static std::atomic<bool> pinned{false};
+    if (pinned.load())
+        return;
+    bool found = false;
+    dl_iterate_phdr(&PinLoadedDriver, &found);
+    if (found)
+        pinned.store(true);
+}
+
+} // namespace
 
 bool HeadlessEGLContext::Create(int majorVersion, bool debug) {
     if (m_Context != nullptr && m_MajorVersion == majorVersion)
@@ -70,6 +103,7 @@ bool HeadlessEGLContext::Create(int majorVersion, bool debug) {
         m_LastError = "no OpenGL ES context";
         return false;
     }
+    KeepDriverLoaded();
     m_Display = display;
     m_Context = context;
     m_MajorVersion = majorVersion;

@@ -288,8 +288,9 @@ TEST_F(FacadeTest, ForgedArgumentsAreRefusedByTheLocalPredictionToo) {
              f.SpendAttributePoints(spent);
          }},
     };
-    for (const auto& [name, call] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& forged : cases) {
+        SCOPED_TRACE(forged.first);
+        const auto& call = forged.second;
         Make(false);
         world->state->attributePoints = 0;
         const std::string before = Model::Rules::Tests::ToJson(world->state);

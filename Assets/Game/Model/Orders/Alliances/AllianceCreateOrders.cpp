@@ -73,7 +73,8 @@ bool AllianceCreateOrder::Validate() {
         return Refuse(ValidationResult::PlayerIsInAllianceAlready);
     if (states.alreadyExists)
         return Refuse(ValidationResult::AllianceWithThisNameAlreadyExist);
-    if (!states.playerRules || !states.allianceRules)
+    if (!states.playerRules || !states.allianceRules ||
+        !IsRecruitment(args->recruitmentStatus, args->recruitmentPolicy))
         return Refuse(ValidationResult::InvalidArgs);
     for (ValidationResult code : {states.allianceRules->ValidateAllianceId(args->allianceId),
                                   states.allianceRules->ValidateDisplayName(args->allianceId),

@@ -17,6 +17,18 @@ using InviteState = ::Vorn::Tarnwick::Game::Model::Alliances::State::InviteState
 using AllyRank = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::AllyRank;
 using RecruitmentStatus = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::RecruitmentStatus;
 using RecruitmentPolicy = ::Vorn::Tarnwick::Game::Model::Alliances::Terms::RecruitmentPolicy;
+
+// What the alliance orders check of the values a client sends before the rules run: a rank one
+// can be given (Leader to Initiate, never Unknown), a recruitment status and policy the terms
+// define, a level or battle rank requirement that is not negative, a history page that exists.
+inline bool IsGivenRank(AllyRank rank) {
+    return rank >= AllyRank::Leader && rank <= AllyRank::Initiate;
+}
+inline bool IsRecruitment(RecruitmentStatus status, RecruitmentPolicy policy) {
+    return (status == RecruitmentStatus::Open || status == RecruitmentStatus::Closed) &&
+           policy >= RecruitmentPolicy::Applications && policy <= RecruitmentPolicy::Closed;
+}
+inline constexpr std::int32_t kMaxHistoryPageSize = 100;
 using HistoryRef = ferrox::Ref<AllianceOperationEntry>;
 namespace Mails = ::Vorn::Tarnwick::Game::Model::Mailing;
 using MailRef = ferrox::Ref<Mails::AllianceMail>;

@@ -49,6 +49,8 @@ void AllianceChangeRankOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool AllianceChangeRankOrder::Validate() {
+    if (!IsGivenRank(args->newRank))
+        return Refuse(ValidationResult::NewRankIsInvalid);
     if (!states.requesterAllianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
     return Refuse(states.requesterAllianceRules->IsAllyEligibleToChangeRankForOtherAlly(
@@ -111,6 +113,9 @@ void AllianceChangeRecruitmentPolicyOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool AllianceChangeRecruitmentPolicyOrder::Validate() {
+    if (!IsRecruitment(args->recruitmentStatus, args->recruitmentPolicy) ||
+        args->playerLevelRequired < 0 || args->playerBattleRankRequired < 0)
+        return Refuse(ValidationResult::InvalidArgs);
     if (!states.requesterAllianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
     return Refuse(states.requesterAllianceRules->IsAllyEligibleToChangeSummary(

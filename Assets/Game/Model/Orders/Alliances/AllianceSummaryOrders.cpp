@@ -130,6 +130,8 @@ void AllianceHistoryOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool AllianceHistoryOrder::Validate() {
+    if (args->pageIndex < 0 || args->pageSize < 0 || args->pageSize > kMaxHistoryPageSize)
+        return Refuse(ValidationResult::InvalidArgs);
     Refuse(states.history ? ValidationResult::Passed : ValidationResult::NoHistoryFound);
     return true; // a missing page is reported, not refused
 }

@@ -1,9 +1,10 @@
 // Vorn.Tarnwick.Game.Model.Orders.Infusions: the orders of cooperative boss events (infusions):
 // finding, fetching, creating, joining, clearing, fighting, sharing (with the alliance's help
-// mail), the fight log with the boss's leaderboard, the shared counters and the reward. None of
-// them refuses in Validate: an action that cannot be done leaves the result's flag false or its
-// lists empty. The server-only orders do their work in the host entry Execute (executor,
-// factory), reaching the boss's shared counters through a RedisDynamicsProvider.
+// mail), the fight log with the boss's leaderboard, the shared counters and the reward. Only the
+// fight refuses in Validate, and only forged hits (PerformInfusionOrder::Validate); an action
+// that cannot be done leaves the result's flag false or its lists empty. The server-only orders do
+// their work in the host entry Execute (executor, factory), reaching the boss's shared counters
+// through a RedisDynamicsProvider.
 #pragma once
 
 #include "ClientKit/Notifications/Records.h"
@@ -349,6 +350,11 @@ public:
     static ferrox::Ref<PerformInfusionOrder>
     New(InfusionStateRef state, ferrox::Ref<Reference::PlayerClasses::PlayerClassRef> playerClass,
         std::int32_t attemptCount, std::int32_t infusionTargetId, std::int32_t powerCount);
+    // The most taps one order may carry.
+    static constexpr std::int32_t kMaxAttempts = 1000;
+    // Refuses (InvalidArgs) a boss event the requester is not in, a class that is not his active
+    // one, a negative target index, taps below 0 or past kMaxAttempts, and a power below 1.
+    bool Validate() override;
     void Execute(ferrox::Ref<InstantOperationExecutor> executor,
                  ferrox::Ref<AbstractOperationsFactory> factory) override;
     void Execute() override {}

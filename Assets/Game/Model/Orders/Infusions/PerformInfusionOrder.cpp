@@ -21,6 +21,28 @@ bool PerformInfusionOrder::KillTargetAnywayHonoured() {
 #endif
 }
 
+bool PerformInfusionOrder::Validate() {
+    bool ok = args && args->infState && args->infState->eventRef && states.player &&
+              args->attemptCount >= 0 && args->attemptCount <= kMaxAttempts &&
+              args->powerCount >= 1 && args->infusionTargetId >= 0;
+    if (ok) {
+        ferrox::Ref<State::PlayState> play = states.player->GetPlayState();
+        // The hits land with the requester's own class (or none), on his own personal boss
+        // (Execute finds its counters or does nothing) or on a shared boss event he takes part
+        // in; a scope the terms do not define is refused.
+        const SI::InfusionScope scope = args->infState->scope;
+        const bool shared =
+            scope == SI::InfusionScope::Alliance || scope == SI::InfusionScope::Public;
+        ok = play &&
+             (!args->playerClass || play->activePlayerClassRef.Get() == args->playerClass.Get()) &&
+             (scope == SI::InfusionScope::Personal ||
+              (shared && states.player->GetActiveInfusion(args->infState.Get())));
+    }
+    Result<ValidatedResponse>()->validationResult =
+        ok ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
+    return ok;
+}
+
 void PerformInfusionOrder::MakeHits(const ferrox::Ref<InfusionDynamics>& dynamics,
                                     const ferrox::Ref<InstantOperationExecutor>& executor,
                                     const ferrox::Ref<AbstractOperationsFactory>& factory) {

@@ -206,6 +206,24 @@ bool HasPvpEnergy(Rules::PlayRules& rules) {
     return rules.GetEffectiveCoreCurStat(CoreStat::EPvP) >= 1;
 }
 
+// The checks of the battle orders before the rules run: a defender id was sent, and (for the
+// attack and execution) the requester has a mission to play in. A defender id other than the
+// mission's opponent is not refused: that player is never changed (IsDefenderAvailable).
+bool NamesADefender(const ferrox::StringRef& defenderId) {
+    return defenderId && defenderId->GetLength() > 0;
+}
+
+bool HasMission(const ferrox::Ref<Rules::PlayRules>& rules) {
+    return rules && rules->GetActivePvpMission();
+}
+
+// Leaves the code in the order's result and answers whether it passed.
+bool AnswerPvp(ClientKit::Orders::Order& order, bool ok) {
+    order.Result<ValidatedResponse>()->validationResult =
+        ok ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
+    return ok;
+}
+
 ferrox::ObjectRef Long(std::int64_t value) {
     return ferrox::corlib::ToObject(value);
 }
@@ -253,6 +271,10 @@ void PerformPvpAttackOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         [](PerformPvpAttackOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
             o->states.defenderRules = ::PlayerStateManifest::Context::GetRules(c);
         });
+}
+
+bool PerformPvpAttackOrder::Validate() {
+    return AnswerPvp(*this, NamesADefender(args->defenderId) && HasMission(states.attackerRules));
 }
 
 void PerformPvpAttackOrder::Execute() {
@@ -367,6 +389,17 @@ void PerformPvpExecutionOrder::onBuildPipeline(ferrox::Ref<System::Object> build
         });
 }
 
+// The execution move must be one the reference data holds.
+bool PerformPvpExecutionOrder::Validate() {
+    bool ok = NamesADefender(args->defenderId) && HasMission(states.attackerRules) &&
+              args->executionId && args->executionId->GetLength() > 0;
+    if (ok) {
+        ClientKit::Reference::IReference* reference = states.attackerRules->GetReference();
+        ok = reference && reference->Get<Reference::Pvp::PvpExecutionRef>(args->executionId.Get());
+    }
+    return AnswerPvp(*this, ok);
+}
+
 void PerformPvpExecutionOrder::Execute() {
     Rules::PlayRules* attacker = states.attackerRules.Get();
     ferrox::Ref<PvpMissionState> mission = RequireMission(attacker, "PerformPvpExecutionOrder");
@@ -440,6 +473,12 @@ void FinishPvpMissionOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         [](FinishPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
             o->states.defenderRules = ::PlayerStateManifest::Context::GetRules(c);
         });
+}
+
+// Without a mission the finish does nothing (and is not refused); the defender id only names
+// whom the report reaches, and only when it is the mission's opponent.
+bool FinishPvpMissionOrder::Validate() {
+    return AnswerPvp(*this, NamesADefender(args->defenderId) && states.attackerRules);
 }
 
 void FinishPvpMissionOrder::Execute() {
@@ -525,6 +564,13 @@ void CancelPvpMissionOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         [](CancelPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
             o->_info.defenderRules = ::PlayerStateManifest::Context::GetRules(c);
         });
+}
+
+bool CancelPvpMissionOrder::Validate() {
+    const bool ok = NamesADefender(args->defenderId);
+    Result<DirectiveResponse>()->validationResult =
+        ok ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
+    return ok;
 }
 
 void CancelPvpMissionOrder::Execute() {

@@ -57,6 +57,7 @@ public:
     PerformPvpAttackOrder() = default;
     void Ctor();
     static ferrox::Ref<PerformPvpAttackOrder> New();
+    bool Validate() override;
     void Execute() override;
     using PvPOrder::Execute;
     void onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
@@ -104,6 +105,7 @@ public:
     PerformPvpExecutionOrder() = default;
     void Ctor();
     static ferrox::Ref<PerformPvpExecutionOrder> New();
+    bool Validate() override;
     void Execute() override;
     using PvPOrder::Execute;
     void onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
@@ -149,6 +151,7 @@ public:
     FinishPvpMissionOrder() = default;
     void Ctor();
     static ferrox::Ref<FinishPvpMissionOrder> New();
+    bool Validate() override;
     void Execute() override;
     using PvPOrder::Execute;
     void onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
@@ -187,6 +190,7 @@ public:
     CancelPvpMissionOrder() = default;
     void Ctor();
     static ferrox::Ref<CancelPvpMissionOrder> New();
+    bool Validate() override;
     void Execute() override;
     using DirectiveOrder::Execute;
     void onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,

@@ -161,9 +161,26 @@ bool StartPvpMissionOrder::IsBot(const ferrox::StringRef& playerId) {
     return playerId && playerId->ToUtf8().find("##robot_") != std::string::npos;
 }
 
+// The server opens a mission only against an opponent it can load: a bot among the requester's
+// own stored opponents, or a player whose state the backend found and who is not the requester.
+// The type is one of the two mission kinds and the rating sent for the defender is not negative.
 bool StartPvpMissionOrder::Validate() {
-    Result<ValidatedResponse>()->validationResult = Terms::ValidationResult::Passed;
-    return true;
+    using State::Pvp::PvpType;
+    const std::string defender = args->defenderId ? args->defenderId->ToUtf8() : std::string();
+    bool ok = (args->type == PvpType::SOLO || args->type == PvpType::SOCIAL) && !defender.empty() &&
+              args->defenderMMR >= 0 && states.attackerRules &&
+              !(states.attackerId && states.attackerId->ToUtf8() == defender);
+    if (ok && IsBot(args->defenderId)) {
+        ok = false;
+        for (const auto& candidate : states.attackerRules->GetPvpOpponents())
+            if (candidate && candidate->bot && candidate->id && candidate->id->ToUtf8() == defender)
+                ok = true;
+    } else if (ok) {
+        ok = static_cast<bool>(states.defenderRules);
+    }
+    Result<ValidatedResponse>()->validationResult =
+        ok ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
+    return ok;
 }
 
 void StartPvpMissionOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
@@ -172,6 +189,7 @@ void StartPvpMissionOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     Parts::AddStep<Requester>(builder, factory, this, nullptr,
                               [](StartPvpMissionOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
                                   o->states.attackerRules = Requester::Context::GetRules(c);
+                                  o->states.attackerId = Requester::Context::GetPlayerId(c);
                                   o->states.reference = Requester::Context::GetReference(c);
                                   o->states.referenceObject = ferrox::ObjectRef(
                                       dynamic_cast<System::Object*>(o->states.reference));

@@ -90,6 +90,7 @@ void BlockUserOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         builder, factory, this, nullptr,
         [](BlockUserOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
             o->states.requesterRules = ::RequesterStateManifest::Context::GetRules(c);
+            o->states.requesterId = ::RequesterStateManifest::Context::GetPlayerId(c);
         });
     Parts::AddStep<::PlayerStateManifest>(
         builder, factory, this,
@@ -100,10 +101,21 @@ void BlockUserOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
             o->states.targetRules = ::PlayerStateManifest::Context::GetRules(c);
         });
 }
+namespace {
+// A text the client sent: present, not empty, at most `max` UTF-16 units.
+bool TextWithin(const ferrox::StringRef& text, std::int32_t max) {
+    return text && text->GetLength() > 0 && text->GetLength() <= max;
+}
+} // namespace
+
 bool BlockUserOrder::Validate() {
     auto result = Result<BlockUserOrderResponse>();
     ValidationResult code = ValidationResult::InvalidArgs;
-    if (states.requesterRules && states.requesterRules->IsUserInBlockedList(args->targetId))
+    const bool self = args->targetId && states.requesterId &&
+                      args->targetId->ToUtf8() == states.requesterId->ToUtf8();
+    if (!args->targetId || args->targetId->GetLength() == 0 || self)
+        code = ValidationResult::InvalidArgs;
+    else if (states.requesterRules && states.requesterRules->IsUserInBlockedList(args->targetId))
         code = ValidationResult::PlayerAlreadyBlocked;
     else if (states.targetRules && states.requesterRules)
         code = ValidationResult::Passed;
@@ -181,8 +193,10 @@ void GetGeneralChatRoomNameOrder::onBuildPipeline(
         });
 }
 bool GetGeneralChatRoomNameOrder::Validate() {
-    Result<ValidatedResponse>()->validationResult = ValidationResult::Passed;
-    return true;
+    const bool ok = TextWithin(args->prefix, kMaxPrefixLength);
+    Result<ValidatedResponse>()->validationResult =
+        ok ? ValidationResult::Passed : ValidationResult::InvalidArgs;
+    return ok;
 }
 void GetGeneralChatRoomNameOrder::Execute() {
     if (auto* result =
@@ -304,14 +318,14 @@ void BroadcastOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
 
 bool BroadcastOrder::Validate() {
     auto result = Result<PlayerResponse>();
-    bool ok = true;
-    if (ferrox::StringRef alliance = AllianceOf(args->broadcastChannel)) {
-        // The channel's alliance must be the requester's own.
-        ok = OnRoster(allianceRules, states.playerId, alliance);
-    }
-    result->validationResult =
-        ok ? ValidationResult::Passed : ValidationResult::RequesterIsNotInAlliance;
-    return ok;
+    ValidationResult code = ValidationResult::Passed;
+    if (!TextWithin(args->broadcastChannel, kMaxChannelLength))
+        code = ValidationResult::InvalidArgs;
+    else if (ferrox::StringRef alliance = AllianceOf(args->broadcastChannel);
+             alliance && !OnRoster(allianceRules, states.playerId, alliance))
+        code = ValidationResult::RequesterIsNotInAlliance; // not the requester's own alliance
+    result->validationResult = code;
+    return code == ValidationResult::Passed;
 }
 
 void BroadcastOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,

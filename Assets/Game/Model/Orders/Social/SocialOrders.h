@@ -57,7 +57,8 @@ public:
         override;
 
 // Refuses a player already blocked (PlayerAlreadyBlocked) or one whose state the backend does
-// not find (InvalidArgs); adds the target with its nickname to the requester's blocked list.
+// not find, no target id, or the requester himself (InvalidArgs); adds the target with its
+// nickname to the requester's blocked list.
 class BlockUserOrder final : public ClientKit::Orders::Order {
     FERROX_CLASS(BlockUserOrder, ClientKit::Orders::Order)
 public:
@@ -65,6 +66,7 @@ public:
     struct States {
         ferrox::Ref<Rules::PlayRules> targetRules;
         ferrox::Ref<Rules::PlayRules> requesterRules;
+        ferrox::StringRef requesterId;
     };
     BlockUserOrder() = default;
     void Ctor();
@@ -99,11 +101,13 @@ private:
     States states;
 };
 
-// The name the backend's generator gives a general chat room with the prefix.
+// The name the backend's generator gives a general chat room with the prefix. A prefix that is
+// missing, empty or longer than kMaxPrefixLength is refused (InvalidArgs).
 class GetGeneralChatRoomNameOrder final : public ClientKit::Orders::Order {
     FERROX_CLASS(GetGeneralChatRoomNameOrder, ClientKit::Orders::Order)
 public:
     VORN_SOCIAL_ARGS_CLASS(prefix)
+    static constexpr std::int32_t kMaxPrefixLength = 64;
     struct States {
         ferrox::StringRef roomName;
     };
@@ -143,11 +147,14 @@ private:
 
 // The broadcast orders: the requester step, and for an alliance channel the requester's own
 // alliance step (read-only); after a passing validation the join or leave target, then the
-// response.
+// response. A channel that is missing, empty or longer than kMaxChannelLength is refused
+// (InvalidArgs); an alliance channel of which the requester is no member as well
+// (RequesterIsNotInAlliance).
 class BroadcastOrder : public PlayerOrder {
     FERROX_CLASS(BroadcastOrder, PlayerOrder)
 public:
     VORN_SOCIAL_ARGS_CLASS(broadcastChannel)
+    static constexpr std::int32_t kMaxChannelLength = 128;
     BroadcastOrder() = default;
     void Ctor();
     bool Validate() override;

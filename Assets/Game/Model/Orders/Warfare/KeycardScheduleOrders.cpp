@@ -4,6 +4,9 @@
 #include "Game/Model/Warfare/Rules/WarfareRules.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <set>
+#include <string>
+
 namespace Vorn::Tarnwick::Game::Model::Orders::Warfare {
 
 using Model::Warfare::Rules::WarfareRules;
@@ -146,7 +149,28 @@ void SetWarTimeslotsOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
             o->states.requesterAllyState = ::AllyStateManifest::Context::GetState(c);
         })));
 }
+namespace {
+// Every time slot a client names is one the reference data holds, and none is named twice.
+bool SlotsKnownOnce(const ::Vorn::ClientKit::Reference::StringList& slotIds,
+                    ClientKit::Reference::IReference* reference) {
+    if (!slotIds)
+        return true;
+    std::set<std::string> seen;
+    for (const auto& id : *slotIds) {
+        if (!id || !seen.insert(id->ToUtf8()).second)
+            return false;
+        if (!reference || !reference->Get<W::TimeSlotRef>(id.Get()))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 bool SetWarTimeslotsOrder::Validate() {
+    // A grid mode the terms define.
+    if (args->timeGridMode != W::TimeGrid::Configured &&
+        args->timeGridMode != W::TimeGrid::Debug_Mode && args->timeGridMode != W::TimeGrid::None)
+        return Answer(ValidationResult::InvalidArgs);
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
     AllianceRules& alliance = *states.allianceRules;
@@ -164,7 +188,9 @@ bool SetWarTimeslotsOrder::Validate() {
             return Answer(code);
     }
     const bool anySlot = args->slotIds && args->slotIds->Count() > 0;
-    return Answer(anySlot || debug ? ValidationResult::Passed : ValidationResult::InvalidArgs);
+    if (!(anySlot || debug) || !SlotsKnownOnce(args->slotIds, states.reference))
+        return Answer(ValidationResult::InvalidArgs);
+    return Answer(ValidationResult::Passed);
 }
 void SetWarTimeslotsOrder::Execute() {
     AllianceRules& alliance = *states.allianceRules;

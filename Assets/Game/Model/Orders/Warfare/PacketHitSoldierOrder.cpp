@@ -98,6 +98,10 @@ bool PacketHitSoldierOrder::Validate() {
     // A count below 1 is refused as well as 0: a packet without hits has nothing to replay.
     if (args->hitCount < 1)
         return Answer(ValidationResult::PacketHitCountZero);
+    // The client sends its taps every half second: a packet past kMaxPacketHits is forged, and
+    // replaying it would hold the server in the hit loop.
+    if (args->hitCount > kMaxPacketHits)
+        return Answer(ValidationResult::InvalidArgs);
     return Answer(ValidationResult::Passed);
 }
 

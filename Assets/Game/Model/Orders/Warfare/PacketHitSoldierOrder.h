@@ -71,6 +71,8 @@ public:
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     // Refuses every hit count below 1 (PacketHitCountZero).
     bool Validate() override;
+    // The most hits one packet may carry.
+    static constexpr std::int32_t kMaxPacketHits = 1000;
     void Execute(ferrox::Ref<ClientKit::Orders::InstantOperationExecutor> executor,
                  ferrox::Ref<ClientKit::Orders::AbstractOperationsFactory> factory) override;
     using WarfareOrder::Execute;

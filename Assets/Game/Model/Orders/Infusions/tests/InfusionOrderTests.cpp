@@ -492,16 +492,49 @@ TEST_F(InfusionOrdersTest, TheBestKillTimeKeepsTheShortest) {
     }
 }
 
-TEST_F(InfusionOrdersTest, HitsOfAnUnknownScopeFail) {
+// A hostile client on the fight: a scope the terms do not define, a missing boss, a shared boss
+// event the requester is not in, a class not his own, taps and power out of range. Each is
+// refused (InvalidArgs) before any hit, the host does not fail, and the requester's state and
+// the store are as they were.
+TEST_F(InfusionOrdersTest, ForgedHitsAreRefusedAndChangeNothing) {
     BossOrdersWorld w;
     auto personal = w.CreatePersonal();
+    ASSERT_TRUE(personal);
     auto odd = ferrox::New<SI::InfusionState>();
     odd->eventRef = personal->eventRef;
     odd->scope = static_cast<InfusionScope>(7);
-    EXPECT_NE(MessageOf([&] {
-                  w.host1.Run(PerformInfusionOrder::New(odd, nullptr, 1, 0, 1));
-              }).find("Not implemented yet"),
-              std::string::npos);
+    auto stranger = SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p9", "xyz", 5);
+    auto otherClass = ferrox::New<Reference::PlayerClasses::PlayerClassRef>();
+    struct Case {
+        const char* name;
+        ferrox::Ref<PerformInfusionOrder> order;
+    };
+    const Case cases[] = {
+        {"a scope out of range", PerformInfusionOrder::New(odd, nullptr, 1, 0, 1)},
+        {"no boss", PerformInfusionOrder::New(nullptr, nullptr, 1, 0, 1)},
+        {"a shared boss the requester is not in",
+         PerformInfusionOrder::New(stranger, nullptr, 1, 0, 1)},
+        {"a class not the requester's", PerformInfusionOrder::New(personal, otherClass, 1, 0, 1)},
+        {"negative taps", PerformInfusionOrder::New(personal, nullptr, -1, 0, 1)},
+        {"more taps than an order carries",
+         PerformInfusionOrder::New(personal, nullptr, PerformInfusionOrder::kMaxAttempts + 1, 0,
+                                   1)},
+        {"no power", PerformInfusionOrder::New(personal, nullptr, 1, 0, 0)},
+        {"a negative power", PerformInfusionOrder::New(personal, nullptr, 1, 0, -50)},
+        {"a negative target", PerformInfusionOrder::New(personal, nullptr, 1, -1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = Game::Orders::Tests::ToJsonText(w.p1.player.state.Get());
+        const auto stored = w.store.Operations().size();
+        HostRun run;
+        EXPECT_EQ(MessageOf([&] { run = w.host1.Run(c.order); }), "");
+        EXPECT_FALSE(run.validated);
+        EXPECT_EQ(c.order->Result<ValidatedResponse>()->validationResult,
+                  Terms::ValidationResult::InvalidArgs);
+        EXPECT_EQ(Game::Orders::Tests::ToJsonText(w.p1.player.state.Get()), before);
+        EXPECT_EQ(w.store.Operations().size(), stored);
+    }
 }
 
 } // namespace

@@ -345,7 +345,7 @@ TEST_F(PvpBattleOrderTest, FinishingWithoutALeaderboardEventStillMailsAndPushes)
     EXPECT_EQ(mails[0].expires, b.attacker.clock->now.AddDays(30));
 }
 
-TEST_F(PvpBattleOrderTest, WithoutAMissionFinishAndCancelDoNothingWhileAttacksFail) {
+TEST_F(PvpBattleOrderTest, WithoutAMissionFinishAndCancelDoNothingWhileAttacksAreRefused) {
     Battle b;
     const std::string attackerBefore = StateJson(b.attacker);
     auto finish = Finish("rival");
@@ -359,14 +359,19 @@ TEST_F(PvpBattleOrderTest, WithoutAMissionFinishAndCancelDoNothingWhileAttacksFa
     EXPECT_TRUE(b.pvp.mails.empty());
     EXPECT_TRUE(b.pvp.pushes.empty());
 
-    EXPECT_NE(MessageOf([&] { b.Run(Attack("rival")); }).find("no active PvP mission"),
-              std::string::npos);
-    EXPECT_NE(MessageOf([&] { b.Run(Execution("rival", "sure")); }).find("no active PvP mission"),
-              std::string::npos);
+    // An attack or execution without a mission, or with a move the reference data does not
+    // hold, is refused before the rules run: the host does not fail.
+    const auto refused = [&](const ferrox::Ref<ClientKit::Orders::Order>& order) {
+        Host::HostRun run;
+        EXPECT_EQ(MessageOf([&] { run = b.Run(order); }), "");
+        EXPECT_FALSE(run.validated);
+        return order->Result<PvPResponse>()->validationResult;
+    };
+    EXPECT_EQ(refused(Attack("rival")), Model::Terms::ValidationResult::InvalidArgs);
+    EXPECT_EQ(refused(Execution("rival", "sure")), Model::Terms::ValidationResult::InvalidArgs);
     EXPECT_EQ(StateJson(b.attacker), attackerBefore);
     b.Start();
-    EXPECT_NE(MessageOf([&] { b.Run(Execution("rival", "nope")); }).find("no execution nope"),
-              std::string::npos);
+    EXPECT_EQ(refused(Execution("rival", "nope")), Model::Terms::ValidationResult::InvalidArgs);
 }
 
 TEST_F(PvpBattleOrderTest, AnAllianceContributionWritesBothFundsBoards) {

@@ -232,12 +232,15 @@ TEST_F(PvpOrderTest, MissionStartsAgainstALoadedPlayer) {
     EXPECT_EQ(mission->defenderInfluenceRank, 1200);
 }
 
-TEST_F(PvpOrderTest, UnknownBotFailsBeforeAMissionIsCreated) {
+TEST_F(PvpOrderTest, UnknownBotIsRefusedBeforeAMissionIsCreated) {
     PvpHost w;
     auto order = StartPvpMissionOrder::New();
     order->args->defenderId = S("##robot_nobody");
-    EXPECT_NE(MessageOf([&] { w.host.Run(order); }).find("no opponent ##robot_nobody"),
-              std::string::npos);
+    Host::HostRun run;
+    EXPECT_EQ(MessageOf([&] { run = w.host.Run(order); }), "");
+    EXPECT_FALSE(run.validated);
+    EXPECT_EQ(order->Result<StartPvpMissionOrderResponse>()->validationResult,
+              ValidationResult::InvalidArgs);
     EXPECT_FALSE(w.requester.state->pvpMission);
 }
 

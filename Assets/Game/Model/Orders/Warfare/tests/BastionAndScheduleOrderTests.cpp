@@ -284,6 +284,14 @@ TEST_F(WarfareOrdersTest, WarScheduleRefusesInOrder) {
          TimeGrid::Configured,
          V::KeycardsCountRequirementNotMet},
         {"no slot", 3, 4, {}, TimeGrid::Configured, V::InvalidArgs},
+        {"a slot the reference does not hold",
+         3,
+         4,
+         {"slot_zz"},
+         TimeGrid::Configured,
+         V::InvalidArgs},
+        {"a slot twice", 3, 4, {"slot_a", "slot_a"}, TimeGrid::Configured, V::InvalidArgs},
+        {"a grid out of range", 3, 4, {"slot_a"}, static_cast<TimeGrid>(9), V::InvalidArgs},
         {"one slot", 3, 4, {"slot_a"}, TimeGrid::Configured, V::Passed},
     };
     for (const Case& c : cases) {
@@ -294,10 +302,13 @@ TEST_F(WarfareOrdersTest, WarScheduleRefusesInOrder) {
         for (int i = 0; i < c.keycards; ++i)
             h.W().Post(false, ("k" + std::to_string(i)).c_str(), structures[i], true);
         h.At(3); // no debug war runs
+        const std::string before = Game::Orders::Tests::ToJsonText(h.W().A().GetState().Get());
         HostRun run = h.Run(SetWarTimeslotsOrder::New(S("abc"), c.slots, c.grid));
         EXPECT_EQ(Code(CodeOf(run.response)), Code(c.code)) << c.label;
         if (c.code != V::Passed) {
             EXPECT_EQ(TargetNames(run), kRefused) << c.label;
+            EXPECT_EQ(Game::Orders::Tests::ToJsonText(h.W().A().GetState().Get()), before)
+                << c.label;
         }
     }
 }

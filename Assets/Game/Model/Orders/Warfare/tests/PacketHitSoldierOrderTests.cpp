@@ -10,6 +10,8 @@
 
 #include <thread>
 
+#include <limits>
+
 namespace Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests {
 namespace {
 
@@ -55,6 +57,10 @@ TEST_F(WarfareOrdersTest, PacketRefusalsComeInOrderAndChangeNothing) {
          ValidationResult::AllianceIsNotAtWar},
         {"zero hits", false, false, false, false, 0, ValidationResult::PacketHitCountZero},
         {"negative hits", false, false, false, false, -3, ValidationResult::PacketHitCountZero},
+        {"more hits than a packet carries", false, false, false, false,
+         PacketHitSoldierOrder::kMaxPacketHits + 1, ValidationResult::InvalidArgs},
+        {"the largest count", false, false, false, false, std::numeric_limits<std::int32_t>::max(),
+         ValidationResult::InvalidArgs},
         {"one hit", false, false, false, false, 1, ValidationResult::Passed},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,128 @@
+// A hostile client on the PvP orders: each battle order is sent with arguments a client could
+// forge (no defender, the requester himself, a player or bot that does not exist, a mission kind
+// or rating out of range, an execution move the reference data does not hold, an attack without
+// a mission). Each is refused with its validation result, the host does not fail, and neither
+// player's state changes, byte for byte in its JSON form.
+#include "PvpBattleTestSupport.h"
+
+#include "Game/Rules/State/PlayState.h"
+
+#include <functional>
+
+namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace {
+
+using namespace Model::Orders;
+using Model::State::Pvp::PvpType;
+using Model::Terms::ValidationResult;
+using OrderRef = ferrox::Ref<ClientKit::Orders::Order>;
+
+ferrox::StringRef Id(const char* id) {
+    return id ? S(id) : ferrox::StringRef();
+}
+
+OrderRef StartOrder(PvpType type, const char* defenderId, std::int64_t mmr = 0) {
+    auto order = StartPvpMissionOrder::New();
+    order->args->type = type;
+    order->args->defenderId = Id(defenderId);
+    order->args->defenderMMR = mmr;
+    return OrderRef(order);
+}
+
+OrderRef AttackOrder(const char* defenderId) {
+    auto order = PerformPvpAttackOrder::New();
+    order->args->defenderId = Id(defenderId);
+    return OrderRef(order);
+}
+
+OrderRef ExecutionOrder(const char* defenderId, const char* executionId) {
+    auto order = PerformPvpExecutionOrder::New();
+    order->args->defenderId = Id(defenderId);
+    order->args->executionId = Id(executionId);
+    return OrderRef(order);
+}
+
+OrderRef FinishOrder(const char* defenderId) {
+    auto order = FinishPvpMissionOrder::New();
+    order->args->defenderId = Id(defenderId);
+    return OrderRef(order);
+}
+
+OrderRef CancelOrder(const char* defenderId) {
+    auto order = CancelPvpMissionOrder::New();
+    order->args->defenderId = Id(defenderId);
+    return OrderRef(order);
+}
+
+struct HostilePvpCase {
+    const char* name;
+    bool withMission; // a solo mission against "rival" is open before the order
+    std::function<OrderRef()> order;
+};
+
+std::vector<HostilePvpCase> Cases() {
+    const auto solo = PvpType::SOLO;
+    return {
+        {"start: a mission kind out of range", false,
+         [=] { return StartOrder(static_cast<PvpType>(7), "rival"); }},
+        {"start: no defender", false, [=] { return StartOrder(solo, nullptr); }},
+        {"start: an empty defender id", false, [=] { return StartOrder(solo, ""); }},
+        {"start: the requester himself", false, [=] { return StartOrder(solo, "me"); }},
+        {"start: a player the backend does not know", false,
+         [=] { return StartOrder(solo, "nobody"); }},
+        {"start: a bot not among the stored opponents", false,
+         [=] { return StartOrder(solo, "##robot_nobody"); }},
+        {"start: a social mission against a bot not stored", false,
+         [=] { return StartOrder(PvpType::SOCIAL, "##robot_nobody"); }},
+        {"start: a negative defender rating", false, [=] { return StartOrder(solo, "rival", -1); }},
+        {"attack: no mission", false, [] { return AttackOrder("rival"); }},
+        {"attack: no defender", true, [] { return AttackOrder(nullptr); }},
+        {"execution: no mission", false, [] { return ExecutionOrder("rival", "sure"); }},
+        {"execution: an unknown move", true, [] { return ExecutionOrder("rival", "nope"); }},
+        {"execution: no move", true, [] { return ExecutionOrder("rival", nullptr); }},
+        {"execution: no defender", true, [] { return ExecutionOrder(nullptr, "sure"); }},
+        {"finish: no defender", true, [] { return FinishOrder(nullptr); }},
+        {"finish: an empty defender id", true, [] { return FinishOrder(""); }},
+        {"cancel: no defender", true, [] { return CancelOrder(nullptr); }},
+    };
+}
+
+class HostilePvpOrderTest : public OrdersTest {};
+
+TEST_F(HostilePvpOrderTest, ForgedArgumentsAreRefusedAndChangeNothing) {
+    for (const HostilePvpCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Battle b;
+        if (c.withMission) {
+            ASSERT_TRUE(b.Start("rival"));
+        }
+        const std::string attackerBefore = StateJson(b.attacker);
+        const std::string defenderBefore = StateJson(b.defender);
+        OrderRef order = c.order();
+        Host::HostRun run;
+        EXPECT_EQ(MessageOf([&] { run = b.Run(order); }), "");
+        EXPECT_FALSE(run.validated);
+        ASSERT_TRUE(run.response);
+        EXPECT_FALSE(run.response->validationPassed);
+        auto* result = dynamic_cast<ValidatedResponse*>(run.response.Get());
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->validationResult, ValidationResult::InvalidArgs);
+        EXPECT_EQ(StateJson(b.attacker), attackerBefore);
+        EXPECT_EQ(StateJson(b.defender), defenderBefore);
+        EXPECT_TRUE(b.pvp.mails.empty());
+        EXPECT_TRUE(b.pvp.pushes.empty());
+    }
+}
+
+// A bot the requester's own search found is still a valid opponent.
+TEST_F(HostilePvpOrderTest, AStoredBotStillOpensAMission) {
+    Battle b;
+    const std::string bot = b.FindBot();
+    OrderRef order = StartOrder(PvpType::SOLO, bot.c_str());
+    EXPECT_TRUE(b.Run(order).validated);
+    ASSERT_TRUE(b.attacker.state->pvpMission);
+    EXPECT_EQ(U(b.attacker.state->pvpMission->opponentId), bot);
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Orders::Tests

@@ -3,8 +3,9 @@
 // screenshot of its last frame. The PNG matches the reference image within a per-channel
 // tolerance, and the engine log holds no error line except those of modules and script classes
 // not built yet, listed here (each goes when what answers it lands).
+#include "PngFile.h"
+
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,27 +17,6 @@
 #include <vector>
 
 namespace {
-
-struct Rgb {
-    bool ok = false;
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-};
-
-Rgb ReadRgb(const std::string& path) {
-    Rgb out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return out;
-    image.format = PNG_FORMAT_RGB;
-    out.width = int(image.width);
-    out.height = int(image.height);
-    out.pixels.resize(PNG_IMAGE_SIZE(image));
-    out.ok = png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return out;
-}
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -126,8 +106,8 @@ TEST(SamplePicture, TheLastFrameMatchesTheReferenceAndTheLogHasNoUnexpectedError
     }
     EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
 
-    const Rgb shot = ReadRgb((work / "shot.png").string());
-    const Rgb reference = ReadRgb(TARNWICK_PICTURES "/sample-level.png");
+    const RgbPng shot = ReadRgbPng((work / "shot.png").string());
+    const RgbPng reference = ReadRgbPng(TARNWICK_PICTURES "/sample-level.png");
     ASSERT_TRUE(shot.ok);
     ASSERT_TRUE(reference.ok);
     ASSERT_EQ(shot.width, reference.width);
@@ -135,8 +115,8 @@ TEST(SamplePicture, TheLastFrameMatchesTheReferenceAndTheLogHasNoUnexpectedError
     constexpr int kTolerance = 6;
     size_t differing = 0;
     int worst = 0;
-    for (size_t i = 0; i < shot.pixels.size(); ++i) {
-        const int d = std::abs(int(shot.pixels[i]) - int(reference.pixels[i]));
+    for (size_t i = 0; i < shot.rgb.size(); ++i) {
+        const int d = std::abs(int(shot.rgb[i]) - int(reference.rgb[i]));
         worst = std::max(worst, d);
         if (d > kTolerance)
             ++differing;
@@ -144,9 +124,9 @@ TEST(SamplePicture, TheLastFrameMatchesTheReferenceAndTheLogHasNoUnexpectedError
     EXPECT_EQ(differing, 0u) << "largest channel difference " << worst;
     // A picture, not a clear: more than a handful of distinct colours.
     std::vector<uint32_t> colors;
-    for (size_t i = 0; i + 2 < shot.pixels.size(); i += 3 * 97)
-        colors.push_back(uint32_t(shot.pixels[i]) << 16 | uint32_t(shot.pixels[i + 1]) << 8 |
-                         shot.pixels[i + 2]);
+    for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3 * 97)
+        colors.push_back(uint32_t(shot.rgb[i]) << 16 | uint32_t(shot.rgb[i + 1]) << 8 |
+                         shot.rgb[i + 2]);
     std::sort(colors.begin(), colors.end());
     colors.erase(std::unique(colors.begin(), colors.end()), colors.end());
     EXPECT_GT(colors.size(), 20u);

@@ -3,6 +3,7 @@
 // it: a camera's known clear colour, a quad drawn over it (top row first in the file), and
 // a super size of 2 that renders the cameras four times and puts them back as they were.
 #include "Classes/Ondra/ScreenCaptureBackendGLES.h"
+#include "PngFile.h"
 
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
@@ -25,7 +26,6 @@
 #include "Utilities/ScreenCapture.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <array>
 #include <filesystem>
@@ -44,31 +44,6 @@ class ES3Platform : public NullGfxPlatformServices {
 public:
     int GetRenderingAPI() override { return 3; }
 };
-
-struct Png {
-    bool ok = false;
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb; // top row first
-    Pixel At(int x, int yFromTop) const {
-        const uint8_t* p = &rgb[(size_t(yFromTop) * size_t(width) + size_t(x)) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Png ReadPng(const std::string& path) {
-    Png out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return out;
-    image.format = PNG_FORMAT_RGB;
-    out.width = int(image.width);
-    out.height = int(image.height);
-    out.rgb.resize(PNG_IMAGE_SIZE(image));
-    out.ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return out;
-}
 
 class ScreenCaptureBackendTest : public ::testing::TestWithParam<int> {
 protected:
@@ -131,7 +106,7 @@ protected:
     }
     // Renders the cameras, lets `draw` add to the frame, then captures it as the player does:
     // after rendering, before the present.
-    Png Capture(const char* name, int superSize, const std::function<void()>& draw = {}) {
+    RgbPng Capture(const char* name, int superSize, const std::function<void()>& draw = {}) {
         const std::string path = (m_Folder / name).string();
         GfxDevice& device = GetGfxDevice();
         device.BeginFrame();
@@ -144,7 +119,7 @@ protected:
         EXPECT_FALSE(HasPendingScreenshot());
         device.EndFrame();
         WaitForScreenCaptureThread();
-        return ReadPng(path);
+        return ReadRgbPng(path);
     }
 
     ES3Platform m_ES3;
@@ -159,7 +134,7 @@ protected:
 
 TEST_P(ScreenCaptureBackendTest, TheCamerasClearColourIsWritten) {
     MakeCamera(ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f));
-    const Png png = Capture("clear.png", 1);
+    const RgbPng png = Capture("clear.png", 1);
     ASSERT_TRUE(png.ok);
     ASSERT_EQ(png.width, kWidth);
     ASSERT_EQ(png.height, kHeight);
@@ -175,7 +150,7 @@ TEST_P(ScreenCaptureBackendTest, TheCamerasClearColourIsWritten) {
 TEST_P(ScreenCaptureBackendTest, AQuadDrawnOverTheClearIsInTheFileTopRowFirst) {
     MakeCamera(ColorRGBAf(0, 0, 0, 1));
     // A quad over the lower left quarter of the frame (x < 8, y < 6 from the bottom).
-    const Png png = Capture("quad.png", 1, [] {
+    const RgbPng png = Capture("quad.png", 1, [] {
         GfxDevice& device = GetGfxDevice();
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         device.SetViewport(0, 0, kWidth, kHeight);
@@ -203,7 +178,7 @@ TEST_P(ScreenCaptureBackendTest, SuperSizeTwoRendersFourPassesAndRestoresTheCame
     Camera* camera = MakeCamera(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
     camera->SetNormalizedViewportRect(Rectf(0, 0, 1, 1));
     const Matrix4x4f before = camera->GetProjectionMatrix();
-    const Png png = Capture("super.png", 2);
+    const RgbPng png = Capture("super.png", 2);
     ASSERT_TRUE(png.ok);
     ASSERT_EQ(png.width, 2 * kWidth);
     ASSERT_EQ(png.height, 2 * kHeight);
@@ -222,7 +197,7 @@ TEST_P(ScreenCaptureBackendTest, SuperSizeTwoRendersFourPassesAndRestoresTheCame
 TEST_P(ScreenCaptureBackendTest, WithoutAWindowTheCaptureFailsWithItsError) {
     GetRenderManager().SetWindowRect(Rectf(0, 0, 0, 0));
     EngineLogCapture log;
-    const Png png = Capture("none.png", 1);
+    const RgbPng png = Capture("none.png", 1);
     EXPECT_FALSE(png.ok);
     EXPECT_EQ(log.Count("Failed to capture screen shot"), 1);
 }

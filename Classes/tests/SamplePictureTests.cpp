@@ -40,18 +40,10 @@ const char* const kExpected[] = {
     "OndraEngine.AnimatorTransitionInfo",
     "OndraEngine.SkeletonBone",
     "OndraEngine.HumanBone",
-    "OndraEngine.BoneWeight",
-    "OndraEngine.UIVertex",
-    "OndraEngine.UICharInfo",
-    "OndraEngine.UILineInfo",
     "OndraEngine.SocialPlatforms.GameCenter.",
     // Named by the bridge's lookup list, defined nowhere: stays logged.
     "OndraEngine.CacheIndex",
-    // Engine script classes not written yet (their native modules are booted).
-    "OndraEngine.Camera",
-    "OndraEngine.CharacterInfo",
-    "OndraEngine.TextGenerator",
-    "InvokeTextureRebuilt_Internal in [OndraEngine.dll]OndraEngine.Font",
+    // The mouse-event dispatch of physics raycasts (not built yet).
     "DoSendMouseEvents in [OndraEngine.dll]OndraEngine.SendMouseEvents",
     // Built-in resources the data-folder writer cannot make yet: the engine falls back.
     "The resource Sprites-Default.mat could not be loaded",

@@ -84,4 +84,51 @@ public:
     ScriptingObjectPtr MakeCollision2D(const MessageData&) override { return nullptr; }
 };
 
+// Passes every call on to `next` (the services installed before it) or, when there were none,
+// to the null answers: a module installs one in front of the others and overrides its own side.
+class ForwardingScriptBehaviourModules : public ScriptBehaviourModules {
+public:
+    ScriptBehaviourModules* next = nullptr;
+    ScriptBehaviourModules& Next() { return next != nullptr ? *next : m_Fallback; }
+
+    void AddGUIScript(ListNode& node) override { Next().AddGUIScript(node); }
+    void* CreateGUIKeyboardState() override { return Next().CreateGUIKeyboardState(); }
+    void DestroyGUIKeyboardState(void* state) override { Next().DestroyGUIKeyboardState(state); }
+    void BeginScriptGUI(void* state) override { Next().BeginScriptGUI(state); }
+    void EndScriptGUI(bool clearClipStack) override { Next().EndScriptGUI(clearClipStack); }
+    int GetCurrentEventType() override { return Next().GetCurrentEventType(); }
+    void AddRenderObjectScript(ListNode& node) override { Next().AddRenderObjectScript(node); }
+    void AddImageFilter(Component& camera, FerroxBehaviour& behaviour,
+                        ScriptRenderImageCallback callback, bool transformsToLDR,
+                        bool opaque) override {
+        Next().AddImageFilter(camera, behaviour, callback, transformsToLDR, opaque);
+    }
+    void RemoveImageFilter(Component& camera, FerroxBehaviour& behaviour,
+                           ScriptRenderImageCallback callback) override {
+        Next().RemoveImageFilter(camera, behaviour, callback);
+    }
+    bool HasAudio() override { return Next().HasAudio(); }
+    void* CreateAudioCustomFilter(FerroxBehaviour& behaviour) override {
+        return Next().CreateAudioCustomFilter(behaviour);
+    }
+    void DestroyAudioCustomFilter(void* filter) override {
+        Next().DestroyAudioCustomFilter(filter);
+    }
+    void* GetAudioCustomFilterDSP(void* filter) override {
+        return Next().GetAudioCustomFilterDSP(filter);
+    }
+    void SetAudioFilterBypass(void* filter, bool bypass) override {
+        Next().SetAudioFilterBypass(filter, bypass);
+    }
+    ScriptingObjectPtr MakeCollision(const MessageData& data) override {
+        return Next().MakeCollision(data);
+    }
+    ScriptingObjectPtr MakeCollision2D(const MessageData& data) override {
+        return Next().MakeCollision2D(data);
+    }
+
+private:
+    NullScriptBehaviourModules m_Fallback;
+};
+
 ServiceSlot<ScriptBehaviourModules>& ScriptBehaviourModulesSlot();

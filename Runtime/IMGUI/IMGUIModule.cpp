@@ -49,12 +49,8 @@ IMGUIPlayerModule g_PlayerModule;
 
 // The script behaviours' GUI side: the manager's script list, keyboard states, the GUI state
 // and clip stack around each OnGUI pass. Everything else goes to what was installed before.
-class IMGUIScriptBehaviourModules final : public ScriptBehaviourModules {
+class IMGUIScriptBehaviourModules final : public ForwardingScriptBehaviourModules {
 public:
-    ScriptBehaviourModules* next = nullptr;
-    NullScriptBehaviourModules fallback;
-    ScriptBehaviourModules& Next() { return next != nullptr ? *next : fallback; }
-
     void AddGUIScript(ListNode& node) override {
         if (GUIManager* manager = GetGUIManagerPtr())
             manager->AddGUIScript(node);
@@ -81,35 +77,6 @@ public:
     int GetCurrentEventType() override {
         GUIState* state = GetGUIStatePtr();
         return state != nullptr && state->currentEvent != nullptr ? state->currentEvent->type : 0;
-    }
-    void AddRenderObjectScript(ListNode& node) override { Next().AddRenderObjectScript(node); }
-    void AddImageFilter(Component& camera, FerroxBehaviour& behaviour,
-                        ScriptRenderImageCallback callback, bool transformsToLDR,
-                        bool opaque) override {
-        Next().AddImageFilter(camera, behaviour, callback, transformsToLDR, opaque);
-    }
-    void RemoveImageFilter(Component& camera, FerroxBehaviour& behaviour,
-                           ScriptRenderImageCallback callback) override {
-        Next().RemoveImageFilter(camera, behaviour, callback);
-    }
-    bool HasAudio() override { return Next().HasAudio(); }
-    void* CreateAudioCustomFilter(FerroxBehaviour& behaviour) override {
-        return Next().CreateAudioCustomFilter(behaviour);
-    }
-    void DestroyAudioCustomFilter(void* filter) override {
-        Next().DestroyAudioCustomFilter(filter);
-    }
-    void* GetAudioCustomFilterDSP(void* filter) override {
-        return Next().GetAudioCustomFilterDSP(filter);
-    }
-    void SetAudioFilterBypass(void* filter, bool bypass) override {
-        Next().SetAudioFilterBypass(filter, bypass);
-    }
-    ScriptingObjectPtr MakeCollision(const MessageData& data) override {
-        return Next().MakeCollision(data);
-    }
-    ScriptingObjectPtr MakeCollision2D(const MessageData& data) override {
-        return Next().MakeCollision2D(data);
     }
 };
 

@@ -26,12 +26,8 @@ Camera* AsCamera(Component& component) {
     return component.IsDerivedFrom(Camera::kClassID) ? static_cast<Camera*>(&component) : nullptr;
 }
 
-class CameraScriptBehaviourModules final : public ScriptBehaviourModules {
+class CameraScriptBehaviourModules final : public ForwardingScriptBehaviourModules {
 public:
-    ScriptBehaviourModules* next = nullptr;
-    NullScriptBehaviourModules fallback;
-    ScriptBehaviourModules& Next() { return next != nullptr ? *next : fallback; }
-
     void AddRenderObjectScript(ListNode& node) override {
         if (!node.IsInList())
             g_RenderObjectScripts.PushBack(node);
@@ -50,32 +46,6 @@ public:
                            ScriptRenderImageCallback) override {
         if (Camera* target = AsCamera(camera))
             target->RemoveImageFilter(behaviour, &ScriptImageFilter);
-    }
-
-    void AddGUIScript(ListNode& node) override { Next().AddGUIScript(node); }
-    void* CreateGUIKeyboardState() override { return Next().CreateGUIKeyboardState(); }
-    void DestroyGUIKeyboardState(void* state) override { Next().DestroyGUIKeyboardState(state); }
-    void BeginScriptGUI(void* state) override { Next().BeginScriptGUI(state); }
-    void EndScriptGUI(bool clearClipStack) override { Next().EndScriptGUI(clearClipStack); }
-    int GetCurrentEventType() override { return Next().GetCurrentEventType(); }
-    bool HasAudio() override { return Next().HasAudio(); }
-    void* CreateAudioCustomFilter(FerroxBehaviour& behaviour) override {
-        return Next().CreateAudioCustomFilter(behaviour);
-    }
-    void DestroyAudioCustomFilter(void* filter) override {
-        Next().DestroyAudioCustomFilter(filter);
-    }
-    void* GetAudioCustomFilterDSP(void* filter) override {
-        return Next().GetAudioCustomFilterDSP(filter);
-    }
-    void SetAudioFilterBypass(void* filter, bool bypass) override {
-        Next().SetAudioFilterBypass(filter, bypass);
-    }
-    ScriptingObjectPtr MakeCollision(const MessageData& data) override {
-        return Next().MakeCollision(data);
-    }
-    ScriptingObjectPtr MakeCollision2D(const MessageData& data) override {
-        return Next().MakeCollision2D(data);
     }
 };
 

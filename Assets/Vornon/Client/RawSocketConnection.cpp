@@ -298,8 +298,8 @@ void RawSocketConnection::Send(System::Object* message) {
     if (Stopping())
         return;
     std::int32_t sequence = messageSequenceId.load();
-    ByteVector frame =
-        FrameCodec::WriteFrame(message, protocolVersion(), sequence, Owner()->Protection());
+    ByteVector frame = FrameCodec::WriteFrame(message, protocolVersion(), sequence,
+                                              Owner()->Protection(), m_BufferPool.GetObject());
     messageSequenceId.store(sequence);
     if (frame.empty())
         return;
@@ -354,6 +354,11 @@ void RawSocketConnection::SendLoop() {
                     parts[index].iov_len -= left;
                 }
             }
+            // Written or not, the buffers go back to the pool for the next frames.
+            for (ByteVector& frame : m_ActiveSendBuffers)
+                if (frame.capacity() <= kPooledFrameBufferBytes &&
+                    m_BufferPool.Count() < kPooledFrameBuffers)
+                    m_BufferPool.ReturnObject(std::move(frame));
             m_ActiveSendBuffers.clear();
             if (failed && !exit) {
                 const int error = errno;

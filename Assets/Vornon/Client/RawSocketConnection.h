@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Vornon/Client/EdgeConnection.h"
+#include "Vornon/Client/ObjectPools.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -37,6 +38,8 @@ public:
 
     // The receive buffer's length (tests of the sizing rule).
     std::size_t ReceiveBufferLength() const { return m_RecvBufferLength.load(); }
+    // Written frame buffers waiting for reuse (tests of the pool's bound).
+    std::size_t PooledFrameBuffers() const { return m_BufferPool.Count(); }
 
 private:
     static void ConnectThreadProc(System::Object* self);
@@ -68,6 +71,11 @@ private:
     std::condition_variable m_MessageWaiting;
     std::vector<ByteVector> m_PendingSendBuffers;
     std::vector<ByteVector> m_ActiveSendBuffers;
+    // Written frames' buffers, reused by the next frames; at most kPooledFrameBuffers of them,
+    // none larger than kPooledFrameBufferBytes, so a burst of large frames is not kept.
+    static constexpr std::size_t kPooledFrameBuffers = 8;
+    static constexpr std::size_t kPooledFrameBufferBytes = 64 * 1024;
+    DynamicObjectPool<ByteVector> m_BufferPool;
     std::vector<std::uint8_t> m_RecvBuffer = std::vector<std::uint8_t>(1024);
     std::atomic<std::size_t> m_RecvBufferLength{1024};
 };

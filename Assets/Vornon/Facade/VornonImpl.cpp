@@ -1,6 +1,7 @@
 #include "Vornon/Facade/VornonImpl.h"
 
 #include "Vornon/Client/MonotonicClock.h"
+#include "Vornon/Facade/CGSHeader.h"
 #include "Vornon/Facade/OndraMocks.h"
 #include "Vornon/Facade/VornonPlatform.h"
 #include "Vornon/Protocol/Protection.h"
@@ -1443,6 +1444,7 @@ FERROX_DESCRIBE(VornonImpl) {
 
 void RegisterFacadeClasses(ferrox::Image& image) {
     RegisterVornonMessageClass(image);
+    RegisterCGSClasses(image);
     ferrox::RegisterClass<AuthenticatePlayerFlow>(image, "vorn.Vornon");
     ferrox::RegisterClass<LoginEmailFlow>(image, "vorn.Vornon");
     ferrox::RegisterClass<LoginFacebookFlow>(image, "vorn.Vornon");

@@ -88,7 +88,8 @@ void ThrowExceptionWithDetails(ferrox::Ref<System::Exception> exception, std::st
 }
 
 ByteVector FrameCodec::WriteFrame(System::Object* message, std::int32_t protocolVersion,
-                                  std::int32_t& sequenceId, const FrameProtection& protection) {
+                                  std::int32_t& sequenceId, const FrameProtection& protection,
+                                  ByteVector storage) {
     EdgeMessageType code(0);
     if (!message || !EdgeMessageTypes::TryGetCodeByType(message->GetClass(), code)) {
         VornonLog("[RawSocketConnection] Unknown message type: " +
@@ -145,7 +146,8 @@ ByteVector FrameCodec::WriteFrame(System::Object* message, std::int32_t protocol
     const ByteVector headerBson =
         EncodeOrRaise(header.Get(), "Exception serializing header to bson");
 
-    ByteVector frame(12);
+    ByteVector frame = std::move(storage);
+    frame.assign(12, 0);
     PutInt32(frame, 4, 2);
     PutInt32(frame, 8, static_cast<std::int32_t>(headerBson.size()));
     frame.insert(frame.end(), headerBson.begin(), headerBson.end());

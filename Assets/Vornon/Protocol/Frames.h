@@ -77,8 +77,10 @@ public:
     // no type code (a warning is logged) or the protocol version is neither 1 nor 2. Version 1
     // uses and advances `sequenceId`. A failure to encode, compress, encrypt or sign raises a
     // VornonException: a frame is never sent with an empty or mislabelled payload.
+    // `storage` is a spare buffer whose capacity the frame may reuse.
     static ByteVector WriteFrame(System::Object* message, std::int32_t protocolVersion,
-                                 std::int32_t& sequenceId, const FrameProtection& protection);
+                                 std::int32_t& sequenceId, const FrameProtection& protection,
+                                 ByteVector storage = {});
 
     // The message of one frame body (the bytes after the length prefix); null for a type code
     // that is not registered (a warning is logged). Malformed bodies, a failed decompression or

@@ -4,6 +4,7 @@
 #include "ClientTestSupport.h"
 #include "EdgePeer.h"
 
+#include "Vornon/Client/RawSocketConnection.h"
 #include "Vornon/Protocol/VornonSettings.h"
 #include "ferrox/runtime/ScriptWork.h"
 
@@ -399,6 +400,29 @@ TEST_F(ClientTest, LoadBalancerLeadsToTheEdgeServer) {
     EXPECT_EQ(client->connection()->protocolVersion(), 2);
     // A used connection cannot connect again.
     EXPECT_THROW(client->connection()->Connect(), ferrox::ScriptException);
+}
+
+TEST_F(ClientTest, WrittenFrameBuffersAreReusedAndTheirPoolStaysBounded) {
+    EdgePeer peer;
+    ASSERT_TRUE(ConnectTo(peer.Port()));
+    auto* connection = dynamic_cast<RawSocketConnection*>(client->connection().Get());
+    ASSERT_NE(connection, nullptr);
+    // Bursts of frames: every frame arrives, and the written buffers wait in the pool for the
+    // next frames without piling up.
+    constexpr int kFrames = 40;
+    for (int i = 0; i < kFrames; ++i) {
+        ASSERT_TRUE(client->Send(Login(("burst-" + std::to_string(i)).c_str()).Get()));
+        if (i % 10 == 9)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(Pump([&] {
+        int logins = 0;
+        for (const PeerMessage& m : peer.Received())
+            logins += m.code == "aprq";
+        return logins == kFrames;
+    }));
+    EXPECT_GE(connection->PooledFrameBuffers(), 1u);
+    EXPECT_LE(connection->PooledFrameBuffers(), 8u);
 }
 
 } // namespace Vorn::VornonTests

@@ -380,7 +380,7 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             auto* doc2 = static_cast<bson_t*>(d);
             if (!passthrough.empty())
                 BSON_APPEND_UTF8(doc2, "passthrough", passthrough.c_str());
-            if (fault == Fault::RefuseSession) {
+            if (fault == Fault::RefuseSession || m_RefuseLogins.load()) {
                 BSON_APPEND_UTF8(doc2, "status", "FAILURE");
                 BSON_APPEND_UTF8(doc2, "errorType", "AUTHENTICATION_FAILURE");
                 BSON_APPEND_UTF8(doc2, "action", "DISCARD");
@@ -404,7 +404,10 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             auto* doc2 = static_cast<bson_t*>(d);
             if (!passthrough.empty())
                 BSON_APPEND_UTF8(doc2, "passthrough", passthrough.c_str());
-            if (fault == Fault::RefuseRegister && message.code == "repq") {
+            if ((fault == Fault::RefuseRegister || fault == Fault::RefuseRegisterAndRelogin) &&
+                message.code == "repq") {
+                if (fault == Fault::RefuseRegisterAndRelogin)
+                    m_RefuseLogins.store(true);
                 BSON_APPEND_UTF8(doc2, "status", "FAILURE");
                 BSON_APPEND_UTF8(doc2, "errorType", "EMAIL_ALREADY_REGISTERED");
                 BSON_APPEND_UTF8(doc2, "description", "taken");
@@ -435,13 +438,17 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             BSON_APPEND_UTF8(&child, "nickName", "Rookie");
             bson_append_document_end(doc2, &child);
         });
-    } else if (message.code == "aprq" && fault == Fault::UnknownPlayer) {
+    } else if (message.code == "aprq" && (fault == Fault::UnknownPlayer || m_RefuseLogins.load())) {
+        const bool refused = m_RefuseLogins.load();
         Reply(fd, version, "aprp", [&](void* d) {
             auto* doc2 = static_cast<bson_t*>(d);
             if (!passthrough.empty())
                 BSON_APPEND_UTF8(doc2, "passthrough", passthrough.c_str());
             BSON_APPEND_UTF8(doc2, "status", "FAILURE");
-            BSON_APPEND_UTF8(doc2, "errorType", "CREDENTIAL_NOT_FOUND");
+            BSON_APPEND_UTF8(doc2, "errorType",
+                             refused ? "AUTHENTICATION_FAILURE" : "CREDENTIAL_NOT_FOUND");
+            if (refused)
+                BSON_APPEND_UTF8(doc2, "action", "DISCARD");
         });
     } else if (message.code == "aprq") {
         if (fault == Fault::GarbageAfterLogin) {

@@ -43,6 +43,9 @@ public:
         UnknownPlayer,     // answers "aprq" with CREDENTIAL_NOT_FOUND (then "cprq" succeeds)
         RefuseSession,     // answers "aspq" with AUTHENTICATION_FAILURE
         RefuseRegister,    // answers "repq" with EMAIL_ALREADY_REGISTERED
+        // as RefuseRegister, and after that refusal every login ("aprq", "aspq") with
+        // AUTHENTICATION_FAILURE
+        RefuseRegisterAndRelogin,
     };
 
     explicit EdgePeer(bool ipv6 = false);
@@ -105,6 +108,7 @@ private:
     std::thread m_Thread;
     std::atomic<bool> m_Stop{false};
     std::atomic<Fault> m_Fault{Fault::None};
+    std::atomic<bool> m_RefuseLogins{false};
     bool m_AllowEncryption = true;
     bool m_AllowCompression = true;
     std::atomic<int> m_Connections{0};

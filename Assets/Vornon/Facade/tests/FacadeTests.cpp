@@ -12,6 +12,7 @@
 #include "Vornon/Protocol/Protection.h"
 #include "Vornon/Protocol/VornonSettings.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/Runtime.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
@@ -397,6 +398,56 @@ TEST_F(FacadeTest, RefusedRegistrationReturnsToTheDeviceLogin) {
     EXPECT_EQ(VornonImpl::Instance()->loginError(), ErrorType::EMAIL_ALREADY_REGISTERED);
     EXPECT_EQ(VornonImpl::Instance()->loginErrorDescription(), "RegisterEmailPlayer error: taken");
     EXPECT_EQ(m_Keychain.values.count("EmailHash"), 0u);
+}
+
+TEST_F(FacadeTest, AccountOperationsWhileLoggedInWithAnAccountAreRefused) {
+    Init("");
+    VornonImpl* facade = VornonImpl::Instance();
+    facade->loginId = "email-login";
+    int calls = 0;
+    for (LoginType type : {LoginType::EMAIL, LoginType::FACEBOOK}) {
+        facade->loginType = type;
+        const std::string description =
+            "Already Logged in with: " + ferrox::corlib::EnumName(type) + ", need to first Logout";
+        EXPECT_EQ(
+            facade->AssociateEmailToAdditionalPlayer("a@b.example", "pw", [&](bool) { ++calls; }),
+            LoginState::ALREADY_LOGGED_IN);
+        EXPECT_EQ(facade->loginError(), ErrorType::ALREADY_LOGGED_IN);
+        EXPECT_EQ(facade->loginErrorDescription(), description);
+        EXPECT_EQ(facade->RegisterFacebook([&](bool) { ++calls; }), LoginState::ALREADY_LOGGED_IN);
+        EXPECT_EQ(facade->loginErrorDescription(), description);
+    }
+    for (int i = 0; i < 20; ++i)
+        facade->Think();
+    EXPECT_EQ(calls, 0); // never called back
+}
+
+TEST_F(FacadeTest, RefusedRegistrationWhoseDeviceLoginFailsTooReportsBoth) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    EdgePeer peer;
+    peer.SetFault(EdgePeer::Fault::RefuseRegisterAndRelogin);
+    std::vector<std::pair<DisconnectReason, std::string>> disconnects;
+    VornonImpl::Instance()->InitVornon(
+        "com.maker.spyagency.ios", nullptr, nullptr,
+        [&](DisconnectReason reason, std::string text) { disconnects.emplace_back(reason, text); },
+        nullptr, "", "APP_STORE", true, true);
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    ASSERT_TRUE(m_Logins[0]);
+    std::vector<bool> results;
+    ASSERT_EQ(VornonImpl::Instance()->RegisterEmail(
+                  "a@b.example", "pw", [&](bool success) { results.push_back(success); }),
+              LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !results.empty() && !disconnects.empty(); }));
+    // The caller hears of the failure once, with the registration's error in the facade, and
+    // then the game hears that the client is disconnected.
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_EQ(VornonImpl::Instance()->loginError(), ErrorType::EMAIL_ALREADY_REGISTERED);
+    EXPECT_EQ(VornonImpl::Instance()->loginErrorDescription(), "RegisterEmailPlayer error: taken");
+    ASSERT_EQ(disconnects.size(), 1u);
+    EXPECT_EQ(disconnects[0].first, DisconnectReason::ClientInitiated);
+    EXPECT_EQ(disconnects[0].second, "Failed to re-Login with device after RegisterEmail failed");
 }
 
 // The social network's test double: signs in at once (or refuses), as the host's bridge would.

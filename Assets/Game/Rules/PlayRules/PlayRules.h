@@ -264,7 +264,7 @@ class PlayRules final : public System::Object,
                         public IPlayInfo,
                         public Tutorial::Exclusions::IExclusionInfo {
     FERROX_CLASS(PlayRules, System::Object)
-    VORN_PLAYRULES_EVENTS(VORN_PLAYRULES_EVENT_FIELD)
+    VORN_PLAYRULES_EVENTS(VORN_PLAYRULES_EVENT_FIELD, VORN_PLAYRULES_EVENT_OVERRIDE)
 
 public:
     using StateChangedHandler = System::Action<>;

@@ -1,11 +1,12 @@
 // The typed events of the play rules: one delegate field per event with its add and remove
-// operations. E(name, delegate type).
+// operations. E(name, delegate type); O for the events whose operations implement an
+// interface's.
 #pragma once
 
 #include "ferrox/corlib/System/Delegate.h"
 
 // clang-format off
-#define VORN_PLAYRULES_EVENTS(E)                                                                   \
+#define VORN_PLAYRULES_EVENTS(E, O)                                                                 \
     E(OnResourcesChanged, System::Action<>)                                                        \
     E(OnHardCurrencyChanged, System::Action<>)                                                     \
     E(OnScChanged, System::Action<std::int32_t>)                                                   \
@@ -45,7 +46,7 @@
     E(OnPvpMissionFinished, System::Action<>)                                                      \
     E(OnPvpMissionCancelled, System::Action<>)                                                     \
     E(OnNeedToNotifyWithMail, PlayRulesTypes::PendingPushHandler)                                  \
-    E(OnExclusionAdded, PlayRulesTypes::ExclusionHandler)                                          \
+    O(OnExclusionAdded, PlayRulesTypes::ExclusionHandler)                                          \
     E(OnTutorialStepChanged, PlayRulesTypes::TutorialStepHandler)                                  \
     E(OnIAPPurchased, PlayRulesTypes::IAPHandler)                                                  \
     E(OnGameItemAcquired, PlayRulesTypes::ItemInfoHandler)                                         \
@@ -58,15 +59,18 @@
     E(OnAPLost, PlayRulesTypes::ItemInfoHandler)
 // clang-format on
 
-#define VORN_PLAYRULES_EVENT_FIELD(name_, type_)                                                   \
+#define VORN_PLAYRULES_EVENT_MEMBERS(name_, type_, ...)                                            \
     ferrox::Ref<type_> m_##name_;                                                                  \
                                                                                                    \
 public:                                                                                            \
-    void add_##name_(const ferrox::Ref<type_>& handler) {                                          \
+    void add_##name_(const ferrox::Ref<type_>& handler) __VA_ARGS__ {                              \
         m_##name_ = ferrox::corlib::Combine(m_##name_, handler);                                   \
     }                                                                                              \
-    void remove_##name_(const ferrox::Ref<type_>& handler) {                                       \
+    void remove_##name_(const ferrox::Ref<type_>& handler) __VA_ARGS__ {                           \
         m_##name_ = ferrox::corlib::Remove(m_##name_, handler);                                    \
     }                                                                                              \
                                                                                                    \
 private:
+#define VORN_PLAYRULES_EVENT_FIELD(name_, type_) VORN_PLAYRULES_EVENT_MEMBERS(name_, type_, )
+#define VORN_PLAYRULES_EVENT_OVERRIDE(name_, type_)                                                \
+    VORN_PLAYRULES_EVENT_MEMBERS(name_, type_, override)

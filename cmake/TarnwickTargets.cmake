@@ -129,14 +129,21 @@ if(TARNWICK_BUILD_TESTS)
   target_precompile_headers(tarnwick_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endif()
 
-# tarnwick_tests(<name> SOURCES ... DEPS ... [OPTIMISED_SOURCES ...])
+# tarnwick_tests(<name> SOURCES ... DEPS ... [OPTIMISED_SOURCES ...] [ALONE])
 # One test executable per library; CTest runs the executables in parallel.
 function(tarnwick_tests name)
   if(NOT TARNWICK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;OPTIMISED_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "ALONE" "" "SOURCES;DEPS;LABELS;OPTIMISED_SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${ARG_OPTIMISED_SOURCES})
+  # Test sources compile in jumbo batches too (TARNWICK_TEST_JUMBO_BATCH): each one parses
+  # the test framework and the library headers again, which is most of its compile time.
+  # ALONE keeps a target's sources apart (their file-local helpers share names).
+  if(TARNWICK_TEST_JUMBO_BATCH GREATER 0 AND NOT ARG_ALONE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${TARNWICK_TEST_JUMBO_BATCH})
+  endif()
   # Outside the filter the executable stays a target (its directory may configure it further)
   # that the default build skips.
   if(TARNWICK_TEST_FILTER AND NOT name MATCHES "${TARNWICK_TEST_FILTER}")
@@ -153,7 +160,7 @@ function(tarnwick_tests name)
   # the shared header was precompiled unoptimised, so they parse the headers themselves.
   if(ARG_OPTIMISED_SOURCES)
     set_source_files_properties(${ARG_OPTIMISED_SOURCES} TARGET_DIRECTORY ${name} PROPERTIES
-      SKIP_PRECOMPILE_HEADERS ON COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O2>")
+      SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O2>")
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -5,7 +5,7 @@ function(vorn_orders_tests name)
   set(playrules_tests ${PROJECT_SOURCE_DIR}/Assets/Game/Rules/PlayRules/tests)
   set(alliance_tests ${PROJECT_SOURCE_DIR}/Assets/Game/Rules/AllianceRules/tests)
   set(support ${PROJECT_SOURCE_DIR}/Assets/Game/Orders/testing)
-  tarnwick_tests(${name}
+  tarnwick_tests(${name} ALONE
     SOURCES ${ARG_SOURCES} ${playrules_tests}/RulesTestSupport.cpp
             ${alliance_tests}/AllianceTestSupport.cpp ${support}/OrdersTestSupport.cpp
             ${support}/TestOrders.cpp

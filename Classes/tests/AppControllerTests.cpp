@@ -548,13 +548,26 @@ TEST_F(LifeCycleTest, TheRenderDelegateFollowsTheSurfaceFramesAndLifeCycle) {
     EXPECT_EQ(first.events.back(), "active");
 }
 
+// Sends reach the controller's delegate only for the events it handles; without a controller
+// or a delegate (or after the delegate is taken away) they reach nobody.
 TEST(RenderDelegate, WithoutADelegateSendsDoNothing) {
+    RecordingDelegate delegate;
     SetAppController(nullptr);
     OndraRenderDelegateSend(RenderEvent::kFrameResolved);
     OndraAppController plain("/nonexistent");
     SetAppController(&plain);
+    EXPECT_EQ(plain.GetRenderDelegate(), nullptr);
+    OndraRenderDelegateSend(RenderEvent::kFrameResolved);
     OndraRenderDelegateSendWithArg(RenderEvent::kOrientationChange, nullptr);
+    plain.SetRenderDelegate(&delegate);
+    OndraRenderDelegateSendWithArg(RenderEvent::kOrientationChange, nullptr); // not handled
+    OndraRenderDelegateSend(RenderEvent::kFrameResolved);
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"frame"}));
+    plain.SetRenderDelegate(nullptr);
+    OndraRenderDelegateSend(RenderEvent::kFrameResolved);
     SetAppController(nullptr);
+    OndraRenderDelegateSend(RenderEvent::kFrameResolved);
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"frame"}));
 }
 
 TEST_F(LifeCycleTest, AnOrientationRequestTurnsTheViewAndRecreatesTheSurface) {

@@ -430,6 +430,15 @@ TEST_F(ClientTest, WrittenFrameBuffersAreReusedAndTheirPoolStaysBounded) {
 // decoded through a destroyed table (AddressSanitizer fails the child otherwise). The peer
 // stays in this process, so only the client's process exits.
 TEST_F(ClientTest, ExitingWhileConnectedClosesTheClientFirst) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP()
+        << "ThreadSanitizer stops a forked child of a threaded process that starts threads";
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    GTEST_SKIP()
+        << "ThreadSanitizer stops a forked child of a threaded process that starts threads";
+#endif
+#endif
     EdgePeer peer;
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "fast");

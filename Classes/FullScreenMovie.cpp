@@ -1,5 +1,6 @@
 #include "Classes/FullScreenMovie.h"
 
+#include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/UI/Keyboard.h"
 
@@ -19,12 +20,20 @@ struct MovieState {
 MovieState g_Movie;
 std::string g_BundlePath;
 
-void Finish() {
+bool ApplicationIsActive() {
+    const OndraAppController* controller = GetAppController();
+    return controller == nullptr || !controller->DidResignActiveFlag();
+}
+
+// `resume`: the movie ended on its own or by a tap, so the player goes on, but only while the
+// application is active; stopped by the application (resigning active), the player stays
+// paused until the application becomes active again.
+void Finish(bool resume) {
     g_Movie.playing = false;
     g_Movie.presented = false;
     ++g_Movie.generation;
-    // The movie's view went: the player resumes.
-    OndraPause(0);
+    if (resume && ApplicationIsActive())
+        OndraPause(0);
 }
 
 void ActuallyStartTheMovie(unsigned generation) {
@@ -34,7 +43,7 @@ void ActuallyStartTheMovie(unsigned generation) {
     const bool playable = g_Movie.request.isURL || IsFile(g_Movie.request.address);
     if (!playable) {
         // Nothing can be shown: end at once rather than leave the game paused for good.
-        Finish();
+        Finish(true);
         return;
     }
     g_Movie.presented = true;
@@ -88,7 +97,7 @@ bool PlayFullScreenMovieEntry(const char* path, const uint8_t color[4], int cont
 
 void OndraStopFullScreenMovie() {
     if (g_Movie.playing)
-        Finish();
+        Finish(false);
 }
 
 bool IsMoviePlaying() {
@@ -105,10 +114,10 @@ const MovieRequest& CurrentMovie() {
 
 void MoviePlaybackDidFinish() {
     if (g_Movie.playing)
-        Finish();
+        Finish(true);
 }
 
 void MovieScreenTapped() {
     if (g_Movie.presented && g_Movie.request.cancelOnTouch)
-        Finish();
+        Finish(true);
 }

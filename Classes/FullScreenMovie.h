@@ -21,12 +21,15 @@ struct MovieRequest {
 // 3 Hidden. Always answers true.
 bool PlayFullScreenMovieEntry(const char* path, const uint8_t color[4], int controlMode,
                               int scalingMode);
+// Stops the movie without resuming the player (the application stops it when it resigns
+// active; becoming active again resumes the player).
 void OndraStopFullScreenMovie();
 bool IsMoviePlaying();
 // The movie on screen (presented after the next run-loop turn), or none.
 bool IsMoviePresented();
 const MovieRequest& CurrentMovie();
-// The fake player's events: the movie ended; a tap on the screen.
+// The fake player's events: the movie ended; a tap on the screen. Either resumes the player
+// when the application is active.
 void MoviePlaybackDidFinish();
 void MovieScreenTapped();
 // The bundle folder the relative paths are under (the application folder).

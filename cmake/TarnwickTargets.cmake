@@ -55,12 +55,13 @@ endfunction()
 function(tarnwick_library name)
   cmake_parse_arguments(ARG "" "PUBLIC_INCLUDE" "SOURCES;DEPS;PRIVATE_DEPS;PRIVATE_HEADERS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  # Unity batches: the sources of a library share most of their headers and template
+  # Jumbo units: the sources of a library share most of their headers and template
   # instantiations, so compiling them a few at a time in one unit saves a large share of
-  # the build. TARNWICK_UNITY_BATCH=0 turns it off (for a build that pinpoints errors).
-  if(TARNWICK_UNITY_BATCH GREATER 0)
+  # the build. TARNWICK_JUMBO_BATCH=0 turns it off (for a build that pinpoints errors).
+  # CMake's properties keep CMake's own names.
+  if(TARNWICK_JUMBO_BATCH GREATER 0)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-                          UNITY_BUILD_BATCH_SIZE ${TARNWICK_UNITY_BATCH})
+                          UNITY_BUILD_BATCH_SIZE ${TARNWICK_JUMBO_BATCH})
   endif()
   if(NOT ARG_PUBLIC_INCLUDE)
     set(ARG_PUBLIC_INCLUDE ${CMAKE_CURRENT_SOURCE_DIR}/..)

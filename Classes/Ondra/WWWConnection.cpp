@@ -15,6 +15,7 @@ int g_Active = 0;
 std::vector<WWWConnection*> g_Refused;
 std::string g_TrustedCertificates;
 bool g_SelfSigned = false;
+size_t g_ResponseLimit = kDefaultWebResponseLimit;
 
 CURLM* Multi() {
     if (g_Multi == nullptr) {
@@ -124,6 +125,14 @@ void SetTrustedCertificatesFile(const std::string& path) {
 
 void SetUseSelfSignedCertificateConnections(bool enabled) {
     g_SelfSigned = enabled;
+}
+
+void SetWebResponseLimit(size_t bytes) {
+    g_ResponseLimit = bytes;
+}
+
+size_t WebResponseLimit() {
+    return g_ResponseLimit;
 }
 
 bool SplitURLUserInfo(const std::string& url, std::string& stripped, std::string& user,
@@ -293,6 +302,7 @@ void WWWConnection::ReportResponse() {
     curl_off_t length = -1;
     if (m_Easy != nullptr)
         curl_easy_getinfo(m_Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    m_DeclaredLength = length;
     m_EstimatedLength = length > 0 ? static_cast<int>(static_cast<uint32_t>(length)) : 0;
     if (m_HasHTTPResponse && !IsSuccess(m_Status))
         m_Reports->OnStatusError(m_Status, StatusText(m_Status));
@@ -306,8 +316,13 @@ size_t WWWConnection::Write(const char* data, size_t length) {
         if (m_HasHTTPResponse && !IsSuccess(m_Status))
             return CURL_WRITEFUNC_ERROR; // cancelled after the report: nothing more
     }
+    // A declared length is only a hint: the buffer grows with what arrives, up to the limit.
+    if (m_DeclaredLength > int64_t(g_ResponseLimit) || length > g_ResponseLimit - m_Data.size()) {
+        m_TooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
     if (m_Data.empty())
-        m_Data.reserve(m_EstimatedLength > 0 ? size_t(m_EstimatedLength) : 1024);
+        m_Data.reserve(std::clamp(size_t(m_EstimatedLength), size_t(1024), kWebResponseReserve));
     m_Data.insert(m_Data.end(), data, data + length);
     m_Reports->OnData(m_Data.size(), m_EstimatedLength);
     if (m_ShouldAbort)
@@ -326,6 +341,12 @@ void WWWConnection::Done(int result) {
     Cancel();
     if (m_Refused) {
         m_Reports->OnFailure("Invalid request header: a name or value holds CR, LF or NUL");
+        return;
+    }
+    if (m_TooLarge) {
+        const std::string text =
+            "Response body too large: more than " + std::to_string(g_ResponseLimit) + " bytes";
+        m_Reports->OnFailure(text.c_str());
         return;
     }
     const bool stopped =

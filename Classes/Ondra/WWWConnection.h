@@ -31,6 +31,14 @@ void SetTrustedCertificatesFile(const std::string& path);
 // Connections made from now on are of the self-signed variant.
 void SetUseSelfSignedCertificateConnections(bool enabled);
 
+// The largest response body a connection takes (kDefaultWebResponseLimit unless set): a body
+// declared or grown past it fails the request. The buffer grows as data arrives; a declared
+// Content-Length reserves at most kWebResponseReserve up front.
+inline constexpr size_t kDefaultWebResponseLimit = size_t(256) << 20;
+inline constexpr size_t kWebResponseReserve = size_t(64) << 10;
+void SetWebResponseLimit(size_t bytes);
+size_t WebResponseLimit();
+
 class WWWConnection {
 public:
     // Opens a GET (no body) or POST; the transfer starts with the next poll. A header name or
@@ -44,6 +52,8 @@ public:
 
     const uint8_t* DataBytes() const { return m_Data.empty() ? nullptr : m_Data.data(); }
     size_t DataLength() const { return m_Data.size(); }
+    // The bytes set aside for the body so far (tests of the growth rule).
+    size_t DataCapacity() const { return m_Data.capacity(); }
     const std::string& URL() const { return m_Url; }
     const std::string& User() const { return m_User; }
     const std::string& Password() const { return m_Password; }
@@ -77,8 +87,10 @@ private:
     bool m_ResponseReported = false;
     bool m_ShouldAbort = false;
     bool m_Refused = false;
+    bool m_TooLarge = false;
     int m_Status = 200;
     int m_EstimatedLength = 0;
+    int64_t m_DeclaredLength = -1; // the response's Content-Length; -1: none
     void* m_Easy = nullptr;
     void* m_HeaderList = nullptr;
 };

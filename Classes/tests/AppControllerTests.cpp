@@ -548,13 +548,26 @@ TEST_F(LifeCycleTest, TheRenderDelegateFollowsTheSurfaceFramesAndLifeCycle) {
     EXPECT_EQ(first.events.back(), "active");
 }
 
+// Sends reach the controller's delegate only for the events it handles; without a controller
+// or a delegate (or after the delegate is taken away) they reach nobody.
 TEST(RenderDelegate, WithoutADelegateSendsDoNothing) {
+    RecordingDelegate delegate;
     SetAppController(nullptr);
     OndraRenderDelegateSend(RenderEvent::kFrameResolved);
     OndraAppController plain("/nonexistent");
     SetAppController(&plain);
+    EXPECT_EQ(plain.GetRenderDelegate(), nullptr);
+    OndraRenderDelegateSend(RenderEvent::kFrameResolved);
     OndraRenderDelegateSendWithArg(RenderEvent::kOrientationChange, nullptr);
+    plain.SetRenderDelegate(&delegate);
+    OndraRenderDelegateSendWithArg(RenderEvent::kOrientationChange, nullptr); // not handled
+    OndraRenderDelegateSend(RenderEvent::kFrameResolved);
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"frame"}));
+    plain.SetRenderDelegate(nullptr);
+    OndraRenderDelegateSend(RenderEvent::kFrameResolved);
     SetAppController(nullptr);
+    OndraRenderDelegateSend(RenderEvent::kFrameResolved);
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"frame"}));
 }
 
 TEST_F(LifeCycleTest, AnOrientationRequestTurnsTheViewAndRecreatesTheSurface) {
@@ -678,10 +691,46 @@ TEST_F(LifeCycleTest, AMovieHoldsThePlayerUntilItEnds) {
         }
         EXPECT_FALSE(OndraIsPaused());
     }
-    // Resigning active stops the movie.
+    // Resigning active stops the movie and the player stays paused.
     PlayFullScreenMovieEntry("intro.mp4", color, 0, 0);
     controller->WillResignActive();
     EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_TRUE(OndraIsPaused());
+}
+
+// Resigning active while a movie plays stops the movie and leaves the player paused (scripts
+// are not told of a resume, and the last frame at resignation takes no input); a movie that
+// ends while the application is inactive does not resume it either. Becoming active again
+// resumes the player.
+TEST_F(LifeCycleTest, ResigningWhileAMoviePlaysKeepsThePlayerPaused) {
+    WriteSample();
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    const uint8_t color[4] = {0, 0, 0, 255};
+    PlayFullScreenMovieEntry("https://cdn.example/intro.mp4", color, 2, 0);
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(IsMoviePresented());
+    controller->WillResignActive();
+    EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_TRUE(OndraIsPaused());
+    GetMainRunLoop().RunPending();
+    EXPECT_TRUE(OndraIsPaused());
+    // A movie started and ended (or tapped away) while inactive.
+    for (const bool tap : {false, true}) {
+        PlayFullScreenMovieEntry("https://cdn.example/intro.mp4", color, 2, 0);
+        GetMainRunLoop().RunPending();
+        ASSERT_TRUE(IsMoviePresented());
+        if (tap)
+            MovieScreenTapped();
+        else
+            MoviePlaybackDidFinish();
+        EXPECT_FALSE(IsMoviePlaying());
+        EXPECT_TRUE(OndraIsPaused()) << (tap ? "tapped" : "ended");
+    }
+    controller->DidBecomeActive();
+    EXPECT_FALSE(OndraIsPaused());
 }
 
 TEST_F(LifeCycleTest, WithoutARenderingAPIFramesRunInBatchModeAndQuit) {

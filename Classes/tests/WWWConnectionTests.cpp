@@ -247,4 +247,107 @@ TEST(WWWConnection, SelfSignedCertificatesOnlyWhenTrusted) {
     SetTrustedCertificatesFile("");
 }
 
+// A server on 127.0.0.1 that answers one connection with fixed bytes, then closes.
+class RawAnswer {
+public:
+    explicit RawAnswer(std::string answer) : m_Answer(std::move(answer)) {
+        m_Listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_Listen, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_Listen, 1) != 0 ||
+            ::getsockname(m_Listen, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_Port = ntohs(address.sin_port);
+        m_Thread = std::thread([this] {
+            const int fd = ::accept(m_Listen, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            char request[4096];
+            (void)::recv(fd, request, sizeof request, 0);
+            size_t sent = 0;
+            while (sent < m_Answer.size()) {
+                const ssize_t n =
+                    ::send(fd, m_Answer.data() + sent, m_Answer.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                sent += size_t(n);
+            }
+            ::close(fd);
+        });
+    }
+    ~RawAnswer() {
+        ::shutdown(m_Listen, SHUT_RDWR);
+        if (m_Thread.joinable())
+            m_Thread.join();
+        ::close(m_Listen);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_Port) + "/"; }
+
+private:
+    std::string m_Answer;
+    int m_Listen = -1;
+    uint16_t m_Port = 0;
+    std::thread m_Thread;
+};
+
+// A declared Content-Length reserves no more than a small first block, so a hostile length
+// costs nothing; a body declared or grown past the limit fails with its reason, and one within
+// it arrives whole.
+TEST(WWWConnection, ResponseBodiesGrowAsTheyArriveUpToTheLimit) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        size_t limit;
+        std::vector<std::string> events;
+        size_t kept; // bytes the connection holds at the end
+    };
+    const std::string body(3000, 'x');
+    const Case cases[] = {
+        {"hostile length, little data",
+         "HTTP/1.1 200 OK\r\nContent-Length: 2000000000\r\n\r\nabc",
+         kDefaultWebResponseLimit,
+         {"response 200 2000000000", "failure Response body too large: more than 268435456 bytes"},
+         0},
+        {"declared past the limit",
+         "HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n" + body,
+         2048,
+         {"response 200 3000", "failure Response body too large: more than 2048 bytes"},
+         0},
+        {"grown past the limit",
+         "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body,
+         2048,
+         {"response 200 0", "failure Response body too large: more than 2048 bytes"},
+         0},
+        {"within the limit",
+         "HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n" + body,
+         3000,
+         {"response 200 3000", "data", "finished"},
+         3000},
+    };
+    for (const Case& c : cases) {
+        RawAnswer server(c.answer);
+        SetWebResponseLimit(c.limit);
+        Recorder recorder;
+        WWWConnection* connection = WWWConnection::OpenGet(&recorder, {}, server.Url().c_str());
+        RunUntilEnded(connection, recorder);
+        // Data that arrived before the limit was passed may have been reported; drop it.
+        std::vector<std::string> events;
+        for (const std::string& event : recorder.events)
+            if (event != "data" || c.kept > 0)
+                events.push_back(event);
+        EXPECT_EQ(events, c.events) << c.name;
+        if (c.kept > 0)
+            EXPECT_EQ(connection->DataLength(), c.kept) << c.name;
+        else
+            EXPECT_LE(connection->DataLength(), c.limit) << c.name;
+        EXPECT_LE(connection->DataCapacity(), std::max(c.limit, kWebResponseReserve)) << c.name;
+        WWWConnection::Close(connection);
+    }
+    SetWebResponseLimit(kDefaultWebResponseLimit);
+    EXPECT_EQ(WebResponseLimit(), kDefaultWebResponseLimit);
+}
+
 } // namespace

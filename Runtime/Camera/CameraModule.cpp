@@ -106,15 +106,12 @@ void UninstallCameraServices() {
 void InitCamera() {
     CreateRenderManager();
     CreateIntermediateRendererPools();
-    InitializeConstantStringPool();
     GetRendererKeywords();
 }
 
 void ShutdownCamera() {
     DestroyRenderManager();
     DestroyIntermediateRendererPools();
-    CleanupConstantStringPool();
-    ResetRuntimeModules();
     for (CallbackArray& list : GetGlobalCallbacks().lists)
         list.Clear();
     GetWindZones().Clear();

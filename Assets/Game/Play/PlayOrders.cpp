@@ -164,8 +164,8 @@ void PlayOrders::ExecutePvPOrder(ferrox::Ref<Orders::PvPOrder> order,
               OrderResponseHandler::Bind(
                   call,
                   [](PvPReplyCall* c, ferrox::Ref<ClientKit::Orders::OrderResponse> reply) {
-                      // The PvP routing is always given a callback by its callers.
-                      c->onResponse->Invoke(As<Orders::PvPResponse>(reply));
+                      if (c->onResponse)
+                          c->onResponse->Invoke(As<Orders::PvPResponse>(reply));
                   }),
               NoFail());
 }
@@ -179,7 +179,8 @@ void PlayOrders::ExecutePlayerRequestOrder(ferrox::Ref<Orders::PlayerOrder> orde
               OrderResponseHandler::Bind(
                   call,
                   [](PlayerReplyCall* c, ferrox::Ref<ClientKit::Orders::OrderResponse> reply) {
-                      c->onResponse->Invoke(As<Orders::PlayerResponse>(reply));
+                      if (c->onResponse)
+                          c->onResponse->Invoke(As<Orders::PlayerResponse>(reply));
                   }),
               NoFail());
 }

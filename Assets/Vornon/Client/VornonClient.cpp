@@ -8,6 +8,7 @@
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <cstdlib>
 #include <regex>
 
 namespace Vorn::Vornon {
@@ -44,10 +45,34 @@ VornonClient::~VornonClient() {
 ferrox::Ref<VornonClient> VornonClient::Instance() {
     std::lock_guard guard(s_InstanceMutex);
     if (!s_Instance) {
+        // At exit the client closes before the statics made before it are destroyed (the
+        // codec's caches, made later, are never destroyed).
+        static const bool exitHandler = std::atexit(&VornonClient::ShutdownInstance) == 0;
+        (void)exitHandler;
         s_Instance = ferrox::New<VornonClient>();
         s_Instance->InstallAsLogSink();
     }
     return s_Instance;
+}
+
+void VornonClient::ShutdownInstance() {
+    ferrox::Ref<VornonClient> client;
+    {
+        std::lock_guard guard(s_InstanceMutex);
+        client = std::move(s_Instance);
+    }
+    if (client)
+        client->Shutdown();
+}
+
+void VornonClient::Shutdown() {
+    ResetHeartbeatState();
+    DropConnection(true);
+    m_State = ClientState::Disconnected;
+    m_WasAuthorized = false;
+    m_WasAuthenticated = false;
+    if (s_LogClient.load() == this)
+        s_LogClient.store(nullptr);
 }
 
 void VornonClient::InstallAsLogSink() {

@@ -70,6 +70,10 @@ public:
 
     // The single client, made on first use (from any thread). Its log line sink is installed.
     static ferrox::Ref<VornonClient> Instance();
+    // Shuts the single client down if it was made, and lets it go. The first Instance registers
+    // it as an exit handler, so a process that exits while connected has no thread of the
+    // client still decoding frames while the process's statics are destroyed.
+    static void ShutdownInstance();
     // Routes the library's log lines (transport, codec) to this client's LogMessage.
     void InstallAsLogSink();
 
@@ -77,6 +81,10 @@ public:
     void Update();
     void LateUpdate();
     void OnDestroy();
+    // The client's own shut-down: closes the connection, joins its threads (none outlives this
+    // call; from one of the connection's own threads, every other one) and stops taking log
+    // lines. Nothing is raised. Shutting down twice does nothing.
+    void Shutdown();
     void Connect();
     void Disconnect(DisconnectReason reason = DisconnectReason::ClientInitiated);
     bool IsConnected();

@@ -158,7 +158,8 @@ private:
 };
 
 const ClassPlan& PlanOf(const Class* cls) {
-    static PerClassCache<ClassPlan> cache;
+    // Never destroyed: a connection's thread may still be decoding while the process exits.
+    static PerClassCache<ClassPlan>& cache = *new PerClassCache<ClassPlan>;
     return cache.Get(cls, [](const Class* c) {
         ClassPlan plan;
         const TypeInfo& info = InfoOf(c);
@@ -183,7 +184,8 @@ const ClassPlan& PlanOf(const Class* cls) {
 }
 
 const EnumNames& NamesOf(const Class* cls) {
-    static PerClassCache<EnumNames> cache;
+    // Never destroyed: a connection's thread may still be decoding while the process exits.
+    static PerClassCache<EnumNames>& cache = *new PerClassCache<EnumNames>;
     return cache.Get(cls, [](const Class* c) {
         EnumNames names;
         for (const auto& [name, value] : ferrox::corlib::GetEnumConstants(c)) {

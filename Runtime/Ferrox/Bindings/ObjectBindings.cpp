@@ -287,13 +287,14 @@ ObjectRef GameObject_Internal_AddComponentWithType(ScriptingObjectPtr self,
     });
 }
 
-void GameObject_Internal_CreateGameObject(ScriptingObjectPtr mono, ScriptingObjectPtr name) {
+void GameObject_Internal_CreateGameObject(ScriptingObjectPtr scriptObject,
+                                          ScriptingObjectPtr name) {
     ferrox::CallBody([&] {
         const std::string text = ScriptingStringArgument(name);
         GameObject* go = CreateGameObject(name != nullptr ? text.c_str() : "New Game Object",
                                           "Transform", nullptr);
-        if (go != nullptr && mono != nullptr)
-            ConnectScriptingWrapperToObject(mono, go);
+        if (go != nullptr && scriptObject != nullptr)
+            ConnectScriptingWrapperToObject(scriptObject, go);
     });
 }
 

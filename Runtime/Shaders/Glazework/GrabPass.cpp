@@ -24,12 +24,11 @@ int RoundHalfUp(float value) {
 }
 
 int GrabTextureNameID() {
-    static const int id = [] {
-        FastPropertyName name;
-        name.Init("_GrabTexture");
-        return name.index;
-    }();
-    return id;
+    // Interned on every call: the registry forgets its names when the engine shuts down and
+    // hands out new IDs afterwards, so an ID kept in a static would go stale.
+    FastPropertyName name;
+    name.Init("_GrabTexture");
+    return name.index;
 }
 
 // B times the projection: maps clip space to the grab texture's coordinates (EyeLinear).

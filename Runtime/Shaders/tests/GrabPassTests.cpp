@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,31 @@ TEST_F(GrabPass, NoCameraOrNoTextureDoesNothing) {
     pass.ApplyPass(0, PropertySheet::Global());
     EXPECT_TRUE(fake.grabs.empty());
     EXPECT_EQ(PropertySheet::Global().FindTexEnv(PropertyID("_NoGrab")), nullptr);
+}
+
+// Property names are forgotten when the engine shuts down and get new IDs when it starts
+// again: after each restart the unnamed grab still lands under "_GrabTexture". (Two restarts
+// with different names interned first give "_GrabTexture" two different IDs, so no ID kept
+// from an earlier boot can match both.)
+TEST_F(GrabPass, UnnamedGrabFindsItsNameAfterARestart) {
+    Glazework::Pass unnamed(Glazework::kPassGrab);
+    unnamed.ApplyPass(0, PropertySheet::Global());
+    ASSERT_NE(PropertySheet::Global().FindTexEnv(PropertyID("_GrabTexture")), nullptr);
+    std::vector<int> ids;
+    for (int padding : {1, 2}) {
+        TearDown();
+        SetUp();
+        for (int i = 0; i < padding; ++i)
+            (void)PropertyID(("_InternedFirst" + std::to_string(i)).c_str());
+        const int id = PropertyID("_GrabTexture");
+        ids.push_back(id);
+        ASSERT_EQ(PropertySheet::Global().FindTexEnv(id), nullptr);
+        unnamed.ApplyPass(0, PropertySheet::Global());
+        const TexEnv* env = PropertySheet::Global().FindTexEnv(id);
+        ASSERT_NE(env, nullptr) << "after restart " << padding;
+        EXPECT_EQ(env->texGen, 3);
+    }
+    EXPECT_NE(ids[0], ids[1]);
 }
 
 } // namespace

@@ -66,8 +66,19 @@ class PvpOpponent;
 } // namespace Pvp
 
 namespace PlayStateTypes {
-using namespace Types;
 namespace M = ::Vorn::Tarnwick::Game::Model;
+namespace R = Types::R;
+using Types::BoolList;
+using Types::EntityIntMap;
+using Types::EntityList;
+using Types::IntList;
+using Types::PlainStringList;
+using Types::PlainStringMap;
+using Types::ResourceMap;
+using Types::RMap;
+using Types::StatMap;
+using Types::StringFloatMap;
+using Types::StringList;
 using PatchList = EntityList<::Vorn::ClientKit::Orders::StatePatch>;
 using ShortcutList = EntityList<M::Chat::PlayerShortcut>;
 using DurableList = EntityList<M::State::Durables::Abstracts::Durable>;

@@ -425,4 +425,68 @@ TEST_F(ClientTest, WrittenFrameBuffersAreReusedAndTheirPoolStaysBounded) {
     EXPECT_LE(connection->PooledFrameBuffers(), 8u);
 }
 
+// A process that exits while connected, with answers still arriving: the exit handlers close
+// the single client and join its threads before the process's statics go, so no frame is
+// decoded through a destroyed table (AddressSanitizer fails the child otherwise). The peer
+// stays in this process, so only the client's process exits.
+TEST_F(ClientTest, ExitingWhileConnectedClosesTheClientFirst) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP()
+        << "ThreadSanitizer stops a forked child of a threaded process that starts threads";
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    GTEST_SKIP()
+        << "ThreadSanitizer stops a forked child of a threaded process that starts threads";
+#endif
+#endif
+    EdgePeer peer;
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            client = VornonClient::Instance();
+            client->OnConnected = OnConnectedDelegate::Static([](bool ok) {
+                std::lock_guard guard(Events().lock);
+                Events().connected.push_back(ok);
+            });
+            client->OnUtcHeartbeat = OnUtcHeartbeatDelegate::Static([](System::DateTime) {
+                std::lock_guard guard(Events().lock);
+                ++Events().heartbeats;
+            });
+            if (!ConnectTo(peer.Port()) || !Events().connected.at(0))
+                std::_Exit(2);
+            for (int i = 0; i < 2000; ++i)
+                if (!client->SendHeartbeat())
+                    std::_Exit(3);
+            // Some answers have arrived: the receive thread is decoding when exit begins.
+            if (!Pump([] {
+                    std::lock_guard guard(Events().lock);
+                    return Events().heartbeats >= 20;
+                }))
+                std::_Exit(4);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+// The client's own shut-down closes its connection and joins its threads: the peer sees the
+// close, and the client is disconnected and sends nothing more.
+TEST_F(ClientTest, ShutdownClosesTheConnectionAndJoinsItsThreads) {
+    EdgePeer peer;
+    ASSERT_TRUE(ConnectTo(peer.Port()));
+    ferrox::Ref<EdgeConnection> connection = client->connection();
+    client->Shutdown();
+    EXPECT_EQ(client->connection(), nullptr);
+    EXPECT_EQ(client->state(), ClientState::Disconnected);
+    EXPECT_FALSE(client->IsConnected());
+    EXPECT_FALSE(connection->IsConnected());
+    EXPECT_FALSE(client->SendHeartbeat());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (peer.ClosedByClient() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(peer.ClosedByClient(), 1);
+    client->Shutdown(); // a second shut-down does nothing
+}
+
 } // namespace Vorn::VornonTests

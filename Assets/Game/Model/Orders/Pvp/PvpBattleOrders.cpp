@@ -34,7 +34,7 @@ using State::Pvp::WardogRole;
 
 namespace {
 
-// (Named apart from the other PvP order file's helper: both share one unity source.)
+// (Named apart from the other PvP order file's helper: both share one jumbo unit.)
 template <class T> ferrox::Ref<T> MadeResult() {
     ferrox::Ref<T> made = ferrox::New<T>();
     made->Ctor();

@@ -380,6 +380,22 @@ TEST_F(FacadeTest, BackendOnlyRoutingsOnlySendAndHandTheReplyOnAsTheirClass) {
     g_Replies.clear();
 }
 
+// Like every routing, the PvP and player-request ones take a missing callback: the reply is
+// accepted silently.
+TEST_F(FacadeTest, BackendOnlyRoutingsAcceptAMissingCallback) {
+    Make(false);
+    auto& orders = *dynamic_cast<PlayOrders*>(facadeObject.Get());
+    using Access = PlayOrdersTestAccess;
+    Access::ExecutePvPOrder(orders, ferrox::Ref<MO::PvPOrder>(NewPvpProbe().Get()), {});
+    Access::ExecutePlayerRequestOrder(
+        orders, ferrox::Ref<MO::PlayerOrder>(Orders::Tests::ProbePlayerOrder::New().Get()), {});
+    auto commands = OrderCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_NO_THROW(Reply(*commands[0], MO::PvPResponse::New()));
+    EXPECT_NO_THROW(Reply(*commands[1], MO::PlayerResponse::New()));
+    EXPECT_TRUE(executor->runs.empty());
+}
+
 TEST_F(FacadeTest, TheAllianceRoutingHandsOnAValidatedReplyOnlyWhenGivenACallback) {
     g_Replies.clear();
     Make(false);

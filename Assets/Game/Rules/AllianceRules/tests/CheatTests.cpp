@@ -1,5 +1,6 @@
 // The alliance cheats, built only with the debug cheats on (the cheats preset).
 #include "AllianceTestSupport.h"
+#include "ferrox/runtime/Runtime.h"
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::Tests {
 namespace {
@@ -30,8 +31,27 @@ TEST_F(CheatTest, AllianceCheatsChangeTheStateWithinBounds) {
     EXPECT_FALSE(w.A().allianceSeasonState->cheatReward);
 }
 #else
+template <class R>
+concept HasCheatMethods = requires(R& rules) {
+    rules.CheatFunds(1);
+    rules.CheatSeason();
+};
+static_assert(!HasCheatMethods<AllianceRules>,
+              "the alliance cheats exist only with TARNWICK_CHEATS");
+
+// Without the option no cheat class (the play rules' record, the alliance cheat order) is in
+// any image, while the alliance rules' own class is.
 TEST_F(CheatTest, CheatsAreNotBuiltWithoutTheOption) {
-    SUCCEED() << "built without TARNWICK_CHEATS: the cheat methods do not exist";
+    std::vector<std::string> cheats;
+    bool rulesFound = false;
+    for (const ferrox::Image* image : ferrox::Images())
+        for (const ferrox::Class& cls : image->classes) {
+            rulesFound |= cls.name == "AllianceRules";
+            if (cls.name.find("Cheat") != std::string::npos)
+                cheats.push_back(cls.FullName());
+        }
+    EXPECT_TRUE(rulesFound);
+    EXPECT_EQ(cheats, std::vector<std::string>{});
 }
 #endif
 

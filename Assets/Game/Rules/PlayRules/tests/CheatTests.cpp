@@ -10,6 +10,7 @@
 #include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayerRecords.h"
 #include "RulesTestSupport.h"
+#include "ferrox/runtime/Runtime.h"
 
 #include <set>
 #include <string>
@@ -512,8 +513,26 @@ TEST_F(CheatTest, AbsentPartsRequestNothingAndAnAbsentRecordIsRefused) {
 }
 
 #else
+template <class R>
+concept HasCheatMethod = requires(R& rules) {
+    rules.Cheat(nullptr);
+};
+static_assert(!HasCheatMethod<PlayRules>, "the rules' cheat exists only with TARNWICK_CHEATS");
+
+// Without the option no cheat class (the record, its parts, the cheat order or command) is in
+// any image, while the rules' own classes are.
 TEST_F(CheatTest, CheatsAreNotBuiltWithoutTheOption) {
-    SUCCEED() << "built without TARNWICK_CHEATS: the cheat record and methods do not exist";
+    std::vector<std::string> cheats;
+    bool rulesFound = false;
+    for (const ferrox::Image* image : ferrox::Images())
+        for (const ferrox::Class& cls : image->classes) {
+            rulesFound |= cls.FullName() == "Vorn.Tarnwick.Game.Model.Rules.PlayRules";
+            if (cls.name.find("Cheat") != std::string::npos || cls.name == "AgentSpeedup" ||
+                cls.name == "LoyaltyMod" || cls.name == "ByRarity")
+                cheats.push_back(cls.FullName());
+        }
+    EXPECT_TRUE(rulesFound);
+    EXPECT_EQ(cheats, std::vector<std::string>{});
 }
 #endif
 

@@ -41,6 +41,15 @@ template <class T> void PutValue(Parameters& p, const char* key, const T& value)
     p.put(S(key), ferrox::corlib::ToObject(value));
 }
 
+// A boss event's identity the rules can read: an event of the reference data and a scope the
+// terms define (the full boss id of any other fails).
+inline bool HasIdentity(const SI::InfusionState* state) {
+    return state && state->eventRef &&
+           (state->scope == SI::InfusionScope::Personal ||
+            state->scope == SI::InfusionScope::Alliance ||
+            state->scope == SI::InfusionScope::Public);
+}
+
 // The full boss id of a state.
 inline ferrox::StringRef FullBossId(SI::InfusionState* state) {
     return InfusionRules::GetFullBossId(state);

@@ -270,6 +270,7 @@ public:
     VORN_CREATEINFUSIONORDER_FIELDS(FERROX_DECLARE_FIELD)
     CreateInfusionOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<CreateInfusionOrder>
     New(ferrox::Ref<Reference::Infusions::InfusionRef> infusion, ferrox::StringRef playerId,
         std::int64_t creationTimeMS);
@@ -291,6 +292,7 @@ public:
     VORN_JOININFUSIONORDER_FIELDS(FERROX_DECLARE_FIELD)
     JoinInfusionOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<JoinInfusionOrder> New(InfusionStateRef state);
     void Execute(ferrox::Ref<InstantOperationExecutor> executor,
                  ferrox::Ref<AbstractOperationsFactory> factory) override;
@@ -406,6 +408,7 @@ public:
     VORN_SHAREINFUSIONORDER_FIELDS(FERROX_DECLARE_FIELD)
     ShareInfusionOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<ShareInfusionOrder> New(InfusionStateRef state, SI::InfusionScope scope);
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
@@ -458,6 +461,7 @@ public:
     static constexpr std::int32_t LOG_LINES_COUNT = 50;
     RequestInfusionLogAndLeaderboardOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<RequestInfusionLogAndLeaderboardOrder> New(InfusionStateRef state);
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
@@ -476,6 +480,7 @@ public:
     VORN_REQUESTINFUSIONDYNAMICSORDER_FIELDS(FERROX_DECLARE_FIELD)
     RequestInfusionDynamicsOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<RequestInfusionDynamicsOrder> New(InfusionStateRef state);
     void Execute(ferrox::Ref<InstantOperationExecutor> executor,
                  ferrox::Ref<AbstractOperationsFactory> factory) override;
@@ -510,6 +515,7 @@ public:
     VORN_REWARDINFUSIONORDER_FIELDS(FERROX_DECLARE_FIELD)
     RewardInfusionOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<RewardInfusionOrder> New(InfusionStateRef state);
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
@@ -546,7 +552,8 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::PlayRules>, senderRules,                   \
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Mailing::ShareInfusionMail>, shareMail,           \
-      ferrox::kFieldPublic)
+      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::StringRef, allianceId, ferrox::kFieldPublic)
 
 class SendShareInfusionMailInfo final : public System::Object {
     FERROX_CLASS(SendShareInfusionMailInfo, System::Object)
@@ -568,6 +575,7 @@ public:
     VORN_SENDSHAREINFUSIONMAILORDER_FIELDS(FERROX_DECLARE_FIELD)
     SendShareInfusionMailOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<SendShareInfusionMailOrder>
     New(ferrox::StringRef allianceId, float progress, std::int32_t timeLeft,
         ferrox::Ref<Reference::Infusions::InfusionRef> infusionRef);

@@ -10,6 +10,9 @@ using namespace Detail;
 void RequestInfusionLogAndLeaderboardOrder::onBuildPipeline(
     ferrox::Ref<System::Object> builder, ferrox::Ref<AbstractPipelineStepsFactory> factory) {
     PlayerOrder::onBuildPipeline(builder, factory);
+    // Without a boss event's identity there is no board or log to read; Validate refuses.
+    if (!args || !HasIdentity(args->infState.Get()))
+        return;
     ferrox::Ref<RequestInfusionLogAndLeaderboardOrder> self(this);
     AsPipeline(builder).register_(factory->construct<::PlayerLeaderboardManifest>(
         ParametersCallback::Bind(

@@ -191,8 +191,13 @@ void InfusionHostWorld::Apply(const HostRun& run) {
         } else if (m == "BroadcastNotificationManifest") {
             pushes.push_back({StringParameter(p, "groupId"), p.get(Text("notification"))});
         } else if (m == "AllianceMailManifest") {
-            allianceMails.emplace_back(StringParameter(p, "groupName"),
-                                       StringParameter(p, "subject"));
+            const std::string group = StringParameter(p, "groupName");
+            allianceMails.emplace_back(group, StringParameter(p, "subject"));
+            for (const auto& [member, memberGroup] : _members)
+                if (memberGroup == group)
+                    deliveredMails.push_back(
+                        {member, StringParameter(p, "playerId"), StringParameter(p, "subject"),
+                         p.contains(Text("body")) ? p.get(Text("body")) : ferrox::ObjectRef()});
         }
     }
 }

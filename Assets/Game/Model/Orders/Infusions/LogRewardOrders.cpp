@@ -1,5 +1,6 @@
 // The boss's fight log and leaderboard, its shared counters, and collecting the reward.
 #include "Foundation/Plexa/Exceptions.h"
+#include "Game/Model/Reference/Infusions/InfusionRefs.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "InfusionOrderHelpers.h"
 

@@ -28,12 +28,10 @@ std::string Text(const ferrox::StringRef& value) {
 } // namespace
 
 ferrox::StringRef CGSHeader::ToString() {
-    return ferrox::NewString("        CGSHeader: \n          utc_timestamp: " +
-                             std::to_string(utc_timestamp) +
-                             "\n          messageId: " + Text(messageId) +
-                             "\n          playerId: " + Text(playerId) +
-                             "\n          gameId: " + Text(gameId) +
-                             "\n          messageType: " + Text(messageType));
+    return ferrox::NewString(
+        "        CGSHeader: \n          utc_timestamp: " + std::to_string(utc_timestamp) +
+        "\n          messageId: " + Text(messageId) + "\n          playerId: " + Text(playerId) +
+        "\n          gameId: " + Text(gameId) + "\n          messageType: " + Text(messageType));
 }
 
 FERROX_DESCRIBE(AbstractCGSPayload) {

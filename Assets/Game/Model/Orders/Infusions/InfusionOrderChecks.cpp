@@ -49,10 +49,55 @@ bool CreateInfusionOrder::Validate() {
     return Answer(*this, ok);
 }
 
+namespace {
+
+// Answers a request for a boss event's shared data: refused (InvalidArgs) without an identity,
+// RequesterIsNotInAlliance for an alliance boss event of another alliance, InvalidArgs for
+// another player's personal one.
+template <class O> bool AnswerSight(O& order, const InfusionStateArgs* args) {
+    auto& states = order.GetStates();
+    if (!states.player || !Identity(args))
+        return Answer(order, false);
+    const bool seen = MaySeeBoss(*states.player, states.playerId, order.RequesterAllianceId(),
+                                 args->infState.Get());
+    order.template Result<ValidatedResponse>()->validationResult =
+        seen ? ValidationResult::Passed
+        : args->infState->scope == SI::InfusionScope::Alliance
+            ? ValidationResult::RequesterIsNotInAlliance
+            : ValidationResult::InvalidArgs;
+    return seen;
+}
+
+} // namespace
+
+namespace Detail {
+
+bool MaySeeBoss(Rules::PlayRules& player, const ferrox::StringRef& playerId,
+                const ferrox::StringRef& allianceId, SI::InfusionState* state) {
+    if (!state)
+        return false;
+    if (player.GetActiveInfusion(state))
+        return true; // one he takes part in, also after he left its alliance
+    switch (state->scope) {
+    case SI::InfusionScope::Public:
+        return true;
+    case SI::InfusionScope::Personal:
+        return SameText(state->playerId, playerId);
+    case SI::InfusionScope::Alliance:
+        return SameText(state->allianceId, allianceId);
+    }
+    return false;
+}
+
+} // namespace Detail
+
 bool JoinInfusionOrder::Validate() {
     // Only a shared boss event is joined; a personal one belongs to its creator.
-    return Answer(*this, states.player && Identity(args.Get()) &&
-                             args->infState->scope != SI::InfusionScope::Personal);
+    if (!states.player || !Identity(args.Get()) ||
+        args->infState->scope == SI::InfusionScope::Personal)
+        return Answer(*this, false);
+    // An alliance boss event only by a member of that alliance.
+    return AnswerSight(*this, args.Get());
 }
 
 bool ShareInfusionOrder::Validate() {
@@ -72,11 +117,11 @@ bool ShareInfusionOrder::Validate() {
 }
 
 bool RequestInfusionLogAndLeaderboardOrder::Validate() {
-    return Answer(*this, Identity(args.Get()));
+    return AnswerSight(*this, args.Get());
 }
 
 bool RequestInfusionDynamicsOrder::Validate() {
-    return Answer(*this, Identity(args.Get()));
+    return AnswerSight(*this, args.Get());
 }
 
 bool RewardInfusionOrder::Validate() {

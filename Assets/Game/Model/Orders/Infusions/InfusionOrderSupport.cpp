@@ -158,6 +158,7 @@ CreateInfusionOrder::New(ferrox::Ref<Reference::Infusions::InfusionRef> infusion
 void JoinInfusionOrder::Ctor() {
     PlayerOrder::Ctor(FactoryOf<Model::Infusions::JoinInfusionOrderResponse>());
     _push = ferrox::New<Model::Infusions::Pushes::BossInfoPush>();
+    _info = ferrox::New<AllianceIdInfo>();
 }
 ferrox::Ref<JoinInfusionOrder> JoinInfusionOrder::New(InfusionStateRef state) {
     auto made = ferrox::New<JoinInfusionOrder>();
@@ -216,6 +217,7 @@ RequestInfusionLogAndLeaderboardOrder::New(InfusionStateRef state) {
 }
 void RequestInfusionDynamicsOrder::Ctor() {
     PlayerOrder::Ctor(FactoryOf<Model::Infusions::RequestInfusionDynamicsOrderResponse>());
+    _info = ferrox::New<AllianceIdInfo>();
 }
 ferrox::Ref<RequestInfusionDynamicsOrder>
 RequestInfusionDynamicsOrder::New(InfusionStateRef state) {

@@ -283,7 +283,9 @@ public:
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Infusions::Pushes::BossInfoPush>, _push,          \
       ferrox::kFieldPrivate)                                                                       \
-    F(bool, _wasJoined, ferrox::kFieldPrivate)
+    F(bool, _wasJoined, ferrox::kFieldPrivate)                                                     \
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Infusions::AllianceIdInfo>, _info,        \
+      ferrox::kFieldPrivate)
 
 // Joins a shared boss event found in the lobby (server only).
 class JoinInfusionOrder final : public PlayerOrder {
@@ -292,14 +294,24 @@ public:
     VORN_JOININFUSIONORDER_FIELDS(FERROX_DECLARE_FIELD)
     JoinInfusionOrder() = default;
     void Ctor();
+    // Refuses (RequesterIsNotInAlliance) an alliance boss event of another alliance than the
+    // requester's own, found by his membership.
     bool Validate() override;
     static ferrox::Ref<JoinInfusionOrder> New(InfusionStateRef state);
+    void onBuildPipeline(ferrox::Ref<System::Object> builder,
+                         ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     void Execute(ferrox::Ref<InstantOperationExecutor> executor,
                  ferrox::Ref<AbstractOperationsFactory> factory) override;
     void Execute() override {}
     void onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
                            ferrox::Ref<AbstractTargetsFactory> factory) override;
     ferrox::Ref<Model::Infusions::Pushes::BossInfoPush> Push() const { return _push; }
+    // The requester's alliance, as the own-alliance step found it.
+    ferrox::StringRef& RequesterAllianceId() {
+        if (!_info)
+            _info = ferrox::New<AllianceIdInfo>();
+        return _info->allianceId;
+    }
 };
 
 // Empties the player's boss lists (no server-side resource is left).
@@ -426,7 +438,8 @@ public:
 #define VORN_LOGANDLEADERBOARDINFO_FIELDS(F)                                                       \
     F(::Vorn::Tarnwick::Game::Model::Infusions::OrderTypes::LeaderboardList, members,              \
       ferrox::kFieldPublic)                                                                        \
-    F(::Vorn::ClientKit::Reference::StringList, log, ferrox::kFieldPublic)
+    F(::Vorn::ClientKit::Reference::StringList, log, ferrox::kFieldPublic)                         \
+    F(ferrox::StringRef, allianceId, ferrox::kFieldPublic)
 
 class LogAndLeaderboardInfo final : public System::Object {
     FERROX_CLASS(LogAndLeaderboardInfo, System::Object)
@@ -467,11 +480,19 @@ public:
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     void Execute() override;
     using PlayerOrder::Execute;
+    // The requester's alliance, as the own-alliance step found it.
+    ferrox::StringRef& RequesterAllianceId() {
+        if (!_info)
+            _info = ferrox::New<LogAndLeaderboardInfo>();
+        return _info->allianceId;
+    }
 };
 
 #define VORN_REQUESTINFUSIONDYNAMICSORDER_FIELDS(F)                                                \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Infusions::InfusionStateArgs>, args,      \
-      ferrox::kFieldPublic)
+      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Infusions::AllianceIdInfo>, _info,        \
+      ferrox::kFieldPrivate)
 
 // The current counter values of a shared boss event.
 class RequestInfusionDynamicsOrder final : public PlayerOrder {
@@ -482,9 +503,17 @@ public:
     void Ctor();
     bool Validate() override;
     static ferrox::Ref<RequestInfusionDynamicsOrder> New(InfusionStateRef state);
+    void onBuildPipeline(ferrox::Ref<System::Object> builder,
+                         ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     void Execute(ferrox::Ref<InstantOperationExecutor> executor,
                  ferrox::Ref<AbstractOperationsFactory> factory) override;
     void Execute() override {}
+    // The requester's alliance, as the own-alliance step found it.
+    ferrox::StringRef& RequesterAllianceId() {
+        if (!_info)
+            _info = ferrox::New<AllianceIdInfo>();
+        return _info->allianceId;
+    }
 };
 
 #define VORN_REWARDINFUSIONINFO_FIELDS(F)                                                          \

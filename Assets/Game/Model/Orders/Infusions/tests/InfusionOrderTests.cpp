@@ -50,7 +50,7 @@ TEST_F(InfusionOrdersTest, WellFormedOrdersPassValidationAndEachEndsWithTheRespo
          {"RequesterStateManifest", "MyAllianceStateManifest", "FindBossesManifest"}},
         {"define", DefineInfusionsCreatedByPlayerOrder::New(), requester},
         {"create", CreateInfusionOrder::New(w.Boss(w.p1, "plain"), S("p1"), 1), requester},
-        {"join", JoinInfusionOrder::New(shared), requester},
+        {"join", JoinInfusionOrder::New(shared), alliance},
         // The reward of the personal boss before the clearing and the share take it away.
         {"reward", RewardInfusionOrder::New(personal), alliance},
         {"clear", ClearActiveInfusionsOrder::New(), requester},
@@ -61,8 +61,9 @@ TEST_F(InfusionOrdersTest, WellFormedOrdersPassValidationAndEachEndsWithTheRespo
          {"RequesterStateManifest", "RequesterStateManifest", "MyAllianceStateManifest"}},
         {"log",
          RequestInfusionLogAndLeaderboardOrder::New(personal),
-         {"RequesterStateManifest", "PlayerLeaderboardManifest", "BossOperationLogManifest"}},
-        {"dynamics", RequestInfusionDynamicsOrder::New(shared), requester},
+         {"RequesterStateManifest", "MyAllianceStateManifest", "PlayerLeaderboardManifest",
+          "BossOperationLogManifest"}},
+        {"dynamics", RequestInfusionDynamicsOrder::New(shared), alliance},
     };
     for (Case& c : cases) {
         HostRun run = w.host1.Run(c.order);
@@ -408,6 +409,63 @@ TEST_F(InfusionOrdersTest, TheLogRequestKeepsFiftyLinesAndAnswersPersonalBossesW
     EXPECT_EQ(U(sharedResult->leaderboard->get_Item(0)->playerId), "p2");
 }
 
+// The board, log and counters of a boss event go only to a player who may see it: one of his
+// alliance's, a public one, one he takes part in; another alliance's stay unread, whatever
+// alliance the order's text claims for the requester.
+TEST_F(InfusionOrdersTest, BossDataIsReadOnlyForBossesTheRequesterMaySee) {
+    BossOrdersWorld w;
+    struct Case {
+        const char* name;
+        InfusionScope scope;
+        const char* alliance;
+        bool joined;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"his alliance's", InfusionScope::Alliance, "abc", false, true},
+        {"a public one", InfusionScope::Public, nullptr, false, true},
+        {"another alliance's", InfusionScope::Alliance, "xyz", false, false},
+        {"another alliance's he takes part in", InfusionScope::Alliance, "xyz", true, true},
+    };
+    std::int64_t time = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = SharedState(w.Boss(w.p1), c.scope, "p9", c.alliance, ++time);
+        const std::string id = U(Model::Infusions::InfusionRules::GetFullBossId(state.Get()));
+        w.bosses.operationLogs[id] = {"secret"};
+        w.bosses.leaderboards[id] = {{"p9", 10}};
+        w.store.Set(id + "_participantsCount", "2");
+        if (c.joined) {
+            auto active = ferrox::New<SI::InfusionActiveState>();
+            active->state = state;
+            w.p1.player.state->activeInfusions->Add(active);
+        }
+        auto log = RequestInfusionLogAndLeaderboardOrder::New(state);
+        // A client's claim of the alliance is overwritten by the step.
+        log->RequesterAllianceId() = S("xyz");
+        HostRun logRun = w.Run1(log);
+        auto logResult = log->Result<RequestInfusionLogAndLeaderboardOrderResponse>();
+        auto dynamics = RequestInfusionDynamicsOrder::New(state);
+        dynamics->RequesterAllianceId() = S("xyz");
+        HostRun dynamicsRun = w.Run1(dynamics);
+        auto dict =
+            dynamics->Result<Model::Infusions::RequestInfusionDynamicsOrderResponse>()->dict;
+        EXPECT_EQ(logRun.validated, c.seen);
+        EXPECT_EQ(dynamicsRun.validated, c.seen);
+        if (c.seen) {
+            ASSERT_TRUE(logResult->leaderboard);
+            EXPECT_EQ(logResult->leaderboard->Count(), 1);
+            ASSERT_EQ(logResult->operationLog->Count(), 1);
+            ASSERT_TRUE(dict);
+            EXPECT_GT(dict->Count(), 0);
+        } else {
+            EXPECT_FALSE(logResult->leaderboard);
+            EXPECT_FALSE(logResult->operationLog);
+            EXPECT_FALSE(dict);
+        }
+    }
+}
+
 TEST_F(InfusionOrdersTest, DefineListsEachOwnSharedEntryOnce) {
     BossOrdersWorld w;
     auto& rules = *w.p1.player.rules;
@@ -590,6 +648,18 @@ TEST_F(InfusionOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
              return JoinInfusionOrder::New(forged(own, "p9", 5, static_cast<InfusionScope>(7)));
          },
          VR::InvalidArgs},
+        {"join: another alliance's boss",
+         [](BossOrdersWorld& w, auto&) {
+             return JoinInfusionOrder::New(
+                 SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p9", "xyz", 5));
+         },
+         VR::RequesterIsNotInAlliance},
+        {"join: an alliance boss of no alliance",
+         [](BossOrdersWorld& w, auto&) {
+             return JoinInfusionOrder::New(
+                 SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p9", nullptr, 5));
+         },
+         VR::RequesterIsNotInAlliance},
         {"share: no state",
          [](BossOrdersWorld&, auto&) {
              return ShareInfusionOrder::New(nullptr, InfusionScope::Public);
@@ -622,6 +692,30 @@ TEST_F(InfusionOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
          [=](BossOrdersWorld&, auto& own) {
              return RequestInfusionLogAndLeaderboardOrder::New(
                  forged(own, "p1", 5, static_cast<InfusionScope>(-1)));
+         },
+         VR::InvalidArgs},
+        {"log: another alliance's boss",
+         [](BossOrdersWorld& w, auto&) {
+             return RequestInfusionLogAndLeaderboardOrder::New(
+                 SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p9", "xyz", 5));
+         },
+         VR::RequesterIsNotInAlliance},
+        {"log: another player's personal boss",
+         [=](BossOrdersWorld&, auto& own) {
+             return RequestInfusionLogAndLeaderboardOrder::New(
+                 forged(own, "p2", own->shareTime, InfusionScope::Personal));
+         },
+         VR::InvalidArgs},
+        {"dynamics: another alliance's boss",
+         [](BossOrdersWorld& w, auto&) {
+             return RequestInfusionDynamicsOrder::New(
+                 SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p9", "xyz", 5));
+         },
+         VR::RequesterIsNotInAlliance},
+        {"dynamics: another player's personal boss",
+         [=](BossOrdersWorld&, auto& own) {
+             return RequestInfusionDynamicsOrder::New(
+                 forged(own, "p2", own->shareTime, InfusionScope::Personal));
          },
          VR::InvalidArgs},
         {"dynamics: no state",

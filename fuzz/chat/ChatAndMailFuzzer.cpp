@@ -288,6 +288,8 @@ Session Open(Fixture& f) {
     s.service = ChatService::New(f.rules, f.backend, s.mailbox, f.serializer, f.port, f.clock,
                                  s.services->RoomFactory(), nullptr, false);
     s.services->chatService = ferrox::Ref<System::Object>(s.service.Get());
+    // Alliance pushes are read only from the game server's identity.
+    s.service->SetGameServerId(ferrox::NewString("cgs-main"));
     s.service->JoinGeneralRoom(nullptr, nullptr);
     s.service->JoinAllianceRoom(ferrox::NewString("a1"), nullptr, nullptr);
     s.service->JoinAllianceNotifcationsRoom(ferrox::NewString("a1"), nullptr, nullptr);
@@ -376,7 +378,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if ((mode & 1) == 0) {
             for (const char* room : {"General@[en]", "Alliance@a1", "AllianceNotificationsa1",
                                      "AllianceNotifications@a1"})
-                for (const char* from : {"p1", "me"})
+                for (const char* from : {"p1", "me", "cgs-main"})
                     session.service->HandleIncomingMessage(RoomNotice(room, from, text));
         } else {
             const char* senders[] = {nullptr, "p1"};

@@ -236,10 +236,13 @@ void JSONWriter::WriteObjectBody(System::Object* value) {
     for (const Member& m : info.fields) {
         if (m.isStatic || m.notSerialized)
             continue;
+        ObjectRef member = JsonSupport::GetMemberValue(m, value);
+        if (m.omittedWhenNull && !member)
+            continue; // absent from the forms written before the field existed
         if (!first)
             WriteComma();
         first = false;
-        WriteKeyValuePair(m.name, JsonSupport::GetMemberValue(m, value).Get());
+        WriteKeyValuePair(m.name, member.Get());
     }
     for (const Member& m : info.properties) {
         if (!m.getter || !m.setter)

@@ -500,14 +500,18 @@ private:
         bool first = plan.typeMember.empty();
         m_Out.Put(plan.typeMember);
         for (MemberPlan& m : plan.fields) {
+            if (!m.type)
+                m.type = &PlanOf(m.member->type);
+            const ferrox::Field* field = m.member->field;
+            const void* address = m.member->isStatic ? field->staticAddress : base + field->offset;
+            if (m.member->omittedWhenNull && m.type->shape != Shape::Value &&
+                !static_cast<const ferrox::RefBase*>(address)->GetObject())
+                continue; // absent from the forms written before the field existed
             if (!first)
                 m_Out.Put(u',');
             first = false;
             m_Out.Put(m.key);
-            if (!m.type)
-                m.type = &PlanOf(m.member->type);
-            const ferrox::Field* field = m.member->field;
-            Slot(*m.type, m.member->isStatic ? field->staticAddress : base + field->offset);
+            Slot(*m.type, address);
         }
         for (const MemberPlan& m : plan.getters) {
             if (!first)

@@ -1,4 +1,5 @@
 #include "Json/Support/TypeModel.h"
+#include "Json/Support/FieldFlags.h"
 
 #include "ferrox/corlib/System/Collections/Interfaces.h"
 #include "ferrox/corlib/System/DateTime.h"
@@ -80,6 +81,7 @@ void CollectMembers(TypeInfo& info) {
             m.type = ferrox::ClassFromType(field.type);
             m.isStatic = field.IsStatic();
             m.notSerialized = (field.flags & ferrox::kFieldNotSerialized) != 0;
+            m.omittedWhenNull = (field.flags & kFieldOmittedWhenNull) != 0;
             info.fields.push_back(std::move(m));
         }
     }

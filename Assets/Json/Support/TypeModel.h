@@ -39,6 +39,7 @@ struct Member {
     const ferrox::Class* type = nullptr; // declared class; the array class for arrays
     bool isStatic = false;
     bool notSerialized = false;
+    bool omittedWhenNull = false; // kFieldOmittedWhenNull (FieldFlags.h)
 };
 
 struct TypeInfo {

@@ -323,7 +323,10 @@ void ChatService::HandleIncomingMessage(ferrox::ObjectRef notificationObject) {
         OnChatMessageRecieved->Invoke(ferrox::Ref<ChatMessage>(message.Get()));
         return;
     }
-    if (room->GetRoomType() != RoomType::AllianceNotifications) {
+    // Alliance pushes are the game server's: one from any other sender, a player's client
+    // writing into the notification room included, is dropped.
+    if (room->GetRoomType() != RoomType::AllianceNotifications || IsBlank(_gameServerId.Get()) ||
+        !SameId(sender.Get(), _gameServerId.Get())) {
         ++m_Dropped;
         return;
     }

@@ -77,7 +77,8 @@ public:
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Vornon::OnMessageDelegate>, _roomMessageHandler, ferrox::kFieldPrivate)  \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Operators::PrivateChatMailHandler>, _privateMailHandler, \
-      ferrox::kFieldPrivate)
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::StringRef, _gameServerId, ferrox::kFieldPrivate)
 
 class ChatService final : public System::Object, public IChatService {
     FERROX_CLASS(ChatService, System::Object)
@@ -97,6 +98,12 @@ public:
         ferrox::Ref<ChatRoomHistoryFactory> chatRoomHistoryFactory, bool useOfflineEmulation);
     // Stops listening to room messages and private mail.
     void Dispose();
+    // The game server's identity ("mainCgsId"): the backend names it as the sender of what the
+    // server broadcasts, and only an alliance push from it becomes an alliance notification.
+    // Until it is set every alliance push is dropped.
+    void SetGameServerId(ferrox::StringRef gameServerId) {
+        _gameServerId = std::move(gameServerId);
+    }
 
     void add_OnRoomListChanged(ferrox::Ref<RoomEvent> value);
     void remove_OnRoomListChanged(ferrox::Ref<RoomEvent> value);

@@ -25,12 +25,18 @@
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "Json/Support/FieldFlags.h"
 
 namespace Vorn::Tarnwick::Game::Model::State {
 
 FERROX_DESCRIBE(PlayState) {
     VORN_PLAYSTATE_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&PlayState::Ctor>();
+    // Later than the stored states: left out while null, so a state stored before it reads and
+    // writes back unchanged.
+    for (ferrox::Field& field : builder.GetClass().fields)
+        if (field.name == "finishedLeaderboards")
+            field.flags |= JsonSupport::kFieldOmittedWhenNull;
 }
 
 namespace {

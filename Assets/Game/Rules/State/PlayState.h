@@ -199,7 +199,8 @@ using PendingPushList = EntityList<M::State::Pushes::Abstracts::PendingPush>;
     F(PlayStateTypes::SeasonRewardsMap, seasonsRewards, ferrox::kFieldPublic)                      \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Tutorial::State::TutorialState>, tutorialState,   \
       ferrox::kFieldPublic)                                                                        \
-    F(PlayStateTypes::PendingPushList, pendingPushes, ferrox::kFieldPublic)
+    F(PlayStateTypes::PendingPushList, pendingPushes, ferrox::kFieldPublic)                        \
+    F(PlayStateTypes::PlainStringList, finishedLeaderboards, ferrox::kFieldPublic)
 
 class PlayState final : public ::Vorn::ClientKit::State::RootState {
     FERROX_CLASS(PlayState, ::Vorn::ClientKit::State::RootState)

@@ -74,7 +74,8 @@ bool AllianceCreateOrder::Validate() {
     if (states.alreadyExists)
         return Refuse(ValidationResult::AllianceWithThisNameAlreadyExist);
     if (!states.playerRules || !states.allianceRules ||
-        !IsRecruitment(args->recruitmentStatus, args->recruitmentPolicy))
+        !IsRecruitment(args->recruitmentStatus, args->recruitmentPolicy) ||
+        !IsSummaryText(args->banner, args->description))
         return Refuse(ValidationResult::InvalidArgs);
     for (ValidationResult code : {states.allianceRules->ValidateAllianceId(args->allianceId),
                                   states.allianceRules->ValidateDisplayName(args->allianceId),

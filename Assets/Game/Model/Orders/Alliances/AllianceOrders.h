@@ -29,6 +29,14 @@ inline bool IsRecruitment(RecruitmentStatus status, RecruitmentPolicy policy) {
            policy >= RecruitmentPolicy::Applications && policy <= RecruitmentPolicy::Closed;
 }
 inline constexpr std::int32_t kMaxHistoryPageSize = 100;
+// The longest banner id and description (UTF-16 units) an alliance stores; none keeps the
+// value (the summary order) or stores none (creation).
+inline constexpr std::int32_t kMaxBannerLength = 128;
+inline constexpr std::int32_t kMaxDescriptionLength = 1024;
+inline bool IsSummaryText(const ferrox::StringRef& banner, const ferrox::StringRef& description) {
+    return (!banner || banner->GetLength() <= kMaxBannerLength) &&
+           (!description || description->GetLength() <= kMaxDescriptionLength);
+}
 using HistoryRef = ferrox::Ref<AllianceOperationEntry>;
 namespace Mails = ::Vorn::Tarnwick::Game::Model::Mailing;
 using MailRef = ferrox::Ref<Mails::AllianceMail>;

@@ -212,8 +212,12 @@ void ChangeAllianceSummaryOrder::BuildSteps(PipelineBuilder& pipeline,
 bool ChangeAllianceSummaryOrder::Validate() {
     if (!states.allianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
-    return Refuse(
-        states.allianceRules->IsAllyEligibleToChangeSummary(states.requesterAllyState.Get()));
+    const ValidationResult code =
+        states.allianceRules->IsAllyEligibleToChangeSummary(states.requesterAllyState.Get());
+    if (code != ValidationResult::Passed)
+        return Refuse(code);
+    return Refuse(IsSummaryText(args->banner, args->description) ? ValidationResult::Passed
+                                                                 : ValidationResult::InvalidArgs);
 }
 
 void ChangeAllianceSummaryOrder::Execute() {

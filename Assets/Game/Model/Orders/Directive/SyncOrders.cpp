@@ -133,6 +133,14 @@ void SaveOfferStartTimeOrder::Ctor() {
 ferrox::Ref<SaveOfferStartTimeOrder> SaveOfferStartTimeOrder::New() {
     return Made<SaveOfferStartTimeOrder>();
 }
+bool SaveOfferStartTimeOrder::Validate() {
+    const bool ok =
+        states.player && args && args->item && !states.player->IsOfferTimerSaved(args->item.Get());
+    Result<ValidatedResponse>()->validationResult =
+        ok ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
+    return ok;
+}
+
 void SaveOfferStartTimeOrder::Execute() {
     if (states.player)
         states.player->AddOfferTimer(args->item);

@@ -115,6 +115,9 @@ public:
     SaveOfferStartTimeOrder() = default;
     void Ctor();
     static ferrox::Ref<SaveOfferStartTimeOrder> New();
+    // An offer's start is recorded once, for a store item: none, or one already recorded
+    // (a second record would only grow the state), is refused with InvalidArgs.
+    bool Validate() override;
     void Execute() override;
     using PlayerOrder::Execute;
 };

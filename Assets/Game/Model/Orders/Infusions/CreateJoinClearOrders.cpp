@@ -20,6 +20,13 @@ void ClearActiveInfusionsOrder::Execute() {
     DirectiveOrder::Execute();
 }
 
+void JoinInfusionOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
+                                        ferrox::Ref<AbstractPipelineStepsFactory> factory) {
+    PlayerOrder::onBuildPipeline(builder, factory);
+    // An alliance boss event is joined only by its alliance's members.
+    RegisterRequesterAlliance(this, builder, factory);
+}
+
 void JoinInfusionOrder::Execute(ferrox::Ref<InstantOperationExecutor> executor,
                                 ferrox::Ref<AbstractOperationsFactory> factory) {
     Rules::PlayRules& rules = *states.player;

@@ -41,6 +41,39 @@ template <class T> void PutValue(Parameters& p, const char* key, const T& value)
     p.put(S(key), ferrox::corlib::ToObject(value));
 }
 
+// A boss event's identity the rules can read: an event of the reference data and a scope the
+// terms define (the full boss id of any other fails).
+inline bool HasIdentity(const SI::InfusionState* state) {
+    return state && state->eventRef &&
+           (state->scope == SI::InfusionScope::Personal ||
+            state->scope == SI::InfusionScope::Alliance ||
+            state->scope == SI::InfusionScope::Public);
+}
+
+// Registers the read-only own-alliance step that finds the requester's alliance by his
+// membership and stores its id (none when he is in no alliance) in `*slot`, whatever the order's
+// text carried there.
+template <class O>
+void RegisterRequesterAlliance(O* order, const ferrox::Ref<System::Object>& builder,
+                               const ferrox::Ref<AbstractPipelineStepsFactory>& factory) {
+    ferrox::Ref<O> self(order);
+    AsPipeline(builder).register_(factory->template construct<::MyAllianceStateManifest>(
+        ParametersCallback::Bind(self,
+                                 [](O* o, ferrox::Ref<Parameters> p) {
+                                     using P = ::MyAllianceStateManifest::Parameters;
+                                     Put(*p, P::PlayerId, o->GetStates().playerId.Get());
+                                     PutValue(*p, P::ReadOnly, true);
+                                 }),
+        ContextCallback::Bind(self, [](O* o, ferrox::Ref<DynamicProcessorContext> context) {
+            o->RequesterAllianceId() = ::MyAllianceStateManifest::Context::GetGroupName(context);
+        })));
+}
+
+// Whether the requester may see a boss event's shared data: one he takes part in, a public one,
+// his own personal one, or one shared in his alliance.
+bool MaySeeBoss(Rules::PlayRules& player, const ferrox::StringRef& playerId,
+                const ferrox::StringRef& allianceId, SI::InfusionState* state);
+
 // The full boss id of a state.
 inline ferrox::StringRef FullBossId(SI::InfusionState* state) {
     return InfusionRules::GetFullBossId(state);

@@ -9,52 +9,105 @@ namespace MI = Vorn::Tarnwick::Game::Model::Infusions;
 namespace MO = Vorn::Tarnwick::Game::Model::Orders;
 namespace MOI = Vorn::Tarnwick::Game::Model::Orders::Infusions;
 
-FERROX_DESCRIBE(MI::FetchActiveBossesOrderResponse){VORN_FETCHACTIVEBOSSESORDERRESPONSE_FIELDS(
-    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MI::FindBossOrderResponse){
-    VORN_FINDBOSSORDERRESPONSE_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MI::DefineInfusionsCreatedByPlayerOrderResponse){
-    VORN_DEFINEINFUSIONSCREATEDBYPLAYERORDERRESPONSE_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MI::JoinInfusionOrderResponse){
-    VORN_JOININFUSIONORDERRESPONSE_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MI::PerformInfusionOrderResponse){
-    VORN_PERFORMINFUSIONORDERRESPONSE_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MI::ShareInfusionOrderResponse){
-    VORN_SHAREINFUSIONORDERRESPONSE_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MI::RequestInfusionDynamicsOrderResponse){
-    VORN_REQUESTINFUSIONDYNAMICSORDERRESPONSE_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::InfusionStateArgs){
-    VORN_INFUSIONSTATEARGS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::AllianceIdInfo){
-    VORN_ALLIANCEIDINFO_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::FetchActiveBossesOrder){
-    VORN_FETCHACTIVEBOSSESORDER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::FindBossOrder){
-    VORN_FINDBOSSORDER_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::DefineInfusionsCreatedByPlayerOrder) {}
-FERROX_DESCRIBE(MOI::CreateInfusionArgs){
-    VORN_CREATEINFUSIONARGS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::CreateInfusionOrder){
-    VORN_CREATEINFUSIONORDER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::JoinInfusionOrder){
-    VORN_JOININFUSIONORDER_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::ClearActiveInfusionsOrder) {}
-FERROX_DESCRIBE(MOI::PerformInfusionArgs){VORN_PERFORMINFUSIONARGS_FIELDS(
-    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::PerformInfusionOrder){
-    VORN_PERFORMINFUSIONORDER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::ShareInfusionArgs){
-    VORN_SHAREINFUSIONARGS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::ShareInfusionOrder){
-    VORN_SHAREINFUSIONORDER_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::LogAndLeaderboardInfo){
-    VORN_LOGANDLEADERBOARDINFO_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::RequestInfusionLogAndLeaderboardOrderResponse){
-    VORN_REQUESTINFUSIONLOGANDLEADERBOARDORDERRESPONSE_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::RequestInfusionLogAndLeaderboardOrder){
-    VORN_REQUESTINFUSIONLOGANDLEADERBOARDORDER_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::RequestInfusionDynamicsOrder){
-    VORN_REQUESTINFUSIONDYNAMICSORDER_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::RewardInfusionInfo){
-    VORN_REWARDINFUSIONINFO_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MOI::RewardInfusionOrder){
-    VORN_REWARDINFUSIONORDER_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MO::SendShareInfusionMailArgs){
-    VORN_SENDSHAREINFUSIONMAILARGS_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MO::SendShareInfusionMailInfo){
-    VORN_SENDSHAREINFUSIONMAILINFO_FIELDS(
-        FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MO::SendShareInfusionMailOrder) {
+FERROX_DESCRIBE(MI::FetchActiveBossesOrderResponse){
+    VORN_FETCHACTIVEBOSSESORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MI::FindBossOrderResponse){VORN_FINDBOSSORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MI::DefineInfusionsCreatedByPlayerOrderResponse){
+    VORN_DEFINEINFUSIONSCREATEDBYPLAYERORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MI::JoinInfusionOrderResponse){
+    VORN_JOININFUSIONORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MI::PerformInfusionOrderResponse){
+    VORN_PERFORMINFUSIONORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MI::ShareInfusionOrderResponse){
+    VORN_SHAREINFUSIONORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MI::RequestInfusionDynamicsOrderResponse){
+    VORN_REQUESTINFUSIONDYNAMICSORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MOI::InfusionStateArgs){VORN_INFUSIONSTATEARGS_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MOI::AllianceIdInfo){VORN_ALLIANCEIDINFO_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MOI::FetchActiveBossesOrder) {
+    VORN_FETCHACTIVEBOSSESORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&MOI::FetchActiveBossesOrder::Ctor>();
+}
+
+FERROX_DESCRIBE(MOI::FindBossOrder) {
+    VORN_FINDBOSSORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&MOI::FindBossOrder::Ctor>();
+}
+
+FERROX_DESCRIBE(MOI::DefineInfusionsCreatedByPlayerOrder) {
+    builder.Constructor<&MOI::DefineInfusionsCreatedByPlayerOrder::Ctor>();
+}
+
+FERROX_DESCRIBE(MOI::CreateInfusionArgs){VORN_CREATEINFUSIONARGS_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MOI::CreateInfusionOrder) {
+    VORN_CREATEINFUSIONORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&MOI::CreateInfusionOrder::Ctor>();
+}
+
+FERROX_DESCRIBE(MOI::JoinInfusionOrder) {
+    VORN_JOININFUSIONORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&MOI::JoinInfusionOrder::Ctor>();
+}
+
+FERROX_DESCRIBE(MOI::ClearActiveInfusionsOrder) {
+    builder.Constructor<static_cast<void (MO::DirectiveOrder::*)()>(&MO::DirectiveOrder::Ctor)>();
+}
+
+FERROX_DESCRIBE(MOI::PerformInfusionArgs){VORN_PERFORMINFUSIONARGS_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MOI::PerformInfusionOrder) {
+    VORN_PERFORMINFUSIONORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&MOI::PerformInfusionOrder::Ctor>();
+}
+
+FERROX_DESCRIBE(MOI::ShareInfusionArgs){VORN_SHAREINFUSIONARGS_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MOI::ShareInfusionOrder) {
+    VORN_SHAREINFUSIONORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&MOI::ShareInfusionOrder::Ctor>();
+}
+
+FERROX_DESCRIBE(MOI::LogAndLeaderboardInfo){VORN_LOGANDLEADERBOARDINFO_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MOI::RequestInfusionLogAndLeaderboardOrderResponse){
+    VORN_REQUESTINFUSIONLOGANDLEADERBOARDORDERRESPONSE_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MOI::RequestInfusionLogAndLeaderboardOrder) {
+    VORN_REQUESTINFUSIONLOGANDLEADERBOARDORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&MOI::RequestInfusionLogAndLeaderboardOrder::Ctor>();
+}
+
+FERROX_DESCRIBE(MOI::RequestInfusionDynamicsOrder) {
+    VORN_REQUESTINFUSIONDYNAMICSORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&MOI::RequestInfusionDynamicsOrder::Ctor>();
+}
+
+FERROX_DESCRIBE(MOI::RewardInfusionInfo){VORN_REWARDINFUSIONINFO_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MOI::RewardInfusionOrder) {
+    VORN_REWARDINFUSIONORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&MOI::RewardInfusionOrder::Ctor>();
+}
+
+FERROX_DESCRIBE(MO::SendShareInfusionMailArgs){
+    VORN_SENDSHAREINFUSIONMAILARGS_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MO::SendShareInfusionMailInfo){
+    VORN_SENDSHAREINFUSIONMAILINFO_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MO::SendShareInfusionMailOrder) {
     VORN_SENDSHAREINFUSIONMAILORDER_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&MO::SendShareInfusionMailOrder::Ctor>();
 }
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions {
@@ -158,6 +211,7 @@ CreateInfusionOrder::New(ferrox::Ref<Reference::Infusions::InfusionRef> infusion
 void JoinInfusionOrder::Ctor() {
     PlayerOrder::Ctor(FactoryOf<Model::Infusions::JoinInfusionOrderResponse>());
     _push = ferrox::New<Model::Infusions::Pushes::BossInfoPush>();
+    _info = ferrox::New<AllianceIdInfo>();
 }
 ferrox::Ref<JoinInfusionOrder> JoinInfusionOrder::New(InfusionStateRef state) {
     auto made = ferrox::New<JoinInfusionOrder>();
@@ -216,6 +270,7 @@ RequestInfusionLogAndLeaderboardOrder::New(InfusionStateRef state) {
 }
 void RequestInfusionDynamicsOrder::Ctor() {
     PlayerOrder::Ctor(FactoryOf<Model::Infusions::RequestInfusionDynamicsOrderResponse>());
+    _info = ferrox::New<AllianceIdInfo>();
 }
 ferrox::Ref<RequestInfusionDynamicsOrder>
 RequestInfusionDynamicsOrder::New(InfusionStateRef state) {

@@ -270,6 +270,7 @@ public:
     VORN_CREATEINFUSIONORDER_FIELDS(FERROX_DECLARE_FIELD)
     CreateInfusionOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<CreateInfusionOrder>
     New(ferrox::Ref<Reference::Infusions::InfusionRef> infusion, ferrox::StringRef playerId,
         std::int64_t creationTimeMS);
@@ -282,7 +283,9 @@ public:
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Infusions::Pushes::BossInfoPush>, _push,          \
       ferrox::kFieldPrivate)                                                                       \
-    F(bool, _wasJoined, ferrox::kFieldPrivate)
+    F(bool, _wasJoined, ferrox::kFieldPrivate)                                                     \
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Infusions::AllianceIdInfo>, _info,        \
+      ferrox::kFieldPrivate)
 
 // Joins a shared boss event found in the lobby (server only).
 class JoinInfusionOrder final : public PlayerOrder {
@@ -291,13 +294,24 @@ public:
     VORN_JOININFUSIONORDER_FIELDS(FERROX_DECLARE_FIELD)
     JoinInfusionOrder() = default;
     void Ctor();
+    // Refuses (RequesterIsNotInAlliance) an alliance boss event of another alliance than the
+    // requester's own, found by his membership.
+    bool Validate() override;
     static ferrox::Ref<JoinInfusionOrder> New(InfusionStateRef state);
+    void onBuildPipeline(ferrox::Ref<System::Object> builder,
+                         ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     void Execute(ferrox::Ref<InstantOperationExecutor> executor,
                  ferrox::Ref<AbstractOperationsFactory> factory) override;
     void Execute() override {}
     void onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
                            ferrox::Ref<AbstractTargetsFactory> factory) override;
     ferrox::Ref<Model::Infusions::Pushes::BossInfoPush> Push() const { return _push; }
+    // The requester's alliance, as the own-alliance step found it.
+    ferrox::StringRef& RequesterAllianceId() {
+        if (!_info)
+            _info = ferrox::New<AllianceIdInfo>();
+        return _info->allianceId;
+    }
 };
 
 // Empties the player's boss lists (no server-side resource is left).
@@ -406,6 +420,7 @@ public:
     VORN_SHAREINFUSIONORDER_FIELDS(FERROX_DECLARE_FIELD)
     ShareInfusionOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<ShareInfusionOrder> New(InfusionStateRef state, SI::InfusionScope scope);
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
@@ -423,7 +438,8 @@ public:
 #define VORN_LOGANDLEADERBOARDINFO_FIELDS(F)                                                       \
     F(::Vorn::Tarnwick::Game::Model::Infusions::OrderTypes::LeaderboardList, members,              \
       ferrox::kFieldPublic)                                                                        \
-    F(::Vorn::ClientKit::Reference::StringList, log, ferrox::kFieldPublic)
+    F(::Vorn::ClientKit::Reference::StringList, log, ferrox::kFieldPublic)                         \
+    F(ferrox::StringRef, allianceId, ferrox::kFieldPublic)
 
 class LogAndLeaderboardInfo final : public System::Object {
     FERROX_CLASS(LogAndLeaderboardInfo, System::Object)
@@ -458,16 +474,25 @@ public:
     static constexpr std::int32_t LOG_LINES_COUNT = 50;
     RequestInfusionLogAndLeaderboardOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<RequestInfusionLogAndLeaderboardOrder> New(InfusionStateRef state);
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     void Execute() override;
     using PlayerOrder::Execute;
+    // The requester's alliance, as the own-alliance step found it.
+    ferrox::StringRef& RequesterAllianceId() {
+        if (!_info)
+            _info = ferrox::New<LogAndLeaderboardInfo>();
+        return _info->allianceId;
+    }
 };
 
 #define VORN_REQUESTINFUSIONDYNAMICSORDER_FIELDS(F)                                                \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Infusions::InfusionStateArgs>, args,      \
-      ferrox::kFieldPublic)
+      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Infusions::AllianceIdInfo>, _info,        \
+      ferrox::kFieldPrivate)
 
 // The current counter values of a shared boss event.
 class RequestInfusionDynamicsOrder final : public PlayerOrder {
@@ -476,10 +501,19 @@ public:
     VORN_REQUESTINFUSIONDYNAMICSORDER_FIELDS(FERROX_DECLARE_FIELD)
     RequestInfusionDynamicsOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<RequestInfusionDynamicsOrder> New(InfusionStateRef state);
+    void onBuildPipeline(ferrox::Ref<System::Object> builder,
+                         ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     void Execute(ferrox::Ref<InstantOperationExecutor> executor,
                  ferrox::Ref<AbstractOperationsFactory> factory) override;
     void Execute() override {}
+    // The requester's alliance, as the own-alliance step found it.
+    ferrox::StringRef& RequesterAllianceId() {
+        if (!_info)
+            _info = ferrox::New<AllianceIdInfo>();
+        return _info->allianceId;
+    }
 };
 
 #define VORN_REWARDINFUSIONINFO_FIELDS(F)                                                          \
@@ -510,6 +544,7 @@ public:
     VORN_REWARDINFUSIONORDER_FIELDS(FERROX_DECLARE_FIELD)
     RewardInfusionOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<RewardInfusionOrder> New(InfusionStateRef state);
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
@@ -546,7 +581,8 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::PlayRules>, senderRules,                   \
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Mailing::ShareInfusionMail>, shareMail,           \
-      ferrox::kFieldPublic)
+      ferrox::kFieldPublic)                                                                        \
+    F(ferrox::StringRef, allianceId, ferrox::kFieldPublic)
 
 class SendShareInfusionMailInfo final : public System::Object {
     FERROX_CLASS(SendShareInfusionMailInfo, System::Object)
@@ -568,6 +604,7 @@ public:
     VORN_SENDSHAREINFUSIONMAILORDER_FIELDS(FERROX_DECLARE_FIELD)
     SendShareInfusionMailOrder() = default;
     void Ctor();
+    bool Validate() override;
     static ferrox::Ref<SendShareInfusionMailOrder>
     New(ferrox::StringRef allianceId, float progress, std::int32_t timeLeft,
         ferrox::Ref<Reference::Infusions::InfusionRef> infusionRef);

@@ -1,5 +1,6 @@
 // The boss's fight log and leaderboard, its shared counters, and collecting the reward.
 #include "Foundation/Plexa/Exceptions.h"
+#include "Game/Model/Reference/Infusions/InfusionRefs.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "InfusionOrderHelpers.h"
 
@@ -10,6 +11,11 @@ using namespace Detail;
 void RequestInfusionLogAndLeaderboardOrder::onBuildPipeline(
     ferrox::Ref<System::Object> builder, ferrox::Ref<AbstractPipelineStepsFactory> factory) {
     PlayerOrder::onBuildPipeline(builder, factory);
+    // The board and log of a boss event are read only for one the requester may see.
+    RegisterRequesterAlliance(this, builder, factory);
+    // Without a boss event's identity there is no board or log to read; Validate refuses.
+    if (!args || !HasIdentity(args->infState.Get()))
+        return;
     ferrox::Ref<RequestInfusionLogAndLeaderboardOrder> self(this);
     AsPipeline(builder).register_(factory->construct<::PlayerLeaderboardManifest>(
         ParametersCallback::Bind(
@@ -54,6 +60,13 @@ void RequestInfusionLogAndLeaderboardOrder::Execute() {
         for (std::int32_t i = 0; i < log->Count() && i < LOG_LINES_COUNT; ++i)
             lines->Add(log->get_Item(i));
     result->operationLog = lines;
+}
+
+void RequestInfusionDynamicsOrder::onBuildPipeline(
+    ferrox::Ref<System::Object> builder, ferrox::Ref<AbstractPipelineStepsFactory> factory) {
+    PlayerOrder::onBuildPipeline(builder, factory);
+    // The counters of a boss event are read only for one the requester may see.
+    RegisterRequesterAlliance(this, builder, factory);
 }
 
 void RequestInfusionDynamicsOrder::Execute(ferrox::Ref<InstantOperationExecutor> executor,

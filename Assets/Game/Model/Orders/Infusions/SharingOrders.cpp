@@ -164,6 +164,18 @@ void SendShareInfusionMailOrder::onBuildPipeline(
             order->_info->senderId = ::RequesterStateManifest::Context::GetPlayerId(context);
             order->_info->senderRules = ::RequesterStateManifest::Context::GetRules(context);
         })));
+    // The sender's own alliance, found by his membership: the mail goes to no other.
+    AsPipeline(builder).register_(factory->construct<::MyAllianceStateManifest>(
+        ParametersCallback::Bind(self,
+                                 [](SendShareInfusionMailOrder* order, ferrox::Ref<Parameters> p) {
+                                     using P = ::MyAllianceStateManifest::Parameters;
+                                     Put(*p, P::PlayerId, order->_info->senderId.Get());
+                                     PutValue(*p, P::ReadOnly, true);
+                                 }),
+        ContextCallback::Bind(self, [](SendShareInfusionMailOrder* order,
+                                       ferrox::Ref<DynamicProcessorContext> context) {
+            order->_info->allianceId = ::MyAllianceStateManifest::Context::GetGroupName(context);
+        })));
 }
 
 void SendShareInfusionMailOrder::Execute() {
@@ -190,8 +202,11 @@ void SendShareInfusionMailOrder::onRegisterTargets(
         .register_(factory->construct<::AllianceMailManifest>(ParametersCallback::Bind(
             self, [](SendShareInfusionMailOrder* order, ferrox::Ref<Parameters> p) {
                 using P = ::AllianceMailManifest::Parameters;
-                Put(*p, P::PlayerId, order->_info->senderId.Get());
-                Put(*p, P::GroupName, order->args->allinceId.Get());
+                // The game server's mail names no player as its sender, the mark by which the
+                // members' mailboxes read it as the game's mail (the sender's name and agent
+                // travel in the body); a member's client may send only private chat mail.
+                Put(*p, P::PlayerId, nullptr);
+                Put(*p, P::GroupName, order->_info->allianceId.Get());
                 Put(*p, P::Subject, S("Boss Shared for Alliance").Get());
                 Put(*p, P::Body, order->_info->shareMail.Get());
                 Put(*p, P::Tags, order->_info->shareMail->GetTags().Get());

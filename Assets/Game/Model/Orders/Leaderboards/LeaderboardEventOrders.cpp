@@ -9,6 +9,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/StateDates.h"
+#include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <string>
@@ -170,8 +171,28 @@ void FinishLeaderboardOrder::Ctor() {
     _leaderboardEntry = nullptr;
 }
 
+namespace {
+// Whether the player's state records the board as finished with a prize.
+bool FinishedBefore(State::PlayState* state, const ferrox::StringRef& boardId) {
+    if (!state || !state->finishedLeaderboards || !boardId)
+        return false;
+    for (std::int32_t i = 0; i < state->finishedLeaderboards->Count(); ++i) {
+        const ferrox::StringRef board = state->finishedLeaderboards->get_Item(i);
+        if (board && board->Equals(boardId.Get()))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool FinishLeaderboardOrder::Validate() {
-    Result<PlayerResponse>();
+    auto result = Result<PlayerResponse>();
+    // The board is any the client names (it finishes an earlier period's board), but each
+    // board's prize is won once.
+    if (states.playRules && FinishedBefore(states.playRules->GetPlayState().Get(), args->boardId)) {
+        result->validationResult = Terms::ValidationResult::InvalidArgs;
+        return false;
+    }
     return true;
 }
 
@@ -230,6 +251,10 @@ void FinishLeaderboardOrder::Execute() {
                 state->leaderboardRewards = State::PlayStateTypes::RewardList::Element::New();
             state->leaderboardRewards->Add(band->rewardRef);
             result->reward = band->rewardRef;
+            if (!state->finishedLeaderboards)
+                state->finishedLeaderboards =
+                    System::Collections::Generic::List<ferrox::StringRef>::New();
+            state->finishedLeaderboards->Add(args->boardId);
         }
     }
     result->result = _leaderboardEntry;
@@ -238,7 +263,8 @@ void FinishLeaderboardOrder::Execute() {
 void FinishLeaderboardOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
                                                ferrox::Ref<AbstractTargetsFactory> factory) {
     Parts::AddResponseTarget(targetsRegister, factory, this);
-    if (!states.mail)
+    // A refused finish (a board won before) mails no prize again.
+    if (!states.mail || !response || !response->validationPassed)
         return;
     using M = ::MailManifest::Parameters;
     Parts::AddTarget<::MailManifest>(

@@ -64,7 +64,8 @@ public:
     SyncLeaderboardOrder() = default;
     void Ctor();
     static ferrox::Ref<SyncLeaderboardOrder> New();
-    // Creates the result; writes no code.
+    // Refuses (InvalidArgs) a board whose prize the player already won: each board's prize is
+    // won once (`PlayState::finishedLeaderboards`). Without the requester's rules it passes.
     bool Validate() override;
     void Execute() override;
     using PvPOrder::Execute;
@@ -113,7 +114,8 @@ public:
 // Closes a board for the player: the requester's row of `args.boardId` (step
 // GetPlayerLeaderboardScoreManifest, no player id: the requester's own row) wins the prize of
 // the first band of the active event's leaderboard whose ranks hold its rank (both ends
-// inclusive). The order never fills `states.mail`: the host that runs it may hand a
+// inclusive); the board is then recorded as finished, so it never wins again. The order never
+// fills `states.mail`: the host that runs it may hand a
 // LeaderboardMail in the leaderboard step's context under "mail", and the mail target follows
 // only then. A row without an active event fails before any change.
 class FinishLeaderboardOrder final : public PvPOrder {

@@ -17,6 +17,27 @@ namespace {
 ferrox::ObjectRef Long(std::int32_t value) {
     return ferrox::corlib::ToObject(static_cast<std::int64_t>(value));
 }
+
+// The most rows one query asks the backend's board for: a screen shows a page of them.
+constexpr std::int64_t kMaxQueryRows = 1000;
+
+// A rank range from 0 up, at most kMaxQueryRows ranks long (an empty one, max below min, reads
+// nothing).
+bool RanksAllowed(std::int32_t minRank, std::int32_t maxRank) {
+    return minRank >= 0 && static_cast<std::int64_t>(maxRank) - minRank < kMaxQueryRows;
+}
+bool ArgsAllowed(const GetLeaderboardOrder::Args& a) {
+    return RanksAllowed(a.minRank, a.maxRank);
+}
+bool ArgsAllowed(const GetGroupsLeaderboardOrder::Args& a) {
+    return RanksAllowed(a.minRank, a.maxRank);
+}
+bool ArgsAllowed(const GetGroupLeaderboardByScoreOrder::Args& a) {
+    return a.page >= 0 && a.pageSize >= 0 && a.pageSize <= kMaxQueryRows;
+}
+bool ArgsAllowed(const GetPlayerLeaderboardScoreOrder::Args&) {
+    return true; // one row
+}
 } // namespace
 
 #define VORN_LEADERBOARD_RESPONSE_DEFINE(Name_, Type_, field_)                                     \
@@ -58,8 +79,10 @@ VORN_LEADERBOARD_RESPONSE_DEFINE(GetPlayerLeaderboardScoreResponse, LeaderboardT
         return made;                                                                               \
     }                                                                                              \
     bool Name_::Validate() {                                                                       \
-        Result<ValidatedResponse>()->validationResult = Terms::ValidationResult::Passed;           \
-        return true;                                                                               \
+        const bool allowed = args && ArgsAllowed(*args);                                           \
+        Result<ValidatedResponse>()->validationResult =                                            \
+            allowed ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;      \
+        return allowed;                                                                            \
     }                                                                                              \
     void Name_::Execute() {                                                                        \
         Result<Response_>()->field_ = states.field_;                                               \

@@ -90,6 +90,10 @@ void GetBastionSlotsOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
 }
 
 bool GetBastionSlotsOrder::Validate() {
+    // An unknown alliance answers no values; another alliance's bastion is not the requester's
+    // to read (its opponent's values come with his own).
+    if (states.allianceRules && !states.allianceRules->GetAllyState(states.requesterPlayerId))
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
     return Answer(ValidationResult::Passed);
 }
 
@@ -259,8 +263,27 @@ bool SetupBastionSlotOrder::Validate() {
         alliance.IsAllyEligibleToAssignSoldierSlot(states.requesterAllyState.Get());
     if (code != ValidationResult::Passed)
         return Answer(code);
-    return Answer(alliance.IsAllyEligibleToBePutIntoStructure(
-        states.replacementAllyState.Get(), states.targetAllyState.Get(), args->structureId));
+    // A named target must be a member other than the one posted; the rules treat a missing one
+    // as a free place.
+    if (!IsNullOrEmpty(args->targetPlayerId)) {
+        if (SameText(args->targetPlayerId, args->replacementPlayerId))
+            return Answer(ValidationResult::InvalidArgs);
+        if (!states.targetAllyState)
+            return Answer(ValidationResult::TargetIsNotInAlliance);
+    }
+    code = alliance.IsAllyEligibleToBePutIntoStructure(
+        states.replacementAllyState.Get(), states.targetAllyState.Get(), args->structureId);
+    if (code != ValidationResult::Passed)
+        return Answer(code);
+    // The rules skip the structure's cap when a target is named, so the target must be a
+    // soldier of that structure; both members' states must load, their soldiers are drawn from
+    // them.
+    if (states.targetAllyState &&
+        !alliance.GetSoldier(args->structureId, states.targetAllyState->GetPlayerId()))
+        return Answer(ValidationResult::InvalidArgs);
+    if (!states.replacementPlayerRules || (states.targetAllyState && !states.targetPlayerRules))
+        return Answer(ValidationResult::InvalidArgs);
+    return Answer(ValidationResult::Passed);
 }
 
 void SetupBastionSlotOrder::Execute() {
@@ -318,6 +341,10 @@ void UpdateSlotOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
 bool UpdateSlotOrder::Validate() {
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
+    if (!states.requesterAllyState)
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
+    if (!states.requesterRules)
+        return Answer(ValidationResult::InvalidArgs);
     if (states.allianceRules->InWar())
         return Answer(ValidationResult::AllianceIsAtWar);
     if (!states.allianceRules->GetStructureWithSoldier(states.requesterPlayerId))

@@ -70,6 +70,15 @@ bool AssignKeycardOrder::Validate() {
         (IsNullOrEmpty(args->previousHolderId) || alliance.GetSoldier(args->previousHolderId)) &&
         (IsNullOrEmpty(args->playerHolderId) || !alliance.GetSoldier(args->playerHolderId)))
         return Answer(ValidationResult::CardHolderNotFound);
+    // A card passes from its holder: one who holds none would hand out a card past the cap, and
+    // a member hands none to himself.
+    if (!IsNullOrEmpty(args->previousHolderId)) {
+        if (SameText(args->previousHolderId, args->playerHolderId))
+            return Answer(ValidationResult::InvalidArgs);
+        ferrox::Ref<W::SoldierState> previous = alliance.GetSoldier(args->previousHolderId);
+        if (previous && !previous->hasKeycard)
+            return Answer(ValidationResult::CardHolderNotFound);
+    }
     return Answer(
         alliance.CanKeycardBeAssignedToPlayer(args->playerHolderId, args->previousHolderId));
 }

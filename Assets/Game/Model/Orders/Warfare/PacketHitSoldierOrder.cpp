@@ -1,6 +1,8 @@
 #include "Game/Model/Orders/Warfare/PacketHitSoldierOrder.h"
 
 #include "Game/Model/Orders/Warfare/WarfareOrderSupport.h"
+#include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
+#include "Game/Model/State/PlayerClasses/PlayerClassStates.h"
 #include "Game/Model/Warfare/Rules/WarfareRules.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -102,6 +104,20 @@ bool PacketHitSoldierOrder::Validate() {
     // replaying it would hold the server in the hit loop.
     if (args->hitCount > kMaxPacketHits)
         return Answer(ValidationResult::InvalidArgs);
+    // The hit needs the attacker's soldier and a soldier of the target on the side hit (the rules
+    // fail on either missing), and a class power only at the level the attacker holds (its
+    // effects strengthen the hit).
+    AllianceRules& side =
+        args->isOpponent ? *states.targetAllianceRules : *states.attackerAllianceRules;
+    if (!states.attackerAllianceRules->GetSoldier(states.attackerPlayerId) ||
+        IsNullOrEmpty(args->targetPlayerId) || !side.GetSoldier(args->targetPlayerId))
+        return Answer(ValidationResult::InvalidArgs);
+    if (args->classPower) {
+        auto held =
+            states.attackerRules->GetPlayerClassAbilityState(args->classPower->abilityRef.Get());
+        if (!held || held->upgrade.Get() != args->classPower.Get())
+            return Answer(ValidationResult::InvalidArgs);
+    }
     return Answer(ValidationResult::Passed);
 }
 

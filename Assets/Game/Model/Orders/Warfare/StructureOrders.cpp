@@ -77,10 +77,18 @@ void UpgradeStructureOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
 bool UpgradeStructureOrder::Validate() {
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
+    if (!states.requesterAllyState)
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
     ValidationResult code =
         states.allianceRules->IsAllyEligibleToUpgradeStructure(states.requesterAllyState.Get());
     if (code != ValidationResult::Passed)
         return Answer(code);
+    // The rules read the upgrade's rank and grade without asking whether the id names one.
+    auto upgrade =
+        states.allianceRules->GetReference()->Get<Model::Warfare::StructureUpgradeRankRef>(
+            args->upgradeId);
+    if (!upgrade || !upgrade->grade)
+        return Answer(ValidationResult::InvalidArgs);
     return Answer(states.allianceRules->CanStructureBeUpgraded(args->structureId, args->upgradeId));
 }
 void UpgradeStructureOrder::Execute() {
@@ -119,10 +127,17 @@ void SpecializeStructureOrder::onBuildPipeline(ferrox::Ref<System::Object> build
 bool SpecializeStructureOrder::Validate() {
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
+    if (!states.requesterAllyState)
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
     ValidationResult code =
         states.allianceRules->IsAllyEligibleToUpgradeStructure(states.requesterAllyState.Get());
     if (code != ValidationResult::Passed)
         return Answer(code);
+    // Only a specialised structure of the reference data replaces a warehouse.
+    auto target = states.allianceRules->GetReference()->Get<Model::Warfare::StructureRef>(
+        args->specializedStructureId);
+    if (!target || target->category != Model::Warfare::StructureCategory::Specialized)
+        return Answer(ValidationResult::InvalidArgs);
     return Answer(states.allianceRules->CanStructureBeSpecialized(args->structureId,
                                                                   args->specializedStructureId));
 }

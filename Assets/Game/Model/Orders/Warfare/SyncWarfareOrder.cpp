@@ -132,8 +132,14 @@ void SyncWarfareOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
 }
 
 bool SyncWarfareOrder::Validate() {
-    return Answer(states.allianceRules ? ValidationResult::Passed
-                                       : ValidationResult::AllianceDoesNotExist);
+    if (!states.allianceRules)
+        return Answer(ValidationResult::AllianceDoesNotExist);
+    // Only a member synchronises his alliance's war; the rules run with his state.
+    if (!states.initiaitorAllyState)
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
+    if (!states.initiatorRules)
+        return Answer(ValidationResult::InvalidArgs);
+    return Answer(ValidationResult::Passed);
 }
 
 void SyncWarfareOrder::SetScores(ScoreList scores, bool opponent) {

@@ -208,21 +208,51 @@ TEST_F(ChatServiceTest, RoomMessagesComeFromTheBackendsSender) {
 }
 
 TEST_F(ChatServiceTest, AlliancePushesGoOnlyToTheNotificationRoom) {
+    service->SetGameServerId(S("cgs-main"));
     auto notifications = service->JoinAllianceNotifcationsRoom(S("a1"), nullptr, nullptr);
     auto room = JoinAlliance();
     const std::string push =
         R"({"@type":"AllianceApplicationRejectedPush","revision":4,"timestamp":"2026-03-01 12:10:00"})";
-    service->HandleIncomingMessage(RoomNotice("AllianceNotifications@a1", "me", push));
-    service->HandleIncomingMessage(RoomNotice("Alliance@a1", "me", push));
-    ASSERT_EQ(notifications->GetMessages()->Count(), 1) << "even from the local player";
+    service->HandleIncomingMessage(RoomNotice("AllianceNotifications@a1", "cgs-main", push));
+    service->HandleIncomingMessage(RoomNotice("Alliance@a1", "cgs-main", push));
+    ASSERT_EQ(notifications->GetMessages()->Count(), 1);
     auto* message = dynamic_cast<Model::Chat::AllianceNotificationMessage*>(
         notifications->GetMessages()->get_Item(0).Get());
     ASSERT_TRUE(message);
-    EXPECT_EQ(U(message->senderId), "me");
+    EXPECT_EQ(U(message->senderId), "cgs-main");
     EXPECT_TRUE(message->isDeliveredToServer);
     EXPECT_TRUE(message->clientPush);
     EXPECT_EQ(room->GetMessages()->Count(), 0);
     EXPECT_EQ(events->Text(), "list") << "no message event for pushes";
+}
+
+// Only the game server's identity writes alliance pushes: the same push from the local player,
+// another member, a sender differing in case or an unset server id becomes no notification.
+TEST_F(ChatServiceTest, AlliancePushesFromAnyoneButTheGameServerAreDropped) {
+    const std::string push =
+        R"({"@type":"AllianceKickPush","revision":5,"timestamp":"2026-03-01 12:10:00","allianceId":"a1"})";
+    struct Case {
+        const char* label;
+        const char* serverId;
+        const char* sender;
+        int shown;
+    };
+    const Case cases[] = {
+        {"the game server", "cgs-main", "cgs-main", 1}, {"the local player", "cgs-main", "me", 0},
+        {"another member", "cgs-main", "p7", 0},        {"another case", "cgs-main", "CGS-MAIN", 0},
+        {"no server id set", "", "cgs-main", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        service->Dispose();
+        service = MakeService();
+        if (*c.serverId)
+            service->SetGameServerId(S(c.serverId));
+        auto notifications = service->JoinAllianceNotifcationsRoom(S("a1"), nullptr, nullptr);
+        service->HandleIncomingMessage(RoomNotice("AllianceNotifications@a1", c.sender, push));
+        EXPECT_EQ(notifications->GetMessages()->Count(), c.shown);
+        EXPECT_EQ(service->DroppedMessageCount(), 1 - c.shown);
+    }
 }
 
 ferrox::Ref<PrivateChatMail> PrivateMail(ferrox::Ref<Model::Chat::GeneralMessage> message,

@@ -92,27 +92,29 @@ void InfusionHostWorld::Install(OrderHost& host) {
             context.set(Text("allianceBosses"), ferrox::ObjectRef(NewStrings(alliance).Get()));
             context.set(Text("bosses"), ferrox::ObjectRef(NewStrings(found).Get()));
         });
-    host.SetProcessor(
-        ferrox::ClassOf<::PlayerLeaderboardManifest>(),
-        [this](OrderHost&, Parameters& parameters, DynamicProcessorContext& context) {
-            using Entry = ClientKit::Leaderboards::PlayerLeaderboardEntry;
-            const std::string name = StringParameter(parameters, "leaderboard");
-            std::vector<std::pair<std::string, std::int64_t>> ranked(leaderboards[name].begin(),
-                                                                     leaderboards[name].end());
-            std::stable_sort(ranked.begin(), ranked.end(),
-                             [](const auto& a, const auto& b) { return a.second > b.second; });
-            auto entries = LinqList<ferrox::Ref<Entry>>::New();
-            std::int32_t rank = 0;
-            for (const auto& [playerId, score] : ranked) {
-                auto entry = ferrox::New<Entry>();
-                entry->playerId = Text(playerId);
-                entry->score = score;
-                entry->rank = rank++;
-                entry->leaderboard = Text(name);
-                entries->Add(entry);
-            }
-            context.set(Text("entries"), ferrox::ObjectRef(entries.Get()));
-        });
+    host.SetProcessor(ferrox::ClassOf<::PlayerLeaderboardManifest>(),
+                      [this](OrderHost&, Parameters& parameters, DynamicProcessorContext& context) {
+                          using Entry = ClientKit::Leaderboards::PlayerLeaderboardEntry;
+                          const std::string name = StringParameter(parameters, "leaderboard");
+                          // A read: a board never written stays absent.
+                          std::vector<std::pair<std::string, std::int64_t>> ranked;
+                          if (auto board = leaderboards.find(name); board != leaderboards.end())
+                              ranked.assign(board->second.begin(), board->second.end());
+                          std::stable_sort(
+                              ranked.begin(), ranked.end(),
+                              [](const auto& a, const auto& b) { return a.second > b.second; });
+                          auto entries = LinqList<ferrox::Ref<Entry>>::New();
+                          std::int32_t rank = 0;
+                          for (const auto& [playerId, score] : ranked) {
+                              auto entry = ferrox::New<Entry>();
+                              entry->playerId = Text(playerId);
+                              entry->score = score;
+                              entry->rank = rank++;
+                              entry->leaderboard = Text(name);
+                              entries->Add(entry);
+                          }
+                          context.set(Text("entries"), ferrox::ObjectRef(entries.Get()));
+                      });
     host.SetProcessor(ferrox::ClassOf<::BossOperationLogManifest>(),
                       [this](OrderHost&, Parameters& parameters, DynamicProcessorContext& context) {
                           auto found = operationLogs.find(StringParameter(parameters, "bossId"));
@@ -191,8 +193,13 @@ void InfusionHostWorld::Apply(const HostRun& run) {
         } else if (m == "BroadcastNotificationManifest") {
             pushes.push_back({StringParameter(p, "groupId"), p.get(Text("notification"))});
         } else if (m == "AllianceMailManifest") {
-            allianceMails.emplace_back(StringParameter(p, "groupName"),
-                                       StringParameter(p, "subject"));
+            const std::string group = StringParameter(p, "groupName");
+            allianceMails.emplace_back(group, StringParameter(p, "subject"));
+            for (const auto& [member, memberGroup] : _members)
+                if (memberGroup == group)
+                    deliveredMails.push_back(
+                        {member, StringParameter(p, "playerId"), StringParameter(p, "subject"),
+                         p.contains(Text("body")) ? p.get(Text("body")) : ferrox::ObjectRef()});
         }
     }
 }

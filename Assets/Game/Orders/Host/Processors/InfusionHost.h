@@ -51,6 +51,15 @@ public:
     std::vector<Push> pushes;
     // Mails sent to alliances: (group, subject).
     std::vector<std::pair<std::string, std::string>> allianceMails;
+    // The same mails as the backend delivers them: to each member of the group at the time, from
+    // the target's player ("" when it names none), with the body.
+    struct DeliveredMail {
+        std::string recipient;
+        std::string sender;
+        std::string subject;
+        ferrox::ObjectRef body;
+    };
+    std::vector<DeliveredMail> deliveredMails;
 
 private:
     std::map<std::string, std::string> _members;

@@ -14,6 +14,7 @@
 #include "Game/Rules/State/Miner.h"
 #include "Game/Rules/State/StateDates.h"
 #include "RulesTestSupport.h"
+#include "ferrox/corlib/System/Collections/Generic/List.h"
 
 namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
 namespace {
@@ -48,6 +49,29 @@ TEST_F(PlayStateWireTest, FreshStateEncodes) {
     auto back = FromJson<PlayState>(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(ToJson(back), text);
+}
+
+// The boards a player finished came later than the stored states: a state written without them
+// reads with none and writes back unchanged; once one is recorded it is written last and reads
+// back.
+TEST_F(PlayStateWireTest, FinishedBoardsAreAbsentFromOlderStates) {
+    const std::string old = ToJson(PlayState::New());
+    EXPECT_FALSE(Has(old, "finishedLeaderboards")) << old;
+    EXPECT_EQ(old.substr(old.size() - 19), "\"pendingPushes\":[]}");
+    auto back = FromJson<PlayState>(old);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->finishedLeaderboards);
+    EXPECT_EQ(ToJson(back), old);
+
+    back->finishedLeaderboards = System::Collections::Generic::List<ferrox::StringRef>::New();
+    back->finishedLeaderboards->Add(S("lb_7"));
+    const std::string text = ToJson(back);
+    EXPECT_TRUE(Has(text, "\"pendingPushes\":[],\"finishedLeaderboards\":[\"lb_7\"]}")) << text;
+    auto again = FromJson<PlayState>(text);
+    ASSERT_TRUE(again && again->finishedLeaderboards);
+    ASSERT_EQ(again->finishedLeaderboards->Count(), 1);
+    EXPECT_EQ(U(again->finishedLeaderboards->get_Item(0)), "lb_7");
+    EXPECT_EQ(ToJson(again), text);
 }
 
 TEST_F(PlayStateWireTest, DurablesResourcesAndDatesOnTheWire) {

@@ -45,6 +45,22 @@ OrderRef Create(std::int32_t status, std::int32_t policy) {
     return OrderRef(order);
 }
 
+OrderRef CreateWith(std::size_t bannerLength, std::size_t descriptionLength) {
+    auto order = AllianceCreateOrder::New();
+    order->args->allianceId = S("newa");
+    order->args->banner = S(std::string(bannerLength, 'b').c_str());
+    order->args->description = S(std::string(descriptionLength, 'd').c_str());
+    return OrderRef(order);
+}
+
+OrderRef Summary(std::size_t bannerLength, std::size_t descriptionLength) {
+    auto order = ChangeAllianceSummaryOrder::New();
+    order->SetMyAllianceId(S("abc"));
+    order->args->banner = S(std::string(bannerLength, 'b').c_str());
+    order->args->description = S(std::string(descriptionLength, 'd').c_str());
+    return OrderRef(order);
+}
+
 OrderRef Donate(std::int32_t amount) {
     auto order = AllianceDonationOrder::New();
     order->SetMyAllianceId(S("abc"));
@@ -85,6 +101,15 @@ TEST_F(AllianceOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
          VR::InvalidArgs},
         {"create: a status out of range", "f1", [] { return Create(7, 0); }, VR::InvalidArgs},
         {"create: a policy out of range", "f1", [] { return Create(0, -2); }, VR::InvalidArgs},
+        {"create: a banner past its limit", "f1", [] { return CreateWith(129, 4); },
+         VR::InvalidArgs},
+        {"create: a description past its limit", "f1", [] { return CreateWith(4, 1025); },
+         VR::InvalidArgs},
+        {"summary: a banner past its limit", "p1", [] { return Summary(129, 4); }, VR::InvalidArgs},
+        {"summary: a description past its limit", "p1", [] { return Summary(4, 1025); },
+         VR::InvalidArgs},
+        {"summary: no permission before the limits", "p2", [] { return Summary(129, 1025); },
+         VR::RankDoesntHavePermissionToChangeSummary},
         {"donation: negative", "p3", [] { return Donate(-10); }, VR::InvalidArgs},
         {"donation: more than held", "p3", [=] { return Donate(huge); }, VR::NotEnoughMON},
         {"history: a negative page", "p3", [] { return History(-1, 2); }, VR::InvalidArgs},
@@ -104,6 +129,14 @@ TEST_F(AllianceOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
         EXPECT_EQ(TargetNames(run), std::vector<std::string>{"ResponseManifest"});
         EXPECT_EQ(Snapshot(w, c.requester), before);
     }
+}
+
+// The longest banner and description still pass.
+TEST_F(AllianceOrdersTest, BannerAndDescriptionAtTheirLimitsPass) {
+    AllianceOrdersWorld w;
+    HostRun run = w.RunAs("p1", Summary(128, 1024));
+    EXPECT_EQ(Name(CodeOf(run)), Name(VR::Passed));
+    EXPECT_EQ(U(w.abc->GetBanner()), std::string(128, 'b'));
 }
 
 } // namespace

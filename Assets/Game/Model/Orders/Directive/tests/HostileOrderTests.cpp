@@ -47,6 +47,7 @@ void Arm(World& world) {
     world.state->attributePoints = 0;
     world.state->freeMboxCount = 0;
     world.state->resources->set_Item(Resource::HC, 20);
+    world.rules->AddOfferTimer(world.Get<Model::Reference::Items::StoreItemRef>("gem"));
 }
 
 // The armed player as the requester "p-1" of an order host.
@@ -122,6 +123,9 @@ std::vector<HostileCase> Cases() {
         {"ClaimObjectiveRewardOrder", R"({"objectiveId":"nope"})", I},
         {"ClaimObjectiveRewardOrder", R"({"objectiveId":"lvl"})", I},
         {"ClaimObjectiveRewardOrder", R"({"objectiveId":null})", I},
+        // An offer's start: no item, or one whose start is recorded already.
+        {"SaveOfferStartTimeOrder", R"({"item":null})", I},
+        {"SaveOfferStartTimeOrder", R"({"item":"@gem"})", I},
         // Agents: not offered or locked, unknown passports, a single copy to train, points not
         // held, negative points.
         {"PurchaseAgentOrder", R"({"agentRefId":"locked"})", A},

@@ -47,12 +47,10 @@ TEST_F(SyncOrderTest, OrdersTravelWithoutArgsAndAnswerTheirResultClass) {
         EXPECT_EQ(order->GetClass()->parent, c.kind);
         const std::string json = ToJsonText(order.Get());
         EXPECT_TRUE(PythonAcceptsJson(json)) << json;
-        if (std::string(c.name) == "SaveOfferStartTimeOrder") {
-            EXPECT_EQ(ArgsJson(json), R"({"item":null})");
-        } else {
-            EXPECT_EQ(ArgsJson(json), "");
-        }
-        EXPECT_TRUE(order->Validate());
+        const bool offer = std::string(c.name) == "SaveOfferStartTimeOrder";
+        EXPECT_EQ(ArgsJson(json), offer ? R"({"item":null})" : "");
+        // The offer's start needs an item (and a player) to record.
+        EXPECT_EQ(order->Validate(), !offer);
         EXPECT_EQ(order->response->GetClass(), c.result);
     }
 }

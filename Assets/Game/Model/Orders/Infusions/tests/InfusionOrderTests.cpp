@@ -1,6 +1,7 @@
-// Each boss-event order on the order host: validation never refuses, the pipeline steps and
-// registered targets in order with their parameters, the refusals during execution and the
-// mended cases.
+// Each boss-event order on the order host: well-formed arguments pass validation, forged ones
+// are refused before anything runs, the pipeline steps and registered targets in order with
+// their parameters, the refusals during execution and the mended cases; the help mail reaches
+// the members' mailboxes as the game's mail.
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Game/Model/Reference/Infusions/InfusionRefs.h"
@@ -8,6 +9,9 @@
 #include "Game/Rules/State/PlayState.h"
 #include "InfusionOrdersTestSupport.h"
 #include "Manifests/Manifests.h"
+
+#include <functional>
+#include <limits>
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
 namespace {
@@ -27,7 +31,7 @@ ferrox::Ref<InfusionState> SharedState(ferrox::Ref<Reference::Infusions::Infusio
     return state;
 }
 
-TEST_F(InfusionOrdersTest, NoOrderRefusesInValidationAndEachEndsWithTheResponse) {
+TEST_F(InfusionOrdersTest, WellFormedOrdersPassValidationAndEachEndsWithTheResponse) {
     BossOrdersWorld w;
     auto personal = w.CreatePersonal();
     ASSERT_TRUE(personal);
@@ -46,18 +50,20 @@ TEST_F(InfusionOrdersTest, NoOrderRefusesInValidationAndEachEndsWithTheResponse)
          {"RequesterStateManifest", "MyAllianceStateManifest", "FindBossesManifest"}},
         {"define", DefineInfusionsCreatedByPlayerOrder::New(), requester},
         {"create", CreateInfusionOrder::New(w.Boss(w.p1, "plain"), S("p1"), 1), requester},
-        {"join", JoinInfusionOrder::New(shared), requester},
+        {"join", JoinInfusionOrder::New(shared), alliance},
+        // The reward of the personal boss before the clearing and the share take it away.
+        {"reward", RewardInfusionOrder::New(personal), alliance},
         {"clear", ClearActiveInfusionsOrder::New(), requester},
         {"perform", PerformInfusionOrder::New(personal, nullptr, 0, 0, 1), requester},
-        {"share", ShareInfusionOrder::New(shared, InfusionScope::Public), alliance},
+        {"share", ShareInfusionOrder::New(personal, InfusionScope::Public), alliance},
         {"mail",
          SendShareInfusionMailOrder::New(S("abc"), 0.5f, 60, w.Boss(w.p1)),
-         {"RequesterStateManifest", "RequesterStateManifest"}},
+         {"RequesterStateManifest", "RequesterStateManifest", "MyAllianceStateManifest"}},
         {"log",
          RequestInfusionLogAndLeaderboardOrder::New(personal),
-         {"RequesterStateManifest", "PlayerLeaderboardManifest", "BossOperationLogManifest"}},
-        {"dynamics", RequestInfusionDynamicsOrder::New(shared), requester},
-        {"reward", RewardInfusionOrder::New(personal), alliance},
+         {"RequesterStateManifest", "MyAllianceStateManifest", "PlayerLeaderboardManifest",
+          "BossOperationLogManifest"}},
+        {"dynamics", RequestInfusionDynamicsOrder::New(shared), alliance},
     };
     for (Case& c : cases) {
         HostRun run = w.host1.Run(c.order);
@@ -369,7 +375,7 @@ TEST_F(InfusionOrdersTest, TheHelpMailExpiresTwoDaysAfterTheSendersNow) {
     const RecordedTarget& mail = run.targets[1];
     EXPECT_EQ(StringParam(mail, "subject"), "Boss Shared for Alliance");
     EXPECT_EQ(StringParam(mail, "groupName"), "abc");
-    EXPECT_EQ(StringParam(mail, "playerId"), "p1");
+    EXPECT_EQ(StringParam(mail, "playerId"), "<none>"); // the game server's own mail
     EXPECT_EQ(mail.parameters->getAs<System::DateTime>(S("expireDate")),
               w.p1.player.clock->now.AddDays(2));
     ASSERT_TRUE(order->ShareMail());
@@ -401,6 +407,63 @@ TEST_F(InfusionOrdersTest, TheLogRequestKeepsFiftyLinesAndAnswersPersonalBossesW
     EXPECT_EQ(sharedResult->operationLog->Count(), 3);
     ASSERT_EQ(sharedResult->leaderboard->Count(), 2);
     EXPECT_EQ(U(sharedResult->leaderboard->get_Item(0)->playerId), "p2");
+}
+
+// The board, log and counters of a boss event go only to a player who may see it: one of his
+// alliance's, a public one, one he takes part in; another alliance's stay unread, whatever
+// alliance the order's text claims for the requester.
+TEST_F(InfusionOrdersTest, BossDataIsReadOnlyForBossesTheRequesterMaySee) {
+    BossOrdersWorld w;
+    struct Case {
+        const char* name;
+        InfusionScope scope;
+        const char* alliance;
+        bool joined;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"his alliance's", InfusionScope::Alliance, "abc", false, true},
+        {"a public one", InfusionScope::Public, nullptr, false, true},
+        {"another alliance's", InfusionScope::Alliance, "xyz", false, false},
+        {"another alliance's he takes part in", InfusionScope::Alliance, "xyz", true, true},
+    };
+    std::int64_t time = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = SharedState(w.Boss(w.p1), c.scope, "p9", c.alliance, ++time);
+        const std::string id = U(Model::Infusions::InfusionRules::GetFullBossId(state.Get()));
+        w.bosses.operationLogs[id] = {"secret"};
+        w.bosses.leaderboards[id] = {{"p9", 10}};
+        w.store.Set(id + "_participantsCount", "2");
+        if (c.joined) {
+            auto active = ferrox::New<SI::InfusionActiveState>();
+            active->state = state;
+            w.p1.player.state->activeInfusions->Add(active);
+        }
+        auto log = RequestInfusionLogAndLeaderboardOrder::New(state);
+        // A client's claim of the alliance is overwritten by the step.
+        log->RequesterAllianceId() = S("xyz");
+        HostRun logRun = w.Run1(log);
+        auto logResult = log->Result<RequestInfusionLogAndLeaderboardOrderResponse>();
+        auto dynamics = RequestInfusionDynamicsOrder::New(state);
+        dynamics->RequesterAllianceId() = S("xyz");
+        HostRun dynamicsRun = w.Run1(dynamics);
+        auto dict =
+            dynamics->Result<Model::Infusions::RequestInfusionDynamicsOrderResponse>()->dict;
+        EXPECT_EQ(logRun.validated, c.seen);
+        EXPECT_EQ(dynamicsRun.validated, c.seen);
+        if (c.seen) {
+            ASSERT_TRUE(logResult->leaderboard);
+            EXPECT_EQ(logResult->leaderboard->Count(), 1);
+            ASSERT_EQ(logResult->operationLog->Count(), 1);
+            ASSERT_TRUE(dict);
+            EXPECT_GT(dict->Count(), 0);
+        } else {
+            EXPECT_FALSE(logResult->leaderboard);
+            EXPECT_FALSE(logResult->operationLog);
+            EXPECT_FALSE(dict);
+        }
+    }
 }
 
 TEST_F(InfusionOrdersTest, DefineListsEachOwnSharedEntryOnce) {
@@ -534,6 +597,194 @@ TEST_F(InfusionOrdersTest, ForgedHitsAreRefusedAndChangeNothing) {
                   Terms::ValidationResult::InvalidArgs);
         EXPECT_EQ(Game::Orders::Tests::ToJsonText(w.p1.player.state.Get()), before);
         EXPECT_EQ(w.store.Operations().size(), stored);
+    }
+}
+
+// A hostile client on the boss-event orders: identities missing or forged, scopes out of range,
+// creation times of the client's invention, rewards of boss events the player is not in, help
+// mails to another alliance or with impossible values. Each is refused before anything runs,
+// the host does not fail, nothing goes out but the response, and the player's state and the
+// boss world are what they were.
+TEST_F(InfusionOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
+    using VR = Terms::ValidationResult;
+    using Make =
+        std::function<ferrox::Ref<Order>(BossOrdersWorld&, const ferrox::Ref<InfusionState>&)>;
+    auto forged = [](const ferrox::Ref<InfusionState>& own, const char* player, std::int64_t time,
+                     InfusionScope scope) {
+        return SharedState(own->eventRef, scope, player, nullptr, time);
+    };
+    struct Case {
+        const char* name;
+        Make order;
+        VR code;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"create: no boss",
+         [](BossOrdersWorld&, auto&) { return CreateInfusionOrder::New(nullptr, S("p1"), 1); },
+         VR::InvalidArgs},
+        {"create: for another player",
+         [](BossOrdersWorld& w, auto&) {
+             return CreateInfusionOrder::New(w.Boss(w.p1, "plain"), S("p2"), 1);
+         },
+         VR::InvalidArgs},
+        {"create: a negative time",
+         [](BossOrdersWorld& w, auto&) {
+             return CreateInfusionOrder::New(w.Boss(w.p1, "plain"), S("p1"), -1);
+         },
+         VR::InvalidArgs},
+        {"create: a day ahead of the server",
+         [](BossOrdersWorld& w, auto&) {
+             return CreateInfusionOrder::New(w.Boss(w.p1, "plain"), S("p1"),
+                                             w.NowMS(w.p1) + 24LL * 3600 * 1000);
+         },
+         VR::InvalidArgs},
+        {"join: no state", [](BossOrdersWorld&, auto&) { return JoinInfusionOrder::New(nullptr); },
+         VR::InvalidArgs},
+        {"join: a personal boss",
+         [](BossOrdersWorld&, auto& own) { return JoinInfusionOrder::New(own); }, VR::InvalidArgs},
+        {"join: a scope out of range",
+         [=](BossOrdersWorld&, auto& own) {
+             return JoinInfusionOrder::New(forged(own, "p9", 5, static_cast<InfusionScope>(7)));
+         },
+         VR::InvalidArgs},
+        {"join: another alliance's boss",
+         [](BossOrdersWorld& w, auto&) {
+             return JoinInfusionOrder::New(
+                 SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p9", "xyz", 5));
+         },
+         VR::RequesterIsNotInAlliance},
+        {"join: an alliance boss of no alliance",
+         [](BossOrdersWorld& w, auto&) {
+             return JoinInfusionOrder::New(
+                 SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p9", nullptr, 5));
+         },
+         VR::RequesterIsNotInAlliance},
+        {"share: no state",
+         [](BossOrdersWorld&, auto&) {
+             return ShareInfusionOrder::New(nullptr, InfusionScope::Public);
+         },
+         VR::InvalidArgs},
+        {"share: a scope out of range",
+         [](BossOrdersWorld&, auto& own) {
+             return ShareInfusionOrder::New(own, static_cast<InfusionScope>(9));
+         },
+         VR::InvalidArgs},
+        {"share: another player's id on one's own boss",
+         [=](BossOrdersWorld&, auto& own) {
+             return ShareInfusionOrder::New(
+                 forged(own, "p2", own->shareTime, InfusionScope::Personal), InfusionScope::Public);
+         },
+         VR::InvalidArgs},
+        {"share: another time on one's own boss",
+         [=](BossOrdersWorld&, auto& own) {
+             return ShareInfusionOrder::New(
+                 forged(own, "p1", own->shareTime + 1, InfusionScope::Personal),
+                 InfusionScope::Alliance);
+         },
+         VR::InvalidArgs},
+        {"log: no state",
+         [](BossOrdersWorld&, auto&) {
+             return RequestInfusionLogAndLeaderboardOrder::New(nullptr);
+         },
+         VR::InvalidArgs},
+        {"log: a scope out of range",
+         [=](BossOrdersWorld&, auto& own) {
+             return RequestInfusionLogAndLeaderboardOrder::New(
+                 forged(own, "p1", 5, static_cast<InfusionScope>(-1)));
+         },
+         VR::InvalidArgs},
+        {"log: another alliance's boss",
+         [](BossOrdersWorld& w, auto&) {
+             return RequestInfusionLogAndLeaderboardOrder::New(
+                 SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p9", "xyz", 5));
+         },
+         VR::RequesterIsNotInAlliance},
+        {"log: another player's personal boss",
+         [=](BossOrdersWorld&, auto& own) {
+             return RequestInfusionLogAndLeaderboardOrder::New(
+                 forged(own, "p2", own->shareTime, InfusionScope::Personal));
+         },
+         VR::InvalidArgs},
+        {"dynamics: another alliance's boss",
+         [](BossOrdersWorld& w, auto&) {
+             return RequestInfusionDynamicsOrder::New(
+                 SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p9", "xyz", 5));
+         },
+         VR::RequesterIsNotInAlliance},
+        {"dynamics: another player's personal boss",
+         [=](BossOrdersWorld&, auto& own) {
+             return RequestInfusionDynamicsOrder::New(
+                 forged(own, "p2", own->shareTime, InfusionScope::Personal));
+         },
+         VR::InvalidArgs},
+        {"dynamics: no state",
+         [](BossOrdersWorld&, auto&) { return RequestInfusionDynamicsOrder::New(nullptr); },
+         VR::InvalidArgs},
+        {"reward: no state",
+         [](BossOrdersWorld&, auto&) { return RewardInfusionOrder::New(nullptr); },
+         VR::InvalidArgs},
+        {"reward: a boss event one is not in",
+         [=](BossOrdersWorld&, auto& own) {
+             return RewardInfusionOrder::New(forged(own, "p9", 5, InfusionScope::Alliance));
+         },
+         VR::InvalidArgs},
+        {"mail: another alliance",
+         [](BossOrdersWorld& w, auto&) {
+             return SendShareInfusionMailOrder::New(S("xyz"), 0.5f, 60, w.Boss(w.p1));
+         },
+         VR::RequesterIsNotInAlliance},
+        {"mail: no alliance named",
+         [](BossOrdersWorld& w, auto&) {
+             return SendShareInfusionMailOrder::New(nullptr, 0.5f, 60, w.Boss(w.p1));
+         },
+         VR::RequesterIsNotInAlliance},
+        {"mail: no boss",
+         [](BossOrdersWorld&, auto&) {
+             return SendShareInfusionMailOrder::New(S("abc"), 0.5f, 60, nullptr);
+         },
+         VR::InvalidArgs},
+        {"mail: a negative progress",
+         [](BossOrdersWorld& w, auto&) {
+             return SendShareInfusionMailOrder::New(S("abc"), -0.5f, 60, w.Boss(w.p1));
+         },
+         VR::InvalidArgs},
+        {"mail: a progress past the whole",
+         [](BossOrdersWorld& w, auto&) {
+             return SendShareInfusionMailOrder::New(S("abc"), 1.5f, 60, w.Boss(w.p1));
+         },
+         VR::InvalidArgs},
+        {"mail: a progress that is no number",
+         [=](BossOrdersWorld& w, auto&) {
+             return SendShareInfusionMailOrder::New(S("abc"), nan, 60, w.Boss(w.p1));
+         },
+         VR::InvalidArgs},
+        {"mail: a negative time left",
+         [](BossOrdersWorld& w, auto&) {
+             return SendShareInfusionMailOrder::New(S("abc"), 0.5f, -1, w.Boss(w.p1));
+         },
+         VR::InvalidArgs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BossOrdersWorld w;
+        auto own = w.CreatePersonal();
+        ASSERT_TRUE(own);
+        const std::string before =
+            ::Vorn::Tarnwick::Game::Orders::Tests::ToJsonText(w.p1.player.state.Get()) + "|" +
+            std::to_string(w.bosses.allianceMails.size()) + "|" +
+            std::to_string(w.bosses.tables.size()) + "|" + std::to_string(w.bosses.pushes.size());
+        ferrox::Ref<Order> order = c.order(w, own);
+        HostRun run;
+        EXPECT_EQ(MessageOf([&] { run = w.Run1(order); }), "");
+        EXPECT_FALSE(run.validated);
+        EXPECT_EQ(order->Result<ValidatedResponse>()->validationResult, c.code);
+        EXPECT_EQ(Manifests(run), std::vector<std::string>{"ResponseManifest"});
+        EXPECT_EQ(::Vorn::Tarnwick::Game::Orders::Tests::ToJsonText(w.p1.player.state.Get()) + "|" +
+                      std::to_string(w.bosses.allianceMails.size()) + "|" +
+                      std::to_string(w.bosses.tables.size()) + "|" +
+                      std::to_string(w.bosses.pushes.size()),
+                  before);
     }
 }
 

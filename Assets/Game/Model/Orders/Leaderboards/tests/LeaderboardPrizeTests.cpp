@@ -20,6 +20,7 @@ namespace {
 using namespace Model::Orders;
 using Model::Enums::Resource;
 using Model::Rules::Tests::At;
+using Model::Terms::ValidationResult;
 using OrderRef = ferrox::Ref<ClientKit::Orders::Order>;
 using Event = Model::State::Durables::Abstracts::LeaderboardEvent;
 using Model::Reference::Leaderboards::LeaderboardRef;
@@ -251,6 +252,109 @@ TEST_F(LeaderboardPrizeTest, APrizeIsClaimedOnceOnly) {
         claim(nullptr);
         EXPECT_EQ(world.Res(Resource::HC), 30);
         EXPECT_EQ(StateJson(world), before);
+    }
+}
+
+// A board's prize is won once: finishing the same board again is refused before anything runs,
+// grants no second prize and sends no second mail; another board (an earlier period's) still
+// wins, and a finish that won nothing records nothing.
+TEST_F(LeaderboardPrizeTest, ABoardsPrizeIsWonOnce) {
+    LeaderboardHost h;
+    OpenEvent(h.requester);
+    for (int i = 1; i <= 10; ++i)
+        h.board.SetScore("lb_5", "above-" + std::to_string(i), 1000 - i);
+    h.board.SetScore("lb_5", "p-1", 500, "Kestrel"); // rank 11: no band
+    auto nothing = Finish("lb_5");
+    h.board.RunAndApply(h.host, nothing);
+    EXPECT_TRUE(nothing->response->validationPassed);
+    EXPECT_FALSE(nothing->Result<FinishLeaderboardOrderResponse>()->reward);
+    EXPECT_FALSE(h.requester.state->finishedLeaderboards); // no prize: nothing recorded
+
+    Rank(h.board, 2);
+    auto first = Finish();
+    h.board.RunAndApply(h.host, first);
+    EXPECT_EQ(Unclaimed(h.requester), "silver");
+    ASSERT_TRUE(h.requester.state->finishedLeaderboards);
+    EXPECT_EQ(h.requester.state->finishedLeaderboards->Count(), 1);
+    ASSERT_EQ(h.board.mails.size(), 1u);
+
+    const std::string before = StateJson(h.requester);
+    auto again = Finish();
+    auto run = h.board.RunAndApply(h.host, again);
+    EXPECT_FALSE(run.validated);
+    EXPECT_EQ(again->Result<ValidatedResponse>()->validationResult, ValidationResult::InvalidArgs);
+    EXPECT_FALSE(again->Result<FinishLeaderboardOrderResponse>()->reward);
+    EXPECT_EQ(TargetNames(run), "ResponseManifest");
+    EXPECT_EQ(h.board.mails.size(), 1u);
+    EXPECT_EQ(StateJson(h.requester), before);
+
+    h.board.SetScore("lb_6", "p-1", 900, "Kestrel");
+    auto earlier = Finish("lb_6");
+    h.board.RunAndApply(h.host, earlier);
+    EXPECT_TRUE(earlier->response->validationPassed);
+    EXPECT_EQ(Unclaimed(h.requester), "silver,gold");
+    EXPECT_EQ(h.requester.state->finishedLeaderboards->Count(), 2);
+}
+
+// The board queries read at most a thousand rows: a range from below 0 or longer than that, a
+// negative page or a page size past it is refused before the backend's board is read.
+TEST_F(LeaderboardPrizeTest, QueriesPastTheirBoundsAreRefused) {
+    // The group boards answer no rows here; only the validation is looked at.
+    const auto groupBoards = [](Host::OrderHost& host) {
+        const auto none = [](Host::OrderHost&, ClientKit::Orders::Parameters&,
+                             ClientKit::Orders::DynamicProcessorContext&) {};
+        host.SetProcessor(ferrox::ClassOf<::GroupLeaderboardManifest>(), none);
+        host.SetProcessor(ferrox::ClassOf<::GroupLeaderboardByScoreRangeManifest>(), none);
+    };
+    struct Case {
+        const char* name;
+        std::int32_t minRank, maxRank;
+        bool passes;
+    };
+    const Case ranks[] = {{"a page", 1, 1000, true},
+                          {"an empty range", 5, 2, true},
+                          {"a thousand and one", 1, 1001, false},
+                          {"the whole board", 0, 2147483647, false},
+                          {"below 0", -1, 10, false},
+                          {"from the lowest int", -2147483647 - 1, 2147483647, false}};
+    for (const Case& c : ranks) {
+        SCOPED_TRACE(c.name);
+        LeaderboardHost h;
+        groupBoards(h.host);
+        h.board.SetScore("lb_7", "p-1", 90, "Kestrel");
+        auto players = GetLeaderboardOrder::New();
+        players->args->leaderboardName = S("lb_7");
+        players->args->minRank = c.minRank;
+        players->args->maxRank = c.maxRank;
+        auto groups = GetGroupsLeaderboardOrder::New();
+        groups->args->leaderboardName = S("groups");
+        groups->args->minRank = c.minRank;
+        groups->args->maxRank = c.maxRank;
+        for (const ferrox::Ref<ClientKit::Orders::Order>& order :
+             {OrderRef(players), OrderRef(groups)}) {
+            auto run = h.host.Run(order);
+            EXPECT_EQ(run.validated, c.passes);
+            EXPECT_EQ(order->Result<ValidatedResponse>()->validationResult,
+                      c.passes ? ValidationResult::Passed : ValidationResult::InvalidArgs);
+        }
+        if (!c.passes) {
+            EXPECT_FALSE(players->Result<GetLeaderboardOrderResponse>()->players);
+        }
+    }
+    struct Page {
+        std::int32_t page, pageSize;
+        bool passes;
+    };
+    for (const Page& c : {Page{0, 20, true}, Page{3, 1000, true}, Page{-1, 20, false},
+                          Page{0, 1001, false}, Page{0, -5, false}}) {
+        SCOPED_TRACE(std::to_string(c.page) + "/" + std::to_string(c.pageSize));
+        LeaderboardHost h;
+        groupBoards(h.host);
+        auto order = GetGroupLeaderboardByScoreOrder::New();
+        order->args->leaderboardName = S("groups");
+        order->args->page = c.page;
+        order->args->pageSize = c.pageSize;
+        EXPECT_EQ(h.host.Run(order).validated, c.passes);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "Game/Model/Orders/Warfare/KeycardScheduleOrders.h"
 #include "Game/Model/Orders/Warfare/StructureOrders.h"
 
+#include <functional>
+
 namespace Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests {
 namespace {
 
@@ -364,6 +366,93 @@ TEST_F(WarfareOrdersTest, RefusedDebugScheduleDuringADebugWarLeavesTheAllianceUn
     EXPECT_EQ(h.W().A().GetTimeGridMode(), TimeGrid::Debug_Mode);
     EXPECT_EQ(h.W().A().GetState()->timeSlotIds.Get(), slotsBefore.Get());
     EXPECT_FALSE(order->states.allianceTimeslotsChangedPush);
+}
+
+// A hostile client on the warfare orders: another alliance's bastion, targets that are no
+// members or stand elsewhere, a member posted onto himself, upgrades and specialisations the
+// reference data does not hold, a keycard handed from a member who holds none, orders on an
+// alliance the requester is not in. Each is refused before the rules run (several used to end
+// the host on a missing record), nothing goes out but the response, and both alliances' states
+// are, byte for byte in their JSON form, what they were.
+TEST_F(WarfareOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
+    using OrderRef = ferrox::Ref<ClientKit::Orders::Order>;
+    struct Case {
+        const char* name;
+        std::function<OrderRef()> order;
+        V code;
+    };
+    const Case cases[] = {
+        {"bastion slots: another alliance's",
+         [] { return OrderRef(GetBastionSlotsOrder::New(S("xyz"))); }, V::RequesterIsNotInAlliance},
+        {"posting: a target who is no member",
+         [] {
+             return OrderRef(
+                 SetupBastionSlotOrder::New(S("p1"), S("abc"), S("p1"), S("nobody"), S("str_2")));
+         },
+         V::TargetIsNotInAlliance},
+        {"posting: a target who stands elsewhere",
+         [] {
+             return OrderRef(
+                 SetupBastionSlotOrder::New(S("p1"), S("abc"), S("p1"), S("p2"), S("str_2")));
+         },
+         V::InvalidArgs},
+        {"posting: a member onto himself",
+         [] {
+             return OrderRef(
+                 SetupBastionSlotOrder::New(S("p1"), S("abc"), S("p2"), S("p2"), S("str_1")));
+         },
+         V::InvalidArgs},
+        {"refresh: another alliance's soldier",
+         [] { return OrderRef(UpdateSlotOrder::New(S("xyz"))); }, V::RequesterIsNotInAlliance},
+        {"upgrade: an upgrade the reference does not hold",
+         [] { return OrderRef(UpgradeStructureOrder::New(S("abc"), S("hq"), S("nope"))); },
+         V::InvalidArgs},
+        {"upgrade: no upgrade",
+         [] { return OrderRef(UpgradeStructureOrder::New(S("abc"), S("hq"), {})); },
+         V::InvalidArgs},
+        {"upgrade: another alliance's structure",
+         [] { return OrderRef(UpgradeStructureOrder::New(S("xyz"), S("hq"), S("hqLineA_2"))); },
+         V::RequesterIsNotInAlliance},
+        {"specialise: a structure the reference does not hold",
+         [] { return OrderRef(SpecializeStructureOrder::New(S("abc"), S("str_2"), S("nope"))); },
+         V::InvalidArgs},
+        {"specialise: into a headquarters",
+         [] { return OrderRef(SpecializeStructureOrder::New(S("abc"), S("str_2"), S("hq"))); },
+         V::InvalidArgs},
+        {"specialise: into a warehouse",
+         [] { return OrderRef(SpecializeStructureOrder::New(S("abc"), S("str_2"), S("wh"))); },
+         V::InvalidArgs},
+        {"specialise: another alliance's structure",
+         [] { return OrderRef(SpecializeStructureOrder::New(S("xyz"), S("str_2"), S("vault"))); },
+         V::RequesterIsNotInAlliance},
+        {"keycard: handed to the holder himself",
+         [] { return OrderRef(AssignKeycardOrder::New(S("abc"), S("p1"), S("p1"))); },
+         V::InvalidArgs},
+        {"keycard: handed from a member who holds none",
+         [] { return OrderRef(AssignKeycardOrder::New(S("abc"), S("p1"), S("k0"))); },
+         V::CardHolderNotFound},
+        {"sync: another alliance's war", [] { return OrderRef(SyncWarfareOrder::New(S("xyz"))); },
+         V::RequesterIsNotInAlliance},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bastion h;
+        h.W().A().GetState()->funds = 1000;
+        h.W().A().GetState()->level = 5;
+        h.W().Post(false, "k0", "str_3"); // a soldier without a keycard
+        auto snapshot = [&h] {
+            return Game::Orders::Tests::ToJsonText(h.W().A().GetState().Get()) + "|" +
+                   Game::Orders::Tests::ToJsonText(h.W().O().GetState().Get());
+        };
+        const std::string before = snapshot();
+        OrderRef order = c.order();
+        HostRun run;
+        EXPECT_EQ(Model::Rules::Tests::MessageOf([&] { run = h.Run(order); }), "");
+        EXPECT_FALSE(run.validated);
+        EXPECT_EQ(Code(CodeOf(run.response)), Code(c.code));
+        EXPECT_EQ(TargetNames(run), kRefused);
+        EXPECT_EQ(snapshot(), before);
+    }
 }
 
 } // namespace

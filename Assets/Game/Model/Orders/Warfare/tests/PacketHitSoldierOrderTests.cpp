@@ -6,6 +6,7 @@
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Rules/State/PlayState.h"
 
 #include <thread>
@@ -47,6 +48,9 @@ TEST_F(WarfareOrdersTest, PacketRefusalsComeInOrderAndChangeNothing) {
         bool noPlayer, noAlliance, noOpponent, notAtWar;
         int hits;
         ValidationResult code;
+        const char* target = "e1";
+        bool opponent = true;
+        bool forgedPower = false;
     };
     const Case cases[] = {
         {"no player", true, true, true, true, 0, ValidationResult::PlayerNotFound},
@@ -61,6 +65,13 @@ TEST_F(WarfareOrdersTest, PacketRefusalsComeInOrderAndChangeNothing) {
          PacketHitSoldierOrder::kMaxPacketHits + 1, ValidationResult::InvalidArgs},
         {"the largest count", false, false, false, false, std::numeric_limits<std::int32_t>::max(),
          ValidationResult::InvalidArgs},
+        {"a target who stands nowhere", false, false, false, false, 1,
+         ValidationResult::InvalidArgs, "nobody"},
+        {"no target", false, false, false, false, 1, ValidationResult::InvalidArgs, ""},
+        {"an opponent's soldier looked for on one's own side", false, false, false, false, 1,
+         ValidationResult::InvalidArgs, "e1", false},
+        {"a class power the attacker does not hold", false, false, false, false, 1,
+         ValidationResult::InvalidArgs, "e1", true, true},
         {"one hit", false, false, false, false, 1, ValidationResult::Passed},
     };
     for (const Case& c : cases) {
@@ -74,8 +85,13 @@ TEST_F(WarfareOrdersTest, PacketRefusalsComeInOrderAndChangeNothing) {
         if (c.notAtWar)
             war->warResult = Model::Warfare::AllianceWarResult::Finished;
         const auto stored = h.store.Operations().size();
-        auto order =
-            PacketHitSoldierOrder::New(true, S(c.noAlliance ? "nope" : "abc"), S("e1"), c.hits);
+        ClassPowerRef power;
+        if (c.forgedPower) {
+            power = ferrox::New<Reference::PlayerClasses::PlayerClassAbilityUpgradeRef>();
+            power->abilityRef = ferrox::New<Reference::PlayerClasses::PlayerClassAbilityRef>();
+        }
+        auto order = PacketHitSoldierOrder::New(c.opponent, S(c.noAlliance ? "nope" : "abc"),
+                                                S(c.target), c.hits, power);
         HostRun run = h.Run(order);
         EXPECT_EQ(Code(CodeOf(run.response)), Code(c.code)) << c.label;
         EXPECT_EQ(run.validated, c.code == ValidationResult::Passed) << c.label;

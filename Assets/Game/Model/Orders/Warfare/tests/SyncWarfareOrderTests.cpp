@@ -50,6 +50,14 @@ std::size_t Searches(OrderHost& host) {
                       [](const auto& op) { return op.id == "findOpponent"; }));
 }
 
+// p1 on abc's roster: only a member synchronises his alliance's war.
+struct MemberHost : WarHost {
+    MemberHost() {
+        W().A().GetState()->roster->Add(
+            Model::Alliances::Tests::Ally("p1", Model::Alliances::Terms::AllyRank::Member));
+    }
+};
+
 // Two alliances in the debug grid: p1 (keycard) in abc's str_1, e1 (keycard) in xyz's str_4.
 struct DebugWar : WarHost {
     DebugWar() : WarHost(Fixed(1000)) {
@@ -193,7 +201,7 @@ TEST_F(WarfareOrdersTest, SyncWithoutTheSoftLockAsksAgainOneToFiveSecondsLater) 
 }
 
 TEST_F(WarfareOrdersTest, SyncWithoutATimeGridOnlySyncsSeasons) {
-    WarHost h;
+    MemberHost h;
     h.W().A().SetWarTimeslots(Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),
                               TimeGrid::None);
     auto order = SyncWarfareOrder::New(S("abc"));
@@ -212,7 +220,7 @@ TEST_F(WarfareOrdersTest, SyncWithoutATimeGridOnlySyncsSeasons) {
 // an entry it is removed from the previous name and entered with the full battle points.
 TEST_F(WarfareOrdersTest, SyncKeepsTheSeasonLeaderboardEntries) {
     for (bool entered : {false, true}) {
-        WarHost h;
+        MemberHost h;
         h.W().A().SetWarTimeslots(Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),
                                   TimeGrid::None);
         if (entered) {

@@ -1,0 +1,115 @@
+// The help mail from the order host to the members' mailboxes: the host runs the help-mail order,
+// its alliance mail goes out to each member as the backend delivers it (sender, recipient,
+// subject, the body's JSON text), and each member's own mailbox files it under Boss as the
+// game's mail. The same body sent by a member's client is a forged mail and stays dropped.
+#include "InfusionOrdersTestSupport.h"
+
+#include "ClientKit/VornOn/IVornOnPort.h"
+#include "Game/Model/Mail/GameMails.h"
+#include "Game/Operators/Mail/Mailbox.h"
+#include "Vornon/Messages/Generated/MailMessages.h"
+#include "Vornon/Messages/ServiceMessages.h"
+#include "Vornon/Protocol/Messages.h"
+#include "Vornon/Serialization/Bson.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
+
+// A backend port with one authenticated player and no backend facade.
+class HelpMailPort final : public System::Object, public ClientKit::VornOn::IVornOnPort {
+    FERROX_CLASS(HelpMailPort, System::Object)
+public:
+    HelpMailPort() = default;
+    std::string playerId;
+    void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
+    void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
+    Vornon::VornonImpl* VornOn() override { return nullptr; }
+    ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
+        return ClientKit::VornOn::VornOnPlayerInfo::New(S(playerId.c_str()), S("Member"));
+    }
+    bool Authenticated() override { return true; }
+    void Init() override {}
+    bool Initialized() override { return true; }
+    void SetServerTime(System::DateTime) override {}
+};
+FERROX_DESCRIBE(HelpMailPort) {
+    builder.AddInterface(ferrox::ClassOf<ClientKit::VornOn::IVornOnPort>());
+}
+
+} // namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests
+
+// The backend's mail messages, the mailbox and the port double.
+void RegisterInfusionHelpMailClasses(ferrox::Image& image) {
+    using namespace Vorn;
+    CoreLib::Serialization::RegisterSerializationClasses(image);
+    Vornon::RegisterVornonMessageClasses(image);
+    Vornon::RegisterServiceMessageClasses(image);
+    Tarnwick::Game::Operators::RegisterMailboxClasses(image);
+    ferrox::RegisterClass<Tarnwick::Game::Model::Orders::Infusions::Tests::HelpMailPort>(image,
+                                                                                         "Tests");
+}
+
+namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
+namespace {
+
+using Delivered = InfusionHostWorld::DeliveredMail;
+
+// A mail as the backend hands it to its recipient; the sender "" is no sender at all.
+ferrox::Ref<Vornon::MailMessage> AsBackendMail(const Delivered& mail, const std::string& sender,
+                                               const char* id) {
+    auto message = ferrox::New<Vornon::MailMessage>();
+    message->id = S(id);
+    if (!sender.empty()) {
+        message->fromPlayerInfo = ferrox::New<Vornon::PlayerInfo>();
+        message->fromPlayerInfo->playerId = S(sender.c_str());
+    }
+    message->toPlayerInfo = ferrox::New<Vornon::PlayerInfo>();
+    message->toPlayerInfo->playerId = S(mail.recipient.c_str());
+    message->subject = S(mail.subject.c_str());
+    message->body = Model::Rules::Tests::Json()->SerializeObject(mail.body.Get());
+    return message;
+}
+
+ferrox::Ref<Operators::Mailbox> MailboxOf(const std::string& playerId) {
+    auto port = ferrox::New<HelpMailPort>();
+    port->playerId = playerId;
+    return Operators::Mailbox::New(
+        20, nullptr, nullptr, nullptr, nullptr,
+        ferrox::Ref<System::Object>(dynamic_cast<System::Object*>(Model::Rules::Tests::Json())),
+        ferrox::Ref<System::Object>(port.Get()), true);
+}
+
+TEST_F(InfusionOrdersTest, TheHelpMailReachesEachMembersMailboxAsTheGamesMail) {
+    BossOrdersWorld w;
+    w.p1.player.state->nickname = S("Agent One");
+    HostRun run = w.Run1(SendShareInfusionMailOrder::New(S("abc"), 0.25f, 120, w.Boss(w.p1)));
+    ASSERT_TRUE(run.validated);
+    ASSERT_EQ(w.bosses.deliveredMails.size(), 2u); // p1 and p2, the members of abc
+    int n = 0;
+    for (const Delivered& mail : w.bosses.deliveredMails) {
+        SCOPED_TRACE(mail.recipient);
+        EXPECT_EQ(mail.sender, ""); // the game server's mail names no player
+        auto mailbox = MailboxOf(mail.recipient);
+        const std::string id = "help-" + std::to_string(++n);
+        ASSERT_TRUE(
+            mailbox->CreateMailFromVornOnMessage(*AsBackendMail(mail, mail.sender, id.c_str())));
+        auto boss = mailbox->GetInboxByCategory(Mailing::MailCategory::Boss);
+        ASSERT_EQ(boss->Count(), 1);
+        auto* held = dynamic_cast<Mailing::ShareInfusionMail*>(boss->get_Item(0).Get());
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(U(held->senderName), "Agent One");
+        EXPECT_EQ(held->timeLeft, 120);
+        EXPECT_EQ(mailbox->RejectedMailCount(), 0);
+
+        // The same help mail written by a member's client: a player may send only private chat
+        // mail, so it is dropped.
+        const char* other = mail.recipient == "p1" ? "p2" : "p1";
+        EXPECT_FALSE(mailbox->CreateMailFromVornOnMessage(*AsBackendMail(mail, other, "forged")));
+        EXPECT_EQ(mailbox->RejectedMailCount(), 1);
+        EXPECT_EQ(mailbox->GetInboxByCategory(Mailing::MailCategory::Boss)->Count(), 1);
+        mailbox->Dispose();
+    }
+}
+
+} // namespace
+} // namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests

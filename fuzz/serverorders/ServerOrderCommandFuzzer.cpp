@@ -1,0 +1,208 @@
+// Fuzzes the order host with hostile warfare and boss-event order commands: an input is the
+// command's name, a newline, and the order's JSON text. A boss-event command (its name holds
+// "Infusion" or "Boss") runs for "p1" of alliance "abc", who runs a personal boss, over the boss
+// world (matchmaking tables, boards, logs, mails) of the boss orders' tests; any other runs for
+// "p1" in the war of "abc" and "xyz" of the warfare orders' tests. The host must answer or
+// refuse it with a script error, never crash, and an order it refuses at validation must leave
+// the requester's state, both alliances' states and the boss world unchanged.
+#include "Game/Model/Chat/ChatRules.h"
+#include "Game/Model/Mail/MailReader.h"
+#include "Game/Model/Orders/Infusions/InfusionOrders.h"
+#include "Game/Model/Orders/Warfare/BastionSlotOrders.h"
+#include "Game/Model/Orders/Warfare/KeycardScheduleOrders.h"
+#include "Game/Model/Orders/Warfare/PacketHitSoldierOrder.h"
+#include "Game/Model/Orders/Warfare/StructureOrders.h"
+#include "Game/Model/Orders/Warfare/SyncWarfareOrder.h"
+#include "Game/Model/Orders/Warfare/WarfareOrder.h"
+#include "Game/Model/Warfare/Rules/WarfareRules.h"
+#include "Game/Rules/Infusions/InfusionRules.h"
+#include "InfusionOrdersTestSupport.h"
+#include "OrderCommands.h"
+#include "WarfareTestSupport.h"
+#include "ferrox/corlib/System/GC.h"
+#include "ferrox/runtime/Exception.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+void RegisterOrdersTestClasses(ferrox::Image& image);
+
+// The boss orders' test support registers the help mail's test classes through this; the
+// target reads no mailbox.
+void RegisterInfusionHelpMailClasses(ferrox::Image&) {}
+// The warfare rules' fixtures register their own tests' redis classes through this.
+void RegisterWarfareRedisTestClasses(ferrox::Image&) {}
+
+// The order test classes, the warfare rules and orders, the boss rules and orders with the
+// mails they write.
+void RegisterServerOrderFuzzClasses(ferrox::Image& image) {
+    namespace G = Vorn::Tarnwick::Game::Model;
+    RegisterOrdersTestClasses(image);
+    G::Warfare::Rules::RegisterWarfareRulesClasses(image);
+    G::Orders::Warfare::RegisterWarfareOrderClasses(image);
+    G::Infusions::RegisterInfusionRulesClasses(image);
+    G::Chat::RegisterChatClasses(image);
+    G::Mailing::RegisterMailClasses(image);
+    G::Orders::Infusions::RegisterInfusionOrderClasses(image);
+}
+
+namespace {
+
+using namespace Vorn::Tarnwick::Game;
+namespace MOI = Model::Orders::Infusions;
+namespace MOW = Model::Orders::Warfare;
+using Model::Rules::Tests::S;
+using OrderRef = ferrox::Ref<Vorn::ClientKit::Orders::Order>;
+
+std::string JsonOf(System::Object* value) {
+    return Orders::Tests::ToJsonText(value);
+}
+
+// The war of the warfare orders' tests, both alliances on the host.
+struct War {
+    Model::State::Testing::MemoryDynamicsStore store;
+    Model::Warfare::Tests::WarWorld war{"", "", Model::Warfare::Tests::StoreProvider(store)};
+    Orders::Host::OrderHost host{&store};
+    War() {
+        host.SetReference(war.world.player.reference.Get());
+        host.SetRequester("p1", war.world.player.rules);
+        host.AddAlliance("abc", war.world.alliance).groupSize = 3;
+        host.AddAlliance("xyz", war.opponent).groupSize = 3;
+    }
+    System::Object* Reference() { return war.world.player.reference.Get(); }
+    std::string Snapshot() {
+        return JsonOf(war.world.player.state.Get()) + "|" +
+               JsonOf(war.world.alliance->GetState().Get()) + "|" +
+               JsonOf(war.opponent->GetState().Get());
+    }
+    Orders::Host::HostRun Run(const std::string& command, const std::string& text) {
+        return Orders::Host::RunOrderCommand(host, *Model::Rules::Tests::Json(Reference()), command,
+                                             text);
+    }
+};
+
+// The boss world of the boss orders' tests, p1 with a personal boss of "boss".
+struct Bosses {
+    MOI::Tests::BossOrdersWorld w;
+    ferrox::Ref<Model::State::Infusions::InfusionState> own = w.CreatePersonal();
+    System::Object* Reference() { return w.p1.player.reference.Get(); }
+    std::string Snapshot() {
+        return JsonOf(w.p1.player.state.Get()) + "|" + std::to_string(w.bosses.tables.size()) +
+               "|" + std::to_string(w.bosses.leaderboards.size()) + "|" +
+               std::to_string(w.bosses.operationLogs.size()) + "|" +
+               std::to_string(w.bosses.allianceMails.size()) + "|" +
+               std::to_string(w.bosses.pushes.size());
+    }
+    Orders::Host::HostRun Run(const std::string& command, const std::string& text) {
+        return w.bosses.RunAndApply(
+            w.host1,
+            Orders::Host::ReadOrderCommand(*Model::Rules::Tests::Json(Reference()), command, text));
+    }
+};
+
+bool IsBossCommand(const std::string& command) {
+    return command.find("Infusion") != std::string::npos ||
+           command.find("Boss") != std::string::npos;
+}
+
+template <class World>
+void Write(const std::string& directory, std::size_t& index, World& world,
+           const std::vector<OrderRef>& orders) {
+    for (const OrderRef& order : orders) {
+        const std::string path = directory + "/order-" + std::to_string(index++);
+        std::ofstream out(path, std::ios::binary);
+        out << order->GetClass()->name << "\n"
+            << Model::Rules::Tests::U(
+                   Model::Rules::Tests::Json(world.Reference())->Serialize(order));
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
+    }
+}
+
+// The seeds: sound and forged orders, as the game's serializer writes them.
+void WriteSeeds(const std::string& directory) {
+    std::size_t index = 0;
+    {
+        War war;
+        Write(directory, index, war,
+              {MOW::GetBastionSlotsOrder::New(S("xyz")),
+               MOW::SetupBastionSlotOrder::New(S("p1"), S("abc"), S("p1"), S("p2"), S("str_2")),
+               MOW::SyncWarfareOrder::New(S("abc")), MOW::UpdateSlotOrder::New(S("abc")),
+               MOW::UpgradeStructureOrder::New(S("abc"), S("str_1"), S("nope")),
+               MOW::AssignKeycardOrder::New(S("abc"), S("p1"), S("p2")),
+               MOW::SpecializeStructureOrder::New(S("abc"), S("str_1"), S("nope")),
+               MOW::CheckDurablesOrder::New(S("xyz")),
+               MOW::PacketHitSoldierOrder::New(true, S("abc"), S("p9"), 5)});
+    }
+    {
+        Bosses bosses;
+        auto& w = bosses.w;
+        auto other = ferrox::New<Model::State::Infusions::InfusionState>();
+        other->eventRef = w.Boss(w.p1);
+        other->scope = Model::State::Infusions::InfusionScope::Alliance;
+        other->playerId = S("p9");
+        other->allianceId = S("xyz");
+        other->shareTime = 5;
+        Write(directory, index, bosses,
+              {MOI::JoinInfusionOrder::New(other),
+               MOI::RequestInfusionLogAndLeaderboardOrder::New(other),
+               MOI::RequestInfusionDynamicsOrder::New(other),
+               MOI::ShareInfusionOrder::New(bosses.own,
+                                            Model::State::Infusions::InfusionScope::Public),
+               MOI::PerformInfusionOrder::New(bosses.own, nullptr, 3, 0, 1),
+               MOI::RewardInfusionOrder::New(other),
+               MOI::CreateInfusionOrder::New(w.Boss(w.p1, "plain"), S("p2"), 1),
+               MOI::FindBossOrder::New(), MOI::FetchActiveBossesOrder::New(),
+               Model::Orders::SendShareInfusionMailOrder::New(S("xyz"), 0.5f, 60, w.Boss(w.p1))});
+    }
+}
+
+template <class World> void RunOne(const std::string& command, const std::string& text) {
+    World world;
+    const std::string before = world.Snapshot();
+    Orders::Host::HostRun run;
+    try {
+        run = world.Run(command, text);
+    } catch (const ferrox::ScriptException&) {
+        return; // refused before it ran, or failed in the rules: a clear error
+    }
+    if (!run.validated && world.Snapshot() != before) {
+        std::fprintf(stderr, "a refused %s changed the state\n", command.c_str());
+        std::abort();
+    }
+}
+
+} // namespace
+
+// With TARNWICK_FUZZ_WRITE_SEEDS=<directory> the target writes its seed corpus there and exits.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The worlds' store doubles are script objects made before the worlds start the run time.
+    Model::Rules::Tests::EnsureRuntime();
+    if (const char* directory = std::getenv("TARNWICK_FUZZ_WRITE_SEEDS")) {
+        WriteSeeds(directory);
+        std::exit(0);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::size_t newline = input.find('\n');
+    if (newline == std::string::npos)
+        return 0;
+    const std::string command = input.substr(0, newline);
+    if (IsBossCommand(command))
+        RunOne<Bosses>(command, input.substr(newline + 1));
+    else
+        RunOne<War>(command, input.substr(newline + 1));
+    // The worlds hold cycles (rules and the states they watch): collect them, or each input's
+    // world would stay alive.
+    System::GC::Collect();
+    return 0;
+}

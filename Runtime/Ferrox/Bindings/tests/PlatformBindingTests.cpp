@@ -5,7 +5,7 @@
 #include "Core/Files/BackupExclusion.h"
 #include "Core/Math/Color.h"
 #include "Core/Math/Vector2.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 #include "Ferrox/Bindings/ScriptPlatformServices.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Input/TouchInput.h"

@@ -25,7 +25,7 @@ int PropertyID(const std::string& name) {
 
 // --- uber textures and their cells ---
 
-UberRenderTexture::UberRenderTexture(int sizeX, int sizeY, std::vector<Rectf> rectArray)
+UberRenderTexture::UberRenderTexture(int sizeX, int sizeY, std::vector<OndraEngine::Rect> rectArray)
     : _rectArray(std::move(rectArray)) {
     Init(sizeX, sizeY);
 }
@@ -57,7 +57,7 @@ std::shared_ptr<UberCellRenderTextureImpl> UberRenderTexture::GetUberCell(int in
     return slot;
 }
 
-const Rectf& UberRenderTexture::GetCellRect(int cellIndex) const {
+const OndraEngine::Rect& UberRenderTexture::GetCellRect(int cellIndex) const {
     return _rectArray.at(static_cast<size_t>(cellIndex));
 }
 
@@ -94,18 +94,18 @@ UberRenderTexture& OwnerOrRaise(UberRenderTexture* owner) {
 void UberCellRenderTextureImpl::ApplyToMaterial(Ondra::Material& mat, const std::string& paramName,
                                                 const std::string& paramNameST) {
     UberRenderTexture& owner = OwnerOrRaise(_owner);
-    const Rectf& r = owner.GetCellRect(_idx);
+    const OndraEngine::Rect& r = owner.GetCellRect(_idx);
     mat.SetTexture(PropertyID(paramName), owner.Texture());
-    mat.SetColor(PropertyID(paramNameST), ColorRGBAf(r.width, r.height, r.x, r.y));
+    mat.SetColor(PropertyID(paramNameST), ColorRGBAf(r.width(), r.height(), r.x(), r.y()));
 }
 
 void UberCellRenderTextureImpl::ApplyToGlobal(const std::string& paramName,
                                               const std::string& paramNameST) {
     UberRenderTexture& owner = OwnerOrRaise(_owner);
-    const Rectf& r = owner.GetCellRect(_idx);
+    const OndraEngine::Rect& r = owner.GetCellRect(_idx);
     PropertySheet& global = PropertySheet::Global();
     global.SetTexture(PropertyID(paramName), owner.Texture());
-    global.SetVectorByValue(PropertyID(paramNameST), r.width, r.height, r.x, r.y);
+    global.SetVectorByValue(PropertyID(paramNameST), r.width(), r.height(), r.x(), r.y());
 }
 
 void UberCellRenderTextureImpl::SetAsDestination() {
@@ -114,11 +114,11 @@ void UberCellRenderTextureImpl::SetAsDestination() {
     RenderTexture::SetActive(texture, 0, -1, 0);
     if (texture == nullptr)
         return;
-    const Rectf& r = owner.GetCellRect(_idx);
+    const OndraEngine::Rect& r = owner.GetCellRect(_idx);
     const float W = static_cast<float>(texture->GetWidth());
     const float H = static_cast<float>(texture->GetHeight());
-    const float x0 = r.x * W, y0 = r.y * H;
-    const float x1 = (r.x + r.width) * W, y1 = (r.y + r.height) * H;
+    const float x0 = r.x() * W, y0 = r.y() * H;
+    const float x1 = (r.x() + r.width()) * W, y1 = (r.y() + r.height()) * H;
     const int left = static_cast<int>(std::lround(x0)), bottom = static_cast<int>(std::lround(y0));
     GetGfxDevice().SetViewport(left, bottom, static_cast<int>(std::lround(x1)) - left,
                                static_cast<int>(std::lround(y1)) - bottom);
@@ -142,14 +142,14 @@ int UberCellRenderTextureImpl::Width() {
     UberRenderTexture& owner = OwnerOrRaise(_owner);
     RenderTexture* texture = owner.Texture();
     const float W = texture != nullptr ? static_cast<float>(texture->GetWidth()) : 0.0f;
-    return static_cast<int>(owner.GetCellRect(_idx).width * W);
+    return static_cast<int>(owner.GetCellRect(_idx).width() * W);
 }
 
 int UberCellRenderTextureImpl::Height() {
     UberRenderTexture& owner = OwnerOrRaise(_owner);
     RenderTexture* texture = owner.Texture();
     const float H = texture != nullptr ? static_cast<float>(texture->GetHeight()) : 0.0f;
-    return static_cast<int>(owner.GetCellRect(_idx).height * H);
+    return static_cast<int>(owner.GetCellRect(_idx).height() * H);
 }
 
 // --- the manager ---
@@ -219,12 +219,12 @@ void RenderTextureManager::CreateAllRenderTextures() {
             for (auto& t : usage[parity].Occupied)
                 all.push_back(t);
         }
-        std::vector<Rectf> rects(all.size());
+        std::vector<OndraEngine::Rect> rects(all.size());
         for (size_t i = 0; i < all.size(); ++i) {
             const PostEffectTextureRequirement* req =
                 all[i]->wrappers.front()->TextureRequirement();
-            rects[i] =
-                Rectf(0.0f, 0.0f, static_cast<float>(req->SizeX), static_cast<float>(req->SizeY));
+            rects[i] = OndraEngine::Rect(0.0f, 0.0f, static_cast<float>(req->SizeX),
+                                         static_cast<float>(req->SizeY));
             all[i]->uberCellIndex = static_cast<int>(i);
         }
         int width = 0, height = 0;

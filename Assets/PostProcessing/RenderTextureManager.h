@@ -7,8 +7,8 @@
 // holds the full-screen drawing functions every effect uses.
 
 #include "Core/Math/Matrix4x4.h"
-#include "Core/Math/Rect.h"
 #include "PostProcessing/RenderTextureWrapper.h"
+#include "engine-api/Values/Rect.h"
 
 #include <map>
 #include <memory>
@@ -45,11 +45,11 @@ class UberRenderTexture {
 public:
     static constexpr const char* TEXTURE_NAME = "_UberRenderTexture";
 
-    UberRenderTexture(int sizeX, int sizeY, std::vector<Rectf> rectArray);
+    UberRenderTexture(int sizeX, int sizeY, std::vector<OndraEngine::Rect> rectArray);
     ~UberRenderTexture();
     void Init(int sizeX, int sizeY);
     std::shared_ptr<UberCellRenderTextureImpl> GetUberCell(int index);
-    const Rectf& GetCellRect(int cellIndex) const;
+    const OndraEngine::Rect& GetCellRect(int cellIndex) const;
     void ReleaseCells();
     bool Empty() const;
     void Release() { DestroyResources(); }
@@ -59,7 +59,7 @@ public:
 
 private:
     int _renderTextureID = 0;
-    std::vector<Rectf> _rectArray;
+    std::vector<OndraEngine::Rect> _rectArray;
     std::vector<std::shared_ptr<UberCellRenderTextureImpl>> _allocatedCells;
 };
 

@@ -38,7 +38,7 @@ void VignettingPostEffect::Hide() {
 void VignettingPostEffect::PatchCompose(PostEffectSettings* settings,
                                         Ondra::Material& composeMaterial) {
     auto& s = SettingsAs<VignettingPostEffectSettings>(settings);
-    const Vector4f& c = s.vignetteColor;
+    const OndraEngine::Vector4& c = s.vignetteColor;
     SetMaterialVector(composeMaterial, "_VignetteColor", 1.0f - c.x, 1.0f - c.y, 1.0f - c.z,
                       1.0f - c.w);
 }

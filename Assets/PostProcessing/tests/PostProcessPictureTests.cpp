@@ -200,7 +200,7 @@ TEST_P(PostProcessPictureTest, ComposeOnlyEffectsApplyRampAndVignette) {
     cc.brightness = 0.1f;
     cc.contrast = 1.5f;
     auto& vignette = config.AddComponent<VignettingPostEffectSettings>();
-    vignette.vignetteColor = Vector4f(0.2f, 0.4f, 0.6f, 0.5f);
+    vignette.vignetteColor = OndraEngine::Vector4(0.2f, 0.4f, 0.6f, 0.5f);
     config.AddComponent<ChromaticAberrationPostEffectSettings>().aberration = 0.0f;
     const std::vector<uint8_t> pixels = Run(config, kW / 2, kH / 2);
     EXPECT_EQ(m_Program->MaxPassCount(), 0);

@@ -20,6 +20,8 @@
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 
+#include "../../Assets/PostProcessing/tests/ScriptBridge.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -51,20 +53,27 @@ struct Setup {
     Shader* compose = nullptr;
     RenderTexture* frame = nullptr;
     RenderTexture* target = nullptr;
+    PostProcessingTesting::ScriptBridge bridge;
     bool ok = false;
 
     Setup() {
         if (!HeadlessEGLContext::Get().Create(2, true))
             return;
+        // The colour correction is script code: it runs over the bridge.
+        if (!PostProcessingTesting::ScriptBridge::RuntimeStarted())
+            return;
         EngineWorldOptions options;
-        options.modules = {&GfxDeviceGLES20Module(), &ObjectModelModule(), &ShadersModule(),
-                           &RenderTexturesModule()};
+        options.modules = PostProcessingTesting::ScriptBridge::Modules();
+        options.modules.insert(options.modules.end(),
+                               {&GfxDeviceGLES20Module(), &ObjectModelModule(), &ShadersModule(),
+                                &RenderTexturesModule()});
         world = std::make_unique<EngineWorld>(options);
         {
             EngineLogCapture quiet;
             if (!world->IsBooted() || !InitializeGfxDevice())
                 return;
         }
+        bridge.Attach();
         gGraphicsCaps.hasProgramBinaryCache = false;
         if (!display.Create(64, 64, true))
             return;
@@ -87,6 +96,7 @@ struct Setup {
         RenderTexture::SetActive(nullptr, 0, -1, 0);
         GetGfxDevice().EndFrame();
         display.Destroy();
+        bridge.Detach();
         world.reset();
         EngineLogCapture quiet;
         ShutdownGfxDevice();

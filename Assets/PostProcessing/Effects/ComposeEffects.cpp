@@ -1,9 +1,11 @@
 #include "PostProcessing/Effects/ComposeEffects.h"
 
+#include "Core/BaseObject/Object.h"
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/Effects/EffectSupport.h"
 #include "Shaders/Material.h"
 #include "Textures/Texture2D.h"
+#include "engine-api/Textures/Texture2D.h"
 
 namespace PostProcessing {
 
@@ -22,7 +24,15 @@ void ColorCorrectionPostEffect::PatchCompose(PostEffectSettings* settings,
     auto& s = SettingsAs<ColorCorrectionPostEffectSettings>(settings);
     if (s._ColorCorrectionRampDirty)
         s.UpdateColorCorrectionRamp();
-    SetMaterialTexture(composeMaterial, "_ColorCorrectionTex", s.StoredRamp());
+    // The compose material is still the engine's own: the ramp goes in as the engine texture
+    // behind the script handle (none when it is gone).
+    OndraEngine::Texture2D* ramp = s.StoredRamp();
+    Object* native =
+        ramp != nullptr ? FindObjectByInstanceIDNoLock(ramp->GetInstanceID()) : nullptr;
+    SetMaterialTexture(composeMaterial, "_ColorCorrectionTex",
+                       native != nullptr && native->IsDerivedFrom(ClassID_Texture2D)
+                           ? static_cast<::Texture2D*>(native)
+                           : nullptr);
 }
 
 void VignettingPostEffect::Show() {

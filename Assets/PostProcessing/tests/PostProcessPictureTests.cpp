@@ -36,6 +36,9 @@
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
+#include "engine-api/Textures/Texture2D.h"
+
+#include "ScriptBridge.h"
 
 #include <algorithm>
 #include <array>
@@ -45,6 +48,7 @@
 #include <sstream>
 
 using namespace PostProcessing;
+using PostProcessingTesting::ScriptBridge;
 
 namespace {
 
@@ -75,18 +79,19 @@ protected:
         if (!HeadlessEGLContext::Get().Create(version, true))
             GTEST_SKIP() << "no OpenGL ES " << version << " context";
         DrainGLErrors();
+        ASSERT_TRUE(ScriptBridge::RuntimeStarted()) << ferrox::harness::StartError();
         EngineWorldOptions options;
-        options.modules = {version == 3 ? &GfxDeviceGLES30Module() : &GfxDeviceGLES20Module(),
-                           &ObjectModelModule(),
-                           &ShadersModule(),
-                           &RenderTexturesModule(),
-                           &MeshesModule(),
-                           &LightsModule()};
+        options.modules = ScriptBridge::Modules();
+        options.modules.insert(options.modules.end(),
+                               {version == 3 ? &GfxDeviceGLES30Module() : &GfxDeviceGLES20Module(),
+                                &ObjectModelModule(), &ShadersModule(), &RenderTexturesModule(),
+                                &MeshesModule(), &LightsModule()});
         if (version == 3)
             m_Platform = std::make_unique<ScopedServiceInstall<GfxPlatformServices>>(
                 GfxPlatformServicesSlot(), m_ES3);
         m_World = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(m_World->IsBooted());
+        m_Bridge.Attach();
         {
             EngineLogCapture quiet;
             ASSERT_TRUE(InitializeGfxDevice());
@@ -125,6 +130,7 @@ protected:
             EngineLogCapture quiet;
             ShutdownGfxDevice();
         }
+        m_Bridge.Detach();
         m_World.reset();
         m_Platform.reset();
         EXPECT_EQ(DrainGLErrors(), GLenum(GL_NO_ERROR));
@@ -183,6 +189,7 @@ protected:
     GfxDeviceGLES20* m_Device = nullptr;
     HeadlessDisplayGLES20 m_Display2;
     HeadlessDisplayGLES30 m_Display3;
+    ScriptBridge m_Bridge;
     Shader* m_Compose = nullptr;
     RenderTexture* m_Frame = nullptr;
     std::shared_ptr<RenderTextureWrapper> m_Source;
@@ -204,11 +211,11 @@ TEST_P(PostProcessPictureTest, ComposeOnlyEffectsApplyRampAndVignette) {
     config.AddComponent<ChromaticAberrationPostEffectSettings>().aberration = 0.0f;
     const std::vector<uint8_t> pixels = Run(config, kW / 2, kH / 2);
     EXPECT_EQ(m_Program->MaxPassCount(), 0);
-    Texture2D* ramp = cc.StoredRamp();
+    OndraEngine::Texture2D* ramp = cc.StoredRamp();
     ASSERT_NE(ramp, nullptr);
     auto rampOf = [&](float v, int channel) {
         const int x = ToByte(v);
-        const ColorRGBAf texel = ramp->GetPixel(0, x, 0);
+        const OndraEngine::Color texel = ramp->GetPixel(x, 0);
         return channel == 0 ? texel.r : channel == 1 ? texel.g : texel.b;
     };
     const double corrected[3] = {rampOf(frame.r, 0), rampOf(frame.g, 1), rampOf(frame.b, 2)};

@@ -1,6 +1,7 @@
 #pragma once
-// The render-texture world (recording device) with the post-processing's shaders loaded and a
-// spy effect class that writes down what the program asks of it.
+// The render-texture world (recording device) over the script bridge, with the
+// post-processing's shaders loaded and a spy effect class that writes down what the program
+// asks of it.
 
 #include "Meshes/MeshesModule.h"
 #include "PostProcessing/PostEffect.h"
@@ -9,6 +10,8 @@
 #include "Shaders/Glazework/ShaderKeywords.h"
 #include "Shaders/Shader.h"
 #include "Testing/LogCapture.h"
+
+#include "ScriptBridge.h"
 
 #include "../../../Runtime/RenderTextures/tests/RenderTextureTestWorld.h"
 
@@ -86,10 +89,16 @@ inline std::string ReadShaderText(const char* file) {
 class PostProcessWorldTest : public RenderTextureWorldTest {
 protected:
     std::vector<const EngineModule*> Modules() const override {
-        return {&RenderTexturesModule(), &MeshesModule()};
+        std::vector<const EngineModule*> modules = ScriptBridge::Modules();
+        modules.insert(modules.end(), {&RenderTexturesModule(), &MeshesModule()});
+        return modules;
     }
     void SetUp() override {
+        ASSERT_TRUE(ScriptBridge::RuntimeStarted()) << ferrox::harness::StartError();
         RenderTextureWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        bridge.Attach();
         PostProcessing::RegisterPostEffect("SpyA", [] {
             return std::unique_ptr<PostProcessing::PostEffect>(new SpyEffect("SpyA"));
         });
@@ -116,6 +125,7 @@ protected:
             PostProcessing::RegisterPostEffect(type, nullptr);
         SpyLog().clear();
         GlobalShaderKeywords().Reset();
+        bridge.Detach();
         RenderTextureWorldTest::TearDown();
     }
     // The shaders carry OpenGL ES programs, which the recording device cannot use: they are
@@ -130,6 +140,7 @@ protected:
     }
 
     Shader* compose = nullptr;
+    ScriptBridge bridge;
 };
 
 } // namespace PostProcessingTesting

@@ -1,12 +1,17 @@
 // The colour-correction ramp through the engine's script classes over the bridge.
 #include "PostProcessing/ColorCorrectionSettings.h"
 
+#include "Foundation/Logging/EngineLog.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "Testing/EngineWorldTest.h"
 #include "engine-api/Textures/Texture2D.h"
+#include "ferrox/runtime/Exception.h"
 
 #include "ScriptBridge.h"
+
+#include <string>
+#include <vector>
 
 using namespace PostProcessing;
 using PostProcessingTesting::ScriptBridge;
@@ -81,4 +86,32 @@ TEST_F(ColorCorrectionTest, CloneCopiesTheRampAndBlendMixesRamps) {
     EXPECT_FLOAT_EQ(copy.StoredRamp()->GetPixel(100, 0).r, 1.0f);
     EXPECT_TRUE(copy._ColorCorrectionRampDirty); // the copy's own flag is left alone
     EXPECT_FLOAT_EQ(copy.brightness, 0.0f);      // numbers are not copied
+}
+
+// The ramp is a script texture anyone may destroy: rebuilding then warns and stays dirty, and
+// a blend or clone needing it raises the null reference instead of drawing from nothing.
+TEST_F(ColorCorrectionTest, DestroyedRampWarnsAndStaysDirty) {
+    std::vector<std::string> warnings;
+    Vorn::Diagnostics::EngineLog log;
+    log.debugLog = [&](Vorn::Diagnostics::LogType type, const std::string& text,
+                       const System::Object*) {
+        if (type == Vorn::Diagnostics::LogType::Warning)
+            warnings.push_back(text);
+    };
+    Vorn::Diagnostics::SetEngineLog(log);
+    ColorCorrectionPostEffectSettings settings, other;
+    settings.AwakeColorCorrection();
+    other.AwakeColorCorrection();
+    OndraEngine::Object::DestroyImmediate(settings.StoredRamp());
+    EXPECT_EQ(settings.StoredRamp(), nullptr);
+    settings.OnValidate();
+    EXPECT_EQ(settings.colorCorrectionRamp(), nullptr);
+    EXPECT_TRUE(settings._ColorCorrectionRampDirty);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "ColorCorrectionPostEffectSettings: trying to manually update a ramp "
+                            "that is not a Texture2D"}));
+    EXPECT_THROW(other.Blend(&settings, &other, 0.5f), ferrox::ScriptException);
+    EXPECT_THROW(settings.Clone(&other), ferrox::ScriptException);
+    ASSERT_NE(other.StoredRamp(), nullptr); // a failed clone leaves the target's ramp alone
+    Vorn::Diagnostics::SetEngineLog(Vorn::Diagnostics::EngineLog{});
 }

@@ -1,15 +1,21 @@
 #include "PostProcessing/PostEffect.h"
 
 #include "Core/BaseObject/Object.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "GfxDevice/ShaderProperties.h"
 #include "PostProcessing/Effects/BlurEffects.h"
 #include "PostProcessing/Effects/ComposeEffects.h"
 #include "PostProcessing/Effects/MotionBlurPostEffect.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "PostProcessing/PostProcessShading.h"
 #include "PostProcessing/RenderTextureManager.h"
+#include "RenderTextures/RenderTexture.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
+#include "Utilities/EngineServices.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Textures/RenderTexture.h"
 
 #include <map>
 
@@ -23,6 +29,30 @@ std::map<std::string, PostEffectMaker>& Registered() {
 }
 
 } // namespace
+
+int PropertyID(const std::string& name) {
+    return ShaderPropertyNamesSlot().Get().PropertyNameToID(name);
+}
+
+RenderTexture* RenderTextureByID(int instanceID) {
+    Object* object = instanceID != 0 ? FindObjectByInstanceIDNoLock(instanceID) : nullptr;
+    return object != nullptr && object->GetClassID() == ClassID_RenderTexture
+               ? static_cast<RenderTexture*>(object)
+               : nullptr;
+}
+
+// The wrapper stays bound to its engine object, which keeps it alive.
+OndraEngine::Material* ScriptMaterial(Ondra::Material* material) {
+    return OndraEngine::As<OndraEngine::Material>(GetScriptingWrapperForObject(material)).Get();
+}
+
+OndraEngine::RenderTexture* ScriptRenderTexture(RenderTexture* texture) {
+    return OndraEngine::As<OndraEngine::RenderTexture>(GetScriptingWrapperForObject(texture)).Get();
+}
+
+RenderTexture* NativeRenderTexture(OndraEngine::RenderTexture* texture) {
+    return texture != nullptr ? RenderTextureByID(texture->GetInstanceID()) : nullptr;
+}
 
 void RegisterPostEffect(const std::string& effectType, PostEffectMaker maker) {
     if (maker != nullptr)
@@ -105,7 +135,7 @@ void SeparableBlurStep(Ondra::Material& material, bool horizontal, float spread,
     else
         SetMaterialVector(material, "offsets", 0.0f, spread / static_cast<float>(source.Height()),
                           0.0f, 0.0f);
-    RenderTextureManager::Blit(&source, &destination, material, 0);
+    RenderTextureManager::Blit(&source, &destination, ScriptMaterial(&material), 0);
 }
 
 void SetMaterialVector(Ondra::Material& material, const char* name, float x, float y, float z,

@@ -138,7 +138,7 @@ void PostProcessProgram::Execute(PostProcessConfiguration* config, RenderTexture
     for (auto& effect : _postEffectsList)
         if (effect->IsVisible())
             effect->PatchCompose(SettingsOf(config, *effect), *_composeMaterial);
-    RenderTextureManager::Blit(source, destination, *_composeMaterial, 0);
+    RenderTextureManager::Blit(source, destination, ScriptMaterial(_composeMaterial), 0);
 }
 
 void PostProcessProgram::ExecuteDebug(PostProcessConfiguration* config,
@@ -167,7 +167,7 @@ void PostProcessProgram::ExecuteDebug(PostProcessConfiguration* config,
     const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     destination->SetAsDestination();
     device.Clear(1u | 2u, black, 1.0f, 0);
-    RenderTextureManager::Blit(source, destination, *_debugMaterial, 0);
+    RenderTextureManager::Blit(source, destination, ScriptMaterial(_debugMaterial), 0);
 
     const int W = destination->Width();
     float x = 0.0f;
@@ -176,7 +176,7 @@ void PostProcessProgram::ExecuteDebug(PostProcessConfiguration* config,
         return;
     int maxW = 0;
     for (const auto& uber : ubers) {
-        RenderTexture* texture = uber->Texture();
+        RenderTexture* texture = NativeRenderTexture(uber->Texture());
         RenderTexture::SetActive(texture, 0, -1, 0);
         if (texture == nullptr)
             continue;
@@ -188,7 +188,7 @@ void PostProcessProgram::ExecuteDebug(PostProcessConfiguration* config,
     for (int pass = 0; pass < _maxPassCount; ++pass) {
         // With one uber texture, odd passes show the even one again.
         const size_t index = static_cast<size_t>(pass % 2) < ubers.size() ? size_t(pass % 2) : 0;
-        RenderTexture* T = ubers[index]->Texture();
+        RenderTexture* T = NativeRenderTexture(ubers[index]->Texture());
         for (auto& effect : _postEffectsList)
             if (effect->IsVisible())
                 effect->DoPass(SettingsOf(config, *effect), source, sourceDepth, pass);

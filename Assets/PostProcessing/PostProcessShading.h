@@ -1,9 +1,18 @@
 #pragma once
-// What the post-processing asks of the engine's shading: shader property IDs by name.
+// What the post-processing's files still written over the engine's own classes ask of it:
+// shader property IDs by name, and the step between an engine object and its script handle
+// while the rest of the package moves onto the script classes.
 
 #include <string>
 
 class RenderTexture;
+namespace Ondra {
+class Material;
+}
+namespace OndraEngine {
+class Material;
+class RenderTexture;
+} // namespace OndraEngine
 
 namespace PostProcessing {
 
@@ -11,5 +20,10 @@ namespace PostProcessing {
 int PropertyID(const std::string& name);
 // A render texture by instance ID; null when it is gone.
 RenderTexture* RenderTextureByID(int instanceID);
+// The script handle of an engine material or render texture (null for null).
+OndraEngine::Material* ScriptMaterial(Ondra::Material* material);
+OndraEngine::RenderTexture* ScriptRenderTexture(RenderTexture* texture);
+// The engine render texture behind a script handle; null for null or a destroyed one.
+RenderTexture* NativeRenderTexture(OndraEngine::RenderTexture* texture);
 
 } // namespace PostProcessing

@@ -2,6 +2,7 @@
 
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "PostProcessing/Effects/EffectSupport.h"
+#include "PostProcessing/PostProcessShading.h"
 #include "PostProcessing/RenderTextureManager.h"
 #include "RenderTextures/RenderTexture.h"
 #include "Shaders/Material.h"
@@ -146,13 +147,13 @@ void BloomPostEffect::Brightness(PostEffectSettings* settings, RenderTextureWrap
                       s.saturation.w);
     SetMaterialFloat(m, "_BloomBlackThreshold", s.blackThreshold);
     SetMaterialFloat(m, "_BloomScale", s.intensity);
-    RenderTextureManager::Blit(&source, &destination, m, 0);
+    RenderTextureManager::Blit(&source, &destination, ScriptMaterial(&m), 0);
 }
 
 void BloomPostEffect::PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) {
     SettingsAs<BloomPostEffectSettings>(settings);
     Bound(_verticalBloomTexture)
-        .ApplyToMaterial(composeMaterial, "_BloomTexture", "_BloomTexture_ST");
+        .ApplyToMaterial(ScriptMaterial(&composeMaterial), "_BloomTexture", "_BloomTexture_ST");
 }
 
 // --- bloom with lens glare ---
@@ -197,7 +198,7 @@ void BloomWithLensGlarePostEffect::VerticalBloomBlurWithDirtyLensGlare(
                       0.0f);
     SetMaterialFloat(m, "_DirtyLensGlareIntensity", s.dirtyIntensity);
     SetMaterialTexture(m, "_DirtyLensGlareTexture", s.dirtyTexture);
-    RenderTextureManager::Blit(&source, &destination, m, 0);
+    RenderTextureManager::Blit(&source, &destination, ScriptMaterial(&m), 0);
 }
 
 // --- blur ---
@@ -281,7 +282,7 @@ void BlurPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWrapper* 
                 ferrox::RaiseNullReference();
             RenderTextureManager::Blit(copySource,
                                        _intermediateTextures.at(static_cast<size_t>(p)).get(),
-                                       Mat(_blitMaterial), 0);
+                                       ScriptMaterial(&Mat(_blitMaterial)), 0);
             return;
         }
         p -= k;
@@ -314,7 +315,8 @@ void BlurPostEffect::VerticalBlur(PostEffectSettings* settings, RenderTextureWra
 
 void BlurPostEffect::PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) {
     SettingsAs<BlurPostEffectSettings>(settings);
-    Bound(_verticalBlurTexture).ApplyToMaterial(composeMaterial, "_BlurTexture", "_BlurTexture_ST");
+    Bound(_verticalBlurTexture)
+        .ApplyToMaterial(ScriptMaterial(&composeMaterial), "_BlurTexture", "_BlurTexture_ST");
 }
 
 // --- depth of field ---
@@ -389,7 +391,8 @@ void DepthOfFieldPostEffect::DoPass(PostEffectSettings* settings, RenderTextureW
         if (passIndex == 0) {
             if (source == nullptr)
                 ferrox::RaiseNullReference();
-            RenderTextureManager::Blit(source, &Bound(_verticalBlurTexture), Mat(_dofMaterial), 1);
+            RenderTextureManager::Blit(source, &Bound(_verticalBlurTexture),
+                                       ScriptMaterial(&Mat(_dofMaterial)), 1);
         }
         return;
     }
@@ -423,10 +426,11 @@ void DepthOfFieldPostEffect::DepthOfFieldCopy(PostEffectSettings* settings,
                                               RenderTextureWrapper& destination) {
     auto& s = SettingsAs<DepthOfFieldPostEffectSettings>(settings);
     Ondra::Material& m = Mat(_dofMaterial);
-    sourceDepth.ApplyToMaterial(m, "_CameraDepthTexture", "_CameraDepthTexture_ST");
+    sourceDepth.ApplyToMaterial(ScriptMaterial(&m), "_CameraDepthTexture",
+                                "_CameraDepthTexture_ST");
     SetMaterialVector(m, "_DoFParams", s.focusDistance, 0.0f, s.nearPlane - s.focusDistance,
                       s.farPlane - s.focusDistance);
-    RenderTextureManager::Blit(&source, &destination, m, 0);
+    RenderTextureManager::Blit(&source, &destination, ScriptMaterial(&m), 0);
 }
 
 void DepthOfFieldPostEffect::PatchCompose(PostEffectSettings* settings,
@@ -435,7 +439,7 @@ void DepthOfFieldPostEffect::PatchCompose(PostEffectSettings* settings,
         return;
     SettingsAs<DepthOfFieldPostEffectSettings>(settings);
     Bound(_verticalBlurTexture)
-        .ApplyToMaterial(composeMaterial, "_DoFBlurTexture", "_DoFBlurTexture_ST");
+        .ApplyToMaterial(ScriptMaterial(&composeMaterial), "_DoFBlurTexture", "_DoFBlurTexture_ST");
 }
 
 } // namespace PostProcessing

@@ -13,6 +13,7 @@
 #include "Scene/DestroyObject.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
+#include "engine-api/Textures/RenderTexture.h"
 
 #include <algorithm>
 
@@ -77,10 +78,11 @@ void MotionBlurPostEffect::Init(PostEffectSettings* settings, Camera* camera,
                         "MOTION_BLUR_STRETCH_GEOMETRY_ON", "MOTION_BLUR_STRETCH_GEOMETRY_OFF");
     const bool quarter =
         _velocityBufferSize == MotionBlurPostEffectSettings::VelocityBufferSize::Quarter;
-    RenderTexture* texture = nullptr;
+    ferrox::Ref<OndraEngine::RenderTexture> texture;
     RenderTextureManager::CreateRenderTexture(texture, std::string(ClassName()) + " Velocity Field",
                                               quarter ? W / 4 : W / 2, quarter ? H / 4 : H / 2,
-                                              kRTFormatARGB32, 16, kTexFilterBilinear);
+                                              OndraEngine::RenderTextureFormat::ARGB32, 16,
+                                              OndraEngine::FilterMode::Bilinear);
     _velocityFieldTextureID = texture != nullptr ? texture->GetInstanceID() : 0;
     _velocityFieldCaptureShader = FindShaderByName(CAPTURE_VELOCITY_FIELD_SHADER);
     const std::string name = std::string(ClassName()) + " Velocity Camera";

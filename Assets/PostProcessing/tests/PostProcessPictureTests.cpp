@@ -36,6 +36,7 @@
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
+#include "engine-api/Textures/RenderTexture.h"
 #include "engine-api/Textures/Texture2D.h"
 
 #include "ScriptBridge.h"
@@ -110,10 +111,13 @@ protected:
         m_Compose = LoadShader(ComposeShaderText());
         ASSERT_NE(m_Compose, nullptr);
         PostProcessManager::SetScreenSize(kW, kH);
-        RenderTextureManager::CreateRenderTexture(m_Frame, "frame", kW, kH, kRTFormatARGB32, 16,
-                                                  kTexFilterBilinear);
+        ferrox::Ref<OndraEngine::RenderTexture> frame;
+        RenderTextureManager::CreateRenderTexture(frame, "frame", kW, kH,
+                                                  OndraEngine::RenderTextureFormat::ARGB32, 16,
+                                                  OndraEngine::FilterMode::Bilinear);
+        m_Frame = NativeRenderTexture(frame.Get());
         ASSERT_NE(m_Frame, nullptr);
-        m_Source = RenderTextureWrapper::WrapSingleRenderTexture(m_Frame);
+        m_Source = RenderTextureWrapper::WrapSingleRenderTexture(frame.Get());
     }
     void TearDown() override {
         if (m_World == nullptr)
@@ -164,10 +168,12 @@ protected:
                              Camera* camera = nullptr) {
         m_Program = std::make_unique<PostProcessProgram>(m_Compose, &config, camera);
         m_Program->Update(&config);
-        RenderTexture* destination = nullptr;
-        RenderTextureManager::CreateRenderTexture(destination, "destination", width, height,
-                                                  kRTFormatARGB32, 0, kTexFilterBilinear);
-        auto wrapper = RenderTextureWrapper::WrapSingleRenderTexture(destination);
+        ferrox::Ref<OndraEngine::RenderTexture> made;
+        RenderTextureManager::CreateRenderTexture(made, "destination", width, height,
+                                                  OndraEngine::RenderTextureFormat::ARGB32, 0,
+                                                  OndraEngine::FilterMode::Bilinear);
+        RenderTexture* destination = NativeRenderTexture(made.Get());
+        auto wrapper = RenderTextureWrapper::WrapSingleRenderTexture(made.Get());
         m_Program->Execute(&config, m_Source.get(), nullptr, wrapper.get());
         RenderTexture::SetActive(destination, 0, -1, 0);
         m_Device->BindPendingRenderTarget();

@@ -35,7 +35,7 @@ protected:
     }
     std::shared_ptr<RenderTextureWrapper> Source() {
         frame = MakeTexture(960, 640);
-        return RenderTextureWrapper::WrapSingleRenderTexture(frame);
+        return RenderTextureWrapper::WrapSingleRenderTexture(ScriptRenderTexture(frame));
     }
     static const PostEffectTextureRequirement& Req(RenderTextureWrapper* w) {
         return *w->TextureRequirement();
@@ -246,14 +246,16 @@ TEST_F(PostProcessProgramTest, ReplacingTheBloomQualityRebuildsEveryEffectInOneU
     config.AddComponent<VignettingPostEffectSettings>();
     PostProcessProgram program(compose, &config, nullptr);
     EXPECT_EQ(program.MaxPassCount(), 3);
-    RenderTexture* before = program.TextureManager().UberTextures().front()->Texture();
+    RenderTexture* before =
+        NativeRenderTexture(program.TextureManager().UberTextures().front()->Texture());
     ASSERT_NE(before, nullptr);
     const int beforeID = before->GetInstanceID();
     bloom.blurQuality = BloomPostEffectSettings::BlurQuality::High;
     program.Update(&config);
     EXPECT_EQ(program.MaxPassCount(), 7);
     ASSERT_FALSE(program.TextureManager().UberTextures().empty());
-    EXPECT_NE(program.TextureManager().UberTextures().front()->Texture()->GetInstanceID(),
+    EXPECT_NE(NativeRenderTexture(program.TextureManager().UberTextures().front()->Texture())
+                  ->GetInstanceID(),
               beforeID);
     EXPECT_EQ(RenderTextureByID(beforeID), nullptr);
 }
@@ -436,11 +438,12 @@ TEST_F(PostProcessProgramTest, DebugViewDrawsOneThumbnailPerPass) {
     ASSERT_NE(program.DebugMaterial(), nullptr);
     EXPECT_STREQ(program.DebugMaterial()->GetName(), "PostProcessProgram Debug Material");
     const auto& ubers = program.TextureManager().UberTextures();
-    const int maxW = std::max(ubers[0]->Texture()->GetWidth(), ubers[1]->Texture()->GetWidth());
+    const int maxW = std::max(NativeRenderTexture(ubers[0]->Texture())->GetWidth(),
+                              NativeRenderTexture(ubers[1]->Texture())->GetWidth());
     const int cellW = 960 / 5;
     std::vector<std::string> expected;
     for (int pass = 0; pass < 5; ++pass) {
-        RenderTexture* t = ubers[size_t(pass % 2)]->Texture();
+        RenderTexture* t = NativeRenderTexture(ubers[size_t(pass % 2)]->Texture());
         const float w = float(cellW - 2) * float(t->GetWidth()) / float(maxW);
         const float h = float(t->GetHeight()) / float(t->GetWidth()) * w;
         expected.push_back(std::to_string(pass * cellW) + ", 0, " + std::to_string(int(w)) + ", " +

@@ -16,6 +16,8 @@
 #include "Utilities/EngineServices.h"
 #include "engine-api/Shaders/Material.h"
 #include "engine-api/Textures/RenderTexture.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/String.h"
 
 #include <map>
 
@@ -127,7 +129,7 @@ void EffectScreenSize(int& width, int& height) {
     PostProcessManager::GetScreenSize(width, height);
 }
 
-void SeparableBlurStep(Ondra::Material& material, bool horizontal, float spread,
+void SeparableBlurStep(OndraEngine::Material* material, bool horizontal, float spread,
                        RenderTextureWrapper& source, RenderTextureWrapper& destination) {
     if (horizontal)
         SetMaterialVector(material, "offsets", spread / static_cast<float>(source.Width()), 0.0f,
@@ -135,20 +137,32 @@ void SeparableBlurStep(Ondra::Material& material, bool horizontal, float spread,
     else
         SetMaterialVector(material, "offsets", 0.0f, spread / static_cast<float>(source.Height()),
                           0.0f, 0.0f);
-    RenderTextureManager::Blit(&source, &destination, ScriptMaterial(&material), 0);
+    RenderTextureManager::Blit(&source, &destination, material, 0);
 }
 
-void SetMaterialVector(Ondra::Material& material, const char* name, float x, float y, float z,
+namespace {
+
+OndraEngine::Material& MaterialOrRaise(OndraEngine::Material* material) {
+    if (material == nullptr)
+        ferrox::RaiseNullReference();
+    return *material;
+}
+
+} // namespace
+
+void SetMaterialVector(OndraEngine::Material* material, const char* name, float x, float y, float z,
                        float w) {
-    material.SetColor(PropertyID(name), ColorRGBAf(x, y, z, w));
+    MaterialOrRaise(material).SetVector(ferrox::NewString(name).Get(),
+                                        OndraEngine::Vector4(x, y, z, w));
 }
 
-void SetMaterialFloat(Ondra::Material& material, const char* name, float value) {
-    material.SetFloat(PropertyID(name), value);
+void SetMaterialFloat(OndraEngine::Material* material, const char* name, float value) {
+    MaterialOrRaise(material).SetFloat(ferrox::NewString(name).Get(), value);
 }
 
-void SetMaterialTexture(Ondra::Material& material, const char* name, Texture* texture) {
-    material.SetTexture(PropertyID(name), texture);
+void SetMaterialTexture(OndraEngine::Material* material, const char* name,
+                        OndraEngine::Texture* texture) {
+    MaterialOrRaise(material).SetTexture(ferrox::NewString(name).Get(), texture);
 }
 
 } // namespace PostProcessing

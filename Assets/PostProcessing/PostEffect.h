@@ -10,10 +10,13 @@
 #include <string>
 
 class Camera;
-class Texture;
 namespace Ondra {
 class Material;
 }
+namespace OndraEngine {
+class Material;
+class Texture;
+} // namespace OndraEngine
 
 namespace PostProcessing {
 
@@ -42,7 +45,8 @@ public:
                         RenderTextureWrapper* sourceDepth, int passIndex) {
         (void)settings, (void)source, (void)sourceDepth, (void)passIndex;
     }
-    virtual void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) {
+    virtual void PatchCompose(PostEffectSettings* settings,
+                              OndraEngine::Material* composeMaterial) {
         (void)settings, (void)composeMaterial;
     }
     bool IsVisible() const { return _visible; }
@@ -73,12 +77,14 @@ void DestroyEffectMaterial(Ondra::Material*& material);
 void EffectScreenSize(int& width, int& height);
 // One separable blur step: "offsets" = (spread / width, 0) or (0, spread / height) of the
 // source, then the blit with pass 0.
-void SeparableBlurStep(Ondra::Material& material, bool horizontal, float spread,
+void SeparableBlurStep(OndraEngine::Material* material, bool horizontal, float spread,
                        RenderTextureWrapper& source, RenderTextureWrapper& destination);
 
-void SetMaterialVector(Ondra::Material& material, const char* name, float x, float y, float z,
+// Material properties by name; a null material raises the null reference.
+void SetMaterialVector(OndraEngine::Material* material, const char* name, float x, float y, float z,
                        float w);
-void SetMaterialFloat(Ondra::Material& material, const char* name, float value);
-void SetMaterialTexture(Ondra::Material& material, const char* name, Texture* texture);
+void SetMaterialFloat(OndraEngine::Material* material, const char* name, float value);
+void SetMaterialTexture(OndraEngine::Material* material, const char* name,
+                        OndraEngine::Texture* texture);
 
 } // namespace PostProcessing

@@ -5,14 +5,14 @@
 // themselves to a blend of two others; configurations blend all their settings and clone
 // themselves for timed blends.
 
+#include "engine-api/Textures/Texture2D.h"
 #include "engine-api/Values/Vector4.h"
+#include "ferrox/runtime/Ref.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-class Texture2D;
 
 namespace PostProcessing {
 
@@ -68,7 +68,7 @@ public:
 // The bloom with a dirt texture added to its last vertical blur.
 class BloomWithLensGlarePostEffectSettings final : public BloomPostEffectSettings {
 public:
-    Texture2D* dirtyTexture = nullptr;
+    ferrox::Ref<OndraEngine::Texture2D> dirtyTexture;
     float dirtyIntensity = 0.0f;
 
     const char* GetPostEffectType() const override { return "BloomWithLensGlarePostEffect"; }

@@ -137,7 +137,7 @@ void PostProcessProgram::Execute(PostProcessConfiguration* config, RenderTexture
         ferrox::RaiseNullReference();
     for (auto& effect : _postEffectsList)
         if (effect->IsVisible())
-            effect->PatchCompose(SettingsOf(config, *effect), *_composeMaterial);
+            effect->PatchCompose(SettingsOf(config, *effect), ScriptMaterial(_composeMaterial));
     RenderTextureManager::Blit(source, destination, ScriptMaterial(_composeMaterial), 0);
 }
 

@@ -130,30 +130,33 @@ void BloomPostEffect::HorizontalBloomBlur(PostEffectSettings* settings,
                                           RenderTextureWrapper& source,
                                           RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BloomPostEffectSettings>(settings);
-    SeparableBlurStep(Mat(_bloomBlurMaterial), true, s.blurSpread, source, destination);
+    SeparableBlurStep(ScriptMaterial(&Mat(_bloomBlurMaterial)), true, s.blurSpread, source,
+                      destination);
 }
 
 void BloomPostEffect::VerticalBloomBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
                                         RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BloomPostEffectSettings>(settings);
-    SeparableBlurStep(Mat(_bloomBlurMaterial), false, s.blurSpread, source, destination);
+    SeparableBlurStep(ScriptMaterial(&Mat(_bloomBlurMaterial)), false, s.blurSpread, source,
+                      destination);
 }
 
 void BloomPostEffect::Brightness(PostEffectSettings* settings, RenderTextureWrapper& source,
                                  RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BloomPostEffectSettings>(settings);
-    Ondra::Material& m = Mat(_brightnessMaterial);
+    OndraEngine::Material* m = ScriptMaterial(&Mat(_brightnessMaterial));
     SetMaterialVector(m, "_BloomSaturation", s.saturation.x, s.saturation.y, s.saturation.z,
                       s.saturation.w);
     SetMaterialFloat(m, "_BloomBlackThreshold", s.blackThreshold);
     SetMaterialFloat(m, "_BloomScale", s.intensity);
-    RenderTextureManager::Blit(&source, &destination, ScriptMaterial(&m), 0);
+    RenderTextureManager::Blit(&source, &destination, m, 0);
 }
 
-void BloomPostEffect::PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) {
+void BloomPostEffect::PatchCompose(PostEffectSettings* settings,
+                                   OndraEngine::Material* composeMaterial) {
     SettingsAs<BloomPostEffectSettings>(settings);
     Bound(_verticalBloomTexture)
-        .ApplyToMaterial(ScriptMaterial(&composeMaterial), "_BloomTexture", "_BloomTexture_ST");
+        .ApplyToMaterial(composeMaterial, "_BloomTexture", "_BloomTexture_ST");
 }
 
 // --- bloom with lens glare ---
@@ -174,7 +177,7 @@ void BloomWithLensGlarePostEffect::Destroy() {
 
 PostEffect::PipelineResetStatus BloomWithLensGlarePostEffect::Tick(PostEffectSettings* settings) {
     auto& s = SettingsAs<BloomWithLensGlarePostEffectSettings>(settings);
-    _haveDirtyLensGlare = s.dirtyTexture != nullptr && s.dirtyIntensity > 0.0f;
+    _haveDirtyLensGlare = OndraEngine::IsAlive(s.dirtyTexture) && s.dirtyIntensity > 0.0f;
     return BloomPostEffect::Tick(settings);
 }
 
@@ -193,12 +196,12 @@ void BloomWithLensGlarePostEffect::DoPass(PostEffectSettings* settings,
 void BloomWithLensGlarePostEffect::VerticalBloomBlurWithDirtyLensGlare(
     PostEffectSettings* settings, RenderTextureWrapper& source, RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BloomWithLensGlarePostEffectSettings>(settings);
-    Ondra::Material& m = Mat(_bloomBlurDirtyGlareMaterial);
+    OndraEngine::Material* m = ScriptMaterial(&Mat(_bloomBlurDirtyGlareMaterial));
     SetMaterialVector(m, "offsets", 0.0f, s.blurSpread / static_cast<float>(source.Height()), 0.0f,
                       0.0f);
     SetMaterialFloat(m, "_DirtyLensGlareIntensity", s.dirtyIntensity);
-    SetMaterialTexture(m, "_DirtyLensGlareTexture", s.dirtyTexture);
-    RenderTextureManager::Blit(&source, &destination, ScriptMaterial(&m), 0);
+    SetMaterialTexture(m, "_DirtyLensGlareTexture", s.dirtyTexture.Get());
+    RenderTextureManager::Blit(&source, &destination, m, 0);
 }
 
 // --- blur ---
@@ -304,19 +307,20 @@ void BlurPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWrapper* 
 void BlurPostEffect::HorizontalBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
                                     RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BlurPostEffectSettings>(settings);
-    SeparableBlurStep(Mat(_blurMaterial), true, s.blurSpread, source, destination);
+    SeparableBlurStep(ScriptMaterial(&Mat(_blurMaterial)), true, s.blurSpread, source, destination);
 }
 
 void BlurPostEffect::VerticalBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
                                   RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BlurPostEffectSettings>(settings);
-    SeparableBlurStep(Mat(_blurMaterial), false, s.blurSpread, source, destination);
+    SeparableBlurStep(ScriptMaterial(&Mat(_blurMaterial)), false, s.blurSpread, source,
+                      destination);
 }
 
-void BlurPostEffect::PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) {
+void BlurPostEffect::PatchCompose(PostEffectSettings* settings,
+                                  OndraEngine::Material* composeMaterial) {
     SettingsAs<BlurPostEffectSettings>(settings);
-    Bound(_verticalBlurTexture)
-        .ApplyToMaterial(ScriptMaterial(&composeMaterial), "_BlurTexture", "_BlurTexture_ST");
+    Bound(_verticalBlurTexture).ApplyToMaterial(composeMaterial, "_BlurTexture", "_BlurTexture_ST");
 }
 
 // --- depth of field ---
@@ -403,17 +407,17 @@ void DepthOfFieldPostEffect::DoPass(PostEffectSettings* settings, RenderTextureW
         DepthOfFieldCopy(settings, *source, *sourceDepth, Bound(_halfSizeTexture));
         break;
     case 1:
-        SeparableBlurStep(Mat(_blurMaterial), true, s.blurSpread, Bound(_halfSizeTexture),
-                          Bound(_horizontalBlurTexture));
+        SeparableBlurStep(ScriptMaterial(&Mat(_blurMaterial)), true, s.blurSpread,
+                          Bound(_halfSizeTexture), Bound(_horizontalBlurTexture));
         break;
     case 2:
     case 4:
-        SeparableBlurStep(Mat(_blurMaterial), false, s.blurSpread, Bound(_horizontalBlurTexture),
-                          Bound(_verticalBlurTexture));
+        SeparableBlurStep(ScriptMaterial(&Mat(_blurMaterial)), false, s.blurSpread,
+                          Bound(_horizontalBlurTexture), Bound(_verticalBlurTexture));
         break;
     case 3:
-        SeparableBlurStep(Mat(_blurMaterial), true, s.blurSpread, Bound(_verticalBlurTexture),
-                          Bound(_horizontalBlurTexture));
+        SeparableBlurStep(ScriptMaterial(&Mat(_blurMaterial)), true, s.blurSpread,
+                          Bound(_verticalBlurTexture), Bound(_horizontalBlurTexture));
         break;
     default:
         break;
@@ -425,21 +429,20 @@ void DepthOfFieldPostEffect::DepthOfFieldCopy(PostEffectSettings* settings,
                                               RenderTextureWrapper& sourceDepth,
                                               RenderTextureWrapper& destination) {
     auto& s = SettingsAs<DepthOfFieldPostEffectSettings>(settings);
-    Ondra::Material& m = Mat(_dofMaterial);
-    sourceDepth.ApplyToMaterial(ScriptMaterial(&m), "_CameraDepthTexture",
-                                "_CameraDepthTexture_ST");
+    OndraEngine::Material* m = ScriptMaterial(&Mat(_dofMaterial));
+    sourceDepth.ApplyToMaterial(m, "_CameraDepthTexture", "_CameraDepthTexture_ST");
     SetMaterialVector(m, "_DoFParams", s.focusDistance, 0.0f, s.nearPlane - s.focusDistance,
                       s.farPlane - s.focusDistance);
-    RenderTextureManager::Blit(&source, &destination, ScriptMaterial(&m), 0);
+    RenderTextureManager::Blit(&source, &destination, m, 0);
 }
 
 void DepthOfFieldPostEffect::PatchCompose(PostEffectSettings* settings,
-                                          Ondra::Material& composeMaterial) {
+                                          OndraEngine::Material* composeMaterial) {
     if (_forceDisable)
         return;
     SettingsAs<DepthOfFieldPostEffectSettings>(settings);
     Bound(_verticalBlurTexture)
-        .ApplyToMaterial(ScriptMaterial(&composeMaterial), "_DoFBlurTexture", "_DoFBlurTexture_ST");
+        .ApplyToMaterial(composeMaterial, "_DoFBlurTexture", "_DoFBlurTexture_ST");
 }
 
 } // namespace PostProcessing

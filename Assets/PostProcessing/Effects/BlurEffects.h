@@ -27,7 +27,8 @@ public:
     PipelineResetStatus Tick(PostEffectSettings* settings) override;
     void DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
                 RenderTextureWrapper* sourceDepth, int passIndex) override;
-    void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) override;
+    void PatchCompose(PostEffectSettings* settings,
+                      OndraEngine::Material* composeMaterial) override;
 
     void HorizontalBloomBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
                              RenderTextureWrapper& destination);
@@ -91,7 +92,8 @@ public:
     PipelineResetStatus Tick(PostEffectSettings* settings) override;
     void DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
                 RenderTextureWrapper* sourceDepth, int passIndex) override;
-    void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) override;
+    void PatchCompose(PostEffectSettings* settings,
+                      OndraEngine::Material* composeMaterial) override;
     void HorizontalBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
                         RenderTextureWrapper& destination);
     void VerticalBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
@@ -131,7 +133,8 @@ public:
     PipelineResetStatus Tick(PostEffectSettings* settings) override;
     void DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
                 RenderTextureWrapper* sourceDepth, int passIndex) override;
-    void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) override;
+    void PatchCompose(PostEffectSettings* settings,
+                      OndraEngine::Material* composeMaterial) override;
     void DepthOfFieldCopy(PostEffectSettings* settings, RenderTextureWrapper& source,
                           RenderTextureWrapper& sourceDepth, RenderTextureWrapper& destination);
     bool ForceDisabled() const { return _forceDisable; }

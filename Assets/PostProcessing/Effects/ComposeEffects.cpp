@@ -1,10 +1,7 @@
 #include "PostProcessing/Effects/ComposeEffects.h"
 
-#include "Core/BaseObject/Object.h"
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/Effects/EffectSupport.h"
-#include "Shaders/Material.h"
-#include "Textures/Texture2D.h"
 #include "engine-api/Textures/Texture2D.h"
 
 namespace PostProcessing {
@@ -20,19 +17,11 @@ void ColorCorrectionPostEffect::Hide() {
 }
 
 void ColorCorrectionPostEffect::PatchCompose(PostEffectSettings* settings,
-                                             Ondra::Material& composeMaterial) {
+                                             OndraEngine::Material* composeMaterial) {
     auto& s = SettingsAs<ColorCorrectionPostEffectSettings>(settings);
     if (s._ColorCorrectionRampDirty)
         s.UpdateColorCorrectionRamp();
-    // The compose material is still the engine's own: the ramp goes in as the engine texture
-    // behind the script handle (none when it is gone).
-    OndraEngine::Texture2D* ramp = s.StoredRamp();
-    Object* native =
-        ramp != nullptr ? FindObjectByInstanceIDNoLock(ramp->GetInstanceID()) : nullptr;
-    SetMaterialTexture(composeMaterial, "_ColorCorrectionTex",
-                       native != nullptr && native->IsDerivedFrom(ClassID_Texture2D)
-                           ? static_cast<::Texture2D*>(native)
-                           : nullptr);
+    SetMaterialTexture(composeMaterial, "_ColorCorrectionTex", s.StoredRamp());
 }
 
 void VignettingPostEffect::Show() {
@@ -46,7 +35,7 @@ void VignettingPostEffect::Hide() {
 }
 
 void VignettingPostEffect::PatchCompose(PostEffectSettings* settings,
-                                        Ondra::Material& composeMaterial) {
+                                        OndraEngine::Material* composeMaterial) {
     auto& s = SettingsAs<VignettingPostEffectSettings>(settings);
     const OndraEngine::Vector4& c = s.vignetteColor;
     SetMaterialVector(composeMaterial, "_VignetteColor", 1.0f - c.x, 1.0f - c.y, 1.0f - c.z,
@@ -64,7 +53,7 @@ void ChromaticAberrationPostEffect::Hide() {
 }
 
 void ChromaticAberrationPostEffect::PatchCompose(PostEffectSettings* settings,
-                                                 Ondra::Material& composeMaterial) {
+                                                 OndraEngine::Material* composeMaterial) {
     auto& s = SettingsAs<ChromaticAberrationPostEffectSettings>(settings);
     SetMaterialFloat(composeMaterial, "_ChromaticAberration", s.aberration);
 }

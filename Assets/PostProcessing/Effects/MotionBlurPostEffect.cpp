@@ -173,10 +173,10 @@ void MotionBlurPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWra
 }
 
 void MotionBlurPostEffect::PatchCompose(PostEffectSettings* settings,
-                                        Ondra::Material& composeMaterial) {
+                                        OndraEngine::Material* composeMaterial) {
     auto& s = SettingsAs<MotionBlurPostEffectSettings>(settings);
     SetMaterialFloat(composeMaterial, "_BlurScale", s.blurScale);
-    SetMaterialTexture(composeMaterial, "_Velocity", VelocityFieldTexture());
+    SetMaterialTexture(composeMaterial, "_Velocity", ScriptRenderTexture(VelocityFieldTexture()));
 }
 
 } // namespace PostProcessing

@@ -42,7 +42,8 @@ public:
     PipelineResetStatus Tick(PostEffectSettings* settings) override;
     void DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
                 RenderTextureWrapper* sourceDepth, int passIndex) override;
-    void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) override;
+    void PatchCompose(PostEffectSettings* settings,
+                      OndraEngine::Material* composeMaterial) override;
 
     RenderTexture* VelocityFieldTexture() const;
     Camera* VelocityFieldCamera() const;

@@ -270,7 +270,8 @@ TEST_F(PostProcessProgramTest, LensGlareUsesItsMaterialOnlyForTheLastVerticalPas
     ASSERT_NE(glare.GlareMaterial(), nullptr);
     EXPECT_STREQ(glare.GlareMaterial()->GetName(),
                  "BloomWithLensGlarePostEffect Bloom Blur (Dirty Lens Glare) Material");
-    auto* dirt = CreateObjectOfClass<Texture2D>(ClassID_Texture2D);
+    auto dirt = ferrox::New<OndraEngine::Texture2D>();
+    dirt->Ctor(4, 4);
     s.dirtyTexture = dirt;
     s.dirtyIntensity = 0.0f; // like a plain bloom
     glare.Tick(&s);

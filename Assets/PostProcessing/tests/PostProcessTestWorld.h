@@ -69,7 +69,7 @@ public:
                 PostProcessing::RenderTextureWrapper*, int passIndex) override {
         Log("pass" + std::to_string(passIndex));
     }
-    void PatchCompose(PostProcessing::PostEffectSettings*, Ondra::Material&) override {
+    void PatchCompose(PostProcessing::PostEffectSettings*, OndraEngine::Material*) override {
         Log("patch");
     }
 

@@ -15,6 +15,7 @@
 #include "Shaders/Shader.h"
 #include "Utilities/EngineServices.h"
 #include "engine-api/Shaders/Material.h"
+#include "engine-api/Shaders/Shader.h"
 #include "engine-api/Textures/RenderTexture.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/String.h"
@@ -101,7 +102,7 @@ void DisableGlobalKeyword(const char* name) {
     DisableGlobalShaderKeyword(name);
 }
 
-Ondra::Material* CreateEffectMaterial(const char* shaderName, const std::string& name) {
+Ondra::Material* CreateEngineEffectMaterial(const char* shaderName, const std::string& name) {
     Shader* shader = FindShaderByName(shaderName);
     Ondra::Material* material = nullptr;
     if (shader != nullptr) {
@@ -119,9 +120,32 @@ Ondra::Material* CreateEffectMaterial(const char* shaderName, const std::string&
     return material;
 }
 
-void DestroyEffectMaterial(Ondra::Material*& material) {
+void DestroyEngineEffectMaterial(Ondra::Material*& material) {
     if (material != nullptr)
         DestroySingleObject(material);
+    material = nullptr;
+}
+
+ferrox::Ref<OndraEngine::Material> CreateEffectMaterial(const char* shaderName,
+                                                        const std::string& name) {
+    ferrox::Ref<OndraEngine::Shader> shader =
+        OndraEngine::Shader::Find(ferrox::NewString(shaderName).Get());
+    ferrox::Ref<OndraEngine::Material> material;
+    if (OndraEngine::IsAlive(shader)) {
+        material = OndraEngine::Material::New(shader.Get());
+        material->set_hideFlags(OndraEngine::HideFlags::HideAndDontSave);
+        material->set_name(ferrox::NewString(name).Get());
+    } else {
+        // The script constructor refuses a null shader; the engine makes the material
+        // without one.
+        material = ScriptMaterial(CreateEngineEffectMaterial(shaderName, name));
+    }
+    return material;
+}
+
+void DestroyEffectMaterial(ferrox::Ref<OndraEngine::Material>& material) {
+    if (OndraEngine::IsAlive(material))
+        OndraEngine::Object::DestroyImmediate(material.Get());
     material = nullptr;
 }
 

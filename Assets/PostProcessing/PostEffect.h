@@ -5,6 +5,8 @@
 
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/RenderTextureWrapper.h"
+#include "engine-api/Shaders/Material.h"
+#include "ferrox/runtime/Ref.h"
 
 #include <memory>
 #include <string>
@@ -14,7 +16,6 @@ namespace Ondra {
 class Material;
 }
 namespace OndraEngine {
-class Material;
 class Texture;
 } // namespace OndraEngine
 
@@ -70,9 +71,14 @@ void EnableGlobalKeyword(const char* name);
 void DisableGlobalKeyword(const char* name);
 // A new hidden material (hide flags 13) of the shader found by name, named `name`; a shader
 // not found leaves the material without one.
-Ondra::Material* CreateEffectMaterial(const char* shaderName, const std::string& name);
+ferrox::Ref<OndraEngine::Material> CreateEffectMaterial(const char* shaderName,
+                                                        const std::string& name);
 // Destroys the material at once and forgets it.
-void DestroyEffectMaterial(Ondra::Material*& material);
+void DestroyEffectMaterial(ferrox::Ref<OndraEngine::Material>& material);
+// The same over the engine's own material, for the motion-blur capture that hands it to
+// renderers.
+Ondra::Material* CreateEngineEffectMaterial(const char* shaderName, const std::string& name);
+void DestroyEngineEffectMaterial(Ondra::Material*& material);
 // The screen size every effect sizes its textures by.
 void EffectScreenSize(int& width, int& height);
 // One separable blur step: "offsets" = (spread / width, 0) or (0, spread / height) of the

@@ -1,12 +1,11 @@
 #include "PostProcessing/Effects/BlurEffects.h"
 
-#include "GfxDevice/GraphicsCapabilities.h"
 #include "PostProcessing/Effects/EffectSupport.h"
-#include "PostProcessing/PostProcessShading.h"
 #include "PostProcessing/RenderTextureManager.h"
-#include "RenderTextures/RenderTexture.h"
-#include "Shaders/Material.h"
-#include "Textures/Texture2D.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Textures/Texture2D.h"
+#include "engine-api/Utilities/SystemInfo.h"
+#include "engine-api/Values/RenderTextureFormat.h"
 
 #include <algorithm>
 
@@ -18,8 +17,8 @@ using Quality = BloomPostEffectSettings::BlurQuality;
 
 std::shared_ptr<RenderTextureWrapper> Demand(RenderTextureManager& manager, int w, int h, int pass,
                                              bool isFinal) {
-    return manager.RegisterRenderTextureDemand(
-        PostEffectTextureRequirement(w, h, pass, isFinal, kRTFormatARGB32));
+    return manager.RegisterRenderTextureDemand(PostEffectTextureRequirement(
+        w, h, pass, isFinal, static_cast<int>(OndraEngine::RenderTextureFormat::ARGB32)));
 }
 
 RenderTextureWrapper& Bound(const std::shared_ptr<RenderTextureWrapper>& wrapper) {
@@ -28,10 +27,10 @@ RenderTextureWrapper& Bound(const std::shared_ptr<RenderTextureWrapper>& wrapper
     return *wrapper;
 }
 
-Ondra::Material& Mat(Ondra::Material* material) {
+OndraEngine::Material* Mat(const ferrox::Ref<OndraEngine::Material>& material) {
     if (material == nullptr)
         ferrox::RaiseNullReference();
-    return *material;
+    return material.Get();
 }
 
 } // namespace
@@ -130,21 +129,19 @@ void BloomPostEffect::HorizontalBloomBlur(PostEffectSettings* settings,
                                           RenderTextureWrapper& source,
                                           RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BloomPostEffectSettings>(settings);
-    SeparableBlurStep(ScriptMaterial(&Mat(_bloomBlurMaterial)), true, s.blurSpread, source,
-                      destination);
+    SeparableBlurStep(Mat(_bloomBlurMaterial), true, s.blurSpread, source, destination);
 }
 
 void BloomPostEffect::VerticalBloomBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
                                         RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BloomPostEffectSettings>(settings);
-    SeparableBlurStep(ScriptMaterial(&Mat(_bloomBlurMaterial)), false, s.blurSpread, source,
-                      destination);
+    SeparableBlurStep(Mat(_bloomBlurMaterial), false, s.blurSpread, source, destination);
 }
 
 void BloomPostEffect::Brightness(PostEffectSettings* settings, RenderTextureWrapper& source,
                                  RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BloomPostEffectSettings>(settings);
-    OndraEngine::Material* m = ScriptMaterial(&Mat(_brightnessMaterial));
+    OndraEngine::Material* m = Mat(_brightnessMaterial);
     SetMaterialVector(m, "_BloomSaturation", s.saturation.x, s.saturation.y, s.saturation.z,
                       s.saturation.w);
     SetMaterialFloat(m, "_BloomBlackThreshold", s.blackThreshold);
@@ -196,7 +193,7 @@ void BloomWithLensGlarePostEffect::DoPass(PostEffectSettings* settings,
 void BloomWithLensGlarePostEffect::VerticalBloomBlurWithDirtyLensGlare(
     PostEffectSettings* settings, RenderTextureWrapper& source, RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BloomWithLensGlarePostEffectSettings>(settings);
-    OndraEngine::Material* m = ScriptMaterial(&Mat(_bloomBlurDirtyGlareMaterial));
+    OndraEngine::Material* m = Mat(_bloomBlurDirtyGlareMaterial);
     SetMaterialVector(m, "offsets", 0.0f, s.blurSpread / static_cast<float>(source.Height()), 0.0f,
                       0.0f);
     SetMaterialFloat(m, "_DirtyLensGlareIntensity", s.dirtyIntensity);
@@ -285,7 +282,7 @@ void BlurPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWrapper* 
                 ferrox::RaiseNullReference();
             RenderTextureManager::Blit(copySource,
                                        _intermediateTextures.at(static_cast<size_t>(p)).get(),
-                                       ScriptMaterial(&Mat(_blitMaterial)), 0);
+                                       Mat(_blitMaterial), 0);
             return;
         }
         p -= k;
@@ -307,14 +304,13 @@ void BlurPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWrapper* 
 void BlurPostEffect::HorizontalBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
                                     RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BlurPostEffectSettings>(settings);
-    SeparableBlurStep(ScriptMaterial(&Mat(_blurMaterial)), true, s.blurSpread, source, destination);
+    SeparableBlurStep(Mat(_blurMaterial), true, s.blurSpread, source, destination);
 }
 
 void BlurPostEffect::VerticalBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
                                   RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BlurPostEffectSettings>(settings);
-    SeparableBlurStep(ScriptMaterial(&Mat(_blurMaterial)), false, s.blurSpread, source,
-                      destination);
+    SeparableBlurStep(Mat(_blurMaterial), false, s.blurSpread, source, destination);
 }
 
 void BlurPostEffect::PatchCompose(PostEffectSettings* settings,
@@ -326,7 +322,8 @@ void BlurPostEffect::PatchCompose(PostEffectSettings* settings,
 // --- depth of field ---
 
 DepthOfFieldPostEffect::DepthOfFieldPostEffect()
-    : _forceDisable(!gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth]) {}
+    : _forceDisable(!OndraEngine::SystemInfo::SupportsRenderTextureFormat(
+          OndraEngine::RenderTextureFormat::Depth)) {}
 
 void DepthOfFieldPostEffect::Init(PostEffectSettings* settings, Camera*,
                                   RenderTextureManager& manager) {
@@ -395,8 +392,7 @@ void DepthOfFieldPostEffect::DoPass(PostEffectSettings* settings, RenderTextureW
         if (passIndex == 0) {
             if (source == nullptr)
                 ferrox::RaiseNullReference();
-            RenderTextureManager::Blit(source, &Bound(_verticalBlurTexture),
-                                       ScriptMaterial(&Mat(_dofMaterial)), 1);
+            RenderTextureManager::Blit(source, &Bound(_verticalBlurTexture), Mat(_dofMaterial), 1);
         }
         return;
     }
@@ -407,17 +403,17 @@ void DepthOfFieldPostEffect::DoPass(PostEffectSettings* settings, RenderTextureW
         DepthOfFieldCopy(settings, *source, *sourceDepth, Bound(_halfSizeTexture));
         break;
     case 1:
-        SeparableBlurStep(ScriptMaterial(&Mat(_blurMaterial)), true, s.blurSpread,
-                          Bound(_halfSizeTexture), Bound(_horizontalBlurTexture));
+        SeparableBlurStep(Mat(_blurMaterial), true, s.blurSpread, Bound(_halfSizeTexture),
+                          Bound(_horizontalBlurTexture));
         break;
     case 2:
     case 4:
-        SeparableBlurStep(ScriptMaterial(&Mat(_blurMaterial)), false, s.blurSpread,
-                          Bound(_horizontalBlurTexture), Bound(_verticalBlurTexture));
+        SeparableBlurStep(Mat(_blurMaterial), false, s.blurSpread, Bound(_horizontalBlurTexture),
+                          Bound(_verticalBlurTexture));
         break;
     case 3:
-        SeparableBlurStep(ScriptMaterial(&Mat(_blurMaterial)), true, s.blurSpread,
-                          Bound(_verticalBlurTexture), Bound(_horizontalBlurTexture));
+        SeparableBlurStep(Mat(_blurMaterial), true, s.blurSpread, Bound(_verticalBlurTexture),
+                          Bound(_horizontalBlurTexture));
         break;
     default:
         break;
@@ -429,7 +425,7 @@ void DepthOfFieldPostEffect::DepthOfFieldCopy(PostEffectSettings* settings,
                                               RenderTextureWrapper& sourceDepth,
                                               RenderTextureWrapper& destination) {
     auto& s = SettingsAs<DepthOfFieldPostEffectSettings>(settings);
-    OndraEngine::Material* m = ScriptMaterial(&Mat(_dofMaterial));
+    OndraEngine::Material* m = Mat(_dofMaterial);
     sourceDepth.ApplyToMaterial(m, "_CameraDepthTexture", "_CameraDepthTexture_ST");
     SetMaterialVector(m, "_DoFParams", s.focusDistance, 0.0f, s.nearPlane - s.focusDistance,
                       s.farPlane - s.focusDistance);

@@ -40,15 +40,15 @@ public:
     RenderTextureWrapper* brightnessTexture() const { return _brightnessTexture.get(); }
     RenderTextureWrapper* verticalBloomTexture() const { return _verticalBloomTexture.get(); }
     RenderTextureWrapper* horizontalBloomTexture() const { return _horizontalBloomTexture.get(); }
-    Ondra::Material* BlurMaterial() const { return _bloomBlurMaterial; }
-    Ondra::Material* BrightnessMaterial() const { return _brightnessMaterial; }
+    OndraEngine::Material* BlurMaterial() const { return _bloomBlurMaterial.Get(); }
+    OndraEngine::Material* BrightnessMaterial() const { return _brightnessMaterial.Get(); }
 
 protected:
     int _passCount = -1;
     BloomPostEffectSettings::BlurQuality _blurQuality = BloomPostEffectSettings::BlurQuality::Low;
     BloomPostEffectSettings::BloomSize _bloomSize = BloomPostEffectSettings::BloomSize::Quarter;
-    Ondra::Material* _bloomBlurMaterial = nullptr;
-    Ondra::Material* _brightnessMaterial = nullptr;
+    ferrox::Ref<OndraEngine::Material> _bloomBlurMaterial;
+    ferrox::Ref<OndraEngine::Material> _brightnessMaterial;
     std::shared_ptr<RenderTextureWrapper> _brightnessTexture;
     std::shared_ptr<RenderTextureWrapper> _verticalBloomTexture;
     std::shared_ptr<RenderTextureWrapper> _horizontalBloomTexture;
@@ -69,11 +69,11 @@ public:
     void VerticalBloomBlurWithDirtyLensGlare(PostEffectSettings* settings,
                                              RenderTextureWrapper& source,
                                              RenderTextureWrapper& destination);
-    Ondra::Material* GlareMaterial() const { return _bloomBlurDirtyGlareMaterial; }
+    OndraEngine::Material* GlareMaterial() const { return _bloomBlurDirtyGlareMaterial.Get(); }
 
 private:
     bool _haveDirtyLensGlare = false;
-    Ondra::Material* _bloomBlurDirtyGlareMaterial = nullptr;
+    ferrox::Ref<OndraEngine::Material> _bloomBlurDirtyGlareMaterial;
 };
 
 class BlurPostEffect final : public PostEffect {
@@ -109,8 +109,8 @@ private:
     int _passCount = -1;
     int _downsampleIterations = 0;
     BloomPostEffectSettings::BlurQuality _blurQuality = BloomPostEffectSettings::BlurQuality::Low;
-    Ondra::Material* _blitMaterial = nullptr;
-    Ondra::Material* _blurMaterial = nullptr;
+    ferrox::Ref<OndraEngine::Material> _blitMaterial;
+    ferrox::Ref<OndraEngine::Material> _blurMaterial;
     std::vector<std::shared_ptr<RenderTextureWrapper>> _intermediateTextures;
     std::shared_ptr<RenderTextureWrapper> _verticalBlurTexture;
     std::shared_ptr<RenderTextureWrapper> _horizontalBlurTexture;
@@ -140,8 +140,8 @@ public:
     bool ForceDisabled() const { return _forceDisable; }
 
 private:
-    Ondra::Material* _dofMaterial = nullptr;
-    Ondra::Material* _blurMaterial = nullptr;
+    ferrox::Ref<OndraEngine::Material> _dofMaterial;
+    ferrox::Ref<OndraEngine::Material> _blurMaterial;
     std::shared_ptr<RenderTextureWrapper> _halfSizeTexture;
     std::shared_ptr<RenderTextureWrapper> _verticalBlurTexture;
     std::shared_ptr<RenderTextureWrapper> _horizontalBlurTexture;

@@ -141,8 +141,9 @@ TEST_F(PostProcessProgramTest, EffectsRegisterTheirTextureDemands) {
         EXPECT_EQ((std::vector<int>{v.SizeX, v.SizeY, v.PassIndex, v.IsFinal}),
                   (std::vector<int>{240, 160, 2, 1}));
         ASSERT_NE(bloom.BlurMaterial(), nullptr);
-        EXPECT_STREQ(bloom.BlurMaterial()->GetName(), "BloomPostEffect Bloom Blur Material");
-        EXPECT_EQ(bloom.BlurMaterial()->GetShader(),
+        EXPECT_STREQ(NativeMaterial(bloom.BlurMaterial())->GetName(),
+                     "BloomPostEffect Bloom Blur Material");
+        EXPECT_EQ(NativeMaterial(bloom.BlurMaterial())->GetShader(),
                   FindShaderByName(BloomPostEffect::SEPARABLE_BLUR_SHADER));
         s.bloomSize = BloomPostEffectSettings::BloomSize::Half;
         s.blurQuality = Q::High;
@@ -268,7 +269,7 @@ TEST_F(PostProcessProgramTest, LensGlareUsesItsMaterialOnlyForTheLastVerticalPas
     glare.Init(&s, nullptr, manager);
     manager.CreateAllRenderTextures();
     ASSERT_NE(glare.GlareMaterial(), nullptr);
-    EXPECT_STREQ(glare.GlareMaterial()->GetName(),
+    EXPECT_STREQ(NativeMaterial(glare.GlareMaterial())->GetName(),
                  "BloomWithLensGlarePostEffect Bloom Blur (Dirty Lens Glare) Material");
     auto dirt = ferrox::New<OndraEngine::Texture2D>();
     dirt->Ctor(4, 4);
@@ -278,14 +279,16 @@ TEST_F(PostProcessProgramTest, LensGlareUsesItsMaterialOnlyForTheLastVerticalPas
     const int intensityID = PropertyID("_DirtyLensGlareIntensity");
     for (int pass = 0; pass < glare.GetPassCount(); ++pass)
         glare.DoPass(&s, glare.brightnessTexture(), nullptr, pass);
-    EXPECT_FLOAT_EQ(glare.GlareMaterial()->GetFloat(intensityID), 0.0f); // never used
+    EXPECT_FLOAT_EQ(NativeMaterial(glare.GlareMaterial())->GetFloat(intensityID),
+                    0.0f); // never used
     s.dirtyIntensity = 1.5f;
     glare.Tick(&s);
     glare.DoPass(&s, glare.brightnessTexture(), nullptr, 2); // not the last: the bloom's
-    EXPECT_FLOAT_EQ(glare.GlareMaterial()->GetFloat(intensityID), 0.0f);
+    EXPECT_FLOAT_EQ(NativeMaterial(glare.GlareMaterial())->GetFloat(intensityID), 0.0f);
     glare.DoPass(&s, glare.brightnessTexture(), nullptr, 4);
-    EXPECT_FLOAT_EQ(glare.GlareMaterial()->GetFloat(intensityID), 1.5f);
-    const ColorRGBAf offsets = glare.GlareMaterial()->GetColor(PropertyID("offsets"));
+    EXPECT_FLOAT_EQ(NativeMaterial(glare.GlareMaterial())->GetFloat(intensityID), 1.5f);
+    const ColorRGBAf offsets =
+        NativeMaterial(glare.GlareMaterial())->GetColor(PropertyID("offsets"));
     EXPECT_FLOAT_EQ(offsets.g, 1.0f / 160.0f);
     glare.Destroy();
     EXPECT_EQ(glare.GlareMaterial(), nullptr);

@@ -8,8 +8,10 @@
 #include "PostProcessing/PostProcessManager.h"
 #include "PostProcessing/PostProcessShaders.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
+#include "Shaders/Material.h"
 #include "Shaders/Shader.h"
 #include "Testing/LogCapture.h"
+#include "engine-api/Shaders/Material.h"
 
 #include "ScriptBridge.h"
 
@@ -78,6 +80,15 @@ private:
     const char* _type;
     int _passes = 0;
 };
+
+// The engine material behind a script handle (null for null or a destroyed one).
+inline Ondra::Material* NativeMaterial(OndraEngine::Material* material) {
+    Object* object =
+        material != nullptr ? FindObjectByInstanceIDNoLock(material->GetInstanceID()) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(Ondra::Material::kClassID)
+               ? static_cast<Ondra::Material*>(object)
+               : nullptr;
+}
 
 inline std::string ReadShaderText(const char* file) {
     std::ifstream in(std::string(VORN_POSTPROCESSING_SHADERS_DIR) + "/" + file);

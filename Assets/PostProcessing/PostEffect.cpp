@@ -1,5 +1,6 @@
 #include "PostProcessing/PostEffect.h"
 
+#include "Camera/Camera.h"
 #include "Core/BaseObject/Object.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "GfxDevice/ShaderProperties.h"
@@ -14,6 +15,7 @@
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
 #include "Utilities/EngineServices.h"
+#include "engine-api/Camera/Camera.h"
 #include "engine-api/Shaders/Material.h"
 #include "engine-api/Shaders/Shader.h"
 #include "engine-api/Textures/RenderTexture.h"
@@ -51,6 +53,22 @@ OndraEngine::Material* ScriptMaterial(Ondra::Material* material) {
 
 OndraEngine::RenderTexture* ScriptRenderTexture(RenderTexture* texture) {
     return OndraEngine::As<OndraEngine::RenderTexture>(GetScriptingWrapperForObject(texture)).Get();
+}
+
+OndraEngine::Shader* ScriptShader(Shader* shader) {
+    return OndraEngine::As<OndraEngine::Shader>(GetScriptingWrapperForObject(shader)).Get();
+}
+
+OndraEngine::Camera* ScriptCamera(Camera* camera) {
+    return OndraEngine::As<OndraEngine::Camera>(GetScriptingWrapperForObject(camera)).Get();
+}
+
+Camera* NativeCamera(OndraEngine::Camera* camera) {
+    Object* object =
+        camera != nullptr ? FindObjectByInstanceIDNoLock(camera->GetInstanceID()) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(Camera::kClassID)
+               ? static_cast<Camera*>(object)
+               : nullptr;
 }
 
 RenderTexture* NativeRenderTexture(OndraEngine::RenderTexture* texture) {

@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-class Camera;
 namespace Ondra {
 class Material;
 }
 namespace OndraEngine {
+class Camera;
 class Texture;
 } // namespace OndraEngine
 
@@ -30,7 +30,7 @@ public:
     virtual ~PostEffect() = default;
     virtual const char* ClassName() const = 0;
 
-    virtual void Init(PostEffectSettings* settings, Camera* postProcessManagerCamera,
+    virtual void Init(PostEffectSettings* settings, OndraEngine::Camera* postProcessManagerCamera,
                       RenderTextureManager& renderTextureManager) {
         (void)settings, (void)postProcessManagerCamera, (void)renderTextureManager;
     }

@@ -239,8 +239,8 @@ bool PostProcessManager::Init() {
     }
     if (ok) {
         _postProcessProgram = std::make_unique<PostProcessProgram>(
-            composeShader, defaultConfiguration,
-            _attachedCameras.empty() ? nullptr : _attachedCameras.front());
+            ScriptShader(composeShader), defaultConfiguration,
+            ScriptCamera(_attachedCameras.empty() ? nullptr : _attachedCameras.front()));
         return true;
     }
     ONDRA_WARNING(std::string(ClassName()) + ": disabling");

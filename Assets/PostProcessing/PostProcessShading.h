@@ -5,13 +5,17 @@
 
 #include <string>
 
+class Camera;
 class RenderTexture;
+class Shader;
 namespace Ondra {
 class Material;
 }
 namespace OndraEngine {
+class Camera;
 class Material;
 class RenderTexture;
+class Shader;
 } // namespace OndraEngine
 
 namespace PostProcessing {
@@ -23,6 +27,10 @@ RenderTexture* RenderTextureByID(int instanceID);
 // The script handle of an engine material or render texture (null for null).
 OndraEngine::Material* ScriptMaterial(Ondra::Material* material);
 OndraEngine::RenderTexture* ScriptRenderTexture(RenderTexture* texture);
+OndraEngine::Shader* ScriptShader(Shader* shader);
+OndraEngine::Camera* ScriptCamera(Camera* camera);
+// The engine camera behind a script handle; null for null or a destroyed one.
+Camera* NativeCamera(OndraEngine::Camera* camera);
 // The engine render texture behind a script handle; null for null or a destroyed one.
 RenderTexture* NativeRenderTexture(OndraEngine::RenderTexture* texture);
 

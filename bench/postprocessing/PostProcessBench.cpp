@@ -125,7 +125,7 @@ void PostProcessedFrame(benchmark::State& state) {
     config.AddComponent<BloomPostEffectSettings>();
     config.AddComponent<ColorCorrectionPostEffectSettings>();
     config.AddComponent<VignettingPostEffectSettings>();
-    PostProcessProgram program(setup.compose, &config, nullptr);
+    PostProcessProgram program(ScriptShader(setup.compose), &config, nullptr);
     auto source = RenderTextureWrapper::WrapSingleRenderTexture(setup.frame);
     auto destination = RenderTextureWrapper::WrapSingleRenderTexture(setup.target);
     program.Update(&config);

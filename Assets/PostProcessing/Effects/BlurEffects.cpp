@@ -48,7 +48,8 @@ int BloomPostEffect::BlurQualityToPassCount(Quality quality) {
     }
 }
 
-void BloomPostEffect::Init(PostEffectSettings* settings, Camera*, RenderTextureManager& manager) {
+void BloomPostEffect::Init(PostEffectSettings* settings, OndraEngine::Camera*,
+                           RenderTextureManager& manager) {
     auto& s = SettingsAs<BloomPostEffectSettings>(settings);
     _blurQuality = s.blurQuality;
     _bloomSize = s.bloomSize;
@@ -158,7 +159,7 @@ void BloomPostEffect::PatchCompose(PostEffectSettings* settings,
 
 // --- bloom with lens glare ---
 
-void BloomWithLensGlarePostEffect::Init(PostEffectSettings* settings, Camera* camera,
+void BloomWithLensGlarePostEffect::Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
                                         RenderTextureManager& manager) {
     SettingsAs<BloomWithLensGlarePostEffectSettings>(settings);
     BloomPostEffect::Init(settings, camera, manager);
@@ -214,7 +215,8 @@ int BlurPostEffect::BlurQualityToPassCount(Quality quality) {
     }
 }
 
-void BlurPostEffect::Init(PostEffectSettings* settings, Camera*, RenderTextureManager& manager) {
+void BlurPostEffect::Init(PostEffectSettings* settings, OndraEngine::Camera*,
+                          RenderTextureManager& manager) {
     auto& s = SettingsAs<BlurPostEffectSettings>(settings);
     const int k = s.downsampleIterations - 1;
     _downsampleIterations = k;
@@ -325,7 +327,7 @@ DepthOfFieldPostEffect::DepthOfFieldPostEffect()
     : _forceDisable(!OndraEngine::SystemInfo::SupportsRenderTextureFormat(
           OndraEngine::RenderTextureFormat::Depth)) {}
 
-void DepthOfFieldPostEffect::Init(PostEffectSettings* settings, Camera*,
+void DepthOfFieldPostEffect::Init(PostEffectSettings* settings, OndraEngine::Camera*,
                                   RenderTextureManager& manager) {
     SettingsAs<DepthOfFieldPostEffectSettings>(settings);
     if (_forceDisable)

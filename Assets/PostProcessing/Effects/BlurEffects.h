@@ -19,7 +19,8 @@ public:
     const char* ClassName() const override { return "BloomPostEffect"; }
     static int BlurQualityToPassCount(BloomPostEffectSettings::BlurQuality quality);
 
-    void Init(PostEffectSettings* settings, Camera* camera, RenderTextureManager& manager) override;
+    void Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
+              RenderTextureManager& manager) override;
     void Destroy() override;
     void Show() override;
     void Hide() override;
@@ -61,7 +62,8 @@ public:
         "Kelmira/Post Effect/Separable Gaussian Blur (Dirty Lens Glare)";
 
     const char* ClassName() const override { return "BloomWithLensGlarePostEffect"; }
-    void Init(PostEffectSettings* settings, Camera* camera, RenderTextureManager& manager) override;
+    void Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
+              RenderTextureManager& manager) override;
     void Destroy() override;
     PipelineResetStatus Tick(PostEffectSettings* settings) override;
     void DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
@@ -84,7 +86,8 @@ public:
     const char* ClassName() const override { return "BlurPostEffect"; }
     static int BlurQualityToPassCount(BloomPostEffectSettings::BlurQuality quality);
 
-    void Init(PostEffectSettings* settings, Camera* camera, RenderTextureManager& manager) override;
+    void Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
+              RenderTextureManager& manager) override;
     void Destroy() override;
     void Show() override;
     void Hide() override;
@@ -125,7 +128,8 @@ public:
 
     DepthOfFieldPostEffect();
     const char* ClassName() const override { return "DepthOfFieldPostEffect"; }
-    void Init(PostEffectSettings* settings, Camera* camera, RenderTextureManager& manager) override;
+    void Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
+              RenderTextureManager& manager) override;
     void Destroy() override;
     void Show() override;
     void Hide() override;

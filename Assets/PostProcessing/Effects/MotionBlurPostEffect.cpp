@@ -68,7 +68,7 @@ Camera* MotionBlurPostEffect::VelocityFieldCamera() const {
                : nullptr;
 }
 
-void MotionBlurPostEffect::Init(PostEffectSettings* settings, Camera* camera,
+void MotionBlurPostEffect::Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
                                 RenderTextureManager&) {
     auto& s = SettingsAs<MotionBlurPostEffectSettings>(settings);
     int W = 0, H = 0;
@@ -94,7 +94,7 @@ void MotionBlurPostEffect::Init(PostEffectSettings* settings, Camera* camera,
     _velocityFieldCameraID = velocityCamera != nullptr ? velocityCamera->GetInstanceID() : 0;
     if (velocityCamera != nullptr)
         velocityCamera->SetEnabled(false);
-    _camera = camera;
+    _camera = NativeCamera(camera);
 }
 
 void MotionBlurPostEffect::Destroy() {

@@ -166,7 +166,8 @@ protected:
     // Builds the program over `config` and runs one frame into a destination of that size.
     std::vector<uint8_t> Run(PostProcessConfiguration& config, int width = kW, int height = kH,
                              Camera* camera = nullptr) {
-        m_Program = std::make_unique<PostProcessProgram>(m_Compose, &config, camera);
+        m_Program = std::make_unique<PostProcessProgram>(ScriptShader(m_Compose), &config,
+                                                         ScriptCamera(camera));
         m_Program->Update(&config);
         ferrox::Ref<OndraEngine::RenderTexture> made;
         RenderTextureManager::CreateRenderTexture(made, "destination", width, height,

@@ -47,7 +47,7 @@ class SpyEffect final : public PostProcessing::PostEffect {
 public:
     explicit SpyEffect(const char* type) : _type(type) {}
     const char* ClassName() const override { return _type; }
-    void Init(PostProcessing::PostEffectSettings* settings, Camera*,
+    void Init(PostProcessing::PostEffectSettings* settings, OndraEngine::Camera*,
               PostProcessing::RenderTextureManager&) override {
         _passes = static_cast<SpySettings*>(settings)->passes;
         Log("init");

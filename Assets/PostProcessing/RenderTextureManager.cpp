@@ -22,13 +22,19 @@ UberRenderTexture::UberRenderTexture(int sizeX, int sizeY, std::vector<OndraEngi
     Init(sizeX, sizeY);
 }
 
-UberRenderTexture::~UberRenderTexture() = default;
+UberRenderTexture::~UberRenderTexture() {
+    for (auto& handed : _handedOut)
+        if (std::shared_ptr<UberCellRenderTextureImpl> cell = handed.lock())
+            cell->Detach();
+}
 
 void UberRenderTexture::Init(int sizeX, int sizeY) {
     _allocatedCells.clear();
-    for (size_t i = 0; i < _rectArray.size(); ++i)
+    for (size_t i = 0; i < _rectArray.size(); ++i) {
         _allocatedCells.push_back(
             std::make_shared<UberCellRenderTextureImpl>(static_cast<int>(i), this));
+        _handedOut.push_back(_allocatedCells.back());
+    }
     if (Texture() != nullptr)
         return;
     RenderTextureManager::CreateRenderTexture(renderTexture, TEXTURE_NAME, sizeX, sizeY,
@@ -43,8 +49,10 @@ RenderTexture* UberRenderTexture::Texture() const {
 std::shared_ptr<UberCellRenderTextureImpl> UberRenderTexture::GetUberCell(int index) {
     std::shared_ptr<UberCellRenderTextureImpl>& slot =
         _allocatedCells.at(static_cast<size_t>(index));
-    if (slot == nullptr)
+    if (slot == nullptr) {
         slot = std::make_shared<UberCellRenderTextureImpl>(index, this);
+        _handedOut.push_back(slot);
+    }
     return slot;
 }
 

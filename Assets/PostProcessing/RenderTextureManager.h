@@ -48,6 +48,8 @@ public:
     int Height() override;
     UberRenderTexture* Owner() const { return _owner; }
     int Index() const { return _idx; }
+    // The owner is going: the cell then raises the null reference instead of reaching it.
+    void Detach() { _owner = nullptr; }
 
 private:
     int _idx;
@@ -76,6 +78,8 @@ private:
     ferrox::Ref<OndraEngine::RenderTexture> renderTexture;
     std::vector<OndraEngine::Rect> _rectArray;
     std::vector<std::shared_ptr<UberCellRenderTextureImpl>> _allocatedCells;
+    // Every cell handed out, detached when this texture goes (wrappers outlive it).
+    std::vector<std::weak_ptr<UberCellRenderTextureImpl>> _handedOut;
 };
 
 class RenderTextureManager {

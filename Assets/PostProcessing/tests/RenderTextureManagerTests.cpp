@@ -177,3 +177,28 @@ TEST_F(RenderTextureManagerTest, BlitWithoutDestinationDrawsToTheBackBuffer) {
                  ferrox::ScriptException);
     DestroySingleObject(copy);
 }
+
+// Storage destroyed behind a wrapper's back reads as none: a wrapped texture that is gone
+// draws to the window and has no buffers, and destroying the uber textures while one is active
+// leaves no active texture behind; a wrapper whose cell went with them raises.
+TEST_F(RenderTextureManagerTest, DestroyedStorageReadsAsNone) {
+    RenderTexture* t = MakeTexture(64, 32);
+    auto wrapped = RenderTextureWrapper::WrapSingleRenderTexture(ScriptRenderTexture(t));
+    DestroySingleObject(t);
+    wrapped->SetAsDestination();
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(wrapped->ColorBuffer().m_BufferPtr, nullptr);
+    EXPECT_EQ(wrapped->Width(), 64); // the size it was made with
+
+    RenderTextureManager manager;
+    auto cell = manager.RegisterRenderTextureDemand({32, 32, 0, true, 0});
+    manager.CreateAllRenderTextures();
+    cell->SetAsDestination();
+    const int uberID = RenderTexture::GetActive()->GetInstanceID();
+    manager.DestroyAllRenderTextures();
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(RenderTextureByID(uberID), nullptr);
+    // The cell outlived its storage: the run time's null reference, not a dangling owner.
+    EXPECT_THROW(cell->Width(), ferrox::ScriptException);
+    EXPECT_THROW(cell->SetAsDestination(), ferrox::ScriptException);
+}

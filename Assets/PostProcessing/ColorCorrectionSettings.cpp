@@ -1,42 +1,41 @@
 #include "PostProcessing/ColorCorrectionSettings.h"
 
-#include "Core/BaseObject/Object.h"
-#include "Core/Log/LogMessage.h"
-#include "Textures/Texture2D.h"
+#include "Foundation/Logging/EngineLog.h"
+#include "engine-api/Math/AnimationCurve.h"
+#include "engine-api/Textures/Texture2D.h"
 #include "ferrox/runtime/Exception.h"
-#include "ferrox/runtime/Ref.h"
 
 #include <cmath>
+#include <string>
 
 namespace PostProcessing {
 
 namespace {
 
-AnimationCurve LinearCurve() {
-    AnimationCurve curve;
-    curve.AddKey(Keyframe(0.0f, 0.0f, 1.0f, 1.0f));
-    curve.AddKey(Keyframe(1.0f, 1.0f, 1.0f, 1.0f));
-    return curve;
+using OndraEngine::AnimationCurve;
+using OndraEngine::Color;
+using OndraEngine::Keyframe;
+using OndraEngine::Texture2D;
+
+ferrox::Ref<AnimationCurve> LinearCurve() {
+    return AnimationCurve::New(
+        {Keyframe(0.0f, 0.0f, 1.0f, 1.0f), Keyframe(1.0f, 1.0f, 1.0f, 1.0f)});
 }
 
-Texture2D* NewRamp(int width, int height) {
-    auto* ramp = static_cast<Texture2D*>(
-        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
-    if (ramp == nullptr)
-        return nullptr;
-    ramp->Reset();
-    ramp->InitTexture(width, height, kTexFormatARGB32, 0, 1);
-    ramp->SetHideFlags(kHideAndDontSave);
-    ramp->SetFilterMode(kTexFilterBilinear);
-    ramp->SetWrapMode(kTexWrapClamp);
+// An ARGB32 texture without mip maps, bilinear and clamped, kept out of scenes and saves.
+ferrox::Ref<Texture2D> NewRamp(int width, int height) {
+    auto ramp = ferrox::New<Texture2D>();
+    ramp->CtorWithFormat(width, height, OndraEngine::TextureFormat::ARGB32, false);
+    ramp->set_hideFlags(OndraEngine::HideFlags::HideAndDontSave);
+    ramp->set_filterMode(OndraEngine::FilterMode::Bilinear);
+    ramp->set_wrapMode(OndraEngine::TextureWrapMode::Clamp);
     return ramp;
 }
 
-Texture2D* Texture2DByID(int instanceID) {
-    Object* object = instanceID != 0 ? FindObjectByInstanceIDNoLock(instanceID) : nullptr;
-    return object != nullptr && object->IsDerivedFrom(ClassID_Texture2D)
-               ? static_cast<Texture2D*>(object)
-               : nullptr;
+Texture2D& LiveOrRaise(Texture2D* texture) {
+    if (!OndraEngine::Object::op_Implicit(texture))
+        ferrox::RaiseNullReference();
+    return *texture;
 }
 
 ColorCorrectionPostEffectSettings& AsColorCorrection(PostEffectSettings* settings) {
@@ -55,33 +54,35 @@ ColorCorrectionPostEffectSettings::ColorCorrectionPostEffectSettings()
 
 ColorCorrectionPostEffectSettings::~ColorCorrectionPostEffectSettings() {
     if (Texture2D* ramp = StoredRamp())
-        DestroySingleObject(ramp);
+        OndraEngine::Object::DestroyImmediate(ramp);
 }
 
 Texture2D* ColorCorrectionPostEffectSettings::StoredRamp() const {
-    return Texture2DByID(_rampID);
+    return OndraEngine::IsAlive(_ColorCorrectionRamp) ? _ColorCorrectionRamp.Get() : nullptr;
 }
 
 void ColorCorrectionPostEffectSettings::UpdateColorCorrectionRamp() {
-    if (_rampID == 0) {
-        Texture2D* created = NewRamp(RampTextureSize, 1);
-        _rampID = created != nullptr ? created->GetInstanceID() : 0;
-    }
+    if (_ColorCorrectionRamp == nullptr)
+        _ColorCorrectionRamp = NewRamp(RampTextureSize, 1);
     Texture2D* ramp = StoredRamp();
     if (ramp == nullptr) {
-        ONDRA_WARNING((std::string(ClassName()) +
-                       ": trying to manually update a ramp that is not a Texture2D")
-                          .c_str());
+        Vorn::Diagnostics::GetEngineLog().debugLog(
+            Vorn::Diagnostics::LogType::Warning,
+            std::string(ClassName()) + ": trying to manually update a ramp that is not a Texture2D",
+            nullptr);
         return;
     }
-    ramp->SetFilterMode(kTexFilterBilinear);
-    ramp->SetWrapMode(kTexWrapClamp);
+    ramp->set_filterMode(OndraEngine::FilterMode::Bilinear);
+    ramp->set_wrapMode(OndraEngine::TextureWrapMode::Clamp);
     float t = 0.0f;
     for (int x = 0; x < RampTextureSize; ++x) {
-        auto channel = [&](AnimationCurve& curve) {
-            return std::pow(brightness + (contrast * (curve.Evaluate(t) - 0.5f) + 0.5f), gamma);
+        auto channel = [&](AnimationCurve* curve) {
+            if (curve == nullptr)
+                ferrox::RaiseNullReference();
+            return std::pow(brightness + (contrast * (curve->Evaluate(t) - 0.5f) + 0.5f), gamma);
         };
-        ramp->SetPixel(0, x, 0, ColorRGBAf(channel(red), channel(green), channel(blue), 1.0f));
+        ramp->SetPixel(x, 0,
+                       Color(channel(red.Get()), channel(green.Get()), channel(blue.Get()), 1.0f));
         t += 1.0f / 256.0f;
     }
     ramp->Apply(false, false);
@@ -98,37 +99,31 @@ void ColorCorrectionPostEffectSettings::Clone(PostEffectSettings* other) const {
     PostEffectSettings::Clone(other);
     auto& target = AsColorCorrection(other);
     auto* self = const_cast<ColorCorrectionPostEffectSettings*>(this);
-    Texture2D* source = self->colorCorrectionRamp();
-    if (source == nullptr)
-        ferrox::RaiseNullReference();
-    const int w = source->GetDataWidth(), h = source->GetDataHeight();
-    Texture2D* copy = NewRamp(w, h);
-    if (copy == nullptr)
-        ferrox::RaiseNullReference();
+    Texture2D& source = LiveOrRaise(self->colorCorrectionRamp());
+    const int w = source.get_width(), h = source.get_height();
+    ferrox::Ref<Texture2D> copy = NewRamp(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            copy->SetPixel(0, x, y, source->GetPixel(0, x, y));
+            copy->SetPixel(x, y, source.GetPixel(x, y));
     copy->Apply(false, false);
     if (Texture2D* previous = target.StoredRamp())
-        DestroySingleObject(previous);
-    target._rampID = copy->GetInstanceID();
+        OndraEngine::Object::DestroyImmediate(previous);
+    target._ColorCorrectionRamp = copy;
 }
 
 void ColorCorrectionPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
                                               float t) {
     PostEffectSettings::Blend(from, to, t);
-    Texture2D* a = AsColorCorrection(from).colorCorrectionRamp();
-    Texture2D* b = AsColorCorrection(to).colorCorrectionRamp();
-    Texture2D* mine = StoredRamp();
-    if (a == nullptr || b == nullptr || mine == nullptr)
-        ferrox::RaiseNullReference();
+    Texture2D& a = LiveOrRaise(AsColorCorrection(from).colorCorrectionRamp());
+    Texture2D& b = LiveOrRaise(AsColorCorrection(to).colorCorrectionRamp());
+    Texture2D& mine = LiveOrRaise(StoredRamp());
     for (int x = 0; x < RampTextureSize; ++x) {
-        const ColorRGBAf p = a->GetPixel(0, x, 0), q = b->GetPixel(0, x, 0);
-        mine->SetPixel(
-            0, x, 0,
-            ColorRGBAf(Lerp(p.r, q.r, t), Lerp(p.g, q.g, t), Lerp(p.b, q.b, t), Lerp(p.a, q.a, t)));
+        const Color p = a.GetPixel(x, 0), q = b.GetPixel(x, 0);
+        mine.SetPixel(
+            x, 0,
+            Color(Lerp(p.r, q.r, t), Lerp(p.g, q.g, t), Lerp(p.b, q.b, t), Lerp(p.a, q.a, t)));
     }
-    mine->Apply(false, false);
+    mine.Apply(false, false);
 }
 
 } // namespace PostProcessing

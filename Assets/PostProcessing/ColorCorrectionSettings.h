@@ -1,11 +1,15 @@
 #pragma once
 // Colour-correction settings: three channel curves, brightness, contrast and gamma baked into
-// a 256 x 1 ramp texture that the compose pass samples; blends mix the ramps' pixels.
+// a 256 x 1 ramp texture that the compose pass samples; blends mix the ramps' pixels. Script
+// code: the curves and the ramp are the engine's script classes.
 
-#include "Core/Math/AnimationCurve.h"
 #include "PostProcessing/PostProcessConfiguration.h"
+#include "ferrox/runtime/Ref.h"
 
+namespace OndraEngine {
+class AnimationCurve;
 class Texture2D;
+} // namespace OndraEngine
 
 namespace PostProcessing {
 
@@ -16,7 +20,7 @@ public:
     ColorCorrectionPostEffectSettings();
     ~ColorCorrectionPostEffectSettings() override;
 
-    AnimationCurve red, green, blue;
+    ferrox::Ref<OndraEngine::AnimationCurve> red, green, blue;
     float brightness = 0.0f;
     float contrast = 1.0f;
     float gamma = 1.0f;
@@ -37,11 +41,12 @@ public:
     void OnValidate() { _ColorCorrectionRampDirty = true; }
     void UpdateColorCorrectionRamp();
     // The ramp, rebuilt first when dirty.
-    Texture2D* colorCorrectionRamp();
-    Texture2D* StoredRamp() const;
+    OndraEngine::Texture2D* colorCorrectionRamp();
+    // The stored ramp; null when there is none or it was destroyed.
+    OndraEngine::Texture2D* StoredRamp() const;
 
 private:
-    int _rampID = 0; // the ramp texture by instance ID: a destroyed one reads as none
+    ferrox::Ref<OndraEngine::Texture2D> _ColorCorrectionRamp;
 };
 
 } // namespace PostProcessing

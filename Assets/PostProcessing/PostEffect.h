@@ -5,15 +5,19 @@
 
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/RenderTextureWrapper.h"
+#include "engine-api/Shaders/Material.h"
+#include "ferrox/runtime/Ref.h"
 
 #include <memory>
 #include <string>
 
-class Camera;
-class Texture;
 namespace Ondra {
 class Material;
 }
+namespace OndraEngine {
+class Camera;
+class Texture;
+} // namespace OndraEngine
 
 namespace PostProcessing {
 
@@ -26,7 +30,7 @@ public:
     virtual ~PostEffect() = default;
     virtual const char* ClassName() const = 0;
 
-    virtual void Init(PostEffectSettings* settings, Camera* postProcessManagerCamera,
+    virtual void Init(PostEffectSettings* settings, OndraEngine::Camera* postProcessManagerCamera,
                       RenderTextureManager& renderTextureManager) {
         (void)settings, (void)postProcessManagerCamera, (void)renderTextureManager;
     }
@@ -42,7 +46,8 @@ public:
                         RenderTextureWrapper* sourceDepth, int passIndex) {
         (void)settings, (void)source, (void)sourceDepth, (void)passIndex;
     }
-    virtual void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) {
+    virtual void PatchCompose(PostEffectSettings* settings,
+                              OndraEngine::Material* composeMaterial) {
         (void)settings, (void)composeMaterial;
     }
     bool IsVisible() const { return _visible; }
@@ -66,19 +71,26 @@ void EnableGlobalKeyword(const char* name);
 void DisableGlobalKeyword(const char* name);
 // A new hidden material (hide flags 13) of the shader found by name, named `name`; a shader
 // not found leaves the material without one.
-Ondra::Material* CreateEffectMaterial(const char* shaderName, const std::string& name);
+ferrox::Ref<OndraEngine::Material> CreateEffectMaterial(const char* shaderName,
+                                                        const std::string& name);
 // Destroys the material at once and forgets it.
-void DestroyEffectMaterial(Ondra::Material*& material);
+void DestroyEffectMaterial(ferrox::Ref<OndraEngine::Material>& material);
+// The same over the engine's own material, for the motion-blur capture that hands it to
+// renderers.
+Ondra::Material* CreateEngineEffectMaterial(const char* shaderName, const std::string& name);
+void DestroyEngineEffectMaterial(Ondra::Material*& material);
 // The screen size every effect sizes its textures by.
 void EffectScreenSize(int& width, int& height);
 // One separable blur step: "offsets" = (spread / width, 0) or (0, spread / height) of the
 // source, then the blit with pass 0.
-void SeparableBlurStep(Ondra::Material& material, bool horizontal, float spread,
+void SeparableBlurStep(OndraEngine::Material* material, bool horizontal, float spread,
                        RenderTextureWrapper& source, RenderTextureWrapper& destination);
 
-void SetMaterialVector(Ondra::Material& material, const char* name, float x, float y, float z,
+// Material properties by name; a null material raises the null reference.
+void SetMaterialVector(OndraEngine::Material* material, const char* name, float x, float y, float z,
                        float w);
-void SetMaterialFloat(Ondra::Material& material, const char* name, float value);
-void SetMaterialTexture(Ondra::Material& material, const char* name, Texture* texture);
+void SetMaterialFloat(OndraEngine::Material* material, const char* name, float value);
+void SetMaterialTexture(OndraEngine::Material* material, const char* name,
+                        OndraEngine::Texture* texture);
 
 } // namespace PostProcessing

@@ -20,8 +20,9 @@ template <class T> T& As(PostEffectSettings* settings) {
     return *typed;
 }
 
-Vector4f Lerp4(const Vector4f& a, const Vector4f& b, float t) {
-    return Vector4f(Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t), Lerp(a.w, b.w, t));
+OndraEngine::Vector4 Lerp4(const OndraEngine::Vector4& a, const OndraEngine::Vector4& b, float t) {
+    return OndraEngine::Vector4(Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t),
+                                Lerp(a.w, b.w, t));
 }
 
 } // namespace

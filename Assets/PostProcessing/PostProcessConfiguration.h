@@ -5,14 +5,14 @@
 // themselves to a blend of two others; configurations blend all their settings and clone
 // themselves for timed blends.
 
-#include "Core/Math/Vector4.h"
+#include "engine-api/Textures/Texture2D.h"
+#include "engine-api/Values/Vector4.h"
+#include "ferrox/runtime/Ref.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-class Texture2D;
 
 namespace PostProcessing {
 
@@ -54,7 +54,7 @@ public:
     float blackThreshold = 0.0f;
     float intensity = 1.0f;
     float blurSpread = 1.0f;
-    Vector4f saturation{0.299f, 0.587f, 0.114f, 1.0f};
+    OndraEngine::Vector4 saturation{0.299f, 0.587f, 0.114f, 1.0f};
 
     const char* GetPostEffectType() const override { return "BloomPostEffect"; }
     const char* ClassName() const override { return "BloomPostEffectSettings"; }
@@ -68,7 +68,7 @@ public:
 // The bloom with a dirt texture added to its last vertical blur.
 class BloomWithLensGlarePostEffectSettings final : public BloomPostEffectSettings {
 public:
-    Texture2D* dirtyTexture = nullptr;
+    ferrox::Ref<OndraEngine::Texture2D> dirtyTexture;
     float dirtyIntensity = 0.0f;
 
     const char* GetPostEffectType() const override { return "BloomWithLensGlarePostEffect"; }
@@ -142,7 +142,7 @@ public:
 
 class VignettingPostEffectSettings final : public PostEffectSettings {
 public:
-    Vector4f vignetteColor{0.0f, 0.0f, 0.0f, 1.0f};
+    OndraEngine::Vector4 vignetteColor{0.0f, 0.0f, 0.0f, 1.0f};
     const char* GetPostEffectType() const override { return "VignettingPostEffect"; }
     const char* ClassName() const override { return "VignettingPostEffectSettings"; }
     std::unique_ptr<PostEffectSettings> NewOfSameClass() const override {

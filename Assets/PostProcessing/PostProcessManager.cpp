@@ -11,6 +11,7 @@
 #include "PostProcessing/RenderTextureManager.h"
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/ScreenManager.h"
+#include "engine-api/Textures/RenderTexture.h"
 #include "ferrox/runtime/Ref.h"
 
 #include <algorithm>
@@ -160,10 +161,12 @@ bool PostProcessManager::SetTargetBuffers(int width, int height, Camera* cam) {
     _captureDepth = captureDepth;
     const bool separateDepth = captureDepth && _canCaptureDepth;
     if (TargetTexture() == nullptr) {
-        RenderTexture* texture = nullptr;
-        RenderTextureManager::CreateRenderTexture(texture, std::string(ClassName()) + TEXTURE_NAME,
-                                                  width, height, kRTFormatARGB32,
-                                                  separateDepth ? 0 : 16, kTexFilterBilinear);
+        ferrox::Ref<OndraEngine::RenderTexture> made;
+        RenderTextureManager::CreateRenderTexture(
+            made, std::string(ClassName()) + TEXTURE_NAME, width, height,
+            OndraEngine::RenderTextureFormat::ARGB32, separateDepth ? 0 : 16,
+            OndraEngine::FilterMode::Bilinear);
+        RenderTexture* texture = NativeRenderTexture(made.Get());
         if (texture == nullptr || !texture->IsCreated()) {
             if (texture != nullptr)
                 DestroySingleObject(texture);
@@ -171,13 +174,14 @@ bool PostProcessManager::SetTargetBuffers(int width, int height, Camera* cam) {
             return false;
         }
         _screenTextureID = texture->GetInstanceID();
-        _screenTextureWrapper = RenderTextureWrapper::WrapSingleRenderTexture(texture);
+        _screenTextureWrapper = RenderTextureWrapper::WrapSingleRenderTexture(made.Get());
     }
     if (separateDepth && TargetDepthTexture() == nullptr) {
-        RenderTexture* depth = nullptr;
+        ferrox::Ref<OndraEngine::RenderTexture> made;
         RenderTextureManager::CreateRenderTexture(
-            depth, std::string(ClassName()) + DEPTH_TEXTURE_NAME, width, height, kRTFormatDepth, 16,
-            kTexFilterBilinear);
+            made, std::string(ClassName()) + DEPTH_TEXTURE_NAME, width, height,
+            OndraEngine::RenderTextureFormat::Depth, 16, OndraEngine::FilterMode::Bilinear);
+        RenderTexture* depth = NativeRenderTexture(made.Get());
         if (depth == nullptr || !depth->IsCreated()) {
             if (depth != nullptr)
                 DestroySingleObject(depth);
@@ -186,14 +190,15 @@ bool PostProcessManager::SetTargetBuffers(int width, int height, Camera* cam) {
             return false;
         }
         _screenDepthTextureID = depth->GetInstanceID();
-        _screenDepthTextureWrapper = RenderTextureWrapper::WrapSingleRenderTexture(depth);
+        _screenDepthTextureWrapper = RenderTextureWrapper::WrapSingleRenderTexture(made.Get());
     }
     if (cam == nullptr)
         ferrox::RaiseNullReference();
-    RenderSurfaceBase* color = _screenTextureWrapper->ColorBuffer().surface;
-    RenderSurfaceBase* depth = (separateDepth && _screenDepthTextureWrapper != nullptr)
-                                   ? _screenDepthTextureWrapper->DepthBuffer().surface
-                                   : _screenTextureWrapper->DepthBuffer().surface;
+    auto* color = static_cast<RenderSurfaceBase*>(_screenTextureWrapper->ColorBuffer().m_BufferPtr);
+    auto* depth =
+        static_cast<RenderSurfaceBase*>((separateDepth && _screenDepthTextureWrapper != nullptr)
+                                            ? _screenDepthTextureWrapper->DepthBuffer().m_BufferPtr
+                                            : _screenTextureWrapper->DepthBuffer().m_BufferPtr);
     cam->SetTargetBuffers(&color, 1, depth);
     return true;
 }
@@ -234,8 +239,8 @@ bool PostProcessManager::Init() {
     }
     if (ok) {
         _postProcessProgram = std::make_unique<PostProcessProgram>(
-            composeShader, defaultConfiguration,
-            _attachedCameras.empty() ? nullptr : _attachedCameras.front());
+            ScriptShader(composeShader), defaultConfiguration,
+            ScriptCamera(_attachedCameras.empty() ? nullptr : _attachedCameras.front()));
         return true;
     }
     ONDRA_WARNING(std::string(ClassName()) + ": disabling");
@@ -286,7 +291,7 @@ void PostProcessManager::OnPostRender() {
 void PostProcessManager::RenderScreenshot(RenderTexture* destRT) {
     if (_postProcessProgram == nullptr)
         ferrox::RaiseNullReference();
-    auto wrapper = RenderTextureWrapper::WrapSingleRenderTexture(destRT);
+    auto wrapper = RenderTextureWrapper::WrapSingleRenderTexture(ScriptRenderTexture(destRT));
     _postProcessProgram->Execute(_currentConfiguration, _screenTextureWrapper.get(),
                                  _screenDepthTextureWrapper.get(), wrapper.get());
 }

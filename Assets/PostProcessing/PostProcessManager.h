@@ -13,6 +13,7 @@
 #include <vector>
 
 class Camera;
+class RenderTexture;
 class Shader;
 
 namespace PostProcessing {

@@ -1,14 +1,10 @@
 #include "PostProcessing/PostProcessProgram.h"
 
-#include "Core/BaseObject/Object.h"
-#include "GfxDevice/GfxDevice.h"
-#include "GfxDevice/GfxDeviceAccess.h"
-#include "PostProcessing/PostProcessShading.h"
-#include "RenderTextures/RenderTexture.h"
-#include "Shaders/Material.h"
-#include "Shaders/Shader.h"
+#include "engine-api/Drawing/GL.h"
+#include "engine-api/Textures/RenderTexture.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Ref.h"
+#include "ferrox/runtime/String.h"
 
 #include <algorithm>
 
@@ -22,15 +18,17 @@ void DrawUnitQuad() {
 
 } // namespace
 
-PostProcessProgram::PostProcessProgram(Shader* composeShader, PostProcessConfiguration* config,
-                                       Camera* postProcessManagerCamera)
+PostProcessProgram::PostProcessProgram(OndraEngine::Shader* composeShader,
+                                       PostProcessConfiguration* config,
+                                       OndraEngine::Camera* postProcessManagerCamera)
     : _postProcessManagerCamera(postProcessManagerCamera),
       _renderTextureManager(std::make_unique<RenderTextureManager>()) {
     if (composeShader == nullptr)
         ferrox::RaiseNullReference();
-    _composeMaterial = Ondra::Material::CreateMaterial(*composeShader, kHideAndDontSave);
-    if (_composeMaterial != nullptr)
-        _composeMaterial->SetName((std::string(ClassName()) + " Compositor Material").c_str());
+    _composeMaterial = OndraEngine::Material::New(composeShader);
+    _composeMaterial->set_hideFlags(OndraEngine::HideFlags::HideAndDontSave);
+    _composeMaterial->set_name(
+        ferrox::NewString(std::string(ClassName()) + " Compositor Material").Get());
     CollectEffects(config);
     CollectPasses(config, false, true);
 }
@@ -81,7 +79,7 @@ void PostProcessProgram::CollectPasses(PostProcessConfiguration* config, bool de
             AdjustVisibility(*effect, false, false);
             effect->Destroy();
         }
-        effect->Init(settings, _postProcessManagerCamera, *_renderTextureManager);
+        effect->Init(settings, _postProcessManagerCamera.Get(), *_renderTextureManager);
         _maxPassCount = std::max(_maxPassCount, effect->GetPassCount());
         AdjustVisibility(*effect, settings->enabled, firstTime);
     }
@@ -137,37 +135,27 @@ void PostProcessProgram::Execute(PostProcessConfiguration* config, RenderTexture
         ferrox::RaiseNullReference();
     for (auto& effect : _postEffectsList)
         if (effect->IsVisible())
-            effect->PatchCompose(SettingsOf(config, *effect), *_composeMaterial);
-    RenderTextureManager::Blit(source, destination, *_composeMaterial, 0);
+            effect->PatchCompose(SettingsOf(config, *effect), _composeMaterial.Get());
+    RenderTextureManager::Blit(source, destination, _composeMaterial.Get(), 0);
 }
 
 void PostProcessProgram::ExecuteDebug(PostProcessConfiguration* config,
                                       RenderTextureWrapper* source,
                                       RenderTextureWrapper* sourceDepth,
                                       RenderTextureWrapper* destination, DebugOutput debugOutput) {
-    if (_debugMaterial == nullptr) {
-        Shader* shader = FindShaderByName(DEBUG_OUTPUT_SHADER);
-        if (shader != nullptr) {
-            _debugMaterial = Ondra::Material::CreateMaterial(*shader, kHideAndDontSave);
-        } else {
-            _debugMaterial = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
-            if (_debugMaterial != nullptr) {
-                _debugMaterial->Reset();
-                _debugMaterial->AwakeFromLoad(static_cast<AwakeFromLoadMode>(4));
-                _debugMaterial->SetHideFlags(kHideAndDontSave);
-            }
-        }
-        if (_debugMaterial == nullptr)
-            ferrox::RaiseNullReference();
-        _debugMaterial->SetName((std::string(ClassName()) + " Debug Material").c_str());
-    }
+    using OndraEngine::GL;
+    using OndraEngine::RenderTexture;
+    if (_debugMaterial == nullptr)
+        _debugMaterial =
+            CreateEffectMaterial(DEBUG_OUTPUT_SHADER, std::string(ClassName()) + " Debug Material");
+    if (_debugMaterial == nullptr)
+        ferrox::RaiseNullReference();
     if (destination == nullptr)
         ferrox::RaiseNullReference();
-    GfxDevice& device = GetGfxDevice();
-    const float black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const OndraEngine::Color black(0.0f, 0.0f, 0.0f, 0.0f);
     destination->SetAsDestination();
-    device.Clear(1u | 2u, black, 1.0f, 0);
-    RenderTextureManager::Blit(source, destination, *_debugMaterial, 0);
+    GL::Clear(true, true, black);
+    RenderTextureManager::Blit(source, destination, _debugMaterial.Get(), 0);
 
     const int W = destination->Width();
     float x = 0.0f;
@@ -177,12 +165,13 @@ void PostProcessProgram::ExecuteDebug(PostProcessConfiguration* config,
     int maxW = 0;
     for (const auto& uber : ubers) {
         RenderTexture* texture = uber->Texture();
-        RenderTexture::SetActive(texture, 0, -1, 0);
+        RenderTexture::set_active(texture);
         if (texture == nullptr)
             continue;
-        device.SetViewport(0, 0, texture->GetWidth(), texture->GetHeight());
-        device.Clear(1u, black, 1.0f, 0);
-        maxW = std::max(maxW, texture->GetWidth());
+        GL::Viewport(OndraEngine::Rect(0.0f, 0.0f, static_cast<float>(texture->get_width()),
+                                       static_cast<float>(texture->get_height())));
+        GL::Clear(false, true, black);
+        maxW = std::max(maxW, texture->get_width());
     }
     const int cellW = W / _maxPassCount;
     for (int pass = 0; pass < _maxPassCount; ++pass) {
@@ -195,14 +184,16 @@ void PostProcessProgram::ExecuteDebug(PostProcessConfiguration* config,
         destination->SetAsDestination();
         if (T == nullptr || maxW == 0)
             continue;
-        const float thumbW = static_cast<float>(cellW - 2) * static_cast<float>(T->GetWidth()) /
+        const float thumbW = static_cast<float>(cellW - 2) * static_cast<float>(T->get_width()) /
                              static_cast<float>(maxW);
         const float thumbH =
-            static_cast<float>(T->GetHeight()) / static_cast<float>(T->GetWidth()) * thumbW;
-        device.SetViewport(static_cast<int>(x), 0, static_cast<int>(thumbW),
-                           static_cast<int>(thumbH));
-        _debugMaterial->SetTexture(PropertyID("_MainTex"), T);
-        _debugMaterial->SetColor(PropertyID("_MainTex_ST"), ColorRGBAf(1.0f, 1.0f, 0.0f, 0.0f));
+            static_cast<float>(T->get_height()) / static_cast<float>(T->get_width()) * thumbW;
+        // Whole pixels, truncated.
+        GL::Viewport(OndraEngine::Rect(static_cast<float>(static_cast<int>(x)), 0.0f,
+                                       static_cast<float>(static_cast<int>(thumbW)),
+                                       static_cast<float>(static_cast<int>(thumbH))));
+        SetMaterialTexture(_debugMaterial.Get(), "_MainTex", T);
+        SetMaterialVector(_debugMaterial.Get(), "_MainTex_ST", 1.0f, 1.0f, 0.0f, 0.0f);
         _debugMaterial->SetPass(static_cast<int>(debugOutput));
         DrawUnitQuad();
         x += static_cast<float>(cellW);
@@ -234,12 +225,8 @@ void PostProcessProgram::StopEffect(PostProcessConfiguration* config,
 }
 
 void PostProcessProgram::DestroyResources() {
-    if (_composeMaterial != nullptr)
-        DestroySingleObject(_composeMaterial);
-    _composeMaterial = nullptr;
-    if (_debugMaterial != nullptr)
-        DestroySingleObject(_debugMaterial);
-    _debugMaterial = nullptr;
+    DestroyEffectMaterial(_composeMaterial);
+    DestroyEffectMaterial(_debugMaterial);
     for (auto& effect : _postEffectsList) {
         effect->Hide();
         effect->Destroy();

@@ -4,18 +4,20 @@
 // (rebuilt when the configuration's settings changed or an effect asks for a reset) and,
 // after the camera rendered, executed: all effects' passes interleaved by pass index, then
 // every visible effect patches the compose material, then one full-screen compose draw.
+// Script code over the engine's script classes.
 
 #include "PostProcessing/PostEffect.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "PostProcessing/RenderTextureManager.h"
+#include "engine-api/Camera/Camera.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Shaders/Shader.h"
+#include "ferrox/runtime/Ref.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-class Camera;
-class Shader;
 
 namespace PostProcessing {
 
@@ -23,8 +25,8 @@ class PostProcessProgram {
 public:
     static constexpr const char* DEBUG_OUTPUT_SHADER = "Kelmira/Post Effect/Debug Output";
 
-    PostProcessProgram(Shader* composeShader, PostProcessConfiguration* config,
-                       Camera* postProcessManagerCamera);
+    PostProcessProgram(OndraEngine::Shader* composeShader, PostProcessConfiguration* config,
+                       OndraEngine::Camera* postProcessManagerCamera);
     ~PostProcessProgram();
     PostProcessProgram(const PostProcessProgram&) = delete;
     PostProcessProgram& operator=(const PostProcessProgram&) = delete;
@@ -45,8 +47,8 @@ public:
     static void AdjustVisibility(PostEffect& effect, bool show, bool force);
 
     int MaxPassCount() const { return _maxPassCount; }
-    Ondra::Material* ComposeMaterial() const { return _composeMaterial; }
-    Ondra::Material* DebugMaterial() const { return _debugMaterial; }
+    OndraEngine::Material* ComposeMaterial() const { return _composeMaterial.Get(); }
+    OndraEngine::Material* DebugMaterial() const { return _debugMaterial.Get(); }
     const std::vector<std::unique_ptr<PostEffect>>& Effects() const { return _postEffectsList; }
     // The effect of that type, or null.
     PostEffect* Effect(const std::string& effectType) const;
@@ -55,9 +57,9 @@ public:
 private:
     PostEffectSettings* SettingsOf(PostProcessConfiguration* config, const PostEffect& effect);
 
-    Camera* _postProcessManagerCamera = nullptr;
-    Ondra::Material* _composeMaterial = nullptr;
-    Ondra::Material* _debugMaterial = nullptr;
+    ferrox::Ref<OndraEngine::Camera> _postProcessManagerCamera;
+    ferrox::Ref<OndraEngine::Material> _composeMaterial;
+    ferrox::Ref<OndraEngine::Material> _debugMaterial;
     int _maxPassCount = 0;
     std::map<std::string, int> _postEffectsMap;
     std::vector<std::unique_ptr<PostEffect>> _postEffectsList;

@@ -1,6 +1,6 @@
 #include "PostProcessing/RectPacker.h"
 
-#include "Core/Log/LogMessage.h"
+#include "Foundation/Logging/EngineLog.h"
 
 #include <algorithm>
 #include <sstream>
@@ -78,7 +78,7 @@ int RectPacker::Compare(const Block& a, const Block& b) {
     return std::max(b.w, b.h) - std::max(a.w, a.h);
 }
 
-void RectPacker::Fit(std::vector<Rectf>& rects, int& width, int& height) {
+void RectPacker::Fit(std::vector<OndraEngine::Rect>& rects, int& width, int& height) {
     if (rects.empty()) {
         width = height = 0;
         return;
@@ -86,8 +86,8 @@ void RectPacker::Fit(std::vector<Rectf>& rects, int& width, int& height) {
     std::vector<Block> blocks(rects.size());
     for (size_t i = 0; i < rects.size(); ++i) {
         blocks[i].index = static_cast<int>(i);
-        blocks[i].w = static_cast<int>(rects[i].width) + 1;
-        blocks[i].h = static_cast<int>(rects[i].height) + 1;
+        blocks[i].w = static_cast<int>(rects[i].width()) + 1;
+        blocks[i].h = static_cast<int>(rects[i].height()) + 1;
     }
     // A stable sort keeps the input order of blocks with equal longest sides.
     std::stable_sort(blocks.begin(), blocks.end(),
@@ -105,14 +105,16 @@ void RectPacker::Fit(std::vector<Rectf>& rects, int& width, int& height) {
     const float invH = height > 0 ? 1.0f / static_cast<float>(height) : 0.0f;
     for (const Block& block : blocks) {
         if (block.fit != nullptr) {
-            rects[static_cast<size_t>(block.index)] = Rectf(
+            rects[static_cast<size_t>(block.index)] = OndraEngine::Rect(
                 static_cast<float>(block.fit->x) * invW, static_cast<float>(block.fit->y) * invH,
                 static_cast<float>(block.w - 1) * invW, static_cast<float>(block.h - 1) * invH);
         } else {
-            ONDRA_ERROR(("RectPacker.Fit: block " + std::to_string(block.index) + " (" +
-                         FormatFloat(static_cast<float>(block.w - 1)) + "x" +
-                         FormatFloat(static_cast<float>(block.h - 1)) + ") could not be placed")
-                            .c_str());
+            Vorn::Diagnostics::GetEngineLog().debugLog(
+                Vorn::Diagnostics::LogType::Error,
+                "RectPacker.Fit: block " + std::to_string(block.index) + " (" +
+                    FormatFloat(static_cast<float>(block.w - 1)) + "x" +
+                    FormatFloat(static_cast<float>(block.h - 1)) + ") could not be placed",
+                nullptr);
         }
     }
 }

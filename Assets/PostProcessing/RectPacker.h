@@ -3,7 +3,7 @@
 // to the right or downwards (keeping it roughly square, longest block first, one pixel of
 // gap after every block) and reports each rectangle's place normalised to the final atlas.
 
-#include "Core/Math/Rect.h"
+#include "engine-api/Values/Rect.h"
 
 #include <deque>
 #include <vector>
@@ -32,7 +32,7 @@ public:
 
     // Packs in place: every rectangle becomes its normalised place; width and height receive
     // the atlas size in pixels (0 x 0 for no rectangles).
-    static void Fit(std::vector<Rectf>& rects, int& width, int& height);
+    static void Fit(std::vector<OndraEngine::Rect>& rects, int& width, int& height);
     // max(b.w, b.h) - max(a.w, a.h): the longest side first.
     static int Compare(const Block& a, const Block& b);
 };

@@ -1,63 +1,62 @@
 #include "PostProcessing/RenderTextureManager.h"
 
-#include "Core/BaseObject/Object.h"
-#include "Core/BaseObject/ObjectFactory.h"
-#include "GfxDevice/BoundsAndFrustum.h"
-#include "GfxDevice/GfxDevice.h"
-#include "GfxDevice/GfxDeviceAccess.h"
-#include "GfxDevice/ShaderProperties.h"
-#include "PostProcessing/PostProcessShading.h"
 #include "PostProcessing/RectPacker.h"
-#include "RenderTextures/MatrixStack.h"
-#include "RenderTextures/RenderTexture.h"
-#include "Shaders/Material.h"
-#include "Utilities/EngineServices.h"
-#include "ferrox/runtime/Ref.h"
+#include "engine-api/Drawing/GL.h"
+#include "engine-api/Meshes/Mesh.h"
+#include "engine-api/Shaders/Material.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/String.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace PostProcessing {
 
-int PropertyID(const std::string& name) {
-    return ShaderPropertyNamesSlot().Get().PropertyNameToID(name);
-}
+using OndraEngine::GL;
+using OndraEngine::RenderTexture;
+using OndraEngine::Vector4;
 
 // --- uber textures and their cells ---
 
-UberRenderTexture::UberRenderTexture(int sizeX, int sizeY, std::vector<Rectf> rectArray)
+UberRenderTexture::UberRenderTexture(int sizeX, int sizeY, std::vector<OndraEngine::Rect> rectArray)
     : _rectArray(std::move(rectArray)) {
     Init(sizeX, sizeY);
 }
 
-UberRenderTexture::~UberRenderTexture() = default;
+UberRenderTexture::~UberRenderTexture() {
+    for (auto& handed : _handedOut)
+        if (std::shared_ptr<UberCellRenderTextureImpl> cell = handed.lock())
+            cell->Detach();
+}
 
 void UberRenderTexture::Init(int sizeX, int sizeY) {
     _allocatedCells.clear();
-    for (size_t i = 0; i < _rectArray.size(); ++i)
+    for (size_t i = 0; i < _rectArray.size(); ++i) {
         _allocatedCells.push_back(
             std::make_shared<UberCellRenderTextureImpl>(static_cast<int>(i), this));
+        _handedOut.push_back(_allocatedCells.back());
+    }
     if (Texture() != nullptr)
         return;
-    RenderTexture* texture = nullptr;
-    RenderTextureManager::CreateRenderTexture(texture, TEXTURE_NAME, sizeX, sizeY, kRTFormatARGB32,
-                                              0, kTexFilterBilinear);
-    _renderTextureID = texture != nullptr ? texture->GetInstanceID() : 0;
+    RenderTextureManager::CreateRenderTexture(renderTexture, TEXTURE_NAME, sizeX, sizeY,
+                                              OndraEngine::RenderTextureFormat::ARGB32, 0,
+                                              OndraEngine::FilterMode::Bilinear);
 }
 
 RenderTexture* UberRenderTexture::Texture() const {
-    return RenderTextureByID(_renderTextureID);
+    return OndraEngine::IsAlive(renderTexture) ? renderTexture.Get() : nullptr;
 }
 
 std::shared_ptr<UberCellRenderTextureImpl> UberRenderTexture::GetUberCell(int index) {
     std::shared_ptr<UberCellRenderTextureImpl>& slot =
         _allocatedCells.at(static_cast<size_t>(index));
-    if (slot == nullptr)
+    if (slot == nullptr) {
         slot = std::make_shared<UberCellRenderTextureImpl>(index, this);
+        _handedOut.push_back(slot);
+    }
     return slot;
 }
 
-const Rectf& UberRenderTexture::GetCellRect(int cellIndex) const {
+const OndraEngine::Rect& UberRenderTexture::GetCellRect(int cellIndex) const {
     return _rectArray.at(static_cast<size_t>(cellIndex));
 }
 
@@ -75,10 +74,11 @@ void UberRenderTexture::DestroyResources() {
     RenderTexture* texture = Texture();
     if (texture == nullptr)
         return;
-    if (RenderTexture::GetActive() == texture)
-        RenderTexture::SetActive(nullptr, 0, -1, 0);
-    DestroySingleObject(texture);
-    _renderTextureID = 0;
+    ferrox::Ref<RenderTexture> active = RenderTexture::get_active();
+    if (OndraEngine::IsAlive(active) && active->GetInstanceID() == texture->GetInstanceID())
+        RenderTexture::set_active(nullptr);
+    OndraEngine::Object::DestroyImmediate(texture);
+    renderTexture = nullptr;
 }
 
 namespace {
@@ -91,65 +91,59 @@ UberRenderTexture& OwnerOrRaise(UberRenderTexture* owner) {
 
 } // namespace
 
-void UberCellRenderTextureImpl::ApplyToMaterial(Ondra::Material& mat, const std::string& paramName,
+void UberCellRenderTextureImpl::ApplyToMaterial(OndraEngine::Material* mat,
+                                                const std::string& paramName,
                                                 const std::string& paramNameST) {
     UberRenderTexture& owner = OwnerOrRaise(_owner);
-    const Rectf& r = owner.GetCellRect(_idx);
-    mat.SetTexture(PropertyID(paramName), owner.Texture());
-    mat.SetColor(PropertyID(paramNameST), ColorRGBAf(r.width, r.height, r.x, r.y));
+    const OndraEngine::Rect& r = owner.GetCellRect(_idx);
+    ApplyTextureToMaterial(mat, paramName, paramNameST, owner.Texture(),
+                           Vector4(r.width(), r.height(), r.x(), r.y()));
 }
 
 void UberCellRenderTextureImpl::ApplyToGlobal(const std::string& paramName,
                                               const std::string& paramNameST) {
     UberRenderTexture& owner = OwnerOrRaise(_owner);
-    const Rectf& r = owner.GetCellRect(_idx);
-    PropertySheet& global = PropertySheet::Global();
-    global.SetTexture(PropertyID(paramName), owner.Texture());
-    global.SetVectorByValue(PropertyID(paramNameST), r.width, r.height, r.x, r.y);
+    const OndraEngine::Rect& r = owner.GetCellRect(_idx);
+    ApplyTextureToGlobal(paramName, paramNameST, owner.Texture(),
+                         Vector4(r.width(), r.height(), r.x(), r.y()));
 }
 
 void UberCellRenderTextureImpl::SetAsDestination() {
     UberRenderTexture& owner = OwnerOrRaise(_owner);
     RenderTexture* texture = owner.Texture();
-    RenderTexture::SetActive(texture, 0, -1, 0);
+    RenderTexture::set_active(texture);
     if (texture == nullptr)
         return;
-    const Rectf& r = owner.GetCellRect(_idx);
-    const float W = static_cast<float>(texture->GetWidth());
-    const float H = static_cast<float>(texture->GetHeight());
-    const float x0 = r.x * W, y0 = r.y * H;
-    const float x1 = (r.x + r.width) * W, y1 = (r.y + r.height) * H;
-    const int left = static_cast<int>(std::lround(x0)), bottom = static_cast<int>(std::lround(y0));
-    GetGfxDevice().SetViewport(left, bottom, static_cast<int>(std::lround(x1)) - left,
-                               static_cast<int>(std::lround(y1)) - bottom);
+    const OndraEngine::Rect& r = owner.GetCellRect(_idx);
+    const float W = static_cast<float>(texture->get_width());
+    const float H = static_cast<float>(texture->get_height());
+    const float x0 = r.x() * W, y0 = r.y() * H;
+    const float x1 = (r.x() + r.width()) * W, y1 = (r.y() + r.height()) * H;
+    GL::Viewport(OndraEngine::Rect(x0, y0, x1 - x0, y1 - y0));
 }
 
 RenderBuffer UberCellRenderTextureImpl::ColorBuffer() {
-    RenderTexture* texture = RenderTexture::EnsureCreated(OwnerOrRaise(_owner).Texture());
-    return texture != nullptr
-               ? RenderBuffer{texture->GetInstanceID(), texture->GetColorSurfaceHandle()}
-               : RenderBuffer{};
+    RenderTexture* texture = OwnerOrRaise(_owner).Texture();
+    return texture != nullptr ? texture->get_colorBuffer() : RenderBuffer{0, nullptr};
 }
 
 RenderBuffer UberCellRenderTextureImpl::DepthBuffer() {
-    RenderTexture* texture = RenderTexture::EnsureCreated(OwnerOrRaise(_owner).Texture());
-    return texture != nullptr
-               ? RenderBuffer{texture->GetInstanceID(), texture->GetDepthSurfaceHandle()}
-               : RenderBuffer{};
+    RenderTexture* texture = OwnerOrRaise(_owner).Texture();
+    return texture != nullptr ? texture->get_depthBuffer() : RenderBuffer{0, nullptr};
 }
 
 int UberCellRenderTextureImpl::Width() {
     UberRenderTexture& owner = OwnerOrRaise(_owner);
     RenderTexture* texture = owner.Texture();
-    const float W = texture != nullptr ? static_cast<float>(texture->GetWidth()) : 0.0f;
-    return static_cast<int>(owner.GetCellRect(_idx).width * W);
+    const float W = texture != nullptr ? static_cast<float>(texture->get_width()) : 0.0f;
+    return static_cast<int>(owner.GetCellRect(_idx).width() * W);
 }
 
 int UberCellRenderTextureImpl::Height() {
     UberRenderTexture& owner = OwnerOrRaise(_owner);
     RenderTexture* texture = owner.Texture();
-    const float H = texture != nullptr ? static_cast<float>(texture->GetHeight()) : 0.0f;
-    return static_cast<int>(owner.GetCellRect(_idx).height * H);
+    const float H = texture != nullptr ? static_cast<float>(texture->get_height()) : 0.0f;
+    return static_cast<int>(owner.GetCellRect(_idx).height() * H);
 }
 
 // --- the manager ---
@@ -219,12 +213,12 @@ void RenderTextureManager::CreateAllRenderTextures() {
             for (auto& t : usage[parity].Occupied)
                 all.push_back(t);
         }
-        std::vector<Rectf> rects(all.size());
+        std::vector<OndraEngine::Rect> rects(all.size());
         for (size_t i = 0; i < all.size(); ++i) {
             const PostEffectTextureRequirement* req =
                 all[i]->wrappers.front()->TextureRequirement();
-            rects[i] =
-                Rectf(0.0f, 0.0f, static_cast<float>(req->SizeX), static_cast<float>(req->SizeY));
+            rects[i] = OndraEngine::Rect(0.0f, 0.0f, static_cast<float>(req->SizeX),
+                                         static_cast<float>(req->SizeY));
             all[i]->uberCellIndex = static_cast<int>(i);
         }
         int width = 0, height = 0;
@@ -248,71 +242,59 @@ void RenderTextureManager::DestroyAllRenderTextures() {
     _maxPassIndex = 0;
 }
 
-void RenderTextureManager::CreateRenderTexture(RenderTexture*& renderTexture,
+void RenderTextureManager::CreateRenderTexture(ferrox::Ref<RenderTexture>& renderTexture,
                                                const std::string& name, int width, int height,
-                                               int format, int depthBits, int filterMode) {
-    auto* texture = static_cast<RenderTexture*>(
-        ProduceObject<RenderTexture>(kMemTexture, kCreateObjectDefault));
-    AssignInstanceID(texture);
-    texture->Reset();
-    texture->SetWidth(width);
-    texture->SetHeight(height);
-    texture->SetDepthFormat(RenderTexture::DepthFormatFromBits(depthBits));
-    texture->SetColorFormat(format);
-    texture->AwakeFromLoad(static_cast<AwakeFromLoadMode>(4));
-    texture->SetName(name.c_str());
-    texture->SetHideFlags(kHideAndDontSave);
-    texture->SetFilterMode(filterMode);
-    texture->SetWrapMode(kTexWrapClamp);
-    texture->Create();
-    renderTexture = texture;
+                                               OndraEngine::RenderTextureFormat format,
+                                               int depthBits, OndraEngine::FilterMode filterMode) {
+    renderTexture = ferrox::New<RenderTexture>();
+    renderTexture->CtorDefault(width, height, depthBits, format);
+    renderTexture->set_name(ferrox::NewString(name).Get());
+    renderTexture->set_hideFlags(OndraEngine::HideFlags::HideAndDontSave);
+    renderTexture->set_filterMode(filterMode);
+    renderTexture->set_wrapMode(OndraEngine::TextureWrapMode::Clamp);
+    renderTexture->Create();
 }
 
 void RenderTextureManager::Blit(RenderTextureWrapper* src, RenderTextureWrapper* dst,
-                                Ondra::Material& material, int materialPassIndex) {
+                                OndraEngine::Material* material, int materialPassIndex) {
     if (dst != nullptr)
         dst->SetAsDestination();
-    else
-        RenderTexture::SetActive(nullptr, 0, -1, kRTFlagDontSetViewport);
-    if (src == nullptr)
+    else if (OndraEngine::IsAlive(RenderTexture::get_active()))
+        // Making the back buffer active sets the window's viewport; when it already is
+        // active, the viewport the caller chose stays.
+        RenderTexture::set_active(nullptr);
+    if (src == nullptr || material == nullptr)
         ferrox::RaiseNullReference();
     src->ApplyToMaterial(material, "_MainTex", "_MainTex_ST");
-    material.SetPass(materialPassIndex);
+    material->SetPass(materialPassIndex);
     DrawScreenQuad();
 }
 
 void RenderTextureManager::DrawMeshNow(RenderTextureWrapper* src, RenderTextureWrapper& dst,
-                                       Mesh& mesh, Ondra::Material& material, int materialPassIndex,
-                                       const Matrix4x4f& transformMatrix) {
+                                       OndraEngine::Mesh* mesh, OndraEngine::Material* material,
+                                       int materialPassIndex,
+                                       const OndraEngine::Matrix4x4& transformMatrix) {
     dst.SetAsDestination();
+    if (material == nullptr)
+        ferrox::RaiseNullReference();
     if (src != nullptr)
         src->ApplyToMaterial(material, "_MainTex", "_MainTex_ST");
-    const ChannelAssigns* channels = material.SetPass(materialPassIndex);
-    if (channels == nullptr)
+    if (!material->SetPass(materialPassIndex))
         return;
-    GfxDevice& device = GetGfxDevice();
-    device.SetWorldMatrix(transformMatrix.m_Data);
-    DrawMeshRaw(*channels, mesh, 0);
+    OndraEngine::Graphics::DrawMeshNow(mesh, transformMatrix);
 }
 
 void RenderTextureManager::DrawScreenQuad() {
-    GfxDevice& device = GetGfxDevice();
-    GLPushMatrix(device);
-    Matrix4x4f projection;
-    projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device.SetProjectionMatrix(projection.m_Data);
-    device.SetViewMatrix(identity.m_Data);
-    device.SetWorldMatrix(identity.m_Data);
-    device.ImmediateBegin(kPrimitiveTriangleStrip);
+    GL::PushMatrix();
+    GL::LoadOrtho();
+    GL::Begin(GL::TRIANGLE_STRIP);
     const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (const auto& c : corners) {
-        device.ImmediateTexCoordAll(c[0], c[1], 0.0f);
-        device.ImmediateVertex(c[0], c[1], 0.0f);
+        GL::TexCoord2(c[0], c[1]);
+        GL::Vertex3(c[0], c[1], 0.0f);
     }
-    device.ImmediateEnd();
-    GLPopMatrix(device);
+    GL::End();
+    GL::PopMatrix();
 }
 
 } // namespace PostProcessing

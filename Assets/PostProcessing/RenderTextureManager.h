@@ -4,19 +4,33 @@
 // are initialised the manager works out which demands of one size can share storage (pass
 // i writes, pass i + 1 reads), packs the textures of even and of odd passes into at most two
 // render textures with the rectangle packer and binds every wrapper to its cell. It also
-// holds the full-screen drawing functions every effect uses.
+// holds the full-screen drawing functions every effect uses. Script code over the engine's
+// script classes.
 
-#include "Core/Math/Matrix4x4.h"
-#include "Core/Math/Rect.h"
 #include "PostProcessing/RenderTextureWrapper.h"
+#include "engine-api/Textures/Texture.h"
+#include "engine-api/Values/Matrix4x4.h"
+#include "engine-api/Values/Rect.h"
+#include "engine-api/Values/RenderTextureFormat.h"
+#include "engine-api/Values/Vector4.h"
 
 #include <map>
 #include <memory>
 #include <vector>
 
+namespace OndraEngine {
 class Mesh;
+}
 
 namespace PostProcessing {
+
+// What both storages give shaders: texture `paramName` and its scale-and-offset vector, on a
+// material (null raises the null reference) or as global properties.
+void ApplyTextureToMaterial(OndraEngine::Material* mat, const std::string& paramName,
+                            const std::string& paramNameST, OndraEngine::Texture* texture,
+                            const OndraEngine::Vector4& scaleOffset);
+void ApplyTextureToGlobal(const std::string& paramName, const std::string& paramNameST,
+                          OndraEngine::Texture* texture, const OndraEngine::Vector4& scaleOffset);
 
 class UberRenderTexture;
 
@@ -24,7 +38,7 @@ class UberRenderTexture;
 class UberCellRenderTextureImpl final : public IRenderTextureImpl {
 public:
     UberCellRenderTextureImpl(int index, UberRenderTexture* owner) : _idx(index), _owner(owner) {}
-    void ApplyToMaterial(Ondra::Material& mat, const std::string& paramName,
+    void ApplyToMaterial(OndraEngine::Material* mat, const std::string& paramName,
                          const std::string& paramNameST) override;
     void ApplyToGlobal(const std::string& paramName, const std::string& paramNameST) override;
     void SetAsDestination() override;
@@ -34,6 +48,8 @@ public:
     int Height() override;
     UberRenderTexture* Owner() const { return _owner; }
     int Index() const { return _idx; }
+    // The owner is going: the cell then raises the null reference instead of reaching it.
+    void Detach() { _owner = nullptr; }
 
 private:
     int _idx;
@@ -45,22 +61,25 @@ class UberRenderTexture {
 public:
     static constexpr const char* TEXTURE_NAME = "_UberRenderTexture";
 
-    UberRenderTexture(int sizeX, int sizeY, std::vector<Rectf> rectArray);
+    UberRenderTexture(int sizeX, int sizeY, std::vector<OndraEngine::Rect> rectArray);
     ~UberRenderTexture();
     void Init(int sizeX, int sizeY);
     std::shared_ptr<UberCellRenderTextureImpl> GetUberCell(int index);
-    const Rectf& GetCellRect(int cellIndex) const;
+    const OndraEngine::Rect& GetCellRect(int cellIndex) const;
     void ReleaseCells();
     bool Empty() const;
     void Release() { DestroyResources(); }
     void DestroyResources();
-    RenderTexture* Texture() const;
+    // The render texture; null once it was destroyed.
+    OndraEngine::RenderTexture* Texture() const;
     int CellCount() const { return static_cast<int>(_rectArray.size()); }
 
 private:
-    int _renderTextureID = 0;
-    std::vector<Rectf> _rectArray;
+    ferrox::Ref<OndraEngine::RenderTexture> renderTexture;
+    std::vector<OndraEngine::Rect> _rectArray;
     std::vector<std::shared_ptr<UberCellRenderTextureImpl>> _allocatedCells;
+    // Every cell handed out, detached when this texture goes (wrappers outlive it).
+    std::vector<std::weak_ptr<UberCellRenderTextureImpl>> _handedOut;
 };
 
 class RenderTextureManager {
@@ -95,15 +114,17 @@ public:
     static bool NonFinal(const TexDemandStruct& t) { return !t.final; }
 
     // A new engine render texture, hidden (13), filtered as asked, clamped, created.
-    static void CreateRenderTexture(RenderTexture*& renderTexture, const std::string& name,
-                                    int width, int height, int format, int depthBits,
-                                    int filterMode);
-    // dst (null: the back buffer with the current viewport) <- material pass over src.
+    static void CreateRenderTexture(ferrox::Ref<OndraEngine::RenderTexture>& renderTexture,
+                                    const std::string& name, int width, int height,
+                                    OndraEngine::RenderTextureFormat format, int depthBits,
+                                    OndraEngine::FilterMode filterMode);
+    // dst (null: the back buffer; its viewport stays when the back buffer is already active)
+    // <- material pass over src. A null source or material raises the null reference.
     static void Blit(RenderTextureWrapper* src, RenderTextureWrapper* dst,
-                     Ondra::Material& material, int materialPassIndex);
-    static void DrawMeshNow(RenderTextureWrapper* src, RenderTextureWrapper& dst, Mesh& mesh,
-                            Ondra::Material& material, int materialPassIndex,
-                            const Matrix4x4f& transformMatrix);
+                     OndraEngine::Material* material, int materialPassIndex);
+    static void DrawMeshNow(RenderTextureWrapper* src, RenderTextureWrapper& dst,
+                            OndraEngine::Mesh* mesh, OndraEngine::Material* material,
+                            int materialPassIndex, const OndraEngine::Matrix4x4& transformMatrix);
     // A 0..1 four-vertex strip with texture coordinates equal to positions.
     static void DrawScreenQuad();
 

@@ -1,62 +1,69 @@
 #include "PostProcessing/RenderTextureWrapper.h"
 
-#include "Core/BaseObject/Object.h"
-#include "GfxDevice/GfxDevice.h"
-#include "GfxDevice/GfxDeviceAccess.h"
-#include "GfxDevice/ShaderProperties.h"
-#include "PostProcessing/PostProcessShading.h"
-#include "RenderTextures/RenderTexture.h"
-#include "Shaders/Material.h"
-#include "ferrox/runtime/Ref.h"
+#include "PostProcessing/RenderTextureManager.h"
+#include "engine-api/Drawing/GL.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Shaders/Shader.h"
+#include "engine-api/Values/Rect.h"
+#include "engine-api/Values/Vector4.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/String.h"
 
 namespace PostProcessing {
 
-RenderTexture* RenderTextureByID(int instanceID) {
-    Object* object = instanceID != 0 ? FindObjectByInstanceIDNoLock(instanceID) : nullptr;
-    return object != nullptr && object->GetClassID() == ClassID_RenderTexture
-               ? static_cast<RenderTexture*>(object)
-               : nullptr;
+using OndraEngine::GL;
+using OndraEngine::Material;
+using OndraEngine::RenderTexture;
+using OndraEngine::Vector4;
+
+void ApplyTextureToMaterial(Material* mat, const std::string& paramName,
+                            const std::string& paramNameST, OndraEngine::Texture* texture,
+                            const Vector4& scaleOffset) {
+    if (mat == nullptr)
+        ferrox::RaiseNullReference();
+    mat->SetTexture(ferrox::NewString(paramName).Get(), texture);
+    mat->SetVector(ferrox::NewString(paramNameST).Get(), scaleOffset);
+}
+
+void ApplyTextureToGlobal(const std::string& paramName, const std::string& paramNameST,
+                          OndraEngine::Texture* texture, const Vector4& scaleOffset) {
+    OndraEngine::Shader::SetGlobalTexture(ferrox::NewString(paramName).Get(), texture);
+    OndraEngine::Shader::SetGlobalVector(ferrox::NewString(paramNameST).Get(), scaleOffset);
 }
 
 SingleRenderTextureImpl::SingleRenderTextureImpl(RenderTexture* texture)
-    : _renderTextureID(texture != nullptr ? texture->GetInstanceID() : 0),
-      _width(texture != nullptr ? texture->GetWidth() : 0),
-      _height(texture != nullptr ? texture->GetHeight() : 0) {}
+    : _renderTexture(texture),
+      _width(OndraEngine::Object::op_Implicit(texture) ? texture->get_width() : 0),
+      _height(OndraEngine::Object::op_Implicit(texture) ? texture->get_height() : 0) {}
 
 RenderTexture* SingleRenderTextureImpl::Texture() const {
-    return RenderTextureByID(_renderTextureID);
+    return OndraEngine::IsAlive(_renderTexture) ? _renderTexture.Get() : nullptr;
 }
 
-void SingleRenderTextureImpl::ApplyToMaterial(Ondra::Material& mat, const std::string& paramName,
+void SingleRenderTextureImpl::ApplyToMaterial(Material* mat, const std::string& paramName,
                                               const std::string& paramNameST) {
-    mat.SetTexture(PropertyID(paramName), Texture());
-    mat.SetColor(PropertyID(paramNameST), ColorRGBAf(1.0f, 1.0f, 0.0f, 0.0f));
+    ApplyTextureToMaterial(mat, paramName, paramNameST, Texture(), Vector4(1.0f, 1.0f, 0.0f, 0.0f));
 }
 
 void SingleRenderTextureImpl::ApplyToGlobal(const std::string& paramName,
                                             const std::string& paramNameST) {
-    PropertySheet& global = PropertySheet::Global();
-    global.SetTexture(PropertyID(paramName), Texture());
-    global.SetVectorByValue(PropertyID(paramNameST), 1.0f, 1.0f, 0.0f, 0.0f);
+    ApplyTextureToGlobal(paramName, paramNameST, Texture(), Vector4(1.0f, 1.0f, 0.0f, 0.0f));
 }
 
 void SingleRenderTextureImpl::SetAsDestination() {
-    RenderTexture::SetActive(Texture(), 0, -1, 0);
-    GetGfxDevice().SetViewport(0, 0, _width, _height);
+    RenderTexture::set_active(Texture());
+    GL::Viewport(
+        OndraEngine::Rect(0.0f, 0.0f, static_cast<float>(_width), static_cast<float>(_height)));
 }
 
 RenderBuffer SingleRenderTextureImpl::ColorBuffer() {
-    RenderTexture* texture = RenderTexture::EnsureCreated(Texture());
-    if (texture == nullptr)
-        return {};
-    return {texture->GetInstanceID(), texture->GetColorSurfaceHandle()};
+    RenderTexture* texture = Texture();
+    return texture != nullptr ? texture->get_colorBuffer() : RenderBuffer{0, nullptr};
 }
 
 RenderBuffer SingleRenderTextureImpl::DepthBuffer() {
-    RenderTexture* texture = RenderTexture::EnsureCreated(Texture());
-    if (texture == nullptr)
-        return {};
-    return {texture->GetInstanceID(), texture->GetDepthSurfaceHandle()};
+    RenderTexture* texture = Texture();
+    return texture != nullptr ? texture->get_depthBuffer() : RenderBuffer{0, nullptr};
 }
 
 IRenderTextureImpl& RenderTextureWrapper::Impl() {
@@ -71,7 +78,7 @@ int RenderTextureWrapper::Width() {
 int RenderTextureWrapper::Height() {
     return Impl().Height();
 }
-void RenderTextureWrapper::ApplyToMaterial(Ondra::Material& mat, const std::string& paramName,
+void RenderTextureWrapper::ApplyToMaterial(Material* mat, const std::string& paramName,
                                            const std::string& paramNameST) {
     Impl().ApplyToMaterial(mat, paramName, paramNameST);
 }

@@ -2,18 +2,24 @@
 // What the post-processing effects hold instead of render textures: a wrapper over one of
 // three storages, bound once the render-texture manager has allocated them: a cell of a
 // packed ("uber") render texture, a plain render texture, or the window itself (no texture,
-// the display's size). Shaders address a cell through a scale-and-offset vector.
+// the display's size). Shaders address a cell through a scale-and-offset vector. Script code:
+// textures, materials and drawing are the engine's script classes.
+
+#include "engine-api/Display/Display.h"
+#include "engine-api/Textures/RenderTexture.h"
+#include "ferrox/runtime/Ref.h"
 
 #include <memory>
 #include <string>
 
-class RenderTexture;
-namespace Ondra {
+namespace OndraEngine {
 class Material;
-}
-struct RenderSurfaceBase;
+} // namespace OndraEngine
 
 namespace PostProcessing {
+
+// A colour or depth buffer of a render texture.
+using RenderBuffer = OndraEngine::RenderBuffer;
 
 // A demand for intermediate storage: size, the pass that writes it, whether the compose step
 // reads it (so it must survive every pass). The format is recorded and ignored (every cell
@@ -33,16 +39,10 @@ struct PostEffectTextureRequirement {
     int Tag() const { return SizeX * 4096 + SizeY; }
 };
 
-// A colour or depth buffer of a render texture (the script side's RenderBuffer).
-struct RenderBuffer {
-    int renderTextureInstanceID = 0;
-    RenderSurfaceBase* surface = nullptr;
-};
-
 class IRenderTextureImpl {
 public:
     virtual ~IRenderTextureImpl() = default;
-    virtual void ApplyToMaterial(Ondra::Material& mat, const std::string& paramName,
+    virtual void ApplyToMaterial(OndraEngine::Material* mat, const std::string& paramName,
                                  const std::string& paramNameST) = 0;
     virtual void ApplyToGlobal(const std::string& paramName, const std::string& paramNameST) = 0;
     virtual void SetAsDestination() = 0;
@@ -56,8 +56,8 @@ public:
 class SingleRenderTextureImpl final : public IRenderTextureImpl {
 public:
     SingleRenderTextureImpl(int width, int height) : _width(width), _height(height) {}
-    explicit SingleRenderTextureImpl(RenderTexture* texture);
-    void ApplyToMaterial(Ondra::Material& mat, const std::string& paramName,
+    explicit SingleRenderTextureImpl(OndraEngine::RenderTexture* texture);
+    void ApplyToMaterial(OndraEngine::Material* mat, const std::string& paramName,
                          const std::string& paramNameST) override;
     void ApplyToGlobal(const std::string& paramName, const std::string& paramNameST) override;
     void SetAsDestination() override;
@@ -65,10 +65,11 @@ public:
     RenderBuffer DepthBuffer() override;
     int Width() override { return _width; }
     int Height() override { return _height; }
-    RenderTexture* Texture() const;
+    // The texture; null for the window and once it was destroyed.
+    OndraEngine::RenderTexture* Texture() const;
 
 private:
-    int _renderTextureID = 0; // the texture by instance ID: a destroyed one reads as none
+    ferrox::Ref<OndraEngine::RenderTexture> _renderTexture;
     int _width = 0;
     int _height = 0;
 };
@@ -88,14 +89,15 @@ public:
     // null-reference exception.
     int Width();
     int Height();
-    void ApplyToMaterial(Ondra::Material& mat, const std::string& paramName,
+    void ApplyToMaterial(OndraEngine::Material* mat, const std::string& paramName,
                          const std::string& paramNameST);
     void ApplyToGlobal(const std::string& paramName, const std::string& paramNameST);
     void SetAsDestination();
     RenderBuffer ColorBuffer();
     RenderBuffer DepthBuffer();
 
-    static std::shared_ptr<RenderTextureWrapper> WrapSingleRenderTexture(RenderTexture* rt);
+    static std::shared_ptr<RenderTextureWrapper>
+    WrapSingleRenderTexture(OndraEngine::RenderTexture* rt);
     static std::shared_ptr<RenderTextureWrapper> WrapSingleRenderTexture(int width, int height);
 
 private:

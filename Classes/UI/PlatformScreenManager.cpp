@@ -4,7 +4,7 @@
 #include "Classes/Orientation.h"
 #include "Classes/UI/ViewHandling.h"
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cmath>
 

@@ -22,7 +22,6 @@
 
 #include "Core/Files/ApplicationState.h"
 #include "Core/Modules/EngineModule.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Host/MainRunLoop.h"
 #include "Host/NotificationCenter.h"
@@ -34,6 +33,7 @@
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/ScreenManager.h"
 #include "Testing/LogCapture.h"
+#include "seams/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // without it no component matches and no script is known (every script record passes).
 
 #include "Core/Seams/ScriptingHandles.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <string>

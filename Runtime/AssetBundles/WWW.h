@@ -5,8 +5,8 @@
 // the asset bundle of a finished download; it is shared through an atomic reference count.
 // The transfer itself is the subclass's (CurlWWW: libcurl, polled on the main thread).
 
-#include "Core/Seams/ServiceSlot.h"
 #include "WebStreams/UrlRedaction.h"
+#include "seams/ServiceSlot.h"
 
 #include <atomic>
 #include <cstdint>

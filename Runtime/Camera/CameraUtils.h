@@ -8,7 +8,7 @@
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Rect.h"
 #include "Core/Math/Vector3.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 class GfxDevice;
 struct Plane;

@@ -4,7 +4,7 @@
 // "RenderType") into temporary render textures that become the global textures
 // "_CameraDepthTexture" and "_CameraDepthNormalsTexture". Main thread only.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 class Camera;
 struct CullResults;

@@ -4,7 +4,7 @@
 // middle stretches. The immediate-mode GUI draws its boxes with it. Main thread only.
 
 #include "Core/Math/Rect.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // copies a texture into the current target through a full-screen quad drawn with a material
 // ("Hidden/BlitCopy" by default). Main thread only.
 
-#include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/GfxDeviceTypes.h"
+#include "seams/ServiceSlot.h"
 
 #include <vector>
 

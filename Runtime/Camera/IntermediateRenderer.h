@@ -8,10 +8,10 @@
 #include "Core/Containers/DynamicArray.h"
 #include "Core/Math/AABB.h"
 #include "Core/Math/Matrix4x4.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "Scene/Renderer/BaseRenderer.h"
 #include "Scene/Renderer/PropertyBlock.h"
 #include "Scene/Renderer/RendererScene.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 

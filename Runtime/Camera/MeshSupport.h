@@ -4,7 +4,7 @@
 // of web requests.
 
 #include "Core/Seams/ScriptingHandles.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <string>

@@ -10,8 +10,8 @@
 #include "Camera/RenderObjects.h"
 #include "Core/Containers/DynamicArray.h"
 #include "Core/Math/Rect.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/BoundsAndFrustum.h"
+#include "seams/ServiceSlot.h"
 
 #include <map>
 #include <vector>

@@ -7,9 +7,9 @@
 #include "Core/Math/AABB.h"
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Vector3.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/BoundsAndFrustum.h"
 #include "Scene/Renderer/RendererScene.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Vector4.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 

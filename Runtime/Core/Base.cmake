@@ -31,7 +31,7 @@ tarnwick_library(ondra_core_base
     ${_core_base_dir}/Seams/ScriptingBridge.cpp
     ${_core_base_dir}/Modules/CoreBaseModule.cpp
     ${_core_base_dir}/Modules/EngineModule.cpp
-  DEPS Threads::Threads
+  DEPS Threads::Threads tarnwick_service_slot
   PUBLIC_INCLUDE ${PROJECT_SOURCE_DIR}/Runtime)
 
 tarnwick_tests(ondra_core_base_tests

@@ -4,7 +4,7 @@
 // the animation module reaches it through the ScriptAnimationBindings seam, which it
 // implements by registering the binding with its binding cache.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <string>
 

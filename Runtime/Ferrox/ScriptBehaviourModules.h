@@ -7,7 +7,7 @@
 // then simply never run).
 
 #include "Core/Seams/ScriptingHandles.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 struct ListNode;
 struct MessageData;

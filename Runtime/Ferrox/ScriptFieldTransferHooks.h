@@ -6,7 +6,7 @@
 // the script fields are not transferred.
 
 #include "Core/Seams/ScriptingHandles.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 class ScriptCache;
 class StreamedBinaryWrite;

@@ -6,7 +6,7 @@
 //   texture once per request; clear (the default), glyphs go to the device as sub-image
 //   uploads and the texture keeps no pixels.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 class FontTextureRebuildHooks {
 public:

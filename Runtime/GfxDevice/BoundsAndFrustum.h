@@ -6,9 +6,9 @@
 #include "Core/Math/AABB.h"
 #include "Core/Math/Quaternion.h"
 #include "Core/Math/Vector3.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/GfxDeviceTypes.h"
 #include "Scene/BoundsMath.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <vector>

@@ -8,7 +8,7 @@
 // present) come through the GfxPlatformServices slot until the application layer provides
 // them.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // Index and vertex routines of static and dynamic batching, and the batch renderer that
 // sorts renderers of one pass into batches.
 
-#include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/GfxDeviceTypes.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <vector>

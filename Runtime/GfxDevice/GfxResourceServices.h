@@ -3,7 +3,7 @@
 // layers: reloading device copies after a reset and dispatching native plug-in events.
 // A service slot (docs/SEAMS.md); the null services do nothing.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 class GfxDevice;
 

@@ -9,7 +9,7 @@
 // through the `...ForShader` lookups, which report where each value came from.
 
 #include "Core/Containers/DynamicArray.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <atomic>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // though rectangles, states, colours and tooltips are still worked out.
 
 #include "Core/Math/Rect.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "Utilities/Gradient.h" // ColorRGBA32
+#include "seams/ServiceSlot.h"
 
 class Font;
 class Texture;

@@ -8,8 +8,8 @@
 
 #include "Core/Math/Color.h"
 #include "Core/Math/Vector3.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "Scene/Behaviour.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <map>

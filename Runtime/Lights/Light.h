@@ -10,9 +10,9 @@
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Vector3.h"
 #include "Core/Math/Vector4.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/GfxDeviceTypes.h"
 #include "Scene/Behaviour.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 

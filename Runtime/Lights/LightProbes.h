@@ -5,7 +5,7 @@
 // the counts before a walk reads them, and a set that fails the check lights nothing.
 
 #include "Core/Math/Vector3.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 // and applying a pass. A service slot whose default answers through `Shader` and
 // `Ondra::Material`; tests install recorders.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 struct ChannelAssigns;
 

@@ -7,7 +7,7 @@
 
 #include "Core/Jobs/JobScheduler.h"
 #include "Core/Math/Matrix4x4.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // The graphics device itself is the graphics device library's (GfxDevice/GfxDeviceAccess.h).
 // Modules install their implementation when they start; tests install recording doubles.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@
 // Linked binaries: "SBLK", u32 input count, per input UID and kind, u32 output count, per
 // output UID, format code and mip setting (u32 each). Both layouts are this kit's own.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "Player/PlayerSettings.h"
+#include "seams/ServiceSlot.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // in serialized files. The streamed transfers use it when they read or write a serialized
 // file; the persistence layer provides it through its persistent manager and active file.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 

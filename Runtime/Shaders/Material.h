@@ -7,11 +7,11 @@
 #include "Core/BaseObject/NamedObject.h"
 #include "Core/BaseObject/PPtr.h"
 #include "Core/Math/Color.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "Core/Utilities/ColorSpaceConversion.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Serialize/TransferDeclare.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <map>

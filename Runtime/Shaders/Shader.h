@@ -8,9 +8,9 @@
 
 #include "Core/BaseObject/NamedObject.h"
 #include "Core/BaseObject/PPtr.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Serialize/TransferDeclare.h"
+#include "seams/ServiceSlot.h"
 
 #include <string>
 #include <vector>

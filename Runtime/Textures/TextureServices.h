@@ -4,7 +4,7 @@
 // texture (procedural materials, sprites). Material texture slots (TexEnv, below the
 // textures) are told directly; what they read of textures is TexturesTexEnvTextureServices.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 class Texture;
 class TexEnvTextureServices;

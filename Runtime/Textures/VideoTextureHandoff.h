@@ -7,8 +7,8 @@
 // which point the texture's engine ID at it through the graphics device. The webcam and
 // movie texture classes that own the records are not part of this library. Main thread.
 
-#include "Core/Seams/ServiceSlot.h"
 #include "GfxDevice/GfxDeviceTypes.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 // bridge (Core/Seams/ScriptingBridge.h).
 
 #include "Core/BaseObject/ObjectTypes.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <string>
 

@@ -12,6 +12,7 @@
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/PostProcessProgram.h"
 #include "PostProcessing/PostProcessShaders.h"
+#include "PostProcessing/PostProcessShading.h"
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "Shaders/Material.h"
@@ -19,6 +20,9 @@
 #include "Shaders/ShadersModule.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "engine-api/Textures/RenderTexture.h"
+
+#include "../../Assets/PostProcessing/tests/ScriptBridge.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,22 +53,30 @@ struct Setup {
     std::unique_ptr<EngineWorld> world;
     HeadlessDisplayGLES20 display;
     Shader* compose = nullptr;
-    RenderTexture* frame = nullptr;
-    RenderTexture* target = nullptr;
+    // Engine objects: their script handles stay bound to them.
+    OndraEngine::RenderTexture* frame = nullptr;
+    OndraEngine::RenderTexture* target = nullptr;
+    PostProcessingTesting::ScriptBridge bridge;
     bool ok = false;
 
     Setup() {
         if (!HeadlessEGLContext::Get().Create(2, true))
             return;
+        // The colour correction is script code: it runs over the bridge.
+        if (!PostProcessingTesting::ScriptBridge::RuntimeStarted())
+            return;
         EngineWorldOptions options;
-        options.modules = {&GfxDeviceGLES20Module(), &ObjectModelModule(), &ShadersModule(),
-                           &RenderTexturesModule()};
+        options.modules = PostProcessingTesting::ScriptBridge::Modules();
+        options.modules.insert(options.modules.end(),
+                               {&GfxDeviceGLES20Module(), &ObjectModelModule(), &ShadersModule(),
+                                &RenderTexturesModule()});
         world = std::make_unique<EngineWorld>(options);
         {
             EngineLogCapture quiet;
             if (!world->IsBooted() || !InitializeGfxDevice())
                 return;
         }
+        bridge.Attach();
         gGraphicsCaps.hasProgramBinaryCache = false;
         if (!display.Create(64, 64, true))
             return;
@@ -74,10 +86,15 @@ struct Setup {
             Load(ReadShader(file));
         compose = Load(ComposeShaderText());
         PostProcessManager::SetScreenSize(kW, kH);
-        RenderTextureManager::CreateRenderTexture(frame, "frame", kW, kH, kRTFormatARGB32, 16,
-                                                  kTexFilterBilinear);
-        RenderTextureManager::CreateRenderTexture(target, "target", kW, kH, kRTFormatARGB32, 0,
-                                                  kTexFilterBilinear);
+        ferrox::Ref<OndraEngine::RenderTexture> made;
+        RenderTextureManager::CreateRenderTexture(made, "frame", kW, kH,
+                                                  OndraEngine::RenderTextureFormat::ARGB32, 16,
+                                                  OndraEngine::FilterMode::Bilinear);
+        frame = made.Get();
+        RenderTextureManager::CreateRenderTexture(made, "target", kW, kH,
+                                                  OndraEngine::RenderTextureFormat::ARGB32, 0,
+                                                  OndraEngine::FilterMode::Bilinear);
+        target = made.Get();
         ok = compose != nullptr && frame != nullptr && target != nullptr;
     }
     ~Setup() {
@@ -87,6 +104,7 @@ struct Setup {
         RenderTexture::SetActive(nullptr, 0, -1, 0);
         GetGfxDevice().EndFrame();
         display.Destroy();
+        bridge.Detach();
         world.reset();
         EngineLogCapture quiet;
         ShutdownGfxDevice();
@@ -107,7 +125,7 @@ void PostProcessedFrame(benchmark::State& state) {
     config.AddComponent<BloomPostEffectSettings>();
     config.AddComponent<ColorCorrectionPostEffectSettings>();
     config.AddComponent<VignettingPostEffectSettings>();
-    PostProcessProgram program(setup.compose, &config, nullptr);
+    PostProcessProgram program(ScriptShader(setup.compose), &config, nullptr);
     auto source = RenderTextureWrapper::WrapSingleRenderTexture(setup.frame);
     auto destination = RenderTextureWrapper::WrapSingleRenderTexture(setup.target);
     program.Update(&config);
@@ -131,7 +149,7 @@ void FullScreenBlit(benchmark::State& state) {
     auto source = RenderTextureWrapper::WrapSingleRenderTexture(setup.frame);
     auto destination = RenderTextureWrapper::WrapSingleRenderTexture(setup.target);
     for (auto _ : state) {
-        RenderTextureManager::Blit(source.get(), destination.get(), *copy, 0);
+        RenderTextureManager::Blit(source.get(), destination.get(), ScriptMaterial(copy), 0);
         Finish();
     }
     state.counters["draws"] = 1;

@@ -13,26 +13,28 @@
 
 namespace {
 
-std::vector<Rectf> Rectangles(int count) {
+using OndraEngine::Rect;
+
+std::vector<Rect> Rectangles(int count) {
     std::mt19937 random(46);
-    std::vector<Rectf> rects;
+    std::vector<Rect> rects;
     for (int i = 0; i < count; ++i)
         rects.emplace_back(0.0f, 0.0f, float(8 + random() % 120), float(8 + random() % 120));
     return rects;
 }
 
-double AreaOf(const std::vector<Rectf>& rects) {
+double AreaOf(const std::vector<Rect>& rects) {
     double area = 0;
-    for (const Rectf& r : rects)
-        area += double(r.width) * r.height;
+    for (const Rect& r : rects)
+        area += double(r.width()) * r.height();
     return area;
 }
 
 void OwnPacker(benchmark::State& state) {
-    const std::vector<Rectf> input = Rectangles(int(state.range(0)));
+    const std::vector<Rect> input = Rectangles(int(state.range(0)));
     int width = 0, height = 0;
     for (auto _ : state) {
-        std::vector<Rectf> rects = input;
+        std::vector<Rect> rects = input;
         PostProcessing::RectPacker::Fit(rects, width, height);
         benchmark::DoNotOptimize(rects.data());
     }
@@ -41,8 +43,8 @@ void OwnPacker(benchmark::State& state) {
 BENCHMARK(OwnPacker)->Arg(64)->Arg(512);
 
 void StbPacker(benchmark::State& state) {
-    const std::vector<Rectf> input = Rectangles(int(state.range(0)));
-    std::vector<Rectf> sized = input;
+    const std::vector<Rect> input = Rectangles(int(state.range(0)));
+    std::vector<Rect> sized = input;
     int width = 0, height = 0;
     PostProcessing::RectPacker::Fit(sized, width, height);
     std::vector<stbrp_node> nodes(size_t(width) + 1);
@@ -51,8 +53,8 @@ void StbPacker(benchmark::State& state) {
         std::vector<stbrp_rect> rects(input.size());
         for (size_t i = 0; i < input.size(); ++i) {
             rects[i].id = int(i);
-            rects[i].w = int(input[i].width) + 1;
-            rects[i].h = int(input[i].height) + 1;
+            rects[i].w = int(input[i].width()) + 1;
+            rects[i].h = int(input[i].height()) + 1;
         }
         stbrp_context context;
         stbrp_init_target(&context, width + 1, height + 1, nodes.data(), int(nodes.size()));

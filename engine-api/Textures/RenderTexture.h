@@ -4,31 +4,12 @@
 
 #include "engine-api/Display/Display.h"
 #include "engine-api/Textures/Texture.h"
+#include "engine-api/Values/RenderTextureFormat.h"
 
 #include <cstdint>
 
 namespace OndraEngine {
 
-enum class RenderTextureFormat : std::int32_t {
-    ARGB32 = 0,
-    Depth = 1,
-    ARGBHalf = 2,
-    RGB565 = 4,
-    ARGB4444 = 5,
-    ARGB1555 = 6,
-    Default = 7,
-    DefaultHDR = 9,
-    ARGBFloat = 11,
-    RGFloat = 12,
-    RGHalf = 13,
-    RFloat = 14,
-    RHalf = 15,
-    R8 = 16,
-    ARGBInt = 17,
-    RGInt = 18,
-    RInt = 19,
-};
-FERROX_ENUM(RenderTextureFormat);
 enum class RenderTextureReadWrite : std::int32_t { Default = 0, Linear = 1, sRGB = 2 };
 FERROX_ENUM(RenderTextureReadWrite);
 

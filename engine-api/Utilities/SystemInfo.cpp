@@ -20,6 +20,10 @@ constinit InternalCall<ObjectRef()> s_DeviceName{"OndraEngine.SystemInfo::get_de
 constinit InternalCall<ObjectRef()> s_DeviceModel{"OndraEngine.SystemInfo::get_deviceModel()"};
 constinit InternalCall<bool()> s_SupportsGyroscope{
     "OndraEngine.SystemInfo::get_supportsGyroscope()"};
+constinit InternalCall<std::int32_t()> s_GraphicsShaderLevel{
+    "OndraEngine.SystemInfo::get_graphicsShaderLevel()"};
+constinit InternalCall<bool(std::int32_t)> s_SupportsRenderTextureFormat{
+    "OndraEngine.SystemInfo::SupportsRenderTextureFormat(OndraEngine.RenderTextureFormat)"};
 
 ferrox::StringRef AsString(const ObjectRef& text) {
     return ferrox::StringRef(static_cast<System::String*>(text.Get()));
@@ -45,6 +49,12 @@ ferrox::StringRef SystemInfo::get_deviceModel() {
 bool SystemInfo::get_supportsGyroscope() {
     return SystemInfoCalls::s_SupportsGyroscope();
 }
+std::int32_t SystemInfo::get_graphicsShaderLevel() {
+    return SystemInfoCalls::s_GraphicsShaderLevel();
+}
+bool SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat format) {
+    return SystemInfoCalls::s_SupportsRenderTextureFormat(static_cast<std::int32_t>(format));
+}
 
 FERROX_DESCRIBE(SystemInfo) {
     FERROX_METHOD(builder, get_operatingSystem, ferrox::kMethodStatic);
@@ -53,6 +63,8 @@ FERROX_DESCRIBE(SystemInfo) {
     FERROX_METHOD(builder, get_deviceName, ferrox::kMethodStatic);
     FERROX_METHOD(builder, get_deviceModel, ferrox::kMethodStatic);
     FERROX_METHOD(builder, get_supportsGyroscope, ferrox::kMethodStatic);
+    FERROX_METHOD(builder, get_graphicsShaderLevel, ferrox::kMethodStatic);
+    FERROX_METHOD(builder, SupportsRenderTextureFormat, ferrox::kMethodStatic);
 }
 
 } // namespace OndraEngine

@@ -1,7 +1,8 @@
-// OndraEngine.SystemInfo: device and platform facts. The graphics queries (shader level,
-// render-texture formats) land with the graphics devices.
+// OndraEngine.SystemInfo: device and platform facts, and the graphics device's shader level
+// and render-texture formats.
 #pragma once
 
+#include "engine-api/Values/RenderTextureFormat.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
 
@@ -20,6 +21,10 @@ public:
     static ferrox::StringRef get_deviceName();
     static ferrox::StringRef get_deviceModel();
     static bool get_supportsGyroscope();
+    static std::int32_t get_graphicsShaderLevel();
+    // False when the device renders to no texture; a value past the enumeration raises
+    // System.ArgumentException.
+    static bool SupportsRenderTextureFormat(RenderTextureFormat format);
 };
 
 } // namespace OndraEngine

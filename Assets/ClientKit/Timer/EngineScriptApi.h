@@ -7,9 +7,9 @@
 // time of 0; tests install a double that drives the frames.
 #pragma once
 
-#include "Core/Seams/ServiceSlot.h"
 #include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "ferrox/runtime/Ref.h"
+#include "seams/ServiceSlot.h"
 
 namespace ferrox {
 class Image;

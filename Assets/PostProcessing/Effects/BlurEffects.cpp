@@ -1,11 +1,11 @@
 #include "PostProcessing/Effects/BlurEffects.h"
 
-#include "GfxDevice/GraphicsCapabilities.h"
 #include "PostProcessing/Effects/EffectSupport.h"
 #include "PostProcessing/RenderTextureManager.h"
-#include "RenderTextures/RenderTexture.h"
-#include "Shaders/Material.h"
-#include "Textures/Texture2D.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Textures/Texture2D.h"
+#include "engine-api/Utilities/SystemInfo.h"
+#include "engine-api/Values/RenderTextureFormat.h"
 
 #include <algorithm>
 
@@ -17,8 +17,8 @@ using Quality = BloomPostEffectSettings::BlurQuality;
 
 std::shared_ptr<RenderTextureWrapper> Demand(RenderTextureManager& manager, int w, int h, int pass,
                                              bool isFinal) {
-    return manager.RegisterRenderTextureDemand(
-        PostEffectTextureRequirement(w, h, pass, isFinal, kRTFormatARGB32));
+    return manager.RegisterRenderTextureDemand(PostEffectTextureRequirement(
+        w, h, pass, isFinal, static_cast<int>(OndraEngine::RenderTextureFormat::ARGB32)));
 }
 
 RenderTextureWrapper& Bound(const std::shared_ptr<RenderTextureWrapper>& wrapper) {
@@ -27,10 +27,10 @@ RenderTextureWrapper& Bound(const std::shared_ptr<RenderTextureWrapper>& wrapper
     return *wrapper;
 }
 
-Ondra::Material& Mat(Ondra::Material* material) {
+OndraEngine::Material* Mat(const ferrox::Ref<OndraEngine::Material>& material) {
     if (material == nullptr)
         ferrox::RaiseNullReference();
-    return *material;
+    return material.Get();
 }
 
 } // namespace
@@ -48,7 +48,8 @@ int BloomPostEffect::BlurQualityToPassCount(Quality quality) {
     }
 }
 
-void BloomPostEffect::Init(PostEffectSettings* settings, Camera*, RenderTextureManager& manager) {
+void BloomPostEffect::Init(PostEffectSettings* settings, OndraEngine::Camera*,
+                           RenderTextureManager& manager) {
     auto& s = SettingsAs<BloomPostEffectSettings>(settings);
     _blurQuality = s.blurQuality;
     _bloomSize = s.bloomSize;
@@ -141,7 +142,7 @@ void BloomPostEffect::VerticalBloomBlur(PostEffectSettings* settings, RenderText
 void BloomPostEffect::Brightness(PostEffectSettings* settings, RenderTextureWrapper& source,
                                  RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BloomPostEffectSettings>(settings);
-    Ondra::Material& m = Mat(_brightnessMaterial);
+    OndraEngine::Material* m = Mat(_brightnessMaterial);
     SetMaterialVector(m, "_BloomSaturation", s.saturation.x, s.saturation.y, s.saturation.z,
                       s.saturation.w);
     SetMaterialFloat(m, "_BloomBlackThreshold", s.blackThreshold);
@@ -149,7 +150,8 @@ void BloomPostEffect::Brightness(PostEffectSettings* settings, RenderTextureWrap
     RenderTextureManager::Blit(&source, &destination, m, 0);
 }
 
-void BloomPostEffect::PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) {
+void BloomPostEffect::PatchCompose(PostEffectSettings* settings,
+                                   OndraEngine::Material* composeMaterial) {
     SettingsAs<BloomPostEffectSettings>(settings);
     Bound(_verticalBloomTexture)
         .ApplyToMaterial(composeMaterial, "_BloomTexture", "_BloomTexture_ST");
@@ -157,7 +159,7 @@ void BloomPostEffect::PatchCompose(PostEffectSettings* settings, Ondra::Material
 
 // --- bloom with lens glare ---
 
-void BloomWithLensGlarePostEffect::Init(PostEffectSettings* settings, Camera* camera,
+void BloomWithLensGlarePostEffect::Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
                                         RenderTextureManager& manager) {
     SettingsAs<BloomWithLensGlarePostEffectSettings>(settings);
     BloomPostEffect::Init(settings, camera, manager);
@@ -173,7 +175,7 @@ void BloomWithLensGlarePostEffect::Destroy() {
 
 PostEffect::PipelineResetStatus BloomWithLensGlarePostEffect::Tick(PostEffectSettings* settings) {
     auto& s = SettingsAs<BloomWithLensGlarePostEffectSettings>(settings);
-    _haveDirtyLensGlare = s.dirtyTexture != nullptr && s.dirtyIntensity > 0.0f;
+    _haveDirtyLensGlare = OndraEngine::IsAlive(s.dirtyTexture) && s.dirtyIntensity > 0.0f;
     return BloomPostEffect::Tick(settings);
 }
 
@@ -192,11 +194,11 @@ void BloomWithLensGlarePostEffect::DoPass(PostEffectSettings* settings,
 void BloomWithLensGlarePostEffect::VerticalBloomBlurWithDirtyLensGlare(
     PostEffectSettings* settings, RenderTextureWrapper& source, RenderTextureWrapper& destination) {
     auto& s = SettingsAs<BloomWithLensGlarePostEffectSettings>(settings);
-    Ondra::Material& m = Mat(_bloomBlurDirtyGlareMaterial);
+    OndraEngine::Material* m = Mat(_bloomBlurDirtyGlareMaterial);
     SetMaterialVector(m, "offsets", 0.0f, s.blurSpread / static_cast<float>(source.Height()), 0.0f,
                       0.0f);
     SetMaterialFloat(m, "_DirtyLensGlareIntensity", s.dirtyIntensity);
-    SetMaterialTexture(m, "_DirtyLensGlareTexture", s.dirtyTexture);
+    SetMaterialTexture(m, "_DirtyLensGlareTexture", s.dirtyTexture.Get());
     RenderTextureManager::Blit(&source, &destination, m, 0);
 }
 
@@ -213,7 +215,8 @@ int BlurPostEffect::BlurQualityToPassCount(Quality quality) {
     }
 }
 
-void BlurPostEffect::Init(PostEffectSettings* settings, Camera*, RenderTextureManager& manager) {
+void BlurPostEffect::Init(PostEffectSettings* settings, OndraEngine::Camera*,
+                          RenderTextureManager& manager) {
     auto& s = SettingsAs<BlurPostEffectSettings>(settings);
     const int k = s.downsampleIterations - 1;
     _downsampleIterations = k;
@@ -312,7 +315,8 @@ void BlurPostEffect::VerticalBlur(PostEffectSettings* settings, RenderTextureWra
     SeparableBlurStep(Mat(_blurMaterial), false, s.blurSpread, source, destination);
 }
 
-void BlurPostEffect::PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) {
+void BlurPostEffect::PatchCompose(PostEffectSettings* settings,
+                                  OndraEngine::Material* composeMaterial) {
     SettingsAs<BlurPostEffectSettings>(settings);
     Bound(_verticalBlurTexture).ApplyToMaterial(composeMaterial, "_BlurTexture", "_BlurTexture_ST");
 }
@@ -320,9 +324,10 @@ void BlurPostEffect::PatchCompose(PostEffectSettings* settings, Ondra::Material&
 // --- depth of field ---
 
 DepthOfFieldPostEffect::DepthOfFieldPostEffect()
-    : _forceDisable(!gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth]) {}
+    : _forceDisable(!OndraEngine::SystemInfo::SupportsRenderTextureFormat(
+          OndraEngine::RenderTextureFormat::Depth)) {}
 
-void DepthOfFieldPostEffect::Init(PostEffectSettings* settings, Camera*,
+void DepthOfFieldPostEffect::Init(PostEffectSettings* settings, OndraEngine::Camera*,
                                   RenderTextureManager& manager) {
     SettingsAs<DepthOfFieldPostEffectSettings>(settings);
     if (_forceDisable)
@@ -422,7 +427,7 @@ void DepthOfFieldPostEffect::DepthOfFieldCopy(PostEffectSettings* settings,
                                               RenderTextureWrapper& sourceDepth,
                                               RenderTextureWrapper& destination) {
     auto& s = SettingsAs<DepthOfFieldPostEffectSettings>(settings);
-    Ondra::Material& m = Mat(_dofMaterial);
+    OndraEngine::Material* m = Mat(_dofMaterial);
     sourceDepth.ApplyToMaterial(m, "_CameraDepthTexture", "_CameraDepthTexture_ST");
     SetMaterialVector(m, "_DoFParams", s.focusDistance, 0.0f, s.nearPlane - s.focusDistance,
                       s.farPlane - s.focusDistance);
@@ -430,7 +435,7 @@ void DepthOfFieldPostEffect::DepthOfFieldCopy(PostEffectSettings* settings,
 }
 
 void DepthOfFieldPostEffect::PatchCompose(PostEffectSettings* settings,
-                                          Ondra::Material& composeMaterial) {
+                                          OndraEngine::Material* composeMaterial) {
     if (_forceDisable)
         return;
     SettingsAs<DepthOfFieldPostEffectSettings>(settings);

@@ -19,7 +19,8 @@ public:
     const char* ClassName() const override { return "BloomPostEffect"; }
     static int BlurQualityToPassCount(BloomPostEffectSettings::BlurQuality quality);
 
-    void Init(PostEffectSettings* settings, Camera* camera, RenderTextureManager& manager) override;
+    void Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
+              RenderTextureManager& manager) override;
     void Destroy() override;
     void Show() override;
     void Hide() override;
@@ -27,7 +28,8 @@ public:
     PipelineResetStatus Tick(PostEffectSettings* settings) override;
     void DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
                 RenderTextureWrapper* sourceDepth, int passIndex) override;
-    void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) override;
+    void PatchCompose(PostEffectSettings* settings,
+                      OndraEngine::Material* composeMaterial) override;
 
     void HorizontalBloomBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
                              RenderTextureWrapper& destination);
@@ -39,15 +41,15 @@ public:
     RenderTextureWrapper* brightnessTexture() const { return _brightnessTexture.get(); }
     RenderTextureWrapper* verticalBloomTexture() const { return _verticalBloomTexture.get(); }
     RenderTextureWrapper* horizontalBloomTexture() const { return _horizontalBloomTexture.get(); }
-    Ondra::Material* BlurMaterial() const { return _bloomBlurMaterial; }
-    Ondra::Material* BrightnessMaterial() const { return _brightnessMaterial; }
+    OndraEngine::Material* BlurMaterial() const { return _bloomBlurMaterial.Get(); }
+    OndraEngine::Material* BrightnessMaterial() const { return _brightnessMaterial.Get(); }
 
 protected:
     int _passCount = -1;
     BloomPostEffectSettings::BlurQuality _blurQuality = BloomPostEffectSettings::BlurQuality::Low;
     BloomPostEffectSettings::BloomSize _bloomSize = BloomPostEffectSettings::BloomSize::Quarter;
-    Ondra::Material* _bloomBlurMaterial = nullptr;
-    Ondra::Material* _brightnessMaterial = nullptr;
+    ferrox::Ref<OndraEngine::Material> _bloomBlurMaterial;
+    ferrox::Ref<OndraEngine::Material> _brightnessMaterial;
     std::shared_ptr<RenderTextureWrapper> _brightnessTexture;
     std::shared_ptr<RenderTextureWrapper> _verticalBloomTexture;
     std::shared_ptr<RenderTextureWrapper> _horizontalBloomTexture;
@@ -60,7 +62,8 @@ public:
         "Kelmira/Post Effect/Separable Gaussian Blur (Dirty Lens Glare)";
 
     const char* ClassName() const override { return "BloomWithLensGlarePostEffect"; }
-    void Init(PostEffectSettings* settings, Camera* camera, RenderTextureManager& manager) override;
+    void Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
+              RenderTextureManager& manager) override;
     void Destroy() override;
     PipelineResetStatus Tick(PostEffectSettings* settings) override;
     void DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
@@ -68,11 +71,11 @@ public:
     void VerticalBloomBlurWithDirtyLensGlare(PostEffectSettings* settings,
                                              RenderTextureWrapper& source,
                                              RenderTextureWrapper& destination);
-    Ondra::Material* GlareMaterial() const { return _bloomBlurDirtyGlareMaterial; }
+    OndraEngine::Material* GlareMaterial() const { return _bloomBlurDirtyGlareMaterial.Get(); }
 
 private:
     bool _haveDirtyLensGlare = false;
-    Ondra::Material* _bloomBlurDirtyGlareMaterial = nullptr;
+    ferrox::Ref<OndraEngine::Material> _bloomBlurDirtyGlareMaterial;
 };
 
 class BlurPostEffect final : public PostEffect {
@@ -83,7 +86,8 @@ public:
     const char* ClassName() const override { return "BlurPostEffect"; }
     static int BlurQualityToPassCount(BloomPostEffectSettings::BlurQuality quality);
 
-    void Init(PostEffectSettings* settings, Camera* camera, RenderTextureManager& manager) override;
+    void Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
+              RenderTextureManager& manager) override;
     void Destroy() override;
     void Show() override;
     void Hide() override;
@@ -91,7 +95,8 @@ public:
     PipelineResetStatus Tick(PostEffectSettings* settings) override;
     void DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
                 RenderTextureWrapper* sourceDepth, int passIndex) override;
-    void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) override;
+    void PatchCompose(PostEffectSettings* settings,
+                      OndraEngine::Material* composeMaterial) override;
     void HorizontalBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
                         RenderTextureWrapper& destination);
     void VerticalBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
@@ -107,8 +112,8 @@ private:
     int _passCount = -1;
     int _downsampleIterations = 0;
     BloomPostEffectSettings::BlurQuality _blurQuality = BloomPostEffectSettings::BlurQuality::Low;
-    Ondra::Material* _blitMaterial = nullptr;
-    Ondra::Material* _blurMaterial = nullptr;
+    ferrox::Ref<OndraEngine::Material> _blitMaterial;
+    ferrox::Ref<OndraEngine::Material> _blurMaterial;
     std::vector<std::shared_ptr<RenderTextureWrapper>> _intermediateTextures;
     std::shared_ptr<RenderTextureWrapper> _verticalBlurTexture;
     std::shared_ptr<RenderTextureWrapper> _horizontalBlurTexture;
@@ -123,7 +128,8 @@ public:
 
     DepthOfFieldPostEffect();
     const char* ClassName() const override { return "DepthOfFieldPostEffect"; }
-    void Init(PostEffectSettings* settings, Camera* camera, RenderTextureManager& manager) override;
+    void Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
+              RenderTextureManager& manager) override;
     void Destroy() override;
     void Show() override;
     void Hide() override;
@@ -131,14 +137,15 @@ public:
     PipelineResetStatus Tick(PostEffectSettings* settings) override;
     void DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
                 RenderTextureWrapper* sourceDepth, int passIndex) override;
-    void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) override;
+    void PatchCompose(PostEffectSettings* settings,
+                      OndraEngine::Material* composeMaterial) override;
     void DepthOfFieldCopy(PostEffectSettings* settings, RenderTextureWrapper& source,
                           RenderTextureWrapper& sourceDepth, RenderTextureWrapper& destination);
     bool ForceDisabled() const { return _forceDisable; }
 
 private:
-    Ondra::Material* _dofMaterial = nullptr;
-    Ondra::Material* _blurMaterial = nullptr;
+    ferrox::Ref<OndraEngine::Material> _dofMaterial;
+    ferrox::Ref<OndraEngine::Material> _blurMaterial;
     std::shared_ptr<RenderTextureWrapper> _halfSizeTexture;
     std::shared_ptr<RenderTextureWrapper> _verticalBlurTexture;
     std::shared_ptr<RenderTextureWrapper> _horizontalBlurTexture;

@@ -2,8 +2,7 @@
 
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/Effects/EffectSupport.h"
-#include "Shaders/Material.h"
-#include "Textures/Texture2D.h"
+#include "engine-api/Textures/Texture2D.h"
 
 namespace PostProcessing {
 
@@ -18,7 +17,7 @@ void ColorCorrectionPostEffect::Hide() {
 }
 
 void ColorCorrectionPostEffect::PatchCompose(PostEffectSettings* settings,
-                                             Ondra::Material& composeMaterial) {
+                                             OndraEngine::Material* composeMaterial) {
     auto& s = SettingsAs<ColorCorrectionPostEffectSettings>(settings);
     if (s._ColorCorrectionRampDirty)
         s.UpdateColorCorrectionRamp();
@@ -36,9 +35,9 @@ void VignettingPostEffect::Hide() {
 }
 
 void VignettingPostEffect::PatchCompose(PostEffectSettings* settings,
-                                        Ondra::Material& composeMaterial) {
+                                        OndraEngine::Material* composeMaterial) {
     auto& s = SettingsAs<VignettingPostEffectSettings>(settings);
-    const Vector4f& c = s.vignetteColor;
+    const OndraEngine::Vector4& c = s.vignetteColor;
     SetMaterialVector(composeMaterial, "_VignetteColor", 1.0f - c.x, 1.0f - c.y, 1.0f - c.z,
                       1.0f - c.w);
 }
@@ -54,7 +53,7 @@ void ChromaticAberrationPostEffect::Hide() {
 }
 
 void ChromaticAberrationPostEffect::PatchCompose(PostEffectSettings* settings,
-                                                 Ondra::Material& composeMaterial) {
+                                                 OndraEngine::Material* composeMaterial) {
     auto& s = SettingsAs<ChromaticAberrationPostEffectSettings>(settings);
     SetMaterialFloat(composeMaterial, "_ChromaticAberration", s.aberration);
 }

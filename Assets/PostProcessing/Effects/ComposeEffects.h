@@ -11,7 +11,8 @@ public:
     const char* ClassName() const override { return "ColorCorrectionPostEffect"; }
     void Show() override;
     void Hide() override;
-    void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) override;
+    void PatchCompose(PostEffectSettings* settings,
+                      OndraEngine::Material* composeMaterial) override;
 };
 
 class VignettingPostEffect final : public PostEffect {
@@ -19,7 +20,8 @@ public:
     const char* ClassName() const override { return "VignettingPostEffect"; }
     void Show() override;
     void Hide() override;
-    void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) override;
+    void PatchCompose(PostEffectSettings* settings,
+                      OndraEngine::Material* composeMaterial) override;
 };
 
 class ChromaticAberrationPostEffect final : public PostEffect {
@@ -27,7 +29,8 @@ public:
     const char* ClassName() const override { return "ChromaticAberrationPostEffect"; }
     void Show() override;
     void Hide() override;
-    void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) override;
+    void PatchCompose(PostEffectSettings* settings,
+                      OndraEngine::Material* composeMaterial) override;
 };
 
 } // namespace PostProcessing

@@ -82,8 +82,8 @@ void MotionBlurPostEffectCaptureVelocityHelper::OnEnable() {
     if (_skinning) {
         _skinningRenderer = static_cast<SkinnedMeshRenderer*>(_renderer);
         _velocityCaptureMaterial =
-            CreateEffectMaterial(MOTION_BLUR_DUMMY_SKINNED_SHADER,
-                                 name + " [Capture Velocity Field Material] " + CLASS_NAME);
+            CreateEngineEffectMaterial(MOTION_BLUR_DUMMY_SKINNED_SHADER,
+                                       name + " [Capture Velocity Field Material] " + CLASS_NAME);
         _frozenMesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
         if (_frozenMesh != nullptr)
             _frozenMesh->SetName((name + " [frozen Mesh] " + CLASS_NAME).c_str());
@@ -107,7 +107,7 @@ void MotionBlurPostEffectCaptureVelocityHelper::OnEnable() {
             _frozenRenderer->SetEnabled(false);
         }
     } else {
-        _velocityCaptureMaterial = CreateEffectMaterial(
+        _velocityCaptureMaterial = CreateEngineEffectMaterial(
             MOTION_BLUR_DUMMY_SHADER, name + " [Capture Velocity Field Material] " + CLASS_NAME);
     }
 }
@@ -128,7 +128,7 @@ void MotionBlurPostEffectCaptureVelocityHelper::OnDisable() {
         _prevVerticesAsTangets.clear();
         _skinning = false;
     }
-    DestroyEffectMaterial(_velocityCaptureMaterial);
+    DestroyEngineEffectMaterial(_velocityCaptureMaterial);
     if (_registered)
         MotionBlurPostEffect::DeregisterObject(this);
     _registered = false;

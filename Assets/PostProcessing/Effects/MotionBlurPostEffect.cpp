@@ -13,6 +13,7 @@
 #include "Scene/DestroyObject.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
+#include "engine-api/Textures/RenderTexture.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ Camera* MotionBlurPostEffect::VelocityFieldCamera() const {
                : nullptr;
 }
 
-void MotionBlurPostEffect::Init(PostEffectSettings* settings, Camera* camera,
+void MotionBlurPostEffect::Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
                                 RenderTextureManager&) {
     auto& s = SettingsAs<MotionBlurPostEffectSettings>(settings);
     int W = 0, H = 0;
@@ -77,10 +78,11 @@ void MotionBlurPostEffect::Init(PostEffectSettings* settings, Camera* camera,
                         "MOTION_BLUR_STRETCH_GEOMETRY_ON", "MOTION_BLUR_STRETCH_GEOMETRY_OFF");
     const bool quarter =
         _velocityBufferSize == MotionBlurPostEffectSettings::VelocityBufferSize::Quarter;
-    RenderTexture* texture = nullptr;
+    ferrox::Ref<OndraEngine::RenderTexture> texture;
     RenderTextureManager::CreateRenderTexture(texture, std::string(ClassName()) + " Velocity Field",
                                               quarter ? W / 4 : W / 2, quarter ? H / 4 : H / 2,
-                                              kRTFormatARGB32, 16, kTexFilterBilinear);
+                                              OndraEngine::RenderTextureFormat::ARGB32, 16,
+                                              OndraEngine::FilterMode::Bilinear);
     _velocityFieldTextureID = texture != nullptr ? texture->GetInstanceID() : 0;
     _velocityFieldCaptureShader = FindShaderByName(CAPTURE_VELOCITY_FIELD_SHADER);
     const std::string name = std::string(ClassName()) + " Velocity Camera";
@@ -92,7 +94,7 @@ void MotionBlurPostEffect::Init(PostEffectSettings* settings, Camera* camera,
     _velocityFieldCameraID = velocityCamera != nullptr ? velocityCamera->GetInstanceID() : 0;
     if (velocityCamera != nullptr)
         velocityCamera->SetEnabled(false);
-    _camera = camera;
+    _camera = NativeCamera(camera);
 }
 
 void MotionBlurPostEffect::Destroy() {
@@ -171,10 +173,10 @@ void MotionBlurPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWra
 }
 
 void MotionBlurPostEffect::PatchCompose(PostEffectSettings* settings,
-                                        Ondra::Material& composeMaterial) {
+                                        OndraEngine::Material* composeMaterial) {
     auto& s = SettingsAs<MotionBlurPostEffectSettings>(settings);
     SetMaterialFloat(composeMaterial, "_BlurScale", s.blurScale);
-    SetMaterialTexture(composeMaterial, "_Velocity", VelocityFieldTexture());
+    SetMaterialTexture(composeMaterial, "_Velocity", ScriptRenderTexture(VelocityFieldTexture()));
 }
 
 } // namespace PostProcessing

@@ -11,6 +11,8 @@
 class RenderTexture;
 class Shader;
 
+class Camera;
+
 namespace PostProcessing {
 
 // What a capture component does around the velocity render (the objects that blur with their
@@ -34,7 +36,8 @@ public:
     static void AdjustShaderKeyword(bool& cachedEnabled, bool actualEnabled, bool force,
                                     const char* enableKeyword, const char* disableKeyword);
 
-    void Init(PostEffectSettings* settings, Camera* camera, RenderTextureManager& manager) override;
+    void Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
+              RenderTextureManager& manager) override;
     void Destroy() override;
     void Show() override;
     void Hide() override;
@@ -42,7 +45,8 @@ public:
     PipelineResetStatus Tick(PostEffectSettings* settings) override;
     void DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
                 RenderTextureWrapper* sourceDepth, int passIndex) override;
-    void PatchCompose(PostEffectSettings* settings, Ondra::Material& composeMaterial) override;
+    void PatchCompose(PostEffectSettings* settings,
+                      OndraEngine::Material* composeMaterial) override;
 
     RenderTexture* VelocityFieldTexture() const;
     Camera* VelocityFieldCamera() const;

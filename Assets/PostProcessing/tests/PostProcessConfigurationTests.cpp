@@ -91,7 +91,8 @@ TEST(PostProcessConfiguration, SharedSettingsFollowOwnOnesAndDuplicatesAreErrors
 
 TEST(PostProcessConfiguration, CloneTakesSharedSettingsAsItsOwn) {
     PostProcessConfiguration shared("shared");
-    shared.AddComponent<VignettingPostEffectSettings>().vignetteColor = Vector4f(1, 0, 0, 1);
+    shared.AddComponent<VignettingPostEffectSettings>().vignetteColor =
+        OndraEngine::Vector4(1, 0, 0, 1);
     PostProcessConfiguration conf("conf");
     auto& bloom = conf.AddComponent<BloomPostEffectSettings>();
     bloom.intensity = 2.0f;

@@ -133,7 +133,8 @@ TEST_F(PostProcessManagerTest, TheDepthOptionMakesASeparateDepthTextureWhenSuppo
 
 TEST_F(PostProcessManagerTest, BlendsRunOverTheirTimeAndSwitchToTheTarget) {
     PostProcessConfiguration target("target");
-    target.AddComponent<VignettingPostEffectSettings>().vignetteColor = Vector4f(1, 1, 1, 1);
+    target.AddComponent<VignettingPostEffectSettings>().vignetteColor =
+        OndraEngine::Vector4(1, 1, 1, 1);
     target.AddComponent<BloomPostEffectSettings>();
     Run();
     manager->Interpolate(&target, 1.0f);

@@ -36,6 +36,10 @@
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
+#include "engine-api/Textures/RenderTexture.h"
+#include "engine-api/Textures/Texture2D.h"
+
+#include "ScriptBridge.h"
 
 #include <algorithm>
 #include <array>
@@ -45,6 +49,7 @@
 #include <sstream>
 
 using namespace PostProcessing;
+using PostProcessingTesting::ScriptBridge;
 
 namespace {
 
@@ -75,18 +80,19 @@ protected:
         if (!HeadlessEGLContext::Get().Create(version, true))
             GTEST_SKIP() << "no OpenGL ES " << version << " context";
         DrainGLErrors();
+        ASSERT_TRUE(ScriptBridge::RuntimeStarted()) << ferrox::harness::StartError();
         EngineWorldOptions options;
-        options.modules = {version == 3 ? &GfxDeviceGLES30Module() : &GfxDeviceGLES20Module(),
-                           &ObjectModelModule(),
-                           &ShadersModule(),
-                           &RenderTexturesModule(),
-                           &MeshesModule(),
-                           &LightsModule()};
+        options.modules = ScriptBridge::Modules();
+        options.modules.insert(options.modules.end(),
+                               {version == 3 ? &GfxDeviceGLES30Module() : &GfxDeviceGLES20Module(),
+                                &ObjectModelModule(), &ShadersModule(), &RenderTexturesModule(),
+                                &MeshesModule(), &LightsModule()});
         if (version == 3)
             m_Platform = std::make_unique<ScopedServiceInstall<GfxPlatformServices>>(
                 GfxPlatformServicesSlot(), m_ES3);
         m_World = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(m_World->IsBooted());
+        m_Bridge.Attach();
         {
             EngineLogCapture quiet;
             ASSERT_TRUE(InitializeGfxDevice());
@@ -105,10 +111,13 @@ protected:
         m_Compose = LoadShader(ComposeShaderText());
         ASSERT_NE(m_Compose, nullptr);
         PostProcessManager::SetScreenSize(kW, kH);
-        RenderTextureManager::CreateRenderTexture(m_Frame, "frame", kW, kH, kRTFormatARGB32, 16,
-                                                  kTexFilterBilinear);
+        ferrox::Ref<OndraEngine::RenderTexture> frame;
+        RenderTextureManager::CreateRenderTexture(frame, "frame", kW, kH,
+                                                  OndraEngine::RenderTextureFormat::ARGB32, 16,
+                                                  OndraEngine::FilterMode::Bilinear);
+        m_Frame = NativeRenderTexture(frame.Get());
         ASSERT_NE(m_Frame, nullptr);
-        m_Source = RenderTextureWrapper::WrapSingleRenderTexture(m_Frame);
+        m_Source = RenderTextureWrapper::WrapSingleRenderTexture(frame.Get());
     }
     void TearDown() override {
         if (m_World == nullptr)
@@ -125,6 +134,7 @@ protected:
             EngineLogCapture quiet;
             ShutdownGfxDevice();
         }
+        m_Bridge.Detach();
         m_World.reset();
         m_Platform.reset();
         EXPECT_EQ(DrainGLErrors(), GLenum(GL_NO_ERROR));
@@ -156,12 +166,15 @@ protected:
     // Builds the program over `config` and runs one frame into a destination of that size.
     std::vector<uint8_t> Run(PostProcessConfiguration& config, int width = kW, int height = kH,
                              Camera* camera = nullptr) {
-        m_Program = std::make_unique<PostProcessProgram>(m_Compose, &config, camera);
+        m_Program = std::make_unique<PostProcessProgram>(ScriptShader(m_Compose), &config,
+                                                         ScriptCamera(camera));
         m_Program->Update(&config);
-        RenderTexture* destination = nullptr;
-        RenderTextureManager::CreateRenderTexture(destination, "destination", width, height,
-                                                  kRTFormatARGB32, 0, kTexFilterBilinear);
-        auto wrapper = RenderTextureWrapper::WrapSingleRenderTexture(destination);
+        ferrox::Ref<OndraEngine::RenderTexture> made;
+        RenderTextureManager::CreateRenderTexture(made, "destination", width, height,
+                                                  OndraEngine::RenderTextureFormat::ARGB32, 0,
+                                                  OndraEngine::FilterMode::Bilinear);
+        RenderTexture* destination = NativeRenderTexture(made.Get());
+        auto wrapper = RenderTextureWrapper::WrapSingleRenderTexture(made.Get());
         m_Program->Execute(&config, m_Source.get(), nullptr, wrapper.get());
         RenderTexture::SetActive(destination, 0, -1, 0);
         m_Device->BindPendingRenderTarget();
@@ -183,6 +196,7 @@ protected:
     GfxDeviceGLES20* m_Device = nullptr;
     HeadlessDisplayGLES20 m_Display2;
     HeadlessDisplayGLES30 m_Display3;
+    ScriptBridge m_Bridge;
     Shader* m_Compose = nullptr;
     RenderTexture* m_Frame = nullptr;
     std::shared_ptr<RenderTextureWrapper> m_Source;
@@ -200,15 +214,15 @@ TEST_P(PostProcessPictureTest, ComposeOnlyEffectsApplyRampAndVignette) {
     cc.brightness = 0.1f;
     cc.contrast = 1.5f;
     auto& vignette = config.AddComponent<VignettingPostEffectSettings>();
-    vignette.vignetteColor = Vector4f(0.2f, 0.4f, 0.6f, 0.5f);
+    vignette.vignetteColor = OndraEngine::Vector4(0.2f, 0.4f, 0.6f, 0.5f);
     config.AddComponent<ChromaticAberrationPostEffectSettings>().aberration = 0.0f;
     const std::vector<uint8_t> pixels = Run(config, kW / 2, kH / 2);
     EXPECT_EQ(m_Program->MaxPassCount(), 0);
-    Texture2D* ramp = cc.StoredRamp();
+    OndraEngine::Texture2D* ramp = cc.StoredRamp();
     ASSERT_NE(ramp, nullptr);
     auto rampOf = [&](float v, int channel) {
         const int x = ToByte(v);
-        const ColorRGBAf texel = ramp->GetPixel(0, x, 0);
+        const OndraEngine::Color texel = ramp->GetPixel(x, 0);
         return channel == 0 ? texel.r : channel == 1 ? texel.g : texel.b;
     };
     const double corrected[3] = {rampOf(frame.r, 0), rampOf(frame.g, 1), rampOf(frame.b, 2)};

@@ -35,7 +35,7 @@ protected:
     }
     std::shared_ptr<RenderTextureWrapper> Source() {
         frame = MakeTexture(960, 640);
-        return RenderTextureWrapper::WrapSingleRenderTexture(frame);
+        return RenderTextureWrapper::WrapSingleRenderTexture(ScriptRenderTexture(frame));
     }
     static const PostEffectTextureRequirement& Req(RenderTextureWrapper* w) {
         return *w->TextureRequirement();
@@ -46,14 +46,16 @@ protected:
 TEST_F(PostProcessProgramTest, PassesRunInterleavedByIndexThenPatchThenOneComposeDraw) {
     PostProcessConfiguration config;
     Spies(config);
-    PostProcessProgram program(compose, &config, nullptr);
+    PostProcessProgram program(ScriptShader(compose), &config, nullptr);
     // The first build forces every effect's visibility, disabled ones included.
     EXPECT_EQ(SpyLog(), (std::vector<std::string>{"SpyA:init", "SpyA:show", "SpyB:init",
                                                   "SpyB:show", "SpyC:init", "SpyC:hide"}));
     EXPECT_EQ(program.MaxPassCount(), 3); // hidden effects count too
     ASSERT_NE(program.ComposeMaterial(), nullptr);
-    EXPECT_STREQ(program.ComposeMaterial()->GetName(), "PostProcessProgram Compositor Material");
-    EXPECT_EQ(program.ComposeMaterial()->GetHideFlags(), unsigned(kHideAndDontSave));
+    EXPECT_STREQ(NativeMaterial(program.ComposeMaterial())->GetName(),
+                 "PostProcessProgram Compositor Material");
+    EXPECT_EQ(NativeMaterial(program.ComposeMaterial())->GetHideFlags(),
+              unsigned(kHideAndDontSave));
     auto source = Source();
     auto window = RenderTextureWrapper::WrapSingleRenderTexture(960, 640);
     SpyLog().clear();
@@ -67,7 +69,7 @@ TEST_F(PostProcessProgramTest, PassesRunInterleavedByIndexThenPatchThenOneCompos
 TEST_F(PostProcessProgramTest, UpdateRebuildsOnChangedSettingsAndOnAReset) {
     PostProcessConfiguration config;
     Spies(config);
-    PostProcessProgram program(compose, &config, nullptr);
+    PostProcessProgram program(ScriptShader(compose), &config, nullptr);
     PostEffect* first = program.Effect("SpyA");
     SpyLog().clear();
     program.Update(&config);
@@ -96,7 +98,7 @@ TEST_F(PostProcessProgramTest, UpdateRebuildsOnChangedSettingsAndOnAReset) {
 TEST_F(PostProcessProgramTest, PlayAndStopSwitchSettingsAndVisibility) {
     PostProcessConfiguration config;
     Spies(config);
-    PostProcessProgram program(compose, &config, nullptr);
+    PostProcessProgram program(ScriptShader(compose), &config, nullptr);
     SpyLog().clear();
     program.PlayEffect(&config, "BloomPostEffect"); // not in the configuration
     EXPECT_TRUE(SpyLog().empty());
@@ -113,12 +115,12 @@ TEST_F(PostProcessProgramTest, PlayAndStopSwitchSettingsAndVisibility) {
 TEST_F(PostProcessProgramTest, MissingSettingsRaiseTheRunTimesError) {
     PostProcessConfiguration config;
     Spies(config);
-    PostProcessProgram program(compose, &config, nullptr);
+    PostProcessProgram program(ScriptShader(compose), &config, nullptr);
     PostProcessConfiguration other; // holds none of the program's effect types
     other.AddComponent<VignettingPostEffectSettings>();
     auto source = Source();
     EXPECT_ANY_THROW(program.Execute(&other, source.get(), nullptr, nullptr));
-    EXPECT_ANY_THROW(PostProcessProgram(compose, nullptr, nullptr));
+    EXPECT_ANY_THROW(PostProcessProgram(ScriptShader(compose), nullptr, nullptr));
 }
 
 // Texture demands on a 960 x 640 screen, with the pass counts of each quality.
@@ -141,8 +143,9 @@ TEST_F(PostProcessProgramTest, EffectsRegisterTheirTextureDemands) {
         EXPECT_EQ((std::vector<int>{v.SizeX, v.SizeY, v.PassIndex, v.IsFinal}),
                   (std::vector<int>{240, 160, 2, 1}));
         ASSERT_NE(bloom.BlurMaterial(), nullptr);
-        EXPECT_STREQ(bloom.BlurMaterial()->GetName(), "BloomPostEffect Bloom Blur Material");
-        EXPECT_EQ(bloom.BlurMaterial()->GetShader(),
+        EXPECT_STREQ(NativeMaterial(bloom.BlurMaterial())->GetName(),
+                     "BloomPostEffect Bloom Blur Material");
+        EXPECT_EQ(NativeMaterial(bloom.BlurMaterial())->GetShader(),
                   FindShaderByName(BloomPostEffect::SEPARABLE_BLUR_SHADER));
         s.bloomSize = BloomPostEffectSettings::BloomSize::Half;
         s.blurQuality = Q::High;
@@ -197,7 +200,7 @@ TEST_F(PostProcessProgramTest, ExecutingFramesAllocatesNoTexture) {
     config.AddComponent<BlurPostEffectSettings>().downsampleIterations = 3;
     config.AddComponent<DepthOfFieldPostEffectSettings>();
     config.AddComponent<VignettingPostEffectSettings>();
-    PostProcessProgram program(compose, &config, nullptr);
+    PostProcessProgram program(ScriptShader(compose), &config, nullptr);
     auto source = Source();
     auto window = RenderTextureWrapper::WrapSingleRenderTexture(960, 640);
     auto count = [] {
@@ -244,16 +247,18 @@ TEST_F(PostProcessProgramTest, ReplacingTheBloomQualityRebuildsEveryEffectInOneU
     PostProcessConfiguration config;
     auto& bloom = config.AddComponent<BloomPostEffectSettings>();
     config.AddComponent<VignettingPostEffectSettings>();
-    PostProcessProgram program(compose, &config, nullptr);
+    PostProcessProgram program(ScriptShader(compose), &config, nullptr);
     EXPECT_EQ(program.MaxPassCount(), 3);
-    RenderTexture* before = program.TextureManager().UberTextures().front()->Texture();
+    RenderTexture* before =
+        NativeRenderTexture(program.TextureManager().UberTextures().front()->Texture());
     ASSERT_NE(before, nullptr);
     const int beforeID = before->GetInstanceID();
     bloom.blurQuality = BloomPostEffectSettings::BlurQuality::High;
     program.Update(&config);
     EXPECT_EQ(program.MaxPassCount(), 7);
     ASSERT_FALSE(program.TextureManager().UberTextures().empty());
-    EXPECT_NE(program.TextureManager().UberTextures().front()->Texture()->GetInstanceID(),
+    EXPECT_NE(NativeRenderTexture(program.TextureManager().UberTextures().front()->Texture())
+                  ->GetInstanceID(),
               beforeID);
     EXPECT_EQ(RenderTextureByID(beforeID), nullptr);
 }
@@ -266,23 +271,26 @@ TEST_F(PostProcessProgramTest, LensGlareUsesItsMaterialOnlyForTheLastVerticalPas
     glare.Init(&s, nullptr, manager);
     manager.CreateAllRenderTextures();
     ASSERT_NE(glare.GlareMaterial(), nullptr);
-    EXPECT_STREQ(glare.GlareMaterial()->GetName(),
+    EXPECT_STREQ(NativeMaterial(glare.GlareMaterial())->GetName(),
                  "BloomWithLensGlarePostEffect Bloom Blur (Dirty Lens Glare) Material");
-    auto* dirt = CreateObjectOfClass<Texture2D>(ClassID_Texture2D);
+    auto dirt = ferrox::New<OndraEngine::Texture2D>();
+    dirt->Ctor(4, 4);
     s.dirtyTexture = dirt;
     s.dirtyIntensity = 0.0f; // like a plain bloom
     glare.Tick(&s);
     const int intensityID = PropertyID("_DirtyLensGlareIntensity");
     for (int pass = 0; pass < glare.GetPassCount(); ++pass)
         glare.DoPass(&s, glare.brightnessTexture(), nullptr, pass);
-    EXPECT_FLOAT_EQ(glare.GlareMaterial()->GetFloat(intensityID), 0.0f); // never used
+    EXPECT_FLOAT_EQ(NativeMaterial(glare.GlareMaterial())->GetFloat(intensityID),
+                    0.0f); // never used
     s.dirtyIntensity = 1.5f;
     glare.Tick(&s);
     glare.DoPass(&s, glare.brightnessTexture(), nullptr, 2); // not the last: the bloom's
-    EXPECT_FLOAT_EQ(glare.GlareMaterial()->GetFloat(intensityID), 0.0f);
+    EXPECT_FLOAT_EQ(NativeMaterial(glare.GlareMaterial())->GetFloat(intensityID), 0.0f);
     glare.DoPass(&s, glare.brightnessTexture(), nullptr, 4);
-    EXPECT_FLOAT_EQ(glare.GlareMaterial()->GetFloat(intensityID), 1.5f);
-    const ColorRGBAf offsets = glare.GlareMaterial()->GetColor(PropertyID("offsets"));
+    EXPECT_FLOAT_EQ(NativeMaterial(glare.GlareMaterial())->GetFloat(intensityID), 1.5f);
+    const ColorRGBAf offsets =
+        NativeMaterial(glare.GlareMaterial())->GetColor(PropertyID("offsets"));
     EXPECT_FLOAT_EQ(offsets.g, 1.0f / 160.0f);
     glare.Destroy();
     EXPECT_EQ(glare.GlareMaterial(), nullptr);
@@ -327,7 +335,7 @@ TEST_F(PostProcessProgramTest, ComposeOnlyEffectsPatchTheirProperties) {
     config.AddComponent<VignettingPostEffectSettings>();
     config.AddComponent<ChromaticAberrationPostEffectSettings>().aberration = 0.25f;
     auto& cc = config.AddComponent<ColorCorrectionPostEffectSettings>();
-    PostProcessProgram program(compose, &config, nullptr);
+    PostProcessProgram program(ScriptShader(compose), &config, nullptr);
     EXPECT_EQ(program.MaxPassCount(), 0);
     EXPECT_TRUE(Keyword("VIGNETTING_ENABLED"));
     EXPECT_TRUE(Keyword("CHROMATIC_ABERRATION_ENABLED"));
@@ -335,7 +343,7 @@ TEST_F(PostProcessProgramTest, ComposeOnlyEffectsPatchTheirProperties) {
     cc._ColorCorrectionRampDirty = true;
     auto source = Source();
     program.Execute(&config, source.get(), nullptr, nullptr);
-    Ondra::Material& m = *program.ComposeMaterial();
+    Ondra::Material& m = *NativeMaterial(program.ComposeMaterial());
     const ColorRGBAf v = m.GetColor(PropertyID("_VignetteColor"));
     EXPECT_EQ((std::vector<float>{v.r, v.g, v.b, v.a}), (std::vector<float>{1, 1, 1, 0}));
     EXPECT_FLOAT_EQ(m.GetFloat(PropertyID("_ChromaticAberration")), 0.25f);
@@ -357,7 +365,7 @@ TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretc
     s.velocityBufferSize = MotionBlurPostEffectSettings::VelocityBufferSize::Half;
     Camera* camera = MakeCamera();
     MotionBlurPostEffect blur;
-    blur.Init(&s, camera, manager);
+    blur.Init(&s, ScriptCamera(camera), manager);
     RenderTexture* field = blur.VelocityFieldTexture();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetWidth(), 480);
@@ -375,7 +383,7 @@ TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretc
     blur.Destroy();
     EXPECT_EQ(RenderTextureByID(fieldID), nullptr);
     EXPECT_EQ(blur.VelocityFieldCamera(), nullptr);
-    blur.Init(&s, camera, manager);
+    blur.Init(&s, ScriptCamera(camera), manager);
     EXPECT_EQ(blur.VelocityFieldTexture()->GetWidth(), 240);
     blur.Show();
     EXPECT_TRUE(blur.FirstTime());
@@ -403,7 +411,7 @@ TEST_F(PostProcessProgramTest, MotionBlurRollsThePreviousMatricesAroundTheCaptur
     MotionBlurPostEffectSettings s;
     Camera* camera = MakeCamera();
     MotionBlurPostEffect blur;
-    blur.Init(&s, camera, manager);
+    blur.Init(&s, ScriptCamera(camera), manager);
     blur.Show();
     blur.DoPass(&s, nullptr, nullptr, 1); // other passes do nothing
     EXPECT_TRUE(log.empty());
@@ -426,7 +434,7 @@ TEST_F(PostProcessProgramTest, DebugViewDrawsOneThumbnailPerPass) {
     PostProcessConfiguration config;
     config.AddComponent<BloomPostEffectSettings>().blurQuality =
         BloomPostEffectSettings::BlurQuality::Medium;
-    PostProcessProgram program(compose, &config, nullptr);
+    PostProcessProgram program(ScriptShader(compose), &config, nullptr);
     ASSERT_EQ(program.MaxPassCount(), 5);
     ASSERT_EQ(program.TextureManager().UberTextures().size(), 2u);
     auto source = Source();
@@ -434,13 +442,15 @@ TEST_F(PostProcessProgramTest, DebugViewDrawsOneThumbnailPerPass) {
     device.ClearCalls();
     program.ExecuteDebug(&config, source.get(), nullptr, window.get(), DebugOutput::Alpha);
     ASSERT_NE(program.DebugMaterial(), nullptr);
-    EXPECT_STREQ(program.DebugMaterial()->GetName(), "PostProcessProgram Debug Material");
+    EXPECT_STREQ(NativeMaterial(program.DebugMaterial())->GetName(),
+                 "PostProcessProgram Debug Material");
     const auto& ubers = program.TextureManager().UberTextures();
-    const int maxW = std::max(ubers[0]->Texture()->GetWidth(), ubers[1]->Texture()->GetWidth());
+    const int maxW = std::max(NativeRenderTexture(ubers[0]->Texture())->GetWidth(),
+                              NativeRenderTexture(ubers[1]->Texture())->GetWidth());
     const int cellW = 960 / 5;
     std::vector<std::string> expected;
     for (int pass = 0; pass < 5; ++pass) {
-        RenderTexture* t = ubers[size_t(pass % 2)]->Texture();
+        RenderTexture* t = NativeRenderTexture(ubers[size_t(pass % 2)]->Texture());
         const float w = float(cellW - 2) * float(t->GetWidth()) / float(maxW);
         const float h = float(t->GetHeight()) / float(t->GetWidth()) * w;
         expected.push_back(std::to_string(pass * cellW) + ", 0, " + std::to_string(int(w)) + ", " +

@@ -1,14 +1,19 @@
 #pragma once
-// The render-texture world (recording device) with the post-processing's shaders loaded and a
-// spy effect class that writes down what the program asks of it.
+// The render-texture world (recording device) over the script bridge, with the
+// post-processing's shaders loaded and a spy effect class that writes down what the program
+// asks of it.
 
 #include "Meshes/MeshesModule.h"
 #include "PostProcessing/PostEffect.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "PostProcessing/PostProcessShaders.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
+#include "Shaders/Material.h"
 #include "Shaders/Shader.h"
 #include "Testing/LogCapture.h"
+#include "engine-api/Shaders/Material.h"
+
+#include "ScriptBridge.h"
 
 #include "../../../Runtime/RenderTextures/tests/RenderTextureTestWorld.h"
 
@@ -42,7 +47,7 @@ class SpyEffect final : public PostProcessing::PostEffect {
 public:
     explicit SpyEffect(const char* type) : _type(type) {}
     const char* ClassName() const override { return _type; }
-    void Init(PostProcessing::PostEffectSettings* settings, Camera*,
+    void Init(PostProcessing::PostEffectSettings* settings, OndraEngine::Camera*,
               PostProcessing::RenderTextureManager&) override {
         _passes = static_cast<SpySettings*>(settings)->passes;
         Log("init");
@@ -66,7 +71,7 @@ public:
                 PostProcessing::RenderTextureWrapper*, int passIndex) override {
         Log("pass" + std::to_string(passIndex));
     }
-    void PatchCompose(PostProcessing::PostEffectSettings*, Ondra::Material&) override {
+    void PatchCompose(PostProcessing::PostEffectSettings*, OndraEngine::Material*) override {
         Log("patch");
     }
 
@@ -75,6 +80,15 @@ private:
     const char* _type;
     int _passes = 0;
 };
+
+// The engine material behind a script handle (null for null or a destroyed one).
+inline Ondra::Material* NativeMaterial(OndraEngine::Material* material) {
+    Object* object =
+        material != nullptr ? FindObjectByInstanceIDNoLock(material->GetInstanceID()) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(Ondra::Material::kClassID)
+               ? static_cast<Ondra::Material*>(object)
+               : nullptr;
+}
 
 inline std::string ReadShaderText(const char* file) {
     std::ifstream in(std::string(VORN_POSTPROCESSING_SHADERS_DIR) + "/" + file);
@@ -86,10 +100,16 @@ inline std::string ReadShaderText(const char* file) {
 class PostProcessWorldTest : public RenderTextureWorldTest {
 protected:
     std::vector<const EngineModule*> Modules() const override {
-        return {&RenderTexturesModule(), &MeshesModule()};
+        std::vector<const EngineModule*> modules = ScriptBridge::Modules();
+        modules.insert(modules.end(), {&RenderTexturesModule(), &MeshesModule()});
+        return modules;
     }
     void SetUp() override {
+        ASSERT_TRUE(ScriptBridge::RuntimeStarted()) << ferrox::harness::StartError();
         RenderTextureWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        bridge.Attach();
         PostProcessing::RegisterPostEffect("SpyA", [] {
             return std::unique_ptr<PostProcessing::PostEffect>(new SpyEffect("SpyA"));
         });
@@ -116,6 +136,7 @@ protected:
             PostProcessing::RegisterPostEffect(type, nullptr);
         SpyLog().clear();
         GlobalShaderKeywords().Reset();
+        bridge.Detach();
         RenderTextureWorldTest::TearDown();
     }
     // The shaders carry OpenGL ES programs, which the recording device cannot use: they are
@@ -130,6 +151,7 @@ protected:
     }
 
     Shader* compose = nullptr;
+    ScriptBridge bridge;
 };
 
 } // namespace PostProcessingTesting

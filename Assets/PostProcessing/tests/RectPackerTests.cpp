@@ -1,27 +1,54 @@
 #include "PostProcessing/RectPacker.h"
 
-#include "Testing/LogCapture.h"
+#include "Foundation/Logging/EngineLog.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
+using OndraEngine::Rect;
 using PostProcessing::RectPacker;
 
 namespace {
 
-void ExpectRect(const Rectf& r, float x, float y, float w, float h) {
-    EXPECT_FLOAT_EQ(r.x, x);
-    EXPECT_FLOAT_EQ(r.y, y);
-    EXPECT_FLOAT_EQ(r.width, w);
-    EXPECT_FLOAT_EQ(r.height, h);
+void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+    EXPECT_FLOAT_EQ(r.x(), x);
+    EXPECT_FLOAT_EQ(r.y(), y);
+    EXPECT_FLOAT_EQ(r.width(), w);
+    EXPECT_FLOAT_EQ(r.height(), h);
 }
+
+// Collects what the packer logs through the engine's debug log.
+class LoggedErrors {
+public:
+    LoggedErrors() : m_Saved(Vorn::Diagnostics::GetEngineLog()) {
+        Vorn::Diagnostics::EngineLog log = m_Saved;
+        log.debugLog = [this](Vorn::Diagnostics::LogType, const std::string& message,
+                              const System::Object*) { m_Messages.push_back(message); };
+        Vorn::Diagnostics::SetEngineLog(std::move(log));
+    }
+    ~LoggedErrors() { Vorn::Diagnostics::SetEngineLog(m_Saved); }
+    LoggedErrors(const LoggedErrors&) = delete;
+    LoggedErrors& operator=(const LoggedErrors&) = delete;
+    int Count(const std::string& part) const {
+        int count = 0;
+        for (const std::string& message : m_Messages)
+            count += message.find(part) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+private:
+    Vorn::Diagnostics::EngineLog m_Saved;
+    std::vector<std::string> m_Messages;
+};
 
 } // namespace
 
 TEST(RectPacker, EmptyInputGivesNoAtlas) {
-    std::vector<Rectf> rects;
+    std::vector<Rect> rects;
     int w = 7, h = 7;
     RectPacker::Fit(rects, w, h);
     EXPECT_EQ(w, 0);
@@ -29,7 +56,7 @@ TEST(RectPacker, EmptyInputGivesNoAtlas) {
 }
 
 TEST(RectPacker, OneRectangleFillsTheAtlas) {
-    std::vector<Rectf> rects{Rectf(0, 0, 64, 32)};
+    std::vector<Rect> rects{Rect(0, 0, 64, 32)};
     int w = 0, h = 0;
     RectPacker::Fit(rects, w, h);
     EXPECT_EQ(w, 64);
@@ -38,19 +65,19 @@ TEST(RectPacker, OneRectangleFillsTheAtlas) {
 }
 
 struct PackCase {
-    std::vector<Rectf> input;
+    std::vector<Rect> input;
     int width, height;
 };
 
 TEST(RectPacker, DocumentedGrowthCases) {
     const PackCase cases[] = {
-        {{Rectf(0, 0, 100, 50), Rectf(0, 0, 50, 50)}, 100, 101},
-        {{Rectf(0, 0, 50, 100), Rectf(0, 0, 50, 50)}, 50, 151},
-        {{Rectf(0, 0, 30, 30), Rectf(0, 0, 30, 30)}, 30, 61},
-        {{Rectf(0, 0, 10.9f, 10.2f)}, 10, 10},
+        {{Rect(0, 0, 100, 50), Rect(0, 0, 50, 50)}, 100, 101},
+        {{Rect(0, 0, 50, 100), Rect(0, 0, 50, 50)}, 50, 151},
+        {{Rect(0, 0, 30, 30), Rect(0, 0, 30, 30)}, 30, 61},
+        {{Rect(0, 0, 10.9f, 10.2f)}, 10, 10},
     };
     for (const PackCase& c : cases) {
-        std::vector<Rectf> rects = c.input;
+        std::vector<Rect> rects = c.input;
         int w = 0, h = 0;
         RectPacker::Fit(rects, w, h);
         EXPECT_EQ(w, c.width);
@@ -59,7 +86,7 @@ TEST(RectPacker, DocumentedGrowthCases) {
 }
 
 TEST(RectPacker, SecondBlockGrowsDownwards) {
-    std::vector<Rectf> rects{Rectf(0, 0, 100, 50), Rectf(0, 0, 50, 50)};
+    std::vector<Rect> rects{Rect(0, 0, 100, 50), Rect(0, 0, 50, 50)};
     int w = 0, h = 0;
     RectPacker::Fit(rects, w, h);
     ExpectRect(rects[0], 0, 0, 100.0f / 100, 50.0f * (1.0f / 101));
@@ -76,14 +103,14 @@ TEST(RectPacker, CompareSortsLongestSideFirst) {
 // gaps included).
 TEST(RectPacker, GeneratedSetsDoNotOverlapAndStayInBounds) {
     std::mt19937 random(46);
-    EngineLogCapture logs;
+    LoggedErrors logs;
     for (int round = 0; round < 50; ++round) {
         const int count = 1 + static_cast<int>(random() % 40);
-        std::vector<Rectf> sizes;
+        std::vector<Rect> sizes;
         for (int i = 0; i < count; ++i)
             sizes.emplace_back(0.0f, 0.0f, static_cast<float>(1 + random() % 200),
                                static_cast<float>(1 + random() % 200));
-        std::vector<Rectf> rects = sizes;
+        std::vector<Rect> rects = sizes;
         int w = 0, h = 0;
         RectPacker::Fit(rects, w, h);
         ASSERT_GT(w, 0);
@@ -93,9 +120,9 @@ TEST(RectPacker, GeneratedSetsDoNotOverlapAndStayInBounds) {
         };
         std::vector<Pixel> placed;
         for (int i = 0; i < count; ++i) {
-            const Pixel p{static_cast<int>(std::lround(rects[i].x * w)),
-                          static_cast<int>(std::lround(rects[i].y * h)),
-                          static_cast<int>(sizes[i].width), static_cast<int>(sizes[i].height)};
+            const Pixel p{static_cast<int>(std::lround(rects[i].x() * w)),
+                          static_cast<int>(std::lround(rects[i].y() * h)),
+                          static_cast<int>(sizes[i].width()), static_cast<int>(sizes[i].height())};
             EXPECT_GE(p.x, 0);
             EXPECT_GE(p.y, 0);
             EXPECT_LE(p.x + p.w, w);

@@ -1,7 +1,13 @@
+// The render-texture manager and its wrappers, script code over the bridge on the recording
+// device: sharing, packing, cells' viewports, wrapped textures and the window, the screen
+// quad and the blit.
+#include "PostProcessing/PostProcessShading.h"
 #include "PostProcessing/RenderTextureManager.h"
+#include "Shaders/Material.h"
+#include "engine-api/Shaders/Material.h"
 #include "ferrox/runtime/Exception.h"
 
-#include "../../../Runtime/RenderTextures/tests/RenderTextureTestWorld.h"
+#include "PostProcessTestWorld.h"
 
 #include <set>
 
@@ -9,7 +15,7 @@ using namespace PostProcessing;
 
 namespace {
 
-class RenderTextureManagerTest : public RenderTextureWorldTest {};
+class RenderTextureManagerTest : public PostProcessingTesting::PostProcessWorldTest {};
 
 } // namespace
 
@@ -23,9 +29,8 @@ TEST_F(RenderTextureManagerTest, DocumentedSharingExample) {
     auto b = manager.RegisterRenderTextureDemand({240, 160, 1, false, 0});
     auto c = manager.RegisterRenderTextureDemand({240, 160, 2, true, 0});
     EXPECT_FALSE(a->IsBound());
-    // An unbound wrapper raises the run time's null reference (before the run time starts:
-    // its start-up fault); never a native null dereference.
-    EXPECT_ANY_THROW(a->Width());
+    // An unbound wrapper raises the run time's null reference, never a native null dereference.
+    EXPECT_THROW(a->Width(), ferrox::ScriptException);
     const auto small = manager.CreateRenderTextureForTag(240 * 4096 + 160);
     EXPECT_EQ(small[0].Free.size() + small[0].Occupied.size(), 1u);
     EXPECT_EQ(small[1].Free.size() + small[1].Occupied.size(), 1u);
@@ -39,7 +44,7 @@ TEST_F(RenderTextureManagerTest, DocumentedSharingExample) {
     EXPECT_EQ(a->Height(), 320);
     EXPECT_EQ(b->Width(), 240);
     EXPECT_EQ(c->Height(), 160);
-    RenderTexture* even = manager.UberTextures()[0]->Texture();
+    RenderTexture* even = NativeRenderTexture(manager.UberTextures()[0]->Texture());
     ASSERT_NE(even, nullptr);
     EXPECT_STREQ(even->GetName(), "_UberRenderTexture");
     EXPECT_EQ(even->GetHideFlags(), unsigned(kHideAndDontSave));
@@ -96,7 +101,7 @@ TEST_F(RenderTextureManagerTest, CellsAddressTheirRectangle) {
     auto small = manager.RegisterRenderTextureDemand({50, 50, 0, true, 0});
     manager.CreateAllRenderTextures();
     ASSERT_EQ(manager.UberTextures().size(), 1u);
-    RenderTexture* uber = manager.UberTextures()[0]->Texture();
+    RenderTexture* uber = NativeRenderTexture(manager.UberTextures()[0]->Texture());
     EXPECT_EQ(uber->GetWidth(), 100);
     EXPECT_EQ(uber->GetHeight(), 101);
     small->SetAsDestination();
@@ -112,12 +117,13 @@ TEST_F(RenderTextureManagerTest, CellsAddressTheirRectangle) {
 
 TEST_F(RenderTextureManagerTest, WrappedTexturesAndTheWindow) {
     RenderTexture* t = MakeTexture(64, 32);
-    auto wrapped = RenderTextureWrapper::WrapSingleRenderTexture(t);
+    auto wrapped = RenderTextureWrapper::WrapSingleRenderTexture(ScriptRenderTexture(t));
     EXPECT_EQ(wrapped->TextureRequirement(), nullptr);
     EXPECT_EQ(wrapped->Width(), 64);
     wrapped->SetAsDestination();
     EXPECT_EQ(RenderTexture::GetActive(), t);
-    EXPECT_EQ(wrapped->ColorBuffer().surface, t->GetColorSurfaceHandle());
+    EXPECT_EQ(wrapped->ColorBuffer().m_BufferPtr, t->GetColorSurfaceHandle());
+    EXPECT_EQ(wrapped->ColorBuffer().m_RenderTextureInstanceID, t->GetInstanceID());
     auto window = RenderTextureWrapper::WrapSingleRenderTexture(320, 200);
     window->SetAsDestination();
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
@@ -125,7 +131,7 @@ TEST_F(RenderTextureManagerTest, WrappedTexturesAndTheWindow) {
     device.GetViewport(viewport);
     EXPECT_EQ(viewport[2], 320);
     EXPECT_EQ(viewport[3], 200);
-    EXPECT_EQ(window->ColorBuffer().surface, nullptr);
+    EXPECT_EQ(window->ColorBuffer().m_BufferPtr, nullptr);
 }
 
 TEST_F(RenderTextureManagerTest, ScreenQuadIsOneFourVertexStrip) {
@@ -134,4 +140,65 @@ TEST_F(RenderTextureManagerTest, ScreenQuadIsOneFourVertexStrip) {
     EXPECT_EQ(device.Count("ImmediateBegin"), 1);
     EXPECT_EQ(device.Count("ImmediateVertex"), 4);
     EXPECT_EQ(device.Count("ImmediateEnd"), 1);
+}
+
+// A blit without destination draws to the back buffer: the caller's viewport stays when the
+// back buffer is already active, and leaving a texture gives the window's viewport. A missing
+// source or material raises the run time's null reference.
+TEST_F(RenderTextureManagerTest, BlitWithoutDestinationDrawsToTheBackBuffer) {
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 300, 200));
+    RenderTexture* t = MakeTexture(64, 32);
+    auto source = RenderTextureWrapper::WrapSingleRenderTexture(ScriptRenderTexture(t));
+    Ondra::Material* copy =
+        Ondra::Material::CreateMaterial(*FindShaderByName("Kelmira/Post Effect/Copy"), 0);
+    ASSERT_NE(copy, nullptr);
+    OndraEngine::Material* material = ScriptMaterial(copy);
+    ASSERT_NE(material, nullptr);
+    int viewport[4];
+    RenderTexture::SetActive(nullptr, 0, -1, 0);
+    device.SetViewport(10, 20, 30, 40);
+    device.ClearCalls();
+    RenderTextureManager::Blit(source.get(), nullptr, material, 0);
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    device.GetViewport(viewport);
+    EXPECT_EQ((std::vector<int>(viewport, viewport + 4)), (std::vector<int>{10, 20, 30, 40}));
+    EXPECT_EQ(device.Count("ImmediateVertex"), 4);
+
+    source->SetAsDestination();
+    EXPECT_EQ(RenderTexture::GetActive(), t);
+    RenderTextureManager::Blit(source.get(), nullptr, material, 0);
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    device.GetViewport(viewport);
+    EXPECT_EQ((std::vector<int>(viewport, viewport + 4)), (std::vector<int>{0, 0, 300, 200}));
+
+    EXPECT_THROW(RenderTextureManager::Blit(nullptr, nullptr, material, 0),
+                 ferrox::ScriptException);
+    EXPECT_THROW(RenderTextureManager::Blit(source.get(), nullptr, nullptr, 0),
+                 ferrox::ScriptException);
+    DestroySingleObject(copy);
+}
+
+// Storage destroyed behind a wrapper's back reads as none: a wrapped texture that is gone
+// draws to the window and has no buffers, and destroying the uber textures while one is active
+// leaves no active texture behind; a wrapper whose cell went with them raises.
+TEST_F(RenderTextureManagerTest, DestroyedStorageReadsAsNone) {
+    RenderTexture* t = MakeTexture(64, 32);
+    auto wrapped = RenderTextureWrapper::WrapSingleRenderTexture(ScriptRenderTexture(t));
+    DestroySingleObject(t);
+    wrapped->SetAsDestination();
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(wrapped->ColorBuffer().m_BufferPtr, nullptr);
+    EXPECT_EQ(wrapped->Width(), 64); // the size it was made with
+
+    RenderTextureManager manager;
+    auto cell = manager.RegisterRenderTextureDemand({32, 32, 0, true, 0});
+    manager.CreateAllRenderTextures();
+    cell->SetAsDestination();
+    const int uberID = RenderTexture::GetActive()->GetInstanceID();
+    manager.DestroyAllRenderTextures();
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(RenderTextureByID(uberID), nullptr);
+    // The cell outlived its storage: the run time's null reference, not a dangling owner.
+    EXPECT_THROW(cell->Width(), ferrox::ScriptException);
+    EXPECT_THROW(cell->SetAsDestination(), ferrox::ScriptException);
 }

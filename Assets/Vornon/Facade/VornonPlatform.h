@@ -4,7 +4,7 @@
 // nothing and writes are dropped.
 #pragma once
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <optional>
 #include <string>

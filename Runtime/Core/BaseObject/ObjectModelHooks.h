@@ -3,12 +3,12 @@
 // (reading objects from files, file identifiers), the awake-from-load queue and the scene
 // layer (transform hierarchy, adding a transform, destroying objects, component
 // conflicts). Each is an interface with a null implementation beside it that answers
-// "nothing there", reached through its service slot (Core/Seams/ServiceSlot.h); the owning
+// "nothing there", reached through its service slot (seams/ServiceSlot.h); the owning
 // layer installs its implementation at start-up. What the object model asks of the
 // scripting bridge is in Core/Seams/ScriptingBridge.h.
 
 #include "Core/BaseObject/ObjectTypes.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // Small pieces of application state served to scripts: the copy buffer, booleans kept in the
 // player preferences as "yes" and "no", and the user-authorization request state.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <string>

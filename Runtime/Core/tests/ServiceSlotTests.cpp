@@ -1,4 +1,4 @@
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 

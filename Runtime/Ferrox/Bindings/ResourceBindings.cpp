@@ -15,6 +15,7 @@
 #include "Ferrox/ScriptingExceptions.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "Player/BuiltinResourceManager.h"
 #include "Player/ResourceManager.h"
 #include "ferrox/runtime/Exception.h"
@@ -63,6 +64,21 @@ ObjectRef SystemInfo_get_deviceModel() {
 }
 bool SystemInfo_get_supportsGyroscope() {
     return ScriptPlatformServicesSlot().Get().SupportsGyroscope();
+}
+// The graphics facts come from the device's capability record.
+std::int32_t SystemInfo_get_graphicsShaderLevel() {
+    return gGraphicsCaps.shaderLevel;
+}
+// The script enumeration ends below 21; a negative value names no format either and would
+// read before the table.
+constexpr std::int32_t kScriptRenderTextureFormatEnd = 21;
+bool SystemInfo_SupportsRenderTextureFormat(std::int32_t format) {
+    if (format < 0 || format >= kScriptRenderTextureFormatEnd)
+        RaiseArgumentException(
+            "Failed SupportsRenderTextureFormat; format is not a valid RenderTextureFormat");
+    if (!gGraphicsCaps.hasRenderToTexture)
+        return false;
+    return gGraphicsCaps.supportsRenderTextureFormat[format];
 }
 
 // ---- Coroutine ----
@@ -144,6 +160,9 @@ const InternalCallEntry kResourceCalls[] = {
     {"OndraEngine.SystemInfo::get_deviceName", &SystemInfo_get_deviceName},
     {"OndraEngine.SystemInfo::get_deviceModel", &SystemInfo_get_deviceModel},
     {"OndraEngine.SystemInfo::get_supportsGyroscope", &SystemInfo_get_supportsGyroscope},
+    {"OndraEngine.SystemInfo::get_graphicsShaderLevel", &SystemInfo_get_graphicsShaderLevel},
+    {"OndraEngine.SystemInfo::SupportsRenderTextureFormat",
+     &SystemInfo_SupportsRenderTextureFormat},
     {"OndraEngine.Coroutine::ReleaseCoroutine", &Coroutine_ReleaseCoroutine},
     {"OndraEngine.ScriptableObject::Internal_CreateScriptableObject",
      &ScriptableObject_Internal_CreateScriptableObject},

@@ -8,7 +8,7 @@
 // are the application's too (ScriptNotifications).
 
 #include "Core/Seams/ScriptingHandles.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,6 @@
 #include "BridgeTestImage.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "Ferrox/FerroxAssetBundleScripting.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
@@ -18,6 +17,7 @@
 #include "Serialize/PPtrFileIdentifiers.h"
 #include "Serialize/TransferFlags.h"
 #include "ferrox/runtime/Layout.h"
+#include "seams/ServiceSlot.h"
 
 #include <algorithm>
 #include <cstring>

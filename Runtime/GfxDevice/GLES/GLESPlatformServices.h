@@ -4,7 +4,7 @@
 // implementation; until it exists the default is the headless EGL context of this library
 // (a surfaceless display, see HeadlessEGLContext), so the device runs without a window.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 class GLESPlatformServices {
 public:

@@ -4,8 +4,8 @@
 // compressed level sizes, and the seam to the textures subsystem's size, conversion and
 // decompression routines.
 
-#include "Core/Seams/ServiceSlot.h"
 #include "Textures/TextureFormat.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 

@@ -6,7 +6,6 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationState.h"
 #include "Core/Seams/ScriptingBridge.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Persistence/SerializeUtility.h"
 #include "Player/BuildSettings.h"
@@ -19,6 +18,7 @@
 #include "Testing/LogCapture.h"
 #include "Textures/TextureServices.h"
 #include "Utilities/EngineServices.h"
+#include "seams/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 

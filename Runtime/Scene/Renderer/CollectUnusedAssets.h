@@ -7,7 +7,7 @@
 // again when referenced later. Prints a report with timings.
 
 #include "Core/BaseObject/ObjectTypes.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 class Component;
 class Object;

@@ -4,7 +4,7 @@
 // when they reset, and scripts read a renderer's bounds through it.
 
 #include "Core/Math/AABB.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 class Component;
 class GameObject;

@@ -6,7 +6,7 @@
 // registered (every add answers -1), without material services materials stay as they are.
 
 #include "Core/Math/AABB.h"
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // read as a global texture property ("_GrabTexture", or the pass's own name). The camera,
 // the temporary render-texture pool and the copy come through `GrabPassServices`.
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 class Texture;
 

@@ -5,7 +5,6 @@
 
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationState.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/InternalCallConventions.h"
@@ -20,6 +19,7 @@
 #include "engine-api/IMGUI/GUISkin.h"
 #include "engine-api/IMGUI/UserAuthorizationDialog.h"
 #include "ferrox/runtime/Class.h"
+#include "seams/ServiceSlot.h"
 
 #include <algorithm>
 #include <map>

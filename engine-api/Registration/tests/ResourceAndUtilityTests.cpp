@@ -1,5 +1,6 @@
 #include "EngineApiTest.h"
 
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Resources/AssetBundle.h"
 #include "engine-api/Resources/Caching.h"
@@ -8,6 +9,7 @@
 #include "engine-api/Utilities/OndraString.h"
 #include "engine-api/Utilities/Random.h"
 #include "engine-api/Utilities/Security.h"
+#include "engine-api/Utilities/SystemInfo.h"
 #include "engine-api/Utilities/Time.h"
 #include "ferrox/runtime/Box.h"
 
@@ -31,6 +33,26 @@ TEST_F(ResourceAndUtilityTest, ResourcesAndBundlesAnswerNullForWhatIsNotThere) {
     EXPECT_EQ(Raised([] { OndraEngine::AssetBundle::Internal_CreateFromFile(S("a").Get(), -1); }),
               "System.ArgumentException: The bundle offset must lie between 0 and 4294967295.");
     EXPECT_EQ(OndraEngine::Security::LoadAndVerifyAssembly(nullptr, nullptr), nullptr);
+}
+
+// The graphics facts the post-processing asks before it makes a depth texture.
+TEST_F(ResourceAndUtilityTest, SystemInfoAsksTheDeviceAboutRenderTextureFormats) {
+    using OndraEngine::RenderTextureFormat;
+    using OndraEngine::SystemInfo;
+    const GraphicsCapabilities saved = gGraphicsCaps;
+    gGraphicsCaps.shaderLevel = 30;
+    gGraphicsCaps.hasRenderToTexture = true;
+    gGraphicsCaps.supportsRenderTextureFormat[static_cast<int>(RenderTextureFormat::Depth)] = true;
+    gGraphicsCaps.supportsRenderTextureFormat[static_cast<int>(RenderTextureFormat::RInt)] = false;
+    EXPECT_EQ(SystemInfo::get_graphicsShaderLevel(), 30);
+    EXPECT_TRUE(SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat::Depth));
+    EXPECT_FALSE(SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat::RInt));
+    gGraphicsCaps.hasRenderToTexture = false;
+    EXPECT_FALSE(SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat::Depth));
+    EXPECT_EQ(Raised([] { SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat(21)); }),
+              "System.ArgumentException: Failed SupportsRenderTextureFormat; format is not a "
+              "valid RenderTextureFormat");
+    gGraphicsCaps = saved;
 }
 
 TEST_F(ResourceAndUtilityTest, RandomRangesFollowTheGenerator) {

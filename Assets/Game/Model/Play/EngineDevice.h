@@ -8,9 +8,9 @@
 // facts they set.
 #pragma once
 
-#include "Core/Seams/ServiceSlot.h"
 #include "engine-api/Input/Handheld.h"
 #include "engine-api/Objects/GameObject.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 

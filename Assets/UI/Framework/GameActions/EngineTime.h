@@ -6,7 +6,7 @@
 // Tests install a clock they step by hand.
 #pragma once
 
-#include "Core/Seams/ServiceSlot.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstdint>
 

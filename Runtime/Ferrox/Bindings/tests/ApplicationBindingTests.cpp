@@ -7,13 +7,13 @@
 #include "Core/Log/LogMessage.h"
 #include "Core/Math/Vector2.h"
 #include "Core/Math/Vector3.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "Ferrox/Bindings/ScriptLogCallback.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Input/InputManager.h"
 #include "Player/PlayerSeams.h"
 #include "Player/QualitySettings.h"
 #include "ferrox/runtime/String.h"
+#include "seams/ServiceSlot.h"
 
 #include <map>
 #include <thread>

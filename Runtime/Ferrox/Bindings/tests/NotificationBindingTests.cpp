@@ -4,11 +4,11 @@
 // multiple-touch calls.
 #include "BindingTestSupport.h"
 
-#include "Core/Seams/ServiceSlot.h"
 #include "Ferrox/Bindings/ScriptPlatformServices.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Input/TouchInput.h"
 #include "ferrox/runtime/String.h"
+#include "seams/ServiceSlot.h"
 
 #include <map>
 #include <optional>

@@ -5,11 +5,12 @@
 #include "Core/Files/BackupExclusion.h"
 #include "Core/Math/Color.h"
 #include "Core/Math/Vector2.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "Ferrox/Bindings/ScriptPlatformServices.h"
 #include "Ferrox/ScriptingWrappers.h"
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "Input/TouchInput.h"
 #include "ferrox/runtime/String.h"
+#include "seams/ServiceSlot.h"
 
 #include <unistd.h>
 
@@ -138,6 +139,35 @@ TEST_F(BindingTest, DeviceFactsFromTheApplicationLayer) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(text(names[i]), expected[i]) << names[i];
     EXPECT_TRUE(Body<bool()>("OndraEngine.SystemInfo::get_supportsGyroscope")());
+}
+
+// The graphics facts read the device's capability record; a format past the script
+// enumeration (or below it) is refused before the table is read.
+TEST_F(BindingTest, GraphicsShaderLevelAndRenderTextureFormats) {
+    const GraphicsCapabilities saved = gGraphicsCaps;
+    auto level = Body<std::int32_t()>("OndraEngine.SystemInfo::get_graphicsShaderLevel");
+    auto supports = Body<bool(std::int32_t)>("OndraEngine.SystemInfo::SupportsRenderTextureFormat");
+    gGraphicsCaps.shaderLevel = 30;
+    EXPECT_EQ(level(), 30);
+    gGraphicsCaps.hasRenderToTexture = true;
+    for (int format = 0; format < kRTFormatTableSize; ++format)
+        gGraphicsCaps.supportsRenderTextureFormat[format] = false;
+    gGraphicsCaps.supportsRenderTextureFormat[0] = true;  // ARGB32
+    gGraphicsCaps.supportsRenderTextureFormat[20] = true; // the last script format
+    EXPECT_TRUE(supports(0));
+    EXPECT_FALSE(supports(1));
+    EXPECT_TRUE(supports(20));
+    gGraphicsCaps.hasRenderToTexture = false;
+    EXPECT_FALSE(supports(0));
+
+    std::vector<RaiseCase> cases;
+    for (std::int32_t format : {21, 31, -1})
+        cases.push_back({"OndraEngine.SystemInfo::SupportsRenderTextureFormat",
+                         [format](const char* n) { Body<bool(std::int32_t)>(n)(format); },
+                         "System.ArgumentException: Failed SupportsRenderTextureFormat; format is "
+                         "not a valid RenderTextureFormat"});
+    ExpectRaises(cases);
+    gGraphicsCaps = saved;
 }
 
 TEST_F(BindingTest, DeviceGenerationIdentifierAndBackupMark) {

@@ -4,7 +4,6 @@
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/TagManager.h"
-#include "Core/Seams/ServiceSlot.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -13,6 +12,7 @@
 #include "Scene/DestroyObject.h"
 #include "Utilities/Gradient.h"
 #include "ferrox/runtime/String.h"
+#include "seams/ServiceSlot.h"
 
 #include <cstring>
 

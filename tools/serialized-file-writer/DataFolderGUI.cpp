@@ -17,6 +17,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,8 @@ constexpr int32_t kSpriteMaterialID = 10754;
 constexpr int32_t kFontMaterialID = 10100;
 constexpr int32_t kFontID = 10102;
 constexpr int32_t kFontTextureID = 10103;
+constexpr int32_t kBoxTextureID = 11001;
+constexpr int kBoxSize = 16;
 constexpr int kDefaultFontSize = 16;
 constexpr int kFontTextureSize = 64;
 
@@ -104,8 +107,7 @@ std::string ClipShaderText() {
 std::string ClipTextShaderText() {
     return BlendedShaderText("Hidden/Internal-GUITextureClipText",
                              "_MainTex (\"Texture\", 2D) = \"white\" {}\n", "",
-                             "void main() {\n    gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); "
-                             "//vec4(xlv_COLOR.rgb, xlv_COLOR.a * "
+                             "void main() {\n    gl_FragColor = vec4(xlv_COLOR.rgb, xlv_COLOR.a * "
                              "texture2D(_MainTex, xlv_TEXCOORD0).a);\n}",
                              true);
 }
@@ -192,6 +194,31 @@ void AddDefaultFont(const DataFolderSpec::CreateObject& create, Shader* fontShad
     font->SetTexture(texture);
 }
 
+// "GameSkin/box.png": a white box with rounded corners and a lighter rim, mostly opaque, for
+// GUI backgrounds to tint (drawn with 6-texel borders).
+void AddBoxTexture(const DataFolderSpec::CreateObject& create) {
+    auto* texture = static_cast<Texture2D*>(create(kBoxTextureID, ClassID_Texture2D));
+    if (texture == nullptr)
+        return;
+    texture->Reset();
+    texture->SetName("GameSkin/box.png");
+    if (!texture->InitTexture(kBoxSize, kBoxSize, kTexFormatRGBA32, 0, 1))
+        return;
+    uint8_t* pixels = texture->GetRawImageData();
+    const float centre = 0.5f * float(kBoxSize - 1), radius = 0.5f * float(kBoxSize) - 0.5f;
+    for (int y = 0; y < kBoxSize; ++y)
+        for (int x = 0; x < kBoxSize; ++x) {
+            // Distance outside the inner square, so only the corners round off.
+            const float dx = std::max(0.0f, std::fabs(float(x) - centre) - (radius - 4.0f));
+            const float dy = std::max(0.0f, std::fabs(float(y) - centre) - (radius - 4.0f));
+            const float d = std::sqrt(dx * dx + dy * dy);
+            uint8_t* p = pixels + (size_t(y) * kBoxSize + size_t(x)) * 4;
+            const bool rim = d > 2.6f;
+            p[0] = p[1] = p[2] = rim ? 255 : 200;
+            p[3] = d > 4.0f ? 0 : (rim ? 255 : 210);
+        }
+}
+
 } // namespace
 
 std::string SpriteShaderText() {
@@ -210,6 +237,7 @@ void AddBuiltinGUIObjects(DataFolderSpec& spec, const std::string& fontDataPath)
     AddModule(spec, &FontsModule());
     spec.builtinScenes.push_back([fontDataPath](const DataFolderSpec::CreateObject& create) {
         CreateShader(create, kClipShaderID, "Internal-GUITextureClip.shader", ClipShaderText());
+        AddBoxTexture(create);
         CreateShader(create, kClipTextShaderID, "Internal-GUITextureClipText.shader",
                      ClipTextShaderText());
         if (Shader* sprite =

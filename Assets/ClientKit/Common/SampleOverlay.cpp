@@ -4,6 +4,8 @@
 #include "engine-api/IMGUI/GUIContent.h"
 #include "engine-api/IMGUI/GUISkin.h"
 #include "engine-api/IMGUI/GUIStyle.h"
+#include "engine-api/Math/RectOffset.h"
+#include "engine-api/Resources/Resources.h"
 #include "engine-api/Textures/Texture2D.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Corlib.h"
@@ -25,20 +27,34 @@ ferrox::Ref<OndraEngine::GUIStyle> StyleFrom(OndraEngine::GUIStyle* source,
     return style;
 }
 
+ferrox::Ref<OndraEngine::Texture2D> BuiltinTexture(const char* name) {
+    auto type = ferrox::TypeObjectOf(ferrox::ClassOf<OndraEngine::Texture2D>());
+    return As<OndraEngine::Texture2D>(
+        OndraEngine::Resources::GetBuiltinResource(type.Get(), ferrox::NewString(name).Get())
+            .Get());
+}
+
 } // namespace
 
 void SampleOverlay::OnGUI() {
     using namespace OndraEngine;
     ferrox::Ref<GUISkin> skin = GUI::get_skin();
-    ferrox::Ref<Texture2D> white = Texture2D::get_whiteTexture();
+    ferrox::Ref<Texture2D> background = BuiltinTexture("GameSkin/box.png");
     ferrox::Ref<GUIStyle> box =
-        StyleFrom(skin->get_box().Get(), white.Get(), Color(1.0f, 1.0f, 1.0f, 1.0f));
+        StyleFrom(skin->get_box().Get(), background.Get(), Color(1.0f, 1.0f, 1.0f, 1.0f));
     box->set_alignment(TextAnchor::UpperCenter);
+    ferrox::Ref<RectOffset> border = box->get_border();
+    border->set_left(6);
+    border->set_right(6);
+    border->set_top(6);
+    border->set_bottom(6);
+    ferrox::Ref<RectOffset> padding = box->get_padding();
+    padding->set_top(6);
     ferrox::Ref<GUIStyle> label =
         StyleFrom(skin->get_label().Get(), nullptr, Color(1.0f, 0.92f, 0.3f, 1.0f));
     label->set_fontSize(20);
     const Color previous = GUI::get_backgroundColor();
-    GUI::set_backgroundColor(Color(0.1f, 0.14f, 0.3f, 0.75f));
+    GUI::set_backgroundColor(Color(0.2f, 0.42f, 0.8f, 0.85f));
     GUI::Box(Rect(16.0f, 16.0f, 280.0f, 72.0f),
              GUIContent::New(ferrox::NewString("Tarnwick sample").Get()).Get(), box.Get());
     GUI::set_backgroundColor(previous);

@@ -1,5 +1,7 @@
 #include "DataFolderGUI.h"
 
+#include "BuiltinShaderTexts.h"
+
 #include "Core/BaseObject/Object.h"
 #include "Fonts/Font.h"
 #include "Fonts/FontsModule.h"
@@ -232,6 +234,9 @@ std::string SpriteShaderText() {
 }
 
 void AddBuiltinGUIObjects(DataFolderSpec& spec, const std::string& fontDataPath) {
+    for (const BuiltinShaderText& shader : BuiltinCameraShaderTexts())
+        spec.builtinObjects.emplace_back(shader.localIdentifier, Shader::kClassID, shader.fileName,
+                                         shader.text);
     AddModule(spec, &ShadersModule());
     AddModule(spec, &TexturesModule());
     AddModule(spec, &FontsModule());

@@ -12,9 +12,10 @@ namespace data_folder_writer {
 inline constexpr const char* kDefaultFontDataPath =
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// Appends the shaders "Font.shader" (10101), "Internal-GUITextureClip.shader" (9000),
-// "Internal-GUITextureClipText.shader" (9001) and "Sprites-Default.shader" (10753), the GUI box
-// background "GameSkin/box.png" (11001), the material
+// Appends the cameras' built-in shaders (the blit copy, the depth textures and
+// "Internal-GUITexture.shader"), the shaders "Font.shader" (10101),
+// "Internal-GUITextureClip.shader" (9000), "Internal-GUITextureClipText.shader" (9001) and
+// "Sprites-Default.shader" (10753), the GUI box background "GameSkin/box.png" (11001), the material
 // "Sprites-Default.mat" (10754) with its shader, and the default font "Arial.ttf": a dynamic
 // font (10102) holding the font file at fontDataPath, its material (10100, "Font.shader" on the
 // font texture) and its Alpha8 texture (10103). When the font file cannot be read the font,

@@ -322,8 +322,8 @@ TEST(BuiltinShaderResources, ShortBuiltinObjectsAreRefusedWithFileAndObjectNamed
 
 // The default font is a dynamic font holding DejaVu Sans under the name "Arial.ttf", with its
 // material on the text shader and its texture; the sprites' default material has its shader;
-// the GUI's clip shaders are there. Without the font file the font, its material and texture
-// are left out and the rest stays.
+// the GUI's clip shaders and the cameras' shaders are there. Without the font file the font, its
+// material and texture are left out and the rest stays.
 TEST(BuiltinShaderResources, TheDefaultFontAndTheGUIAndSpriteResourcesAreReal) {
     for (bool haveFont : {true, false}) {
         SCOPED_TRACE(haveFont ? "with the font file" : "without the font file");
@@ -376,8 +376,9 @@ TEST(BuiltinShaderResources, TheDefaultFontAndTheGUIAndSpriteResourcesAreReal) {
         EXPECT_STREQ(sprites->GetShader()->GetName(), "Sprites/Default");
         EXPECT_EQ(sprites->GetShader(),
                   resources.GetResource(Shader::kClassID, "Sprites-Default.shader"));
-        for (const char* name : {"Internal-GUITextureClip.shader",
-                                 "Internal-GUITextureClipText.shader", "Font.shader"})
+        for (const char* name :
+             {"Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader", "Font.shader",
+              "Internal-GUITexture.shader", "Internal-BlitCopy.shader"})
             EXPECT_NE(resources.GetResource(Shader::kClassID, name), nullptr) << name;
         EXPECT_EQ(log.Count("shorter than its class reads"), 0) << LogText(log);
         EXPECT_EQ(log.Count("corrupted"), 0) << LogText(log);

@@ -155,11 +155,9 @@ void GUIStyleState_Init(System::Object* self) {
 
 void GUIStyleState_Cleanup(System::Object* self) {
     auto* handle = HandleOf<GUIStyleState>(self);
-    if (handle == nullptr || handle->m_Ptr == nullptr)
+    if (handle == nullptr || handle->m_Ptr == nullptr || !OwnedStates().Take(handle->m_Ptr))
         return;
-    void* record = std::exchange(handle->m_Ptr, nullptr);
-    if (OwnedStates().Take(record))
-        delete static_cast<::GUIStyleState*>(record);
+    delete static_cast<::GUIStyleState*>(std::exchange(handle->m_Ptr, nullptr));
 }
 
 ferrox::ObjectRef GUIStyleState_GetBackgroundInternal(System::Object* self) {

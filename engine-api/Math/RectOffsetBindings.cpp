@@ -67,12 +67,11 @@ void RectOffset_Init(System::Object* self) {
 // Frees an owned record; the field is cleared, so a second call frees nothing.
 void RectOffset_Cleanup(System::Object* self) {
     RectOffset* object = OffsetObjectOf(self);
-    if (object == nullptr || object->m_Ptr == nullptr)
+    if (object == nullptr || object->m_Ptr == nullptr || !OwnedOffsets().Take(object->m_Ptr))
         return;
     auto* record = static_cast<RectOffsetValue*>(object->m_Ptr);
     object->m_Ptr = nullptr;
-    if (OwnedOffsets().Take(record))
-        delete record;
+    delete record;
 }
 
 std::int32_t RectOffset_get_left(System::Object* self) {

@@ -47,39 +47,48 @@ void AddModule(DataFolderSpec& spec, const EngineModule* module) {
         spec.extraModules.push_back(module);
 }
 
-// One program over position, colour and first texture coordinate for OpenGL ES 2.0 or 3.0.
-std::string BlendedProgram(bool es3, const char* uniforms, const char* fragment) {
+// One program over position, colour and first texture coordinate for OpenGL ES 2.0 or 3.0. A
+// clipped program also passes the GUI clip texture's coordinates (the eye-space position through
+// "_GUIClipTextureMatrix") as xlv_CLIP and declares "_GUIClipTexture".
+std::string BlendedProgram(bool es3, bool clip, const char* uniforms, const char* fragment) {
     const std::string in = es3 ? "in" : "attribute", out = es3 ? "out" : "varying",
                       fin = es3 ? "in" : "varying";
     std::string text = es3 ? "\"!!GLES3\n#version 300 es\n" : "\"!!GLES\n";
     text += "#ifdef VERTEX\n" + in + " vec4 _glesVertex;\n" + in + " vec4 _glesColor;\n" + in +
             " vec4 _glesMultiTexCoord0;\nuniform mat4 glstate_matrix_mvp;\n" + out +
-            " lowp vec4 xlv_COLOR;\n" + out +
-            " mediump vec2 xlv_TEXCOORD0;\nvoid main() {\n    gl_Position = glstate_matrix_mvp * "
-            "_glesVertex;\n    xlv_COLOR = _glesColor;\n    xlv_TEXCOORD0 = "
-            "_glesMultiTexCoord0.xy;\n}\n#endif\n#ifdef FRAGMENT\nprecision mediump float;\n" +
-            "uniform sampler2D _MainTex;\n" + fin + " lowp vec4 xlv_COLOR;\n" + fin +
-            " mediump vec2 xlv_TEXCOORD0;\n" +
-            (es3 ? "out mediump vec4 _glesFragData;\n#define gl_FragColor _glesFragData\n"
-                   "#define texture2D texture\n"
-                 : "") +
-            uniforms + fragment + "\n#endif\n\"";
+            " lowp vec4 xlv_COLOR;\n" + out + " mediump vec2 xlv_TEXCOORD0;\n";
+    if (clip)
+        text += "uniform mat4 glstate_matrix_modelview0;\nuniform mat4 _GUIClipTextureMatrix;\n" +
+                out + " mediump vec2 xlv_CLIP;\n";
+    text += "void main() {\n    gl_Position = glstate_matrix_mvp * _glesVertex;\n    xlv_COLOR = "
+            "_glesColor;\n    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n";
+    if (clip)
+        text += "    xlv_CLIP = (_GUIClipTextureMatrix * (glstate_matrix_modelview0 * "
+                "_glesVertex)).xy;\n";
+    text += "}\n#endif\n#ifdef FRAGMENT\nprecision mediump float;\nuniform sampler2D _MainTex;\n" +
+            fin + " lowp vec4 xlv_COLOR;\n" + fin + " mediump vec2 xlv_TEXCOORD0;\n";
+    if (clip)
+        text += "uniform sampler2D _GUIClipTexture;\n" + fin + " mediump vec2 xlv_CLIP;\n";
+    if (es3)
+        text += "out mediump vec4 _glesFragData;\n#define gl_FragColor _glesFragData\n"
+                "#define texture2D texture\n";
+    text += std::string(uniforms) + fragment + "\n#endif\n\"";
     return text;
 }
 
-// A blended shader of one pass with programs for OpenGL ES 2.0 and 3.0; an overlay (the GUI's)
-// is drawn whatever the depth buffer holds.
+// A blended shader of one pass with programs for OpenGL ES 2.0 and 3.0; the GUI's (clip) are
+// drawn whatever the depth buffer holds and cut to the GUI clip texture.
 std::string BlendedShaderText(const char* name, const char* properties, const char* uniforms,
-                              const char* fragment, bool overlay = false) {
+                              const char* fragment, bool clip = false) {
     std::string text = std::string("Shader \"") + name + "\" {\nProperties {\n" + properties +
                        "}\nSubShader {\nTags { \"Queue\" = \"Transparent\" }\nLighting Off\n"
                        "Blend SrcAlpha OneMinusSrcAlpha\nCull Off ZWrite Off Fog { Mode Off }\n" +
-                       (overlay ? "ZTest Always\n" : "") + "Pass {\nProgram \"vp\" {\n";
+                       (clip ? "ZTest Always\n" : "") + "Pass {\nProgram \"vp\" {\n";
     for (bool es3 : {false, true})
         text += std::string("SubProgram \"") + (es3 ? "gles3 " : "gles ") +
                 "\" {\nBind \"vertex\" Vertex\nBind \"color\" Color\nBind \"texcoord\" "
                 "TexCoord0\n" +
-                BlendedProgram(es3, uniforms, fragment) + "\n}\n";
+                BlendedProgram(es3, clip, uniforms, fragment) + "\n}\n";
     text += "}\n}\n}\nFallback Off\n}\n";
     return text;
 }
@@ -95,22 +104,24 @@ std::string FontShaderText() {
         "* texture2D(_MainTex, xlv_TEXCOORD0).a);\n}");
 }
 
-// The GUI's textures and boxes, tinted by the vertex colour. The GUI's visible rectangle is
-// left to the GUI's own clipping of its controls.
+// The GUI's textures and boxes, tinted by the vertex colour, cut to the visible rectangle.
 std::string ClipShaderText() {
     return BlendedShaderText("Hidden/Internal-GUITextureClip",
                              "_MainTex (\"Texture\", 2D) = \"white\" {}\n", "",
                              "void main() {\n    gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0) "
-                             "* xlv_COLOR;\n}",
+                             "* xlv_COLOR;\n    gl_FragColor.a *= texture2D(_GUIClipTexture, "
+                             "xlv_CLIP).a;\n}",
                              true);
 }
 
-// The GUI's text: the vertex colour with the font texture's coverage as alpha.
+// The GUI's text: the vertex colour with the font texture's coverage as alpha, cut to the
+// visible rectangle.
 std::string ClipTextShaderText() {
     return BlendedShaderText("Hidden/Internal-GUITextureClipText",
                              "_MainTex (\"Texture\", 2D) = \"white\" {}\n", "",
                              "void main() {\n    gl_FragColor = vec4(xlv_COLOR.rgb, xlv_COLOR.a * "
-                             "texture2D(_MainTex, xlv_TEXCOORD0).a);\n}",
+                             "texture2D(_MainTex, xlv_TEXCOORD0).a * texture2D(_GUIClipTexture, "
+                             "xlv_CLIP).a);\n}",
                              true);
 }
 

@@ -33,6 +33,9 @@
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/ScreenManager.h"
 #include "Testing/LogCapture.h"
+#include "Textures/BuiltinTextures.h"
+#include "Textures/Texture2D.h"
+#include "engine-api/Textures/Texture2D.h"
 #include "seams/ServiceSlot.h"
 
 #include <gtest/gtest.h>
@@ -396,6 +399,46 @@ TEST_F(LifeCycleTest, TheFirstLevelLoadsTheBuildTagBehaviourFromData) {
               "BuildTag (Vorn.ClientKit.Common.BuildTag)");
     EXPECT_EQ(log.Count("The referenced script on this Behaviour is missing!"), missingBefore);
     EXPECT_EQ(log.Count("could not be instantiated"), 0);
+}
+
+// The graphics start-up makes the built-in textures on the real device: scripts get the white
+// texture, the lighting its attenuation and halo tables, empty material slots their defaults.
+TEST_F(LifeCycleTest, TheGraphicsStartUpMakesTheBuiltinTextures) {
+    WriteSample();
+    Launch();
+    ASSERT_TRUE(g_ExitCodes.empty());
+    ASSERT_EQ(controller->GetRenderingAPI(), kRenderingAPIOpenGLES2);
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    Texture2D* white = GetWhiteTexture();
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->GetDataWidth(), 4);
+    EXPECT_EQ(white->GetDataHeight(), 4);
+    EXPECT_EQ(white->GetHideFlags(), kHideAndDontSave);
+    ASSERT_NE(white->GetRawImageData(), nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(white->GetRawImageData(), white->GetRawImageData() + 4),
+              (std::vector<uint8_t>{255, 255, 255, 255}));
+    ASSERT_NE(GetBlackTexture(), nullptr);
+    ASSERT_NE(GetAttenuationTexture(), nullptr);
+    EXPECT_EQ(GetAttenuationTexture()->GetDataWidth(), 1024);
+    ASSERT_NE(GetHaloFalloffTexture(), nullptr);
+    EXPECT_EQ(GetHaloFalloffTexture()->GetDataWidth(), 64);
+    EXPECT_NE(GetBlackTextureID(), 0);
+    for (int index : {2, 4, 5})
+        EXPECT_NE(GetBuiltinTextureID(index), 0) << index;
+    EXPECT_EQ(GetBuiltinTextureID(2), GetBuiltinTextureID(5));
+
+    ferrox::Ref<OndraEngine::Texture2D> scriptWhite = OndraEngine::Texture2D::get_whiteTexture();
+    ASSERT_NE(scriptWhite, nullptr);
+    EXPECT_EQ(scriptWhite->GetInstanceID(), white->GetInstanceID());
+
+    // Frames keep the same textures.
+    const int whiteID = white->GetInstanceID();
+    ASSERT_TRUE(controller->GetDisplayLink()->Fire());
+    GetMainRunLoop().RunPending();
+    ASSERT_NE(GetWhiteTexture(), nullptr);
+    EXPECT_EQ(GetWhiteTexture()->GetInstanceID(), whiteID);
 }
 
 TEST_F(LifeCycleTest, ResignPausesAfterALastFrameAndActivationResumes) {

@@ -5,6 +5,8 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Input/InputEvent.h"
+#include "RenderTextures/RenderTexture.h"
+#include "RenderTextures/ScreenManager.h"
 
 #include <cmath>
 #include <limits>
@@ -47,7 +49,12 @@ void SetGUITargetSize(int width, int height) {
     g_TargetSize = Vector2f(float(width), float(height));
 }
 Vector2f GetGUITargetSize() {
-    return g_TargetSize;
+    if (g_TargetSize.x > 0 && g_TargetSize.y > 0)
+        return g_TargetSize;
+    if (const RenderTexture* active = RenderTexture::GetActive())
+        return Vector2f(float(active->GetWidth()), float(active->GetHeight()));
+    ScreenManager& screen = GetScreenManager();
+    return Vector2f(float(screen.GetWidth()), float(screen.GetHeight()));
 }
 const Rectf& GetGUIClipRect() {
     return g_ClipRect;

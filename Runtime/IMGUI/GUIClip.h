@@ -41,8 +41,8 @@ Vector2f ToLocal(const GUIClipState& clip, Vector2f absolute);
 void Apply(GUIClipState& clip, InputEvent& event, const GUIClipEntry& entry);
 } // namespace GUIClip
 
-// The size of the render target GUI drawing covers (the active render texture, else the
-// screen). Settable by the screen and render-texture modules; 0 x 0 until then.
+// The size of the render target GUI drawing covers: the size set here when not 0 x 0, else the
+// active render texture's, else the screen's.
 void SetGUITargetSize(int width, int height);
 Vector2f GetGUITargetSize();
 // The GUI clip shader's clip rectangle ("_GUIClipTextureMatrix" is built from it).

@@ -6,6 +6,7 @@
 #include "Serialize/FileCacherRead.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/TransferFlags.h"
 
 #include <algorithm>
 #include <cstring>
@@ -299,7 +300,8 @@ void SerializedFile::LoadObject(int32_t pathID, int32_t instanceID, int creation
     const ObjectEntry* entry = FindEntry(pathID);
     if (entry == nullptr || entry->destroyed != 0)
         return;
-    if (object == nullptr) {
+    const bool created = object == nullptr;
+    if (created) {
         object = CreateObjectFromClassID(entry->classID, instanceID, kMemBaseObject,
                                          static_cast<ObjectCreationMode>(creationMode));
         if (object == nullptr) {
@@ -316,12 +318,30 @@ void SerializedFile::LoadObject(int32_t pathID, int32_t instanceID, int creation
         StreamedBinaryRead transfer(flags);
         CachedReader& reader = transfer.GetCachedReader();
         const size_t start = m_StartOffset + static_cast<size_t>(entry->byteStart);
+        // The engine's own assets have fallbacks: one shorter than its class reads is refused
+        // below with one message naming it, where a zero-filled object would be used.
+        const bool builtin = (m_Options & kTransferBuiltinResourceFile) != 0;
+        reader.SetQuietRangeFaults(builtin);
         reader.InitRead(*m_Source, start, static_cast<size_t>(entry->byteSize));
         reader.SetResourceImageGroup(&m_ResourceImages);
         object->TransferRead(transfer);
+        const bool tooShort = reader.IsPastEnd();
         const size_t reached = reader.End();
         const int64_t read = int64_t(reached) - int64_t(start);
-        if (read != entry->byteSize) {
+        if (builtin && tooShort) {
+            LogMessage(FormatString("The built-in object with path ID %d (class '%s', named '%s') "
+                                    "in the file '%s' is shorter than its class reads (%d bytes): "
+                                    "it is not loaded.",
+                                    int(pathID), GetClassName(entry->classID).c_str(),
+                                    object->GetName(), m_Source->GetDisplayPath(), entry->byteSize),
+                       0, "", __LINE__, kLogModeError, instanceID);
+            if (created) {
+                // Its file mapping stays: the instance ID still names the built-in object.
+                DeleteObjectLocked(object);
+                object = nullptr;
+                return;
+            }
+        } else if (read != entry->byteSize) {
             if (entry->classID == ClassID_FerroxBehaviour)
                 LogMessage(
                     FormatString(

@@ -29,8 +29,12 @@
 #include "Player/PreloadManager.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/SceneQueries.h"
+#include "Textures/BuiltinTextures.h"
+#include "Textures/TexturesModule.h"
 #include "Time/TimeManager.h"
 #include "Utilities/ScreenCapture.h"
+
+#include <algorithm>
 
 #include <cstdlib>
 
@@ -174,6 +178,12 @@ bool InitializeEngineGraphics() {
     PrintConsole("Initialize engine version: %s\n", kPlayerEngineVersion);
     PlayerShaderModule& shaders = PlayerShaderModuleSlot().Get();
     shaders.CreateGlobalProperties();
+    // The render settings' class start-up: it needs the device, which the engine's boot
+    // (where the other class callbacks run) does not have yet. Only when the textures module is
+    // part of the boot.
+    const std::vector<const EngineModule*>& booted = BootedEngineModules();
+    if (std::find(booted.begin(), booted.end(), &TexturesModule()) != booted.end())
+        CreateBuiltinTextures();
     GetBuiltinResourceManager().RegisterBuiltinResources();
     shaders.LoadDefaultShader();
     g_Player.graphicsInitialized = true;

@@ -44,6 +44,10 @@ bool CachedReader::CheckRange(size_t position, size_t size) {
     const size_t length = m_Source->GetLength();
     if (length >= end && m_RangeEnd >= end && position >= m_RangeStart)
         return true;
+    if (m_QuietRangeFaults) {
+        m_PastEnd = true;
+        return false;
+    }
     const char* path = m_Source->GetDisplayPath();
     static const char kMessage[] = "The file '%s' is corrupted! Remove it and launch ondra "
                                    "again!\n[Position out of bounds! %zu %s %zu]";

@@ -46,6 +46,8 @@ public:
     bool IsPastEnd() const { return m_PastEnd; }
     // Marks the reader as past its end: later reads give zeros and nothing more is logged.
     void MarkPastEnd() { m_PastEnd = true; }
+    // Range faults set the past-end flag without logging: the caller reports them itself.
+    void SetQuietRangeFaults(bool quiet) { m_QuietRangeFaults = quiet; }
     CacheReaderBase* GetSource() const { return m_Source; }
 
     // The group belongs to the file being read, which outlives the reader.
@@ -72,6 +74,7 @@ private:
     size_t m_RangeStart = 0;
     size_t m_RangeEnd = 0;
     bool m_PastEnd = false;
+    bool m_QuietRangeFaults = false;
     ResourceImage* m_ActiveImage = nullptr;
     const ResourceImageGroup* m_Group = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/String.h"
 
+#include <mutex>
 #include <unordered_set>
 
 namespace OndraEngine {
@@ -117,16 +118,44 @@ Rect FromNative(const Rectf& r) {
 
 // --- GUIStyleState ---
 
+namespace {
+// The records a wrapper allocated itself. Ownership cannot be read from the source-style
+// field: a cycle collection clears the fields of its garbage before the finalisers run, so a
+// wrapper of a style's record would look like its owner and free memory inside the style.
+class OwnedRecords {
+public:
+    void Add(const void* record) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Records.insert(record);
+    }
+    // True (and forgotten) when the record was allocated by a wrapper.
+    bool Take(const void* record) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Records.erase(record) != 0;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::unordered_set<const void*> m_Records;
+};
+
+OwnedRecords& OwnedStates() {
+    static OwnedRecords* records = new OwnedRecords(); // used by finalisers until exit
+    return *records;
+}
+} // namespace
+
 void GUIStyleState_Init(System::Object* self) {
     auto* handle = HandleOf<GUIStyleState>(self);
     if (handle == nullptr)
         RaiseGetRef();
     handle->m_Ptr = new ::GUIStyleState();
+    OwnedStates().Add(handle->m_Ptr);
 }
 
 void GUIStyleState_Cleanup(System::Object* self) {
     auto* handle = HandleOf<GUIStyleState>(self);
-    if (handle == nullptr || handle->m_Ptr == nullptr || handle->m_SourceStyle != nullptr)
+    if (handle == nullptr || handle->m_Ptr == nullptr || !OwnedStates().Take(handle->m_Ptr))
         return;
     delete static_cast<::GUIStyleState*>(std::exchange(handle->m_Ptr, nullptr));
 }

@@ -5,9 +5,37 @@
 #include "engine-api/Math/RectOffset.h"
 #include "ferrox/runtime/Exception.h"
 
+#include <mutex>
+#include <unordered_set>
+
 namespace OndraEngine {
 
 namespace {
+
+// The records a wrapper allocated itself. Ownership cannot be read from the source-style
+// field: a cycle collection clears the fields of its garbage before the finalisers run, so a
+// wrapper of a style's record would look like its owner and free memory inside the style.
+class OwnedRecords {
+public:
+    void Add(const void* record) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Records.insert(record);
+    }
+    // True (and forgotten) when the record was allocated by a wrapper.
+    bool Take(const void* record) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Records.erase(record) != 0;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::unordered_set<const void*> m_Records;
+};
+
+OwnedRecords& OwnedOffsets() {
+    static OwnedRecords* records = new OwnedRecords(); // used by finalisers until exit
+    return *records;
+}
 
 RectOffset* OffsetObjectOf(System::Object* self) {
     if (self == nullptr || (self->GetClass() != ferrox::ClassOf<RectOffset>() &&
@@ -29,16 +57,17 @@ void RectOffset_Init(System::Object* self) {
     RectOffset* object = OffsetObjectOf(self);
     if (object == nullptr)
         ferrox::Throw<System::NullReferenceException>("GetRef");
-    if (object->m_SourceStyle == nullptr)
+    if (OwnedOffsets().Take(object->m_Ptr))
         delete static_cast<RectOffsetValue*>(object->m_Ptr);
     object->m_Ptr = new RectOffsetValue();
+    OwnedOffsets().Add(object->m_Ptr);
     object->m_SourceStyle = nullptr;
 }
 
 // Frees an owned record; the field is cleared, so a second call frees nothing.
 void RectOffset_Cleanup(System::Object* self) {
     RectOffset* object = OffsetObjectOf(self);
-    if (object == nullptr || object->m_Ptr == nullptr || object->m_SourceStyle != nullptr)
+    if (object == nullptr || object->m_Ptr == nullptr || !OwnedOffsets().Take(object->m_Ptr))
         return;
     auto* record = static_cast<RectOffsetValue*>(object->m_Ptr);
     object->m_Ptr = nullptr;

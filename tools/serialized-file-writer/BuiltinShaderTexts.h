@@ -1,5 +1,5 @@
 #pragma once
-// The texts of Runtime/Shaders/BuiltinShaders, built into the writer.
+// The texts of the built-in shader directories, built into the writer.
 
 #include <vector>
 
@@ -13,9 +13,12 @@ const char* BuiltinClearShaderText();
 // identifiers.
 struct BuiltinShaderText {
     int localIdentifier;
-    const char* fileName;
+    const char* fileName; // the resource name
     const char* text;
 };
 const std::vector<BuiltinShaderText>& BuiltinLightShaderTexts();
+// The cameras' built-in shaders of Runtime/Camera/BuiltinShaders ("Internal-BlitCopy.shader",
+// the depth-texture shaders and "Internal-GUITexture.shader").
+const std::vector<BuiltinShaderText>& BuiltinCameraShaderTexts();
 
 } // namespace data_folder_writer

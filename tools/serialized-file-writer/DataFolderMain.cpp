@@ -1,7 +1,9 @@
 // data-folder-writer APPLICATION_FOLDER: writes the sample player data folder (levels 0 and 1
 // with a few hundred game objects each, the built-in resource file with the engine's and the
-// lights' built-in resources and the warning sign,
-// a camera and a directional light in level 0) into APPLICATION_FOLDER/Data.
+// lights' built-in resources, the warning sign, the default font and the GUI's and sprites'
+// shaders; a camera, a directional light, lit meshes, a sprite and the game's on-screen overlay
+// in level 0) into APPLICATION_FOLDER/Data.
+#include "DataFolderGUI.h"
 #include "DataFolderLights.h"
 #include "DataFolderScene.h"
 #include "DataFolderTextures.h"
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
     data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
     data_folder_writer::AddBuiltinLightObjects(spec);
     data_folder_writer::AddBuiltinTextureObjects(spec);
+    data_folder_writer::AddBuiltinGUIObjects(spec);
     data_folder_writer::AddSampleScene(spec);
     std::string error;
     if (!data_folder_writer::WriteDataFolder(argv[1], spec, error)) {

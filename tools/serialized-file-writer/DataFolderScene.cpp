@@ -3,6 +3,11 @@
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/Log/ConsoleCallbackAccess.h"
+#include "DataFolderGUI.h"
+#include "DataFolderTextures.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxScript.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Lights/Light.h"
 #include "Lights/LightsModule.h"
@@ -16,9 +21,16 @@
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
 #include "Shaders/ShadersModule.h"
+#include "Sprites/Sprite.h"
+#include "Sprites/SpriteRenderer.h"
+#include "Sprites/SpriteRendererModule.h"
+#include "Textures/Texture2D.h"
+#include "Textures/TextureFormat.h"
+#include "Textures/TexturesModule.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -203,6 +215,82 @@ int ColorPropertyID() {
     return property.index;
 }
 
+constexpr int kSpriteSize = 32;
+
+// A sprite of the warning sign's picture, one world unit wide, drawn with a material of the
+// sprite shader, standing over the ground in front of the camera.
+void AddSprite(const DataFolderSpec::CreateObject& create, int32_t& pathID) {
+    auto* texture = static_cast<Texture2D*>(create(pathID++, ClassID_Texture2D));
+    auto* sprite = static_cast<Sprite*>(create(pathID++, ClassID_Sprite));
+    auto* shader = static_cast<Shader*>(create(pathID++, Shader::kClassID));
+    auto* material = static_cast<Ondra::Material*>(create(pathID++, Ondra::Material::kClassID));
+    if (texture == nullptr || sprite == nullptr || shader == nullptr || material == nullptr)
+        return;
+    texture->Reset();
+    texture->SetName("SampleSign");
+    if (!texture->InitTexture(kSpriteSize, kSpriteSize, kTexFormatRGBA32, 0, 1))
+        return;
+    const std::vector<uint8_t> pixels = WarningSignPixels(kSpriteSize);
+    std::memcpy(texture->GetRawImageData(), pixels.data(), pixels.size());
+    sprite->SetName("SampleSign");
+    sprite->SetRect(Rectf(0, 0, kSpriteSize, kSpriteSize));
+    sprite->SetPixelsToUnits(float(kSpriteSize));
+    SpriteRenderData& data = sprite->GetRenderDataForEdit();
+    data.texture = PPtr<Texture2D>(texture);
+    data.textureRect = Rectf(0, 0, kSpriteSize, kSpriteSize);
+    // Only the positions are stored: the texture coordinates follow from them, in texels
+    // (pixels per unit times the position, plus the pivot's texel).
+    const float half = 0.5f * kSpriteSize;
+    data.settingsRaw = kSpriteUVsFromTransform;
+    data.uvTransform = Vector4f(kSpriteSize, half, kSpriteSize, half);
+    data.vertices = {{Vector3f(-0.5f, -0.5f, 0), Vector2f(0, 0)},
+                     {Vector3f(0.5f, -0.5f, 0), Vector2f(1, 0)},
+                     {Vector3f(-0.5f, 0.5f, 0), Vector2f(0, 1)},
+                     {Vector3f(0.5f, 0.5f, 0), Vector2f(1, 1)}};
+    data.indices = {0, 2, 1, 2, 3, 1};
+    ReadObjectFromBytes(*shader, ShaderAssetBytes("Sprites/Default", SpriteShaderText()),
+                        kTransferReadWriteFromSerializedFile);
+    material->SetName("SampleSign");
+    material->SetShader(shader);
+    material->GetSavedProperties().colors[ColorPropertyID()] = ColorRGBAf(1, 1, 1, 1);
+    auto* renderer =
+        AddObject<SpriteRenderer>(create, pathID, SpriteRenderer::kClassID, "SampleSign",
+                                  Vector3f(0.1f, 2.1f, 0.6f), PitchYaw(20, 0));
+    pathID += 3;
+    if (renderer == nullptr)
+        return;
+    static_cast<Transform*>(renderer->GetGameObjectPtr()->GetTransformComponent())
+        ->SetLocalScale(Vector3f(1.3f, 1.3f, 1.3f));
+    renderer->SetSprite(PPtr<Sprite>(sprite));
+    renderer->SetColor(ColorRGBAf(1, 1, 1, 1));
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterial(material->GetInstanceID(), 0);
+}
+
+// The game's SampleOverlay behaviour on a game object of its own; its script asset joins the
+// script manager of the main data file.
+void AddOverlay(const DataFolderSpec::CreateObject& create, int32_t& pathID,
+                const std::string& assembly) {
+    auto* script = static_cast<FerroxScript*>(create(pathID++, FerroxScript::kClassID));
+    if (script == nullptr)
+        return;
+    script->SetName("SampleOverlay");
+    script->Init(std::string(), "SampleOverlay", "Vorn.ClientKit.Common", assembly, false);
+    auto* overlay =
+        AddObject<FerroxBehaviour>(create, pathID, FerroxBehaviour::kClassID, "SampleOverlay",
+                                   Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1));
+    pathID += 3;
+    if (overlay == nullptr)
+        return;
+    overlay->SetEnabledFlagInternal(true);
+    // The writer has no script image of the game: binding reports the script missing, which
+    // says nothing about the file written (the player binds it from the game's image).
+    const ConsoleCallback previous = GetConsoleCallback();
+    SetConsoleCallback([](int, const char*, va_list) { return 0; });
+    overlay->SetScript(script->GetInstanceID());
+    SetConsoleCallback(previous);
+}
+
 } // namespace
 
 void AddSampleScene(DataFolderSpec& spec) {
@@ -210,7 +298,11 @@ void AddSampleScene(DataFolderSpec& spec) {
     AddModule(spec, &MeshesModule());
     AddModule(spec, &CameraModule());
     AddModule(spec, &LightsModule());
-    spec.levelZeroScene = [](const DataFolderSpec::CreateObject& create) {
+    AddModule(spec, &TexturesModule());
+    AddModule(spec, &SpriteRendererModule());
+    const std::string assembly =
+        spec.scriptAssemblies.empty() ? std::string() : spec.buildTagAssembly;
+    spec.levelZeroScene = [assembly](const DataFolderSpec::CreateObject& create) {
         int32_t pathID = kSceneFirstPathID;
         if (auto* camera = AddObject<Camera>(create, pathID, Camera::kClassID, "Main Camera",
                                              Vector3f(0, 3, -8), PitchYaw(20, 0))) {
@@ -280,6 +372,9 @@ void AddSampleScene(DataFolderSpec& spec) {
             renderer->SetMaterialCount(1);
             renderer->SetMaterial(material->GetInstanceID(), 0);
         }
+        AddSprite(create, pathID);
+        if (!assembly.empty())
+            AddOverlay(create, pathID, assembly);
     };
 }
 

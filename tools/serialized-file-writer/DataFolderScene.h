@@ -6,8 +6,11 @@
 namespace data_folder_writer {
 
 // Level 0 gets a camera "Main Camera" (solid clear colour kSampleClearColor, perspective,
-// looking at the origin from above and behind) and a directional light "Sun"; the camera and
-// lights modules join the writer's boot list.
+// looking at the origin from above and behind), a directional light "Sun", a terrain-like
+// ground, a cube and a sphere under the sample's diffuse shader, a sprite "SampleSign" of the
+// warning sign's picture and, when the spec has script assemblies, a game object carrying the
+// game's SampleOverlay behaviour (its script asset joins the main data file). The modules their
+// classes need join the writer's boot list.
 void AddSampleScene(DataFolderSpec& spec);
 
 // The camera's clear colour, 8-bit RGB.

@@ -274,15 +274,16 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
         if (!shared.Write(AppendPathName(dataFolder, sharedFile), error))
             return false;
     }
-    if (!spec.builtinObjects.empty()) {
-        serialized_file_writer::SerializedFileWriter builtin;
+    if (!spec.builtinObjects.empty() || !spec.builtinScenes.empty()) {
+        FileBuilder builtin("library/ondra default resources");
         for (const BuiltinObject& object : spec.builtinObjects)
-            builtin.AddObject(object.localIdentifier, object.classID, BuiltinObjectBytes(object));
-        const std::string path = AppendPathName(dataFolder, "ondra default resources");
-        if (!builtin.WriteToFile(path)) {
-            error = "cannot write " + path;
+            builtin.AddRaw(object.localIdentifier, object.classID, BuiltinObjectBytes(object));
+        for (const auto& scene : spec.builtinScenes)
+            scene([&builtin](int32_t pathID, int32_t classID) {
+                return builtin.Create(pathID, classID);
+            });
+        if (!builtin.Write(AppendPathName(dataFolder, "ondra default resources"), error))
             return false;
-        }
     }
     return true;
 }

@@ -50,6 +50,11 @@ struct DataFolderSpec {
     bool writePreloadData = true;
     // Built-in resource file content (written when not empty).
     std::vector<BuiltinObject> builtinObjects;
+    // Adds engine objects to the built-in resource file after builtinObjects: `create` makes an
+    // object of a class at a local identifier of that file (objects there refer to each other
+    // as in any file). Null: none.
+    using CreateObject = std::function<Object*(int32_t pathID, int32_t classID)>;
+    std::vector<std::function<void(const CreateObject& create)>> builtinScenes;
     // Modules the writer boots beside the player and the scripting bridge (the classes that
     // `BuiltinObject::makeBytes` needs).
     std::vector<const EngineModule*> extraModules;
@@ -63,7 +68,6 @@ struct DataFolderSpec {
     std::string buildTagAssembly = "Tarnwick.dll";
     // Adds level 0's scene objects after its game objects: `create` makes an object of a class
     // at a path ID of the level file (path IDs from kSceneFirstPathID up are free). Null: none.
-    using CreateObject = std::function<Object*(int32_t pathID, int32_t classID)>;
     std::function<void(const CreateObject& create)> levelZeroScene;
 };
 

@@ -486,6 +486,9 @@ void GfxDeviceGLES20::SetWorldMatrix(const float matrix[16]) {
 
 void GfxDeviceGLES20::SetViewMatrix(const float matrix[16]) {
     std::memcpy(m_State.view, matrix, sizeof(m_State.view));
+    // As on every device: a new view starts with the identity world matrix (GUI text, flares
+    // and halos set only the view and draw in it).
+    std::memcpy(m_State.world, kIdentity, sizeof(m_State.world));
     m_BuiltinParamValues.SetMatrixParam(kShaderMatView, matrix);
     m_State.matrixDirty |= 3;
     float viewProjection[16];

@@ -4,6 +4,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "IMGUI/GUIClip.h"
 #include "Input/InputEvent.h"
+#include "RenderTextures/ScreenManager.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +128,25 @@ TEST_F(GUIClipTest, RepaintSetsTheProjectionSoLocalPointsLandOnTheirPixels) {
     EXPECT_NEAR(ex, 2.0f * 60 / 200 - 1, 1e-5);
     EXPECT_EQ(GetGUIClipRect().width, 50);
     SetGUITargetSize(0, 0);
+}
+
+// Unless a size is set, GUI drawing covers the screen: the Repaint viewport and projection take
+// the screen's size, and a set size wins over it.
+TEST_F(GUIClipTest, TheTargetIsTheScreenUnlessASizeIsSet) {
+    ScreenManager& screen = GetScreenManager();
+    const int width = screen.GetWidth(), height = screen.GetHeight();
+    screen.SetWindowSize(320, 240);
+    SetGUITargetSize(0, 0);
+    EXPECT_EQ(GetGUITargetSize().x, 320);
+    EXPECT_EQ(GetGUITargetSize().y, 240);
+    Start(InputEvent::kRepaint, Vector2f(0, 0));
+    GUIClip::Push(m_Clip, m_Event, Rectf(0, 0, 320, 240), Vector2f(0, 0), Vector2f(0, 0), false);
+    const float* p = GetGfxDevice().GetProjectionMatrix();
+    // The screen's right edge (x 320) lands on the clip space's right edge.
+    EXPECT_NEAR(p[0] * 320 + p[12], 1.0f, 1e-5);
+    EXPECT_NEAR(p[5] * 240 + p[13], -1.0f, 1e-5);
+    SetGUITargetSize(200, 100);
+    EXPECT_EQ(GetGUITargetSize().x, 200);
+    SetGUITargetSize(0, 0);
+    screen.SetWindowSize(float(width), float(height));
 }

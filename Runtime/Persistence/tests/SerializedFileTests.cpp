@@ -355,6 +355,59 @@ TEST_F(SerializedFileTest, SizeMismatchesAreLoggedAndTheObjectKept) {
     EXPECT_EQ(missing, nullptr);
 }
 
+// An object of the built-in resource file that ends before its class has read everything is
+// refused with one message naming the file and the object, on the main and the loading thread;
+// elsewhere the same object is kept as read. The whole object and a longer one still load.
+TEST_F(SerializedFileTest, ShortBuiltinObjectsAreRefusedWithFileAndObjectNamed) {
+    TestAsset asset;
+    FillSampleAsset(asset);
+    const std::vector<uint8_t> whole = AssetBytes(asset);
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + 20);
+    std::vector<uint8_t> longer = whole;
+    longer.resize(longer.size() + 4);
+    SerializedFileWriter writer;
+    writer.AddObject(1, TestAsset::kClassID, whole);
+    writer.AddObject(2, TestAsset::kClassID, cut);
+    writer.AddObject(3, TestAsset::kClassID, {});
+    writer.AddObject(4, TestAsset::kClassID, longer);
+    const std::vector<uint8_t> bytes = writer.Build();
+    struct Case {
+        int32_t pathID;
+        uint32_t options;
+        int creationMode;
+        bool kept;
+    };
+    const Case cases[] = {{1, 0x1000000, 0, true},  {2, 0x1000000, 0, false},
+                          {2, 0x1000000, 1, false}, {3, 0x1000000, 0, false},
+                          {4, 0x1000000, 0, true},  {2, 0, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("path ID " + std::to_string(c.pathID) + " options " +
+                     std::to_string(c.options) + " mode " + std::to_string(c.creationMode));
+        log.clear();
+        SerializedFile file;
+        ASSERT_TRUE(OpenBytes(file, bytes, c.options));
+        Object* object = nullptr;
+        file.LoadObject(c.pathID, 0, c.creationMode, true, nullptr, object);
+        EXPECT_EQ(object != nullptr, c.kept);
+        const bool refused = c.options != 0 && !c.kept;
+        EXPECT_EQ(CountLog("The built-in object with path ID " + std::to_string(c.pathID) +
+                           " (class 'TestAsset', named '') in the file '" +
+                           DataPath("file.assets") + "' is shorter than its class reads (" +
+                           std::to_string(c.pathID == 2 ? cut.size() : 0) +
+                           " bytes): it is not loaded."),
+                  refused ? 1 : 0);
+        // Only that message: the reader's own range message is left out for built-in files.
+        if (refused) {
+            EXPECT_EQ(log.size(), 1u);
+        }
+        EXPECT_EQ(CountLog("is corrupted! Remove it"), c.options == 0 && c.pathID == 2 ? 1 : 0);
+        if (object != nullptr && c.pathID == 1) {
+            EXPECT_EQ(static_cast<TestAsset*>(object)->m_Int, 0x12345678);
+        }
+        DestroySingleObject(object);
+    }
+}
+
 TEST_F(SerializedFileTest, LongPathIDsKeepTheirLowBitsInBothByteOrders) {
     for (bool bigEndian : {false, true}) {
         WriterOptions options;

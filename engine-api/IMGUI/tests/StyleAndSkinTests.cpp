@@ -59,6 +59,24 @@ TEST_F(GUIStyleTest, DroppingABorrowedStateFreesNothing) {
     EXPECT_EQ(style->get_onActive()->m_Ptr, &Native(style).m_OnActive);
 }
 
+// A cycle collection clears the fields of its garbage before the finalisers run, so a state
+// wrapper of a style's record meets its finaliser with no source style: it still frees nothing
+// of the style's, while a standalone state frees its own record.
+TEST_F(GUIStyleTest, AStateWrapperWithoutItsStyleFreesNothingOfTheStyle) {
+    auto style = OndraEngine::GUIStyle::New();
+    auto normal = style->get_normal();
+    normal->set_textColor(Color(1, 0, 0, 1));
+    normal->m_SourceStyle = nullptr; // as the collector leaves it
+    normal->Cleanup();
+    EXPECT_EQ(normal->m_Ptr, &Native(style).m_Normal);
+    EXPECT_EQ(Native(style).m_Normal.m_TextColor.r, 1.0f);
+    auto standalone = ferrox::New<OndraEngine::GUIStyleState>();
+    standalone->Ctor();
+    standalone->Cleanup();
+    EXPECT_EQ(standalone->m_Ptr, nullptr);
+    EXPECT_EQ(log->Count("no allocator owns"), 0);
+}
+
 TEST_F(GUIStyleTest, OffsetsUseTheNativeOrder) {
     auto style = OndraEngine::GUIStyle::New();
     style->get_margin()->set_left(3);

@@ -46,6 +46,19 @@ TEST_F(RectOffsetTest, BorrowedRecordsAreNotFreed) {
     EXPECT_EQ(styleRecord.right, 60);
 }
 
+// The collector clears a garbage wrapper's source style before its finaliser runs: a borrowed
+// record is still not freed.
+TEST_F(RectOffsetTest, BorrowedRecordsStayWhenTheStyleFieldIsCleared) {
+    RectOffsetValue styleRecord{5, 6, 7, 8};
+    const auto owner = ferrox::New<RectOffset>();
+    const auto borrowed = ferrox::New<RectOffset>();
+    borrowed->Ctor(owner, &styleRecord);
+    borrowed->m_SourceStyle = nullptr;
+    borrowed->Cleanup();
+    EXPECT_EQ(borrowed->m_Ptr, &styleRecord);
+    EXPECT_EQ(borrowed->left(), 5);
+}
+
 TEST_F(RectOffsetTest, MissingRecordRaises) {
     const auto none = ferrox::New<RectOffset>();
     EXPECT_EQ(RaisedMessage([&] { (void)none->left(); }), "NullReferenceException: GetRef");

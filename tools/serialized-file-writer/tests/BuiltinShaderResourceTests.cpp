@@ -1,12 +1,15 @@
 // The built-in resource file the data-folder writer produces, read the way the player starts:
 // the default (error) shader and the clear shader resolve by name and build from their texts.
 #include "BuiltinShaderTexts.h"
+#include "DataFolderGUI.h"
 #include "DataFolderLights.h"
 #include "DataFolderTextures.h"
 #include "DataFolderWriter.h"
 
 #include "Core/Files/PathNames.h"
 #include "Core/Modules/EngineModule.h"
+#include "Fonts/Font.h"
+#include "Fonts/FontsModule.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "Lights/LightVolumes.h"
@@ -18,6 +21,7 @@
 #include "Player/BuiltinResourceManager.h"
 #include "Player/Player.h"
 #include "Player/PlayerModule.h"
+#include "Shaders/Material.h"
 #include "Shaders/Shader.h"
 #include "Shaders/ShadersModule.h"
 #include "Testing/LogCapture.h"
@@ -72,6 +76,30 @@ private:
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+std::string LogText(const EngineLogCapture& log) {
+    std::string text;
+    for (const CapturedLog& entry : log.Logs())
+        text += entry.message + "\n";
+    return text;
+}
+
+// Boots the player's classes with the fonts, points the built-in resource file at the folder's
+// and fills the resource table.
+void BootOnFolder(RecordingGfxDevice& device, const std::string& folder) {
+    SetGfxDevice(&device);
+    SetRealGfxDevice(&device);
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &ShadersModule(), &TexturesModule(), &FontsModule()}));
+    GetPersistentManager()->AddAllowedRoot(AppendPathName(folder, "Data"));
+    SetupBuiltinResourceFiles(folder);
+    GetBuiltinResourceManager().RegisterBuiltinResources();
+}
+
+void ShutDown() {
+    ShutdownEngine();
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
 }
 
 TEST(BuiltinShaderResources, ThePlayersBuiltinResourcesResolveBothShaders) {
@@ -246,6 +274,116 @@ TEST(BuiltinShaderResources, TheWarningSignIsARealTextureAndTheFontIsLeftOut) {
     ShutdownEngine();
     SetGfxDevice(nullptr);
     SetRealGfxDevice(nullptr);
+}
+
+// Built-in objects shorter than their class reads (a name alone where the font, the texture and
+// the material hold more) are refused, each with the file and the object named and nothing read
+// past its end, and the engine finds no object under the name, as when it is left out.
+TEST(BuiltinShaderResources, ShortBuiltinObjectsAreRefusedWithFileAndObjectNamed) {
+    TemporaryApplicationFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    DataFolderSpec spec;
+    spec.gameObjectsPerLevel = {1};
+    spec.assetsPerLevel = 0;
+    struct Case {
+        int32_t local;
+        int classID;
+        const char* name;
+        const char* className;
+    };
+    const Case cases[] = {{10102, ClassID_Font, "Arial.ttf", "Font"},
+                          {10103, ClassID_Texture2D, "Arial.ttf", "Texture2D"},
+                          {10100, Ondra::Material::kClassID, "Arial.ttf", "Material"}};
+    for (const Case& c : cases)
+        spec.builtinObjects.emplace_back(c.local, c.classID, c.name);
+    std::string error;
+    ASSERT_TRUE(WriteDataFolder(folder.Path(), spec, error)) << error;
+    const std::string resourceFile = AppendPathName(folder.Path(), "Data/ondra default resources");
+
+    CombinerDevice device;
+    BootOnFolder(device, folder.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        EngineLogCapture log;
+        EXPECT_EQ(GetBuiltinResourceManager().GetResource(c.classID, c.name), nullptr);
+        EXPECT_EQ(log.Count(std::string("The built-in object with path ID ") +
+                            std::to_string(c.local) + " (class '" + c.className + "', named '" +
+                            c.name + "') in the file '" + resourceFile +
+                            "' is shorter than its class reads (16 bytes): it is not loaded."),
+                  1)
+            << LogText(log);
+        EXPECT_EQ(log.Count(std::string("The resource ") + c.name + " could not be loaded"), 1);
+        EXPECT_EQ(log.Count("corrupted"), 0) << LogText(log);
+        // Asked again: refused again, never kept half read.
+        EXPECT_EQ(GetBuiltinResourceManager().GetResource(c.classID, c.name), nullptr);
+    }
+    ShutDown();
+}
+
+// The default font is a dynamic font holding DejaVu Sans under the name "Arial.ttf", with its
+// material on the text shader and its texture; the sprites' default material has its shader;
+// the GUI's clip shaders and the cameras' shaders are there. Without the font file the font, its
+// material and texture are left out and the rest stays.
+TEST(BuiltinShaderResources, TheDefaultFontAndTheGUIAndSpriteResourcesAreReal) {
+    for (bool haveFont : {true, false}) {
+        SCOPED_TRACE(haveFont ? "with the font file" : "without the font file");
+        TemporaryApplicationFolder folder;
+        ASSERT_FALSE(folder.Path().empty());
+        DataFolderSpec spec;
+        spec.gameObjectsPerLevel = {1};
+        spec.assetsPerLevel = 0;
+        spec.builtinObjects = BuiltinShaderObjects();
+        const std::string fontPath =
+            haveFont ? std::string(kDefaultFontDataPath) : folder.Path() + "/no-such-font.ttf";
+        AddBuiltinGUIObjects(spec, fontPath);
+        std::string error;
+        ASSERT_TRUE(WriteDataFolder(folder.Path(), spec, error)) << error;
+
+        CombinerDevice device;
+        BootOnFolder(device, folder.Path());
+        EngineLogCapture log;
+        BuiltinResourceManager& resources = GetBuiltinResourceManager();
+        auto* font = dynamic_cast<Font*>(resources.GetResource(ClassID_Font, "Arial.ttf"));
+        auto* fontMaterial = dynamic_cast<Ondra::Material*>(
+            resources.GetResource(Ondra::Material::kClassID, "Arial.ttf"));
+        if (haveFont) {
+            ASSERT_NE(font, nullptr) << LogText(log);
+            EXPECT_STREQ(font->GetName(), "Arial.ttf");
+            EXPECT_TRUE(font->IsDynamic());
+            EXPECT_EQ(font->GetFontSize(), 16);
+            const std::vector<uint8_t> data = ReadFile(kDefaultFontDataPath);
+            ASSERT_EQ(font->GetFontData().size(), data.size());
+            EXPECT_EQ(std::memcmp(font->GetFontData().data(), data.data(), data.size()), 0);
+            EXPECT_EQ(font->GetFontNames(), std::vector<std::string>{"DejaVu Sans"});
+            EXPECT_GT(font->GetLineSpacing(0), 16.0f);
+            ASSERT_NE(fontMaterial, nullptr);
+            EXPECT_EQ(font->GetMaterial(), fontMaterial);
+            ASSERT_NE(fontMaterial->GetShader(), nullptr);
+            EXPECT_STREQ(fontMaterial->GetShader()->GetName(), "GUI/Text Shader");
+            auto* texture = dynamic_cast<Texture2D*>(font->GetTexture());
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(texture, resources.GetResource(ClassID_Texture2D, "Arial.ttf"));
+            EXPECT_EQ(texture->GetTextureFormat(), kTexFormatAlpha8);
+        } else {
+            EXPECT_EQ(font, nullptr);
+            EXPECT_EQ(fontMaterial, nullptr);
+            EXPECT_EQ(resources.GetResource(ClassID_Texture2D, "Arial.ttf"), nullptr);
+        }
+        auto* sprites = dynamic_cast<Ondra::Material*>(
+            resources.GetResource(Ondra::Material::kClassID, "Sprites-Default.mat"));
+        ASSERT_NE(sprites, nullptr) << LogText(log);
+        ASSERT_NE(sprites->GetShader(), nullptr);
+        EXPECT_STREQ(sprites->GetShader()->GetName(), "Sprites/Default");
+        EXPECT_EQ(sprites->GetShader(),
+                  resources.GetResource(Shader::kClassID, "Sprites-Default.shader"));
+        for (const char* name :
+             {"Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader", "Font.shader",
+              "Internal-GUITexture.shader", "Internal-BlitCopy.shader"})
+            EXPECT_NE(resources.GetResource(Shader::kClassID, name), nullptr) << name;
+        EXPECT_EQ(log.Count("shorter than its class reads"), 0) << LogText(log);
+        EXPECT_EQ(log.Count("corrupted"), 0) << LogText(log);
+        ShutDown();
+    }
 }
 
 } // namespace

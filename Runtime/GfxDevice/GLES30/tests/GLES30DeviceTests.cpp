@@ -775,3 +775,24 @@ TEST_F(GLES30DeviceTest, ViewportAndScissorReachGLAtOnce) {
 }
 
 } // namespace
+
+// Setting the view matrix starts the world matrix over from the identity: a world matrix left
+// by the last object (here one moving everything off the target) no longer applies to what is
+// drawn in the new view.
+TEST_F(GLES30DeviceTest, SettingTheViewResetsTheWorldMatrix) {
+    const float away[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float black[4] = {0, 0, 0, 1};
+    device->SetWorldMatrix(away);
+    device->Clear(7, black, 1.0f, 0);
+    DrawLowerRightTriangle(1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(ReadPixel(12, 1), (std::array<int, 4>{0, 0, 0, 255}));
+    device->SetWorldMatrix(away);
+    device->SetViewMatrix(identity);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(device->GetWorldMatrix()[i], identity[i]) << i;
+        EXPECT_EQ(device->GetWorldViewMatrix()[i], identity[i]) << i;
+    }
+    DrawLowerRightTriangle(1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(ReadPixel(12, 1), (std::array<int, 4>{255, 255, 255, 255}));
+}

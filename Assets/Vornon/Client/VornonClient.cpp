@@ -140,6 +140,7 @@ void VornonClient::AddConditional(std::function<bool()> check) {
 // Reporting
 
 void VornonClient::LogMessage(std::string_view text, LogLevel level, std::int32_t logId) {
+    std::lock_guard guard(m_HandlerLock);
     if (!OnLogMessage)
         return;
     try {
@@ -178,6 +179,7 @@ void VornonClient::ExceptionDetailsToErrorLog(System::Exception* ex, std::string
 }
 
 void VornonClient::OnNonVornonException(ferrox::Ref<System::Exception> ex, std::string frames) {
+    std::lock_guard guard(m_HandlerLock);
     if (OnException)
         OnException->Invoke(ex, ferrox::NewString(frames));
 }

@@ -122,9 +122,12 @@ public:
     ferrox::Ref<OnConnectedDelegate> OnConnectedForForgotEmailPassword;
     ferrox::Ref<OnConnectedDelegate> OnConnectedForUpdateEmailPassword;
     ferrox::Ref<OnDisconnectedDelegateWithDescription> OnDisconnectedWithDescription;
+    // The log and exception handlers are called from the connection's threads: replace them
+    // only while holding HandlerLock(), which each call holds too.
     ferrox::Ref<OnExceptionDelegate> OnException;
     ferrox::Ref<OnLogMessageDelegate> OnLogMessage;
     ferrox::Ref<OnUtcHeartbeatDelegate> OnUtcHeartbeat;
+    std::recursive_mutex& HandlerLock() { return m_HandlerLock; }
 
     // Public settings (main thread).
     std::string loadBalancerUrl;
@@ -202,6 +205,8 @@ private:
     bool m_UseWebSockets = false;
 
     std::mutex m_SharedLock; // host, port, red/black flag, session key, protection switches
+    // Held while a log or exception handler runs or is replaced (a handler may log again).
+    std::recursive_mutex m_HandlerLock;
     std::string m_Host;
     std::int32_t m_Port = -1;
     bool m_RedBlackLoginComplete = false;

@@ -200,6 +200,8 @@ void VornonImpl::InitCore(const std::string& gameIdentifier, FacebookWrapper* wr
     ferrox::Ref<VornonImpl> self(this);
     client->OnUtcHeartbeat = OnUtcHeartbeatDelegate::Bind(
         self, [](VornonImpl* impl, System::DateTime time) { impl->OnUtcHeartbeat(time); });
+    // The previous connection's threads may still be logging through the old handlers.
+    std::unique_lock handlers(client->HandlerLock());
     client->OnLogMessage = {};
     if (onLogMessage) {
         static OnLogCallback s_Log;
@@ -218,6 +220,7 @@ void VornonImpl::InitCore(const std::string& gameIdentifier, FacebookWrapper* wr
                 s_Exception(ex, frames ? frames->ToUtf8() : std::string());
             });
     }
+    handlers.unlock();
     client->set_UseWebSockets(m_UseWebSockets);
     client->playerIdSource = [] {
         Vornon* facade = Vornon::Instance();

@@ -3,50 +3,22 @@
 // subject, the body's JSON text), and each member's own mailbox files it under Boss as the
 // game's mail. The same body sent by a member's client is a forged mail and stays dropped.
 #include "InfusionOrdersTestSupport.h"
+#include "TestOrders.h"
 
-#include "ClientKit/VornOn/IVornOnPort.h"
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Operators/Mail/Mailbox.h"
 #include "Vornon/Messages/Generated/MailMessages.h"
 #include "Vornon/Messages/ServiceMessages.h"
 #include "Vornon/Protocol/Messages.h"
 #include "Vornon/Serialization/Bson.h"
-#include "ferrox/runtime/ClassBuilder.h"
 
-namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
-
-// A backend port with one authenticated player and no backend facade.
-class HelpMailPort final : public System::Object, public ClientKit::VornOn::IVornOnPort {
-    FERROX_CLASS(HelpMailPort, System::Object)
-public:
-    HelpMailPort() = default;
-    std::string playerId;
-    void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
-    void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
-    Vornon::VornonImpl* VornOn() override { return nullptr; }
-    ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
-        return ClientKit::VornOn::VornOnPlayerInfo::New(S(playerId.c_str()), S("Member"));
-    }
-    bool Authenticated() override { return true; }
-    void Init() override {}
-    bool Initialized() override { return true; }
-    void SetServerTime(System::DateTime) override {}
-};
-FERROX_DESCRIBE(HelpMailPort) {
-    builder.AddInterface(ferrox::ClassOf<ClientKit::VornOn::IVornOnPort>());
-}
-
-} // namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests
-
-// The backend's mail messages, the mailbox and the port double.
+// The backend's mail messages and the mailbox (the order tests register the port double).
 void RegisterInfusionHelpMailClasses(ferrox::Image& image) {
     using namespace Vorn;
     CoreLib::Serialization::RegisterSerializationClasses(image);
     Vornon::RegisterVornonMessageClasses(image);
     Vornon::RegisterServiceMessageClasses(image);
     Tarnwick::Game::Operators::RegisterMailboxClasses(image);
-    ferrox::RegisterClass<Tarnwick::Game::Model::Orders::Infusions::Tests::HelpMailPort>(image,
-                                                                                         "Tests");
 }
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
@@ -71,8 +43,8 @@ ferrox::Ref<Vornon::MailMessage> AsBackendMail(const Delivered& mail, const std:
 }
 
 ferrox::Ref<Operators::Mailbox> MailboxOf(const std::string& playerId) {
-    auto port = ferrox::New<HelpMailPort>();
-    port->playerId = playerId;
+    auto port = ferrox::New<Game::Orders::Tests::TestPort>();
+    port->playerId = S(playerId.c_str());
     return Operators::Mailbox::New(
         20, nullptr, nullptr, nullptr, nullptr,
         ferrox::Ref<System::Object>(dynamic_cast<System::Object*>(Model::Rules::Tests::Json())),

@@ -93,19 +93,6 @@ ferrox::ObjectRef Text(const std::string& text) {
 
 } // namespace
 
-PlatformValue PlatformValue::Dictionary() {
-    PlatformValue value;
-    value.kind = kDictionary;
-    return value;
-}
-
-const PlatformValue* PlatformValue::Find(const std::string& key) const {
-    for (const auto& [name, value] : entries)
-        if (name == key)
-            return &value;
-    return nullptr;
-}
-
 bool ParsePushPayloadJSON(const std::string& json, PlatformValue& payload, std::string& error) {
     if (!WithinDepth(json)) {
         error = "payload nested too deeply";

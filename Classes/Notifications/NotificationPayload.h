@@ -5,45 +5,14 @@
 #pragma once
 
 #include "Core/Seams/ScriptingHandles.h"
+#include "Host/PlatformValue.h"
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-struct PlatformValueEntry;
-
-struct PlatformValue {
-    enum Kind {
-        kNull,
-        kBoolean,
-        kInteger,
-        kSingle,
-        kDouble,
-        kString,
-        kData,
-        kDate,
-        kArray,
-        kDictionary,
-        kUnsupported
-    };
-    Kind kind = kNull;
-    bool boolean = false;
-    int64_t integer = 0;
-    double real = 0.0;                // kSingle and kDouble; kDate: seconds since 2001-01-01 UTC
-    std::string text;                 // kString; kData: the bytes
-    std::vector<PlatformValue> items; // kArray
-    std::vector<PlatformValueEntry> entries; // kDictionary, in order
-
-    const PlatformValue* Find(const std::string& key) const;
-    static PlatformValue Dictionary();
-};
-
-struct PlatformValueEntry {
-    std::string key;
-    PlatformValue value;
-};
+using PlatformValue = Tarnwick::Platform::PlatformValue;
+using PlatformValueEntry = Tarnwick::Platform::PlatformValueEntry;
 
 // Reads a push payload (a JSON object); false with an error text for anything else, for
 // malformed text and for nesting deeper than 64 levels.

@@ -88,3 +88,47 @@ TEST(NotificationCenter, PostsToTheObserversOfTheName) {
     center.Post("a");
     EXPECT_EQ(seen, (std::vector<std::string>{"first a x://y", "second a", "second a"}));
 }
+
+// A value post reaches value observers as the dictionary itself, nested values included, and
+// text observers with its top-level texts; a text post reaches value observers as a dictionary
+// of texts (and as null without fields).
+TEST(NotificationCenter, ObserversTakeTheUserInformationInTheirForm) {
+    NotificationCenter center;
+    std::vector<PlatformValue> values;
+    std::vector<UserInfo> texts;
+    center.AddValueObserver(
+        "n", [&](const std::string&, const PlatformValue& info) { values.push_back(info); });
+    center.AddObserver("n",
+                       [&](const std::string&, const UserInfo& info) { texts.push_back(info); });
+
+    PlatformValue aps = PlatformValue::Dictionary();
+    aps.entries.push_back({"alert", PlatformValue::String("hi")});
+    PlatformValue badge;
+    badge.kind = PlatformValue::kInteger;
+    badge.integer = 3;
+    aps.entries.push_back({"badge", badge});
+    PlatformValue payload = PlatformValue::Dictionary();
+    payload.entries.push_back({"aps", aps});
+    payload.entries.push_back({"game", PlatformValue::String("level 2")});
+    center.PostValue("n", payload);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0], payload);
+    ASSERT_NE(values[0].Find("aps"), nullptr);
+    EXPECT_EQ(values[0].Find("aps")->Find("badge")->integer, 3);
+    EXPECT_EQ(texts, (std::vector<UserInfo>{{{"game", "level 2"}}}));
+
+    center.PostValue("n", PlatformValue::Data(std::string("\x00\xff", 2)));
+    EXPECT_EQ(values[1].kind, PlatformValue::kData);
+    EXPECT_EQ(values[1].text, std::string("\x00\xff", 2));
+    EXPECT_TRUE(texts[1].empty());
+
+    center.Post("n", {{"url", "x://y"}});
+    PlatformValue url = PlatformValue::Dictionary();
+    url.entries.push_back({"url", PlatformValue::String("x://y")});
+    EXPECT_EQ(values[2], url);
+    EXPECT_EQ(texts[2], (UserInfo{{"url", "x://y"}}));
+    center.Post("n");
+    EXPECT_EQ(values[3].kind, PlatformValue::kNull);
+    EXPECT_EQ(values.size(), 4u);
+    EXPECT_EQ(texts.size(), 4u);
+}

@@ -15,6 +15,7 @@
 
 using Tarnwick::Platform::DefaultNotificationCenter;
 using Tarnwick::Platform::GetMainRunLoop;
+using Tarnwick::Platform::PlatformValue;
 using Tarnwick::Platform::UserInfo;
 
 namespace {
@@ -46,8 +47,12 @@ OndraAppController::~OndraAppController() {
         g_AppController = nullptr;
 }
 
-bool OndraAppController::DidFinishLaunching() {
+bool OndraAppController::DidFinishLaunching(const LaunchOptions& options) {
     Say("-> applicationDidFinishLaunching()");
+    if (options.localNotification)
+        OndraAddLocalNotification(*options.localNotification);
+    if (options.remoteNotification)
+        OndraAddRemoteNotification(*options.remoteNotification);
     SetMovieBundlePath(m_BundlePath);
     OndraInitApplicationNoGraphics(m_BundlePath.c_str());
     SelectRenderingAPI();
@@ -116,6 +121,11 @@ void OndraAppController::DidReceiveLocalNotification(const UserInfo& notificatio
     OndraAddLocalNotification(notification);
 }
 
+void OndraAppController::DidReceiveRemoteNotification(const PlatformValue& payload) {
+    DefaultNotificationCenter().PostValue(kOndraDidReceiveRemoteNotification, payload);
+    OndraAddRemoteNotification(payload);
+}
+
 bool OndraAppController::DidReceiveRemoteNotification(const std::string& payloadJSON) {
     PlatformValue payload;
     std::string error;
@@ -123,10 +133,22 @@ bool OndraAppController::DidReceiveRemoteNotification(const std::string& payload
         PrintConsole("Remote notification dropped: %s\n", error.c_str());
         return false;
     }
-    DefaultNotificationCenter().Post(kOndraDidReceiveRemoteNotification,
-                                     {{"payload", payloadJSON}});
-    OndraAddRemoteNotification(payload);
+    DidReceiveRemoteNotification(payload);
     return true;
+}
+
+void OndraAppController::DidRegisterForRemoteNotificationsWithDeviceToken(
+    const std::string& token) {
+    DefaultNotificationCenter().PostValue(kOndraDidRegisterForRemoteNotificationsWithDeviceToken,
+                                          PlatformValue::Data(token));
+    OndraSetDeviceToken(token);
+}
+
+void OndraAppController::DidFailToRegisterForRemoteNotificationsWithError(
+    const std::string& description) {
+    DefaultNotificationCenter().PostValue(kOndraDidFailToRegisterForRemoteNotificationsWithError,
+                                          PlatformValue::String(description));
+    OndraSetRemoteNotificationError(description);
 }
 
 bool OndraAppController::OpenURL(const std::optional<std::string>& url,
@@ -154,6 +176,9 @@ void OndraAppController::StartOndra() {
     else
         OndraInitApplicationGraphics();
     OndraUpdateDisplayList();
+    // The engine starts in the orientation the splash screen is shown in.
+    if (GetSplashState().splashShown)
+        UpdateOrientationFromController(GetSplashState().interfaceOrientation);
     const uint64_t loadStart = GetAbsoluteTime();
     OndraLoadApplication();
     DidLoadFirstLevel(AbsoluteTimeToMilliseconds(GetAbsoluteTime() - loadStart));

@@ -10,6 +10,7 @@
 #include "Classes/UI/ViewHandling.h"
 #include "Host/DisplayLink.h"
 #include "Host/NotificationCenter.h"
+#include "Host/PlatformValue.h"
 
 #include <cstdint>
 #include <memory>
@@ -60,6 +61,13 @@ public:
     virtual bool HasEngineDevice(int api);
 };
 
+// What the system hands to the launch: a local or a remote notification the application was
+// started for (each optional).
+struct LaunchOptions {
+    std::optional<Tarnwick::Platform::UserInfo> localNotification;
+    std::optional<Tarnwick::Platform::PlatformValue> remoteNotification;
+};
+
 class OndraAppController {
 public:
     // bundlePath: the application folder holding "Data".
@@ -69,7 +77,8 @@ public:
     OndraAppController& operator=(const OndraAppController&) = delete;
 
     // System callbacks.
-    bool DidFinishLaunching();
+    // A notification in the launch options goes to the engine's store; nothing is posted.
+    bool DidFinishLaunching(const LaunchOptions& options = {});
     void DidBecomeActive();
     void WillResignActive();
     void DidEnterBackground();
@@ -77,8 +86,13 @@ public:
     void DidReceiveMemoryWarning();
     void WillTerminate();
     void DidReceiveLocalNotification(const Tarnwick::Platform::UserInfo& notification);
-    // A push payload as JSON text; false (nothing stored) when it is not a JSON object.
+    // Posts the payload dictionary itself as user information, then stores it.
+    void DidReceiveRemoteNotification(const Tarnwick::Platform::PlatformValue& payload);
+    // A push payload as JSON text; false (nothing posted or stored) when it is not a JSON object.
     bool DidReceiveRemoteNotification(const std::string& payloadJSON);
+    // The token's bytes (posted as data) and the failed registration's description.
+    void DidRegisterForRemoteNotificationsWithDeviceToken(const std::string& token);
+    void DidFailToRegisterForRemoteNotificationsWithError(const std::string& description);
     bool OpenURL(const std::optional<std::string>& url,
                  const std::optional<std::string>& sourceApplication,
                  const std::optional<std::string>& annotation);
@@ -132,6 +146,10 @@ public:
     void CheckOrientationRequest();
     void OrientOndra(int orientation);
     void OnForcedOrientation(int orientation);
+    // The engine takes the orientation a view controller shows (the splash screen's at start).
+    void UpdateOrientationFromController(int orientation);
+    // A new root controller: the one installed in the window disappears, the new one appears.
+    void TransitionToViewController(RootController controller);
     // The system's answer to a changed set of allowed orientations: under the autorotating
     // controller, a view whose orientation is no longer supported turns to the first one that
     // is (portrait, upside down, landscape left, landscape right). The headless device does
@@ -156,6 +174,8 @@ private:
     OndraView m_View;
     RootController m_RootController = RootController::kAutorotating;
     bool m_AutorotationApplied = false;
+    // The root controller is the window's (from ShowGameUI on).
+    bool m_RootControllerInWindow = false;
     int m_SurfaceRecreations = 0;
     int m_RenderingAPI = kRenderingAPINone;
     bool m_RenderingAPISelected = false;

@@ -139,6 +139,9 @@ int OndraAppController::GetRenderingAPI() const {
 void OndraAppController::ShowGameUI() {
     HideActivityIndicator();
     HideSplashScreen();
+    // The root controller becomes the window's.
+    m_RootControllerInWindow = true;
+    PostMainViewAppear();
     m_Started = true;
     // The first frame renders without being presented.
     m_SkipPresent = true;

@@ -58,6 +58,16 @@ int SplashSupportedOrientations(const SplashFlags& f) {
            (f.landscapeLeft ? 16 : 0);
 }
 
+int SplashInterfaceOrientation(int deviceOrientation, int supportedMask) {
+    const auto allowed = [&](int code) { return (supportedMask & (2 << (code - 1))) != 0; };
+    if (deviceOrientation >= 1 && deviceOrientation <= 4 && allowed(deviceOrientation))
+        return deviceOrientation;
+    for (int code = 1; code <= 4; ++code)
+        if (allowed(code))
+            return code;
+    return deviceOrientation >= 1 && deviceOrientation <= 4 ? deviceOrientation : 1;
+}
+
 std::string LaunchImageName(int c, const SplashFlags& f, const SplashDevice& device) {
     if (f.useNib)
         return std::string();
@@ -101,11 +111,13 @@ const SplashState& GetSplashState() {
     return g_Splash;
 }
 
-void ShowSplashScreen(int orientation) {
+void ShowSplashScreen(int deviceOrientation) {
     g_Device = SplashDeviceFromProfile();
     g_Flags = ComputeSplashFlags(g_BundleInfo, g_Device);
     g_Splash.splashShown = true;
-    UpdateSplashOrientation(orientation);
+    g_Splash.interfaceOrientation =
+        SplashInterfaceOrientation(deviceOrientation, SplashSupportedOrientations(g_Flags));
+    UpdateSplashOrientation(g_Splash.interfaceOrientation);
 }
 
 void UpdateSplashOrientation(int orientation) {

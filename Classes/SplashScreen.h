@@ -4,6 +4,7 @@
 // the "window" is a record of what is shown.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct BundleInfo {
     std::vector<std::string> supportedOrientations = {"UIInterfaceOrientationPortrait"};
     std::string launchStoryboardName;
     int loadingIndicatorStyle = -1; // "Ondra_LoadingActivityIndicatorStyle"; -1 none
+    // "UIStatusBarHidden" (absent: unset) and "UIStatusBarStyle".
+    std::optional<bool> statusBarHidden;
+    std::string statusBarStyle;
 };
 BundleInfo& GetBundleInfo();
 
@@ -32,18 +36,25 @@ struct SplashFlags {
 SplashFlags ComputeSplashFlags(const BundleInfo& info, const SplashDevice& device);
 // The interface orientation mask of the splash controller (2, 4, 8, 16 per flag).
 int SplashSupportedOrientations(const SplashFlags& flags);
+// The orientation the system shows the splash controller in: the device's when the mask allows
+// it, else the first allowed of portrait, upside down, landscape left, landscape right (the
+// device's when none is).
+int SplashInterfaceOrientation(int deviceOrientation, int supportedMask);
 // The launch image's resource name for an orientation code; empty when the nib is used.
 std::string LaunchImageName(int orientation, const SplashFlags& flags, const SplashDevice& device);
 
 struct SplashState {
     bool splashShown = false;
+    // The splash controller's interface orientation (a code 1-4).
+    int interfaceOrientation = 1;
     bool nibLoaded = false;
     std::string imageName;
     bool indicatorShown = false;
     int indicatorStyle = -1;
 };
 const SplashState& GetSplashState();
-void ShowSplashScreen(int orientation);
+// The device's orientation at launch; the splash shows in SplashInterfaceOrientation of it.
+void ShowSplashScreen(int deviceOrientation);
 void UpdateSplashOrientation(int orientation);
 void HideSplashScreen();
 void ShowActivityIndicator(int style);

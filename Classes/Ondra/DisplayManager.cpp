@@ -27,22 +27,19 @@ void DisplayManager::RequestRenderingResolution(int width, int height) {
     m_Height = height > 0 ? height : m_SystemHeight;
 }
 
-bool DisplayManager::CreateMainSurface(int api, bool color32, bool depth24, int msaaSamples) {
-    DestroyMainSurface();
-    m_Api = api;
-    m_Color32 = color32;
-    m_Depth24 = depth24;
-    m_Caps = DetermineGlesSurfaceCaps(api);
-    m_Surface = OndraDisplaySurfaceGLES();
+bool DisplayManager::RecreateMainSurface(int api, const RenderingSurfaceParams& params) {
+    if (!m_HasSurface) {
+        m_Api = api;
+        m_Caps = DetermineGlesSurfaceCaps(api);
+        m_Surface = OndraDisplaySurfaceGLES();
+    }
+    m_Color32 = params.use32bitColor;
+    m_Depth24 = params.use24bitDepth;
     m_Surface.allowScreenshot = m_ReadyForScreenshot;
-    m_Surface.systemWidth = m_SystemWidth;
-    m_Surface.systemHeight = m_SystemHeight;
-    m_Surface.targetWidth = m_Width;
-    m_Surface.targetHeight = m_Height;
-    m_Surface.use32bitColor = color32;
-    m_Surface.use24bitDepth = depth24;
-    m_Surface.msaaSamples = msaaSamples;
-    m_HasSurface = CreateAllBuffers(m_Surface, m_Caps);
+    m_LastRebuild = RecreateSurface(m_Surface, m_SystemWidth, m_SystemHeight, params, m_Caps);
+    m_HasSurface = m_Surface.systemFB != 0;
+    m_Width = m_Surface.targetWidth;
+    m_Height = m_Surface.targetHeight;
     return m_HasSurface;
 }
 
@@ -58,6 +55,7 @@ void DisplayManager::DestroyAllSurfaces() {
 void DisplayManager::DestroyMainSurface() {
     if (m_HasSurface)
         DestroyAllBuffers(m_Surface);
+    m_Surface = OndraDisplaySurfaceGLES();
     m_HasSurface = false;
     SetReadyForScreenshot(false);
 }
@@ -132,18 +130,16 @@ bool DisplayManager::PrepareDisplay(int screen) {
 bool DisplayManager::RecreateExternalSurface(DisplayConnection& display) {
     if (!m_HasSurface)
         return false; // no device and context yet
-    if (display.hasSurface)
-        DestroyAllBuffers(display.surface);
-    display.surface = OndraDisplaySurfaceGLES();
-    display.surface.systemWidth = display.screenWidth;
-    display.surface.systemHeight = display.screenHeight;
-    display.surface.targetWidth =
-        display.requestedWidth > 0 ? display.requestedWidth : display.screenWidth;
-    display.surface.targetHeight =
-        display.requestedHeight > 0 ? display.requestedHeight : display.screenHeight;
-    display.surface.use32bitColor = m_Color32;
-    display.surface.use24bitDepth = m_Depth24;
-    display.hasSurface = CreateAllBuffers(display.surface, m_Caps);
+    if (!display.hasSurface)
+        display.surface = OndraDisplaySurfaceGLES();
+    RenderingSurfaceParams params;
+    params.msaaSampleCount = display.hasSurface ? display.surface.msaaSamples : 0;
+    params.renderW = display.requestedWidth;
+    params.renderH = display.requestedHeight;
+    params.use32bitColor = display.hasSurface ? display.surface.use32bitColor : m_Color32;
+    params.use24bitDepth = display.hasSurface ? display.surface.use24bitDepth : m_Depth24;
+    RecreateSurface(display.surface, display.screenWidth, display.screenHeight, params, m_Caps);
+    display.hasSurface = display.surface.systemFB != 0;
     display.needRecreateSurface = false;
     // The main display's surfaces stay the engine's back buffer.
     PrepareFrameRendering();

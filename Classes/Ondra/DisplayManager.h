@@ -1,7 +1,8 @@
 // The displays of the headless host: the main display's OpenGL ES surface (system framebuffer
 // at the screen size, a target at the rendering resolution when that differs, multisampling
-// when supported and asked for; see GlesHelper.h), presented by reading it back. Frames are
-// prepared and torn down around each player-loop pass.
+// when supported and asked for; see GlesHelper.h), presented by reading it back. A recreation
+// rebuilds only the buffers whose size or format changes. Frames are prepared and torn down
+// around each player-loop pass.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +37,12 @@ public:
     int SystemWidth() const { return m_SystemWidth; }
     int SystemHeight() const { return m_SystemHeight; }
 
-    // (Re)creates the main surface (the device must exist): the screen size, the rendering
-    // resolution, colour and depth bits and the sample count asked for.
-    bool CreateMainSurface(int api, bool color32, bool depth24, int msaaSamples);
+    // Makes or remakes the main surface (the device must exist) for the screen size and the
+    // parameters, rebuilding only the buffers that must change (DecideSurfaceRebuild); false
+    // when there is no surface.
+    bool RecreateMainSurface(int api, const RenderingSurfaceParams& params);
+    // What the last recreation of the main surface rebuilt.
+    const SurfaceRebuild& LastMainRebuild() const { return m_LastRebuild; }
     void DestroyMainSurface();
     // Every display's surface (before the device goes).
     void DestroyAllSurfaces();
@@ -79,6 +83,7 @@ private:
     OndraDisplaySurfaceGLES m_Surface;
     GlesSurfaceCaps m_Caps;
     bool m_HasSurface = false;
+    SurfaceRebuild m_LastRebuild;
     std::vector<uint8_t> m_LastFrame;
     int m_SystemWidth = 640;
     int m_SystemHeight = 1136;

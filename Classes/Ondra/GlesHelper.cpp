@@ -126,7 +126,7 @@ void CreateSystemBuffers(OndraDisplaySurfaceGLES& s) {
 
 void CreateTargetBuffers(OndraDisplaySurfaceGLES& s, const GlesSurfaceCaps& caps) {
     DestroyTargetBuffers(s);
-    if (s.targetWidth != s.systemWidth || s.targetHeight != s.systemHeight) {
+    if (s.targetWidth != s.systemWidth || s.targetHeight != s.systemHeight || s.useCVTextureCache) {
         gGL.glGenTextures(1, &s.targetColorRT);
         gGL.glBindTexture(GL_TEXTURE_2D, s.targetColorRT);
         gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -310,6 +310,73 @@ void DestroyEngineSurfaces(OndraDisplaySurfaceGLES& s) {
     if (s.systemDepthBuffer != nullptr)
         DestroyDisplayDepth(s.systemDepthBuffer);
     s.ondraColorBuffer = s.systemColorBuffer = s.ondraDepthBuffer = s.systemDepthBuffer = nullptr;
+}
+
+namespace {
+
+// The framebuffer the engine renders into (the depth buffer is attached there).
+unsigned RenderFramebuffer(const OndraDisplaySurfaceGLES& s) {
+    return s.msaaFB != 0 ? s.msaaFB : (s.targetFB != 0 ? s.targetFB : s.systemFB);
+}
+
+} // namespace
+
+SurfaceRebuild DecideSurfaceRebuild(const OndraDisplaySurfaceGLES& s, int screenWidth,
+                                    int screenHeight, const RenderingSurfaceParams& p,
+                                    bool multisampleSupported) {
+    SurfaceRebuild rebuild;
+    const bool sizeChanged = s.systemWidth != screenWidth || s.systemHeight != screenHeight;
+    const bool msaaChanged = multisampleSupported && s.msaaSamples != p.msaaSampleCount;
+    const bool both = (p.renderW > 0 && p.renderW != s.targetWidth) ||
+                      (p.renderH > 0 && p.renderH != s.targetHeight) ||
+                      (p.renderW <= 0 && s.targetWidth != s.systemWidth) || sizeChanged ||
+                      (p.renderH <= 0 && s.targetHeight != s.systemHeight);
+    const bool formatChanged = s.use32bitColor != p.use32bitColor;
+    rebuild.system = sizeChanged || s.systemFB == 0 || formatChanged;
+    rebuild.target =
+        both || s.useCVTextureCache != p.useCVTextureCache || msaaChanged || formatChanged;
+    // Without a target or multisampled framebuffer the depth buffer goes with the system one.
+    const bool depthOnSystem = s.targetFB == 0 && s.msaaFB == 0;
+    rebuild.depth = both || s.use24bitDepth != p.use24bitDepth || msaaChanged ||
+                    (rebuild.system && depthOnSystem) || s.depthRB == 0;
+    rebuild.engineSurfaces = rebuild.system || rebuild.target || rebuild.depth;
+    return rebuild;
+}
+
+SurfaceRebuild RecreateSurface(OndraDisplaySurfaceGLES& s, int screenWidth, int screenHeight,
+                               const RenderingSurfaceParams& p, const GlesSurfaceCaps& caps) {
+    const SurfaceRebuild rebuild =
+        DecideSurfaceRebuild(s, screenWidth, screenHeight, p, caps.multisample);
+    s.useCVTextureCache = p.useCVTextureCache;
+    s.use32bitColor = p.use32bitColor;
+    s.use24bitDepth = p.use24bitDepth;
+    s.systemWidth = screenWidth;
+    s.systemHeight = screenHeight;
+    s.targetWidth = p.renderW > 0 ? p.renderW : s.systemWidth;
+    s.targetHeight = p.renderH > 0 ? p.renderH : s.systemHeight;
+    s.msaaSamples = caps.multisample ? p.msaaSampleCount : 0;
+    if (gGL.glGenFramebuffers == nullptr)
+        return rebuild;
+    if (rebuild.system)
+        CreateSystemBuffers(s);
+    if (rebuild.target)
+        CreateTargetBuffers(s, caps);
+    if (rebuild.depth) {
+        CreateDepthBuffer(s, caps);
+    } else if (rebuild.target || rebuild.system) {
+        // The kept depth buffer moves to the new framebuffer the engine renders into.
+        const bool packed = s.use24bitDepth && caps.packedDepthStencil;
+        gGL.glBindFramebuffer(GL_FRAMEBUFFER, RenderFramebuffer(s));
+        gGL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      s.depthRB);
+        if (packed)
+            gGL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                          s.depthRB);
+        GLES_CHK();
+    }
+    if (rebuild.engineSurfaces)
+        RegisterEngineSurfaces(s);
+    return rebuild;
 }
 
 bool CreateAllBuffers(OndraDisplaySurfaceGLES& s, const GlesSurfaceCaps& caps) {

@@ -26,6 +26,9 @@ struct OndraDisplaySurfaceGLES {
     bool use32bitColor = true;
     bool use24bitDepth = true;
     int msaaSamples = 0;
+    // A separate target even at the screen size (a video-texture-cache target; on this host a
+    // plain texture).
+    bool useCVTextureCache = false;
     bool allowScreenshot = false;
 
     unsigned systemFB = 0, systemColorRB = 0;
@@ -39,6 +42,36 @@ struct OndraDisplaySurfaceGLES {
     RenderSurfaceBase* systemColorBuffer = nullptr;
     RenderSurfaceBase* systemDepthBuffer = nullptr;
 };
+
+// What a recreation asks for: the sample count, the rendering size (0 or below in a dimension:
+// the system size) and the colour, depth and video-texture-cache flags.
+struct RenderingSurfaceParams {
+    int msaaSampleCount = 0;
+    int renderW = 0, renderH = 0;
+    bool use32bitColor = true, use24bitDepth = true, useCVTextureCache = false;
+};
+
+// The buffers a recreation rebuilds; the others are kept.
+struct SurfaceRebuild {
+    bool system = false;
+    bool target = false;
+    bool depth = false;
+    bool engineSurfaces = false;
+    bool operator==(const SurfaceRebuild&) const = default;
+};
+// Decided from the surface as it stands (sizes, flags, sample count, whether its system
+// framebuffer exists) and the screen's size in pixels: a changed screen or rendering size
+// rebuilds target and depth; a changed sample count (where multisampling is supported) both
+// too; the cache flag the target, the depth flag the depth. The system buffers are rebuilt for
+// a changed screen size, a changed colour format or when missing (a changed format rebuilds
+// the target too, a rebuilt system framebuffer the depth that lives on it). The engine's
+// surfaces are made anew whenever any buffer is.
+SurfaceRebuild DecideSurfaceRebuild(const OndraDisplaySurfaceGLES& surface, int screenWidth,
+                                    int screenHeight, const RenderingSurfaceParams& params,
+                                    bool multisampleSupported);
+// Stores the new sizes and flags and rebuilds what DecideSurfaceRebuild says; returns it.
+SurfaceRebuild RecreateSurface(OndraDisplaySurfaceGLES& surface, int screenWidth, int screenHeight,
+                               const RenderingSurfaceParams& params, const GlesSurfaceCaps& caps);
 
 void CreateSystemBuffers(OndraDisplaySurfaceGLES& surface);
 void CreateTargetBuffers(OndraDisplaySurfaceGLES& surface, const GlesSurfaceCaps& caps);

@@ -15,13 +15,6 @@
 
 namespace {
 
-// The platform's surface parameters handed to the render delegate before a recreation.
-struct RenderingSurfaceParams {
-    int msaaSampleCount = 0;
-    int renderW = 0, renderH = 0;
-    bool use32bitColor = true, use24bitDepth = true, useCVTextureCache = false;
-};
-
 constexpr float kPointsPerPixel = 0.5f;
 
 } // namespace
@@ -71,8 +64,7 @@ void OndraAppController::RecreateGLESSurface() {
     OndraGetSystemResolution(systemWidth, systemHeight);
     m_Displays.SetSystemResolution(systemWidth, systemHeight);
     m_Displays.RequestRenderingResolution(params.renderW, params.renderH);
-    if (!m_Displays.CreateMainSurface(m_RenderingAPI, params.use32bitColor, params.use24bitDepth,
-                                      params.msaaSampleCount))
+    if (!m_Displays.RecreateMainSurface(m_RenderingAPI, params))
         PrintConsole("The main display's surface could not be created\n");
     ++m_SurfaceRecreations;
     // The rendering size is the surface's; touches map onto it.
@@ -97,7 +89,8 @@ void OndraAppController::CheckOrientationRequest() {
     const int requested = OndraRequestedScreenOrientation();
     if (requested == kAutoRotation) {
         if (!m_AutorotationApplied)
-            m_RootController = RootControllerFor(requested, GetSystemVersionFlags().atLeast80);
+            TransitionToViewController(
+                RootControllerFor(requested, GetSystemVersionFlags().atLeast80));
         m_AutorotationApplied = true;
         return;
     }
@@ -130,8 +123,8 @@ void OndraAppController::OrientOndra(int orientation) {
 
 void OndraAppController::OnForcedOrientation(int orientation) {
     m_View.WillRotateTo(orientation);
-    m_RootController =
-        RootControllerFor(OndraRequestedScreenOrientation(), GetSystemVersionFlags().atLeast80);
+    TransitionToViewController(
+        RootControllerFor(OndraRequestedScreenOrientation(), GetSystemVersionFlags().atLeast80));
     // The window turns: the main view is laid out with its sides in the new orientation.
     const Tarnwick::Platform::DeviceProfile& profile = Tarnwick::Platform::GetDeviceProfile();
     const bool landscape = orientation == kLandscapeLeft || orientation == kLandscapeRight;
@@ -143,4 +136,19 @@ void OndraAppController::OnForcedOrientation(int orientation) {
     if (m_View.RecreateView())
         RecreateGLESSurface();
     Tarnwick::Platform::DefaultNotificationCenter().Post("kOndraViewDidRotate");
+}
+
+void OndraAppController::UpdateOrientationFromController(int orientation) {
+    int code = orientation;
+    OndraRenderDelegateSendWithArg(RenderEvent::kOrientationChange, &code);
+    OrientOndra(orientation);
+}
+
+void OndraAppController::TransitionToViewController(RootController controller) {
+    // Every installation is a new controller object, even of the same kind.
+    if (m_RootControllerInWindow)
+        PostMainViewDisappear();
+    m_RootController = controller;
+    if (m_RootControllerInWindow)
+        PostMainViewAppear();
 }

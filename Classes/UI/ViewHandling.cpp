@@ -4,6 +4,7 @@
 #include "Classes/Orientation.h"
 #include "Classes/PlatformServices.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/SplashScreen.h"
 
 #include "Core/Log/LogMessage.h"
 #include "Host/NotificationCenter.h"
@@ -194,4 +195,83 @@ void OndraView::WillRotateTo(int orientation) {
     m_ContentOrientation = orientation;
     OndraRenderDelegateSendWithArg(RenderEvent::kOrientationChange, &m_ContentOrientation);
     Tarnwick::Platform::DefaultNotificationCenter().Post("kOndraViewWillRotate");
+}
+
+void PostMainViewDisappear() {
+    Tarnwick::Platform::NotificationCenter& center =
+        Tarnwick::Platform::DefaultNotificationCenter();
+    center.Post(kOndraMainViewWillDisappear);
+    center.Post(kOndraMainViewDidDisappear);
+}
+
+void PostMainViewAppear() {
+    Tarnwick::Platform::NotificationCenter& center =
+        Tarnwick::Platform::DefaultNotificationCenter();
+    center.Post(kOndraMainViewWillAppear);
+    center.Post(kOndraMainViewDidAppear);
+}
+
+MainViewObserver::~MainViewObserver() {
+    OndraUnregisterMainViewObserver(this);
+}
+
+void OndraRegisterMainViewObserver(MainViewObserver* observer) {
+    if (observer == nullptr)
+        return;
+    struct Pair {
+        MainViewEvent event;
+        const char* name;
+    };
+    static constexpr Pair kPairs[] = {{MainViewEvent::kDidDisappear, kOndraMainViewDidDisappear},
+                                      {MainViewEvent::kWillDisappear, kOndraMainViewWillDisappear},
+                                      {MainViewEvent::kDidAppear, kOndraMainViewDidAppear},
+                                      {MainViewEvent::kWillAppear, kOndraMainViewWillAppear}};
+    for (const Pair& pair : kPairs) {
+        if (!observer->Handles(pair.event))
+            continue;
+        const MainViewEvent event = pair.event;
+        observer->m_ObserverTokens.push_back(
+            Tarnwick::Platform::DefaultNotificationCenter().AddObserver(
+                pair.name,
+                [observer, event](const std::string&, const Tarnwick::Platform::UserInfo&) {
+                    observer->OnMainViewEvent(event);
+                }));
+    }
+}
+
+void OndraUnregisterMainViewObserver(MainViewObserver* observer) {
+    if (observer == nullptr)
+        return;
+    for (int token : observer->m_ObserverTokens)
+        Tarnwick::Platform::DefaultNotificationCenter().RemoveObserver(token);
+    observer->m_ObserverTokens.clear();
+}
+
+StatusBarAppearance StatusBarAppearanceFor(const std::optional<bool>& statusBarHidden,
+                                           const std::string& statusBarStyle) {
+    StatusBarAppearance appearance;
+    appearance.hidden = statusBarHidden.value_or(true);
+    appearance.style = statusBarStyle == "UIStatusBarStyleBlackOpaque" ||
+                               statusBarStyle == "UIStatusBarStyleBlackTranslucent"
+                           ? 1
+                           : 0;
+    return appearance;
+}
+
+namespace {
+
+const StatusBarAppearance& CachedStatusBar() {
+    static const StatusBarAppearance appearance =
+        StatusBarAppearanceFor(GetBundleInfo().statusBarHidden, GetBundleInfo().statusBarStyle);
+    return appearance;
+}
+
+} // namespace
+
+bool PrefersStatusBarHidden() {
+    return CachedStatusBar().hidden;
+}
+
+int PreferredStatusBarStyle() {
+    return CachedStatusBar().style;
 }

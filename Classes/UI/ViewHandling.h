@@ -5,7 +5,9 @@
 // may use).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // Codes: 1 portrait, 2 portrait upside down, 3 landscape left, 4 landscape right,
 // 5 autorotation (requests only).
@@ -86,3 +88,43 @@ private:
     int m_ContentOrientation = 1;
     bool m_RecreateView = false;
 };
+
+// The main view's controller appearing and disappearing (a new root controller, the game UI
+// shown), posted on the default centre.
+inline constexpr const char* kOndraMainViewWillAppear = "kOndraMainViewWillAppear";
+inline constexpr const char* kOndraMainViewDidAppear = "kOndraMainViewDidAppear";
+inline constexpr const char* kOndraMainViewWillDisappear = "kOndraMainViewWillDisappear";
+inline constexpr const char* kOndraMainViewDidDisappear = "kOndraMainViewDidDisappear";
+// The two posts of a root controller leaving the window, and of one entering it.
+void PostMainViewDisappear();
+void PostMainViewAppear();
+
+enum class MainViewEvent { kWillAppear, kDidAppear, kWillDisappear, kDidDisappear };
+// A native plug-in's observer of the main view's notifications; it answers the events it
+// handles and is unregistered when destroyed.
+class MainViewObserver {
+public:
+    virtual ~MainViewObserver();
+    virtual bool Handles(MainViewEvent) const { return false; }
+    virtual void OnMainViewEvent(MainViewEvent) {}
+
+private:
+    friend void OndraRegisterMainViewObserver(MainViewObserver* observer);
+    friend void OndraUnregisterMainViewObserver(MainViewObserver* observer);
+    std::vector<int> m_ObserverTokens;
+};
+void OndraRegisterMainViewObserver(MainViewObserver* observer);
+void OndraUnregisterMainViewObserver(MainViewObserver* observer);
+
+// The status bar every view controller asks for (the root controllers and the splash
+// screen's): hidden unless the bundle's "UIStatusBarHidden" says false; style 1 (light
+// content) for "UIStatusBarStyleBlackOpaque" and "UIStatusBarStyleBlackTranslucent", else 0.
+struct StatusBarAppearance {
+    bool hidden = true;
+    int style = 0;
+};
+StatusBarAppearance StatusBarAppearanceFor(const std::optional<bool>& statusBarHidden,
+                                           const std::string& statusBarStyle);
+// From the bundle information, read once and kept for the process.
+bool PrefersStatusBarHidden();
+int PreferredStatusBarStyle();

@@ -326,11 +326,11 @@ public:
             folder.string(), data_folder_writer::SampleDataFolderSpec(), error))
             << error;
     }
-    void Launch(int frameLimit = 0) {
+    void Launch(int frameLimit = 0, const LaunchOptions& options = {}) {
         PlayerRuntimeInitialize();
         controller = std::make_unique<HeadlessAppController>(folder.string(), frameLimit);
         SetAppController(controller.get());
-        controller->DidFinishLaunching();
+        controller->DidFinishLaunching(options);
     }
 
     std::filesystem::path folder;
@@ -878,6 +878,136 @@ TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {
     EXPECT_EQ(posted[1],
               (UserInfo{{"url", "game://y"}, {"sourceApplication", "mail"}, {"annotation", "a"}}));
     EXPECT_EQ(plain.SupportedInterfaceOrientations(), 30);
+}
+
+// A launch for a notification hands it to the engine's store before anything else runs; the
+// centre hears nothing of it.
+TEST_F(LifeCycleTest, LaunchOptionsReachTheStoreWithoutPosts) {
+    WriteSample();
+    ClearReceivedNotifications();
+    std::vector<std::string> posted;
+    const auto record = [&](const std::string& name, const UserInfo&) { posted.push_back(name); };
+    const int local =
+        DefaultNotificationCenter().AddObserver(kOndraDidReceiveLocalNotification, record);
+    const int remote =
+        DefaultNotificationCenter().AddObserver(kOndraDidReceiveRemoteNotification, record);
+    LaunchOptions options;
+    options.localNotification = UserInfo{{"alertBody", "wake up"}};
+    PlatformValue payload;
+    std::string error;
+    ASSERT_TRUE(ParsePushPayloadJSON(R"({"aps":{"alert":"a gift","badge":4},"gift":"gold"})",
+                                     payload, error));
+    options.remoteNotification = payload;
+    Launch(0, options);
+    DefaultNotificationCenter().RemoveObserver(local);
+    DefaultNotificationCenter().RemoveObserver(remote);
+    ASSERT_TRUE(g_ExitCodes.empty());
+    EXPECT_TRUE(posted.empty());
+    ASSERT_EQ(ReceivedLocalNotifications().size(), 1u);
+    EXPECT_EQ(ReceivedLocalNotifications()[0].at("alertBody"), "wake up");
+    ASSERT_EQ(ReceivedRemoteNotifications().size(), 1u);
+    EXPECT_EQ(ReceivedRemoteNotifications()[0].alertBody, "a gift");
+    EXPECT_EQ(ReceivedRemoteNotifications()[0].badge, 4);
+    ASSERT_NE(ReceivedRemoteNotifications()[0].userInfo.Find("gift"), nullptr);
+    EXPECT_EQ(ReceivedRemoteNotifications()[0].userInfo.Find("gift")->text, "gold");
+    ClearReceivedNotifications();
+}
+
+// Records the view notifications in the order posted.
+class ViewNotificationRecorder {
+public:
+    ViewNotificationRecorder() {
+        for (const char* name :
+             {"kOndraViewWillRotate", "kOndraViewDidRotate", kOndraMainViewWillAppear,
+              kOndraMainViewDidAppear, kOndraMainViewWillDisappear, kOndraMainViewDidDisappear})
+            m_Tokens.push_back(DefaultNotificationCenter().AddObserver(
+                name,
+                [this](const std::string& posted, const UserInfo&) { names.push_back(posted); }));
+    }
+    ~ViewNotificationRecorder() {
+        for (int token : m_Tokens)
+            DefaultNotificationCenter().RemoveObserver(token);
+    }
+    ViewNotificationRecorder(const ViewNotificationRecorder&) = delete;
+    ViewNotificationRecorder& operator=(const ViewNotificationRecorder&) = delete;
+    std::vector<std::string> names;
+
+private:
+    std::vector<int> m_Tokens;
+};
+
+// A phone app that allows only landscape shows its splash screen in landscape; the engine
+// starts in that orientation (the view turned and its surface made landscape before the first
+// level loads), then the game's view controller appears.
+TEST_F(LifeCycleTest, TheEngineStartsInTheSplashScreensOrientation) {
+    WriteSample();
+    const BundleInfo saved = GetBundleInfo();
+    GetBundleInfo().supportedOrientations = {"UIInterfaceOrientationLandscapeRight"};
+    Launch();
+    GetBundleInfo() = saved;
+    ASSERT_TRUE(g_ExitCodes.empty());
+    EXPECT_EQ(GetSplashState().interfaceOrientation, kLandscapeLeft);
+    EXPECT_EQ(controller->GetOndraView().ContentOrientation(), kPortrait);
+    ViewNotificationRecorder recorder;
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    EXPECT_EQ(controller->GetOndraView().ContentOrientation(), kLandscapeLeft);
+    const DisplayManager& displays = controller->GetDisplayManager();
+    EXPECT_GT(displays.SystemWidth(), displays.SystemHeight());
+    EXPECT_GT(displays.MainSurface().systemWidth, displays.MainSurface().systemHeight);
+    EXPECT_EQ(recorder.names,
+              (std::vector<std::string>{"kOndraViewWillRotate", "kOndraViewDidRotate",
+                                        kOndraMainViewWillAppear, kOndraMainViewDidAppear}));
+}
+
+// The main view's controller appears when the game UI is shown; each new root controller (an
+// orientation request) makes the old one disappear and the new one appear, between the view's
+// will-rotate and did-rotate. A plug-in's observer hears the events it handles until it is
+// unregistered.
+TEST_F(LifeCycleTest, TheMainViewsControllersPostAppearAndDisappearInOrder) {
+    WriteSample();
+    Launch();
+    ASSERT_TRUE(g_ExitCodes.empty());
+    struct Observer : MainViewObserver {
+        bool Handles(MainViewEvent event) const override {
+            return event != MainViewEvent::kWillDisappear;
+        }
+        void OnMainViewEvent(MainViewEvent event) override { events.push_back(event); }
+        std::vector<MainViewEvent> events;
+    } observer;
+    OndraRegisterMainViewObserver(&observer);
+    ViewNotificationRecorder recorder;
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    ASSERT_GE(recorder.names.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(recorder.names.end() - 2, recorder.names.end()),
+              (std::vector<std::string>{kOndraMainViewWillAppear, kOndraMainViewDidAppear}));
+    recorder.names.clear();
+    observer.events.clear();
+
+    SetRequestedScreenOrientation(kLandscapeLeft);
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(controller->GetRootController(), RootController::kLandscapeLeftOnly);
+    EXPECT_EQ(recorder.names,
+              (std::vector<std::string>{"kOndraViewWillRotate", kOndraMainViewWillDisappear,
+                                        kOndraMainViewDidDisappear, kOndraMainViewWillAppear,
+                                        kOndraMainViewDidAppear, "kOndraViewDidRotate"}));
+    EXPECT_EQ(observer.events,
+              (std::vector<MainViewEvent>{MainViewEvent::kDidDisappear, MainViewEvent::kWillAppear,
+                                          MainViewEvent::kDidAppear}));
+
+    OndraUnregisterMainViewObserver(&observer);
+    observer.events.clear();
+    SetRequestedScreenOrientation(kPortrait);
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(controller->GetRootController(), RootController::kPortraitOnly);
+    EXPECT_EQ(recorder.names.size(), 12u);
+    EXPECT_TRUE(observer.events.empty());
+    SetRequestedScreenOrientation(kAutoRotation);
 }
 
 } // namespace

@@ -172,6 +172,195 @@ TEST_F(GlesSurfaceTest, MultisampledFrameResolvesIntoTheSystemFramebuffer) {
     }
 }
 
+// What a recreation rebuilds for each change, from a 640x1136 surface drawn straight into its
+// system framebuffer (or, where marked, through a 320x568 target).
+TEST(SurfaceRebuild, EachChangeRebuildsOnlyWhatItMust) {
+    OndraDisplaySurfaceGLES base;
+    base.systemWidth = base.targetWidth = 640;
+    base.systemHeight = base.targetHeight = 1136;
+    base.systemFB = 1;
+    base.systemColorRB = 2;
+    base.depthRB = 3;
+    OndraDisplaySurfaceGLES scaled = base;
+    scaled.targetWidth = 320;
+    scaled.targetHeight = 568;
+    scaled.targetFB = 4;
+    scaled.targetColorRT = 5;
+    OndraDisplaySurfaceGLES multisampled = base;
+    multisampled.msaaSamples = 4;
+    multisampled.msaaFB = 6;
+    multisampled.msaaColorRB = 7;
+    OndraDisplaySurfaceGLES noSystem = base;
+    noSystem.systemFB = noSystem.systemColorRB = noSystem.depthRB = 0;
+
+    struct Case {
+        const char* change;
+        const OndraDisplaySurfaceGLES* surface;
+        int screenW, screenH;
+        RenderingSurfaceParams params;
+        bool msaaSupported;
+        SurfaceRebuild expected; // system, target, depth, engine surfaces
+    };
+    const auto params = [](int w, int h, int samples = 0, bool color32 = true, bool depth24 = true,
+                           bool cache = false) {
+        RenderingSurfaceParams p;
+        p.msaaSampleCount = samples;
+        p.renderW = w;
+        p.renderH = h;
+        p.use32bitColor = color32;
+        p.use24bitDepth = depth24;
+        p.useCVTextureCache = cache;
+        return p;
+    };
+    const Case cases[] = {
+        {"nothing", &base, 640, 1136, params(0, 0), true, {false, false, false, false}},
+        {"same size asked",
+         &base,
+         640,
+         1136,
+         params(640, 1136),
+         true,
+         {false, false, false, false}},
+        {"screen turned", &base, 1136, 640, params(0, 0), true, {true, true, true, true}},
+        {"smaller rendering", &base, 640, 1136, params(320, 568), true, {false, true, true, true}},
+        {"width only", &base, 640, 1136, params(320, 0), true, {false, true, true, true}},
+        {"back to the screen", &scaled, 640, 1136, params(0, 0), true, {false, true, true, true}},
+        {"scaled, same", &scaled, 640, 1136, params(320, 568), true, {false, false, false, false}},
+        {"16-bit depth",
+         &base,
+         640,
+         1136,
+         params(0, 0, 0, true, false),
+         true,
+         {false, false, true, true}},
+        {"16-bit colour", &base, 640, 1136, params(0, 0, 0, false), true, {true, true, true, true}},
+        {"16-bit colour, scaled",
+         &scaled,
+         640,
+         1136,
+         params(320, 568, 0, false),
+         true,
+         {true, true, false, true}},
+        {"multisampling on", &base, 640, 1136, params(0, 0, 4), true, {false, true, true, true}},
+        {"multisampling unsupported",
+         &base,
+         640,
+         1136,
+         params(0, 0, 4),
+         false,
+         {false, false, false, false}},
+        {"multisampling off",
+         &multisampled,
+         640,
+         1136,
+         params(0, 0, 0),
+         true,
+         {false, true, true, true}},
+        {"multisampled, same",
+         &multisampled,
+         640,
+         1136,
+         params(0, 0, 4),
+         true,
+         {false, false, false, false}},
+        {"texture cache",
+         &base,
+         640,
+         1136,
+         params(0, 0, 0, true, true, true),
+         true,
+         {false, true, false, true}},
+        {"system buffer missing",
+         &noSystem,
+         640,
+         1136,
+         params(0, 0),
+         true,
+         {true, false, true, true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideSurfaceRebuild(*c.surface, c.screenW, c.screenH, c.params, c.msaaSupported),
+                  c.expected)
+            << c.change;
+}
+
+// The depth renderbuffer attached to the framebuffer the engine renders into.
+unsigned AttachedDepth(const OndraDisplaySurfaceGLES& s) {
+    const unsigned framebuffer =
+        s.msaaFB != 0 ? s.msaaFB : (s.targetFB != 0 ? s.targetFB : s.systemFB);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLint name = 0;
+    gGL.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    return unsigned(name);
+}
+
+// Recreations on the device: the buffers decided on are rebuilt, the others keep their names,
+// a kept depth buffer is attached to a new target, and every state renders and presents.
+TEST_F(GlesSurfaceTest, RecreationKeepsTheBuffersThatDoNotChange) {
+    const GlesSurfaceCaps caps = DetermineGlesSurfaceCaps(2);
+    RenderingSurfaceParams params;
+    EXPECT_EQ(RecreateSurface(surface, 16, 8, params, caps),
+              (SurfaceRebuild{true, true, true, true}));
+    ASSERT_NE(surface.systemFB, 0u);
+    const auto presentsColor = [&](float r, float g, float b) {
+        ClearThroughTheDevice(r, g, b);
+        PreparePresent(surface, caps);
+        const std::vector<uint8_t> pixels = PresentSurface(surface);
+        EXPECT_EQ(pixels.size(), size_t(surface.systemWidth) * surface.systemHeight * 4);
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            if (pixels[i] != uint8_t(r * 255) || pixels[i + 1] != uint8_t(g * 255) ||
+                pixels[i + 2] != uint8_t(b * 255))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(presentsColor(1, 0, 0));
+
+    const OndraDisplaySurfaceGLES first = surface;
+    EXPECT_EQ(RecreateSurface(surface, 16, 8, params, caps), SurfaceRebuild{});
+    EXPECT_EQ(surface.systemFB, first.systemFB);
+    EXPECT_EQ(surface.depthRB, first.depthRB);
+    EXPECT_EQ(surface.ondraColorBuffer, first.ondraColorBuffer);
+
+    // A 16-bit depth buffer: only the depth goes.
+    params.use24bitDepth = false;
+    EXPECT_EQ(RecreateSurface(surface, 16, 8, params, caps),
+              (SurfaceRebuild{false, false, true, true}));
+    EXPECT_EQ(surface.systemFB, first.systemFB);
+    EXPECT_EQ(surface.systemColorRB, first.systemColorRB);
+    EXPECT_EQ(surface.depthFormat, unsigned(GL_DEPTH_COMPONENT16));
+    EXPECT_EQ(AttachedDepth(surface), surface.depthRB);
+    EXPECT_TRUE(presentsColor(0, 1, 0));
+
+    // A smaller rendering size: a target and its depth, the system framebuffer stays.
+    params.renderW = 8;
+    params.renderH = 4;
+    EXPECT_EQ(RecreateSurface(surface, 16, 8, params, caps),
+              (SurfaceRebuild{false, true, true, true}));
+    EXPECT_EQ(surface.systemFB, first.systemFB);
+    ASSERT_NE(surface.targetFB, 0u);
+    EXPECT_EQ(AttachedDepth(surface), surface.depthRB);
+    EXPECT_NE(surface.systemColorBuffer, nullptr);
+    EXPECT_TRUE(presentsColor(0, 0, 1));
+
+    // 16-bit colour: system and target anew, the depth buffer kept and moved to the new target.
+    const unsigned keptDepth = surface.depthRB;
+    params.use32bitColor = false;
+    EXPECT_EQ(RecreateSurface(surface, 16, 8, params, caps),
+              (SurfaceRebuild{true, true, false, true}));
+    EXPECT_EQ(surface.colorFormat, unsigned(GL_RGB565));
+    EXPECT_EQ(surface.depthRB, keptDepth);
+    EXPECT_EQ(AttachedDepth(surface), keptDepth);
+    EXPECT_TRUE(presentsColor(1, 0, 0));
+
+    // The screen turns: everything, at the new size.
+    EXPECT_EQ(RecreateSurface(surface, 8, 16, params, caps),
+              (SurfaceRebuild{true, true, true, true}));
+    EXPECT_EQ(surface.systemWidth, 8);
+    EXPECT_EQ(surface.targetWidth, 8);
+    EXPECT_TRUE(presentsColor(0, 1, 0));
+}
+
 } // namespace
 
 #include "Classes/Ondra/CVTextureCache.h"

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -137,23 +138,58 @@ TEST(PushPayload, ScriptDictionariesWithOtherKeysAndBytesAndDates) {
     EXPECT_EQ(value.Find("when")->real, 0.0);
 }
 
-TEST(PushPayload, TheControllerStoresAndPostsParsedPayloads) {
+// Observers get the payload dictionary itself (nested "aps" included), before it is stored; a
+// payload that is no JSON object is neither posted nor stored.
+TEST(PushPayload, TheControllerPostsThePayloadDictionaryAndStoresIt) {
     ClearReceivedNotifications();
-    std::vector<std::string> posted;
+    std::vector<PlatformValue> posted;
+    std::vector<size_t> storedWhenPosted;
     auto& center = Tarnwick::Platform::DefaultNotificationCenter();
-    const int token =
-        center.AddObserver(kOndraDidReceiveRemoteNotification,
-                           [&](const std::string&, const Tarnwick::Platform::UserInfo& info) {
-                               posted.push_back(info.at("payload"));
-                           });
+    const int token = center.AddValueObserver(
+        kOndraDidReceiveRemoteNotification, [&](const std::string&, const PlatformValue& info) {
+            posted.push_back(info);
+            storedWhenPosted.push_back(ReceivedRemoteNotifications().size());
+        });
     OndraAppController controller("/nonexistent");
-    EXPECT_TRUE(controller.DidReceiveRemoteNotification(R"({"aps":{"alert":"hi","badge":1}})"));
+    const char* json = R"({"aps":{"alert":{"body":"hi"},"badge":1},"level":{"id":7,"tags":["a"]}})";
+    EXPECT_TRUE(controller.DidReceiveRemoteNotification(json));
     EXPECT_FALSE(controller.DidReceiveRemoteNotification("not json"));
+    EXPECT_FALSE(controller.DidReceiveRemoteNotification("[1]"));
     center.RemoveObserver(token);
     ASSERT_EQ(ReceivedRemoteNotifications().size(), 1u);
     EXPECT_EQ(ReceivedRemoteNotifications()[0].alertBody, "hi");
     EXPECT_EQ(ReceivedRemoteNotifications()[0].badge, 1);
-    EXPECT_EQ(posted.size(), 1u);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], Parse(json));
+    ASSERT_NE(posted[0].Find("aps"), nullptr);
+    EXPECT_EQ(posted[0].Find("aps")->Find("alert")->Find("body")->text, "hi");
+    EXPECT_EQ(posted[0].Find("level")->Find("tags")->items.at(0).text, "a");
+    EXPECT_EQ(storedWhenPosted, std::vector<size_t>{0});
+    ClearReceivedNotifications();
+}
+
+// The device token is posted as data and the registration failure with its description, each
+// then kept for scripts.
+TEST(PushPayload, TheControllerPostsTheTokenAndTheRegistrationError) {
+    ClearReceivedNotifications();
+    std::vector<PlatformValue> tokens, errors;
+    auto& center = Tarnwick::Platform::DefaultNotificationCenter();
+    const int tokenObserver = center.AddValueObserver(
+        kOndraDidRegisterForRemoteNotificationsWithDeviceToken,
+        [&](const std::string&, const PlatformValue& info) { tokens.push_back(info); });
+    const int errorObserver = center.AddValueObserver(
+        kOndraDidFailToRegisterForRemoteNotificationsWithError,
+        [&](const std::string&, const PlatformValue& info) { errors.push_back(info); });
+    OndraAppController controller("/nonexistent");
+    const std::string token("\x01\x00\xff", 3);
+    controller.DidRegisterForRemoteNotificationsWithDeviceToken(token);
+    controller.DidFailToRegisterForRemoteNotificationsWithError("no network");
+    center.RemoveObserver(tokenObserver);
+    center.RemoveObserver(errorObserver);
+    EXPECT_EQ(tokens, std::vector<PlatformValue>{PlatformValue::Data(token)});
+    EXPECT_EQ(errors, std::vector<PlatformValue>{PlatformValue::String("no network")});
+    EXPECT_EQ(RemoteNotificationDeviceToken(), token);
+    EXPECT_EQ(RemoteNotificationError(), "no network");
     ClearReceivedNotifications();
 }
 

@@ -74,4 +74,24 @@ TEST(SplashScreen, IndicatorStyles) {
     EXPECT_FALSE(GetSplashState().indicatorShown);
 }
 
+// The system shows the splash controller in the device's orientation when its mask allows
+// that, else in the first allowed one; the engine starts in it.
+TEST(SplashScreen, TheControllersInterfaceOrientation) {
+    struct Case {
+        int device, mask, shown;
+    };
+    const Case cases[] = {
+        {1, 2 | 4, 1},  {2, 2 | 4, 2}, {3, 2 | 4, 1}, {1, 8, 3}, {1, 16, 4},
+        {4, 8 | 16, 4}, {2, 16, 4},    {3, 0, 3},     {0, 0, 1}, {9, 4, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplashInterfaceOrientation(c.device, c.mask), c.shown)
+            << c.device << " " << c.mask;
+    // A phone app allowing only landscape right (the engine's landscape left, code 3).
+    BundleInfo info;
+    info.supportedOrientations = {"UIInterfaceOrientationLandscapeRight"};
+    const SplashFlags flags = ComputeSplashFlags(info, Phone(375, 667, 2));
+    EXPECT_EQ(SplashInterfaceOrientation(1, SplashSupportedOrientations(flags)), 3);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The screen record and the screen manager's requests, the root controller for a requested
-// orientation, and the main view's layout flag.
+// orientation, the main view's layout flag and the status bar the view controllers ask for.
 #include "Classes/Orientation.h"
+#include "Classes/SplashScreen.h"
 #include "Classes/UI/ViewHandling.h"
 
 #include "Testing/LogCapture.h"
@@ -106,6 +107,41 @@ TEST_F(ScreenTest, SleepTimeoutAndTheForbiddenOrientationCall) {
     EXPECT_EQ(GetScreenManagerIPhone().GetScreenOrientation(), 1);
     ASSERT_EQ(log.Console().size(), 1u);
     EXPECT_EQ(log.Console()[0].text, "DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
+}
+
+TEST(StatusBar, FromTheBundleInformation) {
+    struct Case {
+        std::optional<bool> hidden;
+        const char* style;
+        bool expectHidden;
+        int expectStyle;
+    };
+    const Case cases[] = {
+        {std::nullopt, "", true, 0},
+        {false, "UIStatusBarStyleDefault", false, 0},
+        {true, "UIStatusBarStyleBlackOpaque", true, 1},
+        {false, "UIStatusBarStyleBlackTranslucent", false, 1},
+        {std::nullopt, "UIStatusBarStyleLightContent", true, 0},
+    };
+    for (const Case& c : cases) {
+        const StatusBarAppearance appearance = StatusBarAppearanceFor(c.hidden, c.style);
+        EXPECT_EQ(appearance.hidden, c.expectHidden) << c.style;
+        EXPECT_EQ(appearance.style, c.expectStyle) << c.style;
+    }
+}
+
+// The controllers read the bundle once: a later change of it changes nothing.
+TEST(StatusBar, ReadOnceForTheProcess) {
+    const BundleInfo saved = GetBundleInfo();
+    GetBundleInfo().statusBarHidden = false;
+    GetBundleInfo().statusBarStyle = "UIStatusBarStyleBlackOpaque";
+    const bool hidden = PrefersStatusBarHidden();
+    const int style = PreferredStatusBarStyle();
+    GetBundleInfo().statusBarHidden = !hidden;
+    GetBundleInfo().statusBarStyle = style == 1 ? "" : "UIStatusBarStyleBlackOpaque";
+    EXPECT_EQ(PrefersStatusBarHidden(), hidden);
+    EXPECT_EQ(PreferredStatusBarStyle(), style);
+    GetBundleInfo() = saved;
 }
 
 } // namespace

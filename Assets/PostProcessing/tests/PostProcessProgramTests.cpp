@@ -6,7 +6,6 @@
 #include "PostProcessing/Effects/ComposeEffects.h"
 #include "PostProcessing/Effects/MotionBlurPostEffect.h"
 #include "PostProcessing/PostProcessProgram.h"
-#include "PostProcessing/PostProcessShading.h"
 #include "Shaders/Material.h"
 #include "Textures/Texture2D.h"
 #include "ferrox/runtime/Exception.h"
@@ -366,13 +365,13 @@ TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretc
     Camera* camera = MakeCamera();
     MotionBlurPostEffect blur;
     blur.Init(&s, ScriptCamera(camera), manager);
-    RenderTexture* field = blur.VelocityFieldTexture();
+    RenderTexture* field = NativeRenderTexture(blur.VelocityFieldTexture());
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetWidth(), 480);
     EXPECT_EQ(field->GetHeight(), 320);
     EXPECT_STREQ(field->GetName(), "MotionBlurPostEffect Velocity Field");
     ASSERT_NE(blur.VelocityFieldCamera(), nullptr);
-    EXPECT_FALSE(blur.VelocityFieldCamera()->GetEnabled());
+    EXPECT_FALSE(NativeCamera(blur.VelocityFieldCamera())->GetEnabled());
     EXPECT_TRUE(Keyword("MOTION_BLUR_STRETCH_GEOMETRY_OFF"));
     s.stretchBlurredGeometry = true;
     EXPECT_EQ(blur.Tick(&s), PostEffect::PipelineResetStatus::DontReset);
@@ -381,10 +380,10 @@ TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretc
     EXPECT_EQ(blur.Tick(&s), PostEffect::PipelineResetStatus::Reset);
     const int fieldID = field->GetInstanceID();
     blur.Destroy();
-    EXPECT_EQ(RenderTextureByID(fieldID), nullptr);
+    EXPECT_EQ(FindObjectByInstanceIDNoLock(fieldID), nullptr);
     EXPECT_EQ(blur.VelocityFieldCamera(), nullptr);
     blur.Init(&s, ScriptCamera(camera), manager);
-    EXPECT_EQ(blur.VelocityFieldTexture()->GetWidth(), 240);
+    EXPECT_EQ(NativeRenderTexture(blur.VelocityFieldTexture())->GetWidth(), 240);
     blur.Show();
     EXPECT_TRUE(blur.FirstTime());
     EXPECT_TRUE(Keyword("MOTION_BLUR_ENABLED"));
@@ -396,8 +395,8 @@ TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretc
 TEST_F(PostProcessProgramTest, MotionBlurRollsThePreviousMatricesAroundTheCaptures) {
     struct Capture final : MotionBlurCaptureTarget {
         std::vector<std::string>* log;
-        Matrix4x4f seenV;
-        void PreMotionRender(Matrix4x4f& prevV, Matrix4x4f&) override {
+        OndraEngine::Matrix4x4 seenV{};
+        void PreMotionRender(OndraEngine::Matrix4x4& prevV, OndraEngine::Matrix4x4&) override {
             seenV = prevV;
             log->push_back("pre");
         }
@@ -420,10 +419,11 @@ TEST_F(PostProcessProgramTest, MotionBlurRollsThePreviousMatricesAroundTheCaptur
     EXPECT_FALSE(blur.FirstTime());
     const Matrix4x4f& v = camera->GetWorldToCameraMatrix();
     for (int i = 0; i < 16; ++i)
-        EXPECT_FLOAT_EQ(capture.seenV.m_Data[i], v.m_Data[i]) << i;
-    EXPECT_EQ(blur.VelocityFieldCamera()->GetClearFlags(), 2);
-    EXPECT_EQ(blur.VelocityFieldCamera()->GetTargetTexture(),
-              blur.VelocityFieldTexture()->GetInstanceID());
+        EXPECT_FLOAT_EQ((&capture.seenV.m00)[i], v.m_Data[i]) << i;
+    Camera* velocityCamera = NativeCamera(blur.VelocityFieldCamera());
+    ASSERT_NE(velocityCamera, nullptr);
+    EXPECT_EQ(velocityCamera->GetClearFlags(), 2);
+    EXPECT_EQ(velocityCamera->GetTargetTexture(), blur.VelocityFieldTexture()->GetInstanceID());
     MotionBlurPostEffect::DeregisterObject(&capture);
     EXPECT_TRUE(MotionBlurPostEffect::BlurredObjects().empty());
     blur.Destroy();

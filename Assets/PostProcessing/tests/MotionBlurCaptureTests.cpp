@@ -138,9 +138,14 @@ TEST_F(MotionBlurCaptureTest, ASkinnedObjectIsReplacedByItsFrozenCopyDuringTheRe
     Matrix4x4f identity;
     identity.SetIdentity();
     OndraEngine::Matrix4x4 scriptIdentity = Script(identity);
+    static_cast<Transform*>(go->GetTransformComponent())->SetPosition(Vector3f(1, 2, 3));
     capture.PreMotionRender(scriptIdentity, scriptIdentity);
     EXPECT_FALSE(renderer->GetEnabled());
     EXPECT_TRUE(frozen->GetEnabled());
+    // The frozen copy stands where the object stands.
+    const Vector3f at =
+        static_cast<Transform*>(frozen->GetGameObjectPtr()->GetTransformComponent())->GetPosition();
+    EXPECT_EQ((std::vector<float>{at.x, at.y, at.z}), (std::vector<float>{1, 2, 3}));
     capture.PostMotionRender();
     EXPECT_TRUE(renderer->GetEnabled());
     EXPECT_FALSE(frozen->GetEnabled());

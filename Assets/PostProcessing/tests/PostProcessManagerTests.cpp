@@ -100,6 +100,26 @@ TEST_F(PostProcessManagerTest, TheFirstUpdateMakesTheScreenBufferAndTargetsTheCa
     EXPECT_GE(device.Count("ImmediateEnd"), 1);
 }
 
+// Without a custom size the buffers take the main display's rendering size (Display.main, as
+// the application layer reports it), and released cameras go back to its buffers.
+TEST_F(PostProcessManagerTest, WithoutACustomSizeTheBuffersTakeTheMainDisplaysSize) {
+    PostProcessManager::ResetScreenSize();
+    bridge.display.width = 320;
+    bridge.display.height = 200;
+    int w = 0, h = 0;
+    EXPECT_FALSE(PostProcessManager::GetScreenSize(w, h));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+    Run();
+    RenderTexture* color = Native(manager->TargetTexture());
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->GetWidth(), 320);
+    EXPECT_EQ(color->GetHeight(), 200);
+    manager->ReleaseCameraFromPostProcess(ScriptCamera(camera));
+    EXPECT_TRUE(TargetsDisplay(camera));
+    EXPECT_TRUE(manager->AttachedCameras().empty());
+}
+
 TEST_F(PostProcessManagerTest, TheDepthOptionMakesASeparateDepthTextureWhenSupported) {
     manager->captureDepth = true;
     gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth] = false;

@@ -358,6 +358,38 @@ TEST_F(PostProcessProgramTest, ComposeOnlyEffectsPatchTheirProperties) {
     EXPECT_TRUE(Keyword("CHROMATIC_ABERRATION_DISABLED"));
 }
 
+// The shared helpers reach the engine through the script classes: the keyword pairs through
+// Shader.EnableKeyword / DisableKeyword, and a shader that is not found gives a hidden material
+// without a shader, which takes properties like any other.
+TEST_F(PostProcessProgramTest, HelpersSwitchKeywordsAndMakeMaterialsThroughTheScriptClasses) {
+    SwitchKeywordPair("MOTION_BLUR_ENABLED", "MOTION_BLUR_DISABLED");
+    EXPECT_TRUE(Keyword("MOTION_BLUR_ENABLED"));
+    EXPECT_FALSE(Keyword("MOTION_BLUR_DISABLED"));
+    SwitchKeywordPair("MOTION_BLUR_DISABLED", "MOTION_BLUR_ENABLED");
+    EXPECT_FALSE(Keyword("MOTION_BLUR_ENABLED"));
+    EXPECT_TRUE(Keyword("MOTION_BLUR_DISABLED"));
+
+    struct Case {
+        const char* shader;
+        bool found;
+    };
+    for (const Case& c : {Case{BloomPostEffect::SEPARABLE_BLUR_SHADER, true},
+                          Case{"Kelmira/Post Effect/Not There", false}}) {
+        ferrox::Ref<OndraEngine::Material> material = CreateEffectMaterial(c.shader, "Helper");
+        Ondra::Material* native = NativeMaterial(material.Get());
+        ASSERT_NE(native, nullptr) << c.shader;
+        EXPECT_STREQ(native->GetName(), "Helper");
+        EXPECT_EQ(native->GetHideFlags(), unsigned(kHideAndDontSave));
+        EXPECT_EQ(native->GetShader(), c.found ? FindShaderByName(c.shader) : nullptr) << c.shader;
+        SetMaterialFloat(material.Get(), "_BlurScale", 2.0f);
+        EXPECT_FLOAT_EQ(native->GetFloat(PropertyID("_BlurScale")), 2.0f) << c.shader;
+        const int id = native->GetInstanceID();
+        DestroyEffectMaterial(material);
+        EXPECT_EQ(material, nullptr);
+        EXPECT_EQ(FindObjectByInstanceIDNoLock(id), nullptr);
+    }
+}
+
 TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretchPair) {
     RenderTextureManager manager;
     MotionBlurPostEffectSettings s;
@@ -372,6 +404,9 @@ TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretc
     EXPECT_STREQ(field->GetName(), "MotionBlurPostEffect Velocity Field");
     ASSERT_NE(blur.VelocityFieldCamera(), nullptr);
     EXPECT_FALSE(NativeCamera(blur.VelocityFieldCamera())->GetEnabled());
+    const GameObject* velocityObject = NativeCamera(blur.VelocityFieldCamera())->GetGameObjectPtr();
+    EXPECT_STREQ(velocityObject->GetName(), "MotionBlurPostEffect Velocity Camera");
+    EXPECT_EQ(velocityObject->GetHideFlags(), unsigned(kHideAndDontSave));
     EXPECT_TRUE(Keyword("MOTION_BLUR_STRETCH_GEOMETRY_OFF"));
     s.stretchBlurredGeometry = true;
     EXPECT_EQ(blur.Tick(&s), PostEffect::PipelineResetStatus::DontReset);

@@ -435,6 +435,47 @@ TEST_P(PostProcessPictureTest, MotionBlurObjectsFollowTheirComponent) {
     capture.OnDisable();
 }
 
+// The manager on a script camera: the camera renders into the screen-size colour buffer instead
+// of the display, and after it rendered the manager composes that frame into the display.
+TEST_P(PostProcessPictureTest, TheManagerComposesItsCamerasFrameIntoTheDisplay) {
+    GetRenderManager().SetWindowRect(Rectf(0, 0, kW, kH));
+    m_Bridge.display.width = kW;
+    m_Bridge.display.height = kH;
+    GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    auto* camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+    camera->SetClearFlags(2);
+    camera->SetBackgroundColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    auto readDisplay = [&] {
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        m_Device->BindPendingRenderTarget();
+        uint8_t p[4] = {};
+        gGL.glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    RenderTexture::SetActive(nullptr, 0, -1, 0);
+    m_Device->BindPendingRenderTarget();
+    gGL.glClearColor(0, 0, 0, 1);
+    gGL.glClear(GL_COLOR_BUFFER_BIT);
+
+    PostProcessConfiguration config;
+    PostProcessManager manager;
+    manager.composeShader = ScriptShader(m_Compose);
+    manager.defaultConfiguration = &config;
+    manager.Awake(ScriptCamera(camera));
+    manager.OnEnable();
+    manager.Start();
+    manager.Update(0.0f);
+    ASSERT_NE(manager.postProcessProgram(), nullptr);
+    ScriptCamera(camera)->Render();
+    EXPECT_EQ(readDisplay(), (Pixel{0, 0, 0, 255})); // the camera drew into the colour buffer
+    manager.OnPostRender();
+    const Pixel shown = readDisplay();
+    EXPECT_NEAR(shown[0], ToByte(0.25), 2);
+    EXPECT_NEAR(shown[1], ToByte(0.5), 2);
+    EXPECT_NEAR(shown[2], ToByte(0.75), 2);
+    manager.Destroy();
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, PostProcessPictureTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "GLES" + std::to_string(info.param);

@@ -67,8 +67,9 @@ void RegisterPostEffect(const std::string& effectType, PostEffectMaker maker);
 void SwitchKeywordPair(const char* on, const char* off);
 void EnableGlobalKeyword(const char* name);
 void DisableGlobalKeyword(const char* name);
-// A new hidden material (hide flags 13) of the shader found by name, named `name`; a shader
-// not found leaves the material without one.
+// A new hidden material (hide flags 13) of the shader found by name (Shader.Find), named
+// `name`; a shader not found leaves the material without one (null only while no shader at all
+// is loaded).
 ferrox::Ref<OndraEngine::Material> CreateEffectMaterial(const char* shaderName,
                                                         const std::string& name);
 // Destroys the material at once and forgets it.

@@ -1,24 +1,12 @@
 #include "PostProcessing/PostEffect.h"
 
-#include "Camera/Camera.h"
-#include "Core/BaseObject/Object.h"
-#include "Ferrox/FerroxScriptingBridge.h"
-#include "GfxDevice/ShaderProperties.h"
 #include "PostProcessing/Effects/BlurEffects.h"
 #include "PostProcessing/Effects/ComposeEffects.h"
 #include "PostProcessing/Effects/MotionBlurPostEffect.h"
 #include "PostProcessing/PostProcessManager.h"
-#include "PostProcessing/PostProcessShading.h"
 #include "PostProcessing/RenderTextureManager.h"
-#include "RenderTextures/RenderTexture.h"
-#include "Shaders/Glazework/ShaderKeywords.h"
-#include "Shaders/Material.h"
-#include "Shaders/Shader.h"
-#include "Utilities/EngineServices.h"
-#include "engine-api/Camera/Camera.h"
 #include "engine-api/Shaders/Material.h"
 #include "engine-api/Shaders/Shader.h"
-#include "engine-api/Textures/RenderTexture.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/String.h"
 
@@ -34,46 +22,6 @@ std::map<std::string, PostEffectMaker>& Registered() {
 }
 
 } // namespace
-
-int PropertyID(const std::string& name) {
-    return ShaderPropertyNamesSlot().Get().PropertyNameToID(name);
-}
-
-RenderTexture* RenderTextureByID(int instanceID) {
-    Object* object = instanceID != 0 ? FindObjectByInstanceIDNoLock(instanceID) : nullptr;
-    return object != nullptr && object->GetClassID() == ClassID_RenderTexture
-               ? static_cast<RenderTexture*>(object)
-               : nullptr;
-}
-
-// The wrapper stays bound to its engine object, which keeps it alive.
-OndraEngine::Material* ScriptMaterial(Ondra::Material* material) {
-    return OndraEngine::As<OndraEngine::Material>(GetScriptingWrapperForObject(material)).Get();
-}
-
-OndraEngine::RenderTexture* ScriptRenderTexture(RenderTexture* texture) {
-    return OndraEngine::As<OndraEngine::RenderTexture>(GetScriptingWrapperForObject(texture)).Get();
-}
-
-OndraEngine::Shader* ScriptShader(Shader* shader) {
-    return OndraEngine::As<OndraEngine::Shader>(GetScriptingWrapperForObject(shader)).Get();
-}
-
-OndraEngine::Camera* ScriptCamera(Camera* camera) {
-    return OndraEngine::As<OndraEngine::Camera>(GetScriptingWrapperForObject(camera)).Get();
-}
-
-Camera* NativeCamera(OndraEngine::Camera* camera) {
-    Object* object =
-        camera != nullptr ? FindObjectByInstanceIDNoLock(camera->GetInstanceID()) : nullptr;
-    return object != nullptr && object->IsDerivedFrom(Camera::kClassID)
-               ? static_cast<Camera*>(object)
-               : nullptr;
-}
-
-RenderTexture* NativeRenderTexture(OndraEngine::RenderTexture* texture) {
-    return texture != nullptr ? RenderTextureByID(texture->GetInstanceID()) : nullptr;
-}
 
 void RegisterPostEffect(const std::string& effectType, PostEffectMaker maker) {
     if (maker != nullptr)
@@ -108,40 +56,16 @@ std::unique_ptr<PostEffect> CreatePostEffect(const std::string& effectType) {
 }
 
 void SwitchKeywordPair(const char* on, const char* off) {
-    EnableGlobalShaderKeyword(on);
-    DisableGlobalShaderKeyword(off);
+    EnableGlobalKeyword(on);
+    DisableGlobalKeyword(off);
 }
 
 void EnableGlobalKeyword(const char* name) {
-    EnableGlobalShaderKeyword(name);
+    OndraEngine::Shader::EnableKeyword(ferrox::NewString(name).Get());
 }
 
 void DisableGlobalKeyword(const char* name) {
-    DisableGlobalShaderKeyword(name);
-}
-
-Ondra::Material* CreateEngineEffectMaterial(const char* shaderName, const std::string& name) {
-    Shader* shader = FindShaderByName(shaderName);
-    Ondra::Material* material = nullptr;
-    if (shader != nullptr) {
-        material = Ondra::Material::CreateMaterial(*shader, kHideAndDontSave);
-    } else {
-        material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
-        if (material != nullptr) {
-            material->Reset();
-            material->AwakeFromLoad(static_cast<AwakeFromLoadMode>(4));
-            material->SetHideFlags(kHideAndDontSave);
-        }
-    }
-    if (material != nullptr)
-        material->SetName(name.c_str());
-    return material;
-}
-
-void DestroyEngineEffectMaterial(Ondra::Material*& material) {
-    if (material != nullptr)
-        DestroySingleObject(material);
-    material = nullptr;
+    OndraEngine::Shader::DisableKeyword(ferrox::NewString(name).Get());
 }
 
 ferrox::Ref<OndraEngine::Material> CreateEffectMaterial(const char* shaderName,
@@ -151,13 +75,20 @@ ferrox::Ref<OndraEngine::Material> CreateEffectMaterial(const char* shaderName,
     ferrox::Ref<OndraEngine::Material> material;
     if (OndraEngine::IsAlive(shader)) {
         material = OndraEngine::Material::New(shader.Get());
-        material->set_hideFlags(OndraEngine::HideFlags::HideAndDontSave);
-        material->set_name(ferrox::NewString(name).Get());
     } else {
-        // The script constructor refuses a null shader; the engine makes the material
-        // without one.
-        material = ScriptMaterial(CreateEngineEffectMaterial(shaderName, name));
+        // The script constructor refuses a null shader, while the engine makes a material
+        // without one: the material is made over any loaded shader (the program's compose
+        // shader is one), then its shader is cleared, which rebuilds its properties empty.
+        auto type = ferrox::TypeObjectOf(ferrox::ClassOf<OndraEngine::Shader>());
+        auto any = OndraEngine::As<OndraEngine::Shader>(
+            OndraEngine::Object::FindObjectOfType(type.Get()).Get());
+        if (!OndraEngine::IsAlive(any))
+            return nullptr;
+        material = OndraEngine::Material::New(any.Get());
+        material->set_shader(nullptr);
     }
+    material->set_hideFlags(OndraEngine::HideFlags::HideAndDontSave);
+    material->set_name(ferrox::NewString(name).Get());
     return material;
 }
 

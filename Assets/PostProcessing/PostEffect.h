@@ -11,9 +11,6 @@
 #include <memory>
 #include <string>
 
-namespace Ondra {
-class Material;
-}
 namespace OndraEngine {
 class Camera;
 class Texture;
@@ -65,20 +62,18 @@ void RegisterPostEffect(const std::string& effectType, PostEffectMaker maker);
 
 // --- shared helpers ---
 
-// Switches a keyword pair in the global set: `on` enabled and `off` disabled.
+// Switches a keyword pair in the global set (Shader.EnableKeyword / DisableKeyword): `on`
+// enabled and `off` disabled.
 void SwitchKeywordPair(const char* on, const char* off);
 void EnableGlobalKeyword(const char* name);
 void DisableGlobalKeyword(const char* name);
-// A new hidden material (hide flags 13) of the shader found by name, named `name`; a shader
-// not found leaves the material without one.
+// A new hidden material (hide flags 13) of the shader found by name (Shader.Find), named
+// `name`; a shader not found leaves the material without one (null only while no shader at all
+// is loaded).
 ferrox::Ref<OndraEngine::Material> CreateEffectMaterial(const char* shaderName,
                                                         const std::string& name);
 // Destroys the material at once and forgets it.
 void DestroyEffectMaterial(ferrox::Ref<OndraEngine::Material>& material);
-// The same over the engine's own material, for the motion-blur capture that hands it to
-// renderers.
-Ondra::Material* CreateEngineEffectMaterial(const char* shaderName, const std::string& name);
-void DestroyEngineEffectMaterial(Ondra::Material*& material);
 // The screen size every effect sizes its textures by.
 void EffectScreenSize(int& width, int& height);
 // One separable blur step: "offsets" = (spread / width, 0) or (0, spread / height) of the

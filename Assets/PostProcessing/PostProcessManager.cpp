@@ -1,17 +1,15 @@
 #include "PostProcessing/PostProcessManager.h"
 
-#include "Camera/Camera.h"
-#include "Core/Log/LogMessage.h"
-#include "GfxDevice/GfxDevice.h"
-#include "GfxDevice/GfxDeviceAccess.h"
-#include "GfxDevice/GraphicsCapabilities.h"
+#include "Foundation/Logging/EngineLog.h"
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessProgram.h"
-#include "PostProcessing/PostProcessShading.h"
 #include "PostProcessing/RenderTextureManager.h"
-#include "RenderTextures/RenderTexture.h"
-#include "RenderTextures/ScreenManager.h"
+#include "engine-api/Camera/Camera.h"
+#include "engine-api/Display/Display.h"
+#include "engine-api/Shaders/Shader.h"
 #include "engine-api/Textures/RenderTexture.h"
+#include "engine-api/Utilities/SystemInfo.h"
+#include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Ref.h"
 
 #include <algorithm>
@@ -22,18 +20,55 @@ bool PostProcessManager::_customScreenSize = false;
 int PostProcessManager::_actualScreenWidth = -1;
 int PostProcessManager::_actualScreenHeight = -1;
 
+using OndraEngine::Camera;
+using OndraEngine::IsAlive;
+using OndraEngine::RenderTexture;
+
 namespace {
 
+// The main display's rendering area.
 void DisplaySize(int& width, int& height) {
-    ScreenManager* screen = GetScreenManagerPtr();
-    width = screen != nullptr ? screen->GetWidth() : 0;
-    height = screen != nullptr ? screen->GetHeight() : 0;
+    ferrox::Ref<OndraEngine::Display> display = OndraEngine::Display::get_main();
+    width = display->get_renderingWidth();
+    height = display->get_renderingHeight();
 }
 
+// Points the camera back at the main display's own buffers.
 void TargetDisplay(Camera* cam) {
-    GfxDevice& device = GetGfxDevice();
-    RenderSurfaceBase* color = device.GetBackBufferColorSurface();
-    cam->SetTargetBuffers(&color, 1, device.GetBackBufferDepthSurface());
+    ferrox::Ref<OndraEngine::Display> display = OndraEngine::Display::get_main();
+    cam->SetTargetBuffers(display->get_colorBuffer(), display->get_depthBuffer());
+}
+
+void Log(Vorn::Diagnostics::LogType type, const std::string& message) {
+    Vorn::Diagnostics::GetEngineLog().debugLog(type, message, nullptr);
+}
+
+void Warn(const std::string& message) {
+    Log(Vorn::Diagnostics::LogType::Warning, message);
+}
+
+// Clears the active render texture when it is this one, then destroys it at once.
+void DestroyRenderTexture(RenderTexture* texture) {
+    ferrox::Ref<RenderTexture> active = RenderTexture::get_active();
+    if (IsAlive(active) && active->GetInstanceID() == texture->GetInstanceID())
+        RenderTexture::set_active(nullptr);
+    OndraEngine::Object::DestroyImmediate(texture);
+}
+
+// A screen-size buffer of the given format; null, with the error logged, when the engine
+// could not make it (a texture made but not created on the device goes at once).
+ferrox::Ref<RenderTexture> MakeBuffer(const std::string& name, int width, int height,
+                                      OndraEngine::RenderTextureFormat format, int depthBits,
+                                      const std::string& error) {
+    ferrox::Ref<RenderTexture> made;
+    const bool created = RenderTextureManager::CreateRenderTexture(
+        made, name, width, height, format, depthBits, OndraEngine::FilterMode::Bilinear);
+    if (created && IsAlive(made))
+        return made;
+    if (IsAlive(made))
+        OndraEngine::Object::DestroyImmediate(made.Get());
+    Log(Vorn::Diagnostics::LogType::Error, error);
+    return nullptr;
 }
 
 } // namespace
@@ -45,7 +80,8 @@ PostProcessManager::~PostProcessManager() {
 }
 
 void PostProcessManager::Awake(Camera* ownCamera) {
-    _canCaptureDepth = gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth];
+    _canCaptureDepth = OndraEngine::SystemInfo::SupportsRenderTextureFormat(
+        OndraEngine::RenderTextureFormat::Depth);
     _attachedCameras.push_back(ownCamera);
     _hasStarted = false;
 }
@@ -61,13 +97,13 @@ void PostProcessManager::SetEnabled(bool enabled) {
 }
 
 void PostProcessManager::OnEnable() {
-    if (composeShader == nullptr) {
-        ONDRA_WARNING(std::string(ClassName()) + ": no compose shader - disabling");
+    if (!IsAlive(composeShader)) {
+        Warn(std::string(ClassName()) + ": no compose shader - disabling");
         SetEnabled(false);
         return;
     }
     if (defaultConfiguration == nullptr) {
-        ONDRA_WARNING(std::string(ClassName()) + ": no default configuration - disabling");
+        Warn(std::string(ClassName()) + ": no default configuration - disabling");
         SetEnabled(false);
         return;
     }
@@ -136,7 +172,7 @@ void PostProcessManager::AttachCameraToPostProcess(Camera* cam) {
 }
 
 void PostProcessManager::ReleaseCameraFromPostProcess(Camera* cam) {
-    auto it = std::find(_attachedCameras.begin(), _attachedCameras.end(), cam);
+    auto it = std::find(_attachedCameras.begin(), _attachedCameras.end(), ferrox::Ref<Camera>(cam));
     if (it != _attachedCameras.end())
         _attachedCameras.erase(it);
     if (_enabled && cam != nullptr)
@@ -150,77 +186,57 @@ bool PostProcessManager::SetTargetBuffers(Camera* cam) {
 }
 
 RenderTexture* PostProcessManager::TargetTexture() const {
-    return RenderTextureByID(_screenTextureID);
+    return IsAlive(_screenTexture) ? _screenTexture.Get() : nullptr;
 }
 
 RenderTexture* PostProcessManager::TargetDepthTexture() const {
-    return RenderTextureByID(_screenDepthTextureID);
+    return IsAlive(_screenDepthTexture) ? _screenDepthTexture.Get() : nullptr;
 }
 
 bool PostProcessManager::SetTargetBuffers(int width, int height, Camera* cam) {
     _captureDepth = captureDepth;
     const bool separateDepth = captureDepth && _canCaptureDepth;
     if (TargetTexture() == nullptr) {
-        ferrox::Ref<OndraEngine::RenderTexture> made;
-        RenderTextureManager::CreateRenderTexture(
-            made, std::string(ClassName()) + TEXTURE_NAME, width, height,
-            OndraEngine::RenderTextureFormat::ARGB32, separateDepth ? 0 : 16,
-            OndraEngine::FilterMode::Bilinear);
-        RenderTexture* texture = NativeRenderTexture(made.Get());
-        if (texture == nullptr || !texture->IsCreated()) {
-            if (texture != nullptr)
-                DestroySingleObject(texture);
-            ONDRA_ERROR(std::string(ClassName()) + ": failed to allocate screen size texture");
+        _screenTexture =
+            MakeBuffer(std::string(ClassName()) + TEXTURE_NAME, width, height,
+                       OndraEngine::RenderTextureFormat::ARGB32, separateDepth ? 0 : 16,
+                       std::string(ClassName()) + ": failed to allocate screen size texture");
+        if (_screenTexture == nullptr)
             return false;
-        }
-        _screenTextureID = texture->GetInstanceID();
-        _screenTextureWrapper = RenderTextureWrapper::WrapSingleRenderTexture(made.Get());
+        _screenTextureWrapper = RenderTextureWrapper::WrapSingleRenderTexture(_screenTexture.Get());
     }
     if (separateDepth && TargetDepthTexture() == nullptr) {
-        ferrox::Ref<OndraEngine::RenderTexture> made;
-        RenderTextureManager::CreateRenderTexture(
-            made, std::string(ClassName()) + DEPTH_TEXTURE_NAME, width, height,
-            OndraEngine::RenderTextureFormat::Depth, 16, OndraEngine::FilterMode::Bilinear);
-        RenderTexture* depth = NativeRenderTexture(made.Get());
-        if (depth == nullptr || !depth->IsCreated()) {
-            if (depth != nullptr)
-                DestroySingleObject(depth);
-            ONDRA_ERROR(std::string(ClassName()) +
-                        ": failed to allocate screen size depth texture");
+        _screenDepthTexture =
+            MakeBuffer(std::string(ClassName()) + DEPTH_TEXTURE_NAME, width, height,
+                       OndraEngine::RenderTextureFormat::Depth, 16,
+                       std::string(ClassName()) + ": failed to allocate screen size depth texture");
+        if (_screenDepthTexture == nullptr)
             return false;
-        }
-        _screenDepthTextureID = depth->GetInstanceID();
-        _screenDepthTextureWrapper = RenderTextureWrapper::WrapSingleRenderTexture(made.Get());
+        _screenDepthTextureWrapper =
+            RenderTextureWrapper::WrapSingleRenderTexture(_screenDepthTexture.Get());
     }
     if (cam == nullptr)
         ferrox::RaiseNullReference();
-    auto* color = static_cast<RenderSurfaceBase*>(_screenTextureWrapper->ColorBuffer().m_BufferPtr);
-    auto* depth =
-        static_cast<RenderSurfaceBase*>((separateDepth && _screenDepthTextureWrapper != nullptr)
-                                            ? _screenDepthTextureWrapper->DepthBuffer().m_BufferPtr
-                                            : _screenTextureWrapper->DepthBuffer().m_BufferPtr);
-    cam->SetTargetBuffers(&color, 1, depth);
+    const OndraEngine::RenderBuffer color = _screenTextureWrapper->ColorBuffer();
+    const OndraEngine::RenderBuffer depth = (separateDepth && _screenDepthTextureWrapper != nullptr)
+                                                ? _screenDepthTextureWrapper->DepthBuffer()
+                                                : _screenTextureWrapper->DepthBuffer();
+    cam->SetTargetBuffers(color, depth);
     return true;
 }
 
 void PostProcessManager::DestroyTargetBuffers() {
-    for (Camera* cam : _attachedCameras)
-        if (cam != nullptr)
-            TargetDisplay(cam);
-    if (RenderTexture* texture = TargetTexture()) {
-        if (RenderTexture::GetActive() == texture)
-            RenderTexture::SetActive(nullptr, 0, -1, 0);
-        texture->Release();
-        DestroySingleObject(texture);
-    }
-    _screenTextureID = 0;
+    for (const ferrox::Ref<Camera>& cam : _attachedCameras)
+        if (IsAlive(cam))
+            TargetDisplay(cam.Get());
+    // Destroying a render texture releases its device resources first.
+    if (RenderTexture* texture = TargetTexture())
+        DestroyRenderTexture(texture);
+    _screenTexture = nullptr;
     _screenTextureWrapper.reset();
-    if (RenderTexture* depth = TargetDepthTexture()) {
-        if (RenderTexture::GetActive() == depth)
-            RenderTexture::SetActive(nullptr, 0, -1, 0);
-        DestroySingleObject(depth);
-    }
-    _screenDepthTextureID = 0;
+    if (RenderTexture* depth = TargetDepthTexture())
+        DestroyRenderTexture(depth);
+    _screenDepthTexture = nullptr;
     _screenDepthTextureWrapper.reset();
 }
 
@@ -231,19 +247,19 @@ bool PostProcessManager::Init() {
     int width = 0, height = 0;
     GetScreenSize(width, height);
     bool ok = true;
-    for (Camera* cam : _attachedCameras) {
-        if (!SetTargetBuffers(width, height, cam)) {
+    for (const ferrox::Ref<Camera>& cam : _attachedCameras) {
+        if (!SetTargetBuffers(width, height, cam.Get())) {
             ok = false;
             break;
         }
     }
     if (ok) {
         _postProcessProgram = std::make_unique<PostProcessProgram>(
-            ScriptShader(composeShader), defaultConfiguration,
-            ScriptCamera(_attachedCameras.empty() ? nullptr : _attachedCameras.front()));
+            composeShader.Get(), defaultConfiguration,
+            _attachedCameras.empty() ? nullptr : _attachedCameras.front().Get());
         return true;
     }
-    ONDRA_WARNING(std::string(ClassName()) + ": disabling");
+    Warn(std::string(ClassName()) + ": disabling");
     SetEnabled(false);
     return false;
 }
@@ -255,8 +271,8 @@ void PostProcessManager::Update(float deltaTime) {
         return;
     if (_captureDepth != captureDepth) {
         DestroyTargetBuffers();
-        for (Camera* cam : _attachedCameras)
-            SetTargetBuffers(cam);
+        for (const ferrox::Ref<Camera>& cam : _attachedCameras)
+            SetTargetBuffers(cam.Get());
     }
     _postProcessProgram->Update(_currentConfiguration);
     if (!_haveTarget)
@@ -291,7 +307,7 @@ void PostProcessManager::OnPostRender() {
 void PostProcessManager::RenderScreenshot(RenderTexture* destRT) {
     if (_postProcessProgram == nullptr)
         ferrox::RaiseNullReference();
-    auto wrapper = RenderTextureWrapper::WrapSingleRenderTexture(ScriptRenderTexture(destRT));
+    auto wrapper = RenderTextureWrapper::WrapSingleRenderTexture(destRT);
     _postProcessProgram->Execute(_currentConfiguration, _screenTextureWrapper.get(),
                                  _screenDepthTextureWrapper.get(), wrapper.get());
 }

@@ -7,14 +7,17 @@
 // blurred backgrounds).
 
 #include "PostProcessing/RenderTextureWrapper.h"
+#include "ferrox/runtime/Ref.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace OndraEngine {
 class Camera;
 class RenderTexture;
 class Shader;
+} // namespace OndraEngine
 
 namespace PostProcessing {
 
@@ -36,12 +39,12 @@ public:
 
     // Serialized fields.
     PostProcessConfiguration* defaultConfiguration = nullptr;
-    Shader* composeShader = nullptr;
+    ferrox::Ref<OndraEngine::Shader> composeShader;
     bool captureDepth = false;
     DebugOutput debugOutput = DebugOutput::Nothing;
 
     // Component callbacks.
-    void Awake(Camera* ownCamera);
+    void Awake(OndraEngine::Camera* ownCamera);
     void Start() { _hasStarted = true; }
     void OnEnable();
     void OnDisable() { Destroy(); }
@@ -67,19 +70,22 @@ public:
     static void ResetScreenSize();
     static bool GetScreenSize(int& width, int& height);
 
-    void AttachCameraToPostProcess(Camera* cam);
-    void ReleaseCameraFromPostProcess(Camera* cam);
-    std::vector<Camera*> AttachedCameras() const { return _attachedCameras; }
-    bool SetTargetBuffers(Camera* cam);
-    bool SetTargetBuffers(int width, int height, Camera* cam);
+    void AttachCameraToPostProcess(OndraEngine::Camera* cam);
+    void ReleaseCameraFromPostProcess(OndraEngine::Camera* cam);
+    std::vector<ferrox::Ref<OndraEngine::Camera>> AttachedCameras() const {
+        return _attachedCameras;
+    }
+    bool SetTargetBuffers(OndraEngine::Camera* cam);
+    bool SetTargetBuffers(int width, int height, OndraEngine::Camera* cam);
     void DestroyTargetBuffers();
     bool Init();
     void Destroy();
     // A post-processed copy of the current frame, scaled into destRT.
-    void RenderScreenshot(RenderTexture* destRT);
+    void RenderScreenshot(OndraEngine::RenderTexture* destRT);
 
-    RenderTexture* TargetTexture() const;
-    RenderTexture* TargetDepthTexture() const;
+    // Null when not made or destroyed.
+    OndraEngine::RenderTexture* TargetTexture() const;
+    OndraEngine::RenderTexture* TargetDepthTexture() const;
     std::shared_ptr<RenderTextureWrapper> TargetTextureWrapper() const {
         return _screenTextureWrapper;
     }
@@ -93,13 +99,13 @@ private:
     static int _actualScreenWidth;
     static int _actualScreenHeight;
 
-    std::vector<Camera*> _attachedCameras;
+    std::vector<ferrox::Ref<OndraEngine::Camera>> _attachedCameras;
     std::unique_ptr<PostProcessProgram> _postProcessProgram;
-    int _screenTextureID = 0;
+    ferrox::Ref<OndraEngine::RenderTexture> _screenTexture;
     std::shared_ptr<RenderTextureWrapper> _screenTextureWrapper;
     bool _canCaptureDepth = false;
     bool _captureDepth = false;
-    int _screenDepthTextureID = 0;
+    ferrox::Ref<OndraEngine::RenderTexture> _screenDepthTexture;
     std::shared_ptr<RenderTextureWrapper> _screenDepthTextureWrapper;
     std::shared_ptr<RenderTextureWrapper> _windowWrapper;
     PostProcessConfiguration* _fromConfiguration = nullptr;

@@ -242,7 +242,7 @@ void RenderTextureManager::DestroyAllRenderTextures() {
     _maxPassIndex = 0;
 }
 
-void RenderTextureManager::CreateRenderTexture(ferrox::Ref<RenderTexture>& renderTexture,
+bool RenderTextureManager::CreateRenderTexture(ferrox::Ref<RenderTexture>& renderTexture,
                                                const std::string& name, int width, int height,
                                                OndraEngine::RenderTextureFormat format,
                                                int depthBits, OndraEngine::FilterMode filterMode) {
@@ -252,7 +252,7 @@ void RenderTextureManager::CreateRenderTexture(ferrox::Ref<RenderTexture>& rende
     renderTexture->set_hideFlags(OndraEngine::HideFlags::HideAndDontSave);
     renderTexture->set_filterMode(filterMode);
     renderTexture->set_wrapMode(OndraEngine::TextureWrapMode::Clamp);
-    renderTexture->Create();
+    return renderTexture->Create();
 }
 
 void RenderTextureManager::Blit(RenderTextureWrapper* src, RenderTextureWrapper* dst,

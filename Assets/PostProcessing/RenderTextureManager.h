@@ -113,8 +113,9 @@ public:
     static bool FalseFinder(const TexDemandStruct& t) { return !t.final; }
     static bool NonFinal(const TexDemandStruct& t) { return !t.final; }
 
-    // A new engine render texture, hidden (13), filtered as asked, clamped, created.
-    static void CreateRenderTexture(ferrox::Ref<OndraEngine::RenderTexture>& renderTexture,
+    // A new engine render texture, hidden (13), filtered as asked, clamped, created; false when
+    // the device could not create it (the texture is made all the same).
+    static bool CreateRenderTexture(ferrox::Ref<OndraEngine::RenderTexture>& renderTexture,
                                     const std::string& name, int width, int height,
                                     OndraEngine::RenderTextureFormat format, int depthBits,
                                     OndraEngine::FilterMode filterMode);

@@ -12,7 +12,6 @@
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/PostProcessProgram.h"
 #include "PostProcessing/PostProcessShaders.h"
-#include "PostProcessing/PostProcessShading.h"
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "Shaders/Material.h"
@@ -23,6 +22,7 @@
 #include "engine-api/Textures/RenderTexture.h"
 
 #include "../../Assets/PostProcessing/tests/ScriptBridge.h"
+#include "../../Assets/PostProcessing/tests/ScriptHandles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +31,7 @@
 #include <sstream>
 
 using namespace PostProcessing;
+using namespace PostProcessingTesting;
 
 namespace {
 
@@ -83,8 +84,8 @@ struct Setup {
         GetGfxDevice().BeginFrame();
         for (const char* file :
              {"Copy.shader", "SeparableGaussianBlur.shader", "Brightness.shader"})
-            Load(ReadShader(file));
-        compose = Load(ComposeShaderText());
+            bridge.Index(Load(ReadShader(file)));
+        compose = bridge.Index(Load(ComposeShaderText()));
         PostProcessManager::SetScreenSize(kW, kH);
         ferrox::Ref<OndraEngine::RenderTexture> made;
         RenderTextureManager::CreateRenderTexture(made, "frame", kW, kH,

@@ -1,72 +1,98 @@
 #include "PostProcessing/Effects/MotionBlurCapture.h"
 
-#include "Core/BaseObject/GameObject.h"
-#include "Core/Log/LogMessage.h"
-#include "GfxDevice/GfxDeviceTypes.h"
-#include "Meshes/Mesh.h"
-#include "Meshes/MeshRenderer.h"
-#include "Meshes/SkinnedMeshRenderer.h"
+#include "Foundation/Logging/EngineLog.h"
 #include "PostProcessing/PostEffect.h"
-#include "PostProcessing/PostProcessShading.h"
-#include "Scene/AddComponent.h"
-#include "Scene/DestroyObject.h"
-#include "Scene/Renderer/Renderer.h"
-#include "Scene/Transform.h"
-#include "Shaders/Material.h"
-#include "Shaders/Shader.h"
+#include "engine-api/Meshes/Mesh.h"
+#include "engine-api/Meshes/Renderers.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Shaders/Material.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/String.h"
 
 #include <string>
 
 namespace PostProcessing {
 
+using OndraEngine::As;
+using OndraEngine::GameObject;
+using OndraEngine::HideFlags;
+using OndraEngine::IsAlive;
+using OndraEngine::Material;
+using OndraEngine::Matrix4x4;
+using OndraEngine::Mesh;
+using OndraEngine::MeshFilter;
+using OndraEngine::MeshRenderer;
+using OndraEngine::Renderer;
+using OndraEngine::SkinnedMeshRenderer;
+using OndraEngine::Transform;
+using OndraEngine::Vector4;
+
 namespace {
 
-Matrix4x4f LocalToWorld(Transform& transform) {
-    Matrix4x4f m;
-    transform.GetLocalToWorldMatrix(m);
+Matrix4x4 Identity() {
+    Matrix4x4 m{};
+    m.m00 = m.m11 = m.m22 = m.m33 = 1.0f;
     return m;
 }
 
-// The mesh's vertex positions.
-std::vector<Vector3f> Positions(const Mesh& mesh) {
-    const VertexData& data = mesh.GetVertexData();
-    std::vector<Vector3f> out;
-    out.reserve(static_cast<size_t>(mesh.GetVertexCount()));
-    auto end = data.GetChannelEnd<Vector3f>(kShaderChannelVertex);
-    for (auto it = data.GetChannelIterator<Vector3f>(kShaderChannelVertex); it != end; ++it)
-        out.push_back(*it);
-    return out;
+template <class T> T* Live(const ferrox::Ref<T>& handle) {
+    return IsAlive(handle) ? handle.Get() : nullptr;
 }
 
-Matrix4x4f Product(const Matrix4x4f& a, const Matrix4x4f& b) {
-    Matrix4x4f out = a;
-    out *= b;
-    return out;
+template <class E> std::int32_t LengthOf(const ferrox::ArrayRef<E>& values) {
+    return values != nullptr ? values.Length() : 0;
+}
+
+ferrox::ArrayRef<Vector4> RestTangents(std::int32_t count) {
+    auto tangents = ferrox::ArrayRef<Vector4>::New(count);
+    for (Vector4& tangent : tangents)
+        tangent = Vector4(0, 0, 0, 1);
+    return tangents;
 }
 
 } // namespace
 
-MotionBlurPostEffectCaptureVelocityHelper::MotionBlurPostEffectCaptureVelocityHelper() {
-    _prevM.SetIdentity();
-}
+MotionBlurPostEffectCaptureVelocityHelper::MotionBlurPostEffectCaptureVelocityHelper()
+    : _prevM(Identity()) {}
 
 MotionBlurPostEffectCaptureVelocityHelper::~MotionBlurPostEffectCaptureVelocityHelper() {
     if (_enabled)
         OnDisable();
 }
 
-void MotionBlurPostEffectCaptureVelocityHelper::Awake(GameObject& object) {
-    _object = &object;
-    _transform = static_cast<Transform*>(object.GetTransformComponent());
+Material* MotionBlurPostEffectCaptureVelocityHelper::CaptureMaterial() const {
+    return Live(_velocityCaptureMaterial);
+}
+
+Renderer* MotionBlurPostEffectCaptureVelocityHelper::FrozenRenderer() const {
+    return Live(_frozenRenderer);
+}
+
+Mesh* MotionBlurPostEffectCaptureVelocityHelper::FrozenMesh() const {
+    return Live(_frozenMesh);
+}
+
+void MotionBlurPostEffectCaptureVelocityHelper::Awake(GameObject* object) {
+    if (object == nullptr)
+        ferrox::RaiseNullReference();
+    _object = object;
+    _transform = object->get_transform();
 }
 
 void MotionBlurPostEffectCaptureVelocityHelper::OnEnable() {
-    if (_object == nullptr)
+    GameObject* object = Live(_object);
+    if (object == nullptr)
         return;
-    _renderer = static_cast<Renderer*>(_object->QueryComponentOfClass(Renderer::kClassID));
-    if (_renderer == nullptr) {
-        ONDRA_WARNING(std::string(CLASS_NAME) + ": " + _object->GetName() +
-                      " ignored for motion blur - does not have a renderer");
+    const std::string name = ferrox::ToUtf8(object->get_name().Get());
+    _renderer = object->GetComponent<Renderer>();
+    if (!IsAlive(_renderer)) {
+        _renderer = nullptr;
+        Vorn::Diagnostics::GetEngineLog().debugLog(
+            Vorn::Diagnostics::LogType::Warning,
+            std::string(CLASS_NAME) + ": " + name +
+                " ignored for motion blur - does not have a renderer",
+            nullptr);
         _enabled = false;
         return;
     }
@@ -75,132 +101,120 @@ void MotionBlurPostEffectCaptureVelocityHelper::OnEnable() {
     _registered = true;
     _firstTime = true;
     // The dummy shaders are looked up by name on every enable (through the effect material's
-    // creation) rather than kept from the first: a kept pointer would outlive an engine
-    // restart.
-    _skinning = _renderer->GetClassID() == SkinnedMeshRenderer::kClassID;
-    const std::string name = _object->GetName();
+    // creation) rather than kept from the first: a kept handle would outlive an engine restart.
+    _skinningRenderer = As<SkinnedMeshRenderer>(_renderer.Get());
+    _skinning = _skinningRenderer != nullptr;
+    const std::string materialName = name + " [Capture Velocity Field Material] " + CLASS_NAME;
     if (_skinning) {
-        _skinningRenderer = static_cast<SkinnedMeshRenderer*>(_renderer);
         _velocityCaptureMaterial =
-            CreateEngineEffectMaterial(MOTION_BLUR_DUMMY_SKINNED_SHADER,
-                                       name + " [Capture Velocity Field Material] " + CLASS_NAME);
-        _frozenMesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
-        if (_frozenMesh != nullptr)
-            _frozenMesh->SetName((name + " [frozen Mesh] " + CLASS_NAME).c_str());
-        const std::string frozenName = name + " [frozen] " + CLASS_NAME;
-        _frozenObject =
-            CreateGameObjectWithFlags(frozenName.c_str(), true, kHideAndDontSave, "Transform",
-                                      "MeshFilter", "MeshRenderer", nullptr);
-        if (_frozenObject != nullptr) {
-            _frozenTransform = static_cast<Transform*>(_frozenObject->GetTransformComponent());
-            _frozenMeshFilter = static_cast<MeshFilter*>(
-                _frozenObject->QueryComponentExactClass(MeshFilter::kClassID));
-            _frozenRenderer = static_cast<Renderer*>(
-                _frozenObject->QueryComponentExactClass(MeshRenderer::kClassID));
-            _frozenMeshFilter->SetHideFlags(kHideAndDontSave);
-            _frozenRenderer->SetHideFlags(kHideAndDontSave);
-            if (_frozenMesh != nullptr)
-                _frozenMeshFilter->SetSharedMesh(_frozenMesh->GetInstanceID());
-            _frozenRenderer->SetMaterialCount(1);
-            if (_velocityCaptureMaterial != nullptr)
-                _frozenRenderer->SetMaterial(_velocityCaptureMaterial->GetInstanceID(), 0);
-            _frozenRenderer->SetEnabled(false);
-        }
+            CreateEffectMaterial(MOTION_BLUR_DUMMY_SKINNED_SHADER, materialName);
+        _frozenMesh = Mesh::New();
+        _frozenMesh->set_name(ferrox::NewString(name + " [frozen Mesh] " + CLASS_NAME).Get());
+        _frozenObject = GameObject::New(ferrox::NewString(name + " [frozen] " + CLASS_NAME).Get());
+        _frozenObject->set_hideFlags(HideFlags::HideAndDontSave);
+        _frozenTransform = _frozenObject->get_transform();
+        _frozenMeshFilter = _frozenObject->AddComponent<MeshFilter>();
+        _frozenRenderer = _frozenObject->AddComponent<MeshRenderer>();
+        _frozenMeshFilter->set_hideFlags(HideFlags::HideAndDontSave);
+        _frozenRenderer->set_hideFlags(HideFlags::HideAndDontSave);
+        _frozenMeshFilter->set_sharedMesh(_frozenMesh.Get());
+        _frozenRenderer->set_sharedMaterial(_velocityCaptureMaterial.Get());
+        _frozenRenderer->set_enabled(false);
     } else {
-        _velocityCaptureMaterial = CreateEngineEffectMaterial(
-            MOTION_BLUR_DUMMY_SHADER, name + " [Capture Velocity Field Material] " + CLASS_NAME);
+        _velocityCaptureMaterial = CreateEffectMaterial(MOTION_BLUR_DUMMY_SHADER, materialName);
     }
 }
 
 void MotionBlurPostEffectCaptureVelocityHelper::OnDisable() {
     if (_skinning) {
-        if (_frozenObject != nullptr)
-            DestroyObjectHighLevel(_frozenObject);
-        if (_frozenMesh != nullptr)
-            DestroySingleObject(_frozenMesh);
+        if (GameObject* frozen = Live(_frozenObject))
+            OndraEngine::Object::DestroyImmediate(frozen);
+        if (Mesh* mesh = Live(_frozenMesh))
+            OndraEngine::Object::DestroyImmediate(mesh);
         _frozenObject = nullptr;
         _frozenMesh = nullptr;
         _skinningRenderer = nullptr;
         _frozenMeshFilter = nullptr;
         _frozenRenderer = nullptr;
         _frozenTransform = nullptr;
-        _prevVertices.clear();
-        _prevVerticesAsTangets.clear();
+        _prevVertices = nullptr;
+        _prevVerticesAsTangets = nullptr;
         _skinning = false;
     }
-    DestroyEngineEffectMaterial(_velocityCaptureMaterial);
+    DestroyEffectMaterial(_velocityCaptureMaterial);
     if (_registered)
         MotionBlurPostEffect::DeregisterObject(this);
     _registered = false;
     _enabled = false;
 }
 
-void MotionBlurPostEffectCaptureVelocityHelper::PreMotionRender(Matrix4x4f& prevV,
-                                                                Matrix4x4f& prevVP) {
-    if (_transform == nullptr || _renderer == nullptr)
+void MotionBlurPostEffectCaptureVelocityHelper::PreMotionRender(Matrix4x4& prevV,
+                                                                Matrix4x4& prevVP) {
+    Transform* transform = Live(_transform);
+    Renderer* renderer = Live(_renderer);
+    if (transform == nullptr || renderer == nullptr)
         return;
     if (_firstTime)
-        _prevM = LocalToWorld(*_transform);
-    if (_velocityCaptureMaterial != nullptr) {
-        _velocityCaptureMaterial->SetMatrix(PropertyID("_PREV_MV"), Product(prevV, _prevM).m_Data);
-        _velocityCaptureMaterial->SetMatrix(PropertyID("_PREV_MVP"),
-                                            Product(prevVP, _prevM).m_Data);
+        _prevM = transform->get_localToWorldMatrix();
+    if (Material* material = CaptureMaterial()) {
+        material->SetMatrix(ferrox::NewString("_PREV_MV").Get(), prevV * _prevM);
+        material->SetMatrix(ferrox::NewString("_PREV_MVP").Get(), prevVP * _prevM);
     }
     if (_skinning) {
-        _renderer->SetEnabled(false);
-        if (_frozenRenderer != nullptr)
-            _frozenRenderer->SetEnabled(true);
-        if (_frozenTransform != nullptr) {
-            _frozenTransform->SetPosition(_transform->GetPosition());
-            _frozenTransform->SetRotation(_transform->GetRotation());
-            _frozenTransform->SetLocalScale(_transform->GetLocalScale());
+        renderer->set_enabled(false);
+        if (Renderer* frozen = FrozenRenderer())
+            frozen->set_enabled(true);
+        if (Transform* frozenTransform = Live(_frozenTransform)) {
+            frozenTransform->set_position(transform->get_position());
+            frozenTransform->set_rotation(transform->get_rotation());
+            frozenTransform->set_localScale(transform->get_localScale());
         }
-        if (_frozenMesh != nullptr && _skinningRenderer != nullptr) {
-            _skinningRenderer->BakeMesh(*_frozenMesh);
-            const int n = _frozenMesh->GetVertexCount();
+        Mesh* mesh = FrozenMesh();
+        SkinnedMeshRenderer* skinned = Live(_skinningRenderer);
+        if (mesh != nullptr && skinned != nullptr) {
+            skinned->BakeMesh(mesh);
+            const std::int32_t n = mesh->get_vertexCount();
             if (_firstTime) {
-                _prevVertices = Positions(*_frozenMesh);
-                _prevVerticesAsTangets.assign(static_cast<size_t>(n), Vector4f(0, 0, 0, 1));
+                _prevVertices = mesh->get_vertices();
+                _prevVerticesAsTangets = RestTangents(n);
             }
             // The tangent array keeps the size of the first capture; a mesh that changed its
             // vertex count since then takes its current pose as the previous one.
-            if (_prevVertices.size() != _prevVerticesAsTangets.size() ||
-                static_cast<int>(_prevVerticesAsTangets.size()) != n) {
-                _prevVertices = Positions(*_frozenMesh);
-                _prevVerticesAsTangets.assign(static_cast<size_t>(n), Vector4f(0, 0, 0, 1));
+            if (LengthOf(_prevVertices) != LengthOf(_prevVerticesAsTangets) ||
+                LengthOf(_prevVerticesAsTangets) != n) {
+                _prevVertices = mesh->get_vertices();
+                _prevVerticesAsTangets = RestTangents(n);
             }
-            for (size_t i = 0; i < _prevVertices.size(); ++i)
+            for (std::int32_t i = 0; i < LengthOf(_prevVertices); ++i)
                 CopyVertex(_prevVerticesAsTangets[i], _prevVertices[i]);
-            _frozenMesh->SetTangents(_prevVerticesAsTangets.data(),
-                                     static_cast<int>(_prevVerticesAsTangets.size()));
+            mesh->set_tangents(_prevVerticesAsTangets);
         }
         _firstTime = false;
         return;
     }
-    _oldMaterials.clear();
-    for (int i = 0; i < _renderer->GetMaterialCount(); ++i)
-        _oldMaterials.push_back(_renderer->GetMaterial(i));
-    _renderer->SetMaterialCount(1);
-    _renderer->SetMaterial(
-        _velocityCaptureMaterial != nullptr ? _velocityCaptureMaterial->GetInstanceID() : 0, 0);
+    // The capture material alone, on every sub-mesh's slot: the saved list comes back after.
+    _oldMaterials = renderer->get_sharedMaterials();
+    auto capture = Renderer::Materials::New(1);
+    capture[0] = _velocityCaptureMaterial;
+    renderer->set_sharedMaterials(capture);
     _firstTime = false;
 }
 
 void MotionBlurPostEffectCaptureVelocityHelper::PostMotionRender() {
-    if (_transform == nullptr || _renderer == nullptr)
+    Transform* transform = Live(_transform);
+    Renderer* renderer = Live(_renderer);
+    if (transform == nullptr || renderer == nullptr)
         return;
-    _prevM = LocalToWorld(*_transform);
+    _prevM = transform->get_localToWorldMatrix();
     if (_skinning) {
-        if (_frozenMesh != nullptr)
-            _prevVertices = Positions(*_frozenMesh);
-        _renderer->SetEnabled(true);
-        if (_frozenRenderer != nullptr)
-            _frozenRenderer->SetEnabled(false);
+        if (Mesh* mesh = FrozenMesh())
+            _prevVertices = mesh->get_vertices();
+        renderer->set_enabled(true);
+        if (Renderer* frozen = FrozenRenderer())
+            frozen->set_enabled(false);
         return;
     }
-    _renderer->SetMaterialCount(static_cast<int>(_oldMaterials.size()));
-    for (size_t i = 0; i < _oldMaterials.size(); ++i)
-        _renderer->SetMaterial(_oldMaterials[i], static_cast<int>(i));
+    renderer->set_sharedMaterials(_oldMaterials);
 }
 
 } // namespace PostProcessing

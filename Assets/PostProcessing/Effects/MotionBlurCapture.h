@@ -4,20 +4,22 @@
 // (for skinned meshes, a frozen copy of the mesh whose tangents hold the previous pose) and
 // restores the object afterwards.
 
-#include "Core/Math/Matrix4x4.h"
-#include "Core/Math/Vector3.h"
-#include "Core/Math/Vector4.h"
 #include "PostProcessing/Effects/MotionBlurPostEffect.h"
+#include "engine-api/Values/Matrix4x4.h"
+#include "engine-api/Values/Vector3.h"
+#include "engine-api/Values/Vector4.h"
+#include "ferrox/runtime/Array.h"
+#include "ferrox/runtime/Ref.h"
 
-#include <vector>
-
+namespace OndraEngine {
 class GameObject;
+class Material;
 class Mesh;
 class MeshFilter;
 class Renderer;
-class Shader;
 class SkinnedMeshRenderer;
 class Transform;
+} // namespace OndraEngine
 
 namespace PostProcessing {
 
@@ -36,44 +38,46 @@ public:
     MotionBlurPostEffectCaptureVelocityHelper&
     operator=(const MotionBlurPostEffectCaptureVelocityHelper&) = delete;
 
-    // Component callbacks; the object is the one the component sits on.
-    void Awake(GameObject& object);
+    // Component callbacks; the object is the one the component sits on (null raises the null
+    // reference).
+    void Awake(OndraEngine::GameObject* object);
     void OnEnable();
     void OnDisable();
     bool IsEnabled() const { return _enabled; }
 
-    void PreMotionRender(Matrix4x4f& prevV, Matrix4x4f& prevVP) override;
+    void PreMotionRender(OndraEngine::Matrix4x4& prevV, OndraEngine::Matrix4x4& prevVP) override;
     void PostMotionRender() override;
-    static void CopyVertex(Vector4f& dst, const Vector3f& src) {
+    static void CopyVertex(OndraEngine::Vector4& dst, const OndraEngine::Vector3& src) {
         dst.x = src.x;
         dst.y = src.y;
         dst.z = src.z;
     }
 
-    Ondra::Material* CaptureMaterial() const { return _velocityCaptureMaterial; }
+    // Null when not made or destroyed.
+    OndraEngine::Material* CaptureMaterial() const;
     bool Skinning() const { return _skinning; }
-    Renderer* FrozenRenderer() const { return _frozenRenderer; }
-    Mesh* FrozenMesh() const { return _frozenMesh; }
+    OndraEngine::Renderer* FrozenRenderer() const;
+    OndraEngine::Mesh* FrozenMesh() const;
 
 private:
-    GameObject* _object = nullptr;
-    Renderer* _renderer = nullptr;
-    Transform* _transform = nullptr;
-    Matrix4x4f _prevM;
+    ferrox::Ref<OndraEngine::GameObject> _object;
+    ferrox::Ref<OndraEngine::Renderer> _renderer;
+    ferrox::Ref<OndraEngine::Transform> _transform;
+    OndraEngine::Matrix4x4 _prevM{};
     bool _firstTime = true;
     bool _enabled = false;
     bool _registered = false;
-    Ondra::Material* _velocityCaptureMaterial = nullptr;
-    std::vector<int> _oldMaterials;
+    ferrox::Ref<OndraEngine::Material> _velocityCaptureMaterial;
+    ferrox::ArrayRef<ferrox::Ref<OndraEngine::Material>> _oldMaterials;
     bool _skinning = false;
-    SkinnedMeshRenderer* _skinningRenderer = nullptr;
-    Mesh* _frozenMesh = nullptr;
-    GameObject* _frozenObject = nullptr;
-    MeshFilter* _frozenMeshFilter = nullptr;
-    Renderer* _frozenRenderer = nullptr;
-    Transform* _frozenTransform = nullptr;
-    std::vector<Vector3f> _prevVertices;
-    std::vector<Vector4f> _prevVerticesAsTangets;
+    ferrox::Ref<OndraEngine::SkinnedMeshRenderer> _skinningRenderer;
+    ferrox::Ref<OndraEngine::Mesh> _frozenMesh;
+    ferrox::Ref<OndraEngine::GameObject> _frozenObject;
+    ferrox::Ref<OndraEngine::MeshFilter> _frozenMeshFilter;
+    ferrox::Ref<OndraEngine::Renderer> _frozenRenderer;
+    ferrox::Ref<OndraEngine::Transform> _frozenTransform;
+    ferrox::ArrayRef<OndraEngine::Vector3> _prevVertices;
+    ferrox::ArrayRef<OndraEngine::Vector4> _prevVerticesAsTangets;
 };
 
 } // namespace PostProcessing

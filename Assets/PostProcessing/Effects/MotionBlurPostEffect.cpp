@@ -1,19 +1,14 @@
 #include "PostProcessing/Effects/MotionBlurPostEffect.h"
 
-#include "Camera/Camera.h"
-#include "Core/BaseObject/GameObject.h"
-#include "GfxDevice/BoundsAndFrustum.h"
-#include "GfxDevice/GfxDevice.h"
-#include "GfxDevice/GfxDeviceAccess.h"
 #include "PostProcessing/Effects/EffectSupport.h"
-#include "PostProcessing/PostProcessShading.h"
 #include "PostProcessing/RenderTextureManager.h"
-#include "RenderTextures/RenderTexture.h"
-#include "Scene/AddComponent.h"
-#include "Scene/DestroyObject.h"
-#include "Shaders/Material.h"
-#include "Shaders/Shader.h"
+#include "engine-api/Camera/Camera.h"
+#include "engine-api/Drawing/GL.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Shaders/Shader.h"
 #include "engine-api/Textures/RenderTexture.h"
+#include "engine-api/Values/Color.h"
+#include "ferrox/runtime/String.h"
 
 #include <algorithm>
 
@@ -55,21 +50,17 @@ void MotionBlurPostEffect::AdjustShaderKeyword(bool& cachedEnabled, bool actualE
         SwitchKeywordPair(disableKeyword, enableKeyword);
 }
 
-RenderTexture* MotionBlurPostEffect::VelocityFieldTexture() const {
-    return RenderTextureByID(_velocityFieldTextureID);
+OndraEngine::RenderTexture* MotionBlurPostEffect::VelocityFieldTexture() const {
+    return OndraEngine::IsAlive(_velocityFieldTexture) ? _velocityFieldTexture.Get() : nullptr;
 }
 
-Camera* MotionBlurPostEffect::VelocityFieldCamera() const {
-    Object* object = _velocityFieldCameraID != 0
-                         ? FindObjectByInstanceIDNoLock(_velocityFieldCameraID)
-                         : nullptr;
-    return object != nullptr && object->GetClassID() == Camera::kClassID
-               ? static_cast<Camera*>(object)
-               : nullptr;
+OndraEngine::Camera* MotionBlurPostEffect::VelocityFieldCamera() const {
+    return OndraEngine::IsAlive(_velocityFieldCamera) ? _velocityFieldCamera.Get() : nullptr;
 }
 
 void MotionBlurPostEffect::Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
                                 RenderTextureManager&) {
+    using namespace OndraEngine;
     auto& s = SettingsAs<MotionBlurPostEffectSettings>(settings);
     int W = 0, H = 0;
     EffectScreenSize(W, H);
@@ -78,35 +69,35 @@ void MotionBlurPostEffect::Init(PostEffectSettings* settings, OndraEngine::Camer
                         "MOTION_BLUR_STRETCH_GEOMETRY_ON", "MOTION_BLUR_STRETCH_GEOMETRY_OFF");
     const bool quarter =
         _velocityBufferSize == MotionBlurPostEffectSettings::VelocityBufferSize::Quarter;
-    ferrox::Ref<OndraEngine::RenderTexture> texture;
-    RenderTextureManager::CreateRenderTexture(texture, std::string(ClassName()) + " Velocity Field",
-                                              quarter ? W / 4 : W / 2, quarter ? H / 4 : H / 2,
-                                              OndraEngine::RenderTextureFormat::ARGB32, 16,
-                                              OndraEngine::FilterMode::Bilinear);
-    _velocityFieldTextureID = texture != nullptr ? texture->GetInstanceID() : 0;
-    _velocityFieldCaptureShader = FindShaderByName(CAPTURE_VELOCITY_FIELD_SHADER);
-    const std::string name = std::string(ClassName()) + " Velocity Camera";
-    GameObject* go = CreateGameObjectWithFlags(name.c_str(), true, kHideAndDontSave, "Transform",
-                                               "Camera", nullptr);
-    auto* velocityCamera =
-        go != nullptr ? static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID))
-                      : nullptr;
-    _velocityFieldCameraID = velocityCamera != nullptr ? velocityCamera->GetInstanceID() : 0;
-    if (velocityCamera != nullptr)
-        velocityCamera->SetEnabled(false);
-    _camera = NativeCamera(camera);
+    RenderTextureManager::CreateRenderTexture(
+        _velocityFieldTexture, std::string(ClassName()) + " Velocity Field",
+        quarter ? W / 4 : W / 2, quarter ? H / 4 : H / 2, RenderTextureFormat::ARGB32, 16,
+        FilterMode::Bilinear);
+    _velocityFieldCaptureShader =
+        Shader::Find(ferrox::NewString(CAPTURE_VELOCITY_FIELD_SHADER).Get());
+    ferrox::Ref<GameObject> go =
+        GameObject::New(ferrox::NewString(std::string(ClassName()) + " Velocity Camera").Get());
+    go->set_hideFlags(HideFlags::HideAndDontSave);
+    _velocityFieldCamera = go->AddComponent<Camera>();
+    if (IsAlive(_velocityFieldCamera)) {
+        _velocityFieldCamera->set_hideFlags(HideFlags::HideAndDontSave);
+        _velocityFieldCamera->set_enabled(false);
+    }
+    _camera = camera;
 }
 
 void MotionBlurPostEffect::Destroy() {
+    using namespace OndraEngine;
     if (Camera* velocityCamera = VelocityFieldCamera())
-        DestroyObjectHighLevel(velocityCamera->GetGameObjectPtr());
-    _velocityFieldCameraID = 0;
+        Object::DestroyImmediate(velocityCamera->get_gameObject().Get());
+    _velocityFieldCamera = nullptr;
     if (RenderTexture* texture = VelocityFieldTexture()) {
-        if (RenderTexture::GetActive() == texture)
-            RenderTexture::SetActive(nullptr, 0, -1, 0);
-        DestroySingleObject(texture);
+        ferrox::Ref<RenderTexture> active = RenderTexture::get_active();
+        if (IsAlive(active) && active->GetInstanceID() == texture->GetInstanceID())
+            RenderTexture::set_active(nullptr);
+        Object::DestroyImmediate(texture);
     }
-    _velocityFieldTextureID = 0;
+    _velocityFieldTexture = nullptr;
 }
 
 void MotionBlurPostEffect::Show() {
@@ -130,29 +121,26 @@ PostEffect::PipelineResetStatus MotionBlurPostEffect::Tick(PostEffectSettings* s
 
 void MotionBlurPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWrapper*,
                                   RenderTextureWrapper*, int passIndex) {
+    using namespace OndraEngine;
     if (passIndex != 0)
         return;
     auto& s = SettingsAs<MotionBlurPostEffectSettings>(settings);
     Camera* velocityCamera = VelocityFieldCamera();
-    if (velocityCamera == nullptr || _camera == nullptr)
+    if (velocityCamera == nullptr || !IsAlive(_camera))
         ferrox::RaiseNullReference();
-    velocityCamera->CopyFrom(*_camera);
-    velocityCamera->SetClearFlags(2);
-    velocityCamera->SetBackgroundColor(ColorRGBAf(127.0f / 255.0f, 0.5f, 127.0f / 255.0f, 0.5f));
-    velocityCamera->SetTargetTexture(_velocityFieldTextureID);
+    velocityCamera->CopyFrom(_camera.Get());
+    velocityCamera->set_clearFlags(CameraClearFlags::SolidColor);
+    velocityCamera->set_backgroundColor(Color(127.0f / 255.0f, 0.5f, 127.0f / 255.0f, 0.5f));
+    RenderTexture* field = VelocityFieldTexture();
+    velocityCamera->set_targetTexture(field);
     // The copied settings include the manager camera's buffers (the screen colour buffer):
     // the field's own buffers replace them, or the velocity render would draw over the frame.
-    if (RenderTexture* field = RenderTexture::EnsureCreated(VelocityFieldTexture())) {
-        RenderSurfaceBase* color = field->GetColorSurfaceHandle();
-        velocityCamera->SetTargetBuffers(&color, 1, field->GetDepthSurfaceHandle());
-    }
-    velocityCamera->SetCullingMask(static_cast<std::uint32_t>(s.cullingMask));
+    if (field != nullptr && field->Create())
+        velocityCamera->SetTargetBuffers(field->get_colorBuffer(), field->get_depthBuffer());
+    velocityCamera->set_cullingMask(s.cullingMask);
 
-    const Matrix4x4f V = _camera->GetWorldToCameraMatrix();
-    const Matrix4x4f projection = CalculateDeviceProjectionMatrix(
-        _camera->GetProjectionMatrix(), GetGfxDevice().UsesOpenGLTextureCoords(), true);
-    Matrix4x4f VP = projection;
-    VP *= V;
+    const Matrix4x4 V = _camera->get_worldToCameraMatrix();
+    const Matrix4x4 VP = GL::GetGPUProjectionMatrix(_camera->get_projectionMatrix(), true) * V;
     if (_firstTime) {
         _prevV = V;
         _prevVP = VP;
@@ -163,11 +151,8 @@ void MotionBlurPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWra
     _firstTime = false;
     _prevV = V;
     _prevVP = VP;
-    // As the script side's Camera.RenderWithShader: the camera sets its own render target.
-    velocityCamera->Render(
-        kRenderFlagSetRenderTarget,
-        _velocityFieldCaptureShader != nullptr ? _velocityFieldCaptureShader->GetInstanceID() : 0,
-        "RenderType");
+    velocityCamera->RenderWithShader(_velocityFieldCaptureShader.Get(),
+                                     ferrox::NewString("RenderType").Get());
     for (MotionBlurCaptureTarget* object : objects)
         object->PostMotionRender();
 }
@@ -176,7 +161,7 @@ void MotionBlurPostEffect::PatchCompose(PostEffectSettings* settings,
                                         OndraEngine::Material* composeMaterial) {
     auto& s = SettingsAs<MotionBlurPostEffectSettings>(settings);
     SetMaterialFloat(composeMaterial, "_BlurScale", s.blurScale);
-    SetMaterialTexture(composeMaterial, "_Velocity", ScriptRenderTexture(VelocityFieldTexture()));
+    SetMaterialTexture(composeMaterial, "_Velocity", VelocityFieldTexture());
 }
 
 } // namespace PostProcessing

@@ -3,15 +3,16 @@
 // over every object; capture components give their objects their previous transforms) into
 // a texture of its own, which the compose shader smears the frame along.
 
-#include "Core/Math/Matrix4x4.h"
 #include "PostProcessing/PostEffect.h"
+#include "engine-api/Values/Matrix4x4.h"
+#include "ferrox/runtime/Ref.h"
 
 #include <vector>
 
+namespace OndraEngine {
 class RenderTexture;
 class Shader;
-
-class Camera;
+} // namespace OndraEngine
 
 namespace PostProcessing {
 
@@ -20,7 +21,7 @@ namespace PostProcessing {
 class MotionBlurCaptureTarget {
 public:
     virtual ~MotionBlurCaptureTarget() = default;
-    virtual void PreMotionRender(Matrix4x4f& prevV, Matrix4x4f& prevVP) = 0;
+    virtual void PreMotionRender(OndraEngine::Matrix4x4& prevV, OndraEngine::Matrix4x4& prevVP) = 0;
     virtual void PostMotionRender() = 0;
 };
 
@@ -48,19 +49,20 @@ public:
     void PatchCompose(PostEffectSettings* settings,
                       OndraEngine::Material* composeMaterial) override;
 
-    RenderTexture* VelocityFieldTexture() const;
-    Camera* VelocityFieldCamera() const;
-    const Matrix4x4f& PrevV() const { return _prevV; }
-    const Matrix4x4f& PrevVP() const { return _prevVP; }
+    // Null when not made or destroyed.
+    OndraEngine::RenderTexture* VelocityFieldTexture() const;
+    OndraEngine::Camera* VelocityFieldCamera() const;
+    const OndraEngine::Matrix4x4& PrevV() const { return _prevV; }
+    const OndraEngine::Matrix4x4& PrevVP() const { return _prevVP; }
     bool FirstTime() const { return _firstTime; }
 
 private:
-    Camera* _camera = nullptr;
-    int _velocityFieldCameraID = 0;
-    int _velocityFieldTextureID = 0;
-    Shader* _velocityFieldCaptureShader = nullptr;
-    Matrix4x4f _prevV;
-    Matrix4x4f _prevVP;
+    ferrox::Ref<OndraEngine::Camera> _camera;
+    ferrox::Ref<OndraEngine::Camera> _velocityFieldCamera;
+    ferrox::Ref<OndraEngine::RenderTexture> _velocityFieldTexture;
+    ferrox::Ref<OndraEngine::Shader> _velocityFieldCaptureShader;
+    OndraEngine::Matrix4x4 _prevV{};
+    OndraEngine::Matrix4x4 _prevVP{};
     bool _firstTime = true;
     MotionBlurPostEffectSettings::VelocityBufferSize _velocityBufferSize =
         MotionBlurPostEffectSettings::VelocityBufferSize::Quarter;

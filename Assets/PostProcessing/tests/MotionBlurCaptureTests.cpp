@@ -5,11 +5,13 @@
 #include "Meshes/MeshRenderer.h"
 #include "Meshes/SkinnedMeshRenderer.h"
 #include "PostProcessing/Effects/MotionBlurCapture.h"
-#include "PostProcessing/PostProcessShading.h"
 #include "Scene/Transform.h"
 #include "Shaders/Material.h"
+#include "engine-api/Meshes/Renderers.h"
 
 #include "PostProcessTestWorld.h"
+
+#include <cstring>
 
 using namespace PostProcessing;
 using namespace PostProcessingTesting;
@@ -30,12 +32,24 @@ protected:
         out *= b;
         return std::vector<float>(out.m_Data, out.m_Data + 16);
     }
+    // The same matrix as the script side's value (both store columns first).
+    static OndraEngine::Matrix4x4 Script(const Matrix4x4f& m) {
+        OndraEngine::Matrix4x4 out{};
+        std::memcpy(&out, m.m_Data, sizeof(out));
+        return out;
+    }
+    static Ondra::Material* Capture(const MotionBlurPostEffectCaptureVelocityHelper& capture) {
+        return NativeMaterial(capture.CaptureMaterial());
+    }
+    static Renderer* Frozen(const MotionBlurPostEffectCaptureVelocityHelper& capture) {
+        return NativeObject<Renderer>(capture.FrozenRenderer(), Renderer::kClassID);
+    }
 };
 
 TEST_F(MotionBlurCaptureTest, AnObjectWithoutARendererIsIgnored) {
     GameObject* go = CreateGameObject("Crate", "Transform", nullptr);
     MotionBlurPostEffectCaptureVelocityHelper capture;
-    capture.Awake(*go);
+    capture.Awake(ScriptGameObject(go));
     EngineLogCapture log;
     capture.OnEnable();
     EXPECT_EQ(log.Count("MotionBlurPostEffectCaptureVelocityHelper: Crate ignored for motion blur "
@@ -57,12 +71,12 @@ TEST_F(MotionBlurCaptureTest, ARigidObjectDrawsWithItsCaptureMaterialOnlyAroundT
     transform.SetPosition(Vector3f(1, 2, 3));
 
     MotionBlurPostEffectCaptureVelocityHelper capture;
-    capture.Awake(*go);
+    capture.Awake(ScriptGameObject(go));
     capture.OnEnable();
     ASSERT_TRUE(capture.IsEnabled());
     EXPECT_FALSE(capture.Skinning());
     ASSERT_EQ(MotionBlurPostEffect::BlurredObjects().size(), 1u);
-    Ondra::Material* material = capture.CaptureMaterial();
+    Ondra::Material* material = Capture(capture);
     ASSERT_NE(material, nullptr);
     EXPECT_STREQ(
         material->GetName(),
@@ -75,9 +89,10 @@ TEST_F(MotionBlurCaptureTest, ARigidObjectDrawsWithItsCaptureMaterialOnlyAroundT
     prevV.SetIdentity();
     prevVP.SetIdentity();
     prevVP.Scale(Vector3f(2, 2, 2));
+    OndraEngine::Matrix4x4 scriptV = Script(prevV), scriptVP = Script(prevVP);
     Matrix4x4f now;
     transform.GetLocalToWorldMatrix(now);
-    capture.PreMotionRender(prevV, prevVP);
+    capture.PreMotionRender(scriptV, scriptVP);
     // The first capture: the current transform stands for the previous one.
     EXPECT_EQ(Matrix(*material, "_PREV_MVP"), Times(prevVP, now));
     EXPECT_EQ(Matrix(*material, "_PREV_MV"), Times(prevV, now));
@@ -90,7 +105,7 @@ TEST_F(MotionBlurCaptureTest, ARigidObjectDrawsWithItsCaptureMaterialOnlyAroundT
 
     // The next capture uses the transform of the previous one.
     transform.SetPosition(Vector3f(4, 5, 6));
-    capture.PreMotionRender(prevV, prevVP);
+    capture.PreMotionRender(scriptV, scriptVP);
     EXPECT_EQ(Matrix(*material, "_PREV_MVP"), Times(prevVP, now));
     capture.PostMotionRender();
 
@@ -105,26 +120,32 @@ TEST_F(MotionBlurCaptureTest, ASkinnedObjectIsReplacedByItsFrozenCopyDuringTheRe
     auto* renderer =
         static_cast<Renderer*>(go->QueryComponentExactClass(SkinnedMeshRenderer::kClassID));
     MotionBlurPostEffectCaptureVelocityHelper capture;
-    capture.Awake(*go);
+    capture.Awake(ScriptGameObject(go));
     capture.OnEnable();
     ASSERT_TRUE(capture.Skinning());
-    Renderer* frozen = capture.FrozenRenderer();
+    Renderer* frozen = Frozen(capture);
     ASSERT_NE(frozen, nullptr);
     EXPECT_STREQ(frozen->GetGameObjectPtr()->GetName(),
                  "Runner [frozen] MotionBlurPostEffectCaptureVelocityHelper");
     EXPECT_EQ(frozen->GetGameObjectPtr()->GetHideFlags(), unsigned(kHideAndDontSave));
     ASSERT_NE(capture.FrozenMesh(), nullptr);
-    EXPECT_STREQ(capture.FrozenMesh()->GetName(),
-                 "Runner [frozen Mesh] MotionBlurPostEffectCaptureVelocityHelper");
+    EXPECT_EQ(ferrox::ToUtf8(capture.FrozenMesh()->get_name().Get()),
+              "Runner [frozen Mesh] MotionBlurPostEffectCaptureVelocityHelper");
     EXPECT_EQ(frozen->GetMaterial(0), capture.CaptureMaterial()->GetInstanceID());
     EXPECT_FALSE(frozen->GetEnabled());
     EXPECT_TRUE(renderer->GetEnabled());
 
     Matrix4x4f identity;
     identity.SetIdentity();
-    capture.PreMotionRender(identity, identity);
+    OndraEngine::Matrix4x4 scriptIdentity = Script(identity);
+    static_cast<Transform*>(go->GetTransformComponent())->SetPosition(Vector3f(1, 2, 3));
+    capture.PreMotionRender(scriptIdentity, scriptIdentity);
     EXPECT_FALSE(renderer->GetEnabled());
     EXPECT_TRUE(frozen->GetEnabled());
+    // The frozen copy stands where the object stands.
+    const Vector3f at =
+        static_cast<Transform*>(frozen->GetGameObjectPtr()->GetTransformComponent())->GetPosition();
+    EXPECT_EQ((std::vector<float>{at.x, at.y, at.z}), (std::vector<float>{1, 2, 3}));
     capture.PostMotionRender();
     EXPECT_TRUE(renderer->GetEnabled());
     EXPECT_FALSE(frozen->GetEnabled());
@@ -136,8 +157,8 @@ TEST_F(MotionBlurCaptureTest, ASkinnedObjectIsReplacedByItsFrozenCopyDuringTheRe
 }
 
 TEST(MotionBlurCaptureVertex, CopiesThePositionAndKeepsW) {
-    Vector4f tangent(0, 0, 0, 1);
-    MotionBlurPostEffectCaptureVelocityHelper::CopyVertex(tangent, Vector3f(1, 2, 3));
+    OndraEngine::Vector4 tangent(0, 0, 0, 1);
+    MotionBlurPostEffectCaptureVelocityHelper::CopyVertex(tangent, OndraEngine::Vector3(1, 2, 3));
     EXPECT_EQ((std::vector<float>{tangent.x, tangent.y, tangent.z, tangent.w}),
               (std::vector<float>{1, 2, 3, 1}));
 }

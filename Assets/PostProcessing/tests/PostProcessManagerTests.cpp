@@ -20,7 +20,7 @@ protected:
         config.AddComponent<BloomPostEffectSettings>();
         camera = MakeCamera();
         manager = std::make_unique<PostProcessManager>();
-        manager->composeShader = compose;
+        manager->composeShader = ScriptShader(compose);
         manager->defaultConfiguration = &config;
     }
     void TearDown() override {
@@ -29,14 +29,22 @@ protected:
     }
     // Awake, enable, start and the first update (which builds everything).
     void Run() {
-        manager->Awake(camera);
+        manager->Awake(ScriptCamera(camera));
         manager->OnEnable();
         manager->Start();
         manager->Update(0.0f);
     }
+    bool TargetsTexture(Camera* cam, OndraEngine::RenderTexture* color,
+                        OndraEngine::RenderTexture* depth) const {
+        return TargetsTexture(cam, NativeRenderTexture(color), NativeRenderTexture(depth));
+    }
     bool TargetsTexture(Camera* cam, RenderTexture* color, RenderTexture* depth) const {
-        return cam->GetTargetColorBuffer(0) == color->GetColorSurfaceHandle() &&
+        return color != nullptr && depth != nullptr &&
+               cam->GetTargetColorBuffer(0) == color->GetColorSurfaceHandle() &&
                cam->GetTargetDepthBuffer() == depth->GetDepthSurfaceHandle();
+    }
+    static RenderTexture* Native(OndraEngine::RenderTexture* texture) {
+        return NativeRenderTexture(texture);
     }
     bool TargetsDisplay(Camera* cam) {
         return cam->GetTargetColorBuffer(0) == device.GetBackBufferColorSurface() &&
@@ -59,14 +67,14 @@ TEST(PostProcessManagerScreenSize, CustomSizeIsClampedAndResettable) {
 }
 
 TEST_F(PostProcessManagerTest, TheFirstUpdateMakesTheScreenBufferAndTargetsTheCamera) {
-    manager->Awake(camera);
+    manager->Awake(ScriptCamera(camera));
     manager->OnEnable();
     manager->Update(0.0f); // not started: nothing
     EXPECT_EQ(manager->postProcessProgram(), nullptr);
     manager->Start();
     manager->Update(0.0f);
     ASSERT_NE(manager->postProcessProgram(), nullptr);
-    RenderTexture* color = manager->TargetTexture();
+    RenderTexture* color = Native(manager->TargetTexture());
     ASSERT_NE(color, nullptr);
     EXPECT_STREQ(color->GetName(), "PostProcessManager color buffer");
     EXPECT_EQ(color->GetWidth(), 960);
@@ -78,11 +86,11 @@ TEST_F(PostProcessManagerTest, TheFirstUpdateMakesTheScreenBufferAndTargetsTheCa
 
     // A second camera renders into the same buffers.
     Camera* second = MakeCamera();
-    manager->AttachCameraToPostProcess(second);
-    EXPECT_EQ(manager->TargetTexture(), color);
+    manager->AttachCameraToPostProcess(ScriptCamera(second));
+    EXPECT_EQ(Native(manager->TargetTexture()), color);
     EXPECT_TRUE(TargetsTexture(second, color, color));
     EXPECT_EQ(manager->AttachedCameras().size(), 2u);
-    manager->ReleaseCameraFromPostProcess(second);
+    manager->ReleaseCameraFromPostProcess(ScriptCamera(second));
     EXPECT_TRUE(TargetsDisplay(second));
     EXPECT_EQ(manager->AttachedCameras().size(), 1u);
 
@@ -92,11 +100,31 @@ TEST_F(PostProcessManagerTest, TheFirstUpdateMakesTheScreenBufferAndTargetsTheCa
     EXPECT_GE(device.Count("ImmediateEnd"), 1);
 }
 
+// Without a custom size the buffers take the main display's rendering size (Display.main, as
+// the application layer reports it), and released cameras go back to its buffers.
+TEST_F(PostProcessManagerTest, WithoutACustomSizeTheBuffersTakeTheMainDisplaysSize) {
+    PostProcessManager::ResetScreenSize();
+    bridge.display.width = 320;
+    bridge.display.height = 200;
+    int w = 0, h = 0;
+    EXPECT_FALSE(PostProcessManager::GetScreenSize(w, h));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+    Run();
+    RenderTexture* color = Native(manager->TargetTexture());
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->GetWidth(), 320);
+    EXPECT_EQ(color->GetHeight(), 200);
+    manager->ReleaseCameraFromPostProcess(ScriptCamera(camera));
+    EXPECT_TRUE(TargetsDisplay(camera));
+    EXPECT_TRUE(manager->AttachedCameras().empty());
+}
+
 TEST_F(PostProcessManagerTest, TheDepthOptionMakesASeparateDepthTextureWhenSupported) {
     manager->captureDepth = true;
     gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth] = false;
     Run();
-    RenderTexture* color = manager->TargetTexture();
+    RenderTexture* color = Native(manager->TargetTexture());
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(manager->TargetDepthTexture(), nullptr); // not supported: one buffer
     EXPECT_EQ(color->GetDepthFormat(), RenderTexture::DepthFormatFromBits(16));
@@ -105,15 +133,15 @@ TEST_F(PostProcessManagerTest, TheDepthOptionMakesASeparateDepthTextureWhenSuppo
 
     gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth] = true;
     PostProcessManager supported;
-    supported.composeShader = compose;
+    supported.composeShader = ScriptShader(compose);
     supported.defaultConfiguration = &config;
     supported.captureDepth = true;
-    supported.Awake(camera);
+    supported.Awake(ScriptCamera(camera));
     supported.OnEnable();
     supported.Start();
     supported.Update(0.0f);
-    RenderTexture* separateColor = supported.TargetTexture();
-    RenderTexture* depth = supported.TargetDepthTexture();
+    RenderTexture* separateColor = Native(supported.TargetTexture());
+    RenderTexture* depth = Native(supported.TargetDepthTexture());
     ASSERT_NE(separateColor, nullptr);
     ASSERT_NE(depth, nullptr);
     EXPECT_STREQ(depth->GetName(), "PostProcessManager depth buffer");
@@ -187,7 +215,7 @@ TEST_F(PostProcessManagerTest, MissingReferencesAndFailedBuffersDisableTheManage
         EXPECT_FALSE(noShader.IsEnabled());
         EXPECT_EQ(log.Count("PostProcessManager: no compose shader - disabling"), 1);
         SceneViewPostProcessManager noConfig;
-        noConfig.composeShader = compose;
+        noConfig.composeShader = ScriptShader(compose);
         noConfig.OnEnable();
         EXPECT_FALSE(noConfig.IsEnabled());
         EXPECT_EQ(log.Count("SceneViewPostProcessManager: no default configuration - disabling"),
@@ -218,7 +246,7 @@ TEST_F(PostProcessManagerTest, TheDebugOutputDrawsTheDebugViewAndEffectsStartAnd
     // A post-processed copy of the frame, scaled into any render texture.
     RenderTexture* shot = MakeTexture(96, 64);
     device.ClearCalls();
-    manager->RenderScreenshot(shot);
+    manager->RenderScreenshot(ScriptRenderTexture(shot));
     EXPECT_EQ(RenderTexture::GetActive(), shot);
     EXPECT_GE(device.Count("ImmediateEnd"), 1);
 }

@@ -24,7 +24,6 @@
 #include "PostProcessing/Effects/MotionBlurPostEffect.h"
 #include "PostProcessing/PostProcessProgram.h"
 #include "PostProcessing/PostProcessShaders.h"
-#include "PostProcessing/PostProcessShading.h"
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "Scene/AddComponent.h"
@@ -40,6 +39,7 @@
 #include "engine-api/Textures/Texture2D.h"
 
 #include "ScriptBridge.h"
+#include "ScriptHandles.h"
 
 #include <algorithm>
 #include <array>
@@ -49,6 +49,7 @@
 #include <sstream>
 
 using namespace PostProcessing;
+using namespace PostProcessingTesting;
 using PostProcessingTesting::ScriptBridge;
 
 namespace {
@@ -142,7 +143,7 @@ protected:
     Shader* LoadShader(const std::string& text) {
         auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
         EngineLogCapture log;
-        return shader->SetScript(text) ? shader : nullptr;
+        return shader->SetScript(text) ? m_Bridge.Index(shader) : nullptr;
     }
     // The frame: colour(x) for each column (rows alike), through the copy shader.
     template <class Column> void PaintFrame(Column column) {
@@ -348,7 +349,7 @@ TEST_P(PostProcessPictureTest, MotionBlurWithoutMotionLeavesTheFrame) {
         EXPECT_NEAR(p[2], ToByte(1.0 - ramp(x)), 2) << x;
     }
     // The field holds the neutral value.
-    RenderTexture::SetActive(effect->VelocityFieldTexture(), 0, -1, 0);
+    RenderTexture::SetActive(NativeRenderTexture(effect->VelocityFieldTexture()), 0, -1, 0);
     m_Device->BindPendingRenderTarget();
     uint8_t v[4] = {};
     gGL.glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, v);
@@ -391,7 +392,7 @@ TEST_P(PostProcessPictureTest, MotionBlurObjectsFollowTheirComponent) {
     auto& transform = *static_cast<Transform*>(object->GetTransformComponent());
     transform.SetPosition(Vector3f(0, 0, 5));
     MotionBlurPostEffectCaptureVelocityHelper capture;
-    capture.Awake(*object);
+    capture.Awake(ScriptGameObject(object));
     capture.OnEnable();
     ASSERT_TRUE(capture.IsEnabled());
 
@@ -403,7 +404,7 @@ TEST_P(PostProcessPictureTest, MotionBlurObjectsFollowTheirComponent) {
     auto* effect = static_cast<MotionBlurPostEffect*>(m_Program->Effect("MotionBlurPostEffect"));
     ASSERT_NE(effect, nullptr);
     auto field = [&] {
-        RenderTexture* t = effect->VelocityFieldTexture();
+        RenderTexture* t = NativeRenderTexture(effect->VelocityFieldTexture());
         RenderTexture::SetActive(t, 0, -1, 0);
         m_Device->BindPendingRenderTarget();
         std::vector<uint8_t> pixels(size_t(t->GetWidth()) * size_t(t->GetHeight()) * 4);
@@ -432,6 +433,47 @@ TEST_P(PostProcessPictureTest, MotionBlurObjectsFollowTheirComponent) {
     // The object drew with its own material again after the capture.
     EXPECT_NE(renderer->GetMaterial(0), capture.CaptureMaterial()->GetInstanceID());
     capture.OnDisable();
+}
+
+// The manager on a script camera: the camera renders into the screen-size colour buffer instead
+// of the display, and after it rendered the manager composes that frame into the display.
+TEST_P(PostProcessPictureTest, TheManagerComposesItsCamerasFrameIntoTheDisplay) {
+    GetRenderManager().SetWindowRect(Rectf(0, 0, kW, kH));
+    m_Bridge.display.width = kW;
+    m_Bridge.display.height = kH;
+    GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    auto* camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+    camera->SetClearFlags(2);
+    camera->SetBackgroundColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    auto readDisplay = [&] {
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        m_Device->BindPendingRenderTarget();
+        uint8_t p[4] = {};
+        gGL.glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    RenderTexture::SetActive(nullptr, 0, -1, 0);
+    m_Device->BindPendingRenderTarget();
+    gGL.glClearColor(0, 0, 0, 1);
+    gGL.glClear(GL_COLOR_BUFFER_BIT);
+
+    PostProcessConfiguration config;
+    PostProcessManager manager;
+    manager.composeShader = ScriptShader(m_Compose);
+    manager.defaultConfiguration = &config;
+    manager.Awake(ScriptCamera(camera));
+    manager.OnEnable();
+    manager.Start();
+    manager.Update(0.0f);
+    ASSERT_NE(manager.postProcessProgram(), nullptr);
+    ScriptCamera(camera)->Render();
+    EXPECT_EQ(readDisplay(), (Pixel{0, 0, 0, 255})); // the camera drew into the colour buffer
+    manager.OnPostRender();
+    const Pixel shown = readDisplay();
+    EXPECT_NEAR(shown[0], ToByte(0.25), 2);
+    EXPECT_NEAR(shown[1], ToByte(0.5), 2);
+    EXPECT_NEAR(shown[2], ToByte(0.75), 2);
+    manager.Destroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PostProcessPictureTest, ::testing::Values(2, 3),

@@ -6,7 +6,6 @@
 #include "PostProcessing/Effects/ComposeEffects.h"
 #include "PostProcessing/Effects/MotionBlurPostEffect.h"
 #include "PostProcessing/PostProcessProgram.h"
-#include "PostProcessing/PostProcessShading.h"
 #include "Shaders/Material.h"
 #include "Textures/Texture2D.h"
 #include "ferrox/runtime/Exception.h"
@@ -359,6 +358,38 @@ TEST_F(PostProcessProgramTest, ComposeOnlyEffectsPatchTheirProperties) {
     EXPECT_TRUE(Keyword("CHROMATIC_ABERRATION_DISABLED"));
 }
 
+// The shared helpers reach the engine through the script classes: the keyword pairs through
+// Shader.EnableKeyword / DisableKeyword, and a shader that is not found gives a hidden material
+// without a shader, which takes properties like any other.
+TEST_F(PostProcessProgramTest, HelpersSwitchKeywordsAndMakeMaterialsThroughTheScriptClasses) {
+    SwitchKeywordPair("MOTION_BLUR_ENABLED", "MOTION_BLUR_DISABLED");
+    EXPECT_TRUE(Keyword("MOTION_BLUR_ENABLED"));
+    EXPECT_FALSE(Keyword("MOTION_BLUR_DISABLED"));
+    SwitchKeywordPair("MOTION_BLUR_DISABLED", "MOTION_BLUR_ENABLED");
+    EXPECT_FALSE(Keyword("MOTION_BLUR_ENABLED"));
+    EXPECT_TRUE(Keyword("MOTION_BLUR_DISABLED"));
+
+    struct Case {
+        const char* shader;
+        bool found;
+    };
+    for (const Case& c : {Case{BloomPostEffect::SEPARABLE_BLUR_SHADER, true},
+                          Case{"Kelmira/Post Effect/Not There", false}}) {
+        ferrox::Ref<OndraEngine::Material> material = CreateEffectMaterial(c.shader, "Helper");
+        Ondra::Material* native = NativeMaterial(material.Get());
+        ASSERT_NE(native, nullptr) << c.shader;
+        EXPECT_STREQ(native->GetName(), "Helper");
+        EXPECT_EQ(native->GetHideFlags(), unsigned(kHideAndDontSave));
+        EXPECT_EQ(native->GetShader(), c.found ? FindShaderByName(c.shader) : nullptr) << c.shader;
+        SetMaterialFloat(material.Get(), "_BlurScale", 2.0f);
+        EXPECT_FLOAT_EQ(native->GetFloat(PropertyID("_BlurScale")), 2.0f) << c.shader;
+        const int id = native->GetInstanceID();
+        DestroyEffectMaterial(material);
+        EXPECT_EQ(material, nullptr);
+        EXPECT_EQ(FindObjectByInstanceIDNoLock(id), nullptr);
+    }
+}
+
 TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretchPair) {
     RenderTextureManager manager;
     MotionBlurPostEffectSettings s;
@@ -366,13 +397,16 @@ TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretc
     Camera* camera = MakeCamera();
     MotionBlurPostEffect blur;
     blur.Init(&s, ScriptCamera(camera), manager);
-    RenderTexture* field = blur.VelocityFieldTexture();
+    RenderTexture* field = NativeRenderTexture(blur.VelocityFieldTexture());
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetWidth(), 480);
     EXPECT_EQ(field->GetHeight(), 320);
     EXPECT_STREQ(field->GetName(), "MotionBlurPostEffect Velocity Field");
     ASSERT_NE(blur.VelocityFieldCamera(), nullptr);
-    EXPECT_FALSE(blur.VelocityFieldCamera()->GetEnabled());
+    EXPECT_FALSE(NativeCamera(blur.VelocityFieldCamera())->GetEnabled());
+    const GameObject* velocityObject = NativeCamera(blur.VelocityFieldCamera())->GetGameObjectPtr();
+    EXPECT_STREQ(velocityObject->GetName(), "MotionBlurPostEffect Velocity Camera");
+    EXPECT_EQ(velocityObject->GetHideFlags(), unsigned(kHideAndDontSave));
     EXPECT_TRUE(Keyword("MOTION_BLUR_STRETCH_GEOMETRY_OFF"));
     s.stretchBlurredGeometry = true;
     EXPECT_EQ(blur.Tick(&s), PostEffect::PipelineResetStatus::DontReset);
@@ -381,10 +415,10 @@ TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretc
     EXPECT_EQ(blur.Tick(&s), PostEffect::PipelineResetStatus::Reset);
     const int fieldID = field->GetInstanceID();
     blur.Destroy();
-    EXPECT_EQ(RenderTextureByID(fieldID), nullptr);
+    EXPECT_EQ(FindObjectByInstanceIDNoLock(fieldID), nullptr);
     EXPECT_EQ(blur.VelocityFieldCamera(), nullptr);
     blur.Init(&s, ScriptCamera(camera), manager);
-    EXPECT_EQ(blur.VelocityFieldTexture()->GetWidth(), 240);
+    EXPECT_EQ(NativeRenderTexture(blur.VelocityFieldTexture())->GetWidth(), 240);
     blur.Show();
     EXPECT_TRUE(blur.FirstTime());
     EXPECT_TRUE(Keyword("MOTION_BLUR_ENABLED"));
@@ -396,8 +430,8 @@ TEST_F(PostProcessProgramTest, MotionBlurSizesItsVelocityFieldAndCachesTheStretc
 TEST_F(PostProcessProgramTest, MotionBlurRollsThePreviousMatricesAroundTheCaptures) {
     struct Capture final : MotionBlurCaptureTarget {
         std::vector<std::string>* log;
-        Matrix4x4f seenV;
-        void PreMotionRender(Matrix4x4f& prevV, Matrix4x4f&) override {
+        OndraEngine::Matrix4x4 seenV{};
+        void PreMotionRender(OndraEngine::Matrix4x4& prevV, OndraEngine::Matrix4x4&) override {
             seenV = prevV;
             log->push_back("pre");
         }
@@ -420,10 +454,11 @@ TEST_F(PostProcessProgramTest, MotionBlurRollsThePreviousMatricesAroundTheCaptur
     EXPECT_FALSE(blur.FirstTime());
     const Matrix4x4f& v = camera->GetWorldToCameraMatrix();
     for (int i = 0; i < 16; ++i)
-        EXPECT_FLOAT_EQ(capture.seenV.m_Data[i], v.m_Data[i]) << i;
-    EXPECT_EQ(blur.VelocityFieldCamera()->GetClearFlags(), 2);
-    EXPECT_EQ(blur.VelocityFieldCamera()->GetTargetTexture(),
-              blur.VelocityFieldTexture()->GetInstanceID());
+        EXPECT_FLOAT_EQ((&capture.seenV.m00)[i], v.m_Data[i]) << i;
+    Camera* velocityCamera = NativeCamera(blur.VelocityFieldCamera());
+    ASSERT_NE(velocityCamera, nullptr);
+    EXPECT_EQ(velocityCamera->GetClearFlags(), 2);
+    EXPECT_EQ(velocityCamera->GetTargetTexture(), blur.VelocityFieldTexture()->GetInstanceID());
     MotionBlurPostEffect::DeregisterObject(&capture);
     EXPECT_TRUE(MotionBlurPostEffect::BlurredObjects().empty());
     blur.Destroy();

@@ -14,6 +14,7 @@
 #include "engine-api/Shaders/Material.h"
 
 #include "ScriptBridge.h"
+#include "ScriptHandles.h"
 
 #include "../../../Runtime/RenderTextures/tests/RenderTextureTestWorld.h"
 
@@ -81,15 +82,6 @@ private:
     int _passes = 0;
 };
 
-// The engine material behind a script handle (null for null or a destroyed one).
-inline Ondra::Material* NativeMaterial(OndraEngine::Material* material) {
-    Object* object =
-        material != nullptr ? FindObjectByInstanceIDNoLock(material->GetInstanceID()) : nullptr;
-    return object != nullptr && object->IsDerivedFrom(Ondra::Material::kClassID)
-               ? static_cast<Ondra::Material*>(object)
-               : nullptr;
-}
-
 inline std::string ReadShaderText(const char* file) {
     std::ifstream in(std::string(VORN_POSTPROCESSING_SHADERS_DIR) + "/" + file);
     std::stringstream text;
@@ -126,8 +118,8 @@ protected:
                                  "DepthOfFieldCopy.shader", "DebugOutput.shader",
                                  "MotionBlurCaptureVelocityField.shader", "MotionBlurDummy.shader",
                                  "MotionBlurDummySkinned.shader"})
-            Load(ReadShaderText(file));
-        compose = Load(PostProcessing::ComposeShaderText());
+            bridge.Index(Load(ReadShaderText(file)));
+        compose = bridge.Index(Load(PostProcessing::ComposeShaderText()));
         PostProcessing::PostProcessManager::SetScreenSize(960, 640);
     }
     void TearDown() override {

@@ -1,7 +1,6 @@
 // The render-texture manager and its wrappers, script code over the bridge on the recording
 // device: sharing, packing, cells' viewports, wrapped textures and the window, the screen
 // quad and the blit.
-#include "PostProcessing/PostProcessShading.h"
 #include "PostProcessing/RenderTextureManager.h"
 #include "Shaders/Material.h"
 #include "engine-api/Shaders/Material.h"
@@ -12,6 +11,7 @@
 #include <set>
 
 using namespace PostProcessing;
+using namespace PostProcessingTesting;
 
 namespace {
 

@@ -19,7 +19,9 @@ namespace data_folder_writer {
 
 namespace {
 
-// Text anchors and clipping as the styles store them.
+// Text anchors and clipping as the styles store them. The box, button, label and window
+// offsets follow the engine's own authorization dialog skin; every background is the one box
+// image the writer makes.
 constexpr int32_t kUpperLeft = 0, kUpperCenter = 1, kMiddleLeft = 3, kMiddleCenter = 4;
 constexpr int32_t kClip = 1;
 
@@ -67,20 +69,20 @@ GUIStyle Bar(int32_t box, float width, float height) {
 }
 
 GUIStyle Box(int32_t box) {
-    GUIStyle style = Framed(box, Even(4));
+    GUIStyle style = Framed(box, Offset(6, 6, 4, 4));
     style.m_Alignment = kUpperCenter;
     return style;
 }
 
 GUIStyle Button(int32_t box) {
-    GUIStyle style = Framed(box, Offset(6, 6, 3, 3));
+    GUIStyle style = Framed(box, Offset(8, 8, 4, 4));
     style.m_Alignment = kMiddleCenter;
     style.m_TextClipping = kClip;
     return style;
 }
 
 GUIStyle Toggle(int32_t box) {
-    GUIStyle style = Framed(box, Offset(6, 6, 3, 3));
+    GUIStyle style = Framed(box, Offset(8, 8, 4, 4));
     style.m_Alignment = kMiddleLeft;
     style.m_TextClipping = kClip;
     return style;
@@ -90,7 +92,7 @@ GUIStyle Label(int32_t) {
     GUIStyle style;
     for (int state = 0; state < 8; ++state)
         style.GetStyleState(state).m_TextColor = kText;
-    style.m_Padding = Offset(2, 2, 3, 3);
+    style.m_Padding = Offset(6, 6, 4, 4);
     style.m_Margin = Even(4);
     style.m_WordWrap = true;
     return style;
@@ -109,11 +111,14 @@ GUIStyle TextArea(int32_t box) {
     return style;
 }
 
+// The title sits in the top padding; the border stays at the box image's 6 texels.
 GUIStyle Window(int32_t box) {
-    GUIStyle style = Framed(box, Offset(8, 8, 22, 8));
+    GUIStyle style = Framed(box, Offset(8, 8, 20, 5));
+    for (int state = 0; state < 8; ++state)
+        style.GetStyleState(state).m_TextColor = kBrightText;
+    style.m_Margin = Even(0);
     style.m_Alignment = kUpperCenter;
     style.m_ContentOffset = Vector2f(0, -18);
-    style.m_Overflow = Even(0);
     return style;
 }
 

@@ -170,11 +170,11 @@ TEST_F(BuiltinSkin, TheWrittenSkinLoadsWithItsFontStylesAndSettings) {
         float fixedHeight;
     };
     const Case cases[] = {
-        {skin->m_box, "box", "GameSkin/box.png", {4, 4, 4, 4}, 1, false, 0},
-        {skin->m_button, "button", "GameSkin/box.png", {6, 6, 3, 3}, 4, false, 0},
-        {skin->m_label, "label", "<none>", {2, 2, 3, 3}, 0, true, 0},
+        {skin->m_box, "box", "GameSkin/box.png", {6, 6, 4, 4}, 1, false, 0},
+        {skin->m_button, "button", "GameSkin/box.png", {8, 8, 4, 4}, 4, false, 0},
+        {skin->m_label, "label", "<none>", {6, 6, 4, 4}, 0, true, 0},
         {skin->m_textArea, "textarea", "GameSkin/box.png", {4, 4, 4, 4}, 0, true, 0},
-        {skin->m_window, "window", "GameSkin/box.png", {8, 8, 22, 8}, 1, false, 0},
+        {skin->m_window, "window", "GameSkin/box.png", {8, 8, 20, 5}, 1, false, 0},
         {skin->m_horizontalSlider,
          "horizontalslider",
          "GameSkin/box.png",
@@ -202,6 +202,10 @@ TEST_F(BuiltinSkin, TheWrittenSkinLoadsWithItsFontStylesAndSettings) {
     EXPECT_EQ(box.m_Margin.m_Bottom, 4);
     EXPECT_FLOAT_EQ(box.m_Normal.m_TextColor.r, 0.9f);
     EXPECT_EQ(NameOf(box.m_Hover.m_Background), "GameSkin/box.png");
+    const ::GUIStyle& window = Native(skin->m_window);
+    EXPECT_EQ(window.m_Border.m_Top, 6);
+    EXPECT_FLOAT_EQ(window.m_ContentOffset.y, -18.0f);
+    EXPECT_FLOAT_EQ(window.m_Normal.m_TextColor.g, 1.0f);
     // The last fields read are the settings: they have the written values, not the defaults.
     ASSERT_NE(skin->m_Settings, nullptr);
     EXPECT_TRUE(skin->m_Settings->m_DoubleClickSelectsWord);

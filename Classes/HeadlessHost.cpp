@@ -12,6 +12,7 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationFolders.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "IMGUI/IMGUIModule.h"
 #include "Input/InputManager.h"
@@ -283,14 +284,29 @@ const HostFrameSummary& HeadlessAppController::Summary() {
 void SetHeadlessPlayerModules() {
     // The engine modules of the player, each after what it needs (the boot adds what they
     // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
-    // scripting bridge). With the OpenGL ES 3.0 device first, the rendering API selection
-    // takes ES 3.0 and falls back to ES 2.0.
-    SetPlayerEngineModules(
-        {&GfxDeviceGLES30Module(), &ShadersModule(), &ProceduralModule(), &CameraModule(),
-         &TextureBindingsModule(), &ShaderBindingsModule(), &MeshesModule(), &MeshBindingsModule(),
-         &CameraBindingsModule(), &RenderTexturesModule(), &RenderTextureBindingsModule(),
-         &SpriteRendererModule(), &SpriteBindingsModule(), &LightsModule(), &LightBindingsModule(),
-         &IMGUIModule(), &TextBindingsModule(), &ScriptBindingsModule(), &ApplicationModule()});
+    // scripting bridge). The script-field serializer reads the fields of script-backed assets
+    // (the built-in skin) and behaviours. With the OpenGL ES 3.0 device first, the rendering API
+    // selection takes ES 3.0 and falls back to ES 2.0.
+    SetPlayerEngineModules({&GfxDeviceGLES30Module(),
+                            &ShadersModule(),
+                            &ProceduralModule(),
+                            &CameraModule(),
+                            &TextureBindingsModule(),
+                            &ShaderBindingsModule(),
+                            &MeshesModule(),
+                            &MeshBindingsModule(),
+                            &CameraBindingsModule(),
+                            &RenderTexturesModule(),
+                            &RenderTextureBindingsModule(),
+                            &SpriteRendererModule(),
+                            &SpriteBindingsModule(),
+                            &LightsModule(),
+                            &LightBindingsModule(),
+                            &IMGUIModule(),
+                            &TextBindingsModule(),
+                            &ScriptFieldsModule(),
+                            &ScriptBindingsModule(),
+                            &ApplicationModule()});
 }
 
 int RunHeadlessHost(const HostOptions& options) {

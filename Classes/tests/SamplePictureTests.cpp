@@ -45,9 +45,6 @@ const char* const kExpected[] = {
     "OndraEngine.CacheIndex",
     // The mouse-event dispatch of physics raycasts (not built yet).
     "DoSendMouseEvents in [OndraEngine.dll]OndraEngine.SendMouseEvents",
-    // The built-in skin, which the data-folder writer cannot make (its fields are the script
-    // class's): the GUI falls back to a skin of default styles and asks again each frame.
-    "The resource GameSkin/GameSkin.guiskin could not be loaded",
 };
 
 // The driver's extension names ("GL_KHR_no_error") are not messages.

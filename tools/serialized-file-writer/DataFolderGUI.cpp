@@ -1,6 +1,7 @@
 #include "DataFolderGUI.h"
 
 #include "BuiltinShaderTexts.h"
+#include "DataFolderSkin.h"
 
 #include "Core/BaseObject/Object.h"
 #include "Fonts/Font.h"
@@ -34,9 +35,7 @@ constexpr int32_t kClipTextShaderID = 9001;
 constexpr int32_t kSpriteShaderID = 10753;
 constexpr int32_t kSpriteMaterialID = 10754;
 constexpr int32_t kFontMaterialID = 10100;
-constexpr int32_t kFontID = 10102;
 constexpr int32_t kFontTextureID = 10103;
-constexpr int32_t kBoxTextureID = 11001;
 constexpr int kBoxSize = 16;
 constexpr int kDefaultFontSize = 16;
 constexpr int kFontTextureSize = 64;
@@ -175,18 +174,19 @@ std::vector<char> ReadFile(const std::string& path) {
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void AddDefaultFont(const DataFolderSpec::CreateObject& create, Shader* fontShader,
+// False when the font is not made.
+bool AddDefaultFont(const DataFolderSpec::CreateObject& create, Shader* fontShader,
                     const std::string& fontDataPath) {
     std::vector<char> data = ReadFile(fontDataPath);
     FontMetrics metrics;
     if (data.empty() || fontShader == nullptr || !MeasureFont(data, metrics))
-        return;
+        return false;
     auto* texture = static_cast<Texture2D*>(create(kFontTextureID, ClassID_Texture2D));
     auto* material =
         static_cast<Ondra::Material*>(create(kFontMaterialID, Ondra::Material::kClassID));
-    auto* font = static_cast<Font*>(create(kFontID, ClassID_Font));
+    auto* font = static_cast<Font*>(create(kBuiltinFontID, ClassID_Font));
     if (texture == nullptr || material == nullptr || font == nullptr)
-        return;
+        return false;
     // The font engine draws the characters into this texture and sizes it as it needs.
     texture->Reset();
     texture->SetName("Arial.ttf");
@@ -205,12 +205,13 @@ void AddDefaultFont(const DataFolderSpec::CreateObject& create, Shader* fontShad
     font->GetFontData() = std::move(data);
     font->SetMaterial(material);
     font->SetTexture(texture);
+    return true;
 }
 
 // "GameSkin/box.png": a white box with rounded corners and a lighter rim, mostly opaque, for
 // GUI backgrounds to tint (drawn with 6-texel borders).
 void AddBoxTexture(const DataFolderSpec::CreateObject& create) {
-    auto* texture = static_cast<Texture2D*>(create(kBoxTextureID, ClassID_Texture2D));
+    auto* texture = static_cast<Texture2D*>(create(kBuiltinBoxTextureID, ClassID_Texture2D));
     if (texture == nullptr)
         return;
     texture->Reset();
@@ -265,9 +266,12 @@ void AddBuiltinGUIObjects(DataFolderSpec& spec, const std::string& fontDataPath)
                 material->GetSavedProperties().colors[PropertyID("_Color")] =
                     ColorRGBAf(1, 1, 1, 1);
             }
-        AddDefaultFont(create, CreateShader(create, kFontShaderID, "Font.shader", FontShaderText()),
-                       fontDataPath);
+        if (AddDefaultFont(create,
+                           CreateShader(create, kFontShaderID, "Font.shader", FontShaderText()),
+                           fontDataPath))
+            AddBuiltinSkinScript(create);
     });
+    spec.builtinObjects.push_back(BuiltinSkinObject());
 }
 
 } // namespace data_folder_writer

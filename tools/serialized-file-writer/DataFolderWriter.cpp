@@ -73,6 +73,11 @@ public:
         m_Writer.AddObject(pathID, classID, std::move(bytes));
     }
 
+    // Bytes made while the file is written, after its objects are created; empty: left out.
+    void AddMade(int32_t pathID, int32_t classID, std::function<std::vector<uint8_t>()> make) {
+        m_Made.push_back(MadeObject{pathID, classID, std::move(make)});
+    }
+
     bool Write(const std::string& path, std::string& error) {
         PersistentManager& persistent = *GetPersistentManager();
         persistent.PushActiveFile(m_FileIndex);
@@ -81,6 +86,9 @@ public:
             WriteObjectToBytes(*pending.object, bytes, kTransferReadWriteFromSerializedFile);
             m_Writer.AddObject(pending.pathID, pending.classID, std::move(bytes));
         }
+        for (const MadeObject& made : m_Made)
+            if (std::vector<uint8_t> bytes = made.make(); !bytes.empty())
+                m_Writer.AddObject(made.pathID, made.classID, std::move(bytes));
         persistent.PopActiveFile();
         // Game objects go with their hierarchy; everything else one by one.
         for (const PendingObject& pending : m_Objects)
@@ -102,11 +110,18 @@ public:
     }
 
 private:
+    struct MadeObject {
+        int32_t pathID;
+        int32_t classID;
+        std::function<std::vector<uint8_t>()> make;
+    };
+
     std::string m_Name;
     serialized_file_writer::SerializedFileWriter m_Writer;
     std::vector<uint8_t> m_Header;
     int32_t m_FileIndex = -1;
     std::vector<PendingObject> m_Objects;
+    std::vector<MadeObject> m_Made;
 };
 
 // count game objects with transforms; every fifth is a root, the next four its children.
@@ -232,8 +247,6 @@ std::vector<uint8_t> NamedAssetBytes(const std::string& name) {
 std::vector<uint8_t> BuiltinObjectBytes(const BuiltinObject& object) {
     if (object.classID == kShaderClassID)
         return ShaderAssetBytes(object.name, object.script);
-    if (object.makeBytes)
-        return object.makeBytes();
     return NamedAssetBytes(object.name);
 }
 
@@ -275,9 +288,13 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
             return false;
     }
     if (!spec.builtinObjects.empty() || !spec.builtinScenes.empty()) {
-        FileBuilder builtin("library/ondra default resources");
-        for (const BuiltinObject& object : spec.builtinObjects)
-            builtin.AddRaw(object.localIdentifier, object.classID, BuiltinObjectBytes(object));
+        FileBuilder builtin(kBuiltinResourceFileName);
+        for (const BuiltinObject& object : spec.builtinObjects) {
+            if (object.classID != kShaderClassID && object.makeBytes)
+                builtin.AddMade(object.localIdentifier, object.classID, object.makeBytes);
+            else
+                builtin.AddRaw(object.localIdentifier, object.classID, BuiltinObjectBytes(object));
+        }
         for (const auto& scene : spec.builtinScenes)
             scene([&builtin](int32_t pathID, int32_t classID) {
                 return builtin.Create(pathID, classID);

@@ -32,8 +32,9 @@ struct BuiltinObject {
     // Shaders (class 48) only: the shader text. A shader is written in the shader asset's
     // stream form (the text, no dependencies, marked baked).
     std::string script;
-    // Other classes: when set, the object's stream bytes, made while the writer's engine runs
-    // (with the spec's extra modules booted); else a plain named asset.
+    // Other classes: when set, the object's stream bytes, made while the file is written (with
+    // the spec's extra modules booted, references to the file's objects written as (0, path
+    // ID)); empty bytes leave the object out. Else a plain named asset.
     std::function<std::vector<uint8_t>()> makeBytes;
 };
 
@@ -70,6 +71,9 @@ struct DataFolderSpec {
     // at a path ID of the level file (path IDs from kSceneFirstPathID up are free). Null: none.
     std::function<void(const CreateObject& create)> levelZeroScene;
 };
+
+// The built-in resource file's path while it is written (its objects' instance IDs map to it).
+inline constexpr const char* kBuiltinResourceFileName = "library/ondra default resources";
 
 // The first path ID a level-zero scene may use.
 inline constexpr int32_t kSceneFirstPathID = 1000000;

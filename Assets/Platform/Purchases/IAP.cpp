@@ -54,8 +54,6 @@ template <class F> void Guarded(const char* callback, F&& body) {
     }
 }
 
-PurchaseKit* s_CallbacksKit = nullptr;
-
 } // namespace
 
 // Product
@@ -243,12 +241,10 @@ void IAPBase::finishProductsValidation() {
 FERROX_DESCRIBE(IAPCocoa) {}
 
 ferrox::Ref<IAPCocoa> IAPCocoa::New() {
-    PurchaseKit& kit = PurchaseKitSlot().Get();
-    if (s_CallbacksKit != &kit) {
-        kit.IAPSetCallbacks(&IAPCocoa::CreateProduct, &IAPCocoa::TransactionUpdated,
-                            &IAPCocoa::RestoreFinished);
-        s_CallbacksKit = &kit;
-    }
+    // Each bridge hands the callbacks over again: the kit installed now may not be the one
+    // an earlier bridge met (a later call replaces them).
+    PurchaseKitSlot().Get().IAPSetCallbacks(&IAPCocoa::CreateProduct, &IAPCocoa::TransactionUpdated,
+                                            &IAPCocoa::RestoreFinished);
     State();
     return ferrox::New<IAPCocoa>();
 }

@@ -192,8 +192,7 @@ public:
     };
 
     IAPCocoa() = default;
-    // Hands the three callbacks to the installed purchase kit (again when another kit has
-    // been installed since).
+    // Hands the three callbacks to the installed purchase kit.
     static ferrox::Ref<IAPCocoa> New();
 
     // The native callbacks (entered on the main thread; a handler's failure is logged and goes

@@ -185,8 +185,7 @@ TEST(IAPCocoaTest, OperationsGoToTheKitAndRefusedArgumentsAskNothing) {
     ferrox::Ref<IAPCocoa> iap = IAPCocoa::New();
     ASSERT_EQ(kit.calls, std::vector<std::string>{"callbacks"});
     EXPECT_EQ(kit.transaction, &IAPCocoa::TransactionUpdated);
-    IAPCocoa::New(); // the same kit keeps its callbacks
-    EXPECT_EQ(kit.calls.size(), 1u);
+    kit.calls.clear();
 
     struct Refused {
         std::function<void()> call;
@@ -215,7 +214,7 @@ TEST(IAPCocoaTest, OperationsGoToTheKitAndRefusedArgumentsAskNothing) {
         }
     }
     EXPECT_TRUE(Events().empty());
-    EXPECT_EQ(kit.calls.size(), 1u);
+    EXPECT_TRUE(kit.calls.empty());
 
     iap->ValidateProducts(Ids({"a", "b"}));
     iap->StartTransaction(ferrox::NewString("a"));
@@ -225,9 +224,8 @@ TEST(IAPCocoaTest, OperationsGoToTheKitAndRefusedArgumentsAskNothing) {
     iap->StartProcessing();
     iap->StopProcessing();
     EXPECT_TRUE(iap->IsEnabled());
-    EXPECT_EQ(kit.calls,
-              (std::vector<std::string>{"callbacks", "validate 2 a b", "buy a 1", "buy b 4",
-                                        "finalize t9", "restore", "start", "stop"}));
+    EXPECT_EQ(kit.calls, (std::vector<std::string>{"validate 2 a b", "buy a 1", "buy b 4",
+                                                   "finalize t9", "restore", "start", "stop"}));
     EXPECT_EQ(Events(), (std::vector<std::string>{"validating a b", "restoring"}));
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -683,11 +684,14 @@ bool InstallStore(std::string folder, std::string* error) {
         return false;
     }
     const std::string dir = folder + "/Store";
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);
+    if (made) {
         if (error)
-            *error = dir + ": " + std::strerror(errno);
+            *error = dir + ": " + made.message();
         return false;
     }
+    ::chmod(dir.c_str(), 0700);
     std::unique_ptr<Store> store =
         Store::Open(dir + "/products.txt", dir + "/paymentqueue.db", error);
     if (!store)

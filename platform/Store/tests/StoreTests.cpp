@@ -167,5 +167,21 @@ TEST(StoreQueueTest, UnfinishedTransactionsAreKeptInTheQueueFile) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(StoreInstallTest, TheStoreLivesInAFolderOfItsOwnBesideThePreferences) {
+    const std::filesystem::path folder = TempFolder();
+    std::string error;
+    ASSERT_TRUE(InstallStore((folder / "not" / "yet").string(), &error)) << error;
+    ASSERT_NE(DefaultStore(), nullptr);
+    EXPECT_TRUE(DefaultStore()->CanMakePayments());
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "not" / "yet" / "Store"));
+    Write(folder / "not" / "yet" / "Store" / "products.txt", "gems\t4.99\n");
+    EXPECT_FALSE(InstallStore((folder / "not" / "yet").string(), &error));
+    EXPECT_NE(error.find("products.txt: line 1: a product needs 6"), std::string::npos) << error;
+    EXPECT_NE(DefaultStore(), nullptr); // the store stays as it was
+    UninstallStore();
+    EXPECT_EQ(DefaultStore(), nullptr);
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 } // namespace Tarnwick::Platform::Store

@@ -135,17 +135,20 @@ TEST_F(BridgeTest, PurchasesReachTheGameWithTheirOutcome) {
             if (line.back() == '@')
                 line = line.substr(0, line.size() - 1) + id + " " + receipt;
         EXPECT_EQ(Events(), expected);
-        if (std::string(buy.product) == "euro")
+        if (std::string(buy.product) == "euro") {
             EXPECT_TRUE(receipt.empty()); // no receipt: an empty text
-        if (std::string(buy.product) == "gems")
+        }
+        if (std::string(buy.product) == "gems") {
             EXPECT_EQ(receipt.size(), 40u); // 24 random bytes and the identifier: 28 bytes
+        }
         if (std::string(buy.product) == "fail" || std::string(buy.product) == "cancel") {
             EXPECT_TRUE(id.empty()); // finished by the bridge
             EXPECT_NE(console.find("IAP: Transaction failed with error: "), std::string::npos);
         }
-        if (std::string(buy.product) == "unknown")
+        if (std::string(buy.product) == "unknown") {
             EXPECT_NE(console.find("IAP: attempt to purchase non-validated item unknown"),
                       std::string::npos);
+        }
     }
 
     // Paid transactions stay until the game finalizes them.

@@ -319,24 +319,24 @@ void IAPCocoa::TransactionUpdated(const char* productIdentifier, std::int32_t st
         const ferrox::StringRef product = Text(productIdentifier);
         switch (static_cast<TransactionState>(state)) {
         case TransactionState::Purchasing:
-            s.onTransactionStarted->Invoke(product);
+            Raise(s.onTransactionStarted, product);
             break;
         case TransactionState::Purchased:
-            s.onTransactionCompleted->Invoke(product, quantity, Text(transactionIdentifier),
-                                             Text(receipt));
+            Raise(s.onTransactionCompleted, product, quantity, Text(transactionIdentifier),
+                  Text(receipt));
             break;
         case TransactionState::Failed:
             if (errorCode == 2)
-                s.onTransactionCancelled->Invoke(product);
+                Raise(s.onTransactionCancelled, product);
             else
-                s.onTransactionFailed->Invoke(product, Text(errorDescription), errorCode);
+                Raise(s.onTransactionFailed, product, Text(errorDescription), errorCode);
             break;
         case TransactionState::Restored:
-            s.onTransactionRestored->Invoke(product, quantity, Text(transactionIdentifier),
-                                            Text(receipt));
+            Raise(s.onTransactionRestored, product, quantity, Text(transactionIdentifier),
+                  Text(receipt));
             break;
         case TransactionState::Deferred:
-            s.onTransactionDeferred->Invoke(product);
+            Raise(s.onTransactionDeferred, product);
             break;
         default:
             break;
@@ -347,9 +347,9 @@ void IAPCocoa::TransactionUpdated(const char* productIdentifier, std::int32_t st
 void IAPCocoa::RestoreFinished(const char* errorDescription, std::int32_t errorCode) {
     Guarded("RestoreFinished", [&] {
         if (errorDescription)
-            State().onFinishedRestoringWithError->Invoke(Text(errorDescription), errorCode);
+            Raise(State().onFinishedRestoringWithError, Text(errorDescription), errorCode);
         else
-            State().onFinishedRestoring->Invoke();
+            Raise(State().onFinishedRestoring);
     });
 }
 

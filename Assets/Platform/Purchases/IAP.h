@@ -89,6 +89,12 @@ using ErrorHandler = System::Action<ferrox::StringRef, std::int32_t>; // message
 using NotificationHandler = System::Action<>;
 using ProductIdsHandler = System::Action<ferrox::ArrayRef<ferrox::StringRef>>;
 
+// Raises an event; a delegate whose handlers were all removed raises nothing.
+template <class D, class... A> void Raise(const ferrox::Ref<D>& handlers, A&&... args) {
+    if (handlers)
+        handlers->Invoke(std::forward<A>(args)...);
+}
+
 // The twelve events: (name, handler type).
 #define VORN_IAP_EVENTS(E)                                                                         \
     E(onTransactionCompleted, TransactionHandler)                                                  \

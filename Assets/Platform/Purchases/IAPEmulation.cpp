@@ -75,38 +75,37 @@ void EmulationStep::Run() {
         switch (position) {
         case -1:
             // A purchase nobody will answer would leave the game waiting for good.
-            s.onTransactionFailed->Invoke(
-                productId, ferrox::NewString("Product " + id + " has not been validated"), 0);
+            Raise(s.onTransactionFailed, productId,
+                  ferrox::NewString("Product " + id + " has not been validated"), 0);
             return;
         case 1:
-            s.onTransactionFailed->Invoke(
-                productId, ferrox::NewString("Product auto failed for test purpose"), 0);
+            Raise(s.onTransactionFailed, productId,
+                  ferrox::NewString("Product auto failed for test purpose"), 0);
             return;
         case 2:
-            s.onTransactionCancelled->Invoke(productId);
+            Raise(s.onTransactionCancelled, productId);
             return;
         case 3:
-            s.onTransactionDeferred->Invoke(productId);
+            Raise(s.onTransactionDeferred, productId);
             IAPEmulationTimer::SetTimer(IAPEditor::DELAY,
                                         Make(CompleteDeferred, productId, quantity));
             return;
         default:
-            s.onTransactionCompleted->Invoke(productId, quantity, Empty(), Empty());
+            Raise(s.onTransactionCompleted, productId, quantity, Empty(), Empty());
             return;
         }
     }
     case CompleteDeferred:
-        s.onTransactionCompleted->Invoke(productId, quantity, Empty(), Empty());
+        Raise(s.onTransactionCompleted, productId, quantity, Empty(), Empty());
         return;
     case Restore:
-        s.onTransactionRestored->Invoke(productId, 1, Empty(), Empty());
+        Raise(s.onTransactionRestored, productId, 1, Empty(), Empty());
         return;
     case RestoreDone:
-        s.onFinishedRestoring->Invoke();
+        Raise(s.onFinishedRestoring);
         return;
     case RestoreFailed:
-        s.onFinishedRestoringWithError->Invoke(ferrox::NewString("Failed for testing purposes"),
-                                               -1);
+        Raise(s.onFinishedRestoringWithError, ferrox::NewString("Failed for testing purposes"), -1);
         return;
     default:
         return;
@@ -173,7 +172,7 @@ void IAPEditor::ValidateIAPProducts(ferrox::ArrayRef<ferrox::StringRef> products
 }
 
 void IAPEditor::BuyIAPWithProductID(ferrox::StringRef productId, std::int32_t quantity) {
-    State().onTransactionStarted->Invoke(productId);
+    Raise(State().onTransactionStarted, productId);
     IAPEmulationTimer::SetTimer(DELAY,
                                 EmulationStep::Make(EmulationStep::Buy, productId, quantity));
 }

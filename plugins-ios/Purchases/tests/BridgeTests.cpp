@@ -192,9 +192,14 @@ TEST_F(BridgeTest, ValidationPassesFollowTheStore) {
     EXPECT_EQ(ValidatedIds(), std::vector<std::string>{"euro"});
     // An empty response: nothing new, and the products bought so far stay buyable.
     Events().clear();
+    const int token = Platform::DefaultNotificationCenter().AddObserver(
+        kResponseNotification, [](const std::string&, const Platform::UserInfo& info) {
+            Events().push_back("notified [" + info.at(kResponseProductsKey) + "]");
+        });
     IAPValidateProducts(nullptr, 0);
     Pump();
-    EXPECT_EQ(Events(), std::vector<std::string>{"validated false"});
+    Platform::DefaultNotificationCenter().RemoveObserver(token);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"notified []", "validated false"}));
     const char* ids[] = {"unknown", "gems", nullptr};
     IAPValidateProducts(ids, 1);
     Pump();

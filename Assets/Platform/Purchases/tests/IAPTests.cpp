@@ -176,6 +176,9 @@ TEST(IAPTransactionTest, AHandlersFailureStopsAtTheCallback) {
         [](ferrox::StringRef) { ferrox::Throw<System::FormatException>("handler broke"); }));
     EXPECT_NO_THROW(IAPCocoa::TransactionUpdated("p", 0, nullptr, nullptr, 1, 0, nullptr));
     EXPECT_EQ(Events(), std::vector<std::string>{"started p"});
+    // An event left without handlers raises nothing.
+    IAPBase::State().onTransactionStarted = nullptr;
+    EXPECT_NO_THROW(IAPCocoa::TransactionUpdated("p", 0, nullptr, nullptr, 1, 0, nullptr));
 }
 
 TEST(IAPCocoaTest, OperationsGoToTheKitAndRefusedArgumentsAskNothing) {

@@ -3,6 +3,8 @@
 // asks the platform store through the native purchase kit (PurchaseKit.h).
 #pragma once
 
+#include "Platform/Purchases/PurchaseKit.h"
+
 #include "ferrox/corlib/System/Decimal.h"
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Array.h"
@@ -196,6 +198,11 @@ public:
         Deferred = 4,
         Unknown = 5,
     };
+
+    // The callbacks handed to the native side.
+    using CreateProductCallback = IAPProductCallback;
+    using TransactionUpdatedCallback = IAPTransactionCallback;
+    using RestoreFinishedCallback = IAPRestoreCallback;
 
     IAPCocoa() = default;
     // Hands the three callbacks to the installed purchase kit.

@@ -122,13 +122,13 @@ ferrox::corlib::IteratorTask Wait(std::int32_t delay, ferrox::Ref<System::Action
     Engine::GetEngineCoroutines().destroy(gameObject);
 }
 
-class IAPLogger : public Diagnostics::LoggerSingleton<IAPLogger> {
+} // namespace
+
+class IAPLogging::Logger : public Diagnostics::LoggerSingleton<IAPLogging::Logger> {
 public:
     static constexpr std::string_view kClassName = "Logger";
-    IAPLogger() { SetLoggerName("Package.IAPLogger"); }
+    Logger() { SetLoggerName("Package.IAPLogger"); }
 };
-
-} // namespace
 
 // IAPDummy
 
@@ -227,7 +227,7 @@ ferrox::Ref<IAPLogging> IAPLogging::New(ferrox::Ref<System::Object> concrete) {
     if (dynamic_cast<IIAP*>(concrete.Get()) == nullptr)
         ferrox::Throw<System::ArgumentException>(
             "The wrapped purchase bridge must implement IIAP\nParameter name: concrete");
-    IAPLogger::Instance();
+    Logger::Instance();
     ferrox::Ref<IAPLogging> logging = ferrox::New<IAPLogging>();
     logging->_concrete = std::move(concrete);
     IIAP& wrapped = logging->Concrete();

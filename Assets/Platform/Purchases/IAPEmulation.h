@@ -69,6 +69,8 @@ class IAPLogging final : public System::Object, public IIAP {
     FERROX_CLASS(IAPLogging, System::Object)
 public:
     VORN_IAP_LOGGING_FIELDS(FERROX_DECLARE_FIELD)
+    // The named logger "Package.IAPLogger".
+    class Logger;
     IAPLogging() = default;
     // `concrete` must implement IIAP.
     static ferrox::Ref<IAPLogging> New(ferrox::Ref<System::Object> concrete);

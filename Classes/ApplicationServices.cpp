@@ -32,6 +32,7 @@
 #include "WebStreams/WebStreamData.h"
 #include "WebStreams/WebStreamsModule.h"
 
+#include "Purchases/IAPBridge.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "ferrox/corlib/ClassLibrary.h"
 #include "ferrox/runtime/Runtime.h"
@@ -52,6 +53,7 @@ void InstallApplicationServices() {
     InstallPlatformScreenManager();
     InstallVideoTextureServices();
     ScreenCaptureBackendSlot().Install(&GetScreenCaptureBackendGLES());
+    Tarnwick::Plugins::Purchases::InstallPurchases();
 }
 
 // The main surface goes before the device does.
@@ -69,6 +71,7 @@ void UninstallApplicationServices() {
     UninstallPlatformScreenManager();
     UninstallVideoTextureServices();
     ScreenCaptureBackendSlot().Reset();
+    Tarnwick::Plugins::Purchases::UninstallPurchases();
 }
 
 const ferrox::ImageDefinition kImages[] = {

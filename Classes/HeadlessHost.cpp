@@ -33,6 +33,7 @@
 #include "Shaders/ShadersModule.h"
 #include "Sprites/ScriptBindings/SpriteBindings.h"
 #include "Sprites/SpriteRendererModule.h"
+#include "Store/Store.h"
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Utilities/ScreenCapture.h"
@@ -314,6 +315,9 @@ int RunHeadlessHost(const HostOptions& options) {
     std::fflush(stdout);
     SetHeadlessPlayerModules();
     Tarnwick::Platform::InstallPlatformStores();
+    std::string storeError;
+    if (!Tarnwick::Platform::Store::InstallStore({}, &storeError))
+        std::fprintf(stderr, "The store is not available: %s\n", storeError.c_str());
     SetProcessExitHandler(&HostExit);
     SetApplicationInput(&GetHostApplicationInput());
     // The statistics service is configured by the environment; without it no report is sent.

@@ -113,6 +113,11 @@ void StopCoroutine(EngineObjectId behaviour, const ferrox::Ref<System::Object>& 
         host->StopCoroutine(enumerator.Get());
 }
 
+void Destroy(EngineObjectId id) {
+    if (auto object = Find<OndraEngine::Object>(id))
+        OndraEngine::Object::Destroy(object.Get());
+}
+
 EngineCoroutines Defaults() {
     EngineCoroutines e;
     e.newGameObject = &NewGameObject;
@@ -123,6 +128,7 @@ EngineCoroutines Defaults() {
     e.setUseGUILayout = &SetUseGUILayout;
     e.startCoroutine = &StartCoroutine;
     e.stopCoroutine = &StopCoroutine;
+    e.destroy = &Destroy;
     return e;
 }
 
@@ -149,6 +155,7 @@ void SetEngineCoroutines(EngineCoroutines engine) {
     VORN_ENGINE_DEFAULT(setUseGUILayout)
     VORN_ENGINE_DEFAULT(startCoroutine)
     VORN_ENGINE_DEFAULT(stopCoroutine)
+    VORN_ENGINE_DEFAULT(destroy)
 #undef VORN_ENGINE_DEFAULT
     Current() = std::move(engine);
 }

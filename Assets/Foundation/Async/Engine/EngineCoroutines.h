@@ -1,10 +1,10 @@
 // The narrow seam to the engine's script API that the coroutine starters need: a persistent game
 // object with a hidden behaviour that owns coroutines. It stands for OndraEngine.GameObject (new
-// named object, AddComponent of a script behaviour), OndraEngine.Object (DontDestroyOnLoad, the
-// equality with none that is true for a destroyed object) and OndraEngine.FerroxBehaviour
-// (enabled, useGUILayout, StartCoroutine, StopCoroutine). The defaults answer through those
-// engine script classes whenever the engine registered their calls; a process without the
-// engine (a unit test of game code) gets "nothing there": no object is ever made, so no
+// named object, AddComponent of a script behaviour), OndraEngine.Object (DontDestroyOnLoad,
+// Destroy, the equality with none that is true for a destroyed object) and
+// OndraEngine.FerroxBehaviour (enabled, useGUILayout, StartCoroutine, StopCoroutine). The defaults
+// answer through those engine script classes whenever the engine registered their calls; a process
+// without the engine (a unit test of game code) gets "nothing there": no object is ever made, so no
 // coroutine runs. Tests install an engine that steps frames.
 #pragma once
 
@@ -42,6 +42,8 @@ struct EngineCoroutines {
         startCoroutine;
     std::function<void(EngineObjectId behaviour, const ferrox::Ref<System::Object>& enumerator)>
         stopCoroutine;
+    // OndraEngine.Object.Destroy: the object goes at the end of the frame.
+    std::function<void(EngineObjectId)> destroy;
 };
 
 // The seam in use; SetEngineCoroutines(EngineCoroutines{}) restores the defaults.

@@ -47,6 +47,7 @@ FakeEngine::FakeEngine() {
         if (it != m_Coroutines.end())
             m_Coroutines.erase(it);
     };
+    e.destroy = [this](EngineObjectId id) { Destroy(id); };
     SetEngineCoroutines(std::move(e));
 }
 

@@ -1,6 +1,7 @@
 #include "Classes/ApplicationServices.h"
 #include "Classes/UI/PlatformScreenManager.h"
 
+#include "Classes/DeviceBridges.h"
 #include "Classes/DeviceFacts.h"
 #include "Classes/GameCenter.h"
 #include "Classes/GameScriptImage.h"
@@ -52,6 +53,7 @@ void InstallApplicationServices() {
     InstallPlatformScreenManager();
     InstallVideoTextureServices();
     ScreenCaptureBackendSlot().Install(&GetScreenCaptureBackendGLES());
+    InstallDeviceBridges();
 }
 
 // The main surface goes before the device does.
@@ -69,6 +71,7 @@ void UninstallApplicationServices() {
     UninstallPlatformScreenManager();
     UninstallVideoTextureServices();
     ScreenCaptureBackendSlot().Reset();
+    UninstallDeviceBridges();
 }
 
 const ferrox::ImageDefinition kImages[] = {

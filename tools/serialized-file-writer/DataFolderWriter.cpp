@@ -274,6 +274,8 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
         if (!shared.Write(AppendPathName(dataFolder, sharedFile), error))
             return false;
     }
+    if (!WriteAppInfo(applicationFolder, spec, error))
+        return false;
     if (!spec.builtinObjects.empty() || !spec.builtinScenes.empty()) {
         FileBuilder builtin("library/ondra default resources");
         for (const BuiltinObject& object : spec.builtinObjects)

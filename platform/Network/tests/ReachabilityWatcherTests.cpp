@@ -97,8 +97,9 @@ TEST(LiveNetwork, WatcherFollowsLinksAndRoutes) {
     EXPECT_TRUE(reports.WaitFor(0)); // only a loopback link, down
 
     Shell("ip link set lo up && ip route add default dev lo");
-    Shell("ip link add wwan0 type veth peer name wwpeer0 && ip link set wwpeer0 up && "
-          "ip link set wwan0 up && ip route replace default dev wwan0");
+    if (std::system("ip link add wwan0 type veth peer name wwpeer0 2>&1") != 0)
+        GTEST_SKIP() << "no virtual links (veth) in this kernel";
+    Shell("ip link set wwpeer0 up && ip link set wwan0 up && ip route replace default dev wwan0");
     EXPECT_TRUE(reports.WaitFor(kReachabilityReachable | kReachabilityIsWWAN));
 
     Shell("ip link add eth0 type veth peer name ethpeer0 && ip link set ethpeer0 up && "

@@ -2,6 +2,7 @@
 #include "Classes/DeviceFacts.h"
 #include "Classes/PlatformServices.h"
 
+#include "DataFolderWriter.h"
 #include "Device/DeviceProfile.h"
 #include "Host/MainRunLoop.h"
 #include "Platform/BuildInfo/BuildInfo.h"
@@ -58,15 +59,19 @@ TEST_F(DeviceBridgeTest, EngineReachabilityFollowsTheWatcher) {
     EXPECT_EQ(GetInternetReachability(), 0);
 }
 
+// The data-folder writer puts the app-info file beside "Data"; the installed kit reads it.
 TEST_F(DeviceBridgeTest, BundleValuesFromTheDataFolder) {
     char pattern[] = "/tmp/tarnwick-bundle-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    Tarnwick::Plugins::AppInfo info;
-    info.bundleIdentifier = "com.example.bridges";
+    data_folder_writer::DataFolderSpec spec;
+    spec.appInfo.bundleIdentifier = "com.example.bridges";
+    spec.appInfo.bundleVersion = "4321";
     std::string error;
-    ASSERT_TRUE(Tarnwick::Plugins::WriteAppInfoFile(pattern, info, error)) << error;
+    ASSERT_TRUE(data_folder_writer::WriteDataFolder(pattern, spec, error)) << error;
     setenv("ONDRA_DATA_FOLDER", pattern, 1);
     EXPECT_EQ(Vorn::OndraBuildSystem::BuildInfo::bundleId(), "com.example.bridges");
+    EXPECT_EQ(Vorn::OndraBuildSystem::BuildInfo::bundleVersion(), "4321");
+    EXPECT_EQ(Vorn::OndraBuildSystem::BuildInfo::bundleShortVersionString(), "1.0");
     unsetenv("ONDRA_DATA_FOLDER");
     std::filesystem::remove_all(pattern);
 }

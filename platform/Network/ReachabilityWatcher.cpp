@@ -169,7 +169,6 @@ void ReachabilityWatcher::Run() {
         if (ReadNetworkState(state) && m_Changed)
             m_Changed(FlagsFromNetworkState(state, CellularLinkPattern()));
     };
-    report();
     alignas(nlmsghdr) char buffer[16384];
     for (;;) {
         pollfd fds[2] = {{m_Socket, POLLIN, 0}, {m_Wake, POLLIN, 0}};

@@ -41,7 +41,7 @@ void SetCellularLinkPattern(const std::string& pattern);
 std::string CellularLinkPattern();
 
 // Watches link and IPv4 route changes on a thread of its own and reports the flags after each
-// change (on that thread), and once when it starts.
+// change (on that thread). The state at the start is the caller's to read (ReadNetworkState).
 class ReachabilityWatcher {
 public:
     using Changed = std::function<void(uint32_t flags)>;

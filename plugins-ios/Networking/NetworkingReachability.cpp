@@ -30,13 +30,22 @@ int32_t StatusFromReachabilityFlags(uint32_t flags) {
 
 bool VornNetworkingReachability::startWatching() {
     std::weak_ptr<int> generation = g_Generation;
-    // The watcher reports on its own thread; the status function runs on the main thread.
-    return m_Watcher.Start([this, generation](uint32_t flags) {
+    // The watcher reports changes on its own thread; the status function runs on the main
+    // thread.
+    const bool started = m_Watcher.Start([this, generation](uint32_t flags) {
         Platform::GetMainRunLoop().Post([this, generation, flags] {
             if (!generation.expired())
                 ApplyFlags(flags);
         });
     });
+    if (!started)
+        return false;
+    // The first read is a short kernel query: made here, on the main thread, so the status is
+    // known from the start and the main run loop carries only real changes.
+    Platform::NetworkState state;
+    if (Platform::ReadNetworkState(state))
+        ApplyFlags(Platform::FlagsFromNetworkState(state, Platform::CellularLinkPattern()));
+    return true;
 }
 
 void VornNetworkingReachability::stopWatching() {

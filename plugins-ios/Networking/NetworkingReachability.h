@@ -1,5 +1,6 @@
 // The native half of Vorn.Platform.Networking: the reachability watcher (over the host's
-// rtnetlink watcher; its reports reach the main thread through the main run loop) and the
+// rtnetlink watcher: the first read when it starts, its change reports reach the main thread
+// through the main run loop) and the
 // download entry points, which go to the installed download engine.
 #pragma once
 
@@ -19,7 +20,8 @@ class VornNetworkingReachability {
 public:
     using Callback = Vorn::Platform::NetworkingPlatform::StatusCallback;
 
-    // Starts the kernel watcher; false (status stays Unknown) when it cannot run.
+    // Starts the kernel watcher and reads the state once; false (status stays Unknown) when it
+    // cannot run.
     bool startWatching();
     void stopWatching();
     int32_t status() const { return m_Status.load(std::memory_order_acquire); }

@@ -94,7 +94,9 @@ TEST(LiveNetwork, WatcherFollowsLinksAndRoutes) {
     Reports reports;
     ReachabilityWatcher watcher;
     ASSERT_TRUE(watcher.Start([&](uint32_t flags) { reports.Add(flags); }));
-    EXPECT_TRUE(reports.WaitFor(0)); // only a loopback link, down
+    NetworkState start;
+    ASSERT_TRUE(ReadNetworkState(start));
+    EXPECT_EQ(FlagsFromNetworkState(start, CellularLinkPattern()), 0u); // only loopback, down
 
     Shell("ip link set lo up && ip route add default dev lo");
     if (std::system("ip link add wwan0 type veth peer name wwpeer0 2>&1") != 0)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -52,24 +53,51 @@ protected:
     ScopedServiceInstall<NetworkingPlatform> m_Installed{NetworkingPlatformSlot(), m_Kit};
 };
 
-// The watcher's first read comes from its thread through the main run loop; until the main
-// thread runs it the status is unknown, and the handlers then hear the status read now.
-TEST_F(NetworkingTest, FirstReadArrivesOnTheMainThread) {
-    std::vector<Status> heard;
-    Networking::add_onConnectionStatusChanged([&](Status s) { heard.push_back(s); });
-    ASSERT_NE(SharedNetworkingReachability(), nullptr);
-    // Bounded only so that a kernel that never answers fails instead of hanging.
-    for (int i = 0; i < 6000 && heard.empty(); ++i) {
+// The first read is made when the watcher starts, on the main thread: the status is known at
+// once and nothing waits on the main run loop.
+TEST_F(NetworkingTest, StatusKnownFromTheStart) {
+    EXPECT_EQ(PlatformReachabilityStatus(), static_cast<int32_t>(Status::Unknown)); // no watcher
+    EXPECT_NE(Networking::connectionStatus(), Status::Unknown);
+    EXPECT_FALSE(GetMainRunLoop().HasPending());
+}
+
+TEST_F(NetworkingTest, StoppedWatcherIsUnknown) {
+    PlatformReachabilityInit(nullptr);
+    SharedNetworkingReachability()->stopWatching();
+    EXPECT_EQ(Networking::connectionStatus(), Status::Unknown);
+}
+
+// Collects what the handlers hear while the main run loop is driven.
+std::vector<Status> DriveUntil(Status wanted, std::vector<Status>& heard) {
+    // Bounded only so that a change that never comes fails instead of hanging.
+    for (int i = 0; i < 6000 && (heard.empty() || heard.back() != wanted); ++i) {
         GetMainRunLoop().RunPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_NE(heard[0], Status::Unknown);
-    EXPECT_EQ(heard[0], Networking::connectionStatus());
+    return heard;
 }
 
-TEST_F(NetworkingTest, UnknownBeforeTheFirstRead) {
-    EXPECT_EQ(Networking::connectionStatus(), Status::Unknown); // nothing run on the main loop
+// In a network namespace of its own (in-network-namespace.sh): a change the kernel reports on
+// the watcher's thread reaches the handlers on the main thread.
+TEST_F(NetworkingTest, LiveChangeReachesTheHandlersOnTheMainThread) {
+    if (std::getenv("TARNWICK_NETWORK_NAMESPACE") == nullptr)
+        GTEST_SKIP() << "runs inside in-network-namespace.sh";
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<Status> heard;
+    bool onMainThread = true;
+    Networking::add_onConnectionStatusChanged([&](Status s) {
+        onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
+        heard.push_back(s);
+    });
+    EXPECT_EQ(Networking::connectionStatus(), Status::Offline);
+    if (std::system("ip link add wwan0 type veth peer name wwpeer0 2>&1") != 0)
+        GTEST_SKIP() << "no virtual links (veth) in this kernel";
+    ASSERT_EQ(std::system("ip link set wwpeer0 up && ip link set wwan0 up && "
+                          "ip route replace default dev wwan0 2>&1"),
+              0);
+    EXPECT_EQ(DriveUntil(Status::WWAN, heard).back(), Status::WWAN);
+    EXPECT_TRUE(onMainThread);
+    EXPECT_EQ(NetworkReachability(), 1);
 }
 
 TEST_F(NetworkingTest, HandlersHearTheStatusReadAtTheCall) {

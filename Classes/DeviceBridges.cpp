@@ -42,6 +42,8 @@ void InstallDeviceBridges() {
 
 void UninstallDeviceBridges() {
     Tarnwick::Plugins::ShutdownReachability();
+    // Before the process's notification centre can go: the events object leaves it now.
+    g_System.StopSystemEvents();
     Tarnwick::Plugins::DownloadEngineSlot().Reset();
     Vorn::Platform::SystemPlatformSlot().Reset();
     Vorn::Platform::NetworkingPlatformSlot().Reset();

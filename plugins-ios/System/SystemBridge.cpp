@@ -38,9 +38,16 @@ std::string LanguageCodeOfIdentifier(const std::string& identifier) {
 }
 
 HostSystem::~HostSystem() {
-    for (int token : m_Tokens)
+    StopSystemEvents();
+}
+
+void HostSystem::StopSystemEvents() {
+    for (int& token : m_Tokens) {
         if (token != 0)
             Platform::DefaultNotificationCenter().RemoveObserver(token);
+        token = 0;
+    }
+    m_Callback = nullptr;
 }
 
 void HostSystem::PlatformLogToConsole(const char* message) {
@@ -48,12 +55,8 @@ void HostSystem::PlatformLogToConsole(const char* message) {
 }
 
 void HostSystem::PlatformSystemEventsInit(SuspendCallback callback) {
+    StopSystemEvents();
     Platform::NotificationCenter& center = Platform::DefaultNotificationCenter();
-    for (int& token : m_Tokens) {
-        if (token != 0)
-            center.RemoveObserver(token);
-        token = 0;
-    }
     m_Callback = callback;
     m_Tokens[0] = center.AddObserver(kDidEnterBackground,
                                      [this](const std::string&, const Platform::UserInfo&) {

@@ -39,6 +39,8 @@ public:
     int Vorn_Localization_GetLocale(int bufferLength, char* buffer) override;
     int NetworkStatus() override;
     int MT_GetCurrentMemoryBytes() override;
+    // Leaves the notification centre (also when destroyed); the callback hears nothing more.
+    void StopSystemEvents();
 
 private:
     DeviceIdentifierSources m_Sources;

@@ -94,6 +94,9 @@ TEST_F(SystemBridgeTest, SecondInitReplacesTheCallback) {
     P::DefaultNotificationCenter().Post("UIApplicationDidEnterBackgroundNotification");
     EXPECT_TRUE(g_First.empty());
     EXPECT_EQ(g_Second, std::vector<int>{1});
+    system.StopSystemEvents();
+    P::DefaultNotificationCenter().Post("UIApplicationWillEnterForegroundNotification");
+    EXPECT_EQ(g_Second, std::vector<int>{1});
 }
 
 TEST_F(SystemBridgeTest, NoAdvertisingServiceGivesNulls) {

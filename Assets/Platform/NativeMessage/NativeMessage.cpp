@@ -1,6 +1,8 @@
 #include "Platform/NativeMessage/NativeMessage.h"
 
 #include "Foundation/Logging/EngineLog.h"
+#include "Foundation/Logging/LoggerSingleton.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <exception>
 
@@ -8,6 +10,12 @@ namespace Vorn {
 
 ONDRA_DEFINE_SERVICE_SLOT(NativeMessagePlatformSlot, NativeMessagePlatform,
                           NullNativeMessagePlatform)
+
+class NativeMessage::Logger : public Diagnostics::LoggerSingleton<NativeMessage::Logger> {
+public:
+    static constexpr std::string_view kClassName = "NativeMessage";
+    Logger() { SetLoggerName("Package.NativeMessage"); }
+};
 
 namespace {
 
@@ -68,11 +76,12 @@ void NativeMessage::NativeMessageEventHandlerInternal(int buttonIndex, int dialo
     // Called from native code: a handler's exception stops here.
     try {
         handler(buttonIndex);
+    } catch (const ferrox::ScriptException& error) {
+        Logger::Error("An alert handler failed: {0}", ferrox::ExceptionMessage(error.Get()));
     } catch (const std::exception& error) {
-        EngineLogLine(Diagnostics::LogType::Error,
-                      std::string("NativeMessage handler failed: ") + error.what());
+        Logger::Error("An alert handler failed: {0}", std::string(error.what()));
     } catch (...) {
-        EngineLogLine(Diagnostics::LogType::Error, "NativeMessage handler failed");
+        Logger::Error("An alert handler failed");
     }
 }
 

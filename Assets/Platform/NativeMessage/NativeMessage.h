@@ -49,6 +49,8 @@ public:
     // Where the native side reports a pressed button.
     static void NativeMessageEventHandlerInternal(int buttonIndex, int dialogId);
 
+    class Logger;
+
     // The identifier the next ShowAlert hands out (tests).
     static int NextDialogId() { return _nHandler + 1; }
 

@@ -1,6 +1,7 @@
 #include "Platform/Networking/Networking.h"
 
 #include "Foundation/Logging/EngineLog.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <exception>
 #include <map>
@@ -61,6 +62,9 @@ void Networking::Callback(int32_t) {
         // Called from native code: a handler's exception stops here.
         try {
             entry.second(status);
+        } catch (const ferrox::ScriptException& error) {
+            LogError(std::string("Networking status handler failed: ") +
+                     ferrox::ExceptionMessage(error.Get()));
         } catch (const std::exception& error) {
             LogError(std::string("Networking status handler failed: ") + error.what());
         } catch (...) {

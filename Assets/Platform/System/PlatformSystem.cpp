@@ -1,6 +1,7 @@
 #include "Platform/System/PlatformSystem.h"
 
 #include "Foundation/Logging/EngineLog.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <cstdlib>
 #include <exception>
@@ -73,6 +74,9 @@ void Events::Callback(bool suspended) {
         // Called from native code: a handler's exception stops here.
         try {
             entry.second(suspended);
+        } catch (const ferrox::ScriptException& error) {
+            LogError(std::string("onApplicationSuspend handler failed: ") +
+                     ferrox::ExceptionMessage(error.Get()));
         } catch (const std::exception& error) {
             LogError(std::string("onApplicationSuspend handler failed: ") + error.what());
         } catch (...) {

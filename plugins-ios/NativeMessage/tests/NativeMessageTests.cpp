@@ -2,11 +2,14 @@
 
 #include "Alerts/AlertCenter.h"
 #include "Foundation/Logging/EngineLog.h"
+#include "Foundation/Logging/Handlers.h"
+#include "Foundation/Logging/Logging.h"
 #include "Host/MainRunLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -89,13 +92,24 @@ TEST_F(NativeMessageTest, HandlerRunsAtMostOnce) {
     EXPECT_EQ(m_Log.size(), 3u);
 }
 
+// The records of one logger.
+class CapturedRecords final : public Diagnostics::HandlerBase {
+public:
+    void Emit(const Diagnostics::LogRecord& record) override { lines.push_back(Format(record)); }
+    std::vector<std::string> lines;
+};
+
 TEST_F(NativeMessageTest, ThrowingHandlerIsLoggedAndStopsThere) {
+    auto captured = std::make_shared<CapturedRecords>();
+    Diagnostics::Logger* logger = Diagnostics::Logging::GetLogger("Package.NativeMessage");
+    logger->AddHandler(captured);
     const int id = NativeMessage::NextDialogId();
     NativeMessage::ShowAlert("T", "m", [](int) { throw std::runtime_error("boom"); }, {"OK"});
     EXPECT_NO_THROW(GetMainRunLoop().RunPending());
+    logger->RemoveHandler(captured);
     EXPECT_EQ(m_Log, std::vector<std::string>{"nDialog = " + std::to_string(id)});
-    ASSERT_EQ(m_Errors.size(), 1u);
-    EXPECT_NE(m_Errors[0].find("boom"), std::string::npos);
+    ASSERT_EQ(captured->lines.size(), 1u);
+    EXPECT_NE(captured->lines[0].find("boom"), std::string::npos);
 }
 
 // The waiting alert blocks the main thread for the press of another thread and runs no queued

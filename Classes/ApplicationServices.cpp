@@ -1,6 +1,7 @@
 #include "Classes/ApplicationServices.h"
 #include "Classes/UI/PlatformScreenManager.h"
 
+#include "Classes/DeviceBridges.h"
 #include "Classes/DeviceFacts.h"
 #include "Classes/GameCenter.h"
 #include "Classes/GameScriptImage.h"
@@ -54,6 +55,7 @@ void InstallApplicationServices() {
     InstallVideoTextureServices();
     ScreenCaptureBackendSlot().Install(&GetScreenCaptureBackendGLES());
     Tarnwick::Plugins::Purchases::InstallPurchases();
+    InstallDeviceBridges();
 }
 
 // The main surface goes before the device does.
@@ -72,6 +74,7 @@ void UninstallApplicationServices() {
     UninstallVideoTextureServices();
     ScreenCaptureBackendSlot().Reset();
     Tarnwick::Plugins::Purchases::UninstallPurchases();
+    UninstallDeviceBridges();
 }
 
 const ferrox::ImageDefinition kImages[] = {

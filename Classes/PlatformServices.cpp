@@ -10,6 +10,7 @@
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/ScriptingInvocation.h"
 #include "ferrox/runtime/Runtime.h"
+#include "plugins-ios/Networking/NetworkingReachability.h"
 
 #include <cstring>
 #include <optional>
@@ -109,8 +110,7 @@ int ReachabilityFromFlags(int64_t flags) {
 }
 
 int GetInternetReachability() {
-    const int reachability = Tarnwick::Platform::GetDeviceProfile().reachability;
-    return reachability >= 0 && reachability <= 2 ? reachability : 0;
+    return Tarnwick::Plugins::NetworkReachability();
 }
 
 bool IsSystemVersionInRange(const char* low, const char* high) {

@@ -26,7 +26,7 @@ std::string GetLibraryDirectory();
 // Reachability from the flags of a reachability query: 0 not reachable, 1 through the carrier,
 // 2 through the local network (flags < 0: unreadable).
 int ReachabilityFromFlags(int64_t flags);
-// The device profile's reachability.
+// The network watcher's reachability (the device profile's setting overrides it: tests).
 int GetInternetReachability();
 
 bool IsSystemVersionInRange(const char* low, const char* high);

@@ -18,8 +18,9 @@ struct DeviceProfile {
     int screenHeight = 1334;
     // The first entry of the user's preferred languages.
     std::string preferredLanguage = "en";
-    // 0 not reachable, 1 through the carrier's network, 2 through a local network.
-    int reachability = 2;
+    // 0 not reachable, 1 through the carrier's network, 2 through a local network; -1: as the
+    // network watcher finds it (a value set here overrides the watcher: tests).
+    int reachability = -1;
     // Upper-case UUID text; empty: made once per process.
     std::string vendorIdentifier;
     bool advertisingTrackingEnabled = false;

@@ -287,6 +287,8 @@ bool WriteAll(const std::string& applicationFolder, const DataFolderSpec& spec,
         if (!shared.Write(AppendPathName(dataFolder, sharedFile), error))
             return false;
     }
+    if (!WriteAppInfo(applicationFolder, spec, error))
+        return false;
     if (!spec.builtinObjects.empty() || !spec.builtinScenes.empty()) {
         FileBuilder builtin(kBuiltinResourceFileName);
         for (const BuiltinObject& object : spec.builtinObjects) {

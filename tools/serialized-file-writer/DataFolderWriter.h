@@ -8,6 +8,8 @@
 // Boots the engine for the player's classes, writes, and shuts it down again: call it while
 // no engine is running.
 
+#include "plugins-ios/BuildInfo/BundleInfo.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -70,6 +72,8 @@ struct DataFolderSpec {
     // Adds level 0's scene objects after its game objects: `create` makes an object of a class
     // at a path ID of the level file (path IDs from kSceneFirstPathID up are free). Null: none.
     std::function<void(const CreateObject& create)> levelZeroScene;
+    // The app-info file beside "Data" (bundle identifier and versions).
+    Tarnwick::Plugins::AppInfo appInfo;
 };
 
 // The built-in resource file's path while it is written (its objects' instance IDs map to it).
@@ -82,6 +86,10 @@ inline constexpr int32_t kSceneFirstPathID = 1000000;
 // ("Data/ondra default resources" lands beside them). False with an error text on failure.
 bool WriteDataFolder(const std::string& applicationFolder, const DataFolderSpec& spec,
                      std::string& error);
+
+// Writes the app-info file of the spec into the application folder (DataFolderAppInfo.cpp).
+bool WriteAppInfo(const std::string& applicationFolder, const DataFolderSpec& spec,
+                  std::string& error);
 
 // The sample folder: levels 0 and 1 with a few hundred game objects each, the build tag in
 // level 0 (assemblies "OndraEngine.dll" and "Tarnwick.dll"), and the built-in resource file with

@@ -1,0 +1,52 @@
+#include "Classes/DeviceBridges.h"
+
+#include "Classes/DeviceFacts.h"
+#include "Classes/Ondra/DownloadConnection.h"
+
+#include "Device/DeviceProfile.h"
+#include "plugins-ios/BuildInfo/BundleInfo.h"
+#include "plugins-ios/NativeMessage/NativeMessageTracker.h"
+#include "plugins-ios/Networking/NetworkingReachability.h"
+#include "plugins-ios/System/SystemBridge.h"
+
+namespace {
+
+bool AdvertisingTrackingEnabled() {
+    return Tarnwick::Platform::GetDeviceProfile().advertisingTrackingEnabled;
+}
+
+Tarnwick::Plugins::DeviceIdentifierSources IdentifierSources() {
+    Tarnwick::Plugins::DeviceIdentifierSources sources;
+    sources.vendorIdentifier = &GetVendorIdentifier;
+    sources.advertisingIdentifier = &GetAdvertisingIdentifier; // zeros while tracking is off
+    sources.advertisingTrackingEnabled = &AdvertisingTrackingEnabled;
+    return sources;
+}
+
+Tarnwick::Plugins::AppInfoBuildInfo g_BuildInfo;
+Tarnwick::Plugins::HostNativeMessage g_NativeMessage;
+Tarnwick::Plugins::HostNetworking g_Networking;
+Tarnwick::Plugins::HostSystem g_System(IdentifierSources());
+
+} // namespace
+
+void InstallDeviceBridges() {
+    Vorn::OndraBuildSystem::BuildInfoPlatformSlot().Install(&g_BuildInfo);
+    Vorn::NativeMessagePlatformSlot().Install(&g_NativeMessage);
+    Vorn::Platform::NetworkingPlatformSlot().Install(&g_Networking);
+    Vorn::Platform::SystemPlatformSlot().Install(&g_System);
+    Tarnwick::Plugins::DownloadEngineSlot().Install(&GetConnectionDownloads());
+    // The watcher runs from start-up, before any script asks.
+    Tarnwick::Plugins::PlatformReachabilityInit(nullptr);
+}
+
+void UninstallDeviceBridges() {
+    Tarnwick::Plugins::ShutdownReachability();
+    // Before the process's notification centre can go: the events object leaves it now.
+    g_System.StopSystemEvents();
+    Tarnwick::Plugins::DownloadEngineSlot().Reset();
+    Vorn::Platform::SystemPlatformSlot().Reset();
+    Vorn::Platform::NetworkingPlatformSlot().Reset();
+    Vorn::NativeMessagePlatformSlot().Reset();
+    Vorn::OndraBuildSystem::BuildInfoPlatformSlot().Reset();
+}

@@ -1,0 +1,7 @@
+// The native halves of the device bridges (build information, alerts, device and system
+// facts, reachability, background downloads), installed into the script side's kit slots by
+// the application module.
+#pragma once
+
+void InstallDeviceBridges();
+void UninstallDeviceBridges();

@@ -15,48 +15,61 @@ namespace GameCenterCalls {
 using ferrox::InternalCall;
 using ferrox::ObjectRef;
 using Self = System::Object*;
-#define ONDRA_GC_PLATFORM "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::"
-#define ONDRA_GC_LEADERBOARD "OndraEngine.SocialPlatforms.GameCenter.GcLeaderboard::"
-constinit InternalCall<void()> s_Authenticate{ONDRA_GC_PLATFORM "Internal_Authenticate()"};
-constinit InternalCall<bool()> s_Authenticated{ONDRA_GC_PLATFORM "Internal_Authenticated()"};
-constinit InternalCall<ObjectRef()> s_UserName{ONDRA_GC_PLATFORM "Internal_UserName()"};
-constinit InternalCall<ObjectRef()> s_UserID{ONDRA_GC_PLATFORM "Internal_UserID()"};
-constinit InternalCall<bool()> s_Underage{ONDRA_GC_PLATFORM "Internal_Underage()"};
-constinit InternalCall<ObjectRef()> s_UserImage{ONDRA_GC_PLATFORM "Internal_UserImage()"};
-constinit InternalCall<void()> s_LoadFriends{ONDRA_GC_PLATFORM "Internal_LoadFriends()"};
+constinit InternalCall<void()> s_Authenticate{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate()"};
+constinit InternalCall<bool()> s_Authenticated{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticated()"};
+constinit InternalCall<ObjectRef()> s_UserName{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserName()"};
+constinit InternalCall<ObjectRef()> s_UserID{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserID()"};
+constinit InternalCall<bool()> s_Underage{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Underage()"};
+constinit InternalCall<ObjectRef()> s_UserImage{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_UserImage()"};
+constinit InternalCall<void()> s_LoadFriends{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadFriends()"};
 constinit InternalCall<void()> s_LoadAchievementDescriptions{
-    ONDRA_GC_PLATFORM "Internal_LoadAchievementDescriptions()"};
-constinit InternalCall<void()> s_LoadAchievements{ONDRA_GC_PLATFORM "Internal_LoadAchievements()"};
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_"
+    "LoadAchievementDescriptions()"};
+constinit InternalCall<void()> s_LoadAchievements{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadAchievements()"};
 constinit InternalCall<void(System::Object*, double)> s_ReportProgress{
-    ONDRA_GC_PLATFORM "Internal_ReportProgress(System.String,System.Double)"};
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportProgress(System."
+    "String,System.Double)"};
 constinit InternalCall<void(std::int64_t, System::Object*)> s_ReportScore{
-    ONDRA_GC_PLATFORM "Internal_ReportScore(System.Int64,System.String)"};
-constinit InternalCall<void(System::Object*)> s_LoadScores{ONDRA_GC_PLATFORM
-                                                           "Internal_LoadScores(System.String)"};
-constinit InternalCall<void()> s_ShowAchievementsUI{ONDRA_GC_PLATFORM
-                                                    "Internal_ShowAchievementsUI()"};
-constinit InternalCall<void()> s_ShowLeaderboardUI{ONDRA_GC_PLATFORM
-                                                   "Internal_ShowLeaderboardUI()"};
-constinit InternalCall<void(System::Object*)> s_LoadUsers{ONDRA_GC_PLATFORM
-                                                          "Internal_LoadUsers(System.String[])"};
-constinit InternalCall<void()> s_ResetAllAchievements{ONDRA_GC_PLATFORM
-                                                      "Internal_ResetAllAchievements()"};
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ReportScore(System.Int64,"
+    "System.String)"};
+constinit InternalCall<void(System::Object*)> s_LoadScores{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadScores(System."
+    "String)"};
+constinit InternalCall<void()> s_ShowAchievementsUI{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowAchievementsUI()"};
+constinit InternalCall<void()> s_ShowLeaderboardUI{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowLeaderboardUI()"};
+constinit InternalCall<void(System::Object*)> s_LoadUsers{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadUsers(System.String[]"
+    ")"};
+constinit InternalCall<void()> s_ResetAllAchievements{
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ResetAllAchievements()"};
 constinit InternalCall<void(std::int32_t)> s_ShowDefaultAchievementBanner{
-    ONDRA_GC_PLATFORM "Internal_ShowDefaultAchievementBanner(System.Boolean)"};
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_"
+    "ShowDefaultAchievementBanner(System.Boolean)"};
 constinit InternalCall<void(System::Object*, std::int32_t)> s_ShowSpecificLeaderboardUI{
-    ONDRA_GC_PLATFORM "Internal_ShowSpecificLeaderboardUI(System.String,System.Int32)"};
+    "OndraEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_ShowSpecificLeaderboardUI("
+    "System.String,System.Int32)"};
 constinit InternalCall<void(Self, System::Object*, std::int32_t, std::int32_t, std::int32_t,
                             std::int32_t)>
-    s_BoardLoadScores{ONDRA_GC_LEADERBOARD "Internal_LoadScores(System.String,System.Int32,"
-                                           "System.Int32,System.Int32,System.Int32)"};
+    s_BoardLoadScores{"OndraEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScores("
+                      "System.String,System.Int32,"
+                      "System.Int32,System.Int32,System.Int32)"};
 constinit InternalCall<void(Self, System::Object*, std::int32_t, System::Object*)>
-    s_BoardLoadScoresWithUsers{
-        ONDRA_GC_LEADERBOARD
-        "Internal_LoadScoresWithUsers(System.String,System.Int32,System.String[])"};
-constinit InternalCall<bool(Self)> s_BoardLoading{ONDRA_GC_LEADERBOARD "Loading()"};
-constinit InternalCall<void(Self)> s_BoardDispose{ONDRA_GC_LEADERBOARD "Dispose()"};
-#undef ONDRA_GC_PLATFORM
-#undef ONDRA_GC_LEADERBOARD
+    s_BoardLoadScoresWithUsers{"OndraEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_"
+                               "LoadScoresWithUsers(System.String,System.Int32,System.String[])"};
+constinit InternalCall<bool(Self)> s_BoardLoading{
+    "OndraEngine.SocialPlatforms.GameCenter.GcLeaderboard::Loading()"};
+constinit InternalCall<void(Self)> s_BoardDispose{
+    "OndraEngine.SocialPlatforms.GameCenter.GcLeaderboard::Dispose()"};
 } // namespace GameCenterCalls
 
 using Platform = GameCenterPlatform;

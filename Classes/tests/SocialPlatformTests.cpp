@@ -341,6 +341,37 @@ TEST_F(SocialPlatformTest, BridgeIndexesOutsideTheArraysAreLoggedAndDropped) {
     EXPECT_TRUE(log->Count("User number out of bounds when setting image") > 0);
 }
 
+TEST_F(SocialPlatformTest, DescriptionsAndUsersArriveWhole) {
+    SignIn();
+    auto& kit = GetGameKit();
+    kit.descriptions = {{"spy", "Spy", "Done", "Not yet", false, 10},
+                        {"ace", "Ace", "Done", "Not yet", true, 50}};
+    kit.players = {{"p1", {"Ann", "p1", false}}};
+    static Impl::AchievementDescriptions s_Descriptions;
+    static Impl::UserProfiles s_Users;
+    platform->LoadAchievementDescriptions(
+        Impl::AchievementDescriptionsCallback::Static([](Impl::AchievementDescriptions list) {
+            s_Descriptions = list;
+        }).Get());
+    auto ids = ferrox::ArrayRef<ferrox::Ref<System::String>>::New(2);
+    ids[0] = ferrox::NewString("p1");
+    ids[1] = ferrox::NewString("nobody");
+    platform->LoadUsers(ids, Impl::UserProfilesCallback::Static([](Impl::UserProfiles list) {
+                                 s_Users = list;
+                             }).Get());
+    Settle();
+    ASSERT_TRUE(s_Descriptions);
+    ASSERT_EQ(s_Descriptions.Length(), 2);
+    EXPECT_EQ(Text(s_Descriptions[1]->get_title()), "Ace");
+    EXPECT_TRUE(s_Descriptions[1]->get_hidden());
+    EXPECT_EQ(s_Descriptions[1]->get_points(), 50);
+    ASSERT_TRUE(s_Users);
+    ASSERT_EQ(s_Users.Length(), 1);
+    EXPECT_EQ(Text(s_Users[0]->ToString()), "p1 - Ann - False - Offline");
+    s_Descriptions = {};
+    s_Users = {};
+}
+
 TEST_F(SocialPlatformTest, ANewLeaderboardPrints) {
     EXPECT_EQ(Text(platform->CreateLeaderboard()->ToString()),
               "ID: 'Invalid' Title: 'Invalid' Loading: 'False' Range: [1,10] MaxRange: '0' "

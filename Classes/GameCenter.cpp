@@ -18,6 +18,7 @@
 #include "ferrox/runtime/ScriptWork.h"
 #include "ferrox/runtime/Threads.h"
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -411,10 +412,12 @@ void GameCenterScripts::SetTitle(ScriptingObjectPtr owner, const std::string& ti
                 [&](ScriptingArguments& arguments) { arguments.AddString(title.c_str()); });
 }
 
+// Shared by the handle (main thread) and the framework's answer (any thread): the disposal and
+// the owner are atomic, so an answer sees a disposal that came first.
 struct GameCenterLeaderboardLoad {
     Tarnwick::Platform::GKLeaderboardQuery query;
-    ScriptingObjectPtr owner = nullptr;
-    bool disposed = false;
+    std::atomic<ScriptingObjectPtr> owner{nullptr};
+    std::atomic<bool> disposed{false};
 };
 
 GameCenterLeaderboard::GameCenterLeaderboard(std::shared_ptr<GameCenterLeaderboardLoad> load)
@@ -451,6 +454,7 @@ void GameCenterLeaderboard::LoadScores() {
         load->query.loading = false;
         if (load->disposed)
             return; // the script object let it go: nothing to tell
+        const ScriptingObjectPtr owner = load->owner;
         if (kit.TakeFailure()) {
             PrintConsole("Failed to load scores %s\n", "request failed");
             Queue("LeaderboardCallbackWrapper", 0);
@@ -460,15 +464,15 @@ void GameCenterLeaderboard::LoadScores() {
         for (const auto& s : kit.LoadLeaderboardScores(load->query))
             result.push_back(GameCenter::ScoreData(s.category, s.value, s.date, s.formattedValue,
                                                    s.playerID, s.rank));
-        Scripts().SetScores(load->owner, result);
+        Scripts().SetScores(owner, result);
         if (load->query.hasLocalPlayerScore) {
             const auto& s = load->query.localPlayerScore;
-            Scripts().SetLocalScore(load->owner,
+            Scripts().SetLocalScore(owner,
                                     GameCenter::ScoreData(s.category, s.value, s.date,
                                                           s.formattedValue, s.playerID, s.rank));
         }
-        Scripts().SetMaxRange(load->owner, load->query.maxRange);
-        Scripts().SetTitle(load->owner, load->query.title);
+        Scripts().SetMaxRange(owner, load->query.maxRange);
+        Scripts().SetTitle(owner, load->query.title);
         Queue("LeaderboardCallbackWrapper", 1);
     });
 }

@@ -8,12 +8,17 @@
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptingInvocation.h"
+#include "Ferrox/ScriptingWrappers.h"
 #include "GameKit/GameKitFake.h"
 #include "Textures/Texture2D.h"
 #include "Textures/TextureFormat.h"
+#include "engine-api/SocialPlatforms/GameCenterPlatform.h"
 #include "ferrox/runtime/Object.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/runtime/ScriptWork.h"
+#include "ferrox/runtime/Threads.h"
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -152,45 +157,223 @@ void ReportThroughCache(const std::string& identifier, double percent) {
 
 } // namespace
 
-void GameCenterScripts::Call(const char* method, int32_t value) {
+namespace {
+
+namespace Records = OndraEngine::SocialPlatforms::GameCenter;
+
+// A call made from a framework thread is script work of that thread: attached to the run time
+// and inside a work scope for the call.
+class ScriptCallScope {
+public:
+    ScriptCallScope() {
+        if (ferrox::IsMainThread())
+            return;
+        if (ferrox::CurrentThread() == nullptr)
+            m_Attached = ferrox::AttachCurrentThread();
+        m_Scope.emplace();
+    }
+    ~ScriptCallScope() {
+        m_Scope.reset();
+        if (m_Attached != nullptr)
+            ferrox::DetachThread(m_Attached);
+    }
+    ScriptCallScope(const ScriptCallScope&) = delete;
+    ScriptCallScope& operator=(const ScriptCallScope&) = delete;
+
+private:
+    ferrox::ThreadRecord* m_Attached = nullptr;
+    std::optional<ferrox::ScriptWorkScope> m_Scope;
+};
+
+ScriptingClassPtr SocialClass(const char* name) {
+    return GetEngineScriptingClassInNamespace(name, "OndraEngine.SocialPlatforms.GameCenter", true);
+}
+
+// A static method of GameCenterPlatform with the arguments the caller adds; script exceptions
+// are dropped.
+template <class AddArguments> void CallPlatform(const char* method, AddArguments add) {
     if (!ferrox::IsInitialized())
         return;
-    ScriptingClassPtr klass = GetEngineScriptingClassInNamespace(
-        "GameCenterPlatform", "OndraEngine.SocialPlatforms.GameCenter", true);
+    ScriptCallScope scope;
+    ScriptingClassPtr klass = SocialClass("GameCenterPlatform");
     if (klass == nullptr)
         return;
     ScriptingInvocation invocation;
     invocation.InitByName(klass, method);
     if (invocation.method == nullptr)
         return;
-    if (value != kNoArgument)
-        invocation.arguments.AddInt(value);
+    add(invocation.arguments);
     invocation.logException = false;
     ferrox::ExceptionRef ignored;
     invocation.Invoke(&ignored);
 }
 
-// The record-carrying calls need the script value types of the social platform, which the
-// engine's script library does not have yet: they reach no script.
-void GameCenterScripts::SetUser(const char*, const GcUserProfileData&, int32_t) {}
+// A method of the owner's class (or its bases) called on the owner.
+template <class AddArguments>
+void CallOnOwner(ScriptingObjectPtr owner, const char* method, AddArguments add) {
+    if (owner == nullptr || !ferrox::IsInitialized())
+        return;
+    ScriptCallScope scope;
+    ScriptingInvocation invocation;
+    invocation.InitByName(owner->GetClass(), method);
+    if (invocation.method == nullptr)
+        return;
+    invocation.object = owner;
+    add(invocation.arguments);
+    invocation.logException = false;
+    ferrox::ExceptionRef ignored;
+    invocation.Invoke(&ignored);
+}
+
+// The texts and textures of the records handed to scripts, kept alive for the call: the records
+// borrow them.
+class RecordTexts {
+public:
+    System::String* Text(const std::string& text) {
+        m_Held.push_back(ferrox::NewString(text));
+        return static_cast<System::String*>(m_Held.back().Get());
+    }
+    OndraEngine::Texture2D* Image(Texture2D* texture) {
+        if (texture == nullptr)
+            return nullptr;
+        m_Held.emplace_back(GetScriptingWrapperForObject(texture));
+        return dynamic_cast<OndraEngine::Texture2D*>(m_Held.back().Get());
+    }
+
+private:
+    std::vector<ferrox::ObjectRef> m_Held;
+};
+
+Records::GcScoreData ScoreRecord(const GcScoreData& score, RecordTexts& texts) {
+    return Records::GcScoreData{texts.Text(score.category),
+                                score.valueLow,
+                                score.valueHigh,
+                                score.date,
+                                texts.Text(score.formattedValue),
+                                texts.Text(score.playerID),
+                                score.rank};
+}
+
+// A new script array of the record class, element i made by fill(i); null when the class is
+// not there.
+template <class Record, class Fill>
+ScriptingArrayPtr RecordArray(const char* className, size_t count, Fill fill) {
+    ScriptingClassPtr klass = SocialClass(className);
+    if (klass == nullptr)
+        return nullptr;
+    ScriptingArrayPtr array = CreateScriptingArray(klass, static_cast<int32_t>(count));
+    for (size_t i = 0; i < count; ++i)
+        *static_cast<Record*>(
+            GetScriptingArrayElementPtr(array, static_cast<int32_t>(i), sizeof(Record))) = fill(i);
+    return array;
+}
+
+} // namespace
+
+void GameCenterScripts::Call(const char* method, int32_t value) {
+    CallPlatform(method, [&](ScriptingArguments& arguments) {
+        if (value != kNoArgument)
+            arguments.AddInt(value);
+    });
+}
+
+void GameCenterScripts::SetUser(const char* method, const GcUserProfileData& user, int32_t index) {
+    if (!ferrox::IsInitialized())
+        return;
+    ScriptCallScope scope;
+    RecordTexts texts;
+    Records::GcUserProfileData record{texts.Text(user.userName), texts.Text(user.userID),
+                                      user.isFriend, texts.Image(user.image)};
+    CallPlatform(method, [&](ScriptingArguments& arguments) {
+        arguments.AddStruct(&record);
+        arguments.AddInt(index);
+    });
+}
 
 void GameCenterScripts::SetImage(const char* method, Texture2D* texture, int32_t index) {
     if (!ferrox::IsInitialized())
         return;
-    ScriptingClassPtr klass = GetEngineScriptingClassInNamespace(
-        "GameCenterPlatform", "OndraEngine.SocialPlatforms.GameCenter", true);
-    if (klass == nullptr)
+    ScriptCallScope scope;
+    CallPlatform(method, [&](ScriptingArguments& arguments) {
+        arguments.AddObject(texture != nullptr ? GetScriptingWrapperForObject(texture) : nullptr);
+        arguments.AddInt(index);
+    });
+}
+
+void GameCenterScripts::SetAchievementDescription(const GcAchievementDescriptionData& data,
+                                                  int32_t index) {
+    if (!ferrox::IsInitialized())
         return;
-    ScriptingInvocation invocation;
-    invocation.InitByName(klass, method);
-    if (invocation.method == nullptr)
+    ScriptCallScope scope;
+    RecordTexts texts;
+    Records::GcAchievementDescriptionData record{texts.Text(data.identifier),
+                                                 texts.Text(data.title),
+                                                 nullptr,
+                                                 texts.Text(data.achievedDescription),
+                                                 texts.Text(data.unachievedDescription),
+                                                 data.hidden,
+                                                 data.points};
+    CallPlatform("SetAchievementDescription", [&](ScriptingArguments& arguments) {
+        arguments.AddStruct(&record);
+        arguments.AddInt(index);
+    });
+}
+
+void GameCenterScripts::AchievementCallback(const std::vector<GcAchievementData>& achievements) {
+    if (!ferrox::IsInitialized())
         return;
-    invocation.arguments.AddObject(texture != nullptr ? GetScriptingWrapperForObject(texture)
-                                                      : nullptr);
-    invocation.arguments.AddInt(index);
-    invocation.logException = false;
-    ferrox::ExceptionRef ignored;
-    invocation.Invoke(&ignored);
+    ScriptCallScope scope;
+    RecordTexts texts;
+    ScriptingArrayPtr array = RecordArray<Records::GcAchievementData>(
+        "GcAchievementData", achievements.size(), [&](size_t i) {
+            const GcAchievementData& a = achievements[i];
+            return Records::GcAchievementData{texts.Text(a.identifier), a.percentCompleted,
+                                              a.completed, a.hidden, a.lastReportedDate};
+        });
+    if (array == nullptr)
+        return;
+    ferrox::ObjectRef held = ferrox::ObjectRef::Adopt(reinterpret_cast<ScriptingObjectPtr>(array));
+    CallPlatform("AchievementCallbackWrapper",
+                 [&](ScriptingArguments& arguments) { arguments.AddArray(array); });
+}
+
+void GameCenterScripts::ScoreLoaderCallback(const std::vector<GcScoreData>& scores) {
+    if (!ferrox::IsInitialized())
+        return;
+    ScriptCallScope scope;
+    RecordTexts texts;
+    ScriptingArrayPtr array = RecordArray<Records::GcScoreData>(
+        "GcScoreData", scores.size(), [&](size_t i) { return ScoreRecord(scores[i], texts); });
+    if (array == nullptr)
+        return;
+    ferrox::ObjectRef held = ferrox::ObjectRef::Adopt(reinterpret_cast<ScriptingObjectPtr>(array));
+    CallPlatform("ScoreLoaderCallbackWrapper",
+                 [&](ScriptingArguments& arguments) { arguments.AddArray(array); });
+}
+
+void GameCenterScripts::SetScores(ScriptingObjectPtr owner,
+                                  const std::vector<GcScoreData>& scores) {
+    if (owner == nullptr || !ferrox::IsInitialized())
+        return;
+    ScriptCallScope scope;
+    RecordTexts texts;
+    ScriptingArrayPtr array = RecordArray<Records::GcScoreData>(
+        "GcScoreData", scores.size(), [&](size_t i) { return ScoreRecord(scores[i], texts); });
+    if (array == nullptr)
+        return;
+    ferrox::ObjectRef held = ferrox::ObjectRef::Adopt(reinterpret_cast<ScriptingObjectPtr>(array));
+    CallOnOwner(owner, "SetScores",
+                [&](ScriptingArguments& arguments) { arguments.AddArray(array); });
+}
+
+void GameCenterScripts::SetLocalScore(ScriptingObjectPtr owner, const GcScoreData& score) {
+    if (owner == nullptr || !ferrox::IsInitialized())
+        return;
+    ScriptCallScope scope;
+    RecordTexts texts;
+    Records::GcScoreData record = ScoreRecord(score, texts);
+    CallOnOwner(owner, "SetLocalScore",
+                [&](ScriptingArguments& arguments) { arguments.AddStruct(&record); });
 }
 
 Texture2D* CreateTexture2DFromCode(int loadMode, MemLabelId label) {
@@ -219,32 +402,6 @@ Texture2D* GameCenterImageTexture(bool failed, int widthPoints, int heightPoints
         texture->InitTexture(widthPoints, heightPoints, kTexFormatARGB32, 0);
     return texture;
 }
-void GameCenterScripts::SetAchievementDescription(const GcAchievementDescriptionData&, int32_t) {}
-void GameCenterScripts::AchievementCallback(const std::vector<GcAchievementData>&) {}
-void GameCenterScripts::ScoreLoaderCallback(const std::vector<GcScoreData>&) {}
-void GameCenterScripts::SetScores(ScriptingObjectPtr, const std::vector<GcScoreData>&) {}
-void GameCenterScripts::SetLocalScore(ScriptingObjectPtr, const GcScoreData&) {}
-
-namespace {
-
-// A method of the owner's class (or its bases) called on the owner with the one argument the
-// caller adds; script exceptions are dropped.
-template <class AddArgument>
-void CallOnOwner(ScriptingObjectPtr owner, const char* method, AddArgument add) {
-    if (owner == nullptr || !ferrox::IsInitialized())
-        return;
-    ScriptingInvocation invocation;
-    invocation.InitByName(owner->GetClass(), method);
-    if (invocation.method == nullptr)
-        return;
-    invocation.object = owner;
-    add(invocation.arguments);
-    invocation.logException = false;
-    ferrox::ExceptionRef ignored;
-    invocation.Invoke(&ignored);
-}
-
-} // namespace
 
 void GameCenterScripts::SetMaxRange(ScriptingObjectPtr owner, uint32_t maxRange) {
     CallOnOwner(owner, "SetMaxRange",
@@ -255,10 +412,12 @@ void GameCenterScripts::SetTitle(ScriptingObjectPtr owner, const std::string& ti
                 [&](ScriptingArguments& arguments) { arguments.AddString(title.c_str()); });
 }
 
+// Shared by the handle (main thread) and the framework's answer (any thread): the disposal and
+// the owner are atomic, so an answer sees a disposal that came first.
 struct GameCenterLeaderboardLoad {
     Tarnwick::Platform::GKLeaderboardQuery query;
-    ScriptingObjectPtr owner = nullptr;
-    bool disposed = false;
+    std::atomic<ScriptingObjectPtr> owner{nullptr};
+    std::atomic<bool> disposed{false};
 };
 
 GameCenterLeaderboard::GameCenterLeaderboard(std::shared_ptr<GameCenterLeaderboardLoad> load)
@@ -295,6 +454,7 @@ void GameCenterLeaderboard::LoadScores() {
         load->query.loading = false;
         if (load->disposed)
             return; // the script object let it go: nothing to tell
+        const ScriptingObjectPtr owner = load->owner;
         if (kit.TakeFailure()) {
             PrintConsole("Failed to load scores %s\n", "request failed");
             Queue("LeaderboardCallbackWrapper", 0);
@@ -304,15 +464,15 @@ void GameCenterLeaderboard::LoadScores() {
         for (const auto& s : kit.LoadLeaderboardScores(load->query))
             result.push_back(GameCenter::ScoreData(s.category, s.value, s.date, s.formattedValue,
                                                    s.playerID, s.rank));
-        Scripts().SetScores(load->owner, result);
+        Scripts().SetScores(owner, result);
         if (load->query.hasLocalPlayerScore) {
             const auto& s = load->query.localPlayerScore;
-            Scripts().SetLocalScore(load->owner,
+            Scripts().SetLocalScore(owner,
                                     GameCenter::ScoreData(s.category, s.value, s.date,
                                                           s.formattedValue, s.playerID, s.rank));
         }
-        Scripts().SetMaxRange(load->owner, load->query.maxRange);
-        Scripts().SetTitle(load->owner, load->query.title);
+        Scripts().SetMaxRange(owner, load->query.maxRange);
+        Scripts().SetTitle(owner, load->query.title);
         Queue("LeaderboardCallbackWrapper", 1);
     });
 }
@@ -377,6 +537,13 @@ void Authenticate() {
 }
 
 Texture2D* GetLocalUserImage() {
+    return g_LocalPlayerImage;
+}
+
+Texture2D* LocalUserImageForScripts() {
+    if (IsAuthenticated() && g_LocalPlayerImage != nullptr)
+        return g_LocalPlayerImage;
+    g_LocalPlayerImage = CreateGameCenterPlaceholderTexture();
     return g_LocalPlayerImage;
 }
 

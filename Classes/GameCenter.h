@@ -107,6 +107,9 @@ bool IsAuthenticated();
 std::string GetLocalUserName();
 // The local player's photo (or placeholder) once authentication finished; null before.
 Texture2D* GetLocalUserImage();
+// What scripts read as the local player's image: the stored photo once authenticated; else a
+// new placeholder, which is stored.
+Texture2D* LocalUserImageForScripts();
 std::string GetLocalUserID();
 bool IsLocalUserUnderage();
 void LoadFriends();

@@ -3,12 +3,15 @@
 #include "Classes/DeviceFacts.h"
 #include "Classes/DeviceInput.h"
 #include "Classes/FullScreenMovie.h"
+#include "Classes/GameCenter.h"
 #include "Classes/Notifications.h"
 #include "Classes/Ondra/DisplayManager.h"
 #include "Classes/PlatformServices.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ViewHandling.h"
+#include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptingExceptions.h"
+#include "Textures/Texture2D.h"
 
 #include <limits>
 
@@ -18,6 +21,7 @@ ApplicationScriptPlatformServices g_ScriptPlatform;
 ApplicationScriptScreenManager g_ScriptScreen;
 ApplicationScriptKeyboard g_ScriptKeyboard;
 ApplicationScriptNotifications g_ScriptNotifications;
+ApplicationScriptGameCenter g_ScriptGameCenter;
 
 LocalNotificationRecord* Local(void* handle) {
     return static_cast<LocalNotificationRecord*>(handle);
@@ -234,11 +238,94 @@ bool ApplicationScriptNotifications::GetDeviceToken(std::string& bytes) {
     return !bytes.empty();
 }
 
+// ---- game centre ----
+
+void ApplicationScriptGameCenter::Authenticate() {
+    GameCenter::Authenticate();
+}
+bool ApplicationScriptGameCenter::IsAuthenticated() {
+    return GameCenter::IsAuthenticated();
+}
+std::string ApplicationScriptGameCenter::GetLocalUserName() {
+    return GameCenter::GetLocalUserName();
+}
+std::string ApplicationScriptGameCenter::GetLocalUserID() {
+    return GameCenter::GetLocalUserID();
+}
+bool ApplicationScriptGameCenter::IsLocalUserUnderage() {
+    return GameCenter::IsLocalUserUnderage();
+}
+ScriptingObjectPtr ApplicationScriptGameCenter::GetLocalUserImage() {
+    Texture2D* image = GameCenter::LocalUserImageForScripts();
+    return image != nullptr ? GetScriptingWrapperForObject(image) : nullptr;
+}
+void ApplicationScriptGameCenter::LoadFriends() {
+    GameCenter::LoadFriends();
+}
+void ApplicationScriptGameCenter::LoadUsers(const std::vector<std::string>& userIDs) {
+    GameCenter::LoadUsers(userIDs);
+}
+void ApplicationScriptGameCenter::LoadAchievementDescriptions() {
+    GameCenter::LoadAchievementDescriptions();
+}
+void ApplicationScriptGameCenter::LoadAchievements() {
+    GameCenter::LoadAchievements();
+}
+void ApplicationScriptGameCenter::ReportProgress(const std::string& identifier, double percent) {
+    GameCenter::ReportProgress(identifier, percent);
+}
+void ApplicationScriptGameCenter::ReportScore(std::int64_t score, const std::string& category) {
+    GameCenter::ReportScore(score, category);
+}
+void ApplicationScriptGameCenter::LoadScores(const std::string& category) {
+    GameCenter::LoadScores(category);
+}
+void ApplicationScriptGameCenter::ShowAchievementsUI() {
+    GameCenter::ShowAchievementsUI();
+}
+void ApplicationScriptGameCenter::ShowLeaderboardUI() {
+    GameCenter::ShowLeaderboardUI();
+}
+void ApplicationScriptGameCenter::ResetAllAchievements() {
+    GameCenter::ResetAllAchievements();
+}
+void ApplicationScriptGameCenter::ShowDefaultAchievementBanner(bool show) {
+    GameCenter::ShowDefaultAchievementBanner(show);
+}
+void ApplicationScriptGameCenter::ShowSpecificLeaderboardUI(const std::string& category,
+                                                            int timeScope) {
+    GameCenter::ShowSpecificLeaderboardUI(category, timeScope);
+}
+void* ApplicationScriptGameCenter::LoadLeaderboardScores(ScriptingObjectPtr owner,
+                                                         const std::string& category, int from,
+                                                         int count, int playerScope,
+                                                         int timeScope) {
+    GameCenterLeaderboard* leaderboard =
+        GameCenterLeaderboard::CreateNative(owner, category, timeScope, playerScope, from, count);
+    leaderboard->LoadScores();
+    return leaderboard;
+}
+void* ApplicationScriptGameCenter::LoadLeaderboardScoresOfUsers(
+    ScriptingObjectPtr owner, const std::string& category, int timeScope,
+    const std::vector<std::string>& userIDs) {
+    GameCenterLeaderboard* leaderboard =
+        GameCenterLeaderboard::CreateNativeWithPlayers(owner, category, timeScope, userIDs);
+    leaderboard->LoadScores();
+    return leaderboard;
+}
+bool ApplicationScriptGameCenter::IsLeaderboardLoading(void* leaderboard) {
+    return leaderboard != nullptr && static_cast<GameCenterLeaderboard*>(leaderboard)->IsLoading();
+}
+void ApplicationScriptGameCenter::DisposeLeaderboard(void* leaderboard) {
+    GameCenterLeaderboard::Dispose(static_cast<GameCenterLeaderboard*>(leaderboard));
+}
+
 void InstallApplicationScriptServices() {
     ScriptPlatformServicesSlot().Install(&g_ScriptPlatform);
     ScriptScreenManagerSlot().Install(&g_ScriptScreen);
     ScriptOnScreenKeyboardSlot().Install(&g_ScriptKeyboard);
     ScriptNotificationsSlot().Install(&g_ScriptNotifications);
+    ScriptGameCenterSlot().Install(&g_ScriptGameCenter);
 }
 
 void UninstallApplicationScriptServices() {
@@ -246,4 +333,5 @@ void UninstallApplicationScriptServices() {
     ScriptScreenManagerSlot().Reset();
     ScriptOnScreenKeyboardSlot().Reset();
     ScriptNotificationsSlot().Reset();
+    ScriptGameCenterSlot().Reset();
 }

@@ -1,7 +1,8 @@
 // What the application layer gives the script bindings through their slots: the platform's
 // facts (language, reachability, device names and identifiers, generation, gyroscope, the
 // full-screen movie, URL opening), its screen manager and displays, the on-screen keyboard and
-// the notifications (local-notification records, the received lists, the device token).
+// the notifications (local-notification records, the received lists, the device token) and the
+// game centre.
 // ApplicationModule installs them with the player's services.
 #pragma once
 
@@ -76,6 +77,37 @@ public:
     bool GetDeviceToken(std::string& bytes) override;
 };
 
-// Installs the four into their slots, and takes them out.
+// The game-centre bridge (Classes/GameCenter.h); leaderboard handles are GameCenterLeaderboard
+// records.
+class ApplicationScriptGameCenter final : public ScriptGameCenter {
+public:
+    void Authenticate() override;
+    bool IsAuthenticated() override;
+    std::string GetLocalUserName() override;
+    std::string GetLocalUserID() override;
+    bool IsLocalUserUnderage() override;
+    ScriptingObjectPtr GetLocalUserImage() override;
+    void LoadFriends() override;
+    void LoadUsers(const std::vector<std::string>& userIDs) override;
+    void LoadAchievementDescriptions() override;
+    void LoadAchievements() override;
+    void ReportProgress(const std::string& identifier, double percent) override;
+    void ReportScore(std::int64_t score, const std::string& category) override;
+    void LoadScores(const std::string& category) override;
+    void ShowAchievementsUI() override;
+    void ShowLeaderboardUI() override;
+    void ResetAllAchievements() override;
+    void ShowDefaultAchievementBanner(bool show) override;
+    void ShowSpecificLeaderboardUI(const std::string& category, int timeScope) override;
+    void* LoadLeaderboardScores(ScriptingObjectPtr owner, const std::string& category, int from,
+                                int count, int playerScope, int timeScope) override;
+    void* LoadLeaderboardScoresOfUsers(ScriptingObjectPtr owner, const std::string& category,
+                                       int timeScope,
+                                       const std::vector<std::string>& userIDs) override;
+    bool IsLeaderboardLoading(void* leaderboard) override;
+    void DisposeLeaderboard(void* leaderboard) override;
+};
+
+// Installs the five into their slots, and takes them out.
 void InstallApplicationScriptServices();
 void UninstallApplicationScriptServices();

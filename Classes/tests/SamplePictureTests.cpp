@@ -33,14 +33,13 @@ std::string Lower(std::string text) {
 
 // Lines the sample run logs today that nothing in the player's boot can answer yet.
 const char* const kExpected[] = {
-    // Modules not built: particles, animation, physics, audio, the canvas, the social platform.
+    // Modules not built: particles, animation, physics, audio, the canvas.
     "OndraEngine.Particle",
     "OndraEngine.AnimationEvent",
     "OndraEngine.AnimatorStateInfo",
     "OndraEngine.AnimatorTransitionInfo",
     "OndraEngine.SkeletonBone",
     "OndraEngine.HumanBone",
-    "OndraEngine.SocialPlatforms.GameCenter.",
     // Named by the bridge's lookup list, defined nowhere: stays logged.
     "OndraEngine.CacheIndex",
     // The mouse-event dispatch of physics raycasts (not built yet).

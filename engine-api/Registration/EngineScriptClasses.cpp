@@ -16,6 +16,7 @@
 #include "engine-api/Prefs/PrefsRegistration.h"
 #include "engine-api/Resources/ResourcesRegistration.h"
 #include "engine-api/Shaders/ShadersRegistration.h"
+#include "engine-api/SocialPlatforms/GameCenterPlatform.h"
 #include "engine-api/Text/TextRegistration.h"
 #include "engine-api/Textures/TexturesRegistration.h"
 #include "engine-api/Utilities/UtilitiesRegistration.h"
@@ -46,6 +47,8 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     RegisterTextClasses(image);
     RegisterNotificationClasses(image);
     RegisterWebClasses(image);
+    SocialPlatforms::RegisterSocialPlatformClasses(image);
+    SocialPlatforms::GameCenter::RegisterGameCenterClasses(image);
 }
 
 } // namespace OndraEngine

@@ -25,3 +25,4 @@ std::span<const InternalCallEntry> PlayerPrefsBindingCalls();
 std::span<const InternalCallEntry> ScreenBindingCalls();
 std::span<const InternalCallEntry> DeviceBindingCalls();
 std::span<const InternalCallEntry> NotificationBindingCalls();
+std::span<const InternalCallEntry> SocialBindingCalls();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kModuleCount = 20;
+constexpr std::size_t kModuleCount = 21;
 
 const std::array<ScriptBindingModule, kModuleCount>& Modules() {
     static const std::array<ScriptBindingModule, kModuleCount> modules = {{
@@ -34,6 +34,7 @@ const std::array<ScriptBindingModule, kModuleCount>& Modules() {
         {"screen and quality settings", ScreenBindingCalls()},
         {"device", DeviceBindingCalls()},
         {"notifications", NotificationBindingCalls()},
+        {"social platform", SocialBindingCalls()},
     }};
     return modules;
 }

@@ -6,3 +6,4 @@ ONDRA_DEFINE_SERVICE_SLOT(ScriptScreenManagerSlot, ScriptScreenManager, NullScri
 ONDRA_DEFINE_SERVICE_SLOT(ScriptOnScreenKeyboardSlot, ScriptOnScreenKeyboard,
                           NullScriptOnScreenKeyboard)
 ONDRA_DEFINE_SERVICE_SLOT(ScriptNotificationsSlot, ScriptNotifications, NullScriptNotifications)
+ONDRA_DEFINE_SERVICE_SLOT(ScriptGameCenterSlot, ScriptGameCenter, NullScriptGameCenter)

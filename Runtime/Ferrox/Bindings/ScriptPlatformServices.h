@@ -5,13 +5,14 @@
 // resolution, DPI, full-screen flag, the display surfaces) and its on-screen keyboard. The
 // application layer installs its implementations when it starts; without them the facts read as
 // unknown and screen requests change nothing. The received notifications and the device token
-// are the application's too (ScriptNotifications).
+// are the application's too (ScriptNotifications), and so is the game centre (ScriptGameCenter).
 
 #include "Core/Seams/ScriptingHandles.h"
 #include "seams/ServiceSlot.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The script-side SystemLanguage value of Unknown.
 constexpr std::int32_t kUnknownSystemLanguage = 40;
@@ -205,3 +206,75 @@ public:
 };
 
 ServiceSlot<ScriptNotifications>& ScriptNotificationsSlot();
+
+// The application's game centre for the social platform's bodies. Results reach scripts later,
+// as calls of GameCenterPlatform's static methods (and of the owning GcLeaderboard's methods);
+// never as return values here. Leaderboard handles belong to one script GcLeaderboard each
+// (its m_InternalLeaderboard) and are freed by DisposeLeaderboard.
+class ScriptGameCenter {
+public:
+    virtual ~ScriptGameCenter() = default;
+    virtual void Authenticate() = 0;
+    virtual bool IsAuthenticated() = 0;
+    virtual std::string GetLocalUserName() = 0;
+    virtual std::string GetLocalUserID() = 0;
+    virtual bool IsLocalUserUnderage() = 0;
+    // The local player's photo as a script texture (borrowed; null when there is none).
+    virtual ScriptingObjectPtr GetLocalUserImage() = 0;
+    virtual void LoadFriends() = 0;
+    virtual void LoadUsers(const std::vector<std::string>& userIDs) = 0;
+    virtual void LoadAchievementDescriptions() = 0;
+    virtual void LoadAchievements() = 0;
+    virtual void ReportProgress(const std::string& identifier, double percent) = 0;
+    virtual void ReportScore(std::int64_t score, const std::string& category) = 0;
+    virtual void LoadScores(const std::string& category) = 0;
+    virtual void ShowAchievementsUI() = 0;
+    virtual void ShowLeaderboardUI() = 0;
+    virtual void ResetAllAchievements() = 0;
+    virtual void ShowDefaultAchievementBanner(bool show) = 0;
+    virtual void ShowSpecificLeaderboardUI(const std::string& category, int timeScope) = 0;
+    // A new handle whose query loads at once; its results go to the owner.
+    virtual void* LoadLeaderboardScores(ScriptingObjectPtr owner, const std::string& category,
+                                        int from, int count, int playerScope, int timeScope) = 0;
+    virtual void* LoadLeaderboardScoresOfUsers(ScriptingObjectPtr owner,
+                                               const std::string& category, int timeScope,
+                                               const std::vector<std::string>& userIDs) = 0;
+    virtual bool IsLeaderboardLoading(void* leaderboard) = 0;
+    // Nothing for null.
+    virtual void DisposeLeaderboard(void* leaderboard) = 0;
+};
+
+// Without a game centre: never authenticated, empty texts, no answers.
+class NullScriptGameCenter : public ScriptGameCenter {
+public:
+    void Authenticate() override {}
+    bool IsAuthenticated() override { return false; }
+    std::string GetLocalUserName() override { return std::string(); }
+    std::string GetLocalUserID() override { return std::string(); }
+    bool IsLocalUserUnderage() override { return false; }
+    ScriptingObjectPtr GetLocalUserImage() override { return nullptr; }
+    void LoadFriends() override {}
+    void LoadUsers(const std::vector<std::string>&) override {}
+    void LoadAchievementDescriptions() override {}
+    void LoadAchievements() override {}
+    void ReportProgress(const std::string&, double) override {}
+    void ReportScore(std::int64_t, const std::string&) override {}
+    void LoadScores(const std::string&) override {}
+    void ShowAchievementsUI() override {}
+    void ShowLeaderboardUI() override {}
+    void ResetAllAchievements() override {}
+    void ShowDefaultAchievementBanner(bool) override {}
+    void ShowSpecificLeaderboardUI(const std::string&, int) override {}
+    void* LoadLeaderboardScores(ScriptingObjectPtr, const std::string&, int, int, int,
+                                int) override {
+        return nullptr;
+    }
+    void* LoadLeaderboardScoresOfUsers(ScriptingObjectPtr, const std::string&, int,
+                                       const std::vector<std::string>&) override {
+        return nullptr;
+    }
+    bool IsLeaderboardLoading(void*) override { return false; }
+    void DisposeLeaderboard(void*) override {}
+};
+
+ServiceSlot<ScriptGameCenter>& ScriptGameCenterSlot();

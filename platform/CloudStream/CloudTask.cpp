@@ -1,5 +1,7 @@
 #include "CloudStream/CloudTask.h"
 
+#include <curl/curl.h>
+
 #include <condition_variable>
 #include <deque>
 #include <thread>
@@ -59,6 +61,10 @@ private:
 };
 
 Worker& GetWorker() {
+    // The transfer library is set up before the worker exists, so that at exit the worker
+    // thread ends (and frees its per-thread state) before the library's own clean-up runs.
+    static const bool transfersReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)transfersReady;
     static Worker worker;
     return worker;
 }

@@ -49,6 +49,11 @@ public:
         m_Status = status;
         m_Body = std::move(body);
     }
+    // Answers {"path":"<request path>"} instead of the set body.
+    void EchoPath() {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_EchoPath = true;
+    }
     std::vector<Request> Requests() const {
         std::lock_guard<std::mutex> lock(m_Lock);
         return m_Requests;
@@ -93,9 +98,11 @@ private:
             {
                 std::lock_guard<std::mutex> lock(m_Lock);
                 m_Requests.push_back(request);
+                const std::string body =
+                    m_EchoPath ? "{\"path\":\"" + request.path + "\"}" : m_Body;
                 reply = "HTTP/1.1 " + std::to_string(m_Status) +
                         " X\r\nContent-Type: application/json\r\nContent-Length: " +
-                        std::to_string(m_Body.size()) + "\r\nConnection: close\r\n\r\n" + m_Body;
+                        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
             }
             send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
             close(connection);
@@ -108,6 +115,7 @@ private:
     mutable std::mutex m_Lock;
     int m_Status = 200;
     std::string m_Body;
+    bool m_EchoPath = false;
     std::vector<Request> m_Requests;
     std::thread m_Thread;
 };

@@ -102,6 +102,7 @@ void OndraAppController::WillEnterForeground() {
 
 void OndraAppController::DidReceiveMemoryWarning() {
     Say("WARNING -> applicationDidReceiveMemoryWarning()");
+    DefaultNotificationCenter().Post("UIApplicationDidReceiveMemoryWarningNotification");
 }
 
 void OndraAppController::WillTerminate() {

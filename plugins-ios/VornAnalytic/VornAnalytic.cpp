@@ -118,6 +118,8 @@ VornAnalytic::VornAnalytic(VornAnalyticEnvironment environment) : m_Env(std::mov
         m_Env.timers = &MakeRunLoopTimer;
     if (!m_Env.log)
         m_Env.log = &EngineAnalyticsLog;
+    if (!m_Env.vendorIdentifier)
+        m_Env.vendorIdentifier = &VendorIdentifier;
 
     Platform::NotificationCenter& center = Platform::DefaultNotificationCenter();
     m_Observers.push_back(center.AddObserver(
@@ -301,7 +303,7 @@ void VornAnalytic::CognitoLoggedIn() {
     Record info = NewRecord("cpu", true);
     JsonObjectWriter ids;
     ids.String("idfa", AdvertisingIdentifier());
-    ids.String("idfv", VendorIdentifier());
+    ids.String("idfv", m_Env.vendorIdentifier());
     ids.Finish();
     info.writer.RawValue("json_data", ids.Text());
     Send(info);
@@ -319,7 +321,7 @@ void VornAnalytic::CognitoLoggedIn() {
 void VornAnalytic::Resumed() {
     JsonObjectWriter data;
     data.String("idfa", AdvertisingIdentifier());
-    data.String("idfv", VendorIdentifier());
+    data.String("idfv", m_Env.vendorIdentifier());
     data.String("opt_out", Platform::GetDeviceProfile().advertisingTrackingEnabled ? "0" : "1");
     data.Finish();
     LogCustom(nullptr, "APP", "SESSION_START", nullptr, 0, 0, &data.Text());

@@ -58,6 +58,9 @@ struct VornAnalyticEnvironment {
     std::string cellularInterface = "pdp_ip0";
     TimerFactory timers;
     AnalyticsLogSink log;
+    // The vendor identifier as UUID text; the device profile's (or one made for the process)
+    // when empty.
+    std::function<std::string()> vendorIdentifier;
     // Where records go instead of a cloud stream wrapper (benchmarks, tests); not owned.
     RecordStream* stream = nullptr;
 };

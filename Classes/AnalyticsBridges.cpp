@@ -21,7 +21,9 @@ std::unique_ptr<Tarnwick::Plugins::VornAnalyticNativeKit> g_AnalyticKit;
 std::unique_ptr<Tarnwick::Plugins::VornGeolocationKit> g_Geolocation;
 std::unique_ptr<Tarnwick::Plugins::KontagentBridge> g_Kontagent;
 
-std::string VendorIdentifierText() { return GetVendorIdentifier(); }
+std::string VendorIdentifierText() {
+    return GetVendorIdentifier();
+}
 
 } // namespace
 

@@ -59,7 +59,9 @@ public:
     std::deque<std::string> queue;
 };
 
-void RegisterAll(ferrox::Image& image) { Vorn::VornAnalytic::RegisterVornAnalyticClasses(image); }
+void RegisterAll(ferrox::Image& image) {
+    Vorn::VornAnalytic::RegisterVornAnalyticClasses(image);
+}
 
 struct World {
     World() {
@@ -140,7 +142,7 @@ void BM_NlohmannSameObject(benchmark::State& state) {
                                  {"st1", "PROG"},
                                  {"st2", "MISSION_COMPLETED"},
                                  {"st3", "boss"}};
-        record["json_data"] = {{"mid", mid}, {"mt", mt},        {"tier", tier},
+        record["json_data"] = {{"mid", mid},  {"mt", mt},      {"tier", tier},
                                {"hc", 120.0}, {"sc", 48000.0}, {"tig", 3600.0}};
         stream.PutRecord(record.dump(), "events");
     }

@@ -74,7 +74,9 @@ bool WriteRecords(const std::string& path, const std::vector<StoredRecord>& reco
     return !error;
 }
 
-size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+size_t DiscardBody(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
 
 // One POST; an empty text on success, else the reason.
 std::string Post(const std::string& url, const std::string& body) {

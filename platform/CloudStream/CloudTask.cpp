@@ -86,8 +86,12 @@ std::string Task::Result() const {
     return m_Result;
 }
 
-void Task::Finish(std::string result) { End(std::nullopt, std::move(result)); }
-void Task::Fail(TaskError error) { End(std::move(error), {}); }
+void Task::Finish(std::string result) {
+    End(std::nullopt, std::move(result));
+}
+void Task::Fail(TaskError error) {
+    End(std::move(error), {});
+}
 
 void Task::End(std::optional<TaskError> error, std::string result) {
     std::vector<std::function<void()>> callbacks;
@@ -147,8 +151,12 @@ TaskPtr ContinueWith(const TaskPtr& task, std::function<TaskPtr(const Task&)> bl
     return next;
 }
 
-void RunOnWorker(std::function<void()> work) { GetWorker().Post(std::move(work)); }
+void RunOnWorker(std::function<void()> work) {
+    GetWorker().Post(std::move(work));
+}
 
-void WaitForWorkerIdle() { GetWorker().WaitIdle(); }
+void WaitForWorkerIdle() {
+    GetWorker().WaitIdle();
+}
 
 } // namespace Tarnwick::Platform::Cloud

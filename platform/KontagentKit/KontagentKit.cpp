@@ -21,14 +21,16 @@ const std::string* ParameterMap::Find(const std::string& key) const {
 void KontagentKit::StartSession(const std::string& apiKey, const std::string& senderId, int mode,
                                 bool applicationAddedAutomatically) {
     m_Running = true;
-    m_Calls.push_back({"startSession",
-                       {},
-                       {},
-                       {apiKey, senderId, std::to_string(mode),
-                        applicationAddedAutomatically ? "1" : "0"}});
+    m_Calls.push_back(
+        {"startSession",
+         {},
+         {},
+         {apiKey, senderId, std::to_string(mode), applicationAddedAutomatically ? "1" : "0"}});
 }
 
-void KontagentKit::EnableDebug() { m_Calls.push_back({"enableDebug", {}, {}, {}}); }
+void KontagentKit::EnableDebug() {
+    m_Calls.push_back({"enableDebug", {}, {}, {}});
+}
 
 void KontagentKit::SendDeviceInformation(const ParameterMap& parameters) {
     m_Calls.push_back({"sendDeviceInformation", {}, parameters, {}});

@@ -53,12 +53,13 @@ std::string AdvertisingIdentifier() {
     return profile.advertisingIdentifier;
 }
 
-bool Given(const char* text) { return text && *text; }
+bool Given(const char* text) {
+    return text && *text;
+}
 
 } // namespace
 
-KontagentBridge::KontagentBridge(KontagentEnvironment environment)
-    : m_Env(std::move(environment)) {
+KontagentBridge::KontagentBridge(KontagentEnvironment environment) : m_Env(std::move(environment)) {
     if (!m_Env.now)
         m_Env.now = [] {
             return std::chrono::duration<double>(
@@ -93,7 +94,8 @@ std::array<std::uint8_t, 16> KontagentBridge::UuidBytes(const std::string& text)
 std::string KontagentBridge::SenderId(const std::array<std::uint8_t, 16>& vendorIdentifier) {
     std::uint64_t value = 0;
     for (int i = 7; i >= 0; --i)
-        value = value << 8 | static_cast<std::uint8_t>(vendorIdentifier[i] ^ vendorIdentifier[i + 8]);
+        value =
+            value << 8 | static_cast<std::uint8_t>(vendorIdentifier[i] ^ vendorIdentifier[i + 8]);
     return std::to_string(value);
 }
 
@@ -129,18 +131,15 @@ void KontagentBridge::StartSession(const char* apiKey, bool testMode, const char
     RunSessionStart(true);
 
     Platform::NotificationCenter& center = Platform::DefaultNotificationCenter();
-    m_Observers.push_back(center.AddObserver("UIApplicationDidEnterBackgroundNotification",
-                                             [this](const std::string&, const Platform::UserInfo&) {
-                                                 EnterBackground();
-                                             }));
-    m_Observers.push_back(center.AddObserver("UIApplicationWillEnterForegroundNotification",
-                                             [this](const std::string&, const Platform::UserInfo&) {
-                                                 EnterForeground();
-                                             }));
-    m_Observers.push_back(center.AddObserver("UIApplicationDidReceiveMemoryWarningNotification",
-                                             [this](const std::string&, const Platform::UserInfo&) {
-                                                 ReceiveMemoryWarning();
-                                             }));
+    m_Observers.push_back(center.AddObserver(
+        "UIApplicationDidEnterBackgroundNotification",
+        [this](const std::string&, const Platform::UserInfo&) { EnterBackground(); }));
+    m_Observers.push_back(center.AddObserver(
+        "UIApplicationWillEnterForegroundNotification",
+        [this](const std::string&, const Platform::UserInfo&) { EnterForeground(); }));
+    m_Observers.push_back(center.AddObserver(
+        "UIApplicationDidReceiveMemoryWarningNotification",
+        [this](const std::string&, const Platform::UserInfo&) { ReceiveMemoryWarning(); }));
 }
 
 void KontagentBridge::Send(const std::string& name, const ParameterMap& parameters) {
@@ -169,9 +168,13 @@ void KontagentBridge::CustomEvent(const char* name, const char* st1, const char*
     Send(name ? name : "", parameters);
 }
 
-void KontagentBridge::RevenueTracking(std::int32_t val) { GetKontagentKit().RevenueTracking(val); }
+void KontagentBridge::RevenueTracking(std::int32_t val) {
+    GetKontagentKit().RevenueTracking(val);
+}
 
-const char* KontagentBridge::GetUserID() { return m_SenderId.c_str(); }
+const char* KontagentBridge::GetUserID() {
+    return m_SenderId.c_str();
+}
 
 void KontagentBridge::RunSessionStart(bool first) {
     m_SessionStart = std::floor(m_Env.now());
@@ -239,7 +242,9 @@ void KontagentBridge::EnterBackground() {
     WriteCrashFlag(0);
 }
 
-void KontagentBridge::EnterForeground() { RunSessionStart(false); }
+void KontagentBridge::EnterForeground() {
+    RunSessionStart(false);
+}
 
 void KontagentBridge::ReceiveMemoryWarning() {
     ++m_MemoryWarnings;

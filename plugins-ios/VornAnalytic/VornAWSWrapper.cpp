@@ -11,7 +11,9 @@ namespace Tarnwick::Plugins {
 using Platform::Cloud::Task;
 using Platform::Cloud::TaskPtr;
 
-void EngineAnalyticsLog(const std::string& line) { ONDRA_LOG(line); }
+void EngineAnalyticsLog(const std::string& line) {
+    ONDRA_LOG(line);
+}
 
 struct VornAWSWrapper::Shared {
     std::mutex lock;
@@ -147,7 +149,9 @@ void VornAWSWrapper::SubmitRecords() {
         });
 }
 
-std::string VornAWSWrapper::UserId() const { return m_Shared->provider->IdentityId(); }
+std::string VornAWSWrapper::UserId() const {
+    return m_Shared->provider->IdentityId();
+}
 
 Platform::Cloud::IdentityPoolCredentialsProvider& VornAWSWrapper::CredentialsProvider() {
     return *m_Shared->provider;

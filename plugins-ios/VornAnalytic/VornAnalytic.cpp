@@ -30,8 +30,8 @@ public:
     RunLoopTimer(int seconds, std::function<void()> fired)
         : m_Thread([this, seconds, fired = std::move(fired)] {
               std::unique_lock<std::mutex> lock(m_Lock);
-              while (!m_Wake.wait_for(lock, std::chrono::seconds(seconds),
-                                      [this] { return m_Stop; }))
+              while (
+                  !m_Wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_Stop; }))
                   Platform::GetMainRunLoop().Post([alive = m_Alive, fired] {
                       if (*alive)
                           fired();
@@ -88,7 +88,9 @@ std::string ModelName(const std::string& model) {
     return model.substr(0, end);
 }
 
-std::string TextOr(const char* text) { return text ? std::string(text) : std::string(); }
+std::string TextOr(const char* text) {
+    return text ? std::string(text) : std::string();
+}
 
 // The country of a locale identifier such as "en_US" or "de-DE@currency=EUR".
 std::string CountryOfLocale(const std::string& locale) {
@@ -122,12 +124,12 @@ VornAnalytic::VornAnalytic(VornAnalyticEnvironment environment) : m_Env(std::mov
         m_Env.vendorIdentifier = &VendorIdentifier;
 
     Platform::NotificationCenter& center = Platform::DefaultNotificationCenter();
-    m_Observers.push_back(center.AddObserver(
-        kApplicationWillEnterForeground,
-        [this](const std::string&, const Platform::UserInfo&) { Resumed(); }));
-    m_Observers.push_back(center.AddObserver(
-        kApplicationDidEnterBackground,
-        [this](const std::string&, const Platform::UserInfo&) { Suspended(); }));
+    m_Observers.push_back(
+        center.AddObserver(kApplicationWillEnterForeground,
+                           [this](const std::string&, const Platform::UserInfo&) { Resumed(); }));
+    m_Observers.push_back(
+        center.AddObserver(kApplicationDidEnterBackground,
+                           [this](const std::string&, const Platform::UserInfo&) { Suspended(); }));
     m_ProductsObserver = center.AddObserver(
         kProductsResponseNotification,
         [this](const std::string&, const Platform::UserInfo& info) { ProductsValidated(info); });
@@ -412,8 +414,8 @@ std::string VornAnalytic::ClientAddress(const std::string& wireless, const std::
         }
         freeifaddrs(list);
     }
-    for (const std::string& key : {wireless + "/ipv4", wireless + "/ipv6", cellular + "/ipv4",
-                                   cellular + "/ipv6"}) {
+    for (const std::string& key :
+         {wireless + "/ipv4", wireless + "/ipv6", cellular + "/ipv4", cellular + "/ipv6"}) {
         const auto found = addresses.find(key);
         if (found != addresses.end())
             return found->second;
@@ -432,8 +434,7 @@ void VornAnalyticNativeKit::StartSession(std::int32_t region, const char* accoun
 
 void VornAnalyticNativeKit::LogEvent(const char* name, const char* st1, const char* st2,
                                      const char* st3, std::int32_t level, std::int32_t val,
-                                     const char* const* stringKeys,
-                                     const char* const* stringValues,
+                                     const char* const* stringKeys, const char* const* stringValues,
                                      std::uint32_t stringPairsCount, const char* const* numKeys,
                                      const double* values, std::uint32_t numPairsCount) {
     m_Client.LogScriptEvent(name, st1, st2, st3, level, val, stringKeys, stringValues,

@@ -45,7 +45,9 @@ ferrox::Ref<Locator> Locator::New(System::String* serviceURL, GeolocationReply* 
     return locator;
 }
 
-void Locator::Start() { platform::Start(this); }
+void Locator::Start() {
+    platform::Start(this);
+}
 
 void Locator::platform::Init(System::String* url, Locator* instance) {
     GeolocationNative& native = GeolocationNativeSlot().Get();
@@ -67,7 +69,9 @@ void Locator::platform::Start(Locator* instance) {
     native.Start(instance->_instanceId);
 }
 
-std::int32_t Locator::platform::InstanceCounter() { return g_InstanceCounter; }
+std::int32_t Locator::platform::InstanceCounter() {
+    return g_InstanceCounter;
+}
 
 void Locator::platform::Callback(std::int32_t instanceId, bool result, System::String* data) {
     const auto found = Instances().find(instanceId);

@@ -17,7 +17,9 @@ bool g_Initialized = false;
 constexpr std::array<std::string_view, 7> kReservedKeys = {
     "ver", "os_version", "device_version", "idfa", "idfv", "language", "country"};
 
-std::string Utf8(const System::String* text) { return text ? ferrox::ToUtf8(text) : std::string(); }
+std::string Utf8(const System::String* text) {
+    return text ? ferrox::ToUtf8(text) : std::string();
+}
 
 void AppendJsonString(std::string& out, const std::string& text) {
     static const char kHex[] = "0123456789abcdef";
@@ -25,13 +27,27 @@ void AppendJsonString(std::string& out, const std::string& text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        case '\b':
+            out.append("\\b");
+            break;
+        case '\f':
+            out.append("\\f");
+            break;
         default:
             if (c < 0x20) {
                 out.append("\\u00");
@@ -91,8 +107,8 @@ void Kontagent::LogEvent(System::String* name, System::String* st1, System::Stri
         ferrox::corlib::ThrowArgumentNull("st1");
     const ferrox::StringRef json = DictionaryToJSON(copy.Get());
     KontagentNativeSlot().Get().CustomEvent(
-        NativeText(name).Get(), NativeText(st1).Get(), NativeText(st2).Get(),
-        NativeText(st3).Get(), NativeText(Decimal(level)).Get(), NativeText(Decimal(val)).Get(),
+        NativeText(name).Get(), NativeText(st1).Get(), NativeText(st2).Get(), NativeText(st3).Get(),
+        NativeText(Decimal(level)).Get(), NativeText(Decimal(val)).Get(),
         NativeText(json.Get()).Get());
 }
 
@@ -124,8 +140,12 @@ ferrox::StringRef Kontagent::DictionaryToJSON(StringData* dict) {
     return ferrox::NewString(text);
 }
 
-bool Kontagent::Initialized() { return g_Initialized; }
+bool Kontagent::Initialized() {
+    return g_Initialized;
+}
 
-void Kontagent::ResetForTests() { g_Initialized = false; }
+void Kontagent::ResetForTests() {
+    g_Initialized = false;
+}
 
 } // namespace Vorn::Kontagent

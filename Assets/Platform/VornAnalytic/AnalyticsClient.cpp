@@ -15,9 +15,13 @@
 namespace Vorn::VornAnalytic {
 namespace {
 
-ferrox::StringRef Text(const char* text) { return ferrox::NewString(text); }
+ferrox::StringRef Text(const char* text) {
+    return ferrox::NewString(text);
+}
 
-ferrox::Ref<System::Object> BoxInt(std::int32_t value) { return ferrox::Box(value); }
+ferrox::Ref<System::Object> BoxInt(std::int32_t value) {
+    return ferrox::Box(value);
+}
 
 template <class E> ferrox::StringRef MemberName(E value, std::initializer_list<const char*> names) {
     const auto index = static_cast<std::int32_t>(value);
@@ -97,7 +101,9 @@ double ToDouble(System::Object* boxed) {
     return *static_cast<const double*>(value);
 }
 
-VornAnalyticNative& Native() { return VornAnalyticNativeSlot().Get(); }
+VornAnalyticNative& Native() {
+    return VornAnalyticNativeSlot().Get();
+}
 
 } // namespace
 
@@ -112,7 +118,7 @@ FERROX_DESCRIBE(AnalyticsClientBase) {
 FERROX_DESCRIBE(AnalyticsClientDummy) {}
 FERROX_DESCRIBE(AnalyticsClientEditor) {}
 
-FERROX_DESCRIBE(AnalyticsClientCocoa) { VORN_ANALYTICS_CLIENT_COCOA_FIELDS(FERROX_RECORD_FIELD) }
+FERROX_DESCRIBE(AnalyticsClientCocoa){VORN_ANALYTICS_CLIENT_COCOA_FIELDS(FERROX_RECORD_FIELD)}
 
 FERROX_DESCRIBE(AnalyticClientLogging) {
     builder.AddInterface(ferrox::ClassOf<IVornAnalytic>());
@@ -129,19 +135,21 @@ void AnalyticsClientBase::LogEvent(String* name, String* st1, String* st2, Strin
     LogEvent(name, st1, st2, st3, level, val, nullptr);
 }
 
-void AnalyticsClientBase::LogEvent(String*, String*, String*, String*, std::int32_t,
-                                   std::int32_t, EventData*) {}
+void AnalyticsClientBase::LogEvent(String*, String*, String*, String*, std::int32_t, std::int32_t,
+                                   EventData*) {}
 
-ferrox::StringRef AnalyticsClientBase::GetUserID() { return ferrox::EmptyString(); }
+ferrox::StringRef AnalyticsClientBase::GetUserID() {
+    return ferrox::EmptyString();
+}
 
 void AnalyticsClientBase::SetHeartbeatPeriod(std::int32_t) {}
 
 void AnalyticsClientBase::TrackRevenue(std::int32_t) {}
 
 template <class Fill>
-void AnalyticsClientBase::LogTyped(EventData* userData, Fill&& fill, String* name,
-                                   const char* st1, String* st2, String* st3, std::int32_t level,
-                                   std::int32_t val, bool trackRevenue) {
+void AnalyticsClientBase::LogTyped(EventData* userData, Fill&& fill, String* name, const char* st1,
+                                   String* st2, String* st3, std::int32_t level, std::int32_t val,
+                                   bool trackRevenue) {
     std::lock_guard<std::recursive_mutex> guard(m_Lock);
     if (!_data)
         _data = EventData::New();
@@ -180,10 +188,10 @@ void SetTimeAndTier(EventData& data, std::int32_t secondsInGame, String* tier) {
 
 } // namespace
 
-void AnalyticsClientBase::LogIAP(std::int32_t PriceInUSCents, String* productId,
-                                 String* missionId, String* missionType, String* tier,
-                                 std::int32_t HCBalance, std::int32_t SCBalance,
-                                 std::int32_t secondsInGame, EventData* userData) {
+void AnalyticsClientBase::LogIAP(std::int32_t PriceInUSCents, String* productId, String* missionId,
+                                 String* missionType, String* tier, std::int32_t HCBalance,
+                                 std::int32_t SCBalance, std::int32_t secondsInGame,
+                                 EventData* userData) {
     Require(productId, "productId");
     Require(missionId, "missionId");
     Require(missionType, "missionType");
@@ -198,8 +206,7 @@ void AnalyticsClientBase::LogIAP(std::int32_t PriceInUSCents, String* productId,
 }
 
 void AnalyticsClientBase::LogTutorialStepComplete(String* stepName, std::int32_t stepNumber,
-                                                  std::int32_t secondsInGame,
-                                                  EventData* userData) {
+                                                  std::int32_t secondsInGame, EventData* userData) {
     Require(stepName, "stepName");
     char number[16];
     std::snprintf(number, sizeof number, "%03d", stepNumber);
@@ -215,9 +222,8 @@ void AnalyticsClientBase::LogTutorialStepComplete(String* stepName, std::int32_t
         stepName, "PROG", Text("TUTORIAL_STEP_COMPLETED").Get(), nullptr, stepNumber, 0, false);
 }
 
-void AnalyticsClientBase::LogMissionResolution(MissionResolution resolution,
-                                               String* failureReason, String* missionId,
-                                               String* missionType, String* tier,
+void AnalyticsClientBase::LogMissionResolution(MissionResolution resolution, String* failureReason,
+                                               String* missionId, String* missionType, String* tier,
                                                std::int32_t HCBalance, std::int32_t SCBalance,
                                                std::int32_t secondsInGame, EventData* userData) {
     Require(missionId, nullptr);
@@ -238,9 +244,9 @@ void AnalyticsClientBase::LogMissionResolution(MissionResolution resolution,
 void AnalyticsClientBase::LogCurrencySink(std::int32_t cost, CurrencySinkType currency,
                                           String* thirdCurrencyName, String* item,
                                           String* itemCategory, String* missionId,
-                                          String* missionType, String* tier,
-                                          std::int32_t HCBalance, std::int32_t SCBalance,
-                                          std::int32_t secondsInGame, EventData* userData) {
+                                          String* missionType, String* tier, std::int32_t HCBalance,
+                                          std::int32_t SCBalance, std::int32_t secondsInGame,
+                                          EventData* userData) {
     Require(item, nullptr);
     Require(itemCategory, nullptr);
     Require(missionId, nullptr);
@@ -298,15 +304,14 @@ AnalyticsClientCocoa::New(AWSRegion region, String* accountId, String* identityP
                           String* unauthRoleArn, String* authRoleArn, String* streamName,
                           String* appName, String* environment, bool nativeVerboseLogging) {
     ferrox::Ref<AnalyticsClientCocoa> client = ferrox::New<AnalyticsClientCocoa>();
-    client->Ctor(region, accountId, identityPoolId, unauthRoleArn, authRoleArn, streamName,
-                 appName, environment, nativeVerboseLogging);
+    client->Ctor(region, accountId, identityPoolId, unauthRoleArn, authRoleArn, streamName, appName,
+                 environment, nativeVerboseLogging);
     return client;
 }
 
 void AnalyticsClientCocoa::Ctor(AWSRegion region, String* accountId, String* identityPoolId,
                                 String* unauthRoleArn, String* authRoleArn, String* streamName,
-                                String* appName, String* environment,
-                                bool nativeVerboseLogging) {
+                                String* appName, String* environment, bool nativeVerboseLogging) {
     _stringKeys = StringList::New(10);
     _stringValues = StringList::New(10);
     _numKeys = StringList::New(10);
@@ -324,8 +329,8 @@ void AnalyticsClientCocoa::LogEvent(String* name, String* st1, String* st2, Stri
                                     std::int32_t level, std::int32_t val, EventData* data) {
     const NativeText nameText(name), st1Text(st1), st2Text(st2), st3Text(st3);
     if (!data) {
-        Native().LogEvent(nameText.Get(), st1Text.Get(), st2Text.Get(), st3Text.Get(), level,
-                          val, nullptr, nullptr, 0, nullptr, nullptr, 0);
+        Native().LogEvent(nameText.Get(), st1Text.Get(), st2Text.Get(), st3Text.Get(), level, val,
+                          nullptr, nullptr, 0, nullptr, nullptr, 0);
         return;
     }
     struct EmptyOnExit {
@@ -370,7 +375,9 @@ void AnalyticsClientCocoa::SetHeartbeatPeriod(std::int32_t seconds) {
     Native().SetHeartbeatPeriod(seconds);
 }
 
-void AnalyticsClientCocoa::TrackRevenue(std::int32_t val) { Native().TrackRevenue(val); }
+void AnalyticsClientCocoa::TrackRevenue(std::int32_t val) {
+    Native().TrackRevenue(val);
+}
 
 ferrox::Ref<AnalyticClientLogging> AnalyticClientLogging::New(System::Object* concrete) {
     if (concrete && !dynamic_cast<IVornAnalytic*>(concrete))
@@ -397,7 +404,9 @@ void AnalyticClientLogging::LogEvent(String* name, String* st1, String* st2, Str
     Concrete().LogEvent(name, st1, st2, st3, level, val, data);
 }
 
-ferrox::StringRef AnalyticClientLogging::GetUserID() { return Concrete().GetUserID(); }
+ferrox::StringRef AnalyticClientLogging::GetUserID() {
+    return Concrete().GetUserID();
+}
 
 void AnalyticClientLogging::SetHeartbeatPeriod(std::int32_t seconds) {
     Concrete().SetHeartbeatPeriod(seconds);
@@ -407,8 +416,8 @@ void AnalyticClientLogging::LogIAP(std::int32_t PriceInUSCents, String* productI
                                    String* missionId, String* missionType, String* tier,
                                    std::int32_t HCBalance, std::int32_t SCBalance,
                                    std::int32_t secondsInGame, EventData* userData) {
-    Concrete().LogIAP(PriceInUSCents, productId, missionId, missionType, tier, HCBalance,
-                      SCBalance, secondsInGame, userData);
+    Concrete().LogIAP(PriceInUSCents, productId, missionId, missionType, tier, HCBalance, SCBalance,
+                      secondsInGame, userData);
 }
 
 void AnalyticClientLogging::LogTutorialStepComplete(String* stepName, std::int32_t stepNumber,
@@ -421,8 +430,7 @@ void AnalyticClientLogging::LogMissionResolution(MissionResolution resolution,
                                                  String* failureReason, String* missionId,
                                                  String* missionType, String* tier,
                                                  std::int32_t HCBalance, std::int32_t SCBalance,
-                                                 std::int32_t secondsInGame,
-                                                 EventData* userData) {
+                                                 std::int32_t secondsInGame, EventData* userData) {
     Concrete().LogMissionResolution(resolution, failureReason, missionId, missionType, tier,
                                     HCBalance, SCBalance, secondsInGame, userData);
 }
@@ -443,17 +451,15 @@ void AnalyticClientLogging::LogCurrencySource(std::int32_t cost, CurrencySourceT
                                               String* missionType, String* tier,
                                               std::int32_t HCBalance, std::int32_t SCBalance,
                                               std::int32_t secondsInGame, EventData* userData) {
-    Concrete().LogCurrencySource(cost, currency, thirdCurrencyName, source, sourceType,
-                                 missionId, missionType, tier, HCBalance, SCBalance,
-                                 secondsInGame, userData);
+    Concrete().LogCurrencySource(cost, currency, thirdCurrencyName, source, sourceType, missionId,
+                                 missionType, tier, HCBalance, SCBalance, secondsInGame, userData);
 }
 
 void RegisterVornAnalyticClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.VornAnalytic";
-    ferrox::corlib::SetEnumConstants(&ferrox::RegisterEnum<MissionResolution>(image, ns),
-                                     {{"MISSION_STARTED", 0},
-                                      {"MISSION_COMPLETED", 1},
-                                      {"MISSION_FAILED", 2}});
+    ferrox::corlib::SetEnumConstants(
+        &ferrox::RegisterEnum<MissionResolution>(image, ns),
+        {{"MISSION_STARTED", 0}, {"MISSION_COMPLETED", 1}, {"MISSION_FAILED", 2}});
     ferrox::corlib::SetEnumConstants(&ferrox::RegisterEnum<CurrencySinkType>(image, ns),
                                      {{"HC_SINK", 0}, {"SC_SINK", 1}, {"TC_SINK", 2}});
     ferrox::corlib::SetEnumConstants(&ferrox::RegisterEnum<CurrencySourceType>(image, ns),

@@ -48,10 +48,10 @@ class IVornAnalytic {
     FERROX_INTERFACE(IVornAnalytic)
 public:
     virtual ~IVornAnalytic() = default;
-    virtual void LogEvent(String* name, String* st1, String* st2, String* st3,
-                          std::int32_t level, std::int32_t val) = 0;
-    virtual void LogEvent(String* name, String* st1, String* st2, String* st3,
-                          std::int32_t level, std::int32_t val, EventData* data) = 0;
+    virtual void LogEvent(String* name, String* st1, String* st2, String* st3, std::int32_t level,
+                          std::int32_t val) = 0;
+    virtual void LogEvent(String* name, String* st1, String* st2, String* st3, std::int32_t level,
+                          std::int32_t val, EventData* data) = 0;
     virtual ferrox::StringRef GetUserID() = 0;
     virtual void SetHeartbeatPeriod(std::int32_t seconds) = 0;
     virtual void LogIAP(std::int32_t PriceInUSCents, String* productId, String* missionId,
@@ -104,10 +104,9 @@ public:
                               std::int32_t HCBalance, std::int32_t SCBalance,
                               std::int32_t secondsInGame, EventData* userData) final;
     void LogCurrencySink(std::int32_t cost, CurrencySinkType currency, String* thirdCurrencyName,
-                         String* item, String* itemCategory, String* missionId,
-                         String* missionType, String* tier, std::int32_t HCBalance,
-                         std::int32_t SCBalance, std::int32_t secondsInGame,
-                         EventData* userData) final;
+                         String* item, String* itemCategory, String* missionId, String* missionType,
+                         String* tier, std::int32_t HCBalance, std::int32_t SCBalance,
+                         std::int32_t secondsInGame, EventData* userData) final;
     void LogCurrencySource(std::int32_t cost, CurrencySourceType currency,
                            String* thirdCurrencyName, String* source, String* sourceType,
                            String* missionId, String* missionType, String* tier,
@@ -156,10 +155,11 @@ public:
     void Ctor(AWSRegion region, String* accountId, String* identityPoolId, String* unauthRoleArn,
               String* authRoleArn, String* streamName, String* appName, String* environment,
               bool nativeVerboseLogging);
-    static ferrox::Ref<AnalyticsClientCocoa>
-    New(AWSRegion region, String* accountId, String* identityPoolId, String* unauthRoleArn,
-        String* authRoleArn, String* streamName, String* appName, String* environment,
-        bool nativeVerboseLogging);
+    static ferrox::Ref<AnalyticsClientCocoa> New(AWSRegion region, String* accountId,
+                                                 String* identityPoolId, String* unauthRoleArn,
+                                                 String* authRoleArn, String* streamName,
+                                                 String* appName, String* environment,
+                                                 bool nativeVerboseLogging);
 
     using AnalyticsClientBase::LogEvent;
     void LogEvent(String* name, String* st1, String* st2, String* st3, std::int32_t level,
@@ -206,10 +206,9 @@ public:
                               std::int32_t HCBalance, std::int32_t SCBalance,
                               std::int32_t secondsInGame, EventData* userData) override;
     void LogCurrencySink(std::int32_t cost, CurrencySinkType currency, String* thirdCurrencyName,
-                         String* item, String* itemCategory, String* missionId,
-                         String* missionType, String* tier, std::int32_t HCBalance,
-                         std::int32_t SCBalance, std::int32_t secondsInGame,
-                         EventData* userData) override;
+                         String* item, String* itemCategory, String* missionId, String* missionType,
+                         String* tier, std::int32_t HCBalance, std::int32_t SCBalance,
+                         std::int32_t secondsInGame, EventData* userData) override;
     void LogCurrencySource(std::int32_t cost, CurrencySourceType currency,
                            String* thirdCurrencyName, String* source, String* sourceType,
                            String* missionId, String* missionType, String* tier,

@@ -17,9 +17,8 @@ public:
     virtual ~VornAnalyticNative() = default;
     virtual void StartSession(std::int32_t region, const char* accountId,
                               const char* identityPoolId, const char* unauthRoleArn,
-                              const char* authRoleArn, bool enableDebugLog,
-                              const char* streamName, const char* appName,
-                              const char* environment) = 0;
+                              const char* authRoleArn, bool enableDebugLog, const char* streamName,
+                              const char* appName, const char* environment) = 0;
     virtual void LogEvent(const char* name, const char* st1, const char* st2, const char* st3,
                           std::int32_t level, std::int32_t val, const char* const* stringKeys,
                           const char* const* stringValues, std::uint32_t stringPairsCount,

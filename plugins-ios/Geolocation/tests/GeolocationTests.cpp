@@ -27,7 +27,9 @@ namespace {
 using Vorn::Geolocation::GeolocationReply;
 using Vorn::Geolocation::Locator;
 
-void RegisterAll(ferrox::Image& image) { Vorn::Geolocation::RegisterGeolocationClasses(image); }
+void RegisterAll(ferrox::Image& image) {
+    Vorn::Geolocation::RegisterGeolocationClasses(image);
+}
 
 std::vector<std::string> g_Replies;
 
@@ -51,8 +53,8 @@ protected:
         static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterAll}};
         ASSERT_TRUE(ferrox::harness::RuntimeStarted(images));
         g_Replies.clear();
-        const auto folder = std::filesystem::temp_directory_path() /
-                            ("tarnwick-geo-" + std::to_string(getpid()));
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("tarnwick-geo-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         defaults = std::make_unique<Platform::TypedFileStore>((folder / "defaults.db").string());
         VornAnalyticEnvironment env;

@@ -28,7 +28,9 @@ using Vorn::Kontagent::StringData;
 
 void RegisterNothing(ferrox::Image&) {}
 
-ferrox::StringRef S(const char* text) { return ferrox::NewString(text); }
+ferrox::StringRef S(const char* text) {
+    return ferrox::NewString(text);
+}
 
 const std::string kVendor = "00112233-4455-6677-8899-AABBCCDDEEFF";
 

@@ -17,9 +17,9 @@ namespace Tarnwick::Plugins::Tests {
 
 inline std::filesystem::path FreshFolder(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("tarnwick-" + name + "-" + std::to_string(getpid()) + "-" +
-                                    info->name());
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("tarnwick-" + name + "-" + std::to_string(getpid()) + "-" + info->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

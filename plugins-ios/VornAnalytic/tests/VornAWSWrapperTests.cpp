@@ -59,9 +59,10 @@ protected:
         return bodies;
     }
     std::size_t Count(const std::string& text) const {
-        return static_cast<std::size_t>(std::count_if(
-            logs.begin(), logs.end(),
-            [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+        return static_cast<std::size_t>(
+            std::count_if(logs.begin(), logs.end(), [&](const std::string& line) {
+                return line.find(text) != std::string::npos;
+            }));
     }
 
     LocalHttpServer server;
@@ -150,7 +151,8 @@ TEST_F(VornAWSWrapperTest, TheLogSaysARecordsSizeNeverItsText) {
 TEST_F(VornAWSWrapperTest, AnIdentityErrorStoresNothingForTheRun) {
     Cloud::ScriptIdentityError("pool unknown");
     auto wrapper = Make(false);
-    EXPECT_EQ(logs, std::vector<std::string>{"[VornAWSWrapper] Error acquiring user id: pool unknown"});
+    EXPECT_EQ(logs,
+              std::vector<std::string>{"[VornAWSWrapper] Error acquiring user id: pool unknown"});
     EXPECT_EQ(delegate.calls, 0);
     EXPECT_EQ(wrapper->UserId(), "");
     wrapper->PutRecord("{}", "events");
@@ -172,7 +174,8 @@ TEST_F(VornAWSWrapperTest, IdentityChangesAreLogged) {
     auto wrapper = Make(false);
     Platform::DefaultNotificationCenter().Post(Cloud::kIdentityIdChangedNotification,
                                                {{"OLD", "a"}, {"NEW", "b"}});
-    EXPECT_EQ(logs, std::vector<std::string>{"[VornAWSWrapper] Cognito identity changed from a to b"});
+    EXPECT_EQ(logs,
+              std::vector<std::string>{"[VornAWSWrapper] Cognito identity changed from a to b"});
     wrapper.reset();
     Platform::DefaultNotificationCenter().Post(Cloud::kIdentityIdChangedNotification, {});
     EXPECT_EQ(logs.size(), 1u);

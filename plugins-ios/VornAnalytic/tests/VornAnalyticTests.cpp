@@ -133,8 +133,8 @@ TEST_F(VornAnalyticTest, FirstLoginThenACrashedRunThenALaterLogin) {
         info["json_data"] = "{\"idfa\":\"" + kZeros + "\",\"idfv\":\"" + kVendor + "\"}";
         EXPECT_EQ(read[2], Render(info));
         Fields start = Custom("APP", "SESSION_START");
-        start["json_data"] = "{\"idfa\":\"" + kZeros + "\",\"idfv\":\"" + kVendor +
-                             "\",\"opt_out\":\"1\"}";
+        start["json_data"] =
+            "{\"idfa\":\"" + kZeros + "\",\"idfv\":\"" + kVendor + "\",\"opt_out\":\"1\"}";
         EXPECT_EQ(read[3], Render(start));
         EXPECT_EQ(stream.submissions, 1);
         EXPECT_EQ(defaults->GetInt("SessionIsActive", -1), 0);
@@ -244,14 +244,14 @@ TEST_F(VornAnalyticTest, StoreCountryOnceAndGeolocationReplies) {
                 {{"ResponseProducts", "[{\"priceLocale\":\"de_DE@currency=EUR\"}]"}});
     center.Post(kProductsResponseNotification,
                 {{"ResponseProducts", "[{\"priceLocale\":\"en_US\"}]"}});
-    center.Post(kGeolocationNotification, {{"ServiceReply", "{\"country\":\"CZ\",\"ip\":\"1.2.3.4\"}"}});
+    center.Post(kGeolocationNotification,
+                {{"ServiceReply", "{\"country\":\"CZ\",\"ip\":\"1.2.3.4\"}"}});
     center.Post(kGeolocationNotification, {{"ServiceReply", "not json"}});
     center.Post(kGeolocationNotification, {});
     const auto read = Read();
     ASSERT_EQ(read.size(), 2u);
     EXPECT_NE(read[0].find("\"event_type\":\"geo\""), std::string::npos);
-    EXPECT_NE(read[0].find("\"json_data\":{\"cc\":\"DE\"}"),
-              std::string::npos);
+    EXPECT_NE(read[0].find("\"json_data\":{\"cc\":\"DE\"}"), std::string::npos);
     EXPECT_NE(read[0].find("\"st1\":\"STORE_LOOKUP\""), std::string::npos);
     EXPECT_NE(read[1].find("\"json_data\":{\"country\":\"CZ\",\"ip\":\"1.2.3.4\"}"),
               std::string::npos);

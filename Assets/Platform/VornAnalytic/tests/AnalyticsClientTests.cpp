@@ -21,7 +21,9 @@ namespace {
 
 using Text = std::optional<std::string>;
 
-Text Copy(const char* text) { return text ? Text(text) : std::nullopt; }
+Text Copy(const char* text) {
+    return text ? Text(text) : std::nullopt;
+}
 
 struct NativeEvent {
     Text name, st1, st2, st3;
@@ -34,10 +36,10 @@ struct NativeEvent {
 class RecordingNative final : public VornAnalyticNative {
 public:
     void StartSession(std::int32_t region, const char* accountId, const char*, const char*,
-                      const char*, bool enableDebugLog, const char* streamName,
-                      const char* appName, const char*) override {
-        sessions.push_back(std::to_string(region) + "|" + Copy(accountId).value_or("<null>") +
-                           "|" + (enableDebugLog ? "log" : "quiet") + "|" +
+                      const char*, bool enableDebugLog, const char* streamName, const char* appName,
+                      const char*) override {
+        sessions.push_back(std::to_string(region) + "|" + Copy(accountId).value_or("<null>") + "|" +
+                           (enableDebugLog ? "log" : "quiet") + "|" +
                            Copy(streamName).value_or("<null>") + "|" +
                            Copy(appName).value_or("<null>"));
     }
@@ -65,15 +67,20 @@ public:
     std::string userId;
 };
 
-void RegisterAll(ferrox::Image& image) { RegisterVornAnalyticClasses(image); }
+void RegisterAll(ferrox::Image& image) {
+    RegisterVornAnalyticClasses(image);
+}
 
-ferrox::StringRef S(const char* text) { return ferrox::NewString(text); }
+ferrox::StringRef S(const char* text) {
+    return ferrox::NewString(text);
+}
 
 std::string MessageOf(const std::function<void()>& call) {
     try {
         call();
     } catch (const ferrox::ScriptException& e) {
-        return e.Get()->GetClass()->FullName() + ": " + ferrox::ToUtf8(e.Get()->get_Message().Get());
+        return e.Get()->GetClass()->FullName() + ": " +
+               ferrox::ToUtf8(e.Get()->get_Message().Get());
     }
     return "no error";
 }
@@ -123,11 +130,13 @@ TEST_F(AnalyticsClientTest, TutorialStepTable) {
     EXPECT_EQ(Pairs(native.events[1]),
               (std::map<std::string, std::string>{{"tid", "1234_deep"}, {"tig", "#15"}}));
 
-    EXPECT_EQ(MessageOf([&] { client->LogTutorialStepComplete(nullptr, 1, 0, nullptr); })
-                  .rfind("System.ArgumentNullException", 0),
+    EXPECT_EQ(MessageOf([&] {
+                  client->LogTutorialStepComplete(nullptr, 1, 0, nullptr);
+              }).rfind("System.ArgumentNullException", 0),
               0u);
-    EXPECT_NE(MessageOf([&] { client->LogTutorialStepComplete(nullptr, 1, 0, nullptr); })
-                  .find("stepName"),
+    EXPECT_NE(MessageOf([&] {
+                  client->LogTutorialStepComplete(nullptr, 1, 0, nullptr);
+              }).find("stepName"),
               std::string::npos);
     EXPECT_EQ(native.events.size(), 2u);
 }
@@ -161,8 +170,8 @@ TEST_F(AnalyticsClientTest, PurchaseReplacesTheCallersPairAndTracksRevenue) {
     auto data = EventData::New();
     data->Add(S("hc"), ferrox::Box<std::int32_t>(99));
     data->Add(S("extra"), ferrox::ObjectRef(S("x").Get()));
-    client->LogIAP(499, S("gold_pack").Get(), S("m1").Get(), S("pve").Get(), S("gold").Get(), 5,
-                   7, 120, data.Get());
+    client->LogIAP(499, S("gold_pack").Get(), S("m1").Get(), S("pve").Get(), S("gold").Get(), 5, 7,
+                   120, data.Get());
     ASSERT_EQ(native.events.size(), 1u);
     const NativeEvent& e = native.events[0];
     EXPECT_EQ(e.st1, Text("IAP"));
@@ -189,8 +198,8 @@ TEST_F(AnalyticsClientTest, CurrencyTables) {
         bool hasCur;
     };
     const Case cases[] = {
-        {true, 2, "tokens", "TC_SINK", true},     {true, 0, nullptr, "HC_SINK", false},
-        {true, 1, "coins", "SC_SINK", true},      {false, 2, "tokens", "TC_SOURCE", true},
+        {true, 2, "tokens", "TC_SINK", true},    {true, 0, nullptr, "HC_SINK", false},
+        {true, 1, "coins", "SC_SINK", true},     {false, 2, "tokens", "TC_SOURCE", true},
         {false, 0, nullptr, "HC_SOURCE", false},
     };
     for (const Case& c : cases) {
@@ -214,15 +223,15 @@ TEST_F(AnalyticsClientTest, CurrencyTables) {
     }
     EXPECT_NE(MessageOf([&] {
                   client->LogCurrencySink(1, CurrencySinkType::TC_SINK, nullptr, S("i").Get(),
-                                          S("c").Get(), S("m").Get(), S("t").Get(), nullptr, 0,
-                                          0, 0, nullptr);
+                                          S("c").Get(), S("m").Get(), S("t").Get(), nullptr, 0, 0,
+                                          0, nullptr);
               }).find("thirdCurrencyName"),
               std::string::npos);
     // The unconditional checks come first: a null item fails before the currency name does.
     EXPECT_EQ(MessageOf([&] {
                   client->LogCurrencySink(1, CurrencySinkType::TC_SINK, nullptr, nullptr,
-                                          S("c").Get(), S("m").Get(), S("t").Get(), nullptr, 0,
-                                          0, 0, nullptr);
+                                          S("c").Get(), S("m").Get(), S("t").Get(), nullptr, 0, 0,
+                                          0, nullptr);
               }).find("thirdCurrencyName"),
               std::string::npos);
 }
@@ -246,10 +255,9 @@ TEST_F(AnalyticsClientTest, DeviceClientSplitsTextAndNumberPairs) {
     client->LogEvent(S("n").Get(), S("s1").Get(), nullptr, nullptr, 1, 2, data.Get());
     ASSERT_EQ(native.events.size(), 1u);
     const NativeEvent& e = native.events[0];
-    EXPECT_EQ(e.texts, (std::vector<std::pair<std::string, std::string>>{{"b", "x"},
-                                                                           {"c", "True"}}));
-    EXPECT_EQ(e.numbers,
-              (std::vector<std::pair<std::string, double>>{{"a", 1.0}, {"e", 2.5}}));
+    EXPECT_EQ(e.texts,
+              (std::vector<std::pair<std::string, std::string>>{{"b", "x"}, {"c", "True"}}));
+    EXPECT_EQ(e.numbers, (std::vector<std::pair<std::string, double>>{{"a", 1.0}, {"e", 2.5}}));
     EXPECT_EQ(client->_stringKeys->Count(), 0);
     EXPECT_EQ(client->_numValues->Count(), 0);
 
@@ -286,8 +294,8 @@ TEST_F(AnalyticsClientTest, UserIdHeartbeatDummyAndDecorator) {
 TEST(AnalyticsClientWithoutKit, TheNullTwinDropsEverything) {
     static const ferrox::ImageDefinition images[] = {{"Vorn.Game", &RegisterAll}};
     ASSERT_TRUE(ferrox::harness::RuntimeStarted(images));
-    auto client = AnalyticsClientCocoa::New(AWSRegion::EUWest1, nullptr, nullptr, nullptr,
-                                            nullptr, nullptr, nullptr, nullptr, true);
+    auto client = AnalyticsClientCocoa::New(AWSRegion::EUWest1, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, true);
     client->LogTutorialStepComplete(S("intro").Get(), 7, 0, nullptr);
     EXPECT_FALSE(client->GetUserID());
 }

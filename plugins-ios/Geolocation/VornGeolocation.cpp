@@ -108,7 +108,6 @@ VornGeolocationKit::VornGeolocationKit(VornGeolocationService::LogSink log)
 
 void VornGeolocationKit::SetCallback(Vorn::Geolocation::GeolocationCallback callback) {
     m_Callback = callback;
-    m_Services.clear();
 }
 
 void VornGeolocationKit::Init(const char* url, std::int32_t instanceId) {

@@ -15,6 +15,8 @@ using GeolocationCallback = void (*)(std::int32_t instanceId, bool result, const
 class GeolocationNative {
 public:
     virtual ~GeolocationNative() = default;
+    // Stores the callback for the requests made from now on (the script side hands it over
+    // with every request).
     virtual void SetCallback(GeolocationCallback callback) = 0;
     // Replaces (and so cancels) a request already made under the id.
     virtual void Init(const char* url, std::int32_t instanceId) = 0;

@@ -18,7 +18,6 @@ std::map<std::int32_t, ferrox::WeakRef<Locator>>& Instances() {
     static std::map<std::int32_t, ferrox::WeakRef<Locator>> instances;
     return instances;
 }
-GeolocationNative* g_SetUpNative = nullptr;
 
 } // namespace
 
@@ -29,11 +28,9 @@ FERROX_DESCRIBE(Locator) {
     FERROX_METHOD(builder, Start);
 }
 
-// The callback is handed to whichever kit is installed, once per kit.
+// The callback is handed to the installed kit with every request: storing it again costs
+// nothing, and a kit installed later (or a new kit at an old one's address) still gets it.
 void Locator::platform::SetUpFor(GeolocationNative& native) {
-    if (g_SetUpNative == &native)
-        return;
-    g_SetUpNative = &native;
     native.SetCallback(&Locator::platform::CallbackEntry);
 }
 

@@ -1,4 +1,5 @@
 #include "Classes/ApplicationServices.h"
+#include "Classes/AnalyticsBridges.h"
 #include "Classes/UI/PlatformScreenManager.h"
 
 #include "Classes/DeviceBridges.h"
@@ -56,6 +57,7 @@ void InstallApplicationServices() {
     ScreenCaptureBackendSlot().Install(&GetScreenCaptureBackendGLES());
     Tarnwick::Plugins::Purchases::InstallPurchases();
     InstallDeviceBridges();
+    InstallAnalyticsBridges();
 }
 
 // The main surface goes before the device does.
@@ -75,6 +77,7 @@ void UninstallApplicationServices() {
     ScreenCaptureBackendSlot().Reset();
     Tarnwick::Plugins::Purchases::UninstallPurchases();
     UninstallDeviceBridges();
+    UninstallAnalyticsBridges();
 }
 
 const ferrox::ImageDefinition kImages[] = {

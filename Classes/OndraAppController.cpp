@@ -107,6 +107,7 @@ void OndraAppController::WillEnterForeground() {
 
 void OndraAppController::DidReceiveMemoryWarning() {
     Say("WARNING -> applicationDidReceiveMemoryWarning()");
+    DefaultNotificationCenter().Post("UIApplicationDidReceiveMemoryWarningNotification");
 }
 
 void OndraAppController::WillTerminate() {

@@ -6,6 +6,8 @@
 #include "Core/Files/ApplicationFolders.h"
 #include "Geolocation/VornGeolocation.h"
 #include "Kontagent/KontagentBridge.h"
+#include "Platform/BuildInfo/BuildInfo.h"
+#include "Platform/Kontagent/KontagentNative.h"
 #include "Preferences/TypedFileStore.h"
 #include "VornAnalytic/VornAnalytic.h"
 
@@ -20,6 +22,15 @@ std::unique_ptr<Tarnwick::Plugins::VornAnalytic> g_Analytic;
 std::unique_ptr<Tarnwick::Plugins::VornAnalyticNativeKit> g_AnalyticKit;
 std::unique_ptr<Tarnwick::Plugins::VornGeolocationKit> g_Geolocation;
 std::unique_ptr<Tarnwick::Plugins::KontagentBridge> g_Kontagent;
+
+// The second analytics service's session start reads the bundle version of the build information.
+class BuildInfoBundleVersion final : public Vorn::Kontagent::BundleVersionSource {
+public:
+    std::string BundleVersion() override {
+        return Vorn::OndraBuildSystem::BuildInfo::bundleVersion();
+    }
+};
+BuildInfoBundleVersion g_BundleVersion;
 
 std::string VendorIdentifierText() {
     return GetVendorIdentifier();
@@ -40,6 +51,8 @@ void InstallAnalyticsBridges() {
     Tarnwick::Plugins::VornAnalyticEnvironment analytic;
     analytic.userDefaults = g_UserDefaults.get();
     analytic.vendorIdentifier = &VendorIdentifierText;
+    analytic.shortVersion = Vorn::OndraBuildSystem::BuildInfo::bundleShortVersionString();
+    analytic.buildVersion = Vorn::OndraBuildSystem::BuildInfo::bundleVersion();
     g_Analytic = std::make_unique<Tarnwick::Plugins::VornAnalytic>(analytic);
     g_AnalyticKit = std::make_unique<Tarnwick::Plugins::VornAnalyticNativeKit>(*g_Analytic);
     Vorn::VornAnalytic::VornAnalyticNativeSlot().Install(g_AnalyticKit.get());
@@ -52,12 +65,14 @@ void InstallAnalyticsBridges() {
     kontagent.vendorIdentifier = &VendorIdentifierText;
     g_Kontagent = std::make_unique<Tarnwick::Plugins::KontagentBridge>(kontagent);
     Vorn::Kontagent::KontagentNativeSlot().Install(g_Kontagent.get());
+    Vorn::Kontagent::BundleVersionSourceSlot().Install(&g_BundleVersion);
 }
 
 void UninstallAnalyticsBridges() {
     Vorn::VornAnalytic::VornAnalyticNativeSlot().Reset();
     Vorn::Geolocation::GeolocationNativeSlot().Reset();
     Vorn::Kontagent::KontagentNativeSlot().Reset();
+    Vorn::Kontagent::BundleVersionSourceSlot().Reset();
     g_Kontagent.reset();
     g_Geolocation.reset();
     g_AnalyticKit.reset();

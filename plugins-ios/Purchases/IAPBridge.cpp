@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,13 +121,15 @@ public:
 
 private:
     void HandleResponse(const std::vector<Store::Product>& products) {
-        std::string list;
+        nlohmann::json list = nlohmann::json::array();
         for (const Store::Product& p : products)
-            list += p.productIdentifier + "\t" + std::to_string(p.price) + "\t" +
-                    p.priceLocale.localeIdentifier + "\t" + p.priceLocale.countryCode + "\t" +
-                    p.priceLocale.currencyCode + "\n";
+            list.push_back({{"productIdentifier", p.productIdentifier},
+                            {"price", p.price},
+                            {"priceLocale", p.priceLocale.localeIdentifier},
+                            {"countryCode", p.priceLocale.countryCode},
+                            {"currencyCode", p.priceLocale.currencyCode}});
         Platform::DefaultNotificationCenter().Post(kResponseNotification,
-                                                   {{kResponseProductsKey, list}});
+                                                   {{kResponseProductsKey, list.dump()}});
         std::map<std::string, Store::Product> received;
         for (const Store::Product& p : products) {
             received[p.productIdentifier] = p;

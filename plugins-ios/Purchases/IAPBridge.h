@@ -5,8 +5,9 @@
 //
 // After each product response the default notification centre posts
 // "VornGotResponseForProductsRequest" (before the product records go to script code); its
-// "ResponseProducts" entry lists the response's products, one a line: identifier, price,
-// locale identifier, country code and currency code, separated by tabs.
+// "ResponseProducts" entry is the response's products as a JSON array of objects with
+// "productIdentifier", "price", "priceLocale" (a locale identifier), "countryCode" and
+// "currencyCode" (the analytics client reads the store country from it).
 #pragma once
 
 #include "Platform/Purchases/PurchaseKit.h"

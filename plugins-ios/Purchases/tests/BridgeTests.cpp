@@ -95,8 +95,13 @@ TEST_F(BridgeTest, PurchasesReachTheGameWithTheirOutcome) {
     Pump();
     ASSERT_EQ(Events().size(), 3u);
     EXPECT_EQ(Events()[0], "validating gems euro fail cancel wait unknown");
-    EXPECT_EQ(Events()[1].substr(0, 35), "notified gems\t4.990000\ten_US\tUS\tUSD");
-    EXPECT_NE(Events()[1].find("euro\t4.990000\tde_DE\tDE\tEUR\n"), std::string::npos);
+    EXPECT_EQ(
+        Events()[1].substr(0, 113),
+        R"(notified [{"countryCode":"US","currencyCode":"USD","price":4.99,"priceLocale":"en_US","productIdentifier":"gems"})");
+    EXPECT_NE(
+        Events()[1].find(
+            R"({"countryCode":"DE","currencyCode":"EUR","price":4.99,"priceLocale":"de_DE","productIdentifier":"euro"})"),
+        std::string::npos);
     EXPECT_EQ(Events()[2], "validated true");
     EXPECT_EQ(ValidatedIds(), (std::vector<std::string>{"gems", "euro", "fail", "cancel", "wait"}));
     ferrox::Ref<Vorn::IAP::Product> euro = iap->GetValidatedProduct(ferrox::NewString("euro"));
@@ -194,7 +199,7 @@ TEST_F(BridgeTest, ValidationPassesFollowTheStore) {
     Events().clear();
     const int token = Platform::DefaultNotificationCenter().AddObserver(
         kResponseNotification, [](const std::string&, const Platform::UserInfo& info) {
-            Events().push_back("notified [" + info.at(kResponseProductsKey) + "]");
+            Events().push_back("notified " + info.at(kResponseProductsKey));
         });
     IAPValidateProducts(nullptr, 0);
     Pump();

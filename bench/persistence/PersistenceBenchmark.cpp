@@ -10,6 +10,10 @@
 //   load_file_threaded the persistent manager's whole-file load (preallocated IDs) and the
 //                      main thread's integration: collecting the queue and entering every
 //                      object into the ID map (the awake calls are the objects' own work)
+//   level_memory       resident size of the process around read_and_create's load, twice
+//                      over (a player loads level after level; run it alone, the figures are
+//                      the process's, in MiB): before the load, its peak during the load, with
+//                      the loaded objects alive, and after they are destroyed
 #include "BenchObject.h"
 #include "SerializedFileWriter.h"
 
@@ -28,6 +32,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -96,6 +101,12 @@ Fixture& GetFixture() {
     (void)memoryReady;
     return fixture;
 }
+
+#if TARNWICK_ALLOCATOR_MIMALLOC
+[[maybe_unused]] const bool kHeapContext = (benchmark::AddCustomContext("heap", "mimalloc"), true);
+#else
+[[maybe_unused]] const bool kHeapContext = (benchmark::AddCustomContext("heap", "glibc"), true);
+#endif
 
 void Report(benchmark::State& state, const Fixture& fixture) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.fileSize));
@@ -217,6 +228,60 @@ void destroy_created(benchmark::State& state) {
     Report(state, fixture);
 }
 
+// A "VmRSS:"-style line of /proc/self/status in MiB.
+double StatusMiB(const char* key) {
+    FILE* in = std::fopen("/proc/self/status", "r");
+    if (in == nullptr)
+        return 0;
+    char line[256];
+    double kib = 0;
+    size_t keyLength = std::strlen(key);
+    while (std::fgets(line, sizeof line, in) != nullptr) {
+        if (std::strncmp(line, key, keyLength) == 0) {
+            kib = std::atof(line + keyLength);
+            break;
+        }
+    }
+    std::fclose(in);
+    return kib / 1024.0;
+}
+
+// Starts the peak resident size (VmHWM) afresh from the current size.
+void ResetPeakResident() {
+    int fd = ::open("/proc/self/clear_refs", O_WRONLY);
+    if (fd < 0)
+        return;
+    (void)!::write(fd, "5", 1);
+    ::close(fd);
+}
+
+void level_memory(benchmark::State& state) {
+    Fixture& fixture = GetFixture();
+    std::vector<Object*> objects(fixture.objectCount);
+    for (int load = 1; load <= 2; ++load) {
+        const std::string n = std::to_string(load);
+        state.counters["load" + n + "_rss_before_MiB"] = StatusMiB("VmRSS:");
+        ResetPeakResident();
+        {
+            std::unique_ptr<SerializedFile> file = Open(fixture);
+            size_t index = 0;
+            for (const ObjectEntry& entry : file->GetObjects()) {
+                Object* object = nullptr;
+                file->LoadObject(entry.pathID, int32_t(2 * index + 2), 1, false, nullptr, object);
+                objects[index++] = object;
+            }
+        }
+        state.counters["load" + n + "_loaded_MiB"] = StatusMiB("VmRSS:");
+        state.counters["load" + n + "_peak_MiB"] = StatusMiB("VmHWM:");
+        for (Object* object : objects)
+            DestroyAndFreeObject(object);
+        state.counters["load" + n + "_unloaded_MiB"] = StatusMiB("VmRSS:");
+    }
+    for (auto _ : state) {
+    }
+    state.counters["objects"] = double(fixture.objectCount);
+}
+
 void load_file_threaded(benchmark::State& state) {
     Fixture& fixture = GetFixture();
     for (auto _ : state) {
@@ -247,5 +312,6 @@ BENCHMARK(read_from_memory)->Unit(benchmark::kMillisecond);
 BENCHMARK(read_and_create)->Unit(benchmark::kMillisecond);
 BENCHMARK(destroy_created)->Unit(benchmark::kMillisecond);
 BENCHMARK(load_file_threaded)->Unit(benchmark::kMillisecond);
+BENCHMARK(level_memory)->Iterations(1);
 
 BENCHMARK_MAIN();

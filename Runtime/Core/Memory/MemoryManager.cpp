@@ -35,6 +35,24 @@ static_assert(sizeof(MemoryManager) + sizeof(TLSAllocator) + 4 * sizeof(OndraDef
               "the arena holds the manager and its seven allocators");
 
 constexpr size_t kLargestRequest = SIZE_MAX / 4;
+
+#if TARNWICK_ALLOCATOR_MIMALLOC
+// Address space (not memory: nothing is committed until used) that mimalloc serves its
+// segments from. Without it every block above mimalloc's large-object limit (a level's
+// object table, its metadata) gets fresh pages from the system and gives them back when
+// freed, so each level load page-faults its biggest blocks in anew; from the reserve they
+// are reused as glibc reuses its heap.
+constexpr size_t kMimallocReserve = size_t(4) << 30;
+
+void ReserveMimallocArena() {
+    static bool reserved = false;
+    if (reserved)
+        return;
+    reserved = true;
+    // Failure is harmless: mimalloc then maps each segment from the system as before.
+    (void)mi_reserve_os_memory(kMimallocReserve, false, false);
+}
+#endif
 constexpr size_t kReportCapacity = 30720;
 
 size_t RoundAlignment(size_t align) {
@@ -72,6 +90,9 @@ void MemoryManager::RegisterAllocator(BaseAllocator* allocator) {
 }
 
 void MemoryManager::InitializeAllocators() {
+#if TARNWICK_ALLOCATOR_MIMALLOC
+    ReserveMimallocArena();
+#endif
     m_TempAllocator = PlaceInArena<TLSAllocator>("ALLOC_TEMP_THREAD");
     OndraDefaultAllocator* defaultAllocator = PlaceInArena<OndraDefaultAllocator>("ALLOC_DEFAULT");
     RegisterAllocator(defaultAllocator);

@@ -333,14 +333,20 @@ TEST(MemoryManager, BlocksFreedOnAnotherThreadKeepCountersAndOwnership) {
         for (int i = 0; i < kBlocks; ++i)
             bytes += size_t(16 + (i * 53) % 1200);
 
+        int notFromThreadHeap = 0;
         std::thread maker([&] {
             for (int i = 0; i < kBlocks; ++i) {
                 size_t size = size_t(16 + (i * 53) % 1200);
                 blocks[size_t(i)] = counted ? MallocWithLabel(size, label) : ::operator new(size);
                 std::memset(blocks[size_t(i)], i & 0xff, size);
+#if TARNWICK_ALLOCATOR_MIMALLOC
+                // From this thread's own mimalloc heap.
+                notFromThreadHeap += !mi_check_owned(blocks[size_t(i)]);
+#endif
             }
         });
         maker.join();
+        EXPECT_EQ(notFromThreadHeap, 0);
 
         if (counted) {
             EXPECT_EQ(allocator->GetNumberOfAllocations(), countBefore + kBlocks);
@@ -352,9 +358,6 @@ TEST(MemoryManager, BlocksFreedOnAnotherThreadKeepCountersAndOwnership) {
             void* p = blocks[size_t(i)];
             misowned += manager.FindAllocatorOwning(p) != allocator;
             wrongSize += allocator->GetPtrSize(p) < size_t(16 + (i * 53) % 1200);
-#if TARNWICK_ALLOCATOR_MIMALLOC
-            EXPECT_TRUE(mi_is_in_heap_region(p)) << "block " << i << " is not from mimalloc";
-#endif
         }
         EXPECT_EQ(misowned, 0);
         EXPECT_EQ(wrongSize, 0);

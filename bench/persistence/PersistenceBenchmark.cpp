@@ -11,9 +11,10 @@
 //                      main thread's integration: collecting the queue and entering every
 //                      object into the ID map (the awake calls are the objects' own work)
 //   level_memory       resident size of the process around read_and_create's load, twice
-//                      over (a player loads level after level; run it alone, the figures are
-//                      the process's, in MiB): before the load, its peak during the load, with
-//                      the loaded objects alive, and after they are destroyed
+//                      over (a player loads level after level), in MiB: before the load, its
+//                      peak during the load, with the loaded objects alive, and after they are
+//                      destroyed. The figures are the process's: run it alone, with
+//                      BENCH_PERSISTENCE_REUSE_LEVEL=1 after a run that wrote the level
 #include "BenchObject.h"
 #include "SerializedFileWriter.h"
 
@@ -53,6 +54,9 @@ EngineWorldOptions BenchWorldOptions() {
     return options;
 }
 
+// BENCH_PERSISTENCE_REUSE_LEVEL set: the level file an earlier run wrote is read again rather
+// than written anew, so that level_memory sees a process that has not just held the writer's
+// buffers (run the benchmark once without it first).
 struct Fixture {
     EngineWorld world{BenchWorldOptions()};
     std::string folder;
@@ -60,12 +64,26 @@ struct Fixture {
     size_t fileSize = 0;
     size_t objectCount = 0;
 
+    bool ReuseWrittenLevel() {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0)
+            return false;
+        SerializedFile file;
+        if (!file.OpenFromPath(path, ResourceImageGroup(), 7168, 2, 0, 0))
+            return false;
+        fileSize = static_cast<size_t>(info.st_size);
+        objectCount = file.GetObjects().size();
+        return objectCount != 0;
+    }
+
     Fixture() {
         const char* tmp = std::getenv("TMPDIR");
         folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/bench_persistence";
         ::mkdir(folder.c_str(), 0755);
         path = folder + "/level0";
         SetCurrentDirectory(folder);
+        if (std::getenv("BENCH_PERSISTENCE_REUSE_LEVEL") != nullptr && ReuseWrittenLevel())
+            return;
 
         serialized_file_writer::SerializedFileWriter writer;
         BenchObject object;

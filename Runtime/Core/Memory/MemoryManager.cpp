@@ -37,20 +37,21 @@ static_assert(sizeof(MemoryManager) + sizeof(TLSAllocator) + 4 * sizeof(OndraDef
 constexpr size_t kLargestRequest = SIZE_MAX / 4;
 
 #if TARNWICK_ALLOCATOR_MIMALLOC
-// Address space (not memory: nothing is committed until used) that mimalloc serves its
-// segments from. Without it every block above mimalloc's large-object limit (a level's
-// object table, its metadata) gets fresh pages from the system and gives them back when
-// freed, so each level load page-faults its biggest blocks in anew; from the reserve they
-// are reused as glibc reuses its heap.
-constexpr size_t kMimallocReserve = size_t(4) << 30;
+// A range that mimalloc serves its segments from, mapped read-write up front but backed by
+// the system only where written. Without it every block above mimalloc's large-object limit
+// (a level's object table, its metadata) gets fresh pages from the system and hands them
+// back when freed, so each level load page-faults its biggest blocks in anew (reading a
+// level ran at a fifth of glibc's speed); from the range they are reused, as glibc reuses
+// its heap. Beyond the range mimalloc maps from the system as before.
+constexpr size_t kMimallocReserve = size_t(2) << 30;
 
 void ReserveMimallocArena() {
     static bool reserved = false;
     if (reserved)
         return;
     reserved = true;
-    // Failure is harmless: mimalloc then maps each segment from the system as before.
-    (void)mi_reserve_os_memory(kMimallocReserve, false, false);
+    // Failure is harmless: mimalloc then maps every segment from the system.
+    (void)mi_reserve_os_memory(kMimallocReserve, true, false);
 }
 #endif
 constexpr size_t kReportCapacity = 30720;

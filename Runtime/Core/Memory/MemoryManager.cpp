@@ -38,11 +38,11 @@ constexpr size_t kLargestRequest = SIZE_MAX / 4;
 
 #if TARNWICK_ALLOCATOR_MIMALLOC
 // A range that mimalloc serves its segments from, mapped read-write up front but backed by
-// the system only where written. Without it every block above mimalloc's large-object limit
-// (a level's object table, its metadata) gets fresh pages from the system and hands them
-// back when freed, so each level load page-faults its biggest blocks in anew (reading a
-// level ran at a fifth of glibc's speed); from the range they are reused, as glibc reuses
-// its heap. Beyond the range mimalloc maps from the system as before.
+// the system only where written. Without it mimalloc hands freed segments back to the
+// system (a block above its 16 MiB large-object limit always: a level's object table, its
+// metadata), so each level load page-faulted its memory in anew and read several times
+// slower than on glibc, which keeps its heap; from the range they are reused. Beyond the
+// range mimalloc maps from the system as before.
 constexpr size_t kMimallocReserve = size_t(2) << 30;
 
 void ReserveMimallocArena() {

@@ -39,7 +39,7 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, size_t align) {
     if (p != nullptr)
         m_Table.Remove(p);
 #if TARNWICK_ALLOCATOR_MIMALLOC
-    void* fresh = mi_realloc(p, size);
+    void* fresh = mi_realloc(p, HeapSize(size));
 #else
     void* fresh = std::realloc(p, size);
 #endif

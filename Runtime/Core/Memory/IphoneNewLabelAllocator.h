@@ -46,8 +46,13 @@ public:
 private:
     void* AllocateAligned(size_t size, size_t align);
 #if TARNWICK_ALLOCATOR_MIMALLOC
+    // mimalloc packs blocks of 8 bytes or less two to 16 bytes, where the pointer table
+    // has one entry: such requests take 16.
+    static size_t HeapSize(size_t size) {
+        return size < 16 ? 16 : size;
+    }
     static void* HeapMalloc(size_t size) {
-        return mi_malloc(size);
+        return mi_malloc(HeapSize(size));
     }
     static void HeapFree(void* p) {
         mi_free(p);

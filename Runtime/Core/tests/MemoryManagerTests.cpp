@@ -265,6 +265,29 @@ TEST(MemoryManager, GlobalNewThrowsInsteadOfReturningNull) {
     EXPECT_TRUE(capture.AnyReportContains("Allocation happend at: Line:0 in Overloaded New\n"));
 }
 
+// The ownership table keeps one entry per 16 bytes of address: blocks of operator new must
+// not start closer than that, however small (a heap may pack 8-byte blocks in pairs).
+TEST(MemoryManager, TinyNewBlocksKeepTheirOwnershipApart) {
+    if (!GlobalNewIsRouted())
+        GTEST_SKIP() << "operator new belongs to the sanitizer in this build";
+    MemoryManager& manager = GetMemoryManager();
+    BaseAllocator* newDelete = manager.GetAllocator(kMemNewDelete);
+    constexpr int kBlocks = 256;
+    std::vector<void*> blocks(kBlocks);
+    for (int i = 0; i < kBlocks; ++i)
+        blocks[size_t(i)] = ::operator new(size_t(1 + i % 8));
+    for (int i = 0; i < kBlocks; i += 2)
+        ::operator delete(blocks[size_t(i)]);
+    int lost = 0;
+    for (int i = 1; i < kBlocks; i += 2)
+        lost += manager.FindAllocatorOwning(blocks[size_t(i)]) != newDelete;
+    EXPECT_EQ(lost, 0);
+    LogCapture capture;
+    for (int i = 1; i < kBlocks; i += 2)
+        ::operator delete(blocks[size_t(i)]);
+    EXPECT_FALSE(capture.AnyReportContains("no allocator owns"));
+}
+
 #ifndef NDEBUG
 TEST(MemoryManager, FreeingAPointerNobodyOwnsIsReportedInDebugBuilds) {
     LogCapture capture;

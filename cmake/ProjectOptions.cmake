@@ -75,10 +75,10 @@ if(TARNWICK_SANITIZE_THREAD)
   add_link_options(-fsanitize=thread)
 endif()
 
-# The heap under the engine's labelled allocators: mimalloc (per-thread heaps, where the
-# engine's small allocations cost about what glibc's do) or glibc's malloc, kept for
-# comparison. Sanitizer builds always use glibc: the sanitizers replace malloc and only see
-# what goes through it.
+# The heap under the engine's labelled allocators: mimalloc (per-thread heaps; a labelled
+# small allocation costs less than a bare glibc malloc there) or glibc's malloc, kept for
+# comparison. Debian's mimalloc replaces malloc for the whole process once linked. Sanitizer
+# builds always use glibc: the sanitizers replace malloc and only see what goes through it.
 set(TARNWICK_ALLOCATOR "" CACHE STRING "Heap under the labelled allocators: mimalloc or glibc (empty: mimalloc when found)")
 set_property(CACHE TARNWICK_ALLOCATOR PROPERTY STRINGS "" mimalloc glibc)
 set(TARNWICK_ALLOCATOR_IN_USE glibc)

@@ -75,6 +75,29 @@ if(TARNWICK_SANITIZE_THREAD)
   add_link_options(-fsanitize=thread)
 endif()
 
+# The heap under the engine's labelled allocators: mimalloc (per-thread heaps; a labelled
+# small allocation costs less than a bare glibc malloc there) or glibc's malloc, kept for
+# comparison. Debian's mimalloc replaces malloc for the whole process once linked. Sanitizer
+# builds always use glibc: the sanitizers replace malloc and only see what goes through it.
+set(TARNWICK_ALLOCATOR "" CACHE STRING "Heap under the labelled allocators: mimalloc or glibc (empty: mimalloc when found)")
+set_property(CACHE TARNWICK_ALLOCATOR PROPERTY STRINGS "" mimalloc glibc)
+set(TARNWICK_ALLOCATOR_IN_USE glibc)
+if(TARNWICK_SANITIZE OR TARNWICK_SANITIZE_THREAD)
+  if(TARNWICK_ALLOCATOR STREQUAL "mimalloc")
+    message(STATUS "TARNWICK_ALLOCATOR=mimalloc ignored: sanitizer builds use glibc's malloc")
+  endif()
+elseif(TARNWICK_ALLOCATOR STREQUAL "" OR TARNWICK_ALLOCATOR STREQUAL "mimalloc")
+  find_package(mimalloc 2.0 QUIET)
+  if(mimalloc_FOUND)
+    set(TARNWICK_ALLOCATOR_IN_USE mimalloc)
+  elseif(TARNWICK_ALLOCATOR STREQUAL "mimalloc")
+    message(FATAL_ERROR "TARNWICK_ALLOCATOR=mimalloc but mimalloc was not found (libmimalloc-dev)")
+  endif()
+elseif(NOT TARNWICK_ALLOCATOR STREQUAL "glibc")
+  message(FATAL_ERROR "TARNWICK_ALLOCATOR must be mimalloc or glibc, not '${TARNWICK_ALLOCATOR}'")
+endif()
+message(STATUS "Labelled allocators on: ${TARNWICK_ALLOCATOR_IN_USE}")
+
 find_package(Threads REQUIRED)
 if(TARNWICK_BUILD_TESTS)
   find_package(GTest REQUIRED)

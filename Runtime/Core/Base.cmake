@@ -33,6 +33,12 @@ tarnwick_library(ondra_core_base
     ${_core_base_dir}/Modules/EngineModule.cpp
   DEPS Threads::Threads tarnwick_service_slot
   PUBLIC_INCLUDE ${PROJECT_SOURCE_DIR}/Runtime)
+# The heap under the allocators (cmake/ProjectOptions.cmake). Public: the allocators' inline
+# paths are compiled into the libraries that call them.
+if(TARNWICK_ALLOCATOR_IN_USE STREQUAL "mimalloc")
+  target_compile_definitions(ondra_core_base PUBLIC TARNWICK_ALLOCATOR_MIMALLOC=1)
+  target_link_libraries(ondra_core_base PUBLIC mimalloc)
+endif()
 
 tarnwick_tests(ondra_core_base_tests
   SOURCES

@@ -1,5 +1,8 @@
 // Labelled allocation against the system heap, the per-thread temporary allocator against
-// malloc, and the threaded stream buffer against a mutex-guarded deque.
+// malloc, and the threaded stream buffer against a mutex-guarded deque. In a mimalloc build
+// (TARNWICK_ALLOCATOR=mimalloc) mimalloc replaces malloc for the whole process, so
+// BM_MallocFree measures mimalloc's malloc there; glibc's is the glibc build's BM_MallocFree
+// (the "heap" line of the context says which).
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
@@ -166,6 +169,11 @@ BENCHMARK(BM_MutexDeque)->Arg(16)->Arg(64)->Arg(256)->UseRealTime()->Unit(benchm
 
 int main(int argc, char** argv) {
     MemoryManagerThreadInitialize(); // as run-time start-up does on the main thread
+#if TARNWICK_ALLOCATOR_MIMALLOC
+    benchmark::AddCustomContext("heap", "mimalloc");
+#else
+    benchmark::AddCustomContext("heap", "glibc");
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

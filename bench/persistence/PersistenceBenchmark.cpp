@@ -10,6 +10,11 @@
 //   load_file_threaded the persistent manager's whole-file load (preallocated IDs) and the
 //                      main thread's integration: collecting the queue and entering every
 //                      object into the ID map (the awake calls are the objects' own work)
+//   level_memory       resident size of the process around read_and_create's load, twice
+//                      over (a player loads level after level), in MiB: before the load, its
+//                      peak during the load, with the loaded objects alive, and after they are
+//                      destroyed. The figures are the process's: run it alone, with
+//                      BENCH_PERSISTENCE_REUSE_LEVEL=1 after a run that wrote the level
 #include "BenchObject.h"
 #include "SerializedFileWriter.h"
 
@@ -28,6 +33,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -48,6 +54,9 @@ EngineWorldOptions BenchWorldOptions() {
     return options;
 }
 
+// BENCH_PERSISTENCE_REUSE_LEVEL set: the level file an earlier run wrote is read again rather
+// than written anew, so that level_memory sees a process that has not just held the writer's
+// buffers (run the benchmark once without it first).
 struct Fixture {
     EngineWorld world{BenchWorldOptions()};
     std::string folder;
@@ -55,12 +64,26 @@ struct Fixture {
     size_t fileSize = 0;
     size_t objectCount = 0;
 
+    bool ReuseWrittenLevel() {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0)
+            return false;
+        SerializedFile file;
+        if (!file.OpenFromPath(path, ResourceImageGroup(), 7168, 2, 0, 0))
+            return false;
+        fileSize = static_cast<size_t>(info.st_size);
+        objectCount = file.GetObjects().size();
+        return objectCount != 0;
+    }
+
     Fixture() {
         const char* tmp = std::getenv("TMPDIR");
         folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/bench_persistence";
         ::mkdir(folder.c_str(), 0755);
         path = folder + "/level0";
         SetCurrentDirectory(folder);
+        if (std::getenv("BENCH_PERSISTENCE_REUSE_LEVEL") != nullptr && ReuseWrittenLevel())
+            return;
 
         serialized_file_writer::SerializedFileWriter writer;
         BenchObject object;
@@ -96,6 +119,12 @@ Fixture& GetFixture() {
     (void)memoryReady;
     return fixture;
 }
+
+#if TARNWICK_ALLOCATOR_MIMALLOC
+[[maybe_unused]] const bool kHeapContext = (benchmark::AddCustomContext("heap", "mimalloc"), true);
+#else
+[[maybe_unused]] const bool kHeapContext = (benchmark::AddCustomContext("heap", "glibc"), true);
+#endif
 
 void Report(benchmark::State& state, const Fixture& fixture) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fixture.fileSize));
@@ -217,6 +246,60 @@ void destroy_created(benchmark::State& state) {
     Report(state, fixture);
 }
 
+// A "VmRSS:"-style line of /proc/self/status in MiB.
+double StatusMiB(const char* key) {
+    FILE* in = std::fopen("/proc/self/status", "r");
+    if (in == nullptr)
+        return 0;
+    char line[256];
+    double kib = 0;
+    size_t keyLength = std::strlen(key);
+    while (std::fgets(line, sizeof line, in) != nullptr) {
+        if (std::strncmp(line, key, keyLength) == 0) {
+            kib = std::atof(line + keyLength);
+            break;
+        }
+    }
+    std::fclose(in);
+    return kib / 1024.0;
+}
+
+// Starts the peak resident size (VmHWM) afresh from the current size.
+void ResetPeakResident() {
+    int fd = ::open("/proc/self/clear_refs", O_WRONLY);
+    if (fd < 0)
+        return;
+    (void)!::write(fd, "5", 1);
+    ::close(fd);
+}
+
+void level_memory(benchmark::State& state) {
+    Fixture& fixture = GetFixture();
+    std::vector<Object*> objects(fixture.objectCount);
+    for (int load = 1; load <= 2; ++load) {
+        const std::string n = std::to_string(load);
+        state.counters["load" + n + "_rss_before_MiB"] = StatusMiB("VmRSS:");
+        ResetPeakResident();
+        {
+            std::unique_ptr<SerializedFile> file = Open(fixture);
+            size_t index = 0;
+            for (const ObjectEntry& entry : file->GetObjects()) {
+                Object* object = nullptr;
+                file->LoadObject(entry.pathID, int32_t(2 * index + 2), 1, false, nullptr, object);
+                objects[index++] = object;
+            }
+        }
+        state.counters["load" + n + "_loaded_MiB"] = StatusMiB("VmRSS:");
+        state.counters["load" + n + "_peak_MiB"] = StatusMiB("VmHWM:");
+        for (Object* object : objects)
+            DestroyAndFreeObject(object);
+        state.counters["load" + n + "_unloaded_MiB"] = StatusMiB("VmRSS:");
+    }
+    for (auto _ : state) {
+    }
+    state.counters["objects"] = double(fixture.objectCount);
+}
+
 void load_file_threaded(benchmark::State& state) {
     Fixture& fixture = GetFixture();
     for (auto _ : state) {
@@ -247,5 +330,6 @@ BENCHMARK(read_from_memory)->Unit(benchmark::kMillisecond);
 BENCHMARK(read_and_create)->Unit(benchmark::kMillisecond);
 BENCHMARK(destroy_created)->Unit(benchmark::kMillisecond);
 BENCHMARK(load_file_threaded)->Unit(benchmark::kMillisecond);
+BENCHMARK(level_memory)->Iterations(1);
 
 BENCHMARK_MAIN();

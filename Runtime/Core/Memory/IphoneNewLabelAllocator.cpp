@@ -5,12 +5,18 @@
 #include <malloc.h>
 
 void* IphoneNewLabelAllocator::AllocateAligned(size_t size, size_t align) {
+#if TARNWICK_ALLOCATOR_MIMALLOC
+    void* const p = mi_malloc_aligned(size, align);
+    if (p == nullptr)
+        return nullptr;
+#else
     void* block = nullptr;
     if (posix_memalign(&block, align, size) != 0 || block == nullptr)
         return nullptr;
     void* const p = block;
+#endif
     if (!m_Table.Insert(p, nullptr)) {
-        std::free(p); // an address the table cannot record could never be freed safely
+        HeapFree(p); // an address the table cannot record could never be freed safely
         return nullptr;
     }
     return p;
@@ -32,14 +38,18 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, size_t align) {
         size = 1; // realloc to 0 would free the block behind the caller's back
     if (p != nullptr)
         m_Table.Remove(p);
+#if TARNWICK_ALLOCATOR_MIMALLOC
+    void* fresh = mi_realloc(p, HeapSize(size));
+#else
     void* fresh = std::realloc(p, size);
+#endif
     if (fresh == nullptr) {
         if (p != nullptr)
             m_Table.Insert(p, nullptr);
         return nullptr;
     }
     if (!m_Table.Insert(fresh, nullptr)) {
-        std::free(fresh);
+        HeapFree(fresh);
         return nullptr;
     }
     return fresh;
@@ -49,7 +59,7 @@ void IphoneNewLabelAllocator::Deallocate(void* p) {
     if (p == nullptr)
         return;
     m_Table.Remove(p);
-    std::free(p);
+    HeapFree(p);
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* p) {
@@ -57,5 +67,9 @@ bool IphoneNewLabelAllocator::Contains(const void* p) {
 }
 
 size_t IphoneNewLabelAllocator::GetMallocSize(const void* p) const {
+#if TARNWICK_ALLOCATOR_MIMALLOC
+    return p == nullptr ? 0 : mi_usable_size(p);
+#else
     return p == nullptr ? 0 : malloc_usable_size(const_cast<void*>(p));
+#endif
 }

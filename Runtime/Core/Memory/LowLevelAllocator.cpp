@@ -4,6 +4,26 @@
 #include <cstdlib>
 #include <cstring>
 
+#if TARNWICK_ALLOCATOR_MIMALLOC
+
+void* LowLevelAllocator::Calloc(size_t count, size_t size) {
+    if (size != 0 && count > kMaxRequest / size)
+        return nullptr;
+    return mi_calloc(count, size);
+}
+
+void* LowLevelAllocator::Realloc(void* p, size_t size) {
+    if (size > kMaxRequest)
+        return nullptr;
+    return mi_realloc(p, size);
+}
+
+size_t LowLevelAllocator::GetSize(const void* p) {
+    return mi_usable_size(p);
+}
+
+#else
+
 void* LowLevelAllocator::Calloc(size_t count, size_t size) {
     if (size != 0 && count > kMaxRequest / size)
         return nullptr;
@@ -30,3 +50,5 @@ void* LowLevelAllocator::Realloc(void* p, size_t size) {
 size_t LowLevelAllocator::GetSize(const void* p) {
     return *reinterpret_cast<const size_t*>(static_cast<const uint8_t*>(p) - kPrefix);
 }
+
+#endif

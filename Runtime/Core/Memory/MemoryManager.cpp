@@ -35,6 +35,25 @@ static_assert(sizeof(MemoryManager) + sizeof(TLSAllocator) + 4 * sizeof(OndraDef
               "the arena holds the manager and its seven allocators");
 
 constexpr size_t kLargestRequest = SIZE_MAX / 4;
+
+#if TARNWICK_ALLOCATOR_MIMALLOC
+// A range that mimalloc serves its segments from, mapped read-write up front but backed by
+// the system only where written. Without it mimalloc hands freed segments back to the
+// system (a block above its 16 MiB large-object limit always: a level's object table, its
+// metadata), so each level load page-faulted its memory in anew and read several times
+// slower than on glibc, which keeps its heap; from the range they are reused. Beyond the
+// range mimalloc maps from the system as before.
+constexpr size_t kMimallocReserve = size_t(2) << 30;
+
+void ReserveMimallocArena() {
+    static bool reserved = false;
+    if (reserved)
+        return;
+    reserved = true;
+    // Failure is harmless: mimalloc then maps every segment from the system.
+    (void)mi_reserve_os_memory(kMimallocReserve, true, false);
+}
+#endif
 constexpr size_t kReportCapacity = 30720;
 
 size_t RoundAlignment(size_t align) {
@@ -72,6 +91,9 @@ void MemoryManager::RegisterAllocator(BaseAllocator* allocator) {
 }
 
 void MemoryManager::InitializeAllocators() {
+#if TARNWICK_ALLOCATOR_MIMALLOC
+    ReserveMimallocArena();
+#endif
     m_TempAllocator = PlaceInArena<TLSAllocator>("ALLOC_TEMP_THREAD");
     OndraDefaultAllocator* defaultAllocator = PlaceInArena<OndraDefaultAllocator>("ALLOC_DEFAULT");
     RegisterAllocator(defaultAllocator);

@@ -12,6 +12,10 @@
 #include "Core/Memory/TLSAllocator.h"
 #include "TestLogCapture.h"
 
+#if TARNWICK_ALLOCATOR_MIMALLOC
+#include <mimalloc.h>
+#endif
+
 extern void* g_BlockAllocatedBeforeSetUp;
 
 namespace {
@@ -261,6 +265,29 @@ TEST(MemoryManager, GlobalNewThrowsInsteadOfReturningNull) {
     EXPECT_TRUE(capture.AnyReportContains("Allocation happend at: Line:0 in Overloaded New\n"));
 }
 
+// The ownership table keeps one entry per 16 bytes of address: blocks of operator new must
+// not start closer than that, however small (a heap may pack 8-byte blocks in pairs).
+TEST(MemoryManager, TinyNewBlocksKeepTheirOwnershipApart) {
+    if (!GlobalNewIsRouted())
+        GTEST_SKIP() << "operator new belongs to the sanitizer in this build";
+    MemoryManager& manager = GetMemoryManager();
+    BaseAllocator* newDelete = manager.GetAllocator(kMemNewDelete);
+    constexpr int kBlocks = 256;
+    std::vector<void*> blocks(kBlocks);
+    for (int i = 0; i < kBlocks; ++i)
+        blocks[size_t(i)] = ::operator new(size_t(1 + i % 8));
+    for (int i = 0; i < kBlocks; i += 2)
+        ::operator delete(blocks[size_t(i)]);
+    int lost = 0;
+    for (int i = 1; i < kBlocks; i += 2)
+        lost += manager.FindAllocatorOwning(blocks[size_t(i)]) != newDelete;
+    EXPECT_EQ(lost, 0);
+    LogCapture capture;
+    for (int i = 1; i < kBlocks; i += 2)
+        ::operator delete(blocks[size_t(i)]);
+    EXPECT_FALSE(capture.AnyReportContains("no allocator owns"));
+}
+
 #ifndef NDEBUG
 TEST(MemoryManager, FreeingAPointerNobodyOwnsIsReportedInDebugBuilds) {
     LogCapture capture;
@@ -306,6 +333,95 @@ TEST(MemoryManager, AllocationsFromManyThreadsStayConsistent) {
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(def->GetNumberOfAllocations(), before);
+}
+
+// Blocks made on one thread and freed on another, with the making thread gone by then (its
+// heap handed back) and while it is still allocating: the owning allocator answers for each
+// block from every thread, the counters come back to where they were, and a freed block is
+// no longer owned. Operator new (label 2) keeps no counters, only ownership.
+TEST(MemoryManager, BlocksFreedOnAnotherThreadKeepCountersAndOwnership) {
+    MemoryManager& manager = GetMemoryManager();
+    const bool newRouted = GlobalNewIsRouted();
+    for (MemLabelId label : {kMemDefault, kMemBaseObject, kMemTexture, kMemNewDelete}) {
+        if (label.identifier == kMemNewDelete && !newRouted)
+            continue; // operator new belongs to the sanitizer in this build
+        SCOPED_TRACE(GetMemoryLabelName(label));
+        BaseAllocator* allocator = manager.GetAllocator(label);
+        const bool counted = label.identifier != kMemNewDelete;
+        const size_t countBefore = allocator->GetNumberOfAllocations();
+        const size_t bytesBefore = allocator->GetAllocatedMemorySize();
+        constexpr int kBlocks = 3000;
+        std::vector<void*> blocks(kBlocks);
+        size_t bytes = 0;
+        for (int i = 0; i < kBlocks; ++i)
+            bytes += size_t(16 + (i * 53) % 1200);
+
+        int notFromThreadHeap = 0;
+        std::thread maker([&] {
+            for (int i = 0; i < kBlocks; ++i) {
+                size_t size = size_t(16 + (i * 53) % 1200);
+                blocks[size_t(i)] = counted ? MallocWithLabel(size, label) : ::operator new(size);
+                std::memset(blocks[size_t(i)], i & 0xff, size);
+#if TARNWICK_ALLOCATOR_MIMALLOC
+                // From this thread's own mimalloc heap.
+                notFromThreadHeap += !mi_check_owned(blocks[size_t(i)]);
+#endif
+            }
+        });
+        maker.join();
+        EXPECT_EQ(notFromThreadHeap, 0);
+
+        if (counted) {
+            EXPECT_EQ(allocator->GetNumberOfAllocations(), countBefore + kBlocks);
+            EXPECT_EQ(allocator->GetAllocatedMemorySize(), bytesBefore + bytes);
+        }
+        int misowned = 0;
+        int wrongSize = 0;
+        for (int i = 0; i < kBlocks; ++i) {
+            void* p = blocks[size_t(i)];
+            misowned += manager.FindAllocatorOwning(p) != allocator;
+            wrongSize += allocator->GetPtrSize(p) < size_t(16 + (i * 53) % 1200);
+        }
+        EXPECT_EQ(misowned, 0);
+        EXPECT_EQ(wrongSize, 0);
+
+        // Half is freed on a second thread after the maker ended; the other half on a third
+        // thread while a fourth allocates and frees under the same label.
+        LogCapture capture;
+        int stillOwned = 0;
+        auto freeRange = [&](int from, int to, int* owned) {
+            for (int i = from; i < to; ++i) {
+                void* p = blocks[size_t(i)];
+                if (counted)
+                    FreeWithLabel(p, label);
+                else
+                    ::operator delete(p);
+                *owned += allocator->Contains(p); // nothing else allocates on this thread
+            }
+        };
+        std::thread first([&] { freeRange(0, kBlocks / 2, &stillOwned); });
+        first.join();
+        int stillOwnedLater = 0;
+        std::thread busy([&] {
+            for (int i = 0; i < 5000; ++i) {
+                void* p = counted ? MallocWithLabel(48, label) : ::operator new(48);
+                if (counted)
+                    FreeWithLabel(p, label);
+                else
+                    ::operator delete(p);
+            }
+        });
+        std::thread second([&] { freeRange(kBlocks / 2, kBlocks, &stillOwnedLater); });
+        busy.join();
+        second.join();
+        EXPECT_EQ(stillOwned, 0);
+        EXPECT_EQ(stillOwnedLater, 0);
+        EXPECT_FALSE(capture.AnyReportContains("no allocator owns"));
+        if (counted) {
+            EXPECT_EQ(allocator->GetNumberOfAllocations(), countBefore);
+            EXPECT_EQ(allocator->GetAllocatedMemorySize(), bytesBefore);
+        }
+    }
 }
 
 } // namespace

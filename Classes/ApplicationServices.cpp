@@ -1,4 +1,5 @@
 #include "Classes/ApplicationServices.h"
+#include "Classes/AdBridges.h"
 #include "Classes/UI/PlatformScreenManager.h"
 
 #include "Classes/DeviceFacts.h"
@@ -52,6 +53,7 @@ void InstallApplicationServices() {
     InstallPlatformScreenManager();
     InstallVideoTextureServices();
     ScreenCaptureBackendSlot().Install(&GetScreenCaptureBackendGLES());
+    InstallAdBridges();
 }
 
 // The main surface goes before the device does.
@@ -69,6 +71,7 @@ void UninstallApplicationServices() {
     UninstallPlatformScreenManager();
     UninstallVideoTextureServices();
     ScreenCaptureBackendSlot().Reset();
+    UninstallAdBridges();
 }
 
 const ferrox::ImageDefinition kImages[] = {

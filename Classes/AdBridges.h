@@ -1,0 +1,5 @@
+// The ad and offer bridges' native halves, installed into their script sides' slots at boot.
+#pragma once
+
+void InstallAdBridges();
+void UninstallAdBridges();

@@ -1,14 +1,17 @@
 #include "Classes/AdBridges.h"
 
 #include "AdKits/FlurryKit.h"
+#include "AdKits/MoPubKit.h"
 #include "FlurryAds/FlurryAdsInterface.h"
 #include "Host/MainRunLoop.h"
+#include "MoPub/MoPubBridge.h"
 
 #include <memory>
 
 namespace {
 
 std::unique_ptr<Tarnwick::Plugins::FlurryAdsBridge> g_FlurryAds;
+std::unique_ptr<Tarnwick::Plugins::MoPubBridge> g_MoPub;
 
 } // namespace
 
@@ -18,9 +21,14 @@ void InstallAdBridges() {
     g_FlurryAds = std::make_unique<Tarnwick::Plugins::FlurryAdsBridge>(
         Tarnwick::Platform::AdKits::GetFlurryKit(), Tarnwick::Platform::GetMainRunLoop());
     Vorn::FlurryAds::FlurryAdsNativeSlot().Install(g_FlurryAds.get());
+    g_MoPub = std::make_unique<Tarnwick::Plugins::MoPubBridge>(
+        Tarnwick::Platform::AdKits::GetMoPubKit(), Tarnwick::Platform::GetMainRunLoop());
+    Vorn::MoPub::MoPubBindingSlot().Install(g_MoPub.get());
 }
 
 void UninstallAdBridges() {
     Vorn::FlurryAds::FlurryAdsNativeSlot().Reset();
     g_FlurryAds.reset();
+    Vorn::MoPub::MoPubBindingSlot().Reset();
+    g_MoPub.reset();
 }

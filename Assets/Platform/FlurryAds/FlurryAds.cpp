@@ -13,8 +13,6 @@
 namespace Vorn::FlurryAds {
 namespace {
 
-FlurryAdsNative* g_SetUpNative = nullptr;
-
 // A NUL-terminated UTF-8 copy that lives for the call; null stays null.
 class NativeText {
 public:
@@ -77,11 +75,10 @@ FERROX_DESCRIBE(FlurryAdsFetcher) {
 }
 
 FlurryAdsNative& FlurryAds::platform::Native() {
+    // Handed over on every use: the installed kit may have been replaced by another at the same
+    // address, and setting them again costs nothing.
     FlurryAdsNative& native = FlurryAdsNativeSlot().Get();
-    if (g_SetUpNative != &native) {
-        g_SetUpNative = &native;
-        native.SetCallbacks(&ViewOpenedEntry, &ViewClosedEntry, &RewardReceivedEntry);
-    }
+    native.SetCallbacks(&ViewOpenedEntry, &ViewClosedEntry, &RewardReceivedEntry);
     return native;
 }
 
@@ -157,7 +154,6 @@ void FlurryAds::ResetForTests() {
     onStarted = nullptr;
     onFinished = nullptr;
     onReward = nullptr;
-    g_SetUpNative = nullptr;
 }
 
 void FlurryAds::platform::ViewOpened() {

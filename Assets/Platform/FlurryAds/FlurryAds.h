@@ -52,7 +52,7 @@ public:
         static void ViewOpenedEntry();
         static void ViewClosedEntry();
         static void RewardReceivedEntry();
-        // The installed kit, its callbacks handed over once per kit.
+        // The installed kit, with the callbacks handed to it.
         static FlurryAdsNative& Native();
     };
 

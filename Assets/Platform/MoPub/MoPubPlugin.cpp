@@ -17,8 +17,6 @@ public:
     ManagerLogger() { SetLoggerName("Package.MoPub.Manager"); }
 };
 
-MoPubBinding* g_SetUpBinding = nullptr;
-
 // The rule for native callbacks: attach a foreign thread for the call, catch what a handler
 // raises (the native caller cannot handle it), detach what was attached.
 void EnterFromNative(const char* what, InterstitialEvent& event, const char* adUnitId) {
@@ -42,13 +40,12 @@ void EnterFromNative(const char* what, InterstitialEvent& event, const char* adU
 ONDRA_DEFINE_SERVICE_SLOT(MoPubBindingSlot, MoPubBinding, NullMoPubBinding)
 
 MoPubBinding& Binding() {
+    // Handed over on every use: the installed binding may have been replaced by another at the
+    // same address, and setting them again costs nothing.
     MoPubBinding& binding = MoPubBindingSlot().Get();
-    if (g_SetUpBinding != &binding) {
-        g_SetUpBinding = &binding;
-        binding.SetCallbacks(&MoPubManager::interstitialDidLoadAd,
-                             &MoPubManager::interstitialDidFailToLoadAd,
-                             &MoPubManager::interstitialDidDismiss);
-    }
+    binding.SetCallbacks(&MoPubManager::interstitialDidLoadAd,
+                         &MoPubManager::interstitialDidFailToLoadAd,
+                         &MoPubManager::interstitialDidDismiss);
     return binding;
 }
 

@@ -53,7 +53,7 @@ private:
 };
 
 ServiceSlot<MoPubBinding>& MoPubBindingSlot();
-// The installed binding, with MoPubManager's message entries handed to it (once per binding).
+// The installed binding, with MoPubManager's message entries handed to it.
 MoPubBinding& Binding();
 
 // A static event with the ad unit id; handlers run in the order added, each once per raise, and

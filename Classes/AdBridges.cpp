@@ -5,6 +5,8 @@
 #include "FlurryAds/FlurryAdsInterface.h"
 #include "Host/MainRunLoop.h"
 #include "MoPub/MoPubBridge.h"
+#include "OffersKit/OffersKit.h"
+#include "PlayHaven/PlayHavenBridge.h"
 
 #include <memory>
 
@@ -12,6 +14,7 @@ namespace {
 
 std::unique_ptr<Tarnwick::Plugins::FlurryAdsBridge> g_FlurryAds;
 std::unique_ptr<Tarnwick::Plugins::MoPubBridge> g_MoPub;
+std::unique_ptr<Tarnwick::Plugins::PlayHavenBridge> g_PlayHaven;
 
 } // namespace
 
@@ -24,6 +27,9 @@ void InstallAdBridges() {
     g_MoPub = std::make_unique<Tarnwick::Plugins::MoPubBridge>(
         Tarnwick::Platform::AdKits::GetMoPubKit(), Tarnwick::Platform::GetMainRunLoop());
     Vorn::MoPub::MoPubBindingSlot().Install(g_MoPub.get());
+    g_PlayHaven = std::make_unique<Tarnwick::Plugins::PlayHavenBridge>(
+        Tarnwick::Platform::Offers::GetOffersKit());
+    Vorn::PlayHaven::PlayHavenSdkSlot().Install(g_PlayHaven.get());
 }
 
 void UninstallAdBridges() {
@@ -31,4 +37,6 @@ void UninstallAdBridges() {
     g_FlurryAds.reset();
     Vorn::MoPub::MoPubBindingSlot().Reset();
     g_MoPub.reset();
+    Vorn::PlayHaven::PlayHavenSdkSlot().Reset();
+    g_PlayHaven.reset();
 }

@@ -1,4 +1,8 @@
 #include "Classes/AdBridges.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+
+#include "Attribution/AttributionBridges.h"
+#include "Host/NotificationCenter.h"
 
 #include "AdKits/FlurryKit.h"
 #include "AdKits/MoPubKit.h"
@@ -16,6 +20,21 @@ std::unique_ptr<Tarnwick::Plugins::FlurryAdsBridge> g_FlurryAds;
 std::unique_ptr<Tarnwick::Plugins::MoPubBridge> g_MoPub;
 std::unique_ptr<Tarnwick::Plugins::PlayHavenBridge> g_PlayHaven;
 
+// The attribution SDKs' stand-ins and their native halves.
+struct Attribution {
+    Tarnwick::Platform::Attribution::AdXTracker adxTracker;
+    Tarnwick::Platform::Attribution::NanigansTracker nanigansTracker;
+    Tarnwick::Platform::Attribution::AdjustKit adjustKit;
+    // The application's bundle identifier (the app-info file does not carry one yet).
+    Tarnwick::Plugins::AdXVornDelegate adxDelegate{adxTracker, "com.vornworks.tarnwick",
+                                                   Tarnwick::Platform::DefaultNotificationCenter(),
+                                                   kApplicationWillEnterForegroundNotification};
+    Tarnwick::Plugins::AdXBridge adx{adxDelegate};
+    Tarnwick::Plugins::NanigansBridge nanigans{nanigansTracker};
+    Tarnwick::Plugins::AdjustBridge adjust{adjustKit};
+};
+std::unique_ptr<Attribution> g_Attribution;
+
 } // namespace
 
 void InstallAdBridges() {
@@ -30,6 +49,10 @@ void InstallAdBridges() {
     g_PlayHaven = std::make_unique<Tarnwick::Plugins::PlayHavenBridge>(
         Tarnwick::Platform::Offers::GetOffersKit());
     Vorn::PlayHaven::PlayHavenSdkSlot().Install(g_PlayHaven.get());
+    g_Attribution = std::make_unique<Attribution>();
+    Vorn::AdX::AdXNativeSlot().Install(&g_Attribution->adx);
+    Vorn::NanigansNativeSlot().Install(&g_Attribution->nanigans);
+    Vorn::AdjustSdkSlot().Install(&g_Attribution->adjust);
 }
 
 void UninstallAdBridges() {
@@ -39,4 +62,8 @@ void UninstallAdBridges() {
     g_MoPub.reset();
     Vorn::PlayHaven::PlayHavenSdkSlot().Reset();
     g_PlayHaven.reset();
+    Vorn::AdX::AdXNativeSlot().Reset();
+    Vorn::NanigansNativeSlot().Reset();
+    Vorn::AdjustSdkSlot().Reset();
+    g_Attribution.reset();
 }

@@ -1,7 +1,9 @@
 #include "Classes/AdBridges.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/SendMessageQueue.h"
 
 #include "Attribution/AttributionBridges.h"
+#include "HelpShift/HelpShiftBridge.h"
 #include "Host/NotificationCenter.h"
 
 #include "AdKits/FlurryKit.h"
@@ -35,6 +37,13 @@ struct Attribution {
 };
 std::unique_ptr<Attribution> g_Attribution;
 
+// The support desk's stand-in sends its messages through the send-message queue.
+struct SupportDesk {
+    Tarnwick::Platform::SupportDesk::SupportDeskKit kit{&OndraSendMessage};
+    Tarnwick::Plugins::HelpShiftBridge bridge{kit};
+};
+std::unique_ptr<SupportDesk> g_SupportDesk;
+
 } // namespace
 
 void InstallAdBridges() {
@@ -53,6 +62,8 @@ void InstallAdBridges() {
     Vorn::AdX::AdXNativeSlot().Install(&g_Attribution->adx);
     Vorn::NanigansNativeSlot().Install(&g_Attribution->nanigans);
     Vorn::AdjustSdkSlot().Install(&g_Attribution->adjust);
+    g_SupportDesk = std::make_unique<SupportDesk>();
+    Vorn::HelpShiftSdkSlot().Install(&g_SupportDesk->bridge);
 }
 
 void UninstallAdBridges() {
@@ -66,4 +77,6 @@ void UninstallAdBridges() {
     Vorn::NanigansNativeSlot().Reset();
     Vorn::AdjustSdkSlot().Reset();
     g_Attribution.reset();
+    Vorn::HelpShiftSdkSlot().Reset();
+    g_SupportDesk.reset();
 }

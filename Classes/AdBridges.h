@@ -1,4 +1,5 @@
-// The ad and offer bridges' native halves, installed into their script sides' slots at boot.
+// The ad, offer, attribution and support-desk bridges' native halves, installed into their script
+// sides' slots at boot.
 #pragma once
 
 void InstallAdBridges();

@@ -110,7 +110,7 @@ void HelpShift::Init(const std::string& apiKey, const std::string& domainName,
     const SupportPairs install = {{"ondraGameObject", std::string(GAME_OBJECT_NAME)},
                                   {"enableInAppNotification", "yes"}};
     _support = &HelpShiftSdkSlot().Get();
-    _support->Install(apiKey, domainName, appId, install);
+    HelpShiftSdkSlot().Get().Install(apiKey, domainName, appId, install);
 
     const std::string stored = GetPref(kLifetimeValueKey, "0");
     if (const auto value = ParseInteger(stored))
@@ -123,12 +123,12 @@ void HelpShift::Init(const std::string& apiKey, const std::string& domainName,
 
 void HelpShift::SetUserIdentifier(const std::string& identifier) {
     if (_support)
-        _support->SetUserIdentifier(identifier);
+        HelpShiftSdkSlot().Get().SetUserIdentifier(identifier);
 }
 
 void HelpShift::SetNameAndEmail(const std::string& name, const std::string& email) {
     if (_support)
-        _support->SetNameAndEmail(name, email);
+        HelpShiftSdkSlot().Get().SetNameAndEmail(name, email);
 }
 
 void HelpShift::TrackRevenueInUSD(double revenue) {
@@ -168,16 +168,16 @@ void HelpShift::Launch() {
     if (installed && Now() - *installed < std::chrono::hours(24))
         tags.list.push_back("isFirstDayOfPlaying");
     _userData["hs-tags"] = tags;
-    _support->ShowFAQs(_config, _userData);
+    HelpShiftSdkSlot().Get().ShowFAQs(_config, _userData);
 }
 
 void HelpShift::PauseDispayOfInAppNotification(bool pause) {
     if (_support)
-        _support->PauseDisplayOfInAppNotification(pause);
+        HelpShiftSdkSlot().Get().PauseDisplayOfInAppNotification(pause);
 }
 
 std::int32_t HelpShift::NotificationCount() {
-    return _support ? _support->GetNotificationCount(false) : 0;
+    return _support ? HelpShiftSdkSlot().Get().GetNotificationCount(false) : 0;
 }
 
 // A count that is not an integer is logged and dropped: the game keeps the count it had.

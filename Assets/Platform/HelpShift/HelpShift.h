@@ -37,6 +37,8 @@ public:
     static inline std::function<void(std::int32_t)> onNotificationCountReceived;
 
     static inline SupportMetadata _userData;
+    // The SDK once Init ran (calls go to the slot's current kit, which may be the null twin
+    // after the application module shut down).
     static inline HelpShiftSdk* _support = nullptr;
     static inline SupportPairs _config;
     static inline SupportPairs _tags;

@@ -1,5 +1,6 @@
 #include "Classes/ApplicationServices.h"
 #include "Classes/AnalyticsBridges.h"
+#include "Classes/AdBridges.h"
 #include "Classes/UI/PlatformScreenManager.h"
 
 #include "Classes/DeviceBridges.h"
@@ -58,6 +59,7 @@ void InstallApplicationServices() {
     Tarnwick::Plugins::Purchases::InstallPurchases();
     InstallDeviceBridges();
     InstallAnalyticsBridges();
+    InstallAdBridges();
 }
 
 // The main surface goes before the device does.
@@ -78,6 +80,7 @@ void UninstallApplicationServices() {
     Tarnwick::Plugins::Purchases::UninstallPurchases();
     UninstallDeviceBridges();
     UninstallAnalyticsBridges();
+    UninstallAdBridges();
 }
 
 const ferrox::ImageDefinition kImages[] = {

@@ -1,0 +1,1 @@
+#include "AttributionKits/AttributionKits.h"

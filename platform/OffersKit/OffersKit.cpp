@@ -1,0 +1,89 @@
+#include "OffersKit/OffersKit.h"
+
+namespace Tarnwick::Platform::Offers {
+
+// The keys are the service's credentials: only whether they were given is recorded.
+void OffersKit::Open(const std::string& token, const std::string& secret) {
+    m_Calls.push_back(std::string("open") +
+                      (token.empty() || secret.empty() ? " without keys" : ""));
+}
+
+std::int32_t OffersKit::SendContentRequest(const std::string& placement, bool overlay) {
+    if (!m_Online || m_Suppressed.count(placement) != 0) {
+        m_Calls.push_back("request " + placement + " not sent");
+        return 0;
+    }
+    const std::int32_t id = m_NextId++;
+    m_Calls.push_back("request " + placement + (overlay ? " overlay" : "") + " #" +
+                      std::to_string(id));
+    return id;
+}
+
+void OffersKit::CancelRequest(std::int32_t id) {
+    m_Calls.push_back("cancel #" + std::to_string(id));
+}
+
+void OffersKit::TrackPurchase(const std::string& productId, std::int32_t quantity,
+                              std::int32_t result) {
+    m_Calls.push_back("track " + productId + " x" + std::to_string(quantity) + " result " +
+                      std::to_string(result));
+}
+
+void OffersKit::ResolvePurchase(std::int32_t result) {
+    m_Calls.push_back("resolve " + std::to_string(result));
+}
+
+void OffersKit::OpenURL(const std::string& url) {
+    m_Calls.push_back("open url " + url);
+}
+
+std::int32_t OffersKit::RegisterContent(const std::string& contentId) {
+    m_Calls.push_back("content " + contentId);
+    return m_Online ? m_NextId++ : 0;
+}
+
+void OffersKit::SetPushRegistration(bool on) {
+    m_Calls.push_back(on ? "push on" : "push off");
+}
+
+void OffersKit::Log(const std::string& line) {
+    m_Log.push_back(line);
+}
+
+void OffersKit::Fail(std::int32_t id, std::int32_t code, const std::string& text) {
+    if (m_Listener)
+        m_Listener->RequestFailed(id, code, text);
+}
+void OffersKit::Dismiss(std::int32_t id) {
+    if (m_Listener)
+        m_Listener->Dismissed(id);
+}
+void OffersKit::AnswerCancel(std::int32_t id, bool succeeded) {
+    if (m_Listener)
+        m_Listener->CancelAnswered(id, succeeded);
+}
+void OffersKit::PresentPurchase(std::int32_t id, const std::string& productId) {
+    if (m_Listener)
+        m_Listener->Purchase(id, productId);
+}
+void OffersKit::GiveReward(std::int32_t id, const std::string& name, std::int32_t quantity) {
+    if (m_Listener)
+        m_Listener->Reward(id, name, quantity);
+}
+bool OffersKit::PushUrl(const std::string& url) {
+    return m_Listener && m_Listener->OpenUrl(url);
+}
+bool OffersKit::PushContent(const std::string& contentId) {
+    return m_Listener && m_Listener->OpenContent(contentId);
+}
+
+void OffersKit::Reset() {
+    *this = OffersKit();
+}
+
+OffersKit& GetOffersKit() {
+    static OffersKit kit;
+    return kit;
+}
+
+} // namespace Tarnwick::Platform::Offers

@@ -1,0 +1,67 @@
+// Stand-in for the offers and cross-promotion SDK's service: content requests get increasing
+// identifiers, or 0 when no request was sent (offline, or a suppressed placement); tests end
+// requests (dismissed, failed, cancel answered) and send rewards, purchases and pushes, which
+// reach the listener on the calling (main) thread. Every call is recorded.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tarnwick::Platform::Offers {
+
+class OffersListener {
+public:
+    virtual ~OffersListener() = default;
+    virtual void RequestFailed(std::int32_t id, std::int32_t code, const std::string& text) = 0;
+    virtual void Dismissed(std::int32_t id) = 0;
+    virtual void CancelAnswered(std::int32_t id, bool succeeded) = 0;
+    virtual void Purchase(std::int32_t id, const std::string& productId) = 0;
+    virtual void Reward(std::int32_t id, const std::string& name, std::int32_t quantity) = 0;
+    virtual bool OpenUrl(const std::string& url) = 0;
+    virtual bool OpenContent(const std::string& contentId) = 0;
+};
+
+class OffersKit {
+public:
+    void SetListener(OffersListener* listener) { m_Listener = listener; }
+    void Open(const std::string& token, const std::string& secret);
+    std::int32_t SendContentRequest(const std::string& placement, bool overlay);
+    void CancelRequest(std::int32_t id);
+    void TrackPurchase(const std::string& productId, std::int32_t quantity, std::int32_t result);
+    void ResolvePurchase(std::int32_t result);
+    std::string Badge() const { return m_Badge; }
+    void OpenURL(const std::string& url);
+    std::int32_t RegisterContent(const std::string& contentId);
+    void SetPushRegistration(bool on);
+    void Log(const std::string& line);
+
+    // Scripting for tests.
+    void SetOnline(bool online) { m_Online = online; }
+    void Suppress(const std::string& placement) { m_Suppressed.insert(placement); }
+    void SetBadge(std::string badge) { m_Badge = std::move(badge); }
+    void Fail(std::int32_t id, std::int32_t code, const std::string& text);
+    void Dismiss(std::int32_t id);
+    void AnswerCancel(std::int32_t id, bool succeeded);
+    void PresentPurchase(std::int32_t id, const std::string& productId);
+    void GiveReward(std::int32_t id, const std::string& name, std::int32_t quantity);
+    bool PushUrl(const std::string& url);
+    bool PushContent(const std::string& contentId);
+    const std::vector<std::string>& Calls() const { return m_Calls; }
+    const std::vector<std::string>& LogLines() const { return m_Log; }
+    void Reset();
+
+private:
+    OffersListener* m_Listener = nullptr;
+    bool m_Online = true;
+    std::set<std::string> m_Suppressed;
+    std::string m_Badge;
+    std::int32_t m_NextId = 1;
+    std::vector<std::string> m_Calls;
+    std::vector<std::string> m_Log;
+};
+
+OffersKit& GetOffersKit();
+
+} // namespace Tarnwick::Platform::Offers

@@ -1,6 +1,9 @@
 #include "Classes/AdBridges.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/SendMessageQueue.h"
+#include "Platform/BuildInfo/BuildInfo.h"
+#include "Platform/NativeMessage/NativeMessage.h"
+#include "Platform/PlayHaven/PlayHavenInterface.h"
 
 #include "Attribution/AttributionBridges.h"
 #include "HelpShift/HelpShiftBridge.h"
@@ -27,8 +30,9 @@ struct Attribution {
     Tarnwick::Platform::Attribution::AdXTracker adxTracker;
     Tarnwick::Platform::Attribution::NanigansTracker nanigansTracker;
     Tarnwick::Platform::Attribution::AdjustKit adjustKit;
-    // The application's bundle identifier (the app-info file does not carry one yet).
-    Tarnwick::Plugins::AdXVornDelegate adxDelegate{adxTracker, "com.vornworks.tarnwick",
+    // The application's bundle identifier, from the app-info file.
+    Tarnwick::Plugins::AdXVornDelegate adxDelegate{adxTracker,
+                                                   Vorn::OndraBuildSystem::BuildInfo::bundleId(),
                                                    Tarnwick::Platform::DefaultNotificationCenter(),
                                                    kApplicationWillEnterForegroundNotification};
     Tarnwick::Plugins::AdXBridge adx{adxDelegate};
@@ -64,6 +68,12 @@ void InstallAdBridges() {
     Vorn::AdjustSdkSlot().Install(&g_Attribution->adjust);
     g_SupportDesk = std::make_unique<SupportDesk>();
     Vorn::HelpShiftSdkSlot().Install(&g_SupportDesk->bridge);
+    // The offers facade's alerts are the native alerts' (no answer is awaited).
+    Vorn::PlayHavenInterface::alertPresenter = [](const std::string& title,
+                                                  const std::string& message,
+                                                  const std::vector<std::string>& buttons) {
+        Vorn::NativeMessage::ShowAlert(title, message, nullptr, buttons);
+    };
 }
 
 void UninstallAdBridges() {
@@ -79,4 +89,5 @@ void UninstallAdBridges() {
     g_Attribution.reset();
     Vorn::HelpShiftSdkSlot().Reset();
     g_SupportDesk.reset();
+    Vorn::PlayHavenInterface::alertPresenter = nullptr;
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ClientKit::Orders::DynamicProcessorContext;
@@ -136,4 +137,5 @@ TEST_F(ManifestTest, ValueOfAnotherTypeIsAnInvalidCast) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

@@ -30,7 +30,7 @@ function(vorn_orders_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
   _vorn_orders_test_support()
   set(playrules_tests ${PROJECT_SOURCE_DIR}/Assets/Game/Rules/PlayRules/tests)
-  tarnwick_tests(${name} ALONE
+  tarnwick_tests(${name}
     SOURCES ${ARG_SOURCES} ${playrules_tests}/RulesTestSupport.cpp
     DEPS vorn_orders_test_support vorn_game_order_host vorn_game_orders vorn_game_orders_model
          vorn_manifests vorn_game_alliancerules vorn_game_playrules vorn_game_playstate

@@ -15,6 +15,7 @@
 #include "Manifests/Manifests.h"
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ClientKit::Orders::OrderExecutorImpl;
@@ -205,4 +206,5 @@ TEST_F(PipelineTest, RegisteredPipelineRunsOrdersForTheSignedInPlayer) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

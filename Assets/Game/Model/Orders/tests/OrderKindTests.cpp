@@ -13,6 +13,7 @@
 #include <sstream>
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ClientKit::Orders::OrderCGSCommand;
@@ -150,4 +151,5 @@ TEST_F(OrderKindTest, DirectiveReplyReplacesResourcesOnlyWhenItCarriesThem) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

@@ -13,6 +13,7 @@
 #include <thread>
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ClientKit::Orders::ContextCallback;
@@ -247,4 +248,5 @@ TEST_F(OrderHostTest, LaterOrdersAddProcessorsAndOperations) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

@@ -34,6 +34,7 @@
 #include <functional>
 
 namespace Vorn::Tarnwick::Game::Play::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 namespace R = ::Vorn::Tarnwick::Game::Model::Reference;
@@ -652,4 +653,5 @@ TEST_F(FacadeTest, TheRegistrationMakesOneFacadePerHierarchy) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Play::Tests

@@ -5,6 +5,7 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using VR = ValidationResult;
@@ -292,4 +293,5 @@ TEST_F(AllianceOrdersTest, RecruitmentPolicyChangeByTheLeaderOnly) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests

@@ -3,6 +3,7 @@
 #include "AllianceOrdersTestSupport.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using VR = ValidationResult;
@@ -336,4 +337,5 @@ TEST_F(AllianceOrdersTest, InvitesAskTheBackendAndMailTheInvitedPlayer) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests

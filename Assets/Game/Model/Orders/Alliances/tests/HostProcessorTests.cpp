@@ -8,6 +8,7 @@
 #include "Manifests/Manifests.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ClientKit::Orders::ContextCallback;
@@ -144,4 +145,5 @@ TEST_F(AllianceOrdersTest, AnAllianceOrderTravelsWithItsArgs) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests

@@ -10,6 +10,7 @@
 #include <limits>
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using VR = ValidationResult;
@@ -140,4 +141,5 @@ TEST_F(AllianceOrdersTest, BannerAndDescriptionAtTheirLimitsPass) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests

@@ -4,6 +4,7 @@
 #include "AllianceOrdersTestSupport.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using VR = ValidationResult;
@@ -274,4 +275,5 @@ TEST_F(AllianceOrdersTest, KickWithMailAndTooFewStayingDeschedules) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests

@@ -5,6 +5,7 @@
 #include "Game/Rules/State/PlayState.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using VR = ValidationResult;
@@ -226,4 +227,5 @@ TEST_F(AllianceOrdersTest, CheatOrderIsTheLeadersOnly) {
 #endif
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests

@@ -13,6 +13,7 @@
 #include <functional>
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Model::Orders;
@@ -325,4 +326,5 @@ TEST_F(AgencyOrderTest, OrdersWithoutRulesChangeNothing) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

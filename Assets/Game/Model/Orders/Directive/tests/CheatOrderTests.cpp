@@ -16,6 +16,7 @@
 #endif
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Model::Enums::CoreStat;
@@ -160,4 +161,5 @@ TEST_F(CheatOrderTest, HostRefusesACheatOrderWithoutItsRecord) {
 #endif
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

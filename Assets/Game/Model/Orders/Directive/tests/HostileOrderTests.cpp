@@ -15,6 +15,7 @@
 #include "OrderHost.h"
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Model::Enums::CoreStat;
@@ -241,4 +242,5 @@ TEST_F(HostileOrderTest, ReportedExploitsNoLongerPay) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

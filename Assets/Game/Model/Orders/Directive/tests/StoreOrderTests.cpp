@@ -13,6 +13,7 @@
 #include <functional>
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Model::Orders;
@@ -292,4 +293,5 @@ TEST_F(StoreOrderTest, StoryMissionOrdersNeedAStartedMission) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

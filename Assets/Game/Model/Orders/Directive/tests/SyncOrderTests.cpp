@@ -8,6 +8,7 @@
 #include "Game/Rules/State/PlayState.h"
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Model::Orders;
@@ -164,4 +165,5 @@ TEST_F(SyncOrderTest, PendingPushesAreProcessedWithTheOrdersOwnStates) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

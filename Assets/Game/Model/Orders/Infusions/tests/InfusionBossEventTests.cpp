@@ -6,6 +6,7 @@
 #include "InfusionOrdersTestSupport.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Model::Infusions::InfusionRules;
@@ -180,4 +181,5 @@ TEST_F(InfusionOrdersTest, AWholeBossEventOnTheHost) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests

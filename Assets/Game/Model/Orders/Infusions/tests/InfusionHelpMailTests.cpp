@@ -22,6 +22,7 @@ void RegisterInfusionHelpMailClasses(ferrox::Image& image) {
 }
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Delivered = InfusionHostWorld::DeliveredMail;
@@ -84,4 +85,5 @@ TEST_F(InfusionOrdersTest, TheHelpMailReachesEachMembersMailboxAsTheGamesMail) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests

@@ -14,6 +14,7 @@
 #include <limits>
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ClientKit::Orders::Order;
@@ -485,9 +486,11 @@ TEST_F(InfusionOrdersTest, DefineListsEachOwnSharedEntryOnce) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 TEST_F(InfusionOrdersTest, APublicShareKeepsTheAllianceAndIsFoundUpToItsLevel) {
@@ -789,4 +792,5 @@ TEST_F(InfusionOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests

@@ -14,6 +14,7 @@
 #include <functional>
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Model::Orders;
@@ -261,4 +262,5 @@ TEST_F(LeaderboardEventTest, AFailedSyncLeavesTheActiveEventAsItWas) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

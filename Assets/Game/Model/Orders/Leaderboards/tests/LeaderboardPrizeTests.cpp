@@ -15,6 +15,7 @@
 #include "Manifests/Manifests.h"
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Model::Orders;
@@ -394,9 +395,11 @@ TEST_F(LeaderboardPrizeTest, TheHostRanksBoardsFromOneWithInclusiveRanges) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 // A whole period for two players on one backend: both open the same board, their scores land on
@@ -467,4 +470,5 @@ TEST_F(LeaderboardPrizeTest, TwoPlayersPlayOnePeriodToItsPrizes) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

@@ -10,6 +10,7 @@
 #include <functional>
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Model::Orders;
@@ -125,4 +126,5 @@ TEST_F(HostilePvpOrderTest, AStoredBotStillOpensAMission) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

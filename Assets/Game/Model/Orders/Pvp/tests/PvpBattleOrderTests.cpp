@@ -13,6 +13,7 @@
 #include "Manifests/ManifestTypes.h"
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Model::Orders;
@@ -472,4 +473,5 @@ TEST_F(PvpBattleOrderTest, AnAttackPredictedOnTheClientMatchesTheHost) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

@@ -11,6 +11,7 @@
 #include "Game/Rules/State/PlayState.h"
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Model::Orders;
@@ -157,4 +158,5 @@ TEST_F(PvpMissionHostTest, AnOpponentCountOutOfRangeIsRefused) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

@@ -14,6 +14,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 
 // A backend port with one authenticated player and no backend facade.
 class ReportPort final : public System::Object, public ClientKit::VornOn::IVornOnPort {
@@ -36,6 +37,7 @@ FERROX_DESCRIBE(ReportPort) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::VornOn::IVornOnPort>());
 }
 
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests
 
 // The backend's mail messages, the mailbox and the port double (the order tests register the
@@ -46,10 +48,12 @@ void RegisterPvpReportMailboxClasses(ferrox::Image& image) {
     Vornon::RegisterVornonMessageClasses(image);
     Vornon::RegisterServiceMessageClasses(image);
     Tarnwick::Game::Operators::RegisterMailboxClasses(image);
-    ferrox::RegisterClass<Tarnwick::Game::Orders::Tests::ReportPort>(image, "Tests");
+    ferrox::RegisterClass<Tarnwick::Game::Orders::Tests::TARNWICK_TEST_UNIT::ReportPort>(image,
+                                                                                         "Tests");
 }
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 // A mail of the host as the backend hands it to its recipient.
@@ -105,4 +109,5 @@ TEST_F(PvpReportMailboxTest, TheHostsReportReachesTheDefendersMailbox) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

@@ -7,6 +7,7 @@
 #include "Game/Model/Orders/Leaderboards/LeaderboardQueries.h"
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Model::Orders;
@@ -201,4 +202,5 @@ TEST_F(LeaderboardQueryTest, EachQueryRunsItsStepAndCopiesTheRows) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

@@ -12,6 +12,7 @@
 #include "Game/Rules/State/MissionRecords.h"
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Model::Orders;
@@ -280,4 +281,5 @@ TEST_F(PvpOrderTest, TeamSetUpOrdersChangeNothing) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

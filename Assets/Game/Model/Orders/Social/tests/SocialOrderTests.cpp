@@ -11,6 +11,7 @@
 #include <functional>
 
 namespace Vorn::Tarnwick::Game::Orders::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Model::Orders;
@@ -287,4 +288,5 @@ TEST_F(SocialOrderTest, ForgedArgumentsAreRefusedAndChangeNothing) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

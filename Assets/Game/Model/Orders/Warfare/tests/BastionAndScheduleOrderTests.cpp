@@ -12,6 +12,7 @@
 #include <functional>
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Model::Alliances::Terms::AllyRank;
@@ -456,4 +457,5 @@ TEST_F(WarfareOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests

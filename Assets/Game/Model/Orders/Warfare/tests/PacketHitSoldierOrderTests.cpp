@@ -14,6 +14,7 @@
 #include <limits>
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Model::Warfare::HitSoldierAdditionalInfo;
@@ -268,4 +269,5 @@ TEST_F(WarfareOrdersTest, TwoAttackersPacketsOnThreadsLoseNoDamage) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests

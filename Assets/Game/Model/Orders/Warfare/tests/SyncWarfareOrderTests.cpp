@@ -11,6 +11,7 @@
 #include <algorithm>
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Model::Rules::Tests::At;
@@ -266,4 +267,5 @@ TEST_F(WarfareOrdersTest, SyncOfAnUnknownAllianceIsRefused) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests

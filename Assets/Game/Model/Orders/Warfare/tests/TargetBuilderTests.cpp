@@ -7,6 +7,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests {
+namespace TARNWICK_TEST_UNIT {
 
 // Registers the four builders' targets after its own steps (the requester only).
 class BuilderProbeOrder final : public WarfareOrder {
@@ -83,9 +84,11 @@ TEST_F(WarfareOrdersTest, LeaderboardTargetBuildersPutTheirParameters) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests
 
 void RegisterWarfareOrdersProbeClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests::BuilderProbeOrder>(
+    ferrox::RegisterClass<
+        Vorn::Tarnwick::Game::Model::Orders::Warfare::Tests::TARNWICK_TEST_UNIT::BuilderProbeOrder>(
         image, "Vorn.Tarnwick.Game.Model.Orders.Warfare.Tests");
 }

@@ -140,21 +140,24 @@ function(tarnwick_tests name)
   add_executable(${name} ${ARG_SOURCES} ${ARG_OPTIMISED_SOURCES})
   # Test sources compile in jumbo batches too (TARNWICK_TEST_JUMBO_BATCH): each one parses
   # the test framework and the library headers again, which is most of its compile time.
-  # ALONE keeps a target's sources apart (their file-local helpers share names).
+  # ALONE keeps a target's sources apart (files whose code shares names outside a
+  # TARNWICK_TEST_UNIT namespace: fixtures declared in headers, global forward declarations).
   # A test file may put its code in `namespace TARNWICK_TEST_UNIT { ... }`, a namespace named
   # for the file alone, so that files of one program may reuse helper names in a batch.
   if(TARNWICK_TEST_JUMBO_BATCH GREATER 0 AND NOT ARG_ALONE)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON
                           UNITY_BUILD_BATCH_SIZE ${TARNWICK_TEST_JUMBO_BATCH}
                           UNITY_BUILD_UNIQUE_ID TARNWICK_TEST_UNIT)
+    set(separate_sources ${ARG_OPTIMISED_SOURCES})
   else()
-    foreach(source IN LISTS ARG_SOURCES)
-      get_filename_component(path "${source}" ABSOLUTE)
-      string(MD5 unit "${path}")
-      set_property(SOURCE ${source} TARGET_DIRECTORY ${name} APPEND PROPERTY
-                   COMPILE_DEFINITIONS TARNWICK_TEST_UNIT=tarnwick_test_unit_${unit})
-    endforeach()
+    set(separate_sources ${ARG_SOURCES} ${ARG_OPTIMISED_SOURCES})
   endif()
+  foreach(source IN LISTS separate_sources)
+    get_filename_component(path "${source}" ABSOLUTE)
+    string(MD5 unit "${path}")
+    set_property(SOURCE ${source} TARGET_DIRECTORY ${name} APPEND PROPERTY
+                 COMPILE_DEFINITIONS TARNWICK_TEST_UNIT=tarnwick_test_unit_${unit})
+  endforeach()
   # Outside the filter the executable stays a target (its directory may configure it further)
   # that the default build skips.
   if(TARNWICK_TEST_FILTER AND NOT name MATCHES "${TARNWICK_TEST_FILTER}")

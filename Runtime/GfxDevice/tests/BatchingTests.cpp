@@ -17,6 +17,8 @@
 #include <random>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 const float kIdentityM[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -421,3 +423,5 @@ TEST(CpuSkinning, BoneIndexOutOfRangeReadsBoneZero) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

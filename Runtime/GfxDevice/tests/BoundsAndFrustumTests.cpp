@@ -16,6 +16,8 @@
 #include <cstring>
 #include <random>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 AABB Box(float cx, float cy, float cz, float ex, float ey, float ez) {
@@ -382,3 +384,5 @@ TEST(DrawRoutines, ClearHonoursViewportOrDrawsAQuad) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 EngineWorldOptions GfxWorld() {
@@ -54,3 +56,5 @@ TEST(GfxDeviceModuleTest, TestsInstallARecordingDeviceForOneScope) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 const float kIdentityM[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -774,3 +776,5 @@ TEST(GfxDeviceAccessTest, NullDeviceAnswersWhenNothingInstalled) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 struct DeviceOf {
@@ -394,3 +396,5 @@ TEST(VertexBuffers, DynamicChunkProtocol) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using Triangle = std::array<uint32_t, 3>;
@@ -195,3 +197,5 @@ TEST(RadixSortTest, RanksEqualStableSort) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

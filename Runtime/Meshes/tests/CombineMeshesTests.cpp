@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 Matrix4x4f Identity() {
@@ -158,3 +160,5 @@ TEST_F(CombineMeshesTest, RefusalsLeaveTheTargetAlone) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 TEST(PackedVectorTest, IntBitLayouts) {
@@ -302,3 +304,5 @@ TEST_F(CompressedMeshTest, StoredCountsThatDoNotAddUpAreRefused) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

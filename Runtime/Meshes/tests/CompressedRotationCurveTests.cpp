@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 Quaternionf Q(float x, float y, float z, float w) {
@@ -113,3 +115,5 @@ TEST(CompressedRotationCurveTest, MismatchedVectorsAreRefused) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 GLuint Compile(GLenum kind, const char* text) {
@@ -97,3 +99,5 @@ TEST(MesaByteMappingTest, ByteConversionMatchesTheDevice) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 constexpr int kSize = 32;
@@ -427,3 +429,5 @@ INSTANTIATE_TEST_SUITE_P(Devices, MeshRendererPictureTest, ::testing::Values(2, 
                          });
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -25,6 +25,8 @@
 
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 RecordingGfxDevice* g_Device = nullptr;
@@ -371,3 +373,5 @@ TEST_F(MeshRendererTest, StaticBatchesShareTheCombinedMesh) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 NullGfxDevice* g_Device = nullptr;
@@ -150,3 +152,5 @@ TEST_F(MeshScriptingTest, StreamCompressedMeshesIgnoreSetters) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

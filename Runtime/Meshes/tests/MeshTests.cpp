@@ -18,6 +18,8 @@
 #include <functional>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 Matrix4x4f Identity() {
@@ -442,3 +444,5 @@ TEST_F(MeshTest, ReadMeshesThatDoNotAddUpAreRefused) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

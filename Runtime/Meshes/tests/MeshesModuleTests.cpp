@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 TEST(MeshesModuleTest, OneFrameRenderersSeeMeshes) {
@@ -29,3 +31,5 @@ TEST(MeshesModuleTest, OneFrameRenderersSeeMeshes) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

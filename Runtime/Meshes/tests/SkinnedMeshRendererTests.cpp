@@ -28,6 +28,8 @@
 #include <cmath>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 RecordingGfxDevice* g_Device = nullptr;
@@ -346,3 +348,5 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindByChannelName) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 struct Vertex {
@@ -220,3 +222,5 @@ TEST(SkinningBatchTest, JobsWriteTheirOutputs) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -14,6 +14,8 @@
 #include <limits>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 std::vector<uint8_t> Write(const VertexData& data) {
@@ -314,3 +316,5 @@ TEST(VertexDataTest, StoredLayoutsThatDoNotAddUpAreRefused) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 Matrix4x4f Scaled(float s) {
@@ -142,3 +144,5 @@ TEST_F(CopyTransformedTest, TranslationMovesPositionsOnly) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 RecordingGfxDevice* g_Device = nullptr;
@@ -117,3 +119,5 @@ TEST(BuiltinTextureTables, AttenuationCurve) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 RecordingGfxDevice* g_Device = nullptr;
@@ -115,3 +117,5 @@ TEST_F(CubeAnd3DTest, Texture3DSizesAndRefusals) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

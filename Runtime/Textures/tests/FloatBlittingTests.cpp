@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 __attribute__((target("f16c"))) float HardwareHalfToFloat(uint16_t h) {
@@ -192,3 +194,5 @@ TEST(FloatBlit, HalfScalingIsRefused) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

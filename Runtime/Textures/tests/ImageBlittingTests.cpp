@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 struct Buffer {
@@ -445,3 +447,5 @@ TEST(Image, CompressedBlockRows) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

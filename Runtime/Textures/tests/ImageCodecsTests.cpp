@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 // A decode target over an owned image.
@@ -440,3 +442,5 @@ TEST(PngEncode, RoundTripsAndRowOrder) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using Pixels = std::vector<uint32_t>;
@@ -264,3 +266,5 @@ TEST(Decompression, ATC) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 #if defined(__SANITIZE_ADDRESS__)
 #define TEXTURES_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
@@ -209,3 +211,5 @@ TEST(MesaDecode, RandomBlocksDecodeAsTheDriverDecodesThem) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

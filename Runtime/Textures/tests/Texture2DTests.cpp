@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 RecordingGfxDevice* g_Device = nullptr;
@@ -275,3 +277,5 @@ TEST_F(Texture2DTest, DecodesIntoATexture) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 NullGfxDevice* g_Device = nullptr;
@@ -151,3 +153,5 @@ TEST(PackingNode, SplitsAndAligns) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 struct SizeCase {
@@ -114,3 +116,5 @@ TEST(TextureFormat, RenderTextureFormats) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

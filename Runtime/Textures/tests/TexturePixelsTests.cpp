@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 NullGfxDevice* g_Device = nullptr;
@@ -159,3 +161,5 @@ TEST_F(TexturePixelsTest, NoDataMessages) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 constexpr int kTestTextureClass = 28; // the 2D texture slot: class IDs lie below 236
@@ -236,3 +238,5 @@ TEST_F(TextureTest, AnisoLimitMessages) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 TEST(TexturesModule, RegistersClassesAndResetsSettings) {
@@ -27,3 +29,5 @@ TEST(TexturesModule, RegistersClassesAndResetsSettings) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

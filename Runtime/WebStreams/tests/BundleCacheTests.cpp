@@ -24,6 +24,8 @@
 #include <set>
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using webstream_writer::StreamFile;
@@ -465,3 +467,5 @@ TEST_F(BundleCacheTest, ReleasingACachingStreamMidwayLeavesNoTemporaryFolder) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 void PutU32(std::vector<uint8_t>& out, uint32_t value) {
@@ -225,3 +227,5 @@ TEST_F(WebStreamDataTest, PollingCountsLevelsOfEveryActiveStream) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -16,6 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 void PutU32(std::vector<uint8_t>& out, uint32_t value) {
@@ -492,3 +494,5 @@ TEST(WebStreamRobustnessTest, RandomAndMutatedInputIsRefusedCleanly) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using ferrox::ClassOf;
@@ -291,3 +293,5 @@ TEST_F(ClassRecordTest, DeclaredBaseAndNameMakeTheRecord) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

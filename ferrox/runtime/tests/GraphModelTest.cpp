@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using Demo::Bag;
@@ -802,3 +804,5 @@ TEST_F(LifetimeThreadedGraphModel, WorkersChangeObjectsOnlyBetweenSafePoints) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 int First(int v) {
@@ -92,3 +94,5 @@ TEST_F(InternalCallTest, ExceptionsByNameCarryTheirMessage) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -6,6 +6,8 @@
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/Threads.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using ferrox::ClassOf;
@@ -284,3 +286,5 @@ TEST_F(InvokeTest, ConvertingInvokeConvertsObjectsToParameterTypes) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using Demo::Node;
@@ -490,3 +492,5 @@ TEST_F(LifetimeTest, SmallBoxesReuseTheirBlocks) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

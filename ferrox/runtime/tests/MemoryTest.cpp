@@ -12,6 +12,8 @@
 #include <set>
 #include <thread>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using Demo::Node;
@@ -295,3 +297,5 @@ TEST_F(MemoryTest, ReleasesFromManyThreadsAreSafe) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

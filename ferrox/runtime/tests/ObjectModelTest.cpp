@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using ferrox::Ref;
@@ -170,3 +172,5 @@ TEST_F(ObjectModelTest, WeakReferencesDoNotKeepObjectsAlive) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

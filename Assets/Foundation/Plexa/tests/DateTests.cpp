@@ -7,6 +7,7 @@
 #include "ferrox/runtime/Exception.h"
 
 namespace Vorn::Plexa::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using DateTime::DateAndTime;
@@ -112,4 +113,5 @@ TEST_F(DateTest, TimeAndDuration) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

@@ -11,6 +11,7 @@
 #include <string>
 
 namespace Vorn::Plexa::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Vorn::Plexa::Limits;
@@ -140,4 +141,5 @@ TEST_F(LimitsTest, StringFunctions) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

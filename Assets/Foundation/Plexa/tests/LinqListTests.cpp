@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace Vorn::Plexa::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Collections::Generic::LinqDictionary;
@@ -247,9 +248,11 @@ TEST(LinqDictionaryTest, AccumulateAddsAndWraps) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests
 
 namespace Vorn::Plexa::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 // Serializers make lists and dictionaries by class record and run the script constructor:
@@ -279,4 +282,5 @@ TEST_F(LinqCollectionsTest, ObjectsMadeByReflectionAreEmptyAndUsable) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

@@ -6,6 +6,7 @@
 #include <cmath>
 
 namespace Vorn::Plexa::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using MathTest = PlexaTest;
@@ -60,4 +61,5 @@ TEST_F(MathTest, SmallHelpers) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

@@ -4,6 +4,7 @@
 #include "ferrox/runtime/Exception.h"
 
 namespace Vorn::Plexa::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Collections::Generic;
@@ -66,4 +67,5 @@ TEST_F(MatrixTest, SizesAndCopies) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

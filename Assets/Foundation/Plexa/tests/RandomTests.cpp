@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace Vorn::Plexa::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using RandomizerTest = PlexaTest;
@@ -112,4 +113,5 @@ TEST_F(RandomTest, StaticRangesStayInBounds) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

@@ -9,6 +9,7 @@
 #include "ferrox/runtime/Exception.h"
 
 namespace Vorn::Plexa::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using StrRef = ferrox::StringRef;
@@ -197,4 +198,5 @@ TEST_F(UtilityTest, HoldersAndMarkers) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

@@ -30,6 +30,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::Game::Model::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 namespace Refs = Vorn::Tarnwick::Game::Model::Reference;
@@ -252,9 +253,11 @@ TEST_F(FamilyRulesTest, AlliancesLeaderboardsAndBossEvents) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Tests
 
 namespace Vorn::Tarnwick::Game::Model::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 class GamePushesTest : public ModelTest {};
@@ -311,4 +314,5 @@ TEST_F(GamePushesTest, ThePushesTravelThroughTheSerializerWithTheirTypeFirst) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Tests

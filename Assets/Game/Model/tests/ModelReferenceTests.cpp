@@ -28,6 +28,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::Game::Model::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 namespace Refs = Vorn::Tarnwick::Game::Model::Reference;
@@ -211,4 +212,5 @@ TEST_F(ModelReferenceTest, LinkFailuresNameTheRecord) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Tests

@@ -6,6 +6,8 @@
 
 #include "Core/Math/AnimationCurve.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -265,3 +267,5 @@ TEST(AnimationCurveVariants, QuatStepsWholeAndIsNotNormalised) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

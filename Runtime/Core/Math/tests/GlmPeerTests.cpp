@@ -13,6 +13,8 @@
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Rotation.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 // Both libraries store column by column, so the floats compare one to one.
@@ -94,3 +96,5 @@ TEST_F(GlmPeer, Projections) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

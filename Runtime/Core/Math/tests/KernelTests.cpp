@@ -14,6 +14,8 @@
 #include "Core/Math/MatrixKernels.h"
 #include "Core/Math/VertexKernels.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 std::mt19937 g_Rng(4242);
@@ -364,3 +366,5 @@ TEST(VertexKernels, TwoBoneWeightsAreNotNormalised) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

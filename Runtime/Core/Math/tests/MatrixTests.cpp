@@ -9,6 +9,8 @@
 #include "Core/Math/MatrixArrays.h"
 #include "Core/Math/Rect.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 Matrix4x4f FromRows(const float rows[4][4]) {
@@ -464,3 +466,5 @@ TEST(RectContainsPoint, HalfOpenEdges) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -6,6 +6,8 @@
 #include "Core/Math/Matrix3x3.h"
 #include "Core/Math/Rotation.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 void ExpectVectorNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-5f) {
@@ -241,3 +243,5 @@ TEST(Rotation, NormalizeRobustTable) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

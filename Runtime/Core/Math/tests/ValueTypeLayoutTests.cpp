@@ -14,6 +14,8 @@
 #include "Core/Math/Vector2.h"
 #include "Core/Math/Vector4.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 template <class T>
@@ -34,3 +36,5 @@ TEST(ValueTypeLayout, MatrixElementsFollowEachOther) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

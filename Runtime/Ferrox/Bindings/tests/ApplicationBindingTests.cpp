@@ -18,6 +18,8 @@
 #include <map>
 #include <thread>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using ferrox::ObjectRef;
@@ -207,3 +209,5 @@ TEST_F(BindingTest, ScreenSizeAndQualitySettings) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

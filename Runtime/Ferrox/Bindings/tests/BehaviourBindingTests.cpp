@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using ferrox::ObjectRef;
@@ -234,3 +236,5 @@ TEST_F(BindingTest, DebugLogModesAndPlace) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

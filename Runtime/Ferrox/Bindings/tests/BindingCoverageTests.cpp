@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 struct Table {
@@ -107,3 +109,5 @@ TEST(BindingCoverageTest, NoNameIsRegisteredByTwoTables) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using MathsBindingTest = BindingTest;
@@ -247,3 +249,5 @@ TEST_F(MathsBindingTest, GammaCurves) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using ferrox::ObjectRef;
@@ -273,3 +275,5 @@ TEST_F(BindingTest, TheMultipleTouchSwitchIsTheTouchInputs) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using ferrox::ObjectRef;
@@ -317,3 +319,5 @@ TEST_F(ObjectBindingTest, LookAt) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using Self = ScriptingObjectPtr;
@@ -422,3 +424,5 @@ TEST_F(BindingTest, DisplaySurfacesThroughTheScreenManager) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

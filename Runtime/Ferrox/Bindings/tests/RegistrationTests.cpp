@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using RegistrationTest = BindingTest;
@@ -59,3 +61,5 @@ TEST_F(RegistrationTest, StartUpSelfTestReportsOnlyUnboundNames) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -16,6 +16,8 @@
 
 #include <cstring>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using ferrox::ObjectRef;
@@ -156,3 +158,5 @@ TEST_F(BindingTest, GradientLifetime) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

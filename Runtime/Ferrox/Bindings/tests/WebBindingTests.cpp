@@ -26,6 +26,8 @@
 #include <mutex>
 #include <thread>
 
+namespace TARNWICK_TEST_UNIT {
+
 namespace {
 
 using ferrox::ObjectRef;
@@ -292,3 +294,5 @@ TEST_F(BindingTest, AssetBundleContainsLoadAndMisuse) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

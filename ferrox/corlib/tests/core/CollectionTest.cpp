@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
+
 using namespace System::Collections;
 using namespace System::Collections::Generic;
 using ferrox::Ref;
@@ -296,3 +298,5 @@ TEST_F(CorlibTest, CollectorFreesListCycles) {
     System::GC::Collect();
     EXPECT_EQ(cls->liveCount.load(), before);
 }
+
+} // namespace TARNWICK_TEST_UNIT

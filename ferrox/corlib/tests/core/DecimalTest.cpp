@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
+
 using System::Decimal;
 
 namespace {
@@ -134,3 +136,5 @@ TEST_F(CorlibTest, DecimalConversions) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
+
 using corlibtest::Agent;
 using ferrox::Ref;
 using ferrox::corlib::Combine;
@@ -158,3 +160,5 @@ TEST_F(CorlibTest, EventHandlerInvokesEveryHandlerInOrder) {
     EXPECT_EQ(log, "12");
     EXPECT_EQ(event->GetInvocationList().size(), 2u);
 }
+
+} // namespace TARNWICK_TEST_UNIT

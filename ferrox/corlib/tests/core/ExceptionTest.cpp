@@ -3,6 +3,8 @@
 
 #include "ferrox/corlib/System/Exceptions.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 using namespace ferrox::corlib;
 
 TEST_F(CorlibTest, ExceptionClassesCarryTheirDetails) {
@@ -56,3 +58,5 @@ TEST_F(CorlibTest, ExceptionClassesCarryTheirDetails) {
             << name;
     }
 }
+
+} // namespace TARNWICK_TEST_UNIT

@@ -15,6 +15,8 @@
 #include <limits>
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
+
 using ferrox::ScriptException;
 using ferrox::corlib::FormatDouble;
 using ferrox::corlib::FormatSigned;
@@ -296,3 +298,5 @@ TEST_F(CorlibTest, EnumNamesAndValues) {
     EXPECT_EQ(ferrox::corlib::EnumName(flags, 4 | 16), "Instance, Public");
     EXPECT_EQ(ferrox::corlib::EnumParse(flags, "Public, Static"), 24);
 }
+
+} // namespace TARNWICK_TEST_UNIT

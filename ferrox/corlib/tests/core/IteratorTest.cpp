@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
+
 using ferrox::Ref;
 using ferrox::corlib::IteratorTask;
 using System::Collections::Iterator;
@@ -123,3 +125,5 @@ TEST_F(CorlibTest, IteratorFrameDiesWithTheObject) {
         EXPECT_EQ(e.Get()->GetClass()->FullName(), "System.NotSupportedException");
     }
 }
+
+} // namespace TARNWICK_TEST_UNIT

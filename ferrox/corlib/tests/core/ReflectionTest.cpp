@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
+
 using namespace System::Reflection;
 using corlibtest::Agent;
 using corlibtest::Spy;
@@ -278,3 +280,5 @@ TEST_F(CorlibTest, ObjectMembersUseRegisteredOverrides) {
     EXPECT_FALSE(ferrox::corlib::ObjectEquals(ferrox::Box(3).Get(), ferrox::Box(3.0).Get()));
     EXPECT_FALSE(ferrox::corlib::ObjectEquals(agent.Get(), ferrox::New<Agent>().Get()));
 }
+
+} // namespace TARNWICK_TEST_UNIT

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace Vorn::AsyncOperations::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Engine::Testing::FakeEngine;
@@ -98,4 +99,5 @@ TEST(AsyncCoroutineTest, ThePumpOfThisLibraryRunsQueuedCallbacksInOrder) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::AsyncOperations::Tests

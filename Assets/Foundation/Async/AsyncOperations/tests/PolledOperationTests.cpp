@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace Vorn::AsyncOperations::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace ConstantOperations;
@@ -206,4 +207,5 @@ TEST(WrapperTest, UpcastWrapperOverAnOperationFinishedInsideItsFactory) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::AsyncOperations::Tests

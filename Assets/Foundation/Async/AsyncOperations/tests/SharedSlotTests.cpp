@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace Vorn::AsyncOperations::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Func = IAsyncFunc<int>;
@@ -271,4 +272,5 @@ TEST(NewSharedSlotTest, NoWaiterWhenTheCancelledRunEndsLeavesTheSlotIdle) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::AsyncOperations::Tests

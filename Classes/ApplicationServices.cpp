@@ -1,6 +1,6 @@
 #include "Classes/ApplicationServices.h"
-#include "Classes/AnalyticsBridges.h"
 #include "Classes/AdBridges.h"
+#include "Classes/AnalyticsBridges.h"
 #include "Classes/UI/PlatformScreenManager.h"
 
 #include "Classes/DeviceBridges.h"

@@ -4,7 +4,13 @@
 #include "ClientKit/Common/SampleOverlay.h"
 #include "ClientKit/Timer/EngineScriptApi.h"
 #include "Foundation/Async/Engine/CoroutineHosts.h"
+#include "Platform/FlurryAds/FlurryAds.h"
+#include "Platform/Geolocation/Locator.h"
+#include "Platform/HelpShift/HelpShift.h"
+#include "Platform/MoPub/MoPub.h"
+#include "Platform/PlayHaven/PlayHavenInterface.h"
 #include "Platform/Purchases/IAPEmulation.h"
+#include "Platform/VornAnalytic/AnalyticsClient.h"
 
 void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::ClientKit::Common::RegisterBuildTag(image);
@@ -13,4 +19,10 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::Engine::RegisterCoroutineHostClasses(image);
     Vorn::IAP::RegisterPurchasesClasses(image);
     Vorn::IAP::RegisterIAPEmulationTimer(image);
+    Vorn::VornAnalytic::RegisterVornAnalyticClasses(image);
+    Vorn::Geolocation::RegisterGeolocationClasses(image);
+    Vorn::FlurryAds::RegisterFlurryAdsClasses(image);
+    Vorn::MoPub::RegisterMoPubClasses(image);
+    Vorn::RegisterPlayHavenClasses(image);
+    Vorn::RegisterHelpShiftClasses(image);
 }

@@ -911,6 +911,10 @@ TEST_F(LifeCycleTest, LaunchOptionsReachTheStoreWithoutPosts) {
     ASSERT_NE(ReceivedRemoteNotifications()[0].userInfo.Find("gift"), nullptr);
     EXPECT_EQ(ReceivedRemoteNotifications()[0].userInfo.Find("gift")->text, "gold");
     ClearReceivedNotifications();
+    // Start the engine so that the test's end shuts down what the launch made.
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    EXPECT_TRUE(controller->IsStarted());
 }
 
 // Records the view notifications in the order posted.

@@ -5,6 +5,7 @@
 #include "ClientKit/Timer/EngineScriptApi.h"
 #include "Foundation/Async/Engine/CoroutineHosts.h"
 #include "Platform/Purchases/IAPEmulation.h"
+#include "PostProcessing/PostProcessManager.h"
 
 void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::ClientKit::Common::RegisterBuildTag(image);
@@ -13,4 +14,5 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::Engine::RegisterCoroutineHostClasses(image);
     Vorn::IAP::RegisterPurchasesClasses(image);
     Vorn::IAP::RegisterIAPEmulationTimer(image);
+    PostProcessing::RegisterPostProcessingClasses(image);
 }

@@ -235,17 +235,22 @@ TEST_F(PostProcessManagerTest, MissingReferencesAndFailedBuffersDisableTheManage
 }
 
 // On an object without a camera the engine's Awake finds nothing to process: the error, and
-// the component is switched off.
+// the component is switched off. The derived manager inherits the callbacks.
 TEST_F(PostProcessManagerTest, TheHostedManagerWithoutACameraSwitchesItselfOff) {
     EngineLogCapture log;
     GameObject* go = CreateGameObject("Empty", "Transform", nullptr);
-    ferrox::Ref<PostProcessManager> hosted =
-        ScriptGameObject(go)->AddComponent<PostProcessManager>();
-    ASSERT_TRUE(OndraEngine::IsAlive(hosted));
-    EXPECT_EQ(log.Count("PostProcessManager: no camera on the object - disabling"), 1);
-    EXPECT_FALSE(hosted->get_enabled());
-    EXPECT_FALSE(hosted->IsEnabled());
-    EXPECT_TRUE(hosted->AttachedCameras().empty());
+    const ferrox::Ref<PostProcessManager> hosted[] = {
+        ScriptGameObject(go)->AddComponent<PostProcessManager>(),
+        ScriptGameObject(go)->AddComponent<SceneViewPostProcessManager>()};
+    for (const ferrox::Ref<PostProcessManager>& manager : hosted) {
+        ASSERT_TRUE(OndraEngine::IsAlive(manager));
+        const std::string name = manager->ClassName();
+        EXPECT_EQ(log.CountExact(name + ": no camera on the object - disabling"), 1) << name;
+        EXPECT_FALSE(manager->get_enabled()) << name;
+        EXPECT_FALSE(manager->IsEnabled()) << name;
+        EXPECT_TRUE(manager->AttachedCameras().empty()) << name;
+    }
+    EXPECT_EQ(log.Count("no compose shader"), 0);
 }
 
 TEST_F(PostProcessManagerTest, TheDebugOutputDrawsTheDebugViewAndEffectsStartAndStop) {

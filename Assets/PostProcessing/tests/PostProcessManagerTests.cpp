@@ -253,6 +253,27 @@ TEST_F(PostProcessManagerTest, TheHostedManagerWithoutACameraSwitchesItselfOff) 
     EXPECT_EQ(log.Count("no compose shader"), 0);
 }
 
+// Added to a camera's object before its references are set, the engine's OnEnable finds none
+// and the manager switches itself off; with them set, the switch turns it on again.
+TEST_F(PostProcessManagerTest, TheHostedManagerWithoutReferencesIsOffUntilSwitchedOn) {
+    EngineLogCapture log;
+    ferrox::Ref<PostProcessManager> hosted =
+        ScriptCamera(camera)->get_gameObject()->AddComponent<PostProcessManager>();
+    ASSERT_TRUE(OndraEngine::IsAlive(hosted));
+    EXPECT_EQ(log.Count("PostProcessManager: no compose shader - disabling"), 1);
+    EXPECT_FALSE(hosted->get_enabled());
+    EXPECT_FALSE(hosted->IsEnabled());
+    ASSERT_EQ(hosted->AttachedCameras().size(), 1u);
+    EXPECT_EQ(NativeCamera(hosted->AttachedCameras().front().Get()), camera);
+    EXPECT_TRUE(TargetsDisplay(camera));
+    hosted->composeShader = ScriptShader(compose);
+    hosted->defaultConfiguration = &config;
+    hosted->set_enabled(true);
+    EXPECT_TRUE(hosted->IsEnabled());
+    EXPECT_EQ(hosted->CurrentConfiguration(), &config);
+    EXPECT_EQ(log.Count("disabling"), 1);
+}
+
 TEST_F(PostProcessManagerTest, TheDebugOutputDrawsTheDebugViewAndEffectsStartAndStop) {
     Run();
     manager->debugOutput = DebugOutput::Alpha;

@@ -11,6 +11,7 @@
 #include "Platform/PlayHaven/PlayHavenInterface.h"
 #include "Platform/Purchases/IAPEmulation.h"
 #include "Platform/VornAnalytic/AnalyticsClient.h"
+#include "PostProcessing/PostProcessManager.h"
 
 void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::ClientKit::Common::RegisterBuildTag(image);
@@ -25,4 +26,5 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::MoPub::RegisterMoPubClasses(image);
     Vorn::RegisterPlayHavenClasses(image);
     Vorn::RegisterHelpShiftClasses(image);
+    PostProcessing::RegisterPostProcessingClasses(image);
 }

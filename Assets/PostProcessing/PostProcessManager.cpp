@@ -1,6 +1,7 @@
 #include "PostProcessing/PostProcessManager.h"
 
 #include "Foundation/Logging/EngineLog.h"
+#include "PostProcessing/Effects/MotionBlurCapture.h"
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessProgram.h"
 #include "PostProcessing/RenderTextureManager.h"
@@ -9,7 +10,10 @@
 #include "engine-api/Shaders/Shader.h"
 #include "engine-api/Textures/RenderTexture.h"
 #include "engine-api/Utilities/SystemInfo.h"
+#include "engine-api/Utilities/Time.h"
+#include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/Ref.h"
 
 #include <algorithm>
@@ -79,6 +83,17 @@ PostProcessManager::~PostProcessManager() {
     _postProcessProgram.reset();
 }
 
+void PostProcessManager::Awake() {
+    ferrox::Ref<Camera> own = OndraEngine::As<Camera>(get_camera().Get());
+    if (!IsAlive(own)) {
+        Log(Vorn::Diagnostics::LogType::Error,
+            std::string(ClassName()) + ": no camera on the object - disabling");
+        SetEnabled(false);
+        return;
+    }
+    Awake(own.Get());
+}
+
 void PostProcessManager::Awake(Camera* ownCamera) {
     _canCaptureDepth = OndraEngine::SystemInfo::SupportsRenderTextureFormat(
         OndraEngine::RenderTextureFormat::Depth);
@@ -86,17 +101,33 @@ void PostProcessManager::Awake(Camera* ownCamera) {
     _hasStarted = false;
 }
 
+bool PostProcessManager::IsEnabled() {
+    return Object::op_Implicit(this) ? get_enabled() && _enabled : _enabled;
+}
+
 void PostProcessManager::SetEnabled(bool enabled) {
+    if (Object::op_Implicit(this)) {
+        set_enabled(enabled);
+        // Switched off inside its own OnEnable the engine may not call OnDisable.
+        if (!enabled && _enabled)
+            OnDisable();
+        return;
+    }
     if (enabled == _enabled)
         return;
-    _enabled = enabled;
     if (enabled)
         OnEnable();
     else
         OnDisable();
 }
 
+void PostProcessManager::OnDisable() {
+    _enabled = false;
+    Destroy();
+}
+
 void PostProcessManager::OnEnable() {
+    _enabled = true;
     if (!IsAlive(composeShader)) {
         Warn(std::string(ClassName()) + ": no compose shader - disabling");
         SetEnabled(false);
@@ -111,7 +142,7 @@ void PostProcessManager::OnEnable() {
 }
 
 void PostProcessManager::OnApplicationPause(bool pause) {
-    if (!_enabled)
+    if (!IsEnabled())
         return;
     if (pause) {
         Destroy();
@@ -167,7 +198,7 @@ bool PostProcessManager::GetScreenSize(int& width, int& height) {
 
 void PostProcessManager::AttachCameraToPostProcess(Camera* cam) {
     _attachedCameras.push_back(cam);
-    if (_enabled)
+    if (IsEnabled())
         SetTargetBuffers(cam);
 }
 
@@ -175,7 +206,7 @@ void PostProcessManager::ReleaseCameraFromPostProcess(Camera* cam) {
     auto it = std::find(_attachedCameras.begin(), _attachedCameras.end(), ferrox::Ref<Camera>(cam));
     if (it != _attachedCameras.end())
         _attachedCameras.erase(it);
-    if (_enabled && cam != nullptr)
+    if (IsEnabled() && cam != nullptr)
         TargetDisplay(cam);
 }
 
@@ -264,6 +295,10 @@ bool PostProcessManager::Init() {
     return false;
 }
 
+void PostProcessManager::Update() {
+    Update(OndraEngine::Time::get_deltaTime());
+}
+
 void PostProcessManager::Update(float deltaTime) {
     if (!_hasStarted)
         return;
@@ -319,6 +354,26 @@ void PostProcessManager::Destroy() {
     }
     DestroyTargetBuffers();
     _windowWrapper.reset();
+}
+
+FERROX_DESCRIBE(PostProcessManager) {
+    builder.Def<static_cast<void (PostProcessManager::*)()>(&PostProcessManager::Awake)>("Awake");
+    FERROX_METHOD(builder, Start);
+    FERROX_METHOD(builder, OnEnable);
+    FERROX_METHOD(builder, OnDisable);
+    builder.Def<static_cast<void (PostProcessManager::*)()>(&PostProcessManager::Update)>("Update");
+    FERROX_METHOD(builder, OnPostRender);
+    FERROX_METHOD(builder, OnApplicationPause);
+}
+
+FERROX_DESCRIBE(SceneViewPostProcessManager) {
+    static_cast<void>(builder);
+}
+
+void RegisterPostProcessingClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<PostProcessManager>(image, "Vorn.PostProcessing");
+    ferrox::RegisterClass<SceneViewPostProcessManager>(image, "Vorn.PostProcessing");
+    ferrox::RegisterClass<MotionBlurPostEffectCaptureVelocityHelper>(image, "Vorn.PostProcessing");
 }
 
 } // namespace PostProcessing

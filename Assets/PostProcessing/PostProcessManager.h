@@ -1,12 +1,15 @@
 #pragma once
-// The game's full-screen post-processing, hanging off the main camera: the manager redirects
-// its camera (and any attached camera) into a screen-size colour buffer (and, when asked and
-// supported, a separate depth texture), runs the post-process program after the camera has
-// rendered, owns the current configuration with its timed blends, starts and stops single
-// effects and renders post-processed copies of the frame into any render texture (the UI's
-// blurred backgrounds).
+// The game's full-screen post-processing, a behaviour on the main camera's object: the manager
+// redirects its camera (and any attached camera) into a screen-size colour buffer (and, when
+// asked and supported, a separate depth texture), runs the post-process program after the camera
+// has rendered (the camera object's OnPostRender), owns the current configuration with its timed
+// blends, starts and stops single effects and renders post-processed copies of the frame into
+// any render texture (the UI's blurred backgrounds). The engine drives it through its behaviour
+// callbacks; a manager made with ferrox::New outside any object is driven by its caller (the
+// overloads that take the camera and the frame time).
 
 #include "PostProcessing/RenderTextureWrapper.h"
+#include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "ferrox/runtime/Ref.h"
 
 #include <memory>
@@ -19,6 +22,10 @@ class RenderTexture;
 class Shader;
 } // namespace OndraEngine
 
+namespace ferrox {
+class Image;
+}
+
 namespace PostProcessing {
 
 class PostProcessConfiguration;
@@ -26,13 +33,14 @@ class PostProcessProgram;
 
 enum class DebugOutput : int32_t { Nothing = -1, Color = 0, Alpha = 1 };
 
-class PostProcessManager {
+class PostProcessManager : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(PostProcessManager, OndraEngine::FerroxBehaviour)
 public:
     static constexpr const char* TEXTURE_NAME = " color buffer";
     static constexpr const char* DEPTH_TEXTURE_NAME = " depth buffer";
 
     PostProcessManager();
-    virtual ~PostProcessManager();
+    ~PostProcessManager() override;
     PostProcessManager(const PostProcessManager&) = delete;
     PostProcessManager& operator=(const PostProcessManager&) = delete;
     virtual const char* ClassName() const { return "PostProcessManager"; }
@@ -43,16 +51,21 @@ public:
     bool captureDepth = false;
     DebugOutput debugOutput = DebugOutput::Nothing;
 
-    // Component callbacks.
+    // Component callbacks. Awake takes the camera of the manager's object; without one the
+    // manager logs it and disables itself.
+    void Awake();
     void Awake(OndraEngine::Camera* ownCamera);
     void Start() { _hasStarted = true; }
     void OnEnable();
-    void OnDisable() { Destroy(); }
+    void OnDisable();
+    // Update with the frame's delta time.
+    void Update();
     void Update(float deltaTime);
     void OnPostRender();
     void OnApplicationPause(bool pause);
-    bool IsEnabled() const { return _enabled; }
-    // Enabling runs OnEnable, disabling OnDisable (the component's switch).
+    // The component's switch: on an engine object its `enabled` flag (the engine then runs
+    // OnEnable or OnDisable); otherwise enabling runs OnEnable, disabling OnDisable.
+    bool IsEnabled();
     void SetEnabled(bool enabled);
     bool HasStarted() const { return _hasStarted; }
     bool IsBlending() const { return _haveTarget; }
@@ -121,8 +134,14 @@ private:
 
 // A second manager class with no members or behaviour of its own.
 class SceneViewPostProcessManager final : public PostProcessManager {
+    FERROX_CLASS(SceneViewPostProcessManager, PostProcessManager)
 public:
+    SceneViewPostProcessManager() = default;
     const char* ClassName() const override { return "SceneViewPostProcessManager"; }
 };
+
+// Registers the post-processing's behaviours ("Vorn.PostProcessing": the managers and the
+// motion blur's capture component) into an image registered after the engine's.
+void RegisterPostProcessingClasses(ferrox::Image& image);
 
 } // namespace PostProcessing

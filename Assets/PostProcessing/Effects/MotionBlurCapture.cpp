@@ -7,7 +7,9 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Shaders/Material.h"
+#include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/String.h"
 
 #include <string>
@@ -73,6 +75,10 @@ Mesh* MotionBlurPostEffectCaptureVelocityHelper::FrozenMesh() const {
     return Live(_frozenMesh);
 }
 
+void MotionBlurPostEffectCaptureVelocityHelper::Awake() {
+    Awake(get_gameObject().Get());
+}
+
 void MotionBlurPostEffectCaptureVelocityHelper::Awake(GameObject* object) {
     if (object == nullptr)
         ferrox::RaiseNullReference();
@@ -94,6 +100,8 @@ void MotionBlurPostEffectCaptureVelocityHelper::OnEnable() {
                 " ignored for motion blur - does not have a renderer",
             nullptr);
         _enabled = false;
+        if (Object::op_Implicit(this))
+            set_enabled(false);
         return;
     }
     _enabled = true;
@@ -215,6 +223,13 @@ void MotionBlurPostEffectCaptureVelocityHelper::PostMotionRender() {
         return;
     }
     renderer->set_sharedMaterials(_oldMaterials);
+}
+
+FERROX_DESCRIBE(MotionBlurPostEffectCaptureVelocityHelper) {
+    builder.Def<static_cast<void (MotionBlurPostEffectCaptureVelocityHelper::*)()>(
+        &MotionBlurPostEffectCaptureVelocityHelper::Awake)>("Awake");
+    FERROX_METHOD(builder, OnEnable);
+    FERROX_METHOD(builder, OnDisable);
 }
 
 } // namespace PostProcessing

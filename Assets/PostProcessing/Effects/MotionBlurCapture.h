@@ -2,9 +2,11 @@
 // The component that lets an object blur with its own motion: around the velocity render it
 // gives the object a capture material carrying the object's transform of the previous frame
 // (for skinned meshes, a frozen copy of the mesh whose tangents hold the previous pose) and
-// restores the object afterwards.
+// restores the object afterwards. The engine drives it through its behaviour callbacks; one made
+// with ferrox::New outside any object is driven by its caller (Awake with the object).
 
 #include "PostProcessing/Effects/MotionBlurPostEffect.h"
+#include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "engine-api/Values/Matrix4x4.h"
 #include "engine-api/Values/Vector3.h"
 #include "engine-api/Values/Vector4.h"
@@ -23,7 +25,9 @@ class Transform;
 
 namespace PostProcessing {
 
-class MotionBlurPostEffectCaptureVelocityHelper final : public MotionBlurCaptureTarget {
+class MotionBlurPostEffectCaptureVelocityHelper final : public OndraEngine::FerroxBehaviour,
+                                                        public MotionBlurCaptureTarget {
+    FERROX_CLASS(MotionBlurPostEffectCaptureVelocityHelper, OndraEngine::FerroxBehaviour)
 public:
     static constexpr const char* MOTION_BLUR_DUMMY_SHADER =
         "Kelmira/Post Effect/Motion Blur (Dummy)";
@@ -40,6 +44,7 @@ public:
 
     // Component callbacks; the object is the one the component sits on (null raises the null
     // reference).
+    void Awake();
     void Awake(OndraEngine::GameObject* object);
     void OnEnable();
     void OnDisable();

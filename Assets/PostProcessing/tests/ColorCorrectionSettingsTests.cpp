@@ -51,8 +51,6 @@ private:
     ScriptBridge m_Bridge;
 };
 
-} // namespace
-
 TEST_F(ColorCorrectionTest, DefaultRampIsTheIdentity) {
     ColorCorrectionPostEffectSettings settings;
     settings.AwakeColorCorrection();
@@ -115,3 +113,5 @@ TEST_F(ColorCorrectionTest, DestroyedRampWarnsAndStaysDirty) {
     ASSERT_NE(other.StoredRamp(), nullptr); // a failed clone leaves the target's ramp alone
     Vorn::Diagnostics::SetEngineLog(Vorn::Diagnostics::EngineLog{});
 }
+
+} // namespace

@@ -48,7 +48,8 @@ protected:
 
 TEST_F(MotionBlurCaptureTest, AnObjectWithoutARendererIsIgnored) {
     GameObject* go = CreateGameObject("Crate", "Transform", nullptr);
-    MotionBlurPostEffectCaptureVelocityHelper capture;
+    auto made = ferrox::New<MotionBlurPostEffectCaptureVelocityHelper>();
+    MotionBlurPostEffectCaptureVelocityHelper& capture = *made;
     capture.Awake(ScriptGameObject(go));
     EngineLogCapture log;
     capture.OnEnable();
@@ -56,6 +57,38 @@ TEST_F(MotionBlurCaptureTest, AnObjectWithoutARendererIsIgnored) {
                         "- does not have a renderer"),
               1);
     EXPECT_FALSE(capture.IsEnabled());
+    EXPECT_TRUE(MotionBlurPostEffect::BlurredObjects().empty());
+}
+
+// Hosted by the engine: adding the component runs its Awake and OnEnable (registered, with its
+// material; without a renderer the warning, and the component switches itself off), and its
+// switch runs OnDisable (unregistered).
+TEST_F(MotionBlurCaptureTest, TheEngineRunsTheCallbacksOfTheHostedComponent) {
+    using Helper = MotionBlurPostEffectCaptureVelocityHelper;
+    EngineLogCapture log;
+    GameObject* crate = CreateGameObject("Crate", "Transform", nullptr);
+    ferrox::Ref<Helper> ignored = ScriptGameObject(crate)->AddComponent<Helper>();
+    ASSERT_TRUE(OndraEngine::IsAlive(ignored));
+    EXPECT_EQ(log.Count("MotionBlurPostEffectCaptureVelocityHelper: Crate ignored for motion blur "
+                        "- does not have a renderer"),
+              1);
+    EXPECT_FALSE(ignored->get_enabled());
+    EXPECT_TRUE(MotionBlurPostEffect::BlurredObjects().empty());
+
+    GameObject* go = CreateGameObject("Agent", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    ferrox::Ref<Helper> capture = ScriptGameObject(go)->AddComponent<Helper>();
+    ASSERT_TRUE(OndraEngine::IsAlive(capture));
+    EXPECT_TRUE(capture->IsEnabled());
+    ASSERT_EQ(MotionBlurPostEffect::BlurredObjects().size(), 1u);
+    EXPECT_EQ(MotionBlurPostEffect::BlurredObjects().front(), capture.Get());
+    ASSERT_NE(Capture(*capture), nullptr);
+    capture->set_enabled(false);
+    EXPECT_FALSE(capture->IsEnabled());
+    EXPECT_TRUE(MotionBlurPostEffect::BlurredObjects().empty());
+    EXPECT_EQ(capture->CaptureMaterial(), nullptr);
+    capture->set_enabled(true);
+    EXPECT_EQ(MotionBlurPostEffect::BlurredObjects().size(), 1u);
+    OndraEngine::Object::DestroyImmediate(capture.Get());
     EXPECT_TRUE(MotionBlurPostEffect::BlurredObjects().empty());
 }
 
@@ -70,7 +103,8 @@ TEST_F(MotionBlurCaptureTest, ARigidObjectDrawsWithItsCaptureMaterialOnlyAroundT
     auto& transform = *static_cast<Transform*>(go->GetTransformComponent());
     transform.SetPosition(Vector3f(1, 2, 3));
 
-    MotionBlurPostEffectCaptureVelocityHelper capture;
+    auto made = ferrox::New<MotionBlurPostEffectCaptureVelocityHelper>();
+    MotionBlurPostEffectCaptureVelocityHelper& capture = *made;
     capture.Awake(ScriptGameObject(go));
     capture.OnEnable();
     ASSERT_TRUE(capture.IsEnabled());
@@ -119,7 +153,8 @@ TEST_F(MotionBlurCaptureTest, ASkinnedObjectIsReplacedByItsFrozenCopyDuringTheRe
     GameObject* go = CreateGameObject("Runner", "Transform", "SkinnedMeshRenderer", nullptr);
     auto* renderer =
         static_cast<Renderer*>(go->QueryComponentExactClass(SkinnedMeshRenderer::kClassID));
-    MotionBlurPostEffectCaptureVelocityHelper capture;
+    auto made = ferrox::New<MotionBlurPostEffectCaptureVelocityHelper>();
+    MotionBlurPostEffectCaptureVelocityHelper& capture = *made;
     capture.Awake(ScriptGameObject(go));
     capture.OnEnable();
     ASSERT_TRUE(capture.Skinning());

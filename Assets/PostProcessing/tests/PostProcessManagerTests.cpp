@@ -19,12 +19,12 @@ protected:
         config.AddComponent<VignettingPostEffectSettings>();
         config.AddComponent<BloomPostEffectSettings>();
         camera = MakeCamera();
-        manager = std::make_unique<PostProcessManager>();
+        manager = ferrox::New<PostProcessManager>();
         manager->composeShader = ScriptShader(compose);
         manager->defaultConfiguration = &config;
     }
     void TearDown() override {
-        manager.reset();
+        manager = nullptr;
         PostProcessWorldTest::TearDown();
     }
     // Awake, enable, start and the first update (which builds everything).
@@ -53,7 +53,7 @@ protected:
 
     PostProcessConfiguration config;
     Camera* camera = nullptr;
-    std::unique_ptr<PostProcessManager> manager;
+    ferrox::Ref<PostProcessManager> manager;
 };
 
 TEST(PostProcessManagerScreenSize, CustomSizeIsClampedAndResettable) {
@@ -132,7 +132,8 @@ TEST_F(PostProcessManagerTest, TheDepthOptionMakesASeparateDepthTextureWhenSuppo
     manager->Destroy();
 
     gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth] = true;
-    PostProcessManager supported;
+    auto made = ferrox::New<PostProcessManager>();
+    PostProcessManager& supported = *made;
     supported.composeShader = ScriptShader(compose);
     supported.defaultConfiguration = &config;
     supported.captureDepth = true;
@@ -209,12 +210,14 @@ TEST_F(PostProcessManagerTest, PauseDestroysAndTheFirstUpdateAfterResumeRebuilds
 TEST_F(PostProcessManagerTest, MissingReferencesAndFailedBuffersDisableTheManager) {
     {
         EngineLogCapture log;
-        PostProcessManager noShader;
+        auto madeNoShader = ferrox::New<PostProcessManager>();
+        PostProcessManager& noShader = *madeNoShader;
         noShader.defaultConfiguration = &config;
         noShader.OnEnable();
         EXPECT_FALSE(noShader.IsEnabled());
         EXPECT_EQ(log.Count("PostProcessManager: no compose shader - disabling"), 1);
-        SceneViewPostProcessManager noConfig;
+        auto madeNoConfig = ferrox::New<SceneViewPostProcessManager>();
+        SceneViewPostProcessManager& noConfig = *madeNoConfig;
         noConfig.composeShader = ScriptShader(compose);
         noConfig.OnEnable();
         EXPECT_FALSE(noConfig.IsEnabled());
@@ -229,6 +232,46 @@ TEST_F(PostProcessManagerTest, MissingReferencesAndFailedBuffersDisableTheManage
     EXPECT_FALSE(manager->IsEnabled());
     EXPECT_EQ(manager->postProcessProgram(), nullptr);
     EXPECT_EQ(manager->TargetTexture(), nullptr);
+}
+
+// On an object without a camera the engine's Awake finds nothing to process: the error, and
+// the component is switched off. The derived manager inherits the callbacks.
+TEST_F(PostProcessManagerTest, TheHostedManagerWithoutACameraSwitchesItselfOff) {
+    EngineLogCapture log;
+    GameObject* go = CreateGameObject("Empty", "Transform", nullptr);
+    const ferrox::Ref<PostProcessManager> hosted[] = {
+        ScriptGameObject(go)->AddComponent<PostProcessManager>(),
+        ScriptGameObject(go)->AddComponent<SceneViewPostProcessManager>()};
+    for (const ferrox::Ref<PostProcessManager>& manager : hosted) {
+        ASSERT_TRUE(OndraEngine::IsAlive(manager));
+        const std::string name = manager->ClassName();
+        EXPECT_EQ(log.CountExact(name + ": no camera on the object - disabling"), 1) << name;
+        EXPECT_FALSE(manager->get_enabled()) << name;
+        EXPECT_FALSE(manager->IsEnabled()) << name;
+        EXPECT_TRUE(manager->AttachedCameras().empty()) << name;
+    }
+    EXPECT_EQ(log.Count("no compose shader"), 0);
+}
+
+// Added to a camera's object before its references are set, the engine's OnEnable finds none
+// and the manager switches itself off; with them set, the switch turns it on again.
+TEST_F(PostProcessManagerTest, TheHostedManagerWithoutReferencesIsOffUntilSwitchedOn) {
+    EngineLogCapture log;
+    ferrox::Ref<PostProcessManager> hosted =
+        ScriptCamera(camera)->get_gameObject()->AddComponent<PostProcessManager>();
+    ASSERT_TRUE(OndraEngine::IsAlive(hosted));
+    EXPECT_EQ(log.Count("PostProcessManager: no compose shader - disabling"), 1);
+    EXPECT_FALSE(hosted->get_enabled());
+    EXPECT_FALSE(hosted->IsEnabled());
+    ASSERT_EQ(hosted->AttachedCameras().size(), 1u);
+    EXPECT_EQ(NativeCamera(hosted->AttachedCameras().front().Get()), camera);
+    EXPECT_TRUE(TargetsDisplay(camera));
+    hosted->composeShader = ScriptShader(compose);
+    hosted->defaultConfiguration = &config;
+    hosted->set_enabled(true);
+    EXPECT_TRUE(hosted->IsEnabled());
+    EXPECT_EQ(hosted->CurrentConfiguration(), &config);
+    EXPECT_EQ(log.Count("disabling"), 1);
 }
 
 TEST_F(PostProcessManagerTest, TheDebugOutputDrawsTheDebugViewAndEffectsStartAndStop) {

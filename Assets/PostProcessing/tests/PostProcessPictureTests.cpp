@@ -27,6 +27,7 @@
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "Scene/AddComponent.h"
+#include "Scene/BehaviourManager.h"
 #include "Scene/Transform.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
 #include "Shaders/Material.h"
@@ -35,6 +36,10 @@
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
+#include "Time/TimeManager.h"
+#include "Time/TimeModule.h"
+#include "engine-api/Camera/Camera.h"
+#include "engine-api/Objects/GameObject.h"
 #include "engine-api/Textures/RenderTexture.h"
 #include "engine-api/Textures/Texture2D.h"
 
@@ -87,7 +92,7 @@ protected:
         options.modules.insert(options.modules.end(),
                                {version == 3 ? &GfxDeviceGLES30Module() : &GfxDeviceGLES20Module(),
                                 &ObjectModelModule(), &ShadersModule(), &RenderTexturesModule(),
-                                &MeshesModule(), &LightsModule()});
+                                &MeshesModule(), &LightsModule(), &TimeModule()});
         if (version == 3)
             m_Platform = std::make_unique<ScopedServiceInstall<GfxPlatformServices>>(
                 GfxPlatformServicesSlot(), m_ES3);
@@ -391,7 +396,8 @@ TEST_P(PostProcessPictureTest, MotionBlurObjectsFollowTheirComponent) {
         0);
     auto& transform = *static_cast<Transform*>(object->GetTransformComponent());
     transform.SetPosition(Vector3f(0, 0, 5));
-    MotionBlurPostEffectCaptureVelocityHelper capture;
+    auto made = ferrox::New<MotionBlurPostEffectCaptureVelocityHelper>();
+    MotionBlurPostEffectCaptureVelocityHelper& capture = *made;
     capture.Awake(ScriptGameObject(object));
     capture.OnEnable();
     ASSERT_TRUE(capture.IsEnabled());
@@ -458,7 +464,8 @@ TEST_P(PostProcessPictureTest, TheManagerComposesItsCamerasFrameIntoTheDisplay) 
     gGL.glClear(GL_COLOR_BUFFER_BIT);
 
     PostProcessConfiguration config;
-    PostProcessManager manager;
+    auto made = ferrox::New<PostProcessManager>();
+    PostProcessManager& manager = *made;
     manager.composeShader = ScriptShader(m_Compose);
     manager.defaultConfiguration = &config;
     manager.Awake(ScriptCamera(camera));
@@ -474,6 +481,109 @@ TEST_P(PostProcessPictureTest, TheManagerComposesItsCamerasFrameIntoTheDisplay) 
     EXPECT_NEAR(shown[1], ToByte(0.5), 2);
     EXPECT_NEAR(shown[2], ToByte(0.75), 2);
     manager.Destroy();
+}
+
+// The manager as the engine hosts it: a camera made by script carries the manager on its object,
+// the engine's behaviour update starts it (program and screen buffers), and the engine's camera
+// render runs the composition after the camera rendered (the object's OnPostRender): the window
+// shows the camera's clear colour vignetted towards the corners. Switching the component off
+// gives the camera its own target back and the window the plain frame.
+TEST_P(PostProcessPictureTest, TheHostedManagerComposesThroughTheCameraRender) {
+    // The frame time the behaviour's Update reads.
+    struct TimeInContext {
+        TimeInContext() : time(CreateGameManagerFromCode(TimeManager::kClassID)) {
+            SetManagerInContext(kTimeManager, time);
+        }
+        ~TimeInContext() {
+            SetManagerInContext(kTimeManager, nullptr);
+            DestroySingleObject(time);
+        }
+        Object* time;
+    } timeInContext;
+    GetRenderManager().SetWindowRect(Rectf(0, 0, kW, kH));
+    m_Bridge.display.width = kW;
+    m_Bridge.display.height = kH;
+    const double background[3] = {0.25, 0.5, 0.75};
+    auto eye = OndraEngine::GameObject::New(ferrox::NewString("Eye").Get());
+    eye->SetActive(false); // the fields are set before the engine wakes the manager
+    auto camera = eye->AddComponent<OndraEngine::Camera>();
+    ASSERT_TRUE(OndraEngine::IsAlive(camera));
+    camera->set_clearFlags(OndraEngine::CameraClearFlags::SolidColor);
+    camera->set_backgroundColor(
+        OndraEngine::Color(float(background[0]), float(background[1]), float(background[2]), 1));
+    auto manager = eye->AddComponent<PostProcessManager>();
+    ASSERT_TRUE(OndraEngine::IsAlive(manager));
+    PostProcessConfiguration config;
+    config.AddComponent<VignettingPostEffectSettings>().vignetteColor =
+        OndraEngine::Vector4(1.0f, 0.0f, 0.0f, 1.0f);
+    manager->composeShader = ScriptShader(m_Compose);
+    manager->defaultConfiguration = &config;
+    eye->SetActive(true);
+    ASSERT_TRUE(manager->IsEnabled());
+    ASSERT_EQ(manager->AttachedCameras().size(), 1u);
+    EXPECT_EQ(manager->AttachedCameras().front().Get(), camera.Get());
+    GetBehaviourManager().Update();
+    ASSERT_TRUE(manager->HasStarted());
+    ASSERT_NE(manager->postProcessProgram(), nullptr);
+    ::Camera* native = NativeCamera(camera.Get());
+    ::RenderTexture* buffer = NativeRenderTexture(manager->TargetTexture());
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(native->GetTargetColorBuffer(0), buffer->GetColorSurfaceHandle());
+
+    auto frame = [&] {
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        m_Device->BindPendingRenderTarget();
+        gGL.glClearColor(0, 0, 0, 1);
+        gGL.glClear(GL_COLOR_BUFFER_BIT);
+        GetRenderManager().RenderCameras();
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        m_Device->BindPendingRenderTarget();
+        std::vector<uint8_t> pixels(size_t(kW) * size_t(kH) * 4);
+        gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gGL.glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        m_Width = kW;
+        return pixels;
+    };
+    // The vignette's weight at a pixel: the squared distance from the centre over two, times
+    // the colour's strength (1).
+    auto edgeAt = [](int x, int y) {
+        const double fx = ((x + 0.5) / kW - 0.5) * 2.0, fy = ((y + 0.5) / kH - 0.5) * 2.0;
+        return std::clamp((fx * fx + fy * fy) * 0.5, 0.0, 1.0);
+    };
+    const double edgeColor[3] = {1.0, 0.0, 0.0};
+    const std::vector<uint8_t> processed = frame();
+    for (auto [x, y] : {std::pair{32, 32}, std::pair{0, 0}, std::pair{63, 10}, std::pair{8, 50}}) {
+        const double edge = edgeAt(x, y);
+        const Pixel p = At(processed, x, y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[size_t(c)], ToByte(background[c] + (edgeColor[c] - background[c]) * edge),
+                        3)
+                << x << "," << y << " channel " << c;
+    }
+    EXPECT_GT(At(processed, 0, 0)[0], 200); // the corner is red, not the clear colour
+
+    // Off: the buffers go, the camera draws into the window again, the frame is not processed.
+    manager->set_enabled(false);
+    EXPECT_FALSE(manager->IsEnabled());
+    EXPECT_EQ(manager->postProcessProgram(), nullptr);
+    EXPECT_EQ(manager->TargetTexture(), nullptr);
+    EXPECT_EQ(native->GetTargetColorBuffer(0), m_Device->GetBackBufferColorSurface());
+    EXPECT_EQ(native->GetTargetDepthBuffer(), m_Device->GetBackBufferDepthSurface());
+    const std::vector<uint8_t> plain = frame();
+    for (auto [x, y] : {std::pair{32, 32}, std::pair{0, 0}, std::pair{63, 10}}) {
+        const Pixel p = At(plain, x, y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[size_t(c)], ToByte(background[c]), 2)
+                << x << "," << y << " channel " << c;
+    }
+
+    // On again: OnEnable, and the next update builds everything anew.
+    manager->set_enabled(true);
+    GetBehaviourManager().Update();
+    ASSERT_NE(manager->postProcessProgram(), nullptr);
+    EXPECT_GT(At(frame(), 0, 0)[0], 200);
+    OndraEngine::Object::DestroyImmediate(eye.Get());
+    EXPECT_EQ(manager->TargetTexture(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PostProcessPictureTest, ::testing::Values(2, 3),

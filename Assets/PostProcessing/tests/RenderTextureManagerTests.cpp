@@ -17,8 +17,6 @@ namespace {
 
 class RenderTextureManagerTest : public PostProcessingTesting::PostProcessWorldTest {};
 
-} // namespace
-
 TEST(PostEffectTextureRequirement, TagIsWidthTimes4096PlusHeight) {
     EXPECT_EQ(PostEffectTextureRequirement(100, 50, 0, false, 0).Tag(), 409650);
 }
@@ -202,3 +200,5 @@ TEST_F(RenderTextureManagerTest, DestroyedStorageReadsAsNone) {
     EXPECT_THROW(cell->Width(), ferrox::ScriptException);
     EXPECT_THROW(cell->SetAsDestination(), ferrox::ScriptException);
 }
+
+} // namespace

@@ -2,7 +2,8 @@
 // The bridge the post-processing's script code runs over in tests, as in the player: the run
 // time started once per process with the real "OndraEngine" image, the scripting, texture,
 // render-texture, shader, camera (GL, Graphics) and mesh binding modules booted beside a test
-// world's own, and the scripting manager loading the engine's assembly. Free of the test framework,
+// world's own, and the scripting manager loading the engine's assembly and the game's (with the
+// post-processing's behaviours). Free of the test framework,
 // so the benchmark uses it too.
 
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -17,6 +18,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
+#include "PostProcessing/PostProcessManager.h"
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ScriptMapper.h"
@@ -27,6 +29,7 @@
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "ferrox/testing/RuntimeStart.h"
 
+#include <string>
 #include <vector>
 
 namespace PostProcessingTesting {
@@ -49,6 +52,8 @@ public:
 
 class ScriptBridge {
 public:
+    // The game's image as far as the post-processing fills it (its behaviours).
+    static constexpr const char* kGameImage = "Tarnwick";
     // The modules the bridge needs in the world.
     static std::vector<const EngineModule*> Modules() {
         return {&FerroxModule(),          &ScriptBindingsModule(), &TexturesModule(),
@@ -61,7 +66,8 @@ public:
         AddScriptBindingRegistrations();
         RegisterInternalCallsAndModules();
         static const ferrox::ImageDefinition images[] = {
-            {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses}};
+            {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
+            {kGameImage, &PostProcessing::RegisterPostProcessingClasses}};
         return ferrox::harness::StartRuntime(images,
                                              ferrox::harness::ClassLibrary::CoreAndServices);
     }
@@ -71,7 +77,7 @@ public:
         RegisterInternalCallsAndModules();
         EngineLogCapture quiet;
         m_Manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
-        m_Manager->m_AssemblyNames = {"OndraEngine.dll"};
+        m_Manager->m_AssemblyNames = {"OndraEngine.dll", "", std::string(kGameImage) + ".dll"};
         m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
         m_Mapper = CreateObjectOfClass<ScriptMapper>(ScriptMapper::kClassID);
         SetManagerInContext(kScriptMapper, m_Mapper);

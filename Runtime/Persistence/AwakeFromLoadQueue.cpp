@@ -39,6 +39,11 @@ void AwakeFromLoadQueue::Reserve(size_t count) {
         m_Buckets[static_cast<size_t>(bucket)].reserve(count);
 }
 
+void AwakeFromLoadQueue::ReserveBucket(int bucket, size_t count) {
+    auto& items = m_Buckets[static_cast<size_t>(bucket)];
+    items.reserve(items.size() + count);
+}
+
 void AwakeFromLoadQueue::RegisterObjectInstanceIDs() {
     ObjectIDMapLock lock;
     for (auto& bucket : m_Buckets) {

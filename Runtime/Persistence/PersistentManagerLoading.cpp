@@ -8,6 +8,7 @@
 #include "Persistence/SerializedFile.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 #include <time.h>
@@ -193,11 +194,11 @@ void PersistentManager::IntegrateAllThreadedObjects() {
 
 // --- loading thread ---
 
-void PersistentManager::ReadQueuedThreaded(const ObjectIdentifier& identifier, int32_t instanceID,
-                                           bool isPersistent, LoadProgress* progress) {
-    ThreadLoadedObject& entry = AddToIntegrationQueue(instanceID);
-    Object* object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID, instanceID,
-                                     1, isPersistent, nullptr);
+void PersistentManager::ReadQueuedThreaded(ThreadLoadedObject& entry,
+                                           const ObjectIdentifier& identifier, bool isPersistent,
+                                           LoadProgress* progress) {
+    Object* object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID,
+                                     entry.instanceID, 1, isPersistent, nullptr);
     entry.object = object;
     StepProgress(progress);
     if (object != nullptr)
@@ -252,7 +253,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
             StepProgress(progress);
             continue;
         }
-        ReadQueuedThreaded(identifier, id, true, progress);
+        ReadQueuedThreaded(AddToIntegrationQueue(id), identifier, true, progress);
     }
     std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
     m_ThreadLoaded.clear();
@@ -298,23 +299,26 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
     }
     {
         std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
+        // Only the queue index is sized for the file: the thread-loaded set holds just the
+        // objects read out of turn on request, and a set sized for the whole file would be
+        // allocated and wiped on every load.
         m_QueueIndex.Reserve(m_QueueIndex.Size() + static_cast<size_t>(count));
-        m_ThreadLoaded.reserve(static_cast<size_t>(count));
     }
     for (int i = 0; i < count; ++i) {
         const int32_t id = instanceIDs[i];
-        bool skip = id == 0;
-        if (!skip) {
+        ThreadLoadedObject* entry = nullptr;
+        if (id != 0) {
             // A path ID listed twice is read once: a second object under the same ID would
-            // replace the first in the ID map.
+            // replace the first in the ID map. The check and the queueing share one lock.
             std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
-            skip = m_ThreadLoaded.count(id) != 0 || m_QueueIndex.Contains(id);
+            if (m_ThreadLoaded.count(id) == 0 && !m_QueueIndex.Contains(id))
+                entry = &AddToIntegrationQueue(id);
         }
-        if (skip) {
+        if (entry == nullptr) {
             StepProgress(progress);
             continue;
         }
-        ReadQueuedThreaded(ObjectIdentifier{fileIndex, pathIDs[i]}, id, !preallocate, progress);
+        ReadQueuedThreaded(*entry, ObjectIdentifier{fileIndex, pathIDs[i]}, !preallocate, progress);
     }
     {
         std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
@@ -341,7 +345,23 @@ void PersistentManager::WaitForIntegrationQueue() {
 
 void PersistentManager::CollectIntegratedObjects(AwakeFromLoadQueue& queue) {
     std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
-    queue.Reserve(m_IntegrationQueue.size());
+    // Each bucket sized for what it gets: sizing all of them for the whole queue would
+    // reserve seven times the queue.
+    std::array<size_t, AwakeFromLoadQueue::kBucketCount> counts{};
+    int32_t lastClassID = -1;
+    int lastBucket = 0;
+    for (const ThreadLoadedObject& entry : m_IntegrationQueue) {
+        if (entry.object == nullptr || entry.taken)
+            continue;
+        const int32_t classID = entry.object->GetClassID();
+        if (classID != lastClassID) {
+            lastClassID = classID;
+            lastBucket = AwakeFromLoadQueue::BucketForClass(classID);
+        }
+        ++counts[static_cast<size_t>(lastBucket)];
+    }
+    for (int bucket = 0; bucket < AwakeFromLoadQueue::kBucketCount; ++bucket)
+        queue.ReserveBucket(bucket, counts[static_cast<size_t>(bucket)]);
     for (ThreadLoadedObject& entry : m_IntegrationQueue) {
         if (entry.object != nullptr && !entry.taken)
             queue.Add(*entry.object);

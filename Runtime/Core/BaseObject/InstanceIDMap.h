@@ -65,6 +65,13 @@ public:
     // Removes the key; returns whether it was present.
     bool Erase(std::int32_t key);
     void Clear();
+    // Sizes the table for `count` live entries in one rehash. Never shrinks nor drops an
+    // entry; a pending shrink after erasures waits for the next erasure. Not for a large
+    // batch of new keys: they hash all over the table, so filling a table sized for them
+    // makes nearly every insertion a cache and TLB miss, where growing by doubling keeps
+    // most of them in a smaller table and moves them on in bucket order (measured slower
+    // for a 1.2M-object level load).
+    void Reserve(std::size_t count);
 
     std::size_t Size() const { return m_Live; }
     std::size_t BucketCount() const { return m_BucketCount; }
@@ -98,6 +105,9 @@ public:
 
 private:
     void Rehash(std::size_t newBucketCount);
+    void RehashInPlace();
+    // Stores a key known to be absent into a table without erased markers.
+    void Place(std::int32_t key, Object* value);
     void ReserveForOneMore();
 
     // Keys and values in two arrays of one block: probing touches only the keys.

@@ -35,8 +35,6 @@ public:
     static int BucketForClass(int32_t classID);
     void Add(Object& object);
     void Reserve(size_t count);
-    // Makes room for count more items in one bucket.
-    void ReserveBucket(int bucket, size_t count);
     // Enters every queued object in the instance-ID map, under the map's lock.
     void RegisterObjectInstanceIDs();
     void AwakeFromLoad(int loadMode);

@@ -8,7 +8,6 @@
 #include "Persistence/SerializedFile.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <thread>
 #include <time.h>
@@ -345,23 +344,7 @@ void PersistentManager::WaitForIntegrationQueue() {
 
 void PersistentManager::CollectIntegratedObjects(AwakeFromLoadQueue& queue) {
     std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
-    // Each bucket sized for what it gets: sizing all of them for the whole queue would
-    // reserve seven times the queue.
-    std::array<size_t, AwakeFromLoadQueue::kBucketCount> counts{};
-    int32_t lastClassID = -1;
-    int lastBucket = 0;
-    for (const ThreadLoadedObject& entry : m_IntegrationQueue) {
-        if (entry.object == nullptr || entry.taken)
-            continue;
-        const int32_t classID = entry.object->GetClassID();
-        if (classID != lastClassID) {
-            lastClassID = classID;
-            lastBucket = AwakeFromLoadQueue::BucketForClass(classID);
-        }
-        ++counts[static_cast<size_t>(lastBucket)];
-    }
-    for (int bucket = 0; bucket < AwakeFromLoadQueue::kBucketCount; ++bucket)
-        queue.ReserveBucket(bucket, counts[static_cast<size_t>(bucket)]);
+    queue.Reserve(m_IntegrationQueue.size());
     for (ThreadLoadedObject& entry : m_IntegrationQueue) {
         if (entry.object != nullptr && !entry.taken)
             queue.Add(*entry.object);

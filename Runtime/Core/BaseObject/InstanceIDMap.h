@@ -59,6 +59,12 @@ public:
         }
     }
     bool Contains(std::int32_t key) const;
+    // Starts loading the key's home bucket into the cache (a hint; changes nothing).
+    void Prefetch(std::int32_t key) const {
+        const std::size_t pos = Hash(key) & (m_BucketCount - 1);
+        PrefetchLine(m_Keys + pos);
+        PrefetchLine(m_Values + pos);
+    }
 
     // Inserts or replaces. Returns false (and stores nothing) for the two special keys.
     bool Insert(std::int32_t key, Object* value);
@@ -104,6 +110,14 @@ public:
     Iterator end() const { return Iterator(*this, m_BucketCount); }
 
 private:
+    static void PrefetchLine(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+        // GCC 12 drops a __builtin_prefetch whose address comes out of the hash.
+        __asm__ volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+        __builtin_prefetch(address);
+#endif
+    }
     void Rehash(std::size_t newBucketCount);
     void RehashInPlace();
     // Stores a key known to be absent into a table without erased markers.

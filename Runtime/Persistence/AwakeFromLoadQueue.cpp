@@ -40,10 +40,20 @@ void AwakeFromLoadQueue::Reserve(size_t count) {
 }
 
 void AwakeFromLoadQueue::RegisterObjectInstanceIDs() {
+    // A level's IDs hash all over the map, so nearly every insertion is a cache miss: the
+    // bucket and the object of an item some places ahead are fetched early, so that the
+    // misses overlap instead of coming one after another.
+    constexpr size_t kAhead = 8;
     ObjectIDMapLock lock;
     for (auto& bucket : m_Buckets) {
-        for (Item& item : bucket)
-            RegisterInstanceIDWithClass(item.object);
+        const size_t count = bucket.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                PrefetchInstanceIDMapBucket(bucket[i + kAhead].instanceID);
+                __builtin_prefetch(bucket[i + kAhead].object);
+            }
+            RegisterInstanceIDWithClass(bucket[i].object);
+        }
     }
 }
 

@@ -126,8 +126,8 @@ private:
     bool IsUnderAllowedRoot(const std::string& filePath) const;
     Object* ReadThroughFile(int32_t fileIndex, int32_t pathID, int32_t instanceID, int creationMode,
                             bool isPersistent, Object* existing);
-    // Reads one object on the loading thread into a new queue entry.
-    void ReadQueuedThreaded(const ObjectIdentifier& identifier, int32_t instanceID,
+    // Reads one object on the loading thread into its new queue entry.
+    void ReadQueuedThreaded(ThreadLoadedObject& entry, const ObjectIdentifier& identifier,
                             bool isPersistent, LoadProgress* progress);
 
     Object* TakeFromIntegrationQueue(int32_t instanceID, bool& incomplete);

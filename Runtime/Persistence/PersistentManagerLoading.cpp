@@ -193,11 +193,11 @@ void PersistentManager::IntegrateAllThreadedObjects() {
 
 // --- loading thread ---
 
-void PersistentManager::ReadQueuedThreaded(const ObjectIdentifier& identifier, int32_t instanceID,
-                                           bool isPersistent, LoadProgress* progress) {
-    ThreadLoadedObject& entry = AddToIntegrationQueue(instanceID);
-    Object* object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID, instanceID,
-                                     1, isPersistent, nullptr);
+void PersistentManager::ReadQueuedThreaded(ThreadLoadedObject& entry,
+                                           const ObjectIdentifier& identifier, bool isPersistent,
+                                           LoadProgress* progress) {
+    Object* object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID,
+                                     entry.instanceID, 1, isPersistent, nullptr);
     entry.object = object;
     StepProgress(progress);
     if (object != nullptr)
@@ -252,7 +252,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
             StepProgress(progress);
             continue;
         }
-        ReadQueuedThreaded(identifier, id, true, progress);
+        ReadQueuedThreaded(AddToIntegrationQueue(id), identifier, true, progress);
     }
     std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
     m_ThreadLoaded.clear();
@@ -298,23 +298,26 @@ bool PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
     }
     {
         std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
+        // Only the queue index is sized for the file: the thread-loaded set holds just the
+        // objects read out of turn on request, and a set sized for the whole file would be
+        // allocated and wiped on every load.
         m_QueueIndex.Reserve(m_QueueIndex.Size() + static_cast<size_t>(count));
-        m_ThreadLoaded.reserve(static_cast<size_t>(count));
     }
     for (int i = 0; i < count; ++i) {
         const int32_t id = instanceIDs[i];
-        bool skip = id == 0;
-        if (!skip) {
+        ThreadLoadedObject* entry = nullptr;
+        if (id != 0) {
             // A path ID listed twice is read once: a second object under the same ID would
-            // replace the first in the ID map.
+            // replace the first in the ID map. The check and the queueing share one lock.
             std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);
-            skip = m_ThreadLoaded.count(id) != 0 || m_QueueIndex.Contains(id);
+            if (m_ThreadLoaded.count(id) == 0 && !m_QueueIndex.Contains(id))
+                entry = &AddToIntegrationQueue(id);
         }
-        if (skip) {
+        if (entry == nullptr) {
             StepProgress(progress);
             continue;
         }
-        ReadQueuedThreaded(ObjectIdentifier{fileIndex, pathIDs[i]}, id, !preallocate, progress);
+        ReadQueuedThreaded(*entry, ObjectIdentifier{fileIndex, pathIDs[i]}, !preallocate, progress);
     }
     {
         std::lock_guard<std::recursive_mutex> integrationLock(m_IntegrationMutex);

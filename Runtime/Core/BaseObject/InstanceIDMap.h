@@ -59,12 +59,25 @@ public:
         }
     }
     bool Contains(std::int32_t key) const;
+    // Starts loading the key's home bucket into the cache (a hint; changes nothing).
+    void Prefetch(std::int32_t key) const {
+        const std::size_t pos = Hash(key) & (m_BucketCount - 1);
+        PrefetchLine(m_Keys + pos);
+        PrefetchLine(m_Values + pos);
+    }
 
     // Inserts or replaces. Returns false (and stores nothing) for the two special keys.
     bool Insert(std::int32_t key, Object* value);
     // Removes the key; returns whether it was present.
     bool Erase(std::int32_t key);
     void Clear();
+    // Sizes the table for `count` live entries in one rehash. Never shrinks nor drops an
+    // entry; a pending shrink after erasures waits for the next erasure. Not for a large
+    // batch of new keys: they hash all over the table, so filling a table sized for them
+    // makes nearly every insertion a cache and TLB miss, where growing by doubling keeps
+    // most of them in a smaller table and moves them on in bucket order (measured slower
+    // for a 1.2M-object level load).
+    void Reserve(std::size_t count);
 
     std::size_t Size() const { return m_Live; }
     std::size_t BucketCount() const { return m_BucketCount; }
@@ -97,7 +110,18 @@ public:
     Iterator end() const { return Iterator(*this, m_BucketCount); }
 
 private:
+    static void PrefetchLine(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+        // GCC 12 drops a __builtin_prefetch whose address comes out of the hash.
+        __asm__ volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+        __builtin_prefetch(address);
+#endif
+    }
     void Rehash(std::size_t newBucketCount);
+    void RehashInPlace();
+    // Stores a key known to be absent into a table without erased markers.
+    void Place(std::int32_t key, Object* value);
     void ReserveForOneMore();
 
     // Keys and values in two arrays of one block: probing touches only the keys.

@@ -233,6 +233,11 @@ void RegisterInstanceIDLocked(Object* object) {
     InsertIntoMap(object);
 }
 
+void PrefetchInstanceIDMapBucket(int instanceID) {
+    if (const InstanceIDMap* map = IDMap())
+        map->Prefetch(instanceID);
+}
+
 void RegisterInstanceIDWithClass(Object* object) {
     object->SetCachedClassID(object->GetClassID());
     InsertIntoMap(object);

@@ -117,6 +117,9 @@ void LowerInstanceIDCounter();
 int GetLastRuntimeInstanceID();
 void RegisterInstanceIDLocked(Object* object);
 void RegisterInstanceIDWithClass(Object* object); // caller holds the mutex
+// Starts loading the ID map's bucket for an ID about to be registered (caller holds the
+// mutex); only a hint, for batches.
+void PrefetchInstanceIDMapBucket(int instanceID);
 
 Object* CreateObjectFromClassID(int classID, int instanceID, MemLabelId label,
                                 ObjectCreationMode mode);

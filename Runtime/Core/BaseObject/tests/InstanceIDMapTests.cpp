@@ -76,6 +76,83 @@ TEST(InstanceIDMapTest, SizeHintIsABucketCount) {
     EXPECT_EQ(map.BucketCount(), 131072u); // 65536 entries fit without a rehash
 }
 
+// Reserving, then registering a batch: every entry findable, the table never smaller, and no
+// rehash while the batch goes in, whatever was in the table before.
+TEST(InstanceIDMapTest, ReserveThenBatchKeepsEveryEntryAndNeverShrinks) {
+    struct Case {
+        const char* name;
+        int before;     // entries inserted first
+        int erased;     // of those, erased again (leaving erased markers)
+        int reserveFor; // entries reserved for, beyond those left
+        int batch;      // entries then inserted
+        int firstKey;   // of the batch: positive keys overlap those inserted first, the
+                        // negative ones end below -2 (the erased marker)
+    };
+    const Case cases[] = {
+        {"empty table", 0, 0, 5000, 5000, -10002},
+        {"entries already there", 300, 0, 5000, 5000, -10002},
+        {"after erasures", 5000, 4990, 3000, 3000, -6002},
+        {"erasures, then a batch that clears the markers", 5000, 4000, 4000, 4000, -8002},
+        {"every entry erased", 4000, 4000, 2000, 2000, -4002},
+        {"reserving less than is there", 3000, 0, 0, 0, -2},
+        {"batch replacing existing keys", 1000, 0, 1000, 1000, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstanceIDMap map;
+        std::map<int, Object*> reference;
+        for (int i = 0; i < c.before; ++i) {
+            map.Insert(2 * i + 2, Fake(i + 1));
+            reference[2 * i + 2] = Fake(i + 1);
+        }
+        for (int i = 0; i < c.erased; ++i) {
+            map.Erase(2 * i + 2);
+            reference.erase(2 * i + 2);
+        }
+        const std::size_t bucketsBefore = map.BucketCount();
+        map.Reserve(reference.size() + std::size_t(c.reserveFor));
+        EXPECT_GE(map.BucketCount(), bucketsBefore);
+        EXPECT_GE(map.BucketCount(), 2 * (reference.size() + std::size_t(c.reserveFor)));
+        EXPECT_EQ(map.Size(), reference.size());
+        for (const auto& [key, value] : reference)
+            ASSERT_EQ(map.Find(key), value) << key;
+        for (int i = 0; i < c.erased; ++i)
+            EXPECT_EQ(map.Find(2 * i + 2), nullptr);
+
+        const std::size_t bucketsReserved = map.BucketCount();
+        for (int i = 0; i < c.batch; ++i) {
+            map.Insert(c.firstKey + 2 * i, Fake(100000 + i));
+            reference[c.firstKey + 2 * i] = Fake(100000 + i);
+        }
+        EXPECT_EQ(map.BucketCount(), bucketsReserved); // no rehash during the batch
+        EXPECT_EQ(map.Size(), reference.size());
+        for (const auto& [key, value] : reference)
+            ASSERT_EQ(map.Find(key), value) << key;
+        std::size_t iterated = 0;
+        for (const auto& bucket : map) {
+            EXPECT_EQ(reference.at(bucket.key), bucket.value);
+            ++iterated;
+        }
+        EXPECT_EQ(iterated, reference.size());
+    }
+}
+
+TEST(InstanceIDMapTest, ReserveCancelsAPendingShrink) {
+    InstanceIDMap map;
+    for (int i = 1; i <= 1000; ++i)
+        map.Insert(2 * i, Fake(i));
+    for (int i = 1; i <= 990; ++i)
+        map.Erase(2 * i);
+    const std::size_t buckets = map.BucketCount();
+    map.Reserve(1000);
+    map.Insert(-4, Fake(5000)); // would shrink the table without the reservation
+    EXPECT_EQ(map.BucketCount(), buckets);
+    EXPECT_EQ(map.Find(-4), Fake(5000));
+    for (int i = 991; i <= 1000; ++i)
+        EXPECT_EQ(map.Find(2 * i), Fake(i));
+    EXPECT_EQ(map.Size(), 11u);
+}
+
 TEST(InstanceIDMapTest, HashIsTheSixStepIntegerHash) {
     const std::pair<std::int32_t, std::uint32_t> known[] = {
         {0, 0x6b4ed927u},

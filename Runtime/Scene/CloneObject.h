@@ -4,6 +4,7 @@
 // redirected to the copies. The returned copy is named with "(Clone)" appended.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Object;

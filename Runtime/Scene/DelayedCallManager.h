@@ -8,7 +8,9 @@
 #include "Core/BaseObject/GameManager.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <utility>
 
 class MemoryPool;
 

@@ -11,6 +11,7 @@
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
 
+#include <cstdio>
 #include <string>
 
 namespace Vorn::ClientKit::Orders {

@@ -12,6 +12,7 @@
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Declare.h"
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>

@@ -7,6 +7,7 @@
 #include "platform/Metal/MetalStandIn.h"
 
 #include <string>
+#include <utility>
 
 class GfxDeviceMetal;
 

@@ -6,6 +6,7 @@
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/String.h"
 
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <string>

@@ -81,19 +81,16 @@ ferrox::Ref<System::Object> SignallableTable::Find(System::Object* key) const {
 }
 
 void SignallableTable::Add(ferrox::Ref<System::Object> key, ferrox::Ref<System::Object> entry) {
+    if (!entry)
+        ferrox::RaiseNullReference();
+    auto* signallable = dynamic_cast<ISignallable*>(entry.Get());
+    if (!signallable)
+        ferrox::Throw<System::InvalidCastException>("Specified cast is not valid.");
+    m_Signallables.push_back(signallable);
     const std::uint32_t hash = HashOf(key.Get());
     m_Index.emplace(hash, _keys->Count());
     _keys->Add(std::move(key));
     _entries->Add(std::move(entry));
-}
-
-ISignallable& AsSignallable(System::Object* entry) {
-    if (!entry)
-        ferrox::RaiseNullReference();
-    auto* signallable = dynamic_cast<ISignallable*>(entry);
-    if (!signallable)
-        ferrox::Throw<System::InvalidCastException>("Specified cast is not valid.");
-    return *signallable;
 }
 
 // BaseViewModel
@@ -137,19 +134,26 @@ void BaseViewModel::HandleUpdate() {
     // Entries a handler adds meanwhile are first signalled by the next update.
     const std::int32_t count = table->Count();
     for (std::int32_t i = 0; i < count; ++i)
-        AsSignallable(table->EntryAt(i).Get()).SignalIfChanged();
+        table->SignallableAt(i).SignalIfChanged();
 }
 
 void BaseViewModel::SignalStuffThatChanged() {
     ferrox::Ref<BaseViewModel> keep(this);
-    const std::int32_t count = _signallables->Count();
-    if (!_signallablesCopy || _signallablesCopy.Length() < count)
+    ferrox::Ref<SignallableTable> table = _signallables;
+    const std::int32_t count = table->Count();
+    if (!_signallablesCopy || _signallablesCopy.Length() < count) {
         _signallablesCopy = ferrox::ArrayRef<ferrox::Ref<System::Object>>::New(count);
-    for (std::int32_t i = 0; i < count; ++i)
-        _signallablesCopy[i] = _signallables->EntryAt(i);
+        m_CopiedCount = 0;
+    }
+    if (m_CopiedCount != count) {
+        for (std::int32_t i = m_CopiedCount; i < count; ++i)
+            _signallablesCopy[i] = table->EntryAt(i);
+        m_CopiedCount = count;
+    }
+    // The copy keeps this pass's entries alive; entries made during it wait for the next pass.
     ferrox::ArrayRef<ferrox::Ref<System::Object>> copy = _signallablesCopy;
-    for (std::int32_t i = 0; i < copy.Length(); ++i)
-        AsSignallable(copy[i].Get()).SignalIfChanged();
+    for (std::int32_t i = 0; i < count; ++i)
+        table->SignallableAt(i).SignalIfChanged();
 }
 
 void BaseViewModel::OnDestroyed() {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace Vorn::DI {
 class Container;
@@ -71,18 +72,22 @@ public:
     std::int32_t Count() const noexcept { return _entries ? _entries->Count() : 0; }
     // The entry filed under `key`, or null.
     ferrox::Ref<System::Object> Find(System::Object* key) const;
-    // Files `entry` under `key` (the caller has checked that it is absent).
+    // Files `entry` under `key` (the caller has checked that it is absent); an entry that is not
+    // signallable raises InvalidCastException and files nothing.
     void Add(ferrox::Ref<System::Object> key, ferrox::Ref<System::Object> entry);
     ferrox::Ref<System::Object> EntryAt(std::int32_t index) const { return (*_entries)[index]; }
+    // The signallable face of entry `index` (entries are never removed, so it stays valid while
+    // the table lives).
+    ISignallable& SignallableAt(std::int32_t index) const {
+        return *m_Signallables[static_cast<std::size_t>(index)];
+    }
 
 private:
     static std::uint32_t HashOf(System::Object* key);
     static bool KeysEqual(System::Object* a, System::Object* b);
     std::unordered_multimap<std::uint32_t, std::int32_t> m_Index;
+    std::vector<ISignallable*> m_Signallables;
 };
-
-// The signallable face of a table entry; raises InvalidCastException for anything else.
-ISignallable& AsSignallable(System::Object* entry);
 
 #define VORN_BASEVIEWMODEL_FIELDS(F)                                                               \
     F(ferrox::Ref<System::Object>, _timer, ferrox::kFieldPrivate)                                  \
@@ -156,6 +161,9 @@ private:
     void HandleUpdate();
     void SubscribeForTimerIfNeeded();
     ferrox::Ref<System::Action<>> UpdateHandler();
+    // How many entries `_signallablesCopy` holds: the table only grows, in order, so the copy
+    // is taken again only when the table has grown.
+    std::int32_t m_CopiedCount = 0;
 };
 
 // Registers the injection for BaseViewModel (the container's ITimer into `_timer`).

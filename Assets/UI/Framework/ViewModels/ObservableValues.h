@@ -111,8 +111,8 @@ public:
     }
 
     T get_value() override { return _currentValue; }
+    // The caller holds the value (its table or its copy) while it signals.
     void SignalIfChanged() override {
-        ferrox::Ref<DelegateValue> keep(this);
         T next = _delegate->Invoke();
         if (ValuesEqual(_currentValue, next))
             return;

@@ -31,6 +31,17 @@ public:
     bool IsBusy() { return g_busy; }
     std::int32_t ReadRemaining() { return g_remaining; }
     ferrox::StringRef ReadName() { return ferrox::NewString("x"); }
+    std::int32_t ReadLate() {
+        ++g_lateReads;
+        return 0;
+    }
+    bool Always() { return true; }
+    ferrox::Ref<DelegateValue<std::int32_t>> late() {
+        return CacheVolatile(
+            System::Func<bool>::Create<&SampleViewModel::Always>(Self()),
+            System::Func<std::int32_t>::Create<&SampleViewModel::ReadLate>(Self()));
+    }
+    static inline int g_lateReads = 0;
 
     ferrox::Ref<DelegateValue<std::int32_t>> level() {
         return Cache(System::Func<std::int32_t>::Create<&SampleViewModel::ReadLevel>(Self()));
@@ -155,6 +166,23 @@ TEST_F(ViewModelTest, VolatileValuesFollowTheTimerAndItsPredicate) {
     engine.Frame();
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(remaining->get_value(), 0);
+}
+
+TEST_F(ViewModelTest, AVolatileValueMadeDuringAnUpdateWaitsForTheNextOne) {
+    static ferrox::Ref<SampleViewModel> vm;
+    vm = Make();
+    g_busy = true;
+    auto remaining = vm->remaining();
+    // The first change makes another volatile value from inside the update's walk.
+    remaining->add_onValueChanged(System::Action<>::Static([] { vm->late(); }));
+    SampleViewModel::g_lateReads = 0;
+    g_remaining = 5;
+    engine.Frame();
+    EXPECT_EQ(SampleViewModel::g_lateReads, 1); // made (read once), not signalled this frame
+    engine.Frame();
+    EXPECT_EQ(SampleViewModel::g_lateReads, 2);
+    vm->Destroy();
+    vm = nullptr;
 }
 
 TEST_F(ViewModelTest, VolatileWithoutTimerFails) {

@@ -142,6 +142,12 @@ TEST(DelegateCollectionTest, ConstructionRaisesNothingAndEditsAreRefused) {
     EXPECT_EQ(Content(*items), "AB");
     EXPECT_THROW(Items::New(nullptr, nullptr, nullptr, nullptr), ferrox::ScriptException);
     items->Dispose();
+    // A query giving no sequence at all is an error, at construction as at a signal.
+    auto none = Items::Query::Static([] { return ferrox::Ref<IntList>(); });
+    auto same = Items::Comparer::Static([](std::int32_t a, std::int32_t b) { return a == b; });
+    auto make = Items::Factory::Static([](std::int32_t) { return ferrox::New<Testing::Named>(); });
+    auto drop = Items::Remover::Static([](ItemRef) {});
+    EXPECT_THROW(Items::New(none, same, make, drop), ferrox::ScriptException);
 }
 
 TEST(DelegateCollectionTest, ListsTooLargeForTheDiffAreRebuiltWithAReset) {

@@ -12,6 +12,8 @@
 #include "Platform/Purchases/IAPEmulation.h"
 #include "Platform/VornAnalytic/AnalyticsClient.h"
 #include "PostProcessing/PostProcessManager.h"
+#include "UI/Framework/ViewModels/ViewModelsRegistration.h"
+#include "UI/Framework/Views/ViewsRegistration.h"
 
 void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::ClientKit::Common::RegisterBuildTag(image);
@@ -27,4 +29,6 @@ void RegisterGameScriptClasses(ferrox::Image& image) {
     Vorn::RegisterPlayHavenClasses(image);
     Vorn::RegisterHelpShiftClasses(image);
     PostProcessing::RegisterPostProcessingClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
+    Vorn::Tarnwick::UIIoC::Common::Views::RegisterViewClasses(image);
 }

@@ -1,7 +1,5 @@
 #include "EngineApiTest.h"
 
-#include "GameTestClasses.h"
-
 #include "AssetBundles/AssetBundlesModule.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/Object.h"
@@ -34,7 +32,7 @@ namespace {
 void StartRuntime() {
     static const ferrox::ImageDefinition images[] = {
         {"OndraEngine", &OndraEngine::RegisterEngineScriptClasses},
-        {"ApiGame", &RegisterGameTestClasses}};
+        {EngineApiTestGameImage().name, EngineApiTestGameImage().registerClasses}};
     ASSERT_TRUE(
         ferrox::harness::RuntimeStarted(images, ferrox::harness::ClassLibrary::CoreAndServices));
 }
@@ -52,7 +50,8 @@ void EngineApiTest::SetUpTestSuite() {
     {
         EngineLogCapture startLog;
         s_Manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
-        s_Manager->m_AssemblyNames = {"OndraEngine.dll", "", "ApiGame.dll"};
+        s_Manager->m_AssemblyNames = {"OndraEngine.dll", "",
+                                      std::string(EngineApiTestGameImage().name) + ".dll"};
         s_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
     }
     SetFakeClock(0.0);
@@ -81,7 +80,8 @@ void EngineApiTest::TearDownTestSuite() {
 
 void EngineApiTest::SetUp() {
     log = std::make_unique<EngineLogCapture>();
-    apitest::Recorder::s_Log.clear();
+    if (EngineApiTestGameImage().resetBeforeTest)
+        EngineApiTestGameImage().resetBeforeTest();
 }
 
 void EngineApiTest::TearDown() {

@@ -1,6 +1,8 @@
 // A booted engine with the scripting bridge, every internal-call body and the real engine script
-// image ("OndraEngine"), plus the tests' own script classes: the script-side classes are tested
-// end to end through the registered bodies, as game code calls them.
+// image ("OndraEngine"), plus the test program's own script image: script-side classes are tested
+// end to end through the registered bodies, as game code calls them. Shared by the test programs
+// of engine-api/ and of the game's engine-facing code; each program names its image by defining
+// EngineApiTestGameImage().
 #pragma once
 
 #include "Testing/EngineWorld.h"
@@ -18,6 +20,20 @@
 
 class FerroxManager;
 class Object;
+
+namespace ferrox {
+class Image;
+}
+
+// The test program's script image: its name (its assembly is "<name>.dll"), its registration,
+// and what to reset before each test (may be null).
+struct EngineApiTestImage {
+    const char* name;
+    void (*registerClasses)(ferrox::Image& image);
+    void (*resetBeforeTest)();
+};
+// Defined once by each test program that uses the fixture.
+const EngineApiTestImage& EngineApiTestGameImage();
 
 // A script string.
 inline ferrox::StringRef S(const char* text) {

@@ -1,0 +1,233 @@
+#include "ClientKit/Timer/Timer.h"
+#include "FakeEngine.h"
+#include "Foundation/DI/Container.h"
+#include "Foundation/DI/Injector.h"
+#include "UI/Framework/ViewModels/BaseViewModel.h"
+#include "ViewModelsTestSupport.h"
+#include "ferrox/runtime/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace Vorn::Tarnwick::UIIoC::Common::ViewModels {
+namespace {
+
+using Testing::Log;
+using Strings = std::vector<std::string>;
+
+int g_level = 1;
+bool g_busy = false;
+int g_remaining = 0;
+int g_getterCalls = 0;
+
+// A view model of the shape screens write: each property a getter over its own method.
+class SampleViewModel final : public BaseViewModel {
+    FERROX_CLASS(SampleViewModel, BaseViewModel)
+public:
+    SampleViewModel() = default;
+    std::int32_t ReadLevel() {
+        ++g_getterCalls;
+        return g_level;
+    }
+    bool IsBusy() { return g_busy; }
+    std::int32_t ReadRemaining() { return g_remaining; }
+    ferrox::StringRef ReadName() { return ferrox::NewString("x"); }
+    std::int32_t ReadLate() {
+        ++g_lateReads;
+        return 0;
+    }
+    bool Always() { return true; }
+    ferrox::Ref<DelegateValue<std::int32_t>> late() {
+        return CacheVolatile(
+            System::Func<bool>::Create<&SampleViewModel::Always>(Self()),
+            System::Func<std::int32_t>::Create<&SampleViewModel::ReadLate>(Self()));
+    }
+    static inline int g_lateReads = 0;
+
+    ferrox::Ref<DelegateValue<std::int32_t>> level() {
+        return Cache(System::Func<std::int32_t>::Create<&SampleViewModel::ReadLevel>(Self()));
+    }
+    ferrox::Ref<DelegateValue<std::int32_t>> remaining() {
+        return CacheVolatile(
+            System::Func<bool>::Create<&SampleViewModel::IsBusy>(Self()),
+            System::Func<std::int32_t>::Create<&SampleViewModel::ReadRemaining>(Self()));
+    }
+    // The level getter filed under another kind.
+    ferrox::Ref<MappingDelegateValue<std::int32_t, std::int32_t>> levelMapped() {
+        return Cache(
+            System::Func<std::int32_t>::Create<&SampleViewModel::ReadLevel>(Self()),
+            System::Func<std::int32_t, std::int32_t>::Static([](std::int32_t v) { return v; }),
+            System::Action<std::int32_t>::Static([](std::int32_t) {}));
+    }
+    // A fresh closure every call: a new key each time.
+    ferrox::Ref<DelegateValue<std::int32_t>> fresh() {
+        return Cache(System::Func<std::int32_t>::Bind(ferrox::New<Testing::Named>(),
+                                                      [](Testing::Named*) { return 1; }));
+    }
+    using BaseViewModel::SignalStuffThatChanged;
+    std::int32_t CachedCount() const { return _signallables->Count(); }
+    std::int32_t ScratchLength() const {
+        return _signallablesCopy ? _signallablesCopy.Length() : -1;
+    }
+
+    void OnDestroying() override { Log().push_back("destroying"); }
+    void OnDestroyed() override {
+        Log().push_back("destroyed");
+        BaseViewModel::OnDestroyed();
+    }
+
+private:
+    ferrox::Ref<SampleViewModel> Self() { return ferrox::Ref<SampleViewModel>(this); }
+};
+FERROX_DESCRIBE(SampleViewModel) {}
+
+class ViewModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        timer = ClientKit::Common::Timer::Create();
+        g_level = 1;
+        g_busy = false;
+        g_remaining = 0;
+        g_getterCalls = 0;
+        Log().clear();
+    }
+    ferrox::Ref<SampleViewModel> Make() {
+        ferrox::Ref<SampleViewModel> vm = ferrox::New<SampleViewModel>();
+        vm->Setup(ferrox::Ref<System::Object>(timer.Get()));
+        return vm;
+    }
+    ClientKit::Testing::FakeEngine engine;
+    ferrox::Ref<ClientKit::Common::Timer> timer;
+};
+
+TEST_F(ViewModelTest, OneGetterIsCachedOnceAndSignalledOnRequest) {
+    auto vm = Make();
+    auto level = vm->level();
+    EXPECT_EQ(vm->level().Get(), level.Get());
+    EXPECT_EQ(g_getterCalls, 1);
+    EXPECT_EQ(level->get_value(), 1);
+    level->add_onValueChanged(Testing::Listener("level"));
+    engine.Frame(); // plain entries are not re-read by the timer
+    EXPECT_EQ(g_getterCalls, 1);
+    g_level = 2;
+    vm->SignalStuffThatChanged();
+    vm->SignalStuffThatChanged();
+    EXPECT_EQ(Log(), Strings{"level"});
+    EXPECT_EQ(level->get_value(), 2);
+    // Another instance's getter is another key.
+    auto other = Make();
+    EXPECT_NE(other->level().Get(), level.Get());
+    // A kind mismatch under one key fails; the first entry stays.
+    EXPECT_THROW(vm->levelMapped(), ferrox::ScriptException);
+    EXPECT_EQ(vm->level().Get(), level.Get());
+    // Fresh closures never match.
+    vm->fresh();
+    vm->fresh();
+    EXPECT_EQ(vm->CachedCount(), 3);
+}
+
+TEST_F(ViewModelTest, ScratchArrayGrowsOnlyWithTheTable) {
+    auto vm = Make();
+    vm->SignalStuffThatChanged();
+    EXPECT_EQ(vm->ScratchLength(), 0);
+    vm->level();
+    vm->fresh();
+    vm->SignalStuffThatChanged();
+    EXPECT_EQ(vm->ScratchLength(), 2);
+    vm->SignalStuffThatChanged();
+    EXPECT_EQ(vm->ScratchLength(), 2);
+}
+
+TEST_F(ViewModelTest, VolatileValuesFollowTheTimerAndItsPredicate) {
+    auto vm = Make();
+    vm->level();
+    g_remaining = 30;
+    auto remaining = vm->remaining();
+    EXPECT_EQ(remaining->get_value(), 0); // predicate false: the default, retriever not read
+    remaining->add_onValueChanged(Testing::Listener("remaining"));
+    vm->SignalStuffThatChanged();
+    g_busy = true;
+    vm->SignalStuffThatChanged(); // volatile entries wait for the timer
+    EXPECT_TRUE(Log().empty());
+    engine.Frame();
+    EXPECT_EQ(Log(), Strings{"remaining"});
+    EXPECT_EQ(remaining->get_value(), 30);
+    engine.Frame();
+    EXPECT_EQ(Log(), Strings{"remaining"});
+    g_busy = false;
+    engine.Frame();
+    EXPECT_EQ(remaining->get_value(), 0);
+    // Destruction unhooks the timer and runs the protocol in order.
+    vm->add_onDestroyed(Testing::Listener("onDestroyed"));
+    Log().clear();
+    vm->Destroy();
+    EXPECT_EQ(Log(), (Strings{"destroying", "onDestroyed", "destroyed"}));
+    g_busy = true;
+    Log().clear();
+    engine.Frame();
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(remaining->get_value(), 0);
+}
+
+TEST_F(ViewModelTest, AVolatileValueMadeDuringAnUpdateWaitsForTheNextOne) {
+    static ferrox::Ref<SampleViewModel> vm;
+    vm = Make();
+    g_busy = true;
+    auto remaining = vm->remaining();
+    // The first change makes another volatile value from inside the update's walk.
+    remaining->add_onValueChanged(System::Action<>::Static([] { vm->late(); }));
+    SampleViewModel::g_lateReads = 0;
+    g_remaining = 5;
+    engine.Frame();
+    EXPECT_EQ(SampleViewModel::g_lateReads, 1); // made (read once), not signalled this frame
+    engine.Frame();
+    EXPECT_EQ(SampleViewModel::g_lateReads, 2);
+    vm->Destroy();
+    vm = nullptr;
+}
+
+TEST_F(ViewModelTest, VolatileWithoutTimerFails) {
+    ferrox::Ref<SampleViewModel> vm = ferrox::New<SampleViewModel>();
+    EXPECT_THROW(vm->remaining(), ferrox::ScriptException);
+}
+
+TEST_F(ViewModelTest, InjectionHandsTheContainersTimer) {
+    DI::Injector::ResetForTests();
+    auto container = DI::Injector::GetContainerInstance();
+    ferrox::Ref<System::Object> timerObject(timer.Get());
+    static ferrox::Ref<System::Object> registeredTimer;
+    registeredTimer = timerObject;
+    container->Register<ClientKit::Common::ITimer>(
+        [](ferrox::Ref<DI::Container>) { return registeredTimer; });
+    ferrox::New<BaseViewModelRegistration>()->Register(container);
+    auto vm = BaseViewModel::MakeViewModel<SampleViewModel>();
+    EXPECT_EQ(vm->timer().Get(), timerObject.Get());
+    registeredTimer = nullptr;
+    DI::Injector::ResetForTests();
+}
+
+TEST_F(ViewModelTest, DestructionDisposesMappingsAndCollections) {
+    auto vm = Make();
+    vm->levelMapped();
+    Log().clear();
+    vm->Destroy();
+    vm->Destroy(); // no flag: the protocol runs again
+    EXPECT_EQ(Log(), (Strings{"destroying", "destroyed", "destroying", "destroyed"}));
+}
+
+TEST(DelegateCommandTest, ExecutesAndCanAlwaysExecuteByDefault) {
+    Log().clear();
+    auto command = DelegateCommand::New(Testing::Listener("run"));
+    EXPECT_TRUE(command->get_CanExecute()->get_value());
+    command->Execute();
+    command->Execute();
+    EXPECT_EQ(Log(), (Strings{"run", "run"}));
+    EXPECT_THROW(DelegateCommand::New(nullptr), ferrox::ScriptException);
+}
+
+} // namespace
+
+void Testing::RegisterViewModelTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<SampleViewModel>(image, "Vorn.Tests");
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Common::ViewModels

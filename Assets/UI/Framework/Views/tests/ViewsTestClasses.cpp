@@ -1,0 +1,72 @@
+#include "ViewsTestClasses.h"
+
+#include "ClientKit/Timer/TimerRegistration.h"
+#include "EngineApiTest.h"
+#include "Foundation/DI/DIRegistration.h"
+#include "UI/Framework/ViewModels/ViewModelsRegistration.h"
+#include "UI/Framework/Views/ViewsRegistration.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
+
+std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+FERROX_DESCRIBE(ItemViewModel) {}
+
+ferrox::Ref<ItemViewModel> ItemViewModel::New(const std::string& name) {
+    ferrox::Ref<ItemViewModel> vm = ferrox::New<ItemViewModel>();
+    vm->name = name;
+    vm->count = ViewModels::ValueHolder<std::int32_t>::New();
+    return vm;
+}
+
+FERROX_DESCRIBE(ItemView) {}
+
+void ItemView::ShowCount(std::int32_t value) {
+    Log().push_back("show " + get_viewModel()->name + " " + std::to_string(value));
+}
+
+void ItemView::Wire() {
+    Log().push_back("Wire " + get_viewModel()->name);
+    AddBinding(Bindings::ReadableBindingFactory::Create(
+        get_viewModel()->count,
+        System::Action<std::int32_t>::Create<&ItemView::ShowCount>(ferrox::Ref<ItemView>(this))));
+    if (onWire == OnWire::Throw)
+        ferrox::corlib::ThrowInvalidOperation("wire failed");
+    if (onWire == OnWire::Reassign)
+        set_viewModel(nullptr);
+}
+
+void ItemView::Unwire() {
+    // The departing view model is still assigned and its bindings still push.
+    get_viewModel()->count->set_value(get_viewModel()->count->get_value() + 100);
+    Log().push_back("Unwire " + get_viewModel()->name);
+    if (reassignInUnwire)
+        set_viewModel(nullptr);
+}
+
+FERROX_DESCRIBE(ClockView) {}
+
+namespace {
+void RegisterClasses(ferrox::Image& image) {
+    DI::RegisterDIClasses(image);
+    ClientKit::Common::RegisterTimerClasses(image);
+    ViewModels::RegisterViewModelClasses(image);
+    RegisterViewClasses(image);
+    ferrox::RegisterClass<ItemViewModel>(image, "Vorn.Tests");
+    ferrox::RegisterClass<ItemView>(image, "Vorn.Tests");
+    ferrox::RegisterClass<ClockView>(image, "Vorn.Tests");
+}
+} // namespace
+
+} // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests
+
+const EngineApiTestImage& EngineApiTestGameImage() {
+    static const EngineApiTestImage image{
+        "UiViewsTests", &Vorn::Tarnwick::UIIoC::Common::Views::Tests::RegisterClasses,
+        [] { Vorn::Tarnwick::UIIoC::Common::Views::Tests::Log().clear(); }};
+    return image;
+}

@@ -214,8 +214,9 @@ void BM_ProgramCreation(benchmark::State& state) {
     }
     // Mesa keeps its own disk cache of compiled shaders, keyed on the source and on the
     // compiled form: a text seen by an earlier run (or repetition) would be answered from it,
-    // so the source side would not compile at all. Every variant carries this process's
-    // random number and its own number as constants of the code, which no earlier run used.
+    // so the source side would not compile at all. Every variant carries this run's random
+    // number (drawn again for each repetition; 2^20 of them) and its own number as constants
+    // of the code, a pair that an earlier run has all but surely not compiled.
     // (Turning Mesa's cache off is no way out: its program binaries need that cache.)
     const uint32_t run = std::random_device()() & 0xFFFFFu;
     int variant = 0;

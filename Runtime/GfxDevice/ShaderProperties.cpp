@@ -379,10 +379,48 @@ void TexEnv::PrepareData(int textureNameID, int matrixNameID, const PropertyShee
 
 // Property sheets.
 
+void PropertySheet::VectorIndex::Insert(int nameID, Vector* vector) {
+    if ((m_Count + 1) * 2 > m_Slots.size()) {
+        std::vector<Slot> old(std::max<size_t>(16, m_Slots.size() * 2), Slot{0, nullptr});
+        old.swap(m_Slots);
+        m_Count = 0;
+        for (const Slot& slot : old)
+            if (slot.vector != nullptr)
+                Insert(slot.id, slot.vector);
+    }
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t i = Home(nameID, mask);; i = (i + 1) & mask) {
+        Slot& slot = m_Slots[i];
+        if (slot.vector == nullptr) {
+            slot = Slot{nameID, vector};
+            ++m_Count;
+            return;
+        }
+        if (slot.id == nameID) {
+            slot.vector = vector;
+            return;
+        }
+    }
+}
+
+void PropertySheet::VectorIndex::Clear() {
+    m_Slots.clear();
+    m_Count = 0;
+}
+
+PropertySheet::Vector& PropertySheet::VectorEntry(int nameID, const Vector& initial) {
+    auto [it, added] = m_Vectors.try_emplace(nameID, initial);
+    if (added)
+        m_VectorIndex.Insert(nameID, &it->second);
+    return it->second;
+}
+
 PropertySheet::PropertySheet(const PropertySheet& other)
     : ThreadSharedObject(other), m_Floats(other.m_Floats), m_Vectors(other.m_Vectors),
       m_Arrays(other.m_Arrays), m_ValueBuffer(other.m_ValueBuffer), m_ColorIDs(other.m_ColorIDs),
       m_Buffers(other.m_Buffers), m_Owner(nullptr) {
+    for (auto& [id, vector] : m_Vectors)
+        m_VectorIndex.Insert(id, &vector);
     for (const auto& [id, source] : other.m_Textures) {
         TextureProperty& copy = m_Textures[id];
         copy.texEnv = source.texEnv;
@@ -407,7 +445,7 @@ void PropertySheet::SetFloat(int nameID, float value) {
 }
 
 void PropertySheet::SetVector(int nameID, const float value[4]) {
-    std::memcpy(m_Vectors[nameID].v, value, sizeof(float) * 4);
+    std::memcpy(VectorEntry(nameID, Vector{{0, 0, 0, 0}}).v, value, sizeof(float) * 4);
 }
 
 void PropertySheet::SetVectorByValue(int nameID, float x, float y, float z, float w) {
@@ -418,7 +456,7 @@ void PropertySheet::SetVectorByValue(int nameID, float x, float y, float z, floa
 void PropertySheet::SetVectorComponent(int nameID, int component, float value) {
     if (component < 0 || component > 3)
         return;
-    m_Vectors.try_emplace(nameID, Vector{{0, 0, 0, 0}}).first->second.v[component] = value;
+    VectorEntry(nameID, Vector{{0, 0, 0, 0}}).v[component] = value;
 }
 
 void PropertySheet::SetArray(int nameID, const float* values, int count) {
@@ -467,7 +505,7 @@ void PropertySheet::LinkTextureCompanions(int nameID, TextureProperty& property)
             return &GetGfxDevice().GetBuiltinParamValues().GetWritableVectorParam(builtin).x;
         FastPropertyName name;
         name.Init(companion.c_str());
-        return m_Vectors.try_emplace(name.index, initial).first->second.v;
+        return VectorEntry(name.index, initial).v;
     };
     if (property.scaleOffset == nullptr)
         property.scaleOffset = link("_ST", Vector{{1, 1, 0, 0}});
@@ -586,6 +624,7 @@ void PropertySheet::Clear() {
     m_Textures.clear();
     m_Floats.clear();
     m_Vectors.clear();
+    m_VectorIndex.Clear();
     m_Arrays.clear();
     m_ValueBuffer.clear();
     m_ColorIDs.clear();
@@ -598,8 +637,8 @@ const float* PropertySheet::FindFloat(int nameID) const {
 }
 
 const float* PropertySheet::FindVector(int nameID) const {
-    auto it = m_Vectors.find(nameID);
-    return it != m_Vectors.end() ? it->second.v : kDefaultValues;
+    const Vector* vector = m_VectorIndex.Find(nameID);
+    return vector != nullptr ? vector->v : kDefaultValues;
 }
 
 const float* PropertySheet::FindArray(int nameID, int& outCount) const {
@@ -691,17 +730,15 @@ const float* PropertySheet::GetVectorForShader(int nameID, int& outSourceKind) c
         outSourceKind = kPropertySourceDefault;
         return kDefaultValues;
     }
-    auto own = m_Vectors.find(nameID);
-    if (own != m_Vectors.end()) {
+    if (const Vector* own = m_VectorIndex.Find(nameID)) {
         outSourceKind = kPropertySourceSheet;
-        return own->second.v;
+        return own->v;
     }
     const PropertySheet& global = Global();
     if (this != &global) {
-        auto it = global.m_Vectors.find(nameID);
-        if (it != global.m_Vectors.end()) {
+        if (const Vector* shared = global.m_VectorIndex.Find(nameID)) {
             outSourceKind = kPropertySourceGlobal;
-            return it->second.v;
+            return shared->v;
         }
     }
     outSourceKind = kPropertySourceDefault;

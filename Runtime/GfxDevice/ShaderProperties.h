@@ -331,6 +331,38 @@ private:
         int32_t offset;
         int32_t count;
     };
+    // Property ID -> its vector in m_Vectors, whose nodes never move: the per-draw lookups
+    // probe one small flat table instead of walking the tree (and the global sheet's).
+    class VectorIndex {
+    public:
+        Vector* Find(int nameID) const {
+            if (m_Count == 0)
+                return nullptr;
+            const size_t mask = m_Slots.size() - 1;
+            for (size_t i = Home(nameID, mask);; i = (i + 1) & mask) {
+                const Slot& slot = m_Slots[i];
+                if (slot.vector == nullptr)
+                    return nullptr;
+                if (slot.id == nameID)
+                    return slot.vector;
+            }
+        }
+        void Insert(int nameID, Vector* vector);
+        void Clear();
+
+    private:
+        struct Slot {
+            int id;
+            Vector* vector; // null: an empty slot
+        };
+        static size_t Home(int nameID, size_t mask) {
+            return size_t((uint32_t(nameID) * 0x9E3779B1u) >> 7) & mask;
+        }
+        std::vector<Slot> m_Slots;
+        size_t m_Count = 0;
+    };
+    // The vector of nameID, made with the initial value when missing.
+    Vector& VectorEntry(int nameID, const Vector& initial);
     TextureProperty& GetOrCreateTextureProperty(int nameID);
     void LinkTextureCompanions(int nameID, TextureProperty& property);
     void UpdateScaleOffset(TextureProperty& property);
@@ -338,6 +370,7 @@ private:
 
     std::map<int, float> m_Floats;
     std::map<int, Vector> m_Vectors;
+    VectorIndex m_VectorIndex;
     std::map<int, ArrayEntry> m_Arrays;
     DynamicArray<float> m_ValueBuffer;
     std::map<int, TextureProperty> m_Textures;

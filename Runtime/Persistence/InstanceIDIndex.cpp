@@ -1,5 +1,7 @@
 #include "Persistence/InstanceIDIndex.h"
 
+#include <cstring>
+
 namespace {
 // Tables are kept at most this full (numerator over 8).
 constexpr size_t kMaxLoadEighths = 6;
@@ -8,11 +10,13 @@ constexpr size_t kMaxLoadEighths = 6;
 void InstanceIDIndex::Rehash(size_t capacity) {
     std::vector<Slot> old;
     old.swap(m_Slots);
-    m_Slots.assign(capacity, Slot{0, false, 0});
-    m_Size = 0;
+    m_Slots.resize(capacity);
+    // Every byte 0xff makes every id kFree.
+    std::memset(static_cast<void*>(m_Slots.data()), 0xff, capacity * sizeof(Slot));
+    m_Size = m_HasFreeKey ? 1 : 0;
     for (const Slot& slot : old)
-        if (slot.used)
-            Set(slot.id, slot.value);
+        if (slot.id != kFree)
+            SetInTable(slot.id, slot.value);
 }
 
 void InstanceIDIndex::Reserve(size_t count) {
@@ -23,14 +27,24 @@ void InstanceIDIndex::Reserve(size_t count) {
         Rehash(capacity);
 }
 
-void InstanceIDIndex::Set(int32_t id, uint64_t value) {
+void InstanceIDIndex::Set(int32_t id, uint32_t value) {
+    if (id == kFree) {
+        m_Size += m_HasFreeKey ? 0 : 1;
+        m_HasFreeKey = true;
+        m_FreeKeyValue = value;
+        return;
+    }
     if ((m_Size + 1) * 8 > m_Slots.size() * kMaxLoadEighths)
         Reserve(m_Size + 1);
+    SetInTable(id, value);
+}
+
+void InstanceIDIndex::SetInTable(int32_t id, uint32_t value) {
     const size_t mask = m_Slots.size() - 1;
     for (size_t i = Home(id);; i = (i + 1) & mask) {
         Slot& slot = m_Slots[i];
-        if (!slot.used) {
-            slot = Slot{id, true, value};
+        if (slot.id == kFree) {
+            slot = Slot{id, value};
             ++m_Size;
             return;
         }
@@ -41,13 +55,15 @@ void InstanceIDIndex::Set(int32_t id, uint64_t value) {
     }
 }
 
-uint64_t* InstanceIDIndex::Find(int32_t id) {
-    if (m_Size == 0)
+uint32_t* InstanceIDIndex::Find(int32_t id) {
+    if (id == kFree)
+        return m_HasFreeKey ? &m_FreeKeyValue : nullptr;
+    if (m_Size == 0 || m_Slots.empty())
         return nullptr;
     const size_t mask = m_Slots.size() - 1;
     for (size_t i = Home(id);; i = (i + 1) & mask) {
         Slot& slot = m_Slots[i];
-        if (!slot.used)
+        if (slot.id == kFree)
             return nullptr;
         if (slot.id == id)
             return &slot.value;
@@ -55,12 +71,19 @@ uint64_t* InstanceIDIndex::Find(int32_t id) {
 }
 
 bool InstanceIDIndex::Erase(int32_t id) {
-    if (m_Size == 0)
+    if (id == kFree) {
+        if (!m_HasFreeKey)
+            return false;
+        m_HasFreeKey = false;
+        --m_Size;
+        return true;
+    }
+    if (m_Size == 0 || m_Slots.empty())
         return false;
     const size_t mask = m_Slots.size() - 1;
     size_t hole = Home(id);
     while (true) {
-        if (!m_Slots[hole].used)
+        if (m_Slots[hole].id == kFree)
             return false;
         if (m_Slots[hole].id == id)
             break;
@@ -68,7 +91,7 @@ bool InstanceIDIndex::Erase(int32_t id) {
     }
     // Backward shift: move each later entry of the run into the hole when its home does not
     // lie cyclically after the hole, so that lookups never meet an empty slot early.
-    for (size_t next = (hole + 1) & mask; m_Slots[next].used; next = (next + 1) & mask) {
+    for (size_t next = (hole + 1) & mask; m_Slots[next].id != kFree; next = (next + 1) & mask) {
         const size_t home = Home(m_Slots[next].id);
         const bool homeAfterHole =
             hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
@@ -77,13 +100,14 @@ bool InstanceIDIndex::Erase(int32_t id) {
             hole = next;
         }
     }
-    m_Slots[hole].used = false;
+    m_Slots[hole].id = kFree;
     --m_Size;
     return true;
 }
 
 void InstanceIDIndex::Clear() {
-    for (Slot& slot : m_Slots)
-        slot.used = false;
+    if (!m_Slots.empty())
+        std::memset(static_cast<void*>(m_Slots.data()), 0xff, m_Slots.size() * sizeof(Slot));
+    m_HasFreeKey = false;
     m_Size = 0;
 }

@@ -102,14 +102,15 @@ protected:
     void AddFileSlot();
 
 private:
+    // 16 bytes: a whole-level load queues a million of them.
     struct ThreadLoadedObject {
         explicit ThreadLoadedObject(int32_t id) : instanceID(id) {}
         int32_t instanceID;
         // Taken out of the middle of the queue (TakeFromIntegrationQueue); such entries are
         // skipped and dropped once they reach the front.
         bool taken = false;
-        Object* object = nullptr;
         std::atomic<uint8_t> complete{0};
+        Object* object = nullptr;
     };
     // A deque: appending and dropping at the ends keeps references to the other entries
     // valid (the loading thread holds one to the entry it fills) without a heap node per
@@ -136,11 +137,17 @@ private:
     ThreadLoadedObject& AddToIntegrationQueue(int32_t instanceID);
     void FilterQueuedAndLoadedIDs(int32_t* instanceIDs, size_t count);
     void IntegrateQueuedObject(Object* object, IntegrationLock& lock);
-    ThreadLoadedObject& QueueEntry(uint64_t sequence) {
-        return m_IntegrationQueue[static_cast<size_t>(sequence - m_QueueFrontSequence)];
+    // Sequence numbers are kept to 32 bits in the index: the distance from the front is
+    // taken modulo 2^32, which is exact while the queue holds fewer than 2^32 entries.
+    ThreadLoadedObject& QueueEntry(uint32_t sequence) {
+        return m_IntegrationQueue[static_cast<size_t>(
+            static_cast<uint32_t>(sequence - static_cast<uint32_t>(m_QueueFrontSequence)))];
     }
     // Drops the front entry, then any taken entries that reach the front.
     void PopQueueFront();
+    // Publishes the queue's length to a loading thread waiting for it to drain (called with
+    // the integration mutex held, after every change of the queue's length).
+    void PublishQueueLength();
 
     std::vector<std::unique_ptr<SerializedFile>> m_Streams;
     std::vector<FileMap> m_GlobalToLocal;
@@ -155,10 +162,13 @@ private:
     std::recursive_mutex m_StreamPathsMutex;
     std::atomic<uint8_t> m_IntegrationAllowed{0};
     IntegrationQueue m_IntegrationQueue;
+    // The queue's length, mirrored for WaitForIntegrationQueue, which blocks on it until it
+    // reaches 0 instead of polling (a poll would hold every level load back by its period).
+    std::atomic<uint32_t> m_QueueLength{0};
     // Sequence number of the queue's front entry; entries are numbered as they are queued.
     uint64_t m_QueueFrontSequence = 0;
-    // Instance ID -> sequence number of its queue entry. Flat: a whole-level load queues a
-    // million objects.
+    // Instance ID -> sequence number of its queue entry (low 32 bits). Flat: a whole-level load
+    // queues a million objects.
     InstanceIDIndex m_QueueIndex;
     std::unordered_set<int32_t> m_ThreadLoaded;
     std::vector<std::string> m_AllowedRoots;

@@ -8,8 +8,6 @@
 #include "Persistence/SerializedFile.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <time.h>
 #include <unordered_set>
 
@@ -43,7 +41,8 @@ Object* PersistentManager::ReadThroughFile(int32_t fileIndex, int32_t pathID, in
 PersistentManager::ThreadLoadedObject& PersistentManager::AddToIntegrationQueue(int32_t id) {
     std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
     m_IntegrationQueue.emplace_back(id);
-    m_QueueIndex.Set(id, m_QueueFrontSequence + m_IntegrationQueue.size() - 1);
+    m_QueueIndex.Set(id, uint32_t(m_QueueFrontSequence + m_IntegrationQueue.size() - 1));
+    PublishQueueLength();
     return m_IntegrationQueue.back();
 }
 
@@ -54,11 +53,21 @@ void PersistentManager::PopQueueFront() {
         m_IntegrationQueue.pop_front();
         ++m_QueueFrontSequence;
     }
+    PublishQueueLength();
+}
+
+void PersistentManager::PublishQueueLength() {
+    // Only the drained state wakes the waiter; longer queues saturate so the count never wraps.
+    const size_t length = m_IntegrationQueue.size();
+    const uint32_t published = length > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(length);
+    m_QueueLength.store(published, std::memory_order_release);
+    if (published == 0)
+        m_QueueLength.notify_all();
 }
 
 PersistentManager::ThreadLoadedObject* PersistentManager::FindQueuedObject(int32_t instanceID) {
     std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
-    const uint64_t* sequence = m_QueueIndex.Find(instanceID);
+    const uint32_t* sequence = m_QueueIndex.Find(instanceID);
     return sequence == nullptr ? nullptr : &QueueEntry(*sequence);
 }
 
@@ -91,7 +100,7 @@ void PersistentManager::IntegrateQueuedObject(Object* object, IntegrationLock& l
 Object* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID, bool& incomplete) {
     incomplete = false;
     IntegrationLock lock(m_IntegrationMutex);
-    const uint64_t* sequence = m_QueueIndex.Find(instanceID);
+    const uint32_t* sequence = m_QueueIndex.Find(instanceID);
     if (sequence == nullptr)
         return nullptr;
     ThreadLoadedObject& entry = QueueEntry(*sequence);
@@ -336,7 +345,11 @@ void PersistentManager::WaitForIntegrationQueue() {
             if (m_IntegrationQueue.empty())
                 break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Sleeps until the main thread's integration (or a collection) empties the queue;
+        // the wait returns at once when the length changed since it was read.
+        const uint32_t length = m_QueueLength.load(std::memory_order_acquire);
+        if (length != 0)
+            m_QueueLength.wait(length, std::memory_order_acquire);
     }
     std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
     m_IntegrationAllowed.store(0);
@@ -352,6 +365,7 @@ void PersistentManager::CollectIntegratedObjects(AwakeFromLoadQueue& queue) {
     m_IntegrationQueue.clear();
     m_QueueFrontSequence = 0;
     m_QueueIndex.Clear();
+    PublishQueueLength();
 }
 
 // --- any thread ---

@@ -7,7 +7,8 @@
 #include "Scene/SceneScripting.h"
 #include "Scene/Transform.h"
 
-#include <set>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -102,10 +103,15 @@ Component* FindComponentInParents(GameObject& go, int classID) {
 void SendMessageToEveryone(const MessageIdentifier& message, MessageData& data) {
     std::vector<Object*> all;
     FindObjectsOfClass(ClassID_GameObject, &all, false);
-    std::set<int> active;
+    // Ascending instance IDs, each once: a sorted array rather than a tree, whose node per game
+    // object made a level's "OnLevelWasLoaded" cost a heap allocation per object.
+    std::vector<int> active;
+    active.reserve(all.size());
     for (Object* object : all)
         if (static_cast<GameObject*>(object)->IsActiveInHierarchy())
-            active.insert(object->GetInstanceID());
+            active.push_back(object->GetInstanceID());
+    std::sort(active.begin(), active.end());
+    active.erase(std::unique(active.begin(), active.end()), active.end());
     for (int instanceID : active) {
         Object* object = FindObjectByInstanceIDNoLock(instanceID);
         if (object == nullptr || !object->IsDerivedFrom(ClassID_GameObject))

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +27,18 @@ const char* const kProgram =
     "!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
     "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
     "#ifdef FRAGMENT\nuniform vec4 _Tint;\nvoid main() { gl_FragColor = _Tint; }\n#endif\n";
+
+// kProgram whose fragment colour adds tiny constants made of the two numbers (each below
+// 2^20, so exact in a float and distinct after scaling): a program the driver has not seen.
+std::string UniqueProgram(uint32_t run, int variant) {
+    const std::string numbers = std::to_string(run) + ".0, " +
+                                std::to_string(uint32_t(variant) & 0xFFFFFu) + ".0, 0.0, 0.0";
+    std::string text = kProgram;
+    const std::string plain = "gl_FragColor = _Tint;";
+    text.replace(text.find(plain), plain.size(),
+                 "gl_FragColor = _Tint + vec4(" + numbers + ") * 1e-30;");
+    return text;
+}
 
 struct Scene {
     GfxDeviceGLES20* device = nullptr;
@@ -199,11 +212,17 @@ void BM_ProgramCreation(benchmark::State& state) {
         state.SkipWithError("no program binaries");
         return;
     }
+    // Mesa keeps its own disk cache of compiled shaders, keyed on the source and on the
+    // compiled form: a text seen by an earlier run (or repetition) would be answered from it,
+    // so the source side would not compile at all. Every variant carries this run's random
+    // number (drawn again for each repetition; 2^20 of them) and its own number as constants
+    // of the code, a pair that an earlier run has all but surely not compiled.
+    // (Turning Mesa's cache off is no way out: its program binaries need that cache.)
+    const uint32_t run = std::random_device()() & 0xFFFFFu;
     int variant = 0;
     for (auto _ : state) {
         // 100 distinct variants, each made once from source (or loaded once warm).
-        const std::string text = std::string(kProgram) + "// variant " +
-                                 std::to_string(cached ? variant % 100 : variant);
+        const std::string text = UniqueProgram(run, cached ? variant % 100 : variant);
         ++variant;
         GpuProgramCreationOutput output;
         std::unique_ptr<GpuProgram> program(CreateGpuProgramFromText(text.c_str(), output));

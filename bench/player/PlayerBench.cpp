@@ -143,8 +143,11 @@ data_folder_writer::DataFolderSpec LargeLevelSpec() {
 }
 
 // The level through the preload thread, frame by frame; the longest frame is reported
-// against the 10 ms budget.
+// against the 10 ms budget. With a frame period (the argument, in microseconds) each frame
+// waits for the rest of its period, as a display link paces the player: on one core an
+// unpaced loop of empty frames takes half of the core from the loading thread.
 void BM_AsyncLevelLoad10k(benchmark::State& state) {
+    const double periodMs = double(state.range(0)) / 1000.0;
     EngineLogCapture quiet;
     BenchPlayer player(LargeLevelSpec());
     if (!player.Ok()) {
@@ -158,8 +161,10 @@ void BM_AsyncLevelLoad10k(benchmark::State& state) {
         while (!operation->IsDone()) {
             const uint64_t start = GetAbsoluteTime();
             PlayerLoopStep();
-            longestFrameMs =
-                std::max(longestFrameMs, AbsoluteTimeToMilliseconds(GetAbsoluteTime() - start));
+            const double frameMs = AbsoluteTimeToMilliseconds(GetAbsoluteTime() - start);
+            longestFrameMs = std::max(longestFrameMs, frameMs);
+            if (frameMs < periodMs)
+                Thread::Sleep((periodMs - frameMs) / 1000.0);
         }
         operation->Release();
         state.PauseTiming();
@@ -173,7 +178,7 @@ void BM_AsyncLevelLoad10k(benchmark::State& state) {
     }
     state.counters["longest_frame_ms"] = longestFrameMs;
 }
-BENCHMARK(BM_AsyncLevelLoad10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AsyncLevelLoad10k)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same files read straight through the persistent manager on the calling thread.
 void BM_DirectLevelRead10k(benchmark::State& state) {

@@ -19,6 +19,10 @@
 #include <unordered_map>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Vorn::MarlJSON {
 
 using ferrox::Class;
@@ -528,15 +532,47 @@ private:
 
 } // namespace
 
+namespace {
+// The position of the first double quote at or after `from`, or the size. Inside a string
+// nothing but a double quote can end a run, so the splitter skips to it eight characters at a
+// time.
+std::size_t FindQuote(const char16_t* text, std::size_t from, std::size_t size) noexcept {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi16(static_cast<short>(u'"'));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, quote)));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+    }
+#endif
+    while (i < size && text[i] != u'"')
+        ++i;
+    return i;
+}
+} // namespace
+
 Tokens JSONCodec::SplitForTokens(std::u16string_view str) {
     Tokens tokens;
     if (str.empty())
         return tokens;
-    tokens.reserve(str.size() / 4 + 4);
+    // Text with short members makes about one token per two characters: growing the list
+    // halfway would copy it all.
+    tokens.reserve(str.size() / 2 + 4);
     bool inQuotes = false;
     std::size_t runStart = std::u16string_view::npos;
     const std::size_t size = str.size();
     for (std::size_t i = 0; i < size; ++i) {
+        if (inQuotes && str[i] != u'"') {
+            // Text up to the next double quote is one run.
+            if (runStart == std::u16string_view::npos)
+                runStart = i;
+            i = FindQuote(str.data(), i + 1, size);
+            if (i == size)
+                break;
+        }
         const char16_t c = str[i];
         const CharClass kind = c < 128 ? kCharClasses[c] : CharClass::Plain;
         bool delimiter = false;

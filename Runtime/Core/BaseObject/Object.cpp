@@ -327,18 +327,27 @@ int FindObjectsOfClass(int classID, std::vector<Object*>* out, bool sorted) {
     InstanceIDMap* map = IDMap();
     if (map == nullptr)
         return 0;
-    std::vector<Object*> found;
+    // Counting alone makes no list; a list is appended to in place (level loads and the
+    // unused-asset collection walk every object several times per load).
+    if (out == nullptr) {
+        int count = 0;
+        for (const InstanceIDMap::Bucket bucket : *map)
+            if (bucket.value != nullptr &&
+                IsDerivedFromClassID(bucket.value->GetCachedClassID(), classID))
+                ++count;
+        return count;
+    }
+    const std::size_t first = out->size();
     for (const InstanceIDMap::Bucket bucket : *map)
         if (bucket.value != nullptr &&
             IsDerivedFromClassID(bucket.value->GetCachedClassID(), classID))
-            found.push_back(bucket.value);
+            out->push_back(bucket.value);
     if (sorted)
-        std::sort(found.begin(), found.end(), [](const Object* a, const Object* b) {
-            return a->GetInstanceID() < b->GetInstanceID();
-        });
-    if (out != nullptr)
-        out->insert(out->end(), found.begin(), found.end());
-    return static_cast<int>(found.size());
+        std::sort(out->begin() + static_cast<std::ptrdiff_t>(first), out->end(),
+                  [](const Object* a, const Object* b) {
+                      return a->GetInstanceID() < b->GetInstanceID();
+                  });
+    return static_cast<int>(out->size() - first);
 }
 
 int FindInstanceIDsOfClass(int classID, std::vector<int>* out, bool sorted) {

@@ -5,6 +5,7 @@
 #include "SerializedFileWriter.h"
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 using namespace serialized_file_writer;
@@ -15,14 +16,14 @@ protected:
     PersistentManager& Manager() { return *GetPersistentManager(); }
 
     // "level.assets" with assets at path IDs 1..count whose m_Int is the path ID.
-    void WriteLevel(int count) {
+    void WriteLevel(int count, const std::string& name = "level.assets") {
         SerializedFileWriter writer;
         for (int pathID = 1; pathID <= count; ++pathID) {
             TestAsset asset;
             asset.m_Int = pathID;
             writer.AddObject(pathID, TestAsset::kClassID, AssetBytes(asset));
         }
-        WriteBytes("level.assets", writer.Build());
+        WriteBytes(name, writer.Build());
     }
 
     size_t CountInMap(const std::vector<int32_t>& ids) {
@@ -32,10 +33,10 @@ protected:
         return count;
     }
 
-    std::vector<int32_t> LevelIDs(int count) {
+    std::vector<int32_t> LevelIDs(int count, const std::string& name = "level.assets") {
         std::vector<int32_t> ids;
         for (int pathID = 1; pathID <= count; ++pathID)
-            ids.push_back(Manager().InstanceIDFromPathAndLocalID("level.assets", pathID));
+            ids.push_back(Manager().InstanceIDFromPathAndLocalID(name, pathID));
         return ids;
     }
 };
@@ -76,6 +77,65 @@ TEST_F(ThreadedLoadTest, LoadingThreadQueuesAndMainThreadIntegratesOneObjectPerZ
     }
     // Integration follows queue order, which is the file's path-ID order.
     EXPECT_EQ(AwakeOrder(), ids);
+}
+
+// The loading thread waiting for the queue sleeps until it drains, whichever way the main
+// thread drains it: a drain that did not wake it would hang the load (the test would time out).
+// Every way keeps the integration order.
+TEST_F(ThreadedLoadTest, WaitingForTheQueueEndsWhenTheMainThreadDrainsItAnyWay) {
+    enum Drain { kBudgeted, kReadBackToFront, kIntegrateAll };
+    struct Case {
+        Drain drain;
+        std::vector<size_t> order; // positions of ids in the expected awake order
+    };
+    const Case cases[] = {
+        {kBudgeted, {0, 1, 2, 3, 4, 5}},
+        {kReadBackToFront, {5, 4, 3, 2, 1, 0}},
+        {kIntegrateAll, {0, 1, 2, 3, 4, 5}},
+    };
+    constexpr int kCount = 6;
+    for (const Case& test : cases) {
+        // A file of its own per case: the objects of the one before stay loaded.
+        const std::string name = "level" + std::to_string(int(test.drain)) + ".assets";
+        WriteLevel(kCount, name);
+        const std::vector<int32_t> ids = LevelIDs(kCount, name);
+        AwakeOrder().clear();
+        std::atomic<bool> loaded{false};
+        std::atomic<bool> done{false};
+        std::thread loader([&] {
+            EXPECT_FALSE(
+                Manager().LoadFileCompletelyThreaded(name, nullptr, nullptr, -1, false, nullptr));
+            loaded = true;
+            Manager().WaitForIntegrationQueue();
+            done = true;
+        });
+        while (!loaded)
+            std::this_thread::yield();
+        EXPECT_TRUE(Manager().HasObjectsAwaitingIntegration());
+        switch (test.drain) {
+        case kBudgeted:
+            while (!done) {
+                Manager().IntegrateThreadedObjects(1.0f);
+                std::this_thread::yield();
+            }
+            break;
+        case kReadBackToFront:
+            for (size_t i = ids.size(); i-- > 0;)
+                EXPECT_NE(Manager().ReadObject(ids[i]), nullptr) << i;
+            break;
+        case kIntegrateAll:
+            Manager().IntegrateAllThreadedObjects();
+            break;
+        }
+        loader.join();
+        EXPECT_TRUE(done) << test.drain;
+        EXPECT_FALSE(Manager().HasObjectsAwaitingIntegration()) << test.drain;
+        EXPECT_EQ(CountInMap(ids), size_t(kCount)) << test.drain;
+        std::vector<int32_t> expected;
+        for (size_t position : test.order)
+            expected.push_back(ids[position]);
+        EXPECT_EQ(AwakeOrder(), expected) << test.drain;
+    }
 }
 
 TEST_F(ThreadedLoadTest, ReadObjectTakesACompleteQueuedObjectAheadOfTheQueue) {

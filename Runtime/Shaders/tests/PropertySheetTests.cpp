@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 // Stand-in textures: plain records the fake texture services read. The sheets only pass
@@ -195,6 +196,56 @@ TEST_F(SheetTest, LookupOrderAndSources) {
     // Floats and vectors are separate.
     EXPECT_EQ(*sheet.GetVectorForShader(own, source), 0.0f);
     EXPECT_EQ(source, kPropertySourceDefault);
+}
+
+// Vector lookups go through an index beside the sheet's map: every way a vector is made
+// (set, one component, a texture's companions, a copy) must be found, through growth of the
+// index, and nothing after clearing; the global sheet answers what the sheet lacks.
+TEST_F(SheetTest, VectorLookupsFindEveryVectorMadeAnyWay) {
+    PropertySheet sheet;
+    std::vector<int> ids;
+    for (int i = 0; i < 300; ++i) {
+        const int id = Intern(("_IndexVector" + std::to_string(i)).c_str());
+        ids.push_back(id);
+        if (i % 3 == 0) {
+            const float v[4] = {float(i), 1, 2, 3};
+            sheet.SetVector(id, v);
+        } else if (i % 3 == 1) {
+            sheet.SetVectorComponent(id, 0, float(i));
+        } else {
+            sheet.SetVectorByValue(id, float(i), 0, 0, 0);
+        }
+    }
+    const int texture = Intern("_IndexTex");
+    sheet.SetTexture(texture, nullptr);
+    const int globalOnly = Intern("_IndexGlobalOnly");
+    const float g[4] = {4, 5, 6, 7};
+    PropertySheet::Global().SetVector(globalOnly, g);
+    PropertySheet::Global().SetVector(ids[5], g);
+
+    const PropertySheet copy(sheet);
+    for (const PropertySheet* each : {static_cast<const PropertySheet*>(&sheet), &copy}) {
+        for (size_t i = 0; i < ids.size(); ++i) {
+            int source = -5;
+            EXPECT_EQ(each->GetVectorForShader(ids[i], source)[0], float(i)) << i;
+            EXPECT_EQ(source, kPropertySourceSheet) << i;
+            EXPECT_EQ(each->FindVector(ids[i])[0], float(i)) << i;
+        }
+        int source = -5;
+        ExpectVector(each->GetVectorForShader(Intern("_IndexTex_ST"), source), 1, 1, 0, 0);
+        EXPECT_EQ(source, kPropertySourceSheet);
+        ExpectVector(each->GetVectorForShader(globalOnly, source), 4, 5, 6, 7);
+        EXPECT_EQ(source, kPropertySourceGlobal);
+    }
+    sheet.Clear();
+    int source = -5;
+    EXPECT_EQ(sheet.GetVectorForShader(ids[0], source)[0], 0.0f);
+    EXPECT_EQ(source, kPropertySourceDefault);
+    ExpectVector(sheet.GetVectorForShader(ids[5], source), 4, 5, 6, 7);
+    EXPECT_EQ(source, kPropertySourceGlobal);
+    EXPECT_EQ(copy.FindVector(ids[7])[0], 7.0f);
+    sheet.SetVectorComponent(ids[7], 2, 8.0f);
+    ExpectVector(sheet.FindVector(ids[7]), 0, 0, 8, 0);
 }
 
 TEST_F(SheetTest, ArraysAndMatrices) {

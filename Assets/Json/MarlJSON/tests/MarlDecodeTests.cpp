@@ -178,6 +178,83 @@ TEST_F(MarlTest, SplitForTokens) {
     EXPECT_EQ(tokens, expected);
 }
 
+// The splitter skips through string text in blocks: texts whose quotes, escaped quotes and
+// grammar characters fall at every place of a block and across block ends split as a plain
+// character-by-character reading splits them.
+TEST_F(MarlTest, SplitForTokensOfLongTexts) {
+    // Character by character: a quote inside a string ends it after an even number of
+    // backslashes; outside, a quote right after a backslash is text; grammar splits outside.
+    const auto reference = [](std::u16string_view str) {
+        std::vector<std::u16string> tokens;
+        bool inQuotes = false;
+        std::size_t runStart = std::u16string_view::npos;
+        for (std::size_t i = 0; i < str.size(); ++i) {
+            const char16_t c = str[i];
+            bool delimiter = false;
+            if (c == u'"') {
+                if (inQuotes) {
+                    std::size_t slashes = 0;
+                    while (runStart != std::u16string_view::npos && i - slashes > runStart &&
+                           str[i - 1 - slashes] == u'\\')
+                        ++slashes;
+                    delimiter = slashes % 2 == 0;
+                } else {
+                    delimiter = i == 0 || str[i - 1] != u'\\';
+                }
+            } else if (std::u16string_view(u"[]{}:,").find(c) != std::u16string_view::npos) {
+                delimiter = !inQuotes;
+            }
+            if (!delimiter) {
+                if (runStart == std::u16string_view::npos)
+                    runStart = i;
+                continue;
+            }
+            if (runStart != std::u16string_view::npos) {
+                std::u16string_view run = str.substr(runStart, i - runStart);
+                if (!inQuotes) {
+                    while (!run.empty() && run.front() == u' ')
+                        run.remove_prefix(1);
+                    while (!run.empty() && run.back() == u' ')
+                        run.remove_suffix(1);
+                }
+                if (!run.empty())
+                    tokens.emplace_back(run);
+                runStart = std::u16string_view::npos;
+            }
+            tokens.emplace_back(str.substr(i, 1));
+            if (c == u'"')
+                inQuotes = !inQuotes;
+        }
+        return tokens;
+    };
+    const std::u16string pieces[] = {u"abcdefghij", u"\\\"", u"\\\\\"", u"{x:[1,2]}",
+                                     u"\u00e9\u6f22"};
+    for (std::size_t lead = 0; lead < 9; ++lead) {
+        for (const std::u16string& piece : pieces) {
+            for (std::size_t tail = 0; tail < 9; ++tail) {
+                const std::u16string inner =
+                    std::u16string(lead, u'a') + piece + std::u16string(tail, u'b');
+                const std::u16string text = u"[\"" + inner + u"\", 12 ,\"" + piece + u"\"]";
+                std::vector<std::u16string> tokens;
+                try {
+                    for (auto token : JSONCodec::SplitForTokens(text))
+                        tokens.emplace_back(token);
+                } catch (const ferrox::ScriptException&) {
+                    tokens = {u"<error>"};
+                }
+                std::vector<std::u16string> expected = reference(text);
+                // An odd piece leaves the last string open, which the splitter refuses.
+                std::size_t quotes = 0;
+                for (const std::u16string& token : expected)
+                    quotes += token == u"\"" ? 1 : 0;
+                if (quotes % 2 != 0)
+                    expected = {u"<error>"};
+                EXPECT_EQ(tokens, expected) << lead << " " << tail;
+            }
+        }
+    }
+}
+
 TEST_F(MarlTest, MalformedInput) {
     const std::string corrupted = "JSON string is corrupted";
     const std::string unhandled = "Unhandled exception";

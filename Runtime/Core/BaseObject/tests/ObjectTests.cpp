@@ -143,6 +143,10 @@ TEST_F(ObjectTest, FindObjectsOfClassTakesDerivedClassesAndSortsOnRequest) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), camera->GetInstanceID()), 1);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), go->GetInstanceID()), 0);
     EXPECT_EQ(FindObjectsOfClass(ClassID_GameObject, nullptr, false), 1);
+    // A list given with entries keeps them in front; only the found ones are sorted.
+    std::vector<Object*> appended{go, camera};
+    EXPECT_EQ(FindObjectsOfClass(56, &appended, true), 2);
+    EXPECT_EQ(appended, (std::vector<Object*>{go, camera, sphere, box}));
 }
 
 TEST_F(ObjectTest, FilterAlreadyLoadedIDsZeroesLoadedOnes) {

@@ -261,8 +261,12 @@ dtStatus dtNavMesh::initTileTable(const dtTileSetParams& params, int slotCount) 
     m_tileBits = static_cast<uint32_t>(bitsFor(params.maxTiles));
     m_polyBits = static_cast<uint32_t>(bitsFor(params.maxPolys));
     const int salt = std::min(31, 32 - static_cast<int>(m_tileBits) - static_cast<int>(m_polyBits));
-    if (salt < 10)
+    if (salt < 10) {
+        // Identifiers could not be encoded: leave the mesh without slots.
+        releaseAll();
+        m_tileBits = m_polyBits = 0;
         return NAV_FAILED | NAV_BAD_PARAM;
+    }
     m_saltBits = static_cast<uint32_t>(salt);
     m_tileMask = (1u << m_tileBits) - 1;
     m_polyMask = (1u << m_polyBits) - 1;

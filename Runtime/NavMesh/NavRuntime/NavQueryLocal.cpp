@@ -10,6 +10,8 @@ namespace {
 constexpr int kQueueSize = 48;
 constexpr int kNeighboursPerEdge = 8;
 constexpr int kIntervalsPerEdge = 16;
+// A ray crosses each polygon once on a sound mesh; the cap stops cycles in corrupt link data.
+constexpr int kMaxRaySteps = 8192;
 
 int tilePolyVerts(const dtMeshTile* tile, const dtTilePoly* poly, float* verts) {
     for (int i = 0; i < poly->vertCount; ++i)
@@ -291,7 +293,7 @@ dtStatus dtNavMeshQuery::castRay(dtPolyId startId, const float* startPos, const 
     float verts[NAV_VERTS_PER_POLYGON * 3];
     // Each step enters a new polygon; a cycle cannot outlast the polygons of the mesh many times
     // over.
-    for (int guard = 0; guard < 1 << 20; ++guard) {
+    for (int guard = 0; guard < kMaxRaySteps; ++guard) {
         const dtMeshTile* tile;
         const dtTilePoly* poly;
         m_mesh->resolvePolyUnchecked(cur, &tile, &poly);
@@ -386,7 +388,7 @@ dtStatus dtNavMeshQuery::castCostRay(dtPolyId startId, const float* startPos, co
     float normal[3] = {0, 0, 0};
     dtPolyId cur = startId;
     dtPolyId last = startId;
-    for (int guard = 0; guard < 1 << 20; ++guard) {
+    for (int guard = 0; guard < kMaxRaySteps; ++guard) {
         const dtMeshTile* tile;
         const dtTilePoly* poly;
         m_mesh->resolvePolyUnchecked(cur, &tile, &poly);

@@ -78,6 +78,23 @@ int mergeCorridorStartShortcut(dtPolyId* path, int npath, int maxPath, const dtP
     return req + (size > 0 ? size : 0);
 }
 
+dtAgentCorridor& dtAgentCorridor::operator=(dtAgentCorridor&& other) noexcept {
+    if (this != &other) {
+        release();
+        navVcopy(m_pos, other.m_pos);
+        navVcopy(m_target, other.m_target);
+        m_mesh = other.m_mesh;
+        m_path = other.m_path;
+        m_npath = other.m_npath;
+        m_maxPath = other.m_maxPath;
+        m_flags = other.m_flags;
+        m_stamp = other.m_stamp;
+        other.m_path = nullptr;
+        other.m_npath = other.m_maxPath = 0;
+    }
+    return *this;
+}
+
 bool dtAgentCorridor::init(const dtNavMesh* mesh, int capacity) {
     release();
     m_mesh = mesh;
@@ -210,11 +227,14 @@ bool dtAgentCorridor::moveOverOffMeshLink(dtPolyId link, float* startPos, float*
             break;
         prev = m_path[i];
     }
-    if (i == m_npath)
+    if (i == m_npath || i + 1 >= m_npath)
         return false;
-    for (int k = i; k < m_npath; ++k)
-        m_path[k - i] = m_path[k];
-    m_npath -= i;
+    // The link is left behind too: the landing polygon becomes path[0], under the end point
+    // where the member will stand (keeping the link first would pin the member to it).
+    const int drop = i + 1;
+    for (int k = drop; k < m_npath; ++k)
+        m_path[k - drop] = m_path[k];
+    m_npath -= drop;
     if (navFailed(query.mesh()->offMeshLinkEndPoints(prev, link, startPos, endPos)))
         return false;
     navVcopy(m_pos, endPos);

@@ -27,6 +27,10 @@ public:
     ~dtAgentCorridor() { release(); }
     dtAgentCorridor(const dtAgentCorridor&) = delete;
     dtAgentCorridor& operator=(const dtAgentCorridor&) = delete;
+    dtAgentCorridor(dtAgentCorridor&& other) noexcept {
+        *this = static_cast<dtAgentCorridor&&>(other);
+    }
+    dtAgentCorridor& operator=(dtAgentCorridor&& other) noexcept;
 
     bool init(const dtNavMesh* mesh, int capacity);
     void release();

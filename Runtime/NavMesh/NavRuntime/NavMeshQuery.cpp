@@ -539,17 +539,21 @@ dtStatus dtNavMeshQuery::continuePathSearch(int maxIter, int* doneIters) {
 dtStatus dtNavMeshQuery::writePathFrom(dtSearchNode* node, dtPolyId* path, int* count,
                                        int maxPath) {
     // Reverse the parent chain so that it runs from the start toward node.
+    // A chain never holds more nodes than the pool; the bound stops a cycle that negative or
+    // non-finite area costs could build.
     dtSearchNode* prev = nullptr;
     dtSearchNode* cur = node;
+    int guard = m_nodePool->capacity();
     do {
         dtSearchNode* next = m_nodePool->nodeAt(cur->parent());
         cur->setParent(m_nodePool->indexOf(prev));
         prev = cur;
         cur = next;
-    } while (cur);
+    } while (cur && --guard > 0);
     dtStatus detail = 0;
     int n = 0;
-    for (cur = prev; cur; cur = m_nodePool->nodeAt(cur->parent())) {
+    guard = m_nodePool->capacity();
+    for (cur = prev; cur && guard-- > 0; cur = m_nodePool->nodeAt(cur->parent())) {
         if (n >= maxPath) {
             detail |= NAV_BUFFER_FULL;
             break;

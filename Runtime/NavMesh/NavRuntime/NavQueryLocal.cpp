@@ -87,7 +87,11 @@ dtStatus dtNavMeshQuery::buildCornerPath(const float* startPos, const float* end
         int leftIndex = 0, rightIndex = 0;
         unsigned char leftType = 0, rightType = 0;
         dtPolyId leftId = path[0], rightId = path[0];
-        for (int i = 0; i < pathSize; ++i) {
+        // Each restart normally adds a corner, so the corner limit ends the walk; a corner equal
+        // to the previous one adds nothing, and degenerate portals could restart forever.
+        long steps = 0;
+        const long maxSteps = (long(pathSize) + 1) * (long(maxCorners) + 2) * 2;
+        for (int i = 0; i < pathSize && ++steps <= maxSteps; ++i) {
             float left[3], right[3];
             unsigned char fromType = 0, toType = 0;
             if (i + 1 < pathSize) {
@@ -258,13 +262,15 @@ dtStatus dtNavMeshQuery::slideAlongSurface(dtPolyId startId, const float* startP
     if (bestNode) {
         dtSearchNode* prev = nullptr;
         dtSearchNode* node = bestNode;
+        int guard = m_smallPool->capacity();
         do {
             dtSearchNode* next = m_smallPool->nodeAt(node->parent());
             node->setParent(m_smallPool->indexOf(prev));
             prev = node;
             node = next;
-        } while (node);
-        for (node = prev; node; node = m_smallPool->nodeAt(node->parent())) {
+        } while (node && --guard > 0);
+        guard = m_smallPool->capacity();
+        for (node = prev; node && guard-- > 0; node = m_smallPool->nodeAt(node->parent())) {
             if (n >= maxVisited) {
                 status |= NAV_BUFFER_FULL;
                 break;

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../NavRuntime/tests/NavTestMeshes.h"
+#include "NavMesh/NavMesh.h"
+#include "NavMesh/NavMeshManager.h"
+#include "NavMesh/NavMeshModule.h"
+#include "NavMesh/NavRuntime/NavCrowd.h"
+#include "NavMesh/NavRuntime/NavMeshQuery.h"
+#include "NavMesh/NavRuntime/NavMeshTile.h"
+#include "Player/PlayerLoop.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/EngineWorldTest.h"
+#include "Testing/LogCapture.h"
+
+namespace {
+
+using navtest::SetSpec;
+using navtest::TileSpec;
+
+class NavMeshWorld : public EngineWorldTest {
+protected:
+    EngineWorldOptions WorldOptions() override {
+        EngineWorldOptions o;
+        o.modules = {&NavMeshModule()};
+        return o;
+    }
+    static void Fill(NavMesh& mesh, const std::vector<TileSpec>& tiles) {
+        std::vector<std::vector<uint8_t>> data;
+        for (const TileSpec& t : tiles)
+            data.push_back(navtest::buildTile(t));
+        mesh.GetMeshData() = navtest::buildTileSet(SetSpec{}, data);
+    }
+};
+
+TEST_F(NavMeshWorld, TheModuleFillsTheNavigationSlot) {
+    ASSERT_NE(GetNavMeshManager(), nullptr);
+    ASSERT_NE(GetPlayerLoopCallbacks().slots[kNavigationUpdate], nullptr);
+    GetPlayerLoopCallbacks().slots[kNavigationUpdate](); // no mesh: nothing happens
+}
+
+TEST_F(NavMeshWorld, CreateBuildsTheRunTimeObjects) {
+    EngineLogCapture log;
+    NavMesh empty;
+    empty.Create();
+    EXPECT_EQ(empty.GetNavMesh(), nullptr);
+
+    NavMesh bad;
+    TileSpec t;
+    Fill(bad, {t});
+    bad.GetMeshData()[0] = 'X';
+    bad.Create();
+    EXPECT_EQ(bad.GetNavMesh(), nullptr);
+    EXPECT_EQ(log.CountExact("Creating NavMesh failed"), 1);
+
+    // Detail triangles and no terrains: no height query.
+    NavMesh detail;
+    t.walkableClimb = 0.4f;
+    Fill(detail, {t});
+    detail.Create();
+    ASSERT_NE(detail.GetNavMesh(), nullptr);
+    ASSERT_NE(detail.GetQuery(), nullptr);
+    EXPECT_EQ(detail.GetHeightMeshQuery(), nullptr);
+    EXPECT_FLOAT_EQ(detail.GetQueryExtents()[0], 0.5f);
+    EXPECT_FLOAT_EQ(detail.GetQueryExtents()[1], 2.0f);
+
+    // No detail: a height query with an offset of 1.05 x the climb.
+    NavMesh fan;
+    t.noDetail = true;
+    Fill(fan, {t});
+    fan.Create();
+    ASSERT_NE(fan.GetHeightMeshQuery(), nullptr);
+    EXPECT_FLOAT_EQ(fan.GetHeightMeshQuery()->GetVerticalOffset(), 0.42f);
+    EXPECT_EQ(log.CountExact("Creating NavMesh failed"), 1);
+}
+
+TEST_F(NavMeshWorld, HeightQueryPrefersTheCloserSurface) {
+    NavMesh mesh;
+    TileSpec t;
+    t.baseHeight = 1.0f;
+    Fill(mesh, {t});
+    mesh.GetHeightmaps().push_back({});
+    mesh.Create();
+    HeightMeshQuery* heights = mesh.GetHeightMeshQuery();
+    ASSERT_NE(heights, nullptr);
+    const dtMeshTile* tile = mesh.GetNavMesh()->tileAt(0);
+    const float p[3] = {2, 1.2f, 2};
+    float h = 0;
+    // Without a terrain source only the detail triangles answer.
+    EXPECT_EQ(heights->getHeight(tile, &tile->polys[0], p, &h), NAV_SUCCEEDED);
+    EXPECT_FLOAT_EQ(h, 1.0f);
+    // A terrain farther from the point loses; a nearer one wins.
+    struct FlatTerrain : NavTerrainHeightServices {
+        float height = 0;
+        bool GetInterpolatedHeight(int, const float*, const float*, float* out) override {
+            *out = height;
+            return true;
+        }
+    } terrain;
+    {
+        ScopedServiceInstall<NavTerrainHeightServices> install(NavTerrainHeightServicesSlot(),
+                                                               terrain);
+        terrain.height = 5.0f;
+        heights->getHeight(tile, &tile->polys[0], p, &h);
+        EXPECT_FLOAT_EQ(h, 1.0f);
+        terrain.height = 1.6f;
+        heights->getHeight(tile, &tile->polys[0], p, &h);
+        EXPECT_FLOAT_EQ(h, 1.6f);
+    }
+    const float outside[3] = {50, 1, 50};
+    EXPECT_EQ(heights->getHeight(tile, &tile->polys[0], outside, &h), NAV_FAILED);
+    EXPECT_FLOAT_EQ(h, 1.0f);
+}
+
+TEST_F(NavMeshWorld, ManagerLoadsStepsAndUnloads) {
+    NavMeshManager& manager = *GetNavMeshManager();
+    NavMesh mesh;
+    TileSpec a, b;
+    b.x = 1;
+    Fill(mesh, {a, b});
+    mesh.Create();
+    manager.LoadNavMesh(mesh.GetNavMesh(), mesh.GetHeightMeshQuery());
+    dtAgentCrowd* crowd = manager.GetCrowd();
+    ASSERT_NE(crowd, nullptr);
+    EXPECT_EQ(manager.GetNavMesh(), mesh.GetNavMesh());
+    EXPECT_FLOAT_EQ(crowd->extents()[0], 10.0f); // 2 x 10 x the walkable radius
+    EXPECT_EQ(crowd->getAvoidanceParams(1).sectorCount, 5);
+    EXPECT_EQ(crowd->getAvoidanceParams(1).refineDepth, 1);
+    EXPECT_EQ(crowd->getAvoidanceParams(4).ringCount, 3);
+    const float start[3] = {2, 0, 2}, goal[3] = {17, 0, 8};
+    const int h = crowd->addMember(start, dtMemberParams());
+    ASSERT_GE(h, 0);
+    dtPolyId goalPoly = 0;
+    crowd->query()->findNearestPoly(goal, crowd->extents(), dtQueryFilter(), &goalPoly, nullptr);
+    ASSERT_TRUE(crowd->requestTarget(h, goalPoly, goal));
+    manager.Step(0.0f); // paused: nothing moves
+    EXPECT_FLOAT_EQ(crowd->member(h).npos[0], 2.0f);
+    for (int i = 0; i < 300; ++i)
+        manager.Step(1.0f / 30.0f);
+    EXPECT_NEAR(crowd->member(h).npos[0], 17.0f, 0.05f);
+    // The asset letting go of its mesh unloads the crowd.
+    mesh.Destroy();
+    EXPECT_EQ(manager.GetCrowd(), nullptr);
+    manager.LoadNavMesh(nullptr, nullptr);
+    EXPECT_EQ(manager.GetCrowd(), nullptr);
+}
+
+} // namespace

@@ -9,9 +9,13 @@
 #include "NavMesh/NavRuntime/NavMeshQuery.h"
 
 // A terrain under the navigation mesh: its world origin and its terrain data by instance ID.
+// Serialized as "HeightmapData": "position" (Vector3f) and "terrainData" (PPtr<Object>).
 struct HeightmapData {
     float position[3] = {0, 0, 0};
     int terrainData = 0;
+
+    static const char* GetTypeString() { return "HeightmapData"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // Terrain heights for the navigation surface. The terrain module (not built yet) installs

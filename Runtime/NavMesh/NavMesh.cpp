@@ -1,9 +1,51 @@
 #include "NavMesh/NavMesh.h"
 
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
 #include "NavMesh/NavMeshManager.h"
 #include "NavMesh/NavRuntime/NavMeshQuery.h"
 #include "NavMesh/NavRuntime/NavMeshTile.h"
+#include "Serialize/TransferMacros.h"
+
+namespace {
+struct SerializedPosition {
+    float* value;
+    static const char* GetTypeString() { return "Vector3f"; }
+    template <class T> void Transfer(T& transfer) {
+        transfer.Transfer(value[0], "x");
+        transfer.Transfer(value[1], "y");
+        transfer.Transfer(value[2], "z");
+    }
+};
+} // namespace
+
+template <class TransferFunction> void HeightmapData::Transfer(TransferFunction& transfer) {
+    SerializedPosition p{position};
+    transfer.Transfer(p, "position");
+    transfer.TransferPPtr(terrainData, "Object", "terrainData", 0);
+}
+
+void NavMesh::RegisterClass() {
+    if (FindClassRecord(ClassID_NamedObject) == nullptr)
+        NamedObject::RegisterClass();
+    ::RegisterClass(kClassID, ClassID_NamedObject, "NavMesh", sizeof(NavMesh),
+                    &ProduceObject<NavMesh>, false);
+}
+
+template <class TransferFunction> void NavMesh::Transfer(TransferFunction& transfer) {
+    NamedObject::Transfer(transfer);
+    transfer.Transfer(m_MeshData, "m_MeshData");
+    transfer.Align();
+    transfer.Transfer(m_Heightmaps, "m_Heightmaps");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(NavMesh)
+
+void NavMesh::AwakeFromLoad(AwakeFromLoadMode mode) {
+    NamedObject::AwakeFromLoad(mode);
+    Create();
+}
 
 NavMesh::~NavMesh() {
     Destroy();

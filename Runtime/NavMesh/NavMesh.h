@@ -1,21 +1,27 @@
 #pragma once
-// The baked navigation data of a scene and the run-time objects built from it: the tile mesh,
-// a query with 2048 search nodes and, when wanted, the height provider.
+// NavMesh (class 194): a scene's baked navigation data (the tile set blob m_MeshData and the
+// terrains it was baked over, m_Heightmaps) and the run-time objects built from it when it is
+// awoken: the tile mesh, a query with 2048 search nodes and, when wanted, the height provider.
 
 #include <cstdint>
 #include <vector>
 
+#include "Core/BaseObject/NamedObject.h"
 #include "NavMesh/HeightMeshQuery.h"
+#include "Serialize/TransferDeclare.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
 
-class NavMesh {
+class NavMesh : public NamedObject {
 public:
-    NavMesh() = default;
-    ~NavMesh();
-    NavMesh(const NavMesh&) = delete;
-    NavMesh& operator=(const NavMesh&) = delete;
+    static constexpr int kClassID = 194;
+    NavMesh(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    ~NavMesh() override;
+    int GetClassID() const override { return kClassID; }
+    DECLARE_OBJECT_SERIALIZE();
+    static void RegisterClass();
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
 
     std::vector<uint8_t>& GetMeshData() { return m_MeshData; }
     std::vector<HeightmapData>& GetHeightmaps() { return m_Heightmaps; }

@@ -1,18 +1,25 @@
 #include "NavMesh/NavMeshModule.h"
 
+#include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Jobs/JobsModule.h"
 #include "Core/Modules/EngineModule.h"
+#include "NavMesh/NavMesh.h"
 #include "NavMesh/NavMeshManager.h"
 #include "Player/PlayerModule.h"
 #include "Time/TimeModule.h"
 
 namespace {
 
+void RegisterNavMeshClasses() {
+    RegisterClassCallbacks(NavMesh::kClassID, &NavMesh::RegisterClass, nullptr, nullptr, nullptr);
+}
+
 const EngineModuleAccessor kNeeds[] = {&PlayerModule, &TimeModule, &JobsModule};
 
 const EngineModule kNavMeshModule{
     .name = "NavMesh",
     .needs = kNeeds,
+    .registerClasses = &RegisterNavMeshClasses,
     .init = &CreateNavMeshManager,
     .shutdown = &DestroyNavMeshManager,
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "../NavRuntime/tests/NavTestMeshes.h"
 #include "NavMesh/NavMesh.h"
@@ -10,6 +11,10 @@
 #include "NavMesh/NavRuntime/NavMeshQuery.h"
 #include "NavMesh/NavRuntime/NavMeshTile.h"
 #include "Player/PlayerLoop.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/EngineWorldTest.h"
 #include "Testing/LogCapture.h"
@@ -25,6 +30,14 @@ protected:
         EngineWorldOptions o;
         o.modules = {&NavMeshModule()};
         return o;
+    }
+    struct Deleter {
+        void operator()(NavMesh* m) const { DestroySingleObject(m); }
+    };
+    using NavMeshPtr = std::unique_ptr<NavMesh, Deleter>;
+    static NavMeshPtr Make() {
+        return NavMeshPtr(static_cast<NavMesh*>(
+            CreateObjectFromClassID(NavMesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
     }
     static void Fill(NavMesh& mesh, const std::vector<TileSpec>& tiles) {
         std::vector<std::vector<uint8_t>> data;
@@ -42,11 +55,13 @@ TEST_F(NavMeshWorld, TheModuleFillsTheNavigationSlot) {
 
 TEST_F(NavMeshWorld, CreateBuildsTheRunTimeObjects) {
     EngineLogCapture log;
-    NavMesh empty;
+    NavMeshPtr emptyPtr = Make();
+    NavMesh& empty = *emptyPtr;
     empty.Create();
     EXPECT_EQ(empty.GetNavMesh(), nullptr);
 
-    NavMesh bad;
+    NavMeshPtr badPtr = Make();
+    NavMesh& bad = *badPtr;
     TileSpec t;
     Fill(bad, {t});
     bad.GetMeshData()[0] = 'X';
@@ -55,7 +70,8 @@ TEST_F(NavMeshWorld, CreateBuildsTheRunTimeObjects) {
     EXPECT_EQ(log.CountExact("Creating NavMesh failed"), 1);
 
     // Detail triangles and no terrains: no height query.
-    NavMesh detail;
+    NavMeshPtr detailPtr = Make();
+    NavMesh& detail = *detailPtr;
     t.walkableClimb = 0.4f;
     Fill(detail, {t});
     detail.Create();
@@ -66,7 +82,8 @@ TEST_F(NavMeshWorld, CreateBuildsTheRunTimeObjects) {
     EXPECT_FLOAT_EQ(detail.GetQueryExtents()[1], 2.0f);
 
     // No detail: a height query with an offset of 1.05 x the climb.
-    NavMesh fan;
+    NavMeshPtr fanPtr = Make();
+    NavMesh& fan = *fanPtr;
     t.noDetail = true;
     Fill(fan, {t});
     fan.Create();
@@ -76,7 +93,8 @@ TEST_F(NavMeshWorld, CreateBuildsTheRunTimeObjects) {
 }
 
 TEST_F(NavMeshWorld, HeightQueryPrefersTheCloserSurface) {
-    NavMesh mesh;
+    NavMeshPtr meshPtr = Make();
+    NavMesh& mesh = *meshPtr;
     TileSpec t;
     t.baseHeight = 1.0f;
     Fill(mesh, {t});
@@ -115,7 +133,8 @@ TEST_F(NavMeshWorld, HeightQueryPrefersTheCloserSurface) {
 
 TEST_F(NavMeshWorld, ManagerLoadsStepsAndUnloads) {
     NavMeshManager& manager = *GetNavMeshManager();
-    NavMesh mesh;
+    NavMeshPtr meshPtr = Make();
+    NavMesh& mesh = *meshPtr;
     TileSpec a, b;
     b.x = 1;
     Fill(mesh, {a, b});
@@ -140,10 +159,55 @@ TEST_F(NavMeshWorld, ManagerLoadsStepsAndUnloads) {
         manager.Step(1.0f / 30.0f);
     EXPECT_NEAR(crowd->member(h).npos[0], 17.0f, 0.05f);
     // The asset letting go of its mesh unloads the crowd.
-    mesh.Destroy();
+    meshPtr.reset();
     EXPECT_EQ(manager.GetCrowd(), nullptr);
     manager.LoadNavMesh(nullptr, nullptr);
     EXPECT_EQ(manager.GetCrowd(), nullptr);
+}
+
+TEST_F(NavMeshWorld, SerializedFormRoundTrips) {
+    NavMeshPtr mesh = Make();
+    TileSpec t;
+    Fill(*mesh, {t});
+    mesh->GetMeshData().resize(mesh->GetMeshData().size() + 1); // not a multiple of 4
+    mesh->GetHeightmaps().push_back({{1, 2, 3}, 0});
+    std::vector<uint8_t> bytes;
+    {
+        MemoryCacheWriter sink(bytes);
+        StreamedBinaryWrite write(0);
+        write.GetCachedWriter().InitWrite(sink);
+        mesh->TransferWrite(write);
+        write.GetCachedWriter().CompleteWriting();
+    }
+    // Name (empty: count 0), the blob's count and bytes padded to 4, then one heightmap of three
+    // floats and a reference of two ints.
+    const size_t blob = mesh->GetMeshData().size();
+    const size_t padded = (blob + 3) & ~size_t(3);
+    ASSERT_EQ(bytes.size(), 4 + 4 + padded + 4 + 12 + 8);
+    uint32_t count = 0;
+    std::memcpy(&count, &bytes[4], 4);
+    EXPECT_EQ(count, blob);
+    std::memcpy(&count, &bytes[8 + padded], 4);
+    EXPECT_EQ(count, 1u);
+    float y = 0;
+    std::memcpy(&y, &bytes[8 + padded + 8], 4);
+    EXPECT_EQ(y, 2.0f); // x at +4, y at +8
+
+    NavMeshPtr back = Make();
+    {
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead read(0);
+        read.GetCachedReader().InitRead(source, 0, bytes.size());
+        back->TransferRead(read);
+        read.GetCachedReader().End();
+    }
+    EXPECT_EQ(back->GetMeshData(), mesh->GetMeshData());
+    ASSERT_EQ(back->GetHeightmaps().size(), 1u);
+    EXPECT_EQ(back->GetHeightmaps()[0].position[2], 3.0f);
+    back->GetMeshData().pop_back();
+    back->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_NE(back->GetNavMesh(), nullptr);
+    EXPECT_NE(back->GetHeightMeshQuery(), nullptr); // terrains listed: a height query
 }
 
 } // namespace

@@ -15,19 +15,17 @@ typedef uint32_t dtPolyId;
 typedef uint32_t dtTileId;
 typedef uint32_t dtStatus;
 
-enum : uint32_t {
-    NAV_FAILED = 0x80000000u,
-    NAV_SUCCEEDED = 0x40000000u,
-    NAV_IN_PROGRESS = 0x20000000u,
-    NAV_STATUS_DETAIL_MASK = 0x00FFFFFFu,
-    NAV_BAD_MAGIC = 0x1,
-    NAV_BAD_VERSION = 0x2,
-    NAV_NO_MEMORY = 0x4,
-    NAV_BAD_PARAM = 0x8,
-    NAV_BUFFER_FULL = 0x10,
-    NAV_NODES_EXHAUSTED = 0x20,
-    NAV_PARTIAL_PATH = 0x40,
-};
+inline constexpr uint32_t NAV_FAILED = 0x80000000u;
+inline constexpr uint32_t NAV_SUCCEEDED = 0x40000000u;
+inline constexpr uint32_t NAV_IN_PROGRESS = 0x20000000u;
+inline constexpr uint32_t NAV_STATUS_DETAIL_MASK = 0x00FFFFFFu;
+inline constexpr uint32_t NAV_BAD_MAGIC = 0x1;
+inline constexpr uint32_t NAV_BAD_VERSION = 0x2;
+inline constexpr uint32_t NAV_NO_MEMORY = 0x4;
+inline constexpr uint32_t NAV_BAD_PARAM = 0x8;
+inline constexpr uint32_t NAV_BUFFER_FULL = 0x10;
+inline constexpr uint32_t NAV_NODES_EXHAUSTED = 0x20;
+inline constexpr uint32_t NAV_PARTIAL_PATH = 0x40;
 
 inline bool navFailed(dtStatus s) {
     return (s & NAV_FAILED) != 0;

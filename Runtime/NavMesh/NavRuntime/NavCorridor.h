@@ -9,10 +9,8 @@ class dtNavMesh;
 class dtNavMeshQuery;
 struct dtQueryFilter;
 
-enum : uint8_t {
-    NAV_CORRIDOR_VALID = 1,
-    NAV_CORRIDOR_PARTIAL = 2,
-};
+inline constexpr uint8_t NAV_CORRIDOR_VALID = 1;
+inline constexpr uint8_t NAV_CORRIDOR_PARTIAL = 2;
 
 int mergeCorridorStartMoved(dtPolyId* path, int npath, int maxPath, const dtPolyId* visited,
                             int nvisited);

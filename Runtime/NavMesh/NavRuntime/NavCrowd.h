@@ -17,26 +17,20 @@ class dtNavMesh;
 class dtNeighbourGrid;
 class JobScheduler;
 
-enum : uint8_t {
-    MEMBER_AVOID = 1,
-    MEMBER_TRAVERSE_LINKS = 2,
-    MEMBER_AUTO_BRAKE = 4,
-};
+inline constexpr uint8_t MEMBER_AVOID = 1;
+inline constexpr uint8_t MEMBER_TRAVERSE_LINKS = 2;
+inline constexpr uint8_t MEMBER_AUTO_BRAKE = 4;
 
-enum : uint8_t {
-    MEMBER_IDLE = 0,
-    MEMBER_WALKING = 1,
-    MEMBER_ON_LINK = 2,
-    MEMBER_WAITING_FOR_LINK = 3,
-};
+inline constexpr uint8_t MEMBER_IDLE = 0;
+inline constexpr uint8_t MEMBER_WALKING = 1;
+inline constexpr uint8_t MEMBER_ON_LINK = 2;
+inline constexpr uint8_t MEMBER_WAITING_FOR_LINK = 3;
 
-enum : uint8_t {
-    REQUEST_NONE = 0,
-    REQUEST_VALID = 1,
-    REQUEST_PENDING = 2,
-    REQUEST_WAITING_FOR_PATH = 3,
-    REQUEST_ADJUST = 4,
-};
+inline constexpr uint8_t REQUEST_NONE = 0;
+inline constexpr uint8_t REQUEST_VALID = 1;
+inline constexpr uint8_t REQUEST_PENDING = 2;
+inline constexpr uint8_t REQUEST_WAITING_FOR_PATH = 3;
+inline constexpr uint8_t REQUEST_ADJUST = 4;
 
 struct dtMemberParams {
     float radius = 0.5f;

@@ -14,11 +14,9 @@ struct dtSearchNode;
 class dtSearchNodePool;
 class dtSearchNodeHeap;
 
-enum : uint8_t {
-    NAV_CORNER_START = 1,
-    NAV_CORNER_END = 2,
-    NAV_CORNER_OFFMESH = 4,
-};
+inline constexpr uint8_t NAV_CORNER_START = 1;
+inline constexpr uint8_t NAV_CORNER_END = 2;
+inline constexpr uint8_t NAV_CORNER_OFFMESH = 4;
 
 struct dtQueryFilter {
     float areaCost[32];

@@ -8,18 +8,16 @@
 
 #include "NavMesh/NavRuntime/NavCommon.h"
 
-enum : uint32_t {
-    NAV_TILESET_MAGIC = 0x4D534554u,
-    NAV_TILESET_VERSION = 1,
-    NAV_TILE_MAGIC = 0x444E4156u,
-    NAV_TILE_VERSION = 13,
-    NAV_LINK_NONE = 0xFFFFFFFFu,
-    NAV_EXT_EDGE = 0x8000,
-    NAV_TILE_NO_DETAIL = 1,
-    NAV_OFFMESH_BIDIRECTIONAL = 1,
-    NAV_TILE_FREE_DATA = 1,
-    NAV_VERTS_PER_POLYGON = 6,
-};
+inline constexpr uint32_t NAV_TILESET_MAGIC = 0x4D534554u;
+inline constexpr uint32_t NAV_TILESET_VERSION = 1;
+inline constexpr uint32_t NAV_TILE_MAGIC = 0x444E4156u;
+inline constexpr uint32_t NAV_TILE_VERSION = 13;
+inline constexpr uint32_t NAV_LINK_NONE = 0xFFFFFFFFu;
+inline constexpr uint32_t NAV_EXT_EDGE = 0x8000;
+inline constexpr uint32_t NAV_TILE_NO_DETAIL = 1;
+inline constexpr uint32_t NAV_OFFMESH_BIDIRECTIONAL = 1;
+inline constexpr uint32_t NAV_TILE_FREE_DATA = 1;
+inline constexpr uint32_t NAV_VERTS_PER_POLYGON = 6;
 
 enum dtPolyType : uint8_t { NAV_POLYTYPE_GROUND = 0, NAV_POLYTYPE_OFFMESH = 1 };
 

@@ -5,11 +5,9 @@
 
 #include "NavMesh/NavRuntime/NavCommon.h"
 
-enum : uint32_t {
-    NAV_NODE_PARENT_MASK = 0x3FFFFFFFu,
-    NAV_NODE_OPEN = 0x40000000u,
-    NAV_NODE_CLOSED = 0x80000000u,
-};
+inline constexpr uint32_t NAV_NODE_PARENT_MASK = 0x3FFFFFFFu;
+inline constexpr uint32_t NAV_NODE_OPEN = 0x40000000u;
+inline constexpr uint32_t NAV_NODE_CLOSED = 0x80000000u;
 
 struct dtSearchNode {
     float pos[3];

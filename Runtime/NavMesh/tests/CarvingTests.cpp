@@ -82,8 +82,9 @@ TEST(CarveMesh, MissCoverAndCut) {
         }
     for (int u : used)
         EXPECT_EQ(u, 1);
-    if (m.GetPolygons().size() > 1)
+    if (m.GetPolygons().size() > 1) {
         EXPECT_GT(shared, 0);
+    }
 
     // A hull over everything removes it without pieces.
     CarveMesh all;

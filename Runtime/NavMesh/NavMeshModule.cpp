@@ -4,6 +4,7 @@
 #include "Core/Jobs/JobsModule.h"
 #include "Core/Modules/EngineModule.h"
 #include "NavMesh/NavMesh.h"
+#include "NavMesh/NavMeshLayers.h"
 #include "NavMesh/NavMeshManager.h"
 #include "Player/PlayerModule.h"
 #include "Time/TimeModule.h"
@@ -11,6 +12,8 @@
 namespace {
 
 void RegisterNavMeshClasses() {
+    RegisterClassCallbacks(NavMeshLayers::kClassID, &NavMeshLayers::RegisterClass, nullptr, nullptr,
+                           nullptr);
     RegisterClassCallbacks(NavMesh::kClassID, &NavMesh::RegisterClass, nullptr, nullptr, nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "../NavRuntime/tests/NavTestMeshes.h"
 #include "NavMesh/NavMesh.h"
+#include "NavMesh/NavMeshLayers.h"
 #include "NavMesh/NavMeshManager.h"
 #include "NavMesh/NavMeshModule.h"
 #include "NavMesh/NavRuntime/NavCrowd.h"
@@ -208,6 +209,59 @@ TEST_F(NavMeshWorld, SerializedFormRoundTrips) {
     back->AwakeFromLoad(kDidLoadFromDisk);
     EXPECT_NE(back->GetNavMesh(), nullptr);
     EXPECT_NE(back->GetHeightMeshQuery(), nullptr); // terrains listed: a height query
+}
+
+TEST_F(NavMeshWorld, LayersDefaultsCostsAndStream) {
+    EngineLogCapture log;
+    NavMeshLayers* layers = static_cast<NavMeshLayers*>(
+        CreateObjectFromClassID(NavMeshLayers::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(layers, nullptr);
+    layers->Reset();
+    EXPECT_EQ(layers->GetLayerCost(0), 1.0f);
+    EXPECT_EQ(layers->GetLayerCost(1), 1.0f);
+    EXPECT_EQ(layers->GetLayerCost(2), 2.0f);
+    for (unsigned i = 3; i < 32; ++i)
+        EXPECT_EQ(layers->GetLayerCost(i), 1.0f);
+    EXPECT_EQ(layers->GetLayer(1).name, "Not Walkable");
+    EXPECT_EQ(layers->GetLayer(5).editType, 3);
+    layers->GetLayer(31).cost = 7.0f;
+    EXPECT_EQ(layers->GetLayerCost(31), 7.0f);
+    EXPECT_EQ(layers->GetLayerCost(32), 0.0f);
+    EXPECT_EQ(log.CountExact("Index out of bounds"), 1);
+
+    std::vector<uint8_t> bytes;
+    {
+        MemoryCacheWriter sink(bytes);
+        StreamedBinaryWrite write(0);
+        write.GetCachedWriter().InitWrite(sink);
+        layers->TransferWrite(write);
+        write.GetCachedWriter().CompleteWriting();
+    }
+    // Layer 0: "Default" (count, 7 bytes, 1 of padding), cost 1, editType 2.
+    ASSERT_GE(bytes.size(), 24u);
+    uint32_t count = 0;
+    std::memcpy(&count, &bytes[0], 4);
+    EXPECT_EQ(count, 7u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[4]), 7), "Default");
+    float cost = 0;
+    int32_t edit = 0;
+    std::memcpy(&cost, &bytes[12], 4);
+    std::memcpy(&edit, &bytes[16], 4);
+    EXPECT_EQ(cost, 1.0f);
+    EXPECT_EQ(edit, 2);
+    NavMeshLayers* back = static_cast<NavMeshLayers*>(
+        CreateObjectFromClassID(NavMeshLayers::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    {
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead read(0);
+        read.GetCachedReader().InitRead(source, 0, bytes.size());
+        back->TransferRead(read);
+        read.GetCachedReader().End();
+    }
+    EXPECT_EQ(back->GetLayerCost(31), 7.0f);
+    EXPECT_EQ(back->GetLayer(2).name, "Jump");
+    DestroySingleObject(back);
+    DestroySingleObject(layers);
 }
 
 } // namespace

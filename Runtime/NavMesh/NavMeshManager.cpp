@@ -2,6 +2,7 @@
 
 #include "Core/Jobs/JobScheduler.h"
 #include "NavMesh/HeightMeshQuery.h"
+#include "NavMesh/NavMeshAgent.h"
 #include "NavMesh/NavRuntime/NavCrowd.h"
 #include "NavMesh/NavRuntime/NavMeshTile.h"
 #include "Player/PlayerLoop.h"
@@ -58,6 +59,24 @@ void NavMeshManager::LoadNavMesh(const dtNavMesh* mesh, const HeightMeshQuery* h
     }
     m_Crowd->setHeightQuery(heights);
     ApplyAvoidanceQualityLevels();
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->Place();
+}
+
+void NavMeshManager::RegisterAgent(NavMeshAgent& agent) {
+    agent.ManagerIndex() = static_cast<int>(m_Agents.size());
+    m_Agents.push_back(&agent);
+}
+
+void NavMeshManager::UnregisterAgent(NavMeshAgent& agent) {
+    const int index = agent.ManagerIndex();
+    if (index < 0 || index >= static_cast<int>(m_Agents.size()) ||
+        m_Agents[size_t(index)] != &agent)
+        return;
+    m_Agents[size_t(index)] = m_Agents.back();
+    m_Agents[size_t(index)]->ManagerIndex() = index;
+    m_Agents.pop_back();
+    agent.ManagerIndex() = -1;
 }
 
 void NavMeshManager::ApplyAvoidanceQualityLevels() {
@@ -75,6 +94,8 @@ void NavMeshManager::ApplyAvoidanceQualityLevels() {
 void NavMeshManager::UnloadNavMesh() {
     if (!m_Crowd)
         return;
+    for (NavMeshAgent* agent : m_Agents)
+        agent->RemoveFromCrowd();
     m_Crowd->purge();
     delete m_Crowd;
     m_Crowd = nullptr;
@@ -105,4 +126,8 @@ void NavMeshManager::Step(float deltaTime) {
     if (deltaTime == 0.0f)
         return;
     m_Crowd->update(deltaTime, GetJobScheduler());
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->PostCrowdUpdate();
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->UpdateTransform(deltaTime);
 }

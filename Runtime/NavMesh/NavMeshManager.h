@@ -6,6 +6,9 @@ class dtAgentCrowd;
 class dtNavMesh;
 class dtNavMeshQuery;
 class HeightMeshQuery;
+class NavMeshAgent;
+
+#include <vector>
 
 class NavMeshManager {
 public:
@@ -27,9 +30,15 @@ public:
     const dtNavMesh* GetNavMesh() const;
     dtAgentCrowd* GetCrowd() const { return m_Crowd; }
 
+    // Enabled agents; each keeps its index in the array (-1 when not registered).
+    void RegisterAgent(NavMeshAgent& agent);
+    void UnregisterAgent(NavMeshAgent& agent);
+    const std::vector<NavMeshAgent*>& GetAgents() const { return m_Agents; }
+
 private:
     void ApplyAvoidanceQualityLevels();
 
+    std::vector<NavMeshAgent*> m_Agents;
     dtAgentCrowd* m_Crowd = nullptr;
 };
 

@@ -4,9 +4,11 @@
 #include "Core/Jobs/JobsModule.h"
 #include "Core/Modules/EngineModule.h"
 #include "NavMesh/NavMesh.h"
+#include "NavMesh/NavMeshAgent.h"
 #include "NavMesh/NavMeshLayers.h"
 #include "NavMesh/NavMeshManager.h"
 #include "Player/PlayerModule.h"
+#include "Scene/SceneModule.h"
 #include "Time/TimeModule.h"
 
 namespace {
@@ -15,9 +17,11 @@ void RegisterNavMeshClasses() {
     RegisterClassCallbacks(NavMeshLayers::kClassID, &NavMeshLayers::RegisterClass, nullptr, nullptr,
                            nullptr);
     RegisterClassCallbacks(NavMesh::kClassID, &NavMesh::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(NavMeshAgent::kClassID, &NavMeshAgent::RegisterClass, nullptr, nullptr,
+                           nullptr);
 }
 
-const EngineModuleAccessor kNeeds[] = {&PlayerModule, &TimeModule, &JobsModule};
+const EngineModuleAccessor kNeeds[] = {&PlayerModule, &SceneModule, &TimeModule, &JobsModule};
 
 const EngineModule kNavMeshModule{
     .name = "NavMesh",

@@ -20,6 +20,7 @@
 #include "Lights/ScriptBindings/LightBindings.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
+#include "NavMesh/NavMeshModule.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
 #include "Player/Player.h"
@@ -304,6 +305,7 @@ void SetHeadlessPlayerModules() {
                             &LightsModule(),
                             &LightBindingsModule(),
                             &IMGUIModule(),
+                            &NavMeshModule(),
                             &TextBindingsModule(),
                             &ScriptFieldsModule(),
                             &ScriptBindingsModule(),

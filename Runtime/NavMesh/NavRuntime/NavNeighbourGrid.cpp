@@ -1,0 +1,136 @@
+#include "NavMesh/NavRuntime/NavNeighbourGrid.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "NavMesh/NavRuntime/NavCommon.h"
+
+namespace {
+int cellOf(float v, float inv) {
+    const float f = std::floor(v * inv);
+    // Cells are 16-bit; far-off coordinates pile up at the edge instead of overflowing.
+    if (!(f >= -32768.0f))
+        return -32768;
+    if (f > 32767.0f)
+        return 32767;
+    return static_cast<int>(f);
+}
+} // namespace
+
+dtNeighbourGrid* dtNeighbourGrid::create() {
+    void* mem = navAlloc(sizeof(dtNeighbourGrid));
+    return mem ? new (mem) dtNeighbourGrid() : nullptr;
+}
+
+void dtNeighbourGrid::destroy(dtNeighbourGrid* grid) {
+    if (!grid)
+        return;
+    grid->~dtNeighbourGrid();
+    navFree(grid);
+}
+
+dtNeighbourGrid::~dtNeighbourGrid() {
+    navFree(m_pool);
+    navFree(m_buckets);
+}
+
+void dtNeighbourGrid::resetBounds() {
+    m_bounds[0] = m_bounds[1] = 65535;
+    m_bounds[2] = m_bounds[3] = -65535;
+}
+
+bool dtNeighbourGrid::init(int maxItems) {
+    navFree(m_pool);
+    navFree(m_buckets);
+    m_pool = nullptr;
+    m_buckets = nullptr;
+    m_poolSize = maxItems < 0 ? 0 : (maxItems > 65535 ? 65535 : maxItems);
+    m_bucketCount = static_cast<int>(navNextPow2(static_cast<uint32_t>(m_poolSize)));
+    m_pool = static_cast<Item*>(navAlloc(sizeof(Item) * size_t(m_poolSize)));
+    m_buckets = static_cast<uint16_t*>(navAlloc(sizeof(uint16_t) * size_t(m_bucketCount)));
+    if (!m_pool || !m_buckets)
+        return false;
+    std::memset(m_buckets, 0xff, sizeof(uint16_t) * size_t(m_bucketCount));
+    m_poolHead = 0;
+    resetBounds();
+    m_invCellX = m_invCellZ = 1.0f;
+    return true;
+}
+
+void dtNeighbourGrid::clear(float cellSizeX, float cellSizeZ) {
+    std::memset(m_buckets, 0xff, sizeof(uint16_t) * size_t(m_bucketCount));
+    m_poolHead = 0;
+    resetBounds();
+    m_invCellX = 1.0f / cellSizeX;
+    m_invCellZ = 1.0f / cellSizeZ;
+}
+
+int dtNeighbourGrid::bucketOf(int x, int z) const {
+    const uint32_t h =
+        (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(z) * 19349663u);
+    return static_cast<int>(h & static_cast<uint32_t>(m_bucketCount - 1));
+}
+
+void dtNeighbourGrid::addItem(uint16_t id, float minx, float minz, float maxx, float maxz) {
+    const int x0 = cellOf(minx, m_invCellX), z0 = cellOf(minz, m_invCellZ);
+    const int x1 = cellOf(maxx, m_invCellX), z1 = cellOf(maxz, m_invCellZ);
+    m_bounds[0] = x0 < m_bounds[0] ? x0 : m_bounds[0];
+    m_bounds[1] = z0 < m_bounds[1] ? z0 : m_bounds[1];
+    m_bounds[2] = x1 > m_bounds[2] ? x1 : m_bounds[2];
+    m_bounds[3] = z1 > m_bounds[3] ? z1 : m_bounds[3];
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            if (m_poolHead >= m_poolSize)
+                return;
+            const int idx = m_poolHead++;
+            Item& item = m_pool[idx];
+            item.id = id;
+            item.x = static_cast<int16_t>(x);
+            item.z = static_cast<int16_t>(z);
+            const int b = bucketOf(x, z);
+            item.next = m_buckets[b];
+            m_buckets[b] = static_cast<uint16_t>(idx);
+        }
+}
+
+int dtNeighbourGrid::queryItems(float minx, float minz, float maxx, float maxz, uint16_t* ids,
+                                int maxIds, int directionFlags) const {
+    int x0 = cellOf(minx, m_invCellX), z0 = cellOf(minz, m_invCellZ);
+    int x1 = cellOf(maxx, m_invCellX), z1 = cellOf(maxz, m_invCellZ);
+    x0 = x0 > m_bounds[0] ? x0 : m_bounds[0];
+    z0 = z0 > m_bounds[1] ? z0 : m_bounds[1];
+    x1 = x1 < m_bounds[2] ? x1 : m_bounds[2];
+    z1 = z1 < m_bounds[3] ? z1 : m_bounds[3];
+    if (x0 > x1 || z0 > z1)
+        return 0;
+    int n = 0;
+    if (x0 == x1 && z0 == z1) {
+        for (uint16_t i = m_buckets[bucketOf(x0, z0)]; i != 0xffff && n < maxIds;
+             i = m_pool[i].next)
+            if (m_pool[i].x == x0 && m_pool[i].z == z0)
+                ids[n++] = m_pool[i].id;
+        return n;
+    }
+    const bool downX = directionFlags & 1, downZ = directionFlags & 2;
+    for (int zi = 0; zi <= z1 - z0; ++zi) {
+        const int z = downZ ? z1 - zi : z0 + zi;
+        for (int xi = 0; xi <= x1 - x0; ++xi) {
+            const int x = downX ? x1 - xi : x0 + xi;
+            const int reportedBefore = n;
+            for (uint16_t i = m_buckets[bucketOf(x, z)]; i != 0xffff; i = m_pool[i].next) {
+                if (m_pool[i].x != x || m_pool[i].z != z)
+                    continue;
+                bool seen = false;
+                for (int k = 0; k < reportedBefore && !seen; ++k)
+                    seen = ids[k] == m_pool[i].id;
+                if (seen)
+                    continue;
+                ids[n++] = m_pool[i].id;
+                if (n >= maxIds)
+                    return n;
+            }
+        }
+    }
+    return n;
+}

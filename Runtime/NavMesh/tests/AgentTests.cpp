@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "../NavRuntime/tests/NavTestMeshes.h"
+#include "NavMesh/NavMesh.h"
+#include "NavMesh/NavMeshAgent.h"
+#include "NavMesh/NavMeshManager.h"
+#include "NavMesh/NavMeshModule.h"
+#include "NavMesh/NavRuntime/NavCrowd.h"
+#include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Testing/EngineWorldTest.h"
+#include "Testing/LogCapture.h"
+
+namespace {
+
+class AgentWorld : public EngineWorldTest {
+protected:
+    EngineWorldOptions WorldOptions() override {
+        EngineWorldOptions o;
+        o.modules = {&NavMeshModule()};
+        return o;
+    }
+    NavMesh* MakeMesh() {
+        NavMesh* mesh = static_cast<NavMesh*>(
+            CreateObjectFromClassID(NavMesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        navtest::TileSpec a, b;
+        b.x = 1;
+        mesh->GetMeshData() = navtest::buildTileSet(navtest::SetSpec{},
+                                                    {navtest::buildTile(a), navtest::buildTile(b)});
+        mesh->Create();
+        return mesh;
+    }
+    static NavMeshAgent* AgentAt(float x, float z) {
+        GameObject* go = CreateGameObject("Walker", "Transform", nullptr);
+        static_cast<Transform*>(go->GetTransformComponent())->SetPosition(Vector3f(x, 0, z));
+        return static_cast<NavMeshAgent*>(AddComponentByName(*go, "NavMeshAgent", nullptr));
+    }
+};
+
+TEST_F(AgentWorld, WalksToItsDestinationAndReportsMisuse) {
+    EngineLogCapture log;
+    NavMeshAgent* early = AgentAt(2, 2);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(log.CountExact("Failed to create agent because there is no valid NavMesh"), 1);
+    const float goal[3] = {17, 0, 8};
+    EXPECT_FALSE(early->SetDestination(goal));
+    EXPECT_EQ(
+        log.CountExact(
+            "\"SetDestination\" can only be called on an active agent that has been placed on a "
+            "NavMesh."),
+        1);
+    EXPECT_TRUE(std::isinf(early->GetRemainingDistance()));
+
+    NavMesh* mesh = MakeMesh();
+    NavMeshManager& manager = *GetNavMeshManager();
+    manager.LoadNavMesh(mesh->GetNavMesh(), mesh->GetHeightMeshQuery());
+    ASSERT_GE(early->GetCrowdHandle(), 0); // placed by the load
+    NavMeshAgent* far = AgentAt(100, 100);
+    EXPECT_EQ(far->GetCrowdHandle(), -1);
+    EXPECT_EQ(
+        log.CountExact("Failed to create agent because it is not close enough to the NavMesh"), 1);
+
+    early->Settings().m_StoppingDistance = 0.5f;
+    ASSERT_TRUE(early->SetDestination(goal));
+    bool arrived = false;
+    for (int i = 0; i < 400 && !arrived; ++i) {
+        manager.Step(1.0f / 30.0f);
+        arrived = early->IsArrived();
+    }
+    EXPECT_TRUE(arrived);
+    Transform* t = static_cast<Transform*>(early->GetGameObjectPtr()->GetTransformComponent());
+    const Vector3f p = t->GetPosition();
+    EXPECT_LT(std::hypot(p.x - 17.0f, p.z - 8.0f), 0.6f);
+
+    // Unregistering the middle of three agents moves the last into its place.
+    NavMeshAgent* c = AgentAt(3, 3);
+    ASSERT_EQ(manager.GetAgents().size(), 3u);
+    far->RemoveFromManager();
+    EXPECT_EQ(far->ManagerIndex(), -1);
+    EXPECT_EQ(manager.GetAgents()[1], c);
+    EXPECT_EQ(c->ManagerIndex(), 1);
+    far->AddToManager();
+
+    DestroySingleObject(mesh); // unloads the crowd: the agents leave it
+    EXPECT_EQ(early->GetCrowdHandle(), -1);
+}
+
+TEST_F(AgentWorld, SerializedFieldsAndClampsOnRead) {
+    EngineLogCapture log; // no mesh: the agents report it
+    NavMeshAgent* a = AgentAt(0, 0);
+    a->Settings().avoidancePriority = 150; // out of range, written as it is
+    a->Settings().m_ObstacleAvoidanceType = 7;
+    a->Settings().m_AutoRepath = false;
+    std::vector<uint8_t> bytes;
+    {
+        MemoryCacheWriter sink(bytes);
+        StreamedBinaryWrite write(0);
+        write.GetCachedWriter().InitWrite(sink);
+        a->TransferWrite(write);
+        write.GetCachedWriter().CompleteWriting();
+    }
+    // Behaviour fields (reference 8, enabled 1, padding 3), six 4-byte fields, three bools and
+    // padding, then four 4-byte fields.
+    ASSERT_EQ(bytes.size(), 12u + 24u + 4u + 16u);
+    EXPECT_EQ(bytes[12 + 24 + 2], 0); // m_AutoRepath
+    NavMeshAgent* b = AgentAt(0, 0);
+    {
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead read(0);
+        read.GetCachedReader().InitRead(source, 0, bytes.size());
+        b->TransferRead(read);
+        read.GetCachedReader().End();
+    }
+    EXPECT_EQ(b->Settings().avoidancePriority, 99);
+    EXPECT_EQ(b->Settings().m_ObstacleAvoidanceType, 4);
+    EXPECT_FALSE(b->Settings().m_AutoRepath);
+    EXPECT_EQ(b->Settings().m_WalkableMask, 0xffffffffu);
+}
+
+} // namespace

@@ -314,6 +314,9 @@ int RunHeadlessHost(const HostOptions& options) {
     std::printf("Engine version: %s\n", kPlayerEngineVersion);
     std::fflush(stdout);
     SetHeadlessPlayerModules();
+    std::string folderError;
+    if (!MigrateApplicationFolders(&folderError))
+        std::fprintf(stderr, "Moving the earlier folders failed: %s\n", folderError.c_str());
     Tarnwick::Platform::InstallPlatformStores();
     std::string storeError;
     if (!Tarnwick::Platform::Store::InstallStore({}, &storeError))

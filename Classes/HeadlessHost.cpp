@@ -33,6 +33,7 @@
 #include "Shaders/ShadersModule.h"
 #include "Sprites/ScriptBindings/SpriteBindings.h"
 #include "Sprites/SpriteRendererModule.h"
+#include "Storage/StorageBridge.h"
 #include "Store/Store.h"
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
@@ -318,6 +319,7 @@ int RunHeadlessHost(const HostOptions& options) {
     if (!MigrateApplicationFolders(&folderError))
         std::fprintf(stderr, "Moving the earlier folders failed: %s\n", folderError.c_str());
     Tarnwick::Platform::InstallPlatformStores();
+    Tarnwick::Plugins::InstallNativeStorage();
     std::string storeError;
     if (!Tarnwick::Platform::Store::InstallStore({}, &storeError))
         std::fprintf(stderr, "The store is not available: %s\n", storeError.c_str());
@@ -368,6 +370,7 @@ int RunHeadlessHost(const HostOptions& options) {
         }
     }
     PrintSummary();
+    Tarnwick::Plugins::UninstallNativeStorage();
     Tarnwick::Platform::UninstallPlatformStores();
     SetProcessExitHandler(nullptr);
     SetAppController(nullptr);

@@ -81,8 +81,8 @@ std::optional<std::string> KeyTail(const std::string& file) {
         std::string root = *role.first;
         while (root.size() > 1 && root.back() == '/')
             root.pop_back();
-        if (IsRooted(root) && file.size() > root.size() + 1 && file.compare(0, root.size(), root) == 0 &&
-            file[root.size()] == '/')
+        if (IsRooted(root) && file.size() > root.size() + 1 &&
+            file.compare(0, root.size(), root) == 0 && file[root.size()] == '/')
             return std::string(role.second) + file.substr(root.size() + 1);
     }
     return std::nullopt;
@@ -136,7 +136,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     size_t start = 0;
     for (;;) {
         const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start));
         if (at == std::string::npos)
             return parts;
         start = at + 1;
@@ -171,10 +172,10 @@ void Report(const char* event, const std::string& path,
               ferrox::NewString(StorageManagerImplementation::ReportPath(path)));
     for (const StorageManager::CaughtException& error : errors) {
         const std::string text = error.typeName + ": " + error.message;
-        data->Add(ferrox::NewString("Exception " + text + " Type"),
-                  ferrox::NewString(error.typeName));
-        data->Add(ferrox::NewString("Exception " + text + " Message"),
-                  ferrox::NewString(error.message));
+        data->set_Item(ferrox::NewString("Exception " + text + " Type"),
+                       ferrox::NewString(error.typeName));
+        data->set_Item(ferrox::NewString("Exception " + text + " Message"),
+                       ferrox::NewString(error.message));
     }
     Kontagent::Kontagent::LogEvent(ferrox::NewString(event).Get(), ferrox::NewString("APP").Get(),
                                    ferrox::NewString("STORAGE_MANAGER").Get(),
@@ -226,9 +227,9 @@ bool FromBase64(const std::string& text, Bytes& out) {
     if (text.empty())
         return true;
     out.resize(text.size() / 4 * 3);
-    const int decoded = EVP_DecodeBlock(out.data(),
-                                        reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
+    const int decoded =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                        static_cast<int>(text.size()));
     if (decoded < 0)
         return false;
     out.resize(static_cast<size_t>(decoded) - padding);
@@ -283,8 +284,9 @@ std::vector<SaveFileInfo> StorageManagerImplementation::ReadSaveFileInfo(const s
     std::vector<SaveFileInfo> infos;
     for (int index = 0; index < 2; ++index)
         infos.push_back(GetSaveFileInfo(GetSaveFileName(path, index)));
-    std::stable_sort(infos.begin(), infos.end(),
-                     [](const SaveFileInfo& a, const SaveFileInfo& b) { return a.count > b.count; });
+    std::stable_sort(infos.begin(), infos.end(), [](const SaveFileInfo& a, const SaveFileInfo& b) {
+        return a.count > b.count;
+    });
     return infos;
 }
 
@@ -303,8 +305,10 @@ void StorageManagerImplementation::WriteFile(const std::string& file, const Byte
     if (!folder.empty() && !fs::is_directory(folder, code))
         fs::create_directories(folder, code);
     // The native write takes an int: a larger buffer cannot be written in one piece.
-    const int size = data.size() > static_cast<size_t>(INT_MAX) ? -1 : static_cast<int>(data.size());
-    const int written = size < 0 ? -1 : StorageNativeSlot().Get().WriteDataToFile(file, data.data(), size);
+    const int size =
+        data.size() > static_cast<size_t>(INT_MAX) ? -1 : static_cast<int>(data.size());
+    const int written =
+        size < 0 ? -1 : StorageNativeSlot().Get().WriteDataToFile(file, data.data(), size);
     if (written < 0 || static_cast<size_t>(written) != data.size())
         throw StorageManager::IOException("Error occured while trying to write file");
 }
@@ -533,7 +537,8 @@ bool StorageManager::Exists(const std::string& name) {
 
 bool StorageManager::ExistsAtLocation(const std::string& path) {
     try {
-        const std::vector<SaveFileInfo> infos = StorageManagerImplementation::ReadSaveFileInfo(path);
+        const std::vector<SaveFileInfo> infos =
+            StorageManagerImplementation::ReadSaveFileInfo(path);
         const bool recorded =
             std::any_of(infos.begin(), infos.end(), [](const SaveFileInfo& i) { return i.loaded; });
         std::error_code code;

@@ -17,8 +17,7 @@ std::string KeychainWrapper::newDictionaryForIdentifier(const std::string& ident
     return std::string(kStorageKeychainService) + ' ' + identifier;
 }
 
-std::optional<std::string>
-KeychainWrapper::secureDataForIdentifier(const std::string& identifier) {
+std::optional<std::string> KeychainWrapper::secureDataForIdentifier(const std::string& identifier) {
     return Vorn::Vornon::CredentialStoreSlot().Get().Get(newDictionaryForIdentifier(identifier));
 }
 

@@ -18,8 +18,10 @@
 #include "Input/InputManager.h"
 #include "Lights/LightsModule.h"
 #include "Lights/ScriptBindings/LightBindings.h"
+#include "Localization/Strings.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Platform/System/PlatformSystem.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
 #include "Player/Player.h"
@@ -320,6 +322,10 @@ int RunHeadlessHost(const HostOptions& options) {
         std::fprintf(stderr, "Moving the earlier folders failed: %s\n", folderError.c_str());
     Tarnwick::Platform::InstallPlatformStores();
     Tarnwick::Plugins::InstallNativeStorage();
+    // The text lookup stays below the device bridges: it asks the preferred language here.
+    Vorn::Localization::Strings::SetLocaleQuery([](int size, char* buffer) {
+        return Vorn::Platform::SystemPlatformSlot().Get().Vorn_Localization_GetLocale(size, buffer);
+    });
     std::string storeError;
     if (!Tarnwick::Platform::Store::InstallStore({}, &storeError))
         std::fprintf(stderr, "The store is not available: %s\n", storeError.c_str());

@@ -7,6 +7,7 @@
 
 #include "seams/ServiceSlot.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,13 @@ public:
     virtual bool isPlaying() const = 0;
     virtual Vector3 position() const = 0;
     virtual void set_position(Vector3 value) = 0;
+    // The 3D settings (an engine without spatial sound may ignore them).
+    virtual void set_dopplerLevel(float) {}
+    virtual void set_rolloffMode(int) {}
+    virtual void set_minDistance(float) {}
+    virtual void set_panLevel(float) {}
+    virtual void set_spread(float) {}
+    virtual void set_maxDistance(float) {}
     virtual void Play() = 0;
     virtual void Pause() = 0;
     virtual void Stop() = 0;
@@ -48,9 +56,21 @@ public:
     virtual void Destroy() = 0;
 };
 
+// An engine object bound to the current scene: destroyed (and its destroy message sent) when
+// the scene unloads.
+class SceneObject {
+public:
+    virtual ~SceneObject() = default;
+    virtual bool Exists() const = 0;
+};
+
 class AudioEngine {
 public:
     virtual ~AudioEngine() = default;
+    // A scene-bound object whose destruction calls `onDestroy`. Without an engine it is never
+    // destroyed.
+    virtual std::shared_ptr<SceneObject> CreateSceneObject(const std::string& name,
+                                                           std::function<void()> onDestroy);
     // A new engine object `name` (under the object `parent` when not empty, kept across scene
     // loads) with one audio source.
     virtual std::unique_ptr<EngineAudioSource> CreateSource(const std::string& name,

@@ -43,6 +43,17 @@ std::unique_ptr<EngineAudioSource> NullAudioEngine::CreateSource(const std::stri
     return std::make_unique<SilentSource>();
 }
 
+namespace {
+struct LastingObject final : SceneObject {
+    bool Exists() const override { return true; }
+};
+} // namespace
+
+std::shared_ptr<SceneObject> AudioEngine::CreateSceneObject(const std::string&,
+                                                            std::function<void()>) {
+    return std::make_shared<LastingObject>();
+}
+
 ONDRA_DEFINE_SERVICE_SLOT(AudioEngineSlot, AudioEngine, NullAudioEngine)
 
 // ---- wrapper ----
@@ -55,10 +66,11 @@ AudioSourceWrapper::~AudioSourceWrapper() {
     UpdatePump::Instance().updateEvent().RemoveHandler(FadeHandler());
 }
 
-void AudioSourceWrapper::set_owner(IAudioSourceOwner* owner) {
-    if (owner != m_Owner) {
-        if (m_Owner)
-            m_Owner->OnAudioSourceRevoked();
+void AudioSourceWrapper::set_owner(const std::shared_ptr<IAudioSourceOwner>& owner) {
+    const std::shared_ptr<IAudioSourceOwner> previous = m_Owner;
+    if (owner != previous) {
+        if (previous)
+            previous->OnAudioSourceRevoked();
         m_Owner = owner;
     }
     UpdateSourceVolume();
@@ -70,9 +82,10 @@ void AudioSourceWrapper::set_volume(float value) {
 }
 
 void AudioSourceWrapper::UpdateSourceVolume() {
-    if (!m_Owner || !m_SoundManager)
+    const std::shared_ptr<IAudioSourceOwner>& owner = m_Owner;
+    if (!owner || !m_SoundManager)
         return;
-    m_Source->set_volume(m_Fade * (m_Volume * m_SoundManager->GetGlobalVolume(m_Owner->type())));
+    m_Source->set_volume(m_Fade * (m_Volume * m_SoundManager->GetGlobalVolume(owner->type())));
 }
 
 void AudioSourceWrapper::Play(float fadeInTime) {
@@ -120,7 +133,7 @@ void AudioSourceWrapper::PauseImplementation() {
     m_Source->Pause();
 }
 
-void AudioSourceWrapper::ResetSource(IAudioSourceOwner* newOwner) {
+void AudioSourceWrapper::ResetSource(const std::shared_ptr<IAudioSourceOwner>& newOwner) {
     ResetFade();
     m_State = State::Stopped;
     set_owner(newOwner);
@@ -192,6 +205,7 @@ void AudioSourceWrapper::Destroy() {
     ClearFilters();
     m_Source->Destroy();
     m_SoundManager = nullptr;
+    m_Owner.reset(); // owner and source would otherwise hold each other
 }
 
 // ---- pool ----
@@ -200,33 +214,34 @@ AudioSourcePool::AudioSourcePool(int size, const std::string& name, SourceBookke
                                  bool allowRevoke)
     : m_Name(name), m_AllowRevoke(allowRevoke) {
     for (int i = 0; i < size; ++i)
-        m_Sources.push_back(std::make_unique<AudioSourceWrapper>(
+        m_Sources.push_back(std::make_shared<AudioSourceWrapper>(
             "AudioSource", soundManager, std::string(kTopLevelObject) + "/" + name));
 }
 
-AudioSourceWrapper& AudioSourcePool::GetNextSource() {
+const std::shared_ptr<AudioSourceWrapper>& AudioSourcePool::GetNextSource() {
     toDispose = false;
     if (++m_Index >= static_cast<int>(m_Sources.size()))
         m_Index = 0;
-    return *m_Sources[static_cast<size_t>(m_Index)];
+    return m_Sources[static_cast<size_t>(m_Index)];
 }
 
-AudioSourceWrapper* AudioSourcePool::GetNextAudioSource(IAudioSourceOwner* owner) {
+std::shared_ptr<AudioSourceWrapper>
+AudioSourcePool::GetNextAudioSource(const std::shared_ptr<IAudioSourceOwner>& owner) {
     if (m_Sources.empty())
         return nullptr; // a pool of no sources has none to give
-    AudioSourceWrapper& first = GetNextSource();
-    AudioSourceWrapper* chosen = nullptr;
-    if (!first.isUsed()) {
-        chosen = &first;
+    const std::shared_ptr<AudioSourceWrapper> first = GetNextSource();
+    std::shared_ptr<AudioSourceWrapper> chosen;
+    if (!first->isUsed()) {
+        chosen = first;
     } else {
         for (;;) {
-            AudioSourceWrapper& next = GetNextSource();
-            if (&next == &first) {
-                chosen = m_AllowRevoke ? &first : nullptr;
+            const std::shared_ptr<AudioSourceWrapper>& next = GetNextSource();
+            if (next == first) {
+                chosen = m_AllowRevoke ? first : nullptr;
                 break;
             }
-            if (!next.isUsed()) {
-                chosen = &next;
+            if (!next->isUsed()) {
+                chosen = next;
                 break;
             }
         }

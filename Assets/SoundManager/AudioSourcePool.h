@@ -56,9 +56,11 @@ public:
     AudioSourceWrapper(const AudioSourceWrapper&) = delete;
     AudioSourceWrapper& operator=(const AudioSourceWrapper&) = delete;
 
-    IAudioSourceOwner* owner() const { return m_Owner; }
+    // The owner is held until another takes the source (a fire-and-forget effect lives as
+    // long as the sound it plays); destroying the source lets it go.
+    std::shared_ptr<IAudioSourceOwner> owner() const { return m_Owner; }
     // A different owner first hears OnAudioSourceRevoked on the previous one.
-    void set_owner(IAudioSourceOwner* owner);
+    void set_owner(const std::shared_ptr<IAudioSourceOwner>& owner);
     float volume() const { return m_Volume; }
     // Clamped to 0..1.
     void set_volume(float value);
@@ -73,7 +75,7 @@ public:
     void Play(float fadeInTime = 0);
     void Stop(float fadeOutTime = 0);
     void Pause(float fadeOutTime = 0);
-    void ResetSource(IAudioSourceOwner* newOwner);
+    void ResetSource(const std::shared_ptr<IAudioSourceOwner>& newOwner);
     void UpdateSourceVolume();
     void AttachFilter(std::unique_ptr<ISoundFilter> filter);
     void ClearFilters();
@@ -95,7 +97,7 @@ private:
     std::unique_ptr<EngineAudioSource> m_Source;
     float m_Volume = 1.0f;
     SourceBookkeeping* m_SoundManager;
-    IAudioSourceOwner* m_Owner = nullptr;
+    std::shared_ptr<IAudioSourceOwner> m_Owner;
     State m_State = State::Stopped;
     std::vector<std::unique_ptr<ISoundFilter>> m_Filters;
     FadeAction m_OnFade = nullptr;
@@ -108,7 +110,8 @@ public:
                     bool allowRevoke = true);
     // The next source for the owner (reset, owner set), or none: a pool without sources, or
     // all busy and no revoking.
-    AudioSourceWrapper* GetNextAudioSource(IAudioSourceOwner* owner);
+    std::shared_ptr<AudioSourceWrapper>
+    GetNextAudioSource(const std::shared_ptr<IAudioSourceOwner>& owner);
     // std::out_of_range outside the pool.
     AudioSourceWrapper& operator[](int index);
     int size() const { return static_cast<int>(m_Sources.size()); }
@@ -121,9 +124,9 @@ public:
     static constexpr const char* kTopLevelObject = "ZOV_SoundManagerPools";
 
 private:
-    AudioSourceWrapper& GetNextSource();
+    const std::shared_ptr<AudioSourceWrapper>& GetNextSource();
     std::string m_Name;
-    std::vector<std::unique_ptr<AudioSourceWrapper>> m_Sources;
+    std::vector<std::shared_ptr<AudioSourceWrapper>> m_Sources;
     int m_Index = -1;
     bool m_AllowRevoke;
 };

@@ -214,19 +214,19 @@ TEST_F(SoundTest, RevokingPoolRotates) {
     AudioSourcePool pool(3, "_Default", manager);
     EXPECT_EQ(engine.parents[0], "ZOV_SoundManagerPools/_Default/AudioSource");
     int revoked[4] = {};
-    std::vector<std::unique_ptr<Owner>> owners;
+    std::vector<std::shared_ptr<Owner>> owners;
     for (int& r : revoked)
-        owners.push_back(std::make_unique<Owner>(r));
+        owners.push_back(std::make_shared<Owner>(r));
     std::vector<AudioSourceWrapper*> given;
     for (int i = 0; i < 4; ++i) {
-        AudioSourceWrapper* source = pool.GetNextAudioSource(owners[i].get());
+        std::shared_ptr<AudioSourceWrapper> source = pool.GetNextAudioSource(owners[i]);
         ASSERT_NE(source, nullptr);
         source->Play();
-        given.push_back(source);
+        given.push_back(source.get());
     }
     EXPECT_EQ(given, (std::vector<AudioSourceWrapper*>{&pool[0], &pool[1], &pool[2], &pool[0]}));
     EXPECT_EQ(revoked[0], 1); // the first owner lost source 0
-    EXPECT_EQ(given[3]->owner(), owners[3].get());
+    EXPECT_EQ(given[3]->owner(), owners[3]);
     EXPECT_THROW(pool[3], std::out_of_range);
 
     // A paused source counts as used.
@@ -238,29 +238,29 @@ TEST_F(SoundTest, RevokingPoolRotates) {
 TEST_F(SoundTest, PoolWithoutRevokingOrSourcesGivesNone) {
     Manager manager;
     int revoked = 0;
-    Owner owner(revoked);
+    auto owner = std::make_shared<Owner>(revoked);
     AudioSourcePool pool(2, "own", manager, false);
-    pool.GetNextAudioSource(&owner)->Play();
-    pool.GetNextAudioSource(&owner)->Play();
-    EXPECT_EQ(pool.GetNextAudioSource(&owner), nullptr);
+    pool.GetNextAudioSource(owner)->Play();
+    pool.GetNextAudioSource(owner)->Play();
+    EXPECT_EQ(pool.GetNextAudioSource(owner), nullptr);
     engine.sources[1]->playing = false; // its clip ended
-    EXPECT_EQ(pool.GetNextAudioSource(&owner), &pool[1]);
+    EXPECT_EQ(pool.GetNextAudioSource(owner).get(), &pool[1]);
     AudioSourcePool empty(0, "empty", manager);
-    EXPECT_EQ(empty.GetNextAudioSource(&owner), nullptr);
+    EXPECT_EQ(empty.GetNextAudioSource(owner), nullptr);
     EXPECT_FALSE(pool.toDispose);
     pool.Dispose();
     EXPECT_TRUE(pool.toDispose);
     engine.sources[0]->playing = false;
-    pool.GetNextAudioSource(&owner);
+    pool.GetNextAudioSource(owner);
     EXPECT_FALSE(pool.toDispose); // used again
 }
 
 TEST_F(SoundTest, VolumesAndFades) {
     Manager manager;
     int revoked = 0;
-    Owner music(revoked, AudioType::Music);
+    auto music = std::make_shared<Owner>(revoked, AudioType::Music);
     AudioSourcePool pool(1, "p", manager);
-    AudioSourceWrapper& source = *pool.GetNextAudioSource(&music);
+    AudioSourceWrapper& source = *pool.GetNextAudioSource(music);
     source.set_volume(1.5f);
     EXPECT_EQ(source.volume(), 1.0f);
     source.set_volume(-1);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Vorn::SoundManager {
@@ -23,6 +24,19 @@ struct AudioClip {
     std::string name;
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+enum class AudioFilterKind { LowPass, HighPass };
+
+// An engine low-pass or high-pass filter component on a source's object.
+class EngineAudioFilter {
+public:
+    virtual ~EngineAudioFilter() = default;
+    virtual bool Exists() const = 0;
+    virtual void set_cutoffFrequency(float hz) = 0;
+    virtual void set_resonanceQ(float q) = 0;
+    // Destroys the component at once.
+    virtual void Destroy() = 0;
+};
 
 // One engine object with its audio source. Volume is clamped by the engine to 0..1.
 class EngineAudioSource {
@@ -49,6 +63,8 @@ public:
     virtual void set_panLevel(float) {}
     virtual void set_spread(float) {}
     virtual void set_maxDistance(float) {}
+    // Adds a filter component to the source's object; none when the engine has no filters.
+    virtual std::unique_ptr<EngineAudioFilter> AddFilter(AudioFilterKind) { return nullptr; }
     virtual void Play() = 0;
     virtual void Pause() = 0;
     virtual void Stop() = 0;
@@ -71,6 +87,8 @@ public:
     // destroyed.
     virtual std::shared_ptr<SceneObject> CreateSceneObject(const std::string& name,
                                                            std::function<void()> onDestroy);
+    // The world position of the scene's first audio listener; none without one.
+    virtual std::optional<Vector3> ListenerPosition() { return std::nullopt; }
     // A new engine object `name` (under the object `parent` when not empty, kept across scene
     // loads) with one audio source.
     virtual std::unique_ptr<EngineAudioSource> CreateSource(const std::string& name,

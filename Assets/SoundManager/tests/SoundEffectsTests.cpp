@@ -1,4 +1,5 @@
 // Definitions, effects, instances and the manager over the recording engine and a stepped clock.
+#include "SoundManager/SoundFilters.h"
 #include "SoundManager/SoundManager.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,31 @@ namespace {
 
 using namespace Vorn::SoundManager;
 
+struct Filter final : EngineAudioFilter {
+    Filter(std::vector<std::string>& log, AudioFilterKind kind) : log(log), kind(kind) {}
+    bool Exists() const override { return exists; }
+    void set_cutoffFrequency(float hz) override {
+        log.push_back((kind == AudioFilterKind::LowPass ? "low " : "high ") +
+                      std::to_string(int(hz)));
+    }
+    void set_resonanceQ(float q) override { log.push_back("q " + std::to_string(int(q * 10))); }
+    void Destroy() override {
+        log.push_back("destroyed");
+        exists = false;
+    }
+    std::vector<std::string>& log;
+    AudioFilterKind kind;
+    bool exists = true;
+};
+
 struct Source final : EngineAudioSource {
+    std::unique_ptr<EngineAudioFilter> AddFilter(AudioFilterKind kind) override {
+        auto filter = std::make_unique<Filter>(filterLog, kind);
+        filters.push_back(filter.get());
+        return filter;
+    }
+    std::vector<std::string> filterLog;
+    std::vector<Filter*> filters;
     bool Exists() const override { return exists; }
     float volume() const override { return vol; }
     void set_volume(float value) override { vol = std::clamp(value, 0.0f, 1.0f); }
@@ -58,6 +83,8 @@ struct Engine final : AudioEngine {
         scene->alive = false;
         unload();
     }
+    std::optional<Vector3> ListenerPosition() override { return listener; }
+    std::optional<Vector3> listener;
     std::map<std::string, std::vector<Source*>> byPool;
     std::shared_ptr<Scene> scene;
     std::function<void()> unload;
@@ -195,6 +222,11 @@ TEST_F(EffectsTest, InstanceCallbacks) {
     click->timingSettings.minInterval = 10;
     instance->Play(record("cb6:"));
     EXPECT_EQ(heard.back(), "cb6:2");
+
+    // The manager goes first: the playing instance hears Interrupted while `heard` still lives.
+    manager.reset();
+    SoundManager::Shutdown();
+    EXPECT_EQ(heard.back(), "other:2");
 }
 
 TEST_F(EffectsTest, FireAndForgetWithCallbackOutlivesItsInstance) {
@@ -249,6 +281,8 @@ TEST_F(EffectsTest, TimedInstances) {
     Frame(0.6f);
     refused->Stop();
     EXPECT_EQ(heard, std::vector<StopReason>{StopReason::Interrupted});
+    manager.reset();
+    SoundManager::Shutdown(); // while the callbacks' log still lives
 }
 
 TEST_F(EffectsTest, VolumesNextFrameAndPauseByType) {
@@ -305,6 +339,45 @@ TEST_F(EffectsTest, UnusedPoolsAndClipsGoAtTheSceneChange) {
     EXPECT_EQ(click->clip.LoadedCount(), 1);
     engine.UnloadScene();
     EXPECT_EQ(manager->UniquePoolCount(), 1u); // still referenced
+}
+
+TEST_F(EffectsTest, Filters) {
+    auto click = Define("click");
+    auto lowConstant = std::make_shared<LowPassFilterConfiguration>();
+    auto high = std::make_shared<HighPassFilterConfiguration>();
+    auto dynamic = std::make_shared<LowPassFilterConfiguration>();
+    dynamic->freq.isConstant = false;
+    dynamic->freq.valueCurve->keys = {{0.0f, 1000.0f}, {10.0f, 2000.0f}};
+    dynamic->lowpassResonaceQ = 2.0f;
+    click->filters = {lowConstant, nullptr, high, dynamic};
+    engine.listener = Vector3{0, 0, 0};
+    auto manager = Start();
+    auto instance = manager->GetEffectInstance("click");
+    Source* source = engine.byPool["click"][0];
+    EXPECT_EQ(source->filterLog, (std::vector<std::string>{"low 5000", "q 10", "high 5000", "q 10",
+                                                           "low 1000", "q 20"}));
+    source->filterLog.clear();
+    instance->set_position({3, 4, 0}); // distance 5
+    instance->Play();
+    EXPECT_EQ(source->filterLog, std::vector<std::string>{"low 1500"});
+    instance->set_position({6, 8, 0});
+    Frame(0.1f);
+    EXPECT_EQ(source->filterLog.back(), "low 2000"); // held beyond the last key
+    engine.listener.reset();
+    Frame(0.1f);
+    EXPECT_EQ(source->filterLog.back(), "low 1000"); // no listener: distance 0
+    instance->Stop();
+    source->filterLog.clear();
+    Frame(0.1f);
+    EXPECT_TRUE(source->filterLog.empty()); // stopped: no more updates
+
+    // Disposing: components that still exist are destroyed, a destroyed one is left alone.
+    source->filters[0]->exists = false;
+    manager.reset();
+    SoundManager::Shutdown();
+    EXPECT_EQ(std::count(source->filterLog.begin(), source->filterLog.end(), "destroyed"), 2);
+    Frame(0.1f);
+    EXPECT_EQ(std::count(source->filterLog.begin(), source->filterLog.end(), "destroyed"), 2);
 }
 
 TEST_F(EffectsTest, NoConfigurationRunsWithTheDefaultPool) {

@@ -4,8 +4,18 @@
 
 namespace Vorn::SoundManager {
 
+HandlerSet::~HandlerSet() {
+    for (Node* node = m_Head; node;) {
+        Node* next = node->next;
+        delete node;
+        node = next;
+    }
+    for (Node* node : m_Unlinked)
+        delete node;
+}
+
 bool HandlerSet::Contains(Handler handler) const {
-    for (const Node* node = m_Head.get(); node; node = node->next.get())
+    for (const Node* node = m_Head; node; node = node->next)
         if (node->handler == handler)
             return true;
     return false;
@@ -14,41 +24,42 @@ bool HandlerSet::Contains(Handler handler) const {
 bool HandlerSet::Add(Handler handler) {
     if (Contains(handler))
         return false;
-    auto node = std::make_shared<Node>();
-    node->handler = handler;
-    node->next = m_Head;
+    Node* node = new Node{handler, m_Head, nullptr};
     if (m_Head)
         m_Head->prev = node;
-    m_Head = std::move(node);
+    m_Head = node;
     return true;
 }
 
 void HandlerSet::Remove(Handler handler) {
-    std::shared_ptr<Node> node = m_Head;
-    while (node) {
-        std::shared_ptr<Node> next = node->next;
+    for (Node* node = m_Head; node;) {
+        Node* next = node->next;
         if (node->handler == handler) {
-            std::shared_ptr<Node> prev = node->prev.lock();
             if (next)
-                next->prev = prev;
-            if (prev)
-                prev->next = next;
+                next->prev = node->prev;
+            if (node->prev)
+                node->prev->next = next;
             else
                 m_Head = next;
-            // The unlinked node keeps its next, so a walk standing on it goes on; it is marked
-            // so that a walk reaching it later skips it.
-            node->handler.call = nullptr;
+            node->handler.call = nullptr; // a walk that reaches it later skips it
+            if (m_Walking > 0)
+                m_Unlinked.push_back(node);
+            else
+                delete node;
         }
-        node = std::move(next);
+        node = next;
     }
 }
 
 void HandlerSet::CallHandlers() {
-    std::shared_ptr<Node> node = m_Head;
-    while (node) {
+    ++m_Walking;
+    for (Node* node = m_Head; node; node = node->next) // next read after the call returned
         if (node->handler.call)
             node->handler.call(node->handler.target);
-        node = node->next; // read after the call returned
+    if (--m_Walking == 0 && !m_Unlinked.empty()) {
+        for (Node* node : m_Unlinked)
+            delete node;
+        m_Unlinked.clear();
     }
 }
 

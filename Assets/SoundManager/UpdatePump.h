@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Vorn::SoundManager {
 
@@ -27,19 +28,27 @@ struct Handler {
 // does not run. Adding an existing handler keeps one entry. Nodes are made on Add only.
 class HandlerSet {
 public:
+    HandlerSet() = default;
+    HandlerSet(const HandlerSet&) = delete;
+    HandlerSet& operator=(const HandlerSet&) = delete;
+    ~HandlerSet();
     bool Add(Handler handler);
     void Remove(Handler handler);
     bool Contains(Handler handler) const;
     void CallHandlers();
-    bool Empty() const { return !m_Head; }
+    bool Empty() const { return m_Head == nullptr; }
 
 private:
     struct Node {
         Handler handler;
-        std::shared_ptr<Node> next;
-        std::weak_ptr<Node> prev;
+        Node* next = nullptr;
+        Node* prev = nullptr;
     };
-    std::shared_ptr<Node> m_Head;
+    Node* m_Head = nullptr;
+    // Nodes unlinked during a pass are freed after it: a walk standing on one goes on with the
+    // node that followed it.
+    int m_Walking = 0;
+    std::vector<Node*> m_Unlinked;
 };
 
 class IEvent {

@@ -18,9 +18,11 @@
 #include "Input/InputManager.h"
 #include "Lights/LightsModule.h"
 #include "Lights/ScriptBindings/LightBindings.h"
+#include "Localization/Strings.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "NavMesh/NavMeshModule.h"
+#include "Platform/System/PlatformSystem.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
 #include "Player/Player.h"
@@ -34,6 +36,7 @@
 #include "Shaders/ShadersModule.h"
 #include "Sprites/ScriptBindings/SpriteBindings.h"
 #include "Sprites/SpriteRendererModule.h"
+#include "Storage/StorageBridge.h"
 #include "Store/Store.h"
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
@@ -316,7 +319,15 @@ int RunHeadlessHost(const HostOptions& options) {
     std::printf("Engine version: %s\n", kPlayerEngineVersion);
     std::fflush(stdout);
     SetHeadlessPlayerModules();
+    std::string folderError;
+    if (!MigrateApplicationFolders(&folderError))
+        std::fprintf(stderr, "Moving the earlier folders failed: %s\n", folderError.c_str());
     Tarnwick::Platform::InstallPlatformStores();
+    Tarnwick::Plugins::InstallNativeStorage();
+    // The text lookup stays below the device bridges: it asks the preferred language here.
+    Vorn::Localization::Strings::SetLocaleQuery([](int size, char* buffer) {
+        return Vorn::Platform::SystemPlatformSlot().Get().Vorn_Localization_GetLocale(size, buffer);
+    });
     std::string storeError;
     if (!Tarnwick::Platform::Store::InstallStore({}, &storeError))
         std::fprintf(stderr, "The store is not available: %s\n", storeError.c_str());
@@ -367,6 +378,7 @@ int RunHeadlessHost(const HostOptions& options) {
         }
     }
     PrintSummary();
+    Tarnwick::Plugins::UninstallNativeStorage();
     Tarnwick::Platform::UninstallPlatformStores();
     SetProcessExitHandler(nullptr);
     SetAppController(nullptr);

@@ -85,19 +85,11 @@ std::string GetUserDirectory(int kind) {
         return GetDocumentsDirectory();
     case kCachesDirectory:
         return GetCachesDirectory();
-    case kLibraryDirectory: {
-        const std::string documents = GetDocumentsDirectory();
-        return documents.empty()
-                   ? documents
-                   : AppendPathName(DeleteLastPathNameComponent(documents), "Library");
-    }
+    case kLibraryDirectory:
+        return GetLibraryDirectory(); // the application folders' (Core/Files)
     default:
         return std::string();
     }
-}
-
-std::string GetLibraryDirectory() {
-    return GetUserDirectory(kLibraryDirectory);
 }
 
 int ReachabilityFromFlags(int64_t flags) {

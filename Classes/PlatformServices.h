@@ -21,6 +21,8 @@ enum UserDirectoryKind : int {
     kCachesDirectory = 13,
 };
 std::string GetUserDirectory(int kind);
+// Defined with the application folders (Core/Files/ApplicationFolders.h): beside the documents
+// folder, where the keychain and the preferences live.
 std::string GetLibraryDirectory();
 
 // Reachability from the flags of a reachability query: 0 not reachable, 1 through the carrier,

@@ -11,7 +11,7 @@ std::unique_ptr<KeychainStore> s_Keychain;
 
 bool InstallPlatformStores(std::string folder) {
     if (folder.empty())
-        folder = GetPersistentDataPath();
+        folder = GetLibraryPath();
     if (folder.empty())
         return false;
     UninstallPlatformStores();

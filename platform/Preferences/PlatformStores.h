@@ -81,8 +81,9 @@ private:
 };
 
 // Opens "<folder>/Preferences/playerprefs.db" and "<folder>/Keychain/keychain.db" (the folder
-// defaults to the application's persistent data folder) and installs both stores in their
-// slots. Returns false when there is no folder to keep them in (the slots stay as they were).
+// defaults to the application's library folder, outside the documents folder where saves lie) and
+// installs both stores in their slots. Returns false when there is no folder to keep them in (the
+// slots stay as they were).
 bool InstallPlatformStores(std::string folder = {});
 // Saves and uninstalls the stores.
 void UninstallPlatformStores();

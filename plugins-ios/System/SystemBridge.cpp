@@ -105,6 +105,8 @@ char* HostSystem::_getIdentifierForVendor() {
 }
 
 void HostSystem::Vorn_Diagnostics_Abort() {
+    // The log files are stdio streams: what the failed assertion logged reaches them first.
+    std::fflush(nullptr);
     std::abort();
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -141,6 +144,29 @@ TEST_F(SystemBridgeTest, NetworkMemoryAndConsole) {
 TEST_F(SystemBridgeTest, AbortEndsTheProcess) {
     HostSystem system;
     EXPECT_DEATH(system.Vorn_Diagnostics_Abort(), "");
+}
+
+TEST_F(SystemBridgeTest, AbortFlushesTheLogsFirst) {
+    char path[] = "/tmp/abort-log-XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_DEATH(
+        {
+            std::FILE* log = std::fopen(path, "w");
+            std::setvbuf(log, nullptr, _IOFBF, 1 << 16); // held back until flushed
+            std::fputs("assertion failed\n", log);
+            HostSystem system;
+            system.Vorn_Diagnostics_Abort();
+        },
+        "");
+    std::FILE* log = std::fopen(path, "r");
+    ASSERT_NE(log, nullptr);
+    char line[64] = {};
+    EXPECT_NE(std::fgets(line, sizeof line, log), nullptr);
+    std::fclose(log);
+    ::unlink(path);
+    EXPECT_STREQ(line, "assertion failed\n");
 }
 
 TEST(SystemWithoutKit, AnswersAsTheNullKit) {

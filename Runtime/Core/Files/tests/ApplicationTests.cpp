@@ -51,14 +51,17 @@ TEST(ApplicationFolders, CommandLineThenEnvironmentThenXdg) {
     ::unsetenv("ONDRA_DOCUMENTS_FOLDER");
     ::unsetenv("ONDRA_CACHES_FOLDER");
     ::unsetenv("ONDRA_DATA_FOLDER");
-    EXPECT_EQ(GetDocumentsDirectory(), root + "/xdgdata/tarnwick/documents");
-    EXPECT_EQ(GetPersistentDataPath(), root + "/xdgdata/tarnwick/documents");
-    EXPECT_TRUE(IsDirectory(root + "/xdgdata/tarnwick/documents")); // created on demand
-    EXPECT_EQ(GetTemporaryCachePath(), root + "/xdgcache/tarnwick");
+    EXPECT_EQ(GetDocumentsDirectory(), root + "/xdgdata/tarnwick/Documents");
+    EXPECT_EQ(GetPersistentDataPath(), root + "/xdgdata/tarnwick/Documents");
+    EXPECT_TRUE(IsDirectory(root + "/xdgdata/tarnwick/Documents")); // created on demand
+    EXPECT_EQ(GetTemporaryCachePath(), root + "/xdgcache/tarnwick/Library/Caches");
+    EXPECT_EQ(GetTemporaryDirectory(), root + "/xdgcache/tarnwick/tmp");
+    EXPECT_EQ(GetLibraryDirectory(), root + "/xdgdata/tarnwick/Library");
     EXPECT_EQ(GetApplicationDataPath(), root + "/xdgdata/tarnwick/app/Data");
 
     ::setenv("ONDRA_DOCUMENTS_FOLDER", (root + "/envdocs").c_str(), 1);
     EXPECT_EQ(GetPersistentDataPath(), root + "/envdocs");
+    EXPECT_EQ(GetLibraryDirectory(), root + "/Library"); // beside, never inside, the documents
     const std::string fromCommandLine = root + "/cmd/docs";
     Parse({"player", "-documentsfolder", fromCommandLine.c_str(), "-datafolder", "/opt/app"});
     EXPECT_EQ(GetPersistentDataPath(), fromCommandLine);
@@ -74,6 +77,53 @@ TEST(ApplicationFolders, CommandLineThenEnvironmentThenXdg) {
     ::unsetenv("ONDRA_DOCUMENTS_FOLDER");
     ::unsetenv("ONDRA_CACHES_FOLDER");
     Parse({"player"});
+    DeleteFileOrDirectory(root);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::string text;
+    ReadTextFile(text, path);
+    return text;
+}
+
+// A home in the earlier layout: documents/{save.dat.dir/save0.dat, Keychain/keychain.db,
+// Preferences/playerprefs.db}.
+TEST(ApplicationFolders, EarlierHomeReadsTheSameAfterTheMove) {
+    char pattern[] = "/tmp/ondra-migrate-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    Parse({"player"});
+    ::unsetenv("ONDRA_DOCUMENTS_FOLDER");
+    ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    const std::string old = root + "/data/tarnwick/documents";
+    ASSERT_TRUE(CreateDirectoryRecursive(old + "/save.dat.dir"));
+    ASSERT_TRUE(CreateDirectoryRecursive(old + "/Keychain"));
+    ASSERT_TRUE(CreateDirectoryRecursive(old + "/Preferences"));
+    ASSERT_TRUE(WriteBytesToFile("save", 4, old + "/save.dat.dir/save0.dat"));
+    ASSERT_TRUE(WriteBytesToFile("keys", 4, old + "/Keychain/keychain.db"));
+    ASSERT_TRUE(WriteBytesToFile("prefs", 5, old + "/Preferences/playerprefs.db"));
+
+    std::string error;
+    ASSERT_TRUE(MigrateApplicationFolders(&error)) << error;
+    const std::string documents = root + "/data/tarnwick/Documents";
+    const std::string library = root + "/data/tarnwick/Library";
+    EXPECT_FALSE(IsDirectory(old));
+    EXPECT_EQ(ReadAll(documents + "/save.dat.dir/save0.dat"), "save");
+    EXPECT_EQ(ReadAll(library + "/Keychain/keychain.db"), "keys");
+    EXPECT_EQ(ReadAll(library + "/Preferences/playerprefs.db"), "prefs");
+    EXPECT_FALSE(IsFile(documents + "/Keychain/keychain.db"));
+
+    // A second start moves nothing, even when an old-layout file shows up again.
+    ASSERT_TRUE(CreateDirectoryRecursive(old));
+    ASSERT_TRUE(WriteBytesToFile("stale", 5, old + "/x"));
+    ASSERT_TRUE(WriteBytesToFile("other", 5, documents + "/Keychain/keychain.db"));
+    ASSERT_TRUE(MigrateApplicationFolders(&error)) << error;
+    EXPECT_TRUE(IsFile(old + "/x"));
+    EXPECT_FALSE(IsFile(documents + "/x"));
+    EXPECT_EQ(ReadAll(library + "/Keychain/keychain.db"), "keys");
+    EXPECT_EQ(ReadAll(documents + "/Keychain/keychain.db"), "other");
+
+    ::unsetenv("XDG_DATA_HOME");
     DeleteFileOrDirectory(root);
 }
 

@@ -6,6 +6,7 @@
 #include "Game/Model/Mail/MailReader.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Localization/Strings.h"
+#include "Localization/testing/CatalogueDouble.h"
 
 #include "ferrox/runtime/Exception.h"
 
@@ -36,7 +37,7 @@ const System::DateTime kStamp = At(2026, 3, 1, 12, 30, 15);
 
 class MailModelTest : public Model::Rules::Tests::RulesTest {
 protected:
-    void TearDown() override { Localization::Strings::SetCatalogue("en", {}); }
+    void TearDown() override { Localization::Strings::Destroy(); }
 };
 
 std::string Tags(GameMail& mail) {
@@ -261,9 +262,10 @@ TEST_F(MailModelTest, CategoriesAndTags) {
 
 TEST_F(MailModelTest, BossHelpRequestTexts) {
     AllianceWorld world(kAgentRecords);
-    Localization::Strings::SetCatalogue(
-        "en", {{{"", "HELP_NEEDED_X"}, "{0} NEEDS YOU"},
-               {{"", "X_REQUESTS_HELP"}, "{0} asks for help with {1}: {2}% done, {3} left"}});
+    Localization::Testing::InstallCatalogues(
+        {{"en",
+          {{{"", "HELP_NEEDED_X"}, "{0} NEEDS YOU"},
+           {{"", "X_REQUESTS_HELP"}, "{0} asks for help with {1}: {2}% done, {3} left"}}}});
     auto boss = world.Get<Reference::Infusions::InfusionRef>("boss_a");
     auto mail = ShareInfusionMail::New(kStamp, S("Ann"), Agent(world), 6, boss, 0.999f, 90061);
     EXPECT_EQ(mail->getProgressPercent(), 99);

@@ -2,6 +2,7 @@
 // through the localization, and the refusal of values outside the enumeration.
 #include "Game/Model/Play/ValidationResultToLocalizedString.h"
 #include "Localization/Strings.h"
+#include "Localization/testing/CatalogueDouble.h"
 #include "RulesTestSupport.h"
 
 #include "ferrox/runtime/Exception.h"
@@ -16,7 +17,7 @@ using Model::Terms::ValidationResult;
 
 class ValidationTextTest : public Model::Rules::Tests::RulesTest {
 protected:
-    void TearDown() override { Localization::Strings::SetCatalogue("en", {}); }
+    void TearDown() override { Localization::Strings::Destroy(); }
 };
 
 // By value, 0 to 69.
@@ -102,9 +103,10 @@ TEST_F(ValidationTextTest, EveryResultHasItsKey) {
 }
 
 TEST_F(ValidationTextTest, ConvertLooksTheKeyUp) {
-    Localization::Strings::SetCatalogue(
-        "en", {{{"", "IDS_VALIDATION_RESULT_PASSED"}, "Done."},
-               {{"", "IDS_KEYCARDS_COUNT_REQUIREMENT_NOT_MET"}, "Not enough keycards."}});
+    Localization::Testing::InstallCatalogues(
+        {{"en",
+          {{{"", "IDS_VALIDATION_RESULT_PASSED"}, "Done."},
+           {{"", "IDS_KEYCARDS_COUNT_REQUIREMENT_NOT_MET"}, "Not enough keycards."}}}});
     EXPECT_EQ(U(ValidationResultToLocalizedString::Convert(ValidationResult::Passed)), "Done.");
     EXPECT_EQ(U(ValidationResultToLocalizedString::Convert(
                   ValidationResult::KeycardsCountRequirementNotMet)),

@@ -10,6 +10,7 @@
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/Tutorial/TutorialSteps.h"
 #include "Localization/Strings.h"
+#include "Localization/testing/CatalogueDouble.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Game::Model::Tutorial::Tests {
@@ -124,8 +125,8 @@ struct TutorialWorld {
     explicit TutorialWorld(TutorialStep saved, int members = 3, const char* leader = "boss",
                            const std::string& extraRecords = "")
         : w(extraRecords), rules(*w.player.rules) {
-        Localization::Strings::SetCatalogue("en",
-                                            {{{"", "IDS_TUTORIAL_TAVIS_SORVANE"}, "Sorvane"}});
+        Localization::Testing::InstallCatalogues(
+            {{"en", {{{"", "IDS_TUTORIAL_TAVIS_SORVANE"}, "Sorvane"}}}});
         w.player.state->nickname = S("boss");
         w.A().leaderNickname = S(leader);
         w.A().membersCount = members;

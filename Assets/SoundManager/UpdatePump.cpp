@@ -1,0 +1,134 @@
+#include "SoundManager/UpdatePump.h"
+
+#include <chrono>
+
+namespace Vorn::SoundManager {
+
+HandlerSet::~HandlerSet() {
+    for (Node* node = m_Head; node;) {
+        Node* next = node->next;
+        delete node;
+        node = next;
+    }
+    for (Node* node : m_Unlinked)
+        delete node;
+}
+
+bool HandlerSet::Contains(Handler handler) const {
+    for (const Node* node = m_Head; node; node = node->next)
+        if (node->handler == handler)
+            return true;
+    return false;
+}
+
+bool HandlerSet::Add(Handler handler) {
+    if (Contains(handler))
+        return false;
+    Node* node = new Node{handler, m_Head, nullptr};
+    if (m_Head)
+        m_Head->prev = node;
+    m_Head = node;
+    return true;
+}
+
+void HandlerSet::Remove(Handler handler) {
+    for (Node* node = m_Head; node;) {
+        Node* next = node->next;
+        if (node->handler == handler) {
+            if (next)
+                next->prev = node->prev;
+            if (node->prev)
+                node->prev->next = next;
+            else
+                m_Head = next;
+            node->handler.call = nullptr; // a walk that reaches it later skips it
+            if (m_Walking > 0)
+                m_Unlinked.push_back(node);
+            else
+                delete node;
+        }
+        node = next;
+    }
+}
+
+void HandlerSet::CallHandlers() {
+    ++m_Walking;
+    for (Node* node = m_Head; node; node = node->next) // next read after the call returned
+        if (node->handler.call)
+            node->handler.call(node->handler.target);
+    if (--m_Walking == 0 && !m_Unlinked.empty()) {
+        for (Node* node : m_Unlinked)
+            delete node;
+        m_Unlinked.clear();
+    }
+}
+
+namespace {
+std::unique_ptr<UpdatePump>& Current() {
+    static std::unique_ptr<UpdatePump> pump;
+    return pump;
+}
+
+float SteadySeconds() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
+} // namespace
+
+UpdatePump::UpdatePump(Clock clock) : m_Clock(clock ? std::move(clock) : Clock(&SteadySeconds)) {}
+
+UpdatePump& UpdatePump::Instance() {
+    std::unique_ptr<UpdatePump>& pump = Current();
+    if (!pump)
+        pump = std::make_unique<UpdatePump>(nullptr);
+    return *pump;
+}
+
+void UpdatePump::SetInstance(std::unique_ptr<UpdatePump> pump) {
+    Current() = std::move(pump);
+}
+
+void UpdatePump::OnApplicationPause(bool isPaused) {
+    if (isPaused)
+        m_PauseStartedTime = m_Clock();
+    else
+        m_TimeDifference += m_Clock() - m_PauseStartedTime;
+}
+
+ScheduledAction::~ScheduledAction() {
+    UpdatePump::Instance().updateEvent().RemoveHandler(
+        Handler::Of<ScheduledAction, &ScheduledAction::OnUpdate>(this));
+}
+
+void ScheduledAction::Schedule(float time, Callback callback, StopCallback stopCallback) {
+    m_Callback = std::move(callback);
+    m_Args = std::move(stopCallback);
+    if (time > 0) {
+        UpdatePump& pump = UpdatePump::Instance();
+        m_TargetTime = pump.realGameTime() + time;
+        pump.updateEvent().AddHandler(
+            Handler::Of<ScheduledAction, &ScheduledAction::OnUpdate>(this));
+    } else {
+        FinalizeAction();
+    }
+}
+
+void ScheduledAction::OnUpdate() {
+    if (UpdatePump::Instance().realGameTime() >= m_TargetTime)
+        FinalizeAction();
+}
+
+void ScheduledAction::FinalizeAction() {
+    // Unsubscribed and cleared before the call, so that the callback may schedule again.
+    UpdatePump::Instance().updateEvent().RemoveHandler(
+        Handler::Of<ScheduledAction, &ScheduledAction::OnUpdate>(this));
+    if (m_Callback) {
+        Callback callback = std::move(m_Callback);
+        m_Callback = nullptr;
+        StopCallback args = std::move(m_Args);
+        m_Args = nullptr;
+        callback(args);
+    }
+}
+
+} // namespace Vorn::SoundManager

@@ -1,0 +1,114 @@
+// Vorn.SoundManager's clock and per-frame pump: everything in the sound manager that happens
+// over time runs on one pump and measures real game time (the real time since start-up less the
+// time spent paused; game time scaling does not apply). A scheduled action is a one-shot timer
+// on the pump.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Vorn::SoundManager {
+
+// A call of one operation on one object; two handlers are the same when both match, so a
+// handler built afresh removes the one added before.
+struct Handler {
+    void* target = nullptr;
+    void (*call)(void*) = nullptr;
+    template <class T, void (T::*Method)()> static Handler Of(T* object) {
+        return {object, [](void* self) { (static_cast<T*>(self)->*Method)(); }};
+    }
+    bool operator==(const Handler& other) const {
+        return target == other.target && call == other.call;
+    }
+};
+
+// Handlers called newest first; a handler may add or remove handlers (itself included) while
+// it is called: an added one first runs in the next pass, a removed one that has not run yet
+// does not run. Adding an existing handler keeps one entry. Nodes are made on Add only.
+class HandlerSet {
+public:
+    HandlerSet() = default;
+    HandlerSet(const HandlerSet&) = delete;
+    HandlerSet& operator=(const HandlerSet&) = delete;
+    ~HandlerSet();
+    bool Add(Handler handler);
+    void Remove(Handler handler);
+    bool Contains(Handler handler) const;
+    void CallHandlers();
+    bool Empty() const { return m_Head == nullptr; }
+
+private:
+    struct Node {
+        Handler handler;
+        Node* next = nullptr;
+        Node* prev = nullptr;
+    };
+    Node* m_Head = nullptr;
+    // Nodes unlinked during a pass are freed after it: a walk standing on one goes on with the
+    // node that followed it.
+    int m_Walking = 0;
+    std::vector<Node*> m_Unlinked;
+};
+
+class IEvent {
+public:
+    virtual ~IEvent() = default;
+    virtual void AddHandler(Handler handler) = 0;
+    virtual void RemoveHandler(Handler handler) = 0;
+};
+
+class UpdatePump final {
+public:
+    // The real time since start-up, in seconds (the engine's clock; tests step their own).
+    using Clock = std::function<float()>;
+
+    explicit UpdatePump(Clock clock);
+    // The pump in use, made on first use over the engine's real-time clock.
+    static UpdatePump& Instance();
+    // Replaces the pump in use (tests: a stepped clock); nothing restores the default.
+    static void SetInstance(std::unique_ptr<UpdatePump> pump);
+
+    IEvent& updateEvent() { return m_Update; }
+    IEvent& levelLoadedEvent() { return m_LevelLoaded; }
+    float realGameTime() const { return m_Clock() - m_TimeDifference; }
+
+    // The engine's messages.
+    void Update() { m_Update.handlers.CallHandlers(); }
+    void OnLevelWasLoaded(int) { m_LevelLoaded.handlers.CallHandlers(); }
+    void OnApplicationPause(bool isPaused);
+
+private:
+    struct Event final : IEvent {
+        void AddHandler(Handler handler) override { handlers.Add(handler); }
+        void RemoveHandler(Handler handler) override { handlers.Remove(handler); }
+        HandlerSet handlers;
+    };
+    Clock m_Clock;
+    Event m_Update;
+    Event m_LevelLoaded;
+    float m_TimeDifference = 0;
+    float m_PauseStartedTime = 0;
+};
+
+enum class StopReason : int { StopCalled = 0, ClipEnded = 1, Interrupted = 2, AlreadyPlaying = 3 };
+using StopCallback = std::function<void(StopReason)>;
+
+// One pending call at a time: Schedule replaces what was pending (never calling it), and
+// Schedule(0, nullptr, nullptr) cancels. A time of 0 or less calls at once.
+class ScheduledAction {
+public:
+    using Callback = std::function<void(StopCallback)>;
+    ~ScheduledAction();
+    void Schedule(float time, Callback callback, StopCallback stopCallback);
+    bool isSheduled() const { return static_cast<bool>(m_Callback); }
+
+private:
+    void OnUpdate();
+    void FinalizeAction();
+    float m_TargetTime = 0;
+    Callback m_Callback;
+    StopCallback m_Args;
+};
+
+} // namespace Vorn::SoundManager

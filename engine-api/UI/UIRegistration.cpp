@@ -1,0 +1,97 @@
+#include "engine-api/UI/UIRegistration.h"
+
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/UI/CanvasElement.h"
+#include "engine-api/UI/EventData.h"
+#include "engine-api/UI/EventInterfaces.h"
+#include "engine-api/UI/Graphic.h"
+#include "engine-api/UI/UIBehaviour.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace OndraEngine::EventSystems {
+
+FERROX_DESCRIBE(IEventSystemHandler) {
+    static_cast<void>(builder);
+}
+
+#define ONDRA_DESCRIBE_HANDLER(Interface_, Operation_)                                             \
+    FERROX_DESCRIBE(Interface_) {                                                                  \
+        builder.AddInterface(ferrox::ClassOf<IEventSystemHandler>());                              \
+        FERROX_METHOD(builder, Operation_, ferrox::kMethodVirtual);                                \
+    }
+ONDRA_DESCRIBE_HANDLER(IPointerEnterHandler, OnPointerEnter)
+ONDRA_DESCRIBE_HANDLER(IPointerExitHandler, OnPointerExit)
+ONDRA_DESCRIBE_HANDLER(IPointerDownHandler, OnPointerDown)
+ONDRA_DESCRIBE_HANDLER(IPointerUpHandler, OnPointerUp)
+ONDRA_DESCRIBE_HANDLER(IPointerClickHandler, OnPointerClick)
+ONDRA_DESCRIBE_HANDLER(IInitializePotentialDragHandler, OnInitializePotentialDrag)
+ONDRA_DESCRIBE_HANDLER(IBeginDragHandler, OnBeginDrag)
+ONDRA_DESCRIBE_HANDLER(IDragHandler, OnDrag)
+ONDRA_DESCRIBE_HANDLER(IEndDragHandler, OnEndDrag)
+ONDRA_DESCRIBE_HANDLER(IDropHandler, OnDrop)
+ONDRA_DESCRIBE_HANDLER(IScrollHandler, OnScroll)
+ONDRA_DESCRIBE_HANDLER(IUpdateSelectedHandler, OnUpdateSelected)
+ONDRA_DESCRIBE_HANDLER(ISelectHandler, OnSelect)
+ONDRA_DESCRIBE_HANDLER(IDeselectHandler, OnDeselect)
+ONDRA_DESCRIBE_HANDLER(IMoveHandler, OnMove)
+ONDRA_DESCRIBE_HANDLER(ISubmitHandler, OnSubmit)
+ONDRA_DESCRIBE_HANDLER(ICancelHandler, OnCancel)
+#undef ONDRA_DESCRIBE_HANDLER
+
+} // namespace OndraEngine::EventSystems
+
+namespace OndraEngine::UI {
+
+FERROX_DESCRIBE(ICanvasElement) {
+    FERROX_METHOD(builder, Rebuild, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, get_transform, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, IsDestroyed, ferrox::kMethodVirtual);
+}
+FERROX_DESCRIBE(IVertexModifier) {
+    FERROX_METHOD(builder, ModifyVertices, ferrox::kMethodVirtual);
+}
+FERROX_DESCRIBE(IMaterialModifier) {
+    FERROX_METHOD(builder, GetModifiedMaterial, ferrox::kMethodVirtual);
+}
+FERROX_DESCRIBE(IGraphicEnabledDisabled) {
+    FERROX_METHOD(builder, OnSiblingGraphicEnabledDisabled, ferrox::kMethodVirtual);
+}
+
+} // namespace OndraEngine::UI
+
+namespace OndraEngine {
+
+void RegisterUIClasses(ferrox::Image& image) {
+    using namespace EventSystems;
+    const char* events = "OndraEngine.EventSystems";
+    ferrox::RegisterEnum<MoveDirection>(image, events);
+    ferrox::RegisterInterface<IEventSystemHandler>(image, events);
+    ferrox::RegisterInterface<IPointerEnterHandler>(image, events);
+    ferrox::RegisterInterface<IPointerExitHandler>(image, events);
+    ferrox::RegisterInterface<IPointerDownHandler>(image, events);
+    ferrox::RegisterInterface<IPointerUpHandler>(image, events);
+    ferrox::RegisterInterface<IPointerClickHandler>(image, events);
+    ferrox::RegisterInterface<IInitializePotentialDragHandler>(image, events);
+    ferrox::RegisterInterface<IBeginDragHandler>(image, events);
+    ferrox::RegisterInterface<IDragHandler>(image, events);
+    ferrox::RegisterInterface<IEndDragHandler>(image, events);
+    ferrox::RegisterInterface<IDropHandler>(image, events);
+    ferrox::RegisterInterface<IScrollHandler>(image, events);
+    ferrox::RegisterInterface<IUpdateSelectedHandler>(image, events);
+    ferrox::RegisterInterface<ISelectHandler>(image, events);
+    ferrox::RegisterInterface<IDeselectHandler>(image, events);
+    ferrox::RegisterInterface<IMoveHandler>(image, events);
+    ferrox::RegisterInterface<ISubmitHandler>(image, events);
+    ferrox::RegisterInterface<ICancelHandler>(image, events);
+    ferrox::RegisterClass<UIBehaviour>(image, events);
+
+    const char* ui = "OndraEngine.UI";
+    ferrox::RegisterEnum<UI::CanvasUpdate>(image, ui);
+    ferrox::RegisterInterface<UI::ICanvasElement>(image, ui);
+    ferrox::RegisterInterface<UI::IVertexModifier>(image, ui);
+    ferrox::RegisterInterface<UI::IMaterialModifier>(image, ui);
+    ferrox::RegisterInterface<UI::IGraphicEnabledDisabled>(image, ui);
+}
+
+} // namespace OndraEngine

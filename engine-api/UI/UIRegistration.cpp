@@ -3,9 +3,11 @@
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Shaders/Material.h"
 #include "engine-api/UI/CanvasElement.h"
+#include "engine-api/UI/CanvasGroup.h"
 #include "engine-api/UI/EventData.h"
 #include "engine-api/UI/EventInterfaces.h"
 #include "engine-api/UI/Graphic.h"
+#include "engine-api/UI/RectTransform.h"
 #include "engine-api/UI/UIBehaviour.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -63,6 +65,18 @@ FERROX_DESCRIBE(IGraphicEnabledDisabled) {
 namespace OndraEngine {
 
 void RegisterUIClasses(ferrox::Image& image) {
+    const char* engine = "OndraEngine";
+    ferrox::RegisterEnum<DrivenTransformProperties>(image, engine);
+    ferrox::RegisterEnum<RectTransform::Edge>(image, engine, "RectTransform/Edge");
+    ferrox::RegisterEnum<RectTransform::Axis>(image, engine, "RectTransform/Axis");
+    ferrox::RegisterValueType<DrivenRectTransformTracker>(image, engine);
+    ferrox::RegisterClass<RectTransform::ReapplyDrivenProperties>(
+        image, engine, "RectTransform/ReapplyDrivenProperties");
+    ferrox::RegisterClass<RectTransform>(image, engine);
+    ferrox::RegisterClass<RectTransformUtility>(image, engine);
+    ferrox::RegisterInterface<ICanvasRaycastFilter>(image, engine);
+    ferrox::RegisterClass<CanvasGroup>(image, engine);
+
     using namespace EventSystems;
     const char* events = "OndraEngine.EventSystems";
     ferrox::RegisterEnum<MoveDirection>(image, events);

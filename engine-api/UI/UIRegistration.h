@@ -7,7 +7,8 @@ class Image;
 
 namespace OndraEngine {
 
-// OndraEngine.EventSystems and OndraEngine.UI: the UI behaviour base, the event handler
+// RectTransform, RectTransformUtility and CanvasGroup of OndraEngine; OndraEngine.EventSystems
+// and OndraEngine.UI: the UI behaviour base, the event handler
 // interfaces, the canvas element contract and the graphic's modifier interfaces.
 void RegisterUIClasses(ferrox::Image& image);
 

@@ -17,6 +17,7 @@
 #include "Testing/FakeClock.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeSource.h"
+#include "UI/ScriptBindings/UIBindings.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
@@ -44,9 +45,11 @@ void EngineApiTest::SetUpTestSuite() {
     // As at process entry: the binding groups, then the run time's registration and start.
     AddScriptBindingRegistrations();
     RegisterInternalCallsAndModules();
+    RegisterUIBindings();
     StartRuntime();
     EngineWorldOptions options;
-    options.modules = {&FerroxModule(), &AssetBundlesModule(), &ScriptBindingsModule()};
+    options.modules = {&FerroxModule(), &AssetBundlesModule(), &ScriptBindingsModule(),
+                       &UIBindingsModule()};
     s_World = new EngineWorld(options);
     ASSERT_TRUE(s_World->IsBooted());
     {

@@ -3,11 +3,16 @@
 // defaults.
 #include "EngineApiTest.h"
 
+#include "Ferrox/InternalCallConventions.h"
+#include "UI/CanvasGroup.h"
+#include "UI/RectTransform.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Text/TextRecords.h"
 #include "engine-api/UI/CanvasElement.h"
+#include "engine-api/UI/CanvasGroup.h"
 #include "engine-api/UI/EventInterfaces.h"
 #include "engine-api/UI/Graphic.h"
+#include "engine-api/UI/RectTransform.h"
 #include "engine-api/UI/UIBehaviour.h"
 #include "ferrox/runtime/Class.h"
 
@@ -118,6 +123,146 @@ TEST_F(UIBaseTest, SimpleVertexFacesBackwardsInOpaqueWhite) {
     EXPECT_EQ(field->staticAddress, &OndraEngine::UIVertex::simpleVert);
     EXPECT_NE(ferrox::FindField(ferrox::ClassOf<OndraEngine::UIVertex>(), "s_DefaultTangent"),
               nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using OndraEngine::CanvasGroup;
+using OndraEngine::RectTransform;
+using OndraEngine::RectTransformUtility;
+using OndraEngine::Vector2;
+using OndraEngine::Vector3;
+
+class RectTransformScriptTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        parentObject = GameObject::New(S("Parent").Get());
+        parent = parentObject->AddComponent<RectTransform>();
+        childObject = GameObject::New(S("Child").Get());
+        child = childObject->AddComponent<RectTransform>();
+        ASSERT_NE(parent, nullptr);
+        ASSERT_NE(child, nullptr);
+        child->SetParent(parent.Get(), false);
+    }
+    void TearDown() override {
+        Object::DestroyImmediate(childObject.Get());
+        Object::DestroyImmediate(parentObject.Get());
+        EngineApiTest::TearDown();
+    }
+    Ref<GameObject> parentObject, childObject;
+    Ref<RectTransform> parent, child;
+};
+
+TEST_F(RectTransformScriptTest, LocalCornersRunClockwiseFromBottomLeft) {
+    child->set_sizeDelta(Vector2(100, 50));
+    auto corners = ferrox::ArrayRef<Vector3>::New(4);
+    child->GetLocalCorners(corners);
+    const float expected[4][2] = {{-50, -25}, {-50, 25}, {50, 25}, {50, -25}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(corners[i].x, expected[i][0]) << i;
+        EXPECT_EQ(corners[i].y, expected[i][1]) << i;
+    }
+    auto three = ferrox::ArrayRef<Vector3>::New(3);
+    three[0] = Vector3(7, 7, 7);
+    child->GetWorldCorners(three);
+    EXPECT_EQ(three[0].x, 7.0f);
+    EXPECT_NE(Logged().find("Calling GetWorldCorners with an array that is null or has less "
+                            "than 4 elements."),
+              std::string::npos);
+}
+
+TEST_F(RectTransformScriptTest, InsetFromAnEdgeAndSizeWithAnchors) {
+    struct Case {
+        RectTransform::Edge edge;
+        float anchor, anchored;
+    };
+    const Case cases[] = {{RectTransform::Edge::Right, 1.0f, -60.0f},
+                          {RectTransform::Edge::Left, 0.0f, 60.0f}};
+    for (const Case& c : cases) {
+        child->SetInsetAndSizeFromParentEdge(c.edge, 10.0f, 100.0f);
+        EXPECT_EQ(child->get_anchorMin().x, c.anchor);
+        EXPECT_EQ(child->get_anchorMax().x, c.anchor);
+        EXPECT_EQ(child->get_sizeDelta().x, 100.0f);
+        EXPECT_EQ(child->get_anchoredPosition().x, c.anchored);
+        EXPECT_EQ(child->get_anchorMin().y, 0.5f); // the other axis keeps its values
+    }
+    parent->set_sizeDelta(Vector2(400, 100));
+    child->set_anchorMin(Vector2(0.25f, 0.5f));
+    child->set_anchorMax(Vector2(0.75f, 0.5f));
+    child->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100.0f);
+    EXPECT_FLOAT_EQ(child->get_sizeDelta().x, -100.0f);
+    EXPECT_EQ(child->GetParentSize().x, 400.0f);
+    EXPECT_EQ(parent->GetParentSize().x, 0.0f);
+}
+
+TEST_F(RectTransformScriptTest, ScreenPointTestWithoutCameraAndOnDeadRects) {
+    child->set_sizeDelta(Vector2(100, 50));
+    struct Case {
+        Vector2 point;
+        bool inside;
+    };
+    const Case cases[] = {{{0, 0}, true},
+                          {{49, 24}, true},
+                          {{50, 0}, true}, // on an edge
+                          {{51, 0}, false},
+                          {{0, -26}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(child.Get(), c.point, nullptr),
+                  c.inside)
+            << c.point.x << "," << c.point.y;
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(nullptr, {1e6f, 0}, nullptr));
+    Ref<GameObject> doomed = GameObject::New(S("Doomed").Get());
+    Ref<RectTransform> dead = doomed->AddComponent<RectTransform>();
+    Object::DestroyImmediate(doomed.Get());
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(dead.Get(), {1e6f, 0}, nullptr));
+    EXPECT_EQ(Raised([&] { dead->get_rect(); }), "System.NullReferenceException: ");
+}
+
+TEST_F(RectTransformScriptTest, CanvasGroupFlagsAndRaycastFilter) {
+    Ref<CanvasGroup> group = childObject->AddComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->get_interactable());
+    EXPECT_TRUE(group->get_blocksRaycasts());
+    EXPECT_FALSE(group->get_ignoreParentGroups());
+    EXPECT_TRUE(group->IsRaycastLocationValid({0, 0}, nullptr));
+    auto* native = static_cast<::CanvasGroup*>(ScriptingObjectToObject(group.Get(), 225));
+    ASSERT_NE(native, nullptr);
+    native->SetBlocksRaycasts(false);
+    for (Vector2 p : {Vector2(0, 0), Vector2(-1e6f, 3)})
+        EXPECT_FALSE(group->IsRaycastLocationValid(p, nullptr));
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> g_Driven;
+
+TEST_F(RectTransformScriptTest, DrivenPropertiesAreReappliedOnLoadAndDeactivation) {
+    using Handler = RectTransform::ReapplyDrivenProperties;
+    Ref<Handler> first = Handler::Static([](RectTransform* r) {
+        g_Driven.push_back("first " + Text(r->get_gameObject()->get_name()));
+    });
+    Ref<Handler> second = Handler::Static([](RectTransform*) { g_Driven.push_back("second"); });
+    RectTransform::add_reapplyDrivenProperties(first.Get());
+    RectTransform::add_reapplyDrivenProperties(second.Get());
+    g_Driven.clear();
+    // The engine's own call after a load.
+    auto* native = static_cast<::RectTransform*>(ScriptingObjectToObject(child.Get(), 224));
+    ASSERT_NE(native, nullptr);
+    native->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(g_Driven, (std::vector<std::string>{"first Child", "second"}));
+    RectTransform::remove_reapplyDrivenProperties(first.Get());
+    g_Driven.clear();
+    childObject->SetActive(false);
+    EXPECT_EQ(g_Driven, (std::vector<std::string>{"second"}));
+    RectTransform::remove_reapplyDrivenProperties(second.Get());
+    g_Driven.clear();
+    childObject->SetActive(true);
+    EXPECT_TRUE(g_Driven.empty());
 }
 
 } // namespace

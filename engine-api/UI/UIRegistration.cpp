@@ -4,6 +4,7 @@
 #include "engine-api/Shaders/Material.h"
 #include "engine-api/UI/CanvasElement.h"
 #include "engine-api/UI/CanvasGroup.h"
+#include "engine-api/UI/Collections.h"
 #include "engine-api/UI/EventData.h"
 #include "engine-api/UI/EventInterfaces.h"
 #include "engine-api/UI/Graphic.h"
@@ -101,6 +102,10 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIBehaviour>(image, events);
 
     const char* ui = "OndraEngine.UI";
+    ferrox::corlib::RegisterGenericDefinition(image, "OndraEngine.UI.Collections", "IndexedSet`1");
+    ferrox::corlib::RegisterGenericDefinition(image, ui, "ObjectPool`1");
+    ferrox::RegisterClass<UI::ComponentListPool>(image, ui);
+    ferrox::RegisterClass<UI::SetPropertyUtility>(image, ui);
     ferrox::RegisterEnum<UI::CanvasUpdate>(image, ui);
     ferrox::RegisterInterface<UI::ICanvasElement>(image, ui);
     ferrox::RegisterInterface<UI::IVertexModifier>(image, ui);

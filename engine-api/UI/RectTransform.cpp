@@ -2,6 +2,8 @@
 
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Camera/Camera.h"
+#include "engine-api/Values/Plane.h"
+#include "engine-api/Values/Quaternion.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/InternalCalls.h"
 #include "ferrox/runtime/String.h"
@@ -142,6 +144,95 @@ bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform* rect, Vec
     return RectTransformCalls::s_ContainsScreenPoint(rect, &screenPoint, cam);
 }
 
+Ray RectTransformUtility::ScreenPointToRay(Camera* cam, Vector2 screenPos) {
+    if (IsAlive(ferrox::Ref<Camera>(cam)))
+        return cam->ScreenPointToRay(Vector3(screenPos.x, screenPos.y, 0.0f));
+    return Ray(Vector3(screenPos.x, screenPos.y, -100.0f), Vector3(0.0f, 0.0f, 1.0f));
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(RectTransform* rect,
+                                                              Vector2 screenPoint, Camera* cam,
+                                                              Vector3& worldPoint) {
+    worldPoint = Vector3(0.0f, 0.0f, 0.0f);
+    const Ray ray = ScreenPointToRay(cam, screenPoint);
+    const Plane plane(rect->get_rotation() * Vector3(0.0f, 0.0f, -1.0f), rect->get_position());
+    float enter = 0.0f;
+    if (!plane.Raycast(ray, enter))
+        return false;
+    worldPoint = ray.GetPoint(enter);
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(RectTransform* rect,
+                                                              Vector2 screenPoint, Camera* cam,
+                                                              Vector2& localPoint) {
+    localPoint = Vector2(0.0f, 0.0f);
+    Vector3 world;
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, world))
+        return false;
+    const Vector3 local = rect->InverseTransformPoint(world);
+    localPoint = Vector2(local.x, local.y);
+    return true;
+}
+
+namespace {
+
+template <class Visit> void ForEachRectChild(RectTransform* rect, Visit&& visit) {
+    const std::int32_t count = rect->get_childCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        ferrox::Ref<RectTransform> child = OndraEngine::As<RectTransform>(rect->GetChild(i).Get());
+        if (IsAlive(child))
+            visit(child.Get());
+    }
+}
+
+Vector2 Transposed(Vector2 v) {
+    return Vector2(v.y, v.x);
+}
+
+} // namespace
+
+void RectTransformUtility::FlipLayoutOnAxis(RectTransform* rect, std::int32_t axis,
+                                            bool keepPositioning, bool recursive) {
+    if (!IsAlive(ferrox::Ref<RectTransform>(rect)))
+        return;
+    if (recursive)
+        ForEachRectChild(
+            rect, [axis](RectTransform* child) { FlipLayoutOnAxis(child, axis, false, true); });
+    const std::int32_t i = axis == 1 ? 1 : 0;
+    Vector2 pivot = rect->get_pivot();
+    AxisOf(pivot, i) = 1.0f - AxisOf(pivot, i);
+    rect->set_pivot(pivot);
+    if (keepPositioning)
+        return;
+    Vector2 anchored = rect->get_anchoredPosition();
+    AxisOf(anchored, i) = -AxisOf(anchored, i);
+    rect->set_anchoredPosition(anchored);
+    Vector2 oldMin = rect->get_anchorMin();
+    Vector2 oldMax = rect->get_anchorMax();
+    Vector2 newMin = oldMin;
+    Vector2 newMax = oldMax;
+    AxisOf(newMin, i) = 1.0f - AxisOf(oldMax, i);
+    AxisOf(newMax, i) = 1.0f - AxisOf(oldMin, i);
+    rect->set_anchorMin(newMin);
+    rect->set_anchorMax(newMax);
+}
+
+void RectTransformUtility::FlipLayoutAxes(RectTransform* rect, bool keepPositioning,
+                                          bool recursive) {
+    if (!IsAlive(ferrox::Ref<RectTransform>(rect)))
+        return;
+    if (recursive)
+        ForEachRectChild(rect, [](RectTransform* child) { FlipLayoutAxes(child, false, true); });
+    rect->set_pivot(Transposed(rect->get_pivot()));
+    rect->set_sizeDelta(Transposed(rect->get_sizeDelta()));
+    if (keepPositioning)
+        return;
+    rect->set_anchoredPosition(Transposed(rect->get_anchoredPosition()));
+    rect->set_anchorMin(Transposed(rect->get_anchorMin()));
+    rect->set_anchorMax(Transposed(rect->get_anchorMax()));
+}
+
 FERROX_DESCRIBE(RectTransform::ReapplyDrivenProperties) {
     DescribeInvoke(builder);
 }
@@ -171,6 +262,9 @@ FERROX_DESCRIBE(RectTransform) {
 
 FERROX_DESCRIBE(RectTransformUtility) {
     FERROX_METHOD(builder, RectangleContainsScreenPoint);
+    FERROX_METHOD(builder, ScreenPointToRay);
+    FERROX_METHOD(builder, FlipLayoutOnAxis);
+    FERROX_METHOD(builder, FlipLayoutAxes);
     FERROX_METHOD(builder, GetTransposed);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Values/Ray.h"
 #include "engine-api/Values/Rect.h"
 #include "engine-api/Values/Vector2.h"
 #include "engine-api/Values/Vector3.h"
@@ -106,6 +107,21 @@ public:
     RectTransformUtility() = default;
     // A null or destroyed rect transform contains every point.
     static bool RectangleContainsScreenPoint(RectTransform* rect, Vector2 screenPoint, Camera* cam);
+    // The camera's ray through the point; without a live camera, a ray from (x, y, -100)
+    // along +z.
+    static Ray ScreenPointToRay(Camera* cam, Vector2 screenPos);
+    // Where that ray meets the rectangle's plane; false (and zero) when it does not. (Out
+    // parameters: called from C++, not recorded for reflection.)
+    static bool ScreenPointToWorldPointInRectangle(RectTransform* rect, Vector2 screenPoint,
+                                                   Camera* cam, Vector3& worldPoint);
+    static bool ScreenPointToLocalPointInRectangle(RectTransform* rect, Vector2 screenPoint,
+                                                   Camera* cam, Vector2& localPoint);
+    // Mirrors the layout on one axis (children first, which are always repositioned); with
+    // keepPositioning only the pivot flips.
+    static void FlipLayoutOnAxis(RectTransform* rect, std::int32_t axis, bool keepPositioning,
+                                 bool recursive);
+    // Swaps the axes (children first); with keepPositioning only pivot and size delta.
+    static void FlipLayoutAxes(RectTransform* rect, bool keepPositioning, bool recursive);
     static Vector2 GetTransposed(Vector2 input) { return Vector2(input.y, input.x); }
 };
 

@@ -44,8 +44,8 @@ void StartRuntime() {
 void EngineApiTest::SetUpTestSuite() {
     // As at process entry: the binding groups, then the run time's registration and start.
     AddScriptBindingRegistrations();
+    AddInternalCallRegistration(&RegisterUIBindings);
     RegisterInternalCallsAndModules();
-    RegisterUIBindings();
     StartRuntime();
     EngineWorldOptions options;
     options.modules = {&FerroxModule(), &AssetBundlesModule(), &ScriptBindingsModule(),

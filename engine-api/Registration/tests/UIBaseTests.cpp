@@ -266,3 +266,57 @@ TEST_F(RectTransformScriptTest, DrivenPropertiesAreReappliedOnLoadAndDeactivatio
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RectTransformScriptTest, ScreenPointsWithoutACameraAndParallelRays) {
+    const OndraEngine::Ray ray = RectTransformUtility::ScreenPointToRay(nullptr, Vector2(10, 20));
+    EXPECT_EQ(ray.origin().x, 10.0f);
+    EXPECT_EQ(ray.origin().y, 20.0f);
+    EXPECT_EQ(ray.origin().z, -100.0f);
+    EXPECT_EQ(ray.direction().z, 1.0f);
+    parent->set_position(Vector3(5, 6, 0));
+    child->set_anchoredPosition(Vector2(1, 1));
+    Vector2 local(9, 9);
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        child.Get(), Vector2(10, 20), nullptr, local));
+    EXPECT_FLOAT_EQ(local.x, 10.0f - 6.0f);
+    EXPECT_FLOAT_EQ(local.y, 20.0f - 7.0f);
+    // Turned edge-on (the axes turned round, exactly), the plane is parallel to the straight
+    // ray.
+    child->set_rotation(OndraEngine::Quaternion(0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        child.Get(), Vector2(10, 20), nullptr, local));
+    EXPECT_EQ(local.x, 0.0f);
+    EXPECT_EQ(local.y, 0.0f);
+}
+
+TEST_F(RectTransformScriptTest, FlipsOnAnAxisAndAcrossAxes) {
+    child->set_anchorMin(Vector2(0.1f, 0.5f));
+    child->set_anchorMax(Vector2(0.3f, 0.5f));
+    child->set_pivot(Vector2(0.2f, 0.5f));
+    child->set_anchoredPosition(Vector2(15, 4));
+    RectTransformUtility::FlipLayoutOnAxis(child.Get(), 0, true, false);
+    EXPECT_FLOAT_EQ(child->get_pivot().x, 0.8f);
+    EXPECT_FLOAT_EQ(child->get_anchoredPosition().x, 15.0f);
+    RectTransformUtility::FlipLayoutOnAxis(child.Get(), 0, true, false); // back
+    // Recursive from the parent: the child is repositioned whatever keepPositioning says.
+    RectTransformUtility::FlipLayoutOnAxis(parent.Get(), 0, true, true);
+    EXPECT_FLOAT_EQ(child->get_anchorMin().x, 0.7f);
+    EXPECT_FLOAT_EQ(child->get_anchorMax().x, 0.9f);
+    EXPECT_FLOAT_EQ(child->get_pivot().x, 0.8f);
+    EXPECT_FLOAT_EQ(child->get_anchoredPosition().x, -15.0f);
+    EXPECT_FLOAT_EQ(child->get_anchorMin().y, 0.5f);
+
+    child->set_sizeDelta(Vector2(30, 70));
+    RectTransformUtility::FlipLayoutAxes(child.Get(), true, false);
+    EXPECT_FLOAT_EQ(child->get_sizeDelta().x, 70.0f);
+    EXPECT_FLOAT_EQ(child->get_pivot().y, 0.8f);
+    EXPECT_FLOAT_EQ(child->get_anchoredPosition().x, -15.0f); // kept
+    RectTransformUtility::FlipLayoutAxes(child.Get(), false, false);
+    EXPECT_FLOAT_EQ(child->get_anchoredPosition().y, -15.0f);
+    EXPECT_FLOAT_EQ(child->get_anchorMin().y, 0.7f);
+    RectTransformUtility::FlipLayoutOnAxis(nullptr, 0, false, true); // nothing
+}
+
+} // namespace

@@ -64,7 +64,7 @@ public:
     using ColorTweenRunner = CoroutineTween::TweenRunner<CoroutineTween::ColorTween>;
 
 #define ONDRA_GRAPHIC_FIELDS(F)                                                                    \
-    F(ferrox::Ref<::OndraEngine::Material>, m_Material, ::ferrox::kFieldProtected)                 \
+    F(ferrox::Ref<::OndraEngine::Material>, m_Material, ::ferrox::kFieldFamily)                    \
     F(::OndraEngine::Color, m_Color, ::ferrox::kFieldPrivate)                                      \
     F(ferrox::Ref<::OndraEngine::RectTransform>, m_RectTransform, ::ferrox::kFieldPrivate)         \
     F(ferrox::Ref<::OndraEngine::CanvasRenderer>, m_CanvasRender, ::ferrox::kFieldPrivate)         \
@@ -72,11 +72,11 @@ public:
     F(bool, m_VertsDirty, ::ferrox::kFieldPrivate)                                                 \
     F(bool, m_MaterialDirty, ::ferrox::kFieldPrivate)                                              \
     F(ferrox::Ref<::OndraEngine::Events::OndraAction>, m_OnDirtyLayoutCallback,                    \
-      ::ferrox::kFieldProtected)                                                                   \
+      ::ferrox::kFieldFamily)                                                                      \
     F(ferrox::Ref<::OndraEngine::Events::OndraAction>, m_OnDirtyVertsCallback,                     \
-      ::ferrox::kFieldProtected)                                                                   \
+      ::ferrox::kFieldFamily)                                                                      \
     F(ferrox::Ref<::OndraEngine::Events::OndraAction>, m_OnDirtyMaterialCallback,                  \
-      ::ferrox::kFieldProtected)                                                                   \
+      ::ferrox::kFieldFamily)                                                                      \
     F(ferrox::Ref<::OndraEngine::UI::Graphic::ColorTweenRunner>, m_ColorTweenRunner,               \
       ::ferrox::kFieldPrivate)
     ONDRA_GRAPHIC_FIELDS(FERROX_DECLARE_FIELD)

@@ -5,6 +5,7 @@
 #include "engine-api/UI/CanvasElement.h"
 #include "engine-api/UI/CanvasGroup.h"
 #include "engine-api/UI/Collections.h"
+#include "engine-api/UI/CoroutineTween.h"
 #include "engine-api/UI/EventData.h"
 #include "engine-api/UI/EventInterfaces.h"
 #include "engine-api/UI/Graphic.h"
@@ -106,6 +107,13 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::corlib::RegisterGenericDefinition(image, ui, "ObjectPool`1");
     ferrox::RegisterClass<UI::ComponentListPool>(image, ui);
     ferrox::RegisterClass<UI::SetPropertyUtility>(image, ui);
+    const char* tween = "OndraEngine.UI.CoroutineTween";
+    ferrox::RegisterInterface<UI::CoroutineTween::ITweenValue>(image, tween);
+    ferrox::RegisterEnum<UI::CoroutineTween::ColorTween::ColorTweenMode>(
+        image, tween, "ColorTween/ColorTweenMode");
+    ferrox::RegisterClass<UI::CoroutineTween::ColorTweenCallback>(image, tween,
+                                                                  "ColorTween/ColorTweenCallback");
+    ferrox::RegisterClass<UI::Graphic::ColorTweenRunner>(image, tween, "TweenRunner`1");
     ferrox::RegisterEnum<UI::CanvasUpdate>(image, ui);
     ferrox::RegisterInterface<UI::ICanvasElement>(image, ui);
     ferrox::RegisterInterface<UI::IVertexModifier>(image, ui);

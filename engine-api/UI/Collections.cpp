@@ -1,5 +1,9 @@
 #include "engine-api/UI/Collections.h"
 
+#include "engine-api/Application/Application.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace OndraEngine::UI {
@@ -35,6 +39,32 @@ bool SetPropertyUtility::SetColor(Color& currentValue, Color newValue) {
         return false;
     currentValue = newValue;
     return true;
+}
+
+void Misc::Destroy(OndraEngine::Object* obj) {
+    if (obj == nullptr)
+        return;
+    if (Application::get_isPlaying()) {
+        if (ferrox::Ref<GameObject> go = OndraEngine::As<GameObject>(obj))
+            go->get_transform()->set_parent(nullptr);
+        OndraEngine::Object::Destroy(obj);
+    } else {
+        OndraEngine::Object::DestroyImmediate(obj);
+    }
+}
+
+void Misc::DestroyImmediate(OndraEngine::Object* obj) {
+    if (obj == nullptr)
+        return;
+    if (Application::get_isEditor())
+        OndraEngine::Object::DestroyImmediate(obj);
+    else
+        OndraEngine::Object::Destroy(obj);
+}
+
+FERROX_DESCRIBE(Misc) {
+    FERROX_METHOD(builder, Destroy);
+    FERROX_METHOD(builder, DestroyImmediate);
 }
 
 FERROX_DESCRIBE(ComponentListPool) {

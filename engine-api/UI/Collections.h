@@ -7,6 +7,7 @@
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Events/InvokableCalls.h"
 #include "engine-api/Objects/Component.h"
+#include "engine-api/Objects/Object.h"
 #include "engine-api/Values/Color.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/corlib/System/Collections/Generic/List.h"
@@ -300,6 +301,18 @@ public:
         currentValue = newValue;
         return true;
     }
+};
+
+// Destroying UI objects the same way in play mode and outside it.
+class Misc : public System::Object {
+    FERROX_CLASS(Misc, System::Object)
+public:
+    Misc() = default;
+    // Nothing for null. Playing: a game object is detached first, then the object goes at the
+    // end of the frame; otherwise it goes at once.
+    static void Destroy(OndraEngine::Object* obj);
+    // Nothing for null; at once in the editor, else at the end of the frame.
+    static void DestroyImmediate(OndraEngine::Object* obj);
 };
 
 } // namespace OndraEngine::UI

@@ -107,6 +107,7 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::corlib::RegisterGenericDefinition(image, ui, "ObjectPool`1");
     ferrox::RegisterClass<UI::ComponentListPool>(image, ui);
     ferrox::RegisterClass<UI::SetPropertyUtility>(image, ui);
+    ferrox::RegisterClass<UI::Misc>(image, ui);
     const char* tween = "OndraEngine.UI.CoroutineTween";
     ferrox::RegisterInterface<UI::CoroutineTween::ITweenValue>(image, tween);
     ferrox::RegisterEnum<UI::CoroutineTween::ColorTween::ColorTweenMode>(

@@ -4,6 +4,8 @@
 #include "EngineApiTest.h"
 
 #include "engine-api/Objects/Component.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 #include "engine-api/UI/Collections.h"
 
 #include <algorithm>
@@ -174,6 +176,27 @@ TEST_F(UICollectionsTest, PropertySettersStoreOnlyChanges) {
     Ref<System::String> text = S("a");
     EXPECT_TRUE(SetPropertyUtility::SetClass<System::String>(s, text.Get()));
     EXPECT_FALSE(SetPropertyUtility::SetClass<System::String>(s, S("a").Get()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UICollectionsTest, MiscDestroyDetachesAGameObjectAndWaitsForTheFrameEnd) {
+    using OndraEngine::GameObject;
+    using OndraEngine::Object;
+    using OndraEngine::UI::Misc;
+    Misc::Destroy(nullptr);
+    Misc::DestroyImmediate(nullptr);
+    Ref<GameObject> parent = GameObject::New(S("Parent").Get());
+    Ref<GameObject> child = GameObject::New(S("Child").Get());
+    child->get_transform()->set_parent(parent->get_transform().Get());
+    Misc::Destroy(child.Get());
+    EXPECT_EQ(child->get_transform()->get_parent(), nullptr);
+    EXPECT_TRUE(OndraEngine::IsAlive(child)); // until the end of the frame
+    Frame();
+    EXPECT_FALSE(OndraEngine::IsAlive(child));
+    Object::DestroyImmediate(parent.Get());
 }
 
 } // namespace

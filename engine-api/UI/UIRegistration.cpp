@@ -8,7 +8,9 @@
 #include "engine-api/UI/CoroutineTween.h"
 #include "engine-api/UI/EventData.h"
 #include "engine-api/UI/EventInterfaces.h"
+#include "engine-api/UI/ExecuteEvents.h"
 #include "engine-api/UI/Graphic.h"
+#include "engine-api/UI/Raycasting.h"
 #include "engine-api/UI/RectTransform.h"
 #include "engine-api/UI/UIBehaviour.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -101,6 +103,26 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<ISubmitHandler>(image, events);
     ferrox::RegisterInterface<ICancelHandler>(image, events);
     ferrox::RegisterClass<UIBehaviour>(image, events);
+    // The object and module of a result are uncounted and not recorded as fields.
+    ferrox::RegisterValueType<RaycastResult>(image, events, [](ferrox::ClassBuilder& b) {
+        FERROX_VALUE_FIELD(b, RaycastResult, distance)
+        FERROX_VALUE_FIELD(b, RaycastResult, index)
+        FERROX_VALUE_FIELD(b, RaycastResult, depth)
+        FERROX_VALUE_FIELD(b, RaycastResult, sortingLayer)
+        FERROX_VALUE_FIELD(b, RaycastResult, sortingOrder)
+        FERROX_VALUE_FIELD(b, RaycastResult, worldPosition)
+        FERROX_VALUE_FIELD(b, RaycastResult, worldNormal)
+    });
+    ferrox::RegisterEnum<PointerEventData::InputButton>(image, events,
+                                                        "PointerEventData/InputButton");
+    ferrox::RegisterEnum<PointerEventData::FramePressState>(image, events,
+                                                            "PointerEventData/FramePressState");
+    ferrox::RegisterClass<BaseEventData>(image, events);
+    ferrox::RegisterClass<AxisEventData>(image, events);
+    ferrox::RegisterClass<PointerEventData>(image, events);
+    ferrox::RegisterClass<BaseRaycaster>(image, events);
+    ferrox::RegisterClass<RaycasterManager>(image, events);
+    ferrox::RegisterClass<ExecuteEvents>(image, events);
 
     const char* ui = "OndraEngine.UI";
     ferrox::corlib::RegisterGenericDefinition(image, "OndraEngine.UI.Collections", "IndexedSet`1");

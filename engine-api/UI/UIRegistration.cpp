@@ -8,6 +8,7 @@
 #include "engine-api/UI/CoroutineTween.h"
 #include "engine-api/UI/EventData.h"
 #include "engine-api/UI/EventInterfaces.h"
+#include "engine-api/UI/EventSystem.h"
 #include "engine-api/UI/ExecuteEvents.h"
 #include "engine-api/UI/Graphic.h"
 #include "engine-api/UI/Raycasting.h"
@@ -123,6 +124,8 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<BaseRaycaster>(image, events);
     ferrox::RegisterClass<RaycasterManager>(image, events);
     ferrox::RegisterClass<ExecuteEvents>(image, events);
+    ferrox::RegisterClass<BaseInputModule>(image, events);
+    ferrox::RegisterClass<EventSystem>(image, events);
 
     const char* ui = "OndraEngine.UI";
     ferrox::corlib::RegisterGenericDefinition(image, "OndraEngine.UI.Collections", "IndexedSet`1");

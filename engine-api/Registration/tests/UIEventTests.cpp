@@ -9,6 +9,7 @@
 #include "engine-api/UI/EventSystem.h"
 #include "engine-api/UI/ExecuteEvents.h"
 #include "engine-api/UI/Raycasting.h"
+#include "engine-api/UI/UIBehaviour.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <random>
@@ -51,6 +52,37 @@ public:
     std::int32_t sortOrder = 0;
 };
 
+// An input module that records what the event system asks of it.
+class TestModule : public OndraEngine::EventSystems::BaseInputModule {
+    FERROX_CLASS(TestModule, OndraEngine::EventSystems::BaseInputModule)
+public:
+    TestModule() = default;
+    void Process() override { g_Calls.push_back("process " + tag); }
+    void UpdateModule() override { g_Calls.push_back("tick " + tag); }
+    void ActivateModule() override { g_Calls.push_back("activate " + tag); }
+    void DeactivateModule() override { g_Calls.push_back("deactivate " + tag); }
+    bool ShouldActivateModule() override { return wants; }
+    std::string tag;
+    bool wants = false;
+};
+
+// Selects another object from inside its selection handler.
+class Grabber : public OndraEngine::EventSystems::UIBehaviour,
+                public OndraEngine::EventSystems::ISelectHandler {
+    FERROX_CLASS(Grabber, OndraEngine::EventSystems::UIBehaviour)
+public:
+    Grabber() = default;
+    void OnSelect(OndraEngine::EventSystems::BaseEventData*) override {
+        g_Calls.push_back("grab");
+        OndraEngine::EventSystems::EventSystem::get_current()->SetSelectedGameObjectWithCache(
+            get_gameObject().Get());
+    }
+};
+
+FERROX_DESCRIBE(TestModule) {}
+FERROX_DESCRIBE(Grabber) {
+    builder.AddInterface(ferrox::ClassOf<OndraEngine::EventSystems::ISelectHandler>());
+}
 FERROX_DESCRIBE(Receiver) {
     builder.AddInterface(ferrox::ClassOf<OndraEngine::EventSystems::IPointerClickHandler>());
     builder.AddInterface(ferrox::ClassOf<OndraEngine::EventSystems::ISelectHandler>());
@@ -62,6 +94,8 @@ FERROX_DESCRIBE(TestRaycaster) {}
 void RegisterUITestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<uitest::Receiver>(image, "ApiTest");
     ferrox::RegisterClass<uitest::TestRaycaster>(image, "ApiTest");
+    ferrox::RegisterClass<uitest::TestModule>(image, "ApiTest");
+    ferrox::RegisterClass<uitest::Grabber>(image, "ApiTest");
 }
 
 namespace {
@@ -71,7 +105,9 @@ using OndraEngine::GameObject;
 using OndraEngine::Object;
 using namespace OndraEngine::EventSystems;
 using uitest::g_Calls;
+using uitest::Grabber;
 using uitest::Receiver;
+using uitest::TestModule;
 using uitest::TestRaycaster;
 
 class UIEventTest : public EngineApiTest {
@@ -239,6 +275,75 @@ TEST_F(UIEventTest, RaycastersAreRegisteredWhileEnabled) {
     for (std::int32_t i = 0; i < list->Count(); ++i)
         count += list->get_Item(i).Get() == ra.Get() ? 1 : 0;
     EXPECT_EQ(count, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UIEventTest, SelectionMovesOnceAndRefusesNestedChanges) {
+    Ref<GameObject> host = Make("Events");
+    Ref<EventSystem> system = host->AddComponent<EventSystem>();
+    ASSERT_EQ(EventSystem::get_current().Get(), system.Get());
+    Ref<GameObject> a = Make("A");
+    Ref<GameObject> b = Make("B");
+    a->AddComponent<Receiver>();
+    b->AddComponent<Grabber>();
+    system->SetSelectedGameObjectWithCache(a.Get());
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"select A"}));
+    system->SetSelectedGameObjectWithCache(a.Get()); // the same: nothing sent
+    EXPECT_EQ(g_Calls.size(), 1u);
+    system->SetSelectedGameObjectWithCache(b.Get());
+    EXPECT_EQ(system->get_currentSelectedGameObject().Get(), b.Get());
+    EXPECT_EQ(g_Calls.back(), "grab");
+    EXPECT_NE(Logged().find("while already selecting an object."), std::string::npos);
+    EXPECT_EQ(system->get_lastSelectedGameObject(), nullptr);
+    Object::DestroyImmediate(system.Get());
+    EXPECT_EQ(EventSystem::get_current(), nullptr);
+}
+
+TEST_F(UIEventTest, UpdateSwitchesModulesWithoutProcessingThatFrame) {
+    Ref<GameObject> host = Make("Events");
+    Ref<EventSystem> system = host->AddComponent<EventSystem>();
+    Ref<TestModule> touch = host->AddComponent<TestModule>();
+    Ref<TestModule> mouse = host->AddComponent<TestModule>();
+    touch->tag = "touch";
+    mouse->tag = "mouse";
+    system->UpdateModules();
+    g_Calls.clear();
+    // Nobody wants to run: the first supported module becomes current, nothing processes.
+    system->Update();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"tick touch", "tick mouse", "activate touch"}));
+    g_Calls.clear();
+    system->Update();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"tick touch", "tick mouse", "process touch"}));
+    g_Calls.clear();
+    mouse->wants = true;
+    system->Update(); // the switch frame
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"tick touch", "tick mouse", "deactivate touch",
+                                                 "activate mouse"}));
+    g_Calls.clear();
+    // A second system is not current: its Update does nothing at all.
+    Ref<GameObject> other = Make("Other");
+    Ref<EventSystem> second = other->AddComponent<EventSystem>();
+    second->Update();
+    EXPECT_TRUE(g_Calls.empty());
+    Object::DestroyImmediate(system.Get());
+}
+
+TEST_F(UIEventTest, MoveDirectionsHaveADeadZone) {
+    struct Case {
+        float x, y;
+        MoveDirection expected;
+    };
+    const Case cases[] = {{0.5f, 0.3f, MoveDirection::None},
+                          {0.7f, 0.2f, MoveDirection::Right},
+                          {-0.7f, 0.2f, MoveDirection::Left},
+                          {0.2f, 0.7f, MoveDirection::Up},
+                          {0.5f, -0.5f, MoveDirection::Down}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BaseInputModule::DetermineMoveDirection(c.x, c.y), c.expected)
+            << c.x << "," << c.y;
 }
 
 } // namespace

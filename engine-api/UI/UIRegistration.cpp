@@ -2,8 +2,10 @@
 
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Shaders/Material.h"
+#include "engine-api/UI/Canvas.h"
 #include "engine-api/UI/CanvasElement.h"
 #include "engine-api/UI/CanvasGroup.h"
+#include "engine-api/UI/CanvasUpdateRegistry.h"
 #include "engine-api/UI/Collections.h"
 #include "engine-api/UI/CoroutineTween.h"
 #include "engine-api/UI/EventData.h"
@@ -81,6 +83,9 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RectTransformUtility>(image, engine);
     ferrox::RegisterInterface<ICanvasRaycastFilter>(image, engine);
     ferrox::RegisterClass<CanvasGroup>(image, engine);
+    ferrox::RegisterEnum<RenderMode>(image, engine);
+    ferrox::RegisterClass<Canvas::WillRenderCanvases>(image, engine, "Canvas/WillRenderCanvases");
+    ferrox::RegisterClass<Canvas>(image, engine);
 
     using namespace EventSystems;
     const char* events = "OndraEngine.EventSystems";
@@ -133,6 +138,7 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UI::ComponentListPool>(image, ui);
     ferrox::RegisterClass<UI::SetPropertyUtility>(image, ui);
     ferrox::RegisterClass<UI::Misc>(image, ui);
+    ferrox::RegisterClass<UI::CanvasUpdateRegistry>(image, ui);
     const char* tween = "OndraEngine.UI.CoroutineTween";
     ferrox::RegisterInterface<UI::CoroutineTween::ITweenValue>(image, tween);
     ferrox::RegisterEnum<UI::CoroutineTween::ColorTween::ColorTweenMode>(

@@ -5,6 +5,7 @@
 #include "engine-api/UI/Canvas.h"
 #include "engine-api/UI/CanvasElement.h"
 #include "engine-api/UI/CanvasGroup.h"
+#include "engine-api/UI/CanvasRenderer.h"
 #include "engine-api/UI/CanvasUpdateRegistry.h"
 #include "engine-api/UI/Collections.h"
 #include "engine-api/UI/CoroutineTween.h"
@@ -86,6 +87,7 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<RenderMode>(image, engine);
     ferrox::RegisterClass<Canvas::WillRenderCanvases>(image, engine, "Canvas/WillRenderCanvases");
     ferrox::RegisterClass<Canvas>(image, engine);
+    ferrox::RegisterClass<CanvasRenderer>(image, engine);
 
     using namespace EventSystems;
     const char* events = "OndraEngine.EventSystems";

@@ -10,6 +10,7 @@
 #include "engine-api/Text/TextRecords.h"
 #include "engine-api/UI/CanvasElement.h"
 #include "engine-api/UI/CanvasGroup.h"
+#include "engine-api/UI/CanvasRenderer.h"
 #include "engine-api/UI/EventInterfaces.h"
 #include "engine-api/UI/Graphic.h"
 #include "engine-api/UI/RectTransform.h"
@@ -317,6 +318,33 @@ TEST_F(RectTransformScriptTest, FlipsOnAnAxisAndAcrossAxes) {
     EXPECT_FLOAT_EQ(child->get_anchoredPosition().y, -15.0f);
     EXPECT_FLOAT_EQ(child->get_anchorMin().y, 0.7f);
     RectTransformUtility::FlipLayoutOnAxis(nullptr, 0, false, true); // nothing
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RectTransformScriptTest, CanvasRendererRefusesMoreThan65535Vertices) {
+    using OndraEngine::CanvasRenderer;
+    // The native canvas renderer is not built: a handle without a native object still runs the
+    // script-side check before its call.
+    Ref<CanvasRenderer> renderer = ferrox::New<CanvasRenderer>();
+    const std::string warning =
+        "Number of vertices set exceeds 65535, rendering of this element will be skipped";
+    auto exact = CanvasRenderer::VertexList::New(65535);
+    for (int i = 0; i < 65535; ++i)
+        exact->Add(OndraEngine::UIVertex::simpleVert);
+    // The native bodies arrive with the canvas: the call itself is still missing.
+    EXPECT_NE(Raised([&] { renderer->SetVertices(exact.Get()); })
+                  .find("System.MissingMethodException: OndraEngine.CanvasRenderer::"
+                        "SetVerticesInternal"),
+              std::string::npos);
+    EXPECT_EQ(exact->Count(), 65535);
+    EXPECT_EQ(Logged().find(warning), std::string::npos);
+    exact->Add(OndraEngine::UIVertex::simpleVert);
+    Raised([&] { renderer->SetVertices(exact.Get()); });
+    EXPECT_EQ(exact->Count(), 0);
+    EXPECT_NE(Logged().find(warning), std::string::npos);
 }
 
 } // namespace

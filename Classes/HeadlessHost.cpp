@@ -40,6 +40,8 @@
 #include "Store/Store.h"
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
+#include "UI/ScriptBindings/UIBindings.h"
+#include "UI/UIModule.h"
 #include "Utilities/ScreenCapture.h"
 
 #include "Host/DisplayLink.h"
@@ -305,6 +307,8 @@ void SetHeadlessPlayerModules() {
                             &RenderTextureBindingsModule(),
                             &SpriteRendererModule(),
                             &SpriteBindingsModule(),
+                            &UIModule(),
+                            &UIBindingsModule(),
                             &LightsModule(),
                             &LightBindingsModule(),
                             &IMGUIModule(),

@@ -175,11 +175,19 @@ ferrox::ObjectRef ScriptingInvocation::InvokeChecked() {
 }
 
 bool ScriptingMethodPassesFlags(ScriptingMethodPtr method, std::uint32_t flags) {
-    if ((flags & kScriptingStaticOnly) && method->IsInstance())
+    return ScriptingMethodMatchesSearchFlags(flags, method->IsInstance(), method->ParamCount());
+}
+
+bool ScriptMethodHasModifiers(std::uint32_t flags) {
+    return (flags & (kScriptingInstanceOnly | kScriptingStaticOnly | kScriptingNoParameters)) != 0;
+}
+
+bool ScriptingMethodMatchesSearchFlags(std::uint32_t flags, bool isInstance, int paramCount) {
+    if ((flags & kScriptingStaticOnly) && isInstance)
         return false;
-    if ((flags & kScriptingInstanceOnly) && !method->IsInstance())
+    if ((flags & kScriptingInstanceOnly) && !isInstance)
         return false;
-    if ((flags & kScriptingNoParameters) && method->ParamCount() > 0)
+    if ((flags & kScriptingNoParameters) && paramCount > 0)
         return false;
     return true;
 }

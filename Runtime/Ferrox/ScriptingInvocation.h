@@ -113,6 +113,11 @@ public:
 
 // Method lookups (the first match wins; derived classes hide their bases' methods).
 bool ScriptingMethodPassesFlags(ScriptingMethodPtr method, std::uint32_t flags);
+// True when any of the instance-only, static-only and no-parameters bits is set.
+bool ScriptMethodHasModifiers(std::uint32_t flags);
+// Whether a method of that kind and parameter count qualifies under the flags (the
+// this-class-only bit is the searching code's).
+bool ScriptingMethodMatchesSearchFlags(std::uint32_t flags, bool isInstance, int paramCount);
 ScriptingMethodPtr ScriptingFindMethodWithFlags(ScriptingClassPtr klass, const char* name,
                                                 int paramCount, std::uint32_t flags);
 ScriptingMethodPtr ScriptingFindMethod(ScriptingClassPtr klass, const char* name, int paramCount);

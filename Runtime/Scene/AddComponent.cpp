@@ -306,6 +306,8 @@ Component* CreateAndAttachComponent(GameObject& go, int classID, ScriptingClassP
             return nullptr; // the script's own code destroyed it
     }
     component->Reset();
+    // The reset steps that read the other components of the game object.
+    component->ResetWithContext();
     if (classID == ClassID_Transform || classID == ClassID_RectTransform)
         go.EnsureTransform(classID == ClassID_Transform, true);
     component->AwakeFromLoad(kCreateFromCodeAwake);

@@ -35,7 +35,7 @@ public:
         auto& dropped = static_cast<Transform&>(droppedComponent);
         auto& kept = static_cast<Transform&>(keptComponent);
         if (copyLocalValues) {
-            kept.SetLocalPosition(dropped.GetLocalPosition());
+            kept.MergeLocalPosition(dropped.GetLocalPosition());
             kept.SetLocalRotation(dropped.GetLocalRotation());
             kept.SetLocalScale(dropped.GetLocalScale());
         }

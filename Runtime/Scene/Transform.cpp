@@ -175,6 +175,7 @@ bool Transform::SetParent(Transform* newParent, int options) {
     Quaternionf worldRotation;
     GetPositionAndRotation(worldPosition, worldRotation);
     const Matrix3x3f worldRotationScale = GetWorldRotationScaleMatrix();
+    SaveStateBeforeReparent();
 
     if (oldFather != nullptr)
         oldFather->RemoveChild(this);
@@ -187,6 +188,7 @@ bool Transform::SetParent(Transform* newParent, int options) {
         if ((options & kWorldPositionStays) != 0) {
             SetPositionAndRotationWithoutNotification(worldPosition, worldRotation);
             SetWorldRotationAndScaleLossy(worldRotationScale);
+            RestoreStateAfterReparent();
             mask = kParentChanged;
         }
         SendTransformChanged(mask);

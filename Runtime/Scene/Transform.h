@@ -159,6 +159,14 @@ public:
 
     static void RegisterClass();
 
+    // Re-parenting keeps a derived transform's own placement state: SetParent saves it before
+    // the move and, when the world pose is kept, restores it after the pose is back. A plain
+    // transform has nothing more to keep.
+    virtual void SaveStateBeforeReparent() {}
+    virtual void RestoreStateAfterReparent() {}
+    // The local position a duplicate transform hands over when it is merged into this one.
+    virtual void MergeLocalPosition(const Vector3f& position) { SetLocalPosition(position); }
+
 private:
     // A link word: the transform's address, or its instance ID with bit 0 set.
     using Link = std::uintptr_t;

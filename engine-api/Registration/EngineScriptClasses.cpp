@@ -19,6 +19,7 @@
 #include "engine-api/SocialPlatforms/GameCenterPlatform.h"
 #include "engine-api/Text/TextRegistration.h"
 #include "engine-api/Textures/TexturesRegistration.h"
+#include "engine-api/UI/UIRegistration.h"
 #include "engine-api/Utilities/UtilitiesRegistration.h"
 #include "engine-api/Values/ValueTypes.h"
 #include "engine-api/Web/WWW.h"
@@ -45,6 +46,7 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     RegisterInputClasses(image);
     RegisterIMGUIClasses(image);
     RegisterTextClasses(image);
+    RegisterUIClasses(image);
     RegisterNotificationClasses(image);
     RegisterWebClasses(image);
     SocialPlatforms::RegisterSocialPlatformClasses(image);

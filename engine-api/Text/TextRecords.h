@@ -21,7 +21,8 @@ FERROX_ENUM(VerticalWrapMode);
 enum class HorizontalWrapMode : std::int32_t { Wrap = 0, Overflow = 1 };
 FERROX_ENUM(HorizontalWrapMode);
 
-// One vertex of a text quad (60 bytes, as the generator writes it).
+// One vertex of a text or canvas quad (60 bytes, as the generator and the canvas renderer
+// read and write it).
 struct UIVertex {
     Vector3 position;
     Vector3 normal;
@@ -29,9 +30,20 @@ struct UIVertex {
     Vector2 uv0;
     Vector2 uv1;
     Vector4 tangent;
+
+    // Opaque white, the tangent (1, 0, 0, -1), and the vertex made of them facing -z.
+    static Color32 s_DefaultColor;
+    static Vector4 s_DefaultTangent;
+    static UIVertex simpleVert;
 };
 FERROX_VALUE_TYPE(UIVertex);
 static_assert(sizeof(UIVertex) == 60);
+
+inline Color32 UIVertex::s_DefaultColor{255, 255, 255, 255};
+inline Vector4 UIVertex::s_DefaultTangent{1.0f, 0.0f, 0.0f, -1.0f};
+inline UIVertex UIVertex::simpleVert{{0.0f, 0.0f, 0.0f},   {0.0f, 0.0f, -1.0f},
+                                     {255, 255, 255, 255}, {0.0f, 0.0f},
+                                     {0.0f, 0.0f},         {1.0f, 0.0f, 0.0f, -1.0f}};
 
 // A laid-out character: its cursor position and advance.
 struct UICharInfo {

@@ -20,6 +20,9 @@ void RegisterTextClasses(ferrox::Image& image) {
         FERROX_VALUE_FIELD(b, UIVertex, uv0)
         FERROX_VALUE_FIELD(b, UIVertex, uv1)
         FERROX_VALUE_FIELD(b, UIVertex, tangent)
+        b.AddStaticField("s_DefaultColor", &UIVertex::s_DefaultColor);
+        b.AddStaticField("s_DefaultTangent", &UIVertex::s_DefaultTangent);
+        b.AddStaticField("simpleVert", &UIVertex::simpleVert);
     });
     ferrox::RegisterValueType<UICharInfo>(image, ns, [](ClassBuilder& b) {
         FERROX_VALUE_FIELD(b, UICharInfo, cursorPos)

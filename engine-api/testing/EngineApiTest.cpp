@@ -15,6 +15,7 @@
 #include "Testing/FakeClock.h"
 #include "Time/TimeManager.h"
 #include "Time/TimeSource.h"
+#include "UI/ScriptBindings/UIBindings.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
@@ -41,10 +42,12 @@ void StartRuntime() {
 void EngineApiTest::SetUpTestSuite() {
     // As at process entry: the binding groups, then the run time's registration and start.
     AddScriptBindingRegistrations();
+    AddInternalCallRegistration(&RegisterUIBindings);
     RegisterInternalCallsAndModules();
     StartRuntime();
     EngineWorldOptions options;
-    options.modules = {&FerroxModule(), &AssetBundlesModule(), &ScriptBindingsModule()};
+    options.modules = {&FerroxModule(), &AssetBundlesModule(), &ScriptBindingsModule(),
+                       &UIBindingsModule()};
     s_World = new EngineWorld(options);
     ASSERT_TRUE(s_World->IsBooted());
     {

@@ -142,8 +142,13 @@ FERROX_DESCRIBE(FrameCounter) {}
 
 } // namespace apitest
 
+void RegisterUITestClasses(ferrox::Image& image);
+void RegisterUIRegistryTestClasses(ferrox::Image& image);
+
 void RegisterGameTestClasses(ferrox::Image& image) {
     const char* ns = "ApiTest";
+    RegisterUITestClasses(image);
+    RegisterUIRegistryTestClasses(image);
     ferrox::RegisterClass<apitest::Recorder>(image, ns);
     ferrox::RegisterClass<apitest::Marker>(image, ns);
     ferrox::RegisterClass<apitest::Direct>(image, ns);

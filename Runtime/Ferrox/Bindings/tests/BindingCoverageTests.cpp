@@ -13,6 +13,7 @@
 #include "Sprites/ScriptBindings/SpriteBindings.h"
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
+#include "UI/ScriptBindings/UIBindings.h"
 #include "engine-api/IMGUI/IMGUIBindings.h"
 #include "engine-api/Math/AnimationCurveBindings.h"
 #include "engine-api/Math/RectOffsetBindings.h"
@@ -55,6 +56,8 @@ std::vector<Table> BootTables() {
     tables.push_back({"immediate-mode GUI", OndraEngine::IMGUIBindingCalls()});
     tables.push_back({"animation curves", OndraEngine::AnimationCurveBindingCalls()});
     tables.push_back({"rect offsets", OndraEngine::RectOffsetBindingCalls()});
+    tables.push_back({"rect transforms", RectTransformInternalCalls()});
+    tables.push_back({"canvas groups", CanvasGroupInternalCalls()});
     return tables;
 }
 

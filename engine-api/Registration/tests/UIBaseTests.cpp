@@ -1,0 +1,350 @@
+// The UI library's base classes: UIBehaviour's activity test and destroyed test on real
+// components, the order of its virtual notifications, the handler interfaces and the vertex
+// defaults.
+#include "EngineApiTest.h"
+
+#include "Ferrox/InternalCallConventions.h"
+#include "UI/CanvasGroup.h"
+#include "UI/RectTransform.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Text/TextRecords.h"
+#include "engine-api/UI/CanvasElement.h"
+#include "engine-api/UI/CanvasGroup.h"
+#include "engine-api/UI/CanvasRenderer.h"
+#include "engine-api/UI/EventInterfaces.h"
+#include "engine-api/UI/Graphic.h"
+#include "engine-api/UI/RectTransform.h"
+#include "engine-api/UI/UIBehaviour.h"
+#include "ferrox/runtime/Class.h"
+
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+using ferrox::Ref;
+using OndraEngine::GameObject;
+using OndraEngine::Object;
+using OndraEngine::EventSystems::UIBehaviour;
+namespace ev = OndraEngine::EventSystems;
+
+// One component may implement many handlers and is still one IEventSystemHandler.
+class TwoHandlers : public ev::IPointerClickHandler, public ev::ISelectHandler {
+public:
+    void OnPointerClick(ev::PointerEventData*) override {}
+    void OnSelect(ev::BaseEventData*) override {}
+};
+static_assert(std::is_convertible_v<TwoHandlers*, ev::IEventSystemHandler*>);
+
+class UIBaseTest : public EngineApiTest {};
+
+TEST_F(UIBaseTest, IsActiveNeedsEnabledAndAnActiveObject) {
+    Ref<GameObject> go = GameObject::New(S("Panel").Get());
+    Ref<UIBehaviour> ui = go->AddComponent<UIBehaviour>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->IsActive());
+    ui->set_enabled(false);
+    EXPECT_FALSE(ui->IsActive());
+    ui->set_enabled(true);
+    go->SetActive(false);
+    EXPECT_FALSE(ui->IsActive());
+    go->SetActive(true);
+    EXPECT_TRUE(ui->IsActive());
+    EXPECT_FALSE(ui->IsDestroyed());
+    Object::DestroyImmediate(ui.Get());
+    EXPECT_TRUE(ui->IsDestroyed());
+    Object::DestroyImmediate(go.Get());
+}
+
+TEST_F(UIBaseTest, NotificationsAreVirtualInSlotOrder) {
+    const ferrox::Class* cls = ferrox::ClassOf<UIBehaviour>();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->FullName(), "OndraEngine.EventSystems.UIBehaviour");
+    EXPECT_EQ(cls->parent->FullName(), "OndraEngine.FerroxBehaviour");
+    std::vector<std::string> virtuals;
+    for (const ferrox::Method& m : cls->methods)
+        if ((m.flags & ferrox::kMethodVirtual) != 0)
+            virtuals.push_back(m.name);
+    const std::vector<std::string> expected = {"Awake",
+                                               "OnEnable",
+                                               "Start",
+                                               "OnDisable",
+                                               "OnDestroy",
+                                               "IsActive",
+                                               "OnRectTransformDimensionsChange",
+                                               "OnBeforeTransformParentChanged",
+                                               "OnTransformParentChanged",
+                                               "OnDidApplyAnimationProperties",
+                                               "OnCanvasGroupChanged",
+                                               "OnCanvasHierarchyChanged"};
+    EXPECT_EQ(virtuals, expected);
+}
+
+TEST_F(UIBaseTest, HandlerInterfacesDeriveFromTheMarker) {
+    const ferrox::Class* marker = ferrox::ClassOf<ev::IEventSystemHandler>();
+    ASSERT_NE(marker, nullptr);
+    struct Row {
+        const ferrox::Class* cls;
+        const char* name;
+        const char* operation;
+    };
+    const Row rows[] = {
+        {ferrox::ClassOf<ev::IPointerEnterHandler>(), "IPointerEnterHandler", "OnPointerEnter"},
+        {ferrox::ClassOf<ev::IInitializePotentialDragHandler>(), "IInitializePotentialDragHandler",
+         "OnInitializePotentialDrag"},
+        {ferrox::ClassOf<ev::IScrollHandler>(), "IScrollHandler", "OnScroll"},
+        {ferrox::ClassOf<ev::IMoveHandler>(), "IMoveHandler", "OnMove"},
+        {ferrox::ClassOf<ev::ICancelHandler>(), "ICancelHandler", "OnCancel"},
+    };
+    for (const Row& row : rows) {
+        ASSERT_NE(row.cls, nullptr) << row.name;
+        EXPECT_EQ(row.cls->FullName(), std::string("OndraEngine.EventSystems.") + row.name);
+        EXPECT_TRUE(row.cls->IsInterface());
+        EXPECT_TRUE(ferrox::IsSubclassOf(row.cls, marker)) << row.name;
+        EXPECT_NE(ferrox::FindMethod(row.cls, row.operation, 1), nullptr) << row.name;
+    }
+    const ferrox::Class* element = ferrox::ClassOf<OndraEngine::UI::ICanvasElement>();
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->FullName(), "OndraEngine.UI.ICanvasElement");
+}
+
+TEST_F(UIBaseTest, SimpleVertexFacesBackwardsInOpaqueWhite) {
+    const OndraEngine::UIVertex& v = OndraEngine::UIVertex::simpleVert;
+    EXPECT_EQ(v.normal.z, -1.0f);
+    EXPECT_EQ(v.tangent.x, 1.0f);
+    EXPECT_EQ(v.tangent.w, -1.0f);
+    EXPECT_EQ(v.color.r, 255);
+    EXPECT_EQ(v.color.a, 255);
+    EXPECT_EQ(v.position.x, 0.0f);
+    const ferrox::Field* field =
+        ferrox::FindField(ferrox::ClassOf<OndraEngine::UIVertex>(), "simpleVert");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->staticAddress, &OndraEngine::UIVertex::simpleVert);
+    EXPECT_NE(ferrox::FindField(ferrox::ClassOf<OndraEngine::UIVertex>(), "s_DefaultTangent"),
+              nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using OndraEngine::CanvasGroup;
+using OndraEngine::RectTransform;
+using OndraEngine::RectTransformUtility;
+using OndraEngine::Vector2;
+using OndraEngine::Vector3;
+
+class RectTransformScriptTest : public EngineApiTest {
+protected:
+    void SetUp() override {
+        EngineApiTest::SetUp();
+        parentObject = GameObject::New(S("Parent").Get());
+        parent = parentObject->AddComponent<RectTransform>();
+        childObject = GameObject::New(S("Child").Get());
+        child = childObject->AddComponent<RectTransform>();
+        ASSERT_NE(parent, nullptr);
+        ASSERT_NE(child, nullptr);
+        child->SetParent(parent.Get(), false);
+    }
+    void TearDown() override {
+        Object::DestroyImmediate(childObject.Get());
+        Object::DestroyImmediate(parentObject.Get());
+        EngineApiTest::TearDown();
+    }
+    Ref<GameObject> parentObject, childObject;
+    Ref<RectTransform> parent, child;
+};
+
+TEST_F(RectTransformScriptTest, LocalCornersRunClockwiseFromBottomLeft) {
+    child->set_sizeDelta(Vector2(100, 50));
+    auto corners = ferrox::ArrayRef<Vector3>::New(4);
+    child->GetLocalCorners(corners);
+    const float expected[4][2] = {{-50, -25}, {-50, 25}, {50, 25}, {50, -25}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(corners[i].x, expected[i][0]) << i;
+        EXPECT_EQ(corners[i].y, expected[i][1]) << i;
+    }
+    auto three = ferrox::ArrayRef<Vector3>::New(3);
+    three[0] = Vector3(7, 7, 7);
+    child->GetWorldCorners(three);
+    EXPECT_EQ(three[0].x, 7.0f);
+    EXPECT_NE(Logged().find("Calling GetWorldCorners with an array that is null or has less "
+                            "than 4 elements."),
+              std::string::npos);
+}
+
+TEST_F(RectTransformScriptTest, InsetFromAnEdgeAndSizeWithAnchors) {
+    struct Case {
+        RectTransform::Edge edge;
+        float anchor, anchored;
+    };
+    const Case cases[] = {{RectTransform::Edge::Right, 1.0f, -60.0f},
+                          {RectTransform::Edge::Left, 0.0f, 60.0f}};
+    for (const Case& c : cases) {
+        child->SetInsetAndSizeFromParentEdge(c.edge, 10.0f, 100.0f);
+        EXPECT_EQ(child->get_anchorMin().x, c.anchor);
+        EXPECT_EQ(child->get_anchorMax().x, c.anchor);
+        EXPECT_EQ(child->get_sizeDelta().x, 100.0f);
+        EXPECT_EQ(child->get_anchoredPosition().x, c.anchored);
+        EXPECT_EQ(child->get_anchorMin().y, 0.5f); // the other axis keeps its values
+    }
+    parent->set_sizeDelta(Vector2(400, 100));
+    child->set_anchorMin(Vector2(0.25f, 0.5f));
+    child->set_anchorMax(Vector2(0.75f, 0.5f));
+    child->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100.0f);
+    EXPECT_FLOAT_EQ(child->get_sizeDelta().x, -100.0f);
+    EXPECT_EQ(child->GetParentSize().x, 400.0f);
+    EXPECT_EQ(parent->GetParentSize().x, 0.0f);
+}
+
+TEST_F(RectTransformScriptTest, ScreenPointTestWithoutCameraAndOnDeadRects) {
+    child->set_sizeDelta(Vector2(100, 50));
+    struct Case {
+        Vector2 point;
+        bool inside;
+    };
+    const Case cases[] = {{{0, 0}, true},
+                          {{49, 24}, true},
+                          {{50, 0}, true}, // on an edge
+                          {{51, 0}, false},
+                          {{0, -26}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(child.Get(), c.point, nullptr),
+                  c.inside)
+            << c.point.x << "," << c.point.y;
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(nullptr, {1e6f, 0}, nullptr));
+    Ref<GameObject> doomed = GameObject::New(S("Doomed").Get());
+    Ref<RectTransform> dead = doomed->AddComponent<RectTransform>();
+    Object::DestroyImmediate(doomed.Get());
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(dead.Get(), {1e6f, 0}, nullptr));
+    EXPECT_EQ(Raised([&] { dead->get_rect(); }), "System.NullReferenceException: ");
+}
+
+TEST_F(RectTransformScriptTest, CanvasGroupFlagsAndRaycastFilter) {
+    Ref<CanvasGroup> group = childObject->AddComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->get_interactable());
+    EXPECT_TRUE(group->get_blocksRaycasts());
+    EXPECT_FALSE(group->get_ignoreParentGroups());
+    EXPECT_TRUE(group->IsRaycastLocationValid({0, 0}, nullptr));
+    auto* native = static_cast<::CanvasGroup*>(ScriptingObjectToObject(group.Get(), 225));
+    ASSERT_NE(native, nullptr);
+    native->SetBlocksRaycasts(false);
+    for (Vector2 p : {Vector2(0, 0), Vector2(-1e6f, 3)})
+        EXPECT_FALSE(group->IsRaycastLocationValid(p, nullptr));
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> g_Driven;
+
+TEST_F(RectTransformScriptTest, DrivenPropertiesAreReappliedOnLoadAndDeactivation) {
+    using Handler = RectTransform::ReapplyDrivenProperties;
+    Ref<Handler> first = Handler::Static([](RectTransform* r) {
+        g_Driven.push_back("first " + Text(r->get_gameObject()->get_name()));
+    });
+    Ref<Handler> second = Handler::Static([](RectTransform*) { g_Driven.push_back("second"); });
+    RectTransform::add_reapplyDrivenProperties(first.Get());
+    RectTransform::add_reapplyDrivenProperties(second.Get());
+    g_Driven.clear();
+    // The engine's own call after a load.
+    auto* native = static_cast<::RectTransform*>(ScriptingObjectToObject(child.Get(), 224));
+    ASSERT_NE(native, nullptr);
+    native->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(g_Driven, (std::vector<std::string>{"first Child", "second"}));
+    RectTransform::remove_reapplyDrivenProperties(first.Get());
+    g_Driven.clear();
+    childObject->SetActive(false);
+    EXPECT_EQ(g_Driven, (std::vector<std::string>{"second"}));
+    RectTransform::remove_reapplyDrivenProperties(second.Get());
+    g_Driven.clear();
+    childObject->SetActive(true);
+    EXPECT_TRUE(g_Driven.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RectTransformScriptTest, ScreenPointsWithoutACameraAndParallelRays) {
+    const OndraEngine::Ray ray = RectTransformUtility::ScreenPointToRay(nullptr, Vector2(10, 20));
+    EXPECT_EQ(ray.origin().x, 10.0f);
+    EXPECT_EQ(ray.origin().y, 20.0f);
+    EXPECT_EQ(ray.origin().z, -100.0f);
+    EXPECT_EQ(ray.direction().z, 1.0f);
+    parent->set_position(Vector3(5, 6, 0));
+    child->set_anchoredPosition(Vector2(1, 1));
+    Vector2 local(9, 9);
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        child.Get(), Vector2(10, 20), nullptr, local));
+    EXPECT_FLOAT_EQ(local.x, 10.0f - 6.0f);
+    EXPECT_FLOAT_EQ(local.y, 20.0f - 7.0f);
+    // Turned edge-on (the axes turned round, exactly), the plane is parallel to the straight
+    // ray.
+    child->set_rotation(OndraEngine::Quaternion(0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        child.Get(), Vector2(10, 20), nullptr, local));
+    EXPECT_EQ(local.x, 0.0f);
+    EXPECT_EQ(local.y, 0.0f);
+}
+
+TEST_F(RectTransformScriptTest, FlipsOnAnAxisAndAcrossAxes) {
+    child->set_anchorMin(Vector2(0.1f, 0.5f));
+    child->set_anchorMax(Vector2(0.3f, 0.5f));
+    child->set_pivot(Vector2(0.2f, 0.5f));
+    child->set_anchoredPosition(Vector2(15, 4));
+    RectTransformUtility::FlipLayoutOnAxis(child.Get(), 0, true, false);
+    EXPECT_FLOAT_EQ(child->get_pivot().x, 0.8f);
+    EXPECT_FLOAT_EQ(child->get_anchoredPosition().x, 15.0f);
+    RectTransformUtility::FlipLayoutOnAxis(child.Get(), 0, true, false); // back
+    // Recursive from the parent: the child is repositioned whatever keepPositioning says.
+    RectTransformUtility::FlipLayoutOnAxis(parent.Get(), 0, true, true);
+    EXPECT_FLOAT_EQ(child->get_anchorMin().x, 0.7f);
+    EXPECT_FLOAT_EQ(child->get_anchorMax().x, 0.9f);
+    EXPECT_FLOAT_EQ(child->get_pivot().x, 0.8f);
+    EXPECT_FLOAT_EQ(child->get_anchoredPosition().x, -15.0f);
+    EXPECT_FLOAT_EQ(child->get_anchorMin().y, 0.5f);
+
+    child->set_sizeDelta(Vector2(30, 70));
+    RectTransformUtility::FlipLayoutAxes(child.Get(), true, false);
+    EXPECT_FLOAT_EQ(child->get_sizeDelta().x, 70.0f);
+    EXPECT_FLOAT_EQ(child->get_pivot().y, 0.8f);
+    EXPECT_FLOAT_EQ(child->get_anchoredPosition().x, -15.0f); // kept
+    RectTransformUtility::FlipLayoutAxes(child.Get(), false, false);
+    EXPECT_FLOAT_EQ(child->get_anchoredPosition().y, -15.0f);
+    EXPECT_FLOAT_EQ(child->get_anchorMin().y, 0.7f);
+    RectTransformUtility::FlipLayoutOnAxis(nullptr, 0, false, true); // nothing
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RectTransformScriptTest, CanvasRendererRefusesMoreThan65535Vertices) {
+    using OndraEngine::CanvasRenderer;
+    // The native canvas renderer is not built: a handle without a native object still runs the
+    // script-side check before its call.
+    Ref<CanvasRenderer> renderer = ferrox::New<CanvasRenderer>();
+    const std::string warning =
+        "Number of vertices set exceeds 65535, rendering of this element will be skipped";
+    auto exact = CanvasRenderer::VertexList::New(65535);
+    for (int i = 0; i < 65535; ++i)
+        exact->Add(OndraEngine::UIVertex::simpleVert);
+    // The native bodies arrive with the canvas: the call itself is still missing.
+    EXPECT_NE(Raised([&] { renderer->SetVertices(exact.Get()); })
+                  .find("System.MissingMethodException: OndraEngine.CanvasRenderer::"
+                        "SetVerticesInternal"),
+              std::string::npos);
+    EXPECT_EQ(exact->Count(), 65535);
+    EXPECT_EQ(Logged().find(warning), std::string::npos);
+    exact->Add(OndraEngine::UIVertex::simpleVert);
+    Raised([&] { renderer->SetVertices(exact.Get()); });
+    EXPECT_EQ(exact->Count(), 0);
+    EXPECT_NE(Logged().find(warning), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "engine-api/UI/EventSystem.h"
+
+#include "engine-api/Application/Debug.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/UI/ExecuteEvents.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+#include <cmath>
+#include <string>
+
+namespace OndraEngine::EventSystems {
+
+namespace {
+
+std::string TextOf(OndraEngine::Object* obj) {
+    if (obj == nullptr)
+        return "Null";
+    return ferrox::ToUtf8(obj->ToString().Get());
+}
+
+} // namespace
+
+// --- BaseInputModule ---
+
+ferrox::Ref<AxisEventData> BaseInputModule::GetAxisEventData(float x, float y, float moveDeadZone) {
+    if (m_AxisEventData == nullptr) {
+        m_AxisEventData = ferrox::New<AxisEventData>();
+        m_AxisEventData->Ctor(m_EventSystem.Get());
+    }
+    m_AxisEventData->Reset();
+    m_AxisEventData->moveVector = Vector2(x, y);
+    m_AxisEventData->moveDir = DetermineMoveDirection(x, y, moveDeadZone);
+    return m_AxisEventData;
+}
+
+ferrox::Ref<BaseEventData> BaseInputModule::GetBaseEventData() {
+    if (m_BaseEventData == nullptr) {
+        m_BaseEventData = ferrox::New<BaseEventData>();
+        m_BaseEventData->Ctor(m_EventSystem.Get());
+    }
+    m_BaseEventData->Reset();
+    return m_BaseEventData;
+}
+
+bool BaseInputModule::ShouldActivateModule() {
+    return get_enabled() && get_gameObject()->get_activeInHierarchy();
+}
+
+void BaseInputModule::OnEnable() {
+    m_EventSystem = get_gameObject()->GetComponent<EventSystem>();
+    if (IsAlive(m_EventSystem))
+        m_EventSystem->UpdateModules();
+}
+
+void BaseInputModule::OnDisable() {
+    if (IsAlive(m_EventSystem))
+        m_EventSystem->UpdateModules();
+}
+
+RaycastResult BaseInputModule::FindFirstRaycast(RaycastResultList* candidates) {
+    for (std::int32_t i = 0; i < candidates->Count(); ++i) {
+        const RaycastResult result = candidates->get_Item(i);
+        if (result.m_GameObject != nullptr)
+            return result;
+    }
+    return RaycastResult{};
+}
+
+MoveDirection BaseInputModule::DetermineMoveDirection(float x, float y, float deadZone) {
+    if (x * x + y * y < deadZone * deadZone)
+        return MoveDirection::None;
+    if (std::fabs(x) > std::fabs(y))
+        return x > 0.0f ? MoveDirection::Right : MoveDirection::Left;
+    return y > 0.0f ? MoveDirection::Up : MoveDirection::Down;
+}
+
+// --- EventSystem ---
+
+void EventSystem::Ctor() {
+    m_SystemInputModules = ModuleList::New();
+    m_sendNavigationEvents = true;
+    m_DragThreshold = 5;
+}
+
+ferrox::Ref<BaseEventData> EventSystem::get_baseEventDataCache() {
+    if (m_DummyData == nullptr) {
+        m_DummyData = ferrox::New<BaseEventData>();
+        m_DummyData->Ctor(this);
+    }
+    return m_DummyData;
+}
+
+void EventSystem::UpdateModules() {
+    if (m_SystemInputModules == nullptr)
+        m_SystemInputModules = ModuleList::New();
+    m_SystemInputModules->Clear();
+    get_gameObject()->GetComponents<BaseInputModule>(m_SystemInputModules.Get());
+    for (std::int32_t i = m_SystemInputModules->Count() - 1; i >= 0; --i) {
+        ferrox::Ref<BaseInputModule> module = m_SystemInputModules->get_Item(i);
+        if (!IsAlive(module) || !module->IsActive())
+            m_SystemInputModules->RemoveAt(i);
+    }
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* pointer) {
+    if (m_SelectionGuard) {
+        Debug::LogError(ferrox::NewString("Attempting to select " + TextOf(selected) +
+                                          "while already selecting an object.")
+                            .Get());
+        return;
+    }
+    m_SelectionGuard = true;
+    if (OndraEngine::Object::op_Equality(selected, m_CurrentSelected.Get())) {
+        m_SelectionGuard = false;
+        return;
+    }
+    ExecuteEvents::Execute<IDeselectHandler>(m_CurrentSelected.Get(), pointer,
+                                             &ExecuteEvents::Deselect);
+    m_CurrentSelected = selected;
+    ExecuteEvents::Execute<ISelectHandler>(m_CurrentSelected.Get(), pointer,
+                                           &ExecuteEvents::Select);
+    m_SelectionGuard = false;
+}
+
+void EventSystem::RaycastAll(PointerEventData* eventData, RaycastResultList* raycastResults) {
+    raycastResults->Clear();
+    ferrox::Ref<RaycasterManager::RaycasterList> raycasters = RaycasterManager::GetRaycasters();
+    for (std::int32_t i = 0; i < raycasters->Count(); ++i) {
+        ferrox::Ref<BaseRaycaster> raycaster = raycasters->get_Item(i);
+        if (!IsAlive(raycaster) || !raycaster->IsActive())
+            continue;
+        raycaster->Raycast(eventData, raycastResults);
+    }
+    SortRaycastResults(raycastResults);
+}
+
+bool EventSystem::IsPointerOverGameObject(std::int32_t pointerId) {
+    if (m_CurrentInputModule == nullptr)
+        return false;
+    return m_CurrentInputModule->IsPointerOverGameObject(pointerId);
+}
+
+void EventSystem::OnEnable() {
+    if (s_Current == nullptr)
+        s_Current = this;
+}
+
+void EventSystem::OnDisable() {
+    if (m_CurrentInputModule != nullptr) {
+        m_CurrentInputModule->DeactivateModule();
+        m_CurrentInputModule = nullptr;
+    }
+    if (s_Current.Get() == this)
+        s_Current = nullptr;
+}
+
+void EventSystem::ChangeEventModule(BaseInputModule* module) {
+    if (m_CurrentInputModule.Get() == module)
+        return;
+    if (m_CurrentInputModule != nullptr)
+        m_CurrentInputModule->DeactivateModule();
+    if (module != nullptr)
+        module->ActivateModule();
+    m_CurrentInputModule = module;
+}
+
+void EventSystem::Update() {
+    if (s_Current.Get() != this)
+        return;
+    if (m_SystemInputModules == nullptr)
+        m_SystemInputModules = ModuleList::New();
+    for (std::int32_t i = 0; i < m_SystemInputModules->Count(); ++i)
+        if (ferrox::Ref<BaseInputModule> module = m_SystemInputModules->get_Item(i))
+            module->UpdateModule();
+    bool changedModule = false;
+    for (std::int32_t i = 0; i < m_SystemInputModules->Count(); ++i) {
+        ferrox::Ref<BaseInputModule> module = m_SystemInputModules->get_Item(i);
+        if (module->IsModuleSupported() && module->ShouldActivateModule()) {
+            if (m_CurrentInputModule.Get() != module.Get()) {
+                ChangeEventModule(module.Get());
+                changedModule = true;
+            }
+            break;
+        }
+    }
+    if (m_CurrentInputModule == nullptr) {
+        for (std::int32_t i = 0; i < m_SystemInputModules->Count(); ++i) {
+            ferrox::Ref<BaseInputModule> module = m_SystemInputModules->get_Item(i);
+            if (module->IsModuleSupported()) {
+                ChangeEventModule(module.Get());
+                return;
+            }
+        }
+    }
+    if (!changedModule && m_CurrentInputModule != nullptr)
+        m_CurrentInputModule->Process();
+}
+
+ferrox::StringRef EventSystem::ToString() {
+    std::string text = "<b>Selected:</b>" + TextOf(m_CurrentSelected.Get()) + "\n\n\n";
+    text += m_CurrentInputModule != nullptr ? TextOf(m_CurrentInputModule.Get()) : "No module";
+    text += "\n";
+    return ferrox::NewString(text);
+}
+
+FERROX_DESCRIBE(BaseInputModule) {
+    using ferrox::kMethodVirtual;
+    ONDRA_BASE_INPUT_MODULE_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&BaseInputModule::Ctor>();
+    FERROX_METHOD(builder, get_eventSystem);
+    FERROX_METHOD(builder, Process, kMethodVirtual);
+    FERROX_METHOD(builder, GetAxisEventData, kMethodVirtual);
+    FERROX_METHOD(builder, GetBaseEventData, kMethodVirtual);
+    FERROX_METHOD(builder, IsPointerOverGameObject, kMethodVirtual);
+    FERROX_METHOD(builder, ShouldActivateModule, kMethodVirtual);
+    FERROX_METHOD(builder, DeactivateModule, kMethodVirtual);
+    FERROX_METHOD(builder, ActivateModule, kMethodVirtual);
+    FERROX_METHOD(builder, UpdateModule, kMethodVirtual);
+    FERROX_METHOD(builder, IsModuleSupported, kMethodVirtual);
+    FERROX_METHOD(builder, DetermineMoveDirection);
+}
+
+FERROX_DESCRIBE(EventSystem) {
+    ONDRA_EVENT_SYSTEM_FIELDS(FERROX_RECORD_FIELD)
+    builder.AddStaticField("m_Current", &s_Current, ferrox::kFieldPrivate | ferrox::kFieldStatic);
+    builder.Constructor<&EventSystem::Ctor>();
+    FERROX_METHOD(builder, get_current);
+    FERROX_METHOD(builder, set_current);
+    FERROX_METHOD(builder, get_sendNavigationEvents);
+    FERROX_METHOD(builder, set_sendNavigationEvents);
+    FERROX_METHOD(builder, get_pixelDragThreshold);
+    FERROX_METHOD(builder, set_pixelDragThreshold);
+    FERROX_METHOD(builder, get_currentInputModule);
+    FERROX_METHOD(builder, get_firstSelectedGameObject);
+    FERROX_METHOD(builder, set_firstSelectedGameObject);
+    FERROX_METHOD(builder, get_currentSelectedGameObject);
+    FERROX_METHOD(builder, get_lastSelectedGameObject);
+    FERROX_METHOD(builder, get_alreadySelecting);
+    FERROX_METHOD(builder, get_baseEventDataCache);
+    FERROX_METHOD(builder, UpdateModules);
+    FERROX_METHOD(builder, SetSelectedGameObject);
+    FERROX_METHOD(builder, RaycastAll);
+    FERROX_METHOD(builder, IsPointerOverGameObject);
+    FERROX_METHOD(builder, Update, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, ToString);
+}
+
+} // namespace OndraEngine::EventSystems

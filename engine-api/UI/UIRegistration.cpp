@@ -1,0 +1,158 @@
+#include "engine-api/UI/UIRegistration.h"
+
+#include "engine-api/Objects/Transform.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/UI/Canvas.h"
+#include "engine-api/UI/CanvasElement.h"
+#include "engine-api/UI/CanvasGroup.h"
+#include "engine-api/UI/CanvasRenderer.h"
+#include "engine-api/UI/CanvasUpdateRegistry.h"
+#include "engine-api/UI/Collections.h"
+#include "engine-api/UI/CoroutineTween.h"
+#include "engine-api/UI/EventData.h"
+#include "engine-api/UI/EventInterfaces.h"
+#include "engine-api/UI/EventSystem.h"
+#include "engine-api/UI/ExecuteEvents.h"
+#include "engine-api/UI/Graphic.h"
+#include "engine-api/UI/Raycasting.h"
+#include "engine-api/UI/RectTransform.h"
+#include "engine-api/UI/UIBehaviour.h"
+#include "ferrox/runtime/ClassBuilder.h"
+
+namespace OndraEngine::EventSystems {
+
+FERROX_DESCRIBE(IEventSystemHandler) {
+    static_cast<void>(builder);
+}
+
+#define ONDRA_DESCRIBE_HANDLER(Interface_, Operation_)                                             \
+    FERROX_DESCRIBE(Interface_) {                                                                  \
+        builder.AddInterface(ferrox::ClassOf<IEventSystemHandler>());                              \
+        FERROX_METHOD(builder, Operation_, ferrox::kMethodVirtual);                                \
+    }
+ONDRA_DESCRIBE_HANDLER(IPointerEnterHandler, OnPointerEnter)
+ONDRA_DESCRIBE_HANDLER(IPointerExitHandler, OnPointerExit)
+ONDRA_DESCRIBE_HANDLER(IPointerDownHandler, OnPointerDown)
+ONDRA_DESCRIBE_HANDLER(IPointerUpHandler, OnPointerUp)
+ONDRA_DESCRIBE_HANDLER(IPointerClickHandler, OnPointerClick)
+ONDRA_DESCRIBE_HANDLER(IInitializePotentialDragHandler, OnInitializePotentialDrag)
+ONDRA_DESCRIBE_HANDLER(IBeginDragHandler, OnBeginDrag)
+ONDRA_DESCRIBE_HANDLER(IDragHandler, OnDrag)
+ONDRA_DESCRIBE_HANDLER(IEndDragHandler, OnEndDrag)
+ONDRA_DESCRIBE_HANDLER(IDropHandler, OnDrop)
+ONDRA_DESCRIBE_HANDLER(IScrollHandler, OnScroll)
+ONDRA_DESCRIBE_HANDLER(IUpdateSelectedHandler, OnUpdateSelected)
+ONDRA_DESCRIBE_HANDLER(ISelectHandler, OnSelect)
+ONDRA_DESCRIBE_HANDLER(IDeselectHandler, OnDeselect)
+ONDRA_DESCRIBE_HANDLER(IMoveHandler, OnMove)
+ONDRA_DESCRIBE_HANDLER(ISubmitHandler, OnSubmit)
+ONDRA_DESCRIBE_HANDLER(ICancelHandler, OnCancel)
+#undef ONDRA_DESCRIBE_HANDLER
+
+} // namespace OndraEngine::EventSystems
+
+namespace OndraEngine::UI {
+
+FERROX_DESCRIBE(ICanvasElement) {
+    FERROX_METHOD(builder, Rebuild, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, get_transform, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, IsDestroyed, ferrox::kMethodVirtual);
+}
+FERROX_DESCRIBE(IVertexModifier) {
+    FERROX_METHOD(builder, ModifyVertices, ferrox::kMethodVirtual);
+}
+FERROX_DESCRIBE(IMaterialModifier) {
+    FERROX_METHOD(builder, GetModifiedMaterial, ferrox::kMethodVirtual);
+}
+FERROX_DESCRIBE(IGraphicEnabledDisabled) {
+    FERROX_METHOD(builder, OnSiblingGraphicEnabledDisabled, ferrox::kMethodVirtual);
+}
+
+} // namespace OndraEngine::UI
+
+namespace OndraEngine {
+
+void RegisterUIClasses(ferrox::Image& image) {
+    const char* engine = "OndraEngine";
+    ferrox::RegisterEnum<DrivenTransformProperties>(image, engine);
+    ferrox::RegisterEnum<RectTransform::Edge>(image, engine, "RectTransform/Edge");
+    ferrox::RegisterEnum<RectTransform::Axis>(image, engine, "RectTransform/Axis");
+    ferrox::RegisterValueType<DrivenRectTransformTracker>(image, engine);
+    ferrox::RegisterClass<RectTransform::ReapplyDrivenProperties>(
+        image, engine, "RectTransform/ReapplyDrivenProperties");
+    ferrox::RegisterClass<RectTransform>(image, engine);
+    ferrox::RegisterClass<RectTransformUtility>(image, engine);
+    ferrox::RegisterInterface<ICanvasRaycastFilter>(image, engine);
+    ferrox::RegisterClass<CanvasGroup>(image, engine);
+    ferrox::RegisterEnum<RenderMode>(image, engine);
+    ferrox::RegisterClass<Canvas::WillRenderCanvases>(image, engine, "Canvas/WillRenderCanvases");
+    ferrox::RegisterClass<Canvas>(image, engine);
+    ferrox::RegisterClass<CanvasRenderer>(image, engine);
+
+    using namespace EventSystems;
+    const char* events = "OndraEngine.EventSystems";
+    ferrox::RegisterEnum<MoveDirection>(image, events);
+    ferrox::RegisterInterface<IEventSystemHandler>(image, events);
+    ferrox::RegisterInterface<IPointerEnterHandler>(image, events);
+    ferrox::RegisterInterface<IPointerExitHandler>(image, events);
+    ferrox::RegisterInterface<IPointerDownHandler>(image, events);
+    ferrox::RegisterInterface<IPointerUpHandler>(image, events);
+    ferrox::RegisterInterface<IPointerClickHandler>(image, events);
+    ferrox::RegisterInterface<IInitializePotentialDragHandler>(image, events);
+    ferrox::RegisterInterface<IBeginDragHandler>(image, events);
+    ferrox::RegisterInterface<IDragHandler>(image, events);
+    ferrox::RegisterInterface<IEndDragHandler>(image, events);
+    ferrox::RegisterInterface<IDropHandler>(image, events);
+    ferrox::RegisterInterface<IScrollHandler>(image, events);
+    ferrox::RegisterInterface<IUpdateSelectedHandler>(image, events);
+    ferrox::RegisterInterface<ISelectHandler>(image, events);
+    ferrox::RegisterInterface<IDeselectHandler>(image, events);
+    ferrox::RegisterInterface<IMoveHandler>(image, events);
+    ferrox::RegisterInterface<ISubmitHandler>(image, events);
+    ferrox::RegisterInterface<ICancelHandler>(image, events);
+    ferrox::RegisterClass<UIBehaviour>(image, events);
+    // The object and module of a result are uncounted and not recorded as fields.
+    ferrox::RegisterValueType<RaycastResult>(image, events, [](ferrox::ClassBuilder& b) {
+        FERROX_VALUE_FIELD(b, RaycastResult, distance)
+        FERROX_VALUE_FIELD(b, RaycastResult, index)
+        FERROX_VALUE_FIELD(b, RaycastResult, depth)
+        FERROX_VALUE_FIELD(b, RaycastResult, sortingLayer)
+        FERROX_VALUE_FIELD(b, RaycastResult, sortingOrder)
+        FERROX_VALUE_FIELD(b, RaycastResult, worldPosition)
+        FERROX_VALUE_FIELD(b, RaycastResult, worldNormal)
+    });
+    ferrox::RegisterEnum<PointerEventData::InputButton>(image, events,
+                                                        "PointerEventData/InputButton");
+    ferrox::RegisterEnum<PointerEventData::FramePressState>(image, events,
+                                                            "PointerEventData/FramePressState");
+    ferrox::RegisterClass<BaseEventData>(image, events);
+    ferrox::RegisterClass<AxisEventData>(image, events);
+    ferrox::RegisterClass<PointerEventData>(image, events);
+    ferrox::RegisterClass<BaseRaycaster>(image, events);
+    ferrox::RegisterClass<RaycasterManager>(image, events);
+    ferrox::RegisterClass<ExecuteEvents>(image, events);
+    ferrox::RegisterClass<BaseInputModule>(image, events);
+    ferrox::RegisterClass<EventSystem>(image, events);
+
+    const char* ui = "OndraEngine.UI";
+    ferrox::corlib::RegisterGenericDefinition(image, "OndraEngine.UI.Collections", "IndexedSet`1");
+    ferrox::corlib::RegisterGenericDefinition(image, ui, "ObjectPool`1");
+    ferrox::RegisterClass<UI::ComponentListPool>(image, ui);
+    ferrox::RegisterClass<UI::SetPropertyUtility>(image, ui);
+    ferrox::RegisterClass<UI::Misc>(image, ui);
+    ferrox::RegisterClass<UI::CanvasUpdateRegistry>(image, ui);
+    const char* tween = "OndraEngine.UI.CoroutineTween";
+    ferrox::RegisterInterface<UI::CoroutineTween::ITweenValue>(image, tween);
+    ferrox::RegisterEnum<UI::CoroutineTween::ColorTween::ColorTweenMode>(
+        image, tween, "ColorTween/ColorTweenMode");
+    ferrox::RegisterClass<UI::CoroutineTween::ColorTweenCallback>(image, tween,
+                                                                  "ColorTween/ColorTweenCallback");
+    ferrox::RegisterClass<UI::Graphic::ColorTweenRunner>(image, tween, "TweenRunner`1");
+    ferrox::RegisterEnum<UI::CanvasUpdate>(image, ui);
+    ferrox::RegisterInterface<UI::ICanvasElement>(image, ui);
+    ferrox::RegisterInterface<UI::IVertexModifier>(image, ui);
+    ferrox::RegisterInterface<UI::IMaterialModifier>(image, ui);
+    ferrox::RegisterInterface<UI::IGraphicEnabledDisabled>(image, ui);
+}
+
+} // namespace OndraEngine

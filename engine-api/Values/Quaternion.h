@@ -29,9 +29,10 @@ struct Quaternion {
     void SetLookRotation(Vector3 view, Vector3 up);
     // Spherical interpolation along the shorter arc, t clamped to [0, 1]; the normalised
     // linear one when the two are close (dot at least 0.95). Computed here, inline, with the
-    // engine's own formula and operation order (INTERNAL_CALL_Slerp gives the same values):
-    // the per-frame callers keep the call and what they pass in constant folded.
-    static Quaternion Slerp(Quaternion from, Quaternion to, float t) {
+    // engine's own formula and operation order (INTERNAL_CALL_Slerp gives the same values),
+    // always inlined, so that a caller's loop-invariant ends are worked out once, out of its
+    // loop.
+    [[gnu::always_inline]] static inline Quaternion Slerp(Quaternion from, Quaternion to, float t) {
         t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
         float d = from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w;
         if (d < 0.0f) {

@@ -148,8 +148,16 @@ public:
     }
     // The typed call, without the argument array (the events' own Invoke).
     void InvokeTyped(T... values) {
-        if (AllowInvoke(Delegate.Get()))
-            Delegate->Invoke(values...);
+        Action* action = Delegate.Get();
+        if (!AllowInvoke(action))
+            return;
+        // A single native entry is called here, as the delegate itself would call it.
+        if (action->m_native != nullptr && !action->m_invocationList) {
+            reinterpret_cast<typename Action::NativeFn>(action->m_native)(
+                action->m_function, action->m_target.Get(), values...);
+            return;
+        }
+        action->Invoke(values...);
     }
     bool Find(System::Object* targetObj, MethodInfo* method) override {
         return DelegateFinds(Delegate.Get(), targetObj, method);

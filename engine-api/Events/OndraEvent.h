@@ -237,7 +237,8 @@ public:
     // Calls of exactly this event's call class take the values as they are; any other call
     // gets them boxed in the event's own argument array, filled once, on first need.
     void Invoke(T... values) {
-        RebuildPersistentCallsIfNeeded();
+        if (m_CallsDirty)
+            RebuildPersistentCallsIfNeeded();
         const InvokableCallList::CallArray calls = m_Calls->DispatchCalls();
         const ferrox::Class* typed = ferrox::ClassOf<Call>();
         bool boxed = false;

@@ -505,8 +505,18 @@ void FerroxBehaviour::CallUpdateMethod(int entry) {
         return;
     ScriptingMethodPtr method = GetMethod(entry);
     GameObject* go = GetGameObjectPtr();
-    if (method != nullptr && go != nullptr && go->IsActiveInHierarchy())
-        TryCallMethod(method);
+    if (method == nullptr || go == nullptr || !go->IsActiveInHierarchy())
+        return;
+    // Every frame, for every behaviour: straight to the method's thunk, without the
+    // invocation record TryCallMethod builds (same arguments, same logged exception).
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    static void* const kNoArguments[ScriptingArguments::kMaxArgs] = {};
+    ferrox::ExceptionRef exception;
+    ferrox::Invoke(method, instance, kNoArguments, &exception);
+    if (exception)
+        LogScriptingException(exception.Get(), GetInstanceID());
 }
 
 // --- awake, enable, disable ---

@@ -95,6 +95,22 @@ void BM_InvokeCachedIntBoxed(benchmark::State& state) {
 }
 BENCHMARK(BM_InvokeCachedIntBoxed);
 
+// The same call with the int written to the caller's cell: no box at all.
+void BM_InvokeCachedInt(benchmark::State& state) {
+    Start();
+    auto ticker = ferrox::New<BenchDemo::Ticker>();
+    const ferrox::Method* add = ferrox::FindMethod(ferrox::ClassOf<BenchDemo::Ticker>(), "Add", 2);
+    std::int32_t a = 1, b = 2;
+    void* args[] = {&a, &b};
+    ferrox::ExceptionRef exception;
+    for (auto _ : state) {
+        std::int32_t result = 0;
+        benchmark::DoNotOptimize(ferrox::InvokeValue(add, ticker.Get(), args, &result, &exception));
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_InvokeCachedInt);
+
 void BM_NativeDirect(benchmark::State& state) {
     Start();
     std::int32_t v = 5;

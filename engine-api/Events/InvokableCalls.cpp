@@ -52,7 +52,7 @@ void BaseInvokableCall::CtorWithTarget(System::Object* target, MethodInfo* funct
         ferrox::corlib::ThrowArgumentNull("function");
 }
 
-bool BaseInvokableCall::AllowInvoke(System::Delegate* callback) {
+bool BaseInvokableCall::AllowInvokeSlow(System::Delegate* callback) {
     if (callback == nullptr)
         return false;
     const ferrox::Method* method = callback->GetMethodRecord();
@@ -118,10 +118,12 @@ void InvokableCallList::Ctor() {
 
 void InvokableCallList::AddPersistentInvokableCall(BaseInvokableCall* call) {
     m_PersistentCalls->Add(ferrox::Ref<BaseInvokableCall>(call));
+    m_DispatchCalls = nullptr;
 }
 
 void InvokableCallList::AddListener(BaseInvokableCall* call) {
     m_RuntimeCalls->Add(ferrox::Ref<BaseInvokableCall>(call));
+    m_DispatchCalls = nullptr;
 }
 
 template <class Pred> void InvokableCallList::RemoveRuntime(Pred matches) {
@@ -143,6 +145,7 @@ template <class Pred> void InvokableCallList::RemoveRuntime(Pred matches) {
     m_RuntimeCalls->Clear();
     for (std::int32_t i = 0; i < kept->Count(); ++i)
         m_RuntimeCalls->Add(kept->get_Item(i));
+    m_DispatchCalls = nullptr;
 }
 
 void InvokableCallList::RemoveListener(System::Object* targetObj, MethodInfo* method) {
@@ -155,22 +158,26 @@ void InvokableCallList::RemoveListenerAction(System::Delegate* action) {
 
 void InvokableCallList::ClearPersistent() {
     m_PersistentCalls->Clear();
+    m_DispatchCalls = nullptr;
+}
+
+InvokableCallList::CallArray InvokableCallList::MakeDispatchCalls() const {
+    const std::int32_t persistent = m_PersistentCalls->Count();
+    const std::int32_t runtime = m_RuntimeCalls->Count();
+    CallArray calls = CallArray::New(persistent + runtime);
+    for (std::int32_t i = 0; i < persistent; ++i)
+        calls[i] = m_PersistentCalls->get_Item(i);
+    for (std::int32_t i = 0; i < runtime; ++i)
+        calls[persistent + i] = m_RuntimeCalls->get_Item(i);
+    return calls;
 }
 
 void InvokableCallList::Invoke(ArgArray parameters) {
-    for (std::int32_t i = 0; i < m_PersistentCalls->Count(); ++i)
-        m_ExecutingCalls->Add(m_PersistentCalls->get_Item(i));
-    for (std::int32_t i = 0; i < m_RuntimeCalls->Count(); ++i)
-        m_ExecutingCalls->Add(m_RuntimeCalls->get_Item(i));
-    // The scratch list is emptied also when a listener raises.
-    struct Clear {
-        CallList& list;
-        ~Clear() { list.Clear(); }
-    } clear{*m_ExecutingCalls};
-    for (std::int32_t i = 0; i < m_ExecutingCalls->Count(); ++i) {
-        ferrox::Ref<BaseInvokableCall> call = m_ExecutingCalls->get_Item(i);
+    // Held for the whole dispatch: a change made by a listener makes a new array for the next
+    // dispatch and leaves this one as it is.
+    const CallArray calls = DispatchCalls();
+    for (const ferrox::Ref<BaseInvokableCall>& call : calls)
         call->Invoke(parameters);
-    }
 }
 
 std::int32_t InvokableCallList::Count() const {

@@ -69,13 +69,19 @@ public:
     virtual bool FindAction(System::Delegate* action) = 0;
 
     // The method is static, or the target reference is not null.
-    static bool AllowInvoke(System::Delegate* callback);
+    static bool AllowInvoke(System::Delegate* callback) {
+        // A native entry always runs (its target, when it needs one, is checked by its thunk).
+        if (callback != nullptr && callback->m_native != nullptr)
+            return true;
+        return AllowInvokeSlow(callback);
+    }
     template <class T> static void ThrowOnInvalidArg(std::int32_t index, System::Object* arg) {
         if (arg != nullptr && !ferrox::IsInstanceOf(arg, ferrox::corlib::TypeArgClassOf<T>()))
             detail::RaiseWrongType(index, arg, ferrox::corlib::TypeArgClassOf<T>());
     }
 
 protected:
+    static bool AllowInvokeSlow(System::Delegate* callback);
     static bool DelegateFinds(System::Delegate* callback, System::Object* target,
                               MethodInfo* method);
     static bool DelegateHasEntry(System::Delegate* callback, System::Delegate* action);
@@ -142,8 +148,16 @@ public:
     }
     // The typed call, without the argument array (the events' own Invoke).
     void InvokeTyped(T... values) {
-        if (AllowInvoke(Delegate.Get()))
-            Delegate->Invoke(values...);
+        Action* action = Delegate.Get();
+        if (!AllowInvoke(action))
+            return;
+        // A single native entry is called here, as the delegate itself would call it.
+        if (action->m_native != nullptr && !action->m_invocationList) {
+            reinterpret_cast<typename Action::NativeFn>(action->m_native)(
+                action->m_function, action->m_target.Get(), values...);
+            return;
+        }
+        action->Invoke(values...);
     }
     bool Find(System::Object* targetObj, MethodInfo* method) override {
         return DelegateFinds(Delegate.Get(), targetObj, method);
@@ -219,11 +233,13 @@ class InvokableCallList : public System::Object {
     FERROX_CLASS(InvokableCallList, System::Object)
 public:
     using CallList = System::Collections::Generic::List<ferrox::Ref<BaseInvokableCall>>;
+    using CallArray = ferrox::ArrayRef<ferrox::Ref<BaseInvokableCall>>;
 #define ONDRA_INVOKABLE_CALL_LIST_FIELDS(F)                                                        \
     F(ferrox::Ref<CallList>, m_PersistentCalls,                                                    \
       ::ferrox::kFieldPrivate | ::ferrox::kFieldInitOnly)                                          \
     F(ferrox::Ref<CallList>, m_RuntimeCalls, ::ferrox::kFieldPrivate | ::ferrox::kFieldInitOnly)   \
-    F(ferrox::Ref<CallList>, m_ExecutingCalls, ::ferrox::kFieldPrivate | ::ferrox::kFieldInitOnly)
+    F(ferrox::Ref<CallList>, m_ExecutingCalls, ::ferrox::kFieldPrivate | ::ferrox::kFieldInitOnly) \
+    F(CallArray, m_DispatchCalls, ::ferrox::kFieldPrivate | ::ferrox::kFieldNotSerialized)
     ONDRA_INVOKABLE_CALL_LIST_FIELDS(FERROX_DECLARE_FIELD)
 
     InvokableCallList() = default;
@@ -237,10 +253,19 @@ public:
     // Persistent calls, then runtime listeners, each group in insertion order; a listener added
     // during the dispatch is first called by the next one.
     void Invoke(ArgArray parameters);
+    // The calls one dispatch runs, in that order: persistent calls, then runtime listeners. The
+    // array is made again after a change and never altered, so a dispatch holding it is not
+    // disturbed by listeners changed (or another dispatch run) while it calls them.
+    CallArray DispatchCalls() {
+        if (!m_DispatchCalls)
+            m_DispatchCalls = MakeDispatchCalls();
+        return m_DispatchCalls;
+    }
     std::int32_t Count() const;
 
 private:
     template <class Pred> void RemoveRuntime(Pred matches);
+    CallArray MakeDispatchCalls() const;
 };
 
 template <class... T> void InvokableCallOf<T...>::FerroxDescribe(ferrox::ClassBuilder& builder) {

@@ -234,11 +234,26 @@ public:
         call->CtorWithAction(action);
         return call;
     }
-    // Stores the arguments (boxed for values) in the event's own array, then dispatches.
+    // Calls of exactly this event's call class take the values as they are; any other call
+    // gets them boxed in the event's own argument array, filled once, on first need.
     void Invoke(T... values) {
-        std::int32_t i = 0;
-        ((m_InvokeArray[i++] = AsObject(values)), ...);
-        OndraEventBase::Invoke(m_InvokeArray);
+        if (m_CallsDirty)
+            RebuildPersistentCallsIfNeeded();
+        const InvokableCallList::CallArray calls = m_Calls->DispatchCalls();
+        const ferrox::Class* typed = ferrox::ClassOf<Call>();
+        bool boxed = false;
+        for (const ferrox::Ref<BaseInvokableCall>& call : calls) {
+            if (call->GetClass() == typed) {
+                static_cast<Call*>(call.Get())->InvokeTyped(values...);
+                continue;
+            }
+            if (!boxed) {
+                std::int32_t i = 0;
+                ((m_InvokeArray[i++] = AsObject(values)), ...);
+                boxed = true;
+            }
+            call->Invoke(m_InvokeArray);
+        }
     }
 
     static ferrox::Class* FerroxMakeClass() {

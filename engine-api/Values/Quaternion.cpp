@@ -19,10 +19,6 @@ void Quaternion::SetLookRotation(Vector3 view, Vector3 up) {
     *this = LookRotation(view, up);
 }
 
-Quaternion Quaternion::Slerp(Quaternion from, Quaternion to, float t) {
-    return INTERNAL_CALL_Slerp(&from, &to, t);
-}
-
 Quaternion Quaternion::Inverse(Quaternion rotation) {
     return INTERNAL_CALL_Inverse(&rotation);
 }

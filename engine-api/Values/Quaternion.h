@@ -1,11 +1,13 @@
-// OndraEngine.Quaternion: rotations (x, y, z vector part, w scalar part). The spherical
-// interpolation, look rotation, inverse and Euler conversions are the engine's (internal calls).
+// OndraEngine.Quaternion: rotations (x, y, z vector part, w scalar part). The look rotation,
+// inverse and Euler conversions are the engine's (internal calls); the spherical interpolation
+// is computed here with the engine's formula.
 #pragma once
 
 #include "engine-api/Values/Vector3.h"
 #include "ferrox/runtime/ScriptName.h"
 #include "ferrox/runtime/String.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace OndraEngine {
@@ -25,7 +27,31 @@ struct Quaternion {
     // message) for a zero forward vector.
     static Quaternion LookRotation(Vector3 forward, Vector3 upwards);
     void SetLookRotation(Vector3 view, Vector3 up);
-    static Quaternion Slerp(Quaternion from, Quaternion to, float t);
+    // Spherical interpolation along the shorter arc, t clamped to [0, 1]; the normalised
+    // linear one when the two are close (dot at least 0.95). Computed here, inline, with the
+    // engine's own formula and operation order (INTERNAL_CALL_Slerp gives the same values),
+    // always inlined, so that a caller's loop-invariant ends are worked out once, out of its
+    // loop.
+    [[gnu::always_inline]] static inline Quaternion Slerp(Quaternion from, Quaternion to, float t) {
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+        float d = from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w;
+        if (d < 0.0f) {
+            to = {-to.x, -to.y, -to.z, -to.w};
+            d = -d;
+        }
+        if (d < 0.95f) {
+            const float angle = std::acos(d);
+            const float sinA = std::sin(angle);
+            const float s0 = std::sin((1.0f - t) * angle);
+            const float s1 = std::sin(t * angle);
+            return {(from.x * s0 + to.x * s1) / sinA, (from.y * s0 + to.y * s1) / sinA,
+                    (from.z * s0 + to.z * s1) / sinA, (from.w * s0 + to.w * s1) / sinA};
+        }
+        const Quaternion q{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
+                           from.z + (to.z - from.z) * t, from.w + (to.w - from.w) * t};
+        const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+        return {q.x / length, q.y / length, q.z / length, q.w / length};
+    }
     // The conjugate (-x, -y, -z, w), not normalised.
     static Quaternion Inverse(Quaternion rotation);
     // Euler angles in degrees (about 0 to 360).

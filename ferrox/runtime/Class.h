@@ -60,6 +60,11 @@ struct Field {
 // themselves). Never throws: a script exception goes to `exception` (when not null).
 using InvokeFn = ObjectRef (*)(const Method*, System::Object* target, void* const* args,
                                ExceptionRef* exception) noexcept;
+// Unboxed thunk of a method returning nothing or a value: the value is written to `result` (a
+// cell of the return type's value size; may be null to drop it). False when an exception was
+// raised, which then goes to `exception`.
+using InvokeValueFn = bool (*)(const Method*, System::Object* target, void* const* args,
+                               void* result, ExceptionRef* exception) noexcept;
 // Converting thunk: arguments are objects (boxed values or references).
 using InvokeConvertedFn = ObjectRef (*)(const Method*, System::Object* target,
                                         System::Object* const* args,
@@ -79,6 +84,7 @@ struct Method {
     const Method* baseMethod = nullptr; // the method this one overrides
     InvokeFn invoke = nullptr;
     InvokeConvertedFn invokeConverted = nullptr;
+    InvokeValueFn invokeValue = nullptr; // null for reference results and open generics
 
     bool IsInstance() const noexcept { return (flags & kMethodStatic) == 0; }
     bool IsOpenGeneric() const noexcept { return (flags & kMethodOpenGeneric) != 0; }

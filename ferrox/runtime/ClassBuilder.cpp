@@ -36,7 +36,7 @@ ObjectRef InvokeConvertedThunk(const Method* method, System::Object* target,
 } // namespace
 
 Method& ClassBuilder::AddMethod(const char* name, std::vector<Type> params, Type returnType,
-                                std::uint32_t flags, InvokeFn invoke) {
+                                std::uint32_t flags, InvokeFn invoke, InvokeValueFn invokeValue) {
     Method& method = m_Class.methods.emplace_back();
     method.name = name;
     method.parent = &m_Class;
@@ -44,6 +44,7 @@ Method& ClassBuilder::AddMethod(const char* name, std::vector<Type> params, Type
     method.returnType = returnType;
     method.flags = flags;
     method.invoke = invoke;
+    method.invokeValue = invokeValue;
     method.invokeConverted = &InvokeConvertedThunk;
     return method;
 }

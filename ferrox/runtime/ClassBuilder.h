@@ -45,7 +45,7 @@ public:
         return field;
     }
     Method& AddMethod(const char* name, std::vector<Type> params, Type returnType,
-                      std::uint32_t flags, InvokeFn invoke);
+                      std::uint32_t flags, InvokeFn invoke, InvokeValueFn invokeValue = nullptr);
     // An open generic method definition: recorded, never found by search, not invocable.
     Method& AddOpenGenericMethod(const char* name, int paramCount);
     // A method bound to a C++ member or free function; see MethodThunk.h.

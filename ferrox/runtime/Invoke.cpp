@@ -36,21 +36,44 @@ bool RunConstructor(System::Object* obj, ExceptionRef* exception) noexcept {
     return false;
 }
 
-ObjectRef Invoke(const Method* method, System::Object* target, void* const* args,
-                 ExceptionRef* exception) noexcept {
+namespace detail {
+
+ObjectRef InvokeMissing(const Method* method, ExceptionRef* exception) noexcept {
     if (exception && *exception)
         exception->Reset();
-    if (!method || !method->invoke) {
-        try {
-            RaiseMissingMethod(method ? method->parent->FullName() + "::" + method->name
-                                      : std::string("(no method)"));
-        } catch (...) {
-            detail::CaptureCurrentException(exception);
-        }
-        return {};
+    try {
+        RaiseMissingMethod(method ? method->parent->FullName() + "::" + method->name
+                                  : std::string("(no method)"));
+    } catch (...) {
+        CaptureCurrentException(exception);
     }
-    return method->invoke(method, target, args, exception);
+    return {};
 }
+
+bool InvokeValueThroughBox(const Method* method, System::Object* target, void* const* args,
+                           void* result, ExceptionRef* exception) noexcept {
+    if (method && IsReferenceCode(method->returnType.code)) {
+        if (exception && *exception)
+            exception->Reset();
+        try {
+            RaiseArgument("The method " + method->parent->FullName() + "::" + method->name +
+                          " returns a reference, not a value");
+        } catch (...) {
+            CaptureCurrentException(exception);
+        }
+        return false;
+    }
+    ExceptionRef local;
+    ExceptionRef* out = exception ? exception : &local;
+    ObjectRef boxed = Invoke(method, target, args, out);
+    if (*out)
+        return false;
+    if (result && boxed)
+        std::memcpy(result, Unbox(boxed.Get()), boxed->GetClass()->valueSize);
+    return true;
+}
+
+} // namespace detail
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "ferrox/runtime/Threads.h"
 
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -70,6 +71,28 @@ template <class R> ObjectRef Result(R&& value) {
     }
 }
 
+// Results the unboxed thunk hands over as they are: nothing, or a value of a value class.
+template <class R>
+inline constexpr bool kUnboxedResult = [] {
+    using D = std::remove_cv_t<std::remove_reference_t<R>>;
+    if constexpr (std::is_void_v<R>)
+        return true;
+    else
+        return !IsRef<D>::value && !IsArrayRef<D>::value && !std::is_pointer_v<D> &&
+               std::is_trivially_copyable_v<D>;
+}();
+
+template <class R, class F> void StoreResult(void* result, F&& call) {
+    if constexpr (std::is_void_v<R>) {
+        call();
+    } else {
+        using D = std::remove_cv_t<std::remove_reference_t<R>>;
+        const D value = call();
+        if (result)
+            std::memcpy(result, &value, sizeof(D));
+    }
+}
+
 template <class F> struct FnTraits;
 
 template <class C, class R, class... A> struct MemberTraits {
@@ -87,6 +110,12 @@ template <class C, class R, class... A> struct MemberTraits {
             return Result<R>((self->*Fn)(Arg<A>(args[I])...));
         }
     }
+    template <auto Fn, std::size_t... I>
+    static void CallInto(const Method* m, System::Object* t, void* const* args, void* result,
+                         std::index_sequence<I...>) {
+        C* self = TargetAs<C>(m, t);
+        StoreResult<R>(result, [&]() -> R { return (self->*Fn)(Arg<A>(args[I])...); });
+    }
     static constexpr std::size_t kCount = sizeof...(A);
 };
 
@@ -103,6 +132,11 @@ template <class R, class... A> struct FreeTraits {
         } else {
             return Result<R>(Fn(Arg<A>(args[I])...));
         }
+    }
+    template <auto Fn, std::size_t... I>
+    static void CallInto(const Method*, System::Object*, void* const* args, void* result,
+                         std::index_sequence<I...>) {
+        StoreResult<R>(result, [&]() -> R { return Fn(Arg<A>(args[I])...); });
     }
     static constexpr std::size_t kCount = sizeof...(A);
 };
@@ -134,12 +168,40 @@ ObjectRef Thunk(const Method* method, System::Object* target, void* const* args,
     }
 }
 
+// The unboxed form of Thunk, for methods whose results need no box. A void method has no
+// other: its boxed thunk already makes nothing.
+template <auto Fn>
+bool ValueThunk(const Method* method, System::Object* target, void* const* args, void* result,
+                ExceptionRef* exception) noexcept {
+    using Traits = FnTraits<decltype(Fn)>;
+    if (exception && *exception)
+        exception->Reset();
+    FrameScope frame(method);
+    try {
+        Traits::template CallInto<Fn>(method, target, args, result,
+                                      std::make_index_sequence<Traits::kCount>());
+        return true;
+    } catch (...) {
+        CaptureCurrentException(exception);
+        return false;
+    }
+}
+
+template <auto Fn> constexpr InvokeValueFn ValueThunkFor() {
+    using R = typename FnTraits<decltype(Fn)>::Ret;
+    if constexpr (std::is_void_v<R> || !kUnboxedResult<R>)
+        return nullptr;
+    else
+        return &ValueThunk<Fn>;
+}
+
 } // namespace detail
 
 template <auto Fn> Method& ClassBuilder::Def(const char* name, std::uint32_t flags) {
     using Traits = detail::FnTraits<decltype(Fn)>;
     return AddMethod(name, Traits::Params(), TypeOf<typename Traits::Ret>(),
-                     flags | (Traits::kInstance ? 0u : kMethodStatic), &detail::Thunk<Fn>);
+                     flags | (Traits::kInstance ? 0u : kMethodStatic), &detail::Thunk<Fn>,
+                     detail::ValueThunkFor<Fn>());
 }
 
 } // namespace ferrox

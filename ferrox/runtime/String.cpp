@@ -52,7 +52,9 @@ Ref<System::String> AllocateString(std::size_t length) {
     auto* str = ObjectAccess::Construct<System::String>(cls, kStringCharsOffset +
                                                                  (length + 1) * sizeof(char16_t));
     str->m_FerroxAux = static_cast<std::uint32_t>(length);
-    return Ref<System::String>(str);
+    // The new string is not shared yet: its first count needs no atomic increment.
+    str->m_FerroxCount.store(1, std::memory_order_relaxed);
+    return Ref<System::String>::Adopt(str);
 }
 
 char16_t* MutableChars(System::String* str) {
@@ -104,6 +106,17 @@ StringRef NewStringUtf16(std::u16string_view text) {
 }
 
 StringRef NewString(std::string_view utf8) {
+    // Most texts are ASCII: each byte is one unit, written straight into the new string.
+    std::size_t ascii = 0;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == utf8.size()) {
+        Ref<System::String> str = AllocateString(utf8.size());
+        char16_t* out = MutableChars(str.Get());
+        for (std::size_t i = 0; i < utf8.size(); ++i)
+            out[i] = static_cast<unsigned char>(utf8[i]);
+        return str;
+    }
     std::u16string units;
     units.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {

@@ -42,23 +42,28 @@ inline thread_local ShadowStack t_shadowStack{};
 
 // Pushes a frame for the lifetime of the scope. Invoke thunks push one per call; script code
 // may push its own with FERROX_FRAME().
+// The scope puts back the depth it found rather than decrementing it: a call in a loop then
+// waits for one store of the depth per call, not two.
 class FrameScope {
 public:
-    explicit FrameScope(const Method* method) noexcept { Push({method, nullptr, nullptr, 0}); }
-    FrameScope(const char* function, const char* file, int line) noexcept {
-        Push({nullptr, function, file, line});
-    }
-    ~FrameScope() { --t_shadowStack.depth; }
+    explicit FrameScope(const Method* method) noexcept
+        : m_Depth(Push({method, nullptr, nullptr, 0})) {}
+    FrameScope(const char* function, const char* file, int line) noexcept
+        : m_Depth(Push({nullptr, function, file, line})) {}
+    ~FrameScope() { t_shadowStack.depth = m_Depth; }
     FrameScope(const FrameScope&) = delete;
     FrameScope& operator=(const FrameScope&) = delete;
 
 private:
-    static void Push(const StackFrame& frame) noexcept {
+    static int Push(const StackFrame& frame) noexcept {
         ShadowStack& stack = t_shadowStack;
-        if (stack.depth < kShadowStackCapacity)
-            stack.frames[stack.depth] = frame;
-        ++stack.depth;
+        const int depth = stack.depth;
+        if (depth < kShadowStackCapacity)
+            stack.frames[depth] = frame;
+        stack.depth = depth + 1;
+        return depth;
     }
+    int m_Depth;
 };
 
 #define FERROX_FRAME() ::ferrox::FrameScope ferroxFrame_(__func__, __FILE__, __LINE__)

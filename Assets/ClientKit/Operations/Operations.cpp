@@ -8,10 +8,47 @@
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/MethodThunk.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace Vorn::ClientKit::Operations {
 
+namespace {
+
+// Where the interface sits in an object depends only on the object's most derived class, which
+// the vtable pointer of its script-object part names. The queues ask for the interface of the
+// same few classes every frame, so the dynamic_cast (a walk of the class graph comparing type
+// names) runs once per class and thread.
+struct InterfaceOffset {
+    const void* vtable = nullptr;
+    std::ptrdiff_t offset = 0;
+};
+constexpr std::size_t kInterfaceCacheSize = 8;
+thread_local InterfaceOffset t_operationOffsets[kInterfaceCacheSize];
+thread_local std::size_t t_operationNext = 0;
+
+const void* VtableOf(const System::Object* object) {
+    const void* vtable = nullptr;
+    std::memcpy(&vtable, object, sizeof vtable);
+    return vtable;
+}
+
+} // namespace
+
 IOperation& AsOperation(System::Object* operation) {
+    if (operation) {
+        const void* vtable = VtableOf(operation);
+        for (const InterfaceOffset& entry : t_operationOffsets)
+            if (entry.vtable == vtable)
+                return *reinterpret_cast<IOperation*>(reinterpret_cast<char*>(operation) +
+                                                      entry.offset);
+    }
     auto* found = dynamic_cast<IOperation*>(operation);
+    if (found) {
+        InterfaceOffset& slot = t_operationOffsets[t_operationNext++ % kInterfaceCacheSize];
+        slot.vtable = VtableOf(operation);
+        slot.offset = reinterpret_cast<char*>(found) - reinterpret_cast<char*>(operation);
+    }
     if (!found) {
         if (!operation)
             ferrox::Throw<System::NullReferenceException>("");

@@ -81,11 +81,13 @@ protected:
         log = std::make_unique<EngineLogCapture>();
         Lifecycle::s_Log.clear();
         Lifecycle::s_AwakeThrows = false;
+        Lifecycle::s_UpdateThrows = false;
         Lifecycle::s_OnStart = nullptr;
     }
     void TearDown() override {
         Lifecycle::s_OnStart = nullptr;
         Lifecycle::s_AwakeThrows = false;
+        Lifecycle::s_UpdateThrows = false;
         log.reset();
     }
     ScriptingClassPtr Class(const char* ns, const char* name) const {
@@ -127,6 +129,41 @@ TEST_F(BehaviourTest, AwakeEnableStartThenTheUpdatesInOrder) {
     Lifecycle::s_Log.clear();
     DestroyObjectHighLevel(go);
     EXPECT_EQ(Lifecycle::s_Log, "OnDisable;OnDestroy;");
+}
+
+// An Update that raises is logged against its behaviour, every frame, and stops nothing: the
+// behaviour stays enabled and the later per-frame calls still run.
+TEST_F(BehaviourTest, UpdateThatThrowsIsLoggedWithItsBehaviour) {
+    GameObject* go = CreateGameObject("U", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Lifecycle");
+    ASSERT_NE(behaviour, nullptr);
+    Frame();
+    Lifecycle::s_UpdateThrows = true;
+    Lifecycle::s_Log.clear();
+    Frame();
+    Frame();
+    // Two frames, each with its Update and LateUpdate.
+    const std::string heard = ";" + Lifecycle::s_Log;
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = heard.find(what); at != std::string::npos;
+             at = heard.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(";Update;"), 2) << heard;
+    EXPECT_EQ(count(";LateUpdate;"), 2) << heard;
+    EXPECT_EQ(heard.find("OnDisable"), std::string::npos);
+    EXPECT_TRUE(behaviour->GetEnabled());
+    int logged = 0;
+    for (const CapturedLog& entry : log->Logs())
+        if (entry.message.find("update failed") != std::string::npos) {
+            ++logged;
+            EXPECT_EQ(entry.instanceID, behaviour->GetInstanceID());
+        }
+    EXPECT_EQ(logged, 2);
+    Lifecycle::s_UpdateThrows = false;
+    DestroyObjectHighLevel(go);
 }
 
 TEST_F(BehaviourTest, AwakeThatThrowsRunsOnceAndDisables) {

@@ -126,6 +126,12 @@ void Lifecycle::Awake() {
         ferrox::RaiseArgument("awake failed");
 }
 
+void Lifecycle::Update() {
+    Note("Update");
+    if (s_UpdateThrows)
+        ferrox::RaiseArgument("update failed");
+}
+
 void Lifecycle::Start() {
     Note("Start");
     if (s_OnStart != nullptr)

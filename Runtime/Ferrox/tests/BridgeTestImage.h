@@ -184,7 +184,7 @@ public:
     void Awake();
     void OnEnable() { Note("OnEnable"); }
     void Start();
-    void Update() { Note("Update"); }
+    void Update();
     void LateUpdate() { Note("LateUpdate"); }
     void FixedUpdate() { Note("FixedUpdate"); }
     void OnDisable() { Note("OnDisable"); }
@@ -192,6 +192,7 @@ public:
     void Note(const char* what) { s_Log += std::string(what) + ";"; }
     static inline std::string s_Log;
     static inline bool s_AwakeThrows = false;
+    static inline bool s_UpdateThrows = false;
     static inline void (*s_OnStart)(System::Object* self) = nullptr;
 };
 

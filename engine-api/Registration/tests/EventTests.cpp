@@ -90,6 +90,52 @@ TEST_F(EventTest, PersistentCallsRunBeforeRuntimeListenersInOrder) {
     EXPECT_EQ(event->m_Calls->m_ExecutingCalls->Count(), 0);
 }
 
+// A typed event mixes calls that take the values as they are (event-defined persistent calls,
+// runtime listeners) with calls that take the boxed array or their stored argument: every
+// dispatch keeps persistent-then-runtime insertion order, and a change made by a listener
+// (removal, a dispatch of its own) leaves the dispatch under way calling what it started with.
+TEST_F(EventTest, TypedDispatchKeepsOrderAcrossCallKinds) {
+    auto event = NewEvent<OndraEventOf<std::int32_t>>();
+    static ferrox::Ref<OndraEventOf<std::int32_t>> s_Event;
+    static ferrox::Ref<OndraActionOf<std::int32_t>> s_Removed;
+    static int s_Depth = 0;
+    s_Event = event;
+    AddPersistent(*event, "Count", PersistentListenerMode::EventDefined);
+    AddPersistent(*event, "Count", PersistentListenerMode::Int)->m_Arguments->m_IntArgument = 7;
+    AddPersistent(*event, "First", PersistentListenerMode::Void);
+    AddPersistent(*event, "Count", PersistentListenerMode::EventDefined);
+    event->AddListener(OndraActionOf<std::int32_t>::Static([](std::int32_t v) {
+                           ListenerBase::Heard("a" + std::to_string(v));
+                           // One nested dispatch, and the next listener removed.
+                           if (s_Depth++ == 0) {
+                               s_Event->RemoveListener(s_Removed.Get());
+                               s_Event->Invoke(v + 1);
+                           }
+                       }).Get());
+    s_Removed = OndraActionOf<std::int32_t>::Static(
+        [](std::int32_t v) { ListenerBase::Heard("b" + std::to_string(v)); });
+    event->AddListener(s_Removed.Get());
+    // A call of another class than the event's own typed call: it reads the boxed array.
+    auto untyped = ferrox::New<OndraEngine::Events::CachedInvokableCall<std::int32_t>>();
+    auto count = System::Reflection::GetMethod(TypeOf<Listener>().Get(), "Count");
+    ASSERT_TRUE(count);
+    untyped->Ctor(listener.Get(), count.Get(), 9);
+    event->AddCall(untyped.Get());
+    event->AddListener(OndraActionOf<std::int32_t>::Static([](std::int32_t v) {
+                           ListenerBase::Heard("c" + std::to_string(v));
+                       }).Get());
+    event->Invoke(1);
+    // The nested dispatch (value 2) no longer has "b"; the outer one still calls it.
+    EXPECT_EQ(Heard(), "Count 1;Count 7;First;Count 1;a1;"
+                       "Count 2;Count 7;First;Count 2;a2;Count 9;c2;"
+                       "b1;Count 9;c1;");
+    s_Depth = 1;
+    event->Invoke(5);
+    EXPECT_EQ(Heard(), "Count 5;Count 7;First;Count 5;a5;Count 9;c5;");
+    s_Event = nullptr;
+    s_Removed = nullptr;
+}
+
 TEST_F(EventTest, ListenerAddedDuringDispatchWaitsForTheNextOne) {
     auto event = NewEvent<OndraEvent>();
     static ferrox::Ref<OndraEvent> s_Event;

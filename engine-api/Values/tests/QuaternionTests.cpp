@@ -111,5 +111,58 @@ TEST(Quaternions, SlerpClampsAndTakesTheShortArc) {
     ExpectNear(Quaternion::Slerp(a, negated, 0.5f), a, 1e-6f);
 }
 
+// The script side's own Slerp against the formula worked in double precision (shorter arc,
+// t clamped, sin-weighted below a dot of 0.95, normalised lerp above) and against the engine's
+// internal call, across both branches and the clamps.
+TEST(Quaternions, SlerpFollowsTheFormulaAndTheEngine) {
+    const Quaternion a = FromGlm(kA), b = FromGlm(kB);
+    const Quaternion nearA = FromGlm(glm::angleAxis(0.35f, glm::normalize(glm::vec3(1, 2, 3))));
+    const Quaternion minusB(-b.x, -b.y, -b.z, -b.w);
+    struct Case {
+        Quaternion from, to;
+        float t;
+    } cases[] = {
+        {a, b, 0.0f},      {a, b, 0.3f},     {a, b, 1.0f},     {a, b, -0.5f}, {a, b, 1.5f},
+        {a, minusB, 0.6f}, {a, nearA, 0.4f}, {nearA, a, 0.9f}, {a, a, 0.5f},  {b, a, 0.75f},
+    };
+    for (const Case& c : cases) {
+        const double t = c.t < 0 ? 0.0 : (c.t > 1 ? 1.0 : c.t);
+        double from[4] = {c.from.x, c.from.y, c.from.z, c.from.w};
+        double to[4] = {c.to.x, c.to.y, c.to.z, c.to.w};
+        double d = from[0] * to[0] + from[1] * to[1] + from[2] * to[2] + from[3] * to[3];
+        if (d < 0) {
+            for (double& v : to)
+                v = -v;
+            d = -d;
+        }
+        double expected[4];
+        if (d < 0.95) {
+            const double angle = std::acos(d);
+            for (int i = 0; i < 4; ++i)
+                expected[i] = (from[i] * std::sin((1 - t) * angle) + to[i] * std::sin(t * angle)) /
+                              std::sin(angle);
+        } else {
+            double length = 0;
+            for (int i = 0; i < 4; ++i) {
+                expected[i] = from[i] + (to[i] - from[i]) * t;
+                length += expected[i] * expected[i];
+            }
+            for (double& v : expected)
+                v /= std::sqrt(length);
+        }
+        const Quaternion got = Quaternion::Slerp(c.from, c.to, c.t);
+        ExpectNear(got,
+                   Quaternion(static_cast<float>(expected[0]), static_cast<float>(expected[1]),
+                              static_cast<float>(expected[2]), static_cast<float>(expected[3])),
+                   2e-6f);
+        Quaternion from32 = c.from, to32 = c.to;
+        const Quaternion engine = Quaternion::INTERNAL_CALL_Slerp(&from32, &to32, c.t);
+        EXPECT_FLOAT_EQ(got.x, engine.x) << c.t;
+        EXPECT_FLOAT_EQ(got.y, engine.y) << c.t;
+        EXPECT_FLOAT_EQ(got.z, engine.z) << c.t;
+        EXPECT_FLOAT_EQ(got.w, engine.w) << c.t;
+    }
+}
+
 } // namespace
 } // namespace valuetest

@@ -107,8 +107,11 @@ std::string FormatUtf8(std::string_view format, const FormatArg* args, std::size
             BadFormat();
         }
         if (c != '{') {
-            const std::size_t next = format.find_first_of("{}", i);
-            const std::size_t stop = next == std::string_view::npos ? n : next;
+            // Literal text up to the next brace (a plain scan: find_first_of searches the set
+            // once per character).
+            std::size_t stop = i + 1;
+            while (stop < n && format[stop] != '{' && format[stop] != '}')
+                ++stop;
             out.append(format.substr(i, stop - i));
             i = stop;
             continue;
@@ -173,6 +176,10 @@ std::string FormatUtf8(std::string_view format, const FormatArg* args, std::size
             ThrowFormat("Index (zero based) must be greater than or equal to zero and less than "
                         "the size of the argument list.");
         std::string text = FormatOne(args[index], spec);
+        if (alignment == 0) {
+            out += text;
+            continue;
+        }
         const std::size_t length = Utf8Length(text);
         const std::size_t pad = static_cast<std::size_t>(std::abs(alignment));
         if (alignment > 0 && length < pad)

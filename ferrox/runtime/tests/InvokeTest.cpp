@@ -6,6 +6,8 @@
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/Threads.h"
 
+#include <cstring>
+
 namespace TARNWICK_TEST_UNIT {
 
 namespace {
@@ -178,6 +180,69 @@ TEST_F(InvokeTest, InvokePassesArgumentsAndBoxesResults) {
     EXPECT_EQ(kind->GetClass(), ClassOf<Demo::Kind>());
     EXPECT_EQ(ferrox::UnboxAs<Demo::Kind>(kind.Get()), Demo::Kind::Dog);
     EXPECT_FALSE(exception);
+}
+
+// The unboxed invoke writes exactly the value the boxed one boxes, raises where it raises, and
+// clears a stale exception on success.
+TEST_F(InvokeTest, UnboxedInvokeMatchesTheBoxedResults) {
+    Ref<Demo::Dog> rex = ferrox::New<Demo::Dog>();
+    rex->m_Legs = 3;
+    rex->m_Kind = Demo::Kind::Dog;
+    std::int32_t a = 2, b = 40;
+    std::int64_t big = 1ll << 40;
+    std::int32_t small = 5, yes = 1;
+    float f = 2.5f;
+    OndraEngine::Vector3 v{3, 4, 0};
+    void* addArgs[] = {&a, &b};
+    void* mixArgs[] = {&big, &small, &f, &yes};
+    void* vArgs[] = {&v};
+    struct Case {
+        const char* method;
+        int params;
+        System::Object* target;
+        void* const* args;
+    } cases[] = {
+        {"GetLegs", 0, rex.Get(), nullptr}, {"Add", 2, nullptr, addArgs},
+        {"Mix", 4, rex.Get(), mixArgs},     {"Length", 1, rex.Get(), vArgs},
+        {"GetKind", 0, rex.Get(), nullptr},
+    };
+    for (const Case& c : cases) {
+        const ferrox::Method* method = FindMethod(animal, c.method, c.params);
+        ASSERT_NE(method, nullptr) << c.method;
+        EXPECT_NE(method->invokeValue, nullptr) << c.method;
+        ferrox::ExceptionRef exception;
+        ferrox::ObjectRef boxed = ferrox::Invoke(method, c.target, c.args, &exception);
+        ASSERT_TRUE(boxed) << c.method;
+        const std::uint32_t size = boxed->GetClass()->valueSize;
+        ASSERT_LE(size, 8u);
+        alignas(8) unsigned char cell[16];
+        std::memset(cell, 0xAB, sizeof cell);
+        exception = ferrox::CreateException(ClassOf<System::Exception>(), "stale");
+        EXPECT_TRUE(ferrox::InvokeValue(method, c.target, c.args, cell, &exception)) << c.method;
+        EXPECT_FALSE(exception) << c.method;
+        EXPECT_EQ(std::memcmp(cell, ferrox::Unbox(boxed.Get()), size), 0) << c.method;
+        EXPECT_EQ(cell[size], 0xAB) << c.method; // nothing written past the value
+        // The value may be dropped.
+        EXPECT_TRUE(ferrox::InvokeValue(method, c.target, c.args, nullptr, &exception));
+    }
+    // A void method has no unboxed thunk of its own and runs through the boxed one.
+    const ferrox::Method* move = FindMethod(animal, "Move", 1);
+    ferrox::ExceptionRef exception;
+    EXPECT_TRUE(ferrox::InvokeValue(move, rex.Get(), vArgs, nullptr, &exception));
+    EXPECT_EQ(rex->m_Position.y, 4.0f);
+    // Errors: a raising body, no target, a reference result, no method.
+    std::int32_t cell = 7;
+    EXPECT_FALSE(
+        ferrox::InvokeValue(FindMethod(animal, "GetLegs", 0), nullptr, nullptr, &cell, &exception));
+    EXPECT_EQ(ClassName(exception), "System.NullReferenceException");
+    EXPECT_EQ(cell, 7);
+    EXPECT_FALSE(
+        ferrox::InvokeValue(FindMethod(animal, "Speak", 0), rex.Get(), nullptr, &cell, &exception));
+    EXPECT_EQ(ClassName(exception), "System.ArgumentException");
+    EXPECT_FALSE(ferrox::InvokeValue(nullptr, rex.Get(), nullptr, &cell, &exception));
+    EXPECT_EQ(ClassName(exception), "System.MissingMethodException");
+    EXPECT_FALSE(ferrox::InvokeValue(FindMethod(animal, "FailNative", 0), rex.Get(), nullptr,
+                                     nullptr, nullptr));
 }
 
 TEST_F(InvokeTest, ExceptionsAreCapturedOnEveryPath) {

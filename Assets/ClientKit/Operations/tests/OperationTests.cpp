@@ -7,6 +7,7 @@
 #include "ClientKit/Timer/Timer.h"
 #include "FakeEngine.h"
 #include "ScriptedOperation.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,33 @@ TEST_F(OperationTest, OfflineTimeCallsBackAtOnceAndAnswersAFinishedOperation) {
     EXPECT_EQ(g_Events, std::vector<std::string>{"done"});
     EXPECT_EQ(AsOperation(op.Get()).Status(), OperationStatus::Finalized);
     EXPECT_NE(provider->RequestUtcTime(false, {}), nullptr);
+}
+
+// The interface of operations of several classes (its place in the object differs between
+// them), asked for again and again in mixed order, is the one dynamic_cast finds; what is no
+// operation still raises.
+TEST_F(OperationTest, AsOperationFindsTheInterfaceOfEveryClass) {
+    const std::vector<ObjectRef> operations = {
+        Obj(DelegateOperation::New({})), Obj(EmptyOperation::New()), Obj(OperationSet::New()),
+        Obj(ScriptedOperation::Make(OperationStatus::Executing)), Obj(EmptyOperation::New())};
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < operations.size(); ++i) {
+            System::Object* object =
+                operations[(i * 3 + static_cast<std::size_t>(round)) % operations.size()].Get();
+            IOperation& found = AsOperation(object);
+            EXPECT_EQ(&found, dynamic_cast<IOperation*>(object)) << object->GetClass()->FullName();
+            EXPECT_EQ(found.Status(), dynamic_cast<IOperation*>(object)->Status());
+        }
+    auto raised = [](System::Object* object) {
+        try {
+            AsOperation(object);
+        } catch (const ferrox::ScriptException& e) {
+            return e.GetRef()->GetClass()->FullName();
+        }
+        return std::string("nothing");
+    };
+    EXPECT_EQ(raised(ferrox::NewString("no operation").Get()), "System.InvalidCastException");
+    EXPECT_EQ(raised(nullptr), "System.NullReferenceException");
 }
 
 } // namespace

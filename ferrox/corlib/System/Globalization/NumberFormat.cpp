@@ -119,8 +119,11 @@ std::string Fixed(DecimalDigits d, int precision, bool group) {
     RoundAt(d, precision);
     std::string out = d.negative && !d.digits.empty() ? "-" : "";
     out += IntegerPart(d, 1, group);
-    if (precision > 0)
-        out += "." + FractionPart(d, precision);
+    if (precision > 0) {
+        out += '.';
+        for (int i = 0; i < precision; ++i)
+            out += DigitAt(d, d.exponent + i);
+    }
     return out;
 }
 

@@ -1,0 +1,212 @@
+#include "Particles/ParticleModules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Particles/ParticleArrays.h"
+#include "Particles/ParticlePhysicsServices.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+
+void ParticleSystemSettings::Validate() {
+    lengthInSec = std::clamp(lengthInSec, 0.1f, 100000.0f);
+    if (!(lengthInSec >= 0.1f))
+        lengthInSec = 0.1f; // not-a-number
+    if (!(startDelay >= 0.0f))
+        startDelay = 0.0f;
+    if (!(speed >= 0.0f))
+        speed = 0.0f;
+}
+
+uint32_t& ParticleSeedCounter() {
+    static uint32_t counter = 4919;
+    return counter;
+}
+
+// ----- initial module -----
+
+InitialModule::InitialModule() : ParticleSystemModule(true), generator(ParticleRandomSeed(0)) {}
+
+void InitialModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    enabled = true;
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    startLifetime.TransferWrite(transfer);
+    startSpeed.TransferWrite(transfer);
+    startColor.TransferWrite(transfer);
+    startSize.TransferWrite(transfer);
+    startRotation.TransferWrite(transfer);
+    transfer.Transfer(gravityModifier, "gravityModifier");
+    transfer.Transfer(inheritVelocity, "inheritVelocity");
+    transfer.Transfer(maxNumParticles, "maxNumParticles");
+}
+
+void InitialModule::TransferRead(StreamedBinaryRead& transfer) {
+    enabled = true;
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    startLifetime.TransferRead(transfer);
+    startSpeed.TransferRead(transfer);
+    startColor.TransferRead(transfer);
+    startSize.TransferRead(transfer);
+    startRotation.TransferRead(transfer);
+    transfer.Transfer(gravityModifier, "gravityModifier");
+    transfer.Transfer(inheritVelocity, "inheritVelocity");
+    transfer.Transfer(maxNumParticles, "maxNumParticles");
+    Validate();
+}
+
+void InitialModule::Validate() {
+    float& life = startLifetime.scalar;
+    life = life < 0.05f || std::isnan(life) ? 0.05f : std::min(life, 100000.0f);
+    startSize.scalar = std::max(startSize.scalar, 0.0f);
+    startLifetime.fastFormValid = startLifetime.BuildFastForm(life, startLifetime.minMaxState);
+    startSize.fastFormValid = startSize.BuildFastForm(startSize.scalar, startSize.minMaxState);
+    if (maxNumParticles < 1)
+        maxNumParticles = 0;
+}
+
+void InitialModule::Reseed(const ParticleSystemSettings& settings) {
+    uint32_t seed = settings.randomSeed;
+    if (seed == 0)
+        seed = ++ParticleSeedCounter();
+    generator = ParticleRandomSeed(seed);
+}
+
+void InitialModule::Start(const ParticleSystemSettings& settings, ParticleArrays& particles,
+                          const Matrix4x4f& emission, uint32_t first, float t) {
+    const float tn = t / settings.lengthInSec;
+    const Vector3f position(emission.Get(0, 3), emission.Get(1, 3), emission.Get(2, 3));
+    const Vector3f forward = emission.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f));
+    const uint32_t count = particles.GetCount();
+    for (uint32_t i = first; i < count; ++i) {
+        const uint32_t w = ParticleRandomNext(generator);
+        const float r = ParticleRandomToFloat(w);
+        const uint32_t weight = (w >> 15) & 0xFFu;
+        particles.color[i] = startColor.Evaluate(tn, weight);
+        particles.size[i] = std::max(0.0f, startSize.Evaluate(tn, r));
+        const float life = std::max(0.0f, startLifetime.Evaluate(tn, r));
+        particles.lifetime[i] = life;
+        particles.startLifetime[i] = life;
+        particles.rotation[i] = startRotation.Evaluate(tn, r);
+        particles.position[i] = position;
+        particles.velocity[i] = forward;
+        particles.animatedVelocity[i] = Vector3f::zero();
+        if (particles.usesRotationalSpeed)
+            particles.rotationalSpeed[i] = 0.0f;
+        particles.randomSeed[i] = ParticleRandomNext(generator);
+        if (particles.usesAxisOfRotation)
+            particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+        for (int k = 0; k < particles.emitAccumulatorCount; ++k)
+            particles.emitAccumulators[k][i] = 0.0f;
+    }
+}
+
+Vector3f InitialModule::GetGravity(const ParticleSystemSettings& settings,
+                                   const ParticleSystemRuntime& runtime) const {
+    Vector3f gravity = Vector3f::zero();
+    if (!ParticlePhysicsServicesSlot().Get().GetGravity(gravity))
+        return Vector3f::zero();
+    gravity = gravity * gravityModifier;
+    if (settings.moveWithTransform)
+        gravity = runtime.worldToLocal.MultiplyVector3(gravity);
+    return gravity;
+}
+
+void InitialModule::UpdateIncremental(const ParticleSystemSettings& settings,
+                                      const ParticleSystemRuntime& runtime,
+                                      ParticleArrays& particles, uint32_t first, uint32_t end,
+                                      float step) const {
+    const Vector3f g = GetGravity(settings, runtime) * step;
+    if (g.x * g.x + g.y * g.y + g.z * g.z >= 9.999999e-9f)
+        for (uint32_t i = first; i < end; ++i)
+            particles.velocity[i] = particles.velocity[i] + g;
+    for (uint32_t i = first; i < end; ++i)
+        particles.animatedVelocity[i] = Vector3f::zero();
+    if (particles.usesRotationalSpeed)
+        for (uint32_t i = first; i < end; ++i)
+            particles.rotationalSpeed[i] = 0.0f;
+}
+
+// ----- emission module -----
+
+EmissionModule::EmissionModule() : ParticleSystemModule(true) {}
+
+namespace {
+const char* const kBurstCountNames[4] = {"cnt0", "cnt1", "cnt2", "cnt3"};
+const char* const kBurstTimeNames[4] = {"time0", "time1", "time2", "time3"};
+} // namespace
+
+void EmissionModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(type, "m_Type");
+    rate.TransferWrite(transfer);
+    for (int i = 0; i < kMaxBursts; ++i)
+        transfer.Transfer(burstCount[i], kBurstCountNames[i]);
+    for (int i = 0; i < kMaxBursts; ++i)
+        transfer.Transfer(burstTime[i], kBurstTimeNames[i]);
+    transfer.Transfer(burstCountUsed, "m_BurstCount");
+    transfer.Align();
+}
+
+void EmissionModule::TransferRead(StreamedBinaryRead& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    transfer.Transfer(type, "m_Type");
+    rate.TransferRead(transfer);
+    for (int i = 0; i < kMaxBursts; ++i)
+        transfer.Transfer(burstCount[i], kBurstCountNames[i]);
+    for (int i = 0; i < kMaxBursts; ++i)
+        transfer.Transfer(burstTime[i], kBurstTimeNames[i]);
+    transfer.Transfer(burstCountUsed, "m_BurstCount");
+    transfer.Align();
+    Validate();
+}
+
+void EmissionModule::Validate() {
+    rate.scalar = std::max(rate.scalar, 0.0f);
+    rate.fastFormValid = rate.BuildFastForm(rate.scalar, rate.minMaxState);
+    // More bursts than there are slots would read past the table.
+    if (burstCountUsed > kMaxBursts)
+        burstCountUsed = kMaxBursts;
+    for (int i = 0; i < burstCountUsed; ++i)
+        if (!(burstTime[i] >= 0.0f))
+            burstTime[i] = 0.0f;
+}
+
+void EmissionModule::Count(float state[2], uint32_t& total, uint32_t& continuous,
+                           const Vector3f& emitterVelocity, float previousTime, float time,
+                           float deltaTime, float duration) {
+    auto R = [this](float x) { return std::max(rate.Evaluate(x, 1.0f), 0.0f); };
+    float amount;
+    const float a = std::max(time, 0.0f);
+    const float p = std::max(previousTime, 0.0f);
+    const bool wrapped = a < p;
+    if (type != 0) {
+        const Vector3f& v = emitterVelocity;
+        amount = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) * deltaTime * R(time / duration);
+    } else if (wrapped) {
+        amount = a * R(a / duration) + (duration - p) * R(1.0f);
+    } else {
+        amount = (a - p) * R(a / duration);
+    }
+    state[0] = amount >= 0.0001f ? 1.0f / amount : 1.0f;
+    const float carried = amount + state[1];
+    const float whole = std::floor(carried);
+    state[1] = carried - whole;
+    const uint32_t n = whole > 0.0f ? static_cast<uint32_t>(whole) : 0u;
+    total = continuous = n;
+    if (type != 0)
+        return;
+    float upper = a;
+    if (wrapped) {
+        for (int i = 0; i < burstCountUsed; ++i)
+            if (burstTime[i] >= 0.0f && burstTime[i] < a)
+                total += burstCount[i];
+        upper = duration + 0.0001f;
+    }
+    for (int i = 0; i < burstCountUsed; ++i)
+        if (burstTime[i] >= p && burstTime[i] < upper)
+            total += burstCount[i];
+}

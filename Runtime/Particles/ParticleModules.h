@@ -1,0 +1,84 @@
+#pragma once
+// The modules every particle system holds inline: the initial module (start values,
+// gravity, per-step resets, the particle cap) and the emission module (how many particles a
+// step emits, by time or distance, plus bursts).
+
+#include <cstdint>
+
+#include "Core/Math/Matrix4x4.h"
+#include "Core/Math/Vector3.h"
+#include "Particles/MinMaxCurve.h"
+#include "Particles/ParticleSystemTypes.h"
+
+class ParticleArrays;
+class StreamedBinaryRead;
+class StreamedBinaryWrite;
+
+class ParticleSystemModule {
+public:
+    explicit ParticleSystemModule(bool enabledByDefault) : enabled(enabledByDefault) {}
+    virtual ~ParticleSystemModule() = default;
+    bool enabled;
+};
+
+class InitialModule : public ParticleSystemModule {
+public:
+    InitialModule();
+
+    // "enabled" (always written and read as given, but forced true before every transfer),
+    // "startLifetime", "startSpeed", "startColor", "startSize", "startRotation",
+    // "gravityModifier", "inheritVelocity", "maxNumParticles"; validated after reading.
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Validate();
+
+    // Seeds the generator from the settings; seed 0 takes the next automatic seed.
+    void Reseed(const ParticleSystemSettings& settings);
+    // Start values of the particles [first, count) emitted at cycle time t through the
+    // emission matrix.
+    void Start(const ParticleSystemSettings& settings, ParticleArrays& particles,
+               const Matrix4x4f& emission, uint32_t first, float t);
+    Vector3f GetGravity(const ParticleSystemSettings& settings,
+                        const ParticleSystemRuntime& runtime) const;
+    // The first module of every step: gravity, then the per-step resets.
+    void UpdateIncremental(const ParticleSystemSettings& settings,
+                           const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                           uint32_t first, uint32_t end, float step) const;
+
+    MinMaxCurve startLifetime;
+    MinMaxCurve startSpeed;
+    MinMaxGradient startColor;
+    MinMaxCurve startSize;
+    MinMaxCurve startRotation;
+    float gravityModifier = 0.0f;
+    float inheritVelocity = 0.0f;
+    int32_t maxNumParticles = 1000;
+    ParticleRandomState generator;
+};
+
+// The process-wide counter behind automatic seeds (tests reset it).
+uint32_t& ParticleSeedCounter();
+
+class EmissionModule : public ParticleSystemModule {
+public:
+    static constexpr int kMaxBursts = 4;
+
+    EmissionModule();
+
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Validate();
+
+    // Particles a step from previousTime to time (cycle times; time < previousTime means the
+    // cycle wrapped) emits: total, of which `continuous` are spread along the step. Updates
+    // the emission state (spacing factor, carried fraction).
+    void Count(float state[2], uint32_t& total, uint32_t& continuous,
+               const Vector3f& emitterVelocity, float previousTime, float time, float deltaTime,
+               float duration);
+
+    int32_t type = 0; // 0 by time, 1 by distance
+    MinMaxCurve rate;
+    float burstTime[kMaxBursts] = {0.0f, 0.0f, 0.0f, 0.0f};
+    uint16_t burstCount[kMaxBursts] = {30, 30, 30, 30};
+    uint8_t burstCountUsed = 0;
+};

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Core/Math/Quaternion.h"
+#include "Particles/ParticleArrays.h"
+#include "Particles/ParticleModules.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "SphereRaycaster.h"
+
+namespace {
+
+template <class Module> std::vector<uint8_t> Write(Module& m) {
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    m.TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+template <class Module> void Read(const std::vector<uint8_t>& bytes, Module& m) {
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead read(0);
+    read.GetCachedReader().InitRead(source, 0, bytes.size());
+    m.TransferRead(read);
+    read.GetCachedReader().End();
+}
+
+// Emits n particles into a fresh set and returns it.
+void Emit(InitialModule& m, const ParticleSystemSettings& s, ParticleArrays& p, uint32_t n) {
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    const uint32_t first = p.GetCount();
+    p.Resize(first + n);
+    m.Start(s, p, identity, first, 0.0f);
+}
+
+} // namespace
+
+TEST(ParticleSystemSettings, ClampsOnRead) {
+    struct Case {
+        float length, delay, speed;
+        float wantLength, wantDelay, wantSpeed;
+    };
+    for (const Case& c : {Case{0.0f, -1.0f, -2.0f, 0.1f, 0.0f, 0.0f},
+                          Case{500000.0f, 0.5f, 3.0f, 100000.0f, 0.5f, 3.0f},
+                          Case{NAN, NAN, NAN, 0.1f, 0.0f, 0.0f}}) {
+        ParticleSystemSettings s;
+        s.lengthInSec = c.length;
+        s.startDelay = c.delay;
+        s.speed = c.speed;
+        s.Validate();
+        EXPECT_EQ(s.lengthInSec, c.wantLength);
+        EXPECT_EQ(s.startDelay, c.wantDelay);
+        EXPECT_EQ(s.speed, c.wantSpeed);
+    }
+}
+
+TEST(InitialModule, AutomaticSeedsCountUpAndFixedSeedsRepeat) {
+    ParticleSeedCounter() = 4919;
+    ParticleSystemSettings automatic;
+    InitialModule a, b;
+    a.Reseed(automatic);
+    b.Reseed(automatic);
+    EXPECT_EQ(a.generator.x, 4920u);
+    EXPECT_EQ(b.generator.x, 4921u);
+    EXPECT_EQ(a.generator.y, 4920u * 1812433253u + 1u);
+
+    ParticleSystemSettings fixed;
+    fixed.randomSeed = 7;
+    InitialModule m;
+    m.startLifetime.minMaxState = MinMaxCurve::kRandomBetweenConstants;
+    m.startLifetime.scalar = 2.0f;
+    ParticleArrays first, second;
+    m.Reseed(fixed);
+    Emit(m, fixed, first, 5);
+    m.Reseed(fixed);
+    Emit(m, fixed, second, 5);
+    for (uint32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(first.randomSeed[i], second.randomSeed[i]);
+        EXPECT_EQ(first.lifetime[i], second.lifetime[i]);
+    }
+    EXPECT_NE(first.randomSeed[0], first.randomSeed[1]);
+}
+
+TEST(InitialModule, StartValuesShareOneDrawPerParticle) {
+    ParticleSystemSettings s;
+    s.randomSeed = 99;
+    InitialModule m;
+    // Random between constants 0..1 for all three: each equals the particle's draw r.
+    for (MinMaxCurve* c : {&m.startLifetime, &m.startSize, &m.startRotation}) {
+        c->minMaxState = MinMaxCurve::kRandomBetweenConstants;
+        c->scalar = 1.0f;
+    }
+    m.startColor.minMaxState = MinMaxGradient::kRandomBetweenColors;
+    m.startColor.minColor = 0xFF000000u;
+    m.startColor.maxColor = 0xFFFFFFFFu;
+    m.Reseed(s);
+    ParticleArrays p;
+    p.EnsureRotationalSpeed();
+    p.EnsureAxisOfRotation();
+    p.SetEmitAccumulatorCount(1);
+    Matrix4x4f emission;
+    emission.SetTR(Vector3f(1, 2, 3), Quaternionf(0.0f, 0.70710678f, 0.0f, 0.70710678f));
+    p.Resize(3);
+    m.Start(s, p, emission, 0, 0.0f);
+
+    ParticleRandomState g = ParticleRandomSeed(99);
+    for (uint32_t i = 0; i < 3; ++i) {
+        const uint32_t w = ParticleRandomNext(g);
+        const float r = ParticleRandomToFloat(w);
+        EXPECT_FLOAT_EQ(p.lifetime[i], r);
+        EXPECT_EQ(p.startLifetime[i], p.lifetime[i]);
+        EXPECT_FLOAT_EQ(p.size[i], r);
+        EXPECT_FLOAT_EQ(p.rotation[i], r);
+        const uint32_t b = (w >> 15) & 0xFFu;
+        EXPECT_EQ(p.color[i], BlendColor8(0xFF000000u, 0xFFFFFFFFu, b));
+        EXPECT_EQ(p.randomSeed[i], ParticleRandomNext(g));
+        EXPECT_EQ(p.position[i], Vector3f(1, 2, 3));
+        // The emitter's z axis, turned a quarter round y: +x.
+        EXPECT_NEAR(p.velocity[i].x, 1.0f, 1e-5f);
+        EXPECT_NEAR(p.velocity[i].z, 0.0f, 1e-5f);
+        EXPECT_EQ(p.axisOfRotation[i], Vector3f(0, 0, 1));
+        EXPECT_EQ(p.rotationalSpeed[i], 0.0f);
+        EXPECT_EQ(p.emitAccumulators[0][i], 0.0f);
+    }
+}
+
+TEST(InitialModule, ValidateClampsReadValues) {
+    InitialModule m;
+    m.startLifetime.scalar = 0.01f;
+    m.startSize.scalar = -3.0f;
+    m.maxNumParticles = -5;
+    m.enabled = false;
+    const std::vector<uint8_t> bytes = Write(m);
+    InitialModule back;
+    Read(bytes, back);
+    EXPECT_TRUE(back.enabled); // every written initial module says true
+    EXPECT_EQ(back.startLifetime.scalar, 0.05f);
+    EXPECT_EQ(back.startSize.scalar, 0.0f);
+    EXPECT_EQ(back.maxNumParticles, 0);
+    EXPECT_TRUE(back.startLifetime.fastFormValid);
+    m.startLifetime.scalar = 1e9f;
+    m.Validate();
+    EXPECT_EQ(m.startLifetime.scalar, 100000.0f);
+}
+
+TEST(InitialModule, GravityComesFromPhysicsAndStaysWorldDown) {
+    ParticleSystemSettings s;
+    ParticleSystemRuntime rt;
+    InitialModule m;
+    m.gravityModifier = 2.0f;
+    ParticleArrays p;
+    p.Resize(1);
+    p.velocity[0] = Vector3f(0, 0, 0);
+    p.animatedVelocity[0] = Vector3f(5, 5, 5);
+    // Without physics there is no gravity.
+    m.UpdateIncremental(s, rt, p, 0, 1, 0.5f);
+    EXPECT_EQ(p.velocity[0], Vector3f(0, 0, 0));
+    EXPECT_EQ(p.animatedVelocity[0], Vector3f(0, 0, 0));
+
+    SphereRaycaster physics(Vector3f(0, 0, 0), 1.0f, 1);
+    physics.gravity = Vector3f(0, -10, 0);
+    ScopedServiceInstall<ParticlePhysicsServices> install(ParticlePhysicsServicesSlot(), physics);
+    // A local-space system turned half round x: world down is local up.
+    const Quaternionf half(1.0f, 0.0f, 0.0f, 0.0f);
+    rt.localToWorld.SetTR(Vector3f(0, 0, 0), half);
+    rt.worldToLocal.SetTRInverse(Vector3f(0, 0, 0), half);
+    m.UpdateIncremental(s, rt, p, 0, 1, 0.5f);
+    EXPECT_NEAR(p.velocity[0].y, 10.0f, 1e-4f);
+    s.moveWithTransform = false;
+    m.UpdateIncremental(s, rt, p, 0, 1, 0.5f);
+    EXPECT_NEAR(p.velocity[0].y, 0.0f, 1e-4f);
+    m.gravityModifier = 0.0f;
+    p.velocity[0] = Vector3f(1, 2, 3);
+    m.UpdateIncremental(s, rt, p, 0, 1, 0.5f);
+    EXPECT_EQ(p.velocity[0], Vector3f(1, 2, 3));
+}
+
+TEST(EmissionModule, RateByTimeCarriesTheFraction) {
+    // Each step adds a quarter particle; every fourth step emits one. (Steps of 1/32 s at
+    // rate 8 keep the sums exact in binary.)
+    EmissionModule e;
+    e.rate.scalar = 8.0f;
+    float state[2] = {0, 0};
+    uint32_t emitted = 0;
+    float t = 0.0f;
+    for (int step = 1; step <= 32; ++step) {
+        uint32_t total = 0, continuous = 0;
+        const float next = t + 0.03125f;
+        e.Count(state, total, continuous, Vector3f::zero(), t, next, 0.03125f, 5.0f);
+        EXPECT_EQ(total, continuous);
+        EXPECT_EQ(total, step % 4 == 0 ? 1u : 0u) << step;
+        EXPECT_EQ(state[0], 4.0f); // 1 / 0.25
+        emitted += total;
+        t = next;
+    }
+    EXPECT_EQ(emitted, 8u);
+}
+
+TEST(EmissionModule, WrappedCycleCountsBothEndsAndBursts) {
+    struct Case {
+        const char* name;
+        float burstTime;
+        float previous, time;
+        uint32_t wantBurst;
+    };
+    const Case cases[] = {
+        {"burst at 0 fires in the wrapping step", 0.0f, 0.99f, 0.01f, 30},
+        {"burst at the end fires when the cycle wraps", 1.0f, 0.99f, 0.01f, 30},
+        {"burst at the end does not fire reaching the end", 1.0f, 0.98f, 1.0f, 0},
+        {"burst before the step does not fire again", 0.2f, 0.5f, 0.6f, 0},
+        {"burst inside the step fires", 0.55f, 0.5f, 0.6f, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmissionModule e;
+        e.rate.scalar = 100.0f;
+        e.burstCountUsed = 1;
+        e.burstTime[0] = c.burstTime;
+        float state[2] = {0, 0};
+        uint32_t total = 0, continuous = 0;
+        e.Count(state, total, continuous, Vector3f::zero(), c.previous, c.time, 0.02f, 1.0f);
+        EXPECT_EQ(total - continuous, c.wantBurst);
+    }
+    // The wrapping step counts the time to the cycle's end at rate(1) and the time from its
+    // start at rate(a): 0.25 s at 100 and 0.25 s at 300.
+    EmissionModule e;
+    e.rate.minMaxState = MinMaxCurve::kCurve;
+    const Keyframe keys[2] = {Keyframe(0.0f, 4.0f), Keyframe(1.0f, 1.0f)};
+    e.rate.maxCurve.Assign(keys, keys + 2);
+    e.rate.scalar = 100.0f;
+    e.Validate();
+    const float atQuarter = e.rate.Evaluate(0.25f, 1.0f);
+    float state[2] = {0, 0};
+    uint32_t total = 0, continuous = 0;
+    e.Count(state, total, continuous, Vector3f::zero(), 0.75f, 0.25f, 0.5f, 1.0f);
+    EXPECT_EQ(continuous, uint32_t(0.25f * atQuarter + 0.25f * 100.0f));
+}
+
+TEST(EmissionModule, DistanceEmissionFollowsTheEmitterSpeed) {
+    EmissionModule e;
+    e.type = 1;
+    e.rate.scalar = 5.0f;
+    e.burstCountUsed = 1; // bursts are ignored by distance
+    float state[2] = {0, 0};
+    uint32_t total = 0, continuous = 0;
+    // 2 units in 0.5 s: speed 4.
+    e.Count(state, total, continuous, Vector3f(4, 0, 0), 0.0f, 0.5f, 0.5f, 5.0f);
+    EXPECT_EQ(total, 10u);
+    EXPECT_EQ(continuous, 10u);
+    e.Count(state, total, continuous, Vector3f::zero(), 0.5f, 1.0f, 0.5f, 5.0f);
+    EXPECT_EQ(total, 0u);
+}
+
+TEST(EmissionModule, TransferRoundTripAndValidation) {
+    EmissionModule e;
+    e.type = 0;
+    e.rate.scalar = -4.0f;
+    e.burstCountUsed = 9; // more than the table holds
+    e.burstTime[1] = -2.0f;
+    e.burstCount[2] = 7;
+    const std::vector<uint8_t> bytes = Write(e);
+    // enabled+align, type, rate (4 + 44 + 44 + 4), 4 counts, 4 times, count byte + align.
+    EXPECT_EQ(bytes.size(), 4u + 4u + 96u + 8u + 16u + 4u);
+    EmissionModule back;
+    Read(bytes, back);
+    EXPECT_EQ(back.rate.scalar, 0.0f);
+    EXPECT_EQ(back.burstCountUsed, EmissionModule::kMaxBursts);
+    EXPECT_EQ(back.burstTime[1], 0.0f);
+    EXPECT_EQ(back.burstCount[2], 7);
+}

@@ -396,9 +396,13 @@ bool MinMaxCurve::BuildFastForm(float scale, int16_t state) {
     return fastMin.BuildFromCurve(usesMin ? minCurve : maxCurve, scale);
 }
 
+float MinMaxCurve::EvaluateConstantBlend(float r) const {
+    return scalar * FirstKeyValue(minCurve) * (1.0f - r) + scalar * FirstKeyValue(maxCurve) * r;
+}
+
 float MinMaxCurve::Evaluate(float t, float r) {
     if (minMaxState == kRandomBetweenConstants)
-        return scalar * FirstKeyValue(minCurve) * (1.0f - r) + scalar * FirstKeyValue(maxCurve) * r;
+        return EvaluateConstantBlend(r);
     if (minMaxState == kConstant)
         return scalar;
     if (fastFormValid)

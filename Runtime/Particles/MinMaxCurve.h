@@ -83,6 +83,9 @@ public:
 
     bool BuildFastForm(float scalar, int16_t state);
     float Evaluate(float t, float r);
+    // The state-3 value: the first keys of the two curves blended by r (an empty curve
+    // counts as 0).
+    float EvaluateConstantBlend(float r) const;
     void BuildPiecewiseForms(int16_t state, PiecewiseCubicCurve& maxForm,
                              PiecewiseCubicCurve& minForm) const;
     bool FitsPiecewiseForm() const;

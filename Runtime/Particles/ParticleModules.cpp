@@ -210,3 +210,102 @@ void EmissionModule::Count(float state[2], uint32_t& total, uint32_t& continuous
         if (burstTime[i] >= p && burstTime[i] < upper)
             total += burstCount[i];
 }
+
+// ----- rotation modules -----
+
+namespace {
+float NormalisedAge(const ParticleArrays& p, uint32_t i) {
+    return (p.startLifetime[i] - p.lifetime[i]) / p.startLifetime[i];
+}
+} // namespace
+
+void RotationModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    curve.TransferWrite(transfer);
+}
+
+void RotationModule::TransferRead(StreamedBinaryRead& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    curve.TransferRead(transfer);
+}
+
+void RotationModule::UpdateIncremental(ParticleArrays& particles, uint32_t first, uint32_t end) {
+    if (!particles.usesRotationalSpeed)
+        return;
+    for (uint32_t i = first; i < end; ++i) {
+        const float r = ParticleRandom(particles.randomSeed[i] + kRandomConstant, 1);
+        particles.rotationalSpeed[i] += curve.Evaluate(NormalisedAge(particles, i), r);
+    }
+}
+
+void RotationModule::UpdateProcedural(ParticleArrays& particles) const {
+    // Copies: the module's own curve stays as it is.
+    TwoSegmentCurve fastMax = curve.fastMax, fastMin = curve.fastMin;
+    PiecewiseCubicCurve pieceMax, pieceMin;
+    const bool fast = curve.fastFormValid;
+    if (fast) {
+        fastMax.Integrate();
+        fastMin.Integrate();
+    } else {
+        curve.BuildPiecewiseForms(curve.minMaxState, pieceMax, pieceMin);
+        pieceMax.Integrate();
+        pieceMin.Integrate();
+    }
+    // Constant speeds (states 0 and 3) integrate to speed x age, exactly as the steps add up.
+    const bool constant = curve.minMaxState == MinMaxCurve::kConstant;
+    for (uint32_t i = 0; i < particles.GetCount(); ++i) {
+        const float L = particles.startLifetime[i];
+        const float t = NormalisedAge(particles, i);
+        const float r = ParticleRandom(particles.randomSeed[i] + kRandomConstant, 1);
+        float integral;
+        if (constant)
+            integral = curve.scalar * t;
+        else if (curve.minMaxState == MinMaxCurve::kRandomBetweenConstants)
+            integral = curve.EvaluateConstantBlend(r) * t;
+        else if (fast)
+            integral =
+                (1.0f - r) * fastMin.EvaluateIntegrated(t) + r * fastMax.EvaluateIntegrated(t);
+        else
+            integral =
+                (1.0f - r) * pieceMin.EvaluateIntegrated(t) + r * pieceMax.EvaluateIntegrated(t);
+        particles.rotation[i] += L * integral;
+    }
+}
+
+void RotationBySpeedModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    curve.TransferWrite(transfer);
+    transfer.Transfer(rangeX, "x");
+    transfer.Transfer(rangeY, "y");
+}
+
+void RotationBySpeedModule::TransferRead(StreamedBinaryRead& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    curve.TransferRead(transfer);
+    transfer.Transfer(rangeX, "x");
+    transfer.Transfer(rangeY, "y");
+    Validate();
+}
+
+void RotationBySpeedModule::Validate() {
+    rangeY = std::max(rangeY, rangeX + 0.001f);
+}
+
+void RotationBySpeedModule::UpdateIncremental(ParticleArrays& particles, uint32_t first,
+                                              uint32_t end) {
+    if (!particles.usesRotationalSpeed)
+        return;
+    const float scale = 1.0f / (rangeY - rangeX);
+    const float offset = -rangeX * scale;
+    for (uint32_t i = first; i < end; ++i) {
+        const Vector3f v = particles.velocity[i] + particles.animatedVelocity[i];
+        const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        const float x = std::clamp(speed * scale + offset, 0.0f, 1.0f);
+        const float r = ParticleRandom(particles.randomSeed[i] + kRandomConstant, 1);
+        particles.rotationalSpeed[i] += curve.Evaluate(x, r);
+    }
+}

@@ -82,3 +82,36 @@ public:
     uint16_t burstCount[kMaxBursts] = {30, 30, 30, 30};
     uint8_t burstCountUsed = 0;
 };
+
+// Angular speed over the particle's normalised age.
+class RotationModule : public ParticleSystemModule {
+public:
+    static constexpr uint32_t kRandomConstant = 1793934638u;
+
+    RotationModule() : ParticleSystemModule(false) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    // Adds the curve's speed to the rotational speed of [first, end) (nothing without that
+    // array).
+    void UpdateIncremental(ParticleArrays& particles, uint32_t first, uint32_t end);
+    // Closed form for particles rebuilt at their current age: adds the integrated speed.
+    void UpdateProcedural(ParticleArrays& particles) const;
+
+    MinMaxCurve curve;
+};
+
+// Angular speed over the particle's current speed, mapped from `range` to 0..1.
+class RotationBySpeedModule : public ParticleSystemModule {
+public:
+    static constexpr uint32_t kRandomConstant = 3737431713u;
+
+    RotationBySpeedModule() : ParticleSystemModule(false) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Validate();
+    void UpdateIncremental(ParticleArrays& particles, uint32_t first, uint32_t end);
+
+    MinMaxCurve curve;
+    float rangeX = 0.0f;
+    float rangeY = 1.0f;
+};

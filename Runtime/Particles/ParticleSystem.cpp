@@ -43,8 +43,11 @@ Vector3f Translation(const Matrix4x4f& m) {
 
 ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
     : Component(label, mode), m_Settings(new ParticleSystemSettings()),
-      m_Runtime(new ParticleSystemRuntime()), m_RotationModule(new RotationModule()),
-      m_RotationBySpeedModule(new RotationBySpeedModule()) {
+      m_Runtime(new ParticleSystemRuntime()), m_SizeModule(new SizeModule()),
+      m_RotationModule(new RotationModule()), m_ColorModule(new ColorModule()),
+      m_SizeBySpeedModule(new SizeBySpeedModule()),
+      m_RotationBySpeedModule(new RotationBySpeedModule()),
+      m_ColorBySpeedModule(new ColorBySpeedModule()) {
     ComputeSupportsProcedural();
 }
 
@@ -52,8 +55,12 @@ ParticleSystem::~ParticleSystem() {
     RemoveFromManager();
     delete m_Runtime;
     delete m_Settings;
+    delete m_SizeModule;
     delete m_RotationModule;
+    delete m_ColorModule;
+    delete m_SizeBySpeedModule;
     delete m_RotationBySpeedModule;
+    delete m_ColorBySpeedModule;
 }
 
 void ParticleSystem::RegisterClass() {
@@ -547,8 +554,37 @@ void ParticleSystem::UpdateBounds() {
         for (uint32_t i = 1; i < count; ++i)
             extend(m_Particles.position[i]);
     }
-    const float margin =
-        std::max(0.71f * m_InitialModule.startSize.FindMinMax().second, rt.minimumMargin);
+    float margin = 0.71f * m_InitialModule.startSize.FindMinMax().second;
+    if (m_SizeModule->enabled)
+        margin *= m_SizeModule->curve.FindMinMax().second;
+    if (m_SizeBySpeedModule->enabled)
+        margin *= m_SizeBySpeedModule->curve.FindMinMax().second;
+    margin = std::max(margin, rt.minimumMargin);
     rt.boundsMin = lo - Vector3f(margin, margin, margin);
     rt.boundsMax = hi + Vector3f(margin, margin, margin);
+}
+
+void ParticleSystem::ComputeRenderData(ParticleRenderData& out, uint32_t first, uint32_t end) {
+    const ParticleArrays& p = m_Particles;
+    end = std::min(end, p.GetCount());
+    if (out.color.size() < end) {
+        out.color.ResizeUninitialized(end);
+        out.size.ResizeUninitialized(end);
+    }
+    out.particleCount = std::max(out.particleCount, end);
+    for (uint32_t i = first; i < end; ++i) {
+        out.color[i] = p.color[i];
+        out.size[i] = p.size[i];
+    }
+    if (m_ColorModule->enabled)
+        m_ColorModule->Update(p, out.color.data(), first, end);
+    if (m_ColorBySpeedModule->enabled)
+        m_ColorBySpeedModule->Update(p, out.color.data(), first, end);
+    if (m_SizeModule->enabled)
+        m_SizeModule->Update(p, out.size.data(), first, end);
+    if (m_SizeBySpeedModule->enabled)
+        m_SizeBySpeedModule->Update(p, out.size.data(), first, end);
+    // The texture-sheet module is not built: frames, where kept, are 0.
+    for (uint32_t i = first; i < end && i < out.frame.size(); ++i)
+        out.frame[i] = 0.0f;
 }

@@ -10,6 +10,7 @@
 #include "Core/BaseObject/Component.h"
 #include "Particles/ParticleArrays.h"
 #include "Particles/ParticleModules.h"
+#include "Particles/ParticleRenderModules.h"
 #include "Particles/ParticleSystemTypes.h"
 
 class ParticleSystem : public Component {
@@ -64,6 +65,9 @@ public:
     void FinishUpdate();
     void MergeStaging();
     void UpdateBounds();
+    // Render-time pass (main thread): the colours and sizes of particles [first, end) as
+    // the colour and size modules make them; the stored particles stay as they are.
+    void ComputeRenderData(ParticleRenderData& out, uint32_t first, uint32_t end);
 
     ParticleSystemSettings& GetSettings() { return *m_Settings; }
     ParticleSystemRuntime& GetRuntime() { return *m_Runtime; }
@@ -71,6 +75,10 @@ public:
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
     RotationModule& GetRotationModule() { return *m_RotationModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
+    SizeModule& GetSizeModule() { return *m_SizeModule; }
+    ColorModule& GetColorModule() { return *m_ColorModule; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
 
 private:
     bool IsGameObjectActive() const;
@@ -92,8 +100,12 @@ private:
     ParticleSystemRuntime* m_Runtime;
     InitialModule m_InitialModule;
     EmissionModule m_EmissionModule;
+    SizeModule* m_SizeModule;
     RotationModule* m_RotationModule;
+    ColorModule* m_ColorModule;
+    SizeBySpeedModule* m_SizeBySpeedModule;
     RotationBySpeedModule* m_RotationBySpeedModule;
+    ColorBySpeedModule* m_ColorBySpeedModule;
     float m_FrameDeltaTime = 1.0f;
     int32_t m_RayBudget = 0;
     int32_t m_UpdateListIndex = -1;

@@ -35,15 +35,18 @@ void ExpectParticle(const ParticleArrays& p, uint32_t i, float f) {
     EXPECT_FLOAT_EQ(p.velocity[i].x, -f);
     EXPECT_FLOAT_EQ(p.animatedVelocity[i].y, -f);
     EXPECT_FLOAT_EQ(p.rotation[i], f * 2);
-    if (p.usesRotationalSpeed)
+    if (p.usesRotationalSpeed) {
         EXPECT_FLOAT_EQ(p.rotationalSpeed[i], f * 3);
+    }
     EXPECT_FLOAT_EQ(p.size[i], f * 4);
     EXPECT_FLOAT_EQ(p.lifetime[i], f * 5);
     EXPECT_FLOAT_EQ(p.startLifetime[i], f * 6);
-    if (p.usesAxisOfRotation)
+    if (p.usesAxisOfRotation) {
         EXPECT_FLOAT_EQ(p.axisOfRotation[i].z, f);
-    for (int k = 0; k < p.emitAccumulatorCount; ++k)
+    }
+    for (int k = 0; k < p.emitAccumulatorCount; ++k) {
         EXPECT_FLOAT_EQ(p.emitAccumulators[k][i], f * 7 + float(k));
+    }
 }
 
 } // namespace

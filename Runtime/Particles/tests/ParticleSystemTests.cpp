@@ -436,3 +436,35 @@ TEST_F(ParticleSystemTest, WorkersGiveTheSameArraysAsOneThread) {
     ASSERT_GT(single.size(), 1000u);
     EXPECT_EQ(single, workers);
 }
+
+TEST_F(ParticleSystemTest, RenderDataAppliesColourThenSizeModules) {
+    ParticleSystem* s = MakeSystem();
+    ParticleArrays& p = s->GetParticles();
+    p.Resize(2);
+    for (uint32_t i = 0; i < 2; ++i) {
+        p.position[i] = p.velocity[i] = p.animatedVelocity[i] = Vector3f::zero();
+        p.startLifetime[i] = 1.0f;
+        p.lifetime[i] = i == 0 ? 1.0f : 0.5f;
+        p.size[i] = 2.0f;
+        p.color[i] = 0xFFFFFFFFu;
+        p.randomSeed[i] = i;
+        p.rotation[i] = 0.0f;
+    }
+    ParticleRenderData data;
+    s->ComputeRenderData(data, 0, 2);
+    EXPECT_EQ(data.color[1], 0xFFFFFFFFu);
+    EXPECT_EQ(data.size[1], 2.0f);
+    s->GetColorModule().enabled = true;
+    s->GetColorModule().gradient.maxColor = 0x80808080u;
+    s->GetSizeModule().enabled = true;
+    s->GetSizeModule().curve.scalar = 3.0f;
+    s->ComputeRenderData(data, 0, 2);
+    EXPECT_EQ(data.color[0], 0x80808080u);
+    EXPECT_EQ(data.size[1], 6.0f);
+    EXPECT_EQ(p.size[1], 2.0f);
+    // The enabled size module widens the bounds margin.
+    s->GetSettings().moveWithTransform = false;
+    s->ComputeSupportsProcedural();
+    s->UpdateBounds();
+    EXPECT_NEAR(s->GetRuntime().boundsMax.x, 0.71f * 1.0f * 3.0f, 1e-5f);
+}

@@ -309,3 +309,105 @@ void RotationBySpeedModule::UpdateIncremental(ParticleArrays& particles, uint32_
         particles.rotationalSpeed[i] += curve.Evaluate(x, r);
     }
 }
+
+// ----- velocity limit -----
+
+bool GetModuleSpaceMatrices(Matrix4x4f& first, Matrix4x4f& second, bool simulationInWorld,
+                            bool moduleInWorld, const Matrix4x4f& localToWorld) {
+    if (simulationInWorld == moduleInWorld) {
+        first.SetIdentity();
+        second.SetIdentity();
+        return false;
+    }
+    Matrix4x4f inverse;
+    if (!InvertMatrix4x4_Full(localToWorld, inverse))
+        inverse.SetIdentity();
+    first = simulationInWorld ? localToWorld : inverse;
+    second = simulationInWorld ? inverse : localToWorld;
+    return true;
+}
+
+void ClampVelocityModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    x.TransferWrite(transfer);
+    y.TransferWrite(transfer);
+    z.TransferWrite(transfer);
+    magnitude.TransferWrite(transfer);
+    transfer.Transfer(separateAxis, "separateAxis");
+    transfer.Transfer(inWorldSpace, "inWorldSpace");
+    transfer.Align();
+    transfer.Transfer(dampen, "dampen");
+}
+
+void ClampVelocityModule::TransferRead(StreamedBinaryRead& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    x.TransferRead(transfer);
+    y.TransferRead(transfer);
+    z.TransferRead(transfer);
+    magnitude.TransferRead(transfer);
+    transfer.Transfer(separateAxis, "separateAxis");
+    transfer.Transfer(inWorldSpace, "inWorldSpace");
+    transfer.Align();
+    transfer.Transfer(dampen, "dampen");
+    Validate();
+}
+
+void ClampVelocityModule::Validate() {
+    dampen = dampen < 0.0f || std::isnan(dampen) ? 0.0f : std::min(1.0f, dampen);
+    for (MinMaxCurve* c : {&x, &y, &z, &magnitude}) {
+        c->scalar = c->scalar > 0.0f ? c->scalar : 0.0f;
+        c->BuildFastForm(c->scalar, c->minMaxState);
+    }
+}
+
+namespace {
+float Damp(float value, float limit, float dampen) {
+    float m = std::fabs(value);
+    if (limit < m)
+        m = limit * dampen + (1.0f - dampen) * m;
+    return value < 0.0f ? -m : m;
+}
+} // namespace
+
+void ClampVelocityModule::Update(const ParticleSystemSettings& settings,
+                                 const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                                 uint32_t first, uint32_t end) {
+    if (separateAxis) {
+        Matrix4x4f toModule, back;
+        const bool convert = GetModuleSpaceMatrices(toModule, back, !settings.moveWithTransform,
+                                                    inWorldSpace, runtime.localToWorld);
+        for (uint32_t i = first; i < end; ++i) {
+            const float t = NormalisedAge(particles, i);
+            ParticleRandomState random =
+                ParticleRandomSeed(particles.randomSeed[i] + kRandomConstant);
+            const float r1 = ParticleRandomToFloat(ParticleRandomNext(random));
+            const float r2 = ParticleRandomToFloat(ParticleRandomNext(random));
+            const float r3 = ParticleRandomToFloat(ParticleRandomNext(random));
+            const Vector3f a = particles.animatedVelocity[i];
+            Vector3f w = particles.velocity[i] + a;
+            if (convert)
+                w = toModule.MultiplyVector3(w);
+            w = Vector3f(Damp(w.x, x.Evaluate(t, r1), dampen), Damp(w.y, y.Evaluate(t, r2), dampen),
+                         Damp(w.z, z.Evaluate(t, r3), dampen));
+            Vector3f u = w - a;
+            if (convert)
+                u = back.MultiplyVector3(u);
+            particles.velocity[i] = u;
+        }
+        return;
+    }
+    for (uint32_t i = first; i < end; ++i) {
+        const float t = NormalisedAge(particles, i);
+        const float r = ParticleRandom(particles.randomSeed[i] + kRandomConstant, 1);
+        const float limit = magnitude.Evaluate(t, r);
+        const Vector3f a = particles.animatedVelocity[i];
+        const Vector3f w = particles.velocity[i] + a;
+        float speed = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+        const Vector3f d = speed > 1e-5f ? w / speed : Vector3f::zero();
+        if (limit < speed)
+            speed = (1.0f - dampen) * speed + dampen * limit;
+        particles.velocity[i] = d * speed - a;
+    }
+}

@@ -115,3 +115,29 @@ public:
     float rangeX = 0.0f;
     float rangeY = 1.0f;
 };
+
+// For modules whose settings may be in the other space than the simulation: when the two
+// differ, `first` takes module-space values in and `second` brings them back; returns false
+// (both identity) when they agree.
+bool GetModuleSpaceMatrices(Matrix4x4f& first, Matrix4x4f& second, bool simulationInWorld,
+                            bool moduleInWorld, const Matrix4x4f& localToWorld);
+
+// Limit velocity over lifetime: per axis or on the speed, removing `dampen` of the excess
+// per update.
+class ClampVelocityModule : public ParticleSystemModule {
+public:
+    static constexpr uint32_t kRandomConstant = 322376503u;
+
+    ClampVelocityModule() : ParticleSystemModule(false) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Validate();
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
+                ParticleArrays& particles, uint32_t first, uint32_t end);
+
+    MinMaxCurve x, y, z;
+    MinMaxCurve magnitude;
+    bool inWorldSpace = false;
+    bool separateAxis = false;
+    float dampen = 1.0f;
+};

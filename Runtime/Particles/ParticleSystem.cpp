@@ -45,6 +45,7 @@ ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
     : Component(label, mode), m_Settings(new ParticleSystemSettings()),
       m_Runtime(new ParticleSystemRuntime()), m_SizeModule(new SizeModule()),
       m_RotationModule(new RotationModule()), m_ColorModule(new ColorModule()),
+      m_ClampVelocityModule(new ClampVelocityModule()),
       m_SizeBySpeedModule(new SizeBySpeedModule()),
       m_RotationBySpeedModule(new RotationBySpeedModule()),
       m_ColorBySpeedModule(new ColorBySpeedModule()) {
@@ -58,6 +59,7 @@ ParticleSystem::~ParticleSystem() {
     delete m_SizeModule;
     delete m_RotationModule;
     delete m_ColorModule;
+    delete m_ClampVelocityModule;
     delete m_SizeBySpeedModule;
     delete m_RotationBySpeedModule;
     delete m_ColorBySpeedModule;
@@ -103,7 +105,8 @@ void ParticleSystem::Deactivate(DeactivateOperation) {
 void ParticleSystem::ComputeSupportsProcedural() {
     bool supports = m_Settings->moveWithTransform &&
                     m_InitialModule.startLifetime.minMaxState <= MinMaxCurve::kCurve &&
-                    m_EmissionModule.type != 1 && !m_RotationBySpeedModule->enabled;
+                    m_EmissionModule.type != 1 && !m_RotationBySpeedModule->enabled &&
+                    !m_ClampVelocityModule->enabled;
     if (m_RotationModule->enabled && !m_RotationModule->curve.FitsPiecewiseForm())
         supports = false;
     m_Runtime->supportsProcedural = supports;
@@ -440,6 +443,8 @@ void ParticleSystem::UpdateModulesIncremental(ParticleArrays& particles, uint32_
     m_InitialModule.UpdateIncremental(*m_Settings, *m_Runtime, particles, first, end, step);
     if (m_RotationModule->enabled)
         m_RotationModule->UpdateIncremental(particles, first, end);
+    if (m_ClampVelocityModule->enabled)
+        m_ClampVelocityModule->Update(*m_Settings, *m_Runtime, particles, first, end);
     if (m_RotationBySpeedModule->enabled)
         m_RotationBySpeedModule->UpdateIncremental(particles, first, end);
 }

@@ -75,6 +75,7 @@ public:
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
     RotationModule& GetRotationModule() { return *m_RotationModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
     SizeModule& GetSizeModule() { return *m_SizeModule; }
     ColorModule& GetColorModule() { return *m_ColorModule; }
     SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
@@ -103,6 +104,7 @@ private:
     SizeModule* m_SizeModule;
     RotationModule* m_RotationModule;
     ColorModule* m_ColorModule;
+    ClampVelocityModule* m_ClampVelocityModule;
     SizeBySpeedModule* m_SizeBySpeedModule;
     RotationBySpeedModule* m_RotationBySpeedModule;
     ColorBySpeedModule* m_ColorBySpeedModule;

@@ -276,3 +276,77 @@ TEST(EmissionModule, TransferRoundTripAndValidation) {
     EXPECT_EQ(back.burstTime[1], 0.0f);
     EXPECT_EQ(back.burstCount[2], 7);
 }
+
+TEST(ClampVelocityModule, DampsTheExcessSpeed) {
+    struct Case {
+        float dampen;
+        std::vector<float> speeds; // after each update
+    };
+    const Case cases[] = {{1.0f, {5.0f, 5.0f}}, {0.5f, {6.5f, 5.75f}}, {0.0f, {8.0f, 8.0f}}};
+    ParticleSystemSettings s;
+    ParticleSystemRuntime rt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dampen);
+        ClampVelocityModule m;
+        m.magnitude.scalar = 5.0f;
+        m.dampen = c.dampen;
+        ParticleArrays p;
+        p.Resize(1);
+        p.startLifetime[0] = 1.0f;
+        p.lifetime[0] = 0.5f;
+        p.randomSeed[0] = 3;
+        // Speed 8 in all, part of it animated.
+        p.velocity[0] = Vector3f(0.0f, 6.0f, 0.0f);
+        p.animatedVelocity[0] = Vector3f(0.0f, 2.0f, 0.0f);
+        for (float want : c.speeds) {
+            m.Update(s, rt, p, 0, 1);
+            EXPECT_NEAR(p.velocity[0].y + p.animatedVelocity[0].y, want, 1e-5f);
+        }
+    }
+    // At rest the total stays zero.
+    ClampVelocityModule m;
+    m.magnitude.scalar = 5.0f;
+    ParticleArrays p;
+    p.Resize(1);
+    p.startLifetime[0] = 1.0f;
+    p.lifetime[0] = 1.0f;
+    p.randomSeed[0] = 0;
+    p.velocity[0] = Vector3f::zero();
+    p.animatedVelocity[0] = Vector3f(1e-6f, 0, 0);
+    m.Update(s, rt, p, 0, 1);
+    EXPECT_EQ(p.velocity[0], Vector3f(-1e-6f, 0, 0));
+}
+
+TEST(ClampVelocityModule, SeparateAxesAndValidation) {
+    ParticleSystemSettings s;
+    ParticleSystemRuntime rt;
+    ClampVelocityModule m;
+    m.separateAxis = true;
+    ParticleArrays p;
+    p.Resize(1);
+    p.startLifetime[0] = 1.0f;
+    p.lifetime[0] = 1.0f;
+    p.randomSeed[0] = 9;
+    p.velocity[0] = Vector3f(3.0f, -2.0f, 0.5f);
+    p.animatedVelocity[0] = Vector3f::zero();
+    m.Update(s, rt, p, 0, 1);
+    EXPECT_EQ(p.velocity[0], Vector3f(1.0f, -1.0f, 0.5f));
+
+    // A world-space limit on a local system turned a quarter round z.
+    m.inWorldSpace = true;
+    m.x.scalar = 100.0f;
+    m.y.scalar = 1.0f;
+    const Quaternionf quarter(0.0f, 0.0f, 0.70710678f, 0.70710678f);
+    rt.localToWorld.SetTR(Vector3f(0, 0, 0), quarter);
+    p.velocity[0] = Vector3f(3.0f, 0.0f, 0.0f); // world +y: limited to 1
+    m.Update(s, rt, p, 0, 1);
+    EXPECT_NEAR(p.velocity[0].x, 1.0f, 1e-5f);
+
+    ClampVelocityModule stored;
+    stored.x.scalar = -2.0f;
+    stored.dampen = 3.0f;
+    ClampVelocityModule back;
+    Read(Write(stored), back);
+    EXPECT_EQ(back.x.scalar, 0.0f);
+    EXPECT_EQ(back.dampen, 1.0f);
+}

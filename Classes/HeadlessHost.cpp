@@ -20,6 +20,7 @@
 #include "Lights/ScriptBindings/LightBindings.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Particles/ParticlesModule.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
 #include "Player/Player.h"
@@ -301,6 +302,7 @@ void SetHeadlessPlayerModules() {
                             &RenderTextureBindingsModule(),
                             &SpriteRendererModule(),
                             &SpriteBindingsModule(),
+                            &ParticlesModule(),
                             &LightsModule(),
                             &LightBindingsModule(),
                             &IMGUIModule(),

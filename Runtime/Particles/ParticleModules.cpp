@@ -411,3 +411,271 @@ void ClampVelocityModule::Update(const ParticleSystemSettings& settings,
         particles.velocity[i] = d * speed - a;
     }
 }
+
+// ----- velocity and force -----
+
+bool GetModuleSpaceMatrix(Matrix4x4f& out, bool simulationInWorld, bool moduleInWorld,
+                          const Matrix4x4f& localToWorld) {
+    if (simulationInWorld == moduleInWorld) {
+        out.SetIdentity();
+        return false;
+    }
+    if (simulationInWorld)
+        out = localToWorld;
+    else if (!InvertMatrix4x4_Full(localToWorld, out))
+        out.SetIdentity();
+    return true;
+}
+
+namespace {
+
+void Draw3(uint32_t seed, float r[3]) {
+    ParticleRandomState state = ParticleRandomSeed(seed);
+    for (int k = 0; k < 3; ++k)
+        r[k] = ParticleRandomToFloat(ParticleRandomNext(state));
+}
+
+// Single and double integrals over [0, t] of one axis' curve, blended by r.
+class AxisIntegrals {
+public:
+    void Build(const MinMaxCurve& c, bool fast) {
+        m_Fast = fast;
+        if (fast) {
+            m_FastMax[0] = m_FastMax[1] = c.fastMax;
+            m_FastMin[0] = m_FastMin[1] = c.fastMin;
+            m_FastMax[0].Integrate();
+            m_FastMin[0].Integrate();
+            m_FastMax[1].DoubleIntegrate();
+            m_FastMin[1].DoubleIntegrate();
+        } else {
+            c.BuildPiecewiseForms(c.minMaxState, m_PieceMax[0], m_PieceMin[0]);
+            m_PieceMax[1] = m_PieceMax[0];
+            m_PieceMin[1] = m_PieceMin[0];
+            m_PieceMax[0].Integrate();
+            m_PieceMin[0].Integrate();
+            m_PieceMax[1].DoubleIntegrate();
+            m_PieceMin[1].DoubleIntegrate();
+        }
+    }
+    float Single(float t, float r) const {
+        if (m_Fast)
+            return (1.0f - r) * m_FastMin[0].EvaluateIntegrated(t) +
+                   r * m_FastMax[0].EvaluateIntegrated(t);
+        return (1.0f - r) * m_PieceMin[0].EvaluateIntegrated(t) +
+               r * m_PieceMax[0].EvaluateIntegrated(t);
+    }
+    float Double(float t, float r) const {
+        if (m_Fast)
+            return (1.0f - r) * m_FastMin[1].EvaluateDoubleIntegrated(t) +
+                   r * m_FastMax[1].EvaluateDoubleIntegrated(t);
+        return (1.0f - r) * m_PieceMin[1].EvaluateDoubleIntegrated(t) +
+               r * m_PieceMax[1].EvaluateDoubleIntegrated(t);
+    }
+
+private:
+    bool m_Fast = false;
+    TwoSegmentCurve m_FastMax[2], m_FastMin[2];
+    PiecewiseCubicCurve m_PieceMax[2], m_PieceMin[2];
+};
+
+struct Integrals3 {
+    AxisIntegrals axis[3];
+    void Build(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z) {
+        const bool fast = x.fastFormValid && y.fastFormValid && z.fastFormValid;
+        axis[0].Build(x, fast);
+        axis[1].Build(y, fast);
+        axis[2].Build(z, fast);
+    }
+};
+
+void BoxAround(Vector3f& boxMin, Vector3f& boxMax, const Matrix4x4f& inverse) {
+    const Vector3f lo = boxMin, hi = boxMax;
+    bool firstCorner = true;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3f p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                         (corner & 4) ? hi.z : lo.z);
+        const Vector3f q = inverse.MultiplyPoint3(p);
+        for (int a = 0; a < 3; ++a) {
+            boxMin[a] = firstCorner ? q[a] : std::min(boxMin[a], q[a]);
+            boxMax[a] = firstCorner ? q[a] : std::max(boxMax[a], q[a]);
+        }
+        firstCorner = false;
+    }
+}
+
+bool AllFit(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z) {
+    return x.FitsPiecewiseForm() && y.FitsPiecewiseForm() && z.FitsPiecewiseForm();
+}
+
+} // namespace
+
+void VelocityModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    x.TransferWrite(transfer);
+    y.TransferWrite(transfer);
+    z.TransferWrite(transfer);
+    transfer.Transfer(inWorldSpace, "inWorldSpace");
+    transfer.Align();
+}
+
+void VelocityModule::TransferRead(StreamedBinaryRead& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    x.TransferRead(transfer);
+    y.TransferRead(transfer);
+    z.TransferRead(transfer);
+    transfer.Transfer(inWorldSpace, "inWorldSpace");
+    transfer.Align();
+}
+
+bool VelocityModule::FitsPiecewiseForm() const {
+    return AllFit(x, y, z);
+}
+
+void VelocityModule::Update(const ParticleSystemSettings& settings,
+                            const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                            uint32_t first, uint32_t end) {
+    Matrix4x4f m;
+    const bool convert =
+        GetModuleSpaceMatrix(m, !settings.moveWithTransform, inWorldSpace, runtime.localToWorld);
+    for (uint32_t i = first; i < end; ++i) {
+        const float t = NormalisedAge(particles, i);
+        float r[3];
+        Draw3(particles.randomSeed[i] + kRandomConstant, r);
+        Vector3f v(x.Evaluate(t, r[0]), y.Evaluate(t, r[1]), z.Evaluate(t, r[2]));
+        if (convert)
+            v = m.MultiplyVector3(v);
+        particles.animatedVelocity[i] = particles.animatedVelocity[i] + v;
+    }
+}
+
+void VelocityModule::UpdateProcedural(const ParticleSystemSettings& settings,
+                                      const ParticleSystemRuntime& runtime,
+                                      ParticleArrays& particles) {
+    Matrix4x4f m;
+    const bool convert =
+        GetModuleSpaceMatrix(m, !settings.moveWithTransform, inWorldSpace, runtime.localToWorld);
+    Integrals3 integrals;
+    integrals.Build(x, y, z);
+    for (uint32_t i = 0; i < particles.GetCount(); ++i) {
+        const float L = particles.startLifetime[i];
+        const float t = NormalisedAge(particles, i);
+        float r[3];
+        Draw3(particles.randomSeed[i] + kRandomConstant, r);
+        Vector3f d(integrals.axis[0].Single(t, r[0]), integrals.axis[1].Single(t, r[1]),
+                   integrals.axis[2].Single(t, r[2]));
+        Vector3f v(x.Evaluate(t, r[0]), y.Evaluate(t, r[1]), z.Evaluate(t, r[2]));
+        if (convert) {
+            d = m.MultiplyVector3(d);
+            v = m.MultiplyVector3(v);
+        }
+        particles.position[i] = particles.position[i] + d * L;
+        particles.animatedVelocity[i] = particles.animatedVelocity[i] + v;
+    }
+}
+
+void VelocityModule::CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax,
+                                               const Matrix4x4f& world, float lifetime) const {
+    const MinMaxCurve* axes[3] = {&x, &y, &z};
+    for (int a = 0; a < 3; ++a) {
+        const auto range = axes[a]->FindMinMaxIntegrated();
+        boxMin[a] = range.first * lifetime;
+        boxMax[a] = range.second * lifetime;
+    }
+    if (inWorldSpace) {
+        Matrix4x4f inverse;
+        if (InvertMatrix4x4_Full(world, inverse))
+            BoxAround(boxMin, boxMax, inverse);
+    }
+}
+
+void ForceModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    x.TransferWrite(transfer);
+    y.TransferWrite(transfer);
+    z.TransferWrite(transfer);
+    transfer.Transfer(inWorldSpace, "inWorldSpace");
+    transfer.Transfer(randomizePerFrame, "randomizePerFrame");
+    transfer.Align();
+}
+
+void ForceModule::TransferRead(StreamedBinaryRead& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    x.TransferRead(transfer);
+    y.TransferRead(transfer);
+    z.TransferRead(transfer);
+    transfer.Transfer(inWorldSpace, "inWorldSpace");
+    transfer.Transfer(randomizePerFrame, "randomizePerFrame");
+    transfer.Align();
+}
+
+bool ForceModule::FitsPiecewiseForm() const {
+    return AllFit(x, y, z);
+}
+
+void ForceModule::Update(const ParticleSystemSettings& settings,
+                         const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                         uint32_t first, uint32_t end, float step) {
+    Matrix4x4f m;
+    const bool convert =
+        GetModuleSpaceMatrix(m, !settings.moveWithTransform, inWorldSpace, runtime.localToWorld);
+    for (uint32_t i = first; i < end; ++i) {
+        const float t = NormalisedAge(particles, i);
+        float r[3];
+        if (randomizePerFrame) {
+            for (float& value : r)
+                value = ParticleRandomToFloat(ParticleRandomNext(generator));
+        } else {
+            Draw3(particles.randomSeed[i] + kRandomConstant, r);
+        }
+        Vector3f f(x.Evaluate(t, r[0]), y.Evaluate(t, r[1]), z.Evaluate(t, r[2]));
+        if (convert)
+            f = m.MultiplyVector3(f);
+        particles.velocity[i] = particles.velocity[i] + f * step;
+    }
+}
+
+void ForceModule::UpdateProcedural(const ParticleSystemSettings& settings,
+                                   const ParticleSystemRuntime& runtime,
+                                   ParticleArrays& particles) {
+    Matrix4x4f m;
+    const bool convert =
+        GetModuleSpaceMatrix(m, !settings.moveWithTransform, inWorldSpace, runtime.localToWorld);
+    Integrals3 integrals;
+    integrals.Build(x, y, z);
+    for (uint32_t i = 0; i < particles.GetCount(); ++i) {
+        const float L = particles.startLifetime[i];
+        const float t = NormalisedAge(particles, i);
+        float r[3];
+        Draw3(particles.randomSeed[i] + kRandomConstant, r);
+        Vector3f single, twice;
+        for (int a = 0; a < 3; ++a) {
+            single[a] = integrals.axis[a].Single(t, r[a]);
+            twice[a] = integrals.axis[a].Double(t, r[a]);
+        }
+        if (convert) {
+            single = m.MultiplyVector3(single);
+            twice = m.MultiplyVector3(twice);
+        }
+        particles.position[i] = particles.position[i] + twice * (L * L);
+        particles.velocity[i] = particles.velocity[i] + single * L;
+    }
+}
+
+void ForceModule::CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax,
+                                            const Matrix4x4f& world, float lifetime) const {
+    const MinMaxCurve* axes[3] = {&x, &y, &z};
+    for (int a = 0; a < 3; ++a) {
+        const auto range = axes[a]->FindMinMaxDoubleIntegrated();
+        boxMin[a] = range.first * lifetime * lifetime;
+        boxMax[a] = range.second * lifetime * lifetime;
+    }
+    if (inWorldSpace) {
+        Matrix4x4f inverse;
+        if (InvertMatrix4x4_Full(world, inverse))
+            BoxAround(boxMin, boxMax, inverse);
+    }
+}

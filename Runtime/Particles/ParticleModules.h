@@ -141,3 +141,53 @@ public:
     bool separateAxis = false;
     float dampen = 1.0f;
 };
+
+// When the module's space differs from the simulation's, `out` turns module-space vectors
+// into simulation space (localToWorld for a world simulation, its inverse for a local one)
+// and the answer is true; otherwise identity and false.
+bool GetModuleSpaceMatrix(Matrix4x4f& out, bool simulationInWorld, bool moduleInWorld,
+                          const Matrix4x4f& localToWorld);
+
+// Velocity over lifetime: adds the curves' velocity to the animated velocity every step.
+class VelocityModule : public ParticleSystemModule {
+public:
+    static constexpr uint32_t kRandomConstant = 3774601268u;
+
+    VelocityModule() : ParticleSystemModule(false) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
+                ParticleArrays& particles, uint32_t first, uint32_t end);
+    // Closed form for particles rebuilt at their current age.
+    void UpdateProcedural(const ParticleSystemSettings& settings,
+                          const ParticleSystemRuntime& runtime, ParticleArrays& particles);
+    // The displacement box over a lifetime of `lifetime` seconds.
+    void CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const Matrix4x4f& world,
+                                   float lifetime) const;
+    bool FitsPiecewiseForm() const;
+
+    MinMaxCurve x, y, z;
+    bool inWorldSpace = false;
+};
+
+// Force over lifetime: velocity += step x the curves' acceleration.
+class ForceModule : public ParticleSystemModule {
+public:
+    static constexpr uint32_t kRandomConstant = 306581307u;
+
+    ForceModule() : ParticleSystemModule(false), generator(ParticleRandomSeed(0)) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
+                ParticleArrays& particles, uint32_t first, uint32_t end, float step);
+    void UpdateProcedural(const ParticleSystemSettings& settings,
+                          const ParticleSystemRuntime& runtime, ParticleArrays& particles);
+    void CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const Matrix4x4f& world,
+                                   float lifetime) const;
+    bool FitsPiecewiseForm() const;
+
+    MinMaxCurve x, y, z;
+    bool inWorldSpace = false;
+    bool randomizePerFrame = false;
+    ParticleRandomState generator;
+};

@@ -45,6 +45,7 @@ ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
     : Component(label, mode), m_Settings(new ParticleSystemSettings()),
       m_Runtime(new ParticleSystemRuntime()), m_SizeModule(new SizeModule()),
       m_RotationModule(new RotationModule()), m_ColorModule(new ColorModule()),
+      m_VelocityModule(new VelocityModule()), m_ForceModule(new ForceModule()),
       m_ClampVelocityModule(new ClampVelocityModule()),
       m_SizeBySpeedModule(new SizeBySpeedModule()),
       m_RotationBySpeedModule(new RotationBySpeedModule()),
@@ -59,6 +60,8 @@ ParticleSystem::~ParticleSystem() {
     delete m_SizeModule;
     delete m_RotationModule;
     delete m_ColorModule;
+    delete m_VelocityModule;
+    delete m_ForceModule;
     delete m_ClampVelocityModule;
     delete m_SizeBySpeedModule;
     delete m_RotationBySpeedModule;
@@ -108,6 +111,11 @@ void ParticleSystem::ComputeSupportsProcedural() {
                     m_EmissionModule.type != 1 && !m_RotationBySpeedModule->enabled &&
                     !m_ClampVelocityModule->enabled;
     if (m_RotationModule->enabled && !m_RotationModule->curve.FitsPiecewiseForm())
+        supports = false;
+    if (m_VelocityModule->enabled && !m_VelocityModule->FitsPiecewiseForm())
+        supports = false;
+    if (m_ForceModule->enabled &&
+        (!m_ForceModule->FitsPiecewiseForm() || m_ForceModule->randomizePerFrame))
         supports = false;
     m_Runtime->supportsProcedural = supports;
 }
@@ -443,6 +451,10 @@ void ParticleSystem::UpdateModulesIncremental(ParticleArrays& particles, uint32_
     m_InitialModule.UpdateIncremental(*m_Settings, *m_Runtime, particles, first, end, step);
     if (m_RotationModule->enabled)
         m_RotationModule->UpdateIncremental(particles, first, end);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->Update(*m_Settings, *m_Runtime, particles, first, end);
+    if (m_ForceModule->enabled)
+        m_ForceModule->Update(*m_Settings, *m_Runtime, particles, first, end, step);
     if (m_ClampVelocityModule->enabled)
         m_ClampVelocityModule->Update(*m_Settings, *m_Runtime, particles, first, end);
     if (m_RotationBySpeedModule->enabled)
@@ -553,6 +565,18 @@ void ParticleSystem::UpdateBounds() {
             const float d = 0.5f * L * L * g[a];
             hi[a] += std::max(d, 0.0f);
             lo[a] += std::min(d, 0.0f);
+        }
+        const Matrix4x4f& world = rt.localToWorld;
+        Vector3f boxMin, boxMax;
+        if (m_VelocityModule->enabled) {
+            m_VelocityModule->CalculateProceduralBounds(boxMin, boxMax, world, L);
+            lo = lo + boxMin;
+            hi = hi + boxMax;
+        }
+        if (m_ForceModule->enabled) {
+            m_ForceModule->CalculateProceduralBounds(boxMin, boxMax, world, L);
+            lo = lo + boxMin;
+            hi = hi + boxMax;
         }
     } else {
         lo = hi = m_Particles.position[0];

@@ -76,6 +76,8 @@ public:
     RotationModule& GetRotationModule() { return *m_RotationModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
     ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+    VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
+    ForceModule& GetForceModule() { return *m_ForceModule; }
     SizeModule& GetSizeModule() { return *m_SizeModule; }
     ColorModule& GetColorModule() { return *m_ColorModule; }
     SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
@@ -104,6 +106,8 @@ private:
     SizeModule* m_SizeModule;
     RotationModule* m_RotationModule;
     ColorModule* m_ColorModule;
+    VelocityModule* m_VelocityModule;
+    ForceModule* m_ForceModule;
     ClampVelocityModule* m_ClampVelocityModule;
     SizeBySpeedModule* m_SizeBySpeedModule;
     RotationBySpeedModule* m_RotationBySpeedModule;

@@ -350,3 +350,145 @@ TEST(ClampVelocityModule, SeparateAxesAndValidation) {
     EXPECT_EQ(back.x.scalar, 0.0f);
     EXPECT_EQ(back.dampen, 1.0f);
 }
+
+namespace {
+// One particle at age `age` of a lifetime `life`, at rest at the origin.
+void OneParticle(ParticleArrays& p, float life, float age, uint32_t seed = 5) {
+    p.Resize(1);
+    p.position[0] = p.velocity[0] = p.animatedVelocity[0] = Vector3f::zero();
+    p.startLifetime[0] = life;
+    p.lifetime[0] = life - age;
+    p.randomSeed[0] = seed;
+    p.rotation[0] = 0.0f;
+}
+} // namespace
+
+TEST(VelocityModule, AddsTheCurveVelocityInTheModuleSpace) {
+    ParticleSystemSettings s;
+    ParticleSystemRuntime rt;
+    VelocityModule m;
+    m.x.scalar = 0.0f;
+    m.y.scalar = 2.0f;
+    m.z.scalar = 0.0f;
+    ParticleArrays p;
+    OneParticle(p, 1.0f, 0.3f);
+    m.Update(s, rt, p, 0, 1);
+    EXPECT_EQ(p.animatedVelocity[0], Vector3f(0, 2, 0));
+
+    // World-space (1, 0, 0) in a local simulation turned a quarter round y.
+    m.inWorldSpace = true;
+    m.x.scalar = 1.0f;
+    m.y.scalar = 0.0f;
+    const Quaternionf quarter(0.0f, 0.70710678f, 0.0f, 0.70710678f);
+    rt.localToWorld.SetTR(Vector3f(0, 0, 0), quarter);
+    OneParticle(p, 1.0f, 0.3f);
+    m.Update(s, rt, p, 0, 1);
+    // The local x axis points to world -z, so world +x is local +z.
+    EXPECT_NEAR(p.animatedVelocity[0].x, 0.0f, 1e-5f);
+    EXPECT_NEAR(p.animatedVelocity[0].z, 1.0f, 1e-5f);
+}
+
+TEST(ForceModule, AccumulatesAndRandomizesPerFrameOnlyWhenAsked) {
+    ParticleSystemSettings s;
+    ParticleSystemRuntime rt;
+    ForceModule m;
+    m.x.scalar = 0.0f;
+    m.y.scalar = 2.0f;
+    m.z.scalar = 0.0f;
+    ParticleArrays p;
+    OneParticle(p, 10.0f, 0.0f);
+    m.Update(s, rt, p, 0, 1, 0.5f);
+    EXPECT_EQ(p.velocity[0].y, 1.0f);
+    m.Update(s, rt, p, 0, 1, 0.5f);
+    EXPECT_EQ(p.velocity[0].y, 2.0f);
+
+    const Keyframe zero[2] = {Keyframe(0, 0), Keyframe(1, 0)};
+    const Keyframe ten[2] = {Keyframe(0, 10), Keyframe(1, 10)};
+    m.y.minMaxState = MinMaxCurve::kRandomBetweenConstants;
+    m.y.scalar = 1.0f;
+    m.y.minCurve.Assign(zero, zero + 2);
+    m.y.maxCurve.Assign(ten, ten + 2);
+    auto forces = [&](bool perFrame) {
+        m.randomizePerFrame = perFrame;
+        std::vector<float> out;
+        for (int i = 0; i < 4; ++i) {
+            OneParticle(p, 10.0f, 0.0f);
+            m.Update(s, rt, p, 0, 1, 1.0f);
+            out.push_back(p.velocity[0].y);
+        }
+        return out;
+    };
+    const std::vector<float> fixed = forces(false);
+    for (float f : fixed)
+        EXPECT_EQ(f, fixed[0]);
+    const std::vector<float> varying = forces(true);
+    EXPECT_TRUE(varying[0] != varying[1] || varying[1] != varying[2]);
+}
+
+TEST(ForceModule, ClosedFormMatchesSteppedSimulation) {
+    // Constant acceleration a: the rebuild adds 0.5 a age^2 to the position and a age to
+    // the velocity; small steps of the incremental update come to the same.
+    ParticleSystemSettings s;
+    ParticleSystemRuntime rt;
+    ForceModule m;
+    m.x.scalar = 0.0f;
+    m.y.scalar = 3.0f;
+    m.z.scalar = 0.0f;
+    for (MinMaxCurve* c : {&m.x, &m.y, &m.z})
+        c->fastFormValid = c->BuildFastForm(c->scalar, c->minMaxState);
+    const float life = 4.0f, age = 1.5f;
+    ParticleArrays rebuilt;
+    OneParticle(rebuilt, life, age);
+    m.UpdateProcedural(s, rt, rebuilt);
+    EXPECT_NEAR(rebuilt.position[0].y, 0.5f * 3.0f * age * age, 1e-4f);
+    EXPECT_NEAR(rebuilt.velocity[0].y, 3.0f * age, 1e-4f);
+
+    ParticleArrays stepped;
+    OneParticle(stepped, life, 0.0f);
+    const int steps = 1500;
+    const float step = age / steps;
+    for (int i = 0; i < steps; ++i) {
+        m.Update(s, rt, stepped, 0, 1, step);
+        stepped.lifetime[0] -= step;
+        stepped.position[0] = stepped.position[0] + stepped.velocity[0] * step;
+    }
+    EXPECT_NEAR(stepped.position[0].y, rebuilt.position[0].y, 5e-3f);
+    EXPECT_NEAR(stepped.velocity[0].y, rebuilt.velocity[0].y, 1e-3f);
+
+    // A curved acceleration through the piecewise forms agrees with the fast forms.
+    Keyframe ramp[3] = {Keyframe(0, 0), Keyframe(0.5f, 2), Keyframe(1, 1)};
+    m.y.maxCurve.Assign(ramp, ramp + 3);
+    m.y.minMaxState = MinMaxCurve::kCurve;
+    m.y.fastFormValid = m.y.BuildFastForm(m.y.scalar, m.y.minMaxState);
+    ASSERT_TRUE(m.y.fastFormValid);
+    ParticleArrays fast, piecewise;
+    OneParticle(fast, life, age);
+    OneParticle(piecewise, life, age);
+    m.UpdateProcedural(s, rt, fast);
+    m.y.fastFormValid = false;
+    m.UpdateProcedural(s, rt, piecewise);
+    EXPECT_NEAR(fast.position[0].y, piecewise.position[0].y, 1e-4f);
+    EXPECT_NEAR(fast.velocity[0].y, piecewise.velocity[0].y, 1e-4f);
+}
+
+TEST(VelocityModule, ClosedFormMovesByTheIntegral) {
+    ParticleSystemSettings s;
+    ParticleSystemRuntime rt;
+    VelocityModule m;
+    m.x.scalar = 0.0f;
+    m.y.scalar = 2.0f;
+    m.z.scalar = 0.0f;
+    for (MinMaxCurve* c : {&m.x, &m.y, &m.z})
+        c->fastFormValid = c->BuildFastForm(c->scalar, c->minMaxState);
+    ParticleArrays p;
+    OneParticle(p, 5.0f, 1.25f);
+    m.UpdateProcedural(s, rt, p);
+    EXPECT_NEAR(p.position[0].y, 2.0f * 1.25f, 1e-5f);
+    EXPECT_EQ(p.animatedVelocity[0], Vector3f(0, 2, 0));
+    Vector3f lo, hi;
+    Matrix4x4f world;
+    world.SetIdentity();
+    m.CalculateProceduralBounds(lo, hi, world, 5.0f);
+    EXPECT_NEAR(hi.y, 10.0f, 1e-4f);
+    EXPECT_EQ(lo.y, 0.0f);
+}

@@ -284,7 +284,8 @@ void ParticleSystem::SyncJobs() {
     if (!list.jobsPending)
         return;
     if (list.otherGroup >= 0) {
-        GetJobScheduler()->WaitForGroup(list.otherGroup);
+        if (JobScheduler* scheduler = GetJobScheduler())
+            scheduler->WaitForGroup(list.otherGroup);
         list.otherGroup = -1;
     }
     if (list.frameDeltaTime < kMinFrameDelta)

@@ -194,3 +194,65 @@ void SizeBySpeedModule::Update(const ParticleArrays& particles, float* sizes, ui
         sizes[i] = ScaleSize(sizes[i], curve.Evaluate(t, r));
     }
 }
+
+// ----- texture sheet -----
+
+void UVModule::TransferWrite(StreamedBinaryWrite& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    frameOverTime.TransferWrite(transfer);
+    transfer.Transfer(tilesX, "tilesX");
+    transfer.Transfer(tilesY, "tilesY");
+    transfer.Transfer(animationType, "animationType");
+    transfer.Transfer(rowIndex, "rowIndex");
+    transfer.Transfer(cycles, "cycles");
+    transfer.Transfer(randomRow, "randomRow");
+    transfer.Align();
+}
+
+void UVModule::TransferRead(StreamedBinaryRead& transfer) {
+    transfer.Transfer(enabled, "enabled");
+    transfer.Align();
+    frameOverTime.TransferRead(transfer);
+    transfer.Transfer(tilesX, "tilesX");
+    transfer.Transfer(tilesY, "tilesY");
+    transfer.Transfer(animationType, "animationType");
+    transfer.Transfer(rowIndex, "rowIndex");
+    transfer.Transfer(cycles, "cycles");
+    transfer.Transfer(randomRow, "randomRow");
+    transfer.Align();
+    Validate();
+}
+
+void UVModule::Validate() {
+    animationType = std::clamp(animationType, 0, 1);
+    tilesX = std::max(tilesX, 1);
+    tilesY = std::max(tilesY, 1);
+    // Whole cycles of at least 1 (a huge value is kept as a whole float).
+    const float whole = std::trunc(cycles);
+    cycles = whole > 1.0f ? whole : 1.0f;
+    rowIndex = std::clamp(rowIndex, 0, tilesY - 1);
+    float& scalar = frameOverTime.scalar;
+    scalar = scalar > 0.0f ? std::min(scalar, 1.0f) : 0.0f;
+    frameOverTime.fastFormValid = frameOverTime.BuildFastForm(scalar, frameOverTime.minMaxState);
+}
+
+void UVModule::Update(const ParticleArrays& particles, float* frames, uint32_t first,
+                      uint32_t end) {
+    auto frac = [](float x) { return x - std::floor(x); };
+    const float h = float(tilesX) * (1.0f / float(tilesX * tilesY));
+    const float fixedStart = h * std::floor(float(tilesY) * (h * float(rowIndex)));
+    for (uint32_t i = first; i < end; ++i) {
+        const float r = ParticleRandom(particles.randomSeed[i] + kFrameRandom, 1);
+        const float f = frac(cycles * frameOverTime.Evaluate(RenderAge(particles, i), r));
+        if (animationType == 0) {
+            frames[i] = f;
+        } else if (animationType == 1) {
+            float start = fixedStart;
+            if (randomRow)
+                start = h * std::floor(float(tilesY) *
+                                       ParticleRandom(particles.randomSeed[i] + kRowRandom, 1));
+            frames[i] = (h + start) * f + start * (1.0f - f);
+        }
+    }
+}

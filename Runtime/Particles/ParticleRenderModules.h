@@ -76,3 +76,28 @@ public:
     float rangeX = 0.0f;
     float rangeY = 1.0f;
 };
+
+// Texture sheet animation: a frame position in [0, 1) over the whole sheet or one row.
+class UVModule : public ParticleSystemModule {
+public:
+    static constexpr uint32_t kFrameRandom = 326370691u;
+    static constexpr uint32_t kRowRandom = 2941263940u;
+
+    UVModule() : ParticleSystemModule(false) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Validate();
+    void GetTiles(int& x, int& y) const {
+        x = tilesX;
+        y = tilesY;
+    }
+    void Update(const ParticleArrays& particles, float* frames, uint32_t first, uint32_t end);
+
+    MinMaxCurve frameOverTime;
+    int32_t tilesX = 1;
+    int32_t tilesY = 1;
+    int32_t animationType = 0; // 0 whole sheet, 1 single row
+    int32_t rowIndex = 0;
+    float cycles = 1.0f;
+    bool randomRow = true;
+};

@@ -45,8 +45,8 @@ ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
     : Component(label, mode), m_Settings(new ParticleSystemSettings()),
       m_Runtime(new ParticleSystemRuntime()), m_SizeModule(new SizeModule()),
       m_RotationModule(new RotationModule()), m_ColorModule(new ColorModule()),
-      m_VelocityModule(new VelocityModule()), m_ForceModule(new ForceModule()),
-      m_ClampVelocityModule(new ClampVelocityModule()),
+      m_UVModule(new UVModule()), m_VelocityModule(new VelocityModule()),
+      m_ForceModule(new ForceModule()), m_ClampVelocityModule(new ClampVelocityModule()),
       m_SizeBySpeedModule(new SizeBySpeedModule()),
       m_RotationBySpeedModule(new RotationBySpeedModule()),
       m_ColorBySpeedModule(new ColorBySpeedModule()) {
@@ -60,6 +60,7 @@ ParticleSystem::~ParticleSystem() {
     delete m_SizeModule;
     delete m_RotationModule;
     delete m_ColorModule;
+    delete m_UVModule;
     delete m_VelocityModule;
     delete m_ForceModule;
     delete m_ClampVelocityModule;
@@ -614,7 +615,22 @@ void ParticleSystem::ComputeRenderData(ParticleRenderData& out, uint32_t first, 
         m_SizeModule->Update(p, out.size.data(), first, end);
     if (m_SizeBySpeedModule->enabled)
         m_SizeBySpeedModule->Update(p, out.size.data(), first, end);
-    // The texture-sheet module is not built: frames, where kept, are 0.
-    for (uint32_t i = first; i < end && i < out.frame.size(); ++i)
-        out.frame[i] = 0.0f;
+    if (m_UVModule->enabled) {
+        if (out.frame.size() < end) {
+            const uint32_t had = out.frame.size();
+            out.frame.ResizeUninitialized(end);
+            for (uint32_t i = had; i < first && i < out.frame.size(); ++i)
+                out.frame[i] = 0.0f;
+        }
+        m_UVModule->Update(p, out.frame.data(), first, end);
+    } else {
+        for (uint32_t i = first; i < end && i < out.frame.size(); ++i)
+            out.frame[i] = 0.0f;
+    }
+}
+
+void ParticleSystem::GetTextureSheetTiles(int& x, int& y) const {
+    x = y = 1;
+    if (m_UVModule->enabled)
+        m_UVModule->GetTiles(x, y);
 }

@@ -79,6 +79,9 @@ public:
     VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
     ForceModule& GetForceModule() { return *m_ForceModule; }
     SizeModule& GetSizeModule() { return *m_SizeModule; }
+    UVModule& GetUVModule() { return *m_UVModule; }
+    // 1 x 1, or the texture sheet's tiles when that module is enabled.
+    void GetTextureSheetTiles(int& x, int& y) const;
     ColorModule& GetColorModule() { return *m_ColorModule; }
     SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
     ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
@@ -106,6 +109,7 @@ private:
     SizeModule* m_SizeModule;
     RotationModule* m_RotationModule;
     ColorModule* m_ColorModule;
+    UVModule* m_UVModule;
     VelocityModule* m_VelocityModule;
     ForceModule* m_ForceModule;
     ClampVelocityModule* m_ClampVelocityModule;

@@ -171,3 +171,79 @@ TEST(ParticleRenderData, SwapEntriesSwapsFramesOnlyWhenKept) {
     d.SwapEntries(0, 1);
     EXPECT_EQ(d.frame[1], 5.0f);
 }
+
+TEST(UVModule, FramesOverTheSheetAndOneRow) {
+    UVModule m;
+    m.tilesX = m.tilesY = 4;
+    SetLinear(m.frameOverTime, 0.0f, 1.0f);
+    ParticleArrays p;
+    Make(p, {0.5f, 0.99f, 0.0f}, {});
+    float frames[3];
+    m.Update(p, frames, 0, 3);
+    EXPECT_NEAR(frames[0], 0.5f, 1e-5f);
+    EXPECT_NEAR(frames[1], 0.99f, 1e-5f);
+    EXPECT_EQ(frames[2], 0.0f);
+    m.cycles = 2.0f;
+    m.Update(p, frames, 0, 3);
+    EXPECT_NEAR(frames[0], 0.0f, 1e-5f);
+
+    // Row 2 of 4: frames stay within [0.5, 0.75).
+    m.cycles = 1.0f;
+    m.animationType = 1;
+    m.randomRow = false;
+    m.rowIndex = 2;
+    ParticleArrays many;
+    std::vector<float> ages;
+    for (int i = 0; i < 20; ++i)
+        ages.push_back(float(i) / 20.0f);
+    Make(many, ages, {});
+    std::vector<float> rowFrames(20);
+    m.Update(many, rowFrames.data(), 0, 20);
+    for (float f : rowFrames) {
+        EXPECT_GE(f, 0.5f);
+        EXPECT_LT(f, 0.75f);
+    }
+    // Random rows: one row per particle for its whole life, not all the same.
+    m.randomRow = true;
+    std::vector<float> early(20), late(20);
+    m.Update(many, early.data(), 0, 20);
+    for (uint32_t i = 0; i < 20; ++i)
+        many.lifetime[i] = 2.0f - 2.0f * 0.6f;
+    m.Update(many, late.data(), 0, 20);
+    bool differ = false;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(std::floor(early[i] * 4.0f), std::floor(late[i] * 4.0f)) << i;
+        differ = differ || std::floor(early[i] * 4.0f) != std::floor(early[0] * 4.0f);
+    }
+    EXPECT_TRUE(differ);
+}
+
+TEST(UVModule, ValidationWholeCyclesAndRanges) {
+    struct Case {
+        float cycles;
+        int row;
+        float wantCycles;
+        int wantRow;
+    };
+    for (const Case& c : {Case{2.7f, 9, 2.0f, 3}, Case{0.5f, -1, 1.0f, 0}}) {
+        UVModule m;
+        m.tilesY = 4;
+        m.cycles = c.cycles;
+        m.rowIndex = c.row;
+        m.frameOverTime.scalar = 3.0f;
+        m.animationType = 7;
+        UVModule back;
+        RoundTrip(m, back);
+        EXPECT_EQ(back.cycles, c.wantCycles);
+        EXPECT_EQ(back.rowIndex, c.wantRow);
+        EXPECT_EQ(back.frameOverTime.scalar, 1.0f);
+        EXPECT_EQ(back.animationType, 1);
+    }
+    // A curve value of exactly 1 wraps to frame 0.
+    UVModule m;
+    ParticleArrays p;
+    Make(p, {0.3f}, {});
+    float frame = -1.0f;
+    m.Update(p, &frame, 0, 1);
+    EXPECT_EQ(frame, 0.0f);
+}

@@ -462,6 +462,21 @@ TEST_F(ParticleSystemTest, RenderDataAppliesColourThenSizeModules) {
     EXPECT_EQ(data.color[0], 0x80808080u);
     EXPECT_EQ(data.size[1], 6.0f);
     EXPECT_EQ(p.size[1], 2.0f);
+    // The texture sheet adds frames and tells the renderer its tiles.
+    int tilesX = 0, tilesY = 0;
+    s->GetTextureSheetTiles(tilesX, tilesY);
+    EXPECT_EQ(tilesX * tilesY, 1);
+    EXPECT_TRUE(data.frame.empty());
+    s->GetUVModule().enabled = true;
+    s->GetUVModule().tilesX = 2;
+    s->GetUVModule().tilesY = 3;
+    s->GetUVModule().frameOverTime.scalar = 0.25f;
+    s->GetTextureSheetTiles(tilesX, tilesY);
+    EXPECT_EQ(tilesX, 2);
+    EXPECT_EQ(tilesY, 3);
+    s->ComputeRenderData(data, 0, 2);
+    ASSERT_EQ(data.frame.size(), 2u);
+    EXPECT_EQ(data.frame[1], 0.25f);
     // The enabled size module widens the bounds margin.
     s->GetSettings().moveWithTransform = false;
     s->ComputeSupportsProcedural();

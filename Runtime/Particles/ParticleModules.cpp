@@ -679,3 +679,229 @@ void ForceModule::CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax,
             BoxAround(boxMin, boxMax, inverse);
     }
 }
+
+// ----- shape -----
+
+namespace {
+constexpr float kTwoPi = 6.28318530718f;
+
+Vector3f SafeNormalise(const Vector3f& v) {
+    const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return l > 1e-5f ? v / l : Vector3f::zero();
+}
+} // namespace
+
+float ShapeModule::Draw() {
+    return ParticleRandomToFloat(ParticleRandomNext(generator));
+}
+
+float ShapeModule::Ranged(float a, float b) {
+    const float u = Draw();
+    return u * a + (1.0f - u) * b;
+}
+
+Vector3f ShapeModule::UnitVector() {
+    const float z = Ranged(-1.0f, 1.0f);
+    const float theta = Ranged(0.0f, kTwoPi);
+    const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    return Vector3f(r * std::cos(theta), r * std::sin(theta), z);
+}
+
+void ShapeModule::Validate() {
+    type = std::clamp(type, 0, 9);
+    placementMode = std::clamp(placementMode, 0, 2);
+    angle = angle < 0.0f || std::isnan(angle) ? 0.0f : std::min(angle, 90.0f);
+    if (!(radius > 0.01f))
+        radius = 0.01f;
+    for (float* v : {&length, &boxX, &boxY, &boxZ})
+        if (!(*v > 0.0f))
+            *v = 0.0f;
+}
+
+void ShapeModule::Reseed(const ParticleSystemSettings& settings) {
+    uint32_t seed = settings.randomSeed;
+    if (seed == 0)
+        seed = ++ParticleSeedCounter();
+    generator = ParticleRandomSeed(seed);
+}
+
+void ShapeModule::PlaceParticle(const Matrix4x4f& m, const Vector3f& scale,
+                                ParticleArrays& particles, uint32_t i, Vector3f p, Vector3f d,
+                                bool random) {
+    if (random)
+        d = UnitVector();
+    d = SafeNormalise(d);
+    p = Vector3f(p.x * scale.x, p.y * scale.y, p.z * scale.z);
+    const Vector3f o = m.MultiplyVector3(p);
+    particles.position[i] = particles.position[i] + o;
+    const Vector3f v = particles.velocity[i];
+    const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    particles.velocity[i] = m.MultiplyVector3(d * speed);
+    if (particles.usesAxisOfRotation) {
+        const Vector3f forward(0.0f, 0.0f, 1.0f);
+        Vector3f a = Cross(forward, d);
+        auto lengthSq = [](const Vector3f& x) { return x.x * x.x + x.y * x.y + x.z * x.z; };
+        if (lengthSq(a) <= 0.01f)
+            a = Cross(forward, o);
+        if (lengthSq(a) <= 0.01f)
+            a = Vector3f(0.0f, 1.0f, 0.0f);
+        particles.axisOfRotation[i] = a / std::sqrt(lengthSq(a));
+    }
+}
+
+void ShapeModule::Start(const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                        const Matrix4x4f& emission, uint32_t first) {
+    if (type == kMeshShape)
+        return; // no mesh cache: the initial module's values stay
+    const float A = angle / 360.0f * kTwoPi;
+    const float sinA = std::sin(A), cosA = std::cos(A);
+    auto disc = [this](float& x, float& y) {
+        const float theta = Ranged(0.0f, kTwoPi);
+        const float rho = std::sqrt(Ranged(0.0f, 1.0f));
+        x = rho * std::cos(theta);
+        y = rho * std::sin(theta);
+    };
+    auto circle = [this](float& x, float& y) {
+        const float theta = Ranged(0.0f, kTwoPi);
+        x = std::cos(theta);
+        y = std::sin(theta);
+        const float l = std::sqrt(x * x + y * y);
+        if (l > 1e-5f) {
+            x /= l;
+            y /= l;
+        } else {
+            x = y = 0.0f;
+        }
+    };
+    const Vector3f scale = runtime.emitterScale;
+    for (uint32_t i = first; i < particles.GetCount(); ++i) {
+        Vector3f p, d;
+        bool flag = randomDirection;
+        switch (type) {
+        case kSphere:
+        case kHemiSphere: {
+            const Vector3f e = UnitVector();
+            const float k = std::cbrt(Draw());
+            p = e * (radius * k);
+            if (type == kHemiSphere)
+                p.z = std::fabs(p.z);
+            d = p;
+            break;
+        }
+        case kSphereShell:
+        case kHemiSphereShell:
+            p = UnitVector() * radius;
+            if (type == kHemiSphereShell)
+                p.z = std::fabs(p.z);
+            d = p;
+            break;
+        case kCone: {
+            float qx, qy;
+            disc(qx, qy);
+            p = Vector3f(radius * qx, radius * qy, 0.0f);
+            if (randomDirection)
+                disc(qx, qy);
+            d = Vector3f(sinA * qx, sinA * qy, cosA);
+            flag = false;
+            break;
+        }
+        case kBox: {
+            const float x = Ranged(-boxX / 2.0f, boxX / 2.0f);
+            const float y = Ranged(-boxY / 2.0f, boxY / 2.0f);
+            const float z = Ranged(-boxZ / 2.0f, boxZ / 2.0f);
+            p = Vector3f(x, y, z);
+            d = Vector3f(0.0f, 0.0f, 1.0f);
+            break;
+        }
+        case kConeShell: {
+            float cx, cy;
+            circle(cx, cy);
+            p = Vector3f(radius * cx, radius * cy, 0.0f);
+            if (randomDirection)
+                disc(cx, cy);
+            d = Vector3f(sinA * cx, sinA * cy, cosA);
+            flag = false;
+            break;
+        }
+        case kConeVolume: {
+            float qx, qy;
+            disc(qx, qy);
+            d = Vector3f(sinA * qx, sinA * qy, cosA);
+            p = Vector3f(radius * qx, radius * qy, 0.0f) + SafeNormalise(d) * (length * Draw());
+            break;
+        }
+        default: { // cone volume shell
+            float cx, cy;
+            circle(cx, cy);
+            d = Vector3f(sinA * cx, sinA * cy, cosA);
+            p = Vector3f(radius * cx, radius * cy, 0.0f) + SafeNormalise(d) * (length * Draw());
+            break;
+        }
+        }
+        PlaceParticle(emission, scale, particles, i, p, d, flag);
+    }
+}
+
+void ShapeModule::CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax,
+                                            const Vector3f& scale, float s0, float s1) const {
+    const float A = angle / 360.0f * kTwoPi;
+    const float sinA = std::sin(A), cosA = std::cos(A);
+    Vector3f lo, hi;
+    switch (type) {
+    case kSphere:
+    case kSphereShell:
+        lo = Vector3f(-radius, -radius, -radius);
+        hi = Vector3f(radius, radius, radius);
+        break;
+    case kHemiSphere:
+    case kHemiSphereShell:
+        lo = Vector3f(-radius, -radius, 0.0f);
+        hi = Vector3f(radius, radius, radius);
+        break;
+    case kCone:
+    case kConeShell:
+        lo = Vector3f(-radius, -radius, 0.0f);
+        hi = Vector3f(radius, radius, 0.0f);
+        break;
+    case kBox:
+        lo = Vector3f(-boxX / 2.0f, -boxY / 2.0f, -boxZ / 2.0f);
+        hi = Vector3f(boxX / 2.0f, boxY / 2.0f, boxZ / 2.0f);
+        break;
+    case kMeshShape:
+        lo = hi = Vector3f::zero();
+        break;
+    default: {
+        const float c = radius + length * sinA;
+        lo = Vector3f(-c, -c, 0.0f);
+        hi = Vector3f(c, c, length * cosA);
+        break;
+    }
+    }
+    for (int a = 0; a < 3; ++a) {
+        lo[a] *= scale[a];
+        hi[a] *= scale[a];
+    }
+    const bool cone = type == kCone || type == kConeShell;
+    Vector3f dlo(-1.0f, -1.0f, -1.0f), dhi(1.0f, 1.0f, 1.0f);
+    if (randomDirection) {
+        if (cone) {
+            dlo = Vector3f(-sinA, -sinA, 0.0f);
+            dhi = Vector3f(sinA, sinA, 1.0f);
+        } else {
+            s0 = std::fabs(s0);
+            s1 = std::fabs(s1);
+        }
+    } else if (type == kHemiSphere || type == kHemiSphereShell) {
+        dlo.z = 0.0f;
+    } else if (type == kBox) {
+        dlo = Vector3f(0.0f, 0.0f, 0.0f);
+        dhi = Vector3f(0.0f, 0.0f, 1.0f);
+    } else if (cone || type == kConeVolume || type == kConeVolumeShell) {
+        dlo = Vector3f(-sinA, -sinA, 0.0f);
+        dhi = Vector3f(sinA, sinA, 1.0f);
+    }
+    for (int a = 0; a < 3; ++a) {
+        boxMin[a] = std::min({s0 * dlo[a], s0 * dhi[a], lo[a] + s1 * dlo[a], lo[a]});
+        boxMax[a] = std::max({hi[a], hi[a] + s1 * dhi[a], s0 * dlo[a], s0 * dhi[a]});
+    }
+}

@@ -191,3 +191,49 @@ public:
     bool randomizePerFrame = false;
     ParticleRandomState generator;
 };
+
+// Where a new particle starts and which way it leaves, drawn from one of ten shapes in the
+// emitter's frame (z forward). The mesh kind needs the mesh cache, which is not built yet:
+// it leaves the initial module's values, as a mesh kind without a mesh does.
+class ShapeModule : public ParticleSystemModule {
+public:
+    enum Kind : int32_t {
+        kSphere = 0,
+        kSphereShell = 1,
+        kHemiSphere = 2,
+        kHemiSphereShell = 3,
+        kCone = 4,
+        kBox = 5,
+        kMeshShape = 6,
+        kConeShell = 7,
+        kConeVolume = 8,
+        kConeVolumeShell = 9,
+    };
+
+    ShapeModule() : ParticleSystemModule(true), generator(ParticleRandomSeed(0)) {}
+    void Validate();
+    void Reseed(const ParticleSystemSettings& settings);
+    // Places the new particles [first, count).
+    void Start(const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+               const Matrix4x4f& emission, uint32_t first);
+    // Grows a procedural box for travel distances s0 and s1 (start lifetime x the lowest and
+    // the highest start speed).
+    void CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const Vector3f& scale,
+                                   float s0, float s1) const;
+
+    int32_t type = kCone;
+    float radius = 1.0f;
+    float angle = 25.0f;
+    float length = 5.0f;
+    float boxX = 1.0f, boxY = 1.0f, boxZ = 1.0f;
+    int32_t placementMode = 0;
+    bool randomDirection = false;
+    ParticleRandomState generator;
+
+private:
+    float Draw();
+    float Ranged(float a, float b);
+    Vector3f UnitVector();
+    void PlaceParticle(const Matrix4x4f& m, const Vector3f& scale, ParticleArrays& particles,
+                       uint32_t i, Vector3f p, Vector3f d, bool random);
+};

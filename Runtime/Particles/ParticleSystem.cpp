@@ -84,6 +84,7 @@ bool ParticleSystem::IsGameObjectActive() const {
 void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode) {
     Component::AwakeFromLoad(mode);
     m_InitialModule.Reseed(*m_Settings);
+    m_ShapeModule.Reseed(*m_Settings);
     if (!IsGameObjectActive() || mode == kDefaultAwakeFromLoad)
         return;
     if (auto* transform = static_cast<Transform*>(GetGameObjectPtr()->GetTransformComponent())) {
@@ -172,6 +173,7 @@ void ParticleSystem::Simulate(float time, bool restart) {
     ParticleSystemRuntime& rt = *m_Runtime;
     if (restart) {
         m_InitialModule.Reseed(*m_Settings);
+        m_ShapeModule.Reseed(*m_Settings);
         rt.needsRestart = true;
         rt.stopEmitting = true;
         Clear(true);
@@ -507,6 +509,8 @@ void ParticleSystem::StartParticles(ParticleArrays& particles, uint32_t first, f
     else
         emission = rt.localToWorld;
     m_InitialModule.Start(*m_Settings, particles, emission, first, t);
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.Start(rt, particles, emission, first);
 
     const Vector3f v = rt.emitterVelocity;
     const float tn = t / m_Settings->lengthInSec;
@@ -562,6 +566,9 @@ void ParticleSystem::UpdateBounds() {
         lo = hi = Vector3f::zero();
         extend(Vector3f(0.0f, 0.0f, speeds.first * L));
         extend(Vector3f(0.0f, 0.0f, speeds.second * L));
+        if (m_ShapeModule.enabled)
+            m_ShapeModule.CalculateProceduralBounds(lo, hi, rt.emitterScale, speeds.first * L,
+                                                    speeds.second * L);
         const Vector3f g = m_InitialModule.GetGravity(*m_Settings, rt);
         for (int a = 0; a < 3; ++a) {
             const float d = 0.5f * L * L * g[a];

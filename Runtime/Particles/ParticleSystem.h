@@ -73,6 +73,7 @@ public:
     ParticleSystemRuntime& GetRuntime() { return *m_Runtime; }
     InitialModule& GetInitialModule() { return m_InitialModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    ShapeModule& GetShapeModule() { return m_ShapeModule; }
     RotationModule& GetRotationModule() { return *m_RotationModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
     ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
@@ -105,6 +106,7 @@ private:
     ParticleSystemSettings* m_Settings;
     ParticleSystemRuntime* m_Runtime;
     InitialModule m_InitialModule;
+    ShapeModule m_ShapeModule;
     EmissionModule m_EmissionModule;
     SizeModule* m_SizeModule;
     RotationModule* m_RotationModule;

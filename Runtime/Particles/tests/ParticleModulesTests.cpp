@@ -492,3 +492,132 @@ TEST(VelocityModule, ClosedFormMovesByTheIntegral) {
     EXPECT_NEAR(hi.y, 10.0f, 1e-4f);
     EXPECT_EQ(lo.y, 0.0f);
 }
+
+namespace {
+// n particles as the initial module leaves them: at the origin, direction +z, speed 1.
+void Fresh(ParticleArrays& p, uint32_t n) {
+    p.Resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        p.position[i] = Vector3f::zero();
+        p.velocity[i] = Vector3f(0, 0, 1);
+    }
+}
+float Len(const Vector3f& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+} // namespace
+
+TEST(ShapeModule, ConeDirectionsFollowTheStartPoint) {
+    ShapeModule m;
+    ParticleSystemRuntime rt;
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    ParticleArrays p;
+    Fresh(p, 200);
+    m.Start(rt, p, identity, 0);
+    const float sin25 = std::sin(25.0f / 360.0f * 6.28318530718f);
+    for (uint32_t i = 0; i < 200; ++i) {
+        const Vector3f& pos = p.position[i];
+        const Vector3f& v = p.velocity[i];
+        EXPECT_EQ(pos.z, 0.0f);
+        const float rho = std::sqrt(pos.x * pos.x + pos.y * pos.y);
+        EXPECT_LE(rho, 1.0f + 1e-5f);
+        EXPECT_NEAR(Len(v), 1.0f, 1e-5f); // the speed stays
+        // Leaving at an angle that grows with the distance from the centre: 25 degrees at
+        // the rim, along z at the centre.
+        const float sideways = std::sqrt(v.x * v.x + v.y * v.y);
+        const float want = sin25 * rho / std::sqrt(sin25 * sin25 * rho * rho + (1 - sin25 * sin25));
+        EXPECT_NEAR(sideways, want, 1e-4f);
+    }
+}
+
+TEST(ShapeModule, KindsKeepTheirPlaces) {
+    struct Case {
+        int type;
+        bool randomDirection;
+    };
+    for (const Case& c :
+         {Case{ShapeModule::kHemiSphere, false}, Case{ShapeModule::kHemiSphereShell, true},
+          Case{ShapeModule::kBox, false}, Case{ShapeModule::kSphere, false},
+          Case{ShapeModule::kConeVolume, false}}) {
+        SCOPED_TRACE(c.type);
+        ShapeModule m;
+        m.type = c.type;
+        m.randomDirection = c.randomDirection;
+        m.boxX = 4.0f;
+        ParticleSystemRuntime rt;
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        ParticleArrays p;
+        p.EnsureAxisOfRotation();
+        Fresh(p, 100);
+        m.Start(rt, p, identity, 0);
+        for (uint32_t i = 0; i < 100; ++i) {
+            const Vector3f& pos = p.position[i];
+            EXPECT_NEAR(Len(p.axisOfRotation[i]), 1.0f, 1e-4f);
+            if (c.type == ShapeModule::kHemiSphere || c.type == ShapeModule::kHemiSphereShell)
+                EXPECT_GE(pos.z, 0.0f);
+            if (c.type == ShapeModule::kBox) {
+                EXPECT_EQ(p.velocity[i], Vector3f(0, 0, 1));
+                EXPECT_LE(std::fabs(pos.x), 2.0f);
+                EXPECT_LE(std::fabs(pos.y), 0.5f);
+            }
+            if (c.type == ShapeModule::kSphere)
+                EXPECT_LE(Len(pos), 1.0f + 1e-5f);
+            if (c.type == ShapeModule::kConeVolume) {
+                EXPECT_GE(pos.z, 0.0f);
+                EXPECT_LE(pos.z, 5.0f + 1e-4f);
+            }
+        }
+    }
+}
+
+TEST(ShapeModule, SameSeedSamePlacesAndValidation) {
+    ParticleSystemSettings s;
+    s.randomSeed = 42;
+    ShapeModule a, b;
+    a.type = b.type = ShapeModule::kSphere;
+    a.Reseed(s);
+    b.Reseed(s);
+    ParticleSystemRuntime rt;
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    ParticleArrays pa, pb;
+    Fresh(pa, 20);
+    Fresh(pb, 20);
+    a.Start(rt, pa, identity, 0);
+    b.Start(rt, pb, identity, 0);
+    for (uint32_t i = 0; i < 20; ++i)
+        EXPECT_EQ(pa.position[i], pb.position[i]);
+
+    ShapeModule v;
+    v.angle = 120.0f;
+    v.radius = 0.0f;
+    v.type = 12;
+    v.boxX = NAN;
+    v.Validate();
+    EXPECT_EQ(v.angle, 90.0f);
+    EXPECT_EQ(v.radius, 0.01f);
+    EXPECT_EQ(v.type, 9);
+    EXPECT_EQ(v.boxX, 0.0f);
+
+    // The mesh kind without a mesh leaves the initial module's values.
+    ShapeModule mesh;
+    mesh.type = ShapeModule::kMeshShape;
+    ParticleArrays pm;
+    Fresh(pm, 3);
+    mesh.Start(rt, pm, identity, 0);
+    EXPECT_EQ(pm.position[2], Vector3f::zero());
+    EXPECT_EQ(pm.velocity[2], Vector3f(0, 0, 1));
+}
+
+TEST(ShapeModule, ProceduralBoundsCoverTheCone) {
+    ShapeModule m; // cone, radius 1, 25 degrees
+    Vector3f lo, hi;
+    m.CalculateProceduralBounds(lo, hi, Vector3f(1, 1, 1), 0.0f, 10.0f);
+    const float sinA = std::sin(25.0f / 360.0f * 6.28318530718f);
+    EXPECT_NEAR(hi.x, 1.0f + 10.0f * sinA, 1e-4f);
+    EXPECT_NEAR(lo.x, -1.0f - 10.0f * sinA, 1e-4f);
+    EXPECT_NEAR(hi.z, 10.0f, 1e-4f);
+    EXPECT_EQ(lo.z, 0.0f);
+}

@@ -35,6 +35,8 @@ protected:
         system->GetRuntime().needsRestart = true;
         system->GetSettings().randomSeed = 1234;
         system->GetInitialModule().Reseed(system->GetSettings());
+        // Particles leave the emitter straight along z unless a test asks for a shape.
+        system->GetShapeModule().enabled = false;
         return system;
     }
 
@@ -411,6 +413,8 @@ TEST_F(ParticleSystemTest, WorkersGiveTheSameArraysAsOneThread) {
             ParticleSystem* s = MakeSystem("Worker");
             s->GetSettings().randomSeed = 100u + uint32_t(i);
             s->GetInitialModule().Reseed(s->GetSettings());
+            s->GetShapeModule().enabled = true;
+            s->GetShapeModule().Reseed(s->GetSettings());
             s->GetEmissionModule().rate.scalar = 500.0f;
             s->GetInitialModule().startLifetime.minMaxState = MinMaxCurve::kRandomBetweenConstants;
             s->GetRotationModule().enabled = true;

@@ -555,15 +555,17 @@ TEST(ShapeModule, KindsKeepTheirPlaces) {
         for (uint32_t i = 0; i < 100; ++i) {
             const Vector3f& pos = p.position[i];
             EXPECT_NEAR(Len(p.axisOfRotation[i]), 1.0f, 1e-4f);
-            if (c.type == ShapeModule::kHemiSphere || c.type == ShapeModule::kHemiSphereShell)
+            if (c.type == ShapeModule::kHemiSphere || c.type == ShapeModule::kHemiSphereShell) {
                 EXPECT_GE(pos.z, 0.0f);
+            }
             if (c.type == ShapeModule::kBox) {
                 EXPECT_EQ(p.velocity[i], Vector3f(0, 0, 1));
                 EXPECT_LE(std::fabs(pos.x), 2.0f);
                 EXPECT_LE(std::fabs(pos.y), 0.5f);
             }
-            if (c.type == ShapeModule::kSphere)
+            if (c.type == ShapeModule::kSphere) {
                 EXPECT_LE(Len(pos), 1.0f + 1e-5f);
+            }
             if (c.type == ShapeModule::kConeVolume) {
                 EXPECT_GE(pos.z, 0.0f);
                 EXPECT_LE(pos.z, 5.0f + 1e-4f);

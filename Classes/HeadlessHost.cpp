@@ -22,6 +22,7 @@
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "NavMesh/NavMeshModule.h"
+#include "Particles/ParticlesModule.h"
 #include "Platform/System/PlatformSystem.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
@@ -309,6 +310,7 @@ void SetHeadlessPlayerModules() {
                             &SpriteBindingsModule(),
                             &UIModule(),
                             &UIBindingsModule(),
+                            &ParticlesModule(),
                             &LightsModule(),
                             &LightBindingsModule(),
                             &IMGUIModule(),

@@ -54,6 +54,7 @@ public:
     void SetResourceImageGroup(const ResourceImageGroup* group) { m_Group = group; }
     // Selects one of the group's slots as the active image, or none with -1.
     void SetActiveResourceImage(int slot);
+    bool HasActiveResourceImage() const { return m_ActiveImage != nullptr; }
     // Data of the active image at offset; null (and logged) when there is no active image or
     // the range lies outside it.
     const uint8_t* FetchResourceImageData(size_t offset, size_t size);

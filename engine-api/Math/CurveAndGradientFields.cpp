@@ -22,45 +22,6 @@ namespace {
 
 // ----- AnimationCurve -----
 
-struct SerializedKeyframe {
-    float time = 0.0f;
-    float value = 0.0f;
-    float inSlope = 0.0f;
-    float outSlope = 0.0f;
-
-    static const char* GetTypeString() { return "Keyframe"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(time, "time");
-        transfer.Transfer(value, "value");
-        transfer.Transfer(inSlope, "inSlope");
-        transfer.Transfer(outSlope, "outSlope");
-    }
-};
-
-struct SerializedCurve {
-    std::vector<SerializedKeyframe> m_Curve;
-    std::int32_t m_PreInfinity = kCurveWrapClamp;
-    std::int32_t m_PostInfinity = kCurveWrapClamp;
-
-    template <class TransferFunction> void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(m_Curve, "m_Curve");
-        transfer.Transfer(m_PreInfinity, "m_PreInfinity");
-        transfer.Transfer(m_PostInfinity, "m_PostInfinity");
-    }
-};
-
-SerializedCurve ToSerialized(const ::AnimationCurve& curve) {
-    SerializedCurve out;
-    out.m_Curve.reserve(static_cast<std::size_t>(curve.GetKeyCount()));
-    for (std::int32_t i = 0; i < curve.GetKeyCount(); ++i) {
-        const ::Keyframe& key = curve.GetKey(i);
-        out.m_Curve.push_back({key.time, key.value, key.inSlope, key.outSlope});
-    }
-    out.m_PreInfinity = curve.m_PreInfinity;
-    out.m_PostInfinity = curve.m_PostInfinity;
-    return out;
-}
-
 // A wrap mode read from a file: one the curve does not know holds the end value.
 std::int32_t CheckedWrapMode(std::int32_t mode, const char* name) {
     if (mode >= kCurveWrapPingPong && mode <= kCurveWrapClamp)
@@ -81,14 +42,17 @@ bool SerializedKeyBefore(const ::Keyframe& a, const ::Keyframe& b) {
     return a.time < b.time;
 }
 
-void FromSerialized(const SerializedCurve& in, ::AnimationCurve& curve) {
-    std::vector<::Keyframe> keys;
-    keys.reserve(in.m_Curve.size());
-    for (const SerializedKeyframe& key : in.m_Curve)
-        keys.emplace_back(key.time, key.value, key.inSlope, key.outSlope);
+// The curve's own read, then what a script curve needs beyond it: wrap modes it knows and
+// keys in time order.
+void RepairReadCurve(::AnimationCurve& curve) {
+    curve.m_PreInfinity = CheckedWrapMode(curve.m_PreInfinity, "m_PreInfinity");
+    curve.m_PostInfinity = CheckedWrapMode(curve.m_PostInfinity, "m_PostInfinity");
+    const ::Keyframe* first = curve.m_Curve.begin();
+    const ::Keyframe* last = curve.m_Curve.end();
+    if (std::is_sorted(first, last, &SerializedKeyBefore))
+        return;
+    std::vector<::Keyframe> keys(first, last);
     std::stable_sort(keys.begin(), keys.end(), &SerializedKeyBefore);
-    curve.m_PreInfinity = CheckedWrapMode(in.m_PreInfinity, "m_PreInfinity");
-    curve.m_PostInfinity = CheckedWrapMode(in.m_PostInfinity, "m_PostInfinity");
     curve.Assign(keys.data(), keys.data() + keys.size());
 }
 
@@ -104,17 +68,16 @@ void CurveCopy(void* to, const void* from) {
     target.InvalidateCache();
 }
 void CurveWrite(StreamedBinaryWrite& transfer, const void* value) {
-    SerializedCurve serialized = ToSerialized(*static_cast<const ::AnimationCurve*>(value));
-    serialized.Transfer(transfer);
+    static_cast<const ::AnimationCurve*>(value)->TransferWrite(transfer);
 }
 void CurveRead(StreamedBinaryRead& transfer, void* value) {
-    SerializedCurve serialized;
-    serialized.Transfer(transfer);
-    FromSerialized(serialized, *static_cast<::AnimationCurve*>(value));
+    auto& curve = *static_cast<::AnimationCurve*>(value);
+    curve.TransferRead(transfer);
+    RepairReadCurve(curve);
 }
 void CurveTypeTree(TypeTreeBuilder& transfer, const void*) {
-    SerializedCurve serialized;
-    serialized.Transfer(transfer);
+    ::AnimationCurve curve;
+    curve.TransferTypeTree(transfer);
 }
 
 const EngineStructOps kAnimationCurveOps{"AnimationCurve", sizeof(::AnimationCurve),

@@ -142,6 +142,38 @@ public:
             std::memmove(static_cast<void*>(m_Data), first, sizeof(T) * size_t(count));
     }
 
+    // Like Assign: the size becomes the range length, reserving exactly that when short.
+    void AssignRange(const T* first, const T* last) { Assign(first, last); }
+
+    // Inserts [first, last) before index position and returns position. A short array grows
+    // to the larger of twice its capacity and the new size, so repeated insertion stays
+    // amortised constant. The range may lie inside this array.
+    uint32_t InsertRange(uint32_t position, const T* first, const T* last) {
+        const uint32_t count = uint32_t(last - first);
+        if (position > m_Size)
+            position = m_Size;
+        if (count == 0)
+            return position;
+        if (first < end() && last > begin()) {
+            DynamicArray copy(m_Label);
+            copy.Assign(first, last);
+            return InsertRange(position, copy.begin(), copy.end());
+        }
+        const uint32_t newSize = m_Size + count;
+        if (newSize > capacity()) {
+            const uint32_t doubled = capacity() * 2;
+            Reserve(doubled > newSize ? doubled : newSize);
+            if (newSize > capacity())
+                std::abort(); // out of memory, reported already
+        }
+        if (position < m_Size)
+            std::memmove(static_cast<void*>(m_Data + position + count), m_Data + position,
+                         sizeof(T) * size_t(m_Size - position));
+        std::memcpy(static_cast<void*>(m_Data + position), first, sizeof(T) * size_t(count));
+        m_Size = newSize;
+        return position;
+    }
+
     // Uses [first, last) without owning it.
     void AssignExternal(T* first, T* last) {
         if (owns_data() && m_Data != nullptr)

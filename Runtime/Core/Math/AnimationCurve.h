@@ -5,11 +5,15 @@
 // times costs two comparisons and a cubic. Evaluation writes a cache: one curve must not be
 // evaluated from two threads at once.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
 #include "Core/Containers/DynamicArray.h"
+#include "Core/Log/FormatString.h"
+#include "Core/Log/LogMessage.h"
 #include "Core/Math/Keyframe.h"
 
 // How a curve continues before its first and after its last key.
@@ -36,12 +40,28 @@ template <class T> struct AnimationCurveCache {
     }
 };
 
+// The keys of a curve. Keys read from a resource image stay there, borrowed, until the
+// array first grows.
+template <class T> using KeyframeArray = DynamicArray<KeyframeTpl<T>>;
+
 template <class T> class AnimationCurveTpl {
 public:
     using KeyframeT = KeyframeTpl<T>;
     using Cache = AnimationCurveCache<T>;
 
     AnimationCurveTpl();
+
+    // A curve field is declared as "AnimationCurve" whatever its key type.
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    // Stream form: int32 key count, the keys as they lie in memory (16, 40 or 52 bytes
+    // each), int32 pre- and post-wrap modes; an empty curve is 12 bytes. The transfers are
+    // templates so that the maths library needs no serialization library.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    template <class Writer> void TransferWrite(Writer& transfer) const;
+    // Replaces the keys and wrap modes and empties both caches. A key count larger than the
+    // bytes left is refused (logged, no keys) and the rest of the stream reads as zeros.
+    template <class Reader> void TransferRead(Reader& transfer);
+    template <class Builder> void TransferTypeTree(Builder& transfer);
 
     // The value with both ends clamped, ignoring the wrap modes. Needs at least one key.
     T EvaluateClamp(float t);
@@ -85,3 +105,148 @@ public:
 extern template class AnimationCurveTpl<float>;
 extern template class AnimationCurveTpl<Vector3f>;
 extern template class AnimationCurveTpl<Quaternionf>;
+
+// ----- transfers -----
+
+namespace AnimationCurveTransferDetail {
+
+template <class T> inline constexpr bool kIsTypeTree = requires(T& transfer) {
+    transfer.EndArrayTransfer();
+};
+
+template <class T> struct ValueNode;
+template <> struct ValueNode<float> {
+    static constexpr int kCount = 1;
+    static constexpr const char* kType = "float";
+};
+template <> struct ValueNode<Vector3f> {
+    static constexpr int kCount = 3;
+    static constexpr const char* kType = "Vector3f";
+};
+template <> struct ValueNode<Quaternionf> {
+    static constexpr int kCount = 4;
+    static constexpr const char* kType = "Quaternionf";
+};
+
+template <class B, class T> void DeclareValue(B& builder, const char* name, const T& value) {
+    using Node = ValueNode<T>;
+    if constexpr (Node::kCount == 1) {
+        float f = value;
+        builder.Transfer(f, name);
+    } else {
+        static const char* const kAxes[] = {"x", "y", "z", "w"};
+        builder.BeginTransfer(name, Node::kType, &value, 0, 0x200000u /* compact node */);
+        for (int i = 0; i < Node::kCount; ++i) {
+            float f = 0.0f;
+            builder.Transfer(f, kAxes[i]);
+        }
+        builder.EndTransfer();
+    }
+}
+
+template <class W, class T> void WriteValue(W& writer, const T& value) {
+    if constexpr (ValueNode<T>::kCount == 1) {
+        writer.GetCachedWriter().WriteValue(value);
+    } else {
+        for (int i = 0; i < ValueNode<T>::kCount; ++i)
+            writer.GetCachedWriter().WriteValue(value[i]);
+    }
+}
+
+} // namespace AnimationCurveTransferDetail
+
+template <class T>
+template <class TransferFunction>
+void AnimationCurveTpl<T>::Transfer(TransferFunction& transfer) {
+    if constexpr (AnimationCurveTransferDetail::kIsTypeTree<TransferFunction>)
+        TransferTypeTree(transfer);
+    else if constexpr (TransferFunction::IsReading())
+        TransferRead(transfer);
+    else if constexpr (TransferFunction::IsWriting())
+        TransferWrite(transfer);
+    // Curves hold no object references: the remap pass has nothing to visit.
+}
+
+template <class T>
+template <class Writer>
+void AnimationCurveTpl<T>::TransferWrite(Writer& transfer) const {
+    using namespace AnimationCurveTransferDetail;
+    auto& out = transfer.GetCachedWriter();
+    const int32_t count = static_cast<int32_t>(m_Curve.size());
+    out.WriteValue(count);
+    for (const KeyframeT& key : m_Curve) {
+        out.WriteValue(key.time);
+        WriteValue(transfer, key.value);
+        WriteValue(transfer, key.inSlope);
+        WriteValue(transfer, key.outSlope);
+    }
+    out.WriteValue(m_PreInfinity);
+    out.WriteValue(m_PostInfinity);
+}
+
+template <class T>
+template <class Reader>
+void AnimationCurveTpl<T>::TransferRead(Reader& transfer) {
+    auto& in = transfer.GetCachedReader();
+    int32_t count = 0;
+    in.ReadValue(count);
+    if (in.IsPastEnd())
+        count = 0;
+    if (in.HasActiveResourceImage()) {
+        // The keys lie in the pending resource image at the offset that follows the count.
+        int32_t offset = 0;
+        in.ReadValue(offset);
+        const size_t bytes = sizeof(KeyframeT) * static_cast<size_t>(count < 0 ? 0 : count);
+        const uint8_t* data =
+            count > 0 && offset >= 0 ? in.FetchResourceImageData(size_t(offset), bytes) : nullptr;
+        in.SetActiveResourceImage(-1);
+        if (data == nullptr) {
+            m_Curve.clear();
+        } else if (reinterpret_cast<uintptr_t>(data) % alignof(KeyframeT) == 0) {
+            auto* keys = reinterpret_cast<KeyframeT*>(const_cast<uint8_t*>(data));
+            m_Curve.AssignExternal(keys, keys + count);
+        } else {
+            // A misaligned offset cannot be used in place: the keys are copied.
+            m_Curve.Resize(uint32_t(count), KeyframeT{});
+            std::memcpy(static_cast<void*>(m_Curve.data()), data, bytes);
+        }
+    } else {
+        const size_t remaining = in.GetRemainingBytes();
+        if (count < 0 || static_cast<size_t>(count) > remaining / sizeof(KeyframeT)) {
+            const auto* source = in.GetSource();
+            LogMessage(FormatString("The file '%s' is corrupted: field '%s' has %d elements but "
+                                    "only %zu bytes remain.",
+                                    source != nullptr ? source->GetDisplayPath() : "", "m_Curve",
+                                    count, remaining),
+                       0, "", __LINE__, kLogModeError);
+            in.MarkPastEnd();
+            count = 0;
+        }
+        m_Curve.Resize(uint32_t(count), KeyframeT{});
+        if (count != 0)
+            in.ReadDirect(m_Curve.data(), sizeof(KeyframeT) * size_t(count));
+    }
+    in.ReadValue(m_PreInfinity);
+    in.ReadValue(m_PostInfinity);
+    InvalidateCache();
+}
+
+template <class T>
+template <class Builder>
+void AnimationCurveTpl<T>::TransferTypeTree(Builder& transfer) {
+    using namespace AnimationCurveTransferDetail;
+    transfer.SetVersion(2);
+    transfer.BeginTransfer("m_Curve", "vector", &m_Curve, 1u /* hidden */);
+    transfer.BeginArrayTransfer("Array", "Array", nullptr, 0);
+    KeyframeT key{};
+    transfer.BeginTransfer("data", "Keyframe", nullptr, 0);
+    transfer.Transfer(key.time, "time");
+    DeclareValue(transfer, "value", key.value);
+    DeclareValue(transfer, "inSlope", key.inSlope);
+    DeclareValue(transfer, "outSlope", key.outSlope);
+    transfer.EndTransfer();
+    transfer.EndArrayTransfer();
+    transfer.EndTransfer();
+    transfer.Transfer(m_PreInfinity, "m_PreInfinity", 1u);
+    transfer.Transfer(m_PostInfinity, "m_PostInfinity", 1u);
+}

@@ -13,6 +13,7 @@
 #include "Testing/LogCapture.h"
 #include "Utilities/Gradient.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -90,6 +91,27 @@ TEST_F(FieldTest, CurveAndGradientSurviveWriteThenRead) {
     ASSERT_EQ(copy->m_Channels.Length(), 2);
     EXPECT_EQ(copy->m_Channels[0]->length(), 0);
     EXPECT_EQ(copy->m_Channels[1]->Evaluate(0.5f), 1.5f);
+}
+
+// A script field holds the engine's one curve form: its bytes are those any engine object
+// holding the curve writes.
+TEST_F(FieldTest, FieldWritesTheEngineCurveBytes) {
+    const auto source = ferrox::New<Animated>();
+    source->m_Fade = AnimationCurve::New({Keyframe(0, 1, 0, -2), Keyframe(0.5f, 0, -2, 0)});
+    auto& native = *static_cast<::AnimationCurve*>(source->m_Fade->m_Ptr);
+    native.m_PostInfinity = kCurveWrapPingPong;
+    std::vector<uint8_t> engine;
+    {
+        MemoryCacheWriter sink(engine);
+        StreamedBinaryWrite transfer(0);
+        transfer.GetCachedWriter().InitWrite(sink);
+        native.TransferWrite(transfer);
+        transfer.GetCachedWriter().CompleteWriting();
+    }
+    ASSERT_EQ(engine.size(), 4u + 32 + 8);
+    const std::vector<uint8_t> bytes = Write(source.Get());
+    ASSERT_GE(bytes.size(), engine.size());
+    EXPECT_TRUE(std::equal(engine.begin(), engine.end(), bytes.begin()));
 }
 
 TEST_F(FieldTest, NullFieldsAreWrittenAsDefaults) {

@@ -1,0 +1,239 @@
+#pragma once
+// The modules every particle system holds inline: the initial module (start values,
+// gravity, per-step resets, the particle cap) and the emission module (how many particles a
+// step emits, by time or distance, plus bursts).
+
+#include <cstdint>
+
+#include "Core/Math/Matrix4x4.h"
+#include "Core/Math/Vector3.h"
+#include "Particles/MinMaxCurve.h"
+#include "Particles/ParticleSystemTypes.h"
+
+class ParticleArrays;
+class StreamedBinaryRead;
+class StreamedBinaryWrite;
+
+class ParticleSystemModule {
+public:
+    explicit ParticleSystemModule(bool enabledByDefault) : enabled(enabledByDefault) {}
+    virtual ~ParticleSystemModule() = default;
+    bool enabled;
+};
+
+class InitialModule : public ParticleSystemModule {
+public:
+    InitialModule();
+
+    // "enabled" (always written and read as given, but forced true before every transfer),
+    // "startLifetime", "startSpeed", "startColor", "startSize", "startRotation",
+    // "gravityModifier", "inheritVelocity", "maxNumParticles"; validated after reading.
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Validate();
+
+    // Seeds the generator from the settings; seed 0 takes the next automatic seed.
+    void Reseed(const ParticleSystemSettings& settings);
+    // Start values of the particles [first, count) emitted at cycle time t through the
+    // emission matrix.
+    void Start(const ParticleSystemSettings& settings, ParticleArrays& particles,
+               const Matrix4x4f& emission, uint32_t first, float t);
+    Vector3f GetGravity(const ParticleSystemSettings& settings,
+                        const ParticleSystemRuntime& runtime) const;
+    // The first module of every step: gravity, then the per-step resets.
+    void UpdateIncremental(const ParticleSystemSettings& settings,
+                           const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+                           uint32_t first, uint32_t end, float step) const;
+
+    MinMaxCurve startLifetime;
+    MinMaxCurve startSpeed;
+    MinMaxGradient startColor;
+    MinMaxCurve startSize;
+    MinMaxCurve startRotation;
+    float gravityModifier = 0.0f;
+    float inheritVelocity = 0.0f;
+    int32_t maxNumParticles = 1000;
+    ParticleRandomState generator;
+};
+
+// The process-wide counter behind automatic seeds (tests reset it).
+uint32_t& ParticleSeedCounter();
+
+class EmissionModule : public ParticleSystemModule {
+public:
+    static constexpr int kMaxBursts = 4;
+
+    EmissionModule();
+
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Validate();
+
+    // Particles a step from previousTime to time (cycle times; time < previousTime means the
+    // cycle wrapped) emits: total, of which `continuous` are spread along the step. Updates
+    // the emission state (spacing factor, carried fraction).
+    void Count(float state[2], uint32_t& total, uint32_t& continuous,
+               const Vector3f& emitterVelocity, float previousTime, float time, float deltaTime,
+               float duration);
+
+    int32_t type = 0; // 0 by time, 1 by distance
+    MinMaxCurve rate;
+    float burstTime[kMaxBursts] = {0.0f, 0.0f, 0.0f, 0.0f};
+    uint16_t burstCount[kMaxBursts] = {30, 30, 30, 30};
+    uint8_t burstCountUsed = 0;
+};
+
+// Angular speed over the particle's normalised age.
+class RotationModule : public ParticleSystemModule {
+public:
+    static constexpr uint32_t kRandomConstant = 1793934638u;
+
+    RotationModule() : ParticleSystemModule(false) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    // Adds the curve's speed to the rotational speed of [first, end) (nothing without that
+    // array).
+    void UpdateIncremental(ParticleArrays& particles, uint32_t first, uint32_t end);
+    // Closed form for particles rebuilt at their current age: adds the integrated speed.
+    void UpdateProcedural(ParticleArrays& particles) const;
+
+    MinMaxCurve curve;
+};
+
+// Angular speed over the particle's current speed, mapped from `range` to 0..1.
+class RotationBySpeedModule : public ParticleSystemModule {
+public:
+    static constexpr uint32_t kRandomConstant = 3737431713u;
+
+    RotationBySpeedModule() : ParticleSystemModule(false) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Validate();
+    void UpdateIncremental(ParticleArrays& particles, uint32_t first, uint32_t end);
+
+    MinMaxCurve curve;
+    float rangeX = 0.0f;
+    float rangeY = 1.0f;
+};
+
+// For modules whose settings may be in the other space than the simulation: when the two
+// differ, `first` takes module-space values in and `second` brings them back; returns false
+// (both identity) when they agree.
+bool GetModuleSpaceMatrices(Matrix4x4f& first, Matrix4x4f& second, bool simulationInWorld,
+                            bool moduleInWorld, const Matrix4x4f& localToWorld);
+
+// Limit velocity over lifetime: per axis or on the speed, removing `dampen` of the excess
+// per update.
+class ClampVelocityModule : public ParticleSystemModule {
+public:
+    static constexpr uint32_t kRandomConstant = 322376503u;
+
+    ClampVelocityModule() : ParticleSystemModule(false) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Validate();
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
+                ParticleArrays& particles, uint32_t first, uint32_t end);
+
+    MinMaxCurve x, y, z;
+    MinMaxCurve magnitude;
+    bool inWorldSpace = false;
+    bool separateAxis = false;
+    float dampen = 1.0f;
+};
+
+// When the module's space differs from the simulation's, `out` turns module-space vectors
+// into simulation space (localToWorld for a world simulation, its inverse for a local one)
+// and the answer is true; otherwise identity and false.
+bool GetModuleSpaceMatrix(Matrix4x4f& out, bool simulationInWorld, bool moduleInWorld,
+                          const Matrix4x4f& localToWorld);
+
+// Velocity over lifetime: adds the curves' velocity to the animated velocity every step.
+class VelocityModule : public ParticleSystemModule {
+public:
+    static constexpr uint32_t kRandomConstant = 3774601268u;
+
+    VelocityModule() : ParticleSystemModule(false) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
+                ParticleArrays& particles, uint32_t first, uint32_t end);
+    // Closed form for particles rebuilt at their current age.
+    void UpdateProcedural(const ParticleSystemSettings& settings,
+                          const ParticleSystemRuntime& runtime, ParticleArrays& particles);
+    // The displacement box over a lifetime of `lifetime` seconds.
+    void CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const Matrix4x4f& world,
+                                   float lifetime) const;
+    bool FitsPiecewiseForm() const;
+
+    MinMaxCurve x, y, z;
+    bool inWorldSpace = false;
+};
+
+// Force over lifetime: velocity += step x the curves' acceleration.
+class ForceModule : public ParticleSystemModule {
+public:
+    static constexpr uint32_t kRandomConstant = 306581307u;
+
+    ForceModule() : ParticleSystemModule(false), generator(ParticleRandomSeed(0)) {}
+    void TransferWrite(StreamedBinaryWrite& transfer);
+    void TransferRead(StreamedBinaryRead& transfer);
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
+                ParticleArrays& particles, uint32_t first, uint32_t end, float step);
+    void UpdateProcedural(const ParticleSystemSettings& settings,
+                          const ParticleSystemRuntime& runtime, ParticleArrays& particles);
+    void CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const Matrix4x4f& world,
+                                   float lifetime) const;
+    bool FitsPiecewiseForm() const;
+
+    MinMaxCurve x, y, z;
+    bool inWorldSpace = false;
+    bool randomizePerFrame = false;
+    ParticleRandomState generator;
+};
+
+// Where a new particle starts and which way it leaves, drawn from one of ten shapes in the
+// emitter's frame (z forward). The mesh kind needs the mesh cache, which is not built yet:
+// it leaves the initial module's values, as a mesh kind without a mesh does.
+class ShapeModule : public ParticleSystemModule {
+public:
+    enum Kind : int32_t {
+        kSphere = 0,
+        kSphereShell = 1,
+        kHemiSphere = 2,
+        kHemiSphereShell = 3,
+        kCone = 4,
+        kBox = 5,
+        kMeshShape = 6,
+        kConeShell = 7,
+        kConeVolume = 8,
+        kConeVolumeShell = 9,
+    };
+
+    ShapeModule() : ParticleSystemModule(true), generator(ParticleRandomSeed(0)) {}
+    void Validate();
+    void Reseed(const ParticleSystemSettings& settings);
+    // Places the new particles [first, count).
+    void Start(const ParticleSystemRuntime& runtime, ParticleArrays& particles,
+               const Matrix4x4f& emission, uint32_t first);
+    // Grows a procedural box for travel distances s0 and s1 (start lifetime x the lowest and
+    // the highest start speed).
+    void CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const Vector3f& scale,
+                                   float s0, float s1) const;
+
+    int32_t type = kCone;
+    float radius = 1.0f;
+    float angle = 25.0f;
+    float length = 5.0f;
+    float boxX = 1.0f, boxY = 1.0f, boxZ = 1.0f;
+    int32_t placementMode = 0;
+    bool randomDirection = false;
+    ParticleRandomState generator;
+
+private:
+    float Draw();
+    float Ranged(float a, float b);
+    Vector3f UnitVector();
+    void PlaceParticle(const Matrix4x4f& m, const Vector3f& scale, ParticleArrays& particles,
+                       uint32_t i, Vector3f p, Vector3f d, bool random);
+};

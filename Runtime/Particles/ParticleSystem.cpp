@@ -1,0 +1,643 @@
+#include "Particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "Core/BaseObject/ClassIDs.h"
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Containers/DynamicArray.h"
+#include "Core/Jobs/JobScheduler.h"
+#include "Scene/Transform.h"
+#include "Time/TimeManager.h"
+
+namespace {
+
+struct UpdateList {
+    UpdateList() : systems(kMemParticles) { systems.Reserve(32); }
+    DynamicArray<ParticleSystem*> systems;
+    int otherGroup = -1;
+    bool jobsPending = false;
+    float frameDeltaTime = 0.0f; // of the frame whose begin pass ran last
+};
+
+UpdateList& GetUpdateList() {
+    static UpdateList list;
+    return list;
+}
+
+float FrameDeltaTime() {
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
+}
+
+Vector3f Translation(const Matrix4x4f& m) {
+    return Vector3f(m.Get(0, 3), m.Get(1, 3), m.Get(2, 3));
+}
+
+} // namespace
+
+// ----- object -----
+
+ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode)
+    : Component(label, mode), m_Settings(new ParticleSystemSettings()),
+      m_Runtime(new ParticleSystemRuntime()), m_SizeModule(new SizeModule()),
+      m_RotationModule(new RotationModule()), m_ColorModule(new ColorModule()),
+      m_UVModule(new UVModule()), m_VelocityModule(new VelocityModule()),
+      m_ForceModule(new ForceModule()), m_ClampVelocityModule(new ClampVelocityModule()),
+      m_SizeBySpeedModule(new SizeBySpeedModule()),
+      m_RotationBySpeedModule(new RotationBySpeedModule()),
+      m_ColorBySpeedModule(new ColorBySpeedModule()) {
+    ComputeSupportsProcedural();
+}
+
+ParticleSystem::~ParticleSystem() {
+    RemoveFromManager();
+    delete m_Runtime;
+    delete m_Settings;
+    delete m_SizeModule;
+    delete m_RotationModule;
+    delete m_ColorModule;
+    delete m_UVModule;
+    delete m_VelocityModule;
+    delete m_ForceModule;
+    delete m_ClampVelocityModule;
+    delete m_SizeBySpeedModule;
+    delete m_RotationBySpeedModule;
+    delete m_ColorBySpeedModule;
+}
+
+void ParticleSystem::RegisterClass() {
+    if (FindClassRecord(ClassID_Component) == nullptr)
+        Component::RegisterClass();
+    ::RegisterClass(kClassID, ClassID_Component, "ParticleSystem", sizeof(ParticleSystem),
+                    &ProduceObject<ParticleSystem>, false);
+}
+
+bool ParticleSystem::IsGameObjectActive() const {
+    GameObject* go = GetGameObjectPtr();
+    return go != nullptr && go->IsActiveInHierarchy();
+}
+
+void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode) {
+    Component::AwakeFromLoad(mode);
+    m_InitialModule.Reseed(*m_Settings);
+    m_ShapeModule.Reseed(*m_Settings);
+    if (!IsGameObjectActive() || mode == kDefaultAwakeFromLoad)
+        return;
+    if (auto* transform = static_cast<Transform*>(GetGameObjectPtr()->GetTransformComponent())) {
+        m_Runtime->localToWorld = transform->GetLocalToWorldMatrixNoScale();
+        m_Runtime->worldToLocal = transform->GetWorldToLocalMatrixNoScale();
+    }
+    m_Runtime->minimumMargin = 0.0f;
+    m_Runtime->proceduralBlocked = false;
+    if (GetPlayStateFlag() && m_Settings->playOnAwake && mode != 16)
+        Play(true);
+    if (m_Particles.GetCount() != 0 || m_Runtime->playing)
+        AddToManager();
+}
+
+void ParticleSystem::Deactivate(DeactivateOperation) {
+    SyncJobs();
+    m_Runtime->needsRestart = true;
+    m_Runtime->stopEmitting = true;
+    Clear(false);
+    RemoveFromManager();
+}
+
+void ParticleSystem::ComputeSupportsProcedural() {
+    bool supports = m_Settings->moveWithTransform &&
+                    m_InitialModule.startLifetime.minMaxState <= MinMaxCurve::kCurve &&
+                    m_EmissionModule.type != 1 && !m_RotationBySpeedModule->enabled &&
+                    !m_ClampVelocityModule->enabled;
+    if (m_RotationModule->enabled && !m_RotationModule->curve.FitsPiecewiseForm())
+        supports = false;
+    if (m_VelocityModule->enabled && !m_VelocityModule->FitsPiecewiseForm())
+        supports = false;
+    if (m_ForceModule->enabled &&
+        (!m_ForceModule->FitsPiecewiseForm() || m_ForceModule->randomizePerFrame))
+        supports = false;
+    m_Runtime->supportsProcedural = supports;
+}
+
+bool ParticleSystem::CanUseProcedural() const {
+    return m_Runtime->supportsProcedural && !m_Runtime->proceduralBlocked;
+}
+
+// ----- playback -----
+
+void ParticleSystem::Play(bool allowPrewarm) {
+    if (!IsGameObjectActive())
+        return;
+    ParticleSystemRuntime& rt = *m_Runtime;
+    if (rt.isSubEmitterTarget) {
+        if (rt.playing)
+            return;
+        rt.playing = true;
+        rt.needsRestart = true;
+        AddToManager();
+        return;
+    }
+    rt.stopEmitting = false;
+    rt.playing = true;
+    if (rt.needsRestart) {
+        if (m_Settings->prewarm) {
+            // Prewarm runs the system for its longest particle life in fixed steps, so that
+            // it starts as if it had been running.
+            if (allowPrewarm && m_Settings->looping) {
+                Simulate(m_InitialModule.startLifetime.FindMinMax().second, true);
+                rt.stopEmitting = false;
+            }
+        } else {
+            rt.delayRemaining = m_Settings->startDelay;
+        }
+        rt.playing = true;
+        rt.cycleTime = 0.0f;
+        rt.loopCount = 0;
+        rt.pendingTime = 0.0f;
+        rt.emissionState[0] = rt.emissionState[1] = 0.0f;
+        rt.proceduralBlocked = false;
+    }
+    AddToManager();
+}
+
+void ParticleSystem::Pause() {
+    m_Runtime->playing = false;
+    m_Runtime->needsRestart = false;
+    RemoveFromManager();
+}
+
+void ParticleSystem::Simulate(float time, bool restart) {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    if (restart) {
+        m_InitialModule.Reseed(*m_Settings);
+        m_ShapeModule.Reseed(*m_Settings);
+        rt.needsRestart = true;
+        rt.stopEmitting = true;
+        Clear(true);
+        Play(false);
+        float t = time;
+        if (rt.delayRemaining > 0.0f) {
+            t = rt.delayRemaining - t > 0.0f ? 0.0f : t - rt.delayRemaining;
+            rt.delayRemaining = std::max(0.0f, rt.delayRemaining - time);
+        }
+        rt.playing = true;
+        SimulateStep(t, true, false, 0);
+    } else {
+        rt.playing = true;
+        SimulateStep(time, true, false, 0);
+    }
+    rt.playing = false;
+    rt.needsRestart = false;
+    RemoveFromManager();
+}
+
+void ParticleSystem::Clear(bool updateBoundsAndRenderer) {
+    m_Particles.Resize(0);
+    m_StagingParticles.Resize(0);
+    if (m_Runtime->stopEmitting) {
+        m_Runtime->playing = false;
+        RemoveFromManager();
+    }
+    if (updateBoundsAndRenderer) {
+        UpdateBounds();
+        FinishUpdate();
+    }
+}
+
+// ----- update list -----
+
+void ParticleSystem::AddToManager() {
+    if (m_UpdateListIndex >= 0)
+        return;
+    UpdateList& list = GetUpdateList();
+    m_UpdateListIndex = static_cast<int32_t>(list.systems.size());
+    list.systems.PushBack(this);
+}
+
+void ParticleSystem::RemoveFromManager() {
+    if (m_UpdateListIndex < 0)
+        return;
+    UpdateList& list = GetUpdateList();
+    const int32_t index = m_UpdateListIndex;
+    m_UpdateListIndex = -1;
+    ParticleSystem* moved = list.systems.back();
+    list.systems[uint32_t(index)] = moved;
+    if (moved != this)
+        moved->m_UpdateListIndex = index;
+    list.systems.pop_back();
+}
+
+int ParticleSystem::GetUpdateListCount() {
+    return static_cast<int>(GetUpdateList().systems.size());
+}
+
+ParticleSystem* ParticleSystem::GetUpdateListEntry(int index) {
+    return GetUpdateList().systems[uint32_t(index)];
+}
+
+// ----- per-frame passes -----
+
+int32_t ParticleSystem::UpdateJob(void* data) {
+    auto* system = static_cast<ParticleSystem*>(data);
+    system->Update(system->m_Particles, system->m_FrameDeltaTime, false, false,
+                   system->m_RayBudget);
+    return 0;
+}
+
+void ParticleSystem::BeginUpdateAll() {
+    BeginUpdateAll(FrameDeltaTime());
+}
+
+void ParticleSystem::BeginUpdateAll(float dt) {
+    UpdateList& list = GetUpdateList();
+    list.frameDeltaTime = dt;
+    if (dt < kMinFrameDelta)
+        return;
+    for (uint32_t i = 0; i < list.systems.size();) {
+        ParticleSystem* system = list.systems[i];
+        if (system->IsGameObjectActive()) {
+            system->m_Runtime->inJobPass = true;
+            system->PrepareUpdate(dt, false);
+            ++i;
+        } else {
+            system->RemoveFromManager(); // the last system moves into slot i
+        }
+    }
+    list.jobsPending = true;
+    // No system raycasts until collision exists, so every job goes to the group that runs on
+    // through LateUpdate.
+    const int count = static_cast<int>(list.systems.size());
+    JobScheduler* scheduler = GetJobScheduler();
+    list.otherGroup = scheduler != nullptr ? scheduler->BeginGroup(count) : -1;
+    for (uint32_t i = 0; i < list.systems.size(); ++i) {
+        ParticleSystem* system = list.systems[i];
+        system->m_FrameDeltaTime = dt;
+        system->m_RayBudget = 0;
+        if (list.otherGroup < 0 ||
+            !scheduler->SubmitJob(list.otherGroup, &UpdateJob, system, nullptr))
+            UpdateJob(system); // no scheduler or no free group: update here
+    }
+}
+
+void ParticleSystem::SyncJobs() {
+    UpdateList& list = GetUpdateList();
+    if (!list.jobsPending)
+        return;
+    if (list.otherGroup >= 0) {
+        if (JobScheduler* scheduler = GetJobScheduler())
+            scheduler->WaitForGroup(list.otherGroup);
+        list.otherGroup = -1;
+    }
+    if (list.frameDeltaTime < kMinFrameDelta)
+        return;
+    for (uint32_t i = 0; i < list.systems.size(); ++i)
+        list.systems[i]->FinishUpdate();
+    list.jobsPending = false;
+}
+
+void ParticleSystem::EndUpdateAll() {
+    SyncJobs();
+    UpdateList& list = GetUpdateList();
+    for (uint32_t i = 0; i < list.systems.size();) {
+        ParticleSystem* system = list.systems[i];
+        const ParticleSystemRuntime& rt = *system->m_Runtime;
+        if (system->m_Particles.GetCount() == 0 && rt.playing && rt.stopEmitting) {
+            system->m_Runtime->playing = false;
+            system->RemoveFromManager();
+        } else {
+            ++i;
+        }
+    }
+}
+
+float ParticleSystem::GetStepLength(bool fixedSteps, float dt) {
+    if (fixedSteps) {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    }
+    if (dt <= kMaxStep)
+        return dt;
+    return dt / std::ceil(dt / kMaxStep);
+}
+
+// ----- one system's update -----
+
+void ParticleSystem::PrepareUpdate(float dt, bool) {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    const Vector3f previous = Translation(rt.localToWorld);
+    GameObject* go = GetGameObjectPtr();
+    if (auto* transform =
+            go != nullptr ? static_cast<Transform*>(go->GetTransformComponent()) : nullptr) {
+        rt.localToWorld = transform->GetLocalToWorldMatrixNoScale();
+        rt.worldToLocal = transform->GetWorldToLocalMatrixNoScale();
+        rt.emitterScale = transform->GetWorldScaleLossy();
+    }
+    if (rt.playing && dt > kMinFrameDelta)
+        rt.emitterVelocity = m_Settings->moveWithTransform
+                                 ? Vector3f::zero()
+                                 : (Translation(rt.localToWorld) - previous) / dt;
+    MergeStaging();
+    if (m_RotationModule->enabled || m_RotationBySpeedModule->enabled) {
+        if (!m_Particles.usesRotationalSpeed)
+            m_Particles.EnsureRotationalSpeed();
+        if (!m_StagingParticles.usesRotationalSpeed)
+            m_StagingParticles.EnsureRotationalSpeed();
+    }
+}
+
+void ParticleSystem::Update(ParticleArrays& particles, float dt, bool fixedSteps, bool procedural,
+                            int rayBudget) {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    rt.rayBudget = rayBudget;
+    dt *= std::max(m_Settings->speed, 0.0f);
+    const float step = GetStepLength(fixedSteps, dt);
+    if (!(step >= 0.00001f))
+        return;
+    if (rt.playing) {
+        rt.pendingTime += dt;
+        // Distance emission, once per frame; a finished system emits no more of it either.
+        if (m_EmissionModule.type == 1 && !rt.stopEmitting) {
+            const float D = m_Settings->lengthInSec;
+            float t = rt.cycleTime + rt.pendingTime;
+            t = m_Settings->looping ? std::fmod(t, D) : std::min(t, D);
+            if (m_EmissionModule.enabled) {
+                uint32_t total = 0, continuous = 0;
+                m_EmissionModule.Count(rt.emissionState, total, continuous, rt.emitterVelocity,
+                                       rt.cycleTime, t, dt, D);
+                Emit(particles, t, dt, continuous, total, 0.0f);
+            }
+        }
+        AdvanceTime(particles, 0, step);
+    }
+    UpdateBounds();
+}
+
+void ParticleSystem::SimulateStep(float dt, bool fixedSteps, bool procedural, int rayBudget) {
+    m_Runtime->inJobPass = false;
+    PrepareUpdate(dt, fixedSteps);
+    Update(m_Particles, dt, fixedSteps, procedural, rayBudget);
+    FinishUpdate();
+}
+
+void ParticleSystem::FinishUpdate() {
+    MergeStaging();
+}
+
+void ParticleSystem::MergeStaging() {
+    const uint32_t staged = m_StagingParticles.GetCount();
+    if (staged == 0)
+        return;
+    const uint32_t at = m_Particles.GetCount();
+    m_Particles.Resize(at + staged);
+    m_Particles.AppendFrom(m_StagingParticles, at, m_Particles.usesAxisOfRotation,
+                           m_Particles.emitAccumulatorCount > 0);
+    m_StagingParticles.Resize(0);
+}
+
+void ParticleSystem::AdvanceTime(ParticleArrays& particles, uint32_t first, float step) {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    if (rt.delayRemaining > 0.0f) {
+        const float pending = rt.pendingTime;
+        rt.pendingTime = rt.delayRemaining - pending > 0.0f ? 0.0f : pending - rt.delayRemaining;
+        rt.delayRemaining = std::max(0.0f, rt.delayRemaining - pending);
+    }
+    if (rt.pendingTime < step)
+        return;
+    const int k = static_cast<int>(rt.pendingTime / step) - 1;
+    int i = 0;
+    const float D = m_Settings->lengthInSec;
+    do {
+        const float t0 = rt.cycleTime;
+        Tick(step);
+        const float t = rt.cycleTime;
+        if (!m_Settings->looping && t >= D) {
+            rt.needsRestart = true;
+            rt.stopEmitting = true;
+        }
+        UpdateParticles(particles, first, step);
+        if (m_EmissionModule.type != 1 && !rt.stopEmitting) {
+            uint32_t total = 0, continuous = 0;
+            if (m_EmissionModule.enabled)
+                m_EmissionModule.Count(rt.emissionState, total, continuous, rt.emitterVelocity, t0,
+                                       t, step, D);
+            Emit(particles, t, step, continuous, total, static_cast<float>(k - i));
+        }
+        rt.pendingTime -= step;
+        MergeStaging();
+        ++i;
+    } while (rt.pendingTime >= step);
+}
+
+void ParticleSystem::Tick(float step) {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    const float D = m_Settings->lengthInSec;
+    rt.cycleTime += step;
+    if (m_Settings->looping) {
+        if (rt.cycleTime > D) {
+            rt.cycleTime -= D;
+            ++rt.loopCount;
+        }
+    } else {
+        rt.cycleTime = std::min(rt.cycleTime, D);
+    }
+}
+
+void ParticleSystem::UpdateParticles(ParticleArrays& particles, uint32_t first, float step) {
+    UpdateModulesIncremental(particles, first, particles.GetCount(), step);
+    IntegrateAndKill(particles, first, step);
+}
+
+void ParticleSystem::UpdateModulesIncremental(ParticleArrays& particles, uint32_t first,
+                                              uint32_t end, float step) {
+    m_InitialModule.UpdateIncremental(*m_Settings, *m_Runtime, particles, first, end, step);
+    if (m_RotationModule->enabled)
+        m_RotationModule->UpdateIncremental(particles, first, end);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->Update(*m_Settings, *m_Runtime, particles, first, end);
+    if (m_ForceModule->enabled)
+        m_ForceModule->Update(*m_Settings, *m_Runtime, particles, first, end, step);
+    if (m_ClampVelocityModule->enabled)
+        m_ClampVelocityModule->Update(*m_Settings, *m_Runtime, particles, first, end);
+    if (m_RotationBySpeedModule->enabled)
+        m_RotationBySpeedModule->UpdateIncremental(particles, first, end);
+}
+
+void ParticleSystem::IntegrateAndKill(ParticleArrays& particles, uint32_t first, float step) {
+    uint32_t count = particles.GetCount();
+    for (uint32_t i = first; i < count;) {
+        particles.lifetime[i] -= step;
+        if (particles.lifetime[i] < 0.0f) {
+            particles.CopyParticle(i, count - 1);
+            --count;
+        } else {
+            ++i;
+        }
+    }
+    particles.Resize(count);
+    for (uint32_t i = first; i < count; ++i)
+        particles.position[i] =
+            particles.position[i] + (particles.velocity[i] + particles.animatedVelocity[i]) * step;
+    if (particles.usesRotationalSpeed)
+        for (uint32_t i = first; i < count; ++i)
+            particles.rotation[i] += step * particles.rotationalSpeed[i];
+}
+
+void ParticleSystem::Emit(ParticleArrays& particles, float t, float step, uint32_t continuous,
+                          uint32_t total, float stepsRemaining) {
+    if (total == 0)
+        return;
+    const uint32_t first = particles.GetCount();
+    const uint32_t cap = static_cast<uint32_t>(std::max(m_InitialModule.maxNumParticles, 0));
+    const uint32_t wanted = first + total;
+    // A cap lowered below the live count stops emission; it never removes particles.
+    const uint32_t newCount = std::min(cap, wanted);
+    if (newCount <= first)
+        return;
+    particles.Resize(newCount);
+    StartParticles(particles, first, step, t, continuous, stepsRemaining);
+}
+
+void ParticleSystem::StartParticles(ParticleArrays& particles, uint32_t first, float step, float t,
+                                    uint32_t continuous, float stepsRemaining) {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    Matrix4x4f emission;
+    if (m_Settings->moveWithTransform)
+        emission.SetIdentity();
+    else
+        emission = rt.localToWorld;
+    m_InitialModule.Start(*m_Settings, particles, emission, first, t);
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.Start(rt, particles, emission, first);
+
+    const Vector3f v = rt.emitterVelocity;
+    const float tn = t / m_Settings->lengthInSec;
+    uint32_t count = particles.GetCount();
+    for (uint32_t i = first; i < count; ++i) {
+        const float r = ParticleRandom(particles.randomSeed[i] + kStartSpeedRandom, 1);
+        const float speed = m_InitialModule.startSpeed.Evaluate(tn, r);
+        particles.velocity[i] = particles.velocity[i] * speed + v * m_InitialModule.inheritVelocity;
+    }
+
+    const float spacing = rt.emissionState[0];
+    const float fraction = rt.emissionState[1];
+    for (uint32_t i = first; i < count;) {
+        const uint32_t j = i - first;
+        float f = 0.0f;
+        if (j < continuous)
+            f = std::clamp((float(j) + fraction) * spacing, 0.0f, 1.0f);
+        const float age = f * step;
+        UpdateModulesIncremental(particles, i, i + 1, age);
+        particles.position[i] = particles.position[i] - v * ((f + stepsRemaining) * step);
+        particles.lifetime[i] -= age;
+        if (particles.lifetime[i] < 0.0f) {
+            particles.CopyParticle(i, count - 1);
+            --count;
+            continue;
+        }
+        particles.position[i] =
+            particles.position[i] + (particles.velocity[i] + particles.animatedVelocity[i]) * age;
+        if (particles.usesRotationalSpeed)
+            particles.rotation[i] += particles.rotationalSpeed[i] * age;
+        ++i;
+    }
+    particles.Resize(count);
+}
+
+void ParticleSystem::UpdateBounds() {
+    ParticleSystemRuntime& rt = *m_Runtime;
+    const uint32_t count = m_Particles.GetCount();
+    if (count == 0) {
+        rt.boundsMin = rt.boundsMax = Vector3f::zero();
+        return;
+    }
+    Vector3f lo, hi;
+    auto extend = [&](const Vector3f& p) {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], p[a]);
+            hi[a] = std::max(hi[a], p[a]);
+        }
+    };
+    if (CanUseProcedural()) {
+        const float L = m_InitialModule.startLifetime.FindMinMax().second;
+        const auto speeds = m_InitialModule.startSpeed.FindMinMax();
+        lo = hi = Vector3f::zero();
+        extend(Vector3f(0.0f, 0.0f, speeds.first * L));
+        extend(Vector3f(0.0f, 0.0f, speeds.second * L));
+        if (m_ShapeModule.enabled)
+            m_ShapeModule.CalculateProceduralBounds(lo, hi, rt.emitterScale, speeds.first * L,
+                                                    speeds.second * L);
+        const Vector3f g = m_InitialModule.GetGravity(*m_Settings, rt);
+        for (int a = 0; a < 3; ++a) {
+            const float d = 0.5f * L * L * g[a];
+            hi[a] += std::max(d, 0.0f);
+            lo[a] += std::min(d, 0.0f);
+        }
+        const Matrix4x4f& world = rt.localToWorld;
+        Vector3f boxMin, boxMax;
+        if (m_VelocityModule->enabled) {
+            m_VelocityModule->CalculateProceduralBounds(boxMin, boxMax, world, L);
+            lo = lo + boxMin;
+            hi = hi + boxMax;
+        }
+        if (m_ForceModule->enabled) {
+            m_ForceModule->CalculateProceduralBounds(boxMin, boxMax, world, L);
+            lo = lo + boxMin;
+            hi = hi + boxMax;
+        }
+    } else {
+        lo = hi = m_Particles.position[0];
+        for (uint32_t i = 1; i < count; ++i)
+            extend(m_Particles.position[i]);
+    }
+    float margin = 0.71f * m_InitialModule.startSize.FindMinMax().second;
+    if (m_SizeModule->enabled)
+        margin *= m_SizeModule->curve.FindMinMax().second;
+    if (m_SizeBySpeedModule->enabled)
+        margin *= m_SizeBySpeedModule->curve.FindMinMax().second;
+    margin = std::max(margin, rt.minimumMargin);
+    rt.boundsMin = lo - Vector3f(margin, margin, margin);
+    rt.boundsMax = hi + Vector3f(margin, margin, margin);
+}
+
+void ParticleSystem::ComputeRenderData(ParticleRenderData& out, uint32_t first, uint32_t end) {
+    const ParticleArrays& p = m_Particles;
+    end = std::min(end, p.GetCount());
+    if (out.color.size() < end) {
+        out.color.ResizeUninitialized(end);
+        out.size.ResizeUninitialized(end);
+    }
+    out.particleCount = std::max(out.particleCount, end);
+    for (uint32_t i = first; i < end; ++i) {
+        out.color[i] = p.color[i];
+        out.size[i] = p.size[i];
+    }
+    if (m_ColorModule->enabled)
+        m_ColorModule->Update(p, out.color.data(), first, end);
+    if (m_ColorBySpeedModule->enabled)
+        m_ColorBySpeedModule->Update(p, out.color.data(), first, end);
+    if (m_SizeModule->enabled)
+        m_SizeModule->Update(p, out.size.data(), first, end);
+    if (m_SizeBySpeedModule->enabled)
+        m_SizeBySpeedModule->Update(p, out.size.data(), first, end);
+    if (m_UVModule->enabled) {
+        if (out.frame.size() < end) {
+            const uint32_t had = out.frame.size();
+            out.frame.ResizeUninitialized(end);
+            for (uint32_t i = had; i < first && i < out.frame.size(); ++i)
+                out.frame[i] = 0.0f;
+        }
+        m_UVModule->Update(p, out.frame.data(), first, end);
+    } else {
+        for (uint32_t i = first; i < end && i < out.frame.size(); ++i)
+            out.frame[i] = 0.0f;
+    }
+}
+
+void ParticleSystem::GetTextureSheetTiles(int& x, int& y) const {
+    x = y = 1;
+    if (m_UVModule->enabled)
+        m_UVModule->GetTiles(x, y);
+}

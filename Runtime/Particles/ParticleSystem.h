@@ -1,0 +1,124 @@
+#pragma once
+// ParticleSystem (class 198): one particle emitter on a game object, with its main
+// settings, modules, particles and playback record. Every playing system is listed in one
+// process-wide update list and advanced once a frame in jobs between the player loop's
+// BeginUpdateAll (after Update) and EndUpdateAll (after LateUpdate). Main-thread readers of
+// particle data call SyncJobs first.
+
+#include <cstdint>
+
+#include "Core/BaseObject/Component.h"
+#include "Particles/ParticleArrays.h"
+#include "Particles/ParticleModules.h"
+#include "Particles/ParticleRenderModules.h"
+#include "Particles/ParticleSystemTypes.h"
+
+class ParticleSystem : public Component {
+public:
+    static constexpr int kClassID = 198;
+    // Frames shorter than this are not simulated.
+    static constexpr float kMinFrameDelta = 0.0001f;
+    // Steps of the job pass are at most this long.
+    static constexpr float kMaxStep = 0.03f;
+    static constexpr uint32_t kStartSpeedRandom = 2527743459u;
+
+    ParticleSystem(MemLabelId label, ObjectCreationMode mode);
+    ~ParticleSystem() override;
+
+    int GetClassID() const override { return kClassID; }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void Deactivate(DeactivateOperation mode) override;
+    static void RegisterClass();
+
+    // Playback.
+    void Play(bool allowPrewarm);
+    void Pause();
+    void Simulate(float time, bool restart);
+    void Clear(bool updateBoundsAndRenderer);
+    float GetTime() const { return m_Runtime->cycleTime; }
+    float GetDuration() const { return m_Settings->lengthInSec; }
+    unsigned GetParticleCount() const { return m_Particles.GetCount(); }
+    ParticleArrays& GetParticles() { return m_Particles; }
+    ParticleArrays& GetStagingParticles() { return m_StagingParticles; }
+    bool CanUseProcedural() const;
+    void ComputeSupportsProcedural();
+
+    // The update list.
+    void AddToManager();
+    void RemoveFromManager();
+    int GetUpdateListIndex() const { return m_UpdateListIndex; }
+    static int GetUpdateListCount();
+    static ParticleSystem* GetUpdateListEntry(int index);
+
+    // The per-frame passes.
+    // With the time manager's delta time of the frame.
+    static void BeginUpdateAll();
+    static void BeginUpdateAll(float frameDeltaTime);
+    static void EndUpdateAll();
+    static void SyncJobs();
+    static float GetStepLength(bool fixedSteps, float dt);
+
+    void PrepareUpdate(float dt, bool fixedSteps);
+    void Update(ParticleArrays& particles, float dt, bool fixedSteps, bool procedural,
+                int rayBudget);
+    void SimulateStep(float dt, bool fixedSteps, bool procedural, int rayBudget);
+    void FinishUpdate();
+    void MergeStaging();
+    void UpdateBounds();
+    // Render-time pass (main thread): the colours and sizes of particles [first, end) as
+    // the colour and size modules make them; the stored particles stay as they are.
+    void ComputeRenderData(ParticleRenderData& out, uint32_t first, uint32_t end);
+
+    ParticleSystemSettings& GetSettings() { return *m_Settings; }
+    ParticleSystemRuntime& GetRuntime() { return *m_Runtime; }
+    InitialModule& GetInitialModule() { return m_InitialModule; }
+    EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    ShapeModule& GetShapeModule() { return m_ShapeModule; }
+    RotationModule& GetRotationModule() { return *m_RotationModule; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+    VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
+    ForceModule& GetForceModule() { return *m_ForceModule; }
+    SizeModule& GetSizeModule() { return *m_SizeModule; }
+    UVModule& GetUVModule() { return *m_UVModule; }
+    // 1 x 1, or the texture sheet's tiles when that module is enabled.
+    void GetTextureSheetTiles(int& x, int& y) const;
+    ColorModule& GetColorModule() { return *m_ColorModule; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
+
+private:
+    bool IsGameObjectActive() const;
+    void AdvanceTime(ParticleArrays& particles, uint32_t first, float step);
+    void Tick(float step);
+    void UpdateParticles(ParticleArrays& particles, uint32_t first, float step);
+    void UpdateModulesIncremental(ParticleArrays& particles, uint32_t first, uint32_t end,
+                                  float step);
+    void IntegrateAndKill(ParticleArrays& particles, uint32_t first, float step);
+    void Emit(ParticleArrays& particles, float t, float step, uint32_t continuous, uint32_t total,
+              float stepsRemaining);
+    void StartParticles(ParticleArrays& particles, uint32_t first, float step, float t,
+                        uint32_t continuous, float stepsRemaining);
+    static int32_t UpdateJob(void* system);
+
+    ParticleArrays m_Particles;
+    ParticleArrays m_StagingParticles;
+    ParticleSystemSettings* m_Settings;
+    ParticleSystemRuntime* m_Runtime;
+    InitialModule m_InitialModule;
+    ShapeModule m_ShapeModule;
+    EmissionModule m_EmissionModule;
+    SizeModule* m_SizeModule;
+    RotationModule* m_RotationModule;
+    ColorModule* m_ColorModule;
+    UVModule* m_UVModule;
+    VelocityModule* m_VelocityModule;
+    ForceModule* m_ForceModule;
+    ClampVelocityModule* m_ClampVelocityModule;
+    SizeBySpeedModule* m_SizeBySpeedModule;
+    RotationBySpeedModule* m_RotationBySpeedModule;
+    ColorBySpeedModule* m_ColorBySpeedModule;
+    float m_FrameDeltaTime = 1.0f;
+    int32_t m_RayBudget = 0;
+    int32_t m_UpdateListIndex = -1;
+};

@@ -1,0 +1,489 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Core/BaseObject/GameObject.h"
+#include "Core/Jobs/JobScheduler.h"
+#include "Particles/ParticleSystem.h"
+#include "Particles/ParticlesModule.h"
+#include "Player/PlayerSeams.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
+#include "Testing/EngineWorldTest.h"
+
+namespace {
+
+class ParticleSystemTest : public EngineWorldTest {
+protected:
+    EngineWorldOptions WorldOptions() override {
+        EngineWorldOptions options;
+        options.modules = {&ParticlesModule()};
+        return options;
+    }
+
+    // A system on an active game object, not yet playing.
+    ParticleSystem* MakeSystem(const char* name = "Emitter") {
+        GameObject* go = CreateGameObject(name, "Transform", "ParticleSystem", nullptr);
+        EXPECT_NE(go, nullptr);
+        auto* system =
+            static_cast<ParticleSystem*>(go->QueryComponentExactClass(ParticleSystem::kClassID));
+        EXPECT_NE(system, nullptr);
+        system->Pause();
+        system->Clear(false);
+        system->GetRuntime().needsRestart = true;
+        system->GetSettings().randomSeed = 1234;
+        system->GetInitialModule().Reseed(system->GetSettings());
+        // Particles leave the emitter straight along z unless a test asks for a shape.
+        system->GetShapeModule().enabled = false;
+        return system;
+    }
+
+    // Runs frames of dt through both passes.
+    void RunFrames(int frames, float dt) {
+        for (int i = 0; i < frames; ++i) {
+            ParticleSystem::BeginUpdateAll(dt);
+            ParticleSystem::EndUpdateAll();
+        }
+    }
+};
+
+// Copies out the bytes of every array, for exact comparisons.
+std::vector<unsigned char> Snapshot(const ParticleArrays& p) {
+    std::vector<unsigned char> bytes;
+    auto add = [&bytes](const void* data, size_t size) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        bytes.insert(bytes.end(), b, b + size);
+    };
+    const uint32_t n = p.GetCount();
+    add(p.position.data(), n * sizeof(Vector3f));
+    add(p.velocity.data(), n * sizeof(Vector3f));
+    add(p.rotation.data(), n * sizeof(float));
+    if (p.usesRotationalSpeed)
+        add(p.rotationalSpeed.data(), n * sizeof(float));
+    add(p.size.data(), n * sizeof(float));
+    add(p.color.data(), n * sizeof(uint32_t));
+    add(p.randomSeed.data(), n * sizeof(uint32_t));
+    add(p.lifetime.data(), n * sizeof(float));
+    add(p.startLifetime.data(), n * sizeof(float));
+    return bytes;
+}
+
+} // namespace
+
+TEST(ParticleSystemSteps, FramesAreCutIntoStepsOfAtMostThirtyMilliseconds) {
+    struct Case {
+        float dt, step;
+    };
+    for (const Case& c :
+         {Case{0.05f, 0.025f}, Case{0.02f, 0.02f}, Case{0.1f, 0.025f}, Case{0.03f, 0.03f}}) {
+        EXPECT_FLOAT_EQ(ParticleSystem::GetStepLength(false, c.dt), c.step) << c.dt;
+    }
+}
+
+TEST_F(ParticleSystemTest, ModuleInstallsThePlayerPasses) {
+    EXPECT_TRUE(PlayerParticleModuleSlot().IsInstalled());
+    EXPECT_EQ(DescribeAbsentPlayerModules().find("particles"), std::string::npos);
+}
+
+TEST_F(ParticleSystemTest, PlayListsAndPauseUnlists) {
+    ParticleSystem* a = MakeSystem("A");
+    ParticleSystem* b = MakeSystem("B");
+    ParticleSystem* c = MakeSystem("C");
+    a->Play(true);
+    b->Play(true);
+    c->Play(true);
+    ASSERT_EQ(ParticleSystem::GetUpdateListCount(), 3);
+    // Removing a middle one moves the last into its place.
+    b->Pause();
+    EXPECT_EQ(b->GetUpdateListIndex(), -1);
+    EXPECT_EQ(c->GetUpdateListIndex(), 1);
+    EXPECT_EQ(ParticleSystem::GetUpdateListEntry(1), c);
+    a->Pause();
+    c->Pause();
+    EXPECT_EQ(ParticleSystem::GetUpdateListCount(), 0);
+
+    // An inactive game object neither plays nor lists.
+    a->GetGameObjectPtr()->SetActive(false);
+    a->Play(true);
+    EXPECT_EQ(ParticleSystem::GetUpdateListCount(), 0);
+    EXPECT_FALSE(a->GetRuntime().playing);
+}
+
+TEST_F(ParticleSystemTest, PlayRestartsTheClockOnlyWhenNeeded) {
+    ParticleSystem* s = MakeSystem();
+    s->Play(true);
+    RunFrames(3, 0.02f);
+    EXPECT_NEAR(s->GetTime(), 0.06f, 1e-5f);
+    // Still marked for restart: a second Play starts the cycle again.
+    s->Play(true);
+    EXPECT_EQ(s->GetTime(), 0.0f);
+    RunFrames(2, 0.02f);
+    s->Pause();
+    const float paused = s->GetTime();
+    s->Play(true);
+    EXPECT_EQ(s->GetTime(), paused); // resumes
+}
+
+TEST_F(ParticleSystemTest, LoopingCycleTimeAndSpeed) {
+    ParticleSystem* s = MakeSystem();
+    s->GetSettings().lengthInSec = 1.0f;
+    s->Play(true);
+    RunFrames(100, 0.025f); // 2.5 s
+    EXPECT_NEAR(s->GetTime(), 0.5f, 1e-3f);
+    EXPECT_EQ(s->GetRuntime().loopCount, 2);
+
+    ParticleSystem* fast = MakeSystem("Fast");
+    fast->GetSettings().speed = 2.0f;
+    fast->Play(true);
+    ParticleSystem::BeginUpdateAll(0.02f);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_NEAR(fast->GetTime(), 0.04f, 1e-6f);
+    EXPECT_EQ(fast->GetRuntime().pendingTime, 0.0f);
+
+    ParticleSystem* stopped = MakeSystem("Stopped");
+    stopped->GetSettings().speed = 0.0f;
+    stopped->Play(true);
+    RunFrames(3, 0.02f);
+    EXPECT_EQ(stopped->GetTime(), 0.0f);
+}
+
+TEST_F(ParticleSystemTest, EmitsAtTheRateAndRespectsTheCap) {
+    ParticleSystem* s = MakeSystem();
+    s->GetEmissionModule().rate.scalar = 10.0f;
+    s->GetInitialModule().startLifetime.scalar = 100.0f;
+    s->Play(true);
+    RunFrames(40, 0.025f); // 1 s
+    EXPECT_NEAR(double(s->GetParticleCount()), 10.0, 1.0);
+
+    ParticleSystem* capped = MakeSystem("Capped");
+    capped->GetEmissionModule().burstCountUsed = 1;
+    capped->GetEmissionModule().burstTime[0] = 0.01f;
+    capped->GetEmissionModule().burstCount[0] = 50;
+    capped->GetEmissionModule().rate.scalar = 0.0f;
+    capped->GetInitialModule().maxNumParticles = 20;
+    capped->Play(true);
+    RunFrames(2, 0.02f);
+    EXPECT_EQ(capped->GetParticleCount(), 20u);
+}
+
+TEST_F(ParticleSystemTest, ParticlesMoveAndDieAtTheirLifetime) {
+    ParticleSystem* s = MakeSystem();
+    InitialModule& init = s->GetInitialModule();
+    init.startLifetime.scalar = 0.1f;
+    init.startSpeed.scalar = 2.0f;
+    EmissionModule& e = s->GetEmissionModule();
+    e.rate.scalar = 0.0f;
+    e.burstCountUsed = 1;
+    e.burstTime[0] = 0.0f;
+    e.burstCount[0] = 3;
+    s->Play(true);
+    RunFrames(1, 0.02f);
+    ASSERT_EQ(s->GetParticleCount(), 3u);
+    // Burst particles start at the step's end with age 0, moving along +z at speed 2.
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(s->GetParticles().position[i], Vector3f(0, 0, 0));
+        EXPECT_EQ(s->GetParticles().velocity[i], Vector3f(0, 0, 2));
+    }
+    RunFrames(1, 0.02f);
+    EXPECT_NEAR(s->GetParticles().position[0].z, 0.04f, 1e-6f);
+    RunFrames(5, 0.02f); // 0.12 s in all: past the lifetime
+    EXPECT_EQ(s->GetParticleCount(), 0u);
+    // A finished non-looping system is unlisted once its last particle died.
+    ParticleSystem* once = MakeSystem("Once");
+    once->GetSettings().looping = false;
+    once->GetSettings().lengthInSec = 0.1f;
+    once->GetInitialModule().startLifetime.scalar = 0.2f;
+    once->GetEmissionModule().rate.scalar = 100.0f;
+    once->Play(true);
+    RunFrames(6, 0.02f); // past the duration
+    EXPECT_TRUE(once->GetRuntime().stopEmitting);
+    EXPECT_GT(once->GetParticleCount(), 0u);
+    EXPECT_GE(once->GetUpdateListIndex(), 0);
+    RunFrames(15, 0.02f);
+    EXPECT_EQ(once->GetParticleCount(), 0u);
+    EXPECT_EQ(once->GetUpdateListIndex(), -1);
+    EXPECT_FALSE(once->GetRuntime().playing);
+}
+
+TEST_F(ParticleSystemTest, ExactlyZeroLifetimeSurvivesTheStep) {
+    ParticleSystem* s = MakeSystem();
+    ParticleArrays& p = s->GetParticles();
+    p.Resize(1);
+    p.position[0] = p.velocity[0] = p.animatedVelocity[0] = Vector3f::zero();
+    p.lifetime[0] = 0.02f;
+    p.startLifetime[0] = 1.0f;
+    p.rotation[0] = p.size[0] = 0.0f;
+    p.color[0] = p.randomSeed[0] = 0;
+    s->GetEmissionModule().enabled = false;
+    s->Simulate(0.02f, false); // one fixed step of the default 0.02 s
+    EXPECT_EQ(s->GetParticleCount(), 1u);
+    EXPECT_EQ(p.lifetime[0], 0.0f);
+    s->Simulate(0.02f, false);
+    EXPECT_EQ(s->GetParticleCount(), 0u);
+    EXPECT_EQ(s->GetUpdateListIndex(), -1); // Simulate leaves it paused
+}
+
+TEST_F(ParticleSystemTest, ContinuousParticlesAreAgedAlongTheStep) {
+    ParticleSystem* s = MakeSystem();
+    s->GetEmissionModule().rate.scalar = 100.0f; // two per 0.02 s step
+    s->GetInitialModule().startLifetime.scalar = 10.0f;
+    s->GetInitialModule().startSpeed.scalar = 1.0f;
+    s->Play(true);
+    RunFrames(1, 0.02f);
+    ASSERT_EQ(s->GetParticleCount(), 2u);
+    const ParticleArrays& p = s->GetParticles();
+    for (uint32_t i = 0; i < 2; ++i) {
+        const float age = 10.0f - p.lifetime[i];
+        EXPECT_GE(age, 0.0f);
+        EXPECT_LE(age, 0.02f + 1e-6f);
+        EXPECT_NEAR(p.position[i].z, age, 1e-6f); // moved by speed 1 for its age
+    }
+}
+
+TEST_F(ParticleSystemTest, MovingWorldSpaceEmitterPlacesParticlesBehind) {
+    ParticleSystem* s = MakeSystem();
+    s->GetSettings().moveWithTransform = false;
+    s->GetInitialModule().startSpeed.scalar = 0.0f;
+    s->GetInitialModule().startLifetime.scalar = 10.0f;
+    EmissionModule& e = s->GetEmissionModule();
+    e.rate.scalar = 0.0f;
+    e.burstCountUsed = 1;
+    e.burstTime[0] = 0.0f;
+    e.burstCount[0] = 1;
+    s->Play(true);
+    auto* transform = static_cast<Transform*>(s->GetGameObjectPtr()->GetTransformComponent());
+    ParticleSystem::BeginUpdateAll(0.05f); // first frame: no velocity yet
+    ParticleSystem::EndUpdateAll();
+    s->Clear(false);
+    s->GetRuntime().cycleTime = 0.0f;
+    s->GetRuntime().emissionState[1] = 0.0f;
+    // Moving 1 unit along x in a 0.05 s frame: v = 20; two steps of 0.025 s, the burst
+    // fires in the first, with one step still to come.
+    transform->SetPosition(Vector3f(1, 0, 0));
+    ParticleSystem::BeginUpdateAll(0.05f);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_NEAR(s->GetRuntime().emitterVelocity.x, 20.0f, 1e-3f);
+    ASSERT_EQ(s->GetParticleCount(), 1u);
+    EXPECT_NEAR(s->GetParticles().position[0].x, 1.0f - 20.0f * 0.025f, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, DistanceEmissionStopsWithTheSystem) {
+    ParticleSystem* s = MakeSystem();
+    s->GetSettings().moveWithTransform = false;
+    s->GetSettings().looping = false;
+    s->GetSettings().lengthInSec = 10.0f;
+    s->GetInitialModule().startLifetime.scalar = 100.0f;
+    EmissionModule& e = s->GetEmissionModule();
+    e.type = 1;
+    e.rate.scalar = 5.0f;
+    s->Play(true);
+    auto* transform = static_cast<Transform*>(s->GetGameObjectPtr()->GetTransformComponent());
+    RunFrames(1, 0.5f);
+    // 2 units in 0.5 s at 5 per unit: 10 particles.
+    transform->SetPosition(Vector3f(2, 0, 0));
+    RunFrames(1, 0.5f);
+    EXPECT_EQ(s->GetParticleCount(), 10u);
+    // A finished system emits no more even though its emitter moves on.
+    s->GetRuntime().stopEmitting = true;
+    transform->SetPosition(Vector3f(4, 0, 0));
+    RunFrames(1, 0.5f);
+    EXPECT_EQ(s->GetParticleCount(), 10u);
+}
+
+TEST_F(ParticleSystemTest, RotationModulesAddSpeeds) {
+    ParticleSystem* s = MakeSystem();
+    s->GetInitialModule().startLifetime.scalar = 10.0f;
+    s->GetInitialModule().startRotation.scalar = 0.5f;
+    s->GetRotationModule().enabled = true;
+    s->GetRotationModule().curve.scalar = 2.0f;
+    EmissionModule& e = s->GetEmissionModule();
+    e.rate.scalar = 0.0f;
+    e.burstCountUsed = 1;
+    e.burstCount[0] = 1;
+    s->Play(true);
+    RunFrames(1, 0.02f);
+    RunFrames(5, 0.02f);
+    const ParticleArrays& p = s->GetParticles();
+    ASSERT_EQ(p.GetCount(), 1u);
+    const float age = p.startLifetime[0] - p.lifetime[0];
+    EXPECT_NEAR(p.rotation[0], 0.5f + 2.0f * age, 1e-5f);
+
+    // The closed form gives the same rotation for the same age.
+    ParticleArrays rebuilt;
+    rebuilt.Resize(1);
+    rebuilt.rotation[0] = 0.5f;
+    rebuilt.lifetime[0] = p.lifetime[0];
+    rebuilt.startLifetime[0] = p.startLifetime[0];
+    rebuilt.randomSeed[0] = p.randomSeed[0];
+    s->GetRotationModule().curve.fastFormValid =
+        s->GetRotationModule().curve.BuildFastForm(2.0f, MinMaxCurve::kConstant);
+    s->GetRotationModule().UpdateProcedural(rebuilt);
+    EXPECT_NEAR(rebuilt.rotation[0], p.rotation[0], 1e-5f);
+
+    // Rotation by speed: range (0, 10), a linear curve 0..1.
+    RotationBySpeedModule bySpeed;
+    bySpeed.enabled = true;
+    bySpeed.rangeX = 0.0f;
+    bySpeed.rangeY = 10.0f;
+    bySpeed.curve.minMaxState = MinMaxCurve::kCurve;
+    const Keyframe keys[2] = {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)};
+    Keyframe linear[2] = {keys[0], keys[1]};
+    linear[0].outSlope = linear[1].inSlope = 1.0f;
+    bySpeed.curve.maxCurve.Assign(linear, linear + 2);
+    bySpeed.curve.fastFormValid = bySpeed.curve.BuildFastForm(1.0f, MinMaxCurve::kCurve);
+    ParticleArrays q;
+    q.EnsureRotationalSpeed();
+    q.Resize(3);
+    const float speeds[3] = {5.0f, 20.0f, 0.0f};
+    const float want[3] = {0.5f, 1.0f, 0.0f};
+    for (int i = 0; i < 3; ++i) {
+        q.velocity[i] = Vector3f(speeds[i], 0, 0);
+        q.animatedVelocity[i] = Vector3f::zero();
+        q.rotationalSpeed[i] = 0.0f;
+        q.randomSeed[i] = uint32_t(i);
+    }
+    bySpeed.UpdateIncremental(q, 0, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(q.rotationalSpeed[i], want[i], 1e-5f) << i;
+    bySpeed.rangeY = bySpeed.rangeX = 5.0f;
+    bySpeed.Validate();
+    EXPECT_FLOAT_EQ(bySpeed.rangeY, 5.001f);
+}
+
+TEST_F(ParticleSystemTest, BoundsAreEmptyWithoutParticlesAndCarryTheMargin) {
+    ParticleSystem* s = MakeSystem();
+    s->UpdateBounds();
+    EXPECT_EQ(s->GetRuntime().boundsMin, Vector3f::zero());
+    EXPECT_EQ(s->GetRuntime().boundsMax, Vector3f::zero());
+    // A world-space system takes the box of its particles plus 0.71 x the start size.
+    s->GetSettings().moveWithTransform = false;
+    s->ComputeSupportsProcedural();
+    s->GetInitialModule().startSize.scalar = 2.0f;
+    ParticleArrays& p = s->GetParticles();
+    p.Resize(2);
+    p.position[0] = Vector3f(-1, 0, 0);
+    p.position[1] = Vector3f(3, 1, 2);
+    s->UpdateBounds();
+    EXPECT_NEAR(s->GetRuntime().boundsMin.x, -1.0f - 1.42f, 1e-5f);
+    EXPECT_NEAR(s->GetRuntime().boundsMax.z, 2.0f + 1.42f, 1e-5f);
+    // The procedural box of a local-space system reaches start speed x lifetime along z.
+    s->GetSettings().moveWithTransform = true;
+    s->ComputeSupportsProcedural();
+    s->GetInitialModule().startSpeed.scalar = 3.0f;
+    s->GetInitialModule().startLifetime.scalar = 2.0f;
+    s->UpdateBounds();
+    EXPECT_NEAR(s->GetRuntime().boundsMax.z, 6.0f + 1.42f, 1e-5f);
+    EXPECT_NEAR(s->GetRuntime().boundsMin.z, -1.42f, 1e-5f);
+}
+
+TEST_F(ParticleSystemTest, SimulateWithRestartConsumesTheDelayAndPauses) {
+    ParticleSystem* s = MakeSystem();
+    s->GetSettings().startDelay = 0.5f;
+    s->GetInitialModule().startLifetime.scalar = 5.0f;
+    s->Simulate(2.0f, true);
+    EXPECT_FALSE(s->GetRuntime().playing);
+    EXPECT_EQ(s->GetUpdateListIndex(), -1);
+    // 1.5 s in fixed steps of 0.02 s; less what stayed pending.
+    EXPECT_NEAR(s->GetTime() + s->GetRuntime().pendingTime, 1.5f, 1e-3f);
+    EXPECT_GT(s->GetParticleCount(), 0u);
+    const float time = s->GetTime();
+    s->Simulate(0.2f, false);
+    EXPECT_NEAR(s->GetTime(), time + 0.2f, 0.021f);
+    EXPECT_EQ(s->GetUpdateListIndex(), -1);
+}
+
+TEST_F(ParticleSystemTest, DeactivateStopsAndClears) {
+    ParticleSystem* s = MakeSystem();
+    s->GetEmissionModule().rate.scalar = 100.0f;
+    s->Play(true);
+    RunFrames(3, 0.02f);
+    ASSERT_GT(s->GetParticleCount(), 0u);
+    s->GetGameObjectPtr()->SetActive(false);
+    EXPECT_EQ(s->GetParticleCount(), 0u);
+    EXPECT_EQ(s->GetUpdateListIndex(), -1);
+    EXPECT_TRUE(s->GetRuntime().needsRestart);
+}
+
+TEST_F(ParticleSystemTest, WorkersGiveTheSameArraysAsOneThread) {
+    auto run = [this](bool withWorkers) {
+        std::vector<ParticleSystem*> systems;
+        for (int i = 0; i < 6; ++i) {
+            ParticleSystem* s = MakeSystem("Worker");
+            s->GetSettings().randomSeed = 100u + uint32_t(i);
+            s->GetInitialModule().Reseed(s->GetSettings());
+            s->GetShapeModule().enabled = true;
+            s->GetShapeModule().Reseed(s->GetSettings());
+            s->GetEmissionModule().rate.scalar = 500.0f;
+            s->GetInitialModule().startLifetime.minMaxState = MinMaxCurve::kRandomBetweenConstants;
+            s->GetRotationModule().enabled = true;
+            s->GetRotationModule().curve.minMaxState = MinMaxCurve::kRandomBetweenConstants;
+            s->Play(true);
+            systems.push_back(s);
+        }
+        if (withWorkers)
+            CreateJobScheduler();
+        RunFrames(30, 0.033f);
+        if (withWorkers)
+            DestroyJobScheduler();
+        std::vector<unsigned char> bytes;
+        for (ParticleSystem* s : systems) {
+            const std::vector<unsigned char> one = Snapshot(s->GetParticles());
+            bytes.insert(bytes.end(), one.begin(), one.end());
+            s->Pause();
+        }
+        return bytes;
+    };
+    const std::vector<unsigned char> single = run(false);
+    const std::vector<unsigned char> workers = run(true);
+    ASSERT_GT(single.size(), 1000u);
+    EXPECT_EQ(single, workers);
+}
+
+TEST_F(ParticleSystemTest, RenderDataAppliesColourThenSizeModules) {
+    ParticleSystem* s = MakeSystem();
+    ParticleArrays& p = s->GetParticles();
+    p.Resize(2);
+    for (uint32_t i = 0; i < 2; ++i) {
+        p.position[i] = p.velocity[i] = p.animatedVelocity[i] = Vector3f::zero();
+        p.startLifetime[i] = 1.0f;
+        p.lifetime[i] = i == 0 ? 1.0f : 0.5f;
+        p.size[i] = 2.0f;
+        p.color[i] = 0xFFFFFFFFu;
+        p.randomSeed[i] = i;
+        p.rotation[i] = 0.0f;
+    }
+    ParticleRenderData data;
+    s->ComputeRenderData(data, 0, 2);
+    EXPECT_EQ(data.color[1], 0xFFFFFFFFu);
+    EXPECT_EQ(data.size[1], 2.0f);
+    s->GetColorModule().enabled = true;
+    s->GetColorModule().gradient.maxColor = 0x80808080u;
+    s->GetSizeModule().enabled = true;
+    s->GetSizeModule().curve.scalar = 3.0f;
+    s->ComputeRenderData(data, 0, 2);
+    EXPECT_EQ(data.color[0], 0x80808080u);
+    EXPECT_EQ(data.size[1], 6.0f);
+    EXPECT_EQ(p.size[1], 2.0f);
+    // The texture sheet adds frames and tells the renderer its tiles.
+    int tilesX = 0, tilesY = 0;
+    s->GetTextureSheetTiles(tilesX, tilesY);
+    EXPECT_EQ(tilesX * tilesY, 1);
+    EXPECT_TRUE(data.frame.empty());
+    s->GetUVModule().enabled = true;
+    s->GetUVModule().tilesX = 2;
+    s->GetUVModule().tilesY = 3;
+    s->GetUVModule().frameOverTime.scalar = 0.25f;
+    s->GetTextureSheetTiles(tilesX, tilesY);
+    EXPECT_EQ(tilesX, 2);
+    EXPECT_EQ(tilesY, 3);
+    s->ComputeRenderData(data, 0, 2);
+    ASSERT_EQ(data.frame.size(), 2u);
+    EXPECT_EQ(data.frame[1], 0.25f);
+    // The enabled size module widens the bounds margin.
+    s->GetSettings().moveWithTransform = false;
+    s->ComputeSupportsProcedural();
+    s->UpdateBounds();
+    EXPECT_NEAR(s->GetRuntime().boundsMax.x, 0.71f * 1.0f * 3.0f, 1e-5f);
+}

@@ -150,10 +150,14 @@ tendrix::animation::ClipMuscleConstant* AnimationClip::GetMuscleClipConstant() c
     return m_MuscleClipSize != 0 ? m_MuscleClip : nullptr;
 }
 
-void AnimationClip::PrepareMuscleClip() {
+void AnimationClip::PrepareMuscleClip(size_t bytesLeft) {
     if (m_MuscleClip != nullptr)
         return;
-    m_MuscleClipAllocator.AddBlock(m_MuscleClipSize);
+    // The stored size is a hint: a blob never takes much more memory than its stream bytes
+    // (its records, a few alignment gaps), so a damaged size reserves no more than that.
+    const size_t limit = sizeof(tendrix::animation::ClipMuscleConstant) + 1024 + bytesLeft;
+    m_MuscleClipAllocator.AddBlock(
+        static_cast<uint32_t>(m_MuscleClipSize < limit ? m_MuscleClipSize : limit));
     m_MuscleClip = tendrix::memory::Construct<tendrix::animation::ClipMuscleConstant>(
         m_MuscleClipAllocator, 16);
 }
@@ -258,7 +262,10 @@ void AnimationClip::TransferMuscleClip(TransferFunction& transfer) {
         transfer.Transfer(*root, "m_MuscleClip");
         transfer.SetUserData(previous);
     } else if constexpr (TransferFunction::IsReading() || TransferFunction::IsWriting()) {
-        PrepareMuscleClip();
+        if constexpr (TransferFunction::IsReading())
+            PrepareMuscleClip(transfer.GetCachedReader().GetRemainingBytes());
+        else
+            PrepareMuscleClip(m_MuscleClipSize);
         tendrix::BlobTransferContext context{&m_MuscleClipAllocator, 0};
         void* previous = transfer.GetUserData();
         transfer.SetUserData(&context);

@@ -3,6 +3,7 @@
 // with compressed rotation curves, the muscle clip the animator evaluates with its binding
 // constant, and the animation events.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -166,8 +167,9 @@ public:
 
 private:
     void DropMuscleClip();
-    // Reserves the stored size and allocates the root when there is none.
-    void PrepareMuscleClip();
+    // Reserves the stored size (at most what bytesLeft can fill) and allocates the root when
+    // there is none.
+    void PrepareMuscleClip(size_t bytesLeft);
     template <class TransferFunction> void TransferMuscleClip(TransferFunction& transfer);
     template <class TransferFunction> void TransferRotationCurves(TransferFunction& transfer);
     template <class TransferFunction> void TransferBindings(TransferFunction& transfer);

@@ -191,6 +191,38 @@ std::pair<float, float> AnimationClip::GetRange() {
     return m_CachedRange;
 }
 
+void AnimationClip::CollectEventsInRange(float from, float to, std::vector<int>& out) const {
+    out.clear();
+    const int count = static_cast<int>(m_Events.size());
+    if (from == to || count == 0)
+        return;
+    if (from < to) {
+        if (from == 0.0f && m_Events[0].time == 0.0f)
+            out.push_back(0);
+        for (int i = 0; i < count; ++i)
+            if (m_Events[size_t(i)].time > from && m_Events[size_t(i)].time <= to)
+                out.push_back(i);
+        return;
+    }
+    // Wrapped around the end: the rest of this pass, then the start of the next.
+    for (int i = 0; i < count; ++i)
+        if (m_Events[size_t(i)].time > from)
+            out.push_back(i);
+    for (int i = 0; i < count; ++i)
+        if (m_Events[size_t(i)].time < to)
+            out.push_back(i);
+}
+
+void AnimationClip::FireEventsInRange(float from, float to, Behaviour& target) {
+    std::vector<int> indices;
+    CollectEventsInRange(from, to, indices);
+    for (int index : indices) {
+        // A handler may change the clip's events: an index past them is skipped.
+        if (size_t(index) < m_Events.size())
+            FireAnimationEvent(m_Events[size_t(index)], nullptr, target);
+    }
+}
+
 // ----- transfers -----
 
 template <class TransferFunction>

@@ -144,6 +144,8 @@ public:
     // Fires the events passed over from `from` to `to` on the target's game object, with no
     // animation state (wrapping when from > to).
     void FireEventsInRange(float from, float to, Behaviour& target);
+    // The indices of the events FireEventsInRange fires, in firing order.
+    void CollectEventsInRange(float from, float to, std::vector<int>& out) const;
     // The muscle clip when there is one with a stored size, else null.
     tendrix::animation::ClipMuscleConstant* GetMuscleClipConstant() const;
     uint32_t GetMuscleClipSize() const { return m_MuscleClipSize; }

@@ -41,3 +41,10 @@ struct AnimationEvent {
 template <> constexpr size_t MinimumStreamSize<AnimationEvent>() {
     return 32;
 }
+
+class Behaviour;
+
+// Calls the event's method on every script behaviour of the target's game object that has a
+// method of that name (state: the firing animation state, or null). False when the game
+// object is not active in the hierarchy.
+bool FireAnimationEvent(AnimationEvent& event, AnimationState* state, Behaviour& target);

@@ -282,3 +282,33 @@ TEST_F(ClipTest, TypeTreeOfTheClip) {
 
 } // namespace
 } // namespace TARNWICK_TEST_UNIT
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+TEST_F(ClipTest, EventsInRange) {
+    AnimationClip* clip = MakeClip();
+    for (float t : {0.0f, 0.1f, 0.2f, 0.5f, 0.9f}) {
+        AnimationEvent event;
+        event.time = t;
+        clip->m_Events.push_back(event);
+    }
+    const struct {
+        float from, to;
+        std::vector<int> fired;
+    } cases[] = {
+        {0.0f, 0.5f, {0, 1, 2, 3}}, // the event at 0 fires once, at the start
+        {0.1f, 0.5f, {2, 3}},       // not the event at the start time
+        {0.8f, 0.2f, {4, 0, 1}},    // wrapped: 0.9, then 0 and 0.1; not 0.2
+        {0.5f, 0.5f, {}},           {0.9f, 1.0f, {}},
+    };
+    std::vector<int> fired;
+    for (const auto& c : cases) {
+        clip->CollectEventsInRange(c.from, c.to, fired);
+        EXPECT_EQ(fired, c.fired) << c.from << " " << c.to;
+    }
+    EXPECT_TRUE(clip->HasEvents());
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -5,6 +5,7 @@
 #include "Classes/HardwareReport.h"
 #include "Classes/OndraPlayerControl.h"
 
+#include "Animation/AnimationModule.h"
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/ClassIDs.h"
@@ -303,6 +304,7 @@ void SetHeadlessPlayerModules() {
                             &SpriteBindingsModule(),
                             &LightsModule(),
                             &LightBindingsModule(),
+                            &AnimationModule(),
                             &IMGUIModule(),
                             &TextBindingsModule(),
                             &ScriptFieldsModule(),

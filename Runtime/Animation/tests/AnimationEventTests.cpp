@@ -1,0 +1,77 @@
+// Firing animation events on real script behaviours: the argument by the handler's parameter
+// type, refused signatures, missing methods, inactive game objects.
+#include "BridgeTestImage.h"
+#include "BridgeTestSupport.h"
+
+#include "Animation/AnimationEvent.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Scene/AddComponent.h"
+
+#include <string>
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+using bridgetest::Receiver;
+
+class EventFireTest : public BridgeTest {
+protected:
+    FerroxBehaviour* Target() {
+        GameObject* go = CreateGameObject("Dancer", "Transform", nullptr);
+        return AsFerroxBehaviour(
+            AddComponent(*go, ClassID_FerroxBehaviour, Class("Game", "Receiver"), nullptr));
+    }
+    static AnimationEvent Event(const char* function) {
+        AnimationEvent event;
+        event.functionName = function;
+        event.intParameter = 5;
+        event.floatParameter = 0.5f;
+        event.data = "hi";
+        return event;
+    }
+};
+
+TEST_F(EventFireTest, ArgumentsByParameterType) {
+    FerroxBehaviour* target = Target();
+    ASSERT_NE(target, nullptr);
+    Receiver::s_Log.clear();
+    for (const char* function : {"TakesNothing", "TakesInt", "TakesFloat", "TakesString"}) {
+        AnimationEvent event = Event(function);
+        EXPECT_TRUE(FireAnimationEvent(event, nullptr, *target)) << function;
+        EXPECT_EQ(event.stateSender, nullptr);
+    }
+    EXPECT_EQ(Receiver::s_Log, "Nothing;Int 5;Float 0.500000;String hi;");
+    EXPECT_EQ(log->Count("Failed to call AnimationEvent"), 0);
+}
+
+TEST_F(EventFireTest, UnsuitableSignaturesAreReportedAndNotCalled) {
+    FerroxBehaviour* target = Target();
+    Receiver::s_Log.clear();
+    for (const char* function : {"TakesBool", "TakesTwo", "TakesDouble"}) {
+        AnimationEvent event = Event(function);
+        EXPECT_TRUE(FireAnimationEvent(event, nullptr, *target));
+        EXPECT_EQ(log->Count(std::string("Failed to call AnimationEvent ") + function +
+                             " of class Receiver.\nThe function must have either 0 or 1 "
+                             "parameters"),
+                  1)
+            << function;
+    }
+    EXPECT_EQ(Receiver::s_Log, "");
+    // No method of that name: nothing at all.
+    AnimationEvent missing = Event("NoSuchMethod");
+    EXPECT_TRUE(FireAnimationEvent(missing, nullptr, *target));
+    EXPECT_EQ(log->Count("Failed to call AnimationEvent"), 3);
+}
+
+TEST_F(EventFireTest, InactiveGameObjectsAreNotCalled) {
+    FerroxBehaviour* target = Target();
+    target->GetGameObjectPtr()->Deactivate(kNormalDeactivate);
+    Receiver::s_Log.clear();
+    AnimationEvent event = Event("TakesNothing");
+    EXPECT_FALSE(FireAnimationEvent(event, nullptr, *target));
+    EXPECT_EQ(Receiver::s_Log, "");
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT

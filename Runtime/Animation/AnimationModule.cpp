@@ -1,6 +1,7 @@
 #include "Animation/AnimationModule.h"
 
 #include "Animation/AnimationClip.h"
+#include "Animation/AnimationState.h"
 #include "Animation/Motion.h"
 #include "Core/Modules/EngineModule.h"
 #include "Persistence/PersistenceModule.h"
@@ -13,11 +14,23 @@ void RegisterAnimationClasses() {
     AnimationClip::RegisterClass();
 }
 
+// Reloaded and destroyed clips update the states that play them.
+void InitAnimation() {
+    AnimationClip::SetDidModifyClipCallback(&AnimationState::OnClipModified);
+}
+
+void ShutdownAnimation() {
+    AnimationClip::SetDidModifyClipCallback(nullptr);
+}
+
 } // namespace
 
 const EngineModule& AnimationModule() {
     static const EngineModuleAccessor needs[] = {&SceneModule, &PersistenceModule};
-    static const EngineModule module{
-        .name = "animation", .needs = needs, .registerClasses = &RegisterAnimationClasses};
+    static const EngineModule module{.name = "animation",
+                                     .needs = needs,
+                                     .registerClasses = &RegisterAnimationClasses,
+                                     .init = &InitAnimation,
+                                     .shutdown = &ShutdownAnimation};
     return module;
 }

@@ -3,7 +3,10 @@
 #include "BridgeTestImage.h"
 #include "BridgeTestSupport.h"
 
+#include "Animation/AnimationClip.h"
 #include "Animation/AnimationEvent.h"
+#include "Animation/AnimationModule.h"
+#include "Animation/AnimationState.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Scene/AddComponent.h"
@@ -17,6 +20,10 @@ using bridgetest::Receiver;
 
 class EventFireTest : public BridgeTest {
 protected:
+    void SetUp() override {
+        bridge.extraModules = {&AnimationModule()};
+        BridgeTest::SetUp();
+    }
     FerroxBehaviour* Target() {
         GameObject* go = CreateGameObject("Dancer", "Transform", nullptr);
         return AsFerroxBehaviour(
@@ -71,6 +78,38 @@ TEST_F(EventFireTest, InactiveGameObjectsAreNotCalled) {
     AnimationEvent event = Event("TakesNothing");
     EXPECT_FALSE(FireAnimationEvent(event, nullptr, *target));
     EXPECT_EQ(Receiver::s_Log, "");
+}
+
+// Events a looping state passes over in one update fire in playing order across the loop
+// end; a clip fires its passed events likewise, wrapped.
+TEST_F(EventFireTest, StatesAndClipsFireInPlayingOrder) {
+    FerroxBehaviour* target = Target();
+    auto* clip = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+    ASSERT_NE(clip, nullptr);
+    clip->m_FloatCurves.resize(1);
+    clip->m_FloatCurves[0].curve.AddKey(Keyframe(0, 0));
+    clip->m_FloatCurves[0].curve.AddKey(Keyframe(1, 1));
+    for (int hundredths : {20, 90}) {
+        AnimationEvent event = Event("TakesInt");
+        event.time = float(hundredths) / 100.0f;
+        event.intParameter = hundredths;
+        clip->m_Events.push_back(event);
+    }
+    AnimationState state;
+    state.Init("loop", clip, 0, kWrapLoop, false);
+    state.SetEnabled(true, 0);
+    Receiver::s_Log.clear();
+    state.UpdateTime(0.8, target);
+    EXPECT_EQ(Receiver::s_Log, "Int 20;");
+    state.UpdateTime(1.3, target);
+    EXPECT_EQ(Receiver::s_Log, "Int 20;Int 90;Int 20;");
+    EXPECT_EQ(state.GetEventIndex(), 1);
+
+    Receiver::s_Log.clear();
+    clip->FireEventsInRange(0.8f, 0.25f, *target);
+    EXPECT_EQ(Receiver::s_Log, "Int 90;Int 20;");
+    DestroySingleObject(clip);
+    EXPECT_EQ(state.GetClip(), nullptr);
 }
 
 } // namespace

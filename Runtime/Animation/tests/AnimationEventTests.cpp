@@ -112,5 +112,30 @@ TEST_F(EventFireTest, StatesAndClipsFireInPlayingOrder) {
     EXPECT_EQ(state.GetClip(), nullptr);
 }
 
+// A ping-pong state turning at an event that lies exactly at the end fires it once.
+TEST_F(EventFireTest, PingPongTurnFiresTheEndEventOnce) {
+    FerroxBehaviour* target = Target();
+    auto* clip = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+    clip->m_FloatCurves.resize(1);
+    clip->m_FloatCurves[0].curve.AddKey(Keyframe(0, 0));
+    clip->m_FloatCurves[0].curve.AddKey(Keyframe(1, 1));
+    for (int hundredths : {50, 100}) {
+        AnimationEvent event = Event("TakesInt");
+        event.time = float(hundredths) / 100.0f;
+        event.intParameter = hundredths;
+        clip->m_Events.push_back(event);
+    }
+    AnimationState state;
+    state.Init("bounce", clip, 0, kWrapPingPong, false);
+    state.SetEnabled(true, 0);
+    Receiver::s_Log.clear();
+    state.UpdateTime(0.8, target);
+    state.UpdateTime(1.2, target); // turns at 1
+    EXPECT_NEAR(state.GetWrappedTime(), 0.8f, 1e-5f);
+    state.UpdateTime(1.6, target); // back down past 0.5
+    EXPECT_EQ(Receiver::s_Log, "Int 50;Int 100;Int 50;");
+    DestroySingleObject(clip);
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT

@@ -89,6 +89,30 @@ TEST_F(ClipTest, DefaultStream) {
     EXPECT_EQ(Write(*back), bytes);
 }
 
+// A clip holds a curve in the curves' one stream form, the same bytes a script field writes.
+TEST_F(ClipTest, FloatCurvesUseTheCurveStreamForm) {
+    AnimationClip* clip = MakeClip("abcd");
+    clip->m_FloatCurves.resize(1);
+    AnimationCurve& curve = clip->m_FloatCurves[0].curve;
+    curve.AddKey(Keyframe(0, 1, 0, -2));
+    curve.AddKey(Keyframe(0.5f, 0, -2, 0));
+    curve.m_PostInfinity = kCurveWrapPingPong;
+    std::vector<uint8_t> alone;
+    {
+        MemoryCacheWriter sink(alone);
+        StreamedBinaryWrite transfer(0);
+        transfer.GetCachedWriter().InitWrite(sink);
+        curve.TransferWrite(transfer);
+        transfer.GetCachedWriter().CompleteWriting();
+    }
+    const std::vector<uint8_t> bytes = Write(*clip);
+    // Name (8), type and flags (8), four empty curve vectors, the float curve count.
+    const size_t at = 8 + 8 + 4 * 4 + 4;
+    ASSERT_EQ(At<int32_t>(bytes, at - 4), 1);
+    ASSERT_GE(bytes.size(), at + alone.size());
+    EXPECT_TRUE(std::equal(alone.begin(), alone.end(), bytes.begin() + long(at)));
+}
+
 AnimationCurveQuat RotationCurve(float start, int keys) {
     AnimationCurveQuat curve;
     std::vector<KeyframeQuat> frames;

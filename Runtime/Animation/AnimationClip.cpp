@@ -19,11 +19,11 @@ namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 AnimationClip::DidModifyClipCallback g_DidModifyClip = nullptr;
 
-template <class T> inline constexpr bool kIsTypeTree = requires(T& transfer) {
+template <class T> inline constexpr bool kClipTransferIsTypeTree = requires(T& transfer) {
     transfer.EndArrayTransfer();
 };
 template <class T>
-inline constexpr bool kIsRemap = !T::IsReading() && !T::IsWriting() && !kIsTypeTree<T>;
+inline constexpr bool kIsRemap = !T::IsReading() && !T::IsWriting() && !kClipTransferIsTypeTree<T>;
 
 template <class TransferFunction>
 void TransferString(TransferFunction& transfer, std::string& text, const char* name) {
@@ -227,7 +227,7 @@ void AnimationClip::FireEventsInRange(float from, float to, Behaviour& target) {
 
 template <class TransferFunction>
 void AnimationClip::TransferRotationCurves(TransferFunction& transfer) {
-    if constexpr (kIsTypeTree<TransferFunction>) {
+    if constexpr (kClipTransferIsTypeTree<TransferFunction>) {
         transfer.Transfer(m_RotationCurves, "m_RotationCurves", 1);
         std::vector<CompressedAnimationCurve> compressed;
         transfer.Transfer(compressed, "m_CompressedRotationCurves", 1);
@@ -285,7 +285,7 @@ void AnimationClip::TransferRotationCurves(TransferFunction& transfer) {
 template <class TransferFunction>
 void AnimationClip::TransferMuscleClip(TransferFunction& transfer) {
     using tendrix::animation::ClipMuscleConstant;
-    if constexpr (kIsTypeTree<TransferFunction>) {
+    if constexpr (kClipTransferIsTypeTree<TransferFunction>) {
         tendrix::memory::ChainedAllocator scratch(4096);
         tendrix::BlobTransferContext context{&scratch, 0};
         void* previous = transfer.GetUserData();
@@ -321,7 +321,7 @@ void AnimationClip::TransferMuscleClip(TransferFunction& transfer) {
 }
 
 template <class TransferFunction> void AnimationClip::TransferBindings(TransferFunction& transfer) {
-    if constexpr (kIsTypeTree<TransferFunction>) {
+    if constexpr (kClipTransferIsTypeTree<TransferFunction>) {
         transfer.BeginTransfer("m_ClipBindingConstant", "AnimationClipBindingConstant",
                                &m_ClipBindingConstant, 0);
         std::vector<GenericBinding> bindings;
@@ -366,7 +366,7 @@ template <class TransferFunction> void AnimationClip::TransferBindings(TransferF
 }
 
 template <class TransferFunction> void AnimationClip::Transfer(TransferFunction& transfer) {
-    if constexpr (kIsTypeTree<TransferFunction>)
+    if constexpr (kClipTransferIsTypeTree<TransferFunction>)
         transfer.SetVersion(4);
     Motion::Transfer(transfer);
     if constexpr (!kIsRemap<TransferFunction>) {
@@ -383,7 +383,7 @@ template <class TransferFunction> void AnimationClip::Transfer(TransferFunction&
     if constexpr (!kIsRemap<TransferFunction>) {
         transfer.Transfer(m_SampleRate, "m_SampleRate");
         transfer.Transfer(m_WrapMode, "m_WrapMode");
-        if constexpr (kIsTypeTree<TransferFunction>) {
+        if constexpr (kClipTransferIsTypeTree<TransferFunction>) {
             transfer.BeginTransfer("m_Bounds", "AABB", &m_Bounds, 0);
             for (Vector3f* v : {&m_Bounds.center, &m_Bounds.extent}) {
                 transfer.BeginTransfer(v == &m_Bounds.center ? "m_Center" : "m_Extent", "Vector3f",

@@ -2,6 +2,7 @@
 
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationState.h"
+#include "Animation/LegacyCurveBinder.h"
 #include "Animation/Motion.h"
 #include "Core/Modules/EngineModule.h"
 #include "Persistence/PersistenceModule.h"
@@ -17,10 +18,12 @@ void RegisterAnimationClasses() {
 // Reloaded and destroyed clips update the states that play them.
 void InitAnimation() {
     AnimationClip::SetDidModifyClipCallback(&AnimationState::OnClipModified);
+    CreateLegacyCurveBinder();
 }
 
 void ShutdownAnimation() {
     AnimationClip::SetDidModifyClipCallback(nullptr);
+    DestroyLegacyCurveBinder();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Animation/AnimationModule.h"
 
+#include "Animation/Animation.h"
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationState.h"
 #include "Animation/LegacyCurveBinder.h"
@@ -13,16 +14,19 @@ namespace {
 void RegisterAnimationClasses() {
     Motion::RegisterClass();
     AnimationClip::RegisterClass();
+    Animation::RegisterClass();
 }
 
 // Reloaded and destroyed clips update the states that play them.
 void InitAnimation() {
     AnimationClip::SetDidModifyClipCallback(&AnimationState::OnClipModified);
     CreateLegacyCurveBinder();
+    Animation::InitializeClass();
 }
 
 void ShutdownAnimation() {
     AnimationClip::SetDidModifyClipCallback(nullptr);
+    Animation::CleanupClass();
     DestroyLegacyCurveBinder();
 }
 

@@ -689,8 +689,14 @@ void Animation::RebuildBoundCurves() {
             if (keyCount < 2)
                 return;
             const int index = map.Find(key);
-            if (index >= 0)
-                curves[index] = curve;
+            if (index < 0)
+                return;
+            const LegacyBoundCurve& bound = m_BoundCurves[static_cast<size_t>(index)];
+            const uint32_t type = bound.GetBindType();
+            if (type >= kBindTransformPosition && type <= kBindTransformScale &&
+                !state->ShouldUseCurve(*static_cast<Transform*>(bound.targetObject)))
+                return;
+            curves[index] = curve;
         };
         for (QuaternionCurve& c : clip->m_RotationCurves)
             store(CurveKey(c.path, Transform::kClassID, "m_LocalRotation"), &c.curve,
@@ -885,4 +891,33 @@ void Animation::BlendAndApply() {
     const int mask = m_ChannelMask | (m_AnimatePhysics ? 0x10 : 0);
     for (Transform* transform : m_AnimatedTransforms)
         transform->SendTransformChanged(mask);
+}
+
+// ---- state snapshots ----
+
+int Animation::GetSnapshotStateCount() {
+    BuildAnimationStates();
+    return static_cast<int>(m_States.size());
+}
+
+void Animation::GetStateSnapshots(AnimationStateSnapshot* out, int count) {
+    BuildAnimationStates();
+    const int n = std::min(count, static_cast<int>(m_States.size()));
+    for (int i = 0; i < n; ++i) {
+        const AnimationState& state = *m_States[static_cast<size_t>(i)];
+        out[i] = AnimationStateSnapshot{static_cast<uint8_t>(state.IsEnabled() ? 1 : 0),
+                                        state.GetWeight(), static_cast<float>(state.GetTime())};
+    }
+}
+
+void Animation::SetStateSnapshots(const AnimationStateSnapshot* records, int count) {
+    BuildAnimationStates();
+    const int n = std::min(count, static_cast<int>(m_States.size()));
+    const double now = Now();
+    for (int i = 0; i < n; ++i) {
+        AnimationState& state = *m_States[static_cast<size_t>(i)];
+        state.SetEnabled(records[i].enabled != 0, now);
+        state.SetWeight(records[i].weight);
+        state.SetTime(records[i].time);
+    }
 }

@@ -32,6 +32,13 @@ enum AnimationCullingType : int32_t {
 
 class Animation;
 
+// One state's record for the state snapshots.
+struct AnimationStateSnapshot {
+    uint8_t enabled = 0;
+    float weight = 0.0f;
+    float time = 0.0f;
+};
+
 // A node of the animation manager's lists.
 struct AnimationListNode {
     AnimationListNode* prev = nullptr;
@@ -87,6 +94,12 @@ public:
     void SetVisible(bool visible);
     void BuildAnimationStates();
     void BlendAndApply();
+
+    // --- state snapshots (enabled, weight, time of every state, in list order) ---
+    int GetSnapshotStateCount();
+    // Counts above the number of states are cut to it.
+    void GetStateSnapshots(AnimationStateSnapshot* out, int count);
+    void SetStateSnapshots(const AnimationStateSnapshot* records, int count);
 
     // --- fields ---
     void SetClip(int clipInstanceID) { m_Animation = clipInstanceID; }

@@ -7,6 +7,7 @@
 
 #include "Animation/AnimationEvent.h"
 #include "Core/Log/LogMessage.h"
+#include "Scene/Transform.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ AnimationState::AnimationState() {
 
 AnimationState::~AnimationState() {
     m_ClipNode.Unlink();
+    m_MixingTransforms.clear();
     ReleaseCurveArray();
 }
 
@@ -424,4 +426,28 @@ void AnimationState::ReleaseCurveArray() {
 void AnimationState::ShareCurveArray(AnimationState& other) {
     ReleaseCurveArray();
     m_Curves = other.m_Curves;
+}
+
+void AnimationState::AddMixingTransform(Transform& transform, bool recursive) {
+    m_MixingTransforms[transform.GetInstanceID()] = recursive;
+    m_DirtyMask |= kRebind;
+}
+
+void AnimationState::RemoveMixingTransform(Transform& transform) {
+    if (m_MixingTransforms.erase(transform.GetInstanceID()) != 0)
+        m_DirtyMask |= kRebind;
+}
+
+bool AnimationState::ShouldUseCurve(Transform& transform) const {
+    if (m_MixingTransforms.empty())
+        return true;
+    for (const auto& entry : m_MixingTransforms) {
+        auto* mixing = dynamic_cast<Transform*>(ResolveInstanceID(entry.first));
+        if (mixing == nullptr)
+            continue; // gone
+        if (entry.second ? transform.IsChildOf(mixing) || mixing == &transform
+                         : entry.first == transform.GetInstanceID())
+            return true;
+    }
+    return false;
 }

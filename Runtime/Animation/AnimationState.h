@@ -4,12 +4,14 @@
 // per bound curve of the owner the clip curve that animates it.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 
 #include "Animation/AnimationClip.h"
 
 class Behaviour;
+class Transform;
 
 // Wrap modes of animation states.
 enum AnimationWrapMode : int32_t {
@@ -75,6 +77,12 @@ public:
     void ShareCurveArray(AnimationState& other);
     void** GetCurves() const { return m_Curves; }
 
+    // Mixing transforms: with none every curve is used; else only the curves of the listed
+    // transforms (and, recursively, of their descendants).
+    void AddMixingTransform(Transform& transform, bool recursive);
+    void RemoveMixingTransform(Transform& transform);
+    bool ShouldUseCurve(Transform& transform) const;
+
     bool IsEnabled() const { return (m_Flags & kEnabled) != 0; }
     bool IsFading() const { return (m_Flags & kFading) != 0; }
     uint16_t GetFlags() const { return m_Flags; }
@@ -139,4 +147,5 @@ private:
     std::string m_Name;
     std::string m_ParentName;
     bool m_ReportedWrapMode = false;
+    std::map<int, bool> m_MixingTransforms; // transform instance ID -> recursive
 };

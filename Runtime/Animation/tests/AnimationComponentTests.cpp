@@ -14,9 +14,13 @@
 #include "Animation/AnimationState.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "Meshes/MeshesModule.h"
 #include "Player/PlayerLoop.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
+#include "Scene/Renderer/Renderer.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -385,6 +389,103 @@ TEST_F(AnimationTest, SerializedFormAndCullingTypeConversion) {
     EXPECT_EQ(copy->GetWrapMode(), kWrapLoop);
     EXPECT_TRUE(copy->GetAnimatePhysics());
     EXPECT_EQ(copy->GetCullingType(), kCullingBasedOnRenderers);
+}
+
+TEST_F(AnimationTest, MixingTransformsLimitAStateToTheirSubtree) {
+    AnimationClip* clip = Clip("both", 0, 4, 2.0f, "arm");
+    Vector3Curve legCurve = clip->m_PositionCurves[0];
+    legCurve.path = "leg";
+    clip->m_PositionCurves.push_back(legCurve);
+    Rig rig = MakeRig({clip});
+    auto child = [&](const char* name, Transform* parent) {
+        GameObject* go = CreateGameObject(name, "Transform", nullptr);
+        auto* t = static_cast<Transform*>(go->QueryComponentExactClass(Transform::kClassID));
+        t->SetParent(parent);
+        return t;
+    };
+    Transform* arm = child("arm", rig.transform);
+    Transform* leg = child("leg", rig.transform);
+    AnimationState* state = rig.animation->FindState("both");
+    state->AddMixingTransform(*rig.transform, true);
+    EXPECT_TRUE(state->ShouldUseCurve(*arm));
+    state->RemoveMixingTransform(*rig.transform);
+    state->AddMixingTransform(*arm, false);
+    EXPECT_TRUE(state->ShouldUseCurve(*arm));
+    EXPECT_FALSE(state->ShouldUseCurve(*leg));
+    rig.animation->Play("both", kStopSameLayer);
+    rig.animation->Update(1.0);
+    EXPECT_NEAR(arm->GetLocalPosition().x, 2.0f, 1e-4f);
+    EXPECT_EQ(leg->GetLocalPosition().x, 0.0f);
+}
+
+TEST_F(AnimationTest, StateSnapshotsReportAndApplyEnabledWeightAndTime) {
+    Rig rig = MakeRig({Clip("a", 0, 1), Clip("b", 0, 1)});
+    Animation& anim = *rig.animation;
+    ASSERT_EQ(anim.GetSnapshotStateCount(), 2);
+    anim.Play("b", kStopSameLayer);
+    anim.FindState("b")->SetTime(0.25);
+    AnimationStateSnapshot records[3];
+    records[2].weight = 7;
+    anim.GetStateSnapshots(records, 3); // cut to the two states
+    EXPECT_EQ(records[0].enabled, 0);
+    EXPECT_EQ(records[1].enabled, 1);
+    EXPECT_EQ(records[1].weight, 1.0f);
+    EXPECT_EQ(records[1].time, 0.25f);
+    EXPECT_EQ(records[2].weight, 7.0f);
+    const AnimationStateSnapshot in[] = {{1, 0.5f, 0.75f}, {0, 0.0f, 0.0f}, {1, 1, 1}};
+    anim.SetStateSnapshots(in, 3);
+    EXPECT_TRUE(anim.FindState("a")->IsEnabled());
+    EXPECT_EQ(anim.FindState("a")->GetWeight(), 0.5f);
+    EXPECT_EQ(anim.FindState("a")->GetTime(), 0.75);
+    EXPECT_FALSE(anim.FindState("b")->IsEnabled());
+}
+
+RecordingGfxDevice* g_Device = nullptr;
+
+class AnimationCullingTest : public AnimationTest {
+protected:
+    EngineWorldOptions WorldOptions() override {
+        EngineWorldOptions options;
+        options.modules = {&AnimationModule(), &MeshesModule()};
+        options.installServices = [] {
+            g_Device = new RecordingGfxDevice();
+            SetGfxDevice(g_Device);
+            SetRealGfxDevice(g_Device);
+        };
+        options.uninstallServices = [] {
+            SetGfxDevice(nullptr);
+            SetRealGfxDevice(nullptr);
+            delete g_Device;
+            g_Device = nullptr;
+        };
+        return options;
+    }
+};
+
+TEST_F(AnimationCullingTest, RenderersOfTheHierarchyDecideWhetherItRuns) {
+    Rig rig = MakeRig({Clip("a", 0, 4, 2.0f, "", kWrapLoop)});
+    GameObject* body = CreateGameObject("body", "Transform", "MeshRenderer", nullptr);
+    static_cast<Transform*>(body->QueryComponentExactClass(Transform::kClassID))
+        ->SetParent(rig.transform);
+    auto* renderer = static_cast<Renderer*>(body->QueryComponentOfClass(Renderer::kClassID));
+    Animation& anim = *rig.animation;
+    anim.SetEnabled(true);
+    anim.Play("a", kStopSameLayer);
+    EXPECT_TRUE(anim.IsInManagerList());
+    anim.SetCullingType(kCullingBasedOnRenderers);
+    ASSERT_EQ(anim.GetWatchedRenderers().size(), 1u);
+    EXPECT_EQ(anim.GetWatchedRenderers()[0], renderer);
+    EXPECT_FALSE(anim.IsInManagerList());
+    // Becoming visible adds it and updates it at once.
+    renderer->BecameVisible();
+    EXPECT_TRUE(anim.IsVisible());
+    EXPECT_TRUE(anim.IsInManagerList());
+    renderer->BecameInvisible();
+    EXPECT_FALSE(anim.IsVisible());
+    EXPECT_FALSE(anim.IsInManagerList());
+    // A destroyed renderer leaves the list.
+    DestroyObjectHighLevel(renderer);
+    EXPECT_TRUE(anim.GetWatchedRenderers().empty());
 }
 
 } // namespace

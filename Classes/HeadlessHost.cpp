@@ -6,6 +6,7 @@
 #include "Classes/OndraPlayerControl.h"
 
 #include "Animation/AnimationModule.h"
+#include "Animation/ScriptBindings/AnimationBindings.h"
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/ClassIDs.h"
@@ -305,6 +306,7 @@ void SetHeadlessPlayerModules() {
                             &LightsModule(),
                             &LightBindingsModule(),
                             &AnimationModule(),
+                            &AnimationBindingsModule(),
                             &IMGUIModule(),
                             &TextBindingsModule(),
                             &ScriptFieldsModule(),

@@ -50,11 +50,13 @@ float WrapTime(float t, float start, float end, int32_t mode) {
 
 AnimationState::AnimationState() {
     m_ClipNode.owner = this;
+    m_ScriptHandle.owner = this;
 }
 
 AnimationState::~AnimationState() {
     m_ClipNode.Unlink();
     m_MixingTransforms.clear();
+    m_ScriptHandle.Release(); // the script object's pointer is cut
     ReleaseCurveArray();
 }
 

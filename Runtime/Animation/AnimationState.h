@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Animation/AnimationClip.h"
+#include "Ferrox/ScriptObjects.h"
 
 class Behaviour;
 class Transform;
@@ -24,6 +25,13 @@ enum AnimationWrapMode : int32_t {
 
 // t mapped into [start, end] by the wrap mode.
 float WrapTime(float t, float start, float end, int32_t mode);
+
+class AnimationState;
+
+// The handle of a state's script object; the script object's native pointer names it.
+struct AnimationStateScriptHandle : ScriptingObjectHandle {
+    AnimationState* owner = nullptr;
+};
 
 class AnimationState {
 public:
@@ -82,6 +90,9 @@ public:
     void AddMixingTransform(Transform& transform, bool recursive);
     void RemoveMixingTransform(Transform& transform);
     bool ShouldUseCurve(Transform& transform) const;
+
+    // The record the state's script object points at (released with the state).
+    AnimationStateScriptHandle& GetScriptHandle() { return m_ScriptHandle; }
 
     bool IsEnabled() const { return (m_Flags & kEnabled) != 0; }
     bool IsFading() const { return (m_Flags & kFading) != 0; }
@@ -148,4 +159,5 @@ private:
     std::string m_ParentName;
     bool m_ReportedWrapMode = false;
     std::map<int, bool> m_MixingTransforms; // transform instance ID -> recursive
+    AnimationStateScriptHandle m_ScriptHandle;
 };

@@ -2,6 +2,7 @@
 // player's boot registers may still be listed as waiting, and every internal call that a
 // script class of engine-api names (read from the sources) either resolves to a registered
 // body or is listed as waiting for its module.
+#include "Animation/ScriptBindings/AnimationBindings.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Camera/ScriptBindings/GLBindings.h"
 #include "Ferrox/Bindings/ScriptBindings.h"
@@ -55,6 +56,7 @@ std::vector<Table> BootTables() {
     tables.push_back({"immediate-mode GUI", OndraEngine::IMGUIBindingCalls()});
     tables.push_back({"animation curves", OndraEngine::AnimationCurveBindingCalls()});
     tables.push_back({"rect offsets", OndraEngine::RectOffsetBindingCalls()});
+    tables.push_back({"animation", AnimationInternalCalls()});
     return tables;
 }
 

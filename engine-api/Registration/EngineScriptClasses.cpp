@@ -1,5 +1,6 @@
 #include "engine-api/Registration/EngineScriptClasses.h"
 
+#include "engine-api/Animation/Animation.h"
 #include "engine-api/Application/ApplicationRegistration.h"
 #include "engine-api/Attributes/AttributesRegistration.h"
 #include "engine-api/Behaviours/BehavioursRegistration.h"
@@ -47,6 +48,7 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     RegisterTextClasses(image);
     RegisterNotificationClasses(image);
     RegisterWebClasses(image);
+    RegisterAnimationClasses(image);
     SocialPlatforms::RegisterSocialPlatformClasses(image);
     SocialPlatforms::GameCenter::RegisterGameCenterClasses(image);
 }

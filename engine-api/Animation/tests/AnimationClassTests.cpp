@@ -67,17 +67,16 @@ protected:
         world = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(world->IsBooted());
         RegisterInternalCallsAndModules();
-        {
-            EngineLogCapture quiet;
-            manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
-            manager->m_AssemblyNames = {"OndraEngine.dll"};
-            manager->AwakeFromLoad(kDefaultAwakeFromLoad);
-        }
+        startLog = std::make_unique<EngineLogCapture>();
+        manager = CreateObjectOfClass<FerroxManager>(FerroxManager::kClassID);
+        manager->m_AssemblyNames = {"OndraEngine.dll"};
+        manager->AwakeFromLoad(kDefaultAwakeFromLoad);
         log = std::make_unique<EngineLogCapture>();
     }
     void TearDown() override {
         log.reset();
         DestroySingleObject(manager);
+        startLog.reset();
         world.reset();
     }
     AnimationClip* Clip(const char* name, float length) {
@@ -101,9 +100,16 @@ protected:
     }
 
     std::unique_ptr<EngineWorld> world;
+    std::unique_ptr<EngineLogCapture> startLog;
     std::unique_ptr<EngineLogCapture> log;
     FerroxManager* manager = nullptr;
 };
+
+// The bridge's start-up lookup of the event class finds it.
+TEST_F(AnimationClassTest, TheBridgeFindsTheEventClassAtStartUp) {
+    EXPECT_EQ(startLog->Count("OndraEngine.AnimationEvent"), 0);
+    EXPECT_EQ(startLog->Count("OndraEngine.Particle"), 1); // a class still missing is logged
+}
 
 TEST_F(AnimationClassTest, PlayQueryAndEnumerateTheSameStateObjects) {
     ::Animation* native = nullptr;

@@ -11,6 +11,7 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
+#include "Persistence/RenamedFieldRegistry.h"
 #include "Player/PlayerLoop.h"
 #include "Scene/Renderer/Renderer.h"
 #include "Scene/Transform.h"
@@ -111,6 +112,9 @@ void Animation::InitializeClass() {
     if (g_Manager == nullptr)
         g_Manager = new AnimationManager();
     GetPlayerLoopCallbacks().slots[kLegacyAnimationUpdate] = &Animation::UpdateAnimations;
+    // Older files name two of the fields differently.
+    RegisterRenamedField("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");
+    RegisterRenamedField("Animation", "m_AnimateIfVisible", "m_AnimateOnlyIfVisible");
 }
 
 void Animation::CleanupClass() {

@@ -17,6 +17,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "Meshes/MeshesModule.h"
+#include "Persistence/RenamedFieldRegistry.h"
 #include "Player/PlayerLoop.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
@@ -324,6 +325,12 @@ TEST_F(AnimationTest, ChildPathsBindAndOneKeyCurvesAreNeverWritten) {
 
 TEST_F(AnimationTest, ManagerListsTheComponentWithStatesAndFillsItsPlayerLoopSlot) {
     EXPECT_EQ(GetPlayerLoopCallbacks().slots[kLegacyAnimationUpdate], &Animation::UpdateAnimations);
+    // Old field names read into the current fields.
+    ASSERT_NE(GetRenamedFieldRegistry(), nullptr);
+    const auto* physics = GetRenamedFieldRegistry()->Find("Animation", "m_AnimatePhysics");
+    ASSERT_NE(physics, nullptr);
+    EXPECT_EQ(physics->count("m_PlayFixedFrameRate"), 1u);
+    EXPECT_NE(GetRenamedFieldRegistry()->Find("Animation", "m_AnimateOnlyIfVisible"), nullptr);
     Rig rig = MakeRig({Clip("a", 0, 1)});
     Animation& anim = *rig.animation;
     anim.SetEnabled(true);

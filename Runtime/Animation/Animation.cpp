@@ -200,6 +200,7 @@ void Animation::DestroyStates() {
     for (AnimationState* state : m_States)
         delete state;
     m_States.clear();
+    m_ActiveCount = 0;
 }
 
 // ---- manager membership and culling ----
@@ -603,6 +604,7 @@ void Animation::Update(double now) {
             delete state;
             m_States.erase(m_States.begin() + static_cast<std::ptrdiff_t>(i));
             m_DirtyMask |= kResortDirty;
+            m_ActiveCount = 0;
             continue;
         }
         ++i;
@@ -715,6 +717,7 @@ void Animation::RebuildBoundCurves() {
             store(FloatCurveKey(c), &c.curve, c.curve.GetKeyCount());
     }
     m_DirtyMask &= ~kRebindDirty;
+    m_ActiveCount = 0;
 }
 
 namespace {
@@ -779,66 +782,133 @@ void ComputeLegacyBlendWeights(const std::vector<AnimationState*>& states,
         weights[i] = total > kWeightEpsilon ? weights[i] / total : 0.0f;
 }
 
-void Animation::BlendStates() {
-    const size_t n = m_States.size();
+bool Animation::RebuildActiveStates() {
+    AnimationState* found[kMaxActiveStates];
+    int count = 0;
+    bool holdsAll = true;
+    for (AnimationState* state : m_States) {
+        if (!IsBlendCandidate(state))
+            continue;
+        if (count == kMaxActiveStates) {
+            holdsAll = false;
+            break;
+        }
+        found[count++] = state;
+    }
+    bool same = count == m_ActiveCount;
+    for (int k = 0; same && k < count; ++k)
+        same = found[k] == m_ActiveStates[k];
+    if (same)
+        return holdsAll;
+    std::copy(found, found + count, m_ActiveStates);
+    m_ActiveCount = count;
+    for (size_t b = 0; b < m_BoundCurves.size(); ++b) {
+        uint32_t mask = 0;
+        for (int k = 0; k < count; ++k) {
+            void** curves = m_ActiveStates[k]->GetCurves();
+            if (curves != nullptr && curves[b] != nullptr)
+                mask |= 1u << k;
+        }
+        m_BoundCurves[b].stateMask = mask;
+    }
+    return holdsAll;
+}
+
+// Writes one blended value; float fields tell their owner, once per run of the same owner.
+void Animation::WriteBlended(LegacyBoundCurve& bound, const Vector3f& vector,
+                             const Quaternionf& rotation, float value, Object*& lastTold) {
+    const uint32_t type = bound.GetBindType();
+    if (type == kBindTransformPosition) {
+        *static_cast<Vector3f*>(bound.target) = vector;
+    } else if (type == kBindTransformScale) {
+        *static_cast<Vector3f*>(bound.target) = vector;
+        static_cast<Transform*>(bound.targetObject)->UpdateTransformType();
+    } else if (type == kBindTransformRotation) {
+        const float length = Magnitude(rotation);
+        *static_cast<Quaternionf*>(bound.target) =
+            length < 0.00001f ? Quaternionf::identity() : rotation / length;
+    } else {
+        SetLegacyBoundValue(bound, value);
+        if (type == kBindFloat || type == kBindFloatToBool) {
+            if (lastTold != nullptr && lastTold != bound.targetObject)
+                lastTold->AwakeFromLoad(kDefaultAwakeFromLoad);
+            lastTold = bound.targetObject;
+        }
+    }
+}
+
+namespace {
+
+// Adds one state's value of the bound curve's type with weight w.
+void Accumulate(uint32_t type, void* curve, float t, float w, Vector3f& vector,
+                Quaternionf& rotation, float& value) {
+    if (type == kBindTransformPosition || type == kBindTransformScale) {
+        vector = vector + static_cast<AnimationCurveVec3*>(curve)->EvaluateClamp(t) * w;
+    } else if (type == kBindTransformRotation) {
+        Quaternionf q = static_cast<AnimationCurveQuat*>(curve)->EvaluateClamp(t);
+        if (Dot(q, rotation) < 0.0f)
+            q = -q;
+        rotation = rotation + q * w;
+    } else {
+        value += static_cast<AnimationCurve*>(curve)->EvaluateClamp(t) * w;
+    }
+}
+
+} // namespace
+
+void Animation::BlendStates(bool throughCache) {
+    // Through the cache the states taking part are the active ones whose mask bit is set and
+    // the weights are computed once per run of equal masks; the general path looks at every
+    // state for every bound curve.
+    std::vector<AnimationState*> cached;
+    if (throughCache)
+        cached.assign(m_ActiveStates, m_ActiveStates + m_ActiveCount);
+    const std::vector<AnimationState*>& states = throughCache ? cached : m_States;
+    const size_t n = states.size();
     std::vector<char> takesPart(n, 0);
     std::vector<float> weights;
+    uint32_t lastMask = 0;
+    bool haveWeights = false;
     Object* lastTold = nullptr;
     for (size_t b = 0; b < m_BoundCurves.size(); ++b) {
         LegacyBoundCurve& bound = m_BoundCurves[b];
         const uint32_t type = bound.GetBindType();
         if (type == kUnbound)
             continue;
-        bool any = false;
-        for (size_t i = 0; i < n; ++i) {
-            takesPart[i] = IsBlendCandidate(m_States[i]) && m_States[i]->GetCurves() != nullptr &&
-                           m_States[i]->GetCurves()[b] != nullptr;
-            any = any || takesPart[i];
+        if (throughCache) {
+            if (bound.stateMask == 0)
+                continue;
+            if (!haveWeights || bound.stateMask != lastMask) {
+                for (size_t k = 0; k < n; ++k)
+                    takesPart[k] = (bound.stateMask >> k) & 1u;
+                ComputeLegacyBlendWeights(states, takesPart, weights);
+                lastMask = bound.stateMask;
+                haveWeights = true;
+            }
+        } else {
+            bool any = false;
+            for (size_t i = 0; i < n; ++i) {
+                takesPart[i] = IsBlendCandidate(states[i]) && states[i]->GetCurves() != nullptr &&
+                               states[i]->GetCurves()[b] != nullptr;
+                any = any || takesPart[i];
+            }
+            if (!any)
+                continue;
+            ComputeLegacyBlendWeights(states, takesPart, weights);
         }
-        if (!any)
-            continue;
-        ComputeLegacyBlendWeights(m_States, takesPart, weights);
         bool contributed = false;
         Vector3f vector = Vector3f::zero();
         Quaternionf rotation(0, 0, 0, 0);
         float value = 0.0f;
         for (size_t i = 0; i < n; ++i) {
-            const float w = weights[i];
-            if (!takesPart[i] || w <= kWeightEpsilon)
+            if (!takesPart[i] || (!throughCache && weights[i] <= kWeightEpsilon))
                 continue;
             contributed = true;
-            const float t = m_States[i]->GetWrappedTime();
-            void* curve = m_States[i]->GetCurves()[b];
-            if (type == kBindTransformPosition || type == kBindTransformScale) {
-                vector = vector + static_cast<AnimationCurveVec3*>(curve)->EvaluateClamp(t) * w;
-            } else if (type == kBindTransformRotation) {
-                Quaternionf q = static_cast<AnimationCurveQuat*>(curve)->EvaluateClamp(t);
-                if (Dot(q, rotation) < 0.0f)
-                    q = -q;
-                rotation = rotation + q * w;
-            } else {
-                value += static_cast<AnimationCurve*>(curve)->EvaluateClamp(t) * w;
-            }
+            Accumulate(type, states[i]->GetCurves()[b], states[i]->GetWrappedTime(), weights[i],
+                       vector, rotation, value);
         }
-        if (!contributed)
-            continue;
-        if (type == kBindTransformPosition) {
-            *static_cast<Vector3f*>(bound.target) = vector;
-        } else if (type == kBindTransformScale) {
-            *static_cast<Vector3f*>(bound.target) = vector;
-            static_cast<Transform*>(bound.targetObject)->UpdateTransformType();
-        } else if (type == kBindTransformRotation) {
-            const float length = Magnitude(rotation);
-            *static_cast<Quaternionf*>(bound.target) =
-                length < 0.00001f ? Quaternionf::identity() : rotation / length;
-        } else {
-            SetLegacyBoundValue(bound, value);
-            if (type == kBindFloat || type == kBindFloatToBool) {
-                if (lastTold != nullptr && lastTold != bound.targetObject)
-                    lastTold->AwakeFromLoad(kDefaultAwakeFromLoad);
-                lastTold = bound.targetObject;
-            }
-        }
+        if (contributed)
+            WriteBlended(bound, vector, rotation, value, lastTold);
     }
     if (lastTold != nullptr)
         lastTold->AwakeFromLoad(kDefaultAwakeFromLoad);
@@ -886,11 +956,17 @@ void Animation::BlendAndApply() {
         RebuildBoundCurves();
     if ((m_DirtyMask & kResortDirty) != 0) {
         SortStates();
+        m_ActiveCount = 0;
         m_DirtyMask &= ~kResortDirty;
     }
     if (m_BoundCurves.empty())
         return;
-    BlendStates();
+    if (RebuildActiveStates()) {
+        if (m_ActiveCount > 0)
+            BlendStates(true);
+    } else {
+        BlendStates(false);
+    }
     ApplyAdditiveStates();
     const int mask = m_ChannelMask | (m_AnimatePhysics ? 0x10 : 0);
     for (Transform* transform : m_AnimatedTransforms)

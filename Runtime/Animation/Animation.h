@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Animation/LegacyCurveBinder.h"
+#include "Core/Math/Quaternion.h"
+#include "Core/Math/Vector3.h"
 #include "Scene/Behaviour.h"
 
 class AnimationClip;
@@ -118,6 +120,7 @@ public:
     bool IsVisible() const { return m_Visible; }
     const std::vector<QueuedAnimation>& GetQueue() const { return m_Queue; }
     const std::vector<LegacyBoundCurve>& GetBoundCurves() const { return m_BoundCurves; }
+    int GetActiveStateCount() const { return m_ActiveCount; }
     const std::vector<Transform*>& GetAnimatedTransforms() const { return m_AnimatedTransforms; }
     const std::vector<Renderer*>& GetWatchedRenderers() const { return m_CullingRenderers; }
     bool IsInManagerList() const { return m_ManagerNode.IsInList(); }
@@ -138,7 +141,12 @@ private:
     void ValidateBoundCurves();
     void RebuildBoundCurves();
     void SortStates();
-    void BlendStates();
+    // The blend candidates (at most 32) and every bound curve's mask of them; false when more
+    // candidates than that exist.
+    bool RebuildActiveStates();
+    void BlendStates(bool throughCache);
+    void WriteBlended(LegacyBoundCurve& bound, const Vector3f& vector, const Quaternionf& rotation,
+                      float value, Object*& lastTold);
     void ApplyAdditiveStates();
     double Now() const;
 
@@ -152,6 +160,9 @@ private:
     std::vector<Renderer*> m_CullingRenderers;
     std::vector<LegacyBoundCurve> m_BoundCurves;
     std::vector<AnimationState*> m_States;
+    static constexpr int kMaxActiveStates = 32;
+    AnimationState* m_ActiveStates[kMaxActiveStates] = {};
+    int m_ActiveCount = 0;
     int32_t m_DirtyMask = 0;
     AnimationListNode m_ManagerNode;
     std::vector<int32_t> m_SyncedLayers;

@@ -231,11 +231,37 @@ TEST_F(AnimationTest, LayersTakeTheirWeightFirst) {
     high->SetWeight(0.6f);
     anim.Sample();
     EXPECT_NEAR(rig.transform->GetLocalPosition().x, 6.0f, 1e-4f);
+    ASSERT_EQ(anim.GetActiveStateCount(), 2);
+    EXPECT_EQ(anim.GetBoundCurves()[0].stateMask, 3u);
     // One state alone applies at full strength.
     high->Stop();
     low->SetWeight(0.3f);
     anim.Sample();
     EXPECT_NEAR(rig.transform->GetLocalPosition().x, 0.0f, 1e-4f);
+}
+
+TEST_F(AnimationTest, MoreThan32StatesTakeTheGeneralPathWithTheSameResult) {
+    // 33 states of equal weight on layer 0: the mean of their constant positions.
+    std::vector<AnimationClip*> clips;
+    for (int i = 0; i < 33; ++i) {
+        const std::string name = "s" + std::to_string(100 + i);
+        clips.push_back(Clip(name.c_str(), float(i), float(i)));
+    }
+    Rig rig = MakeRig(clips);
+    Animation& anim = *rig.animation;
+    for (int i = 0; i < anim.GetStateCount(); ++i) {
+        anim.GetStateAtIndex(i)->SetEnabled(true, 0);
+        anim.GetStateAtIndex(i)->SetWeight(1.0f);
+    }
+    anim.Sample();
+    EXPECT_NEAR(rig.transform->GetLocalPosition().x, 16.0f, 1e-3f);
+    EXPECT_EQ(anim.GetActiveStateCount(), 32); // the cache is full; the general path blends
+    // One state fewer: through the cache, every bound curve masked by all 32.
+    anim.FindState("s132")->Stop();
+    anim.Sample();
+    EXPECT_NEAR(rig.transform->GetLocalPosition().x, 15.5f, 1e-3f);
+    ASSERT_EQ(anim.GetBoundCurves().size(), 1u);
+    EXPECT_EQ(anim.GetBoundCurves()[0].stateMask, 0xFFFFFFFFu);
 }
 
 TEST(LegacyBlendWeights, Table) {

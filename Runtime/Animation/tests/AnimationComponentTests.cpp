@@ -12,6 +12,7 @@
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationModule.h"
 #include "Animation/AnimationState.h"
+#include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -29,6 +30,8 @@
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/EngineWorldTest.h"
 #include "Testing/LogCapture.h"
+#include "Time/TimeManager.h"
+#include "Time/TimeModule.h"
 
 namespace TARNWICK_TEST_UNIT {
 namespace {
@@ -519,6 +522,67 @@ TEST_F(AnimationCullingTest, RenderersOfTheHierarchyDecideWhetherItRuns) {
     // A destroyed renderer leaves the list.
     DestroyObjectHighLevel(renderer);
     EXPECT_TRUE(anim.GetWatchedRenderers().empty());
+}
+
+// The player loop's slot drives the manager's pass with the time manager's time; the clip
+// goes through its stream form first.
+class AnimationLoopTest : public AnimationTest {
+protected:
+    EngineWorldOptions WorldOptions() override {
+        EngineWorldOptions options;
+        options.modules = {&AnimationModule(), &TimeModule()};
+        options.init = [] {
+            SetManagerInContext(kTimeManager,
+                                CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject,
+                                                        kCreateObjectDefault));
+        };
+        options.shutdown = [] {
+            Object* time = GetManagerFromContext(kTimeManager);
+            SetManagerInContext(kTimeManager, nullptr);
+            DestroySingleObject(time);
+        };
+        return options;
+    }
+};
+
+TEST_F(AnimationLoopTest, AWrittenClipPlaysThroughThePlayerLoopSlot) {
+    AnimationClip* source = Clip("sway", 1, 5, 2.0f, "", kWrapPingPong);
+    std::vector<uint8_t> bytes;
+    {
+        MemoryCacheWriter sink(bytes);
+        StreamedBinaryWrite transfer(0);
+        transfer.GetCachedWriter().InitWrite(sink);
+        source->TransferWrite(transfer);
+        transfer.GetCachedWriter().CompleteWriting();
+    }
+    auto* clip = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+    {
+        MemoryCacheReader reader(bytes);
+        StreamedBinaryRead transfer(0);
+        transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
+        clip->TransferRead(transfer);
+        transfer.GetCachedReader().End();
+    }
+    clip->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_EQ(clip->m_PositionCurves.size(), 1u);
+    Rig rig = MakeRig({clip});
+    rig.animation->SetEnabled(true);
+    TimeManager& time = GetTimeManager();
+    time.SetTime(0.0);
+    rig.animation->Play("sway", kStopSameLayer);
+    ASSERT_TRUE(rig.animation->IsInManagerList());
+    PlayerLoopCallback update = GetPlayerLoopCallbacks().slots[kLegacyAnimationUpdate];
+    ASSERT_NE(update, nullptr);
+    AnimationCurveVec3& curve = clip->m_PositionCurves[0].curve;
+    for (double t : {0.5, 1.5, 2.5, 3.75}) {
+        time.SetTime(t);
+        update();
+        // Ping-pong over [0, 2].
+        const float wrapped = WrapTime(float(t), 0.0f, 2.0f, kWrapPingPong);
+        EXPECT_NEAR(rig.transform->GetLocalPosition().x, curve.EvaluateClamp(wrapped).x, 1e-4f)
+            << t;
+    }
+    EXPECT_NEAR(rig.transform->GetLocalPosition().x, 1.5f, 1e-4f); // 3.75 turns back to 0.25
 }
 
 } // namespace

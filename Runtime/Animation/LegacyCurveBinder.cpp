@@ -37,11 +37,12 @@ void CurveKey::ComputeHash() {
         hash = 2;
 }
 
-namespace {
-
+// The map's hash is the key's cached one (named: the map's table type has external linkage).
 struct CurveKeyHasher {
     size_t operator()(const CurveKey& key) const { return key.hash; }
 };
+
+namespace {
 
 CurveKey ReservedKey(uint32_t hash) {
     CurveKey key;

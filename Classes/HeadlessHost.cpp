@@ -5,6 +5,8 @@
 #include "Classes/HardwareReport.h"
 #include "Classes/OndraPlayerControl.h"
 
+#include "Animation/AnimationModule.h"
+#include "Animation/ScriptBindings/AnimationBindings.h"
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/ClassIDs.h"
@@ -313,6 +315,8 @@ void SetHeadlessPlayerModules() {
                             &ParticlesModule(),
                             &LightsModule(),
                             &LightBindingsModule(),
+                            &AnimationModule(),
+                            &AnimationBindingsModule(),
                             &IMGUIModule(),
                             &NavMeshModule(),
                             &TextBindingsModule(),

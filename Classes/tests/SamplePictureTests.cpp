@@ -35,7 +35,6 @@ std::string Lower(std::string text) {
 const char* const kExpected[] = {
     // Modules not built: particles, animation, physics, audio, the canvas.
     "OndraEngine.Particle",
-    "OndraEngine.AnimationEvent",
     "OndraEngine.AnimatorStateInfo",
     "OndraEngine.AnimatorTransitionInfo",
     "OndraEngine.SkeletonBone",

@@ -10,6 +10,9 @@ public:
     explicit StreamedBinaryRead(uint32_t flags) : m_Flags(flags) {}
 
     uint32_t GetFlags() const { return m_Flags; }
+    // One pointer the owner of a transfer hands to the fields it visits (blob allocators).
+    void SetUserData(void* data) { m_UserData = data; }
+    void* GetUserData() const { return m_UserData; }
     CachedReader& GetCachedReader() { return m_Cache; }
     static constexpr bool IsReading() { return true; }
     static constexpr bool IsWriting() { return false; }
@@ -70,6 +73,7 @@ private:
     // object's range; a negative or oversized count is logged and reads as 0.
     size_t ReadCount(const char* name, size_t elementMinimum);
 
+    void* m_UserData = nullptr;
     uint32_t m_Flags;
     CachedReader m_Cache;
 };

@@ -9,6 +9,9 @@ public:
     explicit StreamedBinaryWrite(uint32_t flags) : m_Flags(flags) {}
 
     uint32_t GetFlags() const { return m_Flags; }
+    // One pointer the owner of a transfer hands to the fields it visits (blob allocators).
+    void SetUserData(void* data) { m_UserData = data; }
+    void* GetUserData() const { return m_UserData; }
     CachedWriter& GetCachedWriter() { return m_Cache; }
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return true; }
@@ -49,6 +52,7 @@ public:
                       uint32_t metaFlags);
 
 private:
+    void* m_UserData = nullptr;
     uint32_t m_Flags;
     CachedWriter m_Cache;
 };

@@ -13,6 +13,9 @@ public:
         : m_Flags(flags), m_Root(&root), m_ObjectAddress(objectAddress), m_ObjectSize(objectSize) {}
 
     uint32_t GetFlags() const { return m_Flags; }
+    // One pointer the owner of a transfer hands to the fields it visits (blob allocators).
+    void SetUserData(void* data) { m_UserData = data; }
+    void* GetUserData() const { return m_UserData; }
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return false; }
 
@@ -60,6 +63,7 @@ private:
                        uint32_t metaFlags);
     void TransferArrayOf(const char* elementType, int32_t elementSize);
 
+    void* m_UserData = nullptr;
     uint32_t m_Flags;
     TypeTree* m_Root;
     TypeTree* m_Current = nullptr;

@@ -19,6 +19,7 @@ constinit InternalCall<ObjectRef(Self)> s_GameObject{
     "OndraEngine.Component::InternalGetGameObject()"};
 constinit InternalCall<ObjectRef(Self)> s_Camera{"OndraEngine.Component::get_camera()"};
 constinit InternalCall<ObjectRef(Self)> s_Renderer{"OndraEngine.Component::get_renderer()"};
+constinit InternalCall<ObjectRef(Self)> s_Animation{"OndraEngine.Component::get_animation()"};
 constinit InternalCall<ObjectRef(Self, Self)> s_GetComponent{
     "OndraEngine.Component::GetComponent(System.Type)"};
 constinit InternalCall<ObjectRef(Self, Self)> s_GetComponents{
@@ -54,6 +55,10 @@ ferrox::Ref<Behaviour> Component::get_camera() {
 
 ferrox::Ref<Component> Component::get_renderer() {
     return As<Component>(ComponentCalls::s_Renderer(this).Get());
+}
+
+ferrox::Ref<Behaviour> Component::get_animation() {
+    return As<Behaviour>(ComponentCalls::s_Animation(this).Get());
 }
 
 ferrox::Ref<Component> Component::GetComponent(System::Type* type) {
@@ -110,6 +115,7 @@ FERROX_DESCRIBE(Component) {
     FERROX_METHOD(builder, get_transform);
     FERROX_METHOD(builder, get_camera);
     FERROX_METHOD(builder, get_renderer);
+    FERROX_METHOD(builder, get_animation);
     FERROX_METHOD(builder, get_gameObject);
     builder.Def<static_cast<ferrox::Ref<Component> (Component::*)(System::Type*)>(
         &Component::GetComponent)>("GetComponent");

@@ -28,6 +28,8 @@ public:
     // typed as their bases here, below the camera and renderer classes: take them with As<T>.
     ferrox::Ref<Behaviour> get_camera();
     ferrox::Ref<Component> get_renderer();
+    // The game object's legacy Animation component (exactly that class), typed as its base.
+    ferrox::Ref<Behaviour> get_animation();
 
     ferrox::Ref<Component> GetComponent(System::Type* type);
     template <class T> ferrox::Ref<T> GetComponent() {

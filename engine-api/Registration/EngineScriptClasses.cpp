@@ -1,5 +1,6 @@
 #include "engine-api/Registration/EngineScriptClasses.h"
 
+#include "engine-api/Animation/Animation.h"
 #include "engine-api/Application/ApplicationRegistration.h"
 #include "engine-api/Attributes/AttributesRegistration.h"
 #include "engine-api/Behaviours/BehavioursRegistration.h"
@@ -49,6 +50,7 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     RegisterUIClasses(image);
     RegisterNotificationClasses(image);
     RegisterWebClasses(image);
+    RegisterAnimationClasses(image);
     SocialPlatforms::RegisterSocialPlatformClasses(image);
     SocialPlatforms::GameCenter::RegisterGameCenterClasses(image);
 }

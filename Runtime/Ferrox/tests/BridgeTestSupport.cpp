@@ -34,6 +34,7 @@ void BridgeWorld::Start() {
     EnsureBridgeRuntime();
     EngineWorldOptions options;
     options.modules = {&FerroxModule()};
+    options.modules.insert(options.modules.end(), extraModules.begin(), extraModules.end());
     options.registerClasses = &RegisterTestCamera;
     world = std::make_unique<EngineWorld>(options);
     ASSERT_TRUE(world->IsBooted());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // The class ID of the test worlds' camera component.
 inline constexpr int kTestCameraClassID = 20;
@@ -19,6 +20,8 @@ struct BridgeWorld {
     std::unique_ptr<EngineWorld> world;
     std::unique_ptr<EngineLogCapture> startLog;
     FerroxManager* manager = nullptr;
+    // Modules booted besides the scripting module (set before Start).
+    std::vector<const EngineModule*> extraModules;
 
     void Start();
     void Stop();

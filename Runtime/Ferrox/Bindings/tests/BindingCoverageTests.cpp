@@ -2,6 +2,7 @@
 // player's boot registers may still be listed as waiting, and every internal call that a
 // script class of engine-api names (read from the sources) either resolves to a registered
 // body or is listed as waiting for its module.
+#include "Animation/ScriptBindings/AnimationBindings.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Camera/ScriptBindings/GLBindings.h"
 #include "Ferrox/Bindings/ScriptBindings.h"
@@ -58,6 +59,7 @@ std::vector<Table> BootTables() {
     tables.push_back({"rect offsets", OndraEngine::RectOffsetBindingCalls()});
     tables.push_back({"rect transforms", RectTransformInternalCalls()});
     tables.push_back({"canvas groups", CanvasGroupInternalCalls()});
+    tables.push_back({"animation", AnimationInternalCalls()});
     return tables;
 }
 

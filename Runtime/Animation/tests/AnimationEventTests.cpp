@@ -1,0 +1,141 @@
+// Firing animation events on real script behaviours: the argument by the handler's parameter
+// type, refused signatures, missing methods, inactive game objects.
+#include "BridgeTestImage.h"
+#include "BridgeTestSupport.h"
+
+#include "Animation/AnimationClip.h"
+#include "Animation/AnimationEvent.h"
+#include "Animation/AnimationModule.h"
+#include "Animation/AnimationState.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Scene/AddComponent.h"
+
+#include <string>
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+using bridgetest::Receiver;
+
+class EventFireTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        bridge.extraModules = {&AnimationModule()};
+        BridgeTest::SetUp();
+    }
+    FerroxBehaviour* Target() {
+        GameObject* go = CreateGameObject("Dancer", "Transform", nullptr);
+        return AsFerroxBehaviour(
+            AddComponent(*go, ClassID_FerroxBehaviour, Class("Game", "Receiver"), nullptr));
+    }
+    static AnimationEvent Event(const char* function) {
+        AnimationEvent event;
+        event.functionName = function;
+        event.intParameter = 5;
+        event.floatParameter = 0.5f;
+        event.data = "hi";
+        return event;
+    }
+};
+
+TEST_F(EventFireTest, ArgumentsByParameterType) {
+    FerroxBehaviour* target = Target();
+    ASSERT_NE(target, nullptr);
+    Receiver::s_Log.clear();
+    for (const char* function : {"TakesNothing", "TakesInt", "TakesFloat", "TakesString"}) {
+        AnimationEvent event = Event(function);
+        EXPECT_TRUE(FireAnimationEvent(event, nullptr, *target)) << function;
+        EXPECT_EQ(event.stateSender, nullptr);
+    }
+    EXPECT_EQ(Receiver::s_Log, "Nothing;Int 5;Float 0.500000;String hi;");
+    EXPECT_EQ(log->Count("Failed to call AnimationEvent"), 0);
+}
+
+TEST_F(EventFireTest, UnsuitableSignaturesAreReportedAndNotCalled) {
+    FerroxBehaviour* target = Target();
+    Receiver::s_Log.clear();
+    for (const char* function : {"TakesBool", "TakesTwo", "TakesDouble"}) {
+        AnimationEvent event = Event(function);
+        EXPECT_TRUE(FireAnimationEvent(event, nullptr, *target));
+        EXPECT_EQ(log->Count(std::string("Failed to call AnimationEvent ") + function +
+                             " of class Receiver.\nThe function must have either 0 or 1 "
+                             "parameters"),
+                  1)
+            << function;
+    }
+    EXPECT_EQ(Receiver::s_Log, "");
+    // No method of that name: nothing at all.
+    AnimationEvent missing = Event("NoSuchMethod");
+    EXPECT_TRUE(FireAnimationEvent(missing, nullptr, *target));
+    EXPECT_EQ(log->Count("Failed to call AnimationEvent"), 3);
+}
+
+TEST_F(EventFireTest, InactiveGameObjectsAreNotCalled) {
+    FerroxBehaviour* target = Target();
+    target->GetGameObjectPtr()->Deactivate(kNormalDeactivate);
+    Receiver::s_Log.clear();
+    AnimationEvent event = Event("TakesNothing");
+    EXPECT_FALSE(FireAnimationEvent(event, nullptr, *target));
+    EXPECT_EQ(Receiver::s_Log, "");
+}
+
+// Events a looping state passes over in one update fire in playing order across the loop
+// end; a clip fires its passed events likewise, wrapped.
+TEST_F(EventFireTest, StatesAndClipsFireInPlayingOrder) {
+    FerroxBehaviour* target = Target();
+    auto* clip = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+    ASSERT_NE(clip, nullptr);
+    clip->m_FloatCurves.resize(1);
+    clip->m_FloatCurves[0].curve.AddKey(Keyframe(0, 0));
+    clip->m_FloatCurves[0].curve.AddKey(Keyframe(1, 1));
+    for (int hundredths : {20, 90}) {
+        AnimationEvent event = Event("TakesInt");
+        event.time = float(hundredths) / 100.0f;
+        event.intParameter = hundredths;
+        clip->m_Events.push_back(event);
+    }
+    AnimationState state;
+    state.Init("loop", clip, 0, kWrapLoop, false);
+    state.SetEnabled(true, 0);
+    Receiver::s_Log.clear();
+    state.UpdateTime(0.8, target);
+    EXPECT_EQ(Receiver::s_Log, "Int 20;");
+    state.UpdateTime(1.3, target);
+    EXPECT_EQ(Receiver::s_Log, "Int 20;Int 90;Int 20;");
+    EXPECT_EQ(state.GetEventIndex(), 1);
+
+    Receiver::s_Log.clear();
+    clip->FireEventsInRange(0.8f, 0.25f, *target);
+    EXPECT_EQ(Receiver::s_Log, "Int 90;Int 20;");
+    DestroySingleObject(clip);
+    EXPECT_EQ(state.GetClip(), nullptr);
+}
+
+// A ping-pong state turning at an event that lies exactly at the end fires it once.
+TEST_F(EventFireTest, PingPongTurnFiresTheEndEventOnce) {
+    FerroxBehaviour* target = Target();
+    auto* clip = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+    clip->m_FloatCurves.resize(1);
+    clip->m_FloatCurves[0].curve.AddKey(Keyframe(0, 0));
+    clip->m_FloatCurves[0].curve.AddKey(Keyframe(1, 1));
+    for (int hundredths : {50, 100}) {
+        AnimationEvent event = Event("TakesInt");
+        event.time = float(hundredths) / 100.0f;
+        event.intParameter = hundredths;
+        clip->m_Events.push_back(event);
+    }
+    AnimationState state;
+    state.Init("bounce", clip, 0, kWrapPingPong, false);
+    state.SetEnabled(true, 0);
+    Receiver::s_Log.clear();
+    state.UpdateTime(0.8, target);
+    state.UpdateTime(1.2, target); // turns at 1
+    EXPECT_NEAR(state.GetWrappedTime(), 0.8f, 1e-5f);
+    state.UpdateTime(1.6, target); // back down past 0.5
+    EXPECT_EQ(Receiver::s_Log, "Int 50;Int 100;Int 50;");
+    DestroySingleObject(clip);
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT

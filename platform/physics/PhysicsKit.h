@@ -67,6 +67,8 @@ public:
     virtual void SetLocalPose(const Pose& pose) = 0;
     virtual Pose GetLocalPose() const = 0;
     virtual Pose GetGlobalPose() const = 0;
+    // World bounds of the shape.
+    virtual void GetBounds(Vec3& min, Vec3& max) const = 0;
     virtual void SetBox(const Vec3& halfExtents) = 0;
     virtual void SetSphere(float radius) = 0;
     virtual void SetCapsule(float radius, float height, int axis) = 0;

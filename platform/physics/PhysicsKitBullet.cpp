@@ -106,6 +106,13 @@ public:
     void SetLocalPose(const Pose& pose) override;
     Pose GetLocalPose() const override { return m_Desc.local; }
     Pose GetGlobalPose() const override;
+    void GetBounds(Vec3& min, Vec3& max) const override {
+        btVector3 a(0, 0, 0), b(0, 0, 0);
+        if (m_BtShape)
+            m_BtShape->getAabb(GlobalTransform(), a, b);
+        min = FromBt(a);
+        max = FromBt(b);
+    }
     void SetBox(const Vec3& halfExtents) override;
     void SetSphere(float radius) override;
     void SetCapsule(float radius, float height, int axis) override;
@@ -223,13 +230,13 @@ public:
     }
     void SetLinearVelocity(const Vec3& v) override {
         if (m_Dynamic && !m_Kinematic) {
-            m_Body->setLinearVelocity(ToBt(v));
+            m_Body->setLinearVelocity(ToBt(v) * m_Body->getLinearFactor());
             m_Body->activate(true);
         }
     }
     void SetAngularVelocity(const Vec3& v) override {
         if (m_Dynamic && !m_Kinematic) {
-            m_Body->setAngularVelocity(ToBt(v));
+            m_Body->setAngularVelocity(ToBt(v) * m_Body->getAngularFactor());
             m_Body->activate(true);
         }
     }
@@ -297,6 +304,9 @@ private:
         m_Body->setAngularFactor(btVector3(b & kConstrainRotationX ? 0 : 1,
                                            b & kConstrainRotationY ? 0 : 1,
                                            b & kConstrainRotationZ ? 0 : 1));
+        // A locked axis also stops the motion already under way.
+        m_Body->setLinearVelocity(m_Body->getLinearVelocity() * m_Body->getLinearFactor());
+        m_Body->setAngularVelocity(m_Body->getAngularVelocity() * m_Body->getAngularFactor());
     }
 
     KitScene& m_Scene;

@@ -265,8 +265,9 @@ TEST_F(KitTest, TouchesEnterStayAndLeave) {
             EXPECT_FALSE(t.trigger);
             EXPECT_EQ(t.a, floorShape); // made first
             EXPECT_EQ(t.b, boxShape);
-            if (t.status != TouchStatus::kLeft)
+            if (t.status != TouchStatus::kLeft) {
                 EXPECT_FALSE(t.points.empty());
+            }
             if (seen.empty() || seen.back() != t.status)
                 seen.push_back(t.status);
         }

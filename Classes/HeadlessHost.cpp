@@ -19,6 +19,7 @@
 #include "Lights/LightsModule.h"
 #include "Lights/ScriptBindings/LightBindings.h"
 #include "Meshes/MeshesModule.h"
+#include "Physics/PhysicsModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
@@ -303,6 +304,7 @@ void SetHeadlessPlayerModules() {
                             &SpriteBindingsModule(),
                             &LightsModule(),
                             &LightBindingsModule(),
+                            &PhysicsModule(),
                             &IMGUIModule(),
                             &TextBindingsModule(),
                             &ScriptFieldsModule(),

@@ -1,0 +1,240 @@
+// 2D physics on a real Box2D world: the queries, the fixed step's write-back and the 2D
+// collision and trigger messages.
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Physics2D/Physics2D.h"
+#include "Physics2D/Physics2DModule.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
+#include "Testing/EngineWorld.h"
+#include "Time/TimeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kProbeClassID = 75; // an ID no module of this world registers
+std::vector<std::string> g_Trace;
+
+class Probe2D : public Component {
+public:
+    Probe2D(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassID() const override { return kProbeClassID; }
+};
+
+std::string NameOf(Component* c) {
+    GameObject* go = c != nullptr ? c->GetGameObjectPtr() : nullptr;
+    return go != nullptr ? go->GetName() : "-";
+}
+
+void Record(Object* receiver, int messageID, MessageData& data) {
+    std::string line = NameOf(static_cast<Component*>(receiver)) + " " + GetMessageName(messageID);
+    if (GetMessageParameterType(messageID) == kMessageParamCollision2D)
+        line += " " + NameOf(data.GetPointer<Collision2DRecord>()->otherCollider);
+    else
+        line += " " + NameOf(data.GetPointer<Collider2D>());
+    g_Trace.push_back(line);
+}
+
+const float kInf = std::numeric_limits<float>::infinity();
+
+class Physics2DTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_Trace.clear();
+        EngineWorldOptions options;
+        options.modules = {&Physics2DModule()};
+        options.registerClasses = [] {
+            if (FindClassRecord(ClassID_Component) == nullptr)
+                Component::RegisterClass();
+            ::RegisterClass(kProbeClassID, ClassID_Component, "Probe2D", sizeof(Probe2D),
+                            &ProduceObject<Probe2D>, false);
+        };
+        options.registerMessageHandlers = [] {
+            using namespace EngineMessages;
+            for (const MessageIdentifier* m :
+                 {&kOnTriggerEnter2D, &kOnTriggerExit2D, &kOnTriggerStay2D, &kOnCollisionEnter2D,
+                  &kOnCollisionExit2D, &kOnCollisionStay2D})
+                RegisterMessageHandler(kProbeClassID, *m, &Record);
+        };
+        m_World = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(m_World->IsBooted());
+        ASSERT_NE(GetPhysics2DManager(), nullptr);
+    }
+    void TearDown() override { m_World.reset(); }
+
+    static Transform& T(GameObject* go) {
+        return *static_cast<Transform*>(go->GetTransformComponent());
+    }
+    template <class C> static C* Get(GameObject* go) {
+        return static_cast<C*>(go->QueryComponentExactClass(C::kClassID));
+    }
+    static GameObject* Box(const char* name, const Vector3f& at, const Vector2f& size,
+                           int layer = 0) {
+        GameObject* go = CreateGameObject(name, "Transform", nullptr);
+        go->SetLayer(layer);
+        T(go).SetPosition(at);
+        AddComponentByName(*go, "BoxCollider2D", nullptr);
+        Get<BoxCollider2D>(go)->SetSize(size);
+        return go;
+    }
+    static Physics2DManager& M() { return *GetPhysics2DManager(); }
+
+    std::unique_ptr<EngineWorld> m_World;
+};
+
+TEST_F(Physics2DTest, OverlapPointTakesTheLowestDepthAndHonoursMasksAndTriggers) {
+    GameObject* back = Box("back", Vector3f(0, 0, 5), Vector2f(2, 2));
+    GameObject* front = Box("front", Vector3f(0.5f, 0, -3), Vector2f(2, 2), 4);
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0.2f, 0), ~0u, -kInf, kInf), Get<BoxCollider2D>(front));
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0.2f, 0), 1u, -kInf, kInf), Get<BoxCollider2D>(back));
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0.2f, 0), ~0u, 0, 10), Get<BoxCollider2D>(back));
+    // A reversed depth range is swapped.
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0.2f, 0), ~0u, 10, 0), Get<BoxCollider2D>(back));
+    EXPECT_EQ(M().OverlapPoint(Vector2f(5, 5), ~0u, -kInf, kInf), nullptr);
+    std::vector<Collider2D*> all;
+    EXPECT_EQ(M().OverlapPointAll(Vector2f(0.2f, 0), ~0u, -kInf, kInf, all), 2);
+    // Triggers are invisible to the queries when raycasts do not hit triggers.
+    Get<BoxCollider2D>(front)->SetIsTrigger(true);
+    M().Settings().raycastsHitTriggers = false;
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0.2f, 0), ~0u, -kInf, kInf), Get<BoxCollider2D>(back));
+    // Moving the transform moves the static shape.
+    T(back).SetPosition(Vector3f(10, 0, 5));
+    EXPECT_EQ(M().OverlapPoint(Vector2f(10, 0.5f), ~0u, -kInf, kInf), Get<BoxCollider2D>(back));
+}
+
+TEST_F(Physics2DTest, RaycastsReportFractionsStartsAndNearestFirst) {
+    GameObject* wall = Box("wall", Vector3f(13, 0, 0), Vector2f(2, 2));
+    Box("far", Vector3f(20, 0, 0), Vector2f(2, 2));
+    std::vector<RaycastHit2D> hits;
+    // An endless ray: fractions are world distances.
+    ASSERT_EQ(M().RaycastAll(Vector2f(0, 0), Vector2f(2, 0), kInf, ~0u, -kInf, kInf, hits), 2);
+    EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(wall));
+    EXPECT_NEAR(hits[0].fraction, 12.0f, 1e-3f);
+    EXPECT_NEAR(hits[0].distance, 12.0f, 1e-3f);
+    EXPECT_NEAR(hits[0].normal.x, -1.0f, 1e-5f);
+    ASSERT_EQ(M().RaycastAll(Vector2f(0, 0), Vector2f(1, 0), 24.0f, ~0u, -kInf, kInf, hits), 2);
+    EXPECT_NEAR(hits[0].fraction, 0.5f, 1e-4f);
+    // Starting inside: that box first, fraction 0, the reversed direction as normal.
+    ASSERT_EQ(M().RaycastAll(Vector2f(13, 0), Vector2f(1, 0), 100.0f, ~0u, -kInf, kInf, hits), 2);
+    EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(wall));
+    EXPECT_EQ(hits[0].fraction, 0.0f);
+    EXPECT_EQ(hits[0].normal.x, -1.0f);
+    M().Settings().raycastsStartInColliders = false;
+    ASSERT_EQ(M().RaycastAll(Vector2f(13, 0), Vector2f(1, 0), 100.0f, ~0u, -kInf, kInf, hits), 1);
+    EXPECT_NE(hits[0].collider, Get<BoxCollider2D>(wall));
+}
+
+TEST_F(Physics2DTest, RayIntersectionWalksDepthsAlongTheRay) {
+    GameObject* nearBox = Box("near", Vector3f(0, 0, 0), Vector2f(2, 2));
+    GameObject* farBox = Box("far", Vector3f(0, 0, 2), Vector2f(2, 2));
+    Box("aside", Vector3f(5, 0, 1), Vector2f(1, 1));
+    std::vector<RaycastHit2D> hits;
+    ASSERT_EQ(
+        M().GetRayIntersectionAll(Vector3f(0.1f, 0.1f, -10), Vector3f(0, 0, 1), kInf, ~0u, hits),
+        2);
+    EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(nearBox));
+    EXPECT_EQ(hits[1].collider, Get<BoxCollider2D>(farBox));
+    // From behind: the far one first.
+    ASSERT_EQ(
+        M().GetRayIntersectionAll(Vector3f(0.1f, 0.1f, 10), Vector3f(0, 0, -1), kInf, ~0u, hits),
+        2);
+    EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(farBox));
+    // A ray in the plane crosses no depth.
+    EXPECT_EQ(M().GetRayIntersectionAll(Vector3f(-5, 0, 0), Vector3f(1, 0, 0), kInf, ~0u, hits), 0);
+}
+
+TEST_F(Physics2DTest, BodiesFallBySemiImplicitEulerAndWriteTheirTransforms) {
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    T(ball).SetPosition(Vector3f(0, 20, 3));
+    AddComponentByName(*ball, "CircleCollider2D", nullptr);
+    AddComponentByName(*ball, "Rigidbody2D", nullptr);
+    auto* body = Get<Rigidbody2D>(ball);
+    ASSERT_NE(body->GetBody(), nullptr);
+    EXPECT_EQ(Get<CircleCollider2D>(ball)->GetAttachedRigidbody(), body);
+    const float dt =
+        GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFixedDeltaTime() : 0.02f;
+    float v = 0.0f, y = 20.0f;
+    for (int n = 1; n <= 30; ++n) {
+        M().FixedUpdate();
+        v += dt * -9.81f;
+        y += dt * v;
+        ASSERT_NEAR(T(ball).GetPosition().y, y, 1e-3f) << n;
+    }
+    EXPECT_FLOAT_EQ(T(ball).GetPosition().z, 3.0f);
+    // The circle went with it.
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0, y), ~0u, -kInf, kInf), Get<CircleCollider2D>(ball));
+}
+
+TEST_F(Physics2DTest, CollisionsEnterStayThenFallSilentAsleep) {
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+    AddComponentByName(*floor, "Probe2D", nullptr);
+    GameObject* crate = Box("crate", Vector3f(0, 1.0f, 0), Vector2f(1, 1));
+    AddComponentByName(*crate, "Rigidbody2D", nullptr);
+    AddComponentByName(*crate, "Probe2D", nullptr);
+    for (int i = 0; i < 10; ++i)
+        M().FixedUpdate();
+    ASSERT_GE(g_Trace.size(), 4u);
+    EXPECT_EQ(g_Trace[0], "floor OnCollisionEnter2D crate");
+    EXPECT_EQ(g_Trace[1], "crate OnCollisionEnter2D floor");
+    EXPECT_EQ(g_Trace[2], "floor OnCollisionStay2D crate");
+    // Once the crate sleeps, nothing more is said.
+    for (int i = 0; i < 200 && !Get<Rigidbody2D>(crate)->IsSleeping(); ++i)
+        M().FixedUpdate();
+    ASSERT_TRUE(Get<Rigidbody2D>(crate)->IsSleeping());
+    g_Trace.clear();
+    for (int i = 0; i < 5; ++i)
+        M().FixedUpdate();
+    EXPECT_TRUE(g_Trace.empty());
+}
+
+TEST_F(Physics2DTest, TriggersEnterAndExitAndKinematicPairsStayApart) {
+    GameObject* zone = Box("zone", Vector3f(0, 0, 0), Vector2f(4, 1));
+    Get<BoxCollider2D>(zone)->SetIsTrigger(true);
+    AddComponentByName(*zone, "Probe2D", nullptr);
+    GameObject* ball = Box("ball", Vector3f(0, 1.0f, 0), Vector2f(0.5f, 0.5f));
+    AddComponentByName(*ball, "Rigidbody2D", nullptr);
+    for (int i = 0; i < 60; ++i)
+        M().FixedUpdate();
+    std::vector<std::string> expected = {"zone OnTriggerEnter2D ball", "zone OnTriggerExit2D ball"};
+    std::vector<std::string> seen;
+    for (const std::string& line : g_Trace)
+        if (line.find("Stay") == std::string::npos)
+            seen.push_back(line);
+    EXPECT_EQ(seen, expected);
+
+    // Two kinematic bodies overlapping: no contact (the library pairs no two non-dynamic
+    // bodies, triggers included).
+    g_Trace.clear();
+    GameObject* a = Box("a", Vector3f(50, 0, 0), Vector2f(1, 1));
+    AddComponentByName(*a, "Rigidbody2D", nullptr);
+    Get<Rigidbody2D>(a)->SetIsKinematic(true);
+    AddComponentByName(*a, "Probe2D", nullptr);
+    GameObject* b = Box("b", Vector3f(50.5f, 0, 0), Vector2f(1, 1));
+    AddComponentByName(*b, "Rigidbody2D", nullptr);
+    Get<Rigidbody2D>(b)->SetIsKinematic(true);
+    for (int i = 0; i < 3; ++i)
+        M().FixedUpdate();
+    EXPECT_TRUE(g_Trace.empty());
+}
+
+TEST_F(Physics2DTest, LayerMatrixKeepsIgnoredLayersApart) {
+    M().IgnoreLayerCollision(3, 0, true);
+    EXPECT_TRUE(M().GetIgnoreLayerCollision(0, 3));
+    Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+    GameObject* crate = Box("crate", Vector3f(0, 2, 0), Vector2f(1, 1), 3);
+    AddComponentByName(*crate, "Rigidbody2D", nullptr);
+    for (int i = 0; i < 100; ++i)
+        M().FixedUpdate();
+    EXPECT_LT(T(crate).GetPosition().y, -5.0f);
+}
+
+} // namespace

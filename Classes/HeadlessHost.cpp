@@ -19,8 +19,9 @@
 #include "Lights/LightsModule.h"
 #include "Lights/ScriptBindings/LightBindings.h"
 #include "Meshes/MeshesModule.h"
-#include "Physics/PhysicsModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics2D/Physics2DModule.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
 #include "Player/Player.h"
@@ -305,6 +306,7 @@ void SetHeadlessPlayerModules() {
                             &LightsModule(),
                             &LightBindingsModule(),
                             &PhysicsModule(),
+                            &Physics2DModule(),
                             &IMGUIModule(),
                             &TextBindingsModule(),
                             &ScriptFieldsModule(),

@@ -54,6 +54,7 @@ struct ShapeDesc {
 };
 
 class Actor;
+struct RaycastHit;
 
 class Shape {
 public:
@@ -74,6 +75,9 @@ public:
     virtual void SetCapsule(float radius, float height, int axis) = 0;
     virtual void SetRaycastable(bool raycastable) = 0;
     virtual void SetMaterial(const Material& material) = 0;
+    // This shape alone; `direction` must be a unit vector. The hit's shape is this one.
+    virtual bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                         RaycastHit& hit) const = 0;
 };
 
 enum : std::uint32_t {

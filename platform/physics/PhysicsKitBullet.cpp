@@ -118,6 +118,21 @@ public:
     void SetCapsule(float radius, float height, int axis) override;
     void SetRaycastable(bool raycastable) override { m_Desc.raycastable = raycastable; }
     void SetMaterial(const Material& material) override;
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                 RaycastHit& hit) const override {
+        D3 o{origin.x, origin.y, origin.z};
+        D3 d{direction.x, direction.y, direction.z};
+        double t = 0.0;
+        D3 n;
+        if (!(maxDistance > 0.0f) || !Raycast(o, d, maxDistance, t, n))
+            return false;
+        D3 p = o + d * t;
+        hit.point = Vec3{float(p.x), float(p.y), float(p.z)};
+        hit.normal = Vec3{float(n.x), float(n.y), float(n.z)};
+        hit.distance = float(t);
+        hit.shape = const_cast<KitShape*>(this);
+        return true;
+    }
 
     const ShapeDesc& Desc() const { return m_Desc; }
     std::uint64_t Serial() const { return m_Serial; }

@@ -21,6 +21,7 @@
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Physics/PhysicsModule.h"
+#include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "Physics2D/Physics2DModule.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
@@ -307,6 +308,7 @@ void SetHeadlessPlayerModules() {
                             &LightBindingsModule(),
                             &PhysicsModule(),
                             &Physics2DModule(),
+                            &PhysicsBindingsModule(),
                             &IMGUIModule(),
                             &TextBindingsModule(),
                             &ScriptFieldsModule(),

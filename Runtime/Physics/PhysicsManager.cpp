@@ -6,6 +6,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Math/Rotation.h"
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicsInternal.h"
@@ -270,6 +271,15 @@ void PhysicsManager::FixedUpdate() {
     physkit::Scene* scene = GetDynamicsScene();
     if (scene == nullptr)
         return;
+    for (InterpolationEntry& e : m_Interpolated) {
+        e.skip = false;
+        physkit::Actor* actor = e.body->GetActor();
+        if (e.body->GetInterpolate() == 1 && actor != nullptr) {
+            physkit::Pose pose = actor->GetGlobalPose();
+            e.previousPosition = FromKit(pose.position);
+            e.previousRotation = physics_detail::FromKit(pose.rotation);
+        }
+    }
     TimeManager* time = GetTimeManagerPtr();
     float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     scene->Step(dt);
@@ -301,6 +311,85 @@ void PhysicsManager::FixedUpdate() {
     }
     m_ColliderTransformMessages = true;
     ProcessMessages();
+}
+
+void PhysicsManager::SetInterpolated(Rigidbody& body, bool interpolated) {
+    auto it = std::find_if(m_Interpolated.begin(), m_Interpolated.end(),
+                           [&](const InterpolationEntry& e) { return e.body == &body; });
+    if (!interpolated) {
+        if (it != m_Interpolated.end())
+            m_Interpolated.erase(it);
+        return;
+    }
+    if (it == m_Interpolated.end())
+        m_Interpolated.push_back(
+            InterpolationEntry{&body, Vector3f(0, 0, 0), Quaternionf::identity(), true});
+}
+
+void PhysicsManager::SkipInterpolation(Rigidbody& body) {
+    for (InterpolationEntry& e : m_Interpolated)
+        if (e.body == &body)
+            e.skip = true;
+}
+
+void PhysicsManager::Interpolate() {
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr || m_Interpolated.empty())
+        return;
+    InterpolateAt(float(time->GetDynamicTime().curTime - time->GetFixedTime().curTime));
+}
+
+void PhysicsManager::InterpolateAt(float elapsed) {
+    TimeManager* time = GetTimeManagerPtr();
+    const float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    const float alpha = std::clamp(dt > 0.0f ? elapsed / dt : 1.0f, 0.0f, 1.0f);
+    m_ColliderTransformMessages = false;
+    std::vector<InterpolationEntry> entries = m_Interpolated;
+    for (const InterpolationEntry& e : entries) {
+        physkit::Actor* actor = e.body->GetActor();
+        GameObject* go = e.body->GetGameObjectPtr();
+        Transform* t =
+            go != nullptr ? static_cast<Transform*>(go->GetTransformComponent()) : nullptr;
+        if (e.skip || actor == nullptr || t == nullptr || actor->GetState().sleeping)
+            continue;
+        physkit::Pose pose = actor->GetGlobalPose();
+        Vector3f position = FromKit(pose.position);
+        Quaternionf rotation = physics_detail::FromKit(pose.rotation);
+        if (e.body->GetInterpolate() == 2) {
+            physkit::BodyState state = actor->GetState();
+            position = position + FromKit(state.linearVelocity) * elapsed;
+            Vector3f w = FromKit(state.angularVelocity);
+            float speed = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+            if (speed > 1e-5f) {
+                float half = speed * elapsed * 0.5f;
+                float s = std::sin(half) / speed;
+                Quaternionf turn(w.x * s, w.y * s, w.z * s, std::cos(half));
+                if (Magnitude(turn) > 1e-5f)
+                    rotation = Normalize(Normalize(turn) * rotation);
+            }
+        } else if (e.body->GetInterpolate() == 1) {
+            position = e.previousPosition * (1.0f - alpha) + position * alpha;
+            Quaternionf out;
+            Slerp(e.previousRotation, rotation, alpha, out);
+            rotation = out;
+        }
+        t->SetPositionAndRotation(position, rotation);
+    }
+    m_ColliderTransformMessages = true;
+}
+
+void PhysicsManager::ResetInterpolations() {
+    for (const InterpolationEntry& e : m_Interpolated) {
+        physkit::Actor* actor = e.body->GetActor();
+        GameObject* go = e.body->GetGameObjectPtr();
+        Transform* t =
+            go != nullptr ? static_cast<Transform*>(go->GetTransformComponent()) : nullptr;
+        if (actor == nullptr || t == nullptr || actor->GetState().sleeping)
+            continue;
+        physkit::Pose pose = actor->GetGlobalPose();
+        t->SetPositionAndRotationWithoutNotification(FromKit(pose.position),
+                                                     physics_detail::FromKit(pose.rotation));
+    }
 }
 
 void PhysicsManager::UpdateWhilePaused() {

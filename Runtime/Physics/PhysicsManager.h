@@ -8,6 +8,7 @@
 // workers that serialise among themselves while the main thread neither steps nor edits.
 
 #include "Core/BaseObject/GameManager.h"
+#include "Core/Math/Quaternion.h"
 #include "Core/Math/Vector2.h"
 #include "Core/Math/Vector3.h"
 #include "Serialize/TransferDeclare.h"
@@ -99,6 +100,18 @@ public:
     void FixedUpdate();
     void UpdateWhilePaused();
     void ProcessMessages();
+    // Once per frame after the fixed steps: interpolated bodies between their last two steps,
+    // extrapolated ones ahead of the last, `elapsed` seconds after it (Interpolate reads it from
+    // the time manager).
+    void Interpolate();
+    void InterpolateAt(float elapsed);
+    // Before the first fixed step of a frame: interpolated transforms back to their actors.
+    void ResetInterpolations();
+
+    // Bodies with interpolation (mode 1) or extrapolation (mode 2).
+    void SetInterpolated(Rigidbody& body, bool interpolated);
+    // The body was moved by hand: no smoothing until the next step.
+    void SkipInterpolation(Rigidbody& body);
 
     // Depth-ordered write-back list.
     void AddBody(Rigidbody& body, int depth);
@@ -134,6 +147,13 @@ private:
         int depth;
     };
     std::vector<BodyEntry> m_Bodies;
+    struct InterpolationEntry {
+        Rigidbody* body;
+        Vector3f previousPosition;
+        Quaternionf previousRotation;
+        bool skip;
+    };
+    std::vector<InterpolationEntry> m_Interpolated;
     std::vector<RaycastHit> m_AllHits;
 };
 

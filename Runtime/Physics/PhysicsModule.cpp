@@ -55,6 +55,14 @@ void FixedStep() {
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->FixedUpdate();
 }
+void InterpolateBodies() {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->Interpolate();
+}
+void ResetBodyInterpolations() {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ResetInterpolations();
+}
 void ZeroTimeStep() {
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->UpdateWhilePaused();
@@ -87,6 +95,8 @@ void InitPhysics() {
     PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
     loop.slots[kPhysicsFixedStep] = &FixedStep;
     loop.slots[kPhysicsZeroTimeScale] = &ZeroTimeStep;
+    loop.slots[kPhysicsAfterFixedSteps] = &InterpolateBodies;
+    loop.slots[kPhysicsBeforeFixedSteps] = &ResetBodyInterpolations;
     GetGlobalEngineCallbacks().didUnloadScene.Register(&RecreateSceneIfEmpty);
 }
 
@@ -96,6 +106,10 @@ void ShutdownPhysics() {
         loop.slots[kPhysicsFixedStep] = nullptr;
     if (loop.slots[kPhysicsZeroTimeScale] == &ZeroTimeStep)
         loop.slots[kPhysicsZeroTimeScale] = nullptr;
+    if (loop.slots[kPhysicsAfterFixedSteps] == &InterpolateBodies)
+        loop.slots[kPhysicsAfterFixedSteps] = nullptr;
+    if (loop.slots[kPhysicsBeforeFixedSteps] == &ResetBodyInterpolations)
+        loop.slots[kPhysicsBeforeFixedSteps] = nullptr;
     GetGlobalEngineCallbacks().didUnloadScene.Unregister(&RecreateSceneIfEmpty);
     CleanupPhysicsKit();
 }

@@ -93,6 +93,8 @@ void Rigidbody::Reset() {
 void Rigidbody::CheckConsistency() {
     Component::CheckConsistency();
     m_Mass = std::max(m_Mass, 1e-7f);
+    if (m_Interpolate > 2)
+        m_Interpolate = 0;
 }
 
 void Rigidbody::PushSettings() {
@@ -146,6 +148,7 @@ void Rigidbody::Create(bool active) {
         m_Actor->SetLinearVelocity(carried.linearVelocity);
         m_Actor->SetAngularVelocity(carried.angularVelocity);
     }
+    UpdateInterpolationEntry();
 }
 
 void Rigidbody::ReleaseActor(bool recreateColliders) {
@@ -166,6 +169,8 @@ void Rigidbody::ReleaseActor(bool recreateColliders) {
         scene->ReleaseActor(m_Actor);
     m_Actor = nullptr;
     m_InDynamicsScene = false;
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->SetInterpolated(*this, false);
     if (recreateColliders)
         for (Collider* c : colliders)
             c->CreateIfNeededIgnoring(this);
@@ -221,6 +226,17 @@ int Rigidbody::ActorGroup() const {
     GameObject* go = GetGameObjectPtr();
     unsigned bits = go != nullptr ? go->GetSupportedMessages() : 0u;
     return (bits & kHasCollisionStay) ? 2 : (bits & kHasCollisionEnterExit) ? 1 : 0;
+}
+
+void Rigidbody::SetInterpolate(std::uint8_t mode) {
+    m_Interpolate = mode < 3 ? mode : 0;
+    UpdateInterpolationEntry();
+}
+
+void Rigidbody::UpdateInterpolationEntry() {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->SetInterpolated(*this,
+                                 m_Interpolate != 0 && m_InDynamicsScene && m_Actor != nullptr);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -284,6 +300,8 @@ void Rigidbody::SetPosition(const Vector3f& position) {
     physkit::Pose pose = m_Actor->GetGlobalPose();
     pose.position = ToKit(position);
     m_Actor->SetGlobalPose(pose);
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->SkipInterpolation(*this);
     if (m_IsKinematic) {
         m_Actor->MoveKinematic(pose);
         m_TransformLeads = false;
@@ -296,6 +314,8 @@ void Rigidbody::SetRotation(const Quaternionf& rotation) {
     physkit::Pose pose = m_Actor->GetGlobalPose();
     pose.rotation = physkit::Quat{rotation.x, rotation.y, rotation.z, rotation.w};
     m_Actor->SetGlobalPose(pose);
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->SkipInterpolation(*this);
     if (m_IsKinematic) {
         m_Actor->MoveKinematic(pose);
         m_TransformLeads = false;
@@ -355,6 +375,8 @@ void Rigidbody::TransformChanged(int flags) {
     physkit::Pose pose = physics_detail::ToKitPose(t->GetPosition(), t->GetRotation());
     if (!m_IsKinematic) {
         m_Actor->SetGlobalPose(pose);
+        if (manager != nullptr)
+            manager->SkipInterpolation(*this);
         return;
     }
     m_Actor->MoveKinematic(pose);

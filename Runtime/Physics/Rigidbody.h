@@ -54,7 +54,8 @@ public:
     std::int32_t GetConstraints() const { return m_Constraints; }
     void SetConstraints(std::int32_t bits);
     std::uint8_t GetInterpolate() const { return m_Interpolate; }
-    void SetInterpolate(std::uint8_t mode) { m_Interpolate = mode; }
+    // 0 none, 1 interpolate, 2 extrapolate.
+    void SetInterpolate(std::uint8_t mode);
     bool GetTransformLeads() const { return m_TransformLeads; }
     void SetTransformLeads(bool leads) { m_TransformLeads = leads; }
 
@@ -80,6 +81,7 @@ public:
 
 private:
     void PushSettings();
+    void UpdateInterpolationEntry();
     void SetActorPoseFromTransform();
     int ActorGroup() const;
 

@@ -214,6 +214,43 @@ TEST_F(PhysicsWorldTest, FixedStepsWriteFreeFallIntoTheTransform) {
     EXPECT_NEAR(body->GetPosition().x, 3.0f, 1e-5);
 }
 
+TEST_F(PhysicsWorldTest, InterpolationAndExtrapolationBetweenSteps) {
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    T(ball).SetPosition(Vector3f(0, 50, 0));
+    AddComponentByName(*ball, "SphereCollider", nullptr);
+    AddComponentByName(*ball, "Rigidbody", nullptr);
+    Rigidbody* body = Get<Rigidbody>(ball);
+    body->SetInterpolate(1);
+    const float dt = FixedDelta();
+    m_Manager->FixedUpdate();
+    const float before = body->GetPosition().y;
+    m_Manager->FixedUpdate();
+    const float after = body->GetPosition().y;
+    // Half way between the last two steps.
+    m_Manager->InterpolateAt(dt * 0.5f);
+    EXPECT_NEAR(T(ball).GetPosition().y, 0.5f * (before + after), 1e-4f);
+    // Back on the actor before the next steps.
+    m_Manager->ResetInterpolations();
+    EXPECT_FLOAT_EQ(T(ball).GetPosition().y, after);
+    // Extrapolation runs ahead along the velocity.
+    body->SetInterpolate(2);
+    m_Manager->FixedUpdate();
+    const float y = body->GetPosition().y, vy = body->GetVelocity().y;
+    m_Manager->InterpolateAt(0.01f);
+    EXPECT_NEAR(T(ball).GetPosition().y, y + vy * 0.01f, 1e-4f);
+    // A body moved by hand is left alone until the next step.
+    body->SetPosition(Vector3f(0, 10, 0));
+    T(ball).SetPosition(Vector3f(0, 10, 0));
+    m_Manager->InterpolateAt(0.01f);
+    EXPECT_FLOAT_EQ(T(ball).GetPosition().y, 10.0f);
+    // No interpolation: the transform is not touched between steps.
+    body->SetInterpolate(0);
+    m_Manager->FixedUpdate();
+    T(ball).SetPosition(Vector3f(0, 99, 0));
+    m_Manager->InterpolateAt(0.01f);
+    EXPECT_FLOAT_EQ(T(ball).GetPosition().y, 99.0f);
+}
+
 TEST_F(PhysicsWorldTest, CollidersJoinTheNearestActiveBody) {
     GameObject* root = CreateGameObject("root", "Transform", "Rigidbody", nullptr);
     GameObject* middle = CreateGameObject("middle", "Transform", nullptr);

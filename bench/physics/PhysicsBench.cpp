@@ -225,3 +225,5 @@ void BM_OverlapPoint2DRawBox2D(benchmark::State& state) {
 BENCHMARK(BM_OverlapPoint2DRawBox2D)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();

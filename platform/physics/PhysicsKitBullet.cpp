@@ -293,6 +293,8 @@ public:
     void SyncTriggers();
     void ApplyGravity();
     KitShape* ChildShape(int index) const {
+        if (m_Single != nullptr)
+            index = 0; // the body's shape itself: no child index
         for (const auto& s : m_Shapes)
             if (!s->IsTrigger() && s->childIndex == index)
                 return s.get();
@@ -336,6 +338,7 @@ private:
     std::uint32_t m_Constraints = 0;
     btEmptyShape m_Empty;
     std::unique_ptr<btCompoundShape> m_Compound;
+    btCollisionShape* m_Single = nullptr;
     std::unique_ptr<btRigidBody> m_Body;
     std::vector<std::unique_ptr<KitShape>> m_Shapes;
 };
@@ -735,7 +738,17 @@ void KitActor::Rebuild() {
     }
     m_Compound = std::move(compound);
     bool solid = m_Compound->getNumChildShapes() > 0;
-    m_Body->setCollisionShape(solid ? static_cast<btCollisionShape*>(m_Compound.get()) : &m_Empty);
+    // One solid shape at the actor's own pose needs no compound around it.
+    m_Single = nullptr;
+    if (m_Compound->getNumChildShapes() == 1) {
+        const btTransform& local = m_Compound->getChildTransform(0);
+        if (local.getOrigin().length2() < 1e-12f &&
+            std::fabs(std::fabs(local.getRotation().getW()) - 1.0f) < 1e-7f)
+            m_Single = m_Compound->getChildShape(0);
+    }
+    m_Body->setCollisionShape(m_Single != nullptr ? m_Single
+                              : solid             ? static_cast<btCollisionShape*>(m_Compound.get())
+                                                  : &m_Empty);
     if (first != nullptr) {
         const Material& m = first->Desc().material;
         m_Body->setFriction(std::max(m.dynamicFriction, 0.0f));
@@ -775,7 +788,9 @@ void KitActor::ApplyMass() {
         return;
     }
     btVector3 inertia(1, 1, 1);
-    if (m_Compound && m_Compound->getNumChildShapes() > 0)
+    if (m_Single != nullptr)
+        m_Single->calculateLocalInertia(m_Mass, inertia);
+    else if (m_Compound && m_Compound->getNumChildShapes() > 0)
         m_Compound->calculateLocalInertia(m_Mass, inertia);
     m_Body->setMassProps(m_Mass, inertia);
     m_Body->updateInertiaTensor();

@@ -5,6 +5,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Math/Rotation.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DInternal.h"
 #include "Scene/Transform.h"
@@ -371,6 +372,9 @@ void Rigidbody2D::CreateBody() {
     def.bullet = m_CollisionDetection == 1;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     m_Body = world->CreateBody(&def);
+    m_CurrentPosition = p;
+    m_CurrentRotation = t->GetRotation();
+    m_HasPrevious = false;
     UpdateMass();
     if (Physics2DManager* manager = GetPhysics2DManager()) {
         manager->AddBody(*this, t->GetHierarchyDepth());
@@ -491,6 +495,9 @@ void Rigidbody2D::TransformChanged(int flags) {
     Vector3f p = t->GetPosition();
     m_Body->SetTransform(b2Vec2(p.x, p.y), Twist(t->GetRotation()));
     m_Body->SetAwake(true);
+    m_CurrentPosition = p;
+    m_CurrentRotation = t->GetRotation();
+    m_HasPrevious = false;
 }
 
 void Rigidbody2D::WritePose() {
@@ -511,7 +518,46 @@ void Rigidbody2D::WritePose() {
     Quaternionf q = t->GetRotation();
     float turn = (angle - Twist(q)) * 0.5f;
     Quaternionf rz(0.0f, 0.0f, std::sin(turn), std::cos(turn));
-    t->SetPositionAndRotation(Vector3f(p.x, p.y, position.z), Normalize(rz * q));
+    m_CurrentPosition = Vector3f(p.x, p.y, position.z);
+    m_CurrentRotation = Normalize(rz * q);
+    t->SetPositionAndRotation(m_CurrentPosition, m_CurrentRotation);
+}
+
+void Rigidbody2D::KeepPreviousPose() {
+    Transform* t = TransformOf(*this);
+    if (m_Body == nullptr || t == nullptr || !m_Body->IsEnabled() || m_Interpolate == 0) {
+        m_HasPrevious = false;
+        return;
+    }
+    // The pose the last step wrote (or where a script put the body since).
+    m_PreviousPosition = m_CurrentPosition;
+    m_PreviousRotation = m_CurrentRotation;
+    m_HasPrevious = true;
+}
+
+void Rigidbody2D::WriteSmoothedPose(float alpha, float elapsed) {
+    Transform* t = TransformOf(*this);
+    if (m_Body == nullptr || t == nullptr || !m_Body->IsEnabled() || !m_Body->IsAwake() ||
+        !m_HasPrevious)
+        return;
+    Vector3f position = m_CurrentPosition;
+    Quaternionf rotation = m_CurrentRotation;
+    if (m_Interpolate == 1) {
+        const float a = std::max(0.0f, alpha);
+        position = m_PreviousPosition * (1.0f - a) + m_CurrentPosition * a;
+        Slerp(m_PreviousRotation, m_CurrentRotation, a, rotation);
+    } else if (m_Interpolate == 2) {
+        b2Vec2 v = m_Body->GetLinearVelocity();
+        position = m_CurrentPosition + Vector3f(v.x, v.y, 0.0f) * elapsed;
+        const float w = m_Body->GetAngularVelocity();
+        if (std::fabs(w) > 1e-5f) {
+            Quaternionf turn(0.0f, 0.0f, std::sin(w * elapsed * 0.5f),
+                             std::cos(w * elapsed * 0.5f));
+            if (Magnitude(turn) >= 1e-5f)
+                rotation = Normalize(Normalize(turn) * m_CurrentRotation);
+        }
+    }
+    t->SetPositionAndRotation(position, rotation);
 }
 
 void RegisterPhysics2DClasses() {

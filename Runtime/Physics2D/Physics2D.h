@@ -7,6 +7,7 @@
 // 3D-ray intersection, point overlap) that the touch road asks. Main thread only.
 
 #include "Core/BaseObject/Component.h"
+#include "Core/Math/Quaternion.h"
 #include "Core/Math/Vector2.h"
 #include "Core/Math/Vector3.h"
 #include "Scene/Behaviour.h"
@@ -69,6 +70,11 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
 
     void FixedUpdate();
+    // Once per frame after the fixed steps: bodies with interpolation between their last two
+    // steps, with extrapolation ahead of the last, `elapsed` seconds after it
+    // (InterpolatePoses reads it from the time manager).
+    void InterpolatePoses();
+    void InterpolatePosesAt(float elapsed);
 
     // Queries. A collider matches when bit (its layer) of the mask is set and its depth (the
     // world z of its transform) lies in [minDepth, maxDepth] (swapped when reversed).
@@ -234,6 +240,13 @@ public:
     void TransformChanged(int flags);
     // Writes the body's pose into the transform.
     void WritePose();
+    // 0 none, 1 interpolate, 2 extrapolate.
+    std::uint8_t GetInterpolate() const { return m_Interpolate; }
+    void SetInterpolate(std::uint8_t mode) { m_Interpolate = mode < 3 ? mode : 0; }
+    // Before a step: the last written pose becomes the previous one.
+    void KeepPreviousPose();
+    // Between steps: the smoothed pose into the transform.
+    void WriteSmoothedPose(float alpha, float elapsed);
 
     // The 2D rigid body on the game object or its nearest ancestor (active, with a body).
     static Rigidbody2D* FindAttached(GameObject& go, Rigidbody2D* exclude);
@@ -253,6 +266,11 @@ private:
     std::uint8_t m_SleepingMode = 1;
     std::uint8_t m_CollisionDetection = 0;
     bool m_InBodyList = false;
+    bool m_HasPrevious = false;
+    Vector3f m_PreviousPosition{0, 0, 0};
+    Quaternionf m_PreviousRotation{0, 0, 0, 1};
+    Vector3f m_CurrentPosition{0, 0, 0};
+    Quaternionf m_CurrentRotation{0, 0, 0, 1};
 };
 
 void RegisterPhysics2DClasses();

@@ -13,15 +13,23 @@ void FixedStep2D() {
         manager->FixedUpdate();
 }
 
+void InterpolatePoses2D() {
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->InterpolatePoses();
+}
+
 void InitPhysics2D() {
     CreatePhysics2DManager();
     GetPlayerLoopCallbacks().slots[kPhysics2DFixedStep] = &FixedStep2D;
+    GetPlayerLoopCallbacks().slots[kPhysics2DAfterFixedSteps] = &InterpolatePoses2D;
 }
 
 void ShutdownPhysics2D() {
     PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
     if (loop.slots[kPhysics2DFixedStep] == &FixedStep2D)
         loop.slots[kPhysics2DFixedStep] = nullptr;
+    if (loop.slots[kPhysics2DAfterFixedSteps] == &InterpolatePoses2D)
+        loop.slots[kPhysics2DAfterFixedSteps] = nullptr;
     DestroyPhysics2DManager();
 }
 

@@ -177,6 +177,8 @@ void Physics2DManager::ForgetCollider(const Collider2D& collider) {
 }
 
 void Physics2DManager::FixedUpdate() {
+    for (const BodyEntry& e : m_Bodies)
+        e.body->KeepPreviousPose();
     TimeManager* time = GetTimeManagerPtr();
     float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     m_Impl->world->Step(dt, m_Settings.velocityIterations, m_Settings.positionIterations);
@@ -189,6 +191,25 @@ void Physics2DManager::FixedUpdate() {
     SetDisableImmediateDestruction(true);
     SendContactMessages();
     SetDisableImmediateDestruction(wasDisabled);
+}
+
+void Physics2DManager::InterpolatePoses() {
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr)
+        return;
+    InterpolatePosesAt(float(time->GetDynamicTime().curTime - time->GetFixedTime().curTime));
+}
+
+void Physics2DManager::InterpolatePosesAt(float elapsed) {
+    TimeManager* time = GetTimeManagerPtr();
+    const float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    const float alpha = std::min(1.0f, dt > 0.0f ? elapsed / dt : 1.0f);
+    m_TransformMessages = false;
+    std::vector<BodyEntry> bodies = m_Bodies;
+    for (const BodyEntry& e : bodies)
+        if (e.body->GetInterpolate() != 0)
+            e.body->WriteSmoothedPose(alpha, elapsed);
+    m_TransformMessages = true;
 }
 
 namespace {

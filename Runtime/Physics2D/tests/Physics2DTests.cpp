@@ -174,6 +174,39 @@ TEST_F(Physics2DTest, BodiesFallBySemiImplicitEulerAndWriteTheirTransforms) {
     EXPECT_EQ(M().OverlapPoint(Vector2f(0, y), ~0u, -kInf, kInf), Get<CircleCollider2D>(ball));
 }
 
+TEST_F(Physics2DTest, InterpolationAndExtrapolationBetweenSteps) {
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    T(ball).SetPosition(Vector3f(0, 20, 0));
+    AddComponentByName(*ball, "CircleCollider2D", nullptr);
+    AddComponentByName(*ball, "Rigidbody2D", nullptr);
+    auto* body = Get<Rigidbody2D>(ball);
+    body->SetInterpolate(1);
+    const float dt =
+        GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFixedDeltaTime() : 0.02f;
+    M().FixedUpdate();
+    const float before = T(ball).GetPosition().y;
+    M().FixedUpdate();
+    const float after = T(ball).GetPosition().y;
+    M().InterpolatePosesAt(dt * 0.5f);
+    EXPECT_NEAR(T(ball).GetPosition().y, 0.5f * (before + after), 1e-4f);
+    // The next step starts from the stepped pose, not the smoothed one.
+    M().FixedUpdate();
+    const float third = T(ball).GetPosition().y;
+    M().InterpolatePosesAt(dt * 0.5f);
+    EXPECT_NEAR(T(ball).GetPosition().y, 0.5f * (after + third), 1e-4f);
+    body->SetInterpolate(2);
+    M().FixedUpdate();
+    const float y = T(ball).GetPosition().y, vy = body->GetVelocity().y;
+    M().InterpolatePosesAt(0.01f);
+    EXPECT_NEAR(T(ball).GetPosition().y, y + vy * 0.01f, 1e-4f);
+    // Without smoothing the transform stays where the step put it.
+    body->SetInterpolate(0);
+    M().FixedUpdate();
+    const float stepped = T(ball).GetPosition().y;
+    M().InterpolatePosesAt(0.01f);
+    EXPECT_FLOAT_EQ(T(ball).GetPosition().y, stepped);
+}
+
 TEST_F(Physics2DTest, CollisionsEnterStayThenFallSilentAsleep) {
     GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
     AddComponentByName(*floor, "Probe2D", nullptr);

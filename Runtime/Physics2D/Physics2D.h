@@ -70,6 +70,9 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
 
     void FixedUpdate();
+    // After a scene unload: a world left with nothing but its empty ground body starts afresh
+    // with the settings' gravity.
+    void ResetEmptyWorld();
     // Once per frame after the fixed steps: bodies with interpolation between their last two
     // steps, with extrapolation ahead of the last, `elapsed` seconds after it
     // (InterpolatePoses reads it from the time manager).

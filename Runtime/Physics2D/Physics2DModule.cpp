@@ -3,6 +3,7 @@
 #include "Core/Modules/EngineModule.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DInternal.h"
+#include "Player/EngineCallbacks.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerModule.h"
 
@@ -18,10 +19,16 @@ void InterpolatePoses2D() {
         manager->InterpolatePoses();
 }
 
+void ResetEmptyWorld2D() {
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->ResetEmptyWorld();
+}
+
 void InitPhysics2D() {
     CreatePhysics2DManager();
     GetPlayerLoopCallbacks().slots[kPhysics2DFixedStep] = &FixedStep2D;
     GetPlayerLoopCallbacks().slots[kPhysics2DAfterFixedSteps] = &InterpolatePoses2D;
+    GetGlobalEngineCallbacks().didUnloadScene.Register(&ResetEmptyWorld2D);
 }
 
 void ShutdownPhysics2D() {
@@ -30,6 +37,7 @@ void ShutdownPhysics2D() {
         loop.slots[kPhysics2DFixedStep] = nullptr;
     if (loop.slots[kPhysics2DAfterFixedSteps] == &InterpolatePoses2D)
         loop.slots[kPhysics2DAfterFixedSteps] = nullptr;
+    GetGlobalEngineCallbacks().didUnloadScene.Unregister(&ResetEmptyWorld2D);
     DestroyPhysics2DManager();
 }
 

@@ -117,15 +117,39 @@ void DestroyPhysics2DManager() {
     g_Manager = nullptr;
 }
 
+namespace {
+
+void MakeWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings);
+
+} // namespace
+
 Physics2DManager::Physics2DManager() : m_Impl(new Impl) {
-    m_Impl->world = std::make_unique<b2World>(b2Vec2(m_Settings.gravity.x, m_Settings.gravity.y));
     m_Impl->listener.settings = &m_Settings;
-    m_Impl->world->SetContactListener(&m_Impl->listener);
-    m_Impl->world->SetContactFilter(&m_Impl->listener);
+    MakeWorld(*m_Impl, m_Settings);
+}
+
+void Physics2DManager::ResetEmptyWorld() {
+    b2World& world = *m_Impl->world;
+    b2Body* ground = m_Impl->ground;
+    if (world.GetBodyCount() > 1 || world.GetJointCount() != 0 || ground == nullptr ||
+        ground->GetFixtureList() != nullptr || ground->GetJointList() != nullptr)
+        return;
+    m_Impl->listener.pairs.clear();
+    MakeWorld(*m_Impl, m_Settings);
+}
+
+namespace {
+
+void MakeWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings) {
+    impl.world = std::make_unique<b2World>(b2Vec2(settings.gravity.x, settings.gravity.y));
+    impl.world->SetContactListener(&impl.listener);
+    impl.world->SetContactFilter(&impl.listener);
     b2BodyDef def;
     def.type = b2_staticBody;
-    m_Impl->ground = m_Impl->world->CreateBody(&def);
+    impl.ground = impl.world->CreateBody(&def);
 }
+
+} // namespace
 
 Physics2DManager::~Physics2DManager() {
     m_Impl->world->SetContactListener(nullptr);

@@ -8,6 +8,7 @@
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DModule.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Testing/EngineWorld.h"
 #include "Time/TimeManager.h"
@@ -257,6 +258,22 @@ TEST_F(Physics2DTest, TriggersEnterAndExitAndKinematicPairsStayApart) {
     for (int i = 0; i < 3; ++i)
         M().FixedUpdate();
     EXPECT_TRUE(g_Trace.empty());
+}
+
+TEST_F(Physics2DTest, AnEmptyWorldStartsAfreshAfterAnUnload) {
+    M().SetGravity(Vector2f(0, -3));
+    GameObject* box = Box("box", Vector3f(0, 0, 0), Vector2f(1, 1));
+    M().ResetEmptyWorld(); // a collider is left: kept
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0, 0), ~0u, -kInf, kInf), Get<BoxCollider2D>(box));
+    DestroyObjectHighLevel(box);
+    M().ResetEmptyWorld();
+    // The new world falls with the settings' gravity.
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    AddComponentByName(*ball, "CircleCollider2D", nullptr);
+    AddComponentByName(*ball, "Rigidbody2D", nullptr);
+    M().FixedUpdate();
+    EXPECT_LT(Get<Rigidbody2D>(ball)->GetVelocity().y, 0.0f);
+    EXPECT_GT(Get<Rigidbody2D>(ball)->GetVelocity().y, -3.0f * 0.05f);
 }
 
 TEST_F(Physics2DTest, LayerMatrixKeepsIgnoredLayersApart) {

@@ -1,16 +1,48 @@
 #include "Physics/ScriptBindings/PhysicsBindings.h"
 
+#include "Core/Log/LogMessage.h"
 #include "Core/Modules/EngineModule.h"
+#include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxModule.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/InternalCallConventions.h"
 #include "Ferrox/InternalCallRegistration.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Physics/Collider.h"
+#include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 namespace {
+
+// The hit as the script value type OndraEngine.RaycastHit lays it out. The collider is carried
+// by instance ID: value-type array elements hold no counted references, and an ID cannot
+// outlive its collider the way a bare pointer could.
+struct ScriptRaycastHit {
+    Vector3f point;
+    Vector3f normal;
+    std::int32_t faceID;
+    float distance;
+    Vector2f uv;
+    std::int32_t colliderInstanceID;
+};
+static_assert(sizeof(ScriptRaycastHit) == 44);
+
+void ToScriptHit(const RaycastHit& hit, ScriptRaycastHit& out) {
+    out.point = hit.point;
+    out.normal = hit.normal;
+    out.faceID = hit.faceID;
+    out.distance = hit.distance;
+    out.uv = hit.uv;
+    out.colliderInstanceID = hit.collider != nullptr ? hit.collider->GetInstanceID() : 0;
+}
+
+// Directions this short cast nothing.
+constexpr float kMinDirectionLength = 0.00001f;
 
 // A null or destroyed receiver raises System.NullReferenceException.
 template <class T> T& SelfOrRaise(ScriptingObjectPtr self) {
@@ -48,7 +80,55 @@ void BoxCollider_INTERNAL_set_size(ScriptingObjectPtr self, const Vector3f* valu
     SelfOrRaise<BoxCollider>(self).SetSize(*value);
 }
 
+bool Physics_INTERNAL_CALL_Internal_Raycast(const Vector3f* origin, const Vector3f* direction,
+                                            void* hitOut, float distance, std::int32_t layerMask) {
+    // The script's RaycastHit variable, written in place.
+    auto* hit = static_cast<ScriptRaycastHit*>(hitOut);
+    hit->colliderInstanceID = 0;
+    const float length = Magnitude(*direction);
+    if (!(length > kMinDirectionLength))
+        return false;
+    PhysicsManager* physics = GetPhysicsManagerPtr();
+    RaycastHit found;
+    if (physics == nullptr ||
+        !physics->RaycastClosest(*origin, *direction / length, distance, found,
+                                 static_cast<std::uint32_t>(layerMask)))
+        return false;
+    ToScriptHit(found, *hit);
+    return true;
+}
+
+ScriptingArrayPtr Physics_INTERNAL_CALL_RaycastAll(const Vector3f* origin,
+                                                   const Vector3f* direction, float distance,
+                                                   std::int32_t layerMask) {
+    FerroxManager* manager = GetFerroxManagerOrNull();
+    ScriptingClassPtr hitClass =
+        manager != nullptr ? manager->GetCommonClass("OndraEngine", "RaycastHit") : nullptr;
+    if (hitClass == nullptr ||
+        ScriptingClassArrayElementSize(hitClass) != sizeof(ScriptRaycastHit)) {
+        ONDRA_ERROR("RaycastAll: the script class OndraEngine.RaycastHit is missing or differs");
+        return nullptr;
+    }
+    const float length = Magnitude(*direction);
+    PhysicsManager* physics = GetPhysicsManagerPtr();
+    const std::vector<RaycastHit>* hits = nullptr;
+    if (length > kMinDirectionLength && physics != nullptr)
+        hits = &physics->RaycastAll(*origin, *direction / length, distance,
+                                    static_cast<std::uint32_t>(layerMask));
+    const auto count = hits != nullptr ? static_cast<std::int32_t>(hits->size()) : 0;
+    ScriptingArrayPtr array = CreateScriptingArray(hitClass, count);
+    for (std::int32_t i = 0; array != nullptr && i < count; ++i)
+        ToScriptHit((*hits)[static_cast<std::size_t>(i)],
+                    *static_cast<ScriptRaycastHit*>(
+                        GetScriptingArrayElementPtr(array, i, sizeof(ScriptRaycastHit))));
+    return array;
+}
+
 const InternalCallEntry kPhysicsCalls[] = {
+    InternalCallEntry("OndraEngine.Physics::INTERNAL_CALL_Internal_Raycast",
+                      &Physics_INTERNAL_CALL_Internal_Raycast),
+    InternalCallEntry("OndraEngine.Physics::INTERNAL_CALL_RaycastAll",
+                      &Physics_INTERNAL_CALL_RaycastAll),
     InternalCallEntry("OndraEngine.Rigidbody::set_useGravity", &Rigidbody_set_useGravity),
     InternalCallEntry("OndraEngine.Rigidbody::set_isKinematic", &Rigidbody_set_isKinematic),
     InternalCallEntry("OndraEngine.Collider::get_enabled", &Collider_get_enabled),

@@ -1,5 +1,6 @@
 #pragma once
-// The internal calls of the script classes OndraEngine.Rigidbody (gravity, kinematic),
+// The internal calls of the script classes OndraEngine.Physics (closest and all-hits raycasts),
+// OndraEngine.Rigidbody (gravity, kinematic),
 // OndraEngine.Collider (enabled, attached body, trigger) and OndraEngine.BoxCollider (centre,
 // size). One table, registered through the internal-call registration list by
 // PhysicsBindingsModule.

@@ -16,6 +16,7 @@
 #include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "engine-api/Values/ValueTypes.h"
@@ -23,14 +24,17 @@
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Layout.h"
+#include "ferrox/runtime/ScriptName.h"
 #include "ferrox/runtime/String.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace physicsbindingtest {
 
@@ -77,9 +81,28 @@ FERROX_DESCRIBE(BoxCollider) {
     (void)builder;
 }
 
+// The script hit: point, normal, face, distance, uv, collider instance ID.
+struct RaycastHit {
+    OndraEngine::Vector3 m_Point;
+    OndraEngine::Vector3 m_Normal;
+    std::int32_t m_FaceID;
+    float m_Distance;
+    OndraEngine::Vector2 m_UV;
+    std::int32_t m_ColliderInstanceID;
+};
+FERROX_VALUE_TYPE(RaycastHit);
+
 void RegisterEngineImage(ferrox::Image& image) {
     const char* ns = "OndraEngine";
     OndraEngine::RegisterEngineValueTypes(image);
+    ferrox::RegisterValueType<RaycastHit>(image, ns, [](ferrox::ClassBuilder& b) {
+        FERROX_VALUE_FIELD(b, RaycastHit, m_Point)
+        FERROX_VALUE_FIELD(b, RaycastHit, m_Normal)
+        FERROX_VALUE_FIELD(b, RaycastHit, m_FaceID)
+        FERROX_VALUE_FIELD(b, RaycastHit, m_Distance)
+        FERROX_VALUE_FIELD(b, RaycastHit, m_UV)
+        FERROX_VALUE_FIELD(b, RaycastHit, m_ColliderInstanceID)
+    });
     ferrox::RegisterClass<EngineObject>(image, ns, "Object");
     ferrox::RegisterClass<Component>(image, ns);
     ferrox::RegisterClass<Rigidbody>(image, ns);
@@ -154,7 +177,7 @@ TEST_F(PhysicsBindingsTest, EveryCallIsRegisteredByName) {
         EXPECT_TRUE(IsInternalCallName(entry.name)) << entry.name;
         EXPECT_EQ(ferrox::ResolveInternalCall(entry.name), entry.function) << entry.name;
     }
-    EXPECT_EQ(PhysicsInternalCalls().size(), 9u);
+    EXPECT_EQ(PhysicsInternalCalls().size(), 11u);
 }
 
 TEST_F(PhysicsBindingsTest, CollidersAndBodiesThroughTheirCalls) {
@@ -212,6 +235,64 @@ TEST_F(PhysicsBindingsTest, ANullOrDestroyedReceiverRaisesNullReference) {
                       "OndraEngine.BoxCollider::INTERNAL_set_size")(wrapper.Get(), &size);
               }),
               "System.NullReferenceException: ");
+}
+
+using ScriptHit = physicsbindingtest::RaycastHit;
+using RaycastFn = bool (*)(const Vector3f*, const Vector3f*, void*, float, std::int32_t);
+using RaycastAllFn = ScriptingArrayPtr (*)(const Vector3f*, const Vector3f*, float, std::int32_t);
+
+// Two boxes stacked on the ray's line, the nearer one on layer 2.
+TEST_F(PhysicsBindingsTest, RaycastAnswersTheClosestHitWithItsColliderAndHonoursTheMask) {
+    GameObject* nearGo = CreateGameObject("Near", "Transform", nullptr);
+    nearGo->SetLayer(2);
+    static_cast<Transform*>(nearGo->GetTransformComponent())->SetPosition(Vector3f(0, 5, 0));
+    AddComponentByName(*nearGo, "BoxCollider", nullptr);
+    GameObject* farGo = CreateGameObject("Far", "Transform", "BoxCollider", nullptr);
+    auto* nearBox = Get<::BoxCollider>(nearGo);
+    auto* farBox = Get<::BoxCollider>(farGo);
+    nearBox->SetSize(Vector3f(1, 1, 1));
+    farBox->SetSize(Vector3f(1, 1, 1));
+
+    const auto raycast = Call<RaycastFn>("OndraEngine.Physics::INTERNAL_CALL_Internal_Raycast");
+    const Vector3f origin(0, 10, 0), down(0, -3, 0);
+    ScriptHit hit{};
+    ASSERT_TRUE(raycast(&origin, &down, &hit, 100.0f, -1));
+    EXPECT_EQ(hit.m_ColliderInstanceID, nearBox->GetInstanceID());
+    EXPECT_FLOAT_EQ(hit.m_Point.y, 5.5f);
+    EXPECT_FLOAT_EQ(hit.m_Distance, 4.5f);
+    EXPECT_FLOAT_EQ(hit.m_Normal.y, 1.0f);
+
+    ASSERT_TRUE(raycast(&origin, &down, &hit, 100.0f, ~(1 << 2)));
+    EXPECT_EQ(hit.m_ColliderInstanceID, farBox->GetInstanceID());
+    EXPECT_FLOAT_EQ(hit.m_Point.y, 0.5f);
+
+    // A miss and a too short direction both clear the collider a previous hit left.
+    EXPECT_FALSE(raycast(&origin, &down, &hit, 2.0f, -1));
+    EXPECT_EQ(hit.m_ColliderInstanceID, 0);
+    hit.m_ColliderInstanceID = farBox->GetInstanceID();
+    const Vector3f tiny(0, 0, 0.000001f);
+    EXPECT_FALSE(raycast(&origin, &tiny, &hit, 100.0f, -1));
+    EXPECT_EQ(hit.m_ColliderInstanceID, 0);
+
+    const auto all = Call<RaycastAllFn>("OndraEngine.Physics::INTERNAL_CALL_RaycastAll");
+    ScriptingArrayPtr hits = all(&origin, &down, 100.0f, -1);
+    ASSERT_NE(hits, nullptr);
+    ferrox::ObjectRef hold = ferrox::ObjectRef::Adopt(reinterpret_cast<System::Object*>(hits));
+    ASSERT_EQ(GetScriptingArrayLength(hits), 2);
+    std::vector<std::int32_t> ids;
+    for (std::int32_t i = 0; i < 2; ++i)
+        ids.push_back(
+            static_cast<ScriptHit*>(GetScriptingArrayElementPtr(hits, i, sizeof(ScriptHit)))
+                ->m_ColliderInstanceID);
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::int32_t> expected{nearBox->GetInstanceID(), farBox->GetInstanceID()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
+
+    ScriptingArrayPtr none = all(&origin, &tiny, 100.0f, -1);
+    ASSERT_NE(none, nullptr);
+    ferrox::ObjectRef holdNone = ferrox::ObjectRef::Adopt(reinterpret_cast<System::Object*>(none));
+    EXPECT_EQ(GetScriptingArrayLength(none), 0);
 }
 
 } // namespace

@@ -43,6 +43,8 @@ public:
     void SetIsTrigger(bool trigger);
     std::int32_t GetMaterial() const { return m_Material; }
     void SetMaterial(std::int32_t material);
+    // The shape takes its material's values again (its own, else the manager's default).
+    void ApplyMaterial();
     // The attached body: null without a shape or on a static actor.
     Rigidbody* GetRigidbody() const;
     physkit::Shape* GetShape() const { return m_Shape; }

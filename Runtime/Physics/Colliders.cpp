@@ -7,6 +7,7 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
+#include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsInternal.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
@@ -171,6 +172,7 @@ void Collider::Create(Rigidbody* ignore) {
     PhysicsManager* manager = GetPhysicsManagerPtr();
     physkit::ShapeDesc desc;
     FillShape(desc);
+    desc.material = ResolveColliderMaterial(m_Material);
     desc.trigger = m_IsTrigger;
     desc.raycastable = !(m_IsTrigger && manager != nullptr && !manager->GetRaycastsHitTriggers());
     desc.layer = go->GetLayer();
@@ -266,7 +268,12 @@ void Collider::SetIsTrigger(bool trigger) {
 
 void Collider::SetMaterial(std::int32_t material) {
     m_Material = material;
-    // Friction and bounce of the shape's material come from the physic material module.
+    ApplyMaterial();
+}
+
+void Collider::ApplyMaterial() {
+    if (m_Shape != nullptr)
+        m_Shape->SetMaterial(ResolveColliderMaterial(m_Material));
 }
 
 Rigidbody* Collider::GetRigidbody() const {

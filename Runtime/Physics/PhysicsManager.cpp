@@ -124,6 +124,14 @@ void PhysicsManager::Reset() {
         GetDynamicsScene()->SetGravity(ToKit(m_Gravity));
 }
 
+void PhysicsManager::SetDefaultMaterial(std::int32_t material) {
+    m_DefaultMaterial = material;
+    std::vector<Object*> colliders;
+    FindObjectsOfClass(Collider::kClassID, &colliders, false);
+    for (Object* collider : colliders)
+        static_cast<Collider*>(collider)->ApplyMaterial();
+}
+
 void PhysicsManager::AwakeFromLoad(AwakeFromLoadMode mode) {
     GlobalGameManager::AwakeFromLoad(mode);
     physkit::Scene* scene = GetDynamicsScene();

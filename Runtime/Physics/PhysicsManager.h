@@ -76,6 +76,8 @@ public:
     void SetRaycastsHitTriggers(bool value) { m_RaycastsHitTriggers = value; }
     int GetSolverIterationCount() const { return m_SolverIterationCount; }
     std::int32_t GetDefaultMaterial() const { return m_DefaultMaterial; }
+    // Colliders without a material of their own take the new default at once.
+    void SetDefaultMaterial(std::int32_t material);
     float GetSleepVelocity() const { return m_SleepVelocity; }
     float GetSleepAngularVelocity() const { return m_SleepAngularVelocity; }
 

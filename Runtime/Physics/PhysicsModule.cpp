@@ -4,6 +4,7 @@
 #include "Core/Modules/EngineModule.h"
 #include "Lights/Flares.h"
 #include "Physics/Collider.h"
+#include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
 #include "Player/EngineCallbacks.h"
@@ -73,6 +74,8 @@ void RegisterPhysicsClasses() {
                            nullptr, nullptr);
     RegisterRigidbodyClasses();
     RegisterColliderClasses();
+    RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr,
+                           nullptr, nullptr);
 }
 
 void InstallPhysicsServices() {

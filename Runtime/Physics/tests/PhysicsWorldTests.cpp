@@ -8,6 +8,7 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Lights/Flares.h"
 #include "Physics/Collider.h"
+#include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
@@ -432,6 +433,111 @@ TEST_F(PhysicsWorldTest, ManagerSettingsSerializeAndClampSolverIterations) {
     Read(*m_Manager, shortForm);
     EXPECT_EQ(m_Manager->GetLayerCollisionMask(0), 0u);
     EXPECT_EQ(m_Manager->GetLayerCollisionMask(31), 0xFFFFFFFFu);
+}
+
+// A ball dropped from 2 onto a floor box: the highest it climbs again over 100 steps.
+// With `calmed`, that material loses its bounce once the shapes exist.
+float BounceHeight(PhysicsManager& manager, std::int32_t ballMaterial, std::int32_t floorMaterial,
+                   PhysicMaterial* calmed = nullptr) {
+    GameObject* floor = CreateGameObject("floor", "Transform", "BoxCollider", nullptr);
+    auto* floorBox =
+        static_cast<BoxCollider*>(floor->QueryComponentExactClass(BoxCollider::kClassID));
+    floorBox->SetSize(Vector3f(20, 1, 20));
+    floorBox->SetMaterial(floorMaterial);
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    static_cast<Transform*>(ball->GetTransformComponent())->SetPosition(Vector3f(0, 2, 0));
+    AddComponentByName(*ball, "SphereCollider", nullptr);
+    AddComponentByName(*ball, "Rigidbody", nullptr);
+    static_cast<Collider*>(ball->QueryComponentExactClass(SphereCollider::kClassID))
+        ->SetMaterial(ballMaterial);
+    auto& t = *static_cast<Transform*>(ball->GetTransformComponent());
+    if (calmed != nullptr)
+        calmed->SetBounciness(0.0f);
+    float lowest = 2.0f, climbed = 0.0f;
+    for (int n = 0; n < 100; ++n) {
+        manager.FixedUpdate();
+        const float y = t.GetPosition().y;
+        lowest = std::min(lowest, y);
+        climbed = std::max(climbed, y - lowest);
+    }
+    DestroyObjectHighLevel(ball);
+    DestroyObjectHighLevel(floor);
+    return climbed;
+}
+
+std::vector<std::uint8_t> WriteMaterial(PhysicMaterial& m) {
+    std::vector<std::uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    m.TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+TEST_F(PhysicsWorldTest, PhysicMaterialsSerializeClampAndReachTheShapes) {
+    auto* material = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+    ASSERT_NE(material, nullptr);
+    material->Reset();
+    material->SetName("Ice");
+    material->SetDynamicFriction(0.25f);
+    // Name (length, 3 bytes, padding), dynamic and static friction, bounciness, the two combine
+    // modes, the direction, the second frictions.
+    std::vector<std::uint8_t> bytes = WriteMaterial(*material);
+    ASSERT_EQ(bytes.size(), std::size_t(8 + 4 * 10));
+    float word = 0;
+    std::memcpy(&word, bytes.data() + 8, 4);
+    EXPECT_EQ(word, 0.25f);
+    std::memcpy(&word, bytes.data() + 12, 4);
+    EXPECT_EQ(word, 0.4f);
+    const float bounce = 0.75f, direction = 3.0f;
+    std::memcpy(bytes.data() + 16, &bounce, 4);
+    std::memcpy(bytes.data() + 28 + 4, &direction, 4);
+    {
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead read(0);
+        read.GetCachedReader().InitRead(source, 0, bytes.size());
+        material->TransferRead(read);
+        read.GetCachedReader().End();
+    }
+    EXPECT_EQ(material->GetBounciness(), 0.75f);
+    EXPECT_EQ(material->GetFrictionDirection2().y, 3.0f);
+    EXPECT_EQ(material->GetAnisotropyDirection().y, 1.0f);
+    EXPECT_EQ(WriteMaterial(*material), bytes);
+
+    struct Case {
+        float bounciness, restitution;
+    };
+    for (Case c : {Case{1.5f, 1.0f}, Case{-0.2f, 0.0f}, Case{0.5f, 0.5f},
+                   Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
+        material->SetBounciness(c.bounciness);
+        EXPECT_EQ(material->GetKitMaterial().bounciness, c.restitution) << c.bounciness;
+    }
+    bytes = WriteMaterial(*material);
+    const float shortDirection = 0.05f;
+    std::memcpy(bytes.data() + 28, &shortDirection, 4);
+    std::memset(bytes.data() + 32, 0, 8);
+    {
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead read(0);
+        read.GetCachedReader().InitRead(source, 0, bytes.size());
+        material->TransferRead(read);
+        read.GetCachedReader().End();
+    }
+    EXPECT_EQ(material->GetAnisotropyDirection().x, 0.0f);
+
+    // A bouncy material on both, on the ball alone through the default material, and none.
+    material->SetBounciness(1.0f);
+    const std::int32_t id = material->GetInstanceID();
+    const float bouncy = BounceHeight(*m_Manager, id, id);
+    EXPECT_GT(bouncy, 0.5f);
+    EXPECT_LT(BounceHeight(*m_Manager, 0, 0), 0.05f);
+    m_Manager->SetDefaultMaterial(id);
+    EXPECT_NEAR(BounceHeight(*m_Manager, 0, 0), bouncy, 0.05f);
+    // Editing the default material reaches shapes made before the edit.
+    EXPECT_LT(BounceHeight(*m_Manager, 0, 0, material), 0.05f);
+    m_Manager->SetDefaultMaterial(0);
+    DestroySingleObject(material);
 }
 
 TEST(PhysicsStartUp, AFailingKitLogsAndLeavesPhysicsOut) {

@@ -8,6 +8,7 @@
 #include "Core/Math/Rotation.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DInternal.h"
+#include "Physics2D/PhysicsMaterial2D.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 
@@ -172,8 +173,7 @@ void Collider2D::Recreate(Rigidbody2D* exclude) {
         return body->GetLocalPoint(b2Vec2(w.x, w.y));
     };
     b2FixtureDef def;
-    def.friction = 0.4f;
-    def.restitution = 0.0f;
+    ResolveMaterial2D(m_Material, def.friction, def.restitution);
     // Triggers stay out of the body's mass.
     def.density = m_IsTrigger ? 0.0f : 1.0f;
     def.isSensor = m_IsTrigger;
@@ -560,6 +560,12 @@ void Rigidbody2D::WriteSmoothedPose(float alpha, float elapsed) {
     t->SetPositionAndRotation(position, rotation);
 }
 
+void Collider2D::SetMaterial(std::int32_t material) {
+    m_Material = material;
+    if (HasShapes())
+        Recreate(nullptr);
+}
+
 void RegisterPhysics2DClasses() {
     RegisterClassCallbacks(Rigidbody2D::kClassID, &Rigidbody2D::RegisterClass,
                            &Rigidbody2D::InitializeClass, nullptr, nullptr);
@@ -569,4 +575,6 @@ void RegisterPhysics2DClasses() {
                            nullptr, nullptr);
     RegisterClassCallbacks(BoxCollider2D::kClassID, &BoxCollider2D::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterClassCallbacks(PhysicsMaterial2D::kClassID, &PhysicsMaterial2D::RegisterClass, nullptr,
+                           nullptr, nullptr);
 }

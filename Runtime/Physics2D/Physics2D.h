@@ -45,6 +45,7 @@ struct Collision2DRecord {
 // The settings the world runs with.
 struct Physics2DSettingsValues {
     Vector2f gravity{0.0f, -9.81f};
+    std::int32_t defaultMaterial = 0; // PhysicsMaterial2D of colliders without one
     int velocityIterations = 8;
     int positionIterations = 3;
     bool raycastsHitTriggers = true;
@@ -139,6 +140,8 @@ public:
     bool GetIsTrigger() const { return m_IsTrigger; }
     void SetIsTrigger(bool trigger);
     std::int32_t GetMaterial() const { return m_Material; }
+    // Fixtures that exist are made again with the new material.
+    void SetMaterial(std::int32_t material);
     // The body of the first fixture's rigid body when that body is not static.
     Rigidbody2D* GetAttachedRigidbody() const;
     bool OverlapPoint(const Vector2f& point) const;

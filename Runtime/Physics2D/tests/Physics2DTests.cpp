@@ -7,14 +7,21 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DModule.h"
+#include "Physics2D/PhysicsMaterial2D.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/EngineWorld.h"
 #include "Time/TimeManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -285,6 +292,64 @@ TEST_F(Physics2DTest, LayerMatrixKeepsIgnoredLayersApart) {
     for (int i = 0; i < 100; ++i)
         M().FixedUpdate();
     EXPECT_LT(T(crate).GetPosition().y, -5.0f);
+}
+
+TEST_F(Physics2DTest, MaterialsSerializeClampAndGiveFixturesTheirBounce) {
+    auto* material = CreateObjectOfClass<PhysicsMaterial2D>(PhysicsMaterial2D::kClassID);
+    ASSERT_NE(material, nullptr);
+    material->Reset();
+    material->SetName("Rubber");
+    EXPECT_EQ(material->GetFriction(), 0.4f);
+    // The name (length, six bytes, padding to 4), friction, bounciness.
+    std::vector<std::uint8_t> bytes;
+    {
+        MemoryCacheWriter sink(bytes);
+        StreamedBinaryWrite write(0);
+        write.GetCachedWriter().InitWrite(sink);
+        material->TransferWrite(write);
+        write.GetCachedWriter().CompleteWriting();
+    }
+    ASSERT_EQ(bytes.size(), std::size_t(12 + 8));
+    const float read[2] = {-3.0f, 2e6f};
+    std::memcpy(bytes.data() + 12, read, 8);
+    {
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead reader(0);
+        reader.GetCachedReader().InitRead(source, 0, bytes.size());
+        material->TransferRead(reader);
+        reader.GetCachedReader().End();
+    }
+    EXPECT_EQ(material->GetBounciness(), 2e6f);
+    material->CheckConsistency();
+    EXPECT_EQ(material->GetFriction(), 0.0f);
+    EXPECT_EQ(material->GetBounciness(), 100000.0f);
+
+    // A box dropped from 3 onto a floor: how high it climbs again.
+    auto bounce = [](std::int32_t boxMaterial) {
+        GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+        GameObject* box = Box("box", Vector3f(0, 3, 0), Vector2f(1, 1));
+        Get<BoxCollider2D>(box)->SetMaterial(boxMaterial);
+        AddComponentByName(*box, "Rigidbody2D", nullptr);
+        float lowest = 3.0f, climbed = 0.0f;
+        for (int n = 0; n < 100; ++n) {
+            M().FixedUpdate();
+            lowest = std::min(lowest, T(box).GetPosition().y);
+            climbed = std::max(climbed, T(box).GetPosition().y - lowest);
+        }
+        DestroyObjectHighLevel(box);
+        DestroyObjectHighLevel(floor);
+        return climbed;
+    };
+    material->SetFriction(0.4f);
+    material->SetBounciness(1.0f);
+    const std::int32_t id = material->GetInstanceID();
+    EXPECT_GT(bounce(id), 1.0f);
+    EXPECT_LT(bounce(0), 0.05f);
+    // Colliders without a material take the settings' default one.
+    M().Settings().defaultMaterial = id;
+    EXPECT_GT(bounce(0), 1.0f);
+    M().Settings().defaultMaterial = 0;
+    DestroySingleObject(material);
 }
 
 } // namespace

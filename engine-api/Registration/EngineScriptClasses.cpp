@@ -13,6 +13,7 @@
 #include "engine-api/Meshes/MeshesRegistration.h"
 #include "engine-api/Notifications/Notifications.h"
 #include "engine-api/Objects/ObjectsRegistration.h"
+#include "engine-api/Physics/Physics.h"
 #include "engine-api/Prefs/PrefsRegistration.h"
 #include "engine-api/Resources/ResourcesRegistration.h"
 #include "engine-api/Shaders/ShadersRegistration.h"
@@ -49,6 +50,7 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     RegisterWebClasses(image);
     SocialPlatforms::RegisterSocialPlatformClasses(image);
     SocialPlatforms::GameCenter::RegisterGameCenterClasses(image);
+    RegisterPhysicsClasses(image);
 }
 
 } // namespace OndraEngine

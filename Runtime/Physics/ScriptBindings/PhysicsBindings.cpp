@@ -124,11 +124,20 @@ ScriptingArrayPtr Physics_INTERNAL_CALL_RaycastAll(const Vector3f* origin,
     return array;
 }
 
+// The collider a script hit names; null for 0, a destroyed collider or another object.
+ScriptingObjectPtr RaycastHit_InternalGetCollider(std::int32_t instanceID) {
+    Object* object = instanceID != 0 ? ResolveInstanceID(instanceID) : nullptr;
+    auto* collider = dynamic_cast<Collider*>(object);
+    return collider != nullptr ? GetScriptingWrapperForObject(collider) : nullptr;
+}
+
 const InternalCallEntry kPhysicsCalls[] = {
     InternalCallEntry("OndraEngine.Physics::INTERNAL_CALL_Internal_Raycast",
                       &Physics_INTERNAL_CALL_Internal_Raycast),
     InternalCallEntry("OndraEngine.Physics::INTERNAL_CALL_RaycastAll",
                       &Physics_INTERNAL_CALL_RaycastAll),
+    InternalCallEntry("OndraEngine.RaycastHit::InternalGetCollider",
+                      &RaycastHit_InternalGetCollider),
     InternalCallEntry("OndraEngine.Rigidbody::set_useGravity", &Rigidbody_set_useGravity),
     InternalCallEntry("OndraEngine.Rigidbody::set_isKinematic", &Rigidbody_set_isKinematic),
     InternalCallEntry("OndraEngine.Collider::get_enabled", &Collider_get_enabled),

@@ -8,6 +8,7 @@
 #include "Core/Math/Rotation.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DInternal.h"
+#include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/PhysicsMaterial2D.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
@@ -575,6 +576,8 @@ void RegisterPhysics2DClasses() {
                            nullptr, nullptr);
     RegisterClassCallbacks(BoxCollider2D::kClassID, &BoxCollider2D::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterClassCallbacks(Physics2DSettings::kClassID, &Physics2DSettings::RegisterClass, nullptr,
+                           nullptr, nullptr);
     RegisterClassCallbacks(PhysicsMaterial2D::kClassID, &PhysicsMaterial2D::RegisterClass, nullptr,
                            nullptr, nullptr);
 }

@@ -66,6 +66,8 @@ public:
 
     Physics2DSettingsValues& Settings() { return m_Settings; }
     void SetGravity(const Vector2f& gravity);
+    // Wakes every dynamic body whose gravity scale is not 0.
+    void WakeBodiesFeelingGravity();
     // Both words change.
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;

@@ -162,6 +162,12 @@ void Physics2DManager::SetGravity(const Vector2f& gravity) {
     m_Impl->world->SetGravity(b2Vec2(gravity.x, gravity.y));
 }
 
+void Physics2DManager::WakeBodiesFeelingGravity() {
+    for (b2Body* body = m_Impl->world->GetBodyList(); body != nullptr; body = body->GetNext())
+        if (body->GetType() == b2_dynamicBody && body->GetGravityScale() != 0.0f)
+            body->SetAwake(true);
+}
+
 void Physics2DManager::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31)
         return;

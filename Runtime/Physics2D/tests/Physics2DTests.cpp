@@ -7,6 +7,7 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DModule.h"
+#include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/PhysicsMaterial2D.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
@@ -16,6 +17,7 @@
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
 #include "Time/TimeManager.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +352,84 @@ TEST_F(Physics2DTest, MaterialsSerializeClampAndGiveFixturesTheirBounce) {
     EXPECT_GT(bounce(0), 1.0f);
     M().Settings().defaultMaterial = 0;
     DestroySingleObject(material);
+}
+
+std::vector<std::uint8_t> WriteSettings(Physics2DSettings& settings) {
+    std::vector<std::uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    settings.TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+void ReadSettings(Physics2DSettings& settings, const std::vector<std::uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead read(0);
+    read.GetCachedReader().InitRead(source, 0, bytes.size());
+    settings.TransferRead(read);
+    read.GetCachedReader().End();
+}
+
+TEST_F(Physics2DTest, SettingsSerializeClampAndReachTheWorld) {
+    auto* settings = CreateObjectOfClass<Physics2DSettings>(Physics2DSettings::kClassID);
+    ASSERT_NE(settings, nullptr);
+    settings->Reset();
+    // Gravity, the reference (two words), two counts, eleven floats, three bools padded to 4,
+    // the matrix (count and 32 words).
+    std::vector<std::uint8_t> bytes = WriteSettings(*settings);
+    ASSERT_EQ(bytes.size(), std::size_t(8 + 8 + 8 + 44 + 4 + 4 + 128));
+    const std::int32_t zero = 0;
+    std::memcpy(bytes.data() + 16, &zero, 4); // velocity iterations
+    const float tiny = 0.0f, huge = 5.0f;
+    std::memcpy(bytes.data() + 24, &tiny, 4);      // velocity threshold
+    std::memcpy(bytes.data() + 24 + 20, &huge, 4); // penetration skin
+    bytes[68 + 2] = 1;                             // change stops callbacks
+    std::uint32_t word8 = ~(1u << 9);
+    std::memcpy(bytes.data() + 76 + 4 * 8, &word8, 4);
+    ReadSettings(*settings, bytes);
+    EXPECT_EQ(WriteSettings(*settings), bytes);
+    settings->CheckConsistency();
+    EXPECT_EQ(settings->GetVelocityIterations(), 1);
+    EXPECT_EQ(settings->GetVelocityThreshold(), 0.0001f);
+    EXPECT_EQ(settings->GetMinPenetrationForPenalty(), 1.0f);
+    EXPECT_TRUE(settings->GetChangeStopsCallbacks());
+
+    // The matrix is not made symmetric; layers out of range log and collide.
+    EXPECT_TRUE(settings->GetIgnoreLayerCollision(8, 9));
+    EXPECT_FALSE(settings->GetIgnoreLayerCollision(9, 8));
+    {
+        EngineLogCapture log;
+        EXPECT_FALSE(settings->GetIgnoreLayerCollision(3, 40));
+        EXPECT_EQ(log.CountExact(
+                      "Failed GetIgnoreLayerCollision : layer numbers must be between 0 and 31"),
+                  1);
+    }
+
+    // Loading hands the world its settings; zero gravity leaves sleeping bodies asleep.
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    AddComponentByName(*ball, "CircleCollider2D", nullptr);
+    AddComponentByName(*ball, "Rigidbody2D", nullptr);
+    auto* body = Get<Rigidbody2D>(ball);
+    body->Sleep();
+    ASSERT_TRUE(body->IsSleeping());
+    settings->SetGravity(Vector2f(0, 0));
+    settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_EQ(M().Settings().velocityIterations, 1);
+    EXPECT_TRUE(M().GetIgnoreLayerCollision(8, 9));
+    EXPECT_FALSE(M().GetIgnoreLayerCollision(9, 8));
+    settings->SetGravity(Vector2f(0, -3));
+    settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_EQ(M().Settings().gravity.y, -3.0f);
+    // A body without gravity stays asleep.
+    body->Sleep();
+    body->SetGravityScale(0.0f);
+    settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(body->IsSleeping());
+    DestroySingleObject(settings);
 }
 
 } // namespace

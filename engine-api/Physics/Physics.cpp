@@ -1,5 +1,7 @@
 #include "engine-api/Physics/Physics.h"
 
+#include "engine-api/Physics/Physics2D.h"
+
 #include "Core/Math/Vector3.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/InternalCalls.h"
@@ -149,6 +151,7 @@ void RegisterPhysicsClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Collider>(image, ns);
     ferrox::RegisterClass<BoxCollider>(image, ns);
     ferrox::RegisterClass<Physics>(image, ns);
+    RegisterPhysics2DClasses(image);
 }
 
 } // namespace OndraEngine

@@ -12,7 +12,9 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
+#include "Physics2D/Physics2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -131,6 +133,123 @@ ScriptingObjectPtr RaycastHit_InternalGetCollider(std::int32_t instanceID) {
     return collider != nullptr ? GetScriptingWrapperForObject(collider) : nullptr;
 }
 
+// --- OndraEngine.Physics2D and OndraEngine.Collider2D ---
+
+// The 2D hit as the script value type OndraEngine.RaycastHit2D lays it out; the collider by
+// instance ID, as for 3D hits.
+struct ScriptRaycastHit2D {
+    Vector2f centroid;
+    Vector2f point;
+    Vector2f normal;
+    float distance;
+    float fraction;
+    std::int32_t colliderInstanceID;
+};
+static_assert(sizeof(ScriptRaycastHit2D) == 36);
+
+// The ray the script passes by reference: origin, then direction.
+struct ScriptRay {
+    Vector3f origin;
+    Vector3f direction;
+};
+
+void ToScriptHit2D(const RaycastHit2D& hit, ScriptRaycastHit2D& out) {
+    out.centroid = hit.centroid;
+    out.point = hit.point;
+    out.normal = hit.normal;
+    out.distance = hit.distance;
+    out.fraction = hit.fraction;
+    out.colliderInstanceID = hit.collider != nullptr ? hit.collider->GetInstanceID() : 0;
+}
+
+ScriptingClassPtr RaycastHit2DClassOrLog(const char* call) {
+    FerroxManager* manager = GetFerroxManagerOrNull();
+    ScriptingClassPtr cls =
+        manager != nullptr ? manager->GetCommonClass("OndraEngine", "RaycastHit2D") : nullptr;
+    if (cls == nullptr || ScriptingClassArrayElementSize(cls) != sizeof(ScriptRaycastHit2D)) {
+        ONDRA_ERROR_FORMAT("%s: the script class OndraEngine.RaycastHit2D is missing or differs",
+                           call);
+        return nullptr;
+    }
+    return cls;
+}
+
+// Leaves the hit as the caller filled it when nothing is hit.
+void Physics2D_INTERNAL_CALL_Internal_Raycast(const Vector2f* origin, const Vector2f* direction,
+                                              float distance, std::int32_t layerMask,
+                                              float minDepth, float maxDepth, void* hitOut) {
+    Physics2DManager* manager = GetPhysics2DManager();
+    if (manager == nullptr)
+        return;
+    std::vector<RaycastHit2D> hits;
+    if (manager->RaycastAll(*origin, *direction, distance, static_cast<std::uint32_t>(layerMask),
+                            minDepth, maxDepth, hits) > 0)
+        ToScriptHit2D(hits.front(), *static_cast<ScriptRaycastHit2D*>(hitOut));
+}
+
+ScriptingArrayPtr Physics2D_INTERNAL_CALL_RaycastAll(const Vector2f* origin,
+                                                     const Vector2f* direction, float distance,
+                                                     std::int32_t layerMask, float minDepth,
+                                                     float maxDepth) {
+    ScriptingClassPtr cls = RaycastHit2DClassOrLog("RaycastAll");
+    if (cls == nullptr)
+        return nullptr;
+    std::vector<RaycastHit2D> hits;
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->RaycastAll(*origin, *direction, distance, static_cast<std::uint32_t>(layerMask),
+                            minDepth, maxDepth, hits);
+    const auto count = static_cast<std::int32_t>(hits.size());
+    ScriptingArrayPtr array = CreateScriptingArray(cls, count);
+    for (std::int32_t i = 0; array != nullptr && i < count; ++i)
+        ToScriptHit2D(hits[static_cast<std::size_t>(i)],
+                      *static_cast<ScriptRaycastHit2D*>(
+                          GetScriptingArrayElementPtr(array, i, sizeof(ScriptRaycastHit2D))));
+    return array;
+}
+
+std::int32_t Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc(const void* rayIn,
+                                                                ScriptingArrayPtr results,
+                                                                float distance,
+                                                                std::int32_t layerMask) {
+    const std::int32_t room = results != nullptr ? GetScriptingArrayLength(results) : 0;
+    Physics2DManager* manager = GetPhysics2DManager();
+    if (room == 0 || manager == nullptr)
+        return 0;
+    const auto& ray = *static_cast<const ScriptRay*>(rayIn);
+    std::vector<RaycastHit2D> hits;
+    manager->GetRayIntersectionAll(ray.origin, ray.direction, distance,
+                                   static_cast<std::uint32_t>(layerMask), hits);
+    const std::int32_t count = std::min(room, static_cast<std::int32_t>(hits.size()));
+    for (std::int32_t i = 0; i < count; ++i)
+        ToScriptHit2D(hits[static_cast<std::size_t>(i)],
+                      *static_cast<ScriptRaycastHit2D*>(
+                          GetScriptingArrayElementPtr(results, i, sizeof(ScriptRaycastHit2D))));
+    return count;
+}
+
+ScriptingObjectPtr Physics2D_INTERNAL_CALL_OverlapPoint(const Vector2f* point,
+                                                        std::int32_t layerMask, float minDepth,
+                                                        float maxDepth) {
+    Physics2DManager* manager = GetPhysics2DManager();
+    Collider2D* found = manager != nullptr
+                            ? manager->OverlapPoint(*point, static_cast<std::uint32_t>(layerMask),
+                                                    minDepth, maxDepth)
+                            : nullptr;
+    return found != nullptr ? GetScriptingWrapperForObject(found) : nullptr;
+}
+
+ScriptingObjectPtr Collider2D_get_attachedRigidbody(ScriptingObjectPtr self) {
+    Rigidbody2D* body = SelfOrRaise<Collider2D>(self).GetAttachedRigidbody();
+    return body != nullptr ? GetScriptingWrapperForObject(body) : nullptr;
+}
+
+// The 2D collider a script hit names; null for 0, a destroyed collider or another object.
+ScriptingObjectPtr RaycastHit2D_InternalGetCollider(std::int32_t instanceID) {
+    Object* object = instanceID != 0 ? ResolveInstanceID(instanceID) : nullptr;
+    auto* collider = dynamic_cast<Collider2D*>(object);
+    return collider != nullptr ? GetScriptingWrapperForObject(collider) : nullptr;
+}
+
 const InternalCallEntry kPhysicsCalls[] = {
     InternalCallEntry("OndraEngine.Physics::INTERNAL_CALL_Internal_Raycast",
                       &Physics_INTERNAL_CALL_Internal_Raycast),
@@ -138,6 +257,18 @@ const InternalCallEntry kPhysicsCalls[] = {
                       &Physics_INTERNAL_CALL_RaycastAll),
     InternalCallEntry("OndraEngine.RaycastHit::InternalGetCollider",
                       &RaycastHit_InternalGetCollider),
+    InternalCallEntry("OndraEngine.Physics2D::INTERNAL_CALL_Internal_Raycast",
+                      &Physics2D_INTERNAL_CALL_Internal_Raycast),
+    InternalCallEntry("OndraEngine.Physics2D::INTERNAL_CALL_RaycastAll",
+                      &Physics2D_INTERNAL_CALL_RaycastAll),
+    InternalCallEntry("OndraEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionNonAlloc",
+                      &Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc),
+    InternalCallEntry("OndraEngine.Physics2D::INTERNAL_CALL_OverlapPoint",
+                      &Physics2D_INTERNAL_CALL_OverlapPoint),
+    InternalCallEntry("OndraEngine.Collider2D::get_attachedRigidbody",
+                      &Collider2D_get_attachedRigidbody),
+    InternalCallEntry("OndraEngine.RaycastHit2D::InternalGetCollider",
+                      &RaycastHit2D_InternalGetCollider),
     InternalCallEntry("OndraEngine.Rigidbody::set_useGravity", &Rigidbody_set_useGravity),
     InternalCallEntry("OndraEngine.Rigidbody::set_isKinematic", &Rigidbody_set_isKinematic),
     InternalCallEntry("OndraEngine.Collider::get_enabled", &Collider_get_enabled),

@@ -14,12 +14,16 @@
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/ScriptBindings/PhysicsBindings.h"
+#include "Physics2D/Physics2D.h"
+#include "Physics2D/Physics2DModule.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "engine-api/Objects/Transform.h"
 #include "engine-api/Physics/Physics.h"
+#include "engine-api/Physics/Physics2D.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
@@ -44,7 +48,7 @@ protected:
     void SetUp() override {
         EngineWorldOptions options;
         options.modules = {&FerroxModule(), &ScriptBindingsModule(), &PhysicsModule(),
-                           &PhysicsBindingsModule()};
+                           &Physics2DModule(), &PhysicsBindingsModule()};
         world = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(world->IsBooted());
         RegisterInternalCallsAndModules();
@@ -116,6 +120,45 @@ TEST_F(PhysicsClassTest, RaycastsFindCollidersAndTheirBodies) {
     DestroyObjectHighLevel(crate);
     EXPECT_FALSE(OndraEngine::Object::op_Implicit(hit.get_collider().Get()));
     EXPECT_FALSE(OndraEngine::Object::op_Implicit(hit.get_rigidbody().Get()));
+}
+
+TEST_F(PhysicsClassTest, TwoDimensionalQueriesFindCollidersTheirBodiesAndTransforms) {
+    using OndraEngine::Physics2D;
+    using OndraEngine::Vector2;
+    GameObject* crate = CreateGameObject("Crate", "Transform", nullptr);
+    static_cast<Transform*>(crate->GetTransformComponent())->SetPosition(Vector3f(5, 0, 0));
+    AddComponentByName(*crate, "BoxCollider2D", nullptr);
+    auto box = ferrox::ObjectRef(GetScriptingWrapperForObject(Get<::BoxCollider2D>(crate)));
+    auto* scriptBox = static_cast<OndraEngine::Collider2D*>(box.Get());
+    EXPECT_FALSE(OndraEngine::Object::op_Implicit(scriptBox->get_attachedRigidbody().Get()));
+
+    OndraEngine::RaycastHit2D hit = Physics2D::Raycast(Vector2{0, 0}, Vector2{1, 0}, 100.0f, -1);
+    EXPECT_EQ(hit.get_collider().Get(), box.Get());
+    EXPECT_FLOAT_EQ(hit.get_point().x, 4.5f);
+    EXPECT_FALSE(OndraEngine::Object::op_Implicit(hit.get_rigidbody().Get()));
+    EXPECT_EQ(hit.get_transform().Get(), scriptBox->get_transform().Get());
+    // A miss leaves the zero record.
+    hit = Physics2D::Raycast(Vector2{0, 0}, Vector2{-1, 0}, 100.0f, -1);
+    EXPECT_FALSE(OndraEngine::Object::op_Implicit(hit.get_collider().Get()));
+    EXPECT_FALSE(OndraEngine::Object::op_Implicit(hit.get_transform().Get()));
+
+    AddComponentByName(*crate, "Rigidbody2D", nullptr);
+    ferrox::Ref<OndraEngine::Rigidbody2D> body = scriptBox->get_attachedRigidbody();
+    ASSERT_TRUE(OndraEngine::Object::op_Implicit(body.Get()));
+    EXPECT_EQ(Physics2D::RaycastAll(Vector2{0, 0}, Vector2{1, 0}, 100.0f, -1).Length(), 1);
+    EXPECT_EQ(Physics2D::RaycastAll(Vector2{0, 0}, Vector2{1, 0}, 100.0f, ~1).Length(), 0);
+    EXPECT_EQ(Physics2D::OverlapPoint(Vector2{5.2f, 0.3f}, -1).Get(), box.Get());
+    EXPECT_FALSE(
+        OndraEngine::Object::op_Implicit(Physics2D::OverlapPoint(Vector2{0, 0}, -1).Get()));
+
+    // The 3D ray through the box; a buffer without room takes nothing.
+    const OndraEngine::Ray ray(OndraEngine::Vector3{5, 0, -10}, OndraEngine::Vector3{0, 0, 1});
+    auto results = ferrox::ArrayRef<OndraEngine::RaycastHit2D>::New(1);
+    ASSERT_EQ(Physics2D::GetRayIntersectionNonAlloc(ray, results, 100.0f, -1), 1);
+    EXPECT_EQ(results[0].get_rigidbody().Get(), body.Get());
+    EXPECT_EQ(Physics2D::GetRayIntersectionNonAlloc(
+                  ray, ferrox::ArrayRef<OndraEngine::RaycastHit2D>::New(0), 100.0f, -1),
+              0);
 }
 
 } // namespace

@@ -177,7 +177,7 @@ TEST_F(PhysicsBindingsTest, EveryCallIsRegisteredByName) {
         EXPECT_TRUE(IsInternalCallName(entry.name)) << entry.name;
         EXPECT_EQ(ferrox::ResolveInternalCall(entry.name), entry.function) << entry.name;
     }
-    EXPECT_EQ(PhysicsInternalCalls().size(), 12u);
+    EXPECT_EQ(PhysicsInternalCalls().size(), 18u);
 }
 
 TEST_F(PhysicsBindingsTest, CollidersAndBodiesThroughTheirCalls) {

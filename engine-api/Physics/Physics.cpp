@@ -1,6 +1,7 @@
 #include "engine-api/Physics/Physics.h"
 
 #include "engine-api/Physics/Physics2D.h"
+#include "engine-api/Physics/SendMouseEvents.h"
 
 #include "Core/Math/Vector3.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -152,6 +153,7 @@ void RegisterPhysicsClasses(ferrox::Image& image) {
     ferrox::RegisterClass<BoxCollider>(image, ns);
     ferrox::RegisterClass<Physics>(image, ns);
     RegisterPhysics2DClasses(image);
+    RegisterSendMouseEventsClasses(image);
 }
 
 } // namespace OndraEngine

@@ -28,6 +28,10 @@ public:
     // typed as their bases here, below the camera and renderer classes: take them with As<T>.
     ferrox::Ref<Behaviour> get_camera();
     ferrox::Ref<Component> get_renderer();
+    // The game object's rigid body and collider (that class or a derived one), typed as
+    // Component below the physics classes: take them with As<T>.
+    ferrox::Ref<Component> get_rigidbody();
+    ferrox::Ref<Component> get_collider();
 
     ferrox::Ref<Component> GetComponent(System::Type* type);
     template <class T> ferrox::Ref<T> GetComponent() {

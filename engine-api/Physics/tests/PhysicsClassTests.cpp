@@ -95,6 +95,9 @@ TEST_F(PhysicsClassTest, RaycastsFindCollidersAndTheirBodies) {
     ASSERT_TRUE(OndraEngine::Object::op_Implicit(body.Get()));
     body->set_isKinematic(true);
     EXPECT_TRUE(Get<::Rigidbody>(crate)->GetIsKinematic());
+    // The component shortcuts find the same two.
+    EXPECT_EQ(scriptBox->get_rigidbody().Get(), body.Get());
+    EXPECT_EQ(body->get_collider().Get(), box.Get());
 
     const OndraEngine::Ray ray(OndraEngine::Vector3{0, 0, 0}, OndraEngine::Vector3{0, 0, 1});
     ScriptHit hit{};

@@ -25,6 +25,9 @@
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "NavMesh/NavMeshModule.h"
 #include "Particles/ParticlesModule.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/ScriptBindings/PhysicsBindings.h"
+#include "Physics2D/Physics2DModule.h"
 #include "Platform/System/PlatformSystem.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
@@ -317,6 +320,9 @@ void SetHeadlessPlayerModules() {
                             &LightBindingsModule(),
                             &AnimationModule(),
                             &AnimationBindingsModule(),
+                            &PhysicsModule(),
+                            &Physics2DModule(),
+                            &PhysicsBindingsModule(),
                             &IMGUIModule(),
                             &NavMeshModule(),
                             &TextBindingsModule(),

@@ -41,8 +41,6 @@ const char* const kExpected[] = {
     "OndraEngine.HumanBone",
     // Named by the bridge's lookup list, defined nowhere: stays logged.
     "OndraEngine.CacheIndex",
-    // The mouse-event dispatch of physics raycasts (not built yet).
-    "DoSendMouseEvents in [OndraEngine.dll]OndraEngine.SendMouseEvents",
 };
 
 // The driver's extension names ("GL_KHR_no_error") are not messages.

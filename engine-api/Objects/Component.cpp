@@ -20,6 +20,8 @@ constinit InternalCall<ObjectRef(Self)> s_GameObject{
 constinit InternalCall<ObjectRef(Self)> s_Camera{"OndraEngine.Component::get_camera()"};
 constinit InternalCall<ObjectRef(Self)> s_Renderer{"OndraEngine.Component::get_renderer()"};
 constinit InternalCall<ObjectRef(Self)> s_Animation{"OndraEngine.Component::get_animation()"};
+constinit InternalCall<ObjectRef(Self)> s_Rigidbody{"OndraEngine.Component::get_rigidbody()"};
+constinit InternalCall<ObjectRef(Self)> s_Collider{"OndraEngine.Component::get_collider()"};
 constinit InternalCall<ObjectRef(Self, Self)> s_GetComponent{
     "OndraEngine.Component::GetComponent(System.Type)"};
 constinit InternalCall<ObjectRef(Self, Self)> s_GetComponents{
@@ -59,6 +61,14 @@ ferrox::Ref<Component> Component::get_renderer() {
 
 ferrox::Ref<Behaviour> Component::get_animation() {
     return As<Behaviour>(ComponentCalls::s_Animation(this).Get());
+}
+
+ferrox::Ref<Component> Component::get_rigidbody() {
+    return As<Component>(ComponentCalls::s_Rigidbody(this).Get());
+}
+
+ferrox::Ref<Component> Component::get_collider() {
+    return As<Component>(ComponentCalls::s_Collider(this).Get());
 }
 
 ferrox::Ref<Component> Component::GetComponent(System::Type* type) {
@@ -116,6 +126,8 @@ FERROX_DESCRIBE(Component) {
     FERROX_METHOD(builder, get_camera);
     FERROX_METHOD(builder, get_renderer);
     FERROX_METHOD(builder, get_animation);
+    FERROX_METHOD(builder, get_rigidbody);
+    FERROX_METHOD(builder, get_collider);
     FERROX_METHOD(builder, get_gameObject);
     builder.Def<static_cast<ferrox::Ref<Component> (Component::*)(System::Type*)>(
         &Component::GetComponent)>("GetComponent");

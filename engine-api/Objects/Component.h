@@ -30,6 +30,10 @@ public:
     ferrox::Ref<Component> get_renderer();
     // The game object's legacy Animation component (exactly that class), typed as its base.
     ferrox::Ref<Behaviour> get_animation();
+    // The game object's rigid body and collider (that class or a derived one), typed as
+    // Component below the physics classes: take them with As<T>.
+    ferrox::Ref<Component> get_rigidbody();
+    ferrox::Ref<Component> get_collider();
 
     ferrox::Ref<Component> GetComponent(System::Type* type);
     template <class T> ferrox::Ref<T> GetComponent() {

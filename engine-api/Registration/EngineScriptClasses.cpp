@@ -14,6 +14,7 @@
 #include "engine-api/Meshes/MeshesRegistration.h"
 #include "engine-api/Notifications/Notifications.h"
 #include "engine-api/Objects/ObjectsRegistration.h"
+#include "engine-api/Physics/Physics.h"
 #include "engine-api/Prefs/PrefsRegistration.h"
 #include "engine-api/Resources/ResourcesRegistration.h"
 #include "engine-api/Shaders/ShadersRegistration.h"
@@ -53,6 +54,7 @@ void RegisterEngineScriptClasses(ferrox::Image& image) {
     RegisterAnimationClasses(image);
     SocialPlatforms::RegisterSocialPlatformClasses(image);
     SocialPlatforms::GameCenter::RegisterGameCenterClasses(image);
+    RegisterPhysicsClasses(image);
 }
 
 } // namespace OndraEngine

@@ -1,0 +1,167 @@
+#pragma once
+// Colliders: Collider (class 56, abstract) owns one kit shape on the actor of the nearest
+// active rigid body on its game object or an ancestor, else on a static actor of its own,
+// and keeps the shape's trigger flag, layer, material and pose in step with the component.
+// BoxCollider (65), SphereCollider (135) and CapsuleCollider (136) supply the shape and its
+// world size from the transform's lossy scale. Main thread only.
+
+#include "Core/BaseObject/Component.h"
+#include "Core/Math/Quaternion.h"
+#include "Core/Math/Vector3.h"
+#include "Serialize/TransferDeclare.h"
+
+#include <cstdint>
+
+namespace physkit {
+class Shape;
+class Actor;
+struct ShapeDesc;
+} // namespace physkit
+
+class Rigidbody;
+class Transform;
+
+class Collider : public Component {
+public:
+    static constexpr int kClassID = 56;
+    Collider(MemLabelId label, ObjectCreationMode mode);
+    ~Collider() override;
+
+    int GetClassID() const override { return kClassID; }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void Deactivate(DeactivateOperation mode) override;
+    void WillDestroyComponent() override;
+    void SupportedMessagesDidChange(unsigned mask) override;
+    // Serialized: m_Material, m_IsTrigger, m_Enabled, alignment.
+    DECLARE_OBJECT_SERIALIZE();
+    static void RegisterClass();
+    static void InitializeClass();
+
+    bool GetEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    bool GetIsTrigger() const { return m_IsTrigger; }
+    void SetIsTrigger(bool trigger);
+    std::int32_t GetMaterial() const { return m_Material; }
+    void SetMaterial(std::int32_t material);
+    // The shape takes its material's values again (its own, else the manager's default).
+    void ApplyMaterial();
+    // The attached body: null without a shape or on a static actor.
+    Rigidbody* GetRigidbody() const;
+    physkit::Shape* GetShape() const { return m_Shape; }
+    // World bounds of the shape (centre, half size); without one the transform's position.
+    void GetBounds(Vector3f& center, Vector3f& extents);
+
+    // Builds the shape (on the body found while ignoring `ignore`); an existing one goes first.
+    void Create(Rigidbody* ignore);
+    void Cleanup();
+    void ReCreate();
+    void CreateIfNeeded();
+    void CreateIfNeededIgnoring(Rigidbody* ignore);
+    void UpdateAttachedBodyMass();
+    void TransformChanged(int flags);
+    void LayersChanged();
+    Transform* GetTransform() const;
+
+protected:
+    // The kind's shape description in world size, relative to the collider's own pose.
+    virtual void FillShape(physkit::ShapeDesc& desc) = 0;
+    // The kind's centre in its transform's space and its fixed turn.
+    virtual Vector3f GetCenter() const = 0;
+    virtual Quaternionf GetTurn() const { return Quaternionf::identity(); }
+    // Re-applies the world sizes to the existing shape.
+    void ScaleChanged();
+
+    std::int32_t m_Material = 0;
+    bool m_IsTrigger = false;
+    bool m_Enabled = true;
+
+private:
+    Rigidbody* FindNewAttachedRigidbody(Rigidbody* ignore) const;
+    bool ComputeLocalPose(Rigidbody* body, Vector3f& position, Quaternionf& rotation) const;
+    void FetchPoseFromTransform();
+
+    physkit::Shape* m_Shape = nullptr;
+    physkit::Actor* m_StaticActor = nullptr;
+    bool m_StaticInHolding = false;
+};
+
+class BoxCollider : public Collider {
+public:
+    static constexpr int kClassID = 65;
+    BoxCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    void Reset() override;
+    DECLARE_OBJECT_SERIALIZE();
+    static void RegisterClass();
+
+    const Vector3f& GetSize() const { return m_Size; }
+    void SetSize(const Vector3f& size);
+    Vector3f GetCenter() const override { return m_Center; }
+    void SetCenter(const Vector3f& center);
+    // (|size * s * 0.5|) per axis.
+    Vector3f GetWorldExtents() const;
+
+protected:
+    void FillShape(physkit::ShapeDesc& desc) override;
+
+private:
+    Vector3f m_Center{0, 0, 0};
+    Vector3f m_Size{0, 0, 0};
+};
+
+class SphereCollider : public Collider {
+public:
+    static constexpr int kClassID = 135;
+    SphereCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    void Reset() override;
+    DECLARE_OBJECT_SERIALIZE();
+    static void RegisterClass();
+
+    float GetRadius() const { return m_Radius; }
+    void SetRadius(float radius);
+    Vector3f GetCenter() const override { return m_Center; }
+    void SetCenter(const Vector3f& center);
+    float GetWorldRadius() const;
+
+protected:
+    void FillShape(physkit::ShapeDesc& desc) override;
+
+private:
+    float m_Radius = 0.5f;
+    Vector3f m_Center{0, 0, 0};
+};
+
+class CapsuleCollider : public Collider {
+public:
+    static constexpr int kClassID = 136;
+    CapsuleCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    void Reset() override;
+    DECLARE_OBJECT_SERIALIZE();
+    static void RegisterClass();
+
+    float GetRadius() const { return m_Radius; }
+    void SetRadius(float radius);
+    float GetHeight() const { return m_Height; }
+    void SetHeight(float height);
+    int GetDirection() const { return m_Direction; }
+    void SetDirection(int direction);
+    Vector3f GetCenter() const override { return m_Center; }
+    void SetCenter(const Vector3f& center);
+    // Radius max(1e-5, r * max(|s.x|, |s.z|)); distance between the cap centres
+    // max(1e-5, |height * s.y| - 2r).
+    float GetWorldRadius() const;
+    float GetWorldCylinderHeight() const;
+
+protected:
+    void FillShape(physkit::ShapeDesc& desc) override;
+
+private:
+    float m_Radius = 0.5f;
+    float m_Height = 1.0f;
+    std::int32_t m_Direction = 1;
+    Vector3f m_Center{0, 0, 0};
+};
+
+void RegisterColliderClasses();

@@ -1,0 +1,549 @@
+#include "Physics/Collider.h"
+
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/ComponentTransfer.h"
+#include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/LogMessage.h"
+#include "Physics/PhysicMaterial.h"
+#include "Physics/PhysicsInternal.h"
+#include "Physics/PhysicsManager.h"
+#include "Physics/Rigidbody.h"
+#include "Scene/Transform.h"
+#include "Serialize/TransferMacros.h"
+#include "physics/PhysicsKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kForcedChange = int(0x80000000u);
+
+template <class T> void TransferVector3(T& transfer, Vector3f& v, const char* name) {
+    constexpr bool kTree = requires {
+        transfer.EndArrayTransfer();
+    };
+    if constexpr (kTree)
+        transfer.BeginTransfer(name, "Vector3f", &v, 0);
+    transfer.Transfer(v.x, "x");
+    transfer.Transfer(v.y, "y");
+    transfer.Transfer(v.z, "z");
+    if constexpr (kTree)
+        transfer.EndTransfer();
+}
+
+bool Finite(const Vector3f& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const Quaternionf& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+void OnColliderTransformChanged(Object* receiver, int, MessageData& data) {
+    static_cast<Collider*>(receiver)->TransformChanged(data.GetInt());
+}
+void OnColliderLayersChanged(Object* receiver, int, MessageData&) {
+    static_cast<Collider*>(receiver)->LayersChanged();
+}
+void OnForceRecreateCollider(Object* receiver, int, MessageData&) {
+    auto* c = static_cast<Collider*>(receiver);
+    GameObject* go = c->GetGameObjectPtr();
+    if (go != nullptr && go->IsActiveInHierarchy() && c->GetEnabled())
+        c->Create(nullptr);
+}
+
+} // namespace
+
+Collider::Collider(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+
+Collider::~Collider() {
+    Cleanup();
+}
+
+void Collider::RegisterClass() {
+    if (FindClassRecord(ClassID_Component) == nullptr)
+        Component::RegisterClass();
+    ::RegisterClass(kClassID, ClassID_Component, "Collider", sizeof(Collider), nullptr, true);
+}
+
+void Collider::InitializeClass() {
+    RegisterMessageHandler(kClassID, EngineMessages::kOnTransformChanged,
+                           &OnColliderTransformChanged, kMessageParamInt);
+    RegisterMessageHandler(kClassID, EngineMessages::kOnLayersChanged, &OnColliderLayersChanged,
+                           kMessageParamNone);
+    RegisterMessageHandler(kClassID, EngineMessages::kForceRecreateCollider,
+                           &OnForceRecreateCollider, kMessageParamNone);
+}
+
+template <class TransferFunction> void Collider::Transfer(TransferFunction& transfer) {
+    Component::Transfer(transfer);
+    TransferObjectReference(transfer, m_Material, "PPtr<PhysicMaterial>", "m_Material", 0);
+    transfer.Transfer(m_IsTrigger, "m_IsTrigger");
+    transfer.Transfer(m_Enabled, "m_Enabled");
+    transfer.Align();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Collider)
+
+Transform* Collider::GetTransform() const {
+    GameObject* go = GetGameObjectPtr();
+    return go != nullptr ? static_cast<Transform*>(go->GetTransformComponent()) : nullptr;
+}
+
+void Collider::AwakeFromLoad(AwakeFromLoadMode mode) {
+    Component::AwakeFromLoad(mode);
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr || !go->IsActiveInHierarchy() || !m_Enabled) {
+        Cleanup();
+        return;
+    }
+    if (m_Shape != nullptr)
+        SetIsTrigger(m_IsTrigger);
+    CreateIfNeeded();
+}
+
+void Collider::Deactivate(DeactivateOperation mode) {
+    Component::Deactivate(mode);
+    Cleanup();
+}
+
+void Collider::WillDestroyComponent() {
+    Cleanup();
+    Component::WillDestroyComponent();
+}
+
+void Collider::SupportedMessagesDidChange(unsigned) {
+    // Every touch is reported by the kit; the bits need no actor groups here.
+}
+
+Rigidbody* Collider::FindNewAttachedRigidbody(Rigidbody* ignore) const {
+    Transform* t = GetTransform();
+    while (t != nullptr) {
+        GameObject* go = t->GetGameObjectPtr();
+        if (go != nullptr) {
+            auto* body = static_cast<Rigidbody*>(go->QueryComponentExactClass(Rigidbody::kClassID));
+            if (body != nullptr && body != ignore && go->IsActiveInHierarchy())
+                return body;
+        }
+        t = t->GetParent();
+    }
+    return nullptr;
+}
+
+// The collider's pose (centre and rotation with the kind's turn) in the body's space without
+// scale; the identity frame of the transform itself for a static actor (body null).
+bool Collider::ComputeLocalPose(Rigidbody* body, Vector3f& position, Quaternionf& rotation) const {
+    Transform* own = GetTransform();
+    if (own == nullptr)
+        return false;
+    Vector3f worldCenter = own->TransformPoint(GetCenter());
+    Quaternionf worldRotation = own->GetRotation() * GetTurn();
+    Vector3f framePosition = own->GetPosition();
+    Quaternionf frameRotation = own->GetRotation();
+    if (body != nullptr) {
+        GameObject* bodyGo = body->GetGameObjectPtr();
+        Transform* bt =
+            bodyGo != nullptr ? static_cast<Transform*>(bodyGo->GetTransformComponent()) : nullptr;
+        if (bt == nullptr)
+            return false;
+        framePosition = bt->GetPosition();
+        frameRotation = bt->GetRotation();
+    }
+    Quaternionf inverse = Conjugate(Normalize(frameRotation));
+    position = physics_detail::Rotate(inverse, worldCenter - framePosition);
+    rotation = inverse * worldRotation;
+    if (!Finite(position) || !Finite(rotation)) {
+        ONDRA_ERROR("Invalid parameter because it was infinity or nan.");
+        return false;
+    }
+    return true;
+}
+
+void Collider::Create(Rigidbody* ignore) {
+    Cleanup();
+    physkit::Scene* scene = GetDynamicsScene();
+    GameObject* go = GetGameObjectPtr();
+    Transform* own = GetTransform();
+    if (scene == nullptr || go == nullptr || own == nullptr)
+        return;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    physkit::ShapeDesc desc;
+    FillShape(desc);
+    desc.material = ResolveColliderMaterial(m_Material);
+    desc.trigger = m_IsTrigger;
+    desc.raycastable = !(m_IsTrigger && manager != nullptr && !manager->GetRaycastsHitTriggers());
+    desc.layer = go->GetLayer();
+    desc.userData = this;
+    Rigidbody* body = FindNewAttachedRigidbody(ignore);
+    Vector3f localPosition;
+    Quaternionf localRotation;
+    if (body != nullptr) {
+        if (body->GetActor() == nullptr || !body->IsInDynamicsScene())
+            body->Create(true);
+        physkit::Actor* actor = body->GetActor();
+        if (actor == nullptr) {
+            ONDRA_ERROR("Could not create actor. Maybe you are using too many colliders or "
+                        "rigidbodies in your scene?");
+            return;
+        }
+        if (!ComputeLocalPose(body, localPosition, localRotation))
+            return;
+        desc.local = physics_detail::ToKitPose(localPosition, localRotation);
+        m_Shape = actor->CreateShape(desc);
+        if (!m_IsTrigger)
+            body->UpdateMassProperties();
+        return;
+    }
+    if (!ComputeLocalPose(nullptr, localPosition, localRotation))
+        return;
+    desc.local = physics_detail::ToKitPose(localPosition, localRotation);
+    m_StaticActor = scene->CreateActor(
+        false, physics_detail::ToKitPose(own->GetPosition(), own->GetRotation()), nullptr);
+    if (m_StaticActor == nullptr) {
+        ONDRA_ERROR("Could not create actor. Maybe you are using too many colliders or "
+                    "rigidbodies in your scene?");
+        return;
+    }
+    m_StaticActor->SetLayer(go->GetLayer());
+    m_Shape = m_StaticActor->CreateShape(desc);
+}
+
+void Collider::Cleanup() {
+    if (m_Shape == nullptr)
+        return;
+    physkit::Shape* shape = m_Shape;
+    m_Shape = nullptr;
+    if (m_StaticActor != nullptr) {
+        if (physkit::Scene* scene = GetDynamicsScene())
+            scene->ReleaseActor(m_StaticActor);
+        m_StaticActor = nullptr;
+        return;
+    }
+    physkit::Actor& actor = shape->GetActor();
+    auto* body = static_cast<Rigidbody*>(actor.GetUserData());
+    actor.ReleaseShape(shape);
+    if (body != nullptr && !m_IsTrigger)
+        body->UpdateMassProperties();
+}
+
+void Collider::ReCreate() {
+    if (m_Shape != nullptr) {
+        Cleanup();
+        Create(nullptr);
+    }
+}
+
+void Collider::CreateIfNeeded() {
+    GameObject* go = GetGameObjectPtr();
+    if (m_Shape == nullptr && go != nullptr && go->IsActiveInHierarchy() && m_Enabled)
+        Create(nullptr);
+}
+
+void Collider::CreateIfNeededIgnoring(Rigidbody* ignore) {
+    GameObject* go = GetGameObjectPtr();
+    if (go != nullptr && go->IsActiveInHierarchy() && m_Enabled)
+        Create(ignore);
+}
+
+void Collider::SetEnabled(bool enabled) {
+    if (enabled == m_Enabled)
+        return;
+    m_Enabled = enabled;
+    Cleanup();
+    CreateIfNeeded();
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+    bool changed = trigger != m_IsTrigger;
+    m_IsTrigger = trigger;
+    // The kit keeps triggers and solid shapes apart: a change rebuilds the shape.
+    if (m_Shape != nullptr && changed)
+        ReCreate();
+    else
+        UpdateAttachedBodyMass();
+}
+
+void Collider::SetMaterial(std::int32_t material) {
+    m_Material = material;
+    ApplyMaterial();
+}
+
+void Collider::ApplyMaterial() {
+    if (m_Shape != nullptr)
+        m_Shape->SetMaterial(ResolveColliderMaterial(m_Material));
+}
+
+Rigidbody* Collider::GetRigidbody() const {
+    return m_Shape != nullptr ? static_cast<Rigidbody*>(m_Shape->GetActor().GetUserData())
+                              : nullptr;
+}
+
+void Collider::UpdateAttachedBodyMass() {
+    if (Rigidbody* body = GetRigidbody())
+        body->UpdateMassProperties();
+}
+
+void Collider::GetBounds(Vector3f& center, Vector3f& extents) {
+    Transform* t = GetTransform();
+    center = t != nullptr ? t->GetPosition() : Vector3f(0, 0, 0);
+    extents = Vector3f(0, 0, 0);
+    physkit::Scene* scene = GetDynamicsScene();
+    if (m_Shape == nullptr || scene == nullptr)
+        return;
+    physics_detail::ShapeBounds(*m_Shape, center, extents);
+}
+
+void Collider::FetchPoseFromTransform() {
+    Transform* t = GetTransform();
+    if (m_StaticActor == nullptr || t == nullptr)
+        return;
+    m_StaticActor->SetGlobalPose(physics_detail::ToKitPose(t->GetPosition(), t->GetRotation()));
+    Vector3f p;
+    Quaternionf q;
+    if (ComputeLocalPose(nullptr, p, q))
+        m_Shape->SetLocalPose(physics_detail::ToKitPose(p, q));
+}
+
+void Collider::TransformChanged(int flags) {
+    if (m_Shape == nullptr)
+        return;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    Rigidbody* body = GetRigidbody();
+    if ((flags & kParentChanged) != 0 && body != FindNewAttachedRigidbody(nullptr)) {
+        ReCreate();
+        return;
+    }
+    // The write-back moves bodies' transforms: their shapes already sit right.
+    if (manager != nullptr && !manager->ColliderTransformMessagesEnabled() && body != nullptr &&
+        (flags & kForcedChange) == 0)
+        return;
+    if (body != nullptr) {
+        Vector3f p;
+        Quaternionf q;
+        if (ComputeLocalPose(body, p, q))
+            m_Shape->SetLocalPose(physics_detail::ToKitPose(p, q));
+        if (body->GetGameObjectPtr() != GetGameObjectPtr() || (flags & kScaleChanged) != 0 ||
+            (flags & kForcedChange) != 0)
+            body->UpdateMassProperties();
+    } else {
+        FetchPoseFromTransform();
+    }
+    if ((flags & kScaleChanged) != 0)
+        ScaleChanged();
+}
+
+void Collider::ScaleChanged() {
+    if (m_Shape == nullptr)
+        return;
+    physkit::ShapeDesc desc;
+    FillShape(desc);
+    switch (desc.kind) {
+    case physkit::ShapeKind::kBox:
+        m_Shape->SetBox(desc.halfExtents);
+        break;
+    case physkit::ShapeKind::kSphere:
+        m_Shape->SetSphere(desc.radius);
+        break;
+    case physkit::ShapeKind::kCapsule:
+        m_Shape->SetCapsule(desc.radius, desc.height, desc.axis);
+        break;
+    }
+}
+
+void Collider::LayersChanged() {
+    GameObject* go = GetGameObjectPtr();
+    if (m_Shape == nullptr || go == nullptr)
+        return;
+    m_Shape->SetLayer(go->GetLayer());
+    if (m_StaticActor != nullptr)
+        m_StaticActor->SetLayer(go->GetLayer());
+}
+
+// Box.
+
+void BoxCollider::RegisterClass() {
+    ::RegisterClass(kClassID, Collider::kClassID, "BoxCollider", sizeof(BoxCollider),
+                    &ProduceObject<BoxCollider>, false);
+}
+
+void BoxCollider::Reset() {
+    Collider::Reset();
+    m_Center = Vector3f(0, 0, 0);
+    m_Size = Vector3f(1, 1, 1);
+}
+
+template <class TransferFunction> void BoxCollider::Transfer(TransferFunction& transfer) {
+    Collider::Transfer(transfer);
+    if constexpr (requires { transfer.EndArrayTransfer(); })
+        transfer.SetVersion(2);
+    transfer.Align();
+    TransferVector3(transfer, m_Size, "m_Size");
+    TransferVector3(transfer, m_Center, "m_Center");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(BoxCollider)
+
+Vector3f BoxCollider::GetWorldExtents() const {
+    Transform* t = GetTransform();
+    Vector3f s = t != nullptr ? t->GetWorldScaleLossy() : Vector3f(1, 1, 1);
+    return Vector3f(std::fabs(m_Size.x * s.x * 0.5f), std::fabs(m_Size.y * s.y * 0.5f),
+                    std::fabs(m_Size.z * s.z * 0.5f));
+}
+
+void BoxCollider::FillShape(physkit::ShapeDesc& desc) {
+    desc.kind = physkit::ShapeKind::kBox;
+    Vector3f e = GetWorldExtents();
+    desc.halfExtents = physkit::Vec3{e.x, e.y, e.z};
+}
+
+void BoxCollider::SetSize(const Vector3f& size) {
+    m_Size = size;
+    if (GetShape() != nullptr) {
+        ScaleChanged();
+        UpdateAttachedBodyMass();
+    }
+}
+
+void BoxCollider::SetCenter(const Vector3f& center) {
+    m_Center = center;
+    if (GetShape() != nullptr)
+        TransformChanged(kForcedChange | kPositionChanged | kRotationChanged);
+}
+
+// Sphere.
+
+void SphereCollider::RegisterClass() {
+    ::RegisterClass(kClassID, Collider::kClassID, "SphereCollider", sizeof(SphereCollider),
+                    &ProduceObject<SphereCollider>, false);
+}
+
+void SphereCollider::Reset() {
+    Collider::Reset();
+    m_Radius = 0.5f;
+    m_Center = Vector3f(0, 0, 0);
+}
+
+template <class TransferFunction> void SphereCollider::Transfer(TransferFunction& transfer) {
+    Collider::Transfer(transfer);
+    if constexpr (requires { transfer.EndArrayTransfer(); })
+        transfer.SetVersion(2);
+    transfer.Align();
+    transfer.Transfer(m_Radius, "m_Radius");
+    TransferVector3(transfer, m_Center, "m_Center");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(SphereCollider)
+
+float SphereCollider::GetWorldRadius() const {
+    Transform* t = GetTransform();
+    Vector3f s = t != nullptr ? t->GetWorldScaleLossy() : Vector3f(1, 1, 1);
+    float m = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    return std::max(1e-5f, std::fabs(m_Radius * m));
+}
+
+void SphereCollider::FillShape(physkit::ShapeDesc& desc) {
+    desc.kind = physkit::ShapeKind::kSphere;
+    desc.radius = GetWorldRadius();
+}
+
+void SphereCollider::SetRadius(float radius) {
+    m_Radius = radius;
+    if (GetShape() != nullptr) {
+        ScaleChanged();
+        UpdateAttachedBodyMass();
+    }
+}
+
+void SphereCollider::SetCenter(const Vector3f& center) {
+    m_Center = center;
+    if (GetShape() != nullptr)
+        TransformChanged(kForcedChange | kPositionChanged | kRotationChanged);
+}
+
+// Capsule.
+
+void CapsuleCollider::RegisterClass() {
+    ::RegisterClass(kClassID, Collider::kClassID, "CapsuleCollider", sizeof(CapsuleCollider),
+                    &ProduceObject<CapsuleCollider>, false);
+}
+
+void CapsuleCollider::Reset() {
+    Collider::Reset();
+    m_Radius = 0.5f;
+    m_Height = 1.0f;
+    m_Direction = 1;
+    m_Center = Vector3f(0, 0, 0);
+}
+
+template <class TransferFunction> void CapsuleCollider::Transfer(TransferFunction& transfer) {
+    Collider::Transfer(transfer);
+    transfer.Align();
+    transfer.Transfer(m_Radius, "m_Radius");
+    transfer.Transfer(m_Height, "m_Height");
+    transfer.Transfer(m_Direction, "m_Direction");
+    TransferVector3(transfer, m_Center, "m_Center");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(CapsuleCollider)
+
+float CapsuleCollider::GetWorldRadius() const {
+    Transform* t = GetTransform();
+    Vector3f s = t != nullptr ? t->GetWorldScaleLossy() : Vector3f(1, 1, 1);
+    return std::max(1e-5f, m_Radius * std::max(std::fabs(s.x), std::fabs(s.z)));
+}
+
+float CapsuleCollider::GetWorldCylinderHeight() const {
+    Transform* t = GetTransform();
+    Vector3f s = t != nullptr ? t->GetWorldScaleLossy() : Vector3f(1, 1, 1);
+    return std::max(1e-5f, std::fabs(m_Height * s.y) - 2.0f * GetWorldRadius());
+}
+
+void CapsuleCollider::FillShape(physkit::ShapeDesc& desc) {
+    desc.kind = physkit::ShapeKind::kCapsule;
+    desc.radius = GetWorldRadius();
+    // The kit's capsule height runs end to end; the axis follows the direction.
+    desc.height = GetWorldCylinderHeight() + 2.0f * desc.radius;
+    desc.axis = std::clamp(int(m_Direction), 0, 2);
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    m_Radius = radius;
+    if (GetShape() != nullptr) {
+        ScaleChanged();
+        UpdateAttachedBodyMass();
+    }
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    m_Height = height;
+    if (GetShape() != nullptr) {
+        ScaleChanged();
+        UpdateAttachedBodyMass();
+    }
+}
+
+void CapsuleCollider::SetDirection(int direction) {
+    m_Direction = direction;
+    if (GetShape() != nullptr)
+        ScaleChanged();
+}
+
+void CapsuleCollider::SetCenter(const Vector3f& center) {
+    m_Center = center;
+    if (GetShape() != nullptr)
+        TransformChanged(kForcedChange | kPositionChanged | kRotationChanged);
+}
+
+void RegisterColliderClasses() {
+    RegisterClassCallbacks(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, nullptr, nullptr,
+                           nullptr);
+    RegisterClassCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr,
+                           nullptr, nullptr);
+}

@@ -1,0 +1,119 @@
+#include "Physics/PhysicMaterial.h"
+
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Physics/Collider.h"
+#include "Physics/PhysicsManager.h"
+#include "Serialize/TransferMacros.h"
+#include "physics/PhysicsKit.h"
+
+#include <algorithm>
+#include <vector>
+
+PhysicMaterial::PhysicMaterial(MemLabelId label, ObjectCreationMode mode)
+    : NamedObject(label, mode) {}
+
+void PhysicMaterial::RegisterClass() {
+    if (FindClassRecord(ClassID_NamedObject) == nullptr)
+        NamedObject::RegisterClass();
+    ::RegisterClass(kClassID, ClassID_NamedObject, "PhysicMaterial", sizeof(PhysicMaterial),
+                    &ProduceObject<PhysicMaterial>, false);
+}
+
+void PhysicMaterial::Reset() {
+    NamedObject::Reset();
+    m_FrictionDirection2 = Vector3f(0, 0, 0);
+    m_FrictionCombine = 0;
+    m_BounceCombine = 0;
+    m_DynamicFriction = 0.4f;
+    m_StaticFriction = 0.4f;
+    m_Bounciness = 0.0f;
+    m_DynamicFriction2 = 0.0f;
+    m_StaticFriction2 = 0.0f;
+}
+
+template <class TransferFunction> void PhysicMaterial::Transfer(TransferFunction& transfer) {
+    NamedObject::Transfer(transfer);
+    transfer.Transfer(m_DynamicFriction, "dynamicFriction");
+    transfer.Transfer(m_StaticFriction, "staticFriction");
+    transfer.Transfer(m_Bounciness, "bounciness");
+    transfer.Transfer(m_FrictionCombine, "frictionCombine");
+    transfer.Transfer(m_BounceCombine, "bounceCombine");
+    constexpr bool kTree = requires {
+        transfer.EndArrayTransfer();
+    };
+    if constexpr (kTree)
+        transfer.BeginTransfer("frictionDirection2", "Vector3f", &m_FrictionDirection2, 0);
+    transfer.Transfer(m_FrictionDirection2.x, "x");
+    transfer.Transfer(m_FrictionDirection2.y, "y");
+    transfer.Transfer(m_FrictionDirection2.z, "z");
+    if constexpr (kTree)
+        transfer.EndTransfer();
+    transfer.Transfer(m_DynamicFriction2, "dynamicFriction2");
+    transfer.Transfer(m_StaticFriction2, "staticFriction2");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(PhysicMaterial)
+
+void PhysicMaterial::AwakeFromLoad(AwakeFromLoadMode mode) {
+    NamedObject::AwakeFromLoad(mode);
+    ApplyToColliders();
+}
+
+void PhysicMaterial::SetDynamicFriction(float value) {
+    m_DynamicFriction = value;
+    ApplyToColliders();
+}
+void PhysicMaterial::SetStaticFriction(float value) {
+    m_StaticFriction = value;
+    ApplyToColliders();
+}
+void PhysicMaterial::SetBounciness(float value) {
+    m_Bounciness = value;
+    ApplyToColliders();
+}
+
+physkit::Material PhysicMaterial::GetKitMaterial() const {
+    physkit::Material m;
+    m.dynamicFriction = m_DynamicFriction;
+    m.staticFriction = m_StaticFriction;
+    // A NaN bounciness gives 0 as well.
+    m.bounciness = m_Bounciness > 0.0f ? std::min(m_Bounciness, 1.0f) : 0.0f;
+    return m;
+}
+
+Vector3f PhysicMaterial::GetAnisotropyDirection() const {
+    const float length = Magnitude(m_FrictionDirection2);
+    if (!(length >= 0.1f))
+        return Vector3f(0, 0, 0);
+    return m_FrictionDirection2 / length;
+}
+
+void PhysicMaterial::ApplyToColliders() {
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    const bool isDefault = manager != nullptr && manager->GetDefaultMaterial() == GetInstanceID();
+    std::vector<Object*> colliders;
+    FindObjectsOfClass(Collider::kClassID, &colliders, false);
+    for (Object* object : colliders) {
+        auto* collider = static_cast<Collider*>(object);
+        const std::int32_t own = collider->GetMaterial();
+        const bool usesThis =
+            own == GetInstanceID() ||
+            (isDefault &&
+             (own == 0 || dynamic_cast<PhysicMaterial*>(ResolveInstanceID(own)) == nullptr));
+        if (usesThis)
+            collider->ApplyMaterial();
+    }
+}
+
+physkit::Material ResolveColliderMaterial(std::int32_t materialInstanceID) {
+    if (materialInstanceID != 0)
+        if (auto* own = dynamic_cast<PhysicMaterial*>(ResolveInstanceID(materialInstanceID)))
+            return own->GetKitMaterial();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        if (manager->GetDefaultMaterial() != 0)
+            if (auto* fallback =
+                    dynamic_cast<PhysicMaterial*>(ResolveInstanceID(manager->GetDefaultMaterial())))
+                return fallback->GetKitMaterial();
+    return physkit::Material{};
+}

@@ -1,0 +1,136 @@
+#include "Physics/PhysicsModule.h"
+
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/Modules/EngineModule.h"
+#include "Lights/Flares.h"
+#include "Physics/Collider.h"
+#include "Physics/PhysicMaterial.h"
+#include "Physics/PhysicsManager.h"
+#include "Physics/Rigidbody.h"
+#include "Player/EngineCallbacks.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerModule.h"
+#include "Scene/Renderer/CollectUnusedAssets.h"
+
+namespace {
+
+// The flares' occlusion test: any hit on the mask hides the flare.
+class PhysicsFlareRaycast final : public FlareRaycast {
+public:
+    bool Raycast(const Vector3f& origin, const Vector3f& direction, float distance,
+                 std::uint32_t mask) override {
+        if (PhysicsManager* manager = GetPhysicsManagerPtr()) {
+            RaycastHit hit;
+            return manager->RaycastClosest(origin, direction, distance, hit, mask);
+        }
+        return false;
+    }
+};
+
+// Collider materials for the unused-asset collector; the rest goes to what was there before.
+class PhysicsAssetHooks final : public UnusedAssetCollectorHooks {
+public:
+    UnusedAssetCollectorHooks* next = nullptr;
+    UnusedAssetCollectorHooks& Next() { return next != nullptr ? *next : m_Fallback; }
+    int GetMeshFilterMesh(Component& meshFilter) override {
+        return Next().GetMeshFilterMesh(meshFilter);
+    }
+    int GetColliderMaterial(Component& collider) override {
+        if (auto* c = dynamic_cast<Collider*>(&collider))
+            return c->GetMaterial();
+        return Next().GetColliderMaterial(collider);
+    }
+    int GetMeshColliderMesh(Component& meshCollider) override {
+        return Next().GetMeshColliderMesh(meshCollider);
+    }
+    void UnloadUnusedStreams() override { Next().UnloadUnusedStreams(); }
+
+private:
+    NullUnusedAssetCollectorHooks m_Fallback;
+};
+
+PhysicsFlareRaycast g_FlareRaycast;
+PhysicsAssetHooks g_AssetHooks;
+
+void FixedStep() {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->FixedUpdate();
+}
+void InterpolateBodies() {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->Interpolate();
+}
+void ResetBodyInterpolations() {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ResetInterpolations();
+}
+void ZeroTimeStep() {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->UpdateWhilePaused();
+}
+
+void RegisterPhysicsClasses() {
+    RegisterClassCallbacks(PhysicsManager::kClassID, &PhysicsManager::RegisterClass, nullptr,
+                           nullptr, nullptr);
+    RegisterRigidbodyClasses();
+    RegisterColliderClasses();
+    RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr,
+                           nullptr, nullptr);
+}
+
+void InstallPhysicsServices() {
+    FlareRaycastSlot().Install(&g_FlareRaycast);
+    g_AssetHooks.next = UnusedAssetCollectorHooksSlot().Install(&g_AssetHooks);
+}
+
+void UninstallPhysicsServices() {
+    if (&FlareRaycastSlot().Get() == &g_FlareRaycast)
+        FlareRaycastSlot().Reset();
+    if (&UnusedAssetCollectorHooksSlot().Get() == &g_AssetHooks)
+        UnusedAssetCollectorHooksSlot().Install(g_AssetHooks.next);
+    g_AssetHooks.next = nullptr;
+}
+
+void InitPhysics() {
+    InitializePhysicsKit();
+    if (GetDynamicsScene() == nullptr)
+        return;
+    PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
+    loop.slots[kPhysicsFixedStep] = &FixedStep;
+    loop.slots[kPhysicsZeroTimeScale] = &ZeroTimeStep;
+    loop.slots[kPhysicsAfterFixedSteps] = &InterpolateBodies;
+    loop.slots[kPhysicsBeforeFixedSteps] = &ResetBodyInterpolations;
+    GetGlobalEngineCallbacks().didUnloadScene.Register(&RecreateSceneIfEmpty);
+}
+
+void ShutdownPhysics() {
+    PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
+    if (loop.slots[kPhysicsFixedStep] == &FixedStep)
+        loop.slots[kPhysicsFixedStep] = nullptr;
+    if (loop.slots[kPhysicsZeroTimeScale] == &ZeroTimeStep)
+        loop.slots[kPhysicsZeroTimeScale] = nullptr;
+    if (loop.slots[kPhysicsAfterFixedSteps] == &InterpolateBodies)
+        loop.slots[kPhysicsAfterFixedSteps] = nullptr;
+    if (loop.slots[kPhysicsBeforeFixedSteps] == &ResetBodyInterpolations)
+        loop.slots[kPhysicsBeforeFixedSteps] = nullptr;
+    GetGlobalEngineCallbacks().didUnloadScene.Unregister(&RecreateSceneIfEmpty);
+    CleanupPhysicsKit();
+}
+
+const EngineModuleAccessor kNeeds[] = {&PlayerModule};
+
+const EngineModule kPhysicsModule{
+    .name = "Physics",
+    .needs = kNeeds,
+    .registerClasses = &RegisterPhysicsClasses,
+    .installServices = &InstallPhysicsServices,
+    .uninstallServices = &UninstallPhysicsServices,
+    .init = &InitPhysics,
+    .shutdown = &ShutdownPhysics,
+};
+
+} // namespace
+
+const EngineModule& PhysicsModule() {
+    return kPhysicsModule;
+}

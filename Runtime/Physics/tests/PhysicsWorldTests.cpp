@@ -1,0 +1,561 @@
+// 3D physics on real Bullet worlds: the manager's raycasts and layer matrix, colliders and
+// bodies on game objects, the fixed step's write-back and the contact and trigger messages.
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Lights/Flares.h"
+#include "Physics/Collider.h"
+#include "Physics/PhysicMaterial.h"
+#include "Physics/PhysicsManager.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/Rigidbody.h"
+#include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+#include "Time/TimeManager.h"
+#include "physics/PhysicsKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A component that records the physics messages its game object receives.
+constexpr int kProbeClassID = 75; // an ID no module of this world registers
+std::vector<std::string> g_Trace;
+bool g_ImmediateDestructionOff = true;
+
+class PhysicsProbe : public Component {
+public:
+    PhysicsProbe(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassID() const override { return kProbeClassID; }
+};
+
+std::string NameOf(Component* c) {
+    GameObject* go = c != nullptr ? c->GetGameObjectPtr() : nullptr;
+    return go != nullptr ? go->GetName() : "-";
+}
+
+void Record(Object* receiver, int messageID, MessageData& data) {
+    std::string line = NameOf(static_cast<Component*>(receiver)) + " " + GetMessageName(messageID);
+    if (GetMessageParameterType(messageID) == kMessageParamCollision) {
+        auto* r = data.GetPointer<ContactRecord>();
+        line += " " + NameOf(r->flipped ? r->collider0 : r->collider1);
+    } else {
+        line += " " + NameOf(data.GetPointer<Collider>());
+    }
+    g_ImmediateDestructionOff = g_ImmediateDestructionOff && GetDisableImmediateDestruction();
+    g_Trace.push_back(line);
+}
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_Trace.clear();
+        EngineWorldOptions options;
+        options.modules = {&PhysicsModule()};
+        options.registerClasses = [] {
+            if (FindClassRecord(ClassID_Component) == nullptr)
+                Component::RegisterClass();
+            ::RegisterClass(kProbeClassID, ClassID_Component, "PhysicsProbe", sizeof(PhysicsProbe),
+                            &ProduceObject<PhysicsProbe>, false);
+        };
+        options.registerMessageHandlers = [] {
+            using namespace EngineMessages;
+            for (const MessageIdentifier* m :
+                 {&kOnTriggerEnter, &kOnTriggerExit, &kOnTriggerStay, &kOnCollisionEnter,
+                  &kOnCollisionExit, &kOnCollisionStay})
+                RegisterMessageHandler(kProbeClassID, *m, &Record);
+        };
+        m_World = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(m_World->IsBooted());
+        ASSERT_NE(GetDynamicsScene(), nullptr);
+        m_Manager = static_cast<PhysicsManager*>(CreateObjectFromClassID(
+            PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(m_Manager, nullptr);
+        m_Manager->Reset();
+        SetManagerInContext(kPhysicsManager, m_Manager);
+        m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+    }
+    void TearDown() override {
+        SetManagerInContext(kPhysicsManager, nullptr);
+        m_World.reset();
+    }
+
+    static Transform& T(GameObject* go) {
+        return *static_cast<Transform*>(go->GetTransformComponent());
+    }
+    template <class C> static C* Get(GameObject* go) {
+        return static_cast<C*>(go->QueryComponentExactClass(C::kClassID));
+    }
+    static GameObject* Box(const char* name, const Vector3f& at, const Vector3f& size,
+                           int layer = 0) {
+        GameObject* go = CreateGameObject(name, "Transform", nullptr);
+        go->SetLayer(layer);
+        T(go).SetPosition(at);
+        AddComponentByName(*go, "BoxCollider", nullptr);
+        Get<BoxCollider>(go)->SetSize(size);
+        return go;
+    }
+    static float FixedDelta() {
+        return GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFixedDeltaTime() : 0.02f;
+    }
+
+    std::unique_ptr<EngineWorld> m_World;
+    PhysicsManager* m_Manager = nullptr;
+};
+
+TEST_F(PhysicsWorldTest, RaycastsFindCollidersOnTheMaskedLayers) {
+    GameObject* near = Box("near", Vector3f(0, 0, 5), Vector3f(2, 2, 2), 5);
+    GameObject* far = Box("far", Vector3f(0, 0, 10), Vector3f(2, 2, 2), 0);
+    RaycastHit hit;
+    const Vector3f o(0, 0, 0), forward(0, 0, 3); // the direction need not be unit
+    ASSERT_TRUE(m_Manager->RaycastClosest(o, forward, 100.0f, hit, ~0u));
+    EXPECT_EQ(hit.collider, Get<BoxCollider>(near));
+    EXPECT_FLOAT_EQ(hit.distance, 4.0f);
+    EXPECT_FLOAT_EQ(hit.point.z, 4.0f);
+    EXPECT_FLOAT_EQ(hit.normal.z, -1.0f);
+    ASSERT_TRUE(m_Manager->RaycastClosest(o, forward, 100.0f, hit, ~(1u << 5)));
+    EXPECT_EQ(hit.collider, Get<BoxCollider>(far));
+    EXPECT_FALSE(m_Manager->RaycastClosest(o, forward, 100.0f, hit, 0u));
+    EXPECT_FALSE(m_Manager->RaycastClosest(o, forward, 3.9f, hit, ~0u));
+    EXPECT_FALSE(m_Manager->RaycastClosest(o, forward, 0.0f, hit, ~0u));
+    EXPECT_TRUE(
+        m_Manager->RaycastClosest(o, forward, std::numeric_limits<float>::infinity(), hit, ~0u));
+    // Directions of length 1e-5 or less find nothing.
+    EXPECT_FALSE(m_Manager->RaycastClosest(o, Vector3f(0, 0, 1e-6f), 100.0f, hit, ~0u));
+    EXPECT_TRUE(m_Manager->RaycastAll(o, Vector3f(0, 0, 1e-6f), 100.0f, ~0u).empty());
+    // RaycastAll: every hit; the next call starts afresh.
+    EXPECT_EQ(m_Manager->RaycastAll(o, forward, 100.0f, ~0u).size(), 2u);
+    EXPECT_EQ(m_Manager->RaycastAll(o, forward, 100.0f, 1u).size(), 1u);
+    // The layer moves with the game object.
+    far->SetLayer(7);
+    MessageData none;
+    far->SendMessageToComponents(EngineMessages::kOnLayersChanged, none);
+    EXPECT_TRUE(m_Manager->RaycastAll(o, forward, 100.0f, 1u).empty());
+    // Moving the transform moves the static shape.
+    T(near).SetPosition(Vector3f(0, 0, 20));
+    ASSERT_TRUE(m_Manager->RaycastClosest(o, forward, 100.0f, hit, 1u << 5));
+    EXPECT_FLOAT_EQ(hit.distance, 19.0f);
+    // Flares are hidden by colliders now.
+    EXPECT_TRUE(FlareRaycastSlot().Get().Raycast(o, Vector3f(0, 0, 1), 100.0f, ~0u));
+    EXPECT_FALSE(FlareRaycastSlot().Get().Raycast(o, Vector3f(0, 1, 0), 100.0f, ~0u));
+}
+
+TEST_F(PhysicsWorldTest, TriggersAreHitOnlyWhenRaycastsHitTriggers) {
+    for (bool hitsTriggers : {false, true}) {
+        SCOPED_TRACE(hitsTriggers);
+        m_Manager->SetRaycastsHitTriggers(hitsTriggers);
+        GameObject* go = Box("zone", Vector3f(0, 0, 5), Vector3f(2, 2, 2));
+        Get<BoxCollider>(go)->SetIsTrigger(true);
+        RaycastHit hit;
+        EXPECT_EQ(m_Manager->RaycastClosest(Vector3f(0, 0, 0), Vector3f(0, 0, 1), 100.0f, hit, ~0u),
+                  hitsTriggers);
+        DestroyObjectHighLevel(go);
+    }
+}
+
+TEST_F(PhysicsWorldTest, LayerMatrixWordOfZeroForLayerFive) {
+    m_Manager->SetLayerCollisionMatrixWord(5, 0u);
+    physkit::Scene& scene = *GetDynamicsScene();
+    for (int j = 0; j < 32; ++j)
+        EXPECT_EQ(scene.GetLayerCollision(5, j), j < 5) << j;
+    // Word j's bit 5 is what decides the pairs below 5.
+    m_Manager->SetLayerCollisionMatrixWord(2, ~(1u << 5));
+    EXPECT_FALSE(scene.GetLayerCollision(5, 2));
+    EXPECT_TRUE(scene.GetLayerCollision(5, 3));
+    m_Manager->IgnoreLayerCollision(8, 9, true);
+    EXPECT_TRUE(m_Manager->GetIgnoreLayerCollision(9, 8));
+    EXPECT_FALSE(scene.GetLayerCollision(9, 8));
+}
+
+TEST_F(PhysicsWorldTest, FixedStepsWriteFreeFallIntoTheTransform) {
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    T(ball).SetPosition(Vector3f(0, 50, 0));
+    AddComponentByName(*ball, "SphereCollider", nullptr);
+    AddComponentByName(*ball, "Rigidbody", nullptr);
+    Rigidbody* body = Get<Rigidbody>(ball);
+    ASSERT_NE(body->GetActor(), nullptr);
+    body->SetAngularDrag(0.0f);
+    EXPECT_EQ(Get<SphereCollider>(ball)->GetRigidbody(), body);
+    const float dt = FixedDelta();
+    double v = 0.0, y = 50.0;
+    for (int n = 1; n <= 25; ++n) {
+        m_Manager->FixedUpdate();
+        v += -9.81f * dt;
+        y += v * dt;
+        ASSERT_NEAR(T(ball).GetPosition().y, y, 1e-3) << "step " << n;
+    }
+    // The shape went with the body: a ray finds it where the transform is.
+    RaycastHit hit;
+    ASSERT_TRUE(
+        m_Manager->RaycastClosest(Vector3f(0, 100, 0), Vector3f(0, -1, 0), 200.0f, hit, ~0u));
+    EXPECT_NEAR(hit.point.y, T(ball).GetPosition().y + 0.5f, 1e-3);
+    // Kinematic: the transform leads.
+    body->SetIsKinematic(true);
+    T(ball).SetPosition(Vector3f(3, 3, 3));
+    m_Manager->FixedUpdate();
+    EXPECT_FLOAT_EQ(T(ball).GetPosition().y, 3.0f);
+    EXPECT_NEAR(body->GetPosition().x, 3.0f, 1e-5);
+}
+
+TEST_F(PhysicsWorldTest, InterpolationAndExtrapolationBetweenSteps) {
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    T(ball).SetPosition(Vector3f(0, 50, 0));
+    AddComponentByName(*ball, "SphereCollider", nullptr);
+    AddComponentByName(*ball, "Rigidbody", nullptr);
+    Rigidbody* body = Get<Rigidbody>(ball);
+    body->SetInterpolate(1);
+    const float dt = FixedDelta();
+    m_Manager->FixedUpdate();
+    const float before = body->GetPosition().y;
+    m_Manager->FixedUpdate();
+    const float after = body->GetPosition().y;
+    // Half way between the last two steps.
+    m_Manager->InterpolateAt(dt * 0.5f);
+    EXPECT_NEAR(T(ball).GetPosition().y, 0.5f * (before + after), 1e-4f);
+    // Back on the actor before the next steps.
+    m_Manager->ResetInterpolations();
+    EXPECT_FLOAT_EQ(T(ball).GetPosition().y, after);
+    // Extrapolation runs ahead along the velocity.
+    body->SetInterpolate(2);
+    m_Manager->FixedUpdate();
+    const float y = body->GetPosition().y, vy = body->GetVelocity().y;
+    m_Manager->InterpolateAt(0.01f);
+    EXPECT_NEAR(T(ball).GetPosition().y, y + vy * 0.01f, 1e-4f);
+    // A body moved by hand is left alone until the next step.
+    body->SetPosition(Vector3f(0, 10, 0));
+    T(ball).SetPosition(Vector3f(0, 10, 0));
+    m_Manager->InterpolateAt(0.01f);
+    EXPECT_FLOAT_EQ(T(ball).GetPosition().y, 10.0f);
+    // No interpolation: the transform is not touched between steps.
+    body->SetInterpolate(0);
+    m_Manager->FixedUpdate();
+    T(ball).SetPosition(Vector3f(0, 99, 0));
+    m_Manager->InterpolateAt(0.01f);
+    EXPECT_FLOAT_EQ(T(ball).GetPosition().y, 99.0f);
+}
+
+TEST_F(PhysicsWorldTest, CollidersJoinTheNearestActiveBody) {
+    GameObject* root = CreateGameObject("root", "Transform", "Rigidbody", nullptr);
+    GameObject* middle = CreateGameObject("middle", "Transform", nullptr);
+    GameObject* leaf = CreateGameObject("leaf", "Transform", nullptr);
+    T(middle).SetParent(&T(root));
+    T(leaf).SetParent(&T(middle));
+    T(leaf).SetLocalPosition(Vector3f(0, 2, 0));
+    AddComponentByName(*leaf, "BoxCollider", nullptr);
+    BoxCollider* box = Get<BoxCollider>(leaf);
+    box->SetSize(Vector3f(1, 1, 1));
+    EXPECT_EQ(box->GetRigidbody(), Get<Rigidbody>(root));
+    // A body on an inactive game object is skipped: here the child body is the nearest.
+    AddComponentByName(*middle, "Rigidbody", nullptr);
+    MessageData parentChanged = MessageData::FromInt(kParentChanged);
+    leaf->SendMessageToComponents(EngineMessages::kOnTransformChanged, parentChanged);
+    EXPECT_EQ(box->GetRigidbody(), Get<Rigidbody>(middle));
+    // Without the middle body the collider goes back to the root body.
+    DestroyObjectHighLevel(Get<Rigidbody>(middle));
+    EXPECT_EQ(box->GetRigidbody(), Get<Rigidbody>(root));
+    // Out of the hierarchy: a static actor of its own.
+    T(leaf).SetParent(nullptr);
+    EXPECT_EQ(box->GetRigidbody(), nullptr);
+    EXPECT_NE(box->GetShape(), nullptr);
+    // Disabled: no shape; enabled again: back.
+    box->SetEnabled(false);
+    EXPECT_EQ(box->GetShape(), nullptr);
+    box->SetEnabled(true);
+    EXPECT_NE(box->GetShape(), nullptr);
+}
+
+TEST_F(PhysicsWorldTest, ColliderWorldSizes) {
+    GameObject* go = CreateGameObject("shapes", "Transform", nullptr);
+    T(go).SetLocalScale(Vector3f(-2, 3, 0.5f));
+    AddComponentByName(*go, "BoxCollider", nullptr);
+    AddComponentByName(*go, "SphereCollider", nullptr);
+    AddComponentByName(*go, "CapsuleCollider", nullptr);
+    auto* box = Get<BoxCollider>(go);
+    // Reset size (1, 1, 1).
+    EXPECT_FLOAT_EQ(box->GetWorldExtents().x, 1.0f);
+    box->SetSize(Vector3f(1, 2, 4));
+    Vector3f e = box->GetWorldExtents();
+    EXPECT_FLOAT_EQ(e.x, 1.0f); // negative scale: same extents
+    EXPECT_FLOAT_EQ(e.y, 3.0f);
+    EXPECT_FLOAT_EQ(e.z, 1.0f);
+    auto* sphere = Get<SphereCollider>(go);
+    sphere->SetRadius(0.5f);
+    EXPECT_FLOAT_EQ(sphere->GetWorldRadius(), 1.5f);
+    auto* capsule = Get<CapsuleCollider>(go);
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(0.4f); // shorter than twice the radius
+    EXPECT_FLOAT_EQ(capsule->GetWorldRadius(), 1.0f);
+    EXPECT_FLOAT_EQ(capsule->GetWorldCylinderHeight(), 1e-5f);
+    capsule->SetHeight(4.0f);
+    EXPECT_FLOAT_EQ(capsule->GetWorldCylinderHeight(), 10.0f);
+}
+
+TEST_F(PhysicsWorldTest, BodySettingsMassAndTriggers) {
+    GameObject* go = CreateGameObject("body", "Transform", "Rigidbody", nullptr);
+    Rigidbody* body = Get<Rigidbody>(go);
+    body->SetMass(0.0f);
+    EXPECT_FLOAT_EQ(body->GetMass(), 1e-7f);
+    EXPECT_FLOAT_EQ(body->GetActor()->GetMass(), 1e-7f);
+    body->SetMass(3.0f);
+    // Only trigger colliders: the body still falls and keeps its mass.
+    AddComponentByName(*go, "SphereCollider", nullptr);
+    Get<SphereCollider>(go)->SetIsTrigger(true);
+    EXPECT_EQ(Get<SphereCollider>(go)->GetRigidbody(), body);
+    EXPECT_FLOAT_EQ(body->GetActor()->GetMass(), 3.0f);
+    m_Manager->FixedUpdate();
+    EXPECT_LT(T(go).GetPosition().y, 0.0f);
+    // Gravity off keeps the speed; constraints hold the axis.
+    body->SetUseGravity(false);
+    Vector3f v = body->GetVelocity();
+    m_Manager->FixedUpdate();
+    EXPECT_FLOAT_EQ(body->GetVelocity().y, v.y);
+    body->SetConstraints(physkit::kConstrainPositionY | 1);
+    EXPECT_EQ(body->GetConstraints(), physkit::kConstrainPositionY);
+    float y = T(go).GetPosition().y;
+    m_Manager->FixedUpdate();
+    EXPECT_FLOAT_EQ(T(go).GetPosition().y, y);
+    // Deactivating and reactivating keeps the velocity.
+    body->SetConstraints(0);
+    body->SetVelocity(Vector3f(1, 0, 0));
+    go->Deactivate(kNormalDeactivate);
+    EXPECT_FALSE(body->IsInDynamicsScene());
+    go->Activate();
+    EXPECT_TRUE(body->IsInDynamicsScene());
+    EXPECT_FLOAT_EQ(body->GetVelocity().x, 1.0f);
+}
+
+TEST_F(PhysicsWorldTest, CollisionMessagesEnterThenStay) {
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector3f(20, 1, 20));
+    AddComponentByName(*floor, "PhysicsProbe", nullptr);
+    GameObject* crate = Box("crate", Vector3f(0, 1.2f, 0), Vector3f(1, 1, 1));
+    AddComponentByName(*crate, "Rigidbody", nullptr);
+    AddComponentByName(*crate, "PhysicsProbe", nullptr);
+    for (int i = 0; i < 20; ++i)
+        m_Manager->FixedUpdate();
+    ASSERT_GE(g_Trace.size(), 4u);
+    EXPECT_EQ(g_Trace[0], "floor OnCollisionEnter crate");
+    EXPECT_EQ(g_Trace[1], "crate OnCollisionEnter floor");
+    EXPECT_EQ(g_Trace[2], "floor OnCollisionStay crate");
+    EXPECT_EQ(g_Trace[3], "crate OnCollisionStay floor");
+    EXPECT_NEAR(T(crate).GetPosition().y, 1.0f, 0.05f);
+    EXPECT_TRUE(g_ImmediateDestructionOff);
+    EXPECT_FALSE(GetDisableImmediateDestruction());
+}
+
+TEST_F(PhysicsWorldTest, TriggerMessagesReachTriggerBodyAndChildTrigger) {
+    GameObject* zone = Box("zone", Vector3f(0, 0, 0), Vector3f(4, 1, 4));
+    Get<BoxCollider>(zone)->SetIsTrigger(true);
+    AddComponentByName(*zone, "PhysicsProbe", nullptr);
+    // A body whose child carries the touching collider, itself a trigger.
+    GameObject* body = CreateGameObject("body", "Transform", "Rigidbody", "PhysicsProbe", nullptr);
+    T(body).SetPosition(Vector3f(0, 1.0f, 0));
+    GameObject* child = Box("child", Vector3f(0, 1.0f, 0), Vector3f(0.5f, 0.5f, 0.5f));
+    T(child).SetParent(&T(body));
+    Get<BoxCollider>(child)->SetIsTrigger(true);
+    AddComponentByName(*child, "PhysicsProbe", nullptr);
+    ASSERT_EQ(Get<BoxCollider>(child)->GetRigidbody(), Get<Rigidbody>(body));
+    std::vector<std::string> enters;
+    for (int i = 0; i < 60; ++i)
+        m_Manager->FixedUpdate();
+    for (const std::string& line : g_Trace)
+        if (line.find("OnTriggerEnter") != std::string::npos)
+            enters.push_back(line);
+    // Both are triggers: the kit names one of them the trigger; each side hears once, the
+    // body too.
+    ASSERT_EQ(enters.size(), 3u);
+    EXPECT_NE(std::find(enters.begin(), enters.end(), "body OnTriggerEnter zone"), enters.end());
+    int exits = 0;
+    for (const std::string& line : g_Trace)
+        exits += line.find("OnTriggerExit") != std::string::npos;
+    EXPECT_EQ(exits, 3);
+    // Enter comes before exit.
+    std::size_t firstExit = 0;
+    while (g_Trace[firstExit].find("OnTriggerExit") == std::string::npos)
+        ++firstExit;
+    for (std::size_t i = firstExit; i < g_Trace.size(); ++i)
+        EXPECT_EQ(g_Trace[i].find("OnTriggerEnter"), std::string::npos);
+}
+
+std::vector<std::uint8_t> Write(PhysicsManager& m) {
+    std::vector<std::uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    m.TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+void Read(PhysicsManager& m, const std::vector<std::uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead read(0);
+    read.GetCachedReader().InitRead(source, 0, bytes.size());
+    m.TransferRead(read);
+    read.GetCachedReader().End();
+}
+
+TEST_F(PhysicsWorldTest, ManagerSettingsSerializeAndClampSolverIterations) {
+    std::vector<std::uint8_t> bytes = Write(*m_Manager);
+    // Gravity, the reference (two words), five floats, the iteration count, the bool padded
+    // to 4, then the matrix (count and 32 words).
+    ASSERT_EQ(bytes.size(), std::size_t(4 * 12 + 4 + 4 * 32));
+    for (std::int32_t raw : {0, 500, 7}) {
+        std::int32_t v = raw;
+        std::memcpy(bytes.data() + 4 * 10, &v, 4);
+        Read(*m_Manager, bytes);
+        EXPECT_EQ(m_Manager->GetSolverIterationCount(), std::clamp(raw, 1, 100));
+    }
+    // A short matrix: the missing words collide with everything.
+    std::vector<std::uint8_t> shortForm(bytes.begin(), bytes.begin() + 4 * 12 + 4);
+    std::int32_t one = 1;
+    std::memcpy(shortForm.data() + 4 * 12, &one, 4);
+    std::uint32_t word = 0;
+    shortForm.insert(shortForm.end(), reinterpret_cast<std::uint8_t*>(&word),
+                     reinterpret_cast<std::uint8_t*>(&word) + 4);
+    Read(*m_Manager, shortForm);
+    EXPECT_EQ(m_Manager->GetLayerCollisionMask(0), 0u);
+    EXPECT_EQ(m_Manager->GetLayerCollisionMask(31), 0xFFFFFFFFu);
+}
+
+// A ball dropped from 2 onto a floor box: the highest it climbs again over 100 steps.
+// With `calmed`, that material loses its bounce once the shapes exist.
+float BounceHeight(PhysicsManager& manager, std::int32_t ballMaterial, std::int32_t floorMaterial,
+                   PhysicMaterial* calmed = nullptr) {
+    GameObject* floor = CreateGameObject("floor", "Transform", "BoxCollider", nullptr);
+    auto* floorBox =
+        static_cast<BoxCollider*>(floor->QueryComponentExactClass(BoxCollider::kClassID));
+    floorBox->SetSize(Vector3f(20, 1, 20));
+    floorBox->SetMaterial(floorMaterial);
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    static_cast<Transform*>(ball->GetTransformComponent())->SetPosition(Vector3f(0, 2, 0));
+    AddComponentByName(*ball, "SphereCollider", nullptr);
+    AddComponentByName(*ball, "Rigidbody", nullptr);
+    static_cast<Collider*>(ball->QueryComponentExactClass(SphereCollider::kClassID))
+        ->SetMaterial(ballMaterial);
+    auto& t = *static_cast<Transform*>(ball->GetTransformComponent());
+    if (calmed != nullptr)
+        calmed->SetBounciness(0.0f);
+    float lowest = 2.0f, climbed = 0.0f;
+    for (int n = 0; n < 100; ++n) {
+        manager.FixedUpdate();
+        const float y = t.GetPosition().y;
+        lowest = std::min(lowest, y);
+        climbed = std::max(climbed, y - lowest);
+    }
+    DestroyObjectHighLevel(ball);
+    DestroyObjectHighLevel(floor);
+    return climbed;
+}
+
+std::vector<std::uint8_t> WriteMaterial(PhysicMaterial& m) {
+    std::vector<std::uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    m.TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+TEST_F(PhysicsWorldTest, PhysicMaterialsSerializeClampAndReachTheShapes) {
+    auto* material = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+    ASSERT_NE(material, nullptr);
+    material->Reset();
+    material->SetName("Ice");
+    material->SetDynamicFriction(0.25f);
+    // Name (length, 3 bytes, padding), dynamic and static friction, bounciness, the two combine
+    // modes, the direction, the second frictions.
+    std::vector<std::uint8_t> bytes = WriteMaterial(*material);
+    ASSERT_EQ(bytes.size(), std::size_t(8 + 4 * 10));
+    float word = 0;
+    std::memcpy(&word, bytes.data() + 8, 4);
+    EXPECT_EQ(word, 0.25f);
+    std::memcpy(&word, bytes.data() + 12, 4);
+    EXPECT_EQ(word, 0.4f);
+    const float bounce = 0.75f, direction = 3.0f;
+    std::memcpy(bytes.data() + 16, &bounce, 4);
+    std::memcpy(bytes.data() + 28 + 4, &direction, 4);
+    {
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead read(0);
+        read.GetCachedReader().InitRead(source, 0, bytes.size());
+        material->TransferRead(read);
+        read.GetCachedReader().End();
+    }
+    EXPECT_EQ(material->GetBounciness(), 0.75f);
+    EXPECT_EQ(material->GetFrictionDirection2().y, 3.0f);
+    EXPECT_EQ(material->GetAnisotropyDirection().y, 1.0f);
+    EXPECT_EQ(WriteMaterial(*material), bytes);
+
+    struct Case {
+        float bounciness, restitution;
+    };
+    for (Case c : {Case{1.5f, 1.0f}, Case{-0.2f, 0.0f}, Case{0.5f, 0.5f},
+                   Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
+        material->SetBounciness(c.bounciness);
+        EXPECT_EQ(material->GetKitMaterial().bounciness, c.restitution) << c.bounciness;
+    }
+    bytes = WriteMaterial(*material);
+    const float shortDirection = 0.05f;
+    std::memcpy(bytes.data() + 28, &shortDirection, 4);
+    std::memset(bytes.data() + 32, 0, 8);
+    {
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead read(0);
+        read.GetCachedReader().InitRead(source, 0, bytes.size());
+        material->TransferRead(read);
+        read.GetCachedReader().End();
+    }
+    EXPECT_EQ(material->GetAnisotropyDirection().x, 0.0f);
+
+    // A bouncy material on both, on the ball alone through the default material, and none.
+    material->SetBounciness(1.0f);
+    const std::int32_t id = material->GetInstanceID();
+    const float bouncy = BounceHeight(*m_Manager, id, id);
+    EXPECT_GT(bouncy, 0.5f);
+    EXPECT_LT(BounceHeight(*m_Manager, 0, 0), 0.05f);
+    m_Manager->SetDefaultMaterial(id);
+    EXPECT_NEAR(BounceHeight(*m_Manager, 0, 0), bouncy, 0.05f);
+    // Editing the default material reaches shapes made before the edit.
+    EXPECT_LT(BounceHeight(*m_Manager, 0, 0, material), 0.05f);
+    m_Manager->SetDefaultMaterial(0);
+    DestroySingleObject(material);
+}
+
+TEST(PhysicsStartUp, AFailingKitLogsAndLeavesPhysicsOut) {
+    EngineLogCapture logs;
+    SetPhysicsKitFailsForTesting(true);
+    {
+        EngineWorldOptions options;
+        options.modules = {&PhysicsModule()};
+        EngineWorld world(options);
+        ASSERT_TRUE(world.IsBooted());
+        EXPECT_EQ(GetDynamicsScene(), nullptr);
+        EXPECT_EQ(logs.CountExact("Couldn't load physics"), 1);
+        GameObject* go = CreateGameObject("box", "Transform", "BoxCollider", nullptr);
+        EXPECT_EQ(
+            static_cast<Collider*>(go->QueryComponentExactClass(BoxCollider::kClassID))->GetShape(),
+            nullptr);
+    }
+    SetPhysicsKitFailsForTesting(false);
+}
+
+} // namespace

@@ -1,0 +1,583 @@
+// 2D colliders and rigid bodies.
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/ComponentTransfer.h"
+#include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Math/Rotation.h"
+#include "Physics2D/Physics2D.h"
+#include "Physics2D/Physics2DInternal.h"
+#include "Physics2D/Physics2DSettings.h"
+#include "Physics2D/PhysicsMaterial2D.h"
+#include "Scene/Transform.h"
+#include "Serialize/TransferMacros.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Transform* TransformOf(const Component& c) {
+    GameObject* go = c.GetGameObjectPtr();
+    return go != nullptr ? static_cast<Transform*>(go->GetTransformComponent()) : nullptr;
+}
+
+float Twist(const Quaternionf& q) {
+    return 2.0f * std::atan2(q.z, q.w);
+}
+
+template <class T> void TransferVector2(T& transfer, Vector2f& v, const char* name) {
+    constexpr bool kTree = requires {
+        transfer.EndArrayTransfer();
+    };
+    if constexpr (kTree)
+        transfer.BeginTransfer(name, "Vector2f", &v, 0);
+    transfer.Transfer(v.x, "x");
+    transfer.Transfer(v.y, "y");
+    if constexpr (kTree)
+        transfer.EndTransfer();
+}
+
+void OnCollider2DTransformChanged(Object* receiver, int, MessageData& data) {
+    static_cast<Collider2D*>(receiver)->TransformChanged(data.GetInt());
+}
+void OnCollider2DLayersChanged(Object* receiver, int, MessageData&) {
+    auto* c = static_cast<Collider2D*>(receiver);
+    if (c->HasShapes())
+        c->Recreate(nullptr);
+}
+void OnRecreateDependencies(Object* receiver, int, MessageData&) {
+    auto* c = static_cast<Collider2D*>(receiver);
+    if (c->IsAddedToManager())
+        c->Recreate(nullptr);
+}
+void OnBody2DTransformChanged(Object* receiver, int, MessageData& data) {
+    static_cast<Rigidbody2D*>(receiver)->TransformChanged(data.GetInt());
+}
+
+} // namespace
+
+// Collider2D.
+
+Collider2D::Collider2D(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode) {
+    SetEnabledFlagInternal(true);
+}
+
+Collider2D::~Collider2D() {
+    DestroyShapes();
+}
+
+void Collider2D::RegisterClass() {
+    if (FindClassRecord(Behaviour::kClassID) == nullptr)
+        Behaviour::RegisterClass();
+    ::RegisterClass(kClassID, Behaviour::kClassID, "Collider2D", sizeof(Collider2D), nullptr, true);
+}
+
+void Collider2D::InitializeClass() {
+    RegisterMessageHandler(kClassID, EngineMessages::kOnTransformChanged,
+                           &OnCollider2DTransformChanged, kMessageParamInt);
+    RegisterMessageHandler(kClassID, EngineMessages::kOnLayersChanged, &OnCollider2DLayersChanged,
+                           kMessageParamNone);
+    RegisterMessageHandler(kClassID, EngineMessages::kRecreateRigidBodyDependencies2D,
+                           &OnRecreateDependencies, kMessageParamNone);
+}
+
+template <class TransferFunction> void Collider2D::Transfer(TransferFunction& transfer) {
+    Behaviour::Transfer(transfer);
+    TransferObjectReference(transfer, m_Material, "PPtr<PhysicsMaterial2D>", "m_Material", 0);
+    transfer.Transfer(m_IsTrigger, "m_IsTrigger");
+    transfer.Align();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Collider2D)
+
+void Collider2D::AwakeFromLoad(AwakeFromLoadMode mode) {
+    Behaviour::AwakeFromLoad(mode);
+    GameObject* go = GetGameObjectPtr();
+    if (go != nullptr && go->IsActiveInHierarchy() && IsAddedToManager())
+        Recreate(nullptr);
+}
+
+void Collider2D::AddToManager() {
+    if (m_Fixtures.empty())
+        Recreate(nullptr);
+}
+
+void Collider2D::RemoveFromManager() {
+    DestroyShapes();
+}
+
+void Collider2D::Deactivate(DeactivateOperation mode) {
+    Behaviour::Deactivate(mode);
+    DestroyShapes();
+}
+
+float Collider2D::GetDepth() const {
+    Transform* t = TransformOf(*this);
+    return t != nullptr ? t->GetPosition().z : 0.0f;
+}
+
+Rigidbody2D* Collider2D::GetAttachedRigidbody() const {
+    if (m_Fixtures.empty())
+        return nullptr;
+    b2Body* body = m_Fixtures.front()->GetBody();
+    if (body->GetType() == b2_staticBody)
+        return nullptr;
+    return reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer);
+}
+
+bool Collider2D::OverlapPoint(const Vector2f& point) const {
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr || !go->IsActiveInHierarchy())
+        return false;
+    for (b2Fixture* f : m_Fixtures)
+        if (f->TestPoint(b2Vec2(point.x, point.y)))
+            return true;
+    return false;
+}
+
+void Collider2D::SetIsTrigger(bool trigger) {
+    if (trigger == m_IsTrigger)
+        return;
+    m_IsTrigger = trigger;
+    if (!m_Fixtures.empty())
+        Recreate(nullptr);
+}
+
+void Collider2D::DestroyShapes() {
+    if (m_Fixtures.empty())
+        return;
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->ForgetCollider(*this);
+    Rigidbody2D* body = GetAttachedRigidbody();
+    for (b2Fixture* f : m_Fixtures)
+        f->GetBody()->DestroyFixture(f);
+    m_Fixtures.clear();
+    if (body != nullptr)
+        body->UpdateMass();
+}
+
+void Collider2D::Recreate(Rigidbody2D* exclude) {
+    DestroyShapes();
+    GameObject* go = GetGameObjectPtr();
+    Transform* t = TransformOf(*this);
+    b2Body* ground = GetPhysics2DGroundBody();
+    if (go == nullptr || t == nullptr || ground == nullptr || !go->IsActiveInHierarchy() ||
+        !GetEnabled())
+        return;
+    Rigidbody2D* owner = Rigidbody2D::FindAttached(*go, exclude);
+    b2Body* body = owner != nullptr ? owner->GetBody() : ground;
+    // Local points go to world space, then into the body's frame (z dropped).
+    auto toBody = [&](const Vector2f& local) {
+        Vector3f w = t->TransformPoint(Vector3f(local.x, local.y, 0.0f));
+        return body->GetLocalPoint(b2Vec2(w.x, w.y));
+    };
+    b2FixtureDef def;
+    ResolveMaterial2D(m_Material, def.friction, def.restitution);
+    // Triggers stay out of the body's mass.
+    def.density = m_IsTrigger ? 0.0f : 1.0f;
+    def.isSensor = m_IsTrigger;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    b2PolygonShape polygon;
+    b2CircleShape circle;
+    if (IsCircle()) {
+        Vector2f center;
+        float radius = 0.0f;
+        GetLocalCircle(center, radius);
+        Vector3f s = t->GetWorldScaleLossy();
+        circle.m_p = toBody(center);
+        circle.m_radius =
+            std::max(1e-5f, std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.y)));
+        def.shape = &circle;
+    } else {
+        Vector2f corners[4];
+        GetLocalBox(corners);
+        b2Vec2 points[4];
+        for (int i = 0; i < 4; ++i)
+            points[i] = toBody(corners[i]);
+        // A box with no area has no polygon; a tiny one stands in so that it still exists.
+        b2Vec2 lo = points[0], hi = points[0];
+        for (const b2Vec2& p : points) {
+            lo = b2Min(lo, p);
+            hi = b2Max(hi, p);
+        }
+        b2Vec2 extent = hi - lo;
+        const float area = std::fabs(b2Cross(points[1] - points[0], points[3] - points[0]));
+        if (area > 1e-6f && extent.x > 2.0f * b2_linearSlop && extent.y > 2.0f * b2_linearSlop)
+            polygon.Set(points, 4);
+        else
+            polygon.SetAsBox(std::max(extent.x * 0.5f, b2_linearSlop),
+                             std::max(extent.y * 0.5f, b2_linearSlop), 0.5f * (lo + hi), 0.0f);
+        def.shape = &polygon;
+    }
+    m_Fixtures.push_back(body->CreateFixture(&def));
+    if (owner != nullptr)
+        owner->UpdateMass();
+}
+
+void Collider2D::TransformChanged(int flags) {
+    Physics2DManager* manager = GetPhysics2DManager();
+    if (!IsAddedToManager() || manager == nullptr || !manager->TransformMessagesEnabled())
+        return;
+    if ((flags & (kPositionChanged | kRotationChanged | kScaleChanged | kParentChanged)) != 0)
+        Recreate(nullptr);
+}
+
+// Box and circle.
+
+void BoxCollider2D::RegisterClass() {
+    ::RegisterClass(kClassID, Collider2D::kClassID, "BoxCollider2D", sizeof(BoxCollider2D),
+                    &ProduceObject<BoxCollider2D>, false);
+}
+void BoxCollider2D::Reset() {
+    Collider2D::Reset();
+    m_Size = Vector2f(1, 1);
+    m_Center = Vector2f(0, 0);
+}
+template <class TransferFunction> void BoxCollider2D::Transfer(TransferFunction& transfer) {
+    Collider2D::Transfer(transfer);
+    TransferVector2(transfer, m_Size, "m_Size");
+    TransferVector2(transfer, m_Center, "m_Center");
+}
+IMPLEMENT_OBJECT_SERIALIZE(BoxCollider2D)
+void BoxCollider2D::GetLocalBox(Vector2f corners[4]) const {
+    const float hx = m_Size.x * 0.5f, hy = m_Size.y * 0.5f;
+    corners[0] = Vector2f(m_Center.x - hx, m_Center.y - hy);
+    corners[1] = Vector2f(m_Center.x + hx, m_Center.y - hy);
+    corners[2] = Vector2f(m_Center.x + hx, m_Center.y + hy);
+    corners[3] = Vector2f(m_Center.x - hx, m_Center.y + hy);
+}
+void BoxCollider2D::SetSize(const Vector2f& size) {
+    m_Size = size;
+    if (HasShapes())
+        Recreate(nullptr);
+}
+void BoxCollider2D::SetCenter(const Vector2f& center) {
+    m_Center = center;
+    if (HasShapes())
+        Recreate(nullptr);
+}
+
+void CircleCollider2D::RegisterClass() {
+    ::RegisterClass(kClassID, Collider2D::kClassID, "CircleCollider2D", sizeof(CircleCollider2D),
+                    &ProduceObject<CircleCollider2D>, false);
+}
+void CircleCollider2D::Reset() {
+    Collider2D::Reset();
+    m_Radius = 0.5f;
+    m_Center = Vector2f(0, 0);
+}
+template <class TransferFunction> void CircleCollider2D::Transfer(TransferFunction& transfer) {
+    Collider2D::Transfer(transfer);
+    transfer.Transfer(m_Radius, "m_Radius");
+    TransferVector2(transfer, m_Center, "m_Center");
+}
+IMPLEMENT_OBJECT_SERIALIZE(CircleCollider2D)
+void CircleCollider2D::GetLocalCircle(Vector2f& center, float& radius) const {
+    center = m_Center;
+    radius = m_Radius;
+}
+void CircleCollider2D::SetRadius(float radius) {
+    m_Radius = radius;
+    if (HasShapes())
+        Recreate(nullptr);
+}
+void CircleCollider2D::SetCenter(const Vector2f& center) {
+    m_Center = center;
+    if (HasShapes())
+        Recreate(nullptr);
+}
+
+// Rigidbody2D.
+
+Rigidbody2D::Rigidbody2D(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+
+Rigidbody2D::~Rigidbody2D() {
+    DestroyBody(false);
+}
+
+void Rigidbody2D::RegisterClass() {
+    if (FindClassRecord(ClassID_Component) == nullptr)
+        Component::RegisterClass();
+    ::RegisterClass(kClassID, ClassID_Component, "Rigidbody2D", sizeof(Rigidbody2D),
+                    &ProduceObject<Rigidbody2D>, false);
+}
+
+void Rigidbody2D::InitializeClass() {
+    RegisterMessageHandler(kClassID, EngineMessages::kOnTransformChanged, &OnBody2DTransformChanged,
+                           kMessageParamInt);
+}
+
+template <class TransferFunction> void Rigidbody2D::Transfer(TransferFunction& transfer) {
+    Component::Transfer(transfer);
+    transfer.Transfer(m_Mass, "m_Mass");
+    transfer.Transfer(m_LinearDrag, "m_LinearDrag");
+    transfer.Transfer(m_AngularDrag, "m_AngularDrag");
+    transfer.Transfer(m_GravityScale, "m_GravityScale");
+    transfer.Transfer(m_FixedAngle, "m_FixedAngle");
+    transfer.Transfer(m_IsKinematic, "m_IsKinematic");
+    transfer.Transfer(m_Interpolate, "m_Interpolate");
+    transfer.Transfer(m_SleepingMode, "m_SleepingMode");
+    transfer.Transfer(m_CollisionDetection, "m_CollisionDetection");
+    transfer.Align();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Rigidbody2D)
+
+void Rigidbody2D::Reset() {
+    Component::Reset();
+    m_Mass = 1.0f;
+    m_LinearDrag = 0.0f;
+    m_AngularDrag = 0.05f;
+    m_GravityScale = 1.0f;
+    m_FixedAngle = false;
+    m_IsKinematic = false;
+    m_Interpolate = 0;
+    m_SleepingMode = 1;
+    m_CollisionDetection = 0;
+}
+
+Rigidbody2D* Rigidbody2D::FindAttached(GameObject& go, Rigidbody2D* exclude) {
+    auto* t = static_cast<Transform*>(go.GetTransformComponent());
+    while (t != nullptr) {
+        GameObject* g = t->GetGameObjectPtr();
+        if (g != nullptr) {
+            auto* body = static_cast<Rigidbody2D*>(g->QueryComponentExactClass(kClassID));
+            if (body != nullptr && body != exclude && g->IsActiveInHierarchy() &&
+                body->GetBody() != nullptr)
+                return body;
+        }
+        t = t->GetParent();
+    }
+    return nullptr;
+}
+
+void Rigidbody2D::CreateBody() {
+    b2World* world = GetPhysics2DWorld();
+    Transform* t = TransformOf(*this);
+    if (world == nullptr || t == nullptr || m_Body != nullptr)
+        return;
+    m_Mass = std::clamp(m_Mass, 0.0001f, 1000000.0f);
+    b2BodyDef def;
+    def.type = m_IsKinematic ? b2_kinematicBody : b2_dynamicBody;
+    Vector3f p = t->GetPosition();
+    def.position = b2Vec2(p.x, p.y);
+    def.angle = Twist(t->GetRotation());
+    def.linearDamping = std::max(0.0f, m_LinearDrag);
+    def.angularDamping = std::max(0.0f, m_AngularDrag);
+    def.gravityScale = m_GravityScale;
+    def.fixedRotation = m_FixedAngle;
+    def.allowSleep = m_SleepingMode != 0;
+    def.awake = m_SleepingMode != 2;
+    def.bullet = m_CollisionDetection == 1;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    m_Body = world->CreateBody(&def);
+    m_CurrentPosition = p;
+    m_CurrentRotation = t->GetRotation();
+    m_HasPrevious = false;
+    UpdateMass();
+    if (Physics2DManager* manager = GetPhysics2DManager()) {
+        manager->AddBody(*this, t->GetHierarchyDepth());
+        m_InBodyList = true;
+    }
+    // The colliders of this object and below move onto the new body.
+    MessageData none;
+    t->SendMessageRecursive(EngineMessages::kRecreateRigidBodyDependencies2D, none);
+}
+
+void Rigidbody2D::DestroyBody(bool recreateColliders) {
+    if (Physics2DManager* manager = GetPhysics2DManager(); manager != nullptr && m_InBodyList)
+        manager->RemoveBody(*this);
+    m_InBodyList = false;
+    if (m_Body == nullptr)
+        return;
+    std::vector<Collider2D*> colliders;
+    for (b2Fixture* f = m_Body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+        if (c != nullptr && std::find(colliders.begin(), colliders.end(), c) == colliders.end())
+            colliders.push_back(c);
+    }
+    for (Collider2D* c : colliders)
+        c->DestroyShapes();
+    if (b2World* world = GetPhysics2DWorld())
+        world->DestroyBody(m_Body);
+    m_Body = nullptr;
+    if (recreateColliders)
+        for (Collider2D* c : colliders)
+            c->Recreate(this);
+}
+
+void Rigidbody2D::AwakeFromLoad(AwakeFromLoadMode mode) {
+    Component::AwakeFromLoad(mode);
+    GameObject* go = GetGameObjectPtr();
+    if (go != nullptr && go->IsActiveInHierarchy())
+        CreateBody();
+}
+
+void Rigidbody2D::Deactivate(DeactivateOperation mode) {
+    Component::Deactivate(mode);
+    DestroyBody(mode != kWillDestroyGameObjectDeactivate);
+}
+
+void Rigidbody2D::WillDestroyComponent() {
+    DestroyBody(true);
+    Component::WillDestroyComponent();
+}
+
+void Rigidbody2D::UpdateMass() {
+    if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody)
+        return;
+    m_Body->ResetMassData();
+    b2MassData md;
+    m_Body->GetMassData(&md);
+    const float c2 = b2Dot(md.center, md.center);
+    if (md.mass > 0.0f) {
+        const float centerInertia = md.I - md.mass * c2;
+        md.I = centerInertia * (m_Mass / md.mass) + m_Mass * c2;
+    } else {
+        md.center.SetZero();
+        md.I = 1.0f;
+    }
+    md.mass = m_Mass;
+    m_Body->SetMassData(&md);
+}
+
+void Rigidbody2D::SetMass(float mass) {
+    m_Mass = std::clamp(mass, 0.0001f, 1000000.0f);
+    UpdateMass();
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+    m_GravityScale = scale;
+    if (m_Body != nullptr)
+        m_Body->SetGravityScale(scale);
+}
+
+void Rigidbody2D::SetIsKinematic(bool kinematic) {
+    m_IsKinematic = kinematic;
+    if (m_Body != nullptr) {
+        m_Body->SetType(kinematic ? b2_kinematicBody : b2_dynamicBody);
+        UpdateMass();
+    }
+}
+
+Vector2f Rigidbody2D::GetVelocity() const {
+    if (m_Body == nullptr)
+        return Vector2f(0, 0);
+    b2Vec2 v = m_Body->GetLinearVelocity();
+    return Vector2f(v.x, v.y);
+}
+
+void Rigidbody2D::SetVelocity(const Vector2f& velocity) {
+    if (m_Body != nullptr)
+        m_Body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+bool Rigidbody2D::IsSleeping() const {
+    return m_Body == nullptr || !m_Body->IsAwake();
+}
+void Rigidbody2D::Sleep() {
+    if (m_Body != nullptr)
+        m_Body->SetAwake(false);
+}
+void Rigidbody2D::WakeUp() {
+    if (m_Body != nullptr)
+        m_Body->SetAwake(true);
+}
+
+void Rigidbody2D::TransformChanged(int flags) {
+    Physics2DManager* manager = GetPhysics2DManager();
+    Transform* t = TransformOf(*this);
+    if (m_Body == nullptr || t == nullptr || manager == nullptr ||
+        !manager->TransformMessagesEnabled() ||
+        (flags & (kPositionChanged | kRotationChanged)) == 0)
+        return;
+    Vector3f p = t->GetPosition();
+    m_Body->SetTransform(b2Vec2(p.x, p.y), Twist(t->GetRotation()));
+    m_Body->SetAwake(true);
+    m_CurrentPosition = p;
+    m_CurrentRotation = t->GetRotation();
+    m_HasPrevious = false;
+}
+
+void Rigidbody2D::WritePose() {
+    Transform* t = TransformOf(*this);
+    if (m_Body == nullptr || t == nullptr || !m_Body->IsEnabled() || !m_Body->IsAwake())
+        return;
+    b2Vec2 p = m_Body->GetPosition();
+    float angle = m_Body->GetAngle();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+        // A pose gone bad starts again at the origin, at rest.
+        m_Body->SetTransform(b2Vec2(0, 0), 0.0f);
+        m_Body->SetLinearVelocity(b2Vec2(0, 0));
+        m_Body->SetAngularVelocity(0.0f);
+        p = m_Body->GetPosition();
+        angle = 0.0f;
+    }
+    Vector3f position = t->GetPosition();
+    Quaternionf q = t->GetRotation();
+    float turn = (angle - Twist(q)) * 0.5f;
+    Quaternionf rz(0.0f, 0.0f, std::sin(turn), std::cos(turn));
+    m_CurrentPosition = Vector3f(p.x, p.y, position.z);
+    m_CurrentRotation = Normalize(rz * q);
+    t->SetPositionAndRotation(m_CurrentPosition, m_CurrentRotation);
+}
+
+void Rigidbody2D::KeepPreviousPose() {
+    Transform* t = TransformOf(*this);
+    if (m_Body == nullptr || t == nullptr || !m_Body->IsEnabled() || m_Interpolate == 0) {
+        m_HasPrevious = false;
+        return;
+    }
+    // The pose the last step wrote (or where a script put the body since).
+    m_PreviousPosition = m_CurrentPosition;
+    m_PreviousRotation = m_CurrentRotation;
+    m_HasPrevious = true;
+}
+
+void Rigidbody2D::WriteSmoothedPose(float alpha, float elapsed) {
+    Transform* t = TransformOf(*this);
+    if (m_Body == nullptr || t == nullptr || !m_Body->IsEnabled() || !m_Body->IsAwake() ||
+        !m_HasPrevious)
+        return;
+    Vector3f position = m_CurrentPosition;
+    Quaternionf rotation = m_CurrentRotation;
+    if (m_Interpolate == 1) {
+        const float a = std::max(0.0f, alpha);
+        position = m_PreviousPosition * (1.0f - a) + m_CurrentPosition * a;
+        Slerp(m_PreviousRotation, m_CurrentRotation, a, rotation);
+    } else if (m_Interpolate == 2) {
+        b2Vec2 v = m_Body->GetLinearVelocity();
+        position = m_CurrentPosition + Vector3f(v.x, v.y, 0.0f) * elapsed;
+        const float w = m_Body->GetAngularVelocity();
+        if (std::fabs(w) > 1e-5f) {
+            Quaternionf turn(0.0f, 0.0f, std::sin(w * elapsed * 0.5f),
+                             std::cos(w * elapsed * 0.5f));
+            if (Magnitude(turn) >= 1e-5f)
+                rotation = Normalize(Normalize(turn) * m_CurrentRotation);
+        }
+    }
+    t->SetPositionAndRotation(position, rotation);
+}
+
+void Collider2D::SetMaterial(std::int32_t material) {
+    m_Material = material;
+    if (HasShapes())
+        Recreate(nullptr);
+}
+
+void RegisterPhysics2DClasses() {
+    RegisterClassCallbacks(Rigidbody2D::kClassID, &Rigidbody2D::RegisterClass,
+                           &Rigidbody2D::InitializeClass, nullptr, nullptr);
+    RegisterClassCallbacks(Collider2D::kClassID, &Collider2D::RegisterClass,
+                           &Collider2D::InitializeClass, nullptr, nullptr);
+    RegisterClassCallbacks(CircleCollider2D::kClassID, &CircleCollider2D::RegisterClass, nullptr,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(BoxCollider2D::kClassID, &BoxCollider2D::RegisterClass, nullptr, nullptr,
+                           nullptr);
+    RegisterClassCallbacks(Physics2DSettings::kClassID, &Physics2DSettings::RegisterClass, nullptr,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(PhysicsMaterial2D::kClassID, &PhysicsMaterial2D::RegisterClass, nullptr,
+                           nullptr, nullptr);
+}

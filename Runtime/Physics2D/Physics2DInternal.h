@@ -1,0 +1,11 @@
+#pragma once
+// The Box2D world of the module, for the 2D sources only.
+
+#include <box2d/box2d.h>
+
+class Physics2DManager;
+
+b2World* GetPhysics2DWorld();
+b2Body* GetPhysics2DGroundBody();
+void CreatePhysics2DManager();
+void DestroyPhysics2DManager();

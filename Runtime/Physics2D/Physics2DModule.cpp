@@ -1,0 +1,58 @@
+#include "Physics2D/Physics2DModule.h"
+
+#include "Core/Modules/EngineModule.h"
+#include "Physics2D/Physics2D.h"
+#include "Physics2D/Physics2DInternal.h"
+#include "Player/EngineCallbacks.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerModule.h"
+
+namespace {
+
+void FixedStep2D() {
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->FixedUpdate();
+}
+
+void InterpolatePoses2D() {
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->InterpolatePoses();
+}
+
+void ResetEmptyWorld2D() {
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->ResetEmptyWorld();
+}
+
+void InitPhysics2D() {
+    CreatePhysics2DManager();
+    GetPlayerLoopCallbacks().slots[kPhysics2DFixedStep] = &FixedStep2D;
+    GetPlayerLoopCallbacks().slots[kPhysics2DAfterFixedSteps] = &InterpolatePoses2D;
+    GetGlobalEngineCallbacks().didUnloadScene.Register(&ResetEmptyWorld2D);
+}
+
+void ShutdownPhysics2D() {
+    PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
+    if (loop.slots[kPhysics2DFixedStep] == &FixedStep2D)
+        loop.slots[kPhysics2DFixedStep] = nullptr;
+    if (loop.slots[kPhysics2DAfterFixedSteps] == &InterpolatePoses2D)
+        loop.slots[kPhysics2DAfterFixedSteps] = nullptr;
+    GetGlobalEngineCallbacks().didUnloadScene.Unregister(&ResetEmptyWorld2D);
+    DestroyPhysics2DManager();
+}
+
+const EngineModuleAccessor kNeeds[] = {&PlayerModule};
+
+const EngineModule kPhysics2DModule{
+    .name = "Physics2D",
+    .needs = kNeeds,
+    .registerClasses = &RegisterPhysics2DClasses,
+    .init = &InitPhysics2D,
+    .shutdown = &ShutdownPhysics2D,
+};
+
+} // namespace
+
+const EngineModule& Physics2DModule() {
+    return kPhysics2DModule;
+}

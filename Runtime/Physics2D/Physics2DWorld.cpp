@@ -1,0 +1,535 @@
+// The 2D world, its contact bookkeeping, the write-back and the queries.
+#include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/Object.h"
+#include "Physics2D/Physics2D.h"
+#include "Physics2D/Physics2DInternal.h"
+#include "Scene/Transform.h"
+#include "Time/TimeManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+
+namespace {
+
+Physics2DManager* g_Manager = nullptr;
+
+Collider2D* ColliderOf(b2Fixture* f) {
+    return f != nullptr ? reinterpret_cast<Collider2D*>(f->GetUserData().pointer) : nullptr;
+}
+
+bool LayerMatches(const Collider2D& c, std::uint32_t mask) {
+    GameObject* go = c.GetGameObjectPtr();
+    if (go == nullptr)
+        return false;
+    int layer = go->GetLayer();
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
+}
+
+void NormalizeDepths(float& lo, float& hi) {
+    if (std::isinf(lo) && lo < 0)
+        lo = -std::numeric_limits<float>::max();
+    if (std::isinf(hi) && hi > 0)
+        hi = std::numeric_limits<float>::max();
+    if (!(lo < hi))
+        std::swap(lo, hi);
+}
+
+} // namespace
+
+// Pairs of touching colliders, counted per fixture pair.
+struct ContactPair {
+    int fixtures = 0;
+    bool trigger = false;
+    bool began = false;    // during this step
+    bool reported = false; // Enter already sent
+};
+
+class ContactListener2D final : public b2ContactListener, public b2ContactFilter {
+public:
+    std::map<std::pair<Collider2D*, Collider2D*>, ContactPair> pairs;
+    const Physics2DSettingsValues* settings = nullptr;
+
+    static std::pair<Collider2D*, Collider2D*> Key(Collider2D* a, Collider2D* b) {
+        return std::less<Collider2D*>()(a, b) ? std::make_pair(a, b) : std::make_pair(b, a);
+    }
+    void BeginContact(b2Contact* contact) override {
+        Collider2D* a = ColliderOf(contact->GetFixtureA());
+        Collider2D* b = ColliderOf(contact->GetFixtureB());
+        if (a == nullptr || b == nullptr || a == b)
+            return;
+        ContactPair& p = pairs[Key(a, b)];
+        if (p.fixtures++ == 0 && !p.reported)
+            p.began = true;
+        p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    }
+    void EndContact(b2Contact* contact) override {
+        Collider2D* a = ColliderOf(contact->GetFixtureA());
+        Collider2D* b = ColliderOf(contact->GetFixtureB());
+        auto it = pairs.find(Key(a, b));
+        if (it != pairs.end() && it->second.fixtures > 0)
+            --it->second.fixtures;
+    }
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        bool dynamicA = fa->GetBody()->GetType() == b2_dynamicBody;
+        bool dynamicB = fb->GetBody()->GetType() == b2_dynamicBody;
+        if (!dynamicA && !dynamicB && !fa->IsSensor() && !fb->IsSensor())
+            return false;
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (a == nullptr || b == nullptr || !a->GetEnabled() || !b->GetEnabled())
+            return false;
+        GameObject* ga = a->GetGameObjectPtr();
+        GameObject* gb = b->GetGameObjectPtr();
+        if (ga == nullptr || gb == nullptr || settings == nullptr)
+            return false;
+        int la = ga->GetLayer(), lb = gb->GetLayer();
+        if (la < 0 || la > 31 || lb < 0 || lb > 31)
+            return false;
+        return ((settings->layerCollisionMatrix[std::size_t(la)] >> lb) & 1u) != 0;
+    }
+};
+
+struct Physics2DManager::Impl {
+    std::unique_ptr<b2World> world;
+    b2Body* ground = nullptr;
+    ContactListener2D listener;
+};
+
+b2World* GetPhysics2DWorld() {
+    return g_Manager != nullptr ? g_Manager->Internals().world.get() : nullptr;
+}
+b2Body* GetPhysics2DGroundBody() {
+    return g_Manager != nullptr ? g_Manager->Internals().ground : nullptr;
+}
+Physics2DManager* GetPhysics2DManager() {
+    return g_Manager;
+}
+void CreatePhysics2DManager() {
+    if (g_Manager == nullptr)
+        g_Manager = new Physics2DManager();
+}
+void DestroyPhysics2DManager() {
+    delete g_Manager;
+    g_Manager = nullptr;
+}
+
+namespace {
+
+void MakeWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings);
+
+} // namespace
+
+Physics2DManager::Physics2DManager() : m_Impl(new Impl) {
+    m_Impl->listener.settings = &m_Settings;
+    MakeWorld(*m_Impl, m_Settings);
+}
+
+void Physics2DManager::ResetEmptyWorld() {
+    b2World& world = *m_Impl->world;
+    b2Body* ground = m_Impl->ground;
+    if (world.GetBodyCount() > 1 || world.GetJointCount() != 0 || ground == nullptr ||
+        ground->GetFixtureList() != nullptr || ground->GetJointList() != nullptr)
+        return;
+    m_Impl->listener.pairs.clear();
+    MakeWorld(*m_Impl, m_Settings);
+}
+
+namespace {
+
+void MakeWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings) {
+    impl.world = std::make_unique<b2World>(b2Vec2(settings.gravity.x, settings.gravity.y));
+    impl.world->SetContactListener(&impl.listener);
+    impl.world->SetContactFilter(&impl.listener);
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    impl.ground = impl.world->CreateBody(&def);
+}
+
+} // namespace
+
+Physics2DManager::~Physics2DManager() {
+    m_Impl->world->SetContactListener(nullptr);
+    m_Impl->world.reset();
+    delete m_Impl;
+}
+
+void Physics2DManager::SetGravity(const Vector2f& gravity) {
+    m_Settings.gravity = gravity;
+    m_Impl->world->SetGravity(b2Vec2(gravity.x, gravity.y));
+}
+
+void Physics2DManager::WakeBodiesFeelingGravity() {
+    for (b2Body* body = m_Impl->world->GetBodyList(); body != nullptr; body = body->GetNext())
+        if (body->GetType() == b2_dynamicBody && body->GetGravityScale() != 0.0f)
+            body->SetAwake(true);
+}
+
+void Physics2DManager::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31)
+        return;
+    auto set = [&](int i, int j) {
+        std::uint32_t& w = m_Settings.layerCollisionMatrix[std::size_t(i)];
+        w = ignore ? (w & ~(1u << j)) : (w | (1u << j));
+    };
+    set(a, b);
+    set(b, a);
+}
+
+bool Physics2DManager::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31)
+        return false;
+    return ((m_Settings.layerCollisionMatrix[std::size_t(a)] >> b) & 1u) == 0;
+}
+
+void Physics2DManager::AddBody(Rigidbody2D& body, int depth) {
+    RemoveBody(body);
+    depth = std::min(depth, 63);
+    auto at = std::upper_bound(m_Bodies.begin(), m_Bodies.end(), depth,
+                               [](int d, const BodyEntry& e) { return d < e.depth; });
+    m_Bodies.insert(at, BodyEntry{&body, depth});
+}
+
+void Physics2DManager::RemoveBody(Rigidbody2D& body) {
+    m_Bodies.erase(std::remove_if(m_Bodies.begin(), m_Bodies.end(),
+                                  [&](const BodyEntry& e) { return e.body == &body; }),
+                   m_Bodies.end());
+}
+
+void Physics2DManager::ForgetCollider(const Collider2D& collider) {
+    auto& pairs = m_Impl->listener.pairs;
+    for (auto it = pairs.begin(); it != pairs.end();)
+        it = (it->first.first == &collider || it->first.second == &collider) ? pairs.erase(it)
+                                                                             : std::next(it);
+}
+
+void Physics2DManager::FixedUpdate() {
+    for (const BodyEntry& e : m_Bodies)
+        e.body->KeepPreviousPose();
+    TimeManager* time = GetTimeManagerPtr();
+    float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    m_Impl->world->Step(dt, m_Settings.velocityIterations, m_Settings.positionIterations);
+    m_TransformMessages = false;
+    std::vector<BodyEntry> bodies = m_Bodies;
+    for (const BodyEntry& e : bodies)
+        e.body->WritePose();
+    m_TransformMessages = true;
+    const bool wasDisabled = GetDisableImmediateDestruction();
+    SetDisableImmediateDestruction(true);
+    SendContactMessages();
+    SetDisableImmediateDestruction(wasDisabled);
+}
+
+void Physics2DManager::InterpolatePoses() {
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr)
+        return;
+    InterpolatePosesAt(float(time->GetDynamicTime().curTime - time->GetFixedTime().curTime));
+}
+
+void Physics2DManager::InterpolatePosesAt(float elapsed) {
+    TimeManager* time = GetTimeManagerPtr();
+    const float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    const float alpha = std::min(1.0f, dt > 0.0f ? elapsed / dt : 1.0f);
+    m_TransformMessages = false;
+    std::vector<BodyEntry> bodies = m_Bodies;
+    for (const BodyEntry& e : bodies)
+        if (e.body->GetInterpolate() != 0)
+            e.body->WriteSmoothedPose(alpha, elapsed);
+    m_TransformMessages = true;
+}
+
+namespace {
+
+void Send(Collider2D* target, const MessageIdentifier& message, MessageData& data) {
+    GameObject* go = target != nullptr ? target->GetGameObjectPtr() : nullptr;
+    if (go == nullptr)
+        return;
+    go->SendMessageToComponents(message, data);
+    // A collider on a child of the body: the body's game object hears it too.
+    Rigidbody2D* body = target->GetAttachedRigidbody();
+    GameObject* bodyGo = body != nullptr ? body->GetGameObjectPtr() : nullptr;
+    if (bodyGo != nullptr && bodyGo != go)
+        bodyGo->SendMessageToComponents(message, data);
+}
+
+Collision2DRecord RecordFor(Collider2D* self, Collider2D* other, b2World& world) {
+    Collision2DRecord r;
+    r.collider = self;
+    r.otherCollider = other;
+    r.rigidbody = self->GetAttachedRigidbody();
+    r.otherRigidbody = other->GetAttachedRigidbody();
+    Vector2f va = r.rigidbody != nullptr ? r.rigidbody->GetVelocity() : Vector2f(0, 0);
+    Vector2f vb = r.otherRigidbody != nullptr ? r.otherRigidbody->GetVelocity() : Vector2f(0, 0);
+    r.relativeVelocity = Vector2f(vb.x - va.x, vb.y - va.y);
+    for (b2Contact* c = world.GetContactList(); c != nullptr; c = c->GetNext()) {
+        if (!c->IsTouching())
+            continue;
+        Collider2D* ca = ColliderOf(c->GetFixtureA());
+        Collider2D* cb = ColliderOf(c->GetFixtureB());
+        if (!((ca == self && cb == other) || (ca == other && cb == self)))
+            continue;
+        b2WorldManifold m;
+        c->GetWorldManifold(&m);
+        // Box2D's normal points from A to B.
+        float sign = ca == other ? 1.0f : -1.0f;
+        r.normal = Vector2f(m.normal.x * sign, m.normal.y * sign);
+        for (int i = 0; i < c->GetManifold()->pointCount; ++i)
+            r.contactPoints.push_back(Vector2f(m.points[i].x, m.points[i].y));
+    }
+    return r;
+}
+
+bool Awake(Collider2D* c) {
+    Rigidbody2D* body = c->GetAttachedRigidbody();
+    return body != nullptr && !body->IsSleeping();
+}
+
+} // namespace
+
+void Physics2DManager::SendContactMessages() {
+    using namespace EngineMessages;
+    // Copy first: scripts may change the pairs while they hear about them.
+    std::vector<std::pair<std::pair<Collider2D*, Collider2D*>, ContactPair>> list(
+        m_Impl->listener.pairs.begin(), m_Impl->listener.pairs.end());
+    for (auto& entry : m_Impl->listener.pairs) {
+        entry.second.began = false;
+        entry.second.reported = entry.second.fixtures > 0;
+    }
+    for (auto it = m_Impl->listener.pairs.begin(); it != m_Impl->listener.pairs.end();)
+        it = it->second.fixtures == 0 ? m_Impl->listener.pairs.erase(it) : std::next(it);
+
+    for (auto& entry : list) {
+        Collider2D* a = entry.first.first;
+        Collider2D* b = entry.first.second;
+        const ContactPair& pair = entry.second;
+        const bool entered = pair.began;
+        const bool left = pair.fixtures == 0;
+        // A pair that was never entered leaves silently; sleeping pairs stay silent.
+        const bool stays = !entered && !left && (Awake(a) || Awake(b));
+        auto send = [&](const MessageIdentifier& trigger, const MessageIdentifier& collision) {
+            if (pair.trigger) {
+                MessageData toA = MessageData::FromPointer(b, Collider2D::kClassID);
+                MessageData toB = MessageData::FromPointer(a, Collider2D::kClassID);
+                Send(a, trigger, toA);
+                Send(b, trigger, toB);
+                return;
+            }
+            Collision2DRecord ra = RecordFor(a, b, *m_Impl->world);
+            Collision2DRecord rb = RecordFor(b, a, *m_Impl->world);
+            MessageData toA = MessageData::FromPointer(&ra, kMessageParamCollision2D);
+            MessageData toB = MessageData::FromPointer(&rb, kMessageParamCollision2D);
+            Send(a, collision, toA);
+            Send(b, collision, toB);
+        };
+        if (entered)
+            send(kOnTriggerEnter2D, kOnCollisionEnter2D);
+        if (stays)
+            send(kOnTriggerStay2D, kOnCollisionStay2D);
+        if (left && (pair.reported || entered))
+            send(kOnTriggerExit2D, kOnCollisionExit2D);
+    }
+}
+
+// Queries.
+
+namespace {
+
+class RayQuery final : public b2RayCastCallback {
+public:
+    std::uint32_t mask = 0;
+    float minDepth = 0, maxDepth = 0;
+    b2Vec2 start;
+    bool hitTriggers = true;
+    std::vector<RaycastHit2D>* hits = nullptr;
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        if (fixture->IsSensor() && !hitTriggers)
+            return -1.0f;
+        Collider2D* c = ColliderOf(fixture);
+        if (c == nullptr || !LayerMatches(*c, mask))
+            return -1.0f;
+        float depth = c->GetDepth();
+        if (!(depth >= minDepth && depth <= maxDepth))
+            return -1.0f;
+        float distance = fraction > 0 ? (point - start).Length() : 0.0f;
+        for (RaycastHit2D& h : *hits) {
+            if (h.collider != c)
+                continue;
+            if (fraction < h.fraction) {
+                h.point = h.centroid = Vector2f(point.x, point.y);
+                h.normal = Vector2f(normal.x, normal.y);
+                h.distance = distance;
+                h.fraction = fraction;
+            }
+            return 1.0f;
+        }
+        RaycastHit2D h;
+        h.point = h.centroid = Vector2f(point.x, point.y);
+        h.normal = Vector2f(normal.x, normal.y);
+        h.distance = distance;
+        h.fraction = fraction;
+        h.collider = c;
+        hits->push_back(h);
+        return 1.0f;
+    }
+};
+
+class PointQuery final : public b2QueryCallback {
+public:
+    b2Vec2 point;
+    std::uint32_t mask = 0;
+    float minDepth = 0, maxDepth = 0;
+    bool hitTriggers = true;
+    std::vector<Collider2D*>* out = nullptr;
+    bool ReportFixture(b2Fixture* fixture) override {
+        if (fixture->IsSensor() && !hitTriggers)
+            return true;
+        Collider2D* c = ColliderOf(fixture);
+        if (c == nullptr || !LayerMatches(*c, mask))
+            return true;
+        float depth = c->GetDepth();
+        if (!(depth >= minDepth && depth <= maxDepth) || !fixture->TestPoint(point))
+            return true;
+        if (std::find(out->begin(), out->end(), c) == out->end())
+            out->push_back(c);
+        return true;
+    }
+};
+
+} // namespace
+
+int Physics2DManager::OverlapPointAll(const Vector2f& point, std::uint32_t mask, float minDepth,
+                                      float maxDepth, std::vector<Collider2D*>& colliders) {
+    colliders.clear();
+    NormalizeDepths(minDepth, maxDepth);
+    PointQuery q;
+    q.point = b2Vec2(point.x, point.y);
+    q.mask = mask;
+    q.minDepth = minDepth;
+    q.maxDepth = maxDepth;
+    q.hitTriggers = m_Settings.raycastsHitTriggers;
+    q.out = &colliders;
+    b2AABB box;
+    box.lowerBound = box.upperBound = q.point;
+    m_Impl->world->QueryAABB(&q, box);
+    std::stable_sort(colliders.begin(), colliders.end(),
+                     [](Collider2D* a, Collider2D* b) { return a->GetDepth() < b->GetDepth(); });
+    return int(colliders.size());
+}
+
+Collider2D* Physics2DManager::OverlapPoint(const Vector2f& point, std::uint32_t mask,
+                                           float minDepth, float maxDepth) {
+    std::vector<Collider2D*> found;
+    return OverlapPointAll(point, mask, minDepth, maxDepth, found) > 0 ? found[0] : nullptr;
+}
+
+int Physics2DManager::Linecast(const Vector2f& start, const Vector2f& end, std::uint32_t mask,
+                               float minDepth, float maxDepth, std::vector<RaycastHit2D>& hits) {
+    hits.clear();
+    NormalizeDepths(minDepth, maxDepth);
+    const float dx = end.x - start.x, dy = end.y - start.y;
+    const float length2 = dx * dx + dy * dy;
+    constexpr float kTiny = 1.4210855e-14f; // 2^-46
+    if (m_Settings.raycastsStartInColliders) {
+        std::vector<Collider2D*> inside;
+        OverlapPointAll(start, mask, minDepth, maxDepth, inside);
+        Vector2f normal(0, 0);
+        if (length2 > kTiny) {
+            float l = std::sqrt(length2);
+            normal = Vector2f(-dx / l, -dy / l);
+        }
+        for (Collider2D* c : inside) {
+            RaycastHit2D h;
+            h.point = h.centroid = start;
+            h.normal = normal;
+            h.collider = c;
+            hits.push_back(h);
+        }
+    }
+    if (length2 > kTiny) {
+        RayQuery q;
+        q.mask = mask;
+        q.minDepth = minDepth;
+        q.maxDepth = maxDepth;
+        q.start = b2Vec2(start.x, start.y);
+        q.hitTriggers = m_Settings.raycastsHitTriggers;
+        q.hits = &hits;
+        m_Impl->world->RayCast(&q, q.start, b2Vec2(end.x, end.y));
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        return a.fraction < b.fraction;
+    });
+    return int(hits.size());
+}
+
+int Physics2DManager::RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance,
+                                 std::uint32_t mask, float minDepth, float maxDepth,
+                                 std::vector<RaycastHit2D>& hits) {
+    Vector2f d = direction;
+    float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (length > 0 && std::isfinite(length))
+        d = Vector2f(d.x / length, d.y / length);
+    else
+        d = Vector2f(0, 0);
+    const bool endless = std::isinf(distance) && distance > 0;
+    float reach = endless ? 100000.0f : distance;
+    Vector2f end(origin.x + d.x * reach, origin.y + d.y * reach);
+    if (!std::isfinite(end.x - origin.x) || !std::isfinite(end.y - origin.y))
+        end = Vector2f(origin.x + d.x * 100000.0f, origin.y + d.y * 100000.0f);
+    int n = Linecast(origin, end, mask, minDepth, maxDepth, hits);
+    if (endless)
+        for (RaycastHit2D& h : hits)
+            h.fraction *= 100000.0f;
+    return n;
+}
+
+int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction,
+                                            float distance, std::uint32_t mask,
+                                            std::vector<RaycastHit2D>& hits) {
+    hits.clear();
+    Vector3f d = direction;
+    float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(length > 0) || !std::isfinite(length))
+        return 0;
+    d = Vector3f(d.x / length, d.y / length, d.z / length);
+    float factor = 1.0f;
+    if (std::isinf(distance) && distance > 0)
+        distance = 100000.0f;
+    else
+        factor = distance != 0 ? 1.0f / distance : 0.0f;
+    float endZ = origin.z + distance * d.z;
+    if (std::fabs(origin.z - endZ) < 1e-6f)
+        return 0;
+    std::vector<RaycastHit2D> candidates;
+    Linecast(Vector2f(origin.x, origin.y),
+             Vector2f(origin.x + distance * d.x, origin.y + distance * d.y), mask, origin.z, endZ,
+             candidates);
+    const bool forward = origin.z < direction.z;
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](const RaycastHit2D& a, const RaycastHit2D& b) {
+                         return forward ? a.collider->GetDepth() < b.collider->GetDepth()
+                                        : a.collider->GetDepth() > b.collider->GetDepth();
+                     });
+    for (const RaycastHit2D& c : candidates) {
+        float depth = c.collider->GetDepth();
+        if (std::fabs(d.z) < 1e-12f)
+            continue;
+        float enter = (depth - origin.z) / d.z;
+        if (!(enter > 0))
+            continue;
+        Vector2f p(origin.x + enter * d.x, origin.y + enter * d.y);
+        if (!c.collider->OverlapPoint(p))
+            continue;
+        RaycastHit2D h = c;
+        h.point = h.centroid = p;
+        h.distance = enter;
+        h.fraction = enter * factor;
+        h.normal = Vector2f(-d.x, -d.y);
+        hits.push_back(h);
+    }
+    return int(hits.size());
+}

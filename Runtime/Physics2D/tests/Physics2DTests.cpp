@@ -1,0 +1,435 @@
+// 2D physics on a real Box2D world: the queries, the fixed step's write-back and the 2D
+// collision and trigger messages.
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Physics2D/Physics2D.h"
+#include "Physics2D/Physics2DModule.h"
+#include "Physics2D/Physics2DSettings.h"
+#include "Physics2D/PhysicsMaterial2D.h"
+#include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Transform.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
+#include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+#include "Time/TimeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kProbeClassID = 75; // an ID no module of this world registers
+std::vector<std::string> g_Trace;
+
+class Probe2D : public Component {
+public:
+    Probe2D(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassID() const override { return kProbeClassID; }
+};
+
+std::string NameOf(Component* c) {
+    GameObject* go = c != nullptr ? c->GetGameObjectPtr() : nullptr;
+    return go != nullptr ? go->GetName() : "-";
+}
+
+void Record(Object* receiver, int messageID, MessageData& data) {
+    std::string line = NameOf(static_cast<Component*>(receiver)) + " " + GetMessageName(messageID);
+    if (GetMessageParameterType(messageID) == kMessageParamCollision2D)
+        line += " " + NameOf(data.GetPointer<Collision2DRecord>()->otherCollider);
+    else
+        line += " " + NameOf(data.GetPointer<Collider2D>());
+    g_Trace.push_back(line);
+}
+
+const float kInf = std::numeric_limits<float>::infinity();
+
+class Physics2DTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_Trace.clear();
+        EngineWorldOptions options;
+        options.modules = {&Physics2DModule()};
+        options.registerClasses = [] {
+            if (FindClassRecord(ClassID_Component) == nullptr)
+                Component::RegisterClass();
+            ::RegisterClass(kProbeClassID, ClassID_Component, "Probe2D", sizeof(Probe2D),
+                            &ProduceObject<Probe2D>, false);
+        };
+        options.registerMessageHandlers = [] {
+            using namespace EngineMessages;
+            for (const MessageIdentifier* m :
+                 {&kOnTriggerEnter2D, &kOnTriggerExit2D, &kOnTriggerStay2D, &kOnCollisionEnter2D,
+                  &kOnCollisionExit2D, &kOnCollisionStay2D})
+                RegisterMessageHandler(kProbeClassID, *m, &Record);
+        };
+        m_World = std::make_unique<EngineWorld>(options);
+        ASSERT_TRUE(m_World->IsBooted());
+        ASSERT_NE(GetPhysics2DManager(), nullptr);
+    }
+    void TearDown() override { m_World.reset(); }
+
+    static Transform& T(GameObject* go) {
+        return *static_cast<Transform*>(go->GetTransformComponent());
+    }
+    template <class C> static C* Get(GameObject* go) {
+        return static_cast<C*>(go->QueryComponentExactClass(C::kClassID));
+    }
+    static GameObject* Box(const char* name, const Vector3f& at, const Vector2f& size,
+                           int layer = 0) {
+        GameObject* go = CreateGameObject(name, "Transform", nullptr);
+        go->SetLayer(layer);
+        T(go).SetPosition(at);
+        AddComponentByName(*go, "BoxCollider2D", nullptr);
+        Get<BoxCollider2D>(go)->SetSize(size);
+        return go;
+    }
+    static Physics2DManager& M() { return *GetPhysics2DManager(); }
+
+    std::unique_ptr<EngineWorld> m_World;
+};
+
+TEST_F(Physics2DTest, OverlapPointTakesTheLowestDepthAndHonoursMasksAndTriggers) {
+    GameObject* back = Box("back", Vector3f(0, 0, 5), Vector2f(2, 2));
+    GameObject* front = Box("front", Vector3f(0.5f, 0, -3), Vector2f(2, 2), 4);
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0.2f, 0), ~0u, -kInf, kInf), Get<BoxCollider2D>(front));
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0.2f, 0), 1u, -kInf, kInf), Get<BoxCollider2D>(back));
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0.2f, 0), ~0u, 0, 10), Get<BoxCollider2D>(back));
+    // A reversed depth range is swapped.
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0.2f, 0), ~0u, 10, 0), Get<BoxCollider2D>(back));
+    EXPECT_EQ(M().OverlapPoint(Vector2f(5, 5), ~0u, -kInf, kInf), nullptr);
+    std::vector<Collider2D*> all;
+    EXPECT_EQ(M().OverlapPointAll(Vector2f(0.2f, 0), ~0u, -kInf, kInf, all), 2);
+    // Triggers are invisible to the queries when raycasts do not hit triggers.
+    Get<BoxCollider2D>(front)->SetIsTrigger(true);
+    M().Settings().raycastsHitTriggers = false;
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0.2f, 0), ~0u, -kInf, kInf), Get<BoxCollider2D>(back));
+    // Moving the transform moves the static shape.
+    T(back).SetPosition(Vector3f(10, 0, 5));
+    EXPECT_EQ(M().OverlapPoint(Vector2f(10, 0.5f), ~0u, -kInf, kInf), Get<BoxCollider2D>(back));
+}
+
+TEST_F(Physics2DTest, RaycastsReportFractionsStartsAndNearestFirst) {
+    GameObject* wall = Box("wall", Vector3f(13, 0, 0), Vector2f(2, 2));
+    Box("far", Vector3f(20, 0, 0), Vector2f(2, 2));
+    std::vector<RaycastHit2D> hits;
+    // An endless ray: fractions are world distances.
+    ASSERT_EQ(M().RaycastAll(Vector2f(0, 0), Vector2f(2, 0), kInf, ~0u, -kInf, kInf, hits), 2);
+    EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(wall));
+    EXPECT_NEAR(hits[0].fraction, 12.0f, 1e-3f);
+    EXPECT_NEAR(hits[0].distance, 12.0f, 1e-3f);
+    EXPECT_NEAR(hits[0].normal.x, -1.0f, 1e-5f);
+    ASSERT_EQ(M().RaycastAll(Vector2f(0, 0), Vector2f(1, 0), 24.0f, ~0u, -kInf, kInf, hits), 2);
+    EXPECT_NEAR(hits[0].fraction, 0.5f, 1e-4f);
+    // Starting inside: that box first, fraction 0, the reversed direction as normal.
+    ASSERT_EQ(M().RaycastAll(Vector2f(13, 0), Vector2f(1, 0), 100.0f, ~0u, -kInf, kInf, hits), 2);
+    EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(wall));
+    EXPECT_EQ(hits[0].fraction, 0.0f);
+    EXPECT_EQ(hits[0].normal.x, -1.0f);
+    M().Settings().raycastsStartInColliders = false;
+    ASSERT_EQ(M().RaycastAll(Vector2f(13, 0), Vector2f(1, 0), 100.0f, ~0u, -kInf, kInf, hits), 1);
+    EXPECT_NE(hits[0].collider, Get<BoxCollider2D>(wall));
+}
+
+TEST_F(Physics2DTest, RayIntersectionWalksDepthsAlongTheRay) {
+    GameObject* nearBox = Box("near", Vector3f(0, 0, 0), Vector2f(2, 2));
+    GameObject* farBox = Box("far", Vector3f(0, 0, 2), Vector2f(2, 2));
+    Box("aside", Vector3f(5, 0, 1), Vector2f(1, 1));
+    std::vector<RaycastHit2D> hits;
+    ASSERT_EQ(
+        M().GetRayIntersectionAll(Vector3f(0.1f, 0.1f, -10), Vector3f(0, 0, 1), kInf, ~0u, hits),
+        2);
+    EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(nearBox));
+    EXPECT_EQ(hits[1].collider, Get<BoxCollider2D>(farBox));
+    // From behind: the far one first.
+    ASSERT_EQ(
+        M().GetRayIntersectionAll(Vector3f(0.1f, 0.1f, 10), Vector3f(0, 0, -1), kInf, ~0u, hits),
+        2);
+    EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(farBox));
+    // A ray in the plane crosses no depth.
+    EXPECT_EQ(M().GetRayIntersectionAll(Vector3f(-5, 0, 0), Vector3f(1, 0, 0), kInf, ~0u, hits), 0);
+}
+
+TEST_F(Physics2DTest, BodiesFallBySemiImplicitEulerAndWriteTheirTransforms) {
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    T(ball).SetPosition(Vector3f(0, 20, 3));
+    AddComponentByName(*ball, "CircleCollider2D", nullptr);
+    AddComponentByName(*ball, "Rigidbody2D", nullptr);
+    auto* body = Get<Rigidbody2D>(ball);
+    ASSERT_NE(body->GetBody(), nullptr);
+    EXPECT_EQ(Get<CircleCollider2D>(ball)->GetAttachedRigidbody(), body);
+    const float dt =
+        GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFixedDeltaTime() : 0.02f;
+    float v = 0.0f, y = 20.0f;
+    for (int n = 1; n <= 30; ++n) {
+        M().FixedUpdate();
+        v += dt * -9.81f;
+        y += dt * v;
+        ASSERT_NEAR(T(ball).GetPosition().y, y, 1e-3f) << n;
+    }
+    EXPECT_FLOAT_EQ(T(ball).GetPosition().z, 3.0f);
+    // The circle went with it.
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0, y), ~0u, -kInf, kInf), Get<CircleCollider2D>(ball));
+}
+
+TEST_F(Physics2DTest, InterpolationAndExtrapolationBetweenSteps) {
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    T(ball).SetPosition(Vector3f(0, 20, 0));
+    AddComponentByName(*ball, "CircleCollider2D", nullptr);
+    AddComponentByName(*ball, "Rigidbody2D", nullptr);
+    auto* body = Get<Rigidbody2D>(ball);
+    body->SetInterpolate(1);
+    const float dt =
+        GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFixedDeltaTime() : 0.02f;
+    M().FixedUpdate();
+    const float before = T(ball).GetPosition().y;
+    M().FixedUpdate();
+    const float after = T(ball).GetPosition().y;
+    M().InterpolatePosesAt(dt * 0.5f);
+    EXPECT_NEAR(T(ball).GetPosition().y, 0.5f * (before + after), 1e-4f);
+    // The next step starts from the stepped pose, not the smoothed one.
+    M().FixedUpdate();
+    const float third = T(ball).GetPosition().y;
+    M().InterpolatePosesAt(dt * 0.5f);
+    EXPECT_NEAR(T(ball).GetPosition().y, 0.5f * (after + third), 1e-4f);
+    body->SetInterpolate(2);
+    M().FixedUpdate();
+    const float y = T(ball).GetPosition().y, vy = body->GetVelocity().y;
+    M().InterpolatePosesAt(0.01f);
+    EXPECT_NEAR(T(ball).GetPosition().y, y + vy * 0.01f, 1e-4f);
+    // Without smoothing the transform stays where the step put it.
+    body->SetInterpolate(0);
+    M().FixedUpdate();
+    const float stepped = T(ball).GetPosition().y;
+    M().InterpolatePosesAt(0.01f);
+    EXPECT_FLOAT_EQ(T(ball).GetPosition().y, stepped);
+}
+
+TEST_F(Physics2DTest, CollisionsEnterStayThenFallSilentAsleep) {
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+    AddComponentByName(*floor, "Probe2D", nullptr);
+    GameObject* crate = Box("crate", Vector3f(0, 1.0f, 0), Vector2f(1, 1));
+    AddComponentByName(*crate, "Rigidbody2D", nullptr);
+    AddComponentByName(*crate, "Probe2D", nullptr);
+    for (int i = 0; i < 10; ++i)
+        M().FixedUpdate();
+    ASSERT_GE(g_Trace.size(), 4u);
+    EXPECT_EQ(g_Trace[0], "floor OnCollisionEnter2D crate");
+    EXPECT_EQ(g_Trace[1], "crate OnCollisionEnter2D floor");
+    EXPECT_EQ(g_Trace[2], "floor OnCollisionStay2D crate");
+    // Once the crate sleeps, nothing more is said.
+    for (int i = 0; i < 200 && !Get<Rigidbody2D>(crate)->IsSleeping(); ++i)
+        M().FixedUpdate();
+    ASSERT_TRUE(Get<Rigidbody2D>(crate)->IsSleeping());
+    g_Trace.clear();
+    for (int i = 0; i < 5; ++i)
+        M().FixedUpdate();
+    EXPECT_TRUE(g_Trace.empty());
+}
+
+TEST_F(Physics2DTest, TriggersEnterAndExitAndKinematicPairsStayApart) {
+    GameObject* zone = Box("zone", Vector3f(0, 0, 0), Vector2f(4, 1));
+    Get<BoxCollider2D>(zone)->SetIsTrigger(true);
+    AddComponentByName(*zone, "Probe2D", nullptr);
+    GameObject* ball = Box("ball", Vector3f(0, 1.0f, 0), Vector2f(0.5f, 0.5f));
+    AddComponentByName(*ball, "Rigidbody2D", nullptr);
+    for (int i = 0; i < 60; ++i)
+        M().FixedUpdate();
+    std::vector<std::string> expected = {"zone OnTriggerEnter2D ball", "zone OnTriggerExit2D ball"};
+    std::vector<std::string> seen;
+    for (const std::string& line : g_Trace)
+        if (line.find("Stay") == std::string::npos)
+            seen.push_back(line);
+    EXPECT_EQ(seen, expected);
+
+    // Two kinematic bodies overlapping: no contact (the library pairs no two non-dynamic
+    // bodies, triggers included).
+    g_Trace.clear();
+    GameObject* a = Box("a", Vector3f(50, 0, 0), Vector2f(1, 1));
+    AddComponentByName(*a, "Rigidbody2D", nullptr);
+    Get<Rigidbody2D>(a)->SetIsKinematic(true);
+    AddComponentByName(*a, "Probe2D", nullptr);
+    GameObject* b = Box("b", Vector3f(50.5f, 0, 0), Vector2f(1, 1));
+    AddComponentByName(*b, "Rigidbody2D", nullptr);
+    Get<Rigidbody2D>(b)->SetIsKinematic(true);
+    for (int i = 0; i < 3; ++i)
+        M().FixedUpdate();
+    EXPECT_TRUE(g_Trace.empty());
+}
+
+TEST_F(Physics2DTest, AnEmptyWorldStartsAfreshAfterAnUnload) {
+    M().SetGravity(Vector2f(0, -3));
+    GameObject* box = Box("box", Vector3f(0, 0, 0), Vector2f(1, 1));
+    M().ResetEmptyWorld(); // a collider is left: kept
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0, 0), ~0u, -kInf, kInf), Get<BoxCollider2D>(box));
+    DestroyObjectHighLevel(box);
+    M().ResetEmptyWorld();
+    // The new world falls with the settings' gravity.
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    AddComponentByName(*ball, "CircleCollider2D", nullptr);
+    AddComponentByName(*ball, "Rigidbody2D", nullptr);
+    M().FixedUpdate();
+    EXPECT_LT(Get<Rigidbody2D>(ball)->GetVelocity().y, 0.0f);
+    EXPECT_GT(Get<Rigidbody2D>(ball)->GetVelocity().y, -3.0f * 0.05f);
+}
+
+TEST_F(Physics2DTest, LayerMatrixKeepsIgnoredLayersApart) {
+    M().IgnoreLayerCollision(3, 0, true);
+    EXPECT_TRUE(M().GetIgnoreLayerCollision(0, 3));
+    Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+    GameObject* crate = Box("crate", Vector3f(0, 2, 0), Vector2f(1, 1), 3);
+    AddComponentByName(*crate, "Rigidbody2D", nullptr);
+    for (int i = 0; i < 100; ++i)
+        M().FixedUpdate();
+    EXPECT_LT(T(crate).GetPosition().y, -5.0f);
+}
+
+TEST_F(Physics2DTest, MaterialsSerializeClampAndGiveFixturesTheirBounce) {
+    auto* material = CreateObjectOfClass<PhysicsMaterial2D>(PhysicsMaterial2D::kClassID);
+    ASSERT_NE(material, nullptr);
+    material->Reset();
+    material->SetName("Rubber");
+    EXPECT_EQ(material->GetFriction(), 0.4f);
+    // The name (length, six bytes, padding to 4), friction, bounciness.
+    std::vector<std::uint8_t> bytes;
+    {
+        MemoryCacheWriter sink(bytes);
+        StreamedBinaryWrite write(0);
+        write.GetCachedWriter().InitWrite(sink);
+        material->TransferWrite(write);
+        write.GetCachedWriter().CompleteWriting();
+    }
+    ASSERT_EQ(bytes.size(), std::size_t(12 + 8));
+    const float read[2] = {-3.0f, 2e6f};
+    std::memcpy(bytes.data() + 12, read, 8);
+    {
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead reader(0);
+        reader.GetCachedReader().InitRead(source, 0, bytes.size());
+        material->TransferRead(reader);
+        reader.GetCachedReader().End();
+    }
+    EXPECT_EQ(material->GetBounciness(), 2e6f);
+    material->CheckConsistency();
+    EXPECT_EQ(material->GetFriction(), 0.0f);
+    EXPECT_EQ(material->GetBounciness(), 100000.0f);
+
+    // A box dropped from 3 onto a floor: how high it climbs again.
+    auto bounce = [](std::int32_t boxMaterial) {
+        GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+        GameObject* box = Box("box", Vector3f(0, 3, 0), Vector2f(1, 1));
+        Get<BoxCollider2D>(box)->SetMaterial(boxMaterial);
+        AddComponentByName(*box, "Rigidbody2D", nullptr);
+        float lowest = 3.0f, climbed = 0.0f;
+        for (int n = 0; n < 100; ++n) {
+            M().FixedUpdate();
+            lowest = std::min(lowest, T(box).GetPosition().y);
+            climbed = std::max(climbed, T(box).GetPosition().y - lowest);
+        }
+        DestroyObjectHighLevel(box);
+        DestroyObjectHighLevel(floor);
+        return climbed;
+    };
+    material->SetFriction(0.4f);
+    material->SetBounciness(1.0f);
+    const std::int32_t id = material->GetInstanceID();
+    EXPECT_GT(bounce(id), 1.0f);
+    EXPECT_LT(bounce(0), 0.05f);
+    // Colliders without a material take the settings' default one.
+    M().Settings().defaultMaterial = id;
+    EXPECT_GT(bounce(0), 1.0f);
+    M().Settings().defaultMaterial = 0;
+    DestroySingleObject(material);
+}
+
+std::vector<std::uint8_t> WriteSettings(Physics2DSettings& settings) {
+    std::vector<std::uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    settings.TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+void ReadSettings(Physics2DSettings& settings, const std::vector<std::uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead read(0);
+    read.GetCachedReader().InitRead(source, 0, bytes.size());
+    settings.TransferRead(read);
+    read.GetCachedReader().End();
+}
+
+TEST_F(Physics2DTest, SettingsSerializeClampAndReachTheWorld) {
+    auto* settings = CreateObjectOfClass<Physics2DSettings>(Physics2DSettings::kClassID);
+    ASSERT_NE(settings, nullptr);
+    settings->Reset();
+    // Gravity, the reference (two words), two counts, eleven floats, three bools padded to 4,
+    // the matrix (count and 32 words).
+    std::vector<std::uint8_t> bytes = WriteSettings(*settings);
+    ASSERT_EQ(bytes.size(), std::size_t(8 + 8 + 8 + 44 + 4 + 4 + 128));
+    const std::int32_t zero = 0;
+    std::memcpy(bytes.data() + 16, &zero, 4); // velocity iterations
+    const float tiny = 0.0f, huge = 5.0f;
+    std::memcpy(bytes.data() + 24, &tiny, 4);      // velocity threshold
+    std::memcpy(bytes.data() + 24 + 20, &huge, 4); // penetration skin
+    bytes[68 + 2] = 1;                             // change stops callbacks
+    std::uint32_t word8 = ~(1u << 9);
+    std::memcpy(bytes.data() + 76 + 4 * 8, &word8, 4);
+    ReadSettings(*settings, bytes);
+    EXPECT_EQ(WriteSettings(*settings), bytes);
+    settings->CheckConsistency();
+    EXPECT_EQ(settings->GetVelocityIterations(), 1);
+    EXPECT_EQ(settings->GetVelocityThreshold(), 0.0001f);
+    EXPECT_EQ(settings->GetMinPenetrationForPenalty(), 1.0f);
+    EXPECT_TRUE(settings->GetChangeStopsCallbacks());
+
+    // The matrix is not made symmetric; layers out of range log and collide.
+    EXPECT_TRUE(settings->GetIgnoreLayerCollision(8, 9));
+    EXPECT_FALSE(settings->GetIgnoreLayerCollision(9, 8));
+    {
+        EngineLogCapture log;
+        EXPECT_FALSE(settings->GetIgnoreLayerCollision(3, 40));
+        EXPECT_EQ(log.CountExact(
+                      "Failed GetIgnoreLayerCollision : layer numbers must be between 0 and 31"),
+                  1);
+    }
+
+    // Loading hands the world its settings; zero gravity leaves sleeping bodies asleep.
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    AddComponentByName(*ball, "CircleCollider2D", nullptr);
+    AddComponentByName(*ball, "Rigidbody2D", nullptr);
+    auto* body = Get<Rigidbody2D>(ball);
+    body->Sleep();
+    ASSERT_TRUE(body->IsSleeping());
+    settings->SetGravity(Vector2f(0, 0));
+    settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_EQ(M().Settings().velocityIterations, 1);
+    EXPECT_TRUE(M().GetIgnoreLayerCollision(8, 9));
+    EXPECT_FALSE(M().GetIgnoreLayerCollision(9, 8));
+    settings->SetGravity(Vector2f(0, -3));
+    settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_EQ(M().Settings().gravity.y, -3.0f);
+    // A body without gravity stays asleep.
+    body->Sleep();
+    body->SetGravityScale(0.0f);
+    settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(body->IsSleeping());
+    DestroySingleObject(settings);
+}
+
+} // namespace

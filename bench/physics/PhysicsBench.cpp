@@ -1,0 +1,229 @@
+// Physics through the engine against the libraries used directly, in the same run.
+
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectFactory.h"
+#include "Physics/Collider.h"
+#include "Physics/PhysicsManager.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/Rigidbody.h"
+#include "Physics2D/Physics2D.h"
+#include "Physics2D/Physics2DModule.h"
+#include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
+#include "Testing/EngineWorld.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <limits>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kBodies = 1000;
+constexpr float kStep = 0.02f;
+
+// The pile: 10 x 10 columns of 10 boxes over a floor.
+Vector3f PilePosition(int i) {
+    return Vector3f(float(i % 10) * 1.1f, 1.0f + float(i / 100) * 1.05f,
+                    float((i / 10) % 10) * 1.1f);
+}
+
+struct EngineWorld3D {
+    std::unique_ptr<EngineWorld> world;
+    PhysicsManager* manager = nullptr;
+    EngineWorld3D() {
+        EngineWorldOptions options;
+        options.modules = {&PhysicsModule()};
+        world = std::make_unique<EngineWorld>(options);
+        manager = static_cast<PhysicsManager*>(CreateObjectFromClassID(
+            PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        manager->Reset();
+        SetManagerInContext(kPhysicsManager, manager);
+        manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+    }
+    ~EngineWorld3D() {
+        SetManagerInContext(kPhysicsManager, nullptr);
+        world.reset();
+    }
+    static GameObject* Box(const Vector3f& at, const Vector3f& size) {
+        GameObject* go = CreateGameObject("box", "Transform", nullptr);
+        static_cast<Transform*>(go->GetTransformComponent())->SetPosition(at);
+        auto* box = static_cast<BoxCollider*>(AddComponentByName(*go, "BoxCollider", nullptr));
+        box->SetSize(size);
+        return go;
+    }
+};
+
+void BM_SettleThroughManager(benchmark::State& state) {
+    EngineWorld3D w;
+    EngineWorld3D::Box(Vector3f(5, -0.5f, 5), Vector3f(40, 1, 40));
+    for (int i = 0; i < kBodies; ++i) {
+        GameObject* go = EngineWorld3D::Box(PilePosition(i), Vector3f(1, 1, 1));
+        AddComponentByName(*go, "Rigidbody", nullptr);
+    }
+    for (auto _ : state)
+        w.manager->FixedUpdate();
+}
+BENCHMARK(BM_SettleThroughManager)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_SettleRawBullet(benchmark::State& state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    btBoxShape floorShape(btVector3(20, 0.5f, 20));
+    btRigidBody floor(
+        btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floorShape, btVector3(0, 0, 0)));
+    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(5, -0.5f, 5)));
+    world.addRigidBody(&floor);
+    btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    btVector3 inertia;
+    boxShape.calculateLocalInertia(1.0f, inertia);
+    for (int i = 0; i < kBodies; ++i) {
+        Vector3f p = PilePosition(i);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape, inertia);
+        info.m_startWorldTransform =
+            btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+    }
+    for (auto _ : state)
+        world.stepSimulation(kStep, 0);
+    for (auto& b : bodies)
+        world.removeRigidBody(b.get());
+    world.removeRigidBody(&floor);
+}
+BENCHMARK(BM_SettleRawBullet)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+std::vector<std::pair<Vector3f, Vector3f>> Rays() {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> xy(-2.0f, 33.0f);
+    std::vector<std::pair<Vector3f, Vector3f>> rays;
+    for (int i = 0; i < 1000; ++i)
+        rays.push_back({Vector3f(xy(rng), xy(rng), -10.0f), Vector3f(0, 0, 1)});
+    return rays;
+}
+
+// UI widgets: 1,000 flat boxes in a 32 x 32 grid at z = 0.
+void BM_TouchRoadThroughManager(benchmark::State& state) {
+    EngineWorld3D w;
+    for (int i = 0; i < 1000; ++i)
+        EngineWorld3D::Box(Vector3f(float(i % 32), float(i / 32), 0), Vector3f(0.8f, 0.8f, 0.0f));
+    const auto rays = Rays();
+    int hits = 0;
+    for (auto _ : state)
+        for (const auto& r : rays) {
+            RaycastHit hit;
+            hits += w.manager->RaycastClosest(r.first, r.second,
+                                              std::numeric_limits<float>::infinity(), hit, ~0u);
+        }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_TouchRoadThroughManager)->Unit(benchmark::kMillisecond);
+
+void BM_TouchRoadRawBullet(benchmark::State& state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &config);
+    btBoxShape shape(btVector3(0.4f, 0.4f, 0.0f));
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    for (int i = 0; i < 1000; ++i) {
+        objects.push_back(std::make_unique<btCollisionObject>());
+        objects.back()->setCollisionShape(&shape);
+        objects.back()->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(float(i % 32), float(i / 32), 0)));
+        world.addCollisionObject(objects.back().get());
+    }
+    world.updateAabbs();
+    const auto rays = Rays();
+    int hits = 0;
+    for (auto _ : state)
+        for (const auto& r : rays) {
+            btVector3 from(r.first.x, r.first.y, r.first.z);
+            btVector3 to = from + btVector3(0, 0, 1000.0f);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            world.rayTest(from, to, cb);
+            hits += cb.hasHit();
+        }
+    benchmark::DoNotOptimize(hits);
+    for (auto& o : objects)
+        world.removeCollisionObject(o.get());
+}
+BENCHMARK(BM_TouchRoadRawBullet)->Unit(benchmark::kMillisecond);
+
+std::vector<Vector2f> Points() {
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> xy(-2.0f, 33.0f);
+    std::vector<Vector2f> points;
+    for (int i = 0; i < 1000; ++i)
+        points.push_back(Vector2f(xy(rng), xy(rng)));
+    return points;
+}
+
+void BM_OverlapPoint2DThroughManager(benchmark::State& state) {
+    EngineWorldOptions options;
+    options.modules = {&Physics2DModule()};
+    EngineWorld world(options);
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* go = CreateGameObject("box", "Transform", nullptr);
+        static_cast<Transform*>(go->GetTransformComponent())
+            ->SetPosition(Vector3f(float(i % 32), float(i / 32), 0));
+        static_cast<BoxCollider2D*>(AddComponentByName(*go, "BoxCollider2D", nullptr))
+            ->SetSize(Vector2f(0.8f, 0.8f));
+    }
+    const auto points = Points();
+    const float inf = std::numeric_limits<float>::infinity();
+    int found = 0;
+    for (auto _ : state)
+        for (const Vector2f& p : points)
+            found += GetPhysics2DManager()->OverlapPoint(p, ~0u, -inf, inf) != nullptr;
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_OverlapPoint2DThroughManager)->Unit(benchmark::kMillisecond);
+
+void BM_OverlapPoint2DRawBox2D(benchmark::State& state) {
+    b2World world(b2Vec2(0, -9.81f));
+    b2BodyDef def;
+    b2Body* ground = world.CreateBody(&def);
+    for (int i = 0; i < 1000; ++i) {
+        b2PolygonShape box;
+        box.SetAsBox(0.4f, 0.4f, b2Vec2(float(i % 32), float(i / 32)), 0.0f);
+        ground->CreateFixture(&box, 0.0f);
+    }
+    struct Query final : b2QueryCallback {
+        b2Vec2 point;
+        b2Fixture* found = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            if (!f->TestPoint(point))
+                return true;
+            found = f;
+            return false;
+        }
+    };
+    const auto points = Points();
+    int found = 0;
+    for (auto _ : state)
+        for (const Vector2f& p : points) {
+            Query q;
+            q.point = b2Vec2(p.x, p.y);
+            b2AABB box;
+            box.lowerBound = box.upperBound = q.point;
+            world.QueryAABB(&q, box);
+            found += q.found != nullptr;
+        }
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_OverlapPoint2DRawBox2D)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,193 @@
+#pragma once
+// The rigid-body physics kit the 3D physics components run on: scenes stepped in fixed
+// steps, actors (static or dynamic) made of box, sphere and capsule shapes, a 32 x 32 layer
+// collision matrix, closest and all-hits raycasts filtered by a layer mask, box overlap
+// queries, and per-step touch reports found by comparing each step's touching shape pairs
+// with the previous step's.
+//
+// A shape belongs to one actor; its layer selects it in raycasts and overlap queries (bit l
+// of a mask selects layer l). An actor's solid shapes move and collide as one body whose
+// layer (SetLayer) the collision matrix reads; each trigger shape is a body of its own that
+// follows its actor, reports touches and never pushes.
+//
+// Everything here runs on the thread that owns the scene, except that Raycast and Overlap
+// may be called from other threads while the owner neither steps nor edits the scene, as
+// long as those callers serialise among themselves.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace physkit {
+
+struct Vec3 {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+struct Quat {
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
+};
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+};
+
+enum class ShapeKind { kBox, kSphere, kCapsule };
+
+struct Material {
+    float dynamicFriction = 0.6f;
+    float staticFriction = 0.6f;
+    float bounciness = 0.0f;
+};
+
+struct ShapeDesc {
+    ShapeKind kind = ShapeKind::kBox;
+    Vec3 halfExtents{0.5f, 0.5f, 0.5f}; // box
+    float radius = 0.5f;                // sphere, capsule
+    float height = 2.0f;                // capsule: end to end, caps included
+    int axis = 1;                       // capsule: 0 x, 1 y, 2 z
+    Pose local;                         // relative to the actor
+    bool trigger = false;
+    bool raycastable = true; // false: raycasts pass through
+    int layer = 0;
+    Material material;
+    void* userData = nullptr;
+};
+
+class Actor;
+struct RaycastHit;
+
+class Shape {
+public:
+    virtual ~Shape() = default;
+    virtual Actor& GetActor() = 0;
+    virtual void* GetUserData() const = 0;
+    virtual ShapeKind GetKind() const = 0;
+    virtual bool IsTrigger() const = 0;
+    virtual int GetLayer() const = 0;
+    virtual void SetLayer(int layer) = 0;
+    virtual void SetLocalPose(const Pose& pose) = 0;
+    virtual Pose GetLocalPose() const = 0;
+    virtual Pose GetGlobalPose() const = 0;
+    // World bounds of the shape.
+    virtual void GetBounds(Vec3& min, Vec3& max) const = 0;
+    virtual void SetBox(const Vec3& halfExtents) = 0;
+    virtual void SetSphere(float radius) = 0;
+    virtual void SetCapsule(float radius, float height, int axis) = 0;
+    virtual void SetRaycastable(bool raycastable) = 0;
+    virtual void SetMaterial(const Material& material) = 0;
+    // This shape alone; `direction` must be a unit vector. The hit's shape is this one.
+    virtual bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                         RaycastHit& hit) const = 0;
+};
+
+enum : std::uint32_t {
+    kConstrainPositionX = 2,
+    kConstrainPositionY = 4,
+    kConstrainPositionZ = 8,
+    kConstrainRotationX = 16,
+    kConstrainRotationY = 32,
+    kConstrainRotationZ = 64,
+};
+
+struct BodyState {
+    Vec3 linearVelocity;
+    Vec3 angularVelocity;
+    bool sleeping = false;
+};
+
+class Actor {
+public:
+    virtual ~Actor() = default;
+    virtual bool IsDynamic() const = 0;
+    virtual void* GetUserData() const = 0;
+    virtual Shape* CreateShape(const ShapeDesc& desc) = 0;
+    virtual void ReleaseShape(Shape* shape) = 0;
+    virtual std::vector<Shape*> GetShapes() const = 0;
+    virtual void SetLayer(int layer) = 0;
+    virtual void SetGlobalPose(const Pose& pose) = 0;
+    virtual Pose GetGlobalPose() const = 0;
+
+    // Dynamic actors only (a static actor ignores these and answers zeros).
+    virtual void SetKinematic(bool kinematic) = 0;
+    virtual bool IsKinematic() const = 0;
+    virtual void MoveKinematic(const Pose& target) = 0;
+    virtual void SetGravityEnabled(bool enabled) = 0;
+    // With automatic mass the inertia comes from the solid shapes; with none, unit inertia.
+    virtual void SetMass(float mass) = 0;
+    virtual float GetMass() const = 0;
+    virtual void SetDamping(float linear, float angular) = 0;
+    virtual void SetConstraints(std::uint32_t bits) = 0;
+    virtual void SetLinearVelocity(const Vec3& v) = 0;
+    virtual void SetAngularVelocity(const Vec3& v) = 0;
+    virtual BodyState GetState() const = 0;
+    // Force in newtons applied over the next step (world or body axes).
+    virtual void AddForce(const Vec3& force, bool local) = 0;
+    virtual void AddTorque(const Vec3& torque, bool local) = 0;
+    virtual void WakeUp() = 0;
+};
+
+struct RaycastHit {
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0.0f;
+    Shape* shape = nullptr;
+};
+
+enum class TouchStatus : std::uint8_t { kEntered = 1, kLeft = 2, kStaying = 3 };
+
+struct ContactPoint {
+    Vec3 point;
+    Vec3 normal; // from shape b towards shape a
+};
+
+// One pair of touching (or just parted) shapes after a step. For a trigger pair `a` is the
+// trigger; otherwise `a` is the shape made first. A pair ends silently when one of its shapes
+// or actors is released.
+struct Touch {
+    TouchStatus status = TouchStatus::kStaying;
+    bool trigger = false;
+    Shape* a = nullptr;
+    Shape* b = nullptr;
+    Actor* actorA = nullptr;
+    Actor* actorB = nullptr;
+    Vec3 normalImpulse; // summed over the points, on a
+    Vec3 relativeVelocity;
+    std::vector<ContactPoint> points;
+};
+
+class Scene {
+public:
+    virtual ~Scene() = default;
+    virtual void SetGravity(const Vec3& gravity) = 0;
+    virtual Vec3 GetGravity() const = 0;
+    virtual void SetLayerCollision(int a, int b, bool collide) = 0;
+    virtual bool GetLayerCollision(int a, int b) const = 0;
+    // Speeds under which a resting body may fall asleep.
+    virtual void SetSleepThresholds(float linear, float angular) = 0;
+    virtual Actor* CreateActor(bool dynamic, const Pose& pose, void* userData) = 0;
+    virtual void ReleaseActor(Actor* actor) = 0;
+    virtual int GetActorCount() const = 0;
+    // One step of dt seconds, then the touches are gathered (TakeTouches).
+    virtual void Step(float dt) = 0;
+    // The touches of the last step, in a fixed order: enters and stays, then exits.
+    virtual std::vector<Touch> TakeTouches() = 0;
+    // `direction` must be a unit vector. Distance <= 0 finds nothing.
+    virtual bool RaycastClosest(const Vec3& origin, const Vec3& direction, float distance,
+                                std::uint32_t layerMask, RaycastHit& hit) const = 0;
+    virtual void RaycastAll(const Vec3& origin, const Vec3& direction, float distance,
+                            std::uint32_t layerMask, std::vector<RaycastHit>& hits) const = 0;
+    // Shapes whose bounds overlap the box [min, max] on the layers of the mask.
+    virtual void OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t layerMask,
+                               std::vector<Shape*>& shapes) const = 0;
+};
+
+class Kit {
+public:
+    virtual ~Kit() = default;
+    virtual std::unique_ptr<Scene> CreateScene() = 0;
+};
+
+// Null when the kit cannot start.
+std::unique_ptr<Kit> CreateKit();
+
+} // namespace physkit

@@ -1,0 +1,1032 @@
+// The physics kit over Bullet: one discrete dynamics world per scene, stepped once per call
+// with the caller's fixed step. Raycasts and overlap queries take their candidates from the
+// world's broadphase and test the shapes analytically in double precision, so hits do not
+// depend on the solver's collision margins.
+#include "physics/PhysicsKit.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace physkit {
+namespace {
+
+class KitActor;
+class KitShape;
+class KitScene;
+
+btVector3 ToBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+Vec3 FromBt(const btVector3& v) {
+    return Vec3{float(v.x()), float(v.y()), float(v.z())};
+}
+btTransform ToBt(const Pose& p) {
+    btQuaternion q(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w);
+    if (q.length2() < 1e-12f)
+        q = btQuaternion::getIdentity();
+    return btTransform(q.normalized(), ToBt(p.position));
+}
+Pose FromBt(const btTransform& t) {
+    btQuaternion q = t.getRotation();
+    return Pose{FromBt(t.getOrigin()),
+                Quat{float(q.x()), float(q.y()), float(q.z()), float(q.w())}};
+}
+
+// Double-precision vector and rigid transform for the analytic queries.
+struct D3 {
+    double x = 0, y = 0, z = 0;
+    double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+};
+D3 operator+(D3 a, D3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+D3 operator-(D3 a, D3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+D3 operator*(D3 a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+double Dot(D3 a, D3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+D3 Set(D3 v, int axis, double value) {
+    (axis == 0 ? v.x : (axis == 1 ? v.y : v.z)) = value;
+    return v;
+}
+struct DPose {
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}; // rotation, rows
+    D3 t;
+    D3 Rotate(D3 v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+                m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+    }
+    D3 InverseRotate(D3 v) const {
+        return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z,
+                m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+                m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+    }
+};
+DPose ToD(const btTransform& t) {
+    DPose p;
+    const btMatrix3x3& b = t.getBasis();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            p.m[r][c] = b[r][c];
+    p.t = {t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()};
+    return p;
+}
+
+// What a Bullet object stands for: an actor's solid body, or one trigger shape.
+struct ObjectTag {
+    KitActor* actor = nullptr;
+    KitShape* trigger = nullptr;
+    int layer = 0;
+};
+
+class KitShape final : public Shape {
+public:
+    KitShape(KitActor& actor, const ShapeDesc& desc, std::uint64_t serial)
+        : m_Actor(actor), m_Desc(desc), m_Serial(serial) {
+        m_Desc.layer = std::clamp(desc.layer, 0, 31);
+    }
+
+    Actor& GetActor() override;
+    KitActor& Owner() { return m_Actor; }
+    void* GetUserData() const override { return m_Desc.userData; }
+    ShapeKind GetKind() const override { return m_Desc.kind; }
+    bool IsTrigger() const override { return m_Desc.trigger; }
+    int GetLayer() const override { return m_Desc.layer; }
+    void SetLayer(int layer) override;
+    void SetLocalPose(const Pose& pose) override;
+    Pose GetLocalPose() const override { return m_Desc.local; }
+    Pose GetGlobalPose() const override;
+    void GetBounds(Vec3& min, Vec3& max) const override {
+        btVector3 a(0, 0, 0), b(0, 0, 0);
+        if (m_BtShape)
+            m_BtShape->getAabb(GlobalTransform(), a, b);
+        min = FromBt(a);
+        max = FromBt(b);
+    }
+    void SetBox(const Vec3& halfExtents) override;
+    void SetSphere(float radius) override;
+    void SetCapsule(float radius, float height, int axis) override;
+    void SetRaycastable(bool raycastable) override { m_Desc.raycastable = raycastable; }
+    void SetMaterial(const Material& material) override;
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                 RaycastHit& hit) const override {
+        D3 o{origin.x, origin.y, origin.z};
+        D3 d{direction.x, direction.y, direction.z};
+        double t = 0.0;
+        D3 n;
+        if (!(maxDistance > 0.0f) || !Raycast(o, d, maxDistance, t, n))
+            return false;
+        D3 p = o + d * t;
+        hit.point = Vec3{float(p.x), float(p.y), float(p.z)};
+        hit.normal = Vec3{float(n.x), float(n.y), float(n.z)};
+        hit.distance = float(t);
+        hit.shape = const_cast<KitShape*>(this);
+        return true;
+    }
+
+    const ShapeDesc& Desc() const { return m_Desc; }
+    std::uint64_t Serial() const { return m_Serial; }
+    btTransform GlobalTransform() const;
+
+    // Builds the Bullet shape from the description.
+    btCollisionShape* MakeBtShape() {
+        float margin = 0.04f;
+        switch (m_Desc.kind) {
+        case ShapeKind::kBox: {
+            btVector3 h(std::fabs(m_Desc.halfExtents.x), std::fabs(m_Desc.halfExtents.y),
+                        std::fabs(m_Desc.halfExtents.z));
+            auto box = std::make_unique<btBoxShape>(h);
+            box->setMargin(std::min(margin, float(h.minAxis() == 0   ? h.x()
+                                                  : h.minAxis() == 1 ? h.y()
+                                                                     : h.z())));
+            m_BtShape = std::move(box);
+            break;
+        }
+        case ShapeKind::kSphere:
+            m_BtShape = std::make_unique<btSphereShape>(std::fabs(m_Desc.radius));
+            break;
+        case ShapeKind::kCapsule: {
+            float r = std::fabs(m_Desc.radius);
+            float cylinder = std::max(0.0f, std::fabs(m_Desc.height) - 2.0f * r);
+            if (m_Desc.axis == 0)
+                m_BtShape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (m_Desc.axis == 2)
+                m_BtShape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            else
+                m_BtShape = std::make_unique<btCapsuleShape>(r, cylinder);
+            break;
+        }
+        }
+        return m_BtShape.get();
+    }
+    btCollisionShape* BtShape() const { return m_BtShape.get(); }
+
+    // Trigger shapes: the object of their own.
+    std::unique_ptr<btCollisionObject> triggerObject;
+    ObjectTag triggerTag;
+    int childIndex = -1;
+
+    // Analytic ray test in double; true with the hit's distance and world normal.
+    bool Raycast(const D3& origin, const D3& dir, double maxDistance, double& distance,
+                 D3& normal) const;
+
+private:
+    void Changed();
+
+    KitActor& m_Actor;
+    ShapeDesc m_Desc;
+    std::uint64_t m_Serial;
+    std::unique_ptr<btCollisionShape> m_BtShape;
+};
+
+class KitActor final : public Actor {
+public:
+    KitActor(KitScene& scene, bool dynamic, const Pose& pose, void* userData);
+    ~KitActor() override;
+
+    bool IsDynamic() const override { return m_Dynamic; }
+    void* GetUserData() const override { return m_UserData; }
+    Shape* CreateShape(const ShapeDesc& desc) override;
+    void ReleaseShape(Shape* shape) override;
+    std::vector<Shape*> GetShapes() const override {
+        std::vector<Shape*> out;
+        for (const auto& s : m_Shapes)
+            out.push_back(s.get());
+        return out;
+    }
+    void SetLayer(int layer) override {
+        m_Tag.layer = std::clamp(layer, 0, 31);
+        Rebuild();
+    }
+    void SetGlobalPose(const Pose& pose) override;
+    Pose GetGlobalPose() const override { return FromBt(m_Body->getWorldTransform()); }
+
+    void SetKinematic(bool kinematic) override {
+        if (!m_Dynamic || kinematic == m_Kinematic)
+            return;
+        m_Kinematic = kinematic;
+        Rebuild();
+    }
+    bool IsKinematic() const override { return m_Kinematic; }
+    void MoveKinematic(const Pose& target) override {
+        if (!m_Dynamic || !m_Kinematic)
+            return;
+        m_Body->setWorldTransform(ToBt(target));
+        m_Body->activate(true);
+        SyncTriggers();
+    }
+    void SetGravityEnabled(bool enabled) override {
+        m_Gravity = enabled;
+        ApplyGravity();
+    }
+    void SetMass(float mass) override {
+        m_Mass = std::max(mass, 1e-7f);
+        ApplyMass();
+    }
+    float GetMass() const override { return m_Dynamic ? m_Mass : 0.0f; }
+    void SetDamping(float linear, float angular) override {
+        m_LinearDamping = linear;
+        m_AngularDamping = angular;
+        ApplyDamping();
+    }
+    void SetConstraints(std::uint32_t bits) override {
+        m_Constraints = bits;
+        ApplyConstraints();
+    }
+    void SetLinearVelocity(const Vec3& v) override {
+        if (m_Dynamic && !m_Kinematic) {
+            m_Body->setLinearVelocity(ToBt(v) * m_Body->getLinearFactor());
+            m_Body->activate(true);
+        }
+    }
+    void SetAngularVelocity(const Vec3& v) override {
+        if (m_Dynamic && !m_Kinematic) {
+            m_Body->setAngularVelocity(ToBt(v) * m_Body->getAngularFactor());
+            m_Body->activate(true);
+        }
+    }
+    BodyState GetState() const override {
+        BodyState s;
+        if (!m_Dynamic)
+            return s;
+        s.linearVelocity = FromBt(m_Body->getLinearVelocity());
+        s.angularVelocity = FromBt(m_Body->getAngularVelocity());
+        s.sleeping = !m_Body->isActive();
+        return s;
+    }
+    void AddForce(const Vec3& force, bool local) override {
+        if (!m_Dynamic || m_Kinematic)
+            return;
+        btVector3 f = ToBt(force);
+        if (local)
+            f = m_Body->getWorldTransform().getBasis() * f;
+        m_Body->applyCentralForce(f);
+        m_Body->activate(true);
+    }
+    void AddTorque(const Vec3& torque, bool local) override {
+        if (!m_Dynamic || m_Kinematic)
+            return;
+        btVector3 t = ToBt(torque);
+        if (local)
+            t = m_Body->getWorldTransform().getBasis() * t;
+        m_Body->applyTorque(t);
+        m_Body->activate(true);
+    }
+    void WakeUp() override {
+        if (m_Dynamic)
+            m_Body->activate(true);
+    }
+
+    // Takes the body and the trigger objects out of the world, rebuilds the compound of the
+    // solid shapes and the mass, and puts them back.
+    void Rebuild();
+    void SyncTriggers();
+    void ApplyGravity();
+    KitShape* ChildShape(int index) const {
+        if (m_Single != nullptr)
+            index = 0; // the body's shape itself: no child index
+        for (const auto& s : m_Shapes)
+            if (!s->IsTrigger() && s->childIndex == index)
+                return s.get();
+        return nullptr;
+    }
+    btRigidBody& Body() { return *m_Body; }
+    KitScene& Scene() { return m_Scene; }
+    const std::vector<std::unique_ptr<KitShape>>& Shapes() const { return m_Shapes; }
+
+private:
+    void ApplyMass();
+    void ApplyDamping() {
+        if (m_Dynamic)
+            m_Body->setDamping(std::clamp(m_LinearDamping, 0.0f, 1.0f),
+                               std::clamp(m_AngularDamping, 0.0f, 1.0f));
+    }
+    void ApplyConstraints() {
+        if (!m_Dynamic)
+            return;
+        std::uint32_t b = m_Constraints;
+        m_Body->setLinearFactor(btVector3(b & kConstrainPositionX ? 0 : 1,
+                                          b & kConstrainPositionY ? 0 : 1,
+                                          b & kConstrainPositionZ ? 0 : 1));
+        m_Body->setAngularFactor(btVector3(b & kConstrainRotationX ? 0 : 1,
+                                           b & kConstrainRotationY ? 0 : 1,
+                                           b & kConstrainRotationZ ? 0 : 1));
+        // A locked axis also stops the motion already under way.
+        m_Body->setLinearVelocity(m_Body->getLinearVelocity() * m_Body->getLinearFactor());
+        m_Body->setAngularVelocity(m_Body->getAngularVelocity() * m_Body->getAngularFactor());
+    }
+
+    KitScene& m_Scene;
+    bool m_Dynamic;
+    void* m_UserData;
+    ObjectTag m_Tag;
+    bool m_Kinematic = false;
+    bool m_Gravity = true;
+    float m_Mass = 1.0f;
+    float m_LinearDamping = 0.0f;
+    float m_AngularDamping = 0.05f;
+    std::uint32_t m_Constraints = 0;
+    btEmptyShape m_Empty;
+    std::unique_ptr<btCompoundShape> m_Compound;
+    btCollisionShape* m_Single = nullptr;
+    std::unique_ptr<btRigidBody> m_Body;
+    std::vector<std::unique_ptr<KitShape>> m_Shapes;
+};
+
+// The layer matrix, read by the broadphase for every new pair.
+class LayerFilter final : public btOverlapFilterCallback {
+public:
+    std::array<std::uint32_t, 32> matrix{};
+    LayerFilter() { matrix.fill(0xFFFFFFFFu); }
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const auto* t0 = static_cast<const ObjectTag*>(o0->getUserPointer());
+        const auto* t1 = static_cast<const ObjectTag*>(o1->getUserPointer());
+        if (t0 == nullptr || t1 == nullptr || t0->actor == t1->actor)
+            return false;
+        return ((matrix[std::size_t(t0->layer)] >> t1->layer) & 1u) != 0;
+    }
+};
+
+struct PairKey {
+    const KitShape* a;
+    const KitShape* b;
+    bool operator<(const PairKey& o) const {
+        return a != o.a ? std::less<const KitShape*>()(a, o.a)
+                        : std::less<const KitShape*>()(b, o.b);
+    }
+};
+
+class KitScene final : public Scene {
+public:
+    KitScene()
+        : m_Dispatcher(&m_CollisionConfig),
+          m_World(&m_Dispatcher, &m_Broadphase, &m_Solver, &m_CollisionConfig) {
+        m_World.getPairCache()->setOverlapFilterCallback(&m_Filter);
+        m_World.setGravity(btVector3(0, -9.81f, 0));
+        m_Gravity = btVector3(0, -9.81f, 0);
+    }
+    ~KitScene() override {
+        while (!m_Actors.empty())
+            ReleaseActor(m_Actors.back().get());
+    }
+
+    void SetGravity(const Vec3& gravity) override {
+        m_Gravity = ToBt(gravity);
+        m_World.setGravity(m_Gravity);
+        for (auto& a : m_Actors)
+            a->ApplyGravity();
+    }
+    Vec3 GetGravity() const override { return FromBt(m_Gravity); }
+    btVector3 Gravity() const { return m_Gravity; }
+    void SetLayerCollision(int a, int b, bool collide) override {
+        if (a < 0 || a > 31 || b < 0 || b > 31)
+            return;
+        auto set = [&](int i, int j) {
+            if (collide)
+                m_Filter.matrix[std::size_t(i)] |= 1u << j;
+            else
+                m_Filter.matrix[std::size_t(i)] &= ~(1u << j);
+        };
+        bool was = GetLayerCollision(a, b);
+        set(a, b);
+        set(b, a);
+        if (was != collide)
+            RefilterPairs();
+    }
+    bool GetLayerCollision(int a, int b) const override {
+        if (a < 0 || a > 31 || b < 0 || b > 31)
+            return false;
+        return ((m_Filter.matrix[std::size_t(a)] >> b) & 1u) != 0;
+    }
+    void SetSleepThresholds(float linear, float angular) override {
+        m_SleepLinear = linear;
+        m_SleepAngular = angular;
+        for (auto& a : m_Actors)
+            a->Body().setSleepingThresholds(linear, angular);
+    }
+    float SleepLinear() const { return m_SleepLinear; }
+    float SleepAngular() const { return m_SleepAngular; }
+
+    Actor* CreateActor(bool dynamic, const Pose& pose, void* userData) override {
+        m_Actors.push_back(std::make_unique<KitActor>(*this, dynamic, pose, userData));
+        return m_Actors.back().get();
+    }
+    void ReleaseActor(Actor* actor) override {
+        auto it = std::find_if(m_Actors.begin(), m_Actors.end(),
+                               [&](const auto& a) { return a.get() == actor; });
+        if (it == m_Actors.end())
+            return;
+        for (const auto& s : (*it)->Shapes())
+            ForgetShape(s.get());
+        m_Actors.erase(it);
+    }
+    int GetActorCount() const override { return int(m_Actors.size()); }
+
+    void Step(float dt) override {
+        if (!(dt > 0.0f))
+            return;
+        m_World.stepSimulation(dt, 0);
+        for (auto& a : m_Actors)
+            a->SyncTriggers();
+        GatherTouches();
+    }
+    std::vector<Touch> TakeTouches() override { return std::exchange(m_Touches, {}); }
+
+    bool RaycastClosest(const Vec3& origin, const Vec3& direction, float distance,
+                        std::uint32_t layerMask, RaycastHit& hit) const override {
+        bool found = false;
+        Raycast(origin, direction, distance, layerMask, [&](const RaycastHit& h) {
+            if (!found || h.distance < hit.distance) {
+                hit = h;
+                found = true;
+            }
+        });
+        return found;
+    }
+    void RaycastAll(const Vec3& origin, const Vec3& direction, float distance,
+                    std::uint32_t layerMask, std::vector<RaycastHit>& hits) const override {
+        hits.clear();
+        Raycast(origin, direction, distance, layerMask,
+                [&](const RaycastHit& h) { hits.push_back(h); });
+    }
+    void OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t layerMask,
+                       std::vector<Shape*>& shapes) const override;
+
+    btDiscreteDynamicsWorld& World() { return m_World; }
+    std::uint64_t NextSerial() { return ++m_Serial; }
+    // Pairs of a shape that goes end silently.
+    void ForgetShape(const KitShape* shape) {
+        for (auto it = m_Last.begin(); it != m_Last.end();)
+            it = (it->first.a == shape || it->first.b == shape) ? m_Last.erase(it) : std::next(it);
+        for (auto* list : {&m_Touches, &m_LastList})
+            for (auto it = list->begin(); it != list->end();)
+                it = (it->a == shape || it->b == shape) ? list->erase(it) : std::next(it);
+    }
+
+private:
+    template <class Sink>
+    void Raycast(const Vec3& origin, const Vec3& direction, float distance, std::uint32_t layerMask,
+                 Sink&& sink) const;
+    void GatherTouches();
+    void RefilterPairs() {
+        // Pairs the matrix now forbids go; new ones are found on the next step.
+        btOverlappingPairCache* cache = m_World.getPairCache();
+        struct Remover final : btOverlapCallback {
+            const LayerFilter* filter;
+            bool processOverlap(btBroadphasePair& pair) override {
+                return !filter->needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+            }
+        } remover;
+        remover.filter = &m_Filter;
+        cache->processAllOverlappingPairs(&remover,
+                                          const_cast<btCollisionDispatcher*>(&m_Dispatcher));
+        // The broadphase re-adds allowed pairs of objects that were kept apart only when they
+        // move, so give every proxy a fresh look.
+        for (auto& a : m_Actors)
+            a->Rebuild();
+    }
+
+    btDefaultCollisionConfiguration m_CollisionConfig;
+    btCollisionDispatcher m_Dispatcher;
+    btDbvtBroadphase m_Broadphase;
+    btSequentialImpulseConstraintSolver m_Solver;
+    btDiscreteDynamicsWorld m_World;
+    LayerFilter m_Filter;
+    btVector3 m_Gravity;
+    float m_SleepLinear = 0.15f;
+    float m_SleepAngular = 0.14f;
+    std::vector<std::unique_ptr<KitActor>> m_Actors;
+    std::uint64_t m_Serial = 0;
+    std::map<PairKey, std::size_t> m_Last; // pair -> order of last step
+    std::vector<Touch> m_LastList;
+    std::vector<Touch> m_Touches;
+};
+
+Actor& KitShape::GetActor() {
+    return m_Actor;
+}
+void KitShape::Changed() {
+    m_Actor.Rebuild();
+}
+void KitShape::SetLayer(int layer) {
+    m_Desc.layer = std::clamp(layer, 0, 31);
+    triggerTag.layer = m_Desc.layer;
+    if (m_Desc.trigger)
+        Changed();
+}
+void KitShape::SetLocalPose(const Pose& pose) {
+    m_Desc.local = pose;
+    Changed();
+}
+Pose KitShape::GetGlobalPose() const {
+    return FromBt(GlobalTransform());
+}
+btTransform KitShape::GlobalTransform() const {
+    return m_Actor.Body().getWorldTransform() * ToBt(m_Desc.local);
+}
+void KitShape::SetBox(const Vec3& halfExtents) {
+    m_Desc.halfExtents = halfExtents;
+    Changed();
+}
+void KitShape::SetSphere(float radius) {
+    m_Desc.radius = radius;
+    Changed();
+}
+void KitShape::SetCapsule(float radius, float height, int axis) {
+    m_Desc.radius = radius;
+    m_Desc.height = height;
+    m_Desc.axis = std::clamp(axis, 0, 2);
+    Changed();
+}
+void KitShape::SetMaterial(const Material& material) {
+    m_Desc.material = material;
+    Changed();
+}
+
+bool KitShape::Raycast(const D3& worldOrigin, const D3& worldDir, double maxDistance,
+                       double& distance, D3& normal) const {
+    DPose pose = ToD(GlobalTransform());
+    D3 o = pose.InverseRotate(worldOrigin - pose.t);
+    D3 d = pose.InverseRotate(worldDir);
+    double best = -1.0;
+    D3 localNormal;
+    auto consider = [&](double t, D3 n) {
+        if (t >= 0.0 && t <= maxDistance && (best < 0.0 || t < best)) {
+            best = t;
+            localNormal = n;
+        }
+    };
+    // Entry into a sphere of radius r at c; none when the origin is inside.
+    auto sphere = [&](D3 c, double r) {
+        D3 m = o - c;
+        double b = Dot(m, d);
+        double cc = Dot(m, m) - r * r;
+        if (cc <= 0.0)
+            return;
+        double disc = b * b - cc;
+        if (disc < 0.0 || b > 0.0)
+            return;
+        double t = -b - std::sqrt(disc);
+        D3 p = m + d * t;
+        consider(t, p * (1.0 / r));
+    };
+    switch (m_Desc.kind) {
+    case ShapeKind::kBox: {
+        D3 h{std::fabs(double(m_Desc.halfExtents.x)), std::fabs(double(m_Desc.halfExtents.y)),
+             std::fabs(double(m_Desc.halfExtents.z))};
+        double tNear = -1e300, tFar = 1e300;
+        int axis = -1;
+        double sign = 0.0;
+        bool inside = true;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(o[i]) > h[i])
+                inside = false;
+            if (std::fabs(d[i]) < 1e-15) {
+                if (std::fabs(o[i]) > h[i])
+                    return false;
+                continue;
+            }
+            double t1 = (-h[i] - o[i]) / d[i];
+            double t2 = (h[i] - o[i]) / d[i];
+            double s = -1.0;
+            if (t1 > t2) {
+                std::swap(t1, t2);
+                s = 1.0;
+            }
+            if (t1 > tNear) {
+                tNear = t1;
+                axis = i;
+                sign = s;
+            }
+            tFar = std::min(tFar, t2);
+            if (tNear > tFar)
+                return false;
+        }
+        if (inside || axis < 0)
+            return false;
+        consider(tNear, Set(D3{}, axis, sign));
+        break;
+    }
+    case ShapeKind::kSphere:
+        sphere(D3{}, std::fabs(double(m_Desc.radius)));
+        break;
+    case ShapeKind::kCapsule: {
+        int ax = std::clamp(m_Desc.axis, 0, 2);
+        double r = std::fabs(double(m_Desc.radius));
+        double half = std::max(0.0, std::fabs(double(m_Desc.height)) * 0.5 - r);
+        // Inside: no hit.
+        double along = std::clamp(o[ax], -half, half);
+        D3 nearest = Set(D3{}, ax, along);
+        if (Dot(o - nearest, o - nearest) <= r * r)
+            return false;
+        // The cylinder's side: the ray projected on the plane across the axis.
+        D3 op = Set(o, ax, 0.0), dp = Set(d, ax, 0.0);
+        double a = Dot(dp, dp);
+        if (a > 1e-18) {
+            double b = Dot(op, dp);
+            double c = Dot(op, op) - r * r;
+            double disc = b * b - a * c;
+            if (disc >= 0.0) {
+                double t = (-b - std::sqrt(disc)) / a;
+                double y = o[ax] + d[ax] * t;
+                if (y >= -half && y <= half) {
+                    D3 p = o + d * t;
+                    consider(t, Set(p, ax, 0.0) * (1.0 / r));
+                }
+            }
+        }
+        sphere(Set(D3{}, ax, half), r);
+        sphere(Set(D3{}, ax, -half), r);
+        break;
+    }
+    }
+    if (best < 0.0)
+        return false;
+    distance = best;
+    normal = pose.Rotate(localNormal);
+    return true;
+}
+
+KitActor::KitActor(KitScene& scene, bool dynamic, const Pose& pose, void* userData)
+    : m_Scene(scene), m_Dynamic(dynamic), m_UserData(userData) {
+    m_Tag.actor = this;
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &m_Empty);
+    info.m_startWorldTransform = ToBt(pose);
+    m_Body = std::make_unique<btRigidBody>(info);
+    m_Body->setUserPointer(&m_Tag);
+    m_Body->setFlags(m_Body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    m_Body->setSleepingThresholds(scene.SleepLinear(), scene.SleepAngular());
+    Rebuild();
+}
+
+KitActor::~KitActor() {
+    m_Scene.World().removeRigidBody(m_Body.get());
+    for (auto& s : m_Shapes)
+        if (s->triggerObject)
+            m_Scene.World().removeCollisionObject(s->triggerObject.get());
+}
+
+Shape* KitActor::CreateShape(const ShapeDesc& desc) {
+    m_Shapes.push_back(std::make_unique<KitShape>(*this, desc, m_Scene.NextSerial()));
+    KitShape* shape = m_Shapes.back().get();
+    shape->triggerTag.actor = this;
+    shape->triggerTag.trigger = shape;
+    shape->triggerTag.layer = shape->GetLayer();
+    Rebuild();
+    return shape;
+}
+
+void KitActor::ReleaseShape(Shape* shape) {
+    auto it = std::find_if(m_Shapes.begin(), m_Shapes.end(),
+                           [&](const auto& s) { return s.get() == shape; });
+    if (it == m_Shapes.end())
+        return;
+    m_Scene.ForgetShape(it->get());
+    if ((*it)->triggerObject)
+        m_Scene.World().removeCollisionObject((*it)->triggerObject.get());
+    // The compound still points at the shape's Bullet shape: take the body out first.
+    m_Scene.World().removeRigidBody(m_Body.get());
+    m_Body->setCollisionShape(&m_Empty);
+    m_Compound.reset();
+    m_Shapes.erase(it);
+    Rebuild();
+}
+
+void KitActor::Rebuild() {
+    btDiscreteDynamicsWorld& world = m_Scene.World();
+    world.removeRigidBody(m_Body.get());
+    for (auto& s : m_Shapes)
+        if (s->triggerObject)
+            world.removeCollisionObject(s->triggerObject.get());
+    m_Body->setCollisionShape(&m_Empty);
+
+    auto compound = std::make_unique<btCompoundShape>();
+    const KitShape* first = nullptr;
+    for (auto& s : m_Shapes) {
+        btCollisionShape* bt = s->MakeBtShape();
+        if (s->IsTrigger()) {
+            s->childIndex = -1;
+            if (!s->triggerObject)
+                s->triggerObject = std::make_unique<btCollisionObject>();
+            s->triggerObject->setCollisionShape(bt);
+            s->triggerObject->setUserPointer(&s->triggerTag);
+            s->triggerTag.layer = s->GetLayer();
+            int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            flags |= m_Dynamic ? btCollisionObject::CF_KINEMATIC_OBJECT
+                               : btCollisionObject::CF_STATIC_OBJECT;
+            s->triggerObject->setCollisionFlags(flags);
+            if (m_Dynamic)
+                s->triggerObject->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            s->childIndex = compound->getNumChildShapes();
+            compound->addChildShape(ToBt(s->Desc().local), bt);
+            if (first == nullptr)
+                first = s.get();
+        }
+    }
+    m_Compound = std::move(compound);
+    bool solid = m_Compound->getNumChildShapes() > 0;
+    // One solid shape at the actor's own pose needs no compound around it.
+    m_Single = nullptr;
+    if (m_Compound->getNumChildShapes() == 1) {
+        const btTransform& local = m_Compound->getChildTransform(0);
+        if (local.getOrigin().length2() < 1e-12f &&
+            std::fabs(std::fabs(local.getRotation().getW()) - 1.0f) < 1e-7f)
+            m_Single = m_Compound->getChildShape(0);
+    }
+    m_Body->setCollisionShape(m_Single != nullptr ? m_Single
+                              : solid             ? static_cast<btCollisionShape*>(m_Compound.get())
+                                                  : &m_Empty);
+    if (first != nullptr) {
+        const Material& m = first->Desc().material;
+        m_Body->setFriction(std::max(m.dynamicFriction, 0.0f));
+        m_Body->setRestitution(std::clamp(m.bounciness, 0.0f, 1.0f));
+    }
+
+    int flags = m_Body->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (!m_Dynamic)
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    else if (m_Kinematic)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (!solid)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    m_Body->setCollisionFlags(flags);
+    if (m_Dynamic && m_Kinematic)
+        m_Body->setActivationState(DISABLE_DEACTIVATION);
+    else if (m_Body->getActivationState() == DISABLE_DEACTIVATION)
+        m_Body->forceActivationState(ACTIVE_TAG);
+    ApplyMass();
+    ApplyDamping();
+    ApplyConstraints();
+    ApplyGravity();
+    m_Body->setInterpolationWorldTransform(m_Body->getWorldTransform());
+    world.addRigidBody(m_Body.get());
+    for (auto& s : m_Shapes)
+        if (s->triggerObject && s->IsTrigger())
+            world.addCollisionObject(s->triggerObject.get());
+    SyncTriggers();
+}
+
+void KitActor::ApplyMass() {
+    if (!m_Dynamic || m_Kinematic) {
+        m_Body->setMassProps(0.0f, btVector3(0, 0, 0));
+        m_Body->updateInertiaTensor();
+        return;
+    }
+    btVector3 inertia(1, 1, 1);
+    if (m_Single != nullptr)
+        m_Single->calculateLocalInertia(m_Mass, inertia);
+    else if (m_Compound && m_Compound->getNumChildShapes() > 0)
+        m_Compound->calculateLocalInertia(m_Mass, inertia);
+    m_Body->setMassProps(m_Mass, inertia);
+    m_Body->updateInertiaTensor();
+}
+
+void KitActor::ApplyGravity() {
+    m_Body->setGravity(m_Gravity && m_Dynamic && !m_Kinematic ? m_Scene.Gravity()
+                                                              : btVector3(0, 0, 0));
+    if (m_Dynamic && m_Gravity)
+        m_Body->activate(true);
+}
+
+void KitActor::SetGlobalPose(const Pose& pose) {
+    btTransform t = ToBt(pose);
+    m_Body->setWorldTransform(t);
+    m_Body->setInterpolationWorldTransform(t);
+    if (m_Body->getBroadphaseHandle() != nullptr)
+        m_Scene.World().updateSingleAabb(m_Body.get());
+    if (m_Dynamic)
+        m_Body->activate(true);
+    SyncTriggers();
+}
+
+void KitActor::SyncTriggers() {
+    for (auto& s : m_Shapes) {
+        if (!s->triggerObject)
+            continue;
+        s->triggerObject->setWorldTransform(s->GlobalTransform());
+        if (s->triggerObject->getBroadphaseHandle() != nullptr)
+            m_Scene.World().updateSingleAabb(s->triggerObject.get());
+    }
+}
+
+// Broadphase candidates along a ray.
+struct RayCandidates final : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+struct BoundsCandidates final : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+template <class Sink>
+void KitScene::Raycast(const Vec3& origin, const Vec3& direction, float distance,
+                       std::uint32_t layerMask, Sink&& sink) const {
+    if (!(distance > 0.0f) || layerMask == 0)
+        return;
+    D3 o{origin.x, origin.y, origin.z};
+    D3 d{direction.x, direction.y, direction.z};
+    double len = std::sqrt(Dot(d, d));
+    if (!(len > 1e-12) || !std::isfinite(len) || !std::isfinite(Dot(o, o)))
+        return;
+    d = d * (1.0 / len);
+    // The broadphase ray ends just past the world's bounds, so an endless ray stays finite.
+    btVector3 wMin, wMax;
+    const_cast<btDbvtBroadphase&>(m_Broadphase).getBroadphaseAabb(wMin, wMax);
+    double reach = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        D3 c{(i & 1) ? wMax.x() : wMin.x(), (i & 2) ? wMax.y() : wMin.y(),
+             (i & 4) ? wMax.z() : wMin.z()};
+        reach = std::max(reach, std::sqrt(Dot(c - o, c - o)));
+    }
+    double maxDistance = distance;
+    double castLength = std::min(maxDistance, reach + 1.0);
+    if (!(castLength > 0.0) || !std::isfinite(castLength))
+        return;
+    D3 end = o + d * castLength;
+    RayCandidates candidates;
+    btVector3 from(btScalar(o.x), btScalar(o.y), btScalar(o.z));
+    btVector3 to(btScalar(end.x), btScalar(end.y), btScalar(end.z));
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+        candidates.m_rayDirectionInverse[i] =
+            dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+        candidates.m_signs[i] = candidates.m_rayDirectionInverse[i] < 0.0f;
+    }
+    candidates.m_lambda_max = dir.dot(to - from);
+    const_cast<btDbvtBroadphase&>(m_Broadphase).rayTest(from, to, candidates);
+
+    auto test = [&](const KitShape& shape) {
+        if (!shape.Desc().raycastable || ((layerMask >> shape.GetLayer()) & 1u) == 0)
+            return;
+        double t = 0.0;
+        D3 n;
+        if (!shape.Raycast(o, d, maxDistance, t, n))
+            return;
+        D3 p = o + d * t;
+        RaycastHit hit;
+        hit.point = Vec3{float(p.x), float(p.y), float(p.z)};
+        hit.normal = Vec3{float(n.x), float(n.y), float(n.z)};
+        hit.distance = float(t);
+        hit.shape = const_cast<KitShape*>(&shape);
+        sink(hit);
+    };
+    for (const btCollisionObject* object : candidates.objects) {
+        const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+        if (tag == nullptr)
+            continue;
+        if (tag->trigger != nullptr) {
+            test(*tag->trigger);
+            continue;
+        }
+        for (const auto& s : tag->actor->Shapes())
+            if (!s->IsTrigger())
+                test(*s);
+    }
+}
+
+void KitScene::OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t layerMask,
+                             std::vector<Shape*>& shapes) const {
+    shapes.clear();
+    BoundsCandidates candidates;
+    btVector3 lo = ToBt(min), hi = ToBt(max);
+    const_cast<btDbvtBroadphase&>(m_Broadphase).aabbTest(lo, hi, candidates);
+    auto test = [&](KitShape& s) {
+        if (((layerMask >> s.GetLayer()) & 1u) == 0 || s.BtShape() == nullptr)
+            return;
+        btVector3 a, b;
+        s.BtShape()->getAabb(s.GlobalTransform(), a, b);
+        if (TestAabbAgainstAabb2(a, b, lo, hi))
+            shapes.push_back(&s);
+    };
+    for (const btCollisionObject* object : candidates.objects) {
+        const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+        if (tag == nullptr)
+            continue;
+        if (tag->trigger != nullptr) {
+            test(*tag->trigger);
+            continue;
+        }
+        for (const auto& s : tag->actor->Shapes())
+            if (!s->IsTrigger())
+                test(*s);
+    }
+}
+
+void KitScene::GatherTouches() {
+    // A point counts as touching within this gap (Bullet keeps points a little apart too).
+    constexpr float kTouchGap = 0.005f;
+    std::map<PairKey, std::size_t> now;
+    std::vector<Touch> list;
+    int count = m_Dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = m_Dispatcher.getManifoldByIndexInternal(i);
+        const auto* t0 = static_cast<const ObjectTag*>(m->getBody0()->getUserPointer());
+        const auto* t1 = static_cast<const ObjectTag*>(m->getBody1()->getUserPointer());
+        if (t0 == nullptr || t1 == nullptr)
+            continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getDistance() > kTouchGap)
+                continue;
+            KitShape* s0 = t0->trigger ? t0->trigger : t0->actor->ChildShape(pt.m_index0);
+            KitShape* s1 = t1->trigger ? t1->trigger : t1->actor->ChildShape(pt.m_index1);
+            if (s0 == nullptr || s1 == nullptr)
+                continue;
+            bool trigger = s0->IsTrigger() || s1->IsTrigger();
+            bool swap = trigger
+                            ? (!s0->IsTrigger() || (s1->IsTrigger() && s1->Serial() < s0->Serial()))
+                            : s1->Serial() < s0->Serial();
+            KitShape* a = swap ? s1 : s0;
+            KitShape* b = swap ? s0 : s1;
+            PairKey key{a, b};
+            auto found = now.find(key);
+            if (found == now.end()) {
+                Touch t;
+                t.trigger = trigger;
+                t.a = a;
+                t.b = b;
+                t.actorA = &a->Owner();
+                t.actorB = &b->Owner();
+                t.status = m_Last.count(key) ? TouchStatus::kStaying : TouchStatus::kEntered;
+                btVector3 va = a->Owner().IsDynamic() ? a->Owner().Body().getLinearVelocity()
+                                                      : btVector3(0, 0, 0);
+                btVector3 vb = b->Owner().IsDynamic() ? b->Owner().Body().getLinearVelocity()
+                                                      : btVector3(0, 0, 0);
+                t.relativeVelocity = FromBt(va - vb);
+                found = now.emplace(key, list.size()).first;
+                list.push_back(std::move(t));
+            }
+            if (trigger)
+                continue;
+            Touch& t = list[found->second];
+            // Bullet's normal points from body 1 to body 0.
+            btVector3 normal = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+            t.points.push_back(
+                ContactPoint{FromBt(swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA()),
+                             FromBt(normal)});
+            btVector3 impulse = normal * pt.getAppliedImpulse();
+            t.normalImpulse = FromBt(ToBt(t.normalImpulse) + impulse);
+        }
+    }
+    for (const Touch& old : m_LastList) {
+        if (now.count(
+                PairKey{static_cast<const KitShape*>(old.a), static_cast<const KitShape*>(old.b)}))
+            continue;
+        Touch t;
+        t.status = TouchStatus::kLeft;
+        t.trigger = old.trigger;
+        t.a = old.a;
+        t.b = old.b;
+        t.actorA = old.actorA;
+        t.actorB = old.actorB;
+        list.push_back(std::move(t));
+    }
+    m_Last = std::move(now);
+    m_LastList.clear();
+    for (const Touch& t : list)
+        if (t.status != TouchStatus::kLeft) {
+            Touch copy;
+            copy.trigger = t.trigger;
+            copy.a = t.a;
+            copy.b = t.b;
+            copy.actorA = t.actorA;
+            copy.actorB = t.actorB;
+            m_LastList.push_back(copy);
+        }
+    m_Touches = std::move(list);
+}
+
+class BulletKit final : public Kit {
+public:
+    std::unique_ptr<Scene> CreateScene() override { return std::make_unique<KitScene>(); }
+};
+
+} // namespace
+
+std::unique_ptr<Kit> CreateKit() {
+    return std::make_unique<BulletKit>();
+}
+
+} // namespace physkit

@@ -24,7 +24,8 @@ struct ParticleRayHit {
     int32_t rayIndex; // the `index` of the ray that hit
     Vector3f point;   // world space
     Vector3f normal;  // world space, unit length
-    Object* collider; // not owned; may be gone by the next frame
+    Object* collider; // not owned, may be gone by the next frame; null when the hit comes
+                      // from a job (look the ID up on the main thread)
     int32_t colliderInstanceID;
 };
 

@@ -3,7 +3,9 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
 #include "Lights/Flares.h"
+#include "Particles/ParticlePhysicsServices.h"
 #include "Physics/Collider.h"
+#include "Physics/ParticlePhysics.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
@@ -80,12 +82,15 @@ void RegisterPhysicsClasses() {
 
 void InstallPhysicsServices() {
     FlareRaycastSlot().Install(&g_FlareRaycast);
+    ParticlePhysicsServicesSlot().Install(&PhysicsParticleServices());
     g_AssetHooks.next = UnusedAssetCollectorHooksSlot().Install(&g_AssetHooks);
 }
 
 void UninstallPhysicsServices() {
     if (&FlareRaycastSlot().Get() == &g_FlareRaycast)
         FlareRaycastSlot().Reset();
+    if (&ParticlePhysicsServicesSlot().Get() == &PhysicsParticleServices())
+        ParticlePhysicsServicesSlot().Reset();
     if (&UnusedAssetCollectorHooksSlot().Get() == &g_AssetHooks)
         UnusedAssetCollectorHooksSlot().Install(g_AssetHooks.next);
     g_AssetHooks.next = nullptr;

@@ -2,6 +2,7 @@
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Particles/ParticlePhysicsServices.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
@@ -128,6 +129,33 @@ TEST_F(RaycastBatchTest, ConcurrentBatchesAgree) {
     EXPECT_EQ(nb, 40);
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(a[std::size_t(i)].hit.colliderID, b[std::size_t(i)].hit.colliderID);
+}
+
+// Particles reach physics through their slot: gravity from the manager, raycasts through the
+// batches, each hit carrying the caller's particle index and the collider's ID.
+TEST_F(RaycastBatchTest, ParticlesGetGravityAndHitsThroughTheirSlot) {
+    ParticlePhysicsServices& services = ParticlePhysicsServicesSlot().Get();
+    ASSERT_TRUE(services.HasRaycaster());
+    GetPhysicsManagerPtr()->SetGravity(Vector3f(0, -3, 0));
+    Vector3f gravity(0, 0, 0);
+    ASSERT_TRUE(services.GetGravity(gravity));
+    EXPECT_EQ(gravity.y, -3.0f);
+    EXPECT_EQ(GetParticleGravity().y, -3.0f);
+
+    BoxCollider* box = Box(Vector3f(0, 0, 5), 1);
+    const ParticleRay rays[] = {{41, Vector3f(5, 0, 0), Vector3f(5, 0, 10)},
+                                {42, Vector3f(0, 0, 0), Vector3f(0, 0, 10)}};
+    ParticleRayHit hits[2];
+    ASSERT_EQ(services.BatchRaycast(rays, 2, hits, ~0u, false), 1);
+    EXPECT_EQ(hits[0].rayIndex, 42);
+    EXPECT_EQ(hits[0].colliderInstanceID, box->GetInstanceID());
+    EXPECT_NEAR(hits[0].point.z, 4.5f, 1e-4f);
+    EXPECT_NEAR(hits[0].normal.z, -1.0f, 1e-4f);
+
+    ParticleRayHit single;
+    EXPECT_TRUE(services.Raycast(Vector3f(0, 0, 0), Vector3f(0, 0, 10), ~0u, single));
+    EXPECT_EQ(single.colliderInstanceID, box->GetInstanceID());
+    EXPECT_FALSE(services.Raycast(Vector3f(0, 0, 0), Vector3f(0, 0, 3), ~0u, single));
 }
 
 } // namespace

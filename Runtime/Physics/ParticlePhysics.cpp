@@ -1,0 +1,68 @@
+#include "Physics/ParticlePhysics.h"
+
+#include "Particles/ParticlePhysicsServices.h"
+#include "Physics/PhysicsManager.h"
+#include "Physics/RaycastBatch.h"
+
+#include <vector>
+
+namespace {
+
+ParticleRayHit ToParticleHit(int rayIndex, const PhysicsRayHit& hit) {
+    ParticleRayHit out;
+    out.rayIndex = rayIndex;
+    out.point = hit.point;
+    out.normal = hit.normal;
+    // Jobs cannot look objects up; the collision pass resolves the ID on the main thread.
+    out.collider = nullptr;
+    out.colliderInstanceID = hit.colliderID;
+    return out;
+}
+
+class PhysicsParticleServicesImpl final : public ParticlePhysicsServices {
+public:
+    bool GetGravity(Vector3f& gravity) override {
+        PhysicsManager* manager = GetPhysicsManagerPtr();
+        if (manager == nullptr)
+            return false;
+        gravity = manager->GetGravity();
+        return true;
+    }
+    bool Raycast(const Vector3f& from, const Vector3f& to, uint32_t layerMask,
+                 ParticleRayHit& hit) override {
+        // The batch form is the one that is safe on worker jobs.
+        PhysicsRaySegment segment;
+        segment.start = from;
+        segment.end = to;
+        PhysicsBatchHit result;
+        if (PhysicsBatchIntersect(&segment, 1, &result, layerMask, false) != 1)
+            return false;
+        hit = ToParticleHit(0, result.hit);
+        return true;
+    }
+    int BatchRaycast(const ParticleRay* rays, int rayCount, ParticleRayHit* hits,
+                     uint32_t layerMask, bool staticOnly) override {
+        if (rayCount <= 0)
+            return 0;
+        std::vector<PhysicsRaySegment> segments(static_cast<size_t>(rayCount));
+        for (int i = 0; i < rayCount; ++i) {
+            segments[i].tag = rays[i].index;
+            segments[i].start = rays[i].from;
+            segments[i].end = rays[i].to;
+        }
+        std::vector<PhysicsBatchHit> results(static_cast<size_t>(rayCount));
+        const int count =
+            PhysicsBatchIntersect(segments.data(), rayCount, results.data(), layerMask, staticOnly);
+        for (int i = 0; i < count; ++i)
+            hits[i] = ToParticleHit(rays[results[i].segment].index, results[i].hit);
+        return count;
+    }
+    bool HasRaycaster() override { return GetPhysicsManagerPtr() != nullptr; }
+};
+
+} // namespace
+
+ParticlePhysicsServices& PhysicsParticleServices() {
+    static PhysicsParticleServicesImpl services;
+    return services;
+}

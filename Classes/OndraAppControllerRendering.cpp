@@ -139,14 +139,20 @@ int OndraAppController::GetRenderingAPI() const {
 void OndraAppController::ShowGameUI() {
     HideActivityIndicator();
     HideSplashScreen();
+    // The engine takes the root controller's orientation, and the surface is made for it
+    // before the root view shows.
+    UpdateOrientationFromController(m_View.ContentOrientation());
+    RecreateGLESSurface();
     // The root controller becomes the window's.
     m_RootControllerInWindow = true;
     PostMainViewAppear();
     m_Started = true;
-    // The first frame renders without being presented.
+    // The first frame renders without being presented; the repaint after it presents.
     m_SkipPresent = true;
-    RunFrame(false);
+    if (!OndraIsPaused())
+        RunFrame(false);
     m_SkipPresent = false;
+    Repaint();
 }
 
 void OndraAppController::CreateDisplayLink() {

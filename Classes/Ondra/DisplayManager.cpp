@@ -75,9 +75,12 @@ void DisplayManager::Present() {
             continue;
         PreparePresent(display.surface, m_Caps);
         PresentSurface(display.surface, display.lastFrame);
-        // A rendering-resolution request takes effect after the present.
-        if (display.needRecreateSurface)
-            RecreateExternalSurface(display);
+        // A rendering-resolution request takes effect after the present; the request then
+        // reads back as the size the surface got.
+        if (display.needRecreateSurface && RecreateExternalSurface(display)) {
+            display.requestedWidth = display.surface.targetWidth;
+            display.requestedHeight = display.surface.targetHeight;
+        }
     }
 }
 

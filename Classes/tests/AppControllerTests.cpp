@@ -357,8 +357,10 @@ TEST_F(LifeCycleTest, TwoActivationsStartOnceAndFramesRenderOnTheDevice) {
     EXPECT_EQ(GetMainRunLoop().RunPending(), 1u); // one start queued
     ASSERT_TRUE(controller->IsStarted());
     EXPECT_FALSE(GetSplashState().splashShown);
-    EXPECT_EQ(controller->FramesRun(), 1); // the first frame of the game UI, not presented
-    EXPECT_EQ(controller->FramesPresented(), 0);
+    // Showing the game UI runs its first frame without presenting it, then repaints (a frame
+    // that presents).
+    EXPECT_EQ(controller->FramesRun(), 2);
+    EXPECT_EQ(controller->FramesPresented(), 1);
     ASSERT_NE(controller->GetDisplayLink(), nullptr);
     EXPECT_EQ(controller->GetDisplayLink()->FrameInterval(), 2); // no target rate: 30
 
@@ -369,8 +371,8 @@ TEST_F(LifeCycleTest, TwoActivationsStartOnceAndFramesRenderOnTheDevice) {
         GetMainRunLoop().RunPending();
         EXPECT_FALSE(controller->GetDisplayLink()->IsPaused());
     }
-    EXPECT_EQ(controller->FramesRun(), 4);
-    EXPECT_EQ(controller->FramesPresented(), 3);
+    EXPECT_EQ(controller->FramesRun(), 5);
+    EXPECT_EQ(controller->FramesPresented(), 4);
     const DisplayManager& displays = controller->GetDisplayManager();
     EXPECT_EQ(displays.LastPresentedFrame().size(),
               size_t(displays.SystemWidth()) * displays.SystemHeight() * 4);
@@ -582,8 +584,10 @@ TEST_F(LifeCycleTest, TheRenderDelegateFollowsTheSurfaceFramesAndLifeCycle) {
     GetMainRunLoop().RunPending();
     controller->WillResignActive();
     // The delegate hears of the surface before its buffers are made (they are by the first
-    // frame); the tick's frame and the last frame at resignation are resolved.
-    EXPECT_EQ(first.events, (std::vector<std::string>{"inited-empty", "frame", "frame", "resign"}));
+    // frame); the start's repaint, the tick's frame and the last frame at resignation are
+    // resolved.
+    EXPECT_EQ(first.events,
+              (std::vector<std::string>{"inited-empty", "frame", "frame", "frame", "resign"}));
     EXPECT_EQ(second.events, (std::vector<std::string>{"inited-empty", "resign"}));
     ASSERT_EQ(first.MainDisplaySurface(), &controller->GetDisplayManager().MainSurface());
     EXPECT_NE(first.MainDisplaySurface()->systemFB, 0u);
@@ -829,6 +833,16 @@ TEST_F(LifeCycleTest, ExternalDisplaysAndRenderingResolutions) {
     ASSERT_NE(external, nullptr);
     EXPECT_EQ(external->lastFrame.size(), 1024u * 768u * 4u);
     EXPECT_EQ(external->surface.targetWidth, 512); // applied after that present
+    EXPECT_EQ(external->requestedWidth, 512);
+    EXPECT_EQ(external->requestedHeight, 384);
+    EXPECT_FALSE(external->needRecreateSurface);
+    // A request of 0 follows the screen's size, and reads back as that size once applied.
+    OndraSetDisplayRenderingResolution(7, 0, 0);
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(external->surface.targetWidth, 1024);
+    EXPECT_EQ(external->requestedWidth, 1024);
+    EXPECT_EQ(external->requestedHeight, 768);
     EXPECT_EQ(displays.MainSurface().targetWidth, 375);
     EXPECT_EQ(displays.MainSurface().targetHeight, 667);
     bool requested = false;
@@ -960,8 +974,13 @@ TEST_F(LifeCycleTest, TheEngineStartsInTheSplashScreensOrientation) {
     const DisplayManager& displays = controller->GetDisplayManager();
     EXPECT_GT(displays.SystemWidth(), displays.SystemHeight());
     EXPECT_GT(displays.MainSurface().systemWidth, displays.MainSurface().systemHeight);
+    // Showing the game UI turns the engine to the root controller's orientation again, the
+    // controller appears, and the first repaint applies autorotation: a new root controller.
     EXPECT_EQ(recorder.names,
               (std::vector<std::string>{"kOndraViewWillRotate", "kOndraViewDidRotate",
+                                        "kOndraViewWillRotate", "kOndraViewDidRotate",
+                                        kOndraMainViewWillAppear, kOndraMainViewDidAppear,
+                                        kOndraMainViewWillDisappear, kOndraMainViewDidDisappear,
                                         kOndraMainViewWillAppear, kOndraMainViewDidAppear}));
 }
 

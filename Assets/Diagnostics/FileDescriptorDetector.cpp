@@ -3,6 +3,7 @@
 #include "Platform/System/PlatformSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace Vorn {
@@ -37,6 +38,8 @@ std::vector<std::string> FileDescriptorDetector::GetOpenedFiles() {
 
 void Diagnostics::Internal::NativeAPI::Vorn_Diagnostics_Abort() {
     Platform::SystemPlatformSlot().Get().Vorn_Diagnostics_Abort();
+    // A virtual call's noreturn is not the compiler's to trust.
+    std::abort();
 }
 
 } // namespace Vorn

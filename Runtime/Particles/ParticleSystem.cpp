@@ -234,6 +234,13 @@ int ParticleSystem::GetUpdateListCount() {
     return static_cast<int>(GetUpdateList().systems.size());
 }
 
+void ParticleSystem::ClearUpdateList() {
+    UpdateList& list = GetUpdateList();
+    for (ParticleSystem* system : list.systems)
+        system->m_UpdateListIndex = -1;
+    list.systems.clear();
+}
+
 ParticleSystem* ParticleSystem::GetUpdateListEntry(int index) {
     return GetUpdateList().systems[uint32_t(index)];
 }

@@ -49,6 +49,9 @@ public:
     int GetUpdateListIndex() const { return m_UpdateListIndex; }
     static int GetUpdateListCount();
     static ParticleSystem* GetUpdateListEntry(int index);
+    // Forgets every listed system (module shutdown): systems that outlive the module are
+    // left unlisted, and the next start begins with an empty list.
+    static void ClearUpdateList();
 
     // The per-frame passes.
     // With the time manager's delta time of the frame.

@@ -22,6 +22,7 @@ void InstallParticleServices() {
 void UninstallParticleServices() {
     // Jobs still running would touch systems that shutdown destroys.
     ParticleSystem::SyncJobs();
+    ParticleSystem::ClearUpdateList();
     PlayerParticleModuleSlot().Reset();
 }
 

@@ -7,6 +7,15 @@ set(CMAKE_C_STANDARD 11)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 
+# Sanitized trees link the libraries as shared objects: statically, each of some 200 test
+# programs carried its own copy of most of the engine and the game (about 300 MB apiece under
+# ASan, 28 GB in all, and a quarter of the build spent linking). Product builds stay static.
+option(TARNWICK_SHARED_LIBS "Build the project's libraries as shared objects (sanitized test trees)" OFF)
+if(TARNWICK_SHARED_LIBS)
+  set(BUILD_SHARED_LIBS ON)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
+
 option(TARNWICK_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 option(TARNWICK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(TARNWICK_SANITIZE_THREAD "Build with ThreadSanitizer (exclusive with TARNWICK_SANITIZE)" OFF)
@@ -63,7 +72,7 @@ if(TARNWICK_BUILD_FUZZERS)
   # without libFuzzer (the tests) get the coverage hooks' default bodies from the sanitizer run
   # time; their own sources (and the tests' precompiled header) are not instrumented.
   add_compile_options(
-    "$<$<AND:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>,$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,tarnwick_test_pch>>,$<NOT:$<BOOL:$<TARGET_PROPERTY:TARNWICK_NO_FUZZ_COVERAGE>>>>:-fsanitize=fuzzer-no-link>")
+    "$<$<AND:$<IN_LIST:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY;SHARED_LIBRARY>,$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,tarnwick_test_pch>>,$<NOT:$<BOOL:$<TARGET_PROPERTY:TARNWICK_NO_FUZZ_COVERAGE>>>>:-fsanitize=fuzzer-no-link>")
   # A library no fuzz target reaches may set the target property TARNWICK_NO_FUZZ_COVERAGE
   # (Clang 14 cannot instrument some of them: "Cannot represent a difference across sections").
 endif()

@@ -1,5 +1,5 @@
-# Helpers that give every subsystem the same shape: one static library,
-# one GoogleTest executable beside it, registered with CTest.
+# Helpers that give every subsystem the same shape: one library (static, or shared in
+# the sanitized trees), one GoogleTest executable beside it, registered with CTest.
 
 # Every configure lays out the include roots afresh, so a library that is gone leaves no
 # headers behind.
@@ -54,7 +54,8 @@ endfunction()
 # own sources and by its tests.
 function(tarnwick_library name)
   cmake_parse_arguments(ARG "" "PUBLIC_INCLUDE" "SOURCES;DEPS;PRIVATE_DEPS;PRIVATE_HEADERS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  # Static, or shared where TARNWICK_SHARED_LIBS is on (BUILD_SHARED_LIBS).
+  add_library(${name} ${ARG_SOURCES})
   # Jumbo units: the sources of a library share most of their headers and template
   # instantiations, so compiling them a few at a time in one unit saves a large share of
   # the build. TARNWICK_JUMBO_BATCH=0 turns it off (for a build that pinpoints errors).
@@ -128,6 +129,9 @@ if(TARNWICK_BUILD_TESTS)
   target_link_libraries(tarnwick_test_pch PRIVATE GTest::gtest GTest::gmock)
   _tarnwick_test_compile_options(tarnwick_test_pch)
   target_precompile_headers(tarnwick_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The test programs reuse this header, so both compile as plain (not position-independent)
+  # code: a precompiled header carries that setting and refuses a unit that differs.
+  set_target_properties(tarnwick_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 endif()
 
 # tarnwick_tests(<name> SOURCES ... DEPS ... [OPTIMISED_SOURCES ...] [ALONE])
@@ -170,6 +174,7 @@ function(tarnwick_tests name)
   # optimised, and the test framework's headers are parsed once per executable.
   _tarnwick_test_compile_options(${name})
   target_precompile_headers(${name} REUSE_FROM tarnwick_test_pch)
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   # Tests whose work is heavy computation (exhaustive sweeps) keep the preset's optimisation;
   # the shared header was precompiled unoptimised, so they parse the headers themselves.
   if(ARG_OPTIMISED_SOURCES)

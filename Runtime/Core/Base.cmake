@@ -1,6 +1,14 @@
 # Memory manager and allocators, threads and locks, the engine log and strings, and the
 # basic containers: one library, because each of them uses the others.
 set(_core_base_dir ${CMAKE_CURRENT_SOURCE_DIR})
+# The engine's global operator new and delete must be the executable's own: in a tree of
+# shared libraries the executable's definitions (the sanitizer's, say) win over a library's,
+# so there they are object code linked into every program and library that uses this one.
+if(TARNWICK_SHARED_LIBS)
+  set(_core_global_new_delete)
+else()
+  set(_core_global_new_delete ${_core_base_dir}/Memory/GlobalNewDelete.cpp)
+endif()
 tarnwick_library(ondra_core_base
   SOURCES
     ${_core_base_dir}/Memory/MemoryLabels.cpp
@@ -15,7 +23,7 @@ tarnwick_library(ondra_core_base
     ${_core_base_dir}/Memory/StackAllocator.cpp
     ${_core_base_dir}/Memory/TLSAllocator.cpp
     ${_core_base_dir}/Memory/ExternalAllocations.cpp
-    ${_core_base_dir}/Memory/GlobalNewDelete.cpp
+    ${_core_global_new_delete}
     ${_core_base_dir}/Memory/MemoryPool.cpp
     ${_core_base_dir}/Threads/CurrentThread.cpp
     ${_core_base_dir}/Threads/Mutex.cpp
@@ -33,6 +41,12 @@ tarnwick_library(ondra_core_base
     ${_core_base_dir}/Modules/EngineModule.cpp
   DEPS Threads::Threads tarnwick_service_slot
   PUBLIC_INCLUDE ${PROJECT_SOURCE_DIR}/Runtime)
+if(TARNWICK_SHARED_LIBS)
+  add_library(ondra_global_new_delete OBJECT ${_core_base_dir}/Memory/GlobalNewDelete.cpp)
+  target_include_directories(ondra_global_new_delete PRIVATE
+                             $<TARGET_PROPERTY:ondra_core_base,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_libraries(ondra_core_base INTERFACE $<TARGET_OBJECTS:ondra_global_new_delete>)
+endif()
 # The heap under the allocators (cmake/ProjectOptions.cmake). Public: the allocators' inline
 # paths are compiled into the libraries that call them.
 if(TARNWICK_ALLOCATOR_IN_USE STREQUAL "mimalloc")

@@ -242,6 +242,8 @@ TEST_F(PoolTest, ThePlayerReachesTheScreenManagerAndItsBlitTexture) {
     EXPECT_EQ(blit.GetHideFlags(), unsigned(kHideAndDontSave));
     blit.SetSize(480, 320);
     EXPECT_EQ(blit.GetDataWidth(), 480);
+    // The texture outlives the manager (the object model owns it); this test's world ends here.
+    DestroySingleObject(&blit);
     player.ReleaseScreenManager();
     EXPECT_EQ(GetScreenManagerPtr(), nullptr);
 }

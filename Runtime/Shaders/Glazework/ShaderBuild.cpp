@@ -369,10 +369,9 @@ SubShader* BuildSubShaders(const ParserSubShader& parsed, ShaderLookup* lookup,
                 delete subShader;
                 return nullptr;
             }
-            for (Pass* pass : found) {
-                pass->AddRef();
+            // Each collected pass carries the reference the sub-shader now takes over.
+            for (Pass* pass : found)
                 subShader->AppendPass(pass);
-            }
             break;
         }
         default:

@@ -22,7 +22,8 @@ function(_vorn_orders_test_support)
   _tarnwick_see_private_headers(vorn_orders_test_support ${deps})
   _tarnwick_test_compile_options(vorn_orders_test_support)
   # Test code: built like the test programs (no fuzzing coverage), so it shares their header.
-  set_target_properties(vorn_orders_test_support PROPERTIES TARNWICK_NO_FUZZ_COVERAGE ON)
+  set_target_properties(vorn_orders_test_support PROPERTIES TARNWICK_NO_FUZZ_COVERAGE ON
+                        POSITION_INDEPENDENT_CODE OFF)
   target_precompile_headers(vorn_orders_test_support REUSE_FROM tarnwick_test_pch)
 endfunction()
 

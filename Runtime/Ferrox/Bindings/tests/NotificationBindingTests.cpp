@@ -172,7 +172,9 @@ TEST_F(NotificationBindingTest, ReceivedNotificationsAreCopiesWithinBounds) {
     EXPECT_NE(a.Get(), b.Get());
     EXPECT_EQ(Text(alert(a.Get())), "first");
     EXPECT_EQ(badge(b.Get()), 3);
-    EXPECT_EQ(Text(alert(get(1).Get())), "<null>");
+    ObjectRef untitled = get(1);
+    EXPECT_EQ(Text(alert(untitled.Get())), "<null>");
+    destroy(untitled.Get());
     EXPECT_EQ(Raised([&] { get(2); }), kBounds);
     EXPECT_EQ(Raised([&] { get(-1); }), kBounds);
     destroy(a.Get());

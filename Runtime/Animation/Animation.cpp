@@ -865,12 +865,13 @@ inline void AccumulateVector(void* curve, float t, float w, Vector3f& vector) {
 }
 // Rotations join on the side of the sum so far.
 inline void AccumulateRotation(void* curve, float t, float w, Quaternionf& rotation) {
-    const Quaternionf q = static_cast<AnimationCurveQuat*>(curve)->EvaluateClamp(t);
-    const float sign = Dot(q, rotation) < 0.0f ? -1.0f : 1.0f;
-    rotation.x += (sign * q.x) * w;
-    rotation.y += (sign * q.y) * w;
-    rotation.z += (sign * q.z) * w;
-    rotation.w += (sign * q.w) * w;
+    Quaternionf q = static_cast<AnimationCurveQuat*>(curve)->EvaluateClamp(t);
+    if (Dot(q, rotation) < 0.0f)
+        q = -q;
+    rotation.x += q.x * w;
+    rotation.y += q.y * w;
+    rotation.z += q.z * w;
+    rotation.w += q.w * w;
 }
 // The blended rotation made unit length (identity for a vanishing sum).
 inline Quaternionf NormalizedBlend(const Quaternionf& rotation) {

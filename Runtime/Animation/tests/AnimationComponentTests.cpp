@@ -358,6 +358,45 @@ TEST_F(AnimationTest, ChildPathsBindAndOneKeyCurvesAreNeverWritten) {
     EXPECT_EQ(rig.animation->GetAnimatedTransforms().size(), 0u);
 }
 
+// Each target is checked once however many curves it carries: destroying any one of a dozen
+// bones, each with position and scale curves, is noticed, whichever place it has.
+TEST_F(AnimationTest, EveryDistinctTargetIsCheckedOncePerBlend) {
+    constexpr int kBones = 12;
+    for (int victim : {0, 7, kBones - 1}) {
+        SCOPED_TRACE(victim);
+        AnimationClip* clip = Clip("walk", 0, 4, 2.0f, "bone0");
+        for (int b = 1; b < kBones; ++b) {
+            Vector3Curve position = clip->m_PositionCurves[0];
+            position.path = "bone" + std::to_string(b);
+            clip->m_PositionCurves.push_back(std::move(position));
+        }
+        for (int b = 0; b < kBones; ++b) {
+            Vector3Curve scale = clip->m_PositionCurves[0];
+            scale.path = "bone" + std::to_string(b);
+            clip->m_ScaleCurves.push_back(std::move(scale));
+        }
+        Rig rig = MakeRig({clip});
+        std::vector<GameObject*> bones;
+        for (int b = 0; b < kBones; ++b) {
+            const std::string name = "bone" + std::to_string(b);
+            bones.push_back(CreateGameObject(name.c_str(), "Transform", nullptr));
+            static_cast<Transform*>(bones.back()->QueryComponentExactClass(Transform::kClassID))
+                ->SetParent(rig.transform);
+        }
+        rig.animation->Play("walk", kStopSameLayer);
+        rig.animation->Update(1.0);
+        ASSERT_EQ(rig.animation->GetBoundCurves().size(), size_t(2 * kBones));
+        ASSERT_EQ(rig.animation->GetAnimatedTransforms().size(), size_t(kBones));
+        DestroyObjectHighLevel(bones[size_t(victim)]);
+        rig.animation->Update(1.5);
+        EXPECT_EQ(rig.animation->GetAnimatedTransforms().size(), size_t(kBones - 1));
+        const auto* kept = static_cast<Transform*>(
+            bones[size_t(victim == 0 ? 1 : 0)]->QueryComponentExactClass(Transform::kClassID));
+        EXPECT_NEAR(kept->GetLocalPosition().x, 3.0f, 1e-4f);
+        DestroyObjectHighLevel(rig.go);
+    }
+}
+
 TEST_F(AnimationTest, ManagerListsTheComponentWithStatesAndFillsItsPlayerLoopSlot) {
     EXPECT_EQ(GetPlayerLoopCallbacks().slots[kLegacyAnimationUpdate], &Animation::UpdateAnimations);
     // Old field names read into the current fields.

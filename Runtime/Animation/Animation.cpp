@@ -8,6 +8,7 @@
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationState.h"
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
@@ -94,7 +95,7 @@ Animation::Animation(MemLabelId label, ObjectCreationMode mode) : Behaviour(labe
 Animation::~Animation() {
     StopWatchingRenderers();
     DestroyStates();
-    m_BoundCurves.clear();
+    ClearBoundCurves();
     m_Queue.clear();
     m_ManagerNode.Unlink();
 }
@@ -177,7 +178,7 @@ double Animation::Now() const {
 void Animation::SetClips(const std::vector<int32_t>& clipInstanceIDs) {
     m_Queue.clear();
     DestroyStates();
-    m_BoundCurves.clear();
+    ClearBoundCurves();
     m_Animations = clipInstanceIDs;
 }
 
@@ -242,7 +243,7 @@ void Animation::Deactivate(DeactivateOperation mode) {
                                AnimationState::kDestroyNow);
     m_Queue.clear();
     if (!m_BoundCurves.empty()) {
-        m_BoundCurves.clear();
+        ClearBoundCurves();
         m_DirtyMask |= kRebindDirty;
     }
 }
@@ -637,15 +638,25 @@ void Animation::Sample() {
 // ---- blending ----
 
 void Animation::ValidateBoundCurves() {
-    for (const LegacyBoundCurve& bound : m_BoundCurves) {
-        if (bound.bindWord == 0)
-            continue;
-        if (ResolveInstanceID(bound.targetInstanceID) != bound.targetObject) {
-            m_BoundCurves.clear();
+    // The ID map's buckets of the targets are scattered: fetch a few ahead of the lookups.
+    constexpr size_t kAhead = 8;
+    const size_t n = m_BoundTargets.size();
+    for (size_t i = 0; i < n && i < kAhead; ++i)
+        PrefetchInstanceIDMapBucket(m_BoundTargets[i].first);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            PrefetchInstanceIDMapBucket(m_BoundTargets[i + kAhead].first);
+        if (ResolveInstanceID(m_BoundTargets[i].first) != m_BoundTargets[i].second) {
+            ClearBoundCurves();
             m_DirtyMask |= kRebindDirty;
             return;
         }
     }
+}
+
+void Animation::ClearBoundCurves() {
+    m_BoundCurves.clear();
+    m_BoundTargets.clear();
 }
 
 namespace {
@@ -683,6 +694,13 @@ void Animation::RebuildBoundCurves() {
         m_AnimatedTransforms.clear();
         m_ChannelMask = 0;
     }
+    m_BoundTargets.clear();
+    for (const LegacyBoundCurve& bound : m_BoundCurves)
+        if (bound.bindWord != 0)
+            m_BoundTargets.emplace_back(bound.targetInstanceID, bound.targetObject);
+    std::sort(m_BoundTargets.begin(), m_BoundTargets.end());
+    m_BoundTargets.erase(std::unique(m_BoundTargets.begin(), m_BoundTargets.end()),
+                         m_BoundTargets.end());
     const auto count = static_cast<uint32_t>(m_BoundCurves.size());
     for (AnimationState* state : m_States) {
         state->ReleaseCurveArray();
@@ -749,25 +767,40 @@ void Animation::SortStates() {
 
 // Weights of the states taking part for one bound curve: higher layers take theirs first,
 // the rest goes down; normalised to sum 1 (all 0 when nothing weighs).
-void ComputeLegacyBlendWeights(const std::vector<AnimationState*>& states,
-                               const std::vector<char>& takesPart, std::vector<float>& weights) {
-    const size_t n = states.size();
-    weights.assign(n, 0.0f);
-    std::vector<int> group(n, 0);
-    std::vector<float> sums;
+void ComputeLegacyBlendWeights(AnimationState* const* states, const char* takesPart, float* weights,
+                               size_t n) {
+    constexpr size_t kOnStack = 32;
+    int groupOnStack[kOnStack];
+    float sumsOnStack[kOnStack];
+    float scaleOnStack[kOnStack];
+    std::vector<int> groupOnHeap;
+    std::vector<float> sumsOnHeap;
+    std::vector<float> scaleOnHeap;
+    int* group = groupOnStack;
+    float* sums = sumsOnStack;
+    float* scale = scaleOnStack;
+    if (n > kOnStack) {
+        groupOnHeap.resize(n);
+        sumsOnHeap.resize(n);
+        scaleOnHeap.resize(n);
+        group = groupOnHeap.data();
+        sums = sumsOnHeap.data();
+        scale = scaleOnHeap.data();
+    }
+    std::fill(weights, weights + n, 0.0f);
     int g = 0;
     for (size_t i = 0; i < n; ++i) {
         if (i > 0 && states[i]->GetLayer() != states[i - 1]->GetLayer())
             ++g;
         group[i] = g;
     }
-    sums.assign(static_cast<size_t>(g) + 1, 0.0f);
+    const size_t groups = static_cast<size_t>(g) + 1;
+    std::fill(sums, sums + groups, 0.0f);
     for (size_t i = 0; i < n; ++i)
         if (takesPart[i])
             sums[static_cast<size_t>(group[i])] += states[i]->GetWeight();
-    std::vector<float> scale(sums.size(), 0.0f);
     float remaining = 1.0f;
-    for (size_t k = 0; k < sums.size(); ++k) {
+    for (size_t k = 0; k < groups; ++k) {
         scale[k] = remaining / std::max(sums[k], 1.0f);
         remaining = std::max(0.0f, remaining * (1.0f - sums[k]));
     }
@@ -780,6 +813,12 @@ void ComputeLegacyBlendWeights(const std::vector<AnimationState*>& states,
     }
     for (size_t i = 0; i < n; ++i)
         weights[i] = total > kWeightEpsilon ? weights[i] / total : 0.0f;
+}
+
+void ComputeLegacyBlendWeights(const std::vector<AnimationState*>& states,
+                               const std::vector<char>& takesPart, std::vector<float>& weights) {
+    weights.assign(states.size(), 0.0f);
+    ComputeLegacyBlendWeights(states.data(), takesPart.data(), weights.data(), states.size());
 }
 
 bool Animation::RebuildActiveStates() {
@@ -814,6 +853,34 @@ bool Animation::RebuildActiveStates() {
     return holdsAll;
 }
 
+namespace {
+
+// One state's contribution with weight w, component by component: the sums are those of the
+// vector operators, without reading the returned value back through memory in pieces.
+inline void AccumulateVector(void* curve, float t, float w, Vector3f& vector) {
+    const Vector3f v = static_cast<AnimationCurveVec3*>(curve)->EvaluateClamp(t);
+    vector.x += v.x * w;
+    vector.y += v.y * w;
+    vector.z += v.z * w;
+}
+// Rotations join on the side of the sum so far.
+inline void AccumulateRotation(void* curve, float t, float w, Quaternionf& rotation) {
+    Quaternionf q = static_cast<AnimationCurveQuat*>(curve)->EvaluateClamp(t);
+    if (Dot(q, rotation) < 0.0f)
+        q = -q;
+    rotation.x += q.x * w;
+    rotation.y += q.y * w;
+    rotation.z += q.z * w;
+    rotation.w += q.w * w;
+}
+// The blended rotation made unit length (identity for a vanishing sum).
+inline Quaternionf NormalizedBlend(const Quaternionf& rotation) {
+    const float length = Magnitude(rotation);
+    return length < 0.00001f ? Quaternionf::identity() : rotation / length;
+}
+
+} // namespace
+
 // Writes one blended value; float fields tell their owner, once per run of the same owner.
 void Animation::WriteBlended(LegacyBoundCurve& bound, const Vector3f& vector,
                              const Quaternionf& rotation, float value, Object*& lastTold) {
@@ -824,9 +891,7 @@ void Animation::WriteBlended(LegacyBoundCurve& bound, const Vector3f& vector,
         *static_cast<Vector3f*>(bound.target) = vector;
         static_cast<Transform*>(bound.targetObject)->UpdateTransformType();
     } else if (type == kBindTransformRotation) {
-        const float length = Magnitude(rotation);
-        *static_cast<Quaternionf*>(bound.target) =
-            length < 0.00001f ? Quaternionf::identity() : rotation / length;
+        *static_cast<Quaternionf*>(bound.target) = NormalizedBlend(rotation);
     } else {
         SetLegacyBoundValue(bound, value);
         if (type == kBindFloat || type == kBindFloatToBool) {
@@ -837,36 +902,43 @@ void Animation::WriteBlended(LegacyBoundCurve& bound, const Vector3f& vector,
     }
 }
 
-namespace {
-
-// Adds one state's value of the bound curve's type with weight w.
-void Accumulate(uint32_t type, void* curve, float t, float w, Vector3f& vector,
-                Quaternionf& rotation, float& value) {
-    if (type == kBindTransformPosition || type == kBindTransformScale) {
-        vector = vector + static_cast<AnimationCurveVec3*>(curve)->EvaluateClamp(t) * w;
-    } else if (type == kBindTransformRotation) {
-        Quaternionf q = static_cast<AnimationCurveQuat*>(curve)->EvaluateClamp(t);
-        if (Dot(q, rotation) < 0.0f)
-            q = -q;
-        rotation = rotation + q * w;
-    } else {
-        value += static_cast<AnimationCurve*>(curve)->EvaluateClamp(t) * w;
-    }
-}
-
-} // namespace
-
 void Animation::BlendStates(bool throughCache) {
     // Through the cache the states taking part are the active ones whose mask bit is set and
     // the weights are computed once per run of equal masks; the general path looks at every
-    // state for every bound curve.
-    std::vector<AnimationState*> cached;
-    if (throughCache)
-        cached.assign(m_ActiveStates, m_ActiveStates + m_ActiveCount);
-    const std::vector<AnimationState*>& states = throughCache ? cached : m_States;
-    const size_t n = states.size();
-    std::vector<char> takesPart(n, 0);
-    std::vector<float> weights;
+    // state for every bound curve. Up to 32 states need no allocation.
+    AnimationState* const* states = throughCache ? m_ActiveStates : m_States.data();
+    const size_t n = throughCache ? static_cast<size_t>(m_ActiveCount) : m_States.size();
+    char takesPartOnStack[kMaxActiveStates] = {};
+    float weightsOnStack[kMaxActiveStates] = {};
+    std::vector<char> takesPartOnHeap;
+    std::vector<float> weightsOnHeap;
+    void** curvesOnStack[kMaxActiveStates] = {};
+    float timesOnStack[kMaxActiveStates] = {};
+    std::vector<void**> curvesOnHeap;
+    std::vector<float> timesOnHeap;
+    char* takesPart = takesPartOnStack;
+    float* weights = weightsOnStack;
+    void*** curves = curvesOnStack;
+    float* times = timesOnStack;
+    if (n > static_cast<size_t>(kMaxActiveStates)) {
+        takesPartOnHeap.assign(n, 0);
+        weightsOnHeap.assign(n, 0.0f);
+        curvesOnHeap.assign(n, nullptr);
+        timesOnHeap.assign(n, 0.0f);
+        takesPart = takesPartOnHeap.data();
+        weights = weightsOnHeap.data();
+        curves = curvesOnHeap.data();
+        times = timesOnHeap.data();
+    }
+    // Each state's curve array and time, read again after each write of a value other than a
+    // transform's (activating a game object or telling a field's owner may run any code).
+    const auto readStates = [&] {
+        for (size_t i = 0; i < n; ++i) {
+            curves[i] = states[i]->GetCurves();
+            times[i] = states[i]->GetWrappedTime();
+        }
+    };
+    readStates();
     uint32_t lastMask = 0;
     bool haveWeights = false;
     Object* lastTold = nullptr;
@@ -880,8 +952,8 @@ void Animation::BlendStates(bool throughCache) {
                 continue;
             if (!haveWeights || bound.stateMask != lastMask) {
                 for (size_t k = 0; k < n; ++k)
-                    takesPart[k] = (bound.stateMask >> k) & 1u;
-                ComputeLegacyBlendWeights(states, takesPart, weights);
+                    takesPart[k] = static_cast<char>((bound.stateMask >> k) & 1u);
+                ComputeLegacyBlendWeights(states, takesPart, weights, n);
                 lastMask = bound.stateMask;
                 haveWeights = true;
             }
@@ -894,21 +966,51 @@ void Animation::BlendStates(bool throughCache) {
             }
             if (!any)
                 continue;
-            ComputeLegacyBlendWeights(states, takesPart, weights);
+            ComputeLegacyBlendWeights(states, takesPart, weights, n);
         }
+        // One loop per kind of value, the transform writes in place: the type is looked at
+        // once per bound curve.
+        const auto skip = [&](size_t i) {
+            return !takesPart[i] || (!throughCache && weights[i] <= kWeightEpsilon);
+        };
         bool contributed = false;
-        Vector3f vector = Vector3f::zero();
-        Quaternionf rotation(0, 0, 0, 0);
-        float value = 0.0f;
-        for (size_t i = 0; i < n; ++i) {
-            if (!takesPart[i] || (!throughCache && weights[i] <= kWeightEpsilon))
-                continue;
-            contributed = true;
-            Accumulate(type, states[i]->GetCurves()[b], states[i]->GetWrappedTime(), weights[i],
-                       vector, rotation, value);
+        if (type == kBindTransformPosition || type == kBindTransformScale) {
+            Vector3f vector = Vector3f::zero();
+            for (size_t i = 0; i < n; ++i) {
+                if (skip(i))
+                    continue;
+                contributed = true;
+                AccumulateVector(curves[i][b], times[i], weights[i], vector);
+            }
+            if (contributed) {
+                *static_cast<Vector3f*>(bound.target) = vector;
+                if (type == kBindTransformScale)
+                    static_cast<Transform*>(bound.targetObject)->UpdateTransformType();
+            }
+        } else if (type == kBindTransformRotation) {
+            Quaternionf rotation(0, 0, 0, 0);
+            for (size_t i = 0; i < n; ++i) {
+                if (skip(i))
+                    continue;
+                contributed = true;
+                AccumulateRotation(curves[i][b], times[i], weights[i], rotation);
+            }
+            if (contributed)
+                *static_cast<Quaternionf*>(bound.target) = NormalizedBlend(rotation);
+        } else {
+            float value = 0.0f;
+            for (size_t i = 0; i < n; ++i) {
+                if (skip(i))
+                    continue;
+                contributed = true;
+                value += static_cast<AnimationCurve*>(curves[i][b])->EvaluateClamp(times[i]) *
+                         weights[i];
+            }
+            if (contributed) {
+                WriteBlended(bound, Vector3f::zero(), Quaternionf(0, 0, 0, 0), value, lastTold);
+                readStates();
+            }
         }
-        if (contributed)
-            WriteBlended(bound, vector, rotation, value, lastTold);
     }
     if (lastTold != nullptr)
         lastTold->AwakeFromLoad(kDefaultAwakeFromLoad);

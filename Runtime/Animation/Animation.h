@@ -5,8 +5,10 @@
 // layer and writes the values through the legacy curve binder's bound curves. With culling
 // it runs only while a renderer of its hierarchy is visible. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Animation/LegacyCurveBinder.h"
@@ -140,6 +142,7 @@ private:
     void SyncLayer(int32_t layer);
     void ValidateBoundCurves();
     void RebuildBoundCurves();
+    void ClearBoundCurves();
     void SortStates();
     // The blend candidates (at most 32) and every bound curve's mask of them; false when more
     // candidates than that exist.
@@ -159,6 +162,9 @@ private:
     int m_ChannelMask = 0;
     std::vector<Renderer*> m_CullingRenderers;
     std::vector<LegacyBoundCurve> m_BoundCurves;
+    // The distinct (instance ID, object) targets of the bound curves, checked once each per
+    // blend instead of once per curve (a transform carries up to three curves).
+    std::vector<std::pair<int, Object*>> m_BoundTargets;
     std::vector<AnimationState*> m_States;
     static constexpr int kMaxActiveStates = 32;
     AnimationState* m_ActiveStates[kMaxActiveStates] = {};
@@ -178,3 +184,6 @@ private:
 // are scaled to sum 1 (all 0 when they sum to at most 0.0001).
 void ComputeLegacyBlendWeights(const std::vector<AnimationState*>& states,
                                const std::vector<char>& takesPart, std::vector<float>& weights);
+// The same over n states into weights[0..n), without allocating for up to 32 states.
+void ComputeLegacyBlendWeights(AnimationState* const* states, const char* takesPart, float* weights,
+                               size_t n);

@@ -53,6 +53,8 @@ constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Camera{
     "OndraEngine.GameObject::get_camera()"};
 constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Renderer{
     "OndraEngine.GameObject::get_renderer()"};
+constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Animation{
+    "OndraEngine.GameObject::get_animation()"};
 } // namespace GameObjectCalls
 } // namespace
 
@@ -174,6 +176,10 @@ ferrox::Ref<Component> GameObject::get_renderer() {
     return As<Component>(GameObjectCalls::s_Renderer(this).Get());
 }
 
+ferrox::Ref<Behaviour> GameObject::get_animation() {
+    return As<Behaviour>(GameObjectCalls::s_Animation(this).Get());
+}
+
 FERROX_DESCRIBE(GameObject) {
     builder.Constructor<&GameObject::Ctor>();
     builder.Def<&GameObject::CtorNamed>(".ctor");
@@ -199,6 +205,7 @@ FERROX_DESCRIBE(GameObject) {
     FERROX_METHOD(builder, get_transform);
     FERROX_METHOD(builder, get_camera);
     FERROX_METHOD(builder, get_renderer);
+    FERROX_METHOD(builder, get_animation);
     FERROX_METHOD(builder, get_gameObject);
     FERROX_METHOD(builder, SendMessage);
     FERROX_METHOD(builder, Find, ferrox::kMethodStatic);

@@ -85,10 +85,11 @@ public:
     std::int32_t get_layer();
     void set_layer(std::int32_t value);
     ferrox::Ref<Transform> get_transform();
-    // The camera (exactly that class) and the renderer (that class or a derived one), typed
-    // as their bases (see Component).
+    // The camera and the animation (exactly those classes) and the renderer (that class or a
+    // derived one), typed as their bases (see Component).
     ferrox::Ref<Behaviour> get_camera();
     ferrox::Ref<Component> get_renderer();
+    ferrox::Ref<Behaviour> get_animation();
     ferrox::Ref<GameObject> get_gameObject() { return ferrox::Ref<GameObject>(this); }
 
     void SendMessage(System::String* methodName, System::Object* value = nullptr,

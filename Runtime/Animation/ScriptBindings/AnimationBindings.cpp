@@ -4,6 +4,7 @@
 #include "Animation/AnimationEvent.h"
 #include "Animation/AnimationModule.h"
 #include "Animation/AnimationState.h"
+#include "Core/BaseObject/GameObject.h"
 #include "Core/Modules/EngineModule.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxModule.h"
@@ -81,6 +82,19 @@ ObjectRef Animation_GetStateAtIndex(ScriptingObjectPtr self, std::int32_t index)
 }
 std::int32_t Animation_GetStateCount(ScriptingObjectPtr self) {
     return AnimationOrRaise(self).GetStateCount();
+}
+
+// --- GameObject ---
+
+// The game object's first component of exactly the Animation class, or null.
+ObjectRef GameObject_get_animation(ScriptingObjectPtr self) {
+    Object* object = ScriptingObjectToObjectOrRaise(self, ClassID_GameObject);
+    // A cached pointer is taken without a class test: another class raises as a null would.
+    if (!object->IsDerivedFrom(ClassID_GameObject))
+        RaiseNullReferenceException();
+    Component* found =
+        static_cast<GameObject*>(object)->QueryComponentExactClass(Animation::kClassID);
+    return found != nullptr ? ObjectRef(GetScriptingWrapperForObject(found)) : ObjectRef();
 }
 
 // --- AnimationState ---
@@ -182,6 +196,7 @@ const InternalCallEntry kAnimationCalls[] = {
                       &Animation_PlayDefaultAnimation),
     InternalCallEntry("OndraEngine.Animation::GetStateAtIndex", &Animation_GetStateAtIndex),
     InternalCallEntry("OndraEngine.Animation::GetStateCount", &Animation_GetStateCount),
+    InternalCallEntry("OndraEngine.GameObject::get_animation", &GameObject_get_animation),
     InternalCallEntry("OndraEngine.AnimationState::get_time", &AnimationState_get_time),
     InternalCallEntry("OndraEngine.AnimationState::set_time", &AnimationState_set_time),
     InternalCallEntry("OndraEngine.AnimationState::get_speed", &AnimationState_get_speed),

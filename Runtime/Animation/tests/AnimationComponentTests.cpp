@@ -1,6 +1,7 @@
 // The legacy animation component: play modes, queued clones, the manager's lists and culling,
 // the serialized form, and blending by layer weights into transforms and fields.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,10 +16,13 @@
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Files/FileUtilities.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "Meshes/MeshesModule.h"
+#include "Persistence/PersistentManager.h"
 #include "Persistence/RenamedFieldRegistry.h"
+#include "Persistence/SerializeUtility.h"
 #include "Player/PlayerLoop.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
@@ -28,6 +32,8 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TransferFlags.h"
+#include "SerializedFileWriter.h"
 #include "Testing/EngineWorldTest.h"
 #include "Testing/LogCapture.h"
 #include "Time/TimeManager.h"
@@ -352,6 +358,45 @@ TEST_F(AnimationTest, ChildPathsBindAndOneKeyCurvesAreNeverWritten) {
     EXPECT_EQ(rig.animation->GetAnimatedTransforms().size(), 0u);
 }
 
+// Each target is checked once however many curves it carries: destroying any one of a dozen
+// bones, each with position and scale curves, is noticed, whichever place it has.
+TEST_F(AnimationTest, EveryDistinctTargetIsCheckedOncePerBlend) {
+    constexpr int kBones = 12;
+    for (int victim : {0, 7, kBones - 1}) {
+        SCOPED_TRACE(victim);
+        AnimationClip* clip = Clip("walk", 0, 4, 2.0f, "bone0");
+        for (int b = 1; b < kBones; ++b) {
+            Vector3Curve position = clip->m_PositionCurves[0];
+            position.path = "bone" + std::to_string(b);
+            clip->m_PositionCurves.push_back(std::move(position));
+        }
+        for (int b = 0; b < kBones; ++b) {
+            Vector3Curve scale = clip->m_PositionCurves[0];
+            scale.path = "bone" + std::to_string(b);
+            clip->m_ScaleCurves.push_back(std::move(scale));
+        }
+        Rig rig = MakeRig({clip});
+        std::vector<GameObject*> bones;
+        for (int b = 0; b < kBones; ++b) {
+            const std::string name = "bone" + std::to_string(b);
+            bones.push_back(CreateGameObject(name.c_str(), "Transform", nullptr));
+            static_cast<Transform*>(bones.back()->QueryComponentExactClass(Transform::kClassID))
+                ->SetParent(rig.transform);
+        }
+        rig.animation->Play("walk", kStopSameLayer);
+        rig.animation->Update(1.0);
+        ASSERT_EQ(rig.animation->GetBoundCurves().size(), size_t(2 * kBones));
+        ASSERT_EQ(rig.animation->GetAnimatedTransforms().size(), size_t(kBones));
+        DestroyObjectHighLevel(bones[size_t(victim)]);
+        rig.animation->Update(1.5);
+        EXPECT_EQ(rig.animation->GetAnimatedTransforms().size(), size_t(kBones - 1));
+        const auto* kept = static_cast<Transform*>(
+            bones[size_t(victim == 0 ? 1 : 0)]->QueryComponentExactClass(Transform::kClassID));
+        EXPECT_NEAR(kept->GetLocalPosition().x, 3.0f, 1e-4f);
+        DestroyObjectHighLevel(rig.go);
+    }
+}
+
 TEST_F(AnimationTest, ManagerListsTheComponentWithStatesAndFillsItsPlayerLoopSlot) {
     EXPECT_EQ(GetPlayerLoopCallbacks().slots[kLegacyAnimationUpdate], &Animation::UpdateAnimations);
     // Old field names read into the current fields.
@@ -583,6 +628,112 @@ TEST_F(AnimationLoopTest, AWrittenClipPlaysThroughThePlayerLoopSlot) {
             << t;
     }
     EXPECT_NEAR(rig.transform->GetLocalPosition().x, 1.5f, 1e-4f); // 3.75 turns back to 0.25
+}
+
+// A clip written into a real serialized file by the project's writer, loaded by the persistent
+// manager when its instance ID is first resolved, and played through the player loop's slot.
+class AnimationFileTest : public AnimationLoopTest {
+protected:
+    static constexpr const char* kFile = "clips.assets";
+    void SetUp() override {
+        AnimationLoopTest::SetUp();
+        char pattern[] = "/tmp/animation-file-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_Folder = pattern;
+        m_PreviousDirectory = GetCurrentDirectory();
+        SetCurrentDirectory(m_Folder);
+    }
+    void TearDown() override {
+        if (Object* loaded = FindObjectByInstanceIDNoLock(IDInFile(1)))
+            DestroySingleObject(loaded);
+        SetCurrentDirectory(m_PreviousDirectory);
+        const std::string remove = "rm -rf '" + m_Folder + "'";
+        EXPECT_EQ(std::system(remove.c_str()), 0);
+        AnimationLoopTest::TearDown();
+    }
+    PersistentManager& Manager() { return *GetPersistentManager(); }
+    int IDInFile(int pathID) { return Manager().InstanceIDFromPathAndLocalID(kFile, pathID); }
+    // The object's bytes as a file of that name holds them.
+    std::vector<uint8_t> Encode(Object& object) {
+        serialized_file_writer::SerializedFileWriter empty;
+        std::vector<uint8_t> header = empty.Build();
+        Manager().LoadMemoryStream(kFile, {header.data()}, 0, header.size());
+        Manager().PushActiveFile(Manager().InsertPathName(kFile, false));
+        std::vector<uint8_t> bytes;
+        WriteObjectToBytes(object, bytes, kTransferReadWriteFromSerializedFile);
+        Manager().PopActiveFile();
+        Manager().UnloadStream(kFile);
+        return bytes;
+    }
+
+    std::string m_Folder;
+    std::string m_PreviousDirectory;
+};
+
+TEST_F(AnimationFileTest, AClipFromASerializedFilePlaysThroughThePlayerLoopSlot) {
+    // Position x eases 1 -> 4 -> 2 over three keys; scale y grows linearly; looping.
+    AnimationClip* source = Clip("bob", 1, 2, 3.0f, "", kWrapLoop);
+    {
+        KeyframeTpl<Vector3f> keys[3];
+        const float times[] = {0.0f, 1.0f, 3.0f};
+        const float values[] = {1.0f, 4.0f, 2.0f};
+        const float slopes[] = {0.0f, 0.5f, -2.0f};
+        for (int i = 0; i < 3; ++i) {
+            keys[i].time = times[i];
+            keys[i].value = Vector3f(values[i], 0.25f * float(i), -1.0f);
+            keys[i].inSlope = keys[i].outSlope = Vector3f(slopes[i], 0.25f, 0.0f);
+        }
+        source->m_PositionCurves[0].curve.Assign(keys, keys + 3);
+        Vector3Curve scale;
+        KeyframeTpl<Vector3f> a, b;
+        a.time = 0;
+        a.value = Vector3f(1, 1, 1);
+        b.time = 3;
+        b.value = Vector3f(1, 2.5f, 1);
+        a.inSlope = a.outSlope = b.inSlope = b.outSlope = Vector3f(0, 0.5f, 0);
+        const KeyframeTpl<Vector3f> scaleKeys[] = {a, b};
+        scale.curve.Assign(scaleKeys, scaleKeys + 2);
+        source->m_ScaleCurves.push_back(std::move(scale));
+    }
+    serialized_file_writer::SerializedFileWriter writer;
+    writer.AddObject(1, ClassID_AnimationClip, Encode(*source));
+    ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + kFile));
+
+    auto* clip = dynamic_cast<AnimationClip*>(ResolveInstanceID(IDInFile(1)));
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip, source);
+    EXPECT_TRUE(clip->IsPersistent());
+    EXPECT_STREQ(clip->GetName(), "bob");
+    ASSERT_EQ(clip->m_PositionCurves.size(), 1u);
+    ASSERT_EQ(clip->m_ScaleCurves.size(), 1u);
+
+    Rig rig = MakeRig({clip});
+    rig.animation->SetEnabled(true);
+    TimeManager& time = GetTimeManager();
+    time.SetTime(0.0);
+    ASSERT_TRUE(rig.animation->Play("bob", kStopSameLayer));
+    PlayerLoopCallback update = GetPlayerLoopCallbacks().slots[kLegacyAnimationUpdate];
+    ASSERT_NE(update, nullptr);
+    // Expected values from the source curves, which never went through the file.
+    AnimationCurveVec3& position = source->m_PositionCurves[0].curve;
+    AnimationCurveVec3& scale = source->m_ScaleCurves[0].curve;
+    for (double t : {0.25, 0.9, 1.0, 2.2, 4.1, 7.5}) {
+        time.SetTime(t);
+        update();
+        const float wrapped = WrapTime(float(t), 0.0f, 3.0f, kWrapLoop);
+        const Vector3f expectedPosition = position.EvaluateClamp(wrapped);
+        const Vector3f expectedScale = scale.EvaluateClamp(wrapped);
+        const Vector3f got = rig.transform->GetLocalPosition();
+        EXPECT_NEAR(got.x, expectedPosition.x, 1e-4f) << t;
+        EXPECT_NEAR(got.y, expectedPosition.y, 1e-4f) << t;
+        EXPECT_NEAR(got.z, expectedPosition.z, 1e-4f) << t;
+        EXPECT_NEAR(rig.transform->GetLocalScale().y, expectedScale.y, 1e-4f) << t;
+    }
+    // 7.5 loops back to 1.5: a quarter of the way from (1, 4, slope 0.5) to (3, 2, slope -2),
+    // 0.84375 * 4 + 0.140625 * 2 * 0.5 + 0.15625 * 2 - 0.046875 * 2 * -2 by hand.
+    EXPECT_NEAR(rig.transform->GetLocalPosition().x, 4.015625f, 1e-4f);
+    // The rig goes before the loaded clip (TearDown) that its state uses.
+    DestroyObjectHighLevel(rig.go);
 }
 
 } // namespace

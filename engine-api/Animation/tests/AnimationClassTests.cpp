@@ -15,9 +15,11 @@
 #include "Ferrox/InternalCallRegistration.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "engine-api/Animation/Animation.h"
+#include "engine-api/Objects/GameObject.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Exception.h"
@@ -149,6 +151,29 @@ TEST_F(AnimationClassTest, PlayQueryAndEnumerateTheSameStateObjects) {
     // A state gone: its object raises.
     native->SetClips({});
     EXPECT_EQ(Raised([&] { walk->get_time(); }), "System.NullReferenceException: GetRef");
+}
+
+// The game object's shortcut finds the same component as the component's shortcut, null when
+// the game object has none, and a destroyed game object raises.
+TEST_F(AnimationClassTest, GameObjectShortcutFindsTheAnimation) {
+    ::Animation* native = nullptr;
+    auto animation = MakeAnimation(native);
+    ASSERT_NE(animation.Get(), nullptr);
+    GameObject& go = *native->GetGameObjectPtr();
+    auto wrapper = ferrox::Ref<OndraEngine::GameObject>(static_cast<OndraEngine::GameObject*>(
+        static_cast<System::Object*>(GetScriptingWrapperForObject(&go))));
+    EXPECT_EQ(wrapper->get_animation().Get(), animation.Get());
+    EXPECT_EQ(animation->get_gameObject()->get_animation().Get(), animation.Get());
+
+    GameObject* bare = CreateGameObject("Bare", "Transform", nullptr);
+    auto bareWrapper = ferrox::Ref<OndraEngine::GameObject>(static_cast<OndraEngine::GameObject*>(
+        static_cast<System::Object*>(GetScriptingWrapperForObject(bare))));
+    EXPECT_EQ(bareWrapper->get_animation().Get(), nullptr);
+
+    DestroyObjectHighLevel(native);
+    EXPECT_EQ(wrapper->get_animation().Get(), nullptr);
+    DestroyObjectHighLevel(&go);
+    EXPECT_EQ(Raised([&] { wrapper->get_animation(); }), "System.NullReferenceException: ");
 }
 
 TEST_F(AnimationClassTest, EventsMadeByScriptsOwnTheirRecord) {

@@ -196,7 +196,7 @@ TEST_F(AnimationBindingsTest, EveryCallIsRegisteredByName) {
         EXPECT_TRUE(IsInternalCallName(entry.name)) << entry.name;
         EXPECT_EQ(ferrox::ResolveInternalCall(entry.name), entry.function) << entry.name;
     }
-    EXPECT_EQ(AnimationInternalCalls().size(), 32u);
+    EXPECT_EQ(AnimationInternalCalls().size(), 33u);
 }
 
 TEST_F(AnimationBindingsTest, StatesAreBuiltOnFirstUseAndTheirScriptObjectsReused) {

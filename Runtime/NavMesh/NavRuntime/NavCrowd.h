@@ -145,7 +145,7 @@ public:
     }
 
     // One simulation step; slices run on the scheduler's workers when it has any (null: all here).
-    void update(float dt, JobScheduler* scheduler);
+    void update(float dt, JobScheduler* scheduler, dtContext* ctx = nullptr);
 
     dtCrowdMember& member(int handle) { return m_members[handle]; }
     const dtCrowdMember& member(int handle) const { return m_members[handle]; }

@@ -43,7 +43,10 @@ NavMeshObstacle::NavMeshObstacle(MemLabelId label, ObjectCreationMode mode)
     SetEnabledFlagInternal(true);
 }
 
-NavMeshObstacle::~NavMeshObstacle() = default;
+NavMeshObstacle::~NavMeshObstacle() {
+    if (m_ManagerIndex >= 0 || m_CarveIndex >= 0 || m_CrowdHandle >= 0)
+        RemoveFromManager();
+}
 
 void NavMeshObstacle::RegisterClass() {
     if (FindClassRecord(Behaviour::kClassID) == nullptr)

@@ -40,7 +40,9 @@ float DistanceSquared(const float* a, const float* b) {
 }
 } // namespace
 
-OffMeshLink::OffMeshLink(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+OffMeshLink::OffMeshLink(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode) {
+    SetEnabledFlagInternal(true);
+}
 
 OffMeshLink::~OffMeshLink() {
     Disconnect(true);

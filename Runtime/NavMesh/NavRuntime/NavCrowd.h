@@ -150,6 +150,7 @@ public:
     dtCrowdMember& member(int handle) { return m_members[handle]; }
     const dtCrowdMember& member(int handle) const { return m_members[handle]; }
     const dtLinkTraversal& traversal(int handle) const { return m_traversals[handle]; }
+    const dtCrowdObstacle& obstacle(int handle) const { return m_obstacles[handle]; }
     const dtQueryFilter& filter(int handle) const { return m_filters[handle]; }
     const dtNavMeshQuery* query() const { return m_query; }
     const float* extents() const { return m_extents; }

@@ -125,4 +125,39 @@ TEST_F(AgentWorld, SerializedFieldsAndClampsOnRead) {
     EXPECT_EQ(b->Settings().m_WalkableMask, 0xffffffffu);
 }
 
+TEST_F(AgentWorld, TransformMessagesBaseOffsetAndLinkAccessors) {
+    EngineLogCapture log;
+    NavMeshAgent* a = AgentAt(2, 2);
+    EXPECT_EQ(a->GetLinkTraversalRef(), 0u); // no member
+    a->SetLinkTraversalRef(5);               // nothing to set
+    NavMesh* mesh = MakeMesh();
+    NavMeshManager& manager = *GetNavMeshManager();
+    manager.LoadNavMesh(mesh->GetNavMesh(), mesh->GetHeightMeshQuery());
+    ASSERT_GE(a->GetCrowdHandle(), 0);
+    const dtAgentCrowd& crowd = *manager.GetCrowd();
+
+    // Moving the transform moves the member.
+    Transform* t = static_cast<Transform*>(a->GetGameObjectPtr()->GetTransformComponent());
+    t->SetPosition(Vector3f(4, 0, 3));
+    EXPECT_FLOAT_EQ(crowd.member(a->GetCrowdHandle()).npos[0], 4.0f);
+    EXPECT_FLOAT_EQ(crowd.member(a->GetCrowdHandle()).npos[2], 3.0f);
+
+    // A base offset lifts the transform above the simulated point.
+    a->SetBaseOffset(0.75f);
+    EXPECT_FLOAT_EQ(t->GetPosition().y, crowd.member(a->GetCrowdHandle()).npos[1] + 0.75f);
+    EXPECT_FLOAT_EQ(crowd.member(a->GetCrowdHandle()).npos[0], 4.0f);
+
+    // Without renderer bounds a smart reset gives the plain sizes and no offset.
+    a->SmartReset();
+    EXPECT_EQ(a->Settings().m_Radius, 0.5f);
+    EXPECT_EQ(a->Settings().m_Height, 2.0f);
+    EXPECT_EQ(a->Settings().m_BaseOffset, 0.0f);
+    EXPECT_FLOAT_EQ(t->GetPosition().y, crowd.member(a->GetCrowdHandle()).npos[1]);
+
+    a->SetLinkTraversalRef(1234);
+    EXPECT_EQ(a->GetLinkTraversalRef(), 1234u);
+    a->SetLinkTraversalRef(0);
+    DestroySingleObject(mesh);
+}
+
 } // namespace

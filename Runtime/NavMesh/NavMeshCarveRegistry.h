@@ -2,6 +2,7 @@
 // The carving obstacles: decides when one has moved far enough and rebuilds every tile it
 // touches (or left) from the baked tile set, carved again with every obstacle over it.
 
+#include <cstddef>
 #include <vector>
 
 class NavMeshObstacle;

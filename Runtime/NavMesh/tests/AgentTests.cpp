@@ -58,6 +58,9 @@ TEST_F(AgentWorld, WalksToItsDestinationAndReportsMisuse) {
             "NavMesh."),
         1);
     EXPECT_TRUE(std::isinf(early->GetRemainingDistance()));
+    EXPECT_EQ(log.CountExact("\"GetRemainingDistance\" can only be called on an active agent that "
+                             "has been placed on a NavMesh."),
+              1);
 
     NavMesh* mesh = MakeMesh();
     NavMeshManager& manager = *GetNavMeshManager();

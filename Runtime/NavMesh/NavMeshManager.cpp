@@ -168,8 +168,7 @@ void NavMeshManager::Update() {
 void NavMeshManager::Step(float deltaTime) {
     if (!m_Crowd || !m_Crowd->query())
         return;
-    std::vector<AgentOffMeshLinkRecord> crossing;
-    SaveAgentOffMeshLinks(m_Agents, crossing);
+    SaveAgentOffMeshLinks(m_Agents, m_Crossing);
     if (m_CarveRegistry && m_CarveRegistry->Update()) {
         // The mesh is the one the scene's asset owns; the crowd only reads it.
         if (dtNavMesh* mesh = const_cast<dtNavMesh*>(GetNavMesh()))
@@ -186,7 +185,7 @@ void NavMeshManager::Step(float deltaTime) {
         else
             m_OffMeshLinks[i]->Reconnect();
     }
-    RestoreAgentOffMeshLinks(crossing, m_Agents);
+    RestoreAgentOffMeshLinks(m_Crossing, m_Agents);
     if (deltaTime == 0.0f)
         return;
     m_Crowd->update(deltaTime, GetJobScheduler(), &m_Profiler);

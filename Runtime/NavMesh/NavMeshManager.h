@@ -10,6 +10,7 @@ class NavMeshAgent;
 class NavMeshCarveRegistry;
 class NavMeshObstacle;
 class OffMeshLink;
+struct AgentOffMeshLinkRecord;
 
 #include <vector>
 
@@ -59,6 +60,8 @@ private:
     std::vector<NavMeshAgent*> m_Agents;
     std::vector<NavMeshObstacle*> m_Obstacles;
     std::vector<OffMeshLink*> m_OffMeshLinks;
+    // The links agents are crossing, kept across one update (storage reused every frame).
+    std::vector<AgentOffMeshLinkRecord> m_Crossing;
     NavMeshCarveRegistry* m_CarveRegistry = nullptr;
     dtAgentCrowd* m_Crowd = nullptr;
     CrowdProfiler m_Profiler;

@@ -163,4 +163,36 @@ TEST_F(AgentWorld, TransformMessagesBaseOffsetAndLinkAccessors) {
     DestroySingleObject(mesh);
 }
 
+TEST_F(AgentWorld, PausedFramesAndASecondMesh) {
+    EngineLogCapture log;
+    NavMesh* first = MakeMesh();
+    NavMeshManager& manager = *GetNavMeshManager();
+    manager.LoadNavMesh(first->GetNavMesh(), first->GetHeightMeshQuery());
+    NavMeshAgent* a = AgentAt(2, 2);
+    ASSERT_GE(a->GetCrowdHandle(), 0);
+    const float goal[3] = {17, 0, 8};
+    ASSERT_TRUE(a->SetDestination(goal));
+    Transform* t = static_cast<Transform*>(a->GetGameObjectPtr()->GetTransformComponent());
+    for (int i = 0; i < 5; ++i)
+        manager.Step(0.0f); // paused: nothing moves
+    EXPECT_EQ(t->GetPosition().x, 2.0f);
+    EXPECT_EQ(t->GetPosition().z, 2.0f);
+
+    // A second mesh keeps the crowd and the member's slot; the member is re-validated on it.
+    const dtAgentCrowd* crowd = manager.GetCrowd();
+    const int handle = a->GetCrowdHandle();
+    NavMesh* second = MakeMesh();
+    manager.LoadNavMesh(second->GetNavMesh(), second->GetHeightMeshQuery());
+    EXPECT_EQ(manager.GetCrowd(), crowd);
+    EXPECT_EQ(a->GetCrowdHandle(), handle);
+    EXPECT_EQ(manager.GetNavMesh(), second->GetNavMesh());
+    for (int i = 0; i < 10; ++i)
+        manager.Step(1.0f / 30.0f);
+    EXPECT_GT(t->GetPosition().x, 2.0f); // it walks on the new mesh
+    DestroySingleObject(first);          // not the current mesh: the crowd stays
+    EXPECT_EQ(manager.GetCrowd(), crowd);
+    DestroySingleObject(second);
+    EXPECT_EQ(manager.GetCrowd(), nullptr);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "NavMesh/NavRuntime/NavCrowd.h"
 #include "NavMesh/OffMeshLink.h"
 #include "NavSceneWorld.h"
+#include "Scene/DestroyObject.h"
 #include "Serialize/TypeTree.h"
 #include "Serialize/TypeTreeBuilder.h"
 #include "Testing/LogCapture.h"
@@ -72,6 +73,22 @@ TEST_F(OffMeshLinkWorld, RunTimeLinkFollowsItsTransforms) {
     OffMeshLink* blocked = RuntimeLink(from, to, 1);
     Manager().Step(0.0f);
     EXPECT_EQ(blocked->GetRuntimeLink(), 0u);
+
+    // Destroying a link removes its run-time link and unregisters it.
+    OffMeshLink* doomed = RuntimeLink(from, to, 2);
+    Manager().Step(0.0f);
+    const dtPolyId doomedId = doomed->GetRuntimeLink();
+    ASSERT_NE(doomedId, 0u);
+    const float startAt[3] = {2, 0, 2};
+    dtPolyId startPoly = 0;
+    Manager().GetNavMeshQuery()->findNearestPoly(startAt, Manager().GetCrowd()->extents(),
+                                                 dtQueryFilter(), &startPoly, nullptr);
+    ASSERT_NE(startPoly, 0u);
+    EXPECT_TRUE(Mesh().isLinkedToRuntimeOffMeshLink(startPoly, doomedId));
+    const size_t registered = Manager().GetOffMeshLinks().size();
+    DestroyObjectHighLevel(doomed->GetGameObjectPtr());
+    EXPECT_EQ(Manager().GetOffMeshLinks().size(), registered - 1);
+    EXPECT_FALSE(Mesh().isLinkedToRuntimeOffMeshLink(startPoly, doomedId));
 
     // Disabling unregisters: the last link takes the freed place.
     link->SetEnabled(false);

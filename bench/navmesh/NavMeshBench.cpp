@@ -113,8 +113,8 @@ struct PolygonGraph {
                 for (uint32_t l = t.polys[p].firstLink; l != NAV_LINK_NONE; l = t.links[l].next) {
                     const dtPolyId target = t.links[l].target;
                     const size_t u = size_t(s) * 64 + size_t(p);
-                    const size_t v = size_t(m.decodeTileIndex(target)) * 64 +
-                                     size_t(m.decodePolyIndex(target));
+                    const size_t v =
+                        size_t(m.decodeTileIndex(target)) * 64 + size_t(m.decodePolyIndex(target));
                     boost::add_edge(u, v, Distance(u, v), graph);
                 }
         }
@@ -226,15 +226,14 @@ void BM_AStarBoostGraph(benchmark::State& state) {
             dist[s] = 0;
             rank[s] = Heuristic(&f.graph, g)(s);
             try {
-                boost::astar_search_no_init(
-                    f.graph.graph, s, Heuristic(&f.graph, g),
-                    boost::visitor(GoalVisitor(g))
-                        .predecessor_map(pred.data())
-                        .distance_map(dist.data())
-                        .rank_map(rank.data())
-                        .color_map(colour.data())
-                        .distance_inf(std::numeric_limits<float>::max())
-                        .distance_zero(0.0f));
+                boost::astar_search_no_init(f.graph.graph, s, Heuristic(&f.graph, g),
+                                            boost::visitor(GoalVisitor(g))
+                                                .predecessor_map(pred.data())
+                                                .distance_map(dist.data())
+                                                .rank_map(rank.data())
+                                                .color_map(colour.data())
+                                                .distance_inf(std::numeric_limits<float>::max())
+                                                .distance_zero(0.0f));
             } catch (const FoundGoal&) {
                 for (size_t v = g; v != s && pred[v] != v; v = pred[v])
                     ++polys;
@@ -271,7 +270,8 @@ struct Crowd {
         if (quality == 0)
             params.updateFlags &= uint8_t(~MEMBER_AVOID);
         while (int(members.size()) < count) {
-            const float p[3] = {float(rng() % 1500) / 10.0f + 5, 0, float(rng() % 1500) / 10.0f + 5};
+            const float p[3] = {float(rng() % 1500) / 10.0f + 5, 0,
+                                float(rng() % 1500) / 10.0f + 5};
             const int h = crowd.addMember(p, params);
             if (h < 0)
                 continue;
@@ -282,7 +282,8 @@ struct Crowd {
     ~Crowd() { crowd.purge(); }
     void Retarget(std::mt19937& rng) {
         for (int h : members) {
-            const float p[3] = {float(rng() % 1500) / 10.0f + 5, 0, float(rng() % 1500) / 10.0f + 5};
+            const float p[3] = {float(rng() % 1500) / 10.0f + 5, 0,
+                                float(rng() % 1500) / 10.0f + 5};
             dtPolyId id = 0;
             float at[3];
             crowd.query()->findNearestPoly(p, crowd.extents(), dtQueryFilter(), &id, at);
@@ -303,9 +304,9 @@ void BM_CrowdUpdate(benchmark::State& state) {
     for (auto _ : state)
         c.crowd.update(1.0f / 30.0f, scheduler.get());
     state.counters["jobs"] = c.crowd.lastJobCount();
-    state.counters["us/member"] = benchmark::Counter(
-        double(agents) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                   benchmark::Counter::kInvert);
+    state.counters["us/member"] =
+        benchmark::Counter(double(agents) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
 }
 
 void BM_AvoidanceQuality(benchmark::State& state) {

@@ -23,7 +23,7 @@
 // Every malloc and calloc is counted (wrapped around the C library's own entry points). The
 // engine's new and delete and the navigation blocks come from its memory manager's pools,
 // which this does not see: the steady-frame figure is read with a probe on the pool's
-// allocation entry instead (see the notes in bench/README or the issue).
+// allocation entry instead (docs/BENCHMARKS.md).
 namespace {
 std::atomic<long> gAllocations{0};
 }

@@ -1,20 +1,33 @@
 #include "NavMesh/NavMeshAgent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Math/Rotation.h"
 #include "NavMesh/NavMeshLayers.h"
 #include "NavMesh/NavMeshManager.h"
 #include "NavMesh/NavRuntime/NavCrowd.h"
+#include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 
 namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+void OnAgentTransformChanged(Object* receiver, int, MessageData& data) {
+    static_cast<NavMeshAgent*>(receiver)->OnTransformChanged(data.GetInt());
+}
+} // namespace
+
+void NavMeshAgent::InitializeClass() {
+    RegisterMessageHandler(kClassID, EngineMessages::kOnTransformChanged, &OnAgentTransformChanged,
+                           kMessageParamInt);
 }
 
 NavMeshAgent::NavMeshAgent(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode) {
@@ -260,5 +273,68 @@ void NavMeshAgent::UpdateTransform(float dt) {
     Quaternionf q;
     EulerToQuaternion(Vector3f(0, m_Yaw, 0), q);
     t->SetRotationWithoutNotification(q);
+    // The agent moved its own transform: no agent hears of it.
+    const int message = EngineMessages::kOnTransformChanged.messageID;
+    const bool registry = HasMessageHandlerRegistry() && message >= 0;
+    if (registry)
+        GetMessageHandlerRegistry().SetClassHandlesMessage(kClassID, message, false);
     t->SendTransformChanged(3);
+    if (registry)
+        GetMessageHandlerRegistry().SetClassHandlesMessage(kClassID, message, true);
+}
+
+void NavMeshAgent::OnTransformChanged(int mask) {
+    NavMeshManager* manager = GetNavMeshManager();
+    if (m_CrowdHandle < 0 || !manager || !manager->GetCrowd())
+        return;
+    if (mask & 1) {
+        float pos[3];
+        BasePointWorld(pos);
+        manager->GetCrowd()->setMemberPosition(m_CrowdHandle, pos);
+    }
+    if (mask & 2)
+        m_Yaw = kInf;
+    if (mask & 8)
+        UpdateCrowdParams();
+}
+
+void NavMeshAgent::SmartReset() {
+    AABB bounds;
+    GameObject* go = GetGameObjectPtr();
+    float radius = 0.5f, height = 2.0f, offset = 0.0f;
+    if (go && CalculateLocalAABBFromRenderer(*go, bounds)) {
+        const Vector3f& c = bounds.center;
+        const Vector3f& e = bounds.extent;
+        radius = std::max(c.x + e.x, c.z + e.z);
+        height = 2.0f * (c.y + e.y);
+        offset = c.y + e.y;
+    }
+    m_Settings.m_Radius = radius >= 1e-5f ? radius : 1e-5f;
+    m_Settings.m_Height = height >= 1e-5f ? height : 1e-5f;
+    UpdateCrowdParams();
+    SetBaseOffset(offset);
+}
+
+void NavMeshAgent::SetBaseOffset(float value) {
+    m_Settings.m_BaseOffset = value;
+    NavMeshManager* manager = GetNavMeshManager();
+    Transform* t = GetTransformPtr();
+    if (m_CrowdHandle < 0 || !manager || !manager->GetCrowd() || !t)
+        return;
+    const dtCrowdMember& m = manager->GetCrowd()->member(m_CrowdHandle);
+    t->SetPositionWithLocalOffset(Vector3f(m.npos[0], m.npos[1], m.npos[2]),
+                                  Vector3f(0, -value, 0));
+}
+
+dtPolyId NavMeshAgent::GetLinkTraversalRef() const {
+    NavMeshManager* manager = GetNavMeshManager();
+    if (m_CrowdHandle < 0 || !manager || !manager->GetCrowd())
+        return 0;
+    return manager->GetCrowd()->getLinkTraversalRef(m_CrowdHandle);
+}
+
+void NavMeshAgent::SetLinkTraversalRef(dtPolyId id) {
+    NavMeshManager* manager = GetNavMeshManager();
+    if (m_CrowdHandle >= 0 && manager && manager->GetCrowd())
+        manager->GetCrowd()->setLinkTraversalRef(m_CrowdHandle, id);
 }

@@ -17,6 +17,7 @@ public:
     int GetClassID() const override { return kClassID; }
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
+    static void InitializeClass();
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Reset() override;
     void CheckConsistency() override;
@@ -32,6 +33,12 @@ public:
     void PostCrowdUpdate();
     void UpdateTransform(float dt);
     void UpdateCrowdParams();
+    void SmartReset();
+    void SetBaseOffset(float value);
+    // The off-mesh link the member is crossing; 0 without a member.
+    dtPolyId GetLinkTraversalRef() const;
+    void SetLinkTraversalRef(dtPolyId id);
+    void OnTransformChanged(int mask);
 
     NavMeshAgentSettings& Settings() { return m_Settings; }
     int GetCrowdHandle() const { return m_CrowdHandle; }

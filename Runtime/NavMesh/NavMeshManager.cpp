@@ -3,13 +3,33 @@
 #include "Core/Jobs/JobScheduler.h"
 #include "NavMesh/HeightMeshQuery.h"
 #include "NavMesh/NavMeshAgent.h"
+#include "NavMesh/NavMeshCarveRegistry.h"
+#include "NavMesh/NavMeshObstacle.h"
 #include "NavMesh/NavRuntime/NavCrowd.h"
 #include "NavMesh/NavRuntime/NavMeshTile.h"
+#include "NavMesh/OffMeshLink.h"
 #include "Player/PlayerLoop.h"
 #include "Time/TimeManager.h"
 
 namespace {
 NavMeshManager* gManager = nullptr;
+
+// Registering appends and writes the index; unregistering moves the last element into the
+// freed place.
+template <class T> void RegisterIn(std::vector<T*>& list, T& item) {
+    item.ManagerIndex() = static_cast<int>(list.size());
+    list.push_back(&item);
+}
+
+template <class T> void UnregisterFrom(std::vector<T*>& list, T& item) {
+    const int index = item.ManagerIndex();
+    if (index < 0 || index >= static_cast<int>(list.size()) || list[size_t(index)] != &item)
+        return;
+    list[size_t(index)] = list.back();
+    list[size_t(index)]->ManagerIndex() = index;
+    list.pop_back();
+    item.ManagerIndex() = -1;
+}
 
 void NavigationUpdate() {
     if (gManager)
@@ -37,9 +57,18 @@ NavMeshManager* GetNavMeshManager() {
 
 NavMeshManager::~NavMeshManager() {
     UnloadNavMesh();
+    for (NavMeshObstacle* o : m_Obstacles)
+        o->ManagerIndex() = o->CarveIndex() = -1;
+    for (NavMeshAgent* a : m_Agents)
+        a->ManagerIndex() = -1;
+    for (OffMeshLink* l : m_OffMeshLinks)
+        l->ManagerIndex() = -1;
+    delete m_CarveRegistry;
 }
 
 void NavMeshManager::LoadNavMesh(const dtNavMesh* mesh, const HeightMeshQuery* heights) {
+    if (!m_CarveRegistry)
+        m_CarveRegistry = new NavMeshCarveRegistry();
     const dtMeshTile* first =
         mesh && mesh->tileCount() > 0 && mesh->maxTiles() > 0 ? mesh->tileAt(0) : nullptr;
     if (!first || !first->header) {
@@ -61,22 +90,34 @@ void NavMeshManager::LoadNavMesh(const dtNavMesh* mesh, const HeightMeshQuery* h
     ApplyAvoidanceQualityLevels();
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->Place();
+    for (NavMeshObstacle* o : m_Obstacles)
+        o->PlaceAfterLoad();
+    for (OffMeshLink* l : m_OffMeshLinks)
+        l->MarkForRecreation();
 }
 
 void NavMeshManager::RegisterAgent(NavMeshAgent& agent) {
-    agent.ManagerIndex() = static_cast<int>(m_Agents.size());
-    m_Agents.push_back(&agent);
+    RegisterIn(m_Agents, agent);
 }
 
 void NavMeshManager::UnregisterAgent(NavMeshAgent& agent) {
-    const int index = agent.ManagerIndex();
-    if (index < 0 || index >= static_cast<int>(m_Agents.size()) ||
-        m_Agents[size_t(index)] != &agent)
-        return;
-    m_Agents[size_t(index)] = m_Agents.back();
-    m_Agents[size_t(index)]->ManagerIndex() = index;
-    m_Agents.pop_back();
-    agent.ManagerIndex() = -1;
+    UnregisterFrom(m_Agents, agent);
+}
+
+void NavMeshManager::RegisterObstacle(NavMeshObstacle& obstacle) {
+    RegisterIn(m_Obstacles, obstacle);
+}
+
+void NavMeshManager::UnregisterObstacle(NavMeshObstacle& obstacle) {
+    UnregisterFrom(m_Obstacles, obstacle);
+}
+
+void NavMeshManager::RegisterOffMeshLink(OffMeshLink& link) {
+    RegisterIn(m_OffMeshLinks, link);
+}
+
+void NavMeshManager::UnregisterOffMeshLink(OffMeshLink& link) {
+    UnregisterFrom(m_OffMeshLinks, link);
 }
 
 void NavMeshManager::ApplyAvoidanceQualityLevels() {
@@ -96,6 +137,10 @@ void NavMeshManager::UnloadNavMesh() {
         return;
     for (NavMeshAgent* agent : m_Agents)
         agent->RemoveFromCrowd();
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+        obstacle->RemoveFromCrowd();
+    for (OffMeshLink* link : m_OffMeshLinks)
+        link->ForgetRuntimeLink();
     m_Crowd->purge();
     delete m_Crowd;
     m_Crowd = nullptr;
@@ -123,9 +168,27 @@ void NavMeshManager::Update() {
 void NavMeshManager::Step(float deltaTime) {
     if (!m_Crowd || !m_Crowd->query())
         return;
+    SaveAgentOffMeshLinks(m_Agents, m_Crossing);
+    if (m_CarveRegistry && m_CarveRegistry->Update()) {
+        // The mesh is the one the scene's asset owns; the crowd only reads it.
+        if (dtNavMesh* mesh = const_cast<dtNavMesh*>(GetNavMesh()))
+            mesh->clearRuntimeOffMeshLinks();
+        for (OffMeshLink* link : m_OffMeshLinks)
+            link->MarkForRecreation();
+        for (size_t i = 0; i < m_Agents.size(); ++i)
+            m_Agents[i]->Place();
+    }
+    // Links reconnect in order; a reconnect may unregister nothing, so walk by index.
+    for (size_t i = 0; i < m_OffMeshLinks.size(); ++i) {
+        if (GetPlayStateFlag())
+            m_OffMeshLinks[i]->UpdatePositions();
+        else
+            m_OffMeshLinks[i]->Reconnect();
+    }
+    RestoreAgentOffMeshLinks(m_Crossing, m_Agents);
     if (deltaTime == 0.0f)
         return;
-    m_Crowd->update(deltaTime, GetJobScheduler());
+    m_Crowd->update(deltaTime, GetJobScheduler(), &m_Profiler);
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->PostCrowdUpdate();
     for (size_t i = 0; i < m_Agents.size(); ++i)

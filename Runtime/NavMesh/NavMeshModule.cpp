@@ -7,6 +7,9 @@
 #include "NavMesh/NavMeshAgent.h"
 #include "NavMesh/NavMeshLayers.h"
 #include "NavMesh/NavMeshManager.h"
+#include "NavMesh/NavMeshObstacle.h"
+#include "NavMesh/NavMeshSettings.h"
+#include "NavMesh/OffMeshLink.h"
 #include "Player/PlayerModule.h"
 #include "Scene/SceneModule.h"
 #include "Time/TimeModule.h"
@@ -17,8 +20,15 @@ void RegisterNavMeshClasses() {
     RegisterClassCallbacks(NavMeshLayers::kClassID, &NavMeshLayers::RegisterClass, nullptr, nullptr,
                            nullptr);
     RegisterClassCallbacks(NavMesh::kClassID, &NavMesh::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(NavMeshAgent::kClassID, &NavMeshAgent::RegisterClass, nullptr, nullptr,
+    RegisterClassCallbacks(NavMeshAgent::kClassID, &NavMeshAgent::RegisterClass,
+                           &NavMeshAgent::InitializeClass, nullptr, nullptr);
+    // The settings' class owns the manager's lifetime.
+    RegisterClassCallbacks(NavMeshSettings::kClassID, &NavMeshSettings::RegisterClass,
+                           &CreateNavMeshManager, nullptr, &DestroyNavMeshManager);
+    RegisterClassCallbacks(OffMeshLink::kClassID, &OffMeshLink::RegisterClass, nullptr, nullptr,
                            nullptr);
+    RegisterClassCallbacks(NavMeshObstacle::kClassID, &NavMeshObstacle::RegisterClass,
+                           &NavMeshObstacle::InitializeClass, nullptr, nullptr);
 }
 
 const EngineModuleAccessor kNeeds[] = {&PlayerModule, &SceneModule, &TimeModule, &JobsModule};
@@ -27,8 +37,6 @@ const EngineModule kNavMeshModule{
     .name = "NavMesh",
     .needs = kNeeds,
     .registerClasses = &RegisterNavMeshClasses,
-    .init = &CreateNavMeshManager,
-    .shutdown = &DestroyNavMeshManager,
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// Engine module descriptor of navigation (see Core/Modules/EngineModule.h): creates the
-// navigation manager, whose update fills the player loop's navigation slot, and removes it
-// at shutdown.
+// Engine module descriptor of navigation (see Core/Modules/EngineModule.h): registers the
+// navigation classes; the NavMeshSettings class's init and clean-up callbacks create and remove
+// the navigation manager, whose update fills the player loop's navigation slot.
 
 struct EngineModule;
 const EngineModule& NavMeshModule();

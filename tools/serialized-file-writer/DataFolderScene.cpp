@@ -15,6 +15,7 @@
 #include "Meshes/MeshRenderer.h"
 #include "Meshes/MeshTypes.h"
 #include "Meshes/MeshesModule.h"
+#include "NavMesh/NavMeshModule.h"
 #include "Persistence/SerializeUtility.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferFlags.h"
@@ -300,6 +301,7 @@ void AddSampleScene(DataFolderSpec& spec) {
     AddModule(spec, &LightsModule());
     AddModule(spec, &TexturesModule());
     AddModule(spec, &SpriteRendererModule());
+    AddModule(spec, &NavMeshModule()); // the player's navigation layers manager
     const std::string assembly =
         spec.scriptAssemblies.empty() ? std::string() : spec.buildTagAssembly;
     spec.levelZeroScene = [assembly](const DataFolderSpec::CreateObject& create) {

@@ -4,6 +4,7 @@
 #include "SerializedFileWriter.h"
 
 #include "Core/BaseObject/ClassIDs.h"
+#include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
@@ -43,6 +44,7 @@ constexpr int kChildrenPerRoot = 4;
 constexpr int32_t kShaderClassID = 48;
 constexpr int32_t kFerroxManagerPathID = 8;
 constexpr int32_t kBuildTagScriptPathID = 9;
+constexpr int32_t kNavMeshLayersPathID = 10;
 
 struct PendingObject {
     int32_t pathID;
@@ -201,6 +203,10 @@ void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
         quality->Reset();
     file.Create(6, TimeManager::kClassID);
     file.Create(7, ResourceManager::kClassID);
+    // The navigation layers, in their defaults, when the spec boots the navigation classes.
+    const int layers = ClassNameToID(GetManagerSlotClassName(kNavMeshLayers));
+    if (layers != -1)
+        file.Create(kNavMeshLayersPathID, layers);
 }
 
 void AddSharedAssets(FileBuilder& file, const DataFolderSpec& spec, int level) {

@@ -37,6 +37,20 @@ inline bool navInProgress(dtStatus s) {
     return (s & NAV_IN_PROGRESS) != 0;
 }
 
+// Timing and logging hooks of the crowd update; the base records nothing.
+class dtContext {
+public:
+    virtual ~dtContext() = default;
+    virtual void ResetLog() {}
+    virtual void Log() {}
+    virtual void ResetTimers() {}
+    virtual void StartTimer(int /*label*/) {}
+    virtual void StopTimer(int /*label*/) {}
+    virtual float GetAccumulatedTime(int /*label*/) const { return -1.0f; }
+    unsigned char logEnabled = 1;
+    unsigned char timerEnabled = 1;
+};
+
 // Tiles considered at one grid cell.
 constexpr int NAV_MAX_TILES_AT = 32;
 

@@ -1103,7 +1103,7 @@ void dtAgentCrowd::runStage(int stage, float dt, JobScheduler* scheduler, int jo
     scheduler->WaitForGroup(group);
 }
 
-void dtAgentCrowd::update(float dt, JobScheduler* scheduler) {
+void dtAgentCrowd::update(float dt, JobScheduler* scheduler, dtContext* ctx) {
     m_activeCount = 0;
     for (int i = 0; i < m_capacity; ++i)
         if (m_members[i].active)
@@ -1120,9 +1120,18 @@ void dtAgentCrowd::update(float dt, JobScheduler* scheduler) {
         if (dtPolyId ref = m_traversals[m_active[a]].polyRef)
             addInUseLink(ref);
 
+    const bool timed = ctx && ctx->timerEnabled;
+    if (timed)
+        ctx->StartTimer(6);
     updateMoveRequests();
     updateTopology(dt);
+    if (timed) {
+        ctx->StopTimer(6);
+        ctx->StartTimer(4);
+    }
     buildGrid();
+    if (timed)
+        ctx->StopTimer(4);
 
     const int jobs = jobCountFor(m_activeCount, scheduler ? scheduler->GetThreadCount() : 0);
     m_lastJobCount = jobs;

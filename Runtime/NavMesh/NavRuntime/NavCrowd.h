@@ -145,11 +145,12 @@ public:
     }
 
     // One simulation step; slices run on the scheduler's workers when it has any (null: all here).
-    void update(float dt, JobScheduler* scheduler);
+    void update(float dt, JobScheduler* scheduler, dtContext* ctx = nullptr);
 
     dtCrowdMember& member(int handle) { return m_members[handle]; }
     const dtCrowdMember& member(int handle) const { return m_members[handle]; }
     const dtLinkTraversal& traversal(int handle) const { return m_traversals[handle]; }
+    const dtCrowdObstacle& obstacle(int handle) const { return m_obstacles[handle]; }
     const dtQueryFilter& filter(int handle) const { return m_filters[handle]; }
     const dtNavMeshQuery* query() const { return m_query; }
     const float* extents() const { return m_extents; }

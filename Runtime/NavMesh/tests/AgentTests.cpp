@@ -58,6 +58,9 @@ TEST_F(AgentWorld, WalksToItsDestinationAndReportsMisuse) {
             "NavMesh."),
         1);
     EXPECT_TRUE(std::isinf(early->GetRemainingDistance()));
+    EXPECT_EQ(log.CountExact("\"GetRemainingDistance\" can only be called on an active agent that "
+                             "has been placed on a NavMesh."),
+              1);
 
     NavMesh* mesh = MakeMesh();
     NavMeshManager& manager = *GetNavMeshManager();
@@ -123,6 +126,73 @@ TEST_F(AgentWorld, SerializedFieldsAndClampsOnRead) {
     EXPECT_EQ(b->Settings().m_ObstacleAvoidanceType, 4);
     EXPECT_FALSE(b->Settings().m_AutoRepath);
     EXPECT_EQ(b->Settings().m_WalkableMask, 0xffffffffu);
+}
+
+TEST_F(AgentWorld, TransformMessagesBaseOffsetAndLinkAccessors) {
+    EngineLogCapture log;
+    NavMeshAgent* a = AgentAt(2, 2);
+    EXPECT_EQ(a->GetLinkTraversalRef(), 0u); // no member
+    a->SetLinkTraversalRef(5);               // nothing to set
+    NavMesh* mesh = MakeMesh();
+    NavMeshManager& manager = *GetNavMeshManager();
+    manager.LoadNavMesh(mesh->GetNavMesh(), mesh->GetHeightMeshQuery());
+    ASSERT_GE(a->GetCrowdHandle(), 0);
+    const dtAgentCrowd& crowd = *manager.GetCrowd();
+
+    // Moving the transform moves the member.
+    Transform* t = static_cast<Transform*>(a->GetGameObjectPtr()->GetTransformComponent());
+    t->SetPosition(Vector3f(4, 0, 3));
+    EXPECT_FLOAT_EQ(crowd.member(a->GetCrowdHandle()).npos[0], 4.0f);
+    EXPECT_FLOAT_EQ(crowd.member(a->GetCrowdHandle()).npos[2], 3.0f);
+
+    // A base offset lifts the transform above the simulated point.
+    a->SetBaseOffset(0.75f);
+    EXPECT_FLOAT_EQ(t->GetPosition().y, crowd.member(a->GetCrowdHandle()).npos[1] + 0.75f);
+    EXPECT_FLOAT_EQ(crowd.member(a->GetCrowdHandle()).npos[0], 4.0f);
+
+    // Without renderer bounds a smart reset gives the plain sizes and no offset.
+    a->SmartReset();
+    EXPECT_EQ(a->Settings().m_Radius, 0.5f);
+    EXPECT_EQ(a->Settings().m_Height, 2.0f);
+    EXPECT_EQ(a->Settings().m_BaseOffset, 0.0f);
+    EXPECT_FLOAT_EQ(t->GetPosition().y, crowd.member(a->GetCrowdHandle()).npos[1]);
+
+    a->SetLinkTraversalRef(1234);
+    EXPECT_EQ(a->GetLinkTraversalRef(), 1234u);
+    a->SetLinkTraversalRef(0);
+    DestroySingleObject(mesh);
+}
+
+TEST_F(AgentWorld, PausedFramesAndASecondMesh) {
+    EngineLogCapture log;
+    NavMesh* first = MakeMesh();
+    NavMeshManager& manager = *GetNavMeshManager();
+    manager.LoadNavMesh(first->GetNavMesh(), first->GetHeightMeshQuery());
+    NavMeshAgent* a = AgentAt(2, 2);
+    ASSERT_GE(a->GetCrowdHandle(), 0);
+    const float goal[3] = {17, 0, 8};
+    ASSERT_TRUE(a->SetDestination(goal));
+    Transform* t = static_cast<Transform*>(a->GetGameObjectPtr()->GetTransformComponent());
+    for (int i = 0; i < 5; ++i)
+        manager.Step(0.0f); // paused: nothing moves
+    EXPECT_EQ(t->GetPosition().x, 2.0f);
+    EXPECT_EQ(t->GetPosition().z, 2.0f);
+
+    // A second mesh keeps the crowd and the member's slot; the member is re-validated on it.
+    const dtAgentCrowd* crowd = manager.GetCrowd();
+    const int handle = a->GetCrowdHandle();
+    NavMesh* second = MakeMesh();
+    manager.LoadNavMesh(second->GetNavMesh(), second->GetHeightMeshQuery());
+    EXPECT_EQ(manager.GetCrowd(), crowd);
+    EXPECT_EQ(a->GetCrowdHandle(), handle);
+    EXPECT_EQ(manager.GetNavMesh(), second->GetNavMesh());
+    for (int i = 0; i < 10; ++i)
+        manager.Step(1.0f / 30.0f);
+    EXPECT_GT(t->GetPosition().x, 2.0f); // it walks on the new mesh
+    DestroySingleObject(first);          // not the current mesh: the crowd stays
+    EXPECT_EQ(manager.GetCrowd(), crowd);
+    DestroySingleObject(second);
+    EXPECT_EQ(manager.GetCrowd(), nullptr);
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTree.h"
+#include "Serialize/TypeTreeBuilder.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/EngineWorldTest.h"
 #include "Testing/LogCapture.h"
@@ -261,6 +263,39 @@ TEST_F(NavMeshWorld, LayersDefaultsCostsAndStream) {
     EXPECT_EQ(back->GetLayerCost(31), 7.0f);
     EXPECT_EQ(back->GetLayer(2).name, "Jump");
     DestroySingleObject(back);
+    DestroySingleObject(layers);
+}
+
+TEST_F(NavMeshWorld, LayersTypeTreeNamesAndFlags) {
+    NavMeshLayers* layers = static_cast<NavMeshLayers*>(
+        CreateObjectFromClassID(NavMeshLayers::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    layers->Reset();
+    TypeTree tree;
+    TypeTreeBuilder builder(0, tree, layers, sizeof(NavMeshLayers));
+    layers->TransferTypeTree(builder);
+    EXPECT_EQ(tree.m_Type, "NavMeshLayers");
+    ASSERT_EQ(tree.m_Children.size(), 32u);
+    EXPECT_EQ(tree.m_Children.front().m_Name, "Built-in Layer 0");
+    EXPECT_EQ(std::next(tree.m_Children.begin(), 2)->m_Name, "Built-in Layer 2");
+    EXPECT_EQ(std::next(tree.m_Children.begin(), 3)->m_Name, "User Layer 0");
+    EXPECT_EQ(tree.m_Children.back().m_Name, "User Layer 28");
+    EXPECT_EQ(tree.m_Children.back().m_Type, "NavMeshLayerData");
+    // Meta flag 0x10 where the edit type forbids a change: layer 0 may change its cost only,
+    // layer 1 nothing, user layers both; editType itself is always 0x11.
+    struct Row {
+        const char* path;
+        uint32_t flags;
+    };
+    const Row rows[] = {{"Built-in Layer 0.name", 0x10}, {"Built-in Layer 0.cost", 0},
+                        {"Built-in Layer 1.name", 0x10}, {"Built-in Layer 1.cost", 0x10},
+                        {"User Layer 4.name", 0},        {"User Layer 4.cost", 0},
+                        {"User Layer 4.editType", 0x11}};
+    for (const Row& row : rows) {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, row.path);
+        ASSERT_NE(node, nullptr) << row.path;
+        EXPECT_EQ(node->m_MetaFlag & 0x11u, row.flags) << row.path;
+    }
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "User Layer 4.name")->m_Type, "string");
     DestroySingleObject(layers);
 }
 

@@ -37,7 +37,7 @@ struct Collision2DRecord {
     Collider2D* otherCollider = nullptr; // the one it touched
     Rigidbody2D* rigidbody = nullptr;
     Rigidbody2D* otherRigidbody = nullptr;
-    Vector2f relativeVelocity{0, 0};
+    Vector2f relativeVelocity{0, 0}; // the receiver's less the other's, at the first point
     std::vector<Vector2f> contactPoints;
     Vector2f normal{0, 0}; // from the other collider towards the receiver
 };

@@ -46,6 +46,9 @@ struct ContactPair {
     bool trigger = false;
     bool began = false;    // during this step
     bool reported = false; // Enter already sent
+    // Before the last solve, at the first contact point: the second collider's velocity less
+    // the first's (the key's order).
+    Vector2f relativeVelocity{0, 0};
 };
 
 class ContactListener2D final : public b2ContactListener, public b2ContactFilter {
@@ -72,6 +75,21 @@ public:
         auto it = pairs.find(Key(a, b));
         if (it != pairs.end() && it->second.fixtures > 0)
             --it->second.fixtures;
+    }
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        auto it = pairs.find(Key(a, b));
+        if (it == pairs.end() || contact->GetManifold()->pointCount == 0)
+            return;
+        b2WorldManifold m;
+        contact->GetWorldManifold(&m);
+        const b2Vec2 v = fb->GetBody()->GetLinearVelocityFromWorldPoint(m.points[0]) -
+                         fa->GetBody()->GetLinearVelocityFromWorldPoint(m.points[0]);
+        const float sign = it->first.first == a ? 1.0f : -1.0f;
+        it->second.relativeVelocity = Vector2f(v.x * sign, v.y * sign);
     }
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         bool dynamicA = fa->GetBody()->GetType() == b2_dynamicBody;
@@ -256,15 +274,14 @@ void Send(Collider2D* target, const MessageIdentifier& message, MessageData& dat
         bodyGo->SendMessageToComponents(message, data);
 }
 
-Collision2DRecord RecordFor(Collider2D* self, Collider2D* other, b2World& world) {
+Collision2DRecord RecordFor(Collider2D* self, Collider2D* other, b2World& world,
+                            const std::pair<Collider2D*, Collider2D*>& key,
+                            const ContactPair& pair) {
     Collision2DRecord r;
     r.collider = self;
     r.otherCollider = other;
     r.rigidbody = self->GetAttachedRigidbody();
     r.otherRigidbody = other->GetAttachedRigidbody();
-    Vector2f va = r.rigidbody != nullptr ? r.rigidbody->GetVelocity() : Vector2f(0, 0);
-    Vector2f vb = r.otherRigidbody != nullptr ? r.otherRigidbody->GetVelocity() : Vector2f(0, 0);
-    r.relativeVelocity = Vector2f(vb.x - va.x, vb.y - va.y);
     for (b2Contact* c = world.GetContactList(); c != nullptr; c = c->GetNext()) {
         if (!c->IsTouching())
             continue;
@@ -280,6 +297,9 @@ Collision2DRecord RecordFor(Collider2D* self, Collider2D* other, b2World& world)
         for (int i = 0; i < c->GetManifold()->pointCount; ++i)
             r.contactPoints.push_back(Vector2f(m.points[i].x, m.points[i].y));
     }
+    // The receiver's velocity less the other's, as the last solve met them.
+    const float sign = self == key.first ? -1.0f : 1.0f;
+    r.relativeVelocity = Vector2f(pair.relativeVelocity.x * sign, pair.relativeVelocity.y * sign);
     return r;
 }
 
@@ -318,8 +338,8 @@ void Physics2DManager::SendContactMessages() {
                 Send(b, trigger, toB);
                 return;
             }
-            Collision2DRecord ra = RecordFor(a, b, *m_Impl->world);
-            Collision2DRecord rb = RecordFor(b, a, *m_Impl->world);
+            Collision2DRecord ra = RecordFor(a, b, *m_Impl->world, entry.first, pair);
+            Collision2DRecord rb = RecordFor(b, a, *m_Impl->world, entry.first, pair);
             MessageData toA = MessageData::FromPointer(&ra, kMessageParamCollision2D);
             MessageData toB = MessageData::FromPointer(&rb, kMessageParamCollision2D);
             Send(a, collision, toA);

@@ -37,6 +37,11 @@ struct Material {
     float dynamicFriction = 0.6f;
     float staticFriction = 0.6f;
     float bounciness = 0.0f;
+    // Anisotropic friction: along this unit direction of the shape's own axes the second
+    // friction pair holds; (0, 0, 0) leaves it off.
+    Vec3 anisotropyDirection{0.0f, 0.0f, 0.0f};
+    float dynamicFriction2 = 0.0f;
+    float staticFriction2 = 0.0f;
 };
 
 struct ShapeDesc {

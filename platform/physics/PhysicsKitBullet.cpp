@@ -306,6 +306,8 @@ public:
 
 private:
     void ApplyMass();
+    // Friction of the first solid shape, whose axes are `shapeAxes` in the body.
+    void ApplyFriction(const Material& m, const btMatrix3x3& shapeAxes);
     void ApplyDamping() {
         if (m_Dynamic)
             m_Body->setDamping(std::clamp(m_LinearDamping, 0.0f, 1.0f),
@@ -751,7 +753,7 @@ void KitActor::Rebuild() {
                                                   : &m_Empty);
     if (first != nullptr) {
         const Material& m = first->Desc().material;
-        m_Body->setFriction(std::max(m.dynamicFriction, 0.0f));
+        ApplyFriction(m, m_Compound->getChildTransform(first->childIndex).getBasis());
         m_Body->setRestitution(std::clamp(m.bounciness, 0.0f, 1.0f));
     }
 
@@ -779,6 +781,31 @@ void KitActor::Rebuild() {
         if (s->triggerObject && s->IsTrigger())
             world.addCollisionObject(s->triggerObject.get());
     SyncTriggers();
+}
+
+void KitActor::ApplyFriction(const Material& m, const btMatrix3x3& shapeAxes) {
+    const float along = std::max(m.dynamicFriction2, 0.0f);
+    const float across = std::max(m.dynamicFriction, 0.0f);
+    const btVector3 direction = shapeAxes * ToBt(m.anisotropyDirection);
+    if (direction.length2() < 0.5f) {
+        m_Body->setFriction(across);
+        m_Body->setAnisotropicFriction(btVector3(1, 1, 1));
+        return;
+    }
+    // Bullet scales the friction directions along the body's axes: each axis gets its share of
+    // the two frictions (exact when the direction is one of the body's axes), relative to the
+    // larger one, which the body's friction carries.
+    const float top = std::max(along, across);
+    m_Body->setFriction(top);
+    if (!(top > 0.0f)) {
+        m_Body->setAnisotropicFriction(btVector3(1, 1, 1));
+        return;
+    }
+    const btVector3 unit = direction.normalized();
+    btVector3 scale;
+    for (int i = 0; i < 3; ++i)
+        scale[i] = (across + (along - across) * unit[i] * unit[i]) / top;
+    m_Body->setAnisotropicFriction(scale, btCollisionObject::CF_ANISOTROPIC_FRICTION);
 }
 
 void KitActor::ApplyMass() {

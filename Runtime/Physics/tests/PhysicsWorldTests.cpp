@@ -540,6 +540,74 @@ TEST_F(PhysicsWorldTest, PhysicMaterialsSerializeClampAndReachTheShapes) {
     DestroySingleObject(material);
 }
 
+// How far a box pushed at 3 m/s slides over a floor of friction 1 (Bullet multiplies the two
+// frictions) before it stops.
+float SlideDistance(PhysicsManager& manager, std::int32_t material, const Vector3f& push,
+                    const Quaternionf& turn = Quaternionf(0, 0, 0, 1)) {
+    GameObject* floor = CreateGameObject("floor", "Transform", "BoxCollider", nullptr);
+    auto* floorBox =
+        static_cast<BoxCollider*>(floor->QueryComponentExactClass(BoxCollider::kClassID));
+    floorBox->SetSize(Vector3f(100, 1, 100));
+    auto* grip = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+    grip->Reset();
+    grip->SetDynamicFriction(1.0f);
+    floorBox->SetMaterial(grip->GetInstanceID());
+    GameObject* box = CreateGameObject("box", "Transform", nullptr);
+    auto& t = *static_cast<Transform*>(box->GetTransformComponent());
+    t.SetPositionAndRotation(Vector3f(0, 1.0f, 0), turn);
+    AddComponentByName(*box, "BoxCollider", nullptr);
+    AddComponentByName(*box, "Rigidbody", nullptr);
+    static_cast<Collider*>(box->QueryComponentExactClass(BoxCollider::kClassID))
+        ->SetMaterial(material);
+    auto* body = static_cast<Rigidbody*>(box->QueryComponentExactClass(Rigidbody::kClassID));
+    // Settle on the floor, then push.
+    for (int n = 0; n < 10; ++n)
+        manager.FixedUpdate();
+    body->SetVelocity(push);
+    const Vector3f start = t.GetPosition();
+    for (int n = 0; n < 150; ++n)
+        manager.FixedUpdate();
+    const float slid = Magnitude(t.GetPosition() - start);
+    DestroyObjectHighLevel(box);
+    DestroyObjectHighLevel(floor);
+    DestroySingleObject(grip);
+    return slid;
+}
+
+TEST_F(PhysicsWorldTest, AnisotropicFrictionHoldsAlongItsDirectionOnly) {
+    auto* material = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+    material->Reset();
+    material->SetDynamicFriction(0.1f);
+    material->SetDynamicFriction2(0.8f);
+    const std::int32_t id = material->GetInstanceID();
+    // v^2 / (2 mu g) for 3 m/s: 4.59 m at friction 0.1, 0.57 m at 0.8.
+    const float g = 9.81f;
+    const float loose = 9.0f / (2 * 0.1f * g), tight = 9.0f / (2 * 0.8f * g);
+
+    // Off: both ways slide alike.
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(3, 0, 0)), loose, 0.15f * loose);
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(0, 0, 3)), loose, 0.15f * loose);
+    // A direction shorter than 0.1 leaves it off.
+    material->SetFrictionDirection2(Vector3f(0.05f, 0, 0));
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(3, 0, 0)), loose, 0.15f * loose);
+
+    // Along the box's x axis the second friction holds; across it the first.
+    material->SetFrictionDirection2(Vector3f(2, 0, 0));
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(3, 0, 0)), tight, 0.15f * tight);
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(0, 0, 3)), loose, 0.15f * loose);
+    // The direction turns with the box: turned a quarter about y, its x axis lies along world z.
+    const float half = 0.70710678f; // a quarter turn about y
+    const Quaternionf quarter(0, half, 0, half);
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(0, 0, 3), quarter), tight, 0.15f * tight);
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(3, 0, 0), quarter), loose, 0.15f * loose);
+    // A second friction below the first: the slippery way is the direction.
+    material->SetDynamicFriction(0.8f);
+    material->SetDynamicFriction2(0.1f);
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(3, 0, 0)), loose, 0.15f * loose);
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(0, 0, 3)), tight, 0.15f * tight);
+    DestroySingleObject(material);
+}
+
 TEST(PhysicsStartUp, AFailingKitLogsAndLeavesPhysicsOut) {
     EngineLogCapture logs;
     SetPhysicsKitFailsForTesting(true);

@@ -53,6 +53,7 @@ struct ShapeDesc {
     Pose local;                         // relative to the actor
     bool trigger = false;
     bool raycastable = true; // false: raycasts pass through
+    bool swept = false;      // a segment (capsule): lends its body no inertia
     int layer = 0;
     Material material;
     void* userData = nullptr;

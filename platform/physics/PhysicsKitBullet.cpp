@@ -815,10 +815,30 @@ void KitActor::ApplyMass() {
         return;
     }
     btVector3 inertia(1, 1, 1);
-    if (m_Single != nullptr)
-        m_Single->calculateLocalInertia(m_Mass, inertia);
-    else if (m_Compound && m_Compound->getNumChildShapes() > 0)
-        m_Compound->calculateLocalInertia(m_Mass, inertia);
+    bool swept = false;
+    for (const auto& s : m_Shapes)
+        swept = swept || (!s->IsTrigger() && s->Desc().swept);
+    if (!swept) {
+        if (m_Single != nullptr)
+            m_Single->calculateLocalInertia(m_Mass, inertia);
+        else if (m_Compound && m_Compound->getNumChildShapes() > 0)
+            m_Compound->calculateLocalInertia(m_Mass, inertia);
+    } else {
+        // The inertia of the other solid shapes alone, as if the segments were not there.
+        btCompoundShape massive;
+        for (const auto& s : m_Shapes)
+            if (!s->IsTrigger() && !s->Desc().swept && s->childIndex >= 0)
+                massive.addChildShape(m_Compound->getChildTransform(s->childIndex),
+                                      m_Compound->getChildShape(s->childIndex));
+        const bool alone =
+            massive.getNumChildShapes() == 1 &&
+            massive.getChildTransform(0).getOrigin().length2() < 1e-12f &&
+            std::fabs(std::fabs(massive.getChildTransform(0).getRotation().getW()) - 1.0f) < 1e-7f;
+        if (alone)
+            massive.getChildShape(0)->calculateLocalInertia(m_Mass, inertia);
+        else if (massive.getNumChildShapes() > 0)
+            massive.calculateLocalInertia(m_Mass, inertia);
+    }
     m_Body->setMassProps(m_Mass, inertia);
     m_Body->updateInertiaTensor();
 }

@@ -308,6 +308,85 @@ TEST_F(PhysicsWorldTest, ColliderWorldSizes) {
     EXPECT_FLOAT_EQ(capsule->GetWorldCylinderHeight(), 10.0f);
 }
 
+template <class T> std::vector<std::uint8_t> WriteObject(T& object) {
+    std::vector<std::uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    object.TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+TEST_F(PhysicsWorldTest, RaycastCollidersHangASegmentBelowTheirCentre) {
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector3f(20, 1, 20));
+    (void)floor;
+    GameObject* probe = CreateGameObject("probe", "Transform", nullptr);
+    T(probe).SetPosition(Vector3f(0, 3, 0));
+    AddComponentByName(*probe, "RaycastCollider", nullptr);
+    auto* ray = Get<RaycastCollider>(probe);
+    ASSERT_NE(ray, nullptr);
+    EXPECT_EQ(ray->GetLength(), 1.0f);
+    // After the Collider fields: alignment, centre, length.
+    ray->SetCenter(Vector3f(0, 0.25f, 0));
+    ray->SetLength(2.0f);
+    std::vector<std::uint8_t> bytes = WriteObject(*ray);
+    ASSERT_GE(bytes.size(), 16u);
+    float tail[4];
+    std::memcpy(tail, bytes.data() + bytes.size() - 16, 16);
+    EXPECT_EQ(tail[1], 0.25f);
+    EXPECT_EQ(tail[3], 2.0f);
+
+    // The segment runs from the centre 2 down: from y 3.25 to 1.25, hair thin.
+    Vector3f center, extents;
+    ray->GetBounds(center, extents);
+    EXPECT_NEAR(center.y, 2.25f, 1e-3f);
+    EXPECT_NEAR(extents.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(extents.x, 0.0f, 1e-3f);
+    RaycastHit hit;
+    EXPECT_FALSE(
+        m_Manager->RaycastClosest(Vector3f(1, 3.5f, 0), Vector3f(-1, 0, 0), 5.0f, hit, ~0u));
+    // As a trigger it is 0.05 thick.
+    ray->SetIsTrigger(true);
+    ray->GetBounds(center, extents);
+    EXPECT_NEAR(extents.x, 0.05f, 1e-3f);
+    ray->SetIsTrigger(false);
+    // Scale stretches the length: max(1e-5, |length * s.y|).
+    T(probe).SetLocalScale(Vector3f(1, -0.5f, 1));
+    EXPECT_FLOAT_EQ(ray->GetWorldLength(), 1.0f);
+    T(probe).SetLocalScale(Vector3f(1, 1, 1));
+
+    // A body standing on the segment rests with its end on the floor (top at 0.5).
+    AddComponentByName(*probe, "Rigidbody", nullptr);
+    for (int i = 0; i < 150; ++i)
+        m_Manager->FixedUpdate();
+    EXPECT_NEAR(T(probe).GetPosition().y, 0.5f + 2.0f - 0.25f, 0.03f);
+}
+
+TEST_F(PhysicsWorldTest, RaycastCollidersLendTheirBodyNoInertia) {
+    // The same torque spins a box alike with and without a segment hanging from it.
+    auto spin = [&](bool withSegment) {
+        GameObject* go = Box("spinner", Vector3f(0, 50, 0), Vector3f(1, 1, 1));
+        if (withSegment) {
+            GameObject* leg = CreateGameObject("leg", "Transform", "RaycastCollider", nullptr);
+            T(leg).SetParent(&T(go));
+            T(leg).SetLocalPosition(Vector3f(0, -0.5f, 0));
+            Get<RaycastCollider>(leg)->SetLength(5.0f);
+        }
+        AddComponentByName(*go, "Rigidbody", nullptr);
+        auto* body = Get<Rigidbody>(go);
+        body->SetUseGravity(false);
+        body->AddTorque(Vector3f(1, 0, 0));
+        m_Manager->FixedUpdate();
+        const float w = body->GetAngularVelocity().x;
+        DestroyObjectHighLevel(go);
+        return w;
+    };
+    const float bare = spin(false);
+    EXPECT_GT(bare, 0.0f);
+    EXPECT_FLOAT_EQ(spin(true), bare);
+}
+
 TEST_F(PhysicsWorldTest, BodySettingsMassAndTriggers) {
     GameObject* go = CreateGameObject("body", "Transform", "Rigidbody", nullptr);
     Rigidbody* body = Get<Rigidbody>(go);

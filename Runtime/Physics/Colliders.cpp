@@ -115,8 +115,10 @@ void Collider::WillDestroyComponent() {
     Component::WillDestroyComponent();
 }
 
-void Collider::SupportedMessagesDidChange(unsigned) {
-    // Every touch is reported by the kit; the bits need no actor groups here.
+void Collider::SupportedMessagesDidChange(unsigned bits) {
+    // A body's shapes report as its game object asks (Rigidbody); a static actor is this one's.
+    if (m_StaticActor != nullptr)
+        m_StaticActor->SetReportGroup(physics_detail::ReportGroup(bits));
 }
 
 Rigidbody* Collider::FindNewAttachedRigidbody(Rigidbody* ignore) const {
@@ -208,6 +210,7 @@ void Collider::Create(Rigidbody* ignore) {
         return;
     }
     m_StaticActor->SetLayer(go->GetLayer());
+    m_StaticActor->SetReportGroup(physics_detail::ReportGroup(go->GetSupportedMessages()));
     m_Shape = m_StaticActor->CreateShape(desc);
 }
 

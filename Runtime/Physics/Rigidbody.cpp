@@ -143,6 +143,7 @@ void Rigidbody::Create(bool active) {
         return;
     if (GameObject* go = GetGameObjectPtr())
         m_Actor->SetLayer(go->GetLayer());
+    m_Actor->SetReportGroup(ActorGroup());
     PushSettings();
     if (carry && !m_IsKinematic) {
         m_Actor->SetLinearVelocity(carried.linearVelocity);
@@ -220,12 +221,14 @@ void Rigidbody::WillDestroyComponent() {
     Component::WillDestroyComponent();
 }
 
-void Rigidbody::SupportedMessagesDidChange(unsigned) {}
+void Rigidbody::SupportedMessagesDidChange(unsigned) {
+    if (m_Actor != nullptr)
+        m_Actor->SetReportGroup(ActorGroup());
+}
 
 int Rigidbody::ActorGroup() const {
     GameObject* go = GetGameObjectPtr();
-    unsigned bits = go != nullptr ? go->GetSupportedMessages() : 0u;
-    return (bits & kHasCollisionStay) ? 2 : (bits & kHasCollisionEnterExit) ? 1 : 0;
+    return physics_detail::ReportGroup(go != nullptr ? go->GetSupportedMessages() : 0u);
 }
 
 void Rigidbody::SetInterpolate(std::uint8_t mode) {

@@ -82,6 +82,9 @@ void BM_SettleRawBullet(benchmark::State& state) {
     btRigidBody floor(
         btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floorShape, btVector3(0, 0, 0)));
     floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(5, -0.5f, 5)));
+    // The engine's defaults, so both runs simulate the same world: the default material's
+    // friction, the manager's sleep speeds and the rigid body's angular drag.
+    floor.setFriction(0.6f);
     world.addRigidBody(&floor);
     btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -93,6 +96,9 @@ void BM_SettleRawBullet(benchmark::State& state) {
         info.m_startWorldTransform =
             btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
         bodies.push_back(std::make_unique<btRigidBody>(info));
+        bodies.back()->setFriction(0.6f);
+        bodies.back()->setSleepingThresholds(0.15f, 0.14f);
+        bodies.back()->setDamping(0.0f, 0.05f);
         world.addRigidBody(bodies.back().get());
     }
     for (auto _ : state)

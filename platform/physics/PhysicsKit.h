@@ -118,6 +118,10 @@ public:
     virtual bool IsKinematic() const = 0;
     virtual void MoveKinematic(const Pose& target) = 0;
     virtual void SetGravityEnabled(bool enabled) = 0;
+    // Which touches of this actor's solid shapes are reported: 0 none (unless the other actor
+    // asks), 1 their start and end, 2 also every step they last (the default). Triggers always
+    // report.
+    virtual void SetReportGroup(int group) = 0;
     // With automatic mass the inertia comes from the solid shapes; with none, unit inertia.
     virtual void SetMass(float mass) = 0;
     virtual float GetMass() const = 0;

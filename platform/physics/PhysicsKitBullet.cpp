@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace physkit {
@@ -229,6 +229,8 @@ public:
         m_Gravity = enabled;
         ApplyGravity();
     }
+    void SetReportGroup(int group) override { m_ReportGroup = std::clamp(group, 0, 2); }
+    int ReportGroup() const { return m_ReportGroup; }
     void SetMass(float mass) override {
         m_Mass = std::max(mass, 1e-7f);
         ApplyMass();
@@ -340,6 +342,7 @@ private:
     std::uint32_t m_Constraints = 0;
     btEmptyShape m_Empty;
     std::unique_ptr<btCompoundShape> m_Compound;
+    int m_ReportGroup = 2;
     btCollisionShape* m_Single = nullptr;
     std::unique_ptr<btRigidBody> m_Body;
     std::vector<std::unique_ptr<KitShape>> m_Shapes;
@@ -364,11 +367,16 @@ public:
 struct PairKey {
     const KitShape* a;
     const KitShape* b;
-    bool operator<(const PairKey& o) const {
-        return a != o.a ? std::less<const KitShape*>()(a, o.a)
-                        : std::less<const KitShape*>()(b, o.b);
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+};
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const {
+        const auto a = reinterpret_cast<std::uintptr_t>(k.a);
+        const auto b = reinterpret_cast<std::uintptr_t>(k.b);
+        return std::size_t((a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a << 6)));
     }
 };
+using PairMap = std::unordered_map<PairKey, std::size_t, PairKeyHash>;
 
 class KitScene final : public Scene {
 public:
@@ -511,7 +519,8 @@ private:
     float m_SleepAngular = 0.14f;
     std::vector<std::unique_ptr<KitActor>> m_Actors;
     std::uint64_t m_Serial = 0;
-    std::map<PairKey, std::size_t> m_Last; // pair -> order of last step
+    PairMap m_Last; // pairs touching after the last step
+    PairMap m_Now;  // scratch of GatherTouches, kept for its buckets
     std::vector<Touch> m_LastList;
     std::vector<Touch> m_Touches;
 };
@@ -984,16 +993,34 @@ void KitScene::OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t lay
 void KitScene::GatherTouches() {
     // A point counts as touching within this gap (Bullet keeps points a little apart too).
     constexpr float kTouchGap = 0.005f;
-    std::map<PairKey, std::size_t> now;
+    // What a pair of report groups asks for: 6 start and end, 14 every step too.
+    constexpr int kGroupFlags[3] = {0, 6, 14};
+    constexpr int kReportTouching = 8;
+    PairMap& now = m_Now;
+    now.clear();
     std::vector<Touch> list;
+    // Solid pairs whose lasting touch nobody asked for: tracked, not reported.
+    std::vector<bool> quiet;
     int count = m_Dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = m_Dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0)
+            continue;
         const auto* t0 = static_cast<const ObjectTag*>(m->getBody0()->getUserPointer());
         const auto* t1 = static_cast<const ObjectTag*>(m->getBody1()->getUserPointer());
         if (t0 == nullptr || t1 == nullptr)
             continue;
-        for (int p = 0; p < m->getNumContacts(); ++p) {
+        int flags = ~0;
+        if (t0->trigger == nullptr && t1->trigger == nullptr) {
+            flags = kGroupFlags[t0->actor->ReportGroup()] | kGroupFlags[t1->actor->ReportGroup()];
+            if (flags == 0)
+                continue;
+        }
+        // Points of one manifold mostly share their shape pair: look it up once per change.
+        PairKey lastKey{nullptr, nullptr};
+        std::size_t lastIndex = 0;
+        for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() > kTouchGap)
                 continue;
@@ -1008,26 +1035,31 @@ void KitScene::GatherTouches() {
             KitShape* a = swap ? s1 : s0;
             KitShape* b = swap ? s0 : s1;
             PairKey key{a, b};
-            auto found = now.find(key);
-            if (found == now.end()) {
-                Touch t;
-                t.trigger = trigger;
-                t.a = a;
-                t.b = b;
-                t.actorA = &a->Owner();
-                t.actorB = &b->Owner();
-                t.status = m_Last.count(key) ? TouchStatus::kStaying : TouchStatus::kEntered;
-                btVector3 va = a->Owner().IsDynamic() ? a->Owner().Body().getLinearVelocity()
-                                                      : btVector3(0, 0, 0);
-                btVector3 vb = b->Owner().IsDynamic() ? b->Owner().Body().getLinearVelocity()
-                                                      : btVector3(0, 0, 0);
-                t.relativeVelocity = FromBt(va - vb);
-                found = now.emplace(key, list.size()).first;
-                list.push_back(std::move(t));
+            if (!(key == lastKey)) {
+                auto found = now.find(key);
+                if (found == now.end()) {
+                    Touch t;
+                    t.trigger = trigger;
+                    t.a = a;
+                    t.b = b;
+                    t.actorA = &a->Owner();
+                    t.actorB = &b->Owner();
+                    t.status = m_Last.count(key) ? TouchStatus::kStaying : TouchStatus::kEntered;
+                    btVector3 va = a->Owner().IsDynamic() ? a->Owner().Body().getLinearVelocity()
+                                                          : btVector3(0, 0, 0);
+                    btVector3 vb = b->Owner().IsDynamic() ? b->Owner().Body().getLinearVelocity()
+                                                          : btVector3(0, 0, 0);
+                    t.relativeVelocity = FromBt(va - vb);
+                    found = now.emplace(key, list.size()).first;
+                    quiet.push_back(!trigger && (flags & kReportTouching) == 0);
+                    list.push_back(std::move(t));
+                }
+                lastKey = key;
+                lastIndex = found->second;
             }
             if (trigger)
                 continue;
-            Touch& t = list[found->second];
+            Touch& t = list[lastIndex];
             // Bullet's normal points from body 1 to body 0.
             btVector3 normal = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
             t.points.push_back(
@@ -1048,9 +1080,10 @@ void KitScene::GatherTouches() {
         t.b = old.b;
         t.actorA = old.actorA;
         t.actorB = old.actorB;
+        quiet.push_back(false);
         list.push_back(std::move(t));
     }
-    m_Last = std::move(now);
+    std::swap(m_Last, m_Now);
     m_LastList.clear();
     for (const Touch& t : list)
         if (t.status != TouchStatus::kLeft) {
@@ -1062,6 +1095,15 @@ void KitScene::GatherTouches() {
             copy.actorB = t.actorB;
             m_LastList.push_back(copy);
         }
+    // Lasting touches nobody listens to stay in the books but are not handed out.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (!(quiet[k] && list[k].status == TouchStatus::kStaying)) {
+            if (kept != k)
+                list[kept] = std::move(list[k]);
+            ++kept;
+        }
+    list.resize(kept);
     m_Touches = std::move(list);
 }
 

@@ -45,6 +45,8 @@ class PhysicsProbe : public Component {
 public:
     PhysicsProbe(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
     int GetClassID() const override { return kProbeClassID; }
+    // It hears every collision message, so its touches are reported.
+    unsigned GetSupportedMessages() override { return kHasCollisionStay | kHasCollisionEnterExit; }
 };
 
 std::string NameOf(Component* c) {
@@ -437,6 +439,35 @@ TEST_F(PhysicsWorldTest, CollisionMessagesEnterThenStay) {
     EXPECT_NEAR(T(crate).GetPosition().y, 1.0f, 0.05f);
     EXPECT_TRUE(g_ImmediateDestructionOff);
     EXPECT_FALSE(GetDisableImmediateDestruction());
+}
+
+TEST_F(PhysicsWorldTest, TouchesAreReportedOnceSomeoneListens) {
+    // Nobody hears the crate land, so nothing is queued; a listener added later starts the
+    // reports with an enter, for a body and for a static collider alike.
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector3f(20, 1, 20));
+    GameObject* crate = Box("crate", Vector3f(0, 1.2f, 0), Vector3f(1, 1, 1));
+    AddComponentByName(*crate, "Rigidbody", nullptr);
+    for (int i = 0; i < 20; ++i)
+        m_Manager->FixedUpdate();
+    EXPECT_TRUE(g_Trace.empty());
+    AddComponentByName(*crate, "PhysicsProbe", nullptr);
+    m_Manager->FixedUpdate();
+    m_Manager->FixedUpdate();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"crate OnCollisionEnter floor",
+                                                 "crate OnCollisionStay floor"}));
+    DestroyObjectHighLevel(crate);
+    g_Trace.clear();
+
+    GameObject* shelf = Box("shelf", Vector3f(5, 0, 0), Vector3f(2, 1, 2));
+    GameObject* jar = Box("jar", Vector3f(5, 1.2f, 0), Vector3f(1, 1, 1));
+    AddComponentByName(*jar, "Rigidbody", nullptr);
+    for (int i = 0; i < 20; ++i)
+        m_Manager->FixedUpdate();
+    g_Trace.clear();
+    AddComponentByName(*shelf, "PhysicsProbe", nullptr);
+    m_Manager->FixedUpdate();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"shelf OnCollisionEnter jar"}));
+    (void)floor;
 }
 
 TEST_F(PhysicsWorldTest, TriggerMessagesReachTriggerBodyAndChildTrigger) {

@@ -408,16 +408,28 @@ public:
     bool ReportFixture(b2Fixture* fixture) override {
         if (fixture->IsSensor() && !hitTriggers)
             return true;
+        // The shape test first: it is the cheap one, and most candidates fail it.
+        if (!fixture->TestPoint(point))
+            return true;
         Collider2D* c = ColliderOf(fixture);
         if (c == nullptr || !LayerMatches(*c, mask))
             return true;
-        float depth = c->GetDepth();
-        if (!(depth >= minDepth && depth <= maxDepth) || !fixture->TestPoint(point))
+        const float depth = c->GetDepth();
+        if (!(depth >= minDepth && depth <= maxDepth))
             return true;
-        if (std::find(out->begin(), out->end(), c) == out->end())
-            out->push_back(c);
+        if (out != nullptr) {
+            if (std::find(out->begin(), out->end(), c) == out->end())
+                out->push_back(c);
+        } else if (best == nullptr || depth < bestDepth) {
+            // The first found keeps a tie, as the stable sort of the full list would.
+            best = c;
+            bestDepth = depth;
+        }
         return true;
     }
+    // Without a list: only the collider of the lowest depth is kept.
+    Collider2D* best = nullptr;
+    float bestDepth = 0.0f;
 };
 
 } // namespace
@@ -443,8 +455,17 @@ int Physics2DManager::OverlapPointAll(const Vector2f& point, std::uint32_t mask,
 
 Collider2D* Physics2DManager::OverlapPoint(const Vector2f& point, std::uint32_t mask,
                                            float minDepth, float maxDepth) {
-    std::vector<Collider2D*> found;
-    return OverlapPointAll(point, mask, minDepth, maxDepth, found) > 0 ? found[0] : nullptr;
+    NormalizeDepths(minDepth, maxDepth);
+    PointQuery q;
+    q.point = b2Vec2(point.x, point.y);
+    q.mask = mask;
+    q.minDepth = minDepth;
+    q.maxDepth = maxDepth;
+    q.hitTriggers = m_Settings.raycastsHitTriggers;
+    b2AABB box;
+    box.lowerBound = box.upperBound = q.point;
+    m_Impl->world->QueryAABB(&q, box);
+    return q.best;
 }
 
 int Physics2DManager::Linecast(const Vector2f& start, const Vector2f& end, std::uint32_t mask,

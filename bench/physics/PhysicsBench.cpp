@@ -17,6 +17,7 @@
 #include <box2d/box2d.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <random>
@@ -229,6 +230,51 @@ void BM_OverlapPoint2DRawBox2D(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
 }
 BENCHMARK(BM_OverlapPoint2DRawBox2D)->Unit(benchmark::kMillisecond);
+
+// The question the engine answers: every fixture under the point is visited and the one of the
+// lowest depth (its object's z, kept beside the fixture) wins.
+void BM_OverlapPoint2DRawBox2DLowestDepth(benchmark::State& state) {
+    b2World world(b2Vec2(0, -9.81f));
+    b2BodyDef def;
+    b2Body* ground = world.CreateBody(&def);
+    std::vector<float> depths(1000, 0.0f);
+    for (int i = 0; i < 1000; ++i) {
+        b2PolygonShape box;
+        box.SetAsBox(0.4f, 0.4f, b2Vec2(float(i % 32), float(i / 32)), 0.0f);
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(&depths[std::size_t(i)]);
+        ground->CreateFixture(&fixture);
+    }
+    struct Query final : b2QueryCallback {
+        b2Vec2 point;
+        b2Fixture* found = nullptr;
+        float depth = 0.0f;
+        bool ReportFixture(b2Fixture* f) override {
+            if (!f->TestPoint(point))
+                return true;
+            const float d = *reinterpret_cast<const float*>(f->GetUserData().pointer);
+            if (found == nullptr || d < depth) {
+                found = f;
+                depth = d;
+            }
+            return true;
+        }
+    };
+    const auto points = Points();
+    int found = 0;
+    for (auto _ : state)
+        for (const Vector2f& p : points) {
+            Query q;
+            q.point = b2Vec2(p.x, p.y);
+            b2AABB box;
+            box.lowerBound = box.upperBound = q.point;
+            world.QueryAABB(&q, box);
+            found += q.found != nullptr;
+        }
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_OverlapPoint2DRawBox2DLowestDepth)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -112,6 +112,13 @@ TEST_F(Physics2DTest, OverlapPointTakesTheLowestDepthAndHonoursMasksAndTriggers)
     EXPECT_EQ(M().OverlapPoint(Vector2f(5, 5), ~0u, -kInf, kInf), nullptr);
     std::vector<Collider2D*> all;
     EXPECT_EQ(M().OverlapPointAll(Vector2f(0.2f, 0), ~0u, -kInf, kInf, all), 2);
+    // Equal depths: the single answer is the head of the full list, for every stacking order.
+    GameObject* twin = Box("twin", Vector3f(0.3f, 0, -3), Vector2f(2, 2));
+    for (const Vector2f& p : {Vector2f(0.2f, 0), Vector2f(-0.6f, 0.1f), Vector2f(1.2f, -0.5f)}) {
+        ASSERT_GT(M().OverlapPointAll(p, ~0u, -kInf, kInf, all), 0);
+        EXPECT_EQ(M().OverlapPoint(p, ~0u, -kInf, kInf), all.front());
+    }
+    DestroyObjectHighLevel(twin);
     // Triggers are invisible to the queries when raycasts do not hit triggers.
     Get<BoxCollider2D>(front)->SetIsTrigger(true);
     M().Settings().raycastsHitTriggers = false;

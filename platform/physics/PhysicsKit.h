@@ -122,6 +122,9 @@ public:
     // asks), 1 their start and end, 2 also every step they last (the default). Triggers always
     // report.
     virtual void SetReportGroup(int group) = 0;
+    // Continuous collision: a body that moves further in a step than half the thickness of its
+    // thinnest solid shape is swept along its path, so it cannot pass through what lies between.
+    virtual void SetContinuous(bool continuous) = 0;
     // With automatic mass the inertia comes from the solid shapes; with none, unit inertia.
     virtual void SetMass(float mass) = 0;
     virtual float GetMass() const = 0;

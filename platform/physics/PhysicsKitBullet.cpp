@@ -230,6 +230,10 @@ public:
         ApplyGravity();
     }
     void SetReportGroup(int group) override { m_ReportGroup = std::clamp(group, 0, 2); }
+    void SetContinuous(bool continuous) override {
+        m_Continuous = continuous;
+        ApplyContinuous();
+    }
     int ReportGroup() const { return m_ReportGroup; }
     void SetMass(float mass) override {
         m_Mass = std::max(mass, 1e-7f);
@@ -310,6 +314,7 @@ private:
     void ApplyMass();
     // Friction of the first solid shape, whose axes are `shapeAxes` in the body.
     void ApplyFriction(const Material& m, const btMatrix3x3& shapeAxes);
+    void ApplyContinuous();
     void ApplyDamping() {
         if (m_Dynamic)
             m_Body->setDamping(std::clamp(m_LinearDamping, 0.0f, 1.0f),
@@ -343,6 +348,7 @@ private:
     btEmptyShape m_Empty;
     std::unique_ptr<btCompoundShape> m_Compound;
     int m_ReportGroup = 2;
+    bool m_Continuous = false;
     btCollisionShape* m_Single = nullptr;
     std::unique_ptr<btRigidBody> m_Body;
     std::vector<std::unique_ptr<KitShape>> m_Shapes;
@@ -784,6 +790,7 @@ void KitActor::Rebuild() {
     ApplyDamping();
     ApplyConstraints();
     ApplyGravity();
+    ApplyContinuous();
     m_Body->setInterpolationWorldTransform(m_Body->getWorldTransform());
     world.addRigidBody(m_Body.get());
     for (auto& s : m_Shapes)
@@ -815,6 +822,27 @@ void KitActor::ApplyFriction(const Material& m, const btMatrix3x3& shapeAxes) {
     for (int i = 0; i < 3; ++i)
         scale[i] = (across + (along - across) * unit[i] * unit[i]) / top;
     m_Body->setAnisotropicFriction(scale, btCollisionObject::CF_ANISOTROPIC_FRICTION);
+}
+
+void KitActor::ApplyContinuous() {
+    // The swept sphere: half the inner size of the thinnest solid shape (a segment is no
+    // thickness to keep).
+    float inner = 0.0f;
+    bool any = false;
+    if (m_Continuous && m_Dynamic && !m_Kinematic)
+        for (const auto& s : m_Shapes) {
+            const ShapeDesc& d = s->Desc();
+            if (s->IsTrigger() || d.swept)
+                continue;
+            const float size = d.kind == ShapeKind::kBox
+                                   ? std::min({d.halfExtents.x, d.halfExtents.y, d.halfExtents.z})
+                                   : d.radius;
+            inner = any ? std::min(inner, size) : size;
+            any = true;
+        }
+    const float radius = any ? std::max(inner * 0.5f, 1e-4f) : 0.0f;
+    m_Body->setCcdMotionThreshold(radius);
+    m_Body->setCcdSweptSphereRadius(radius);
 }
 
 void KitActor::ApplyMass() {

@@ -320,6 +320,46 @@ template <class T> std::vector<std::uint8_t> WriteObject(T& object) {
     return bytes;
 }
 
+TEST_F(PhysicsWorldTest, ContinuousBodiesDoNotTunnelThroughThinWalls) {
+    // A pellet 0.2 across at 300 m/s moves 6 m a step; the wall is 0.1 thick.
+    struct Case {
+        int mode;
+        bool stopped;
+    };
+    for (Case c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
+        GameObject* wall = Box("wall", Vector3f(0, 0, 0), Vector3f(0.1f, 4, 4));
+        GameObject* pellet = CreateGameObject("pellet", "Transform", nullptr);
+        T(pellet).SetPosition(Vector3f(-5, 0, 0));
+        AddComponentByName(*pellet, "SphereCollider", nullptr);
+        Get<SphereCollider>(pellet)->SetRadius(0.1f);
+        AddComponentByName(*pellet, "Rigidbody", nullptr);
+        auto* body = Get<Rigidbody>(pellet);
+        body->SetUseGravity(false);
+        body->SetCollisionDetectionMode(c.mode);
+        EXPECT_EQ(body->GetCollisionDetectionMode(), c.mode);
+        body->SetVelocity(Vector3f(300, 0, 0));
+        for (int i = 0; i < 5; ++i)
+            m_Manager->FixedUpdate();
+        EXPECT_EQ(T(pellet).GetPosition().x < 0.0f, c.stopped) << c.mode;
+        DestroyObjectHighLevel(pellet);
+        DestroyObjectHighLevel(wall);
+    }
+    // Switching a moving body to continuous takes effect at once.
+    GameObject* wall = Box("wall", Vector3f(0, 0, 0), Vector3f(0.1f, 4, 4));
+    GameObject* pellet = CreateGameObject("pellet", "Transform", "SphereCollider", nullptr);
+    (void)wall;
+    T(pellet).SetPosition(Vector3f(-5, 0, 0));
+    Get<SphereCollider>(pellet)->SetRadius(0.1f);
+    AddComponentByName(*pellet, "Rigidbody", nullptr);
+    auto* body = Get<Rigidbody>(pellet);
+    body->SetUseGravity(false);
+    body->SetVelocity(Vector3f(300, 0, 0));
+    body->SetCollisionDetectionMode(1);
+    for (int i = 0; i < 5; ++i)
+        m_Manager->FixedUpdate();
+    EXPECT_LT(T(pellet).GetPosition().x, 0.0f);
+}
+
 TEST_F(PhysicsWorldTest, RaycastCollidersHangASegmentBelowTheirCentre) {
     GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector3f(20, 1, 20));
     (void)floor;

@@ -1,7 +1,10 @@
 // Physics through the engine against the libraries used directly, in the same run.
 
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicsManager.h"
@@ -34,12 +37,38 @@ Vector3f PilePosition(int i) {
                     float((i / 10) % 10) * 1.1f);
 }
 
+// A component that hears every collision message and does nothing with it, so the touches of
+// its game object are reported, turned into contact records and sent.
+constexpr int kListenerClassID = 75; // no module of this world registers it
+int g_Heard = 0;
+class CollisionListener : public Component {
+public:
+    CollisionListener(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassID() const override { return kListenerClassID; }
+    unsigned GetSupportedMessages() override { return kHasCollisionStay | kHasCollisionEnterExit; }
+};
+void Hear(Object*, int, MessageData&) {
+    ++g_Heard;
+}
+
 struct EngineWorld3D {
     std::unique_ptr<EngineWorld> world;
     PhysicsManager* manager = nullptr;
     EngineWorld3D() {
         EngineWorldOptions options;
         options.modules = {&PhysicsModule()};
+        options.registerClasses = [] {
+            if (FindClassRecord(ClassID_Component) == nullptr)
+                Component::RegisterClass();
+            ::RegisterClass(kListenerClassID, ClassID_Component, "CollisionListener",
+                            sizeof(CollisionListener), &ProduceObject<CollisionListener>, false);
+        };
+        options.registerMessageHandlers = [] {
+            using namespace EngineMessages;
+            for (const MessageIdentifier* m :
+                 {&kOnCollisionEnter, &kOnCollisionExit, &kOnCollisionStay})
+                RegisterMessageHandler(kListenerClassID, *m, &Hear);
+        };
         world = std::make_unique<EngineWorld>(options);
         manager = static_cast<PhysicsManager*>(CreateObjectFromClassID(
             PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -60,17 +89,22 @@ struct EngineWorld3D {
     }
 };
 
+// Argument 1: every box hears its collisions (contact records and messages every step).
 void BM_SettleThroughManager(benchmark::State& state) {
     EngineWorld3D w;
     EngineWorld3D::Box(Vector3f(5, -0.5f, 5), Vector3f(40, 1, 40));
     for (int i = 0; i < kBodies; ++i) {
         GameObject* go = EngineWorld3D::Box(PilePosition(i), Vector3f(1, 1, 1));
         AddComponentByName(*go, "Rigidbody", nullptr);
+        if (state.range(0) != 0)
+            AddComponentByName(*go, "CollisionListener", nullptr);
     }
+    g_Heard = 0;
     for (auto _ : state)
         w.manager->FixedUpdate();
+    state.counters["messages/step"] = double(g_Heard) / double(state.iterations());
 }
-BENCHMARK(BM_SettleThroughManager)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SettleThroughManager)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(0)->Arg(1);
 
 void BM_SettleRawBullet(benchmark::State& state) {
     btDefaultCollisionConfiguration config;

@@ -1030,6 +1030,9 @@ void KitScene::GatherTouches() {
     // Solid pairs whose lasting touch nobody asked for: tracked, not reported.
     std::vector<bool> quiet;
     int count = m_Dispatcher.getNumManifolds();
+    now.reserve(std::size_t(count));
+    list.reserve(std::size_t(count) + m_LastList.size());
+    quiet.reserve(std::size_t(count) + m_LastList.size());
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = m_Dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
@@ -1078,6 +1081,8 @@ void KitScene::GatherTouches() {
                     btVector3 vb = b->Owner().IsDynamic() ? b->Owner().Body().getLinearVelocity()
                                                           : btVector3(0, 0, 0);
                     t.relativeVelocity = FromBt(va - vb);
+                    if (!trigger)
+                        t.points.reserve(std::size_t(points));
                     found = now.emplace(key, list.size()).first;
                     quiet.push_back(!trigger && (flags & kReportTouching) == 0);
                     list.push_back(std::move(t));
@@ -1113,6 +1118,7 @@ void KitScene::GatherTouches() {
     }
     std::swap(m_Last, m_Now);
     m_LastList.clear();
+    m_LastList.reserve(list.size());
     for (const Touch& t : list)
         if (t.status != TouchStatus::kLeft) {
             Touch copy;

@@ -373,6 +373,10 @@ TEST_F(PhysicsWorldTest, RaycastCollidersHangASegmentBelowTheirCentre) {
     ray->SetCenter(Vector3f(0, 0.25f, 0));
     ray->SetLength(2.0f);
     std::vector<std::uint8_t> bytes = WriteObject(*ray);
+    // The box's tail is two vectors (24 bytes), the raycast collider's a vector and a float.
+    GameObject* box = Box("box", Vector3f(50, 50, 50), Vector3f(1, 1, 1));
+    EXPECT_EQ(bytes.size() + 8, WriteObject(*Get<BoxCollider>(box)).size());
+    DestroyObjectHighLevel(box);
     ASSERT_GE(bytes.size(), 16u);
     float tail[4];
     std::memcpy(tail, bytes.data() + bytes.size() - 16, 16);

@@ -274,28 +274,50 @@ void Send(Collider2D* target, const MessageIdentifier& message, MessageData& dat
         bodyGo->SendMessageToComponents(message, data);
 }
 
-Collision2DRecord RecordFor(Collider2D* self, Collider2D* other, b2World& world,
-                            const std::pair<Collider2D*, Collider2D*>& key,
-                            const ContactPair& pair) {
-    Collision2DRecord r;
-    r.collider = self;
-    r.otherCollider = other;
-    r.rigidbody = self->GetAttachedRigidbody();
-    r.otherRigidbody = other->GetAttachedRigidbody();
+// The touching geometry of a collider pair after the step: the normal from the key's first
+// collider towards its second, and every point of its touching contacts.
+struct PairGeometry {
+    Vector2f normal{0, 0};
+    std::vector<Vector2f> points;
+};
+using PairGeometries = std::map<std::pair<Collider2D*, Collider2D*>, PairGeometry>;
+
+// One walk over the world's contacts, so that a step with many touching pairs does not walk
+// them once per message.
+void CollectPairGeometries(b2World& world, PairGeometries& out) {
     for (b2Contact* c = world.GetContactList(); c != nullptr; c = c->GetNext()) {
         if (!c->IsTouching())
             continue;
         Collider2D* ca = ColliderOf(c->GetFixtureA());
         Collider2D* cb = ColliderOf(c->GetFixtureB());
-        if (!((ca == self && cb == other) || (ca == other && cb == self)))
+        if (ca == nullptr || cb == nullptr || ca == cb)
             continue;
+        const auto key = ContactListener2D::Key(ca, cb);
         b2WorldManifold m;
         c->GetWorldManifold(&m);
         // Box2D's normal points from A to B.
-        float sign = ca == other ? 1.0f : -1.0f;
-        r.normal = Vector2f(m.normal.x * sign, m.normal.y * sign);
+        const float sign = ca == key.first ? 1.0f : -1.0f;
+        PairGeometry& g = out[key];
+        g.normal = Vector2f(m.normal.x * sign, m.normal.y * sign);
         for (int i = 0; i < c->GetManifold()->pointCount; ++i)
-            r.contactPoints.push_back(Vector2f(m.points[i].x, m.points[i].y));
+            g.points.push_back(Vector2f(m.points[i].x, m.points[i].y));
+    }
+}
+
+Collision2DRecord RecordFor(Collider2D* self, Collider2D* other,
+                            const std::pair<Collider2D*, Collider2D*>& key, const ContactPair& pair,
+                            const PairGeometries& geometries) {
+    Collision2DRecord r;
+    r.collider = self;
+    r.otherCollider = other;
+    r.rigidbody = self->GetAttachedRigidbody();
+    r.otherRigidbody = other->GetAttachedRigidbody();
+    auto found = geometries.find(key);
+    if (found != geometries.end()) {
+        // Towards the receiver: from the other collider to this one.
+        const float toSelf = self == key.second ? 1.0f : -1.0f;
+        r.normal = Vector2f(found->second.normal.x * toSelf, found->second.normal.y * toSelf);
+        r.contactPoints = found->second.points;
     }
     // The receiver's velocity less the other's, as the last solve met them.
     const float sign = self == key.first ? -1.0f : 1.0f;
@@ -322,6 +344,10 @@ void Physics2DManager::SendContactMessages() {
     for (auto it = m_Impl->listener.pairs.begin(); it != m_Impl->listener.pairs.end();)
         it = it->second.fixtures == 0 ? m_Impl->listener.pairs.erase(it) : std::next(it);
 
+    // Taken once, when the first collision message needs it; copies, so scripts that remove
+    // shapes while they hear their messages leave nothing dangling.
+    PairGeometries geometries;
+    bool haveGeometries = false;
     for (auto& entry : list) {
         Collider2D* a = entry.first.first;
         Collider2D* b = entry.first.second;
@@ -338,8 +364,12 @@ void Physics2DManager::SendContactMessages() {
                 Send(b, trigger, toB);
                 return;
             }
-            Collision2DRecord ra = RecordFor(a, b, *m_Impl->world, entry.first, pair);
-            Collision2DRecord rb = RecordFor(b, a, *m_Impl->world, entry.first, pair);
+            if (!haveGeometries) {
+                CollectPairGeometries(*m_Impl->world, geometries);
+                haveGeometries = true;
+            }
+            Collision2DRecord ra = RecordFor(a, b, entry.first, pair, geometries);
+            Collision2DRecord rb = RecordFor(b, a, entry.first, pair, geometries);
             MessageData toA = MessageData::FromPointer(&ra, kMessageParamCollision2D);
             MessageData toB = MessageData::FromPointer(&rb, kMessageParamCollision2D);
             Send(a, collision, toA);

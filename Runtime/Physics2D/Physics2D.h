@@ -50,6 +50,8 @@ struct Physics2DSettingsValues {
     int positionIterations = 3;
     bool raycastsHitTriggers = true;
     bool raycastsStartInColliders = true;
+    // A collider of a pair losing its shapes while its messages go out stops the rest of them.
+    bool changeStopsCallbacks = false;
     std::array<std::uint32_t, 32> layerCollisionMatrix = [] {
         std::array<std::uint32_t, 32> m{};
         m.fill(0xFFFFFFFFu);
@@ -119,6 +121,9 @@ private:
     };
     std::vector<BodyEntry> m_Bodies;
     bool m_TransformMessages = true;
+    // While the contact messages go out: the colliders whose shapes went meanwhile.
+    bool m_Sending = false;
+    std::vector<const Collider2D*> m_ForgottenWhileSending;
 };
 
 // Null before the module starts and after it stops.

@@ -218,6 +218,8 @@ void Physics2DManager::RemoveBody(Rigidbody2D& body) {
 }
 
 void Physics2DManager::ForgetCollider(const Collider2D& collider) {
+    if (m_Sending)
+        m_ForgottenWhileSending.push_back(&collider);
     auto& pairs = m_Impl->listener.pairs;
     for (auto it = pairs.begin(); it != pairs.end();)
         it = (it->first.first == &collider || it->first.second == &collider) ? pairs.erase(it)
@@ -344,6 +346,8 @@ void Physics2DManager::SendContactMessages() {
     for (auto it = m_Impl->listener.pairs.begin(); it != m_Impl->listener.pairs.end();)
         it = it->second.fixtures == 0 ? m_Impl->listener.pairs.erase(it) : std::next(it);
 
+    m_Sending = true;
+    m_ForgottenWhileSending.clear();
     // Taken once, when the first collision message needs it; copies, so scripts that remove
     // shapes while they hear their messages leave nothing dangling.
     PairGeometries geometries;
@@ -356,12 +360,24 @@ void Physics2DManager::SendContactMessages() {
         const bool left = pair.fixtures == 0;
         // A pair that was never entered leaves silently; sleeping pairs stay silent.
         const bool stays = !entered && !left && (Awake(a) || Awake(b));
+        // With the setting on, a pair one of whose colliders lost its shapes in a callback hears
+        // no more of this step.
+        auto stopped = [&] {
+            if (!m_Settings.changeStopsCallbacks)
+                return false;
+            const auto& gone = m_ForgottenWhileSending;
+            return std::find(gone.begin(), gone.end(), a) != gone.end() ||
+                   std::find(gone.begin(), gone.end(), b) != gone.end();
+        };
         auto send = [&](const MessageIdentifier& trigger, const MessageIdentifier& collision) {
+            if (stopped())
+                return;
             if (pair.trigger) {
                 MessageData toA = MessageData::FromPointer(b, Collider2D::kClassID);
                 MessageData toB = MessageData::FromPointer(a, Collider2D::kClassID);
                 Send(a, trigger, toA);
-                Send(b, trigger, toB);
+                if (!stopped())
+                    Send(b, trigger, toB);
                 return;
             }
             if (!haveGeometries) {
@@ -373,7 +389,8 @@ void Physics2DManager::SendContactMessages() {
             MessageData toA = MessageData::FromPointer(&ra, kMessageParamCollision2D);
             MessageData toB = MessageData::FromPointer(&rb, kMessageParamCollision2D);
             Send(a, collision, toA);
-            Send(b, collision, toB);
+            if (!stopped())
+                Send(b, collision, toB);
         };
         if (entered)
             send(kOnTriggerEnter2D, kOnCollisionEnter2D);
@@ -382,6 +399,8 @@ void Physics2DManager::SendContactMessages() {
         if (left && (pair.reported || entered))
             send(kOnTriggerExit2D, kOnCollisionExit2D);
     }
+    m_Sending = false;
+    m_ForgottenWhileSending.clear();
 }
 
 // Queries.

@@ -2,8 +2,8 @@
 // Colliders: Collider (class 56, abstract) owns one kit shape on the actor of the nearest
 // active rigid body on its game object or an ancestor, else on a static actor of its own,
 // and keeps the shape's trigger flag, layer, material and pose in step with the component.
-// BoxCollider (65), SphereCollider (135) and CapsuleCollider (136) supply the shape and its
-// world size from the transform's lossy scale. Main thread only.
+// BoxCollider (65), SphereCollider (135), CapsuleCollider (136) and RaycastCollider (140) supply
+// the shape and its world size from the transform's lossy scale. Main thread only.
 
 #include "Core/BaseObject/Component.h"
 #include "Core/Math/Quaternion.h"
@@ -162,6 +162,35 @@ private:
     float m_Height = 1.0f;
     std::int32_t m_Direction = 1;
     Vector3f m_Center{0, 0, 0};
+};
+
+// A segment hanging from the centre down the transform's y axis (a wheel's or a foot's ray): a
+// capsule of the world length, hair thin (radius 1e-5), or 0.05 thick as a trigger.
+class RaycastCollider : public Collider {
+public:
+    static constexpr int kClassID = 140;
+    RaycastCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    void Reset() override;
+    // Serialized after the Collider fields: alignment, m_Center, m_Length.
+    DECLARE_OBJECT_SERIALIZE();
+    static void RegisterClass();
+
+    float GetLength() const { return m_Length; }
+    void SetLength(float length);
+    const Vector3f& GetSegmentCenter() const { return m_Center; }
+    void SetCenter(const Vector3f& center);
+    // max(1e-5, |length * s.y|).
+    float GetWorldLength() const;
+
+protected:
+    void FillShape(physkit::ShapeDesc& desc) override;
+    // The segment's midpoint: half the length below the centre.
+    Vector3f GetCenter() const override;
+
+private:
+    Vector3f m_Center{0, 0, 0};
+    float m_Length = 1.0f;
 };
 
 void RegisterColliderClasses();

@@ -115,8 +115,10 @@ void Collider::WillDestroyComponent() {
     Component::WillDestroyComponent();
 }
 
-void Collider::SupportedMessagesDidChange(unsigned) {
-    // Every touch is reported by the kit; the bits need no actor groups here.
+void Collider::SupportedMessagesDidChange(unsigned bits) {
+    // A body's shapes report as its game object asks (Rigidbody); a static actor is this one's.
+    if (m_StaticActor != nullptr)
+        m_StaticActor->SetReportGroup(physics_detail::ReportGroup(bits));
 }
 
 Rigidbody* Collider::FindNewAttachedRigidbody(Rigidbody* ignore) const {
@@ -208,6 +210,7 @@ void Collider::Create(Rigidbody* ignore) {
         return;
     }
     m_StaticActor->SetLayer(go->GetLayer());
+    m_StaticActor->SetReportGroup(physics_detail::ReportGroup(go->GetSupportedMessages()));
     m_Shape = m_StaticActor->CreateShape(desc);
 }
 
@@ -537,6 +540,67 @@ void CapsuleCollider::SetCenter(const Vector3f& center) {
         TransformChanged(kForcedChange | kPositionChanged | kRotationChanged);
 }
 
+// Raycast.
+
+namespace {
+constexpr float kRaycastRadius = 1e-5f;
+constexpr float kRaycastTriggerRadius = 0.05f;
+} // namespace
+
+void RaycastCollider::RegisterClass() {
+    ::RegisterClass(kClassID, Collider::kClassID, "RaycastCollider", sizeof(RaycastCollider),
+                    &ProduceObject<RaycastCollider>, false);
+}
+
+void RaycastCollider::Reset() {
+    Collider::Reset();
+    m_Center = Vector3f(0, 0, 0);
+    m_Length = 1.0f;
+}
+
+template <class TransferFunction> void RaycastCollider::Transfer(TransferFunction& transfer) {
+    Collider::Transfer(transfer);
+    transfer.Align();
+    TransferVector3(transfer, m_Center, "m_Center");
+    transfer.Transfer(m_Length, "m_Length");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(RaycastCollider)
+
+float RaycastCollider::GetWorldLength() const {
+    Transform* t = GetTransform();
+    Vector3f s = t != nullptr ? t->GetWorldScaleLossy() : Vector3f(1, 1, 1);
+    return std::max(1e-5f, std::fabs(m_Length * s.y));
+}
+
+Vector3f RaycastCollider::GetCenter() const {
+    return Vector3f(m_Center.x, m_Center.y - 0.5f * m_Length, m_Center.z);
+}
+
+void RaycastCollider::FillShape(physkit::ShapeDesc& desc) {
+    desc.kind = physkit::ShapeKind::kCapsule;
+    desc.radius = m_IsTrigger ? kRaycastTriggerRadius : kRaycastRadius;
+    // The kit's capsule height runs end to end.
+    desc.height = GetWorldLength() + 2.0f * desc.radius;
+    desc.axis = 1;
+    desc.swept = true;
+}
+
+void RaycastCollider::SetLength(float length) {
+    m_Length = length;
+    if (GetShape() != nullptr) {
+        ScaleChanged();
+        // The midpoint moves with the length.
+        TransformChanged(kPositionChanged | kRotationChanged);
+    }
+}
+
+void RaycastCollider::SetCenter(const Vector3f& center) {
+    m_Center = center;
+    if (GetShape() != nullptr)
+        TransformChanged(kPositionChanged | kRotationChanged);
+}
+
 void RegisterColliderClasses() {
     RegisterClassCallbacks(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass,
                            nullptr, nullptr);
@@ -545,5 +609,7 @@ void RegisterColliderClasses() {
     RegisterClassCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr,
                            nullptr, nullptr);
     RegisterClassCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(RaycastCollider::kClassID, &RaycastCollider::RegisterClass, nullptr,
                            nullptr, nullptr);
 }

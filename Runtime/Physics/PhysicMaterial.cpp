@@ -72,6 +72,18 @@ void PhysicMaterial::SetBounciness(float value) {
     m_Bounciness = value;
     ApplyToColliders();
 }
+void PhysicMaterial::SetFrictionDirection2(const Vector3f& value) {
+    m_FrictionDirection2 = value;
+    ApplyToColliders();
+}
+void PhysicMaterial::SetDynamicFriction2(float value) {
+    m_DynamicFriction2 = value;
+    ApplyToColliders();
+}
+void PhysicMaterial::SetStaticFriction2(float value) {
+    m_StaticFriction2 = value;
+    ApplyToColliders();
+}
 
 physkit::Material PhysicMaterial::GetKitMaterial() const {
     physkit::Material m;
@@ -79,6 +91,10 @@ physkit::Material PhysicMaterial::GetKitMaterial() const {
     m.staticFriction = m_StaticFriction;
     // A NaN bounciness gives 0 as well.
     m.bounciness = m_Bounciness > 0.0f ? std::min(m_Bounciness, 1.0f) : 0.0f;
+    const Vector3f direction = GetAnisotropyDirection();
+    m.anisotropyDirection = physkit::Vec3{direction.x, direction.y, direction.z};
+    m.dynamicFriction2 = m_DynamicFriction2;
+    m.staticFriction2 = m_StaticFriction2;
     return m;
 }
 

@@ -40,6 +40,9 @@ public:
     void SetDynamicFriction(float value);
     void SetStaticFriction(float value);
     void SetBounciness(float value);
+    void SetFrictionDirection2(const Vector3f& value);
+    void SetDynamicFriction2(float value);
+    void SetStaticFriction2(float value);
 
     // What the kit gets: restitution is the bounciness clamped to 0..1.
     physkit::Material GetKitMaterial() const;

@@ -1,7 +1,8 @@
 #pragma once
 // Conversions between the engine's maths records and the kit's, shared by the physics
-// sources.
+// sources, and the kit's report group of a game object.
 
+#include "Core/BaseObject/GameObject.h"
 #include "Core/Math/Quaternion.h"
 #include "Core/Math/Vector3.h"
 #include "physics/PhysicsKit.h"
@@ -36,6 +37,15 @@ inline void ShapeBounds(const physkit::Shape& shape, Vector3f& center, Vector3f&
     shape.GetBounds(lo, hi);
     center = (FromKit(lo) + FromKit(hi)) * 0.5f;
     extents = (FromKit(hi) - FromKit(lo)) * 0.5f;
+}
+
+// The kit's report group from a game object's message bits: 2 when a component hears
+// "OnCollisionStay", 1 when one hears only the enter or exit, else 0 (the touch goes unreported
+// unless the other actor asks for it).
+inline int ReportGroup(unsigned supportedMessages) {
+    return (supportedMessages & kHasCollisionStay)        ? 2
+           : (supportedMessages & kHasCollisionEnterExit) ? 1
+                                                          : 0;
 }
 
 } // namespace physics_detail

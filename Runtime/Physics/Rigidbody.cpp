@@ -104,6 +104,7 @@ void Rigidbody::PushSettings() {
     m_Actor->SetDamping(m_Drag, m_AngularDrag);
     m_Actor->SetGravityEnabled(m_UseGravity);
     m_Actor->SetConstraints(std::uint32_t(m_Constraints) & 0x7Eu);
+    m_Actor->SetContinuous(m_CollisionDetection != 0);
     UpdateMassProperties();
 }
 
@@ -143,6 +144,7 @@ void Rigidbody::Create(bool active) {
         return;
     if (GameObject* go = GetGameObjectPtr())
         m_Actor->SetLayer(go->GetLayer());
+    m_Actor->SetReportGroup(ActorGroup());
     PushSettings();
     if (carry && !m_IsKinematic) {
         m_Actor->SetLinearVelocity(carried.linearVelocity);
@@ -220,12 +222,14 @@ void Rigidbody::WillDestroyComponent() {
     Component::WillDestroyComponent();
 }
 
-void Rigidbody::SupportedMessagesDidChange(unsigned) {}
+void Rigidbody::SupportedMessagesDidChange(unsigned) {
+    if (m_Actor != nullptr)
+        m_Actor->SetReportGroup(ActorGroup());
+}
 
 int Rigidbody::ActorGroup() const {
     GameObject* go = GetGameObjectPtr();
-    unsigned bits = go != nullptr ? go->GetSupportedMessages() : 0u;
-    return (bits & kHasCollisionStay) ? 2 : (bits & kHasCollisionEnterExit) ? 1 : 0;
+    return physics_detail::ReportGroup(go != nullptr ? go->GetSupportedMessages() : 0u);
 }
 
 void Rigidbody::SetInterpolate(std::uint8_t mode) {
@@ -268,6 +272,12 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
         m_Actor->SetKinematic(kinematic);
     UpdateMassProperties();
     m_TransformLeads = false;
+}
+
+void Rigidbody::SetCollisionDetectionMode(std::int32_t mode) {
+    m_CollisionDetection = mode;
+    if (m_Actor != nullptr)
+        m_Actor->SetContinuous(mode != 0);
 }
 
 void Rigidbody::SetConstraints(std::int32_t bits) {

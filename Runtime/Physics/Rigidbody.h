@@ -53,6 +53,10 @@ public:
     void SetIsKinematic(bool kinematic);
     std::int32_t GetConstraints() const { return m_Constraints; }
     void SetConstraints(std::int32_t bits);
+    // 0 discrete, 1 continuous, 2 continuous against moving bodies too (the kit sweeps against
+    // both in either continuous mode).
+    std::int32_t GetCollisionDetectionMode() const { return m_CollisionDetection; }
+    void SetCollisionDetectionMode(std::int32_t mode);
     std::uint8_t GetInterpolate() const { return m_Interpolate; }
     // 0 none, 1 interpolate, 2 extrapolate.
     void SetInterpolate(std::uint8_t mode);

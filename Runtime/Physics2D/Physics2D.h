@@ -37,7 +37,7 @@ struct Collision2DRecord {
     Collider2D* otherCollider = nullptr; // the one it touched
     Rigidbody2D* rigidbody = nullptr;
     Rigidbody2D* otherRigidbody = nullptr;
-    Vector2f relativeVelocity{0, 0};
+    Vector2f relativeVelocity{0, 0}; // the receiver's less the other's, at the first point
     std::vector<Vector2f> contactPoints;
     Vector2f normal{0, 0}; // from the other collider towards the receiver
 };
@@ -50,6 +50,8 @@ struct Physics2DSettingsValues {
     int positionIterations = 3;
     bool raycastsHitTriggers = true;
     bool raycastsStartInColliders = true;
+    // A collider of a pair losing its shapes while its messages go out stops the rest of them.
+    bool changeStopsCallbacks = false;
     std::array<std::uint32_t, 32> layerCollisionMatrix = [] {
         std::array<std::uint32_t, 32> m{};
         m.fill(0xFFFFFFFFu);
@@ -119,6 +121,9 @@ private:
     };
     std::vector<BodyEntry> m_Bodies;
     bool m_TransformMessages = true;
+    // While the contact messages go out: the colliders whose shapes went meanwhile.
+    bool m_Sending = false;
+    std::vector<const Collider2D*> m_ForgottenWhileSending;
 };
 
 // Null before the module starts and after it stops.

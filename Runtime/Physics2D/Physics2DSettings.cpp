@@ -125,6 +125,7 @@ void Physics2DSettings::ApplyToWorld() {
     values.positionIterations = std::max(m_PositionIterations, 1);
     values.raycastsHitTriggers = m_RaycastsHitTriggers;
     values.raycastsStartInColliders = m_RaycastsStartInColliders;
+    values.changeStopsCallbacks = m_ChangeStopsCallbacks;
     values.layerCollisionMatrix.fill(0xFFFFFFFFu);
     std::copy_n(m_LayerCollisionMatrix.begin(),
                 std::min<std::size_t>(m_LayerCollisionMatrix.size(), 32),

@@ -46,6 +46,9 @@ struct ContactPair {
     bool trigger = false;
     bool began = false;    // during this step
     bool reported = false; // Enter already sent
+    // Before the last solve, at the first contact point: the second collider's velocity less
+    // the first's (the key's order).
+    Vector2f relativeVelocity{0, 0};
 };
 
 class ContactListener2D final : public b2ContactListener, public b2ContactFilter {
@@ -72,6 +75,21 @@ public:
         auto it = pairs.find(Key(a, b));
         if (it != pairs.end() && it->second.fixtures > 0)
             --it->second.fixtures;
+    }
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        auto it = pairs.find(Key(a, b));
+        if (it == pairs.end() || contact->GetManifold()->pointCount == 0)
+            return;
+        b2WorldManifold m;
+        contact->GetWorldManifold(&m);
+        const b2Vec2 v = fb->GetBody()->GetLinearVelocityFromWorldPoint(m.points[0]) -
+                         fa->GetBody()->GetLinearVelocityFromWorldPoint(m.points[0]);
+        const float sign = it->first.first == a ? 1.0f : -1.0f;
+        it->second.relativeVelocity = Vector2f(v.x * sign, v.y * sign);
     }
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         bool dynamicA = fa->GetBody()->GetType() == b2_dynamicBody;
@@ -200,6 +218,8 @@ void Physics2DManager::RemoveBody(Rigidbody2D& body) {
 }
 
 void Physics2DManager::ForgetCollider(const Collider2D& collider) {
+    if (m_Sending)
+        m_ForgottenWhileSending.push_back(&collider);
     auto& pairs = m_Impl->listener.pairs;
     for (auto it = pairs.begin(); it != pairs.end();)
         it = (it->first.first == &collider || it->first.second == &collider) ? pairs.erase(it)
@@ -256,30 +276,54 @@ void Send(Collider2D* target, const MessageIdentifier& message, MessageData& dat
         bodyGo->SendMessageToComponents(message, data);
 }
 
-Collision2DRecord RecordFor(Collider2D* self, Collider2D* other, b2World& world) {
-    Collision2DRecord r;
-    r.collider = self;
-    r.otherCollider = other;
-    r.rigidbody = self->GetAttachedRigidbody();
-    r.otherRigidbody = other->GetAttachedRigidbody();
-    Vector2f va = r.rigidbody != nullptr ? r.rigidbody->GetVelocity() : Vector2f(0, 0);
-    Vector2f vb = r.otherRigidbody != nullptr ? r.otherRigidbody->GetVelocity() : Vector2f(0, 0);
-    r.relativeVelocity = Vector2f(vb.x - va.x, vb.y - va.y);
+// The touching geometry of a collider pair after the step: the normal from the key's first
+// collider towards its second, and every point of its touching contacts.
+struct PairGeometry {
+    Vector2f normal{0, 0};
+    std::vector<Vector2f> points;
+};
+using PairGeometries = std::map<std::pair<Collider2D*, Collider2D*>, PairGeometry>;
+
+// One walk over the world's contacts, so that a step with many touching pairs does not walk
+// them once per message.
+void CollectPairGeometries(b2World& world, PairGeometries& out) {
     for (b2Contact* c = world.GetContactList(); c != nullptr; c = c->GetNext()) {
         if (!c->IsTouching())
             continue;
         Collider2D* ca = ColliderOf(c->GetFixtureA());
         Collider2D* cb = ColliderOf(c->GetFixtureB());
-        if (!((ca == self && cb == other) || (ca == other && cb == self)))
+        if (ca == nullptr || cb == nullptr || ca == cb)
             continue;
+        const auto key = ContactListener2D::Key(ca, cb);
         b2WorldManifold m;
         c->GetWorldManifold(&m);
         // Box2D's normal points from A to B.
-        float sign = ca == other ? 1.0f : -1.0f;
-        r.normal = Vector2f(m.normal.x * sign, m.normal.y * sign);
+        const float sign = ca == key.first ? 1.0f : -1.0f;
+        PairGeometry& g = out[key];
+        g.normal = Vector2f(m.normal.x * sign, m.normal.y * sign);
         for (int i = 0; i < c->GetManifold()->pointCount; ++i)
-            r.contactPoints.push_back(Vector2f(m.points[i].x, m.points[i].y));
+            g.points.push_back(Vector2f(m.points[i].x, m.points[i].y));
     }
+}
+
+Collision2DRecord RecordFor(Collider2D* self, Collider2D* other,
+                            const std::pair<Collider2D*, Collider2D*>& key, const ContactPair& pair,
+                            const PairGeometries& geometries) {
+    Collision2DRecord r;
+    r.collider = self;
+    r.otherCollider = other;
+    r.rigidbody = self->GetAttachedRigidbody();
+    r.otherRigidbody = other->GetAttachedRigidbody();
+    auto found = geometries.find(key);
+    if (found != geometries.end()) {
+        // Towards the receiver: from the other collider to this one.
+        const float toSelf = self == key.second ? 1.0f : -1.0f;
+        r.normal = Vector2f(found->second.normal.x * toSelf, found->second.normal.y * toSelf);
+        r.contactPoints = found->second.points;
+    }
+    // The receiver's velocity less the other's, as the last solve met them.
+    const float sign = self == key.first ? -1.0f : 1.0f;
+    r.relativeVelocity = Vector2f(pair.relativeVelocity.x * sign, pair.relativeVelocity.y * sign);
     return r;
 }
 
@@ -302,6 +346,12 @@ void Physics2DManager::SendContactMessages() {
     for (auto it = m_Impl->listener.pairs.begin(); it != m_Impl->listener.pairs.end();)
         it = it->second.fixtures == 0 ? m_Impl->listener.pairs.erase(it) : std::next(it);
 
+    m_Sending = true;
+    m_ForgottenWhileSending.clear();
+    // Taken once, when the first collision message needs it; copies, so scripts that remove
+    // shapes while they hear their messages leave nothing dangling.
+    PairGeometries geometries;
+    bool haveGeometries = false;
     for (auto& entry : list) {
         Collider2D* a = entry.first.first;
         Collider2D* b = entry.first.second;
@@ -310,20 +360,37 @@ void Physics2DManager::SendContactMessages() {
         const bool left = pair.fixtures == 0;
         // A pair that was never entered leaves silently; sleeping pairs stay silent.
         const bool stays = !entered && !left && (Awake(a) || Awake(b));
+        // With the setting on, a pair one of whose colliders lost its shapes in a callback hears
+        // no more of this step.
+        auto stopped = [&] {
+            if (!m_Settings.changeStopsCallbacks)
+                return false;
+            const auto& gone = m_ForgottenWhileSending;
+            return std::find(gone.begin(), gone.end(), a) != gone.end() ||
+                   std::find(gone.begin(), gone.end(), b) != gone.end();
+        };
         auto send = [&](const MessageIdentifier& trigger, const MessageIdentifier& collision) {
+            if (stopped())
+                return;
             if (pair.trigger) {
                 MessageData toA = MessageData::FromPointer(b, Collider2D::kClassID);
                 MessageData toB = MessageData::FromPointer(a, Collider2D::kClassID);
                 Send(a, trigger, toA);
-                Send(b, trigger, toB);
+                if (!stopped())
+                    Send(b, trigger, toB);
                 return;
             }
-            Collision2DRecord ra = RecordFor(a, b, *m_Impl->world);
-            Collision2DRecord rb = RecordFor(b, a, *m_Impl->world);
+            if (!haveGeometries) {
+                CollectPairGeometries(*m_Impl->world, geometries);
+                haveGeometries = true;
+            }
+            Collision2DRecord ra = RecordFor(a, b, entry.first, pair, geometries);
+            Collision2DRecord rb = RecordFor(b, a, entry.first, pair, geometries);
             MessageData toA = MessageData::FromPointer(&ra, kMessageParamCollision2D);
             MessageData toB = MessageData::FromPointer(&rb, kMessageParamCollision2D);
             Send(a, collision, toA);
-            Send(b, collision, toB);
+            if (!stopped())
+                Send(b, collision, toB);
         };
         if (entered)
             send(kOnTriggerEnter2D, kOnCollisionEnter2D);
@@ -332,6 +399,8 @@ void Physics2DManager::SendContactMessages() {
         if (left && (pair.reported || entered))
             send(kOnTriggerExit2D, kOnCollisionExit2D);
     }
+    m_Sending = false;
+    m_ForgottenWhileSending.clear();
 }
 
 // Queries.
@@ -388,16 +457,28 @@ public:
     bool ReportFixture(b2Fixture* fixture) override {
         if (fixture->IsSensor() && !hitTriggers)
             return true;
+        // The shape test first: it is the cheap one, and most candidates fail it.
+        if (!fixture->TestPoint(point))
+            return true;
         Collider2D* c = ColliderOf(fixture);
         if (c == nullptr || !LayerMatches(*c, mask))
             return true;
-        float depth = c->GetDepth();
-        if (!(depth >= minDepth && depth <= maxDepth) || !fixture->TestPoint(point))
+        const float depth = c->GetDepth();
+        if (!(depth >= minDepth && depth <= maxDepth))
             return true;
-        if (std::find(out->begin(), out->end(), c) == out->end())
-            out->push_back(c);
+        if (out != nullptr) {
+            if (std::find(out->begin(), out->end(), c) == out->end())
+                out->push_back(c);
+        } else if (best == nullptr || depth < bestDepth) {
+            // The first found keeps a tie, as the stable sort of the full list would.
+            best = c;
+            bestDepth = depth;
+        }
         return true;
     }
+    // Without a list: only the collider of the lowest depth is kept.
+    Collider2D* best = nullptr;
+    float bestDepth = 0.0f;
 };
 
 } // namespace
@@ -423,8 +504,17 @@ int Physics2DManager::OverlapPointAll(const Vector2f& point, std::uint32_t mask,
 
 Collider2D* Physics2DManager::OverlapPoint(const Vector2f& point, std::uint32_t mask,
                                            float minDepth, float maxDepth) {
-    std::vector<Collider2D*> found;
-    return OverlapPointAll(point, mask, minDepth, maxDepth, found) > 0 ? found[0] : nullptr;
+    NormalizeDepths(minDepth, maxDepth);
+    PointQuery q;
+    q.point = b2Vec2(point.x, point.y);
+    q.mask = mask;
+    q.minDepth = minDepth;
+    q.maxDepth = maxDepth;
+    q.hitTriggers = m_Settings.raycastsHitTriggers;
+    b2AABB box;
+    box.lowerBound = box.upperBound = q.point;
+    m_Impl->world->QueryAABB(&q, box);
+    return q.best;
 }
 
 int Physics2DManager::Linecast(const Vector2f& start, const Vector2f& end, std::uint32_t mask,

@@ -1,7 +1,10 @@
 // Physics through the engine against the libraries used directly, in the same run.
 
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicsManager.h"
@@ -17,6 +20,7 @@
 #include <box2d/box2d.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <random>
@@ -33,12 +37,38 @@ Vector3f PilePosition(int i) {
                     float((i / 10) % 10) * 1.1f);
 }
 
+// A component that hears every collision message and does nothing with it, so the touches of
+// its game object are reported, turned into contact records and sent.
+constexpr int kListenerClassID = 75; // no module of this world registers it
+int g_Heard = 0;
+class CollisionListener : public Component {
+public:
+    CollisionListener(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassID() const override { return kListenerClassID; }
+    unsigned GetSupportedMessages() override { return kHasCollisionStay | kHasCollisionEnterExit; }
+};
+void Hear(Object*, int, MessageData&) {
+    ++g_Heard;
+}
+
 struct EngineWorld3D {
     std::unique_ptr<EngineWorld> world;
     PhysicsManager* manager = nullptr;
     EngineWorld3D() {
         EngineWorldOptions options;
         options.modules = {&PhysicsModule()};
+        options.registerClasses = [] {
+            if (FindClassRecord(ClassID_Component) == nullptr)
+                Component::RegisterClass();
+            ::RegisterClass(kListenerClassID, ClassID_Component, "CollisionListener",
+                            sizeof(CollisionListener), &ProduceObject<CollisionListener>, false);
+        };
+        options.registerMessageHandlers = [] {
+            using namespace EngineMessages;
+            for (const MessageIdentifier* m :
+                 {&kOnCollisionEnter, &kOnCollisionExit, &kOnCollisionStay})
+                RegisterMessageHandler(kListenerClassID, *m, &Hear);
+        };
         world = std::make_unique<EngineWorld>(options);
         manager = static_cast<PhysicsManager*>(CreateObjectFromClassID(
             PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -59,17 +89,22 @@ struct EngineWorld3D {
     }
 };
 
+// Argument 1: every box hears its collisions (contact records and messages every step).
 void BM_SettleThroughManager(benchmark::State& state) {
     EngineWorld3D w;
     EngineWorld3D::Box(Vector3f(5, -0.5f, 5), Vector3f(40, 1, 40));
     for (int i = 0; i < kBodies; ++i) {
         GameObject* go = EngineWorld3D::Box(PilePosition(i), Vector3f(1, 1, 1));
         AddComponentByName(*go, "Rigidbody", nullptr);
+        if (state.range(0) != 0)
+            AddComponentByName(*go, "CollisionListener", nullptr);
     }
+    g_Heard = 0;
     for (auto _ : state)
         w.manager->FixedUpdate();
+    state.counters["messages/step"] = double(g_Heard) / double(state.iterations());
 }
-BENCHMARK(BM_SettleThroughManager)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SettleThroughManager)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(0)->Arg(1);
 
 void BM_SettleRawBullet(benchmark::State& state) {
     btDefaultCollisionConfiguration config;
@@ -82,6 +117,9 @@ void BM_SettleRawBullet(benchmark::State& state) {
     btRigidBody floor(
         btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floorShape, btVector3(0, 0, 0)));
     floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(5, -0.5f, 5)));
+    // The engine's defaults, so both runs simulate the same world: the default material's
+    // friction, the manager's sleep speeds and the rigid body's angular drag.
+    floor.setFriction(0.6f);
     world.addRigidBody(&floor);
     btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -93,6 +131,9 @@ void BM_SettleRawBullet(benchmark::State& state) {
         info.m_startWorldTransform =
             btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
         bodies.push_back(std::make_unique<btRigidBody>(info));
+        bodies.back()->setFriction(0.6f);
+        bodies.back()->setSleepingThresholds(0.15f, 0.14f);
+        bodies.back()->setDamping(0.0f, 0.05f);
         world.addRigidBody(bodies.back().get());
     }
     for (auto _ : state)
@@ -223,6 +264,51 @@ void BM_OverlapPoint2DRawBox2D(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
 }
 BENCHMARK(BM_OverlapPoint2DRawBox2D)->Unit(benchmark::kMillisecond);
+
+// The question the engine answers: every fixture under the point is visited and the one of the
+// lowest depth (its object's z, kept beside the fixture) wins.
+void BM_OverlapPoint2DRawBox2DLowestDepth(benchmark::State& state) {
+    b2World world(b2Vec2(0, -9.81f));
+    b2BodyDef def;
+    b2Body* ground = world.CreateBody(&def);
+    std::vector<float> depths(1000, 0.0f);
+    for (int i = 0; i < 1000; ++i) {
+        b2PolygonShape box;
+        box.SetAsBox(0.4f, 0.4f, b2Vec2(float(i % 32), float(i / 32)), 0.0f);
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(&depths[std::size_t(i)]);
+        ground->CreateFixture(&fixture);
+    }
+    struct Query final : b2QueryCallback {
+        b2Vec2 point;
+        b2Fixture* found = nullptr;
+        float depth = 0.0f;
+        bool ReportFixture(b2Fixture* f) override {
+            if (!f->TestPoint(point))
+                return true;
+            const float d = *reinterpret_cast<const float*>(f->GetUserData().pointer);
+            if (found == nullptr || d < depth) {
+                found = f;
+                depth = d;
+            }
+            return true;
+        }
+    };
+    const auto points = Points();
+    int found = 0;
+    for (auto _ : state)
+        for (const Vector2f& p : points) {
+            Query q;
+            q.point = b2Vec2(p.x, p.y);
+            b2AABB box;
+            box.lowerBound = box.upperBound = q.point;
+            world.QueryAABB(&q, box);
+            found += q.found != nullptr;
+        }
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_OverlapPoint2DRawBox2DLowestDepth)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -55,6 +55,10 @@ constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Renderer{
     "OndraEngine.GameObject::get_renderer()"};
 constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Animation{
     "OndraEngine.GameObject::get_animation()"};
+constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Rigidbody{
+    "OndraEngine.GameObject::get_rigidbody()"};
+constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Collider{
+    "OndraEngine.GameObject::get_collider()"};
 } // namespace GameObjectCalls
 } // namespace
 
@@ -180,6 +184,14 @@ ferrox::Ref<Behaviour> GameObject::get_animation() {
     return As<Behaviour>(GameObjectCalls::s_Animation(this).Get());
 }
 
+ferrox::Ref<Component> GameObject::get_rigidbody() {
+    return As<Component>(GameObjectCalls::s_Rigidbody(this).Get());
+}
+
+ferrox::Ref<Component> GameObject::get_collider() {
+    return As<Component>(GameObjectCalls::s_Collider(this).Get());
+}
+
 FERROX_DESCRIBE(GameObject) {
     builder.Constructor<&GameObject::Ctor>();
     builder.Def<&GameObject::CtorNamed>(".ctor");
@@ -206,6 +218,8 @@ FERROX_DESCRIBE(GameObject) {
     FERROX_METHOD(builder, get_camera);
     FERROX_METHOD(builder, get_renderer);
     FERROX_METHOD(builder, get_animation);
+    FERROX_METHOD(builder, get_rigidbody);
+    FERROX_METHOD(builder, get_collider);
     FERROX_METHOD(builder, get_gameObject);
     FERROX_METHOD(builder, SendMessage);
     FERROX_METHOD(builder, Find, ferrox::kMethodStatic);

@@ -90,6 +90,10 @@ public:
     ferrox::Ref<Behaviour> get_camera();
     ferrox::Ref<Component> get_renderer();
     ferrox::Ref<Behaviour> get_animation();
+    // The rigid body and the collider (that class or a derived one), typed as Component (see
+    // Component).
+    ferrox::Ref<Component> get_rigidbody();
+    ferrox::Ref<Component> get_collider();
     ferrox::Ref<GameObject> get_gameObject() { return ferrox::Ref<GameObject>(this); }
 
     void SendMessage(System::String* methodName, System::Object* value = nullptr,

@@ -1,5 +1,6 @@
 #include "engine-api/Physics/Physics.h"
 
+#include "engine-api/Physics/Collision.h"
 #include "engine-api/Physics/Physics2D.h"
 #include "engine-api/Physics/SendMouseEvents.h"
 
@@ -153,6 +154,7 @@ void RegisterPhysicsClasses(ferrox::Image& image) {
     ferrox::RegisterClass<BoxCollider>(image, ns);
     ferrox::RegisterClass<Physics>(image, ns);
     RegisterPhysics2DClasses(image);
+    RegisterCollisionClasses(image);
     RegisterSendMouseEventsClasses(image);
 }
 

@@ -37,6 +37,11 @@ struct Material {
     float dynamicFriction = 0.6f;
     float staticFriction = 0.6f;
     float bounciness = 0.0f;
+    // Anisotropic friction: along this unit direction of the shape's own axes the second
+    // friction pair holds; (0, 0, 0) leaves it off.
+    Vec3 anisotropyDirection{0.0f, 0.0f, 0.0f};
+    float dynamicFriction2 = 0.0f;
+    float staticFriction2 = 0.0f;
 };
 
 struct ShapeDesc {
@@ -48,6 +53,7 @@ struct ShapeDesc {
     Pose local;                         // relative to the actor
     bool trigger = false;
     bool raycastable = true; // false: raycasts pass through
+    bool swept = false;      // a segment (capsule): lends its body no inertia
     int layer = 0;
     Material material;
     void* userData = nullptr;
@@ -112,6 +118,13 @@ public:
     virtual bool IsKinematic() const = 0;
     virtual void MoveKinematic(const Pose& target) = 0;
     virtual void SetGravityEnabled(bool enabled) = 0;
+    // Which touches of this actor's solid shapes are reported: 0 none (unless the other actor
+    // asks), 1 their start and end, 2 also every step they last (the default). Triggers always
+    // report.
+    virtual void SetReportGroup(int group) = 0;
+    // Continuous collision: a body that moves further in a step than half the thickness of its
+    // thinnest solid shape is swept along its path, so it cannot pass through what lies between.
+    virtual void SetContinuous(bool continuous) = 0;
     // With automatic mass the inertia comes from the solid shapes; with none, unit inertia.
     virtual void SetMass(float mass) = 0;
     virtual float GetMass() const = 0;

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace physkit {
@@ -229,6 +229,12 @@ public:
         m_Gravity = enabled;
         ApplyGravity();
     }
+    void SetReportGroup(int group) override { m_ReportGroup = std::clamp(group, 0, 2); }
+    void SetContinuous(bool continuous) override {
+        m_Continuous = continuous;
+        ApplyContinuous();
+    }
+    int ReportGroup() const { return m_ReportGroup; }
     void SetMass(float mass) override {
         m_Mass = std::max(mass, 1e-7f);
         ApplyMass();
@@ -306,6 +312,9 @@ public:
 
 private:
     void ApplyMass();
+    // Friction of the first solid shape, whose axes are `shapeAxes` in the body.
+    void ApplyFriction(const Material& m, const btMatrix3x3& shapeAxes);
+    void ApplyContinuous();
     void ApplyDamping() {
         if (m_Dynamic)
             m_Body->setDamping(std::clamp(m_LinearDamping, 0.0f, 1.0f),
@@ -338,6 +347,8 @@ private:
     std::uint32_t m_Constraints = 0;
     btEmptyShape m_Empty;
     std::unique_ptr<btCompoundShape> m_Compound;
+    int m_ReportGroup = 2;
+    bool m_Continuous = false;
     btCollisionShape* m_Single = nullptr;
     std::unique_ptr<btRigidBody> m_Body;
     std::vector<std::unique_ptr<KitShape>> m_Shapes;
@@ -362,11 +373,16 @@ public:
 struct PairKey {
     const KitShape* a;
     const KitShape* b;
-    bool operator<(const PairKey& o) const {
-        return a != o.a ? std::less<const KitShape*>()(a, o.a)
-                        : std::less<const KitShape*>()(b, o.b);
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+};
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const {
+        const auto a = reinterpret_cast<std::uintptr_t>(k.a);
+        const auto b = reinterpret_cast<std::uintptr_t>(k.b);
+        return std::size_t((a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a << 6)));
     }
 };
+using PairMap = std::unordered_map<PairKey, std::size_t, PairKeyHash>;
 
 class KitScene final : public Scene {
 public:
@@ -509,7 +525,8 @@ private:
     float m_SleepAngular = 0.14f;
     std::vector<std::unique_ptr<KitActor>> m_Actors;
     std::uint64_t m_Serial = 0;
-    std::map<PairKey, std::size_t> m_Last; // pair -> order of last step
+    PairMap m_Last; // pairs touching after the last step
+    PairMap m_Now;  // scratch of GatherTouches, kept for its buckets
     std::vector<Touch> m_LastList;
     std::vector<Touch> m_Touches;
 };
@@ -751,7 +768,7 @@ void KitActor::Rebuild() {
                                                   : &m_Empty);
     if (first != nullptr) {
         const Material& m = first->Desc().material;
-        m_Body->setFriction(std::max(m.dynamicFriction, 0.0f));
+        ApplyFriction(m, m_Compound->getChildTransform(first->childIndex).getBasis());
         m_Body->setRestitution(std::clamp(m.bounciness, 0.0f, 1.0f));
     }
 
@@ -773,12 +790,59 @@ void KitActor::Rebuild() {
     ApplyDamping();
     ApplyConstraints();
     ApplyGravity();
+    ApplyContinuous();
     m_Body->setInterpolationWorldTransform(m_Body->getWorldTransform());
     world.addRigidBody(m_Body.get());
     for (auto& s : m_Shapes)
         if (s->triggerObject && s->IsTrigger())
             world.addCollisionObject(s->triggerObject.get());
     SyncTriggers();
+}
+
+void KitActor::ApplyFriction(const Material& m, const btMatrix3x3& shapeAxes) {
+    const float along = std::max(m.dynamicFriction2, 0.0f);
+    const float across = std::max(m.dynamicFriction, 0.0f);
+    const btVector3 direction = shapeAxes * ToBt(m.anisotropyDirection);
+    if (direction.length2() < 0.5f) {
+        m_Body->setFriction(across);
+        m_Body->setAnisotropicFriction(btVector3(1, 1, 1));
+        return;
+    }
+    // Bullet scales the friction directions along the body's axes: each axis gets its share of
+    // the two frictions (exact when the direction is one of the body's axes), relative to the
+    // larger one, which the body's friction carries.
+    const float top = std::max(along, across);
+    m_Body->setFriction(top);
+    if (!(top > 0.0f)) {
+        m_Body->setAnisotropicFriction(btVector3(1, 1, 1));
+        return;
+    }
+    const btVector3 unit = direction.normalized();
+    btVector3 scale;
+    for (int i = 0; i < 3; ++i)
+        scale[i] = (across + (along - across) * unit[i] * unit[i]) / top;
+    m_Body->setAnisotropicFriction(scale, btCollisionObject::CF_ANISOTROPIC_FRICTION);
+}
+
+void KitActor::ApplyContinuous() {
+    // The swept sphere: half the inner size of the thinnest solid shape (a segment is no
+    // thickness to keep).
+    float inner = 0.0f;
+    bool any = false;
+    if (m_Continuous && m_Dynamic && !m_Kinematic)
+        for (const auto& s : m_Shapes) {
+            const ShapeDesc& d = s->Desc();
+            if (s->IsTrigger() || d.swept)
+                continue;
+            const float size = d.kind == ShapeKind::kBox
+                                   ? std::min({d.halfExtents.x, d.halfExtents.y, d.halfExtents.z})
+                                   : d.radius;
+            inner = any ? std::min(inner, size) : size;
+            any = true;
+        }
+    const float radius = any ? std::max(inner * 0.5f, 1e-4f) : 0.0f;
+    m_Body->setCcdMotionThreshold(radius);
+    m_Body->setCcdSweptSphereRadius(radius);
 }
 
 void KitActor::ApplyMass() {
@@ -788,10 +852,30 @@ void KitActor::ApplyMass() {
         return;
     }
     btVector3 inertia(1, 1, 1);
-    if (m_Single != nullptr)
-        m_Single->calculateLocalInertia(m_Mass, inertia);
-    else if (m_Compound && m_Compound->getNumChildShapes() > 0)
-        m_Compound->calculateLocalInertia(m_Mass, inertia);
+    bool swept = false;
+    for (const auto& s : m_Shapes)
+        swept = swept || (!s->IsTrigger() && s->Desc().swept);
+    if (!swept) {
+        if (m_Single != nullptr)
+            m_Single->calculateLocalInertia(m_Mass, inertia);
+        else if (m_Compound && m_Compound->getNumChildShapes() > 0)
+            m_Compound->calculateLocalInertia(m_Mass, inertia);
+    } else {
+        // The inertia of the other solid shapes alone, as if the segments were not there.
+        btCompoundShape massive;
+        for (const auto& s : m_Shapes)
+            if (!s->IsTrigger() && !s->Desc().swept && s->childIndex >= 0)
+                massive.addChildShape(m_Compound->getChildTransform(s->childIndex),
+                                      m_Compound->getChildShape(s->childIndex));
+        const bool alone =
+            massive.getNumChildShapes() == 1 &&
+            massive.getChildTransform(0).getOrigin().length2() < 1e-12f &&
+            std::fabs(std::fabs(massive.getChildTransform(0).getRotation().getW()) - 1.0f) < 1e-7f;
+        if (alone)
+            massive.getChildShape(0)->calculateLocalInertia(m_Mass, inertia);
+        else if (massive.getNumChildShapes() > 0)
+            massive.calculateLocalInertia(m_Mass, inertia);
+    }
     m_Body->setMassProps(m_Mass, inertia);
     m_Body->updateInertiaTensor();
 }
@@ -937,16 +1021,37 @@ void KitScene::OverlapBounds(const Vec3& min, const Vec3& max, std::uint32_t lay
 void KitScene::GatherTouches() {
     // A point counts as touching within this gap (Bullet keeps points a little apart too).
     constexpr float kTouchGap = 0.005f;
-    std::map<PairKey, std::size_t> now;
+    // What a pair of report groups asks for: 6 start and end, 14 every step too.
+    constexpr int kGroupFlags[3] = {0, 6, 14};
+    constexpr int kReportTouching = 8;
+    PairMap& now = m_Now;
+    now.clear();
     std::vector<Touch> list;
+    // Solid pairs whose lasting touch nobody asked for: tracked, not reported.
+    std::vector<bool> quiet;
     int count = m_Dispatcher.getNumManifolds();
+    now.reserve(std::size_t(count));
+    list.reserve(std::size_t(count) + m_LastList.size());
+    quiet.reserve(std::size_t(count) + m_LastList.size());
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = m_Dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0)
+            continue;
         const auto* t0 = static_cast<const ObjectTag*>(m->getBody0()->getUserPointer());
         const auto* t1 = static_cast<const ObjectTag*>(m->getBody1()->getUserPointer());
         if (t0 == nullptr || t1 == nullptr)
             continue;
-        for (int p = 0; p < m->getNumContacts(); ++p) {
+        int flags = ~0;
+        if (t0->trigger == nullptr && t1->trigger == nullptr) {
+            flags = kGroupFlags[t0->actor->ReportGroup()] | kGroupFlags[t1->actor->ReportGroup()];
+            if (flags == 0)
+                continue;
+        }
+        // Points of one manifold mostly share their shape pair: look it up once per change.
+        PairKey lastKey{nullptr, nullptr};
+        std::size_t lastIndex = 0;
+        for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() > kTouchGap)
                 continue;
@@ -961,26 +1066,33 @@ void KitScene::GatherTouches() {
             KitShape* a = swap ? s1 : s0;
             KitShape* b = swap ? s0 : s1;
             PairKey key{a, b};
-            auto found = now.find(key);
-            if (found == now.end()) {
-                Touch t;
-                t.trigger = trigger;
-                t.a = a;
-                t.b = b;
-                t.actorA = &a->Owner();
-                t.actorB = &b->Owner();
-                t.status = m_Last.count(key) ? TouchStatus::kStaying : TouchStatus::kEntered;
-                btVector3 va = a->Owner().IsDynamic() ? a->Owner().Body().getLinearVelocity()
-                                                      : btVector3(0, 0, 0);
-                btVector3 vb = b->Owner().IsDynamic() ? b->Owner().Body().getLinearVelocity()
-                                                      : btVector3(0, 0, 0);
-                t.relativeVelocity = FromBt(va - vb);
-                found = now.emplace(key, list.size()).first;
-                list.push_back(std::move(t));
+            if (!(key == lastKey)) {
+                auto found = now.find(key);
+                if (found == now.end()) {
+                    Touch t;
+                    t.trigger = trigger;
+                    t.a = a;
+                    t.b = b;
+                    t.actorA = &a->Owner();
+                    t.actorB = &b->Owner();
+                    t.status = m_Last.count(key) ? TouchStatus::kStaying : TouchStatus::kEntered;
+                    btVector3 va = a->Owner().IsDynamic() ? a->Owner().Body().getLinearVelocity()
+                                                          : btVector3(0, 0, 0);
+                    btVector3 vb = b->Owner().IsDynamic() ? b->Owner().Body().getLinearVelocity()
+                                                          : btVector3(0, 0, 0);
+                    t.relativeVelocity = FromBt(va - vb);
+                    if (!trigger)
+                        t.points.reserve(std::size_t(points));
+                    found = now.emplace(key, list.size()).first;
+                    quiet.push_back(!trigger && (flags & kReportTouching) == 0);
+                    list.push_back(std::move(t));
+                }
+                lastKey = key;
+                lastIndex = found->second;
             }
             if (trigger)
                 continue;
-            Touch& t = list[found->second];
+            Touch& t = list[lastIndex];
             // Bullet's normal points from body 1 to body 0.
             btVector3 normal = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
             t.points.push_back(
@@ -1001,10 +1113,12 @@ void KitScene::GatherTouches() {
         t.b = old.b;
         t.actorA = old.actorA;
         t.actorB = old.actorB;
+        quiet.push_back(false);
         list.push_back(std::move(t));
     }
-    m_Last = std::move(now);
+    std::swap(m_Last, m_Now);
     m_LastList.clear();
+    m_LastList.reserve(list.size());
     for (const Touch& t : list)
         if (t.status != TouchStatus::kLeft) {
             Touch copy;
@@ -1015,6 +1129,15 @@ void KitScene::GatherTouches() {
             copy.actorB = t.actorB;
             m_LastList.push_back(copy);
         }
+    // Lasting touches nobody listens to stay in the books but are not handed out.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (!(quiet[k] && list[k].status == TouchStatus::kStaying)) {
+            if (kept != k)
+                list[kept] = std::move(list[k]);
+            ++kept;
+        }
+    list.resize(kept);
     m_Touches = std::move(list);
 }
 

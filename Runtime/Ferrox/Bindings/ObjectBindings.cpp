@@ -491,6 +491,8 @@ const InternalCallEntry kGameObjectCalls[] = {
     {"OndraEngine.GameObject::get_camera", &GameObject_QueryExactClass<kCameraClassID>},
     {"OndraEngine.GameObject::get_light", &GameObject_QueryExactClass<kLightClassID>},
     {"OndraEngine.GameObject::get_renderer", &GameObject_QueryOfClass<kRendererClassID>},
+    {"OndraEngine.GameObject::get_rigidbody", &GameObject_QueryOfClass<kRigidbodyClassID>},
+    {"OndraEngine.GameObject::get_collider", &GameObject_QueryOfClass<kColliderClassID>},
     {"OndraEngine.GameObject::get_layer", &GameObject_get_layer},
     {"OndraEngine.GameObject::set_layer", &GameObject_set_layer},
     {"OndraEngine.GameObject::SetActive", &GameObject_SetActive},

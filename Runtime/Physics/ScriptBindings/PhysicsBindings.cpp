@@ -12,6 +12,7 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/ScriptBindings/CollisionObjects.h"
 #include "Physics2D/Physics2D.h"
 
 #include <algorithm>
@@ -299,7 +300,10 @@ void RegisterPhysicsBindings() {
 
 const EngineModule& PhysicsBindingsModule() {
     static const EngineModuleAccessor needs[] = {&PhysicsModule, &FerroxModule};
-    static const EngineModule module{
-        .name = "physics-bindings", .needs = needs, .registerClasses = &AddPhysicsBindings};
+    static const EngineModule module{.name = "physics-bindings",
+                                     .needs = needs,
+                                     .registerClasses = &AddPhysicsBindings,
+                                     .init = &InstallCollisionObjects,
+                                     .shutdown = &UninstallCollisionObjects};
     return module;
 }

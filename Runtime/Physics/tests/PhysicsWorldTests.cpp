@@ -45,6 +45,8 @@ class PhysicsProbe : public Component {
 public:
     PhysicsProbe(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
     int GetClassID() const override { return kProbeClassID; }
+    // It hears every collision message, so its touches are reported.
+    unsigned GetSupportedMessages() override { return kHasCollisionStay | kHasCollisionEnterExit; }
 };
 
 std::string NameOf(Component* c) {
@@ -308,6 +310,129 @@ TEST_F(PhysicsWorldTest, ColliderWorldSizes) {
     EXPECT_FLOAT_EQ(capsule->GetWorldCylinderHeight(), 10.0f);
 }
 
+template <class T> std::vector<std::uint8_t> WriteObject(T& object) {
+    std::vector<std::uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    object.TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+TEST_F(PhysicsWorldTest, ContinuousBodiesDoNotTunnelThroughThinWalls) {
+    // A pellet 0.2 across at 300 m/s moves 6 m a step; the wall is 0.1 thick.
+    struct Case {
+        int mode;
+        bool stopped;
+    };
+    for (Case c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
+        GameObject* wall = Box("wall", Vector3f(0, 0, 0), Vector3f(0.1f, 4, 4));
+        GameObject* pellet = CreateGameObject("pellet", "Transform", nullptr);
+        T(pellet).SetPosition(Vector3f(-5, 0, 0));
+        AddComponentByName(*pellet, "SphereCollider", nullptr);
+        Get<SphereCollider>(pellet)->SetRadius(0.1f);
+        AddComponentByName(*pellet, "Rigidbody", nullptr);
+        auto* body = Get<Rigidbody>(pellet);
+        body->SetUseGravity(false);
+        body->SetCollisionDetectionMode(c.mode);
+        EXPECT_EQ(body->GetCollisionDetectionMode(), c.mode);
+        body->SetVelocity(Vector3f(300, 0, 0));
+        for (int i = 0; i < 5; ++i)
+            m_Manager->FixedUpdate();
+        EXPECT_EQ(T(pellet).GetPosition().x < 0.0f, c.stopped) << c.mode;
+        DestroyObjectHighLevel(pellet);
+        DestroyObjectHighLevel(wall);
+    }
+    // Switching a moving body to continuous takes effect at once.
+    GameObject* wall = Box("wall", Vector3f(0, 0, 0), Vector3f(0.1f, 4, 4));
+    GameObject* pellet = CreateGameObject("pellet", "Transform", "SphereCollider", nullptr);
+    (void)wall;
+    T(pellet).SetPosition(Vector3f(-5, 0, 0));
+    Get<SphereCollider>(pellet)->SetRadius(0.1f);
+    AddComponentByName(*pellet, "Rigidbody", nullptr);
+    auto* body = Get<Rigidbody>(pellet);
+    body->SetUseGravity(false);
+    body->SetVelocity(Vector3f(300, 0, 0));
+    body->SetCollisionDetectionMode(1);
+    for (int i = 0; i < 5; ++i)
+        m_Manager->FixedUpdate();
+    EXPECT_LT(T(pellet).GetPosition().x, 0.0f);
+}
+
+TEST_F(PhysicsWorldTest, RaycastCollidersHangASegmentBelowTheirCentre) {
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector3f(20, 1, 20));
+    (void)floor;
+    GameObject* probe = CreateGameObject("probe", "Transform", nullptr);
+    T(probe).SetPosition(Vector3f(0, 3, 0));
+    AddComponentByName(*probe, "RaycastCollider", nullptr);
+    auto* ray = Get<RaycastCollider>(probe);
+    ASSERT_NE(ray, nullptr);
+    EXPECT_EQ(ray->GetLength(), 1.0f);
+    // After the Collider fields: alignment, centre, length.
+    ray->SetCenter(Vector3f(0, 0.25f, 0));
+    ray->SetLength(2.0f);
+    std::vector<std::uint8_t> bytes = WriteObject(*ray);
+    // The box's tail is two vectors (24 bytes), the raycast collider's a vector and a float.
+    GameObject* box = Box("box", Vector3f(50, 50, 50), Vector3f(1, 1, 1));
+    EXPECT_EQ(bytes.size() + 8, WriteObject(*Get<BoxCollider>(box)).size());
+    DestroyObjectHighLevel(box);
+    ASSERT_GE(bytes.size(), 16u);
+    float tail[4];
+    std::memcpy(tail, bytes.data() + bytes.size() - 16, 16);
+    EXPECT_EQ(tail[1], 0.25f);
+    EXPECT_EQ(tail[3], 2.0f);
+
+    // The segment runs from the centre 2 down: from y 3.25 to 1.25, hair thin.
+    Vector3f center, extents;
+    ray->GetBounds(center, extents);
+    EXPECT_NEAR(center.y, 2.25f, 1e-3f);
+    EXPECT_NEAR(extents.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(extents.x, 0.0f, 1e-3f);
+    RaycastHit hit;
+    EXPECT_FALSE(
+        m_Manager->RaycastClosest(Vector3f(1, 3.5f, 0), Vector3f(-1, 0, 0), 5.0f, hit, ~0u));
+    // As a trigger it is 0.05 thick.
+    ray->SetIsTrigger(true);
+    ray->GetBounds(center, extents);
+    EXPECT_NEAR(extents.x, 0.05f, 1e-3f);
+    ray->SetIsTrigger(false);
+    // Scale stretches the length: max(1e-5, |length * s.y|).
+    T(probe).SetLocalScale(Vector3f(1, -0.5f, 1));
+    EXPECT_FLOAT_EQ(ray->GetWorldLength(), 1.0f);
+    T(probe).SetLocalScale(Vector3f(1, 1, 1));
+
+    // A body standing on the segment rests with its end on the floor (top at 0.5).
+    AddComponentByName(*probe, "Rigidbody", nullptr);
+    for (int i = 0; i < 150; ++i)
+        m_Manager->FixedUpdate();
+    EXPECT_NEAR(T(probe).GetPosition().y, 0.5f + 2.0f - 0.25f, 0.03f);
+}
+
+TEST_F(PhysicsWorldTest, RaycastCollidersLendTheirBodyNoInertia) {
+    // The same torque spins a box alike with and without a segment hanging from it.
+    auto spin = [&](bool withSegment) {
+        GameObject* go = Box("spinner", Vector3f(0, 50, 0), Vector3f(1, 1, 1));
+        if (withSegment) {
+            GameObject* leg = CreateGameObject("leg", "Transform", "RaycastCollider", nullptr);
+            T(leg).SetParent(&T(go));
+            T(leg).SetLocalPosition(Vector3f(0, -0.5f, 0));
+            Get<RaycastCollider>(leg)->SetLength(5.0f);
+        }
+        AddComponentByName(*go, "Rigidbody", nullptr);
+        auto* body = Get<Rigidbody>(go);
+        body->SetUseGravity(false);
+        body->AddTorque(Vector3f(1, 0, 0));
+        m_Manager->FixedUpdate();
+        const float w = body->GetAngularVelocity().x;
+        DestroyObjectHighLevel(go);
+        return w;
+    };
+    const float bare = spin(false);
+    EXPECT_GT(bare, 0.0f);
+    EXPECT_FLOAT_EQ(spin(true), bare);
+}
+
 TEST_F(PhysicsWorldTest, BodySettingsMassAndTriggers) {
     GameObject* go = CreateGameObject("body", "Transform", "Rigidbody", nullptr);
     Rigidbody* body = Get<Rigidbody>(go);
@@ -358,6 +483,35 @@ TEST_F(PhysicsWorldTest, CollisionMessagesEnterThenStay) {
     EXPECT_NEAR(T(crate).GetPosition().y, 1.0f, 0.05f);
     EXPECT_TRUE(g_ImmediateDestructionOff);
     EXPECT_FALSE(GetDisableImmediateDestruction());
+}
+
+TEST_F(PhysicsWorldTest, TouchesAreReportedOnceSomeoneListens) {
+    // Nobody hears the crate land, so nothing is queued; a listener added later starts the
+    // reports with an enter, for a body and for a static collider alike.
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector3f(20, 1, 20));
+    GameObject* crate = Box("crate", Vector3f(0, 1.2f, 0), Vector3f(1, 1, 1));
+    AddComponentByName(*crate, "Rigidbody", nullptr);
+    for (int i = 0; i < 20; ++i)
+        m_Manager->FixedUpdate();
+    EXPECT_TRUE(g_Trace.empty());
+    AddComponentByName(*crate, "PhysicsProbe", nullptr);
+    m_Manager->FixedUpdate();
+    m_Manager->FixedUpdate();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"crate OnCollisionEnter floor",
+                                                 "crate OnCollisionStay floor"}));
+    DestroyObjectHighLevel(crate);
+    g_Trace.clear();
+
+    GameObject* shelf = Box("shelf", Vector3f(5, 0, 0), Vector3f(2, 1, 2));
+    GameObject* jar = Box("jar", Vector3f(5, 1.2f, 0), Vector3f(1, 1, 1));
+    AddComponentByName(*jar, "Rigidbody", nullptr);
+    for (int i = 0; i < 20; ++i)
+        m_Manager->FixedUpdate();
+    g_Trace.clear();
+    AddComponentByName(*shelf, "PhysicsProbe", nullptr);
+    m_Manager->FixedUpdate();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"shelf OnCollisionEnter jar"}));
+    (void)floor;
 }
 
 TEST_F(PhysicsWorldTest, TriggerMessagesReachTriggerBodyAndChildTrigger) {
@@ -537,6 +691,74 @@ TEST_F(PhysicsWorldTest, PhysicMaterialsSerializeClampAndReachTheShapes) {
     // Editing the default material reaches shapes made before the edit.
     EXPECT_LT(BounceHeight(*m_Manager, 0, 0, material), 0.05f);
     m_Manager->SetDefaultMaterial(0);
+    DestroySingleObject(material);
+}
+
+// How far a box pushed at 3 m/s slides over a floor of friction 1 (Bullet multiplies the two
+// frictions) before it stops.
+float SlideDistance(PhysicsManager& manager, std::int32_t material, const Vector3f& push,
+                    const Quaternionf& turn = Quaternionf(0, 0, 0, 1)) {
+    GameObject* floor = CreateGameObject("floor", "Transform", "BoxCollider", nullptr);
+    auto* floorBox =
+        static_cast<BoxCollider*>(floor->QueryComponentExactClass(BoxCollider::kClassID));
+    floorBox->SetSize(Vector3f(100, 1, 100));
+    auto* grip = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+    grip->Reset();
+    grip->SetDynamicFriction(1.0f);
+    floorBox->SetMaterial(grip->GetInstanceID());
+    GameObject* box = CreateGameObject("box", "Transform", nullptr);
+    auto& t = *static_cast<Transform*>(box->GetTransformComponent());
+    t.SetPositionAndRotation(Vector3f(0, 1.0f, 0), turn);
+    AddComponentByName(*box, "BoxCollider", nullptr);
+    AddComponentByName(*box, "Rigidbody", nullptr);
+    static_cast<Collider*>(box->QueryComponentExactClass(BoxCollider::kClassID))
+        ->SetMaterial(material);
+    auto* body = static_cast<Rigidbody*>(box->QueryComponentExactClass(Rigidbody::kClassID));
+    // Settle on the floor, then push.
+    for (int n = 0; n < 10; ++n)
+        manager.FixedUpdate();
+    body->SetVelocity(push);
+    const Vector3f start = t.GetPosition();
+    for (int n = 0; n < 150; ++n)
+        manager.FixedUpdate();
+    const float slid = Magnitude(t.GetPosition() - start);
+    DestroyObjectHighLevel(box);
+    DestroyObjectHighLevel(floor);
+    DestroySingleObject(grip);
+    return slid;
+}
+
+TEST_F(PhysicsWorldTest, AnisotropicFrictionHoldsAlongItsDirectionOnly) {
+    auto* material = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+    material->Reset();
+    material->SetDynamicFriction(0.1f);
+    material->SetDynamicFriction2(0.8f);
+    const std::int32_t id = material->GetInstanceID();
+    // v^2 / (2 mu g) for 3 m/s: 4.59 m at friction 0.1, 0.57 m at 0.8.
+    const float g = 9.81f;
+    const float loose = 9.0f / (2 * 0.1f * g), tight = 9.0f / (2 * 0.8f * g);
+
+    // Off: both ways slide alike.
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(3, 0, 0)), loose, 0.15f * loose);
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(0, 0, 3)), loose, 0.15f * loose);
+    // A direction shorter than 0.1 leaves it off.
+    material->SetFrictionDirection2(Vector3f(0.05f, 0, 0));
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(3, 0, 0)), loose, 0.15f * loose);
+
+    // Along the box's x axis the second friction holds; across it the first.
+    material->SetFrictionDirection2(Vector3f(2, 0, 0));
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(3, 0, 0)), tight, 0.15f * tight);
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(0, 0, 3)), loose, 0.15f * loose);
+    // The direction turns with the box: turned a quarter about y, its x axis lies along world z.
+    const float half = 0.70710678f; // a quarter turn about y
+    const Quaternionf quarter(0, half, 0, half);
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(0, 0, 3), quarter), tight, 0.15f * tight);
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(3, 0, 0), quarter), loose, 0.15f * loose);
+    // A second friction below the first: the slippery way is the direction.
+    material->SetDynamicFriction(0.8f);
+    material->SetDynamicFriction2(0.1f);
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(3, 0, 0)), loose, 0.15f * loose);
+    EXPECT_NEAR(SlideDistance(*m_Manager, id, Vector3f(0, 0, 3)), tight, 0.15f * tight);
     DestroySingleObject(material);
 }
 

@@ -27,6 +27,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,7 +46,14 @@ std::string NameOf(Component* c) {
     return go != nullptr ? go->GetName() : "-";
 }
 
+// A collider the first collision enter disables (its shapes go inside the callback).
+Collider2D* g_DisableOnEnter = nullptr;
+
 void Record(Object* receiver, int messageID, MessageData& data) {
+    if (g_DisableOnEnter != nullptr && messageID == EngineMessages::kOnCollisionEnter2D.messageID) {
+        Collider2D* target = std::exchange(g_DisableOnEnter, nullptr);
+        target->SetEnabled(false);
+    }
     std::string line = NameOf(static_cast<Component*>(receiver)) + " " + GetMessageName(messageID);
     if (GetMessageParameterType(messageID) == kMessageParamCollision2D)
         line += " " + NameOf(data.GetPointer<Collision2DRecord>()->otherCollider);
@@ -112,6 +120,13 @@ TEST_F(Physics2DTest, OverlapPointTakesTheLowestDepthAndHonoursMasksAndTriggers)
     EXPECT_EQ(M().OverlapPoint(Vector2f(5, 5), ~0u, -kInf, kInf), nullptr);
     std::vector<Collider2D*> all;
     EXPECT_EQ(M().OverlapPointAll(Vector2f(0.2f, 0), ~0u, -kInf, kInf, all), 2);
+    // Equal depths: the single answer is the head of the full list, for every stacking order.
+    GameObject* twin = Box("twin", Vector3f(0.3f, 0, -3), Vector2f(2, 2));
+    for (const Vector2f& p : {Vector2f(0.2f, 0), Vector2f(-0.6f, 0.1f), Vector2f(1.2f, -0.5f)}) {
+        ASSERT_GT(M().OverlapPointAll(p, ~0u, -kInf, kInf, all), 0);
+        EXPECT_EQ(M().OverlapPoint(p, ~0u, -kInf, kInf), all.front());
+    }
+    DestroyObjectHighLevel(twin);
     // Triggers are invisible to the queries when raycasts do not hit triggers.
     Get<BoxCollider2D>(front)->SetIsTrigger(true);
     M().Settings().raycastsHitTriggers = false;
@@ -237,6 +252,33 @@ TEST_F(Physics2DTest, CollisionsEnterStayThenFallSilentAsleep) {
     for (int i = 0; i < 5; ++i)
         M().FixedUpdate();
     EXPECT_TRUE(g_Trace.empty());
+}
+
+TEST_F(Physics2DTest, ACollisionSettingStopsMessagesOfAPairThatLostItsShapes) {
+    // The first receiver of the enter disables the floor: with the setting off the other side
+    // still hears it, with it on it does not.
+    for (bool stops : {false, true}) {
+        SCOPED_TRACE(stops);
+        g_Trace.clear();
+        M().Settings().changeStopsCallbacks = stops;
+        const float x = stops ? 30.0f : 0.0f;
+        GameObject* floor = Box("floor", Vector3f(x, 0, 0), Vector2f(4, 1));
+        AddComponentByName(*floor, "Probe2D", nullptr);
+        GameObject* crate = Box("crate", Vector3f(x, 1.0f, 0), Vector2f(1, 1));
+        AddComponentByName(*crate, "Rigidbody2D", nullptr);
+        AddComponentByName(*crate, "Probe2D", nullptr);
+        g_DisableOnEnter = Get<BoxCollider2D>(floor);
+        for (int i = 0; i < 10 && g_Trace.empty(); ++i)
+            M().FixedUpdate();
+        EXPECT_EQ(g_DisableOnEnter, nullptr);
+        EXPECT_EQ(std::count_if(g_Trace.begin(), g_Trace.end(),
+                                [](const std::string& line) {
+                                    return line.find("OnCollisionEnter2D") != std::string::npos;
+                                }),
+                  stops ? 1 : 2);
+    }
+    g_DisableOnEnter = nullptr;
+    M().Settings().changeStopsCallbacks = false;
 }
 
 TEST_F(Physics2DTest, TriggersEnterAndExitAndKinematicPairsStayApart) {
@@ -418,6 +460,7 @@ TEST_F(Physics2DTest, SettingsSerializeClampAndReachTheWorld) {
     settings->AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_TRUE(body->IsSleeping());
     EXPECT_EQ(M().Settings().velocityIterations, 1);
+    EXPECT_TRUE(M().Settings().changeStopsCallbacks);
     EXPECT_TRUE(M().GetIgnoreLayerCollision(8, 9));
     EXPECT_FALSE(M().GetIgnoreLayerCollision(9, 8));
     settings->SetGravity(Vector2f(0, -3));

@@ -21,6 +21,7 @@
 #include "Scene/Transform.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Physics/Physics.h"
 #include "engine-api/Physics/Physics2D.h"
@@ -123,6 +124,30 @@ TEST_F(PhysicsClassTest, RaycastsFindCollidersAndTheirBodies) {
     DestroyObjectHighLevel(crate);
     EXPECT_FALSE(OndraEngine::Object::op_Implicit(hit.get_collider().Get()));
     EXPECT_FALSE(OndraEngine::Object::op_Implicit(hit.get_rigidbody().Get()));
+}
+
+TEST_F(PhysicsClassTest, GameObjectShortcutsFindItsBodyAndCollider) {
+    GameObject* crate = CreateGameObject("Crate", "Transform", nullptr);
+    GameObject* bare = CreateGameObject("Bare", "Transform", nullptr);
+    auto scriptCrate = ferrox::ObjectRef(GetScriptingWrapperForObject(crate));
+    auto scriptBare = ferrox::ObjectRef(GetScriptingWrapperForObject(bare));
+    auto* go = static_cast<OndraEngine::GameObject*>(scriptCrate.Get());
+    auto* none = static_cast<OndraEngine::GameObject*>(scriptBare.Get());
+    EXPECT_FALSE(OndraEngine::Object::op_Implicit(go->get_rigidbody().Get()));
+    EXPECT_FALSE(OndraEngine::Object::op_Implicit(go->get_collider().Get()));
+
+    // The collider is found through its base class; each answer is the component's wrapper.
+    AddComponentByName(*crate, "SphereCollider", nullptr);
+    AddComponentByName(*crate, "Rigidbody", nullptr);
+    EXPECT_EQ(go->get_collider().Get(), GetScriptingWrapperForObject(Get<::SphereCollider>(crate)));
+    EXPECT_EQ(go->get_rigidbody().Get(), GetScriptingWrapperForObject(Get<::Rigidbody>(crate)));
+    EXPECT_NE(OndraEngine::As<OndraEngine::Collider>(go->get_collider().Get()).Get(), nullptr);
+    EXPECT_FALSE(OndraEngine::Object::op_Implicit(none->get_rigidbody().Get()));
+    EXPECT_FALSE(OndraEngine::Object::op_Implicit(none->get_collider().Get()));
+
+    // A removed body is no longer found.
+    DestroyObjectHighLevel(Get<::Rigidbody>(crate));
+    EXPECT_FALSE(OndraEngine::Object::op_Implicit(go->get_rigidbody().Get()));
 }
 
 TEST_F(PhysicsClassTest, TwoDimensionalQueriesFindCollidersTheirBodiesAndTransforms) {

@@ -286,6 +286,44 @@ TEST_F(KitTest, TouchesEnterStayAndLeave) {
     EXPECT_TRUE(S().TakeTouches().empty());
 }
 
+TEST_F(KitTest, ReportGroupsChooseWhichTouchesAreHandedOut) {
+    struct Case {
+        int floorGroup, boxGroup;
+        std::vector<TouchStatus> expected;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {}},
+        {1, 0, {TouchStatus::kEntered, TouchStatus::kLeft}},
+        {0, 1, {TouchStatus::kEntered, TouchStatus::kLeft}},
+        {1, 1, {TouchStatus::kEntered, TouchStatus::kLeft}},
+        {0, 2, {TouchStatus::kEntered, TouchStatus::kStaying, TouchStatus::kLeft}},
+        {2, 1, {TouchStatus::kEntered, TouchStatus::kStaying, TouchStatus::kLeft}},
+    };
+    for (const Case& c : cases) {
+        auto scene = m_Kit->CreateScene();
+        Actor* floor = scene->CreateActor(false, At(0, 0, 0), nullptr);
+        floor->CreateShape(Box(10, 0.5f, 10));
+        floor->SetReportGroup(c.floorGroup);
+        Actor* box = scene->CreateActor(true, At(0, 1.2f, 0), nullptr);
+        box->CreateShape(Box(0.5f, 0.5f, 0.5f));
+        box->SetReportGroup(c.boxGroup);
+        std::vector<TouchStatus> seen;
+        auto step = [&] {
+            scene->Step(0.02f);
+            for (const Touch& t : scene->TakeTouches())
+                if (seen.empty() || seen.back() != t.status)
+                    seen.push_back(t.status);
+        };
+        for (int i = 0; i < 30; ++i)
+            step();
+        box->SetKinematic(true);
+        box->MoveKinematic(At(0, 5, 0));
+        step();
+        step();
+        EXPECT_EQ(seen, c.expected) << c.floorGroup << " " << c.boxGroup;
+    }
+}
+
 TEST_F(KitTest, TriggersReportAndNeverPush) {
     Actor* zone = S().CreateActor(false, At(0, 0, 0), nullptr);
     ShapeDesc d = Box(2, 0.5f, 2);

@@ -64,7 +64,8 @@ TEST_F(ObjectBindingTest, NullAndDestroyedReceiversRaise) {
           "OndraEngine.GameObject::get_camera", "OndraEngine.GameObject::get_renderer",
           "OndraEngine.Transform::get_root", "OndraEngine.Transform::get_parentInternal",
           "OndraEngine.Component::InternalGetTransform",
-          "OndraEngine.Component::InternalGetGameObject", "OndraEngine.Component::get_rigidbody"}) {
+          "OndraEngine.Component::InternalGetGameObject", "OndraEngine.Component::get_rigidbody",
+          "OndraEngine.GameObject::get_rigidbody", "OndraEngine.GameObject::get_collider"}) {
         cases.push_back({name, [](const char* n) { Body<ObjectCall>(n)(nullptr); }, kNullRef});
     }
     cases.push_back({"OndraEngine.GameObject::get_transform",

@@ -321,7 +321,7 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
     set.propertyBlocks.clear();
     set.propertyBlocks.resize(static_cast<std::size_t>(k));
     set.nestedMarkers.assign(static_cast<std::size_t>(k), 0);
-    static const int mainTexID = BatchPropertyID("_MainTex");
+    const int mainTexID = BatchPropertyID("_MainTex");
     for (int r = 0; r < k; ++r) {
         if (!runs[r].batchable) {
             set.nestedMarkers[r] = 1;

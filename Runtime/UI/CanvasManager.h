@@ -4,6 +4,8 @@
 // root canvases, place camera canvases, raise the will-render event, queue world and camera
 // canvases for the cameras and draw the overlays. Main thread only.
 
+#include "seams/ServiceSlot.h"
+
 #include <map>
 #include <set>
 #include <vector>
@@ -46,6 +48,20 @@ private:
     std::vector<Canvas*> m_Canvases;
     std::map<Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
 };
+
+// The scripts' will-render-canvases event (installed by the scripting side; nothing without a
+// scripting run time).
+class CanvasScriptHooks {
+public:
+    virtual ~CanvasScriptHooks() = default;
+    virtual void SendWillRenderCanvases() {}
+};
+ServiceSlot<CanvasScriptHooks>& CanvasScriptHooksSlot();
+
+// The six per-frame entries go into the player loop's canvas slots, the script-requested
+// camera render's hooks in front of the camera render services (the rest passed on).
+void InstallCanvasDrawing();
+void UninstallCanvasDrawing();
 
 // Null before the Canvas class is initialised and after it is cleaned up.
 CanvasManager* GetCanvasManager();

@@ -251,11 +251,11 @@ void CanvasRenderer::UpdateStencilMaterial() {
     if (object == nullptr || !object->IsDerivedFrom(Ondra::Material::kClassID))
         return;
     auto& source = *static_cast<Ondra::Material*>(object);
-    static const int stencilID = StencilPropertyID("_Stencil");
-    static const int opID = StencilPropertyID("_StencilOp");
-    static const int readID = StencilPropertyID("_StencilReadMask");
-    static const int writeID = StencilPropertyID("_StencilWriteMask");
-    static const int colorMaskID = StencilPropertyID("_ColorMask");
+    const int stencilID = StencilPropertyID("_Stencil");
+    const int opID = StencilPropertyID("_StencilOp");
+    const int readID = StencilPropertyID("_StencilReadMask");
+    const int writeID = StencilPropertyID("_StencilWriteMask");
+    const int colorMaskID = StencilPropertyID("_ColorMask");
     const bool hasStencil = source.HasProperty(stencilID);
     const int s = hasStencil ? static_cast<int>(source.GetFloat(stencilID)) : 0;
     const float both = static_cast<float>(s | (s + 1));

@@ -2,10 +2,12 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
+#include "Lights/LightsModule.h"
 #include "Scene/SceneModule.h"
 #include "Sprites/SpriteRendererModule.h"
 #include "UI/Canvas.h"
 #include "UI/CanvasGroup.h"
+#include "UI/CanvasManager.h"
 #include "UI/CanvasRenderer.h"
 #include "UI/RectTransform.h"
 
@@ -25,8 +27,14 @@ void RegisterUIModuleClasses() {
 } // namespace
 
 const EngineModule& UIModule() {
-    static const EngineModuleAccessor needs[] = {&SceneModule, &SpriteRendererModule};
-    static const EngineModule module{
-        .name = "canvas UI", .needs = needs, .registerClasses = &RegisterUIModuleClasses};
+    // After the lights: their camera render services must be in place before the canvas's
+    // go in front of them.
+    static const EngineModuleAccessor needs[] = {&SceneModule, &SpriteRendererModule,
+                                                 &LightsModule};
+    static const EngineModule module{.name = "canvas UI",
+                                     .needs = needs,
+                                     .registerClasses = &RegisterUIModuleClasses,
+                                     .installServices = &InstallCanvasDrawing,
+                                     .uninstallServices = &UninstallCanvasDrawing};
     return module;
 }

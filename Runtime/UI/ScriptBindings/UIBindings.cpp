@@ -9,6 +9,7 @@
 #include "Ferrox/InternalCallRegistration.h"
 #include "Ferrox/ScriptingInvocation.h"
 #include "UI/CanvasGroup.h"
+#include "UI/CanvasManager.h"
 #include "UI/RectTransform.h"
 #include "UI/RectTransformUtility.h"
 #include "UI/UIModule.h"
@@ -131,17 +132,40 @@ public:
 
 ScriptRectTransformHooks g_Hooks;
 
+// The per-frame will-render-canvases event: the static script method raises it.
+class ScriptCanvasHooks final : public CanvasScriptHooks {
+public:
+    void SendWillRenderCanvases() override {
+        if (!ferrox::IsInitialized())
+            return;
+        ScriptingClassPtr klass = GetEngineScriptingClass("Canvas", true);
+        if (klass == nullptr)
+            return;
+        ScriptingInvocation invocation;
+        invocation.InitByName(klass, "SendWillRenderCanvases");
+        if (invocation.method == nullptr)
+            return;
+        ferrox::ExceptionRef exception; // logged by the invocation
+        invocation.Invoke(&exception);
+    }
+};
+
+ScriptCanvasHooks g_CanvasHooks;
+
 void AddUIBindings() {
     AddInternalCallRegistration(&RegisterUIBindings);
 }
 
 void InstallUIScriptHooks() {
     RectTransformScriptHooksSlot().Install(&g_Hooks);
+    CanvasScriptHooksSlot().Install(&g_CanvasHooks);
 }
 
 void UninstallUIScriptHooks() {
     if (&RectTransformScriptHooksSlot().Get() == &g_Hooks)
         RectTransformScriptHooksSlot().Reset();
+    if (&CanvasScriptHooksSlot().Get() == &g_CanvasHooks)
+        CanvasScriptHooksSlot().Reset();
 }
 
 } // namespace

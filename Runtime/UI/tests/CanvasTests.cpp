@@ -4,8 +4,10 @@
 // their closing records, placeholders of nested canvases, depths), pending bits, and a canvas
 // group at alpha 0 leaving nothing to draw.
 #include "Camera/Camera.h"
+#include "Camera/RenderManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Player/PlayerLoop.h"
 #include "Player/PlayerSeams.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
@@ -315,6 +317,58 @@ TEST_F(CanvasTest, DestroyingACanvasBeforeItsRenderersLeavesThemWithoutOne) {
     EXPECT_EQ(r->GetCanvas(), nullptr);
     r->SetColor(ColorRGBAf(0, 0, 0, 1)); // nothing to mark, nothing reached
     EXPECT_EQ(r->GetAbsoluteDepth(), -1);
+}
+
+} // namespace
+
+namespace {
+
+class CountingScriptHooks : public CanvasScriptHooks {
+public:
+    void SendWillRenderCanvases() override { ++calls; }
+    int calls = 0;
+};
+
+TEST_F(CanvasTest, ADeadCamerasCanvasIsDrawnWithTheOverlaysAndNotQueued) {
+    GameObject* cameraObject = CreateGameObject("Cam", "Transform", "Camera", nullptr);
+    auto* camera = static_cast<Camera*>(cameraObject->QueryComponentOfClass(Camera::kClassID));
+    RectTransform* root = Make("Root");
+    Canvas* canvas = AddCanvas(root, Canvas::kScreenSpaceCamera);
+    canvas->SetCamera(PPtr<Camera>(camera->GetInstanceID()));
+    AddRenderer(Make("R", root));
+    DestroyObjectHighLevel(cameraObject);
+    ASSERT_TRUE(canvas->GetElementList().hierarchyDirty);
+
+    PlayerLoopCallbacks& slots = GetPlayerLoopCallbacks();
+    ASSERT_NE(slots.slots[kCanvasPass15], nullptr);
+    slots.slots[kCanvasPass15]();
+    EXPECT_TRUE(canvas->GetElementList().hierarchyDirty) << "queued for a camera";
+    slots.slots[kCanvasRenderOverlays]();
+    EXPECT_FALSE(canvas->GetElementList().hierarchyDirty) << "not drawn as an overlay";
+    EXPECT_EQ(canvas->GetElementList().records.size(), 1u);
+}
+
+TEST_F(CanvasTest, TheLoopSlotsAndTheScriptRequestedRenderRaiseTheEvent) {
+    CountingScriptHooks hooks;
+    ScopedServiceInstall<CanvasScriptHooks> install(CanvasScriptHooksSlot(), hooks);
+    PlayerLoopCallbacks& slots = GetPlayerLoopCallbacks();
+    for (int slot = kCanvasPass14; slot <= kCanvasWillRenderCanvases; ++slot)
+        EXPECT_NE(slots.slots[slot], nullptr) << slot;
+    slots.slots[kCanvasWillRenderCanvases]();
+    EXPECT_EQ(hooks.calls, 1);
+    CameraRenderServicesSlot().Get().UpdateCanvasesForRender();
+    EXPECT_EQ(hooks.calls, 2);
+    // The lights' answers still come through.
+    EXPECT_EQ(CameraRenderServicesSlot().Get().GetDefaultRenderingPath(),
+              NullCameraRenderServices().GetDefaultRenderingPath());
+}
+
+TEST_F(CanvasTest, RootRectTransformsFollowTheScreenEveryFrame) {
+    RectTransform* root = Make("Root");
+    AddCanvas(root);
+    root->SetSizeDelta(Vector2f(1, 1));
+    GetPlayerLoopCallbacks().slots[kCanvasPass17]();
+    EXPECT_TRUE(Same(root->GetSizeDelta(), Vector2f(640, 480)));
 }
 
 } // namespace

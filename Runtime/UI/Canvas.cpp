@@ -162,12 +162,8 @@ int Canvas::GetRenderOrder() const {
     CanvasManager* manager = GetCanvasManager();
     if (manager == nullptr)
         return 0;
-    for (const Canvas* c = this; c != nullptr; c = c->m_ParentCanvas) {
-        const int index = manager->IndexOf(c);
-        if (index >= 0)
-            return index;
-    }
-    return 0;
+    const int index = manager->IndexOf(this);
+    return index >= 0 ? index : static_cast<int>(manager->GetCanvases().size());
 }
 
 // ---- own fields ----
@@ -192,6 +188,35 @@ void Canvas::SetCamera(PPtr<Camera> camera) {
 void Canvas::SetScaleFactor(float value) {
     m_ScaleFactor = value;
     UpdateCanvasRectTransform(true);
+}
+
+void Canvas::SetRootScaleFactor(float value) {
+    if (m_ParentCanvas != nullptr) {
+        m_ParentCanvas->SetRootScaleFactor(value);
+        return;
+    }
+    if (std::isnan(value))
+        return;
+    value = std::max(value, 0.0001f);
+    if (value == m_ScaleFactor)
+        return;
+    m_ScaleFactor = value;
+    UpdateCanvasRectTransform(true);
+    SendToTree(EngineMessages::kOnRectTransformDimensionsChange);
+}
+
+void Canvas::SetRootReferencePixelsPerUnit(float value) {
+    if (m_ParentCanvas != nullptr) {
+        m_ParentCanvas->SetRootReferencePixelsPerUnit(value);
+        return;
+    }
+    if (std::isnan(value))
+        return;
+    value = std::max(value, 0.0001f);
+    if (value == m_ReferencePixelsPerUnit)
+        return;
+    m_ReferencePixelsPerUnit = value;
+    SendToTree(EngineMessages::kOnRectTransformDimensionsChange);
 }
 
 void Canvas::SetPlaneDistance(float value) {

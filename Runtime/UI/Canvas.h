@@ -56,7 +56,7 @@ public:
     bool GetPixelPerfect() const;
     // Product of the enabled canvas groups' alphas up to the parent canvas, times its alpha.
     float GetCanvasAlpha();
-    // Position among the manager's canvases for a registered canvas, else the root's.
+    // Index among the manager's canvases; their count when it is not registered.
     int GetRenderOrder() const;
 
     // --- own fields ---
@@ -66,6 +66,10 @@ public:
     void SetCamera(PPtr<Camera> camera);
     float GetOwnScaleFactor() const { return m_ScaleFactor; }
     void SetScaleFactor(float value);
+    // The scripts' setters: a nested canvas hands the value to its parent; the root keeps it
+    // at least 0.0001, ignores NaN and an unchanged value, and tells its tree.
+    void SetRootScaleFactor(float value);
+    void SetRootReferencePixelsPerUnit(float value);
     float GetOwnReferencePixelsPerUnit() const { return m_ReferencePixelsPerUnit; }
     void SetReferencePixelsPerUnit(float value) { m_ReferencePixelsPerUnit = value; }
     bool GetOwnPixelPerfect() const { return m_PixelPerfect; }

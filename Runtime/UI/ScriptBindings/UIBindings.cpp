@@ -76,6 +76,19 @@ bool RectTransformUtility_RectangleContainsScreenPoint(ScriptingObjectPtr rect,
         ScriptingObjectTo<RectTransform>(rect), Load(point), ScriptingObjectTo<Camera>(camera));
 }
 
+// Null objects pass through: the point or rectangle comes back unsnapped.
+void RectTransformUtility_PixelAdjustPoint(const Vector2* point, ScriptingObjectPtr transform,
+                                           ScriptingObjectPtr canvas, Vector2* out) {
+    Store(out, RectTransformUtility::PixelAdjustPoint(Load(point),
+                                                      ScriptingObjectTo<Transform>(transform),
+                                                      ScriptingObjectTo<Canvas>(canvas)));
+}
+Rect RectTransformUtility_PixelAdjustRect(ScriptingObjectPtr rect, ScriptingObjectPtr canvas) {
+    const RectTransformRect r = RectTransformUtility::PixelAdjustRect(
+        ScriptingObjectTo<RectTransform>(rect), ScriptingObjectTo<Canvas>(canvas));
+    return Rect(r.x, r.y, r.width, r.height);
+}
+
 bool CanvasGroup_get_interactable(ScriptingObjectPtr self) {
     return ScriptingObjectToOrRaise<CanvasGroup>(self)->GetInteractable();
 }
@@ -270,6 +283,10 @@ const InternalCallEntry kRectTransformCalls[] = {
     InternalCallEntry(
         "OndraEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint",
         &RectTransformUtility_RectangleContainsScreenPoint),
+    InternalCallEntry("OndraEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint",
+                      &RectTransformUtility_PixelAdjustPoint),
+    InternalCallEntry("OndraEngine.RectTransformUtility::PixelAdjustRect",
+                      &RectTransformUtility_PixelAdjustRect),
 };
 
 const InternalCallEntry kCanvasGroupCalls[] = {

@@ -20,10 +20,12 @@
 #include "UI/CanvasManager.h"
 #include "UI/CanvasRenderer.h"
 #include "UI/RectTransform.h"
+#include "UI/RectTransformUtility.h"
 #include "UI/UIModule.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -369,6 +371,50 @@ TEST_F(CanvasTest, RootRectTransformsFollowTheScreenEveryFrame) {
     root->SetSizeDelta(Vector2f(1, 1));
     GetPlayerLoopCallbacks().slots[kCanvasPass17]();
     EXPECT_TRUE(Same(root->GetSizeDelta(), Vector2f(640, 480)));
+}
+
+} // namespace
+
+namespace {
+
+bool Near(const Vector2f& a, const Vector2f& b) {
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
+}
+
+TEST_F(CanvasTest, PixelSnappingMovesPointsOntoWholeCanvasPixels) {
+    RectTransform* root = Make("Root");
+    Canvas* canvas = AddCanvas(root);
+    canvas->UpdateCanvasRectTransform(true);
+    RectTransform* child = Make("Child", root);
+    child->SetLocalPosition(Vector3f(10.3f, 5.6f, 0.0f));
+    EXPECT_TRUE(Near(RectTransformUtility::PixelAdjustPoint(Vector2f(0, 0), child, canvas),
+                     Vector2f(-0.3f, 0.4f)));
+    canvas->SetScaleFactor(2.0f);
+    EXPECT_TRUE(Near(RectTransformUtility::PixelAdjustPoint(Vector2f(0, 0), child, canvas),
+                     Vector2f(0.2f, -0.1f)));
+    canvas->SetScaleFactor(1.0f);
+
+    child->SetLocalPosition(Vector3f(0, 0, 0));
+    child->SetSizeDelta(Vector2f(10.5f, 10.5f));
+    EXPECT_EQ(RectTransformUtility::PixelAdjustRect(child, canvas),
+              (RectTransformRect{-5, -5, 10, 10}));
+    EXPECT_EQ(RectTransformUtility::PixelAdjustRect(nullptr, canvas), RectTransformRect{});
+    EXPECT_EQ(RectTransformUtility::PixelAdjustRect(child, nullptr), child->GetRect());
+
+    // An ancestor off the pixel grid moves the point by its fraction.
+    RectTransform* middle = Make("Middle", root);
+    middle->SetLocalPosition(Vector3f(0.3f, 0.0f, 0.0f));
+    RectTransform* leaf = Make("Leaf", middle);
+    const Vector3f offset = RectTransformUtility::GetAncestorPixelOffset(*leaf, *canvas);
+    EXPECT_NEAR(offset.x, -0.3f, 1e-5f);
+    EXPECT_EQ(offset.y, 0.0f);
+
+    // World space and a missing canvas leave the point alone.
+    EXPECT_TRUE(Same(RectTransformUtility::PixelAdjustPoint(Vector2f(1.25f, 2.5f), child, nullptr),
+                     Vector2f(1.25f, 2.5f)));
+    canvas->SetRenderMode(Canvas::kWorldSpace);
+    EXPECT_TRUE(Same(RectTransformUtility::PixelAdjustPoint(Vector2f(1.25f, 2.5f), child, canvas),
+                     Vector2f(1.25f, 2.5f)));
 }
 
 } // namespace

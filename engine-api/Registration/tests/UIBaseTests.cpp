@@ -452,4 +452,17 @@ TEST_F(CanvasScriptTest, RendererCallsReachTheNativeRenderer) {
     EXPECT_EQ(Canvas::GetDefaultCanvasMaterial(), nullptr) << "no UI shader loaded";
 }
 
+TEST_F(CanvasScriptTest, PixelSnapsPassMissingObjectsThrough) {
+    const Vector2 point(1.25f, -2.5f);
+    const Vector2 same = RectTransformUtility::PixelAdjustPoint(point, nullptr, canvas.Get());
+    EXPECT_EQ(same.x, 1.25f);
+    EXPECT_EQ(same.y, -2.5f);
+    const OndraEngine::Rect none = RectTransformUtility::PixelAdjustRect(nullptr, nullptr);
+    EXPECT_EQ(none.width(), 0.0f);
+    // A world-space canvas (the default) leaves the rectangle as it is.
+    Ref<RectTransform> rect = childObject->GetComponent<RectTransform>();
+    const OndraEngine::Rect r = RectTransformUtility::PixelAdjustRect(rect.Get(), canvas.Get());
+    EXPECT_EQ(r.width(), 100.0f);
+}
+
 } // namespace

@@ -108,7 +108,8 @@ void BakeColor(const std::uint8_t in[4], const float factor[4], bool linear, std
         if (linear && k < 3)
             c = GammaToLinear(c);
         c = Clamp01(c * factor[k]);
-        out[k] = static_cast<std::uint8_t>(std::lround(c * 255.0f));
+        // c is within 0..1 here: adding a half and truncating rounds halves up.
+        out[k] = static_cast<std::uint8_t>(c * 255.0f + 0.5f);
     }
 }
 
@@ -256,6 +257,9 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
                     c.b = GammaToLinear(c.b);
                 }
                 const float factor[4] = {c.r, c.g, c.b, tintAlpha * c.a * e.groupAlpha};
+                // Opaque white in gamma space leaves every byte as it is.
+                const bool plainColor = !linear && factor[0] == 1.0f && factor[1] == 1.0f &&
+                                        factor[2] == 1.0f && factor[3] == 1.0f;
                 const Matrix4x4f& M = e.matrix;
                 const Vector3f column0(M.Get(0, 0), M.Get(1, 0), M.Get(2, 0));
                 float length = std::sqrt(column0.x * column0.x + column0.y * column0.y +
@@ -276,9 +280,13 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
                     *tangent = Vector4f(t.x, t.y, t.z, in.tangent[3]);
                     *uv0 = in.uv0;
                     *uv1 = in.uv1;
-                    std::uint8_t baked[4];
-                    BakeColor(in.color, factor, linear, baked);
-                    *color = ColorRGBA32(baked[0], baked[1], baked[2], baked[3]);
+                    if (plainColor) {
+                        *color = ColorRGBA32(in.color[0], in.color[1], in.color[2], in.color[3]);
+                    } else {
+                        std::uint8_t baked[4];
+                        BakeColor(in.color, factor, linear, baked);
+                        *color = ColorRGBA32(baked[0], baked[1], baked[2], baked[3]);
+                    }
                     meshMin = Vector3f(std::min(meshMin.x, p.x), std::min(meshMin.y, p.y),
                                        std::min(meshMin.z, p.z));
                     meshMax = Vector3f(std::max(meshMax.x, p.x), std::max(meshMax.y, p.y),

@@ -119,9 +119,10 @@ TEST(CanvasBatchOrder, RandomCanvasesKeepTheOrderOfOverlappingElements) {
                 const float* rb = records[b].rect;
                 const bool overlap = !(ra[0] + ra[2] < rb[0] || rb[0] + rb[2] < ra[0] ||
                                        ra[1] + ra[3] < rb[1] || rb[1] + rb[3] < ra[1]);
-                if (overlap && records[a].material != records[b].material)
+                if (overlap && records[a].material != records[b].material) {
                     EXPECT_LT(place[a], place[b])
                         << "round " << round << ": " << a << " over " << b;
+                }
             }
     }
 }

@@ -3,6 +3,7 @@
 // read back are compared, within 1 per channel, with the reference picture the quads make.
 #include "../../GfxDevice/GLES/tests/GLESTestSupport.h"
 
+#include "Camera/Camera.h"
 #include "Camera/RenderManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "GfxDevice/GLES20/GfxDeviceGLES20.h"
@@ -36,9 +37,10 @@ namespace {
 
 constexpr int kSize = 32;
 
-// Vertex colours, blended by their alpha.
+// Vertex colours, blended by their alpha; transparent, as UI shaders are (the cameras keep
+// transparent renderers in their distance-sorting order).
 const char* kVertexColorShader = R"(Shader "Test/UIVertexColor" {
-SubShader { Pass { Cull Off ZTest Always ZWrite Off Blend SrcAlpha OneMinusSrcAlpha
+SubShader { Tags { "Queue"="Transparent" } Pass { Cull Off ZTest Always ZWrite Off Blend SrcAlpha OneMinusSrcAlpha
 Program "vp" {
 SubProgram "gles " { Bind "vertex" Vertex Bind "color" Color
 "!!GLES
@@ -238,6 +240,44 @@ TEST_F(CanvasPictureTest, OverlayCanvasesDrawInSortingOrder) {
     secondCanvas->SetSortingOrder(3);
     AddQuad(Make("Under", second), under, 1);
     ExpectSamePicture(DrawOverlaysAndRead(), Reference({under, top}));
+}
+
+// A camera canvas: placed before its orthographic camera (16 units up from the centre to the top
+// edge of a 32-pixel view, so one canvas unit is one pixel), queued for the camera and drawn by
+// its render loop.
+TEST_F(CanvasPictureTest, ACameraCanvasIsDrawnByItsCamera) {
+    GameObject* cameraObject = CreateGameObject("Cam", "Transform", "Camera", nullptr);
+    auto* camera = static_cast<Camera*>(cameraObject->QueryComponentExactClass(Camera::kClassID));
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(16.0f);
+    camera->SetClearFlags(kClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    camera->SetNear(0.3f);
+    camera->SetFar(100.0f);
+    const Quad a{-12, -12, 4, 4, {255, 0, 0, 255}};
+    const Quad b{-4, -4, 12, 12, {0, 255, 0, 255}};
+    RectTransform* root = Make("Root", nullptr);
+    Canvas* canvas = MakeCanvas(root);
+    canvas->SetPlaneDistance(10.0f);
+    canvas->SetRenderMode(Canvas::kScreenSpaceCamera);
+    canvas->SetCamera(PPtr<Camera>(camera->GetInstanceID()));
+    AddQuad(Make("A", root), a, 0);
+    AddQuad(Make("B", root), b, 1);
+
+    PlayerLoopCallbacks& slots = GetPlayerLoopCallbacks();
+    slots.slots[kCanvasPass17]();
+    slots.slots[kCanvasPass18]();
+    slots.slots[kCanvasPass14]();
+    slots.slots[kCanvasPass15]();
+    GetRenderManager().RenderCameras();
+    slots.slots[kCanvasRenderOverlays](); // nothing: the canvas is not an overlay
+    GfxDevice& device = GetGfxDevice();
+    device.EndFrame();
+    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).PresentFrame();
+    const std::vector<std::uint8_t> pixels = m_Display.ReadPixels();
+    device.BeginFrame();
+    EXPECT_NEAR(root->GetPosition().z, 10.0f, 1e-4f);
+    ExpectSamePicture(pixels, Reference({a, b}));
 }
 
 } // namespace

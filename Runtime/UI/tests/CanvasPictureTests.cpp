@@ -11,6 +11,7 @@
 #include "GfxDevice/GLES20/HeadlessDisplayGLES20.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "GfxDevice/ShaderProperties.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerSeams.h"
 #include "Scene/AddComponent.h"
@@ -278,6 +279,81 @@ TEST_F(CanvasPictureTest, ACameraCanvasIsDrawnByItsCamera) {
     device.BeginFrame();
     EXPECT_NEAR(root->GetPosition().z, 10.0f, 1e-4f);
     ExpectSamePicture(pixels, Reference({a, b}));
+}
+
+// The stencil copies a mask makes of its material: the mask writes s | (s + 1) with write mask
+// s + 1 where s is the material's own reference, the unmask clears it and writes no colour.
+TEST_F(CanvasPictureTest, MaskMaterialsWriteAndClearTheNextStencilBit) {
+    const char* stencilShader = R"(Shader "Test/Stencil" {
+Properties { _Stencil ("s", Float) = 0 _StencilOp ("o", Float) = 0 _StencilReadMask ("r", Float) = 255
+_StencilWriteMask ("w", Float) = 255 _ColorMask ("c", Float) = 15 }
+SubShader { Pass { } } })";
+    const char* opOnlyShader = R"(Shader "Test/StencilOpOnly" {
+Properties { _StencilOp ("o", Float) = 0 _ColorMask ("c", Float) = 15 }
+SubShader { Pass { } } })";
+    auto id = [](const char* name) {
+        FastPropertyName property;
+        property.Init(name);
+        return property.index;
+    };
+    auto makeMaterial = [](const char* source) {
+        auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+        EXPECT_TRUE(shader->SetScript(source));
+        auto* material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+        material->SetShader(shader);
+        return material;
+    };
+    RectTransform* root = Make("Root", nullptr);
+    MakeCanvas(root);
+    CanvasRenderer* renderer =
+        AddQuad(Make("Mask", root), Quad{0, 0, 1, 1, {255, 255, 255, 255}}, 0);
+
+    struct Case {
+        float stencil;
+        float maskRef, maskRead, maskWrite, unmaskRef, unmaskRead;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 1, 1, 1}, {1, 3, 1, 2, 3, 3}, {3, 7, 3, 4, 7, 7}, {127, 255, 127, 128, 255, 255}};
+    for (const Case& c : cases) {
+        Ondra::Material* material = makeMaterial(stencilShader);
+        material->SetFloat(id("_Stencil"), c.stencil);
+        renderer->SetIsMask(false);
+        renderer->SetMaterial(material->GetInstanceID(), 0);
+        renderer->SetIsMask(true);
+        auto* mask = dynamic_cast<Ondra::Material*>(ResolveInstanceID(renderer->GetMaskMaterial()));
+        auto* unmask =
+            dynamic_cast<Ondra::Material*>(ResolveInstanceID(renderer->GetUnmaskMaterial()));
+        ASSERT_NE(mask, nullptr);
+        ASSERT_NE(unmask, nullptr);
+        EXPECT_EQ(mask->GetFloat(id("_Stencil")), c.maskRef) << c.stencil;
+        EXPECT_EQ(mask->GetFloat(id("_StencilReadMask")), c.maskRead) << c.stencil;
+        EXPECT_EQ(mask->GetFloat(id("_StencilWriteMask")), c.maskWrite) << c.stencil;
+        EXPECT_EQ(mask->GetFloat(id("_StencilOp")), 2.0f);
+        EXPECT_EQ(unmask->GetFloat(id("_Stencil")), c.unmaskRef) << c.stencil;
+        EXPECT_EQ(unmask->GetFloat(id("_StencilReadMask")), c.unmaskRead) << c.stencil;
+        EXPECT_EQ(unmask->GetFloat(id("_StencilOp")), 1.0f);
+        EXPECT_EQ(unmask->GetFloat(id("_ColorMask")), 0.0f);
+        EXPECT_EQ(material->GetFloat(id("_Stencil")), c.stencil) << "the source stays";
+    }
+
+    // Without "_Stencil" only the operation (and the unmask's colour mask) change.
+    Ondra::Material* opOnly = makeMaterial(opOnlyShader);
+    renderer->SetMaterial(opOnly->GetInstanceID(), 0);
+    auto* mask = dynamic_cast<Ondra::Material*>(ResolveInstanceID(renderer->GetMaskMaterial()));
+    auto* unmask = dynamic_cast<Ondra::Material*>(ResolveInstanceID(renderer->GetUnmaskMaterial()));
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(unmask, nullptr);
+    EXPECT_EQ(mask->GetFloat(id("_StencilOp")), 2.0f);
+    EXPECT_EQ(mask->GetFloat(id("_ColorMask")), 15.0f);
+    EXPECT_EQ(unmask->GetFloat(id("_StencilOp")), 1.0f);
+    EXPECT_EQ(unmask->GetFloat(id("_ColorMask")), 0.0f);
+    EXPECT_FALSE(mask->HasProperty(id("_Stencil")));
+
+    // Leaving the mask role destroys both copies.
+    const int maskID = renderer->GetMaskMaterial();
+    renderer->SetIsMask(false);
+    EXPECT_EQ(ResolveInstanceID(maskID), nullptr);
+    EXPECT_EQ(renderer->GetMaskMaterial(), 0);
 }
 
 } // namespace

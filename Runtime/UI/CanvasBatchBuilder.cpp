@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace CanvasBatchBuilder {
@@ -52,13 +53,112 @@ int GroupOverlapDepth(const Group& g, const CanvasElementRecord* e, int i) {
     return -1;
 }
 
-int ElementDepth(const std::vector<Group>& groups, const CanvasElementRecord* e, int i) {
+// Where the groups' members lie, so that a depth search tests only the groups that can answer:
+// a group answers only through a member whose rectangle overlaps the element's, and two
+// overlapping rectangles share a cell (cells come from the same sums the overlap test uses, and
+// floors are monotone). Members too large for the grid, or whose rectangles are not finite,
+// make their group always tested.
+class GroupGrid {
+public:
+    GroupGrid(const CanvasElementRecord* e, int n) {
+        float minX = kHuge, minY = kHuge, maxX = -kHuge, maxY = -kHuge;
+        for (int i = 0; i < n; ++i) {
+            const float* r = e[i].rect;
+            if (!Usable(r))
+                continue;
+            minX = std::min(minX, r[0]);
+            minY = std::min(minY, r[1]);
+            maxX = std::max(maxX, r[0] + r[2]);
+            maxY = std::max(maxY, r[1] + r[3]);
+        }
+        const float extent = std::max(maxX - minX, maxY - minY);
+        if (n < 64 || !(extent > 0.0f) || !std::isfinite(extent))
+            return; // small or degenerate: every group is tested
+        m_Side = std::clamp(static_cast<int>(std::sqrt(static_cast<float>(n))), 8, 128);
+        m_X0 = minX;
+        m_Y0 = minY;
+        m_Scale = static_cast<float>(m_Side) / extent;
+        m_Cells.resize(static_cast<std::size_t>(m_Side) * m_Side);
+    }
+    // Registers a member's rectangle under its group.
+    void Add(int group, const float r[4]) {
+        int cx0, cy0, cx1, cy1;
+        if (!Range(r, cx0, cy0, cx1, cy1)) {
+            m_Always.push_back(group);
+            return;
+        }
+        for (int y = cy0; y <= cy1; ++y)
+            for (int x = cx0; x <= cx1; ++x) {
+                std::vector<int>& cell = m_Cells[static_cast<std::size_t>(y) * m_Side + x];
+                if (cell.empty() || cell.back() != group)
+                    cell.push_back(group);
+            }
+    }
+    // The groups to test for a rectangle, newest first; false when every group must be.
+    bool Candidates(const float r[4], std::vector<int>& out) const {
+        int cx0, cy0, cx1, cy1;
+        if (!Range(r, cx0, cy0, cx1, cy1))
+            return false;
+        out.assign(m_Always.begin(), m_Always.end());
+        for (int y = cy0; y <= cy1; ++y)
+            for (int x = cx0; x <= cx1; ++x) {
+                const std::vector<int>& cell = m_Cells[static_cast<std::size_t>(y) * m_Side + x];
+                out.insert(out.end(), cell.begin(), cell.end());
+            }
+        std::sort(out.begin(), out.end(), std::greater<int>());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return true;
+    }
+
+private:
+    static constexpr float kHuge = 3.4028235e38f;
+    static constexpr int kMaxCellsPerRect = 256;
+
+    static bool Usable(const float r[4]) {
+        return std::isfinite(r[0]) && std::isfinite(r[1]) && std::isfinite(r[2]) &&
+               std::isfinite(r[3]) && r[2] >= 0.0f && r[3] >= 0.0f && std::isfinite(r[0] + r[2]) &&
+               std::isfinite(r[1] + r[3]);
+    }
+    int Cell(float v, float origin) const {
+        const float c = std::floor((v - origin) * m_Scale);
+        return static_cast<int>(std::clamp(c, 0.0f, static_cast<float>(m_Side - 1)));
+    }
+    bool Range(const float r[4], int& cx0, int& cy0, int& cx1, int& cy1) const {
+        if (m_Side == 0 || !Usable(r))
+            return false;
+        cx0 = Cell(r[0], m_X0);
+        cx1 = Cell(r[0] + r[2], m_X0);
+        cy0 = Cell(r[1], m_Y0);
+        cy1 = Cell(r[1] + r[3], m_Y0);
+        return (cx1 - cx0 + 1) * (cy1 - cy0 + 1) <= kMaxCellsPerRect;
+    }
+
+    int m_Side = 0;
+    float m_X0 = 0.0f, m_Y0 = 0.0f, m_Scale = 0.0f;
+    std::vector<std::vector<int>> m_Cells;
+    std::vector<int> m_Always;
+};
+
+int ElementDepth(const std::vector<Group>& groups, const GroupGrid& grid,
+                 std::vector<int>& candidates, const CanvasElementRecord* e, int i) {
     if ((e[i].vertices == nullptr || e[i].vertexCount == 0 || e[i].material == 0) &&
         !e[i].placeholder)
         return -1;
     int last = static_cast<int>(groups.size()) - 1;
     if (last >= 0 && !groups[last].closed)
         --last;
+    if (last < 0)
+        return 0;
+    if (grid.Candidates(e[i].rect, candidates)) {
+        for (int g : candidates) {
+            if (g > last)
+                continue;
+            const int v = GroupOverlapDepth(groups[g], e, i);
+            if (v >= 0)
+                return v + 1;
+        }
+        return 0;
+    }
     for (int g = last; g >= 0; --g) {
         const int v = GroupOverlapDepth(groups[g], e, i);
         if (v >= 0)
@@ -122,9 +222,11 @@ int SortElements(const CanvasElementRecord* e, int n, CanvasElementRecord* out) 
     for (int i = 0; i < n; ++i)
         items[i] = {i, -1};
     std::vector<Group> groups;
+    GroupGrid grid(e, n);
+    std::vector<int> candidates;
     int i = 0;
     while (i < n) {
-        const int d = ElementDepth(groups, e, i);
+        const int d = ElementDepth(groups, grid, candidates, e, i);
         if (d == -1) {
             ++i;
             continue;
@@ -138,9 +240,11 @@ int SortElements(const CanvasElementRecord* e, int n, CanvasElementRecord* out) 
         if (e[i].placeholder) {
             g.rect[0] = g.rect[1] = -1.7014117e38f;
             g.rect[2] = g.rect[3] = 3.4028235e38f;
+            grid.Add(static_cast<int>(groups.size()) - 1, e[i].rect);
             ++i;
             continue;
         }
+        grid.Add(static_cast<int>(groups.size()) - 1, e[i].rect);
         int j = i + 1;
         for (; j < n; ++j) {
             Group& current = groups.back();
@@ -151,10 +255,12 @@ int SortElements(const CanvasElementRecord* e, int n, CanvasElementRecord* out) 
                     break;
                 current.closed = true;
             }
-            const int dj = ElementDepth(groups, e, j);
+            const int dj = ElementDepth(groups, grid, candidates, e, j);
             items[j].depth = dj;
-            if (dj != -1)
+            if (dj != -1) {
                 AddToGroup(groups.back(), e[j], j);
+                grid.Add(static_cast<int>(groups.size()) - 1, e[j].rect);
+            }
         }
         i = j;
     }

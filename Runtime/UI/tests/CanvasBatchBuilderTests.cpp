@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,6 +126,139 @@ TEST(CanvasBatchOrder, RandomCanvasesKeepTheOrderOfOverlappingElements) {
                         << "round " << round << ": " << a << " over " << b;
                 }
             }
+    }
+}
+
+// The ordering written plainly (every group tested, newest first), to hold the builder's
+// search through its grid of group rectangles to the same answers.
+namespace plain {
+
+struct Group {
+    std::vector<int> members;
+    int anchor = 0;
+    float rect[4] = {0, 0, 0, 0};
+    bool closed = false;
+};
+bool Overlap(const float a[4], const float b[4]) {
+    return !(a[0] + a[2] < b[0] || b[0] + b[2] < a[0] || a[1] + a[3] < b[1] || b[1] + b[3] < a[1]);
+}
+bool Same(const CanvasElementRecord& a, const CanvasElementRecord& b) {
+    return a.material == b.material && a.texture == b.texture;
+}
+int GroupDepth(const Group& g, const CanvasElementRecord* e, int i) {
+    if (g.anchor > i || !Overlap(g.rect, e[i].rect))
+        return -1;
+    if (!g.closed &&
+        (g.members.front() == i || (Same(e[g.members.front()], e[i]) && !e[i].placeholder)))
+        return -1;
+    for (int m : g.members)
+        if (Overlap(e[m].rect, e[i].rect))
+            return g.anchor;
+    return -1;
+}
+int Depth(const std::vector<Group>& groups, const CanvasElementRecord* e, int i) {
+    if ((e[i].vertices == nullptr || e[i].vertexCount == 0 || e[i].material == 0) &&
+        !e[i].placeholder)
+        return -1;
+    int last = static_cast<int>(groups.size()) - 1;
+    if (last >= 0 && !groups[last].closed)
+        --last;
+    for (int g = last; g >= 0; --g)
+        if (const int v = GroupDepth(groups[g], e, i); v >= 0)
+            return v + 1;
+    return 0;
+}
+std::vector<int> Order(const std::vector<CanvasElementRecord>& records) {
+    const CanvasElementRecord* e = records.data();
+    const int n = static_cast<int>(records.size());
+    std::vector<std::pair<int, int>> items; // depth, index
+    std::vector<int> depth(static_cast<std::size_t>(n), -1);
+    std::vector<Group> groups;
+    int i = 0;
+    while (i < n) {
+        const int d = Depth(groups, e, i);
+        if (d == -1) {
+            ++i;
+            continue;
+        }
+        depth[i] = d;
+        groups.emplace_back();
+        groups.back().members.push_back(i);
+        groups.back().anchor = e[i].anchorIndex;
+        std::copy(e[i].rect, e[i].rect + 4, groups.back().rect);
+        if (e[i].placeholder) {
+            groups.back().rect[0] = groups.back().rect[1] = -1.7014117e38f;
+            groups.back().rect[2] = groups.back().rect[3] = 3.4028235e38f;
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        for (; j < n; ++j) {
+            Group& g = groups.back();
+            if (g.closed && g.members.size() == 8)
+                break;
+            if (!Same(e[j], e[i]) || e[j].placeholder) {
+                if (g.members.size() >= 8)
+                    break;
+                g.closed = true;
+            }
+            depth[j] = Depth(groups, e, j);
+            if (depth[j] != -1) {
+                Group& h = groups.back();
+                h.members.push_back(j);
+                h.anchor = std::max(h.anchor, static_cast<int>(e[j].anchorIndex));
+                const float x0 = std::min(h.rect[0], e[j].rect[0]);
+                const float y0 = std::min(h.rect[1], e[j].rect[1]);
+                const float x1 = std::max(h.rect[0] + h.rect[2], e[j].rect[0] + e[j].rect[2]);
+                const float y1 = std::max(h.rect[1] + h.rect[3], e[j].rect[1] + e[j].rect[3]);
+                h.rect[0] = x0;
+                h.rect[1] = y0;
+                h.rect[2] = x1 - x0;
+                h.rect[3] = y1 - y0;
+            }
+        }
+        i = j;
+    }
+    for (int k = 0; k < n; ++k)
+        if (depth[k] != -1)
+            items.push_back({depth[k], k});
+    std::stable_sort(items.begin(), items.end());
+    std::vector<int> order;
+    for (const auto& item : items)
+        order.push_back(records[item.second].anchorIndex);
+    return order;
+}
+
+} // namespace plain
+
+TEST(CanvasBatchOrder, LargeCanvasesOrderAsThePlainSearchDoes) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> position(-300.0f, 300.0f);
+    std::uniform_real_distribution<float> small(0.0f, 12.0f);
+    std::uniform_real_distribution<float> large(50.0f, 400.0f);
+    std::uniform_int_distribution<int> pick(0, 99);
+    for (int round = 0; round < 40; ++round) {
+        const int n = 64 + round * 17;
+        const int materials = 1 + round % 5;
+        std::vector<CanvasElementRecord> records;
+        for (int i = 0; i < n; ++i) {
+            const int kind = pick(random);
+            const bool big = kind < 5;
+            const float w = big ? large(random) : small(random);
+            const float h = big ? large(random) : small(random);
+            CanvasElementRecord r = Record(i, static_cast<std::uint32_t>(1 + kind % materials),
+                                           position(random), position(random), w, h);
+            if (kind == 99) {
+                r.placeholder = true;
+                r.vertexCount = 0;
+                r.vertices = nullptr;
+                r.material = 0;
+            } else if (kind == 98) {
+                r.material = 0; // not drawn
+            }
+            records.push_back(r);
+        }
+        EXPECT_EQ(Order(records), plain::Order(records)) << "round " << round;
     }
 }
 

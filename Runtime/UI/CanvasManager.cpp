@@ -383,6 +383,11 @@ void CanvasManager::RenderCanvasesForCamera(Camera& camera) {
 }
 
 void CanvasManager::RenderOverlays() {
+    // Without an overlay canvas the device state the cameras left stays untouched.
+    if (std::none_of(m_Canvases.begin(), m_Canvases.end(), [](Canvas* canvas) {
+            return canvas->GetRenderMode() == Canvas::kScreenSpaceOverlay;
+        }))
+        return;
     GfxDevice& device = GetGfxDevice();
     const RectInt viewport =
         FlipScreenRectIfNeeded(device, RoundRectToInt(GetRenderManager().GetWindowRect()));

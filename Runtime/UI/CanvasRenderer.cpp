@@ -214,6 +214,7 @@ void CanvasRenderer::SetVertices(const CanvasVertex* vertices, int count) {
         if (count > 0)
             m_Vertices.reset(new CanvasVertex[static_cast<std::size_t>(count)]);
         m_VertexCount = count;
+        RepointRecords();
     }
     if (count > 0)
         std::memcpy(m_Vertices.get(), vertices,
@@ -222,9 +223,25 @@ void CanvasRenderer::SetVertices(const CanvasVertex* vertices, int count) {
     MarkDirty();
 }
 
+// The records hold the renderer's array while its changes wait (an inactive renderer's wait
+// until it is active again): when the array is replaced they take the new one at once, so a
+// rebuild never reads freed vertices.
+void CanvasRenderer::RepointRecords() {
+    for (CanvasElementSlot* slot : {&m_SlotA, &m_SlotB}) {
+        if (!slot->IsAttached())
+            continue;
+        CanvasElementRecord& record =
+            slot->list->records[static_cast<std::size_t>(slot->recordIndex)];
+        record.vertices = m_Vertices.get();
+        record.vertexCount = m_VertexCount;
+        slot->list->batchesDirty = true;
+    }
+}
+
 void CanvasRenderer::Clear() {
     m_Vertices.reset();
     m_VertexCount = 0;
+    RepointRecords();
     m_Color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
     m_Material = 0;
     DestroyStencilMaterials();

@@ -84,6 +84,7 @@ private:
     void UpdateStencilMaterial();
     void DestroyStencilMaterials();
     void ApplyTo(CanvasElementRecord& record, bool closing, std::uint16_t bits);
+    void RepointRecords();
 
     ColorRGBAf m_Color{1.0f, 1.0f, 1.0f, 1.0f};
     std::unique_ptr<CanvasVertex[]> m_Vertices;

@@ -418,3 +418,25 @@ TEST_F(CanvasTest, PixelSnappingMovesPointsOntoWholeCanvasPixels) {
 }
 
 } // namespace
+
+namespace {
+
+// An inactive renderer's changes wait; a rebuild meanwhile must not read the array it replaced.
+TEST_F(CanvasTest, AnInactiveRenderersNewVerticesAreNeverReadFreed) {
+    RectTransform* root = Make("Root");
+    Canvas* canvas = AddCanvas(root);
+    RectTransform* t = Make("R", root);
+    CanvasRenderer* r = AddRenderer(t, 1);
+    r->SetMaterial(5, 0);
+    canvas->UpdateBatches();
+    t->GetGameObjectPtr()->SetActive(false);
+    std::vector<CanvasVertex> more(12);
+    r->SetVertices(more.data(), 12); // a new array while the old one is in the record
+    EXPECT_NE(r->GetPendingChanges(), 0);
+    canvas->GetElementList().batchesDirty = true;
+    canvas->UpdateBatches(); // reads the record: under the address sanitizer a stale read fails
+    EXPECT_EQ(canvas->GetElementList().records[0].vertices, r->GetVertices());
+    EXPECT_EQ(canvas->GetElementList().records[0].vertexCount, 12);
+}
+
+} // namespace

@@ -35,6 +35,8 @@ TEST(UIBindings, TablesNameTheRectTransformAndCanvasGroupCalls) {
         "OndraEngine.RectTransform::INTERNAL_get_pivot",
         "OndraEngine.RectTransform::INTERNAL_set_pivot",
         "OndraEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint",
+        "OndraEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint",
+        "OndraEngine.RectTransformUtility::PixelAdjustRect",
     };
     EXPECT_EQ(Names(RectTransformInternalCalls()), rect);
     const std::set<std::string> group = {"OndraEngine.CanvasGroup::get_interactable",
